@@ -1,0 +1,9 @@
+#include "analysis/report/files.h"
+
+#include "analysis/run/analysis.h"
+
+namespace kelvor {
+
+void closeallfiles(Analysis&) {}
+
+}  // namespace kelvor

@@ -1,0 +1,38 @@
+#pragma once
+// Everything one analysis run owns. One object per run, passed to every step.
+#include <string>
+
+#include "analysis/report/reportstate.h"
+#include "analysis/run/host.h"
+#include "analysis/run/runcontrol.h"
+#include "analysis/spec/arrays.h"
+#include "analysis/spec/settings.h"
+#include "analysis/spec/specstate.h"
+#include "common/platform/process.h"
+#include "common/platform/tempfolder.h"
+
+namespace kelvor {
+
+struct Analysis {
+    explicit Analysis(Host& h) : host(h) {}
+    Analysis(const Analysis&) = delete;
+    Analysis& operator=(const Analysis&) = delete;
+
+    Host& host;
+    RunControl run;
+    Settings settings;
+    SpecState spec;
+    ModelArrays arrays;
+    ReportState report;
+
+    // End-of-run notes and run facts
+    std::string constraintnote, subsetnote;
+    std::string rundate;
+    std::string currentfolder;
+    std::string programfolder;
+
+    platform::TempFolder temp;
+    platform::StartedProcesses startedprocesses;
+};
+
+}  // namespace kelvor

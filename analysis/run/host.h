@@ -1,0 +1,46 @@
+#pragma once
+// What a run needs of the program that hosts it: the console in batch mode,
+// the main window otherwise. The run driver only talks to this interface.
+#include <string>
+
+namespace kelvor {
+
+enum class ScreenLine {
+    status,   // black status line
+    red,      // red bold line, shown only
+    warning,  // red warning that also goes to the report
+    colour,   // coloured progress line
+    mark,     // a progress mark without a new line
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // Shows one line (or mark) on the screen.
+    virtual void screenLine(ScreenLine kind, const std::string& text) = 0;
+    // Dispatches pending window events once; a console has none.
+    virtual void pumpMessages() {}
+    // Asks the main window to close (the run then stops at its next poll).
+    virtual void postClose() { closeRequested_ = true; }
+    bool closeRequested() const { return closeRequested_; }
+    // A modal message in an interactive run; returns false when the user chose
+    // "Cancel". Never called in batch mode.
+    virtual bool modalMessage(const std::string& text, int flags, const std::string& caption,
+                              int helpcontext) {
+        (void)text; (void)flags; (void)caption; (void)helpcontext;
+        return true;
+    }
+    // Asks the user for a file name; "" when cancelled or when no dialog can be shown.
+    virtual std::string requestFile(const std::string& title, const std::string& filter,
+                                    bool save) {
+        (void)title; (void)filter; (void)save;
+        return {};
+    }
+    // Whether the host can show a main window at all.
+    virtual bool interactive() const { return false; }
+
+private:
+    bool closeRequested_ = false;
+};
+
+}  // namespace kelvor

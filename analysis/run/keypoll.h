@@ -1,0 +1,27 @@
+#pragma once
+// Key poll and run control: the only way the host's events (step commands,
+// pause, close requests) reach a running analysis.
+#include <string>
+
+namespace kelvor {
+
+struct Analysis;
+
+// Dispatches host events, applies a pending step command while iterating, and
+// turns a cancel into a close request. Safe to call from anywhere, also nested.
+void keypoll(Analysis& a);
+// After a step that can leave an error number: shows the pending error and, in
+// batch mode or before the window is shown, stops the run through the problem stop.
+void errorcheck(Analysis& a);
+// The step command "+" (bigger changes) or "-" (smaller changes) applied to
+// the step factor or the Newton-Raphson step.
+void applystepcommand(Analysis& a, const std::string& key);
+// Asks the main window to close; the console host closes at once.
+void requestclose(Analysis& a);
+// The main window's shutdown: closes files, ends started programs as the
+// Closeonexit setting says, deletes the temporary files, runs a restart command.
+void closedown(Analysis& a);
+// Closes every numbered file and the work files.
+void closefiles(Analysis& a);
+
+}  // namespace kelvor

@@ -1,0 +1,236 @@
+#include "analysis/run/rundriver.h"
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "analysis/data/waits.h"
+#include "analysis/report/errorreporter.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/banner.h"
+#include "analysis/run/commandline.h"
+#include "analysis/run/keypoll.h"
+#include "analysis/run/phases.h"
+#include "analysis/spec/defaults.h"
+#include "analysis/spec/specerrors.h"
+
+namespace fs = std::filesystem;
+
+namespace kelvor {
+
+int exitstatus(RunEnd end) {
+    switch (end) {
+        case RunEnd::normal: return 0;
+        case RunEnd::halted: return 1;
+        case RunEnd::stopped:
+        case RunEnd::direct: return 2;
+    }
+    return 2;
+}
+
+int extdot(const std::string& path) {
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos) return 0;
+    std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > dot) return 0;
+    return static_cast<int>(dot) + 1;
+}
+
+namespace {
+
+std::string nowtext() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buffer[64];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
+    return buffer;
+}
+
+std::string currentdirectory() {
+    std::error_code ec;
+    fs::path p = fs::current_path(ec);
+    return ec ? std::string() : p.string();
+}
+
+bool stopped(const Analysis& a) { return a.run.runstate == 2; }
+
+// Makes the folder part of `path` current and announces a change.
+void gotofolder(Analysis& a, const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return;
+    std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+    std::error_code ec;
+    fs::current_path(folder, ec);
+    std::string now = currentdirectory();
+    if (!ec && now != a.currentfolder) {
+        a.currentfolder = now;
+        showline(a, "Current folder: " + now);
+    }
+}
+
+// Start-up steps: defaults, screen banner, working lists, temporary folder.
+Flow startup(Analysis& a) {
+    setdefaults(a);
+    if (stopped(a)) return Flow::exit;
+    a.run.starttime = secondsSinceMidnight();
+    a.startedprocesses.clear();
+    a.run.notimer = 0;
+    a.rundate = nowtext();
+    showline(a, " " + bannertext());
+    showline(a, a.rundate);
+    a.currentfolder = currentdirectory();
+    showline(a, "Current folder: " + a.currentfolder);
+    if (stopped(a)) return Flow::exit;
+    startingsizes(a.arrays);
+    errorcheck(a);
+    if (stopped(a)) return Flow::exit;
+    if (a.run.errornumber != 0) return Flow::halt;
+    if (!a.temp.create(a.settings.folder)) {
+        a.run.errornumber = 50;
+        a.report.outputline = "Temporary folder";
+        errorcheck(a);
+        return stopped(a) ? Flow::exit : Flow::halt;
+    }
+    a.spec.collectcomments = true;
+    return Flow::go;
+}
+
+// Shows a command-line refusal with its number and text.
+Flow refusecommandline(Analysis& a, int error) {
+    a.run.errornumber = static_cast<std::int16_t>(error);
+    std::string place = "Command line";
+    specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
+    return stopped(a) ? Flow::exit : Flow::halt;
+}
+
+// Confirms the specification file and makes its folder current.
+Flow specificationfile(Analysis& a) {
+    SpecState& s = a.spec;
+    for (;;) {
+        if (s.specfile.empty()) {
+            redline(a, "Use Files pull-down menu for Specification File Name, or Ctrl+O");
+            // Without a window nobody can name the file: there is nothing to wait for.
+            if (!a.host.interactive()) return Flow::exit;
+            while (s.specfile.empty()) {
+                keypoll(a);
+                if (stopped(a) || a.run.cancelled != 0) return Flow::exit;
+                waitseconds(a, 0.1);
+                if (stopped(a) || a.run.cancelled != 0) return Flow::exit;
+            }
+        }
+        std::string name = s.specfile;
+        if (name.back() == '/') {
+            std::error_code ec;
+            fs::current_path(name, ec);
+            std::string now = currentdirectory();
+            if (now != a.currentfolder) {
+                a.currentfolder = now;
+                showline(a, "Current folder: " + now);
+            }
+            name.clear();
+        }
+        if (name == "*") name.clear();
+        if (name.empty() && a.host.interactive())
+            name = a.host.requestFile("What is the Specification file name?", "*.txt", false);
+        std::error_code ec;
+        bool found = !name.empty() && fs::is_regular_file(name, ec);
+        if (!found) {
+            if (a.run.batch == "Y" || !a.host.interactive()) {
+                if (!name.empty()) {
+                    a.run.errornumber = 52;
+                    std::string place = "Specification";
+                    specerrors(a, place, 0, 0, 255, 0, name);
+                    return stopped(a) ? Flow::exit : Flow::halt;
+                }
+                return Flow::exit;
+            }
+            s.specfile.clear();
+            a.run.errornumber = 0;
+            continue;
+        }
+        s.specfile = fs::absolute(name, ec).lexically_normal().string();
+        break;
+    }
+    gotofolder(a, s.specfile);
+    showline(a, "Processing specifications from \"" + s.specfile + "\"");
+    return stopped(a) ? Flow::exit : Flow::go;
+}
+
+// End-of-run steps after a normal end or a halt.
+void endofrun(Analysis& a) {
+    closefiles(a);
+    a.report.reporton = "Y";
+    a.report.reportdefault = "Y";
+    showline(a, analysistimetext(a.run.starttime, secondsSinceMidnight()));
+    if (!a.constraintnote.empty()) warnline(a, a.constraintnote);
+    if (!a.subsetnote.empty()) warnline(a, a.subsetnote);
+    std::string& out = a.spec.outputfile;
+    if (!out.empty()) {
+        std::error_code ec;
+        if (!fs::is_regular_file(out, ec) || fs::file_size(out, ec) == 0 || ec) out.clear();
+    }
+    if (!out.empty()) showline(a, "Output to " + out);
+}
+
+// Leaves through the exit path: the main window closes, which ends the program.
+RunEnd exitpath(Analysis& a, RunEnd end) {
+    closedown(a);
+    return end;
+}
+
+RunEnd haltpath(Analysis& a) {
+    a.run.errornumber = 0;
+    a.constraintnote.clear();
+    a.subsetnote.clear();
+    showline(a, "Execution halted");
+    endofrun(a);
+    return exitpath(a, RunEnd::halted);
+}
+
+RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
+    Flow f = startup(a);
+    if (f == Flow::exit) return exitpath(a, RunEnd::stopped);
+    if (f == Flow::halt) return haltpath(a);
+
+    if (int error = readcommandline(a, args); error != 0) {
+        return refusecommandline(a, error) == Flow::exit ? exitpath(a, RunEnd::stopped)
+                                                          : haltpath(a);
+    }
+    if (a.run.batch == "Y" && a.spec.specfile.empty()) return exitpath(a, RunEnd::normal);
+    f = specificationfile(a);
+    if (f == Flow::exit) return exitpath(a, a.spec.specfile.empty() ? RunEnd::normal : RunEnd::stopped);
+    if (f == Flow::halt) return haltpath(a);
+
+    using Phase = Flow (*)(Analysis&);
+    static constexpr Phase phases[] = {
+        specificationphase, reportopening, workfilesphase, datalinesphase, preparationphase,
+        estimationphase,    subsetphase,   fitphase,       outputphase,
+    };
+    for (Phase phase : phases) {
+        f = phase(a);
+        if (f == Flow::go && stopped(a)) f = Flow::exit;
+        switch (f) {
+            case Flow::go: continue;
+            case Flow::exit: return exitpath(a, RunEnd::stopped);
+            case Flow::halt: return haltpath(a);
+            case Flow::direct: return RunEnd::direct;
+        }
+    }
+    endofrun(a);
+    return exitpath(a, RunEnd::normal);
+}
+
+}  // namespace
+
+RunEnd runanalysis(Analysis& a, const std::vector<std::string>& args) {
+    try {
+        return runphases(a, args);
+    } catch (const std::exception& e) {
+        internalerror(a, std::string("runanalysis :") + " 0 " + e.what());
+        return exitpath(a, RunEnd::stopped);
+    }
+}
+
+}  // namespace kelvor

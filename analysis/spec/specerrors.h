@@ -1,0 +1,35 @@
+#pragma once
+// The numbered specification, model, file and data errors and their texts.
+#include <cstdint>
+#include <string>
+
+namespace kelvor {
+
+struct Analysis;
+
+// Values some error texts include, taken from the run.
+struct ErrorContext {
+    std::int16_t facetlimit = 0;
+    std::int16_t datafacets = 0;
+    std::int16_t categorylimit = 255;
+    std::int16_t lastfield = 0;
+    std::int16_t activepositions = 0;
+    bool dvaluesgiven = false;
+    std::string rangecounttext;
+    long long labelscount = 0;
+    std::string weighttext;
+    std::string incomingplace;  // error 37 appends it
+};
+
+// The text of error `number` (without the "Error F.." part).
+std::string errortext(int number, const ErrorContext& c);
+// "Error F" + number [+ " in line" + N(line)] + ": " + text.
+std::string errorline(int number, long long line, const std::string& text);
+
+// Shows the offending line (when `text` is given) and the message line built
+// from the pending error number as warnings; `place` ends holding the message.
+void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
+                std::int16_t datafacets, std::int16_t categorylimit, long long line,
+                const std::string& text);
+
+}  // namespace kelvor

@@ -1,0 +1,48 @@
+#pragma once
+// Child processes, started from a program path and an argument vector and
+// never through a shell, so no argument can change what is run.
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace kelvor::platform {
+
+struct ProcessResult {
+    bool started = false;
+    int exitStatus = -1;   // the child's exit status when it exited normally
+    int signal = 0;        // the signal that ended it, else 0
+    std::string error;     // why it could not be started
+};
+
+// Starts `program` with `args` (argv[1..]) without waiting. Returns the child
+// id, or -1 with `error` set. A program without "/" is looked up on PATH.
+pid_t startProcess(const std::string& program, const std::vector<std::string>& args,
+                   std::string* error = nullptr);
+
+// Starts the program and waits for it, calling `poll` about every
+// `pollMilliseconds` while it runs; `poll` returning false abandons the wait
+// and ends the child.
+ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
+                         const std::function<bool()>& poll = {}, int pollMilliseconds = 100);
+
+// The programs a run started and keeps open; closeAll() ends those still
+// running (SIGTERM, a short wait, then SIGKILL). Only our own children are
+// ever signalled.
+class StartedProcesses {
+public:
+    void add(pid_t child);
+    void clear() { children_.clear(); }
+    std::size_t size() const { return children_.size(); }
+    void reapFinished();
+    void closeAll(int graceMilliseconds = 1000);
+
+private:
+    std::vector<pid_t> children_;
+};
+
+// Finds a program on PATH ("" when absent); a name with "/" is returned as it is
+// when the file is executable.
+std::string findProgram(const std::string& name);
+
+}  // namespace kelvor::platform

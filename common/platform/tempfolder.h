@@ -1,0 +1,40 @@
+#pragma once
+// One private temporary folder per run. Every file in it is created
+// exclusively and recorded, so that clean-up deletes exact paths only.
+#include <string>
+#include <vector>
+
+namespace kelvor::platform {
+
+class TempFolder {
+public:
+    TempFolder() = default;
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder();
+
+    // Creates the folder (mode 0700) below `base`, or below $TMPDIR, or /tmp
+    // when `base` is empty or unusable. Returns false when none could be made.
+    bool create(const std::string& base = {});
+    bool ready() const { return !path_.empty(); }
+    const std::string& path() const { return path_; }
+
+    // A new, empty file in the folder named prefix + unique part + extension
+    // (extension with its dot). Returns "" when it could not be created.
+    std::string newFile(const std::string& prefix, const std::string& extension);
+
+    // Records a file made elsewhere for deletion at clean-up.
+    void record(const std::string& file);
+    const std::vector<std::string>& files() const { return files_; }
+
+    // Deletes every recorded file by its exact path, then the folder itself
+    // when it is empty. Safe to call more than once.
+    void removeAll();
+
+private:
+    std::string path_;
+    std::vector<std::string> files_;
+    unsigned counter_ = 0;
+};
+
+}  // namespace kelvor::platform

@@ -1,0 +1,25 @@
+#include "common/platform/userlocale.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace kelvor::platform {
+
+std::string userLanguage() {
+    const char* value = nullptr;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (v != nullptr && *v != '\0') {
+            value = v;
+            break;
+        }
+    }
+    if (value == nullptr) return {};
+    std::string language;
+    for (const char* p = value; *p != '\0' && std::isalpha(static_cast<unsigned char>(*p)); ++p)
+        language += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    if (language == "c" || language == "posix") return {};
+    return language;
+}
+
+}  // namespace kelvor::platform

@@ -1,0 +1,78 @@
+// The minikel program as a user runs it: exit statuses, console messages and
+// the files it must leave alone.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "runminikel.h"
+
+namespace fs = std::filesystem;
+using kelvor::test::readfile;
+using kelvor::test::runminikel;
+using kelvor::test::scratchfolder;
+using kelvor::test::writefile;
+
+namespace {
+class Minikel : public ::testing::Test {
+protected:
+    void SetUp() override { dir = scratchfolder(); }
+    void TearDown() override { fs::remove_all(dir); }
+    std::size_t filesInDir() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}));
+    }
+    std::string dir;
+};
+}  // namespace
+
+TEST_F(Minikel, BatchWithoutSpecificationEndsAtOnceWritingNothing) {
+    auto run = runminikel({"BATCH=Y"}, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(filesInDir(), 0u);
+}
+
+TEST_F(Minikel, CommandLineRefusalsAreNumberedErrors) {
+    auto six = runminikel({"a", "b", "c", "d", "e", "f", "BATCH=Y"}, dir);
+    EXPECT_EQ(six.status, 1);
+    EXPECT_NE(six.err.find("Error F17: Extra specification should be: specification=value"),
+              std::string::npos);
+    EXPECT_NE(six.out.find("Execution halted"), std::string::npos);
+
+    auto quote = runminikel({"\"spec.txt", "BATCH=Y"}, dir);
+    EXPECT_EQ(quote.status, 1);
+    EXPECT_NE(quote.err.find("Error F49: Missing quote (+chr$(34)+) in command line"),
+              std::string::npos);
+    EXPECT_EQ(filesInDir(), 0u);
+}
+
+TEST_F(Minikel, MissingSpecificationFileInBatch) {
+    auto run = runminikel({"nosuch.txt", "BATCH=Y"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Error F52: File not found in batch mode"), std::string::npos);
+    EXPECT_EQ(filesInDir(), 0u);
+}
+
+TEST_F(Minikel, RunWritesTheReportBesideTheSpecification) {
+    writefile(dir + "/spec.txt", "Facets = 2\n");
+    auto run = runminikel({"spec.txt", "BATCH=Y"}, dir);
+    EXPECT_EQ(run.status, 0);
+    std::string report = readfile(dir + "/spec.out.txt");
+    EXPECT_EQ(report.rfind("Kelvor Version No. 3.87.0\r\n", 0), 0u);
+    EXPECT_NE(run.out.find("Processing specifications from \"" + dir + "/spec.txt\""), std::string::npos);
+    EXPECT_NE(run.out.find("Analyzed in time of "), std::string::npos);
+    EXPECT_NE(run.out.find("Output to " + dir + "/spec.out.txt"), std::string::npos);
+    EXPECT_EQ(readfile(dir + "/spec.txt"), "Facets = 2\n");
+}
+
+TEST_F(Minikel, ReportThatIsTheSpecificationIsRefused) {
+    writefile(dir + "/spec.txt", "Facets = 2\n");
+    auto run = runminikel({"spec.txt", "spec.txt", "BATCH=Y"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Error F37: Incompatible file usage: "), std::string::npos);
+    EXPECT_EQ(readfile(dir + "/spec.txt"), "Facets = 2\n");
+}
+
+TEST_F(Minikel, BundledExampleRuns) {
+    fs::copy_file(std::string(KELVOR_EXAMPLES) + "/essays.txt", dir + "/essays.txt");
+    auto run = runminikel({"essays.txt", "BATCH=Y"}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(dir + "/essays.out.txt"));
+}

@@ -1,0 +1,62 @@
+#include "runminikel.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kelvor::test {
+
+std::string readfile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writefile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string scratchfolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/kelvortest-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
+
+ProgramRun runminikel(const std::vector<std::string>& args, const std::string& cwd) {
+    ProgramRun run;
+    std::string outpath = cwd + "/.stdout";
+    std::string errpath = cwd + "/.stderr";
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(cwd.c_str()) != 0) ::_exit(127);
+        int out = ::open(outpath.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+        int err = ::open(errpath.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+        int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::dup2(in, 0);
+        std::vector<char*> argv;
+        std::string program = MINIKEL_PATH;
+        argv.push_back(program.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readfile(outpath);
+    run.err = readfile(errpath);
+    ::unlink(outpath.c_str());
+    ::unlink(errpath.c_str());
+    return run;
+}
+
+}  // namespace kelvor::test

@@ -1,0 +1,104 @@
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "common/platform/process.h"
+#include "common/platform/settingsfolder.h"
+#include "common/platform/tempfolder.h"
+#include "common/platform/userlocale.h"
+
+namespace fs = std::filesystem;
+using namespace kelvor::platform;
+
+TEST(TempFolder, IsPrivateAndDeletesOnlyWhatItRecorded) {
+    std::string folder;
+    std::string stranger;
+    {
+        TempFolder t;
+        ASSERT_TRUE(t.create());
+        folder = t.path();
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        std::string a = t.newFile("tab", ".txt");
+        std::string b = t.newFile("tab", ".txt");
+        EXPECT_NE(a, b);
+        EXPECT_TRUE(fs::exists(a));
+        EXPECT_EQ(fs::path(a).extension(), ".txt");
+        // A file the run did not record is never deleted, so the folder stays.
+        stranger = folder + "/not-ours.txt";
+        std::ofstream(stranger) << "x";
+    }
+    EXPECT_TRUE(fs::exists(stranger));
+    fs::remove_all(folder);
+}
+
+TEST(TempFolder, FallsBackWhenTheBaseIsUnusable) {
+    TempFolder t;
+    ASSERT_TRUE(t.create("/nonexistent/folder/for/kelvor"));
+    EXPECT_TRUE(fs::is_directory(t.path()));
+    t.removeAll();
+    EXPECT_FALSE(t.ready());
+}
+
+TEST(Process, ArgumentsReachTheChildUnchangedAndNoShellRuns) {
+    TempFolder t;
+    ASSERT_TRUE(t.create());
+    std::string marker = t.path() + "/marker";
+    // Were this run through a shell, the ";" would run touch.
+    ProcessResult r = runAndWait("/bin/sh", {"-c", "exit 3", "; touch " + marker});
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.exitStatus, 3);
+    EXPECT_FALSE(fs::exists(marker));
+    ProcessResult missing = runAndWait("/no/such/program", {});
+    EXPECT_FALSE(missing.started && missing.exitStatus == 0);
+}
+
+TEST(Process, PollCanAbandonAndClosingEndsChildren) {
+    int polls = 0;
+    ProcessResult r = runAndWait("sleep", {"30"}, [&] { return ++polls < 3; }, 10);
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.signal, SIGTERM);
+
+    StartedProcesses list;
+    list.add(startProcess("sleep", {"30"}));
+    list.add(startProcess("sleep", {"30"}));
+    EXPECT_EQ(list.size(), 2u);
+    list.closeAll(200);
+    EXPECT_EQ(list.size(), 0u);
+}
+
+TEST(Settings, FolderFollowsXdgAndWritesAtomically) {
+    TempFolder t;
+    ASSERT_TRUE(t.create());
+    ::setenv("XDG_CONFIG_HOME", t.path().c_str(), 1);
+    EXPECT_EQ(settingsFolder(), t.path() + "/kelvor");
+    EXPECT_EQ(settingsFilePath(), t.path() + "/kelvor/kelvor.ini");
+    ASSERT_TRUE(ensureFolder(settingsFolder()));
+    std::string ini = settingsFilePath();
+    ASSERT_TRUE(writeFileAtomically(ini, "Closeonexit = Y\r\n"));
+    ASSERT_TRUE(writeFileAtomically(ini, "Closeonexit = N\r\n"));
+    std::ifstream in(ini, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(content, "Closeonexit = N\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(settingsFolder()), fs::directory_iterator{}), 1);
+    EXPECT_FALSE(writeFileAtomically("/nonexistent/dir/kelvor.ini", "x"));
+    ::unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(t.path() + "/kelvor");
+}
+
+TEST(Locale, LanguageComesFromTheFirstSetVariable) {
+    ::setenv("LC_ALL", "", 1);
+    ::setenv("LC_MESSAGES", "", 1);
+    ::setenv("LANG", "ja_JP.UTF-8", 1);
+    EXPECT_EQ(userLanguage(), "ja");
+    ::setenv("LC_MESSAGES", "de_DE", 1);
+    EXPECT_EQ(userLanguage(), "de");
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(userLanguage(), "");
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    ::unsetenv("LANG");
+    EXPECT_EQ(userLanguage(), "");
+}
