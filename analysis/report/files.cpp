@@ -4,6 +4,6 @@
 
 namespace kelvor {
 
-void closeallfiles(Analysis&) {}
+void closeallfiles(Analysis& a) { a.textfiles.closeall(); }
 
 }  // namespace kelvor

@@ -2,6 +2,7 @@
 // Everything one analysis run owns. One object per run, passed to every step.
 #include <string>
 
+#include "analysis/data/textreader.h"
 #include "analysis/report/reportstate.h"
 #include "analysis/run/host.h"
 #include "analysis/run/runcontrol.h"
@@ -31,6 +32,7 @@ struct Analysis {
     std::string currentfolder;
     std::string programfolder;
 
+    TextFiles textfiles;  // files read by the own text reader, by number
     platform::TempFolder temp;
     platform::StartedProcesses startedprocesses;
 };
