@@ -1,11 +1,35 @@
 #pragma once
 // Plain number text: the one place where numbers become text in the suite's
-// standard form (leading blank for values that are not negative).
+// standard form. A value that is not negative gets a leading blank, a negative
+// one its "-"; a size below 1 has no 0 before the point (" .5", "-.25"); single
+// values keep at most 7 significant digits and double values at most 15; very
+// large or very small values are written as mantissa, "E", sign and at least
+// two exponent digits (" 1E-05", " 1.234567E-02").
+#include <concepts>
 #include <string>
 
 namespace kelvor {
 
 // A whole number: " 12", "-3".
 std::string numbertext(long long value);
+
+// Every other whole type goes through the long long form, so that an int never
+// picks the float or double form by accident.
+template <std::integral T>
+std::string numbertext(T value) {
+    return numbertext(static_cast<long long>(value));
+}
+
+// A single-precision value, at most 7 significant digits: 1/3 gives " .3333333".
+std::string numbertext(float value);
+// A double-precision value, at most 15 significant digits.
+std::string numbertext(double value);
+
+// The leading number of a text, read the way numbers are read everywhere in
+// the suite: blanks and tabs are passed over, an optional sign, digits with at
+// most one decimal point, and an exponent written E or D with an optional sign;
+// reading stops at the first character that cannot continue the number. A text
+// that does not begin with a number gives 0. Locale-independent.
+double leadingnumber(const std::string& text);
 
 }  // namespace kelvor
