@@ -49,24 +49,28 @@ void progressstep(Analysis& a) {
 
 PassTables passtables(const Analysis& a) {
     const ModelArrays& m = a.arrays;
-    PassTables t;
-    t.instancemodel = m.instancemodel;
-    t.instancescale = m.instancescale;
-    t.modelweight = m.modelweight;
-    t.modeltype = m.modeltype;
-    t.scaletop = m.scaletop;
-    t.catmap = m.catmap;
-    t.npositions = m.activepositions;
-    t.activefacet = m.activefacet;
-    t.elemstatus = m.elemstatus;
-    t.elemmeasure = m.elemmeasure;
-    t.elemstats = m.elemstats;
-    t.positive = m.positive;
-    t.facetmean = m.facetmeanmeasure;
-    t.fairmeans = a.settings.fairscore == "M" && a.store.estimationphase == 3;
     // The sign rows of the Models= statements and the support-site text are
     // pointed at here once the model set-up and the settings hold them.
-    return t;
+    return PassTables{
+        .instancemodel = m.instancemodel,
+        .instancescale = m.instancescale,
+        .modelweight = m.modelweight,
+        .modeltype = m.modeltype,
+        .statementsignrow = {},
+        .signrows = {},
+        .signstride = 0,
+        .scaletop = m.scaletop,
+        .catmap = m.catmap,
+        .npositions = m.activepositions,
+        .activefacet = m.activefacet,
+        .elemstatus = m.elemstatus,
+        .elemmeasure = m.elemmeasure,
+        .elemstats = m.elemstats,
+        .positive = m.positive,
+        .facetmean = m.facetmeanmeasure,
+        .fairmeans = a.settings.fairscore == "M" && a.store.estimationphase == 3,
+        .supportsite = {},
+    };
 }
 
 void startpass(Analysis& a) {
