@@ -18,18 +18,6 @@ namespace {
 // Progress marks due: the nearest whole number, halves to the even one.
 std::int64_t roundhalfeven(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }
 
-// A single-precision value as plain number text: at most 7 significant
-// digits, no zero before the point, E notation outside 1E-04 .. 9999999.
-std::string singletext(float value) {
-    if (value == 0) return " 0";
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
-    std::string t = buffer;
-    if (t.compare(0, 2, "0.") == 0) t.erase(0, 1);
-    if (t.compare(0, 3, "-0.") == 0) t.erase(1, 1);
-    return value < 0 ? t : " " + t;
-}
-
 template <typename T>
 bool within(std::span<const T> table, std::int64_t index) {
     return index >= 0 && static_cast<std::uint64_t>(index) < table.size();
@@ -106,7 +94,7 @@ void s4710(Analysis& a) { s4710(a, passtables(a)); }
 
 void s4710(Analysis& a, const PassTables& t) {
     ObservationStore& st = a.store;
-    PassObservation& o = st.current;
+    Observation& o = st.current;
     st.obscurrent += 1;
     o.obsmeasure = 0;
     if (st.obscurrent > st.obscount) {
@@ -262,7 +250,7 @@ void s4710(Analysis& a, const PassTables& t) {
         if (!st.weightwarned) {
             st.weightwarned = true;
             warnline(a, "Warning (21)! observation" + numbertext(st.obscurrent) + " is weighted" +
-                            singletext(o.obsweight) + " and is ignored");
+                            numbertext(o.obsweight) + " and is ignored");
         }
     }
     if (measurable > 0) {

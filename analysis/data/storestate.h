@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/data/observation.h"
+
 namespace kelvor {
 
 // One numbered work-file slot.
@@ -61,21 +63,6 @@ struct PackedPosition {
 
 // What a pass leaves for the observation it fetched (names as the estimation
 // knows them; the store's own names in comments).
-struct PassObservation {
-    std::int32_t curinstance = 0;  // curmodel
-    std::int16_t obsdatum = 0;     // curdatum
-    float curweight = 0;           // the stored weight
-    std::int16_t scaletype = 0;    // curmodeltype: 0 rating scale, 1 binomial, 2 Poisson
-    std::int32_t signrow = 0;      // cursignrow: 0 when no term begins with "-"
-    std::int32_t curscale = 0;
-    std::int16_t topcategory = 0;  // curtop
-    std::int16_t obscategory = 0;  // curcategory
-    float obsmeasure = 0;
-    float fairbase = 0;            // obsfacetmeans: the signed facet means (Fair score = M)
-    float obsweight = 0;
-    std::int16_t obsstatus = 0;
-};
-
 struct ObservationStore {
     WorkFiles workfiles;
     std::string valstorename, elemstorename;  // created in the run's temporary folder
@@ -89,7 +76,7 @@ struct ObservationStore {
     std::int64_t obscount = 0;     // observations stored, counted by the data reader
     std::int64_t obscurrent = 0;   // record number of the current pass position
     ObsValue obsvalue;             // the current observation record
-    PassObservation current;
+    Observation current;
 
     // Progress of the current pass
     double progressscale = 1;

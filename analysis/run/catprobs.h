@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "analysis/run/observation.h"
+#include "analysis/data/observation.h"
 #include "analysis/spec/arrays.h"
 
 namespace kelvor {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/run/observation.h"
+#include "analysis/data/observation.h"
 #include "analysis/run/runningstats.h"
 #include "analysis/spec/arrays.h"
 

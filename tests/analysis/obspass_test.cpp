@@ -97,7 +97,7 @@ TEST(ObservationPass, StatusMeasureAndWeightOfEachObservation) {
         for (std::size_t i = 0; i < std::size(cases); ++i) {
             const Case& c = cases[i];
             s4710(r.a);
-            const PassObservation& o = r.a.store.current;
+            const Observation& o = r.a.store.current;
             EXPECT_EQ(r.a.store.obscurrent, static_cast<std::int64_t>(i + 1));
             EXPECT_EQ(o.obsstatus, c.status) << "observation " << i + 1;
             EXPECT_FLOAT_EQ(o.obsmeasure, c.measure) << "observation " << i + 1;

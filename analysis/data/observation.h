@@ -1,7 +1,7 @@
 #pragma once
 // The current observation: what the observation fetch sets and the values the
-// probability arithmetic computes from it. One plain record, passed to the
-// numeric routines that read or fill it.
+// probability arithmetic computes from it. One plain record, filled by the
+// pass over the store and passed to the numeric routines that read or fill it.
 #include <array>
 #include <cstdint>
 
@@ -9,14 +9,18 @@ namespace kelvor {
 
 struct Observation {
     // Set by the observation fetch
+    std::int32_t curinstance = 0;    // rating-scale instance (curmodel)
+    float curweight = 0;             // the stored weight
+    std::int32_t signrow = 0;        // 0 when no model term begins with "-"
     std::int32_t curscale = 0;       // rating scale of the observation
     std::int16_t scaletype = 0;      // 0 rating scale, 1 binomial trials, other Poisson counts
     std::int16_t topcategory = 0;    // top internal category (bottom is 0)
     float obsmeasure = 0;            // measure B of the observation, logits
+    float fairbase = 0;              // signed facet means (Fair score = M)
     float obsweight = 0;
     std::int16_t obscategory = 0;    // observed internal category 0..top
     std::int16_t obsdatum = 0;       // datum as stored
-    std::int16_t obsstatus = 0;      // 1 usable for estimation
+    std::int16_t obsstatus = 0;      // 1 and 2 usable; -1..-4 not used; -5 past the last
 
     // Computed by the probability arithmetic
     float expectedscore = 0;         // E
