@@ -116,7 +116,7 @@ TEST(ObservationPass, StatusMeasureAndWeightOfEachObservation) {
     // Weights of 0 and below are ignored with one warning for the whole run.
     int warnings = 0;
     for (const auto& l : r.host.lines)
-        if (l.first == ScreenLine::warning) ++warnings;
+        if (l.first == ScreenLine::red) ++warnings;
     EXPECT_EQ(warnings, 1);
     EXPECT_TRUE(r.host.shows("Warning (21)! observation 8 is weighted 0 and is ignored"));
     EXPECT_FALSE(r.stopped());
