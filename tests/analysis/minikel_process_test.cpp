@@ -12,14 +12,11 @@ using kelvor::test::scratchfolder;
 using kelvor::test::writefile;
 
 namespace {
-class Minikel : public ::testing::Test {
+class Minikel : public kelvor::test::ScratchFolderTest {
 protected:
-    void SetUp() override { dir = scratchfolder(); }
-    void TearDown() override { fs::remove_all(dir); }
     std::size_t filesInDir() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}));
     }
-    std::string dir;
 };
 }  // namespace
 
@@ -51,7 +48,7 @@ TEST_F(Minikel, MissingSpecificationFileInBatch) {
 }
 
 TEST_F(Minikel, RunWritesTheReportBesideTheSpecification) {
-    writefile(dir + "/spec.txt", "Facets = 2\n");
+    writefile(dir + "/spec.txt", "Facets = 2\nData = data.txt\n");
     auto run = runminikel({"spec.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 0);
     std::string report = readfile(dir + "/spec.out.txt");
@@ -59,15 +56,15 @@ TEST_F(Minikel, RunWritesTheReportBesideTheSpecification) {
     EXPECT_NE(run.out.find("Processing specifications from \"" + dir + "/spec.txt\""), std::string::npos);
     EXPECT_NE(run.out.find("Analyzed in time of "), std::string::npos);
     EXPECT_NE(run.out.find("Output to " + dir + "/spec.out.txt"), std::string::npos);
-    EXPECT_EQ(readfile(dir + "/spec.txt"), "Facets = 2\n");
+    EXPECT_EQ(readfile(dir + "/spec.txt"), "Facets = 2\nData = data.txt\n");
 }
 
 TEST_F(Minikel, ReportThatIsTheSpecificationIsRefused) {
-    writefile(dir + "/spec.txt", "Facets = 2\n");
+    writefile(dir + "/spec.txt", "Facets = 2\nData = data.txt\n");
     auto run = runminikel({"spec.txt", "spec.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Error F37: Incompatible file usage: "), std::string::npos);
-    EXPECT_EQ(readfile(dir + "/spec.txt"), "Facets = 2\n");
+    EXPECT_EQ(readfile(dir + "/spec.txt"), "Facets = 2\nData = data.txt\n");
 }
 
 TEST_F(Minikel, BundledExampleRuns) {
