@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <thread>
 
 #include "analysis/run/analysis.h"
 #include "analysis/run/keypoll.h"
@@ -11,23 +9,23 @@
 namespace kelvor {
 
 void waitseconds(Analysis& a, double seconds) {
-    if (a.run.runstate == 2) return;
-    if (a.run.notimer != 0 || seconds <= 0) {
+    if (a.run.notimer != 0) {
         keypoll(a);
         return;
     }
-    // Sleep in short slices so that host events are seen while waiting.
-    using clock = std::chrono::steady_clock;
-    const auto end = clock::now() + std::chrono::duration_cast<clock::duration>(
-                                        std::chrono::duration<double>(seconds));
-    while (clock::now() < end) {
-        a.host.pumpMessages();
-        if (a.run.runstate == 2 || a.run.cancelled != 0) break;
-        clock::duration left = end - clock::now();
-        clock::duration slice = std::chrono::milliseconds(50);
-        std::this_thread::sleep_for(std::min(left, slice));
+    double due = seconds;
+    for (;;) {
+        bool input = a.host.waitForInput(due);
+        keypoll(a);
+        if (a.run.runstate == 2) return;
+        // The timer is up and stays so: poll again at once until the close
+        // request that the cancel asked for has stopped the run.
+        if (!input && a.run.cancelled != 0) {
+            due = 0;
+            continue;
+        }
+        return;
     }
-    keypoll(a);
 }
 
 void runprogram(Analysis& a, const std::string& program, const std::vector<std::string>& args,

@@ -7,7 +7,9 @@ namespace kelvor {
 
 struct Analysis;
 
-// Waits up to `seconds`, polling the keys; returns early when the run stops.
+// Waits up to `seconds` or until window input arrives, then polls the keys.
+// Without a timer (`notimer`) it only polls. While `cancelled` is set it
+// keeps polling until the run stops, so that the close request is served.
 void waitseconds(Analysis& a, double seconds);
 
 // Starts `program` with `args` without waiting; records it in the

@@ -3,20 +3,37 @@
 #include "analysis/run/analysis.h"
 #include "analysis/run/banner.h"
 #include "analysis/run/formutils.h"
+#include "common/numbertext.h"
 
 namespace kelvor {
 
-void internalerror(Analysis& a, const std::string& place) {
-    problemstop(a, std::string(kProgramFileName) + versiontext() + " failed at " + place);
+std::string traptext(const std::string& source, long long line, long long number,
+                     const std::string& description) {
+    return source + numbertext(line) + " :" + numbertext(number) + " " + description;
 }
 
-void problemstop(Analysis& a, const std::string& text) {
-    std::string t = text;
+void internalerror(Analysis& a, const std::string& where) {
+    problemstop(a, std::string(kProgramFileName) + versiontext() + " failed at " + where +
+                       " - Please report this to " + a.report.supportsite);
+}
+
+void failurestop(Analysis& a, int number, const std::string& text, const std::string& contact) {
+    std::string message = "Failure (" + std::to_string(number) + ")! " + text;
+    if (!contact.empty()) message += contact + a.report.supportsite;
+    problemstop(a, message);
+}
+
+void problemstop(Analysis& a, const std::string& message) {
+    std::string text = message;
     std::string caption = kProgramTitle;
-    showmessagebox(a, t, 2, caption, 156);
+    showmessagebox(a, text, 2, caption, 156);
     a.run.cancelled = -1;
     a.run.runstate = 2;
     a.host.pumpMessages();
+}
+
+void soundbeep(Analysis& a) {
+    if (a.settings.beep != 0) a.host.beep();
 }
 
 }  // namespace kelvor

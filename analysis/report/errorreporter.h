@@ -1,16 +1,30 @@
 #pragma once
-// The one road for unexpected errors: the message, then the stop state.
+// The one road for unexpected errors and internal failures: the message, then
+// the stop state; the program closes at the next key poll.
 #include <string>
 
 namespace kelvor {
 
 struct Analysis;
 
-// Reports an unexpected error at `place` (procedure, line, " :", number and
-// description) and stops the run.
-void internalerror(Analysis& a, const std::string& place);
-// Shows `text` as a problem (the report and standard error in batch mode),
-// then sets the stop state.
-void problemstop(Analysis& a, const std::string& text);
+// The text an error trap hands to `internalerror`: where the error arose,
+// the line, " :", the error number and its description, both numbers in
+// number-to-text form ("tabletitle 12 : 9 index out of range").
+std::string traptext(const std::string& source, long long line, long long number,
+                     const std::string& description);
+
+// "minikel 3.87.0 failed at " + where + " - Please report this to " + the
+// support site, through `problemstop`.
+void internalerror(Analysis& a, const std::string& where);
+// An internal consistency failure: "Failure (" + number + ")! " + text, then,
+// when `contact` is not empty (".  Contact ", "  Contact " ...), the contact
+// words and the support site; through `problemstop`.
+void failurestop(Analysis& a, int number, const std::string& text, const std::string& contact);
+// Shows the message in the message window with the Cancel button only (in
+// batch mode: "Kelvor: " + message to the report and standard error), then
+// sets `cancelled` and the stop state.
+void problemstop(Analysis& a, const std::string& message);
+// The system beep, when Beep= is set.
+void soundbeep(Analysis& a);
 
 }  // namespace kelvor

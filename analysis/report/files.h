@@ -1,11 +1,73 @@
 #pragma once
-// Files by number (report, input, specification-form outputs, work files).
+// Files by number (1 report and table files, 3 data input, 4 anchor output,
+// 5 residual output, 13 graph output, 16 simulated data ...), the run's
+// output files, temporary names and a few small services around them.
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kelvor {
 
 struct Analysis;
 
-// Closes every open numbered file and work file; failures are ignored.
+// Opens `path` for output as file `n`, creating or emptying it; file 1
+// becomes the report file. Refuses (error 37, place in `outputline`) a path
+// that is the same file as an input of the run. A failure shows two status
+// lines and leaves error 50 pending.
+void openoutput(Analysis& a, const std::string& path, int n);
+// Opens an input file read-only for the text reader; error 50 on failure.
+void openinput(Analysis& a, const std::string& path, int n);
+// Closes file `n` (output or input); closing file 1 ends the report file.
+void closefile(Analysis& a, int n);
+// Closes every numbered file.
 void closeallfiles(Analysis& a);
+// Opens `path` as the report (file 1) with the table format its name asks
+// for; clears screen mode and starts a fresh HTML prefix.
+void opentablefile(Analysis& a, const std::string& path);
+// One line and CR LF to output file `n`. A write that fails stops the run
+// with a message naming the file.
+void printline(Analysis& a, int n, const std::string& line);
+// Stops the run because output file `n` could not be written, naming it.
+void writefailure(Analysis& a, int n);
+
+// The report and the output files named so far, once the specification has
+// been read. `datainspec`: the data lines follow in the specification.
+// Failures leave `errornumber` pending with the place in `outputline`.
+void openoutputfiles(Analysis& a, bool datainspec);
+// The report file's name when none is given: spec.txt and spec give
+// spec.out.txt ("htm" in place of "txt" for web pages).
+std::string defaultreportname(const std::string& specfile, const std::string& ascii);
+
+// An input file of the run, for the refusal of outputs that would overwrite it.
+void noteinputfile(Analysis& a, const std::string& path);
+// The input of the run (specification, included or data file, Data= names)
+// that `path` is the same file as, or "" when none.
+std::string inputclash(const Analysis& a, const std::string& path);
+// The open output file that `path` is the same file as, or "".
+std::string outputclash(const Analysis& a, const std::string& path);
+
+// A fresh name in the run's temporary folder: the first three characters of
+// `prefix`, a unique part, then `extension`. Recorded for deletion at exit.
+void tempfilename(Analysis& a, const std::string& prefix, const std::string& extension,
+                  std::string& name);
+// Records a file (its exact path) for deletion at exit.
+void addtempfile(Analysis& a, const std::string& path);
+
+// Makes the folder part of `path` current and records it in `currentfolder`.
+void gotofolder(Analysis& a, const std::string& path);
+// The line without its ";" comment, control characters blanked, trimmed; ""
+// when only blanks, tabs and commas remain.
+std::string stripcomment(const std::string& line);
+// ";; Comments =" and each entry (from 1) indented by two blanks, between
+// empty lines; nothing for an empty list.
+void commentlines(Analysis& a, const std::vector<std::string>& comments);
+
+// Shows "Analyzed in time of " with the run's time, and reports it when Write
+// iterations= is set.
+void analysistime(Analysis& a);
+// "Analyzed in time of  h: m: s" for the seconds between the two timer values.
+std::string analysistimetext(float starttime, float now);
+// Seconds since midnight, local time.
+float secondsSinceMidnight();
 
 }  // namespace kelvor

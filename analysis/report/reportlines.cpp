@@ -1,97 +1,101 @@
 #include "analysis/report/reportlines.h"
 
-#include <chrono>
-#include <ctime>
+#include <exception>
 
+#include "analysis/report/errorreporter.h"
+#include "analysis/report/files.h"
 #include "analysis/run/analysis.h"
-#include "analysis/run/keypoll.h"
-#include "common/numbertext.h"
 
 namespace kelvor {
 
 namespace {
 bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
-void writeReportLine(Analysis& a, const std::string& text) {
-    a.report.reportfile << text << "\r\n";
-    a.report.reportfile.flush();
-}
 }  // namespace
 
-void reportline(Analysis& a, const std::string& text) {
-    if (a.report.reporton == "N" || stopping(a)) return;
-    if (!a.report.reportfile.is_open()) return;
-    writeReportLine(a, text);
-}
-
-void showline(Analysis& a, const std::string& text) {
-    keypoll(a);
-    if (stopping(a)) return;
-    a.host.screenLine(ScreenLine::status, text);
-}
-
-void warnline(Analysis& a, const std::string& text) {
-    a.host.screenLine(ScreenLine::warning, text);
-    if (a.report.messagesout && a.report.reportfile.is_open()) {
-        reportline(a, text);
+void reportline(Analysis& a, const std::string& line) {
+    ReportState& r = a.report;
+    if (r.reporton == "N" || stopping(a)) return;
+    std::string copy = line;
+    if (a.settings.boxshow != "Y") boxblank(copy);
+    if (r.screenmode != 0) {
+        boxascii(copy);
+        if (!stopping(a)) screenline(a, copy);
+        return;
+    }
+    const std::string& format = a.settings.tableformat;
+    if (format == "Y") {
+        boxascii(copy);
+        if (!stopping(a)) appendreport(a, rtrimblanks(copy));
+    } else if (format == "W") {
+        std::string html;
+        boxhtml(a, copy, html);
+        if (!stopping(a)) appendreport(a, html);
     } else {
-        a.report.messages.push_back(text);
+        boxcodepage(copy);
+        if (!stopping(a)) appendreport(a, copy);
     }
 }
 
-void redline(Analysis& a, const std::string& text) {
-    a.host.screenLine(ScreenLine::red, text);
-    keypoll(a);
+void appendreport(Analysis& a, const std::string& line) {
+    ReportState& r = a.report;
+    if (r.reportfilename.empty()) return;
+    // Each line reaches the system at once, so the report is complete on disk
+    // whenever the run stops.
+    if (r.outputfiles.write(1, line + "\r\n", true)) return;
+    writefailure(a, 1);
 }
 
-void colourline(Analysis& a, const std::string& text) {
-    keypoll(a);
-    if (a.settings.iterationbars == "N" || stopping(a)) return;
-    a.host.screenLine(ScreenLine::colour, text);
+void boxhtml(Analysis& a, const std::string& line, std::string& html) {
+    html = boxhtml(line, a.report.htmlstarted, a.settings.webpagefonts, a.settings.webpagebold);
 }
 
-void showmark(Analysis& a, const std::string& mark) {
-    keypoll(a);
-    if (a.settings.iterationbars != "N" && !stopping(a)) a.host.screenLine(ScreenLine::mark, mark);
-    a.run.progressdue = 0;
+void frameline(Analysis& a, const std::string& picture, const std::string& position,
+               int tablecode, std::string& result) {
+    result = frameline(picture, position, tablecode, a.settings.tableformat);
+}
+
+void tabletitle(Analysis& a) {
+    try {
+        reportline(a, "");
+        if (stopping(a)) return;
+        const std::string& title = a.settings.title;
+        if (!title.empty() && title[0] == '^')
+            a.report.outputline = "\f" + title.substr(1);
+        else
+            a.report.outputline = title;
+        reportline(a, a.report.outputline);
+        if (stopping(a)) return;
+        reportline(a, a.report.tablehead + ".");
+        if (stopping(a)) return;
+        reportline(a, "");
+    } catch (const std::exception& e) {
+        internalerror(a, traptext("tabletitle", 0, 0, e.what()));
+    }
+}
+
+void tableheading(Analysis& a) {
+    showline(a, a.report.tablehead);
+    tabletitle(a);
+}
+
+void writeheldmessages(Analysis& a) {
+    ReportState& r = a.report;
+    r.messagesout = true;
+    if (r.messages.size() > 1) {
+        std::vector<std::string> held;
+        held.swap(r.messages);
+        r.messages.assign(1, std::string());
+        reportline(a, " Messages:");
+        for (std::size_t i = 1; i < held.size() && !stopping(a); ++i) reportline(a, held[i]);
+        reportline(a, "");
+    }
 }
 
 bool openreport(Analysis& a, const std::string& path) {
-    closereport(a);
-    a.report.reportfile.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!a.report.reportfile.is_open()) {
-        a.run.errornumber = 50;
-        return false;
-    }
-    a.report.reportpath = path;
-    return true;
+    opentablefile(a, path);
+    return !a.report.reportfilename.empty();
 }
 
-void closereport(Analysis& a) {
-    if (a.report.reportfile.is_open()) a.report.reportfile.close();
-    a.report.reportpath.clear();
-}
-
-std::string analysistimetext(float starttime, float now) {
-    float elapsed = now - starttime;
-    if (elapsed < 0) elapsed += 86400.0f;
-    long total = static_cast<long>(elapsed);
-    auto two = [](long v) {
-        std::string t = "  " + numbertext(static_cast<long long>(v));
-        return t.substr(t.size() - 2);
-    };
-    return "Analyzed in time of " + two(total / 3600) + ":" + two((total / 60) % 60) + ":" +
-           two(total % 60);
-}
-
-float secondsSinceMidnight() {
-    auto now = std::chrono::system_clock::now();
-    std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000;
-    return static_cast<float>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) +
-           static_cast<float>(micros) / 1e6f;
-}
+void closereport(Analysis& a) { closefile(a, 1); }
 
 }  // namespace kelvor

@@ -1,7 +1,10 @@
 #pragma once
 // What a run needs of the program that hosts it: the console in batch mode,
 // the main window otherwise. The run driver only talks to this interface.
+#include <chrono>
+#include <cstdint>
 #include <string>
+#include <thread>
 
 namespace kelvor {
 
@@ -18,6 +21,30 @@ public:
     virtual ~Host() = default;
     // Shows one line (or mark) on the screen.
     virtual void screenLine(ScreenLine kind, const std::string& text) = 0;
+    // Appends text to the report box in `colour` (red in the low byte, as the
+    // settings store colours), bold or not. Every kind but `mark` ends with a
+    // line end; a window box puts one blank after it. Hosts without colours
+    // keep the default.
+    virtual void screenText(ScreenLine kind, const std::string& text, std::uint32_t colour,
+                            bool bold) {
+        (void)colour; (void)bold;
+        screenLine(kind, text);
+    }
+    // Shows the fast-forward button (hiding its twin) when it is hidden.
+    virtual void offerFastForward() {}
+    // Adds a file to the Edit menu's list of files ("top" or "bottom").
+    virtual void addEditMenu(const std::string& path, const std::string& kind,
+                             const std::string& position) {
+        (void)path; (void)kind; (void)position;
+    }
+    // The system's message beep.
+    virtual void beep() {}
+    // Waits up to `seconds`; true when window input arrived before the time
+    // was up. A console has no input to wait for and simply sleeps.
+    virtual bool waitForInput(double seconds) {
+        if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        return false;
+    }
     // Dispatches pending window events once; a console has none.
     virtual void pumpMessages() {}
     // Asks the main window to close (the run then stops at its next poll).

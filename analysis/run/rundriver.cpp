@@ -6,6 +6,8 @@
 
 #include "analysis/data/waits.h"
 #include "analysis/report/errorreporter.h"
+#include "analysis/report/filerequests.h"
+#include "analysis/report/files.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
 #include "analysis/run/banner.h"
@@ -57,17 +59,11 @@ std::string currentdirectory() {
 bool stopped(const Analysis& a) { return a.run.runstate == 2; }
 
 // Makes the folder part of `path` current and announces a change.
-void gotofolder(Analysis& a, const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return;
-    std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-    std::error_code ec;
-    fs::current_path(folder, ec);
-    std::string now = currentdirectory();
-    if (!ec && now != a.currentfolder) {
-        a.currentfolder = now;
-        showline(a, "Current folder: " + now);
-    }
+void gotospecfolder(Analysis& a, const std::string& path) {
+    std::string before = a.currentfolder;
+    gotofolder(a, path);
+    a.currentfolder = currentdirectory();
+    if (a.currentfolder != before) showline(a, "Current folder: " + a.currentfolder);
 }
 
 // Start-up steps: defaults, screen banner, working lists, temporary folder.
@@ -120,26 +116,21 @@ Flow specificationfile(Analysis& a) {
                 if (stopped(a) || a.run.cancelled != 0) return Flow::exit;
             }
         }
+        a.textfiles.utf8close(3);  // the file of an earlier attempt
         std::string name = s.specfile;
         if (name.back() == '/') {
-            std::error_code ec;
-            fs::current_path(name, ec);
-            std::string now = currentdirectory();
-            if (now != a.currentfolder) {
-                a.currentfolder = now;
-                showline(a, "Current folder: " + now);
-            }
-            name.clear();
+            gotospecfolder(a, name);
+            name = " ";
         }
-        if (name == "*") name.clear();
-        if (name.empty() && a.host.interactive())
-            name = a.host.requestFile("What is the Specification file name?", "*.txt", false);
+        if (name == "*") name = " ";
+        std::string kind = "Specification";
+        filenameask(a, name, kind, "in", 3, "R", "N", 105, "*.txt");
+        if (stopped(a)) return Flow::exit;
         std::error_code ec;
         bool found = !name.empty() && fs::is_regular_file(name, ec);
-        if (!found) {
+        if (!found || a.run.errornumber != 0) {
             if (a.run.batch == "Y" || !a.host.interactive()) {
-                if (!name.empty()) {
-                    a.run.errornumber = 52;
+                if (a.run.errornumber != 0 && !name.empty()) {
                     std::string place = "Specification";
                     specerrors(a, place, 0, 0, 255, 0, name);
                     return stopped(a) ? Flow::exit : Flow::halt;
@@ -153,7 +144,7 @@ Flow specificationfile(Analysis& a) {
         s.specfile = fs::absolute(name, ec).lexically_normal().string();
         break;
     }
-    gotofolder(a, s.specfile);
+    gotospecfolder(a, s.specfile);
     showline(a, "Processing specifications from \"" + s.specfile + "\"");
     return stopped(a) ? Flow::exit : Flow::go;
 }
@@ -163,7 +154,7 @@ void endofrun(Analysis& a) {
     closefiles(a);
     a.report.reporton = "Y";
     a.report.reportdefault = "Y";
-    showline(a, analysistimetext(a.run.starttime, secondsSinceMidnight()));
+    analysistime(a);
     if (!a.constraintnote.empty()) warnline(a, a.constraintnote);
     if (!a.subsetnote.empty()) warnline(a, a.subsetnote);
     std::string& out = a.spec.outputfile;

@@ -1,0 +1,50 @@
+#pragma once
+// Input-file checks and file-name requests: names made absolute, asked for
+// when missing (never in batch mode), input formats the text reader cannot
+// read refused, and every failure shown as a line that names the file.
+#include <cstdint>
+#include <string>
+
+namespace kelvor {
+
+struct Analysis;
+
+// Opens `path` as file `n`: for output (mode other than "in"), or for input
+// through the text reader after checking its first line: RTF, UTF-16 and a
+// broken UTF-8 mark give error 44 and the red line kind + " file - " + path +
+// " - has " + format + " format. Please re-format."; the file is then closed.
+// A failure to open leaves the negated system error number pending.
+void opencheck(Analysis& a, const std::string& path, const std::string& kind, int n,
+               const std::string& mode);
+
+// Confirms a file name: trimmed and unquoted, made absolute, asked for in a
+// dialog when missing or when `ask` is "Y" (never in batch mode), then opened
+// as file `n` (0: not opened). Batch mode: a missing file is error 52; an
+// output that is one of the run's input files is error 37. A cancelled
+// dialog is error -1 unless `cancelanswer` is "N". On the batch road `kind`
+// becomes the package word ("Excel", "STATA", "SPSS", "SAS", "R") that the
+// path's extension names.
+void filenameask(Analysis& a, std::string& name, std::string& kind, const std::string& mode, int n,
+                 const std::string& cancelanswer, const std::string& ask, int helpcontext,
+                 const std::string& defaulttype);
+
+// The absolute path of `name`, "" after a red line naming the file when it
+// cannot be had. Input ("in"): the file must exist; `size` gets its length.
+// Output (`modeorkind` the kind): created or emptied at once, unless it is one
+// of the run's input files.
+void fullpath(Analysis& a, const std::string& name, std::string& path,
+              const std::string& modeorkind, std::int64_t& size);
+// The absolute path of an existing file, else "".
+void existingpath(const std::string& name, std::string& path);
+
+// The Open dialog: the chosen name, or "" and `cancelflag` "Y".
+void showopendialog(Analysis& a, const std::string& title, const std::string& filter,
+                    std::string& name, std::string& cancelflag);
+// The Open dialog, or the Save dialog for a kind beginning "S"; the chosen
+// name, "" when cancelled.
+std::string filedialog(Analysis& a, const std::string& title, int helpcontext,
+                       const std::string& kind, const std::string& filter);
+// The dialog's file-type list for a default type ("txt", "htm", or a pattern).
+std::string dialogfilter(const std::string& defaulttype);
+
+}  // namespace kelvor
