@@ -119,7 +119,7 @@ int readcommandline(Analysis& a, const std::vector<std::string>& args) {
     s.extraspecs = cl.extraspecs;
     if (cl.batch) a.run.batch = "Y";
     if (!s.outputfile.empty() && static_cast<int>(s.specused.size()) > kOutputFileKeyword)
-        s.specused[kOutputFileKeyword] = 'Y';
+        s.specused[kOutputFileKeyword] = kUsedMark;
     return cl.errornumber;
 }
 

@@ -69,11 +69,15 @@ struct Settings {
     std::vector<std::int16_t> interrater;  // 0..0: no inter-rater facet
 
     // Starting values that setdefaults leaves alone
-    std::string title, data, anchorfilename, graphfilename, residualfilename;
+    std::string title, anchorfilename, graphfilename, residualfilename;
     std::string scorefilename, simulatedfilename, missing, dvalues, yardstick, glabel;
     std::int16_t standarderror = 0;
     std::int16_t lefthand = 0, juxtapose = 0, writeiteration = 0;
-    std::int16_t beep = 0, query = 0;
+    std::string beep;             // the BEL character when Beep= is Y
+    std::int16_t query = 0;
+    std::string vertical;         // Vertical= codes joined by ","
+    std::string delements;
+    std::int16_t dataerrormode = 0;
 };
 
 }  // namespace kelvor

@@ -1,5 +1,6 @@
 #include "analysis/spec/specerrors.h"
 
+#include <cstring>
 #include <map>
 
 #include "analysis/report/reportlines.h"
@@ -119,7 +120,8 @@ std::string errortext(int number, const ErrorContext& c) {
         case 76: return "Keepzero= value out of range: -1 to" + numbertext(2147483646);
         default: break;
     }
-    if (number < -1) return "Run-time error" + numbertext(-static_cast<long long>(number));
+    // Negative numbers carry the system's error number (errno) with the sign reversed.
+    if (number < -1) return std::strerror(-number);
     const auto& texts = fixedTexts();
     if (auto it = texts.find(number); it != texts.end()) return it->second;
     return " ... not understood (error code" + numbertext(number) + ")";

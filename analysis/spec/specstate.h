@@ -7,6 +7,22 @@
 
 namespace kelvor {
 
+struct SpecRecord {
+    std::int64_t line = 0;
+    std::string text;
+};
+
+// One specification line of a keyword whose set-up is done after the
+// specification is read: its code, inverse flag, line number, text and values
+// (values[0] unused, 1.. the fields).
+struct KeywordRecord {
+    std::int16_t code = 0;
+    std::int16_t inverse = 0;
+    std::int64_t line = 0;
+    std::string specline;
+    std::vector<std::string> values;
+};
+
 struct SpecState {
     // File names from the command line and the specification
     std::string specfile, outputfile, anchorfile, residualfile, graphfile;
@@ -23,12 +39,35 @@ struct SpecState {
     std::string specline;
     std::int64_t linecount = 0;
 
-    // One used-keyword mark per keyword code (index = code, 0 unused)
+    // One used-keyword mark per keyword code (index = code, 0 unused):
+    // a blank is unused, the character with code 1 used.
     std::string specused;
+
+    // Line reader: the cleaned list line (`outputline` where the reader fills
+    // it), the end of the input and the stack of "%" included files.
+    std::string listline;
+    std::int32_t specend = 0;            // -1 once file 3 and its includes are exhausted (`endofinput`)
+    std::int32_t includedepth = 0;
+    std::vector<std::int32_t> includefiles{0};      // file number per depth, from 1
+    std::vector<std::string> includepaths{std::string()};  // path per depth, 0 = file 3
+
+    // Data=: the data file names, or the specification itself
+    std::string datafiles;
+    std::int16_t datainspec = 0;
+    // Labels=: the keyword line number and the list lines, each with its line
+    // number (the keyword line as read, the list lines cleaned)
+    std::int64_t labelsline = 0;
+    std::vector<SpecRecord> labelsrecords;
+    // Rating (or partial credit) scale=: one record per definition, in order
+    std::vector<std::string> scalerecords;
+    // Lines of the facet, model and list keywords kept for their set-up steps
+    std::vector<KeywordRecord> keywordrecords;
 };
 
 // Keyword code of "Output file", marked as used when the command line names
 // the report file.
 inline constexpr int kOutputFileKeyword = 15;
+// The used-keyword mark of `specused` (a blank: not used).
+inline constexpr char kUsedMark = '\x01';
 
 }  // namespace kelvor

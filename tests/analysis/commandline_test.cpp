@@ -58,7 +58,7 @@ TEST(CommandLine, ReportNameMarksOutputFileAsUsed) {
     ASSERT_EQ(readcommandline(a, {"spec.txt", "out.txt", "batch=y"}), 0);
     EXPECT_EQ(a.spec.specfile, "spec.txt");
     EXPECT_EQ(a.spec.outputfile, "out.txt");
-    EXPECT_NE(a.spec.specused[kOutputFileKeyword], ' ');
+    EXPECT_EQ(a.spec.specused[kOutputFileKeyword], kUsedMark);
     EXPECT_EQ(a.run.batch, "Y");
     EXPECT_EQ(a.spec.extraspecphase, 1);
 

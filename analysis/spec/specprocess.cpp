@@ -1,0 +1,55 @@
+#include "analysis/spec/specprocess.h"
+
+#include "analysis/data/asciicase.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/run/analysis.h"
+#include "analysis/spec/keywordcodes.h"
+#include "analysis/spec/keywords_table.h"
+#include "analysis/spec/keywordvalues.h"
+
+namespace kelvor {
+
+bool markkeyword(Analysis& a, std::int16_t code) {
+    std::string& used = a.spec.specused;
+    if (used.size() <= static_cast<std::size_t>(code)) used.append(static_cast<std::size_t>(code) + 20, ' ');
+    if (used[static_cast<std::size_t>(code)] != ' ') return false;
+    used[static_cast<std::size_t>(code)] = kUsedMark;
+    return true;
+}
+
+void specprocess(Analysis& a) {
+    SpecState& s = a.spec;
+    if (s.fields.size() < 2) s.fields.resize(2);
+    KeywordCall call;
+    call.keyword = asciiupper(s.fields[0]);
+    s.fields[0].clear();
+
+    // A "*" line that no list took is the end of a list: nothing to do.
+    if (call.keyword.empty() && s.splitlast >= 1 && s.fields[1] == "*") return;
+
+    KeywordCode kc = keywordcode(call.keyword);
+    if (kc.code < 1) {
+        a.run.errornumber = 1;
+        showline(a, "Specification not understood: " + call.keyword);
+        return;
+    }
+    if (specstopping(a)) return;
+    call.code = kc.code;
+    call.inverse = kc.inverse;
+
+    if (!markkeyword(a, call.code)) {
+        std::string note = call.keyword;
+        if (s.specline.find_first_not_of(' ') != std::string::npos) {
+            note = "Duplicate specification ignored: " + s.specline;
+            showline(a, note);
+            if (specstopping(a)) return;
+        }
+        s.commentlist.push_back(note);
+        return;
+    }
+
+    const KeywordEntry& entry = keywordentry(call.code);
+    if (!entry.handler(a, call) && a.run.errornumber == 0 && !specstopping(a)) a.run.errornumber = 1;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,110 @@
+#include "analysis/spec/valuecodes.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdlib>
+
+#include "analysis/data/asciicase.h"
+
+namespace kelvor {
+
+namespace {
+bool isdigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+double roundhalfeven(double value) {
+    // nearbyint follows the current rounding mode, which is to nearest, ties to even.
+    return std::nearbyint(value);
+}
+
+double leadingnumber(const std::string& text, bool* found) {
+    std::string t;
+    for (char c : text)
+        if (c != ' ' && c != '\t') t += c;
+    std::size_t i = 0;
+    std::string number;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) number += t[i++];
+    bool digits = false;
+    while (i < t.size() && isdigit(t[i])) {
+        number += t[i++];
+        digits = true;
+    }
+    if (i < t.size() && t[i] == '.') {
+        number += t[i++];
+        while (i < t.size() && isdigit(t[i])) {
+            number += t[i++];
+            digits = true;
+        }
+    }
+    if (found != nullptr) *found = digits;
+    if (!digits) return 0;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
+        std::size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) exponent += t[j++];
+        bool expdigits = false;
+        while (j < t.size() && isdigit(t[j])) {
+            exponent += t[j++];
+            expdigits = true;
+        }
+        if (expdigits) number += exponent;
+    }
+    return std::strtod(number.c_str(), nullptr);
+}
+
+int scaletypecode(const std::string& text, std::int16_t& type, std::int16_t& count,
+                  std::int16_t defaultcount, std::int16_t limit) {
+    double n = text.empty() ? 0 : leadingnumber(text.substr(1));
+    if (!(n >= 0 && n <= limit)) return 6;
+    count = static_cast<std::int16_t>(roundhalfeven(n));
+    switch (text.empty() ? ' ' : asciiupper(text[0])) {
+        case 'R':
+            type = 0;
+            if (count == 0) count = defaultcount;
+            return 0;
+        case 'B':
+            type = 1;
+            return count == 0 ? 6 : 0;
+        case 'D':
+            type = 1;
+            count = 1;
+            return 0;
+        case 'M':
+            type = -1;
+            count = -1;
+            return 0;
+        case 'P':
+            type = 2;
+            count = 255;
+            return 0;
+        default: return 6;
+    }
+}
+
+int arrangeparse(std::string& result, const std::vector<std::string>& fields,
+                 std::int32_t splitlast) {
+    result.clear();
+    for (std::int32_t f = splitlast; f >= 1; --f) {
+        if (static_cast<std::size_t>(f) >= fields.size()) continue;
+        std::string code;
+        bool number = true;
+        for (char c : fields[static_cast<std::size_t>(f)]) {
+            if (c == ' ' || c == '(' || c == ')') continue;
+            if (number && isdigit(c)) {
+                code += c;
+                continue;
+            }
+            number = false;
+            char u = asciiupper(c);
+            if (u != 'A' && u != 'F' && u != 'M' && u != 'N' && u != 'P') return 32;
+            if (code.find(u) == std::string::npos) code += c;
+        }
+        if (code.empty()) continue;
+        if (code.find('N') == std::string::npos && code.find('n') == std::string::npos) code += 'N';
+        result = result.empty() ? code : code + "," + result;
+    }
+    if (result.empty()) result = "N";
+    return 0;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,33 @@
+#pragma once
+// Value codes of the keyword language: scale types and table arrangements,
+// and the reading of a leading number.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+// The leading number of a text: blanks anywhere are passed over, then an
+// optional sign, digits with an optional ".", an optional exponent (E or D);
+// reading stops at the first character that cannot continue the number.
+// `found` is false (and the value 0) when the text holds no digits there.
+double leadingnumber(const std::string& text, bool* found = nullptr);
+
+// Scale type text (R, Rn, Bn, D, M, P) to its type and count: R rating scale
+// (type 0, highest category n, `defaultcount` when n is absent or 0), Bn
+// binomial trials (1, n > 0), D dichotomous (1, 1), M missing (-1, -1), P Poisson
+// (2, 255). Returns 0, or error 6 for another letter, a number below 0 or above
+// `limit`, or B without trials.
+int scaletypecode(const std::string& text, std::int16_t& type, std::int16_t& count,
+                  std::int16_t defaultcount, std::int16_t limit);
+
+// Arrange= values (fields 1..splitlast) to the code list: per value an optional
+// facet number and letters of A, F, M, N, P (either case), always with an N,
+// joined by ",". Returns 0, or error 32 for another character.
+int arrangeparse(std::string& result, const std::vector<std::string>& fields,
+                 std::int32_t splitlast);
+
+// Halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
+double roundhalfeven(double value);
+
+}  // namespace kelvor
