@@ -17,7 +17,6 @@ void ConsoleHost::screenLine(ScreenLine kind, const std::string& text) {
             markOpen_ = true;
             return;
         case ScreenLine::red:
-        case ScreenLine::warning:
             endMarks();
             out_.flush();
             err_ << text << '\n';

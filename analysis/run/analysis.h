@@ -2,6 +2,7 @@
 // Everything one analysis run owns. One object per run, passed to every step.
 #include <string>
 
+#include "analysis/data/storestate.h"
 #include "analysis/data/textreader.h"
 #include "analysis/report/reportstate.h"
 #include "analysis/run/host.h"
@@ -35,6 +36,7 @@ struct Analysis {
     std::string programfolder;
 
     TextFiles textfiles;  // files read by the own text reader, by number
+    ObservationStore store;  // work-file slots, the observation store and its passes
     platform::TempFolder temp;
     platform::StartedProcesses startedprocesses;
 };

@@ -10,8 +10,7 @@ namespace kelvor {
 
 enum class ScreenLine {
     status,   // black status line
-    red,      // red bold line, shown only
-    warning,  // red warning that also goes to the report
+    red,      // red bold line: warnings and errors
     colour,   // coloured progress line
     mark,     // a progress mark without a new line
 };

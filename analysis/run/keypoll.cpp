@@ -5,6 +5,7 @@
 #include "analysis/run/analysis.h"
 #include "analysis/spec/specerrors.h"
 #include "analysis/data/waits.h"
+#include "analysis/data/workfiles.h"
 #include "analysis/report/files.h"
 
 namespace kelvor {
@@ -82,6 +83,7 @@ void errorcheck(Analysis& a) {
 void closefiles(Analysis& a) {
     closereport(a);
     closeallfiles(a);
+    for (int slot : {1, 14, 19, 20}) closeworkfile(a, slot);
 }
 
 void closedown(Analysis& a) {

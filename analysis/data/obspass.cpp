@@ -1,0 +1,264 @@
+#include "analysis/data/obspass.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "analysis/data/obsstore.h"
+#include "analysis/report/errorreporter.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/formutils.h"
+#include "analysis/run/keypoll.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+// Progress marks due: the nearest whole number, halves to the even one.
+std::int64_t roundhalfeven(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }
+
+template <typename T>
+bool within(std::span<const T> table, std::int64_t index) {
+    return index >= 0 && static_cast<std::uint64_t>(index) < table.size();
+}
+
+// The store and the run's tables disagree: nothing sound can be computed.
+void stopped(Analysis& a, const PassTables& t) {
+    problemstop(a, "Stopped in s4710 - please tell " + std::string(t.supportsite));
+}
+
+void progressstep(Analysis& a) {
+    ObservationStore& st = a.store;
+    st.progressdone = roundhalfeven(static_cast<double>(st.obscurrent) * st.progressscale);
+    passtick(a);
+}
+}  // namespace
+
+PassTables passtables(const Analysis& a) {
+    const ModelArrays& m = a.arrays;
+    // The sign rows of the Models= statements and the support-site text are
+    // pointed at here once the model set-up and the settings hold them.
+    return PassTables{
+        .instancemodel = m.instancemodel,
+        .instancescale = m.instancescale,
+        .modelweight = m.modelweight,
+        .modeltype = m.modeltype,
+        .statementsignrow = {},
+        .signrows = {},
+        .signstride = 0,
+        .scaletop = m.scaletop,
+        .catmap = m.catmap,
+        .npositions = m.activepositions,
+        .activefacet = m.activefacet,
+        .elemstatus = m.elemstatus,
+        .elemmeasure = m.elemmeasure,
+        .elemstats = m.elemstats,
+        .positive = m.positive,
+        .facetmean = m.facetmeanmeasure,
+        .fairmeans = a.settings.fairscore == "M" && a.store.estimationphase == 3,
+        .supportsite = {},
+    };
+}
+
+void startpass(Analysis& a) {
+    errorcheck(a);
+    showmark(a, ">");
+    if (a.run.runstate == 2) return;
+    ObservationStore& st = a.store;
+    st.obscurrent = 0;
+    st.passmarks = 0;
+    a.run.pollcount = 0;
+    st.progressscale = static_cast<double>(a.settings.progresswidth) /
+                       static_cast<double>(st.obscount > 0 ? st.obscount : 1);
+}
+
+void passtick(Analysis& a) {
+    RunControl& r = a.run;
+    ObservationStore& st = a.store;
+    r.pollcount += 1;
+    if (r.pollcount > 100) {
+        keypoll(a);
+        r.pollcount = 0;
+    }
+    if (st.passmarks < st.progressdone) {
+        errorcheck(a);
+        if (r.runstate == 2) return;
+        showmark(a, repchar(static_cast<long>(st.progressdone - st.passmarks),
+                            r.fastforward != 0 ? "#" : "="));
+        st.passmarks = st.progressdone;
+    }
+}
+
+void s4710(Analysis& a) { s4710(a, passtables(a)); }
+
+void s4710(Analysis& a, const PassTables& t) {
+    ObservationStore& st = a.store;
+    Observation& o = st.current;
+    st.obscurrent += 1;
+    o.obsmeasure = 0;
+    if (st.obscurrent > st.obscount) {
+        o.obsstatus = -5;
+        progressstep(a);
+        return;
+    }
+
+    o.obsstatus = 1;
+    if (!valstoreget(a, st.obscurrent, st.obsvalue) || a.run.runstate == 2) return;
+    o.curinstance = st.obsvalue.model;
+    o.obsdatum = st.obsvalue.datum;
+    o.curweight = st.obsvalue.weight;
+
+    // Model and scale numbers come from the work file: checked before use.
+    if (!within(t.instancemodel, o.curinstance) || !within(t.instancescale, o.curinstance)) {
+        stopped(a, t);
+        return;
+    }
+    const std::int32_t s = t.instancemodel[static_cast<std::size_t>(o.curinstance)];
+    o.curscale = t.instancescale[static_cast<std::size_t>(o.curinstance)];
+    if (!within(t.modelweight, s) || !within(t.modeltype, s) || !within(t.scaletop, o.curscale)) {
+        stopped(a, t);
+        return;
+    }
+    o.obsweight = o.curweight * t.modelweight[static_cast<std::size_t>(s)];
+    o.scaletype = t.modeltype[static_cast<std::size_t>(s)];
+    o.topcategory = t.scaletop[static_cast<std::size_t>(o.curscale)];
+    o.obscategory = o.obsdatum;
+    if (o.topcategory < 1) {
+        o.obsstatus = -1;
+    } else if (o.scaletype == 0) {
+        if (!within(t.catmap, o.curscale)) {
+            stopped(a, t);
+            return;
+        }
+        // A datum outside the scale's codes is no category of it.
+        const std::vector<std::int16_t>& map = t.catmap[static_cast<std::size_t>(o.curscale)];
+        o.obscategory = o.obsdatum >= 0 && static_cast<std::size_t>(o.obsdatum) < map.size()
+                            ? map[static_cast<std::size_t>(o.obsdatum)]
+                            : static_cast<std::int16_t>(-1);
+    }
+
+    if (!elemstoreget(a, st.obscurrent) || a.run.runstate == 2) return;
+    const std::int32_t np = t.npositions;
+    std::vector<std::int32_t>& cur = a.arrays.currentelements;
+    std::vector<float>& pm = a.arrays.positionmeasure;
+    if (np < 0 || st.storedelements.size() != static_cast<std::size_t>(np) + 1 ||
+        cur.size() <= static_cast<std::size_t>(np) || pm.size() <= static_cast<std::size_t>(np) ||
+        !within(t.activefacet, np)) {
+        stopped(a, t);
+        return;
+    }
+    for (std::int32_t i = 1; i <= np; ++i)
+        cur[static_cast<std::size_t>(i)] = st.storedelements[static_cast<std::size_t>(i)];
+
+    o.signrow = 0;
+    if (!t.statementsignrow.empty()) {
+        if (!within(t.statementsignrow, s)) {
+            stopped(a, t);
+            return;
+        }
+        o.signrow = t.statementsignrow[static_cast<std::size_t>(s)];
+    }
+    const std::int16_t* signs = nullptr;
+    if (o.signrow != 0) {
+        const std::int64_t row = static_cast<std::int64_t>(o.signrow) * static_cast<std::int64_t>(t.signstride);
+        if (o.signrow < 0 || t.signstride <= static_cast<std::size_t>(np) ||
+            !within(t.signrows, row + np)) {
+            stopped(a, t);
+            return;
+        }
+        signs = t.signrows.data() + row;
+    }
+
+    // One element both at a "-" position and at an ordinary position of the
+    // same observation: neither counts.
+    if (o.signrow > 0) {
+        auto signedelement = [&](std::int32_t p) -> std::int64_t {
+            const std::int64_t e = cur[static_cast<std::size_t>(p)];
+            return signs[p] == -1 ? -e : e;
+        };
+        for (std::int32_t i = np; i >= 1; --i) {
+            const std::int64_t ai = signedelement(i);
+            if (ai == 0) continue;
+            for (std::int32_t j = i - 1; j >= 1; --j) {
+                if (signedelement(j) == -ai) {
+                    cur[static_cast<std::size_t>(j)] = 0;
+                    cur[static_cast<std::size_t>(i)] = 0;
+                    break;
+                }
+            }
+        }
+    }
+
+    o.fairbase = 0;
+    std::int32_t measurable = 0;
+    for (std::int32_t i = np; i >= 1; --i) {
+        const std::int32_t e = cur[static_cast<std::size_t>(i)];
+        if (e == 0) continue;
+        if (e < 0 || !within(t.elemstatus, e) || !within(t.elemmeasure, e) ||
+            !within(t.elemstats, e)) {
+            stopped(a, t);
+            return;
+        }
+        const int status = std::abs(static_cast<int>(t.elemstatus[static_cast<std::size_t>(e)]));
+        if (status == 1) {
+            measurable += 1;
+        } else if (status == 0 || status == 4) {
+            o.obsstatus = -2;
+            o.obsmeasure = 0;
+            progressstep(a);
+            return;
+        } else if (o.obsstatus == 2) {
+            o.obsstatus = -3;
+        } else if (o.obsstatus == 1) {
+            o.obsstatus = 2;
+        }
+
+        const std::int16_t f = t.activefacet[static_cast<std::size_t>(i)];
+        if (!within(t.positive, f) || (t.fairmeans && !within(t.facetmean, f))) {
+            stopped(a, t);
+            return;
+        }
+        const std::int16_t orientation = t.positive[static_cast<std::size_t>(f)];
+        const bool reversed = signs != nullptr && signs[i] != 0;
+        const bool added = reversed ? orientation == 0 : orientation == -1;
+        const float measure = t.elemmeasure[static_cast<std::size_t>(e)];
+        float& here = pm[static_cast<std::size_t>(i)];
+        if (added) {
+            here = measure;
+            o.obsmeasure += measure;
+        } else {
+            here = -measure;
+            o.obsmeasure -= measure;
+        }
+        const float weight = t.elemstats[static_cast<std::size_t>(e)].weight;
+        if (weight != 1.0f) o.obsweight *= weight;
+        if (t.fairmeans) {
+            const float mean = t.facetmean[static_cast<std::size_t>(f)];
+            if (added) {
+                o.fairbase += mean;
+                here -= mean;
+            } else {
+                o.fairbase -= mean;
+                here += mean;
+            }
+        }
+    }
+
+    if (!(o.obsweight > 0)) {
+        o.obsstatus = -1;
+        if (!st.weightwarned) {
+            st.weightwarned = true;
+            warnline(a, "Warning (21)! observation" + numbertext(st.obscurrent) + " is weighted" +
+                            numbertext(o.obsweight) + " and is ignored");
+        }
+    }
+    if (measurable > 0) {
+        if (o.obscategory < 0) o.obsstatus = -1;
+    } else if (o.obsstatus > 0) {
+        o.obsstatus = -4;
+    }
+    progressstep(a);
+}
+
+}  // namespace kelvor

@@ -1,0 +1,53 @@
+#pragma once
+// The pass over the observation store: `startpass` rewinds it, each `s4710`
+// fetches and evaluates the next observation into `store.current` (with the
+// element indexes in `currentelements` and the signed measures in
+// `positionmeasure`), and `passtick` draws the progress marks and polls the keys.
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "analysis/data/storestate.h"
+#include "analysis/spec/arrays.h"
+
+namespace kelvor {
+
+struct Analysis;
+
+// The tables an observation is evaluated against, as views on the run's arrays.
+struct PassTables {
+    std::span<const std::int32_t> instancemodel;  // per model number: its Model= statement
+    std::span<const std::int32_t> instancescale;  // per model number: its rating scale
+    std::span<const float> modelweight;           // per statement
+    std::span<const std::int16_t> modeltype;      // per statement
+    // Sign rows: per statement its row (0 none); `signrows` holds row r,
+    // position p at r * signstride + p, -1 where the term begins with "-".
+    std::span<const std::int32_t> statementsignrow;
+    std::span<const std::int16_t> signrows;
+    std::size_t signstride = 0;
+    std::span<const std::int16_t> scaletop;                // per scale
+    std::span<const std::vector<std::int16_t>> catmap;     // per scale and datum
+    std::int32_t npositions = 0;
+    std::span<const std::int16_t> activefacet;             // per position
+    std::span<const std::int16_t> elemstatus;              // per element index
+    std::span<const float> elemmeasure;
+    std::span<const ElementStats> elemstats;               // .weight: the element's weight
+    std::span<const std::int16_t> positive;                // per facet: -1 positively oriented
+    std::span<const float> facetmean;                      // per facet
+    bool fairmeans = false;  // Fair score = M after the estimation
+    std::string_view supportsite;
+};
+
+// The views on the run's own tables.
+PassTables passtables(const Analysis& a);
+
+// Rewinds the pass and starts its progress bar (">").
+void startpass(Analysis& a);
+// The next observation of the pass; `store.current.obsstatus` is -5 past the last.
+void s4710(Analysis& a);
+void s4710(Analysis& a, const PassTables& t);
+// Progress step of a pass: polls the keys every 101st call and draws the marks due.
+void passtick(Analysis& a);
+
+}  // namespace kelvor

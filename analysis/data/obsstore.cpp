@@ -1,0 +1,302 @@
+#include "analysis/data/obsstore.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+#include "analysis/data/workfiles.h"
+#include "analysis/report/errorreporter.h"
+#include "analysis/run/analysis.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+// The run-time error number and text of a read past the end of a file.
+constexpr int kInputPastEnd = 62;
+const char* const kInputPastEndText = "Input past end of file";
+
+// Error 62 of the specification texts: no element bytes and no labels to build.
+constexpr std::int16_t kNoActiveElements = 62;
+
+void storefailure(Analysis& a, const std::string& routine, const std::string& text) {
+    internalerror(a, routine + " :" + text);
+}
+
+WorkFile& slotof(Analysis& a, const StorePage& s) {
+    return a.store.workfiles.slots[static_cast<std::size_t>(s.slot)];
+}
+
+// A new file for a store in the run's temporary folder, unless it has one.
+bool storename(Analysis& a, std::string& name, const std::string& prefix,
+               const std::string& routine) {
+    if (!name.empty()) return true;
+    errno = 0;
+    name = a.temp.newFile(prefix, ".txt");
+    if (!name.empty()) return true;
+    const int error = a.temp.ready() && errno != 0 ? errno : ENOENT;
+    const std::string pattern = (a.temp.ready() ? a.temp.path() + "/" : std::string()) + prefix + "*.txt";
+    internalerror(a, workfilefailure("open", pattern, routine, 1, error, std::strerror(error)));
+    return false;
+}
+
+// Opens the store's slot and starts it empty: F = 1, E = R + 1, position 1.
+bool pageopen(Analysis& a, StorePage& s, const std::string& name, int slot) {
+    s.open = false;
+    s.slot = slot;
+    if (!openworkfile(a, name, slot) || a.run.runstate == 2) return false;
+    s.first = 1;
+    s.end = s.perpage + 1;
+    s.count = 0;
+    s.valid = 0;
+    s.stored = 0;
+    s.reading = false;
+    s.open = true;
+    return true;
+}
+
+// Writes the `count` records of the page at the slot's position.
+bool pagewrite(Analysis& a, StorePage& s) {
+    WorkFile& w = slotof(a, s);
+    const std::int64_t bytes = s.count * s.recordlength;
+    if (!workfilewrite(a, s.slot, w.position, bytes, s.page.data())) return false;
+    w.position += bytes;
+    s.count = 0;
+    return true;
+}
+
+// Room for the next record: a full page is written first. Returns the byte
+// offset of the new record in the page, or -1 when nothing may be appended.
+std::int64_t pageappend(Analysis& a, StorePage& s, const char* routine) {
+    if (a.run.runstate == 2) return -1;
+    if (!s.open) {
+        storefailure(a, routine, " the store is not open");
+        return -1;
+    }
+    if (s.reading) {
+        storefailure(a, routine, " an observation appended after the store was read");
+        return -1;
+    }
+    if (s.count >= s.perpage) {
+        if (!pagewrite(a, s)) return -1;
+        s.first += s.perpage;
+        s.end += s.perpage;
+        s.valid = 0;
+    }
+    return s.count * s.recordlength;
+}
+
+void appended(StorePage& s) {
+    s.count += 1;
+    s.valid = s.count;
+    s.stored += 1;
+}
+
+void pageflush(Analysis& a, StorePage& s) {
+    if (!s.open || a.run.runstate == 2 || s.count < 1) return;
+    pagewrite(a, s);
+}
+
+// Makes record n available in the page; returns its byte offset there, or -1.
+std::int64_t pagefind(Analysis& a, StorePage& s, std::int64_t n, const char* routine) {
+    if (a.run.runstate == 2) return -1;
+    if (!s.open) {
+        storefailure(a, routine, " the store is not open");
+        return -1;
+    }
+    if (s.count > 0) pageflush(a, s);  // records still waiting go to the file first
+    if (a.run.runstate == 2) return -1;
+    s.reading = true;
+    if (n < 1 || n > s.stored) {
+        storefailure(a, routine, " record" + numbertext(n) + " is not among the" +
+                                     numbertext(s.stored) + " stored");
+        return -1;
+    }
+    if (n < s.first || n >= s.first + s.valid) {
+        // The page starts at n itself; a pass from record 1 upward thus
+        // reloads at the writer's page boundaries.
+        WorkFile& w = slotof(a, s);
+        s.first = n;
+        s.end = n + s.perpage;
+        s.valid = 0;
+        w.position = (n - 1) * s.recordlength + 1;
+        std::int64_t got = 0;
+        if (!workfileread(a, s.slot, w.position, s.perpage * s.recordlength, s.page.data(), got))
+            return -1;
+        s.valid = got / s.recordlength;
+        if (s.valid < 1) {
+            internalerror(a, workfilefailure("read", w.path, routine, 2, kInputPastEnd,
+                                             kInputPastEndText));
+            return -1;
+        }
+        if (a.run.runstate == 2) return -1;
+    }
+    return (n - s.first) * s.recordlength;
+}
+
+void putint(unsigned char* p, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+std::uint32_t getint(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+}  // namespace
+
+std::int32_t positionwidth(std::int32_t facet, std::int32_t facetlow, std::int32_t facethigh) {
+    const std::int64_t span = static_cast<std::int64_t>(facethigh) - facetlow + 1;
+    if (facet <= 0 || span == 0) return 0;
+    if (span < 0) return 4;
+    if (span <= 255) return 1;
+    if (span <= 65535) return 2;
+    if (span <= 16777215) return 3;
+    return 4;
+}
+
+bool valstoreopen(Analysis& a) {
+    StorePage& s = a.store.values;
+    s.recordlength = kValueRecordLength;
+    s.perpage = kValueRecordsPerPage;
+    s.page.assign(static_cast<std::size_t>(s.perpage * s.recordlength), 0);
+    if (!storename(a, a.store.valstorename, "obsvalues", "valstoreopen")) return false;
+    return pageopen(a, s, a.store.valstorename, kValStoreSlot);
+}
+
+bool elemstoreopen(Analysis& a, bool labelsnobuild) {
+    const ModelArrays& m = a.arrays;
+    StorePage& s = a.store.elements;
+    s.open = false;
+    const std::int32_t npositions = std::max<std::int32_t>(m.activepositions, 0);
+    if (m.activefacet.size() <= static_cast<std::size_t>(npositions)) {
+        storefailure(a, "elemstoreopen", " the active positions are not set up");
+        return false;
+    }
+    std::vector<PackedPosition>& packing = a.store.packing;
+    packing.assign(static_cast<std::size_t>(npositions) + 1, PackedPosition{});
+    std::int64_t length = 0;
+    for (std::int32_t p = 1; p <= npositions; ++p) {
+        const std::int32_t f = m.activefacet[static_cast<std::size_t>(p)];
+        if (f <= 0) continue;
+        if (static_cast<std::size_t>(f) >= m.facetlow.size() ||
+            static_cast<std::size_t>(f) >= m.facethigh.size()) {
+            storefailure(a, "elemstoreopen", " facet" + numbertext(f) + " of position" +
+                                                 numbertext(p) + " is not in the facet table");
+            return false;
+        }
+        const std::int32_t low = m.facetlow[static_cast<std::size_t>(f)];
+        const std::int32_t high = m.facethigh[static_cast<std::size_t>(f)];
+        PackedPosition& pp = packing[static_cast<std::size_t>(p)];
+        pp.width = positionwidth(f, low, high);
+        pp.base = low - 1;
+        const std::int64_t span = static_cast<std::int64_t>(high) - low + 1;
+        // What a read-back value may be: within the facet, or within the
+        // element table where the facet's span says nothing.
+        pp.limit = pp.width == 0 ? 0
+                   : span > 0    ? span
+                                 : std::max<std::int64_t>(0, static_cast<std::int64_t>(m.elemslots) - low + 1);
+        length += pp.width;
+    }
+    if (length == 0) {
+        if (labelsnobuild) {
+            a.run.errornumber = kNoActiveElements;
+            return false;
+        }
+        length = 1;  // one reserved byte per record, never written
+    }
+    s.recordlength = static_cast<std::int32_t>(length);
+    s.perpage = std::max<std::int64_t>(1, kElementPageBytes / length);
+    s.page.assign(static_cast<std::size_t>(s.perpage * s.recordlength), 0);
+    a.store.storedelements.assign(static_cast<std::size_t>(npositions) + 1, 0);
+    a.store.lastunpacked = 0;
+    if (!storename(a, a.store.elemstorename, "obselements", "elemstoreopen")) return false;
+    return pageopen(a, s, a.store.elemstorename, kElemStoreSlot);
+}
+
+void valstoreput(Analysis& a, const ObsValue& record) {
+    StorePage& s = a.store.values;
+    const std::int64_t at = pageappend(a, s, "valstoreput");
+    if (at < 0) return;
+    unsigned char* p = s.page.data() + at;
+    putint(p, static_cast<std::uint32_t>(record.model), 4);
+    putint(p + 4, std::bit_cast<std::uint32_t>(record.weight), 4);
+    putint(p + 8, static_cast<std::uint16_t>(record.datum), 2);
+    appended(s);
+}
+
+void elemstoreput(Analysis& a) {
+    StorePage& s = a.store.elements;
+    const std::vector<PackedPosition>& packing = a.store.packing;
+    const std::vector<std::int32_t>& current = a.arrays.currentelements;
+    if (s.open && current.size() < packing.size()) {
+        storefailure(a, "elemstoreput", " the current elements are not set up");
+        return;
+    }
+    const std::int64_t at = pageappend(a, s, "elemstoreput");
+    if (at < 0) return;
+    unsigned char* p = s.page.data() + at;
+    for (std::size_t i = 1; i < packing.size(); ++i) {
+        const PackedPosition& pp = packing[i];
+        if (pp.width == 0) continue;
+        const std::int32_t e = current[i];
+        std::int64_t v = 0;
+        if (e > 0) {
+            v = static_cast<std::int64_t>(e) - pp.base;
+            // A value that does not fit would come back as another element.
+            if (v < 1 || v > pp.limit) {
+                storefailure(a, "elemstoreput",
+                             " element index" + numbertext(e) + " at position" +
+                                 numbertext(static_cast<long long>(i)) +
+                                 " is outside its facet");
+                return;
+            }
+        }
+        putint(p, static_cast<std::uint32_t>(v), pp.width);
+        p += pp.width;
+    }
+    appended(s);
+}
+
+void valstoreflush(Analysis& a) { pageflush(a, a.store.values); }
+
+void elemstoreflush(Analysis& a) { pageflush(a, a.store.elements); }
+
+bool valstoreget(Analysis& a, std::int64_t n, ObsValue& out) {
+    StorePage& s = a.store.values;
+    const std::int64_t at = pagefind(a, s, n, "valstoreget");
+    if (at < 0) return false;
+    const unsigned char* p = s.page.data() + at;
+    out.model = static_cast<std::int32_t>(getint(p, 4));
+    out.weight = std::bit_cast<float>(getint(p + 4, 4));
+    out.datum = static_cast<std::int16_t>(getint(p + 8, 2));
+    return true;
+}
+
+bool elemstoreget(Analysis& a, std::int64_t n) {
+    ObservationStore& st = a.store;
+    if (n == st.lastunpacked && n > 0) return true;
+    StorePage& s = st.elements;
+    const std::int64_t at = pagefind(a, s, n, "elemstoreget");
+    if (at < 0) return false;
+    const unsigned char* p = s.page.data() + at;
+    for (std::size_t i = 1; i < st.packing.size(); ++i) {
+        const PackedPosition& pp = st.packing[i];
+        if (pp.width == 0) continue;
+        const std::uint32_t v = getint(p, pp.width);
+        p += pp.width;
+        if (v > pp.limit) {
+            st.lastunpacked = 0;
+            storefailure(a, "elemstoreget", " element value" + numbertext(v) + " of record" +
+                                                numbertext(n) + " in \"" + slotof(a, s).path +
+                                                "\" is outside its facet");
+            return false;
+        }
+        st.storedelements[i] = v > 0 ? static_cast<std::int32_t>(v + pp.base) : 0;
+    }
+    st.lastunpacked = n;
+    return true;
+}
+
+}  // namespace kelvor

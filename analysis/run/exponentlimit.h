@@ -1,0 +1,24 @@
+#pragma once
+// Limits that keep the model arithmetic finite in single precision.
+#include <cmath>
+
+namespace kelvor {
+
+// e^88 is the largest whole-number exponential a float holds (about 1.65E38);
+// a larger Hardware= would make the shifted probability terms overflow.
+inline constexpr float hardwarelimit = 88.0f;
+
+// Hardware= as the arithmetic uses it: held to 88 (a value that is not a
+// number counts as the limit too).
+inline float heldhardware(float hardware) {
+    return hardware <= hardwarelimit ? hardware : hardwarelimit;
+}
+
+// The floor of counts, variances and logarithm arguments, never below
+// e^-88: a floor that underflowed to 0 would let a logarithm see 0.
+inline float heldminexp(float minexp) {
+    const float least = std::exp(-hardwarelimit);
+    return minexp >= least ? minexp : least;
+}
+
+}  // namespace kelvor

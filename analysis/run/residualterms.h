@@ -1,0 +1,40 @@
+#pragma once
+// Per-observation model moments: variance, kurtosis and residuals of the
+// current observation, and the category statistics of the fit pass.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "analysis/data/observation.h"
+#include "analysis/run/runningstats.h"
+#include "analysis/spec/arrays.h"
+
+namespace kelvor {
+
+// Sums of the fit pass, zeroed by the caller before the pass.
+struct FitPassSums {
+    // Per scale and category, six sums: 0 mean measure of the observations
+    // in the category, 1 sum of weight x z^2, 2 its expected value, 3 the
+    // model-expected mean measure, 4 total expected weight, 5 total weight.
+    std::vector<std::vector<std::array<double, 6>>> catstats;
+    // Sum of weights and sum of weight x z^2 over the pass.
+    std::array<double, 2> fitsums{};
+};
+// Dimensions catstats to scales 0..nscales and categories 0..maxcatcode and
+// clears every sum.
+void sizecatstats(FitPassSums& sums, std::int32_t nscales, std::int16_t maxcatcode);
+
+// After currentprobs: the model variance, kurtosis and residual values of the
+// observation. With `accumulate` set and a usable observation (obsstatus 1)
+// it also adds to catexpcount and (rating scales) catcumvar.
+void residualterms(Observation& obs, ModelArrays& a, bool accumulate);
+
+// The per-observation step of a fit pass: probabilities, residual terms, the
+// standardized residual, the category statistics (when accumulating), the
+// reported category numbering and the weighted residual summary. The caller
+// offers the observation to the unexpected-response list afterwards, and
+// skips the call altogether while the run is stopping.
+void categoryexpect(Observation& obs, ModelArrays& a, float hardware, float minexp,
+                    FitPassSums& sums, WeightedSummary& summary, bool accumulate);
+
+}  // namespace kelvor
