@@ -62,7 +62,7 @@ std::string numbertext(float value) { return formatted(value, 7); }
 
 std::string numbertext(double value) { return formatted(value, 15); }
 
-double leadingnumber(const std::string& text) {
+double leadingnumber(const std::string& text, bool* found) {
     std::string number;
     bool digits = false, point = false, exponent = false, exponentsign = false;
     bool exponentdigits = false;
@@ -88,6 +88,7 @@ double leadingnumber(const std::string& text) {
             break;
         }
     }
+    if (found != nullptr) *found = digits;
     if (!digits) return 0;
     // An exponent without digits does not count.
     if (exponent && !exponentdigits) {

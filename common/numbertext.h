@@ -30,6 +30,6 @@ std::string numbertext(double value);
 // most one decimal point, and an exponent written E or D with an optional sign;
 // reading stops at the first character that cannot continue the number. A text
 // that does not begin with a number gives 0. Locale-independent.
-double leadingnumber(const std::string& text);
+double leadingnumber(const std::string& text, bool* found = nullptr);
 
 }  // namespace kelvor

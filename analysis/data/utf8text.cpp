@@ -133,10 +133,11 @@ std::string utf8pad(const std::string& text, int width, const std::string& utf8e
     return result;
 }
 
+char asciiupper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string asciiupper(const std::string& text) {
     std::string result = text;
-    for (char& c : result)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    for (char& c : result) c = asciiupper(c);
     return result;
 }
 

@@ -23,6 +23,7 @@ std::string utf8substitute(const std::string& text, const std::string& utf8encod
 std::string utf8pad(const std::string& text, int width, const std::string& utf8encoded);
 
 // a-z raised to A-Z; every other code, accented letters included, unchanged.
+char asciiupper(char c);
 std::string asciiupper(const std::string& text);
 // A-Z lowered to a-z; every other code unchanged.
 std::string asciilower(const std::string& text);

@@ -33,7 +33,7 @@ void problemstop(Analysis& a, const std::string& message) {
 }
 
 void soundbeep(Analysis& a) {
-    if (a.settings.beep != 0) a.host.beep();
+    if (!a.settings.beep.empty()) a.host.beep();
 }
 
 }  // namespace kelvor

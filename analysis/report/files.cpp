@@ -159,7 +159,7 @@ void openoutputfiles(Analysis& a, bool datainspec) {
     SpecState& s = a.spec;
     RunControl& r = a.run;
     s.outputfile = stripquotes(s.outputfile);
-    if (!datainspec && trimblanks(a.settings.data).empty()) {
+    if (!datainspec && trimblanks(a.spec.datafiles).empty()) {
         r.errornumber = 40;
         a.report.outputline = s.specfile;
         return;
@@ -230,7 +230,7 @@ std::string inputclash(const Analysis& a, const std::string& path) {
     for (const std::string& input : a.report.inputfiles)
         if (samefile(path, input)) return input;
     // The data files are not open yet when the output files are.
-    const std::string& data = a.settings.data;
+    const std::string& data = a.spec.datafiles;
     std::size_t start = 0;
     while (start <= data.size()) {
         std::size_t plus = data.find('+', start);

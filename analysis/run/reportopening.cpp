@@ -8,9 +8,7 @@
 namespace kelvor {
 
 Flow reportopening(Analysis& a) {
-    // Until the specification reader reports where the data are, a
-    // specification without Data= is taken to carry its data lines itself.
-    const bool datainspec = a.settings.data.empty();
+    const bool datainspec = a.spec.datainspec != 0;
     a.report.outputline.clear();
     openoutputfiles(a, datainspec);
     if (a.run.runstate == 2) return Flow::exit;

@@ -5,7 +5,7 @@
 // Models=, Dvalues=, Glabel= and Esubtotals= are kept for the model set-up
 // after the specification, the Labels= lines for the labels processing and
 // the rating-scale records for the scale set-up.
-#include "analysis/data/asciicase.h"
+#include "analysis/data/utf8text.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
 #include "analysis/spec/keyword_handlers.h"

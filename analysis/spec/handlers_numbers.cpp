@@ -5,9 +5,9 @@
 
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
+#include "common/numbertext.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
-#include "analysis/spec/plainsingletext.h"
 
 namespace kelvor {
 
@@ -71,7 +71,7 @@ bool hardwarekeyword(Analysis& a, KeywordCall&) {
     float v = 0;
     if (!number(a, 1, v)) return false;
     if (v > 0) s.hardware = std::fmin(v, kHardwareLimit);
-    showline(a, "Hardware maximum exponent =" + plainsingletext(s.hardware));
+    showline(a, "Hardware maximum exponent =" + numbertext(s.hardware));
     s.minexp = std::exp(-s.hardware);
     return true;
 }

@@ -1,5 +1,5 @@
 // Keywords whose values are texts, code lists or one-letter codes.
-#include "analysis/data/asciicase.h"
+#include "analysis/data/utf8text.h"
 #include "analysis/run/analysis.h"
 #include "analysis/run/formutils.h"
 #include "analysis/spec/keyword_handlers.h"

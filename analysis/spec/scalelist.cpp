@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/data/asciicase.h"
+#include "analysis/data/utf8text.h"
 #include "analysis/run/analysis.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/specreader.h"

@@ -1,6 +1,6 @@
 #include "analysis/spec/specprocess.h"
 
-#include "analysis/data/asciicase.h"
+#include "analysis/data/utf8text.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
 #include "analysis/spec/keywordcodes.h"

@@ -1,6 +1,6 @@
 #include "analysis/spec/splitspec.h"
 
-#include "analysis/data/asciicase.h"
+#include "analysis/data/utf8text.h"
 #include "analysis/run/formutils.h"
 
 namespace kelvor {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "analysis/data/asciicase.h"
+#include "analysis/data/utf8text.h"
 
 namespace kelvor {
 
@@ -15,41 +15,6 @@ bool isdigit(char c) { return c >= '0' && c <= '9'; }
 double roundhalfeven(double value) {
     // nearbyint follows the current rounding mode, which is to nearest, ties to even.
     return std::nearbyint(value);
-}
-
-double leadingnumber(const std::string& text, bool* found) {
-    std::string t;
-    for (char c : text)
-        if (c != ' ' && c != '\t') t += c;
-    std::size_t i = 0;
-    std::string number;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) number += t[i++];
-    bool digits = false;
-    while (i < t.size() && isdigit(t[i])) {
-        number += t[i++];
-        digits = true;
-    }
-    if (i < t.size() && t[i] == '.') {
-        number += t[i++];
-        while (i < t.size() && isdigit(t[i])) {
-            number += t[i++];
-            digits = true;
-        }
-    }
-    if (found != nullptr) *found = digits;
-    if (!digits) return 0;
-    if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
-        std::size_t j = i + 1;
-        std::string exponent = "e";
-        if (j < t.size() && (t[j] == '+' || t[j] == '-')) exponent += t[j++];
-        bool expdigits = false;
-        while (j < t.size() && isdigit(t[j])) {
-            exponent += t[j++];
-            expdigits = true;
-        }
-        if (expdigits) number += exponent;
-    }
-    return std::strtod(number.c_str(), nullptr);
 }
 
 int scaletypecode(const std::string& text, std::int16_t& type, std::int16_t& count,

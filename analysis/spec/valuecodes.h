@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace kelvor {
+#include "common/numbertext.h"
 
-// The leading number of a text: blanks anywhere are passed over, then an
-// optional sign, digits with an optional ".", an optional exponent (E or D);
-// reading stops at the first character that cannot continue the number.
-// `found` is false (and the value 0) when the text holds no digits there.
-double leadingnumber(const std::string& text, bool* found = nullptr);
+namespace kelvor {
 
 // Scale type text (R, Rn, Bn, D, M, P) to its type and count: R rating scale
 // (type 0, highest category n, `defaultcount` when n is absent or 0), Bn

@@ -80,7 +80,7 @@ TEST(OutputFiles, AReportThatIsAnInputIsRefused) {
         BatchFixture f;
         writefile(f.path("data.txt"), "1,1,3\n");
         writefile(f.path("inc.txt"), "Title = x\n");
-        f.a.settings.data = "\"data.txt\"+other.txt";
+        f.a.spec.datafiles = "\"data.txt\"+other.txt";
         opencheck(f.a, f.path("inc.txt"), "% include file", 30, "in");
         f.a.textfiles.utf8close(30);
         if (c.symlink) fs::create_symlink(f.path("spec.txt"), f.path("link.txt"));
@@ -99,7 +99,7 @@ TEST(OutputFiles, AReportThatIsAnInputIsRefused) {
 TEST(OutputFiles, OptionalFilesThatCannotBeHadAreLeftOut) {
     BatchFixture f;
     writefile(f.path("data.txt"), "1,1,3\n");
-    f.a.settings.data = "data.txt";
+    f.a.spec.datafiles = "data.txt";
     f.a.spec.residualfile = "res";
     f.a.spec.anchorfile = "data.txt";
     f.a.spec.graphfile = "nofolder/graph.txt";

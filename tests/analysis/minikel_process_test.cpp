@@ -51,7 +51,7 @@ TEST_F(Minikel, MissingSpecificationFileInBatch) {
 }
 
 TEST_F(Minikel, RunWritesTheReportBesideTheSpecification) {
-    writefile(dir + "/spec.txt", "Facets = 2\n");
+    writefile(dir + "/spec.txt", "Facets = 2\nData = data.txt\n");
     auto run = runminikel({"spec.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 0);
     std::string report = readfile(dir + "/spec.out.txt");
@@ -59,15 +59,15 @@ TEST_F(Minikel, RunWritesTheReportBesideTheSpecification) {
     EXPECT_NE(run.out.find("Processing specifications from \"" + dir + "/spec.txt\""), std::string::npos);
     EXPECT_NE(run.out.find("Analyzed in time of "), std::string::npos);
     EXPECT_NE(run.out.find("Output to " + dir + "/spec.out.txt"), std::string::npos);
-    EXPECT_EQ(readfile(dir + "/spec.txt"), "Facets = 2\n");
+    EXPECT_EQ(readfile(dir + "/spec.txt"), "Facets = 2\nData = data.txt\n");
 }
 
 TEST_F(Minikel, ReportThatIsTheSpecificationIsRefused) {
-    writefile(dir + "/spec.txt", "Facets = 2\n");
+    writefile(dir + "/spec.txt", "Facets = 2\nData = data.txt\n");
     auto run = runminikel({"spec.txt", "spec.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Error F37: Incompatible file usage: "), std::string::npos);
-    EXPECT_EQ(readfile(dir + "/spec.txt"), "Facets = 2\n");
+    EXPECT_EQ(readfile(dir + "/spec.txt"), "Facets = 2\nData = data.txt\n");
 }
 
 TEST_F(Minikel, BundledExampleRuns) {

@@ -81,9 +81,9 @@ TEST(SpecErrors, ShowsTheLineThenTheMessageAndLeavesTheError) {
     specerrors(a, place, 3, 3, 255, 12, "Facets = 4");
     ASSERT_EQ(host.lines.size(), 3u);
     EXPECT_EQ(host.lines[0], std::make_pair(ScreenLine::status, std::string(" ")));
-    EXPECT_EQ(host.lines[1], std::make_pair(ScreenLine::warning, std::string("Specification is: Facets = 4")));
+    EXPECT_EQ(host.lines[1], std::make_pair(ScreenLine::red, std::string("Specification is: Facets = 4")));
     EXPECT_EQ(host.lines[2],
-              std::make_pair(ScreenLine::warning,
+              std::make_pair(ScreenLine::red,
                              std::string("Error F8 in line 12: Facets= statement conflicts with prior facet commands")));
     EXPECT_EQ(place, host.lines[2].second);
     EXPECT_EQ(a.run.errornumber, 8);

@@ -169,15 +169,15 @@ TEST(SpecProcess, RefusedLinesShowTheLineAndTheirError) {
         SpecRun r;
         EXPECT_EQ(r.run(c.spec), Flow::halt) << c.spec;
         EXPECT_EQ(r.a.run.errornumber, c.error) << c.spec;
-        EXPECT_TRUE(r.shown(ScreenLine::warning, std::string("Specification is: ") + c.line)) << c.spec;
-        EXPECT_TRUE(r.shown(ScreenLine::warning, c.message)) << c.spec;
+        EXPECT_TRUE(r.shown(ScreenLine::red, std::string("Specification is: ") + c.line)) << c.spec;
+        EXPECT_TRUE(r.shown(ScreenLine::red, c.message)) << c.spec;
     }
 }
 
 TEST(SpecProcess, ValuesThatCannotBeComputedAreNamed) {
     SpecRun r;
     EXPECT_EQ(r.run("Umean = 2/0"), Flow::halt);
-    EXPECT_TRUE(r.shown(ScreenLine::warning, "VLCOMPUTE: 2/0"));
+    EXPECT_TRUE(r.shown(ScreenLine::red, "VLCOMPUTE: 2/0"));
 }
 
 TEST(SpecProcess, LineWithoutKeywordIsNotUnderstood) {
@@ -268,7 +268,7 @@ TEST(SpecProcess, RefusedExtraSpecificationsHaveNoLineNumber) {
         SpecRun r;
         EXPECT_EQ(r.run("Title = t", c.extras), Flow::halt) << c.extras;
         EXPECT_EQ(r.a.run.errornumber, c.error) << c.extras;
-        EXPECT_TRUE(r.shown(ScreenLine::warning, c.message)) << c.extras;
+        EXPECT_TRUE(r.shown(ScreenLine::red, c.message)) << c.extras;
     }
 }
 

@@ -57,7 +57,7 @@ TEST(SpecReader, IncludeProblemsAreErrorsOfTheIncludeLine) {
         std::filesystem::create_directory(r.dir + "/folder");
         EXPECT_EQ(r.run(c.spec), Flow::halt) << c.spec;
         EXPECT_EQ(r.a.run.errornumber, c.error) << c.spec;
-        EXPECT_TRUE(r.shown(ScreenLine::warning, std::string("Specification is: ") + c.line)) << c.spec;
+        EXPECT_TRUE(r.shown(ScreenLine::red, std::string("Specification is: ") + c.line)) << c.spec;
     }
 }
 
@@ -132,11 +132,11 @@ TEST(SpecLists, LabelsListEndsAtTheFirstLineNotBeginningWithADigitOrStar) {
 TEST(SpecLists, LabelsListNotClosedByAStarIsWarned) {
     SpecRun r;
     ASSERT_EQ(r.run("Labels=\nTitle = t\n"), Flow::go);
-    EXPECT_TRUE(r.shown(ScreenLine::warning, "Warning (19)! at or near line 2 \"Title = t\" * or number = value expected"));
+    EXPECT_TRUE(r.shown(ScreenLine::red, "Warning (19)! at or near line 2 \"Title = t\" * or number = value expected"));
     EXPECT_EQ(r.a.settings.title, "t 2024-01-02 03:04:05");
     SpecRun e;
     ASSERT_EQ(e.run("Labels=\n1,A\n1=a\n"), Flow::go);
-    EXPECT_TRUE(e.shown(ScreenLine::warning, "Warning (19)! at or near line 3 \"\" * or number = value expected"));
+    EXPECT_TRUE(e.shown(ScreenLine::red, "Warning (19)! at or near line 3 \"\" * or number = value expected"));
     EXPECT_EQ(e.a.spec.labelsrecords.size(), 3u);
 }
 
