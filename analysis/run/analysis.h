@@ -8,6 +8,7 @@
 #include "analysis/run/host.h"
 #include "analysis/run/runcontrol.h"
 #include "analysis/spec/arrays.h"
+#include "analysis/spec/labelsstate.h"
 #include "analysis/spec/modeltables.h"
 #include "analysis/spec/settings.h"
 #include "analysis/spec/specstate.h"
@@ -27,6 +28,7 @@ struct Analysis {
     SpecState spec;
     ModelArrays arrays;
     ModelTables models;  // Models= statements, scale definitions, scale tables
+    LabelsState labels;  // Labels= scratch file, labels results, Esubtotals=
     ReportState report;
 
     // End-of-run notes and run facts
