@@ -144,7 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{{"Labels=", "1", "1", "x=Letter", "*"}, 23, 13},
                       Refusal{{"Labels=", "1", "3-", "*"}, 23, 12},
                       Refusal{{"Labels=", "1", "1-2000000000", "*"}, 73, 12},
-                      Refusal{{"Labels=", "1", "99999999999", "*"}, 23, 12}));
+                      Refusal{{"Labels=", "1", "99999999999", "*"}, 23, 12}),
+    [](const ::testing::TestParamInfo<Refusal>& info) {
+        return "error" + std::to_string(info.param.error) + "_" + std::to_string(info.index);
+    });
 
 TEST(ElementIndex, TooManyElementsShowTheTotalReached) {
     LabelsFixture f;
