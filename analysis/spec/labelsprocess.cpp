@@ -316,4 +316,24 @@ void labelsprocess(Analysis& a) {
     labelsvalues(a);
 }
 
+bool labelssetup(Analysis& a) {
+    const std::int64_t saved = a.spec.linecount;
+    labelsprocess(a);
+    if (a.run.runstate == 2 || a.run.errornumber != 0) return false;
+    a.spec.linecount = saved;
+    if (a.labels.groupwarning != 0) {
+        warnline(a, "Warning (13)! Measure values specified for elements in group-anchored facet" +
+                        numbertext(a.labels.groupwarning) + " without a group number");
+        if (a.run.runstate == 2) return false;
+    }
+    if (a.labels.labelsflag == "N" && a.arrays.elemslots == 0) {
+        a.run.errornumber = 20;
+        a.report.outputline = "Specification";
+        a.spec.linecount = a.spec.labelsline;
+        a.spec.specline.clear();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace kelvor

@@ -20,4 +20,11 @@ inline constexpr std::int64_t kMaxLabelEntries = 4000000;
 // pending error or fast-forward make it return early.
 void labelsprocess(Analysis& a);
 
+// The run driver's labels step after the specification: `labelsprocess`
+// with `linecount` kept, Warning (13) for a group-anchored facet with
+// measures but no group numbers, and error 20 for Labels=N without elements.
+// False when the run is stopping or an error is pending; the error's place is
+// then in `outputline`, its line in `linecount` and `specline`.
+bool labelssetup(Analysis& a);
+
 }  // namespace kelvor

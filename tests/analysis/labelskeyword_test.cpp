@@ -17,12 +17,8 @@ struct LabelsRun : test::SpecRun {
         a.arrays.nfacets = 3;  // as a Facets= line leaves it
         sizefacets(a.arrays);
     }
-    // The specification phase, then the labels processing.
-    bool process(const std::string& text) {
-        if (run(text) != Flow::go) return false;
-        labelsprocess(a);
-        return a.run.errornumber == 0;
-    }
+    // The specification phase, which ends with the labels processing.
+    bool process(const std::string& text) { return run(text) == Flow::go; }
 };
 
 bool holds(const std::string& text, const std::string& part) {
@@ -58,11 +54,12 @@ TEST(LabelsKeyword, ListLinesFromAnIncludedFileKeepTheirLineNumbers) {
     LabelsRun r;
     r.file("inc.txt", "1, Judges\n1 = Ann\n3-x = Bad\n");
     // Labels 1, include line 2, then the included lines 3, 4 and 5.
-    EXPECT_EQ(r.run("Labels=\n%inc.txt\n*\n"), Flow::go);
-    labelsprocess(r.a);
+    EXPECT_EQ(r.run("Labels=\n%inc.txt\n*\n"), Flow::halt);
     EXPECT_EQ(r.a.run.errornumber, 23);
     EXPECT_EQ(r.a.spec.linecount, 5);
-    EXPECT_EQ(r.a.spec.specline, "3-x = Bad");
+    EXPECT_TRUE(r.shown(ScreenLine::red, "Specification is: 3-x = Bad"));
+    EXPECT_TRUE(r.shown(ScreenLine::red, "Error F23 in line 5: Invalid element number. Must be "
+                                         "integers in range 0 - 2147483646"));
 }
 
 TEST(LabelsKeyword, FacetHeadingOnTheKeywordLineIsNotAHeading) {
@@ -74,13 +71,43 @@ TEST(LabelsKeyword, FacetHeadingOnTheKeywordLineIsNotAHeading) {
     EXPECT_EQ(r.a.arrays.elemslots, 0);
 }
 
-TEST(LabelsKeyword, TargetErrorNamesItsLine) {
+TEST(LabelsKeyword, TargetErrorsNameTheirLine) {
     LabelsRun r;
-    ASSERT_EQ(r.run("Labels=\n1\n1 = a,,,,2\n2 = b,,,,1\n*\n"), Flow::go);
-    labelsprocess(r.a);
+    EXPECT_EQ(r.run("Labels=\n1\n1 = a,,,,2\n2 = b,,,,1\n*\n"), Flow::halt);
     EXPECT_EQ(r.a.run.errornumber, 75);
-    EXPECT_EQ(r.a.spec.linecount, 4);
-    EXPECT_EQ(r.a.spec.specline, "2 = b,,,,1");
+    EXPECT_TRUE(r.shown(ScreenLine::red, "Target element numbers circular or nested too deep: 1 - "
+                                         "Specification is: 2 = b,,,,1"));
+    EXPECT_TRUE(r.shown(ScreenLine::red, "Error F75 in line 4: Target element number circular or "
+                                         "nested too deep"));
+    LabelsRun t;
+    EXPECT_EQ(t.run("Title = t\nLabels=\n1\n2 = b,,,,9\n*\n"), Flow::halt);
+    EXPECT_TRUE(t.shown(ScreenLine::red, "Invalid target element number: 9 - Specification is: 2 = b,,,,9"));
+    EXPECT_TRUE(t.shown(ScreenLine::red, "Error F74 in line 4: Invalid target element number in this "
+                                         "element specification"));
+}
+
+TEST(LabelsKeyword, TooManyElementsShowTheTotal) {
+    LabelsRun r;
+    EXPECT_EQ(r.run("Labels=\n1\n1-2000000000\n*\n"), Flow::halt);
+    EXPECT_TRUE(r.shown(ScreenLine::red, "Error F73 in line 3: Too many elements specified in Labels=. "
+                                         "Processed = 2000000000. Maximum number of element numbers "
+                                         "is usually about 4000000"));
+}
+
+TEST(LabelsKeyword, LabelsNWithoutElementsIsRefused) {
+    LabelsRun r;
+    EXPECT_EQ(r.run("Title = t\nLabels = N\n*\n"), Flow::halt);
+    EXPECT_EQ(r.a.run.errornumber, 20);
+    EXPECT_TRUE(r.shown(ScreenLine::red, "Error F20 in line 2: No element labels specified after Labels="));
+}
+
+TEST(LabelsKeyword, GroupAnchoredFacetWithoutGroupsIsWarned) {
+    LabelsRun r;
+    ASSERT_TRUE(r.process("Labels=\n2, Raters, G\n1 = Ann, 1\n*\nTitle = t\n"));
+    EXPECT_TRUE(r.shown(ScreenLine::red, "Warning (13)! Measure values specified for elements in "
+                                         "group-anchored facet 2 without a group number"));
+    // The line count is the specification's again.
+    EXPECT_EQ(r.a.spec.linecount, 5);
 }
 
 // The program as a user runs it.
