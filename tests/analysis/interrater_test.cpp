@@ -135,7 +135,7 @@ TEST(InterRater, StatisticsThatCannotBeComputed) {
         EXPECT_EQ(r.a.settings.interrater[0], 0) << c.what;
         int warnings = 0;
         for (const auto& l : r.host.lines)
-            if (l.first == ScreenLine::warning) ++warnings;
+            if (l.first == ScreenLine::red) ++warnings;
         if (c.warning.empty()) {
             EXPECT_EQ(warnings, 0) << c.what;
         } else {
