@@ -5,6 +5,7 @@
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
 #include "analysis/run/phases.h"
+#include "analysis/spec/labelsprocess.h"
 #include "analysis/spec/specerrors.h"
 #include "analysis/spec/specprocess.h"
 #include "analysis/spec/specreader.h"
@@ -102,7 +103,15 @@ Flow specificationphase(Analysis& a) {
     if (a.spec.datainspec == 0) closeincludes(a);
 
     // Then the labels, the group-anchor warning, the Labels=N check, Delements=
-    // and the Dvalues= references.
+    // and the Dvalues= references. Labels belong to facets: without Facets=
+    // there is nothing to label, and the facet check reports that (error 34).
+    if (a.arrays.nfacets > 0 && !labelssetup(a)) {
+        if (stopped(a)) return Flow::exit;
+        std::string place = a.report.outputline;
+        specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount,
+                   a.spec.specline);
+        return stopped(a) ? Flow::exit : Flow::halt;
+    }
     return stopped(a) ? Flow::exit : Flow::go;
 }
 
