@@ -6,6 +6,7 @@
 #include "analysis/run/analysis.h"
 #include "analysis/run/phases.h"
 #include "analysis/spec/labelsprocess.h"
+#include "analysis/spec/modelstep.h"
 #include "analysis/spec/specerrors.h"
 #include "analysis/spec/specprocess.h"
 #include "analysis/spec/specreader.h"
@@ -96,8 +97,9 @@ Flow specificationphase(Analysis& a) {
     f = specificationlines(a);
     if (f != Flow::go) return f;
 
-    // The set-up of what the lines declared comes here, in this order: the
-    // models, the rating scales read back, the model sizes.
+    // The set-up of what the lines declared: the models, the rating scales
+    // read back, the model sizes.
+    if (!modelstep(a)) return stopped(a) ? Flow::exit : refuseline(a);
 
     // With the data in the specification file, file 3 stays open at the first data line.
     if (a.spec.datainspec == 0) closeincludes(a);
