@@ -5,6 +5,7 @@
 #include "analysis/data/storestate.h"
 #include "analysis/data/textreader.h"
 #include "analysis/report/reportstate.h"
+#include "analysis/run/estimationstate.h"
 #include "analysis/run/host.h"
 #include "analysis/run/runcontrol.h"
 #include "analysis/spec/arrays.h"
@@ -35,6 +36,7 @@ struct Analysis {
 
     TextFiles textfiles;  // files read by the own text reader, by number
     ObservationStore store;  // work-file slots, the observation store and its passes
+    EstimationState estim;   // the estimation iterations and the subset connection
     platform::TempFolder temp;
     platform::StartedProcesses startedprocesses;
 };

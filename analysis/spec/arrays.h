@@ -1,6 +1,7 @@
 #pragma once
 // The analysis model as parallel arrays, one family per kind of index. Every
 // array is indexed from 0 up to its bound, both ends included.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,6 +73,11 @@ struct ModelArrays {
     std::vector<std::int32_t> modeldefinition, modelinstance;
     std::vector<std::int16_t> modeltype;
     std::vector<float> modelweight;
+    std::vector<std::int16_t> modelkeep;  // -1: keep unobserved intermediate categories ("K")
+
+    // Rating (or partial credit) scale= definitions, 0..nratingscales: name,
+    // type code, options, category list, Table 1 value, recode table
+    std::vector<std::array<std::string, 6>> ratingscales;
 
     // Per rating-scale instance, 0..ninstances
     std::vector<std::int32_t> instancemodel, instancescale, instanceterms;
@@ -97,7 +103,7 @@ struct ModelArrays {
     std::vector<std::int16_t> elemgroup, elemstatus, elemsubsetflag;
     std::vector<float> elemmeasure;
     std::vector<ElementStats> elemstats;
-    std::vector<std::string> elemsubsetcode;
+    std::vector<std::u16string> elemsubsetcode;  // one 16-bit code per subset
 };
 
 // Sizes the per-facet arrays to 0..nfacets (2 facets when none are given),
