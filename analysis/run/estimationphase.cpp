@@ -235,6 +235,7 @@ Flow iteration(Analysis& a) {
     }
     errorcheck(a);
     if (stopping(a)) return Flow::exit;
+    if (a.run.errornumber != 0) return Flow::halt;  // shown by errorcheck
     est.subsets.subsetchanged = 0;
     est.subsets.unassigned = 0;
     return Flow::go;
@@ -260,6 +261,7 @@ Flow estimationphase(Analysis& a) {
     recountscales(a);
     errorcheck(a);
     if (stopping(a)) return Flow::exit;
+    if (a.run.errornumber != 0) return Flow::halt;
 
     est.iterationcount = 0;
     est.recount = -1;

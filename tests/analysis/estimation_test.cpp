@@ -364,3 +364,24 @@ TEST(Estimation, SubsetMessages) {
         }
     }
 }
+
+TEST(Estimation, FinishDuringACheckingPassSkipsOnlyTheSubsetCheck) {
+    EstimRun r;
+    symmetric(r);
+    tight(r);
+    bool pressed = false;
+    r.host.onLine = [&](ScreenLine kind, const std::string& text) {
+        if (kind == ScreenLine::mark && text == "=" && !pressed) {
+            r.a.run.fastforward = -1;  // Ctrl+F at the first progress mark
+            pressed = true;
+        }
+    };
+    ASSERT_EQ(r.estimate(), Flow::go);
+    EXPECT_TRUE(r.showedline("#"));
+    EXPECT_EQ(r.a.subsetnote, "Warning (5)! Subset connection not verified");
+    EXPECT_EQ(r.a.settings.subsetmode, 0);
+    EXPECT_EQ(r.a.run.fastforward, 0);
+    EXPECT_NEAR(r.measure(1, 1), std::log(1.5f), 1e-4);  // the iterations went on
+    EXPECT_EQ(r.a.estim.subsets.nsubsets, 0);
+    EXPECT_TRUE(r.reported("Warning (5)! Subset connection not verified"));
+}
