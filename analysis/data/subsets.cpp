@@ -33,25 +33,53 @@ bool shares(const std::u16string& a, const std::u16string& b) {
     return std::any_of(b.begin(), b.end(), [&a](char16_t c) { return holds(a, c); });
 }
 
-// Adds 1 to the tally of subset n; a number outside the tally is not counted.
-void tallyup(std::vector<std::int32_t>& tally, std::int32_t n) {
-    if (n >= 1 && static_cast<std::size_t>(n) < tally.size()) tally[static_cast<std::size_t>(n)] += 1;
-}
+// How many of the observation's elements lie in each subset: counts kept in
+// the table's work vector, with the subsets touched listed, so that a join
+// costs work by its elements and not by the size of the table.
+class Tally {
+public:
+    Tally(std::vector<std::int32_t>& counts, std::int32_t upperbound) : counts_(counts) {
+        counts_.resize(static_cast<std::size_t>(upperbound) + 1, 0);
+    }
+    ~Tally() {
+        for (std::int32_t n : touched_) counts_[static_cast<std::size_t>(n)] = 0;
+    }
+    Tally(const Tally&) = delete;
+    Tally& operator=(const Tally&) = delete;
+
+    // A number outside the table is not counted.
+    void up(std::int32_t n) {
+        if (n >= 1 && static_cast<std::size_t>(n) < counts_.size()) set(n, counts_[static_cast<std::size_t>(n)] + 1);
+    }
+    void set(std::int32_t n, std::int32_t value) {
+        std::int32_t& c = counts_[static_cast<std::size_t>(n)];
+        if (c == 0) touched_.push_back(n);
+        c = value;
+    }
+    std::int32_t at(std::int32_t n) const { return counts_[static_cast<std::size_t>(n)]; }
+    bool inside(std::int32_t n) const { return n >= 1 && static_cast<std::size_t>(n) < counts_.size(); }
+    // The subsets counted so far (a copy: marking may add more).
+    std::vector<std::int32_t> touched() const { return touched_; }
+
+private:
+    std::vector<std::int32_t>& counts_;
+    std::vector<std::int32_t> touched_;
+};
 
 // Marks the roots of the element's codes in the tally, rewriting its codes to
 // their roots on the way.
-void subsetmark(SubsetTable& t, ModelArrays& m, std::int32_t e, std::vector<std::int32_t>& tally) {
+void subsetmark(SubsetTable& t, ModelArrays& m, std::int32_t e, Tally& tally) {
     std::u16string& s = m.elemsubsetcode[static_cast<std::size_t>(e)];
     if (s.empty()) return;
     if (s.size() == 1) {
         const std::int32_t r = subsetroot(t, subsetdecode(s[0]));
         if (r != subsetdecode(s[0])) s = std::u16string(1, subsetencode(r));
-        tallyup(tally, r);
+        tally.up(r);
         return;
     }
     bool allroots = std::all_of(s.rbegin(), s.rend(), [&t](char16_t c) { return isroot(t, subsetdecode(c)); });
     if (allroots) {
-        for (auto c = s.rbegin(); c != s.rend(); ++c) tallyup(tally, subsetdecode(*c));
+        for (auto c = s.rbegin(); c != s.rend(); ++c) tally.up(subsetdecode(*c));
         return;
     }
     std::u16string resolved;
@@ -60,7 +88,7 @@ void subsetmark(SubsetTable& t, ModelArrays& m, std::int32_t e, std::vector<std:
         const char16_t code = subsetencode(r);
         if (!holds(resolved, code)) {
             resolved += code;
-            tallyup(tally, r);
+            tally.up(r);
         }
     }
     s = resolved;
@@ -195,7 +223,7 @@ void subsetjoin(SubsetTable& t, ModelArrays& m) {
                 break;
             }
 
-    std::vector<std::int32_t> tally(static_cast<std::size_t>(t.upperbound()) + 1, 0);
+    Tally tally(t.tallywork, t.upperbound());
     std::vector<std::int32_t> listed(static_cast<std::size_t>(np) + 1, 0);
     std::int32_t k = 0;
     for (std::int32_t i = 1; i <= np; ++i) {
@@ -223,9 +251,12 @@ void subsetjoin(SubsetTable& t, ModelArrays& m) {
         return;
     }
     // Subsets holding all the elements or all but one are treated alike.
-    for (std::int32_t& c : tally)
-        if (c == k - 1) c = k;
-    const bool found = std::find(tally.begin() + 1, tally.end(), k) != tally.end();
+    const std::vector<std::int32_t> counted = tally.touched();
+    bool found = false;
+    for (std::int32_t n : counted) {
+        if (tally.at(n) == k - 1) tally.set(n, k);
+        found = found || tally.at(n) == k;
+    }
     if (!found) {
         const std::int32_t q = newsubset(t);
         if (q == 0) {
@@ -238,21 +269,21 @@ void subsetjoin(SubsetTable& t, ModelArrays& m) {
         return;
     }
     // Every subset on the way from a marked subset to its root is marked too.
-    const std::int32_t ub = static_cast<std::int32_t>(tally.size()) - 1;
-    for (std::int32_t n = 1; n <= ub; ++n) {
-        if (tally[static_cast<std::size_t>(n)] != k) continue;
+    for (std::int32_t n : counted) {
+        if (tally.at(n) != k) continue;
         std::int32_t x = n;
-        std::int32_t steps = ub;
+        std::int32_t steps = t.upperbound();
         while (insubsets(t, x) && t.subsetlinks[static_cast<std::size_t>(x)] > 0 && steps-- > 0) {
             x = t.subsetlinks[static_cast<std::size_t>(x)];
-            if (x <= ub) tally[static_cast<std::size_t>(x)] = k;
+            if (tally.inside(x)) tally.set(x, k);
         }
     }
+    const std::vector<std::int32_t> marked = tally.touched();
     std::int32_t q = 0;
-    for (std::int32_t n = 1; n <= ub && q == 0; ++n)
-        if (tally[static_cast<std::size_t>(n)] == k) q = n;
-    for (std::int32_t r = q + 1; r <= ub; ++r) {
-        if (tally[static_cast<std::size_t>(r)] != k) continue;
+    for (std::int32_t n : marked)
+        if (tally.at(n) == k && (q == 0 || n < q)) q = n;
+    for (std::int32_t r : marked) {
+        if (r == q || tally.at(r) != k) continue;
         std::int16_t& link = t.subsetlinks[static_cast<std::size_t>(r)];
         if (link != q) {
             link = static_cast<std::int16_t>(q);

@@ -23,6 +23,7 @@ struct SubsetTable {
     std::int32_t unassigned = 0;      // unassignedpoints: observations left without a subset
     std::int16_t subsetchanged = 0;   // -1 a join changed something, -2 a consolidation did
     std::vector<std::int32_t> subsetrenumber;  // per subset number, its consecutive number
+    std::vector<std::int32_t> tallywork;       // a join's counts per subset, all 0 between joins
 
     std::int32_t upperbound() const { return static_cast<std::int32_t>(subsetlinks.size()) - 1; }
 };

@@ -385,3 +385,36 @@ TEST(Estimation, FinishDuringACheckingPassSkipsOnlyTheSubsetCheck) {
     EXPECT_EQ(r.a.estim.subsets.nsubsets, 0);
     EXPECT_TRUE(r.reported("Warning (5)! Subset connection not verified"));
 }
+
+TEST(Estimation, EqualWeightsGiveTheSameMeasures) {
+    std::vector<float> measures[2];
+    for (int weighted : {0, 1}) {
+        EstimRun r;
+        r.facets({{"Persons", 6, -1, -1}, {"Items", 4}});
+        r.scale(0, 1, "D");
+        const int answers[6][4] = {{1, 0, 0, 0}, {1, 1, 0, 0}, {1, 0, 1, 0}, {1, 1, 1, 0}, {0, 1, 1, 1}, {1, 1, 0, 1}};
+        auto data = test::dichotomies(r, 6, 4, [&](int i, int j) { return answers[i - 1][j - 1] == 1; });
+        for (test::EstimObs& o : data) o.weight = weighted ? 2.0f : 1.0f;
+        r.store(data);
+        tight(r);
+        ASSERT_EQ(r.estimate(), Flow::go);
+        EXPECT_EQ(r.a.estim.weightsused, weighted);
+        EXPECT_EQ(r.a.arrays.elemstats[1].minweight, weighted ? 2.0f : 1.0f);
+        EXPECT_EQ(r.a.arrays.elemstats[1].count, weighted ? 8.0f : 4.0f);
+        for (std::int32_t e = 1; e <= 10; ++e) measures[weighted].push_back(r.a.arrays.elemmeasure[static_cast<std::size_t>(e)]);
+    }
+    for (std::size_t e = 0; e < measures[0].size(); ++e) EXPECT_NEAR(measures[1][e], measures[0][e], 1e-3) << e;
+}
+
+TEST(Estimation, PriorityLevelsEstimateTheirFacetsInTurn) {
+    EstimRun r;
+    r.facets({{"Persons", 10, -1, -1, " ", 1}, {"Items", 5, 0, 0, " ", 2}});
+    r.scale(0, 1, "D");
+    r.store(test::dichotomies(r, 10, 5, [](int i, int j) { return (j - i + 10) % 5 < 3; }));
+    tight(r);
+    ASSERT_EQ(r.estimate(), Flow::go);
+    EXPECT_TRUE(r.reported(" Priority: 2"));
+    EXPECT_EQ(r.a.estim.prioritysteps, 1);
+    EXPECT_NEAR(r.measure(1, 1), std::log(1.5f), 1e-4);
+    EXPECT_NEAR(r.measure(2, 1), 0.0f, 1e-4);
+}

@@ -66,7 +66,9 @@ TEST(FacetUpdate, StatusesFromTheScores) {
         facetupdate(r.a, 2);
         EXPECT_EQ(r.status(2, 1), c.status) << c.sums.s << " of " << c.sums.n;
         EXPECT_EQ(r.a.estim.recount != 0, c.recount);
-        if (c.status == 0 || c.status == -4) EXPECT_EQ(r.measure(2, 1), 0.0f);
+        if (c.status == 0 || c.status == -4) {
+            EXPECT_EQ(r.measure(2, 1), 0.0f);
+        }
     }
 }
 
