@@ -95,7 +95,7 @@ void phasecontrol(Analysis& a) {
 }
 
 // Clears the sums of the coming pass.
-void clearsums(Analysis& a) {
+void clearpasssums(Analysis& a) {
     EstimationState& est = a.estim;
     ModelArrays& m = a.arrays;
     const bool recount = est.recount != 0;
@@ -168,7 +168,7 @@ Flow iteration(Analysis& a) {
     EstimationState& est = a.estim;
     ModelArrays& m = a.arrays;
 
-    clearsums(a);
+    clearpasssums(a);
     est.newtonstep = a.run.newton;
     est.rangewarned = 0;
     phasecontrol(a);

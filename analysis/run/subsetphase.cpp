@@ -8,6 +8,7 @@ namespace kelvor {
 // The subset message after Table 3: "Subset connection O.K.", the disjoint
 // subsets, or why the connection was not verified.
 Flow subsetphase(Analysis& a) {
+    if (a.store.obscount <= 0) return Flow::go;  // nothing was estimated
     SubsetTable& t = a.estim.subsets;
     if (a.subsetnote.find("verified") != std::string::npos) {
         t.nsubsets = 0;
