@@ -83,11 +83,11 @@ TEST(ModelsKeyword, StatementsAndDefinitionsReachTheirTables) {
     EXPECT_EQ(t.modellines, (std::vector<std::int64_t>{3, 4, 5}));
 
     ASSERT_EQ(m.nratingscales, 1);
-    ASSERT_EQ(t.ratingscales.size(), 2u);
-    EXPECT_EQ(t.ratingscales[0][kScaleName], "LIKERT");
-    EXPECT_EQ(t.ratingscales[0][kScaleCode], "R5");
-    EXPECT_EQ(t.ratingscales[0][kScaleOptions], "S,O");
-    EXPECT_EQ(t.ratingscales[1][kScaleCode], "R3");
+    ASSERT_EQ(r.a.arrays.ratingscales.size(), 2u);
+    EXPECT_EQ(r.a.arrays.ratingscales[0][kScaleName], "LIKERT");
+    EXPECT_EQ(r.a.arrays.ratingscales[0][kScaleCode], "R5");
+    EXPECT_EQ(r.a.arrays.ratingscales[0][kScaleOptions], "S,O");
+    EXPECT_EQ(r.a.arrays.ratingscales[1][kScaleCode], "R3");
 
     // Before the data: the statements matched to their definitions. Of the
     // two named LIKERT, the search (1..2, middle 1.5 to the even 2) meets the
