@@ -1,15 +1,17 @@
 // Data= and the keywords followed by list lines: Labels=, Model=, Rating (or
 // partial credit) scale=, Dvalues=, Glabel= and Esubtotals=. Each reads its
 // own list and leaves the line that ended it in `fields`: a keyword line is
-// interpreted next, any other line is dropped by the next read. The lines of
-// Models=, Dvalues=, Glabel= and Esubtotals= are kept for the model set-up
-// after the specification, the Labels= lines for the labels processing and
-// the rating-scale records for the scale set-up.
+// interpreted next, any other line is dropped by the next read. The Model=
+// statements and the rating-scale records go to their scratch files for the
+// model set-up after the specification, the Labels= lines to the labels
+// processing; the Esubtotals= lines are kept for its own reader.
 #include "analysis/data/utf8text.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
+#include "analysis/spec/modelsetup.h"
+#include "analysis/spec/modeltables.h"
 #include "analysis/spec/scalelist.h"
 #include "analysis/spec/specreader.h"
 #include "analysis/spec/valuecodes.h"
@@ -83,6 +85,90 @@ bool valuelist(Analysis& a, const KeywordCall& k) {
     return true;
 }
 
+bool refuse(Analysis& a, std::int16_t error) {
+    a.run.errornumber = error;
+    return false;
+}
+
+// A whole number from a value: evaluated, rounded halves to even, and within
+// low..high before it is converted.
+bool wholevalue(Analysis& a, std::int32_t n, long long low, long long high, long long& result,
+                bool& inrange) {
+    float v = 0;
+    if (!specnumber(a, specvalue(a, n), v)) return false;
+    inrange = wholenumber(v, low, high, result);
+    return true;
+}
+
+// A weight written as a number: blanks around it, a sign, digits with at most
+// one decimal point, and an exponent written E or D.
+bool numerictext(const std::string& text) {
+    std::size_t i = text.find_first_not_of(' ');
+    const std::size_t end = text.find_last_not_of(' ');
+    if (i == std::string::npos) return false;
+    auto digit = [&](std::size_t k) { return k <= end && text[k] >= '0' && text[k] <= '9'; };
+    if (text[i] == '+' || text[i] == '-') ++i;
+    bool digits = false, point = false;
+    for (; i <= end; ++i) {
+        if (digit(i)) {
+            digits = true;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return false;
+    if (i <= end && std::string("EeDd").find(text[i]) != std::string::npos) {
+        ++i;
+        if (i <= end && (text[i] == '+' || text[i] == '-')) ++i;
+        if (!digit(i)) return false;
+        while (digit(i)) ++i;
+    }
+    return i > end;
+}
+
+// One Dvalues= line: facet and value, or facet, source position, start and
+// length of the characters of the source's element label ("$G": its group).
+bool dvaluesline(Analysis& a) {
+    ModelArrays& r = a.arrays;
+    long long d = 0;
+    bool inrange = false;
+    if (!wholevalue(a, 1, 1, r.nfacets, d, inrange)) return false;
+    // A facet beyond the data positions would have no place in the position
+    // tables: refused like a facet beyond Facets=.
+    if (a.spec.splitlast > 4 || !inrange || d > r.datafacets || specvalue(a, 2).empty() ||
+        static_cast<std::size_t>(d) >= r.dvaluetext.size())
+        return refuse(a, 54);
+    const auto p = static_cast<std::size_t>(d);
+    r.dvaluetext[p] = specvalue(a, 2);
+    if (specvalue(a, 3).empty()) {
+        a.settings.dvalues += specvalue(a, 1) + "," + specvalue(a, 2) + "\x01";
+        return true;
+    }
+    long long source = 0;
+    if (!wholevalue(a, 2, 1, r.datafacets, source, inrange)) return false;
+    if (!inrange || source == d) return refuse(a, 59);
+    r.dvaluesource[p] = static_cast<std::int16_t>(source);
+    const std::string& third = specvalue(a, 3);
+    if (third.size() >= 2 && third[0] == '$' && asciiupper(third[1]) == 'G') {
+        r.dvaluestart[p] = -1;
+        r.dvaluelength[p] = 0;
+    } else {
+        long long start = 0, length = 0;
+        bool startok = false, lengthok = false;
+        if (!wholevalue(a, 3, 1, 32767, start, startok)) return false;
+        if (!wholevalue(a, 4, 1, 32767, length, lengthok)) return false;
+        if (!startok || !lengthok) return refuse(a, 59);
+        r.dvaluestart[p] = static_cast<std::int16_t>(start);
+        r.dvaluelength[p] = static_cast<std::int16_t>(length);
+    }
+    r.dvaluesranges = 1;
+    a.settings.dvalues += specvalue(a, 1) + "," + specvalue(a, 2) + "," + specvalue(a, 3) + "," +
+                          specvalue(a, 4) + "\x01";
+    return true;
+}
+
 }  // namespace
 
 bool datakeyword(Analysis& a, KeywordCall&) {
@@ -142,14 +228,34 @@ bool labelskeyword(Analysis& a, KeywordCall&) {
     return true;
 }
 
-bool modelkeyword(Analysis& a, KeywordCall& k) {
+bool modelkeyword(Analysis& a, KeywordCall&) {
     SpecState& s = a.spec;
+    ModelArrays& r = a.arrays;
     if (refusedoncommandline(a)) return false;
+    if (r.nfacets == 0) return refuse(a, 34);
+    if (r.activepositions == 0) {
+        facetorder(a);
+        if (specstopping(a)) return true;
+    }
     if (s.splitlast <= 1 && specvalue(a, 1).empty()) {
         if (!nextlistentry(a)) return endofreading(a);
     }
+    if (!scratchpath(a, a.models.modelsfile, "Models")) return true;
+    const auto scale = static_cast<std::size_t>(r.scalefield);
+    const auto weight = static_cast<std::size_t>(r.weightfield);
+    const auto last = static_cast<std::size_t>(r.lastfield);
     while (s.splitlast >= 1 && (s.fields[0].empty() || keywordstarts(a, "M")) && s.fields[1] != "*") {
-        recordline(a, k);
+        ++r.nmodels;
+        if (s.splitlast > r.lastfield) return refuse(a, 5);
+        if (static_cast<std::size_t>(s.splitlast) < scale) return refuse(a, 11);
+        if (s.fields.size() <= last) s.fields.resize(last + 1);
+        if (static_cast<std::size_t>(s.splitlast) < weight) s.fields[weight] = "1";
+        if (static_cast<std::size_t>(s.splitlast) < last) s.fields[last].clear();
+        s.splitlast = r.lastfield;
+        if (!s.fields[weight].empty() && !numerictext(s.fields[weight])) return refuse(a, 60);
+        std::string line;
+        for (std::size_t f = 1; f <= last; ++f) line += s.fields[f] + kFieldEnd;
+        if (!appendscratchline(a, a.models.modelsfile, line)) return true;
         if (!nextlistentry(a)) return endofreading(a);
     }
     return true;
@@ -159,6 +265,7 @@ bool ratingscalekeyword(Analysis& a, KeywordCall&) {
     SpecState& s = a.spec;
     if (refusedoncommandline(a)) return false;
     clearmark(a, kRatingScaleKeyword);
+    if (a.arrays.nratingscales == -1 && !scratchpath(a, a.models.scalesfile, "Scales")) return true;
     ++a.arrays.nratingscales;
     std::int16_t type = 0, count = 0;
     if (int error = scaletypecode(specvalue(a, 2), type, count, 9, 255); error != 0) {
@@ -168,6 +275,7 @@ bool ratingscalekeyword(Analysis& a, KeywordCall&) {
     std::string record;
     if (!scalelist(a, count, record)) return endofreading(a);
     s.scalerecords.push_back(record);
+    if (!appendscratchline(a, a.models.scalesfile, record)) return true;
     // The "*" lines that close the definition.
     while (s.splitlast >= 1 && s.fields[0].empty() && s.fields[1] == "*") {
         readspecfields(a);
@@ -177,17 +285,37 @@ bool ratingscalekeyword(Analysis& a, KeywordCall&) {
     return true;
 }
 
-bool dvalueskeyword(Analysis& a, KeywordCall& k) { return valuelist(a, k); }
+bool dvalueskeyword(Analysis& a, KeywordCall&) {
+    SpecState& s = a.spec;
+    if (a.arrays.nfacets == 0) return refuse(a, 34);
+    if (a.arrays.activepositions == 0) {
+        facetorder(a);
+        if (specstopping(a)) return true;
+    }
+    if (specvalue(a, 1).empty() || specvalue(a, 1) == "*") {
+        if (!nextnonempty(a)) return endofreading(a);
+        if (!s.fields[0].empty()) return true;
+    }
+    do {
+        if (!dvaluesline(a)) return false;
+        if (!nextnonempty(a)) return endofreading(a);
+    } while (s.fields[0].empty() && s.fields[1] != "*");
+    return true;
+}
 
 bool esubtotalskeyword(Analysis& a, KeywordCall& k) { return valuelist(a, k); }
 
-bool glabelkeyword(Analysis& a, KeywordCall& k) {
+bool glabelkeyword(Analysis& a, KeywordCall&) {
     SpecState& s = a.spec;
+    std::string& glabels = a.settings.glabel;
     if (specvalue(a, 1).empty() && specvalue(a, 2).empty() && specvalue(a, 3).empty()) {
         if (!nextlistentry(a)) return endofreading(a);
     }
     while (s.splitlast >= 1 && (s.fields[0].empty() || keywordstarts(a, "GL")) && s.fields[1] != "*") {
-        recordline(a, k);
+        if (specvalue(a, 1).empty() || specvalue(a, 2).empty() || specvalue(a, 3).empty()) return refuse(a, 65);
+        // The first label given for a facet and group stays.
+        const std::string key = "\x01" + specvalue(a, 1) + "\x02" + specvalue(a, 2) + "\x03";
+        if (glabels.find(key) == std::string::npos) glabels += key + specvalue(a, 3) + "\x04";
         if (!nextlistentry(a)) return endofreading(a);
     }
     clearmark(a, kGlabelKeyword);

@@ -274,16 +274,16 @@ TEST(SpecProcess, RefusedExtraSpecificationsHaveNoLineNumber) {
 
 TEST(SpecProcess, AListGivenOnTheCommandLineEndsWithItsItem) {
     SpecRun r;
-    EXPECT_EQ(r.run("5,1\nTitle = t", "Dvalues=2,1 "), Flow::halt);
+    EXPECT_EQ(r.run("5,1\nTitle = t", "Facets=2 Dvalues=2,1 "), Flow::halt);
     // The first line of the file is not taken into the list: it is read as a
     // line of its own, and refused.
-    ASSERT_EQ(r.a.spec.keywordrecords.size(), 1u);
-    EXPECT_EQ(r.a.spec.keywordrecords[0].values, (std::vector<std::string>{"", "2", "1"}));
+    EXPECT_EQ(r.a.settings.dvalues, "2,1\x01");
     EXPECT_EQ(r.a.spec.linecount, 1);
 
     SpecRun s;
     EXPECT_EQ(s.run("Title = t", "Glabel=1,2,x Esubtotals=2,1 "), Flow::go);
-    EXPECT_EQ(s.a.spec.keywordrecords.size(), 2u);
+    EXPECT_EQ(s.a.settings.glabel, "\x01" "1\x02" "2\x03" "x\x04");
+    EXPECT_EQ(s.a.spec.keywordrecords.size(), 1u);
     EXPECT_EQ(s.a.settings.title, "t 2024-01-02 03:04:05");
 }
 
