@@ -118,8 +118,8 @@ bool positions(Analysis& a, Lines& out) {
             if (!out.report("*")) return false;
         }
     }
-    // TODO(labels): with Esubtotals= given (`esubtotalsflag` not empty), its
-    // block here: esubtotalslines(a, 1004).
+    // TODO(report): with Esubtotals= given (`a.labels.esubtotalsflag` not
+    // empty), its block goes here: esubtotalslines(a, 1004).
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "analysis/run/banner.h"
 #include "analysis/run/keypoll.h"
 #include "analysis/run/phases.h"
+#include "analysis/spec/matchmodels.h"
 #include "analysis/spec/modeltables.h"
 #include "analysis/spec/specerrors.h"
 
@@ -47,7 +48,9 @@ Flow reportopening(Analysis& a) {
         facetorder(a);
         if (stopped(a)) return Flow::exit;
     }
-    // TODO(models): matchmodels(a); a refusal takes the error report path.
+    matchmodels(a);
+    if (stopped(a)) return Flow::exit;
+    if (a.run.errornumber != 0) return refuse(a, a.run.errornumber);
 
     // With Table 1 switched off neither the banner nor the table reaches the report.
     a.report.reportdefault = "N";

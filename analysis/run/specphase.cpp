@@ -8,9 +8,8 @@
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
 #include "analysis/run/phases.h"
-#include "analysis/spec/modelsetup.h"
-#include "analysis/spec/modelsizes.h"
-#include "analysis/spec/scalefileread.h"
+#include "analysis/spec/labelsprocess.h"
+#include "analysis/spec/modelstep.h"
 #include "analysis/spec/specerrors.h"
 #include "analysis/spec/specprocess.h"
 #include "analysis/spec/specreader.h"
@@ -78,28 +77,19 @@ std::int16_t dvaluesreferences(ModelArrays& r) {
 // element identifiers and the Dvalues= references.
 Flow setupafterreading(Analysis& a) {
     RunControl& run = a.run;
-    modelsetup(a);
-    if (stopped(a)) return Flow::exit;
-    if (run.errornumber != 0) return refuseline(a);
-    if (a.arrays.nratingscales >= 0) {
-        scalefileread(a);
-        if (stopped(a)) return Flow::exit;
-        if (run.errornumber != 0) return refuseline(a);
-    }
-    modelsizes(a);
-    if (stopped(a)) return Flow::exit;
+    if (!modelstep(a)) return stopped(a) ? Flow::exit : refuseline(a);
 
     // With the data in the specification file, file 3 stays open at the first data line.
     if (a.spec.datainspec == 0) closeincludes(a);
     if (stopped(a)) return Flow::exit;
 
-    // TODO(labels): labelsprocess(a), with `linecount` kept around it; a
-    // refusal takes the error report path with the place it leaves in
-    // `outputline`.
-    // TODO(labels): `groupwarning` not 0: warnline "Warning (13)! Measure values
-    // specified for elements in group-anchored facet" + numbertext(facet) +
-    // " without a group number".
-    // TODO(labels): `labelsflag` "N" with no element slots: error 20.
+    // Labels belong to facets: without Facets= there is nothing to label, and
+    // the facet check reports that (error 34).
+    if (a.arrays.nfacets > 0 && !labelssetup(a)) {
+        if (stopped(a)) return Flow::exit;
+        return refuseline(a, a.report.outputline);
+    }
+
     // TODO(data): delementsparse(a).
 
     if (!a.settings.dvalues.empty()) {

@@ -1,16 +1,15 @@
-// Data= and the keywords followed by list lines: Labels=, Model=, Rating (or
-// partial credit) scale=, Dvalues=, Glabel= and Esubtotals=. Each reads its
-// own list and leaves the line that ended it in `fields`: a keyword line is
-// interpreted next, any other line is dropped by the next read. The Model=
-// statements and the rating-scale records go to their scratch files for the
-// model set-up after the specification, the Labels= lines to the labels
-// processing; the Esubtotals= lines are kept for its own reader.
+// Data= and the keywords followed by list lines: Model=, Rating (or partial
+// credit) scale=, Dvalues= and Glabel= (Labels= and Esubtotals= have files of
+// their own). Each reads its own list and leaves the line that ended it in
+// `fields`: a keyword line is interpreted next, any other line is dropped by
+// the next read. The lines of Models= are kept for the model set-up after the
+// specification, the rating-scale records for the scale set-up; Dvalues= and
+// Glabel= take effect as they are read.
 #include "analysis/data/utf8text.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
-#include "analysis/spec/modelsetup.h"
 #include "analysis/spec/modeltables.h"
 #include "analysis/spec/scalelist.h"
 #include "analysis/spec/specreader.h"
@@ -22,7 +21,6 @@ namespace kelvor {
 namespace {
 
 constexpr std::int16_t kDataKeyword = 4;
-constexpr std::int16_t kLabelsKeyword = 12;
 constexpr std::int16_t kRatingScaleKeyword = 18;
 constexpr std::int16_t kGlabelKeyword = 56;
 
@@ -69,22 +67,6 @@ bool nextnonempty(Analysis& a) {
 // The refusal of a handler whose reading stopped: no refusal on a stop.
 bool endofreading(const Analysis& a) { return specstopping(a); }
 
-// The list form of Dvalues= and Esubtotals=: entries on the keyword line or,
-// when its first value is empty or "*", on the lines after it, up to a "*"
-// line or a keyword line.
-bool valuelist(Analysis& a, const KeywordCall& k) {
-    SpecState& s = a.spec;
-    if (specvalue(a, 1).empty() || specvalue(a, 1) == "*") {
-        if (!nextnonempty(a)) return endofreading(a);
-        if (!s.fields[0].empty()) return true;
-    }
-    do {
-        recordline(a, k);
-        if (!nextnonempty(a)) return endofreading(a);
-    } while (s.fields[0].empty() && s.fields[1] != "*");
-    return true;
-}
-
 bool refuse(Analysis& a, std::int16_t error) {
     a.run.errornumber = error;
     return false;
@@ -98,34 +80,6 @@ bool wholevalue(Analysis& a, std::int32_t n, long long low, long long high, long
     if (!specnumber(a, specvalue(a, n), v)) return false;
     inrange = wholenumber(v, low, high, result);
     return true;
-}
-
-// A weight written as a number: blanks around it, a sign, digits with at most
-// one decimal point, and an exponent written E or D.
-bool numerictext(const std::string& text) {
-    std::size_t i = text.find_first_not_of(' ');
-    const std::size_t end = text.find_last_not_of(' ');
-    if (i == std::string::npos) return false;
-    auto digit = [&](std::size_t k) { return k <= end && text[k] >= '0' && text[k] <= '9'; };
-    if (text[i] == '+' || text[i] == '-') ++i;
-    bool digits = false, point = false;
-    for (; i <= end; ++i) {
-        if (digit(i)) {
-            digits = true;
-        } else if (text[i] == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits) return false;
-    if (i <= end && std::string("EeDd").find(text[i]) != std::string::npos) {
-        ++i;
-        if (i <= end && (text[i] == '+' || text[i] == '-')) ++i;
-        if (!digit(i)) return false;
-        while (digit(i)) ++i;
-    }
-    return i > end;
 }
 
 // One Dvalues= line: facet and value, or facet, source position, start and
@@ -192,70 +146,14 @@ bool datakeyword(Analysis& a, KeywordCall&) {
     return true;
 }
 
-bool labelskeyword(Analysis& a, KeywordCall&) {
+bool modelkeyword(Analysis& a, KeywordCall& k) {
     SpecState& s = a.spec;
     if (refusedoncommandline(a)) return false;
-    if (s.labelsline != 0) {
-        a.run.errornumber = 70;
-        return false;
-    }
-    // A second Labels= line reaches this handler and is refused with its own
-    // error, rather than passed over while its list lines are misread.
-    clearmark(a, kLabelsKeyword);
-    s.labelsline = s.linecount;
-    s.labelsrecords.clear();
-    s.labelsrecords.push_back({s.linecount, s.specline});
-    nextlistline(a, s.collectcomments);
-    if (specstopping(a)) return true;
-    if (a.run.errornumber != 0) return false;
-    bool copied = false, closed = false;
-    while (!s.listline.empty() && std::string("0123456789*").find(s.listline[0]) != std::string::npos &&
-           s.specend == 0) {
-        closed = s.listline[0] == '*';
-        s.labelsrecords.push_back({s.linecount, s.listline});
-        copied = true;
-        nextlistline(a, s.collectcomments);
-        if (specstopping(a)) return true;
-        if (a.run.errornumber != 0) return false;
-    }
-    if (!copied || !closed) {
-        showline(a, " ");
-        warnline(a, "Warning (19)! at or near line" + numbertext(s.linecount) + " \"" + s.specline +
-                        "\" * or number = value expected");
-    }
-    if (s.specend != 0) s.listline.clear();
-    splitlistline(a);
-    return true;
-}
-
-bool modelkeyword(Analysis& a, KeywordCall&) {
-    SpecState& s = a.spec;
-    ModelArrays& r = a.arrays;
-    if (refusedoncommandline(a)) return false;
-    if (r.nfacets == 0) return refuse(a, 34);
-    if (r.activepositions == 0) {
-        facetorder(a);
-        if (specstopping(a)) return true;
-    }
     if (s.splitlast <= 1 && specvalue(a, 1).empty()) {
         if (!nextlistentry(a)) return endofreading(a);
     }
-    if (!scratchpath(a, a.models.modelsfile, "Models")) return true;
-    const auto scale = static_cast<std::size_t>(r.scalefield);
-    const auto weight = static_cast<std::size_t>(r.weightfield);
-    const auto last = static_cast<std::size_t>(r.lastfield);
     while (s.splitlast >= 1 && (s.fields[0].empty() || keywordstarts(a, "M")) && s.fields[1] != "*") {
-        ++r.nmodels;
-        if (s.splitlast > r.lastfield) return refuse(a, 5);
-        if (static_cast<std::size_t>(s.splitlast) < scale) return refuse(a, 11);
-        if (s.fields.size() <= last) s.fields.resize(last + 1);
-        if (static_cast<std::size_t>(s.splitlast) < weight) s.fields[weight] = "1";
-        if (static_cast<std::size_t>(s.splitlast) < last) s.fields[last].clear();
-        s.splitlast = r.lastfield;
-        if (!s.fields[weight].empty() && !numerictext(s.fields[weight])) return refuse(a, 60);
-        std::string line;
-        for (std::size_t f = 1; f <= last; ++f) line += s.fields[f] + kFieldEnd;
-        if (!appendscratchline(a, a.models.modelsfile, line)) return true;
+        recordline(a, k);
         if (!nextlistentry(a)) return endofreading(a);
     }
     return true;
@@ -265,7 +163,6 @@ bool ratingscalekeyword(Analysis& a, KeywordCall&) {
     SpecState& s = a.spec;
     if (refusedoncommandline(a)) return false;
     clearmark(a, kRatingScaleKeyword);
-    if (a.arrays.nratingscales == -1 && !scratchpath(a, a.models.scalesfile, "Scales")) return true;
     ++a.arrays.nratingscales;
     std::int16_t type = 0, count = 0;
     if (int error = scaletypecode(specvalue(a, 2), type, count, 9, 255); error != 0) {
@@ -275,7 +172,6 @@ bool ratingscalekeyword(Analysis& a, KeywordCall&) {
     std::string record;
     if (!scalelist(a, count, record)) return endofreading(a);
     s.scalerecords.push_back(record);
-    if (!appendscratchline(a, a.models.scalesfile, record)) return true;
     // The "*" lines that close the definition.
     while (s.splitlast >= 1 && s.fields[0].empty() && s.fields[1] == "*") {
         readspecfields(a);
@@ -302,8 +198,6 @@ bool dvalueskeyword(Analysis& a, KeywordCall&) {
     } while (s.fields[0].empty() && s.fields[1] != "*");
     return true;
 }
-
-bool esubtotalskeyword(Analysis& a, KeywordCall& k) { return valuelist(a, k); }
 
 bool glabelkeyword(Analysis& a, KeywordCall&) {
     SpecState& s = a.spec;

@@ -75,17 +75,20 @@ TEST(FacetKeywords, EnteredInDataPlacesTheFacets) {
     EXPECT_EQ(m.lastfield, 6);  // three terms, scale, weight, one more
     // Facets= gave 3 positions: the 4 positions of Entered= are warned about.
     EXPECT_TRUE(r.shown(ScreenLine::red, " Entered= has 4 facet positions. This must match Data="));
-    EXPECT_EQ(r.a.report.messages.size(), 2u);
+    EXPECT_FALSE(r.shown(ScreenLine::red, " Entered= has 3 active facet positions. This must match Models="));
 
     SpecRun order;
     ASSERT_EQ(order.run("Facets = 3\nEntered-in-data = 2, 1, 3\n"), Flow::go);
     EXPECT_EQ(order.a.models.enteredinorder, 0);
-    EXPECT_EQ(order.a.report.messages.size(), 1u);  // no warning: entry 0 stays empty
+    for (const auto& l : order.host.lines) EXPECT_EQ(l.second.find("Entered="), std::string::npos) << l.second;
 
     SpecRun repeat;
     ASSERT_EQ(repeat.run("Facets = 2\nEntered-in-data = 1, 2, 1\n"), Flow::go);
     EXPECT_EQ(repeat.a.arrays.enteredrepeat, -1);
-    EXPECT_EQ(repeat.a.report.messages,
+    // Held for Table 1, in the order they came.
+    const std::vector<std::string>& held = repeat.a.report.messages;
+    ASSERT_GE(held.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(held.begin(), held.begin() + 3),
               (std::vector<std::string>{"", " Entered= has 3 facet positions. This must match Data=",
                                         " Entered= has 3 active facet positions. This must match Models="}));
 
@@ -183,7 +186,6 @@ TEST(FacetKeywords, RefusedLines) {
         {"Facets = 2\nNegative = 1, 9", 2, 2},
         {"Non-center = 300", 2, 1},
         {"Inter-rater = 40000", 2, 1},
-        {"Model = ?,?,R", 34, 1},
         {"Facets = 2\nModel = ?,?,R,1,x,y", 5, 2},
         {"Facets = 2\nModel = ?,?", 11, 2},
         {"Facets = 2\nModel = ?,?,R,heavy", 60, 2},

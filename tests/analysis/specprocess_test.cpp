@@ -281,9 +281,13 @@ TEST(SpecProcess, AListGivenOnTheCommandLineEndsWithItsItem) {
     EXPECT_EQ(r.a.spec.linecount, 1);
 
     SpecRun s;
+    s.a.arrays.nfacets = 3;  // as a Facets= line would leave it
+    sizefacets(s.a.arrays);
     EXPECT_EQ(s.run("Title = t", "Glabel=1,2,x Esubtotals=2,1 "), Flow::go);
     EXPECT_EQ(s.a.settings.glabel, "\x01" "1\x02" "2\x03" "x\x04");
-    EXPECT_EQ(s.a.spec.keywordrecords.size(), 1u);
+    EXPECT_TRUE(s.a.spec.keywordrecords.empty());
+    EXPECT_EQ(s.a.arrays.esubtotals[2][1], 1);
+    EXPECT_EQ(s.a.labels.esubtotalsflag, "Y");
     EXPECT_EQ(s.a.settings.title, "t 2024-01-02 03:04:05");
 }
 

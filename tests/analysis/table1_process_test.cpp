@@ -16,6 +16,9 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
+// Element labels for two facets.
+const std::string kLabels = "Labels =\n1,Persons\n1-10\n*\n2,Items\n1=first\n2=second\n*\n";
+
 class TableOneRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,9 +57,9 @@ protected:
 }  // namespace
 
 TEST_F(TableOneRun, TheReportBeginsWithTheBannerTheDateAndTableOne) {
-    const Lines lines = run("Title = Two facets\nFacets = 2\nData = data.txt\n");
+    const Lines lines = run("Title = Two facets\nFacets = 2\n" + kLabels + "Data = data.txt\n");
     ASSERT_EQ(last.status, 0) << last.err;
-    ASSERT_GE(lines.size(), 38u);
+    ASSERT_GE(lines.size(), 40u);
     EXPECT_EQ(lines[0], kelvor::bannertext());
     const std::regex date(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
     EXPECT_TRUE(std::regex_match(lines[1], date)) << lines[1];
@@ -75,6 +78,8 @@ TEST_F(TableOneRun, TheReportBeginsWithTheBannerTheDateAndTableOne) {
         "Non-centered = 1",
         "Positive =  1",
         "Labels =",
+        " 1,Persons ; (elements = 10)",
+        " 2,Items ; (elements = 2)",
         "Model = ?,?,D,1",
         "",
         "; Output description",
@@ -111,7 +116,7 @@ TEST_F(TableOneRun, ExtraSpecificationsWinAndTheDuplicateIsAComment) {
 }
 
 TEST_F(TableOneRun, EnteredWarningsAreTheMessagesOfTableOne) {
-    const Lines lines = run("Facets = 2\nEntered-in-data = 1, 2, 1\nData = data.txt\n");
+    const Lines lines = run("Facets = 2\nEntered-in-data = 1, 2, 1\n" + kLabels + "Data = data.txt\n");
     ASSERT_EQ(last.status, 0) << last.err;
     EXPECT_EQ(block(lines, " Messages:"),
               (Lines{" Messages:", " Entered= has 3 facet positions. This must match Data=",
@@ -119,7 +124,8 @@ TEST_F(TableOneRun, EnteredWarningsAreTheMessagesOfTableOne) {
     EXPECT_EQ(block(lines, "; Data specification"),
               (Lines{"; Data specification", "Facets = 2, 3", "Entered-in-data = 1, 2, 1",
                      "Delements = N  ; element identifiers are element numbers", "Non-centered = 1",
-                     "Positive =  1", "Labels =", "Model = ?,?,?,D,1"}));
+                     "Positive =  1", "Labels =", " 1,Persons ; (elements = 10)", " 2,Items ; (elements = 2)",
+                     "Model = ?,?,?,D,1"}));
     // Shown in red as they came, and listed once.
     EXPECT_NE(last.err.find(" Entered= has 3 facet positions. This must match Data="), std::string::npos);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), " Entered= has 3 facet positions. This must match Data="), 1);
@@ -168,4 +174,15 @@ TEST_F(TableOneRun, RefusalsBeforeTableOne) {
         EXPECT_NE(last.out.find("Execution halted"), std::string::npos) << c.spec;
         for (const std::string& l : lines) EXPECT_EQ(l.find("Table 1"), std::string::npos) << l;
     }
+}
+
+TEST_F(TableOneRun, ARatingScaleNoModelUsesCarriesAWarning) {
+    const Lines lines = run("Facets = 2\nModels = ?,?,Used\nRating scale = unused, R3\n*\n"
+                            "Rating scale = used, R4\n*\n" + kLabels + "Data = data.txt\n");
+    ASSERT_EQ(last.status, 0) << last.err;
+    EXPECT_EQ(block(lines, "Model = ?,?,USED,1"),
+              (Lines{"Model = ?,?,USED,1",
+                     "Rating (or other) scale = UNUSED,R3,General,Ordinal ; Warning (3)! This is NOT referenced by a "
+                     "Model= specification",
+                     "Rating (or other) scale = USED,R4,General,Ordinal"}));
 }
