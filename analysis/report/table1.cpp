@@ -177,7 +177,7 @@ bool labels(Analysis& a, Lines& out) {
 
 bool models(Analysis& a, Lines& out) {
     const ModelArrays& r = a.arrays;
-    const auto& scales = a.models.ratingscales;
+    const auto& scales = a.arrays.ratingscales;
     std::vector<bool> used(scales.size(), false);
     for (std::int32_t m = 0; m <= r.nmodels; ++m) {
         const std::int32_t d = valueat(r.modeldefinition, m);

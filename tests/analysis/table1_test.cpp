@@ -215,10 +215,10 @@ TEST_F(TableOne, ModelsAndRatingScales) {
     models(statements);
     // Twelve definitions; statements use definitions 0 and 11.
     a.arrays.nratingscales = 11;
-    a.models.ratingscales.assign(12, {});
-    for (int d = 0; d < 12; ++d) a.models.ratingscales[d] = {"S" + std::to_string(d), "R3", "G,O", "", "", "", ""};
-    a.models.ratingscales[1] = {"KEPT", "R9", "S", "", "2", "", ""};
-    a.models.ratingscales[2] = {"B", "B3", "G,K", "", "", "", ""};
+    a.arrays.ratingscales.assign(12, {});
+    for (int d = 0; d < 12; ++d) a.arrays.ratingscales[d] = {"S" + std::to_string(d), "R3", "G,O", "", "", "", ""};
+    a.arrays.ratingscales[1] = {"KEPT", "R9", "S", "", "2", "", ""};
+    a.arrays.ratingscales[2] = {"B", "B3", "G,K", "", "", "", ""};
     a.arrays.modeldefinition[0] = 0;
     a.arrays.modeldefinition[5] = 11;
     const std::string unused = " ; Warning (3)! This is NOT referenced by a Model= specification";
