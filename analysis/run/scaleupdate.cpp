@@ -17,13 +17,6 @@ namespace kelvor {
 
 namespace {
 
-// ln a - ln b + ln c - ln d with each argument raised to the floor first.
-float logodds(float a, float b, float c, float d, float floor) {
-    const double m = floor;
-    return static_cast<float>(std::log(std::max<double>(a, m)) - std::log(std::max<double>(b, m)) +
-                              std::log(std::max<double>(c, m)) - std::log(std::max<double>(d, m)));
-}
-
 bool stopping(const Analysis& a) { return a.run.runstate == 2; }
 
 std::string scalelabel(Analysis& a, std::int32_t s) {
