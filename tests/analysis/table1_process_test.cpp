@@ -6,6 +6,7 @@
 
 #include "analysis/run/banner.h"
 #include "runminikel.h"
+#include "table1expected.h"
 
 namespace fs = std::filesystem;
 using kelvor::test::readfile;
@@ -63,7 +64,7 @@ TEST_F(TableOneRun, TheReportBeginsWithTheBannerTheDateAndTableOne) {
     EXPECT_EQ(lines[0], kelvor::bannertext());
     const std::regex date(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
     EXPECT_TRUE(std::regex_match(lines[1], date)) << lines[1];
-    const Lines expected = {
+    Lines expected = {
         "",
         "Two facets " + lines[1],
         "Table 1. Specifications from file \"" + dir + "/spec.txt\".",
@@ -81,28 +82,9 @@ TEST_F(TableOneRun, TheReportBeginsWithTheBannerTheDateAndTableOne) {
         " 1,Persons ; (elements = 10)",
         " 2,Items ; (elements = 2)",
         "Model = ?,?,D,1",
-        "",
-        "; Output description",
-        "Arrange tables in order = mN,fN,N",
-        "Bias/Interaction direction = plus ; ability, easiness, leniency: higher score = positive logit",
-        "Fair score = Mean",
-        "Pt-biserial = Measure",
-        "Heading lines in output data files = Y",
-        "Barchart = Yes",
-        "Total score for elements = Yes",
-        "T3onscreen show only one line on screen iteration report = Y",
-        "T4MAX maximum number of unexpected observations reported in Table 4 = 100",
-        "T7LGS show table 7 element list, group details, group summary = LGS",
-        "T8NBC show table 8 numbers-barcharts-curves = NBC",
-        "Unexpected observations reported if standardized residual >= 3",
-        "Usort unexpected observations sort order = u",
-        "WHexact - Wilson-Hilferty standardization = Y",
-        "",
-        "; Convergence control",
-        "Convergence = .5, .01, 0, 0",
-        "Iterations (maximum) = 0 ; unlimited",
-        "Xtreme scores adjusted by = .3, .5  ;(estimation, bias)",
     };
+    const Lines defaults = kelvor::test::tableonedefaulttail();
+    expected.insert(expected.end(), defaults.begin(), defaults.end());
     EXPECT_EQ(Lines(lines.begin() + 2, lines.begin() + 2 + static_cast<long>(expected.size())), expected);
     EXPECT_NE(last.out.find("Table 1. Specifications from file \"" + dir + "/spec.txt\"\n"), std::string::npos);
 }

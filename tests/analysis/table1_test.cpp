@@ -7,6 +7,7 @@
 #include "analysis/report/reportlines.h"
 #include "analysis/report/table1.h"
 #include "reportfixture.h"
+#include "table1expected.h"
 
 using namespace kelvor;
 using Lines = std::vector<std::string>;
@@ -75,7 +76,7 @@ protected:
 }  // namespace
 
 TEST_F(TableOne, TwoFacetsAndEveryOtherSettingAtItsDefault) {
-    const Lines expected = {
+    Lines expected = {
         "",
         "",
         "Table 1. Specifications from file \"" + path("spec.txt") + "\".",
@@ -90,28 +91,9 @@ TEST_F(TableOne, TwoFacetsAndEveryOtherSettingAtItsDefault) {
         "Non-centered = 1",
         "Positive =  1",
         "Labels =",
-        "",
-        "; Output description",
-        "Arrange tables in order = mN,fN,N",
-        "Bias/Interaction direction = plus ; ability, easiness, leniency: higher score = positive logit",
-        "Fair score = Mean",
-        "Pt-biserial = Measure",
-        "Heading lines in output data files = Y",
-        "Barchart = Yes",
-        "Total score for elements = Yes",
-        "T3onscreen show only one line on screen iteration report = Y",
-        "T4MAX maximum number of unexpected observations reported in Table 4 = 100",
-        "T7LGS show table 7 element list, group details, group summary = LGS",
-        "T8NBC show table 8 numbers-barcharts-curves = NBC",
-        "Unexpected observations reported if standardized residual >= 3",
-        "Usort unexpected observations sort order = u",
-        "WHexact - Wilson-Hilferty standardization = Y",
-        "",
-        "; Convergence control",
-        "Convergence = .5, .01, 0, 0",
-        "Iterations (maximum) = 0 ; unlimited",
-        "Xtreme scores adjusted by = .3, .5  ;(estimation, bias)",
     };
+    const Lines defaults = kelvor::test::tableonedefaulttail();
+    expected.insert(expected.end(), defaults.begin(), defaults.end());
     EXPECT_EQ(table(), expected);
     // The settings keep the forms the table gave them.
     EXPECT_EQ(a.settings.delements, "N  ; element identifiers are element numbers");
