@@ -5,6 +5,7 @@
 #include "analysis/data/storestate.h"
 #include "analysis/data/textreader.h"
 #include "analysis/report/reportstate.h"
+#include "analysis/report/tablestate.h"
 #include "analysis/run/host.h"
 #include "analysis/run/runcontrol.h"
 #include "analysis/spec/arrays.h"
@@ -26,6 +27,7 @@ struct Analysis {
     SpecState spec;
     ModelArrays arrays;
     ReportState report;
+    TableState tables;  // measurement and observation tables: layout, summary sets, Table 7
 
     // End-of-run notes and run facts
     std::string constraintnote, subsetnote;

@@ -31,6 +31,7 @@ struct ElementStats {
     float discrimination = 0;
     float tscore = 0;
     float tcount = 0;
+    std::int32_t targetlink = 0;  // element index counted in this one's place; -1 none, 0 null
 };
 
 struct ModelArrays {
