@@ -149,7 +149,7 @@ struct FacetListing {
         }
         if (!s.interrater.empty() && s.interrater[0] >= 1 && s.interrater[0] == facet &&
             (group == 0 || gmin == gmax)) {
-            const Table7Inputs& ir = a.tables.inputs;
+            const InterRaterStats& ir = a.irstats;
             std::string line = "Inter-Rater agreement opportunities: " + wholeoronedecimal(ir.iropportunities);
             if (ir.iropportunities > 0) {
                 line += "  Exact agreements: " + wholeoronedecimal(ir.irexact) + " = " +

@@ -6,7 +6,7 @@
 
 #include "analysis/report/errorreporter.h"
 #include "analysis/report/fixedwidth.h"
-#include "analysis/report/meansdrowspending.h"
+#include "analysis/report/meansdrows.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
@@ -65,7 +65,27 @@ void summaryrows(Analysis& a, std::int32_t facet, std::int32_t group, std::int32
             writeframe(a, "mid", 16);
             if (stopping(a)) return;
         }
-        meansdrows(a, static_cast<std::int16_t>(facet), static_cast<std::int16_t>(group));
+        MeanSdSets sets;
+        sets.estimcount = s.estim.count;
+        sets.estimmean = s.estim.means;
+        sets.estimsd = s.estimsd;
+        sets.scorecount = s.score.count;
+        sets.scoremean = s.score.means;
+        sets.scoresd = s.scoresd;
+        sets.measurecount = s.measure.count;
+        sets.measuremean = s.measure.means;
+        sets.measuresd = s.measuresd;
+        sets.respweight = s.resp.wtotal;
+        sets.respmean = s.resp.wmeans;
+        sets.respsd = s.respsd;
+        sets.respweighted = s.resp.weightsnoted != 0;
+        const TableLayout& t = a.tables.layout;
+        MeanSdLayout layout;
+        layout.summarypicture = t.summarypicture;
+        layout.elementwidth = t.elementwidth;
+        layout.elementsummary = s.elementsummary != 0;
+        layout.biasmode = a.settings.biasmode != 0;
+        meansdrows(a, sets, layout, static_cast<std::int16_t>(facet), static_cast<std::int16_t>(group));
     } catch (const std::exception& e) {
         internalerror(a, traptext("summaryrows", 0, 0, e.what()));
     }

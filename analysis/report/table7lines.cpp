@@ -143,8 +143,8 @@ void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) 
         std::string agreeobs, agreeexp;
         if (!s.interrater.empty() && s.interrater[0] >= 1 && s.interrater[0] == facet) {
             const std::int32_t k = e - at(m.facetlow, facet);
-            agreeobs = fixedsingle(at(ts.inputs.irobspct, k), 5, 1);
-            agreeexp = fixedsingle(at(ts.inputs.irexppct, k), 5, 1);
+            agreeobs = fixedsingle(at(a.irstats.irobspct, k), 5, 1);
+            agreeexp = fixedsingle(at(a.irstats.irexppct, k), 5, 1);
         }
         std::string subsettext;
         const std::string numbers = at(ts.inputs.subsettexts, e);

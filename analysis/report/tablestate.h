@@ -12,16 +12,11 @@
 
 namespace kelvor {
 
-// Values the run driver leaves for Table 7 after the estimation, the fit,
-// the subset check and the inter-rater step.
+// Values the run driver leaves for Table 7 after the estimation, the fit
+// and the subset check.
 struct Table7Inputs {
     std::int16_t weightedscores = 0;  // -1: the score columns are headed "Weightd"
     std::int32_t prioritysteps = 0;   // non-zero: headings name each facet's priority
-
-    // Inter-rater agreement of the first Inter-rater= facet.
-    double iropportunities = 0, irexact = 0, irexpected = 0;
-    // Per rater: element index minus the facet's `facetlow`.
-    std::vector<float> irobspct, irexppct;
 
     // Subsets: their number, and per element index the printable subset
     // numbers of its subset code (the numbers, each with its leading blank).

@@ -2,10 +2,13 @@
 // Everything one analysis run owns. One object per run, passed to every step.
 #include <string>
 
+#include "analysis/data/interrater.h"
+#include "analysis/data/pbscorr.h"
 #include "analysis/data/storestate.h"
 #include "analysis/data/textreader.h"
 #include "analysis/report/reportstate.h"
 #include "analysis/report/tablestate.h"
+#include "analysis/report/unexpected.h"
 #include "analysis/run/host.h"
 #include "analysis/run/runcontrol.h"
 #include "analysis/spec/arrays.h"
@@ -37,6 +40,9 @@ struct Analysis {
 
     TextFiles textfiles;  // files read by the own text reader, by number
     ObservationStore store;  // work-file slots, the observation store and its passes
+    PointBiserial pbs;       // point-biserial working sums
+    InterRaterStats irstats; // inter-rater agreement totals and per-rater percentages
+    UnexpectedList unexpectedlist;  // Table 4's unexpected responses
     platform::TempFolder temp;
     platform::StartedProcesses startedprocesses;
 };

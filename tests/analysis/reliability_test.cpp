@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "analysis/report/observationheading.h"
 #include "analysis/report/reliability.h"
 #include "table7fixture.h"
 
@@ -165,7 +166,7 @@ TEST(Reliability, RandomChiSquare) {
 
 TEST(Reliability, SummaryRowsSetTheDeviations) {
     test::Table7Fixture f;
-    f.a.tables.layout.columnpicture = "x--x";
+    observationheading(f.a, "Table 5");
     SummarySets& s = f.a.tables.sums;
     s.estim.count = 2;
     s.estim.sums[0] = 2;
@@ -183,5 +184,14 @@ TEST(Reliability, SummaryRowsSetTheDeviations) {
     EXPECT_DOUBLE_EQ(s.respsd[3], 0.5);
     EXPECT_EQ(s.measuresd[0], 0);  // a set without a count is left alone
     summaryrows(f.a, 1, 0, first);
-    EXPECT_EQ(f.lines(), std::vector<std::string>{"|--|"});
+    // Observation rows of four responses; the sample S.D. is .5 x sqrt(4/3).
+    const std::vector<std::string> rows = {
+        "|  .00   .00   .00   .00  .00 | Mean (Count: 4)    |",
+        "|  .00   .00   .00   .50  .00 | S.D. (Population)  |",
+        "|  .00   .00   .00   .58  .00 | S.D. (Sample)      |",
+    };
+    std::vector<std::string> expected = rows;
+    expected.push_back("|" + std::string(29, '-') + "+" + std::string(20, '-') + "|");
+    expected.insert(expected.end(), rows.begin(), rows.end());
+    EXPECT_EQ(f.lines(), expected);
 }

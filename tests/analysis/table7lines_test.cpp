@@ -129,8 +129,8 @@ TEST(Table7Lines, OptionalColumnsAndTheRecordStaysAsItWas) {
     f.a.arrays.facetcodes[1] = "G";
     f.a.settings.ptbiserial = "N";
     f.a.settings.interrater = {1};
-    f.a.tables.inputs.irobspct = {45.25f, 0, 0, 0};
-    f.a.tables.inputs.irexppct = {38.5f, 0, 0, 0};
+    f.a.irstats.irobspct = {45.25f, 0, 0, 0};
+    f.a.irstats.irexppct = {38.5f, 0, 0, 0};
     f.a.tables.inputs.nsubsets = 2;
     f.a.tables.inputs.subsettexts = {"", " 1 2", "", "", ""};
     f.a.arrays.elemsubsetflag[1] = -1;

@@ -1,5 +1,0 @@
-#include "analysis/report/meansdrowspending.h"
-
-namespace kelvor {
-void meansdrows(Analysis&, std::int16_t, std::int16_t) {}
-}  // namespace kelvor
