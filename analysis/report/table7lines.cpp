@@ -1,5 +1,6 @@
 #include "analysis/report/table7lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -85,7 +86,7 @@ double cutzstd(double value) { return std::trunc(value * 10.0) / 10.0; }
 
 void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) {
     try {
-        if (a.run.runstate == 2) return;
+        if (a.run.runstate == 2 || a.settings.biasmode != 0) return;
         const Settings& s = a.settings;
         const ModelArrays& m = a.arrays;
         TableState& ts = a.tables;
@@ -230,6 +231,77 @@ void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) 
         write(fill);
     } catch (const std::exception& ex) {
         internalerror(a, traptext("elementline", 0, 0, ex.what()));
+    }
+}
+
+void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
+    try {
+        if (a.run.runstate == 2) return;
+        const Settings& s = a.settings;
+        TableLayout& t = a.tables.layout;
+        SummarySets& sums = a.tables.sums;
+        const float r = 1.0f / (term.count == 0 ? 1.0f : term.count);
+        const float average = (term.observed - term.expected) * r;
+        if (term.count > 0) {
+            sums.score.values = {term.observed, term.count, term.expected, average, r};
+            runningstats5(sums.score);
+        }
+        std::string leftcell;
+        if (s.lefthand != 0) {
+            leftcell = t.celltext;
+            t.celltext.clear();
+        }
+        t.celltextleft = leftcell;
+
+        if (term.count != 0) {
+            const float measure = s.biasdirection * term.size;
+            const float tvalue = s.biasdirection * term.t;
+            std::fill(sums.estim.values.begin(), sums.estim.values.end(), 0.0);
+            sums.estim.values[0] = measure;
+            sums.estim.values[1] = term.se;
+            sums.estim.values[2] = term.infit;
+            sums.estim.values[4] = term.outfit;
+            sums.estim.values[8] = tvalue;
+            sums.estim.values[9] = static_cast<double>(tvalue) * tvalue;
+            runningstats13(sums.estim, sums.estimmse);
+            const bool listed =
+                (s.zscoresize != 0 && std::fabs(s.uscale * measure) >= s.zscoresize) ||
+                (s.zscoresize == 0 && s.zscoresig == 0) ||
+                (s.zscoresig != 0 && std::fabs(tvalue) >= s.zscoresig);
+            if (!listed) return;
+            if (!listing) repeatheading(a);
+            const float df = term.count - 1 < 1 ? 1.0f : term.count - 1;
+            std::string probability = fixedsingle(term.probability, 6, 4);
+            probability.erase(0, probability.find_first_not_of(' '));
+            LineFill fill{a, t.linepicture};
+            if (!fill.text(leftcell) || !fill.count(term.observed) || !fill.single(term.expected) ||
+                !fill.count(term.count) || !fill.text(fixedsingle(average, 6, 2)) ||
+                !fill.text(fixedsingle(s.uscale * measure, 6, s.udecimals)))
+                return;
+            const std::int32_t status = std::abs(term.status);
+            if (status == 2 || status == 3) {
+                // The mark stands in the blank after the bias size.
+                fill.line += status == 3 ? "<" : ">";
+                ++fill.position;
+            }
+            if (!fill.text(fixedsingle(s.uscale * term.se, 5, s.udecimals)) ||
+                !fill.text(fixedsingle(tvalue, 6, 2)) || !fill.text(fixedsingle(df, 6, 0)) ||
+                !fill.text(probability) || !fill.single(term.infit) || !fill.single(term.outfit) ||
+                !fill.text(t.celltext))
+                return;
+            fill.rest();
+            if (!listing) reportline(a, fill.line);
+            return;
+        }
+        if (!listing) repeatheading(a);
+        LineFill fill{a, t.statuspicture};
+        if (!fill.text(leftcell) || !fill.count(term.observed) || !fill.single(term.expected) ||
+            !fill.count(term.count) || !fill.text(statusword(term.status)) || !fill.text(t.celltext))
+            return;
+        fill.rest();
+        if (!listing) reportline(a, fill.line);
+    } catch (const std::exception& ex) {
+        internalerror(a, traptext("biaselementline", 0, 0, ex.what()));
     }
 }
 

@@ -273,3 +273,27 @@ TEST(MeasurementReport, OmitsFacetsWithoutLabelsAndStops) {
     measurementreport(f.a, "N");
     EXPECT_TRUE(f.lines().empty());
 }
+
+TEST(MeasurementReport, PriorityInTheHeadingAndUnobservedElements) {
+    test::Table7Fixture f;
+    std::vector<Elem> elems = examinees();
+    elems.push_back({1, 5, "Eve", 1, 0.25f, ElementStats{}});  // anchored, never observed
+    f.build({"Examinees"}, elems);
+    f.a.tables.inputs.prioritysteps = 1;
+    f.a.arrays.facetpriority[1] = 2;
+    measurementreport(f.a, "N");
+    f.a.settings.omitunobserved = "N";
+    measurementreport(f.a, "N");
+    const auto lines = f.lines();
+    EXPECT_EQ(titles(lines),
+              std::vector<std::string>(2, "Table 7.1.1  Examinees Measurement Report  (arranged by N)."
+                                          " Estimation priority: 2."));
+    int eve = 0;
+    for (const std::string& l : lines)
+        if (l.find(" 5 Eve ") != std::string::npos) {
+            ++eve;
+            EXPECT_EQ(l.substr(0, 49), "|     0       0       .00        A    .25       |");
+            EXPECT_NE(l.find("|Anchored"), std::string::npos);
+        }
+    EXPECT_EQ(eve, 1);  // only when unobserved elements are not omitted
+}

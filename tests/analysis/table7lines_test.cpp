@@ -169,3 +169,75 @@ TEST(Table7Lines, ZeroErrorsAndCountsGiveNoInfinities) {
     for (double v : s.score.means) EXPECT_TRUE(std::isfinite(v));
     EXPECT_NEAR(s.estim.means[9], 1e9, 1);
 }
+
+namespace {
+
+struct BiasFixture : test::Table7Fixture {
+    BiasFixture() {
+        build({"Examinees", "Items"}, {{1, 1, "Anna", -1, 0, {}}, {2, 1, "Item", -1, 0, {}}});
+        a.settings.biasmode = -1;
+        a.tables.layout.elementhead = "Sq Examinees Items";
+        a.tables.layout.biaselementhead = "Examinees";
+        a.tables.layout.columnpicture = columnlayout(a, 0);
+        a.tables.layout.celltext = "1 Anna 1 Item";
+    }
+};
+
+BiasTermValues term(std::int32_t status, float size) {
+    BiasTermValues v;
+    v.status = status;
+    v.observed = 12;
+    v.expected = 10.5f;
+    v.count = 6;
+    v.size = size;
+    v.se = 0.4f;
+    v.t = 1.875f;
+    v.infit = 1.1f;
+    v.outfit = 0.9f;
+    v.probability = 0.1196f;
+    return v;
+}
+
+}  // namespace
+
+TEST(Table7Lines, BiasTermLines) {
+    BiasFixture f;
+    biaselementline(f.a, term(-1, 0.75f), false);
+    f.a.tables.layout.celltext = "1 Anna 1 Item";
+    biaselementline(f.a, term(3, 0.75f), false);
+    f.a.tables.layout.celltext = "1 Anna 1 Item";
+    BiasTermValues none;
+    none.status = 4;
+    biaselementline(f.a, none, false);
+    // Observed 12 against 10.5 expected in 6: average .25; d.f. 5.
+    const std::string numbers = "|   12      10.50     6  " "   " "   .25" "|";
+    const std::string tail = "  1.88" "     5" " " ".1196" " |" "  1.1" " " "   .9" " |" + cell("1 Anna 1 Item");
+    EXPECT_EQ(f.lines(),
+              (std::vector<std::string>{
+                  numbers + " " + "   .75" + " " + "  .40" + " " + tail,
+                  numbers + " " + "   .75" + "<" + "  .40" + " " + tail,
+                  "|    0        .00     0           | " + std::string("Unmeasurable") +
+                      std::string(32, ' ') + " |" + cell("1 Anna 1 Item"),
+              }));
+    const SummarySets& s = f.a.tables.sums;
+    EXPECT_EQ(s.estim.count, 2);
+    EXPECT_NEAR(s.estim.means[9], 1.875 * 1.875, 1e-6);
+    EXPECT_NEAR(s.score.means[3], 0.25, 1e-6);
+}
+
+TEST(Table7Lines, BiasTermsBelowTheZscoreLimitsAreCountedNotListed) {
+    BiasFixture f;
+    f.a.settings.zscoresize = 0.5f;
+    f.a.settings.zscoresig = 0;
+    biaselementline(f.a, term(-1, 0.4f), false);
+    EXPECT_TRUE(f.lines().empty());
+    EXPECT_EQ(f.a.tables.sums.estim.count, 1);
+    // The bias direction turns size and t round.
+    BiasFixture g;
+    g.a.settings.biasdirection = -1;
+    g.a.settings.zscoresig = 2;
+    biaselementline(g.a, term(-1, 0.75f), false);
+    EXPECT_TRUE(g.lines().empty());  // |t| 1.875 is below 2
+    EXPECT_NEAR(g.a.tables.sums.estim.means[0], -0.75, 1e-6);
+    EXPECT_NEAR(g.a.tables.sums.estim.means[8], -1.875, 1e-6);
+}
