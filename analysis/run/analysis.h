@@ -7,6 +7,7 @@
 #include "analysis/data/storestate.h"
 #include "analysis/data/textreader.h"
 #include "analysis/report/reportstate.h"
+#include "analysis/report/tablestate.h"
 #include "analysis/report/unexpected.h"
 #include "analysis/run/estimationstate.h"
 #include "analysis/run/host.h"
@@ -34,6 +35,7 @@ struct Analysis {
     ModelTables models;  // Models= statements, scale definitions, scale tables
     LabelsState labels;  // Labels= scratch file, labels results, Esubtotals=
     ReportState report;
+    TableState tables;  // measurement and observation tables: layout, summary sets, Table 7
 
     // End-of-run notes and run facts
     std::string constraintnote, subsetnote;

@@ -1,0 +1,308 @@
+#include "analysis/report/measurementreport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <vector>
+
+#include "analysis/data/utf8text.h"
+#include "analysis/report/errorreporter.h"
+#include "analysis/report/fixedwidth.h"
+#include "analysis/report/headingtexts.h"
+#include "analysis/report/numbertexts.h"
+#include "analysis/report/reliability.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/report/sortkeys.h"
+#include "analysis/report/table7columns.h"
+#include "analysis/report/table7lines.h"
+#include "analysis/report/table7sort.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/keypoll.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+template <typename T>
+T at(const std::vector<T>& v, std::int32_t i) {
+    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[i] : T{};
+}
+
+bool halted(const Analysis& a) { return a.run.runstate == 2 || a.run.errornumber != 0; }
+
+std::vector<std::string> splititems(const std::string& codes) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = codes.find(',', start);
+        std::string item = codes.substr(start, comma == std::string::npos ? std::string::npos
+                                                                          : comma - start);
+        if (!item.empty()) items.push_back(item);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return items;
+}
+
+bool appliesto(const std::string& item, std::int32_t facet) {
+    if (!std::isdigit(static_cast<unsigned char>(item[0]))) return true;
+    return leadingnumber(item) == facet;
+}
+
+// One facet while its listings are written.
+struct FacetListing {
+    Analysis& a;
+    std::int32_t facet;
+    std::int32_t low, high;   // its element indexes
+    std::int32_t gmin, gmax;  // its group range
+    std::int32_t listcount = 0;  // elements counted for the listing (the heading's test)
+
+    // a. Title block and column headings.
+    void heading(std::int32_t group, const std::string& item) {
+        TableState& ts = a.tables;
+        const ModelArrays& m = a.arrays;
+        ++ts.arrangenumber;
+        std::string head = "Table 7." + std::to_string(facet) + "." + std::to_string(ts.arrangenumber);
+        if (gmin < gmax && group > 0)
+            head += "." + std::to_string(group) + grouplabel(a.settings.glabel, facet, group);
+        head += "  " + at(m.facetlabel, facet) + " Measurement Report";
+        if (listcount > 1) head += "  (arranged by " + item + ")";
+        if (ts.inputs.prioritysteps != 0)
+            head += ". Estimation priority:" + numbertext(at(m.facetpriority, facet));
+        a.report.tablehead = head;
+        if (group == 0) tableheading(a);
+        else tabletitle(a);
+        if (a.run.runstate == 2) return;
+        std::string cell, padded, wide;
+        numheading(a, at(m.labelwidth, facet), at(m.numberwidth, facet), at(m.facetlabel, facet),
+                   cell, padded, wide);
+        ts.layout.elementhead = padded;
+        columnheadings(a, facet);
+    }
+
+    // b. The group line: only the column bars show, with the group named.
+    void groupline(std::int32_t group) {
+        const std::string& picture = a.tables.layout.columnpicture;
+        std::string blanked = picture;
+        std::replace(blanked.begin(), blanked.end(), '-', ' ');
+        std::string line;
+        frameline(a, blanked, "mid", 0, line);
+        // The text goes over the converted line, so that an "x" or "-" in a
+        // group label stays a letter.
+        const std::string text = "Group" + numbertext(group) + grouplabel(a.settings.glabel, facet, group);
+        for (std::size_t i = 0; i < text.size() && i + 2 < line.size(); ++i) line[i + 2] = text[i];
+        reportline(a, line);
+    }
+
+    // c. The elements in the item's order, then their summary rows.
+    void listing(std::int32_t group, const std::string& item) {
+        TableState& ts = a.tables;
+        errorcheck(a);
+        if (halted(a)) return;
+        std::int32_t count = 0, keylength = 0;
+        arrangesort(a, low, high, group, count, keylength, item);
+        if (halted(a)) return;
+        clearsums(a);
+        listcount = count;
+        if (count == 0) return;
+        for (std::int32_t i = 1; i <= count; ++i) {
+            const std::string& key = ts.sortkeys[i];
+            const std::string tail = key.size() >= 8 ? key.substr(key.size() - 8) : key;
+            const std::int32_t element = CVLhex(a, Swapl(a, tail));
+            if (a.run.runstate == 2) return;
+            elementcell(a, facet, element, ts.layout.elementwidth);
+            elementline(a, element, facet, ts.listingflag);
+            if (a.run.runstate == 2) return;
+        }
+        ts.sums.elementsummary = -1;
+        summaryrows(a, facet, group, ts.firstsummary);
+    }
+
+    // d. Separation block, chi-squared lines and inter-rater agreement.
+    void statistics(std::int32_t group) {
+        reliabilityblock(a, facet, group);
+        if (a.run.runstate == 2) return;
+        const Settings& s = a.settings;
+        const SummarySets& sums = a.tables.sums;
+        const double n = sums.measure.count;
+        std::string prefix;
+        if (n > 1) {
+            prefix = std::string(n > sums.estim.count ? "With extremes, " : "") +
+                     (s.standarderror != 0 ? "Real" : "Model");
+            const std::vector<double>& mean = sums.measure.means;
+            double chi = mean[9] > s.minexp ? (mean[11] - mean[10] * mean[10] / mean[9]) * n : 0.0;
+            double df = n - 1;
+            reportline(a, prefix + ", Fixed (all same)" + chisquaretext(chi, df));
+            if (a.run.runstate == 2) return;
+        }
+        if (n > 2) {
+            double variance = sums.measuresd[0] * sums.measuresd[0] * n / (n - 1);
+            const double error = sums.measure.means[12];
+            if (variance > 0 && std::sqrt(variance) > error) {
+                variance -= error * error;
+                randomchisquare(a, group, static_cast<float>(variance), prefix, low, high);
+                if (a.run.runstate == 2) return;
+            }
+        }
+        if (!s.interrater.empty() && s.interrater[0] >= 1 && s.interrater[0] == facet &&
+            (group == 0 || gmin == gmax)) {
+            const InterRaterStats& ir = a.irstats;
+            std::string line = "Inter-Rater agreement opportunities: " + wholeoronedecimal(ir.iropportunities);
+            if (ir.iropportunities > 0) {
+                line += "  Exact agreements: " + wholeoronedecimal(ir.irexact) + " = " +
+                        onedecimal(100 * ir.irexact / ir.iropportunities) + "%" + "  Expected: " +
+                        onedecimal(ir.irexpected) + " = " +
+                        onedecimal(100 * ir.irexpected / ir.iropportunities) + "%";
+            }
+            reportline(a, line);
+        }
+    }
+
+    // e. The closing line, without junctions.
+    void bottomline() {
+        std::string line;
+        frameline(a, std::string(a.tables.layout.columnpicture.size(), '-'), "bot", 0, line);
+        reportline(a, line);
+    }
+
+    void subtable(std::int32_t group, const std::string& item) {
+        heading(group, item);
+        if (a.run.runstate == 2) return;
+        if (gmin < gmax && group > 0) {
+            groupline(group);
+            if (a.run.runstate == 2) return;
+        }
+        listing(group, item);
+        if (halted(a)) return;
+        statistics(group);
+        if (a.run.runstate == 2) return;
+        bottomline();
+    }
+};
+
+// The listing flags are the summary-of-groups sub-table's alone; they never
+// outlive it, also when the table ends early.
+struct SummaryFlags {
+    TableState& ts;
+    explicit SummaryFlags(TableState& t) : ts(t) {
+        ts.listingflag = true;
+        ts.firstsummary = 1;
+    }
+    ~SummaryFlags() {
+        ts.listingflag = false;
+        ts.firstsummary = 0;
+    }
+};
+
+void facetreport(Analysis& a, std::int32_t f, const std::vector<std::string>& items,
+                 const std::string& lgs) {
+    const ModelArrays& m = a.arrays;
+    TableState& ts = a.tables;
+    TableLayout& t = ts.layout;
+    const Settings& s = a.settings;
+    const std::int32_t low = at(m.facetlow, f), high = at(m.facethigh, f);
+    const std::int32_t last = std::min<std::int32_t>(high, static_cast<std::int32_t>(m.elemstatus.size()) - 1);
+
+    // 2. Column flags.
+    t.commongroup = -2;
+    t.showweight = false;
+    t.showdispl = false;
+    const float sign = at(m.positive, f) == -1 ? 1.0f : -1.0f;
+    const std::string zero = fixedsingle(0, 6, s.udecimals);
+    std::int32_t gmin = 0, gmax = 0;
+    bool any = false;
+    for (std::int32_t e = std::max(low, 0); e <= last; ++e) {
+        const std::int32_t status = m.elemstatus[e];
+        if (status == 0) continue;
+        const std::int32_t group = std::abs(at(m.elemgroup, e));
+        if (t.commongroup == -2) t.commongroup = group;
+        else if (t.commongroup != group) t.commongroup = -1;
+        const ElementStats st = at(m.elemstats, e);
+        if (st.weight != 1) t.showweight = true;
+        if (st.count != 0 && std::abs(status) == 1 &&
+            std::fabs(st.displacement) > std::fabs(st.se) / 4) {
+            // A copy is clamped for the test: the table never changes the record.
+            const float d = std::clamp(st.displacement, -10.0f, 10.0f);
+            if (fixedsingle(d * s.uscale * sign, 6, s.udecimals) != zero) t.showdispl = true;
+        }
+        // 3. Group range.
+        if (!any || group < gmin) gmin = group;
+        if (!any || group > gmax) gmax = group;
+        any = true;
+    }
+    if (!any) return;
+    if (gmin != gmax) gmin = 0;
+
+    const std::string codes = at(m.facetcodes, f);
+    const bool nogroups = codes.find('N') != std::string::npos;
+    FacetListing listing{a, f, low, last, gmin, gmax};
+    std::int32_t groupsseen = 0;
+
+    // 4. The listings, all elements first, then group by group.
+    for (std::int32_t g = gmin; g <= gmax; ++g) {
+        std::int32_t count = 0;
+        for (std::int32_t e = std::max(low, 0); e <= last; ++e) {
+            if (m.elemstatus[e] == 0 || at(m.elemstats, e).count == 0) continue;
+            if (g == 0 || std::abs(at(m.elemgroup, e)) == g) ++count;
+        }
+        errorcheck(a);
+        if (halted(a)) return;
+        listing.listcount = count;
+        if (count > 0) {
+            if (g > 0) ++groupsseen;
+            const bool wanted = (g == 0 && lgs.find('L') != std::string::npos) ||
+                                (g > 0 && lgs.find('G') != std::string::npos);
+            if (wanted) {
+                ts.arrangenumber = 0;
+                for (const std::string& item : items) {
+                    listing.subtable(g, item);
+                    if (halted(a)) return;
+                    if (count == 1) break;
+                }
+            }
+        }
+        if (nogroups) break;
+    }
+
+    // 5. Summary of groups: Mean and S.D. rows of all elements, then of each group.
+    if (lgs.find('S') == std::string::npos || nogroups || gmin == gmax || groupsseen < 2) return;
+    SummaryFlags flags(ts);
+    listing.heading(0, "N");
+    if (a.run.runstate == 2) return;
+    for (std::int32_t g = gmin; g <= gmax; ++g) {
+        listing.listing(g, "N");
+        if (halted(a)) return;
+    }
+    listing.bottomline();
+}
+
+}  // namespace
+
+void measurementreport(Analysis& a, const std::string& codes) {
+    try {
+        const ModelArrays& m = a.arrays;
+        const std::vector<std::string> items = splititems(codes);
+        if (items.empty()) return;
+        const std::string lgs = asciiupper(a.settings.t7lgs);
+        std::size_t longest = 0;
+        for (const std::string& label : m.elemlabel) longest = std::max(longest, label.size());
+        a.tables.labelwidthmax = static_cast<std::int32_t>(longest);
+
+        for (std::int32_t f = 1; f <= m.nfacets; ++f) {
+            if (at(m.labelwidth, f) == 0) continue;
+            std::vector<std::string> applicable;
+            for (const std::string& item : items)
+                if (appliesto(item, f)) applicable.push_back(item);
+            if (applicable.empty()) continue;
+            facetreport(a, f, applicable, lgs);
+            if (halted(a)) return;
+        }
+    } catch (const std::exception& e) {
+        internalerror(a, traptext("measurementreport", 0, 0, e.what()));
+    }
+}
+
+}  // namespace kelvor

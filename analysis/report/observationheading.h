@@ -1,0 +1,20 @@
+#pragma once
+// Headings of the tables laid out around the five numbers of one observation
+// (Table 4 lines, the Mean and S.D. rows of Tables 5 and 11), and the
+// repeated-heading check before a listed line.
+#include <string>
+
+namespace kelvor {
+
+struct Analysis;
+
+// Builds `columnhead`, `elementwidth`, `columnpicture`, `summarypicture` and
+// heading slot 1. An empty `tag` (Table 4) gives one element column per listed
+// facet and the " Sequence" heading; any other tag an element part of blanks.
+void observationheading(Analysis& a, const std::string& tag);
+
+// Called before each listed line of Tables 4 and 7. The headings are written
+// once per table: no count of lines since the headings is kept.
+void repeatheading(Analysis& a);
+
+}  // namespace kelvor

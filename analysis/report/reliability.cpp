@@ -1,0 +1,182 @@
+#include "analysis/report/reliability.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+
+#include "analysis/report/errorreporter.h"
+#include "analysis/report/fixedwidth.h"
+#include "analysis/report/meansdrows.h"
+#include "analysis/report/numbertexts.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/fitstats.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+bool stopping(const Analysis& a) { return a.run.runstate == 2; }
+
+std::string ltrim(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// Population S.D.s of values 0..k of a set: sqrt(sum / count), the quotient
+// held to at least 1E-9.
+template <typename Array>
+void setsd(const std::vector<double>& sums, double count, Array& sd) {
+    for (std::size_t i = sd.size(); i-- > 0;) {
+        double q = i < sums.size() ? sums[i] / count : 0.0;
+        if (!(q >= 1e-9)) q = 1e-9;
+        sd[i] = std::sqrt(q);
+    }
+}
+
+void writeframe(Analysis& a, const std::string& position, int code) {
+    std::string line;
+    frameline(a, a.tables.layout.columnpicture, position, code, line);
+    reportline(a, line);
+}
+
+}  // namespace
+
+std::string chisquaretext(double& value, double& df) {
+    const float p = chisquareprob(value, df);
+    return " chi-squared: " + onedecimal(value) + "  d.f.:" + numbertext(df) +
+           "  significance (probability): " + twodecimals(p);
+}
+
+void summaryrows(Analysis& a, std::int32_t facet, std::int32_t group, std::int32_t& firstflag) {
+    try {
+        SummarySets& s = a.tables.sums;
+        if (s.estim.count > 0) setsd(s.estim.sums, s.estim.count, s.estimsd);
+        if (s.measure.count > 0) setsd(s.measure.sums, s.measure.count, s.measuresd);
+        if (s.score.count > 0) setsd(s.score.sums, s.score.count, s.scoresd);
+        if (s.resp.wtotal > 0) {
+            const std::vector<double> wsums(s.resp.wsums.begin(), s.resp.wsums.end());
+            setsd(wsums, s.resp.wtotal, s.respsd);
+        }
+        if (firstflag > 0) {
+            firstflag = 0;
+        } else {
+            writeframe(a, "mid", 16);
+            if (stopping(a)) return;
+        }
+        MeanSdSets sets;
+        sets.estimcount = s.estim.count;
+        sets.estimmean = s.estim.means;
+        sets.estimsd = s.estimsd;
+        sets.scorecount = s.score.count;
+        sets.scoremean = s.score.means;
+        sets.scoresd = s.scoresd;
+        sets.measurecount = s.measure.count;
+        sets.measuremean = s.measure.means;
+        sets.measuresd = s.measuresd;
+        sets.respweight = s.resp.wtotal;
+        sets.respmean = s.resp.wmeans;
+        sets.respsd = s.respsd;
+        sets.respweighted = s.resp.weightsnoted != 0;
+        const TableLayout& t = a.tables.layout;
+        MeanSdLayout layout;
+        layout.summarypicture = t.summarypicture;
+        layout.elementwidth = t.elementwidth;
+        layout.elementsummary = s.elementsummary != 0;
+        layout.biasmode = a.settings.biasmode != 0;
+        meansdrows(a, sets, layout, static_cast<std::int16_t>(facet), static_cast<std::int16_t>(group));
+    } catch (const std::exception& e) {
+        internalerror(a, traptext("summaryrows", 0, 0, e.what()));
+    }
+}
+
+void reliabilityblock(Analysis& a, std::int32_t facet, std::int32_t group) {
+    (void)group;
+    try {
+        const SummarySets& s = a.tables.sums;
+        if (s.elementsummary == 0) return;
+        if (a.settings.biasmode == 0) {
+            if (s.estim.count < 2 && s.measure.count < 2) return;
+            writeframe(a, "bot", 17);
+            if (stopping(a)) return;
+            const std::string word = a.settings.standarderror != 0 ? "Real" : "Model";
+            std::string prefix;
+            auto twolines = [&](const StatSet& set, double sd0, const std::string& label) {
+                const float observed = static_cast<float>(sd0 * sd0);
+                float error = static_cast<float>(set.means[12]);
+                separationline(a, facet, observed, error, label + word + ", Populn");
+                if (stopping(a)) return;
+                const auto n = static_cast<float>(set.count);
+                separationline(a, facet, observed * n / (n - 1), error, label + word + ", Sample");
+            };
+            if (s.measure.count >= 2 && s.measure.count != s.estim.count) {
+                twolines(s.measure, s.measuresd[0], "   With extremes, ");
+                if (stopping(a)) return;
+                prefix = "Without extremes, ";
+            }
+            if (s.estim.count >= 2) twolines(s.estim, s.estimsd[0], prefix);
+            return;
+        }
+        if (s.estim.count > 1) {
+            writeframe(a, "bot", 18);
+            if (stopping(a)) return;
+            double chi = s.estim.count * s.estim.means[9];
+            double df = s.estim.count;
+            reportline(a, "Fixed (all = 0)" + chisquaretext(chi, df));
+        }
+    } catch (const std::exception& e) {
+        internalerror(a, traptext("reliabilityblock", 0, 0, e.what()));
+    }
+}
+
+void separationline(Analysis& a, std::int32_t facet, float observed, float& error,
+                    const std::string& label) {
+    const Settings& set = a.settings;
+    float truevariance = observed - error;
+    if (!(truevariance >= 0)) truevariance = 0;
+    if (!(error >= 1e-9f)) error = 1e-9f;
+    const float reliability = observed > set.minexp ? truevariance / observed : 0.0f;
+    const float separation = std::sqrt(truevariance / error);
+    std::string line = label + ": RMSE " +
+                       ltrim(fixedsingle(set.uscale * std::sqrt(error), 5, set.udecimals)) +
+                       "  Adj (True) S.D. " +
+                       ltrim(fixedsingle(set.uscale * std::sqrt(truevariance), 5, set.udecimals)) +
+                       "  Separation " + ltrim(fixedsingle(separation, 5, 2)) + "  Strata " +
+                       ltrim(fixedsingle((4 * separation + 1) / 3, 5, 2)) + "  Reliability ";
+    if (facet >= 1 && !set.interrater.empty() && set.interrater[0] == facet)
+        line += "(not inter-rater) ";
+    line += ltrim(fixedsingle(reliability, 4, 2));
+    reportline(a, line);
+}
+
+void randomchisquare(Analysis& a, std::int32_t group, float truevariance,
+                     const std::string& label, std::int32_t first, std::int32_t last) {
+    try {
+        clearsums(a);
+        const ModelArrays& m = a.arrays;
+        StatSet& set = a.tables.sums.score;
+        for (std::int32_t e = std::max(first, 0); e <= last; ++e) {
+            if (static_cast<std::size_t>(e) >= m.elemstatus.size()) break;
+            const std::int32_t status = m.elemstatus[e];
+            if (status == 0 || status == -4) continue;
+            const std::int32_t g = e < static_cast<std::int32_t>(m.elemgroup.size()) ? m.elemgroup[e] : 0;
+            if (group != 0 && std::abs(g) != group) continue;
+            const double measure = e < static_cast<std::int32_t>(m.elemmeasure.size()) ? m.elemmeasure[e] : 0.0;
+            const double se = e < static_cast<std::int32_t>(m.elemstats.size()) ? m.elemstats[e].se : 0.0;
+            double sum = se * se + truevariance;
+            if (!(sum >= 1e-9)) sum = 1e-9;
+            const double w = 1.0 / sum;
+            set.values = {w, w * measure, w * measure * measure, 0.0, 0.0};
+            runningstats5(set);
+        }
+        const double m0 = set.means[0], m1 = set.means[1], m2 = set.means[2];
+        double chi = m0 > a.settings.minexp ? set.count * (m2 - m1 * m1 / m0) : 0.0;
+        double df = set.count - 2;
+        reportline(a, label + ",  Random (normal)" + chisquaretext(chi, df));
+    } catch (const std::exception& e) {
+        internalerror(a, traptext("randomchisquare", 0, 0, e.what()));
+    }
+}
+
+}  // namespace kelvor

@@ -1,0 +1,38 @@
+#pragma once
+// The closing block of the measurement and observation tables: standard
+// deviations and the Mean and S.D. rows, the separation and reliability
+// lines, and the fixed and random chi-squared tests.
+#include <cstdint>
+#include <string>
+
+namespace kelvor {
+
+struct Analysis;
+
+// " chi-squared: " + the value with one decimal + "  d.f.:" + the degrees of
+// freedom + "  significance (probability): " + the upper-tail probability
+// with two decimals. A negative value becomes 0 and degrees of freedom below
+// 1 become 0 in the caller's variables (probability 1).
+std::string chisquaretext(double& value, double& df);
+
+// Turns the sums of every statistics set with a count into population S.D.s,
+// writes a mid frame line (none when `firstflag` is above 0, which is then
+// cleared) and the Mean and S.D. rows of the facet and group.
+void summaryrows(Analysis& a, std::int32_t facet, std::int32_t group, std::int32_t& firstflag);
+
+// Under element rows (Tables 7 and 13) with at least two elements summarised:
+// the bottom frame line and the separation lines (Table 7), or the fixed
+// chi-squared line of the bias terms (Table 13). Nothing for observation rows.
+void reliabilityblock(Analysis& a, std::int32_t facet, std::int32_t group);
+
+// One separation line: label + ": RMSE ... Reliability ...". The error
+// variance is raised to 1E-9 when smaller and handed back so.
+void separationline(Analysis& a, std::int32_t facet, float observed, float& error,
+                    const std::string& label);
+
+// The random (normal) chi-squared line of the elements first..last of the
+// group (0 all groups), with the facet's true variance. Clears the sets.
+void randomchisquare(Analysis& a, std::int32_t group, float truevariance,
+                     const std::string& label, std::int32_t first, std::int32_t last);
+
+}  // namespace kelvor

@@ -1,0 +1,32 @@
+#pragma once
+// Columns and headings of a Table 7 sub-table (and of Table 13 in bias mode):
+// the two heading lines, the frame picture, the four line pictures, and the
+// element cell of a line. The heading writers serve Tables 4, 5, 11 and 14 too.
+#include <cstdint>
+#include <string>
+
+namespace kelvor {
+
+struct Analysis;
+
+// Builds the heading lines (slots 1 and 2), `columnhead`, the four pictures
+// and `elementwidth` for the facet's sub-table from the column flags and the
+// settings; returns the frame picture.
+std::string columnlayout(Analysis& a, std::int32_t facet);
+// `columnlayout` into `columnpicture`, then the top frame line, the heading
+// lines and the mid frame line.
+void columnheadings(Analysis& a, std::int32_t facet);
+// The heading lines, then a mid frame line of `columnpicture`.
+void headingmidline(Analysis& a);
+// Heading slots 1..`nheadlines` that are not blank.
+void headinglines(Analysis& a);
+// The element cell of a line into `celltext`: the element number right-aligned
+// in the facet's number width, a blank, the label padded or cut to label width
+// + 1 columns; widened to `leastwidth`. Blanks for an index of 0 or less,
+// empty for a facet without labels.
+void elementcell(Analysis& a, std::int32_t facet, std::int32_t element, std::int32_t leastwidth);
+
+// The box code of a vertical line, as text.
+inline const std::string kV(1, '\x0F');
+
+}  // namespace kelvor

@@ -1,0 +1,308 @@
+#include "analysis/report/table7lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+
+#include "analysis/report/editwords.h"
+#include "analysis/report/errorreporter.h"
+#include "analysis/report/fixedwidth.h"
+#include "analysis/report/observationheading.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/report/table7columns.h"
+#include "analysis/run/analysis.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+template <typename T>
+T at(const std::vector<T>& v, std::int32_t i) {
+    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[i] : T{};
+}
+
+// The line being filled into one picture; every step gives up once the run
+// is stopping.
+struct LineFill {
+    Analysis& a;
+    const std::string& picture;
+    std::string line;
+    int position = 1;
+
+    LineFill(Analysis& run, const std::string& editword) : a(run), picture(editword) {}
+    bool stopped() const { return a.run.runstate == 2; }
+    bool text(const std::string& value) {
+        if (stopped()) return false;
+        edittext(a, line, picture, position, value);
+        return !stopped();
+    }
+    bool single(float value) {
+        if (stopped()) return false;
+        editsingle(a, line, picture, position, value);
+        return !stopped();
+    }
+    bool count(float value) {
+        if (stopped()) return false;
+        editcount(a, line, picture, position, value);
+        return !stopped();
+    }
+    void rest() {
+        const auto from = static_cast<std::size_t>(position - 1);
+        if (from < picture.size()) line += picture.substr(from);
+    }
+};
+
+// The five values of the 13-column sets that every measured element brings
+// (columns 0, 1 and 9 to 12).
+void measurecolumns(StatSet& set, float measure, float se) {
+    const double se2 = static_cast<double>(se) * se;
+    // A zero S.E. must not put an infinity into the sums.
+    const double inverse = 1.0 / (se2 < 1e-9 ? 1e-9 : se2);
+    set.values[0] = measure;
+    set.values[1] = se;
+    set.values[9] = inverse;
+    set.values[10] = measure * inverse;
+    set.values[11] = static_cast<double>(measure) * measure * inverse;
+    set.values[12] = se2;
+}
+
+}  // namespace
+
+std::string statusword(std::int32_t status) {
+    switch (std::abs(status)) {
+        case 1: return "Anchored";
+        case 2: return "Minimum";
+        case 3: return "Maximum";
+        case 4: return "Unmeasurable";
+        case 5: return "One datum";
+        default: return "Unknown";
+    }
+}
+
+float cutzstd(float value) { return std::trunc(value * 10.0f) / 10.0f; }
+double cutzstd(double value) { return std::trunc(value * 10.0) / 10.0; }
+
+void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) {
+    try {
+        if (a.run.runstate == 2 || a.settings.biasmode != 0) return;
+        const Settings& s = a.settings;
+        const ModelArrays& m = a.arrays;
+        TableState& ts = a.tables;
+        TableLayout& t = ts.layout;
+        SummarySets& sums = ts.sums;
+        const ElementStats st = at(m.elemstats, e);
+
+        // 1. Values
+        const std::int32_t status = at(m.elemstatus, e);
+        const float measure = at(m.elemmeasure, e);
+        const float se = st.se;
+        float score = st.score;
+        float count = st.count;
+        const float pbs = st.ptcorr;
+        const float r = 1.0f / (st.count == 0 ? 1.0f : st.count);
+        float average = score * r;
+        const float fair = st.fairsum * r;
+        if (s.totalscore != 0) {
+            score = st.tscore;
+            count = st.tcount;
+            average = score / (count == 0 ? 1.0f : count);
+        }
+        const std::int32_t group = at(m.elemgroup, e);
+        std::string grouptext;
+        if (t.commongroup == -1) {
+            grouptext = std::string(6, ' ');
+            if (group != 0) {
+                const std::string padded = grouptext + numbertext(std::abs(group));
+                grouptext = padded.substr(padded.size() - 6);
+            }
+        }
+        const std::string weighttext = t.showweight ? fixedsingle(st.weight, 6, 2) : "";
+
+        // 2. The score set
+        if (st.count > 0) {
+            sums.score.values = {score, count, pbs, average, fair};
+            runningstats5(sums.score);
+        }
+
+        // 3. Flag character
+        std::string flag = kV;
+        const std::string codes = at(m.facetcodes, facet);
+        if (group <= 0 && status == 1) flag = "A";
+        else if (group > 0 && status == 1) flag = codes.substr(0, 1);
+        else if (group > 0 && !codes.empty() && codes[0] == 'G' && (status == -2 || status == -3))
+            flag = "G";
+
+        const float sign = at(m.positive, facet) == -1 ? 1.0f : -1.0f;
+        const std::string measuretext =
+            fixedsingle(s.uscale * measure + s.umean, 6, s.udecimals);
+        const std::string setext = fixedsingle(s.uscale * se, 5, s.udecimals);
+        const bool expected = s.ptbiserial != "N" && s.ptbiserial != "Y" && s.ptbiserial != "I";
+        const std::string pbstext = s.ptbiserial == "N" ? "" : fixedsingle(pbs, 5, 2);
+        const std::string pbsexptext = fixedsingle(st.ptcorrexp, 5, 2);
+        std::string agreeobs, agreeexp;
+        if (!s.interrater.empty() && s.interrater[0] >= 1 && s.interrater[0] == facet) {
+            const std::int32_t k = e - at(m.facetlow, facet);
+            agreeobs = fixedsingle(at(a.irstats.irobspct, k), 5, 1);
+            agreeexp = fixedsingle(at(a.irstats.irexppct, k), 5, 1);
+        }
+        std::string subsettext;
+        const std::string numbers = at(ts.inputs.subsettexts, e);
+        if (ts.inputs.nsubsets > 1 && at(m.elemsubsetflag, e) == -1 && !numbers.empty())
+            subsettext = " in subset:" + numbers;
+
+        std::string leftcell;
+        if (s.lefthand != 0) {
+            leftcell = t.celltext;
+            t.celltext.clear();
+        }
+        t.celltextleft = leftcell;
+
+        // The columns after the fit columns, the same on every picture.
+        auto tail = [&](LineFill& fill) {
+            if (!fill.text(pbstext)) return false;
+            if (expected && !fill.text(pbsexptext)) return false;
+            return fill.text(agreeobs) && fill.text(agreeexp) && fill.text(grouptext) &&
+                   fill.text(weighttext) && fill.text(t.celltext) && fill.text(subsettext);
+        };
+        auto write = [&](LineFill& fill) {
+            fill.rest();
+            if (!listing) reportline(a, fill.line);
+        };
+
+        if (st.count != 0 && std::abs(status) == 1) {
+            // 4. Measured element: into both sets first.
+            measurecolumns(sums.measure, measure, se);
+            runningstats13(sums.measure, sums.measuremse);
+            for (int c = 2; c <= 8; ++c) sums.estim.values[c] = 0;
+            measurecolumns(sums.estim, measure, se);
+            sums.estim.values[2] = st.infit;
+            sums.estim.values[3] = st.infitz;
+            sums.estim.values[4] = st.outfit;
+            sums.estim.values[5] = st.outfitz;
+            runningstats13(sums.estim, sums.estimmse);
+            if (!listing) repeatheading(a);
+
+            std::string displtext;
+            if (t.showdispl) {
+                // The clamp is the printed value's; the record keeps its own.
+                float d = st.displacement;
+                if (d > 10) d = 10;
+                if (d < -10) d = -10;
+                displtext = fixedsingle(d * s.uscale * sign, 6, s.udecimals);
+            }
+            LineFill fill{a, t.linepicture};
+            if (!fill.text(leftcell) || !fill.count(score) || !fill.count(count) ||
+                !fill.single(average) || !fill.single(fair) || !fill.text(flag) ||
+                !fill.text(measuretext) || !fill.text(setext) || !fill.single(st.infit) ||
+                !fill.single(static_cast<float>(cutzstd(st.infitz))) || !fill.single(st.outfit) ||
+                !fill.single(cutzstd(st.outfitz)) ||
+                !fill.text(fixedsingle(st.discrimination, 5, 2)) || !fill.text(displtext) ||
+                !tail(fill))
+                return;
+            write(fill);
+            return;
+        }
+
+        const std::string word = statusword(status);
+        if (!listing) repeatheading(a);
+        if (status == -2 || status == -3 || status == -5) {
+            // 5. Extreme score or one datum: measure and S.E. in parentheses.
+            LineFill fill{a, t.extremepicture};
+            if (!fill.text(leftcell) || !fill.count(score) || !fill.count(count) ||
+                !fill.single(average) || !fill.single(fair) || !fill.text(flag) ||
+                !fill.text(measuretext) || !fill.text(setext) || !fill.text(word) || !tail(fill))
+                return;
+            write(fill);
+            if (fill.stopped()) return;
+            measurecolumns(sums.measure, measure, se);
+            runningstats13(sums.measure, sums.measuremse);
+            return;
+        }
+
+        // 6. Any other element: its status word, nothing accumulated.
+        LineFill fill{a, t.statuspicture};
+        if (!fill.text(leftcell) || !fill.count(score) || !fill.count(count) ||
+            !fill.single(average) || !fill.text(flag) ||
+            !fill.text(status == 1 ? measuretext : std::string(6, ' ')) || !fill.text(word) ||
+            !tail(fill))
+            return;
+        write(fill);
+    } catch (const std::exception& ex) {
+        internalerror(a, traptext("elementline", 0, 0, ex.what()));
+    }
+}
+
+void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
+    try {
+        if (a.run.runstate == 2) return;
+        const Settings& s = a.settings;
+        TableLayout& t = a.tables.layout;
+        SummarySets& sums = a.tables.sums;
+        const float r = 1.0f / (term.count == 0 ? 1.0f : term.count);
+        const float average = (term.observed - term.expected) * r;
+        if (term.count > 0) {
+            sums.score.values = {term.observed, term.count, term.expected, average, r};
+            runningstats5(sums.score);
+        }
+        std::string leftcell;
+        if (s.lefthand != 0) {
+            leftcell = t.celltext;
+            t.celltext.clear();
+        }
+        t.celltextleft = leftcell;
+
+        if (term.count != 0) {
+            const float measure = s.biasdirection * term.size;
+            const float tvalue = s.biasdirection * term.t;
+            std::fill(sums.estim.values.begin(), sums.estim.values.end(), 0.0);
+            sums.estim.values[0] = measure;
+            sums.estim.values[1] = term.se;
+            sums.estim.values[2] = term.infit;
+            sums.estim.values[4] = term.outfit;
+            sums.estim.values[8] = tvalue;
+            sums.estim.values[9] = static_cast<double>(tvalue) * tvalue;
+            runningstats13(sums.estim, sums.estimmse);
+            const bool listed =
+                (s.zscoresize != 0 && std::fabs(s.uscale * measure) >= s.zscoresize) ||
+                (s.zscoresize == 0 && s.zscoresig == 0) ||
+                (s.zscoresig != 0 && std::fabs(tvalue) >= s.zscoresig);
+            if (!listed) return;
+            if (!listing) repeatheading(a);
+            const float df = term.count - 1 < 1 ? 1.0f : term.count - 1;
+            std::string probability = fixedsingle(term.probability, 6, 4);
+            probability.erase(0, probability.find_first_not_of(' '));
+            LineFill fill{a, t.linepicture};
+            if (!fill.text(leftcell) || !fill.count(term.observed) || !fill.single(term.expected) ||
+                !fill.count(term.count) || !fill.text(fixedsingle(average, 6, 2)) ||
+                !fill.text(fixedsingle(s.uscale * measure, 6, s.udecimals)))
+                return;
+            const std::int32_t status = std::abs(term.status);
+            if (status == 2 || status == 3) {
+                // The mark stands in the blank after the bias size.
+                fill.line += status == 3 ? "<" : ">";
+                ++fill.position;
+            }
+            if (!fill.text(fixedsingle(s.uscale * term.se, 5, s.udecimals)) ||
+                !fill.text(fixedsingle(tvalue, 6, 2)) || !fill.text(fixedsingle(df, 6, 0)) ||
+                !fill.text(probability) || !fill.single(term.infit) || !fill.single(term.outfit) ||
+                !fill.text(t.celltext))
+                return;
+            fill.rest();
+            if (!listing) reportline(a, fill.line);
+            return;
+        }
+        if (!listing) repeatheading(a);
+        LineFill fill{a, t.statuspicture};
+        if (!fill.text(leftcell) || !fill.count(term.observed) || !fill.single(term.expected) ||
+            !fill.count(term.count) || !fill.text(statusword(term.status)) || !fill.text(t.celltext))
+            return;
+        fill.rest();
+        if (!listing) reportline(a, fill.line);
+    } catch (const std::exception& ex) {
+        internalerror(a, traptext("biaselementline", 0, 0, ex.what()));
+    }
+}
+
+}  // namespace kelvor
