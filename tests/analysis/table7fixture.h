@@ -76,7 +76,7 @@ struct Table7Fixture : ReportFixture {
         m.elemsubsetflag.assign(n + 1, 0);
         m.elemmeasure.assign(n + 1, 0);
         m.elemstats.assign(n + 1, ElementStats{});
-        m.elemsubsetcode.assign(n + 1, "");
+        m.elemsubsetcode.assign(n + 1, u"");
         for (std::size_t i = 0; i < n; ++i) {
             const Elem& e = elems[i];
             const auto k = static_cast<std::int32_t>(i + 1);
