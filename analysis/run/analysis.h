@@ -10,6 +10,7 @@
 #include "analysis/report/tablestate.h"
 #include "analysis/report/unexpected.h"
 #include "analysis/run/estimationstate.h"
+#include "analysis/run/fitstate.h"
 #include "analysis/run/host.h"
 #include "analysis/run/runcontrol.h"
 #include "analysis/spec/arrays.h"
@@ -49,6 +50,7 @@ struct Analysis {
     InterRaterStats irstats; // inter-rater agreement totals and per-rater percentages
     UnexpectedList unexpectedlist;  // Table 4's unexpected responses
     EstimationState estim;   // the estimation iterations and the subset connection
+    FitState fit;            // the fit pass, Table 5 and the graph-menu counts
     platform::TempFolder temp;
     platform::StartedProcesses startedprocesses;
 };

@@ -1,0 +1,220 @@
+#include "analysis/report/table5.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <vector>
+
+#include "analysis/report/errorreporter.h"
+#include "analysis/report/fixedwidth.h"
+#include "analysis/report/observationheading.h"
+#include "analysis/report/reliability.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/report/table7columns.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/fitstats.h"
+#include "analysis/run/tablecells.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+bool stopping(const Analysis& a) { return a.run.runstate == 2; }
+
+std::string ltrim(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+std::string padright(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+// The label of a response row by its observation status.
+std::string rowlabel(int status) {
+    switch (status) {
+        case -5: return "after end-of-file";
+        case -4: return "only in extreme scores";
+        case -3: return "in two extreme scores";
+        case -2: return "with invalid elements";
+        case -1: return "invalid after recounting";
+        case 1: return "non-extreme estimable";
+        case 2: return "in one extreme score";
+        case 3: return "anchored";
+        default: return "type:" + numbertext(status);
+    }
+}
+
+// Count, mean and S.D. of one response line.
+std::string responsefields(double count, double mean, double sd) {
+    return picturenumber(count, 10, 0) + picturenumber(mean, 7, 2) + picturenumber(sd, 7, 2);
+}
+
+// A share of V with a percent sign, eight characters.
+std::string percent(float value, float v) {
+    return picturenumber(static_cast<double>(value) / v * 100.0, 7, 2) + "%";
+}
+
+// Writes one line; false once the run stops.
+bool write(Analysis& a, const std::string& line) {
+    reportline(a, line);
+    return !stopping(a);
+}
+
+bool frame(Analysis& a, const std::string& position, int code) {
+    std::string line;
+    frameline(a, a.tables.layout.columnpicture, position, code, line);
+    return write(a, line);
+}
+
+// The responses rows, "All Responses" and the count of measurable responses.
+bool responselines(Analysis& a) {
+    const FitState& fs = a.fit;
+    double total = 0, meansum = 0, squaresum = 0;
+    int listed = 0;
+    for (int r = 0; r < kT5Rows; ++r) {
+        const double n = fs.t5count[static_cast<std::size_t>(r)];
+        if (!(n > 0)) continue;
+        const double mean = fs.t5mean[static_cast<std::size_t>(r)];
+        const double sumsq = fs.t5sumsq[static_cast<std::size_t>(r)];
+        const double sd = std::sqrt(std::max(sumsq / n, 0.0));
+        if (!write(a, "Responses " + padright(rowlabel(r - 10), 25) + "=" + responsefields(n, mean, sd))) return false;
+        ++listed;
+        total += n;
+        meansum += n * mean;
+        squaresum += n * mean * mean + sumsq;
+    }
+    if (listed >= 2) {
+        const double n = total > 0 ? total : 1;
+        const double mean = meansum / n;
+        const double sd = std::sqrt(std::max(squaresum / n - mean * mean, 0.0));
+        if (!write(a, "All Responses" + std::string(22, ' ') + "=" + responsefields(total, mean, sd))) return false;
+    }
+    const WeightedSummary& resp = a.tables.sums.resp;
+    if (resp.weightsnoted == -1)
+        return write(a, "Count of measurable responses (wtd)=" + picturenumber(resp.wtotal, 13, 3));
+    return write(a, "Count of measurable responses      =" + picturenumber(total, 10, 0));
+}
+
+bool variancelines(Analysis& a) {
+    const float observed = a.fit.sdobserved * a.fit.sdobserved;
+    const float residual = a.fit.sdresidual * a.fit.sdresidual;
+    const float v = observed != 0 ? observed : 1.0f;
+    const float explained = observed - residual;
+    if (!write(a, "Raw-score variance of observations   =" + picturenumber(observed, 7, 3) + " 100.00%")) return false;
+    if (!write(a, "Variance explained by Rasch measures =" + picturenumber(explained, 7, 3) + percent(explained, v)))
+        return false;
+    return write(a, "Variance of residuals                =" + picturenumber(residual, 7, 3) + percent(residual, v));
+}
+
+}  // namespace
+
+std::string picturenumber(double value, int width, int decimals) {
+    decimals = std::clamp(decimals, 0, 9);
+    std::string text;
+    if (!std::isfinite(value)) {
+        text = "0";
+    } else {
+        const double scale = std::pow(10.0, decimals);
+        const double scaled = std::round(std::fabs(value) * scale);  // half away from zero
+        char buffer[400];
+        if (scaled < 9.0e15) {
+            const auto whole = static_cast<long long>(scaled);
+            const long long unit = static_cast<long long>(scale);
+            if (decimals > 0)
+                std::snprintf(buffer, sizeof buffer, "%lld.%0*lld", whole / unit, decimals, whole % unit);
+            else
+                std::snprintf(buffer, sizeof buffer, "%lld", whole);
+        } else {
+            std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value));
+        }
+        text = buffer;
+        // No minus sign on a value that rounds to zero.
+        if (value < 0 && scaled > 0) text.insert(0, "-");
+    }
+    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    return text;
+}
+
+void chisquaredf(const Analysis& a, double& df, double& observations, double& parameters) {
+    const ModelArrays& m = a.arrays;
+    std::vector<std::int32_t> estimated(static_cast<std::size_t>(std::max<std::int16_t>(m.nfacets, 0)) + 1, 0);
+    std::vector<std::int32_t> anchored(estimated.size(), 0);
+    std::int16_t largest = 0;
+    for (std::int16_t f = 1; f <= m.nfacets; ++f) {
+        if (cell(m.labelwidth, f) == 0) continue;
+        const std::int32_t high = cell(m.facethigh, f);
+        for (std::int32_t e = std::max(cell(m.facetlow, f), 1); e <= high; ++e) {
+            const std::int16_t status = cell(m.elemstatus, e);
+            if (status == -1) estimated[static_cast<std::size_t>(f)] += 1;
+            else if (status == 1 && cell(m.elemstats, e).count > 0) anchored[static_cast<std::size_t>(f)] += 1;
+        }
+        if (largest == 0 || estimated[static_cast<std::size_t>(f)] > estimated[static_cast<std::size_t>(largest)])
+            largest = f;
+    }
+    double others = 0, anchoredfacets = 0;
+    for (std::int16_t f = 1; f <= m.nfacets; ++f) {
+        if (f == largest) continue;
+        others += estimated[static_cast<std::size_t>(f)];
+        if (anchored[static_cast<std::size_t>(f)] > 0) anchoredfacets += 1;
+    }
+    double structure = 0;
+    for (std::int32_t s = m.nscales; s >= 0; --s) {
+        const std::int32_t statement = cell(m.scalemodel, s);
+        const std::int16_t type = statement >= 0 ? cell(m.modeltype, statement) : std::int16_t{-1};
+        const std::int16_t top = cell(m.scaletop, s);
+        if (type == 0 && top >= 2) structure += top - 1;
+        else if (type > 0 && cell(m.catstatus, s, 0) != -1) structure += 1;
+    }
+    const double wtotal = a.tables.sums.resp.wtotal;
+    observations = wtotal != 0 ? wtotal : static_cast<double>(a.fit.t5count[11]);
+    parameters = others + structure - anchoredfacets;
+    df = observations - structure - anchoredfacets - others;
+    if (df < 1) df = 1;
+}
+
+void tablefive(Analysis& a) {
+    try {
+        a.report.tablehead = "Table 5. Measurable Data Summary";
+        tableheading(a);
+        if (stopping(a)) return;
+        observationheading(a, "Table 5");
+        if (!frame(a, "top", 101)) return;
+        headinglines(a);
+        if (stopping(a)) return;
+
+        SummarySets& sums = a.tables.sums;
+        sums.elementsummary = 0;
+        std::int32_t first = 0;
+        summaryrows(a, 0, 0, first);
+        if (stopping(a)) return;
+        reliabilityblock(a, 0, 0);
+        if (stopping(a)) return;
+        a.fit.sdobserved = static_cast<float>(sums.respsd[1]);
+        a.fit.sdresidual = static_cast<float>(sums.respsd[3]);
+        if (!frame(a, "bot", 2)) return;
+
+        double df = 0, observations = 0, parameters = 0;
+        chisquaredf(a, df, observations, parameters);
+        if (!write(a, "Estimable observations =" + numbertext(observations) + ", Free parameters =" +
+                          numbertext(parameters) + ", Degrees of freedom =" + numbertext(df)))
+            return;
+        double chisquare = a.fit.passsums.fitsums[1];
+        const float probability = chisquareprob(chisquare, df);
+        if (!write(a, "Global Pearson chi-squared = " + ltrim(fixeddouble2(chisquare, 20, 2)) + ", probability = " +
+                          ltrim(fixeddouble2(probability, 20, 4))))
+            return;
+        if (!write(a, " ")) return;
+        if (!write(a, std::string(41, ' ') + "Count" + std::string(3, ' ') + "Mean" + std::string(3, ' ') + "S.D."))
+            return;
+        if (!responselines(a)) return;
+        variancelines(a);
+    } catch (const std::exception& e) {
+        internalerror(a, traptext("tablefive", 0, 0, e.what()));
+    }
+}
+
+}  // namespace kelvor

@@ -1,0 +1,27 @@
+#pragma once
+// Table 5, the measurable data summary: the Mean and S.D. rows of the
+// observation columns, estimable observations and free parameters, the
+// global chi-square, the responses by their status in the analysis and the
+// split of the observed variance.
+#include <string>
+
+namespace kelvor {
+
+struct Analysis;
+
+// Writes Table 5 from the sums of the fit pass; leaves `sdobserved` and
+// `sdresidual` for Table 11. Returns early when the run stops.
+void tablefive(Analysis& a);
+
+// The degrees of freedom, the estimable observations and the free
+// parameters: the estimated elements of all facets but the largest, less one
+// per other facet with anchored elements, and the structure parameters of
+// the rating scales. The degrees of freedom are at least 1.
+void chisquaredf(const Analysis& a, double& df, double& observations, double& parameters);
+
+// `value` with `decimals` decimals and a 0 before the point, rounded half
+// away from zero, right-aligned in `width` characters (never cut): 0.5 with
+// width 7 and 2 decimals gives "   0.50".
+std::string picturenumber(double value, int width, int decimals);
+
+}  // namespace kelvor

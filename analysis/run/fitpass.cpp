@@ -1,0 +1,251 @@
+#include "analysis/run/fitpass.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "analysis/data/obspass.h"
+#include "analysis/data/utf8text.h"
+#include "analysis/report/errorreporter.h"
+#include "analysis/report/unexpected.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/catprobs.h"
+#include "analysis/run/exponentlimit.h"
+#include "analysis/run/fitstats.h"
+#include "analysis/run/tablecells.h"
+#include "analysis/spec/esubtotals.h"
+
+namespace kelvor {
+
+namespace {
+
+bool stopping(const Analysis& a) { return a.run.runstate == 2; }
+
+// Whether position p of the observation carries a "-" term.
+bool reversedat(const PassTables& t, const Observation& o, std::int32_t p) {
+    if (o.signrow == 0 || t.signstride == 0) return false;
+    const std::size_t i = static_cast<std::size_t>(o.signrow) * t.signstride + static_cast<std::size_t>(p);
+    return i < t.signrows.size() && t.signrows[i] != 0;
+}
+
+float held(float value, float limit) { return std::max(-limit, std::min(limit, value)); }
+
+// The expected score at measure b with every other facet at its fair value,
+// on the code scale when the scale's categories were renumbered; `top` is
+// the highest score of that scale.
+float fairscore(ModelArrays& m, float hardware, const Observation& o, float b, float& top) {
+    const float f = catprobs(m, hardware, o.curscale, o.scaletype, o.topcategory, b);
+    top = o.topcategory;
+    if (o.scaletype != 0) return f;
+    const std::int16_t last = m.maxcategory;
+    if (cell(m.catmap, o.curscale, last) == last) return f;
+    float score = 0;
+    for (std::int16_t c = 1; c <= last; ++c) {
+        const std::int16_t j = cell(m.catmap, o.curscale, c);
+        if (j < 0) continue;
+        score += static_cast<float>(c) * cell(m.catprob, j);
+        top = c;
+    }
+    return score;
+}
+
+// The sums of one usable observation for each of its elements.
+void fitobservation(Analysis& a, const PassTables& t) {
+    ModelArrays& m = a.arrays;
+    FitState& fs = a.fit;
+    Observation& o = a.store.current;
+    const float w = o.obsweight;
+    const float hardware = a.settings.hardware;
+    const ScoreMoments psi =
+        scoremoments(scalerow(m, o.curscale), o.scaletype, o.topcategory, o.obsmeasure, o.obscategory, m.catprob);
+    const float internal = o.expectedscore - static_cast<float>(o.categoryoffset);  // E'
+    const float psiat = held(psi.psiat, 100.0f);
+
+    for (std::int32_t p = m.activepositions; p >= 1; --p) {
+        const std::int32_t e = cell(m.currentelements, p);
+        if (e <= 0 || static_cast<std::size_t>(e) >= m.elemstats.size()) continue;
+        std::int16_t* scale = cellat(fs.elemscale, e);
+        if (scale != nullptr && *scale != -2 && *scale != o.curscale)
+            *scale = *scale == -1 ? static_cast<std::int16_t>(o.curscale) : std::int16_t{-2};
+        if (PtMeasureSums* pm = cellat(fs.ptmeasums, e))
+            ptmeasureadd(*pm, w, o.obsmeasure, o.obscategory, o.expectedscore, o.categoryoffset, o.modelvariance,
+                         o.topcategory);
+
+        // A measurable element of an observation that also holds an extreme
+        // one takes nothing from it; the extreme element takes everything.
+        if (!(cell(m.elemstatus, e) <= -2 || o.obsstatus == 1)) continue;
+        ElementStats& s = m.elemstats[static_cast<std::size_t>(e)];
+        const bool reversed = reversedat(t, o, p);
+        if (!reversed) s.displacement += internal * w;
+        else if (a.settings.reversedsum != 0) s.displacement += (static_cast<float>(o.topcategory) - internal) * w;
+
+        s.discrimination += psiat * w;
+        if (DiscSums* d = cellat(a.estim.discsums, e)) {
+            d->expectedpsi += psi.sum1 * w;
+            d->psivariance += (psi.sum2 - psi.sum1 * psi.sum1) * w;
+        }
+        s.se += o.modelvariance * w;
+        s.outfit += o.stdresidualsq * w;
+        s.infit += o.residualsq * w;
+        s.outfitvar += o.kurtosisratio * w;
+        s.infitz += o.kurtosisterm * w;
+
+        float top = 0;
+        float fair = fairscore(m, hardware, o, o.fairbase + cell(m.positionmeasure, p), top);
+        if (reversed) fair = top - fair;
+        s.fairsum += fair * w;
+    }
+}
+
+}  // namespace
+
+void fitreset(Analysis& a) {
+    ModelArrays& m = a.arrays;
+    for (std::int32_t s = m.nscales; s >= 0; --s) {
+        const std::int32_t statement = cell(m.scalemodel, s);
+        if (statement < 0 || cell(m.modeltype, statement) != 0) continue;
+        for (int k = 0; k <= m.maxcategory; ++k) setcell(m.catcumvar, s, k, 0.0);
+        for (int k = 0; k <= m.maxcatcode; ++k) setcell(m.catexpcount, s, k, 0.0);
+    }
+    for (std::int16_t f = m.nfacets; f >= 1; --f) {
+        const std::int32_t high = cell(m.facethigh, f);
+        if (high <= 0) continue;
+        bool shown = false;
+        int longest = 1;
+        for (std::int32_t e = std::max(cell(m.facetlow, f), 1); e <= high; ++e) {
+            ElementStats* s = cellat(m.elemstats, e);
+            if (s == nullptr) break;
+            s->maxscore = std::fabs(s->maxscore);
+            if (cell(m.elemstatus, e) == 0) continue;
+            shown = true;
+            s->infit = s->outfit = 0;
+            s->infitz = 0;
+            s->displacement = 0;
+            s->discrimination = 0;
+            s->outfitvar = 0;
+            if (DiscSums* d = cellat(a.estim.discsums, e)) d->shiftedsum = 0;
+            s->fairsum = 0;
+            s->se = 0;
+            longest = std::max(longest, utf8width(cell(m.elemlabel, e), a.settings.utf8encoded));
+        }
+        setcell(m.labelwidth, f, shown ? std::min(longest, 32767) : 0);
+    }
+}
+
+void fitpassstart(Analysis& a) {
+    ModelArrays& m = a.arrays;
+    FitState& fs = a.fit;
+    const std::size_t slots = static_cast<std::size_t>(std::max(m.elemslots, 0)) + 1;
+    sizecatstats(fs.passsums, m.nscales, m.maxcatcode);
+    fs.elemscale.assign(slots, -1);
+    fs.onescalecount.assign(static_cast<std::size_t>(std::max<std::int16_t>(m.nfacets, 0)) + 1, 0);
+    fs.ptmeasums.assign(slots, PtMeasureSums{});
+    // The estimation sized these; a run that skipped it still needs them.
+    if (a.estim.discsums.size() < slots) a.estim.discsums.resize(slots, DiscSums{});
+    for (DiscSums& d : a.estim.discsums) d.expectedpsi = d.psivariance = 0;
+    if (a.settings.t4max > 0) {
+        UnexpectedList& list = a.unexpectedlist;
+        list.unexpectedcount = 0;
+        list.lastunexpected = a.settings.unexpected;
+        list.lastt4max = a.settings.t4max;
+    }
+}
+
+void t5add(Analysis& a, std::int16_t status, std::int16_t datum) {
+    FitState& fs = a.fit;
+    const auto row = static_cast<std::size_t>(std::clamp(status + 10, 0, kT5Rows - 1));
+    const std::int32_t n = ++fs.t5count[row];
+    const double d = datum;
+    const double old = fs.t5mean[row];
+    fs.t5mean[row] = old + (d - old) / n;
+    fs.t5sumsq[row] += (d - old) * (d - fs.t5mean[row]);
+}
+
+bool fitpass(Analysis& a) {
+    const PassTables t = passtables(a);
+    ModelArrays& m = a.arrays;
+    Observation& o = a.store.current;
+    const Settings& set = a.settings;
+    while (a.store.obscurrent < a.store.obscount) {
+        s4710(a, t);
+        if (stopping(a)) return false;
+        t5add(a, o.obsstatus, o.obsdatum);
+        if (o.obsstatus <= 0) continue;
+        categoryexpect(o, m, set.hardware, set.minexp, a.fit.passsums, a.tables.sums.resp, true);
+        if (o.reportcategory < o.categoryoffset) {
+            problemstop(a, "Failure (14)! Fair score computation failure.");
+            return false;
+        }
+        if (o.obsstatus == 1 && set.biasmode != -1 && set.t4max > 0 && std::fabs(o.stdresidual) >= set.unexpected)
+            unexpectedcandidate(a);
+        if (a.labels.esubtotalsflag == "Y") esubtotalsadd(a);
+        fitobservation(a, t);
+    }
+    return !stopping(a);
+}
+
+void elementfit(ElementStats& s, const PtMeasureSums& pm, const DiscSums& d, const ElementFitInputs& in) {
+    const float information = s.se;
+    float real = information;
+    if (std::abs(in.status) != 1 || s.maxscore == 0) {
+        s.displacement = 0;
+        s.infit = s.outfit = 1;
+        s.infitz = 0;
+        s.outfitz = 0;
+        s.discrimination = 1;
+    } else {
+        // A floor of 0 (or one that underflowed) would divide by 0.
+        const double shift = (s.observedscore - static_cast<double>(s.displacement)) /
+                             std::max(heldminexp(in.minexp), information);
+        s.displacement = static_cast<float>(std::clamp(shift, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+        float v = d.psivariance;
+        if (v > 0) {
+            v = std::max(v, 1e-10f);
+            s.discrimination = held(1.0f + (s.discrimination - d.expectedpsi) / v, 10.0f);
+        } else {
+            s.discrimination = 1;
+        }
+        ptmeasurefinish(pm, in.ptbiserial, s.ptcorr, s.ptcorrexp);
+
+        // Degrees of freedom that msqzstd leaves unset stay 0.
+        float zstd = 0, meansquare = 1, df = 0;
+        msqzstd(information, static_cast<float>(s.infitz), s.infit, zstd, meansquare, df, in.minexp, in.whexact);
+        s.infit = meansquare;
+        s.infitz = zstd;
+        s.infitdf = df;
+        zstd = 0, meansquare = 1, df = 0;
+        msqzstd(s.count, static_cast<float>(s.outfitvar) - s.count, s.outfit, zstd, meansquare, df, in.minexp,
+                in.whexact);
+        s.outfit = meansquare;
+        s.outfitz = zstd;
+        s.outfitdf = df;
+        real = information / std::max(1.0f, s.infit);
+    }
+    const float floor = heldminexp(in.minexp);
+    if (in.realse) s.se = real > floor ? std::sqrt(1.0f / real) : 0.0f;
+    else s.se = information > floor ? std::sqrt(1.0f / information) : 0.0f;
+}
+
+void fitfinalize(Analysis& a) {
+    ModelArrays& m = a.arrays;
+    FitState& fs = a.fit;
+    ElementFitInputs in;
+    in.minexp = a.settings.minexp;
+    in.whexact = a.settings.whexact == "Y";
+    in.realse = a.settings.standarderror != 0;
+    in.ptbiserial = a.settings.ptbiserial;
+    const PtMeasureSums nosums;
+    const DiscSums nodisc;
+    const std::int32_t last = std::min<std::int32_t>(m.elemslots, static_cast<std::int32_t>(m.elemstats.size()) - 1);
+    for (std::int32_t e = last; e >= 1; --e) {
+        in.status = cell(m.elemstatus, e);
+        const PtMeasureSums* pm = cellat(fs.ptmeasums, e);
+        const DiscSums* d = cellat(a.estim.discsums, e);
+        elementfit(m.elemstats[static_cast<std::size_t>(e)], pm != nullptr ? *pm : nosums, d != nullptr ? *d : nodisc,
+                   in);
+    }
+}
+
+}  // namespace kelvor

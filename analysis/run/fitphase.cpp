@@ -1,0 +1,161 @@
+// The phase after the estimation: the fit pass, the graph-menu counts, the
+// scale order, inter-rater agreement, the Esubtotals lines, the Table 4
+// heading note, Table 5, the anchor output file and the final statistics of
+// every element.
+#include <string>
+
+#include "analysis/data/fastforward.h"
+#include "analysis/data/interrater.h"
+#include "analysis/data/obspass.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/report/summarysets.h"
+#include "analysis/report/table5.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/facetmeans.h"
+#include "analysis/run/fitpass.h"
+#include "analysis/run/formutils.h"
+#include "analysis/run/phases.h"
+#include "analysis/run/tablecells.h"
+#include "analysis/run/tableswitches.h"
+#include "analysis/spec/esubtotals.h"
+#include "analysis/spec/scaleorder.h"
+#include "analysis/spec/specerrors.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+bool stopping(const Analysis& a) { return a.run.runstate == 2; }
+
+std::string withoutblank(std::string text) {
+    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    return text;
+}
+
+// The facets whose elements were each observed on one rating scale get an
+// item in the graph menus: "2. Items (5)".
+void graphmenus(Analysis& a) {
+    const ModelArrays& m = a.arrays;
+    FitState& fs = a.fit;
+    fs.graphitems.clear();
+    for (std::int16_t f = 1; f <= m.nfacets; ++f) {
+        std::int32_t count = 0;
+        const std::int32_t high = cell(m.facethigh, f);
+        for (std::int32_t e = std::max(cell(m.facetlow, f), 1); e <= high; ++e)
+            if (cell(fs.elemscale, e) >= 0) ++count;
+        setcell(fs.onescalecount, f, count);
+        if (count > 0)
+            fs.graphitems.emplace_back(f, withoutblank(numbertext(f)) + ". " + cell(m.facetlabel, f) + " (" +
+                                              withoutblank(numbertext(count)) + ")");
+    }
+}
+
+// A data error of the inter-rater statistics: its message with the data
+// file as the place, then the halt.
+Flow dataerror(Analysis& a) {
+    std::string place = "Data line in " + a.report.datafilename;
+    specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline);
+    return stopping(a) ? Flow::exit : Flow::halt;
+}
+
+Flow interrater(Analysis& a) {
+    std::vector<std::int16_t>& ir = a.settings.interrater;
+    if (ir.empty() || ir[0] <= 0) return Flow::go;
+    const ModelArrays& m = a.arrays;
+    const std::int16_t f = ir[0];
+    if (f > m.nfacets || static_cast<std::size_t>(f) >= m.facetlow.size() ||
+        static_cast<std::size_t>(f) >= m.facethigh.size()) {
+        ir[0] = 0;
+        return Flow::go;
+    }
+    const std::int32_t span = m.facethigh[static_cast<std::size_t>(f)] - m.facetlow[static_cast<std::size_t>(f)];
+    if (span < 1) {
+        ir[0] = 0;
+        return Flow::go;
+    }
+    a.irstats.irobspct.assign(static_cast<std::size_t>(span) + 1, 0.0f);
+    a.irstats.irexppct.assign(static_cast<std::size_t>(span) + 1, 0.0f);
+    interraterstats(a);
+    if (stopping(a)) return Flow::exit;
+    if (a.run.errornumber != 0) return dataerror(a);
+    if (a.run.fastforward != 0) {
+        // Cut short by fast-forward: the partial statistics are not reported.
+        ir[0] = 0;
+        fastforwardoff(a);
+        if (stopping(a)) return Flow::exit;
+        showline(a, "*");
+    }
+    return stopping(a) ? Flow::exit : Flow::go;
+}
+
+// The anchor output file (Anchorfile=): anchorsout ("A", "A", "") with
+// screen mode off. Its writer comes with the anchor-file output; until then
+// the file that the report opening created stays as it is.
+Flow anchorfileout(Analysis& a) {
+    if (a.spec.anchorfile.empty()) return Flow::go;
+    a.report.screenmode = 0;
+    return stopping(a) || a.run.errornumber != 0 ? Flow::exit : Flow::go;
+}
+
+}  // namespace
+
+Flow fitphase(Analysis& a) {
+    // The data phase refuses a run without observations; a store that
+    // nothing filled has nothing to fit.
+    if (a.store.obscount <= 0) return Flow::go;
+    showline(a, "Calculating fit statistics");
+    if (stopping(a)) return Flow::exit;
+    esubtotalscreate(a);
+    fitreset(a);
+    facetmeans(a.arrays);
+
+    startpass(a);
+    if (stopping(a)) return Flow::exit;
+    if (a.run.errornumber != 0) {
+        specerrors(a, a.report.outputline, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
+        return stopping(a) ? Flow::exit : Flow::halt;
+    }
+    clearsums(a);
+    fitpassstart(a);
+    if (!fitpass(a)) return Flow::exit;
+    const std::int64_t missing = static_cast<std::int64_t>(a.settings.progresswidth) - a.store.passmarks;
+    colourline(a, repchar(static_cast<long>(missing), "=") + "<");
+    if (stopping(a)) return Flow::exit;
+
+    graphmenus(a);
+    scaleorder(a);
+    if (stopping(a)) return Flow::exit;
+    if (Flow f = interrater(a); f != Flow::go) return f;
+
+    if (a.labels.esubtotalsflag == "Y") elementlists(a);
+    if (stopping(a)) return Flow::exit;
+
+    ReportState& r = a.report;
+    if (tableon(a.settings.tables, 4)) {
+        r.reporton = "Y";
+        r.tablehead = "Table 4. Unexpected Responses - appears after Table 8";
+        tableheading(a);
+    } else {
+        r.reporton = r.reportdefault;
+    }
+    if (stopping(a)) return Flow::exit;
+    if (tableon(a.settings.tables, 5)) {
+        r.reporton = "Y";
+        tablefive(a);
+    } else {
+        r.reporton = r.reportdefault;
+    }
+    if (stopping(a)) return Flow::exit;
+    a.fit.savedsummary = a.tables.sums.resp;
+    a.fit.summarysaved = true;
+
+    if (Flow f = anchorfileout(a); f != Flow::go) return f;
+
+    showline(a, "Computing fit summary statistics..");
+    if (stopping(a)) return Flow::exit;
+    fitfinalize(a);
+    return stopping(a) ? Flow::exit : Flow::go;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,175 @@
+// The last phase: the output files the specification names, then Tables 6,
+// 7, 8 and 4 as Tables= allows, and one bias/interaction analysis for every
+// distinct bias selection of the Model= statements. The end-of-run steps
+// follow in the run driver.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "analysis/data/subsets.h"
+#include "analysis/report/measurementreport.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/outputnames.h"
+#include "analysis/run/phases.h"
+#include "analysis/run/tableswitches.h"
+#include "analysis/spec/specerrors.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+bool stopping(const Analysis& a) { return a.run.runstate == 2; }
+
+// A pending error after a table: its specification-error message, then the halt.
+Flow tableerror(Analysis& a) {
+    std::string place = "Specification";
+    specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline);
+    return stopping(a) ? Flow::exit : Flow::halt;
+}
+
+Flow aftertable(Analysis& a) {
+    if (stopping(a)) return Flow::exit;
+    return a.run.errornumber != 0 ? tableerror(a) : Flow::go;
+}
+
+// Seams for the writers that later work adds. Each receives the output
+// name already made absolute; a stop request or an error left pending by a
+// writer makes the driver return at once (Flow::direct).
+Flow scorefiles(Analysis&) { return Flow::go; }            // scoresout per facet, by kind
+Flow graphfile(Analysis&) { return Flow::go; }             // curvedata, by kind
+Flow residualfile(Analysis&) { return Flow::go; }          // residualsout, by kind
+Flow simulatedfile(Analysis&) { return Flow::go; }         // simulfile (-1)
+void allfacetrulers(Analysis&) {}                          // Table 6.0
+void disjointrulers(Analysis&, const std::string&) {}      // Table 6.0.n, codes "(N,#S)"
+void facetsummaries(Analysis&) {}                          // Table 6.n
+void categorystatistics(Analysis&) {}                      // Table 8 (T8NBC=)
+void unexpectedresponses(Analysis&) {}                     // Table 4
+void biasinteraction(Analysis&, const std::vector<std::int16_t>&) {}  // Tables 9 to 14
+
+// A file setting made absolute before its writer runs.
+void absolutename(Analysis& a, std::string& name) {
+    if (!name.empty()) name = absoluteoutput(name, a.currentfolder);
+}
+
+Flow outputfiles(Analysis& a) {
+    SpecState& s = a.spec;
+    const auto direct = [&a] { return stopping(a) || a.run.errornumber != 0; };
+    if (!s.scorefile.empty()) {
+        a.report.screenmode = 0;
+        a.settings.biasmode = 0;
+        if (scorefiles(a) != Flow::go || direct()) return Flow::direct;
+    }
+    if (!s.graphfile.empty()) {
+        absolutename(a, s.graphfile);
+        a.report.screenmode = 0;
+        if (graphfile(a) != Flow::go || direct()) return Flow::direct;
+    }
+    if (!s.residualfile.empty()) {
+        absolutename(a, s.residualfile);
+        a.report.screenmode = 0;
+        if (residualfile(a) != Flow::go || direct()) return Flow::direct;
+    }
+    if (!s.simulatedfile.empty()) {
+        if (simulatedfile(a) != Flow::go) return Flow::direct;
+        if (stopping(a)) return Flow::exit;
+    }
+    return Flow::go;
+}
+
+// What Table 7 prints of the estimation and the subsets.
+void table7inputs(Analysis& a) {
+    Table7Inputs& in = a.tables.inputs;
+    SubsetTable& t = a.estim.subsets;
+    ModelArrays& m = a.arrays;
+    in.weightedscores = a.estim.weightsused != 0 ? std::int16_t{-1} : std::int16_t{0};
+    in.prioritysteps = a.estim.prioritysteps;
+    in.nsubsets = t.nsubsets;
+    in.subsettexts.assign(static_cast<std::size_t>(std::max(m.elemslots, 0)) + 1, std::string());
+    if (t.nsubsets <= 1) return;
+    const std::int32_t last = std::min<std::int32_t>(m.elemslots, static_cast<std::int32_t>(m.elemsubsetcode.size()) - 1);
+    for (std::int32_t e = 1; e <= last; ++e) {
+        std::vector<std::int32_t> numbers;
+        for (char16_t c : subsetcode(t, m, e)) {
+            const std::int32_t n = subsetdecode(c);
+            const bool renumbered = n >= 0 && static_cast<std::size_t>(n) < t.subsetrenumber.size() &&
+                                    t.subsetrenumber[static_cast<std::size_t>(n)] > 0;
+            numbers.push_back(renumbered ? t.subsetrenumber[static_cast<std::size_t>(n)] : n);
+        }
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        std::string text;
+        for (std::int32_t n : numbers) text += numbertext(n);
+        in.subsettexts[static_cast<std::size_t>(e)] = text;
+    }
+}
+
+// Sets the report switch of Table k; false when the table is off.
+bool tableswitch(Analysis& a, int k) {
+    const bool on = tableon(a.settings.tables, k);
+    a.report.reporton = on ? "Y" : a.report.reportdefault;
+    return on;
+}
+
+Flow table6(Analysis& a) {
+    Settings& s = a.settings;
+    if (s.verticalon != 0) {
+        if (s.vertical.empty()) s.vertical = "Y";
+        allfacetrulers(a);
+        if (stopping(a)) return Flow::exit;
+    }
+    SubsetTable& t = a.estim.subsets;
+    rootcount2(t);
+    if (t.nsubsets > 1) {
+        if (s.subsets != 0) disjointrulers(a, "(N,#S)");
+        else reportline(a, "There are" + numbertext(t.nsubsets) + " disconnected subsets identified in Table 7.");
+        if (stopping(a)) return Flow::exit;
+    }
+    if (s.barchart > 0) facetsummaries(a);
+    return stopping(a) ? Flow::exit : Flow::go;
+}
+
+Flow biasanalyses(Analysis& a) {
+    if (a.settings.biasdirection == 0) return Flow::go;
+    a.settings.biasmode = -1;
+    a.run.estphase = 4;
+    ModelArrays& m = a.arrays;
+    for (const std::vector<std::int16_t>& facets : biasselections(m)) {
+        if (m.biasfacets.size() < facets.size() + 1) m.biasfacets.resize(facets.size() + 1, 0);
+        std::copy(facets.begin(), facets.end(), m.biasfacets.begin() + 1);
+        if (!a.settings.arrange.empty()) biasinteraction(a, facets);
+        if (Flow f = aftertable(a); f != Flow::go) return f;
+    }
+    return Flow::go;
+}
+
+}  // namespace
+
+Flow outputphase(Analysis& a) {
+    if (a.store.obscount <= 0) return Flow::go;  // nothing was estimated
+    // The work sums of the fit pass end here.
+    a.fit.ptmeasums = {};
+    a.estim.discsums = {};
+
+    if (Flow f = outputfiles(a); f != Flow::go) return f;
+    // The Output Tables and Output Files menus are enabled here once the
+    // main window has them.
+
+    if (a.settings.tables == "N") return Flow::go;
+    if (tableswitch(a, 6)) {
+        if (Flow f = table6(a); f != Flow::go) return f;
+    }
+    if (tableswitch(a, 7) && !a.settings.arrange.empty()) {
+        table7inputs(a);
+        measurementreport(a, a.settings.arrange);
+    }
+    if (stopping(a)) return Flow::exit;
+    if (tableswitch(a, 8)) categorystatistics(a);
+    if (Flow f = aftertable(a); f != Flow::go) return f;
+    if (tableswitch(a, 4)) unexpectedresponses(a);
+    if (Flow f = aftertable(a); f != Flow::go) return f;
+    return biasanalyses(a);
+}
+
+}  // namespace kelvor
