@@ -8,6 +8,7 @@
 #include "analysis/run/host.h"
 #include "analysis/run/runcontrol.h"
 #include "analysis/spec/arrays.h"
+#include "analysis/spec/modeltables.h"
 #include "analysis/spec/settings.h"
 #include "analysis/spec/specstate.h"
 #include "common/platform/process.h"
@@ -25,6 +26,7 @@ struct Analysis {
     Settings settings;
     SpecState spec;
     ModelArrays arrays;
+    ModelTables models;  // Models= statements, scale definitions, scale tables
     ReportState report;
 
     // End-of-run notes and run facts

@@ -1,0 +1,95 @@
+#include "analysis/spec/modeltables.h"
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
+#include "analysis/report/errorreporter.h"
+#include "analysis/run/analysis.h"
+
+namespace kelvor {
+
+namespace {
+
+std::size_t entries(std::int32_t bound) {
+    return bound < 0 ? 0 : static_cast<std::size_t>(bound) + 1;
+}
+
+// The position tables must reach data position `datafacets`; a table sized
+// for fewer positions earlier is sized again rather than written past.
+bool positionssized(const ModelArrays& r) {
+    const std::size_t need = entries(r.datafacets);
+    return r.positionbound != 0 && r.entered.size() >= need && r.positionfacet.size() >= need &&
+           r.activefacet.size() >= need && r.activeposition.size() >= need &&
+           r.rangeallowed.size() >= need;
+}
+
+bool sizepositions(Analysis& a) {
+    if (positionssized(a.arrays)) return true;
+    if (!sizeentered(a.arrays)) {
+        internalerror(a, "sizeentered : 6 Overflow: more than 32,767 model fields");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void facetorder(Analysis& a) {
+    ModelArrays& r = a.arrays;
+    a.models.enteredinorder = -1;
+    if (r.datafacets == 0) r.datafacets = r.nfacets;
+    if (r.activepositions == 0) r.activepositions = r.datafacets;
+    if (!sizepositions(a) || a.run.runstate == 2) return;
+    for (std::int16_t i = r.datafacets; i >= 1; --i) {
+        const auto p = static_cast<std::size_t>(i);
+        r.positionfacet[p] = i;
+        r.activefacet[p] = i;
+        r.entered[p] = i;
+        r.activeposition[p] = i;
+    }
+}
+
+void modeltables(Analysis& a) {
+    ModelArrays& r = a.arrays;
+    ModelTables& m = a.models;
+    if (!sizepositions(a) || a.run.runstate == 2) return;
+    try {
+        const std::size_t n = entries(r.nmodels);
+        const std::size_t positions = entries(r.datafacets);
+        r.modelfields.assign(entries(r.lastfield), std::vector<std::string>(n));
+        r.modelweight.assign(n, 0.0f);
+        r.modeltype.assign(n, 0);
+        r.modeldefinition.assign(n, 0);
+        r.modelinstance.assign(n, -2);
+        m.modelkeep.assign(n, 0);
+        m.modelhash.assign(n, 0);
+        m.modelsignrow.assign(n, 0);
+        m.modelcount.assign(n + 1, 0);
+        m.termlow.assign(n, std::vector<std::int32_t>(positions, 0));
+        m.termhigh.assign(n, std::vector<std::int32_t>(positions, 0));
+    } catch (const std::bad_alloc&) {
+        internalerror(a, "modeltables : 7 Out of memory");
+    }
+}
+
+void growmodels(Analysis& a) {
+    ModelArrays& r = a.arrays;
+    if (r.ninstances < 0) return;
+    try {
+        const auto last = static_cast<std::size_t>(r.ninstances);
+        if (r.instancescale.size() < last + 1 || r.instancemodel.size() < last + 1) {
+            r.instancemodel.resize(last + 101, 0);
+            r.instancescale.resize(last + 101, 0);
+        }
+        const auto positions = static_cast<std::size_t>(std::max<std::int16_t>(r.activepositions, 0));
+        if (r.instanceterms.size() < (last + 1) * positions + 1)
+            r.instanceterms.resize((last + 100) * positions + 1, 0);
+    } catch (const std::bad_alloc&) {
+        internalerror(a, "growmodels : 7 Out of memory");
+    } catch (const std::length_error&) {
+        internalerror(a, "growmodels : 7 Out of memory");
+    }
+}
+
+}  // namespace kelvor

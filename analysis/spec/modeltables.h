@@ -1,0 +1,78 @@
+#pragma once
+// The tables of the Models= statements, the Rating (or partial credit) scale=
+// definitions and the per-scale tables that the analysis arrays (arrays.h) do
+// not hold, with the routines that size them at their fixed moments of a run.
+//
+// Three indexes run through them: a statement (one Models= line, 0..nmodels);
+// a rating-scale instance (a statement with particular elements for its "#"
+// terms, 0..ninstances; elsewhere called a "model", and ninstances "lastmodel");
+// a rating scale (0..nscales) with its categories.
+//
+// Names of the arrays in arrays.h as they are known elsewhere: modelfields =
+// modelterms, modeldefinition = statementscale, modelinstance = statementscaleno,
+// modeltype = statementtype, modelweight = statementweight, rangeallowed =
+// positionused, activefacet / activeposition = positionfacet / positioncolumn of
+// an entered position, positionfacet of a data position = entryorder,
+// instancemodel / instancescale / instanceterms = modelstatement / modelscale /
+// modelelements, scalemodel = scalestatement, scaleinstance = scalemodel,
+// scaleorderlist = scalelist, catobscount / catexpcount / catcumvar =
+// catobserved / catexpected / catvarsum, catlabels = catlabel, prevthreshold =
+// prevparam, catmap = categoryrecode, catdatacount = scalecounts, maxdatacode =
+// maxscaletop, maxcatcode = maxtop, scalecodenumber = dscalevalue.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+struct Analysis;
+
+// Columns of one Rating (or partial credit) scale= definition in `ratingscales`.
+inline constexpr int kScaleName = 0;      // the name, ASCII letters upper case
+inline constexpr int kScaleCode = 1;      // the scale code, such as "R9"
+inline constexpr int kScaleOptions = 2;   // two flag letters joined by ","
+inline constexpr int kScaleCategories = 3;  // the category list
+inline constexpr int kScaleExtra = 4;     // the definition's sixth value
+inline constexpr int kScaleRecodes = 5;   // the recode table
+inline constexpr int kScaleColumns = 7;   // columns 0..6
+
+struct ModelTables {
+    // Scratch files of the specification phase: the Models= statements (read
+    // as file 21) and the rating-scale definitions (file 18).
+    std::string modelsfile, scalesfile;
+
+    // -1 while entered position i is data position i for every i.
+    std::int16_t enteredinorder = -1;
+
+    // Per statement 0..nmodels
+    std::vector<std::vector<std::int32_t>> termlow, termhigh;  // [statement][position 0..datafacets]:
+                                                               // -1 any element, -2 position ignored ("X")
+    std::vector<std::int16_t> modelhash;      // -1 when a term holds "#" (statementhash)
+    std::vector<std::int16_t> modelkeep;      // -1 when the scale keeps unobserved categories (statementkeep)
+    std::vector<std::int32_t> modelsignrow;   // row in modelsigns, 0 none (statementsignrow)
+    std::vector<std::int32_t> modelcount;     // 0..nmodels + 1, kept by the run driver (statementcount)
+    std::vector<std::vector<std::int16_t>> modelsigns;  // [row][position]: -1 a "-" term (signrows)
+
+    // Rating scale= definitions 0..nratingscales, columns 0..6 (see kScale...)
+    std::vector<std::array<std::string, kScaleColumns>> ratingscales;
+
+    // Per rating scale
+    std::int16_t poissonscales = 0;           // -1 once a Poisson scale exists (poissonused)
+    std::vector<std::int16_t> scalebottom;    // 0..nscales: bottom category
+    std::vector<std::vector<std::array<double, 6>>> catstats;  // [scale][category 0..maxcatcode][statistic]
+    std::vector<float> logfactorial;          // ln(k!), 0..305, or the single entry 0
+    std::int32_t scaleinuse = 0;              // entries 1..scaleinuse of scaleorderlist (nscalelist)
+};
+
+// Fixes the data positions when there is no Entered-in-data=: data position i
+// holds facet i as entered position i.
+void facetorder(Analysis& a);
+// Sizes the statement tables for statements 0..nmodels, clearing them; every
+// statement's rating-scale instance is "none yet" (-2).
+void modeltables(Analysis& a);
+// Enlarges the instance tables, in steps of 100 instances and keeping their
+// contents, once ninstances has outgrown them.
+void growmodels(Analysis& a);
+
+}  // namespace kelvor
