@@ -2,6 +2,7 @@
 // Everything one analysis run owns. One object per run, passed to every step.
 #include <string>
 
+#include "analysis/data/datastate.h"
 #include "analysis/data/storestate.h"
 #include "analysis/data/textreader.h"
 #include "analysis/report/reportstate.h"
@@ -37,6 +38,7 @@ struct Analysis {
 
     TextFiles textfiles;  // files read by the own text reader, by number
     ObservationStore store;  // work-file slots, the observation store and its passes
+    DataState data;          // data files, data lines and the counters of Table 2
     platform::TempFolder temp;
     platform::StartedProcesses startedprocesses;
 };

@@ -31,6 +31,7 @@ struct ElementStats {
     float discrimination = 0;
     float tscore = 0;
     float tcount = 0;
+    std::int32_t target = -1;  // the element slot whose measure this element takes; negative none
 };
 
 struct ModelArrays {
