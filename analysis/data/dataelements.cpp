@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "analysis/data/delements.h"
-#include "analysis/data/elementlookup.h"
+#include "analysis/spec/elementindex.h"
 #include "analysis/data/unlisted.h"
 #include "analysis/report/screenwriters.h"
 #include "analysis/run/analysis.h"

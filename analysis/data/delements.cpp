@@ -207,8 +207,8 @@ void labellookup(Analysis& a, std::int16_t facet, const std::string& text, std::
     elem = index == 0 ? a.settings.keepzero
                       : static_cast<std::size_t>(index) < m.elemnumber.size() ? m.elemnumber[static_cast<std::size_t>(index)] : -1;
     if (index > 0 && static_cast<std::size_t>(index) < m.elemstats.size() &&
-        m.elemstats[static_cast<std::size_t>(index)].target >= 0)
-        index = m.elemstats[static_cast<std::size_t>(index)].target;
+        m.elemstats[static_cast<std::size_t>(index)].targetlink >= 0)
+        index = m.elemstats[static_cast<std::size_t>(index)].targetlink;
 }
 
 }  // namespace kelvor

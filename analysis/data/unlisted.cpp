@@ -25,14 +25,7 @@ const std::string& fieldat(const Analysis& a, std::size_t p) {
 }  // namespace
 
 std::string labelsoption(const Analysis& a) {
-    const SpecState& s = a.spec;
-    if (s.labelsline == 0 || s.labelsrecords.empty()) return " ";
-    const std::string& line = s.labelsrecords.front().text;
-    const std::size_t equals = line.find('=');
-    std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
-    const std::size_t first = value.find_first_not_of(" \t\"'");
-    if (first == std::string::npos || value[first] == ';' || value[first] == ',') return " ";
-    return std::string(1, asciiupper(value[first]));
+    return a.labels.labelsflag.empty() ? std::string(" ") : a.labels.labelsflag.substr(0, 1);
 }
 
 void labelcheck(Analysis& a, std::int16_t k, std::int32_t elem, const std::string& label) {

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "analysis/data/utf8text.h"
 #include "analysis/report/errorreporter.h"
 #include "analysis/report/files.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
 #include "analysis/run/formutils.h"
 #include "common/numbertext.h"
+#include "common/textutil.h"
 
 namespace fs = std::filesystem;
 
@@ -25,22 +27,6 @@ bool stopping(const Analysis& a) { return a.run.runstate == 2; }
 
 // A batch run never waits for a dialog.
 bool dialogsallowed(const Analysis& a) { return a.host.interactive() && a.run.batch != "Y"; }
-
-std::string trimblanks(const std::string& t) {
-    std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return t.substr(b, t.find_last_not_of(' ') - b + 1);
-}
-
-std::string lowercase(std::string t) {
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return t;
-}
-
-bool endswith(const std::string& t, const std::string& tail) {
-    return t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 std::string absolutepath(const std::string& name) {
     std::error_code ec;
@@ -57,7 +43,7 @@ void pathwarning(Analysis& a, const std::string& what, bool input, const std::st
     std::string text = what;
     text += input ? ": Input file name = " : ": " + kind + " Output file name = ";
     text += name;
-    if (lowercase(name).find(lowercase(a.currentfolder)) == std::string::npos)
+    if (asciilower(name).find(asciilower(a.currentfolder)) == std::string::npos)
         text += " (Current folder = " + a.currentfolder + ")";
     warnline(a, text);
 }
@@ -117,7 +103,7 @@ void openconfirmed(Analysis& a, const std::string& path, const std::string& kind
 // The package whose files the path names, else the kind unchanged.
 std::string packageword(const std::string& path, const std::string& datafilename,
                         const std::string& kind) {
-    const std::string p = lowercase(path), d = lowercase(datafilename);
+    const std::string p = asciilower(path), d = asciilower(datafilename);
     if (endswith(p, ".xls") || endswith(d, ".xlsx") || d.find(".xls(") != std::string::npos ||
         d.find(".xlsx(") != std::string::npos)
         return "Excel";

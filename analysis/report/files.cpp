@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "analysis/data/utf8text.h"
 #include "analysis/report/errorreporter.h"
 #include "analysis/report/filerequests.h"
 #include "analysis/report/reportlines.h"
@@ -16,6 +17,7 @@
 #include "analysis/run/formutils.h"
 #include "analysis/run/rundriver.h"
 #include "common/numbertext.h"
+#include "common/textutil.h"
 
 namespace fs = std::filesystem;
 
@@ -24,22 +26,6 @@ namespace kelvor {
 namespace {
 
 bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
-std::string trimblanks(const std::string& t) {
-    std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return t.substr(b, t.find_last_not_of(' ') - b + 1);
-}
-
-std::string lowercase(std::string t) {
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return t;
-}
-
-bool endswith(const std::string& t, const std::string& tail) {
-    return t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 bool samefile(const std::string& x, const std::string& y) {
     if (x.empty() || y.empty()) return false;
@@ -119,7 +105,7 @@ void closeallfiles(Analysis& a) {
 void opentablefile(Analysis& a, const std::string& path) {
     openoutput(a, path, 1);
     if (stopping(a) || a.run.errornumber != 0) return;
-    const std::string name = lowercase(path);
+    const std::string name = asciilower(path);
     const std::string& ascii = a.settings.ascii;
     if (endswith(name, ".htm") || endswith(name, ".html"))
         a.settings.tableformat = "W";

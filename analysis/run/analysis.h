@@ -3,12 +3,16 @@
 #include <string>
 
 #include "analysis/data/datastate.h"
+#include "analysis/data/interrater.h"
+#include "analysis/data/pbscorr.h"
 #include "analysis/data/storestate.h"
 #include "analysis/data/textreader.h"
 #include "analysis/report/reportstate.h"
+#include "analysis/report/unexpected.h"
 #include "analysis/run/host.h"
 #include "analysis/run/runcontrol.h"
 #include "analysis/spec/arrays.h"
+#include "analysis/spec/labelsstate.h"
 #include "analysis/spec/modeltables.h"
 #include "analysis/spec/settings.h"
 #include "analysis/spec/specstate.h"
@@ -28,6 +32,7 @@ struct Analysis {
     SpecState spec;
     ModelArrays arrays;
     ModelTables models;  // Models= statements, scale definitions, scale tables
+    LabelsState labels;  // Labels= scratch file, labels results, Esubtotals=
     ReportState report;
 
     // End-of-run notes and run facts
@@ -39,6 +44,9 @@ struct Analysis {
     TextFiles textfiles;  // files read by the own text reader, by number
     ObservationStore store;  // work-file slots, the observation store and its passes
     DataState data;          // data files, data lines and the counters of Table 2
+    PointBiserial pbs;       // point-biserial working sums
+    InterRaterStats irstats; // inter-rater agreement totals and per-rater percentages
+    UnexpectedList unexpectedlist;  // Table 4's unexpected responses
     platform::TempFolder temp;
     platform::StartedProcesses startedprocesses;
 };

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "analysis/run/analysis.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 
@@ -11,13 +12,6 @@ namespace {
 std::string upper(std::string t) {
     for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return t;
-}
-
-std::string trimBlanks(const std::string& t) {
-    std::size_t b = t.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    std::size_t e = t.find_last_not_of(" \t");
-    return t.substr(b, e - b + 1);
 }
 
 // Control characters other than tab become blanks.
@@ -72,7 +66,7 @@ CommandLine parsecommandline(const std::vector<std::string>& args) {
     };
 
     for (const std::string& raw : tokens) {
-        std::string rest = trimBlanks(blankControls(raw));
+        std::string rest = trimspace(blankControls(raw));
         bool first = true;
         // One argument normally gives one token; text after a closing quote
         // inside the same argument gives further tokens.
@@ -86,7 +80,7 @@ CommandLine parsecommandline(const std::vector<std::string>& args) {
                     return cl;
                 }
                 token = rest.substr(1, close - 1);
-                rest = trimBlanks(rest.substr(close + 1));
+                rest = trimspace(rest.substr(close + 1));
             } else {
                 token = rest;
                 rest.clear();

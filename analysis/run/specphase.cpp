@@ -2,9 +2,13 @@
 // then every line of the specification file (with its "%" included files),
 // each interpreted as it is read. A refused line shows its error with the
 // line and its number, and the run halts.
+#include "analysis/data/delements.h"
+#include "analysis/data/unlisted.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
 #include "analysis/run/phases.h"
+#include "analysis/spec/labelsprocess.h"
+#include "analysis/spec/modelstep.h"
 #include "analysis/spec/specerrors.h"
 #include "analysis/spec/specprocess.h"
 #include "analysis/spec/specreader.h"
@@ -95,14 +99,25 @@ Flow specificationphase(Analysis& a) {
     f = specificationlines(a);
     if (f != Flow::go) return f;
 
-    // The set-up of what the lines declared comes here, in this order: the
-    // models, the rating scales read back, the model sizes.
+    // The set-up of what the lines declared: the models, the rating scales
+    // read back, the model sizes.
+    if (!modelstep(a)) return stopped(a) ? Flow::exit : refuseline(a);
 
     // With the data in the specification file, file 3 stays open at the first data line.
     if (a.spec.datainspec == 0) closeincludes(a);
 
     // Then the labels, the group-anchor warning, the Labels=N check, Delements=
-    // and the Dvalues= references.
+    // and the Dvalues= references. Labels belong to facets: without Facets=
+    // there is nothing to label, and the facet check reports that (error 34).
+    if (a.arrays.nfacets > 0 && !labelssetup(a)) {
+        if (stopped(a)) return Flow::exit;
+        std::string place = a.report.outputline;
+        specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount,
+                   a.spec.specline);
+        return stopped(a) ? Flow::exit : Flow::halt;
+    }
+    // Delements=: how the data name the elements of each facet.
+    if (a.arrays.elemslots != 0 || labelsoption(a) != "N") delementsparse(a);
     return stopped(a) ? Flow::exit : Flow::go;
 }
 

@@ -31,7 +31,7 @@ struct ElementStats {
     float discrimination = 0;
     float tscore = 0;
     float tcount = 0;
-    std::int32_t target = -1;  // the element slot whose measure this element takes; negative none
+    std::int32_t targetlink = 0;  // element index counted in this one's place; -1 none, 0 null
 };
 
 struct ModelArrays {
@@ -94,6 +94,7 @@ struct ModelArrays {
 
     // Per element slot, 0..elemslots
     std::vector<std::int32_t> elemnumber;
+    std::vector<std::int32_t> eleminstance;  // "#" models: -2 none, -1 several (`elemhashmodel`)
     std::vector<std::string> elemlabel;
     std::vector<std::int16_t> elemgroup, elemstatus, elemsubsetflag;
     std::vector<float> elemmeasure;

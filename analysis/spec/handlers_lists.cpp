@@ -1,10 +1,10 @@
-// Data= and the keywords followed by list lines: Labels=, Model=, Rating (or
-// partial credit) scale=, Dvalues=, Glabel= and Esubtotals=. Each reads its
-// own list and leaves the line that ended it in `fields`: a keyword line is
-// interpreted next, any other line is dropped by the next read. The lines of
-// Models=, Dvalues=, Glabel= and Esubtotals= are kept for the model set-up
-// after the specification, the Labels= lines for the labels processing and
-// the rating-scale records for the scale set-up.
+// Data= and the keywords followed by list lines: Model=, Rating (or partial
+// credit) scale=, Dvalues= and Glabel= (Labels= and Esubtotals= have files of
+// their own). Each reads its own list and leaves the line that ended it in
+// `fields`: a keyword line is interpreted next, any other line is dropped by
+// the next read. The lines of Models=, Dvalues= and Glabel= are kept for the
+// model set-up after the specification, the rating-scale records for the
+// scale set-up.
 #include "analysis/data/utf8text.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
@@ -20,7 +20,6 @@ namespace kelvor {
 namespace {
 
 constexpr std::int16_t kDataKeyword = 4;
-constexpr std::int16_t kLabelsKeyword = 12;
 constexpr std::int16_t kRatingScaleKeyword = 18;
 constexpr std::int16_t kGlabelKeyword = 56;
 
@@ -67,7 +66,7 @@ bool nextnonempty(Analysis& a) {
 // The refusal of a handler whose reading stopped: no refusal on a stop.
 bool endofreading(const Analysis& a) { return specstopping(a); }
 
-// The list form of Dvalues= and Esubtotals=: entries on the keyword line or,
+// The list form of Dvalues=: entries on the keyword line or,
 // when its first value is empty or "*", on the lines after it, up to a "*"
 // line or a keyword line.
 bool valuelist(Analysis& a, const KeywordCall& k) {
@@ -103,42 +102,6 @@ bool datakeyword(Analysis& a, KeywordCall&) {
         }
     }
     clearmark(a, kDataKeyword);
-    return true;
-}
-
-bool labelskeyword(Analysis& a, KeywordCall&) {
-    SpecState& s = a.spec;
-    if (refusedoncommandline(a)) return false;
-    if (s.labelsline != 0) {
-        a.run.errornumber = 70;
-        return false;
-    }
-    // A second Labels= line reaches this handler and is refused with its own
-    // error, rather than passed over while its list lines are misread.
-    clearmark(a, kLabelsKeyword);
-    s.labelsline = s.linecount;
-    s.labelsrecords.clear();
-    s.labelsrecords.push_back({s.linecount, s.specline});
-    nextlistline(a, s.collectcomments);
-    if (specstopping(a)) return true;
-    if (a.run.errornumber != 0) return false;
-    bool copied = false, closed = false;
-    while (!s.listline.empty() && std::string("0123456789*").find(s.listline[0]) != std::string::npos &&
-           s.specend == 0) {
-        closed = s.listline[0] == '*';
-        s.labelsrecords.push_back({s.linecount, s.listline});
-        copied = true;
-        nextlistline(a, s.collectcomments);
-        if (specstopping(a)) return true;
-        if (a.run.errornumber != 0) return false;
-    }
-    if (!copied || !closed) {
-        showline(a, " ");
-        warnline(a, "Warning (19)! at or near line" + numbertext(s.linecount) + " \"" + s.specline +
-                        "\" * or number = value expected");
-    }
-    if (s.specend != 0) s.listline.clear();
-    splitlistline(a);
     return true;
 }
 
@@ -178,8 +141,6 @@ bool ratingscalekeyword(Analysis& a, KeywordCall&) {
 }
 
 bool dvalueskeyword(Analysis& a, KeywordCall& k) { return valuelist(a, k); }
-
-bool esubtotalskeyword(Analysis& a, KeywordCall& k) { return valuelist(a, k); }
 
 bool glabelkeyword(Analysis& a, KeywordCall& k) {
     SpecState& s = a.spec;

@@ -80,11 +80,14 @@ bool interraterkeyword(Analysis&, KeywordCall&);
 
 // handlers_lists.cpp: keywords followed by list lines, and Data=
 bool datakeyword(Analysis&, KeywordCall&);
-bool labelskeyword(Analysis&, KeywordCall&);
 bool modelkeyword(Analysis&, KeywordCall&);
 bool ratingscalekeyword(Analysis&, KeywordCall&);
 bool dvalueskeyword(Analysis&, KeywordCall&);
 bool glabelkeyword(Analysis&, KeywordCall&);
+
+// labelskeyword.cpp: the Labels= list into its scratch file
+bool labelskeyword(Analysis&, KeywordCall&);
+// esubtotals.cpp: Esubtotals= (`esubtotalsread` after the Facets= check)
 bool esubtotalskeyword(Analysis&, KeywordCall&);
 
 }  // namespace kelvor

@@ -42,6 +42,9 @@ struct ModelTables {
     // as file 21) and the rating-scale definitions (file 18).
     std::string modelsfile, scalesfile;
 
+    // The specification line of each statement written to the scratch file.
+    std::vector<std::int64_t> modellines;
+
     // -1 while entered position i is data position i for every i.
     std::int16_t enteredinorder = -1;
 

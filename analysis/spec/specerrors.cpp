@@ -153,6 +153,7 @@ void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
     c.dvaluesgiven = !a.settings.dvalues.empty();
     c.rangecounttext = rangecounttext;
     c.incomingplace = place;
+    c.labelscount = a.labels.labelsprocessed;
     if (a.arrays.weightfield >= 0 &&
         a.arrays.weightfield < static_cast<std::int32_t>(a.spec.fields.size()))
         c.weighttext = a.spec.fields[static_cast<std::size_t>(a.arrays.weightfield)];

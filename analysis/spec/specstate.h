@@ -7,11 +7,6 @@
 
 namespace kelvor {
 
-struct SpecRecord {
-    std::int64_t line = 0;
-    std::string text;
-};
-
 // One specification line of a keyword whose set-up is done after the
 // specification is read: its code, inverse flag, line number, text and values
 // (values[0] unused, 1.. the fields).
@@ -54,10 +49,8 @@ struct SpecState {
     // Data=: the data file names, or the specification itself
     std::string datafiles;
     std::int16_t datainspec = 0;
-    // Labels=: the keyword line number and the list lines, each with its line
-    // number (the keyword line as read, the list lines cleaned)
+    // Labels=: the keyword line number (its list goes to the Labels= scratch file)
     std::int64_t labelsline = 0;
-    std::vector<SpecRecord> labelsrecords;
     // Rating (or partial credit) scale=: one record per definition, in order
     std::vector<std::string> scalerecords;
     // Lines of the facet, model and list keywords kept for their set-up steps

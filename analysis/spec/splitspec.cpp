@@ -5,13 +5,6 @@
 
 namespace kelvor {
 
-std::string trimblanks(const std::string& text) {
-    std::size_t b = text.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    std::size_t e = text.find_last_not_of(' ');
-    return text.substr(b, e - b + 1);
-}
-
 namespace {
 
 std::string righttrim(const std::string& text) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/textutil.h"
+
 namespace kelvor {
 
 // Most values a line is cut into before the rest goes whole into the last.
@@ -16,7 +18,5 @@ inline constexpr std::int32_t kSplitValueLimit = 32000;
 void splitspec(std::string& line, std::int32_t& count, std::vector<std::string>& fields,
                std::int32_t& bound, char altseparator);
 
-// Blanks off both ends.
-std::string trimblanks(const std::string& text);
 
 }  // namespace kelvor

@@ -12,12 +12,7 @@ using kelvor::test::scratchfolder;
 using kelvor::test::writefile;
 
 namespace {
-class MinikelFiles : public ::testing::Test {
-protected:
-    void SetUp() override { dir = scratchfolder(); }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string dir;
-};
+class MinikelFiles : public kelvor::test::ScratchFolderTest {};
 }  // namespace
 
 TEST_F(MinikelFiles, SpecificationInRtfIsRefused) {

@@ -12,14 +12,11 @@ using kelvor::test::scratchfolder;
 using kelvor::test::writefile;
 
 namespace {
-class Minikel : public ::testing::Test {
+class Minikel : public kelvor::test::ScratchFolderTest {
 protected:
-    void SetUp() override { dir = scratchfolder(); }
-    void TearDown() override { fs::remove_all(dir); }
     std::size_t filesInDir() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}));
     }
-    std::string dir;
 };
 }  // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 // Runs the minikel program as a user would, capturing what it prints.
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -18,5 +20,13 @@ ProgramRun runminikel(const std::vector<std::string>& args, const std::string& c
 std::string scratchfolder();
 std::string readfile(const std::string& path);
 void writefile(const std::string& path, const std::string& content);
+
+// A test that works in a fresh private folder `dir`, removed afterwards.
+class ScratchFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir = scratchfolder(); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string dir;
+};
 
 }  // namespace kelvor::test

@@ -12,12 +12,7 @@ using kelvor::test::scratchfolder;
 using kelvor::test::writefile;
 
 namespace {
-class SpecificationPhase : public ::testing::Test {
-protected:
-    void SetUp() override { dir = scratchfolder(); }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string dir;
-};
+class SpecificationPhase : public kelvor::test::ScratchFolderTest {};
 
 bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 }  // namespace

@@ -282,8 +282,12 @@ TEST(SpecProcess, AListGivenOnTheCommandLineEndsWithItsItem) {
     EXPECT_EQ(r.a.spec.linecount, 1);
 
     SpecRun s;
+    s.a.arrays.nfacets = 3;  // as a Facets= line would leave it
+    sizefacets(s.a.arrays);
     EXPECT_EQ(s.run("Title = t", "Glabel=1,2,x Esubtotals=2,1 "), Flow::go);
-    EXPECT_EQ(s.a.spec.keywordrecords.size(), 2u);
+    EXPECT_EQ(s.a.spec.keywordrecords.size(), 1u);
+    EXPECT_EQ(s.a.arrays.esubtotals[2][1], 1);
+    EXPECT_EQ(s.a.labels.esubtotalsflag, "Y");
     EXPECT_EQ(s.a.settings.title, "t 2024-01-02 03:04:05");
 }
 

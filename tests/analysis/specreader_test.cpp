@@ -16,6 +16,19 @@ std::vector<std::pair<int, long long>> kept(const Analysis& a) {
     return v;
 }
 using Kept = std::vector<std::pair<int, long long>>;
+
+// The records of the Labels= scratch file: " <line>", TAB, text, CR LF each.
+std::vector<std::string> labelsrecords(const Analysis& a) {
+    std::vector<std::string> records;
+    const std::string text = test::readfile(a.labels.labelsfile);
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        records.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return records;
+}
 }  // namespace
 
 TEST(SpecReader, IncludedFilesAreReadInPlaceAndCountedInOneSequence) {
@@ -118,12 +131,10 @@ TEST(SpecLists, LabelsListEndsAtTheFirstLineNotBeginningWithADigitOrStar) {
     SpecRun r;
     ASSERT_EQ(r.run("Labels = N\n1,Examinees\n1 = Ana\n\n; comment\n2-4 = B\n*\n2,Raters\n1=R\n*\nTitle = t\n"),
               Flow::go);
-    const auto& rec = r.a.spec.labelsrecords;
+    const auto rec = labelsrecords(r.a);
     ASSERT_EQ(rec.size(), 8u);
-    EXPECT_EQ(rec[0].line, 1);
-    EXPECT_EQ(rec[0].text, "Labels = N");
-    EXPECT_EQ(rec[3].line, 6);
-    EXPECT_EQ(rec[3].text, "2-4 = B");
+    EXPECT_EQ(rec[0], " 1\tLabels = N");
+    EXPECT_EQ(rec[3], " 6\t2-4 = B");
     EXPECT_EQ(r.a.spec.labelsline, 1);
     EXPECT_EQ(r.a.settings.title, "t 2024-01-02 03:04:05");
     for (const auto& l : r.host.lines) EXPECT_EQ(l.second.find("Warning (19)"), std::string::npos);
@@ -137,7 +148,7 @@ TEST(SpecLists, LabelsListNotClosedByAStarIsWarned) {
     SpecRun e;
     ASSERT_EQ(e.run("Labels=\n1,A\n1=a\n"), Flow::go);
     EXPECT_TRUE(e.shown(ScreenLine::red, "Warning (19)! at or near line 3 \"\" * or number = value expected"));
-    EXPECT_EQ(e.a.spec.labelsrecords.size(), 3u);
+    EXPECT_EQ(labelsrecords(e.a).size(), 3u);
 }
 
 TEST(SpecLists, ModelStatementsOnTheLinesAfterTheKeyword) {
@@ -157,10 +168,15 @@ TEST(SpecLists, ModelStatementsOnTheLinesAfterTheKeyword) {
 
 TEST(SpecLists, DvaluesGlabelAndEsubtotalsLists) {
     SpecRun r;
+    // Esubtotals= is read at once, into its table (esubtotals_test.cpp).
+    r.a.arrays.nfacets = 3;
+    sizefacets(r.a.arrays);
     ASSERT_EQ(r.run("Dvalues=\n3, 1-4\n4, 2, 1, 2\n*\nGlabel = 1, 2, x\nGL = 1, 3, y\n2,1,z\n*\n"
                     "Esubtotals = 2, 1, 3\n1, 2\nTitle = t\n"),
               Flow::go);
-    EXPECT_EQ(kept(r.a), (Kept{{45, 2}, {45, 3}, {56, 5}, {56, 6}, {56, 7}, {62, 9}, {62, 10}}));
+    EXPECT_EQ(kept(r.a), (Kept{{45, 2}, {45, 3}, {56, 5}, {56, 6}, {56, 7}}));
+    EXPECT_EQ(r.a.arrays.esubtotals[2], (std::vector<std::int16_t>{2, 1, 0, 3}));
+    EXPECT_EQ(r.a.arrays.esubtotals[1], (std::vector<std::int16_t>{1, 0, 2, 0}));
     EXPECT_EQ(r.a.settings.title, "t 2024-01-02 03:04:05");
     // Glabel= clears its mark when its list ends.
     SpecRun g;
@@ -207,6 +223,6 @@ TEST(SpecLists, TheBundledExampleIsReadToItsData) {
     ASSERT_EQ(r.run(text), Flow::go);
     EXPECT_EQ(r.a.settings.title, "Essay ratings example 2024-01-02 03:04:05");
     EXPECT_EQ(kept(r.a), (Kept{{6, 4}, {16, 5}, {14, 6}, {13, 7}}));
-    EXPECT_EQ(r.a.spec.labelsrecords.size(), 20u);
+    EXPECT_EQ(labelsrecords(r.a).size(), 20u);
     EXPECT_EQ(r.a.spec.datainspec, -1);
 }

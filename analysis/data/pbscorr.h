@@ -1,0 +1,68 @@
+#pragma once
+// Point-biserial correlations (Pt-biserial= Y or I), computed from the raw
+// data before any measure exists: a counting pass right after the data are
+// stored (`pbscounts`) and a correlation pass before the estimation
+// (`pbscorrelate`). Each element's correlation lands in its statistics record
+// (`elemstats[k].ptcorr`); nothing else of the record is changed.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace kelvor {
+
+struct Analysis;
+struct PassTables;
+
+// Per-element working sums of the two passes, sized 0..elemslots by the
+// counting pass and released by `pbsfinish`. They keep the widths the
+// statistics record would give them; holding them here leaves the record's
+// estimation fields alone.
+struct PbsSums {
+    std::vector<float> count;       // C: sum of w over the element's observations
+    std::vector<double> scoretotal; // S: sum of w x score
+    std::vector<float> pairweight;  // W: sum of pair weights
+    std::vector<float> sx, sxx, sy; // sums of w x, w x x, w y
+    std::vector<double> syy, sxy;   // sums of w y y, w x y
+    // The first x and y of an element's pairs and whether later pairs
+    // differed (0 no pair yet, 1 all equal so far, 2 varied): a score or an
+    // average that never varies gives correlation 0 exactly, not whatever
+    // the rounding of the sums leaves.
+    std::vector<float> firstx, firsty;
+    std::vector<std::uint8_t> xstate, ystate;
+
+    void size(std::size_t slots);
+    void release();
+};
+
+struct PointBiserial {
+    PbsSums sums;
+    std::vector<std::int32_t> pbselement;  // per position, after the duplicate rule
+};
+
+// The highest score of a model type: top for a rating scale (0), 1 for
+// binomial trials (1), 255 for Poisson counts (2); any other type leaves
+// `result` as it was.
+void scoremax(std::int16_t type, std::int16_t top, std::int16_t& result);
+
+// The counting pass over every stored record with a positive weight.
+void pbscounts(Analysis& a);
+void pbscounts(Analysis& a, const PassTables& t);
+
+// The correlation pass; ends with `pbsfinish` unless the run stops.
+void pbscorrelate(Analysis& a);
+void pbscorrelate(Analysis& a, const PassTables& t);
+
+// One usable observation of the correlation pass (the current one of the
+// pass, with `currentelements` as the fetch left them).
+void pbsaccumulate(Analysis& a, const PassTables& t, float weight, std::int16_t max,
+                   std::int16_t datum, std::int32_t signrow);
+
+// Sums into correlations for every element index; clears the working sums.
+void pbsfinish(Analysis& a);
+
+// The correlation of one element's sums: 0 when the variance product is not
+// above `minpositive`; held to -1..1.
+float pbscorrelation(float w, float sx, float sxx, float sy, double syy, double sxy,
+                     float minpositive);
+
+}  // namespace kelvor

@@ -1,0 +1,45 @@
+#pragma once
+// The Mean and S.D. rows that close the listings of Tables 5, 7, 11 and 13:
+// the mean of every numeric column, its population and its sample standard
+// deviation, filled into the table's summary picture and written through the
+// report line.
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace kelvor {
+
+struct Analysis;
+
+// The statistics sets the rows read, with their S.D.s already computed.
+// Columns past the end of a span read as 0.
+struct MeanSdSets {
+    double estimcount = 0;                          // estimable-term set, columns 0..12
+    std::span<const double> estimmean, estimsd;
+    double scorecount = 0;                          // score set, columns 0..4
+    std::span<const double> scoremean, scoresd;
+    double measurecount = 0;                        // all-measures set, columns 0..12
+    std::span<const double> measuremean, measuresd;
+    double respweight = 0;                          // response set: total weight
+    std::span<const double> respmean, respsd;       // Cat, Score, Exp., Resd, StRes
+    bool respweighted = false;                      // a weight other than 1 was met in this program run
+};
+
+// The table's layout as its heading step left it.
+struct MeanSdLayout {
+    std::string summarypicture;
+    std::int32_t elementwidth = 0;   // width of the element or label part
+    bool elementsummary = false;     // element rows (Tables 7, 13); else observation rows (5, 11)
+    bool biasmode = false;           // with element rows: Table 13
+};
+
+// Writes the Mean, S.D. (Population) and, when there is more than one, the
+// S.D. (Sample) row. `facet` and `group` are used by the Table 7 rows only.
+// A row is abandoned unwritten when the run stops while it is built.
+void meansdrows(Analysis& a, const MeanSdSets& sets, const MeanSdLayout& layout, std::int16_t facet,
+                std::int16_t group);
+
+// The sample factor of a count: the square root of n / (n - 1) for n > 1, else 0.
+float samplefactor(double n);
+
+}  // namespace kelvor

@@ -1,0 +1,158 @@
+#include "analysis/spec/esubtotals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "analysis/report/reportlines.h"
+#include "analysis/run/analysis.h"
+#include "analysis/spec/keyword_handlers.h"
+#include "analysis/spec/keywordvalues.h"
+#include "analysis/spec/modeltables.h"
+#include "analysis/spec/specreader.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+const std::string& field(const Analysis& a, std::int32_t k) {
+    static const std::string none;
+    if (k < 0 || k > a.spec.splitlast || static_cast<std::size_t>(k) >= a.spec.fields.size())
+        return none;
+    return a.spec.fields[static_cast<std::size_t>(k)];
+}
+
+// A facet number from a value: computed, rounded halves to even; 0 when it
+// is not a facet number (the check comes before the conversion).
+bool facetvalue(Analysis& a, const std::string& text, std::int16_t& facet) {
+    float value = 0;
+    if (!specnumber(a, text, value)) return false;
+    const double rounded = std::nearbyint(static_cast<double>(value));
+    facet = (rounded >= 1 && rounded <= a.arrays.nfacets) ? static_cast<std::int16_t>(rounded) : 0;
+    return true;
+}
+
+// One entry: target facet in field 1, reference facets after it.
+bool esubtotalsentry(Analysis& a) {
+    std::int16_t target = 0;
+    if (!facetvalue(a, field(a, 1), target)) return false;
+    if (target == 0) {
+        a.run.errornumber = 54;
+        return false;
+    }
+    auto& ref = a.arrays.esubtotals;
+    for (std::int32_t i = 2; i <= a.spec.splitlast; ++i) {
+        std::int16_t facet = 0;
+        if (!facetvalue(a, field(a, i), facet)) return false;
+        if (facet == 0) continue;
+        ref[static_cast<std::size_t>(target)][static_cast<std::size_t>(facet)] = facet;
+        ref[static_cast<std::size_t>(target)][0] = target;
+        a.labels.esubtotalsflag = "Y";
+    }
+    return true;
+}
+
+// The next line with something in it ("*" at the end of the input).
+bool nextentryline(Analysis& a) {
+    a.spec.splitlast = 0;
+    if (!a.spec.fields.empty()) a.spec.fields[0].clear();
+    nextspecfields(a);
+    return a.run.errornumber == 0 && a.run.runstate != 2;
+}
+
+std::int32_t& cell(Analysis& a, std::int32_t element, std::int32_t column) {
+    return a.labels.esubtotaltable[static_cast<std::size_t>(element) *
+                                       static_cast<std::size_t>(a.labels.esubtotalcolumns) +
+                                   static_cast<std::size_t>(column)];
+}
+
+bool incell(const Analysis& a, std::int32_t element, std::int32_t column) {
+    const LabelsState& l = a.labels;
+    if (element < 0 || column < 0 || column >= l.esubtotalcolumns) return false;
+    return static_cast<std::size_t>(element) * static_cast<std::size_t>(l.esubtotalcolumns) +
+               static_cast<std::size_t>(column) <
+           l.esubtotaltable.size();
+}
+
+void note(Analysis& a, std::int32_t element, std::int32_t column, std::int32_t other) {
+    if (!incell(a, element, column)) return;
+    std::int32_t& c = cell(a, element, column);
+    if (c == -1 || c == other) return;
+    c = c == 0 ? other : -1;
+}
+
+}  // namespace
+
+void esubtotalsread(Analysis& a) {
+    ModelArrays& m = a.arrays;
+    if (m.activepositions == 0) facetorder(a);
+    if (a.run.runstate == 2) return;
+    if (m.esubtotals.size() != static_cast<std::size_t>(m.nfacets) + 1)
+        m.esubtotals.assign(static_cast<std::size_t>(m.nfacets) + 1,
+                            std::vector<std::int16_t>(static_cast<std::size_t>(m.nfacets) + 1, 0));
+    if (field(a, 1).empty() || field(a, 1) == "*") {
+        if (!nextentryline(a)) return;
+        if (!field(a, 0).empty()) return;  // no entries
+    }
+    for (;;) {
+        if (!esubtotalsentry(a)) return;
+        if (!nextentryline(a)) return;
+        if (!field(a, 0).empty() || field(a, 1) == "*") return;
+    }
+}
+
+bool esubtotalskeyword(Analysis& a, KeywordCall&) {
+    if (a.arrays.nfacets == 0) {
+        a.run.errornumber = 34;
+        return false;
+    }
+    esubtotalsread(a);
+    return a.run.errornumber == 0;
+}
+
+void esubtotalscreate(Analysis& a) {
+    LabelsState& l = a.labels;
+    if (l.esubtotalsflag.empty()) {
+        l.esubtotaltable.assign(1, 0);
+        l.esubtotalcolumns = 1;
+        return;
+    }
+    l.esubtotalcolumns = std::max<std::int32_t>(a.arrays.nfacets, 1);
+    l.esubtotaltable.assign((static_cast<std::size_t>(a.arrays.elemslots) + 1) *
+                                static_cast<std::size_t>(l.esubtotalcolumns),
+                            0);
+}
+
+void esubtotalsadd(Analysis& a) {
+    if (a.labels.esubtotalsflag != "Y") return;
+    const ModelArrays& m = a.arrays;
+    const std::int32_t positions = std::min<std::int32_t>(
+        m.activepositions, static_cast<std::int32_t>(
+                               std::min(m.currentelements.size(), m.activefacet.size())) - 1);
+    for (std::int32_t i = positions; i >= 1; --i) {
+        const std::int32_t ea = m.currentelements[static_cast<std::size_t>(i)];
+        if (ea <= 0) continue;
+        const std::int32_t fa = m.activefacet[static_cast<std::size_t>(i)];
+        for (std::int32_t j = i - 1; j >= 1; --j) {
+            const std::int32_t eb = m.currentelements[static_cast<std::size_t>(j)];
+            if (eb <= 0) continue;
+            const std::int32_t fb = m.activefacet[static_cast<std::size_t>(j)];
+            note(a, ea, fb - 1, eb);
+            note(a, eb, fa - 1, ea);
+        }
+    }
+}
+
+void elementlists(Analysis& a) {
+    if (a.labels.esubtotalsflag.empty()) return;
+    for (std::int32_t n = 1; n <= a.arrays.elemslots; ++n) {
+        std::string line = numbertext(n) + "=";
+        for (std::int32_t f = 1; f <= a.arrays.nfacets; ++f)
+            line += numbertext(incell(a, n, f - 1) ? cell(a, n, f - 1) : 0) + ",";
+        reportline(a, line);
+        if (a.run.runstate == 2) return;
+    }
+}
+
+}  // namespace kelvor

@@ -1,0 +1,30 @@
+#pragma once
+// Esubtotals=: target facets and their reference facets. While it is given,
+// every element keeps which single element of each other facet it has been
+// observed with, and the table is listed near the end of the report.
+#include <cstdint>
+
+namespace kelvor {
+
+struct Analysis;
+
+// The handler of Esubtotals=: the entries "target facet, reference facet,
+// ..." from the keyword line, or from the lines after it when its first value
+// is empty or "*", up to a "*" line or a keyword line (left split in
+// `fields`). A target facet outside 1..nfacets refuses with error 54;
+// reference facets outside that range are passed over.
+void esubtotalsread(Analysis& a);
+
+// Creates the pairing table when the fit statistics begin: 0..elemslots by
+// nfacets columns while Esubtotals= is in force, otherwise one cell.
+void esubtotalscreate(Analysis& a);
+
+// The current observation (`currentelements`): every pair of its elements
+// notes the other one's element in its row (also `esubtotalsupdate`).
+void esubtotalsadd(Analysis& a);
+
+// One report line per element index: " n=" and, per facet, the element index
+// it was always observed with (0 none, -1 several) and ",".
+void elementlists(Analysis& a);
+
+}  // namespace kelvor

@@ -1,0 +1,339 @@
+// First pass over the Labels= scratch file: the element index table.
+#include "analysis/spec/labelsprocess.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "analysis/report/errorreporter.h"
+#include "analysis/report/files.h"
+#include "analysis/report/progressline.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/report/screenwriters.h"
+#include "analysis/report/shellsorts.h"
+#include "analysis/report/smallnumbers.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/keypoll.h"
+#include "analysis/spec/labelsrecords.h"
+#include "analysis/spec/modelterm.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+std::string withoutblank(long long n) {
+    std::string t = numbertext(n);
+    return t[0] == ' ' ? t.substr(1) : t;
+}
+
+bool stopping(const Analysis& a) { return a.run.runstate == 2 || a.run.errornumber != 0; }
+
+// Closes the scratch file however the pass ends.
+struct LabelsFileGuard {
+    Analysis& a;
+    ~LabelsFileGuard() { a.textfiles.utf8close(kLabelsFile); }
+};
+
+// The (facet, element number) pairs of the list, 1-based, in list order.
+struct ElementList {
+    std::vector<std::int16_t> facets{0, 0};
+    std::vector<std::int32_t> elements{0, 0};
+    std::int64_t length = 0;
+    std::int64_t capacity = 1;
+};
+
+// Makes room for `count` more entries. False (error 73 pending) when the
+// list would pass its limit or memory runs out; nothing is allocated then.
+bool makeroom(Analysis& a, ElementList& list, std::int64_t count) {
+    if (list.capacity >= list.length + count) return true;
+    const std::int64_t total = list.length + count;
+    a.labels.labelsprocessed = total;
+    if (total > kMaxLabelEntries) {
+        a.run.errornumber = 73;
+        return false;
+    }
+    const std::int64_t grown = std::min(total + 1000, kMaxLabelEntries);
+    try {
+        list.facets.resize(static_cast<std::size_t>(grown) + 1, 0);
+        list.elements.resize(static_cast<std::size_t>(grown) + 1, 0);
+    } catch (const std::bad_alloc&) {
+        a.run.errornumber = 73;
+        return false;
+    }
+    list.capacity = grown;
+    return true;
+}
+
+// One facet block's element lines, up to the "*" that ends it.
+bool collectblock(Analysis& a, ElementList& list, std::int16_t facet, bool& inorder,
+                  std::int16_t& lastfacet, std::int64_t& lastnumber) {
+    const std::int32_t keepzero = a.settings.keepzero;
+    for (;;) {
+        labelsrecord(a);
+        if (labelsfield(a, 1) == "*") return true;
+        std::string text = labelsfield(a, 1);
+        std::int32_t first = 0, last = 0;
+        std::int16_t error = 0;
+        rangeparse(text, first, last, error);
+        if (error != 0) {
+            a.run.errornumber = error;
+            return false;
+        }
+        if (first > last) std::swap(first, last);
+        if (facet < lastfacet || (facet == lastfacet && first < lastnumber)) inorder = false;
+        lastfacet = facet;
+        lastnumber = last;
+
+        const std::int64_t count = static_cast<std::int64_t>(last) - first + 1;
+        if (count > 999) {
+            std::string note = ".adding" + numbertext(first) + "-" + withoutblank(last);
+            if (first != 1) note += " =" + numbertext(count);
+            showtext(a, note + " elements to list.");
+        }
+        if (!makeroom(a, list, count)) return false;
+        for (std::int64_t n = first; n <= last; ++n) {
+            const auto number = static_cast<std::int32_t>(n);
+            if (number == keepzero) {
+                showline(a, " ");
+                warnline(a, "Warning (16)! Null element" + numbertext(keepzero) +
+                                " is specified in Labels= for facet" + numbertext(facet));
+                continue;
+            }
+            ++list.length;
+            list.facets[static_cast<std::size_t>(list.length)] = facet;
+            list.elements[static_cast<std::size_t>(list.length)] = number;
+        }
+    }
+}
+
+// The distinct pairs of the sorted list; -1 after a sequence failure.
+std::int64_t countdistinct(Analysis& a, const ElementList& list) {
+    std::int64_t count = 0;
+    std::int32_t facet = -1;
+    std::int64_t element = -1;
+    for (std::int64_t i = 1; i <= list.length; ++i) {
+        const std::int32_t f = list.facets[static_cast<std::size_t>(i)];
+        const std::int32_t e = list.elements[static_cast<std::size_t>(i)];
+        if (f > facet) {
+            facet = f;
+            element = e;
+            ++count;
+        } else if (f == facet) {
+            if (e > element) {
+                element = e;
+                ++count;
+            } else if (e < element) {
+                problemstop(a, std::string("Failure (18)! Lsort sequence error (1). Contact ") +
+                                   a.report.supportsite);
+                return -1;
+            }
+        } else {
+            problemstop(a, std::string("Failure (18)! Lsort sequence error (2). Contact ") +
+                               a.report.supportsite);
+            return -1;
+        }
+    }
+    return count;
+}
+
+void closefacet(ModelArrays& m, std::int32_t facet) {
+    const auto f = static_cast<std::size_t>(facet);
+    m.facethigh[f] = m.elemslots;
+    m.facetmaxnumber[f] = m.elemnumber[static_cast<std::size_t>(m.elemslots)];
+    m.facetcount[f] = m.facethigh[f] - m.facetlow[f] + 1;
+}
+
+// Gives each distinct pair of the sorted list the next element index.
+void assignindexes(ModelArrays& m, const ElementList& list) {
+    m.elemslots = 0;
+    std::int32_t facet = -1;
+    std::int64_t lastnumber = -1;
+    for (std::int64_t i = 1; i <= list.length; ++i) {
+        const std::int32_t f = list.facets[static_cast<std::size_t>(i)];
+        const std::int32_t e = list.elements[static_cast<std::size_t>(i)];
+        if (f != facet) {
+            if (facet > 0) closefacet(m, facet);
+            facet = f;
+            const auto fs = static_cast<std::size_t>(f);
+            m.facetlow[fs] = m.elemslots + 1;
+            m.lookupslot[fs] = m.elemslots + 1;
+            m.facetminnumber[fs] = e;
+            m.lookupnumber[fs] = e;
+            lastnumber = -1;
+        }
+        if (e > lastnumber) {
+            ++m.elemslots;
+            m.elemnumber[static_cast<std::size_t>(m.elemslots)] = e;
+            lastnumber = e;
+        }
+    }
+    if (facet > 0) closefacet(m, facet);
+}
+
+// The per-element arrays with their start values. False (error 73 pending)
+// when memory runs out.
+bool createelementarrays(Analysis& a) {
+    ModelArrays& m = a.arrays;
+    const auto size = static_cast<std::size_t>(m.elemslots) + 1;
+    try {
+        if (a.settings.subsetmode != 0) {
+            m.elemsubsetcode.assign(size, std::string());
+            m.elemsubsetflag.assign(size, -1);
+            m.elemsubsetflag[0] = 0;
+        }
+        m.elemmeasure.assign(size, 0.0f);
+        m.elemstatus.assign(size, 0);
+        m.eleminstance.assign(size, -2);
+        errorcheck(a);
+        if (stopping(a)) return false;
+        m.elemgroup.assign(size, 0);
+        m.elemstats.assign(size, ElementStats{});
+        errorcheck(a);
+        if (stopping(a)) return false;
+        m.elemlabel.assign(size, std::string());
+        a.labels.elemanchortext.assign(size, std::string());
+    } catch (const std::bad_alloc&) {
+        a.run.errornumber = 73;
+        return false;
+    }
+    for (std::size_t i = 1; i < size; ++i) {
+        m.elemstats[i].weight = 1.0f;
+        m.elemstats[i].targetlink = -1;
+        m.elemstatus[i] = -1;
+    }
+    return true;
+}
+
+}  // namespace
+
+void labelsprocess(Analysis& a) {
+    ModelArrays& m = a.arrays;
+    LabelsState& l = a.labels;
+    if (m.nfacets == 0) {
+        a.run.errornumber = 34;
+        return;
+    }
+    if (m.facetlow.size() != static_cast<std::size_t>(m.nfacets) + 1) sizefacets(m);
+    a.report.outputline = "Specification";
+    if (l.labelsfile.empty()) {
+        // No Labels= list: an empty list, so that both passes run alike.
+        tempfilename(a, a.report.tablehead, ".txt", l.labelsfile);
+        if (stopping(a)) return;
+        openoutput(a, l.labelsfile, kLabelsFile);
+        closefile(a, kLabelsFile);
+        if (stopping(a)) return;
+    }
+
+    std::string marker(static_cast<std::size_t>(m.nfacets), ' ');
+    showtext(a, "Processing element numbers and labels: facet");
+    progressstart(a);
+    if (a.run.runstate == 2) return;
+    if (!labelsopen(a)) return;
+    LabelsFileGuard guard{a};
+
+    labelsrecord(a);
+    if (labelscheckpoint(a)) return;
+    l.labelwidthmax = 0;
+    ElementList list;
+    bool inorder = true;
+    std::int16_t lastfacet = -1;
+    std::int64_t lastnumber = -1;
+    labelsskipkeyword(a);
+
+    while (!labelsatend(a)) {
+        if (labelscheckpoint(a)) return;
+        std::int16_t error = 0;
+        const std::int16_t facet = textinteger(labelsfield(a, 1), m.nfacets, error);
+        if (error != 0) {
+            a.run.errornumber = 9;
+        } else if (facet == 0) {
+            a.run.errornumber = 71;
+        } else if (facet < 1) {
+            a.run.errornumber = 9;
+        }
+        showtext(a, " " + labelsfield(a, 1));
+        if (a.run.errornumber != 0) return;
+        char& mark = marker[static_cast<std::size_t>(facet) - 1];
+        if (mark != ' ') {
+            a.run.errornumber = 13;
+            return;
+        }
+        mark = '*';
+        if (!collectblock(a, list, facet, inorder, lastfacet, lastnumber)) return;
+        labelsskipstars(a);
+    }
+
+    a.textfiles.utf8close(kLabelsFile);
+    keypoll(a);
+    if (a.run.errornumber != 0) return;
+    if (labelscheckpoint(a)) return;
+
+    if (!inorder) {
+        progressend(a);
+        showtext(a, "Sorting element labels: ");
+        keysort(a, static_cast<std::int32_t>(list.length), list.facets, list.elements);
+        showtext(a, "Loading element labels: ");
+        progressstart(a);
+        if (stopping(a)) return;
+    }
+
+    const std::int64_t count = countdistinct(a, list);
+    if (count < 0) return;
+    keypoll(a);
+    if (a.run.errornumber != 0) return;
+    if (labelscheckpoint(a)) return;
+    if (count == 0) warnline(a, "Warning (20)! No labels after Labels=");
+
+    try {
+        m.elemnumber.assign(static_cast<std::size_t>(count) + 1, 0);
+    } catch (const std::bad_alloc&) {
+        a.run.errornumber = 73;
+        return;
+    }
+    assignindexes(m, list);
+
+    if (labelscheckpoint(a)) return;
+    list = ElementList{};
+    for (std::size_t f = 1; f <= static_cast<std::size_t>(m.nfacets); ++f) {
+        if (m.facetcount[f] < 1) {
+            // A loop from first to last index runs zero times, every lookup fails.
+            m.facetlow[f] = -1;
+            m.facethigh[f] = -2;
+            m.facetminnumber[f] = -1;
+            m.facetmaxnumber[f] = -2;
+            m.lookupnumber[f] = -2;
+            m.lookupslot[f] = -2;
+        } else if (static_cast<std::int64_t>(m.facethigh[f]) - m.facetlow[f] ==
+                   static_cast<std::int64_t>(m.facetmaxnumber[f]) - m.facetminnumber[f]) {
+            m.facetdense[f] = -1;
+        }
+    }
+
+    if (labelscheckpoint(a)) return;
+    if (!createelementarrays(a)) return;
+    labelsvalues(a);
+}
+
+bool labelssetup(Analysis& a) {
+    const std::int64_t saved = a.spec.linecount;
+    labelsprocess(a);
+    if (a.run.runstate == 2 || a.run.errornumber != 0) return false;
+    a.spec.linecount = saved;
+    if (a.labels.groupwarning != 0) {
+        warnline(a, "Warning (13)! Measure values specified for elements in group-anchored facet" +
+                        numbertext(a.labels.groupwarning) + " without a group number");
+        if (a.run.runstate == 2) return false;
+    }
+    if (a.labels.labelsflag == "N" && a.arrays.elemslots == 0) {
+        a.run.errornumber = 20;
+        a.report.outputline = "Specification";
+        a.spec.linecount = a.spec.labelsline;
+        a.spec.specline.clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,78 @@
+#include "analysis/spec/labelsrecords.h"
+
+#include <cmath>
+
+#include "analysis/report/files.h"
+#include "analysis/report/progressline.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/keypoll.h"
+#include "analysis/spec/labelsprocess.h"
+#include "analysis/spec/splitspec.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+const std::string kNoField;
+
+char altseparator(const Analysis& a) {
+    return a.settings.altseparator.empty() ? static_cast<char>(255) : a.settings.altseparator[0];
+}
+
+void splitrecord(Analysis& a, std::string line) {
+    splitspec(line, a.spec.splitlast, a.spec.fields, a.spec.nfields, altseparator(a));
+}
+}  // namespace
+
+bool labelsopen(Analysis& a) {
+    a.textfiles.utf8close(kLabelsFile);
+    openinput(a, a.labels.labelsfile, kLabelsFile);
+    return a.run.errornumber == 0 && a.run.runstate != 2;
+}
+
+void labelsrecord(Analysis& a) {
+    if (a.textfiles.atend(kLabelsFile)) {
+        splitrecord(a, "*");
+        return;
+    }
+    std::string record;
+    a.textfiles.utf8read(kLabelsFile, record);
+    const std::size_t tab = record.find('\t');
+    if (tab != std::string::npos) {
+        // Our own file, but the number is checked before it becomes a count.
+        const double number = leadingnumber(record.substr(0, tab));
+        if (number >= 0 && number < 9.0e18) a.spec.linecount = static_cast<std::int64_t>(number);
+        record.erase(0, tab + 1);
+    }
+    a.spec.specline = record;
+    splitrecord(a, record);
+}
+
+const std::string& labelsfield(const Analysis& a, std::int32_t k) {
+    if (k < 0 || k > a.spec.splitlast || static_cast<std::size_t>(k) >= a.spec.fields.size())
+        return kNoField;
+    return a.spec.fields[static_cast<std::size_t>(k)];
+}
+
+bool labelsatend(const Analysis& a) { return a.textfiles.atend(kLabelsFile); }
+
+void labelsskipstars(Analysis& a) {
+    while (labelsfield(a, 1) == "*" && !labelsatend(a)) labelsrecord(a);
+}
+
+void labelsskipkeyword(Analysis& a) {
+    // The keyword record counts as a "*" record, whatever its value says.
+    if (a.spec.fields.size() < 2) a.spec.fields.resize(2);
+    if (a.spec.splitlast < 1) a.spec.splitlast = 1;
+    a.spec.fields[1] = "*";
+    labelsskipstars(a);
+}
+
+bool labelscheckpoint(Analysis& a) {
+    const std::int64_t nocount = 0;
+    progresstick(a, nocount);
+    keypoll(a);
+    return a.run.runstate == 2 || a.run.errornumber != 0 || a.run.fastforward != 0;
+}
+
+}  // namespace kelvor

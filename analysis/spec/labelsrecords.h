@@ -1,0 +1,31 @@
+#pragma once
+// Reading the Labels= scratch file back, shared by the two passes of the
+// labels processing.
+#include <cstdint>
+#include <string>
+
+namespace kelvor {
+
+struct Analysis;
+
+// Opens the scratch file as file 24 for input; error 50 when it cannot be read.
+bool labelsopen(Analysis& a);
+// Reads the next record: its line number becomes `linecount`, its text
+// `specline`, and the text is split into `fields`/`splitlast`. At the end of
+// the file the line is "*".
+void labelsrecord(Analysis& a);
+// Field k of the split record ("" beyond the last one).
+const std::string& labelsfield(const Analysis& a, std::int32_t k);
+// Reads records while field 1 is "*" and the file is not at its end.
+void labelsskipstars(Analysis& a);
+// Passes over the keyword record just read and the "*" records after it.
+void labelsskipkeyword(Analysis& a);
+bool labelsatend(const Analysis& a);
+// A progress tick and a key poll; true when the processing is to return now
+// (stop request, pending error or fast-forward).
+bool labelscheckpoint(Analysis& a);
+
+// The passes after the element index table (second pass; anchor step).
+void labelsvalues(Analysis& a);
+
+}  // namespace kelvor
