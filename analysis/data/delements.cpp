@@ -67,12 +67,13 @@ std::string labelkey(const Analysis& a, std::int32_t slot, std::int16_t facet) {
 void delementsparse(Analysis& a) {
     ModelArrays& m = a.arrays;
     DataState& d = a.data;
-    std::string& value = a.settings.delements;
+    // An empty value reads as N; it stays empty for Table 1, which writes
+    // its own default line for it.
+    if (!a.settings.delements.empty()) a.settings.delements = asciiupper(a.settings.delements);
+    const std::string value = a.settings.delements.empty() ? std::string("N") : a.settings.delements;
     const auto nfacets = static_cast<std::size_t>(std::max<std::int16_t>(m.nfacets, 0));
     if (m.facetdelements.size() < nfacets + 1) m.facetdelements.resize(nfacets + 1);
     std::vector<bool> seen(nfacets + 1, false);
-    if (value.empty()) value = "N";
-    value = asciiupper(value);
 
     std::size_t start = 0;
     while (start <= value.size()) {

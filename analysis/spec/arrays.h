@@ -49,6 +49,8 @@ struct ModelArrays {
     std::int16_t maxcatcode = 0;
     std::int16_t maxdatacode = -1;
     std::int32_t elemslots = 0;
+    std::int16_t enteredrepeat = 0;   // -1 when one facet stands at two data positions
+    std::int16_t dvaluesranges = 0;   // 1 once a Dvalues= line takes characters of a label
 
     // Per facet, 0..nfacets
     std::vector<std::int32_t> facetlow, facethigh, lookupslot, facetminnumber, facetmaxnumber,

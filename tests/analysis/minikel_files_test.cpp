@@ -29,6 +29,7 @@ TEST_F(MinikelFiles, SpecificationInRtfIsRefused) {
 }
 
 TEST_F(MinikelFiles, ReportThroughALinkToTheSpecificationIsRefused) {
+    writefile(dir + "/data.txt", "0,0,1\n");
     writefile(dir + "/spec.txt", "Facets = 2\nData = data.txt\n");
     fs::create_symlink(dir + "/spec.txt", dir + "/report.txt");
     auto run = runminikel({"spec.txt", "report.txt", "BATCH=Y"}, dir);
@@ -39,6 +40,7 @@ TEST_F(MinikelFiles, ReportThroughALinkToTheSpecificationIsRefused) {
 }
 
 TEST_F(MinikelFiles, AReportThatCannotBeMadeIsNamed) {
+    writefile(dir + "/data.txt", "0,0,1\n");
     writefile(dir + "/spec.txt", "Facets = 2\nData = data.txt\n");
     auto run = runminikel({"spec.txt", "nofolder/report.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 1);
@@ -47,6 +49,7 @@ TEST_F(MinikelFiles, AReportThatCannotBeMadeIsNamed) {
 }
 
 TEST_F(MinikelFiles, NamedReportIsWrittenWithCrLf) {
+    writefile(dir + "/data.txt", "0,0,1\n");
     writefile(dir + "/spec.txt", "Facets = 2\nData = data.txt\n");
     auto run = runminikel({"spec.txt", "\"my report.txt\"", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 0) << run.err;

@@ -48,6 +48,7 @@ TEST_F(Minikel, MissingSpecificationFileInBatch) {
 }
 
 TEST_F(Minikel, RunWritesTheReportBesideTheSpecification) {
+    writefile(dir + "/data.txt", "0,0,1\n");
     writefile(dir + "/spec.txt", "Facets = 2\nData = data.txt\n");
     auto run = runminikel({"spec.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 0);
@@ -60,6 +61,7 @@ TEST_F(Minikel, RunWritesTheReportBesideTheSpecification) {
 }
 
 TEST_F(Minikel, ReportThatIsTheSpecificationIsRefused) {
+    writefile(dir + "/data.txt", "0,0,1\n");
     writefile(dir + "/spec.txt", "Facets = 2\nData = data.txt\n");
     auto run = runminikel({"spec.txt", "spec.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 1);
