@@ -2,6 +2,7 @@
 // Everything one analysis run owns. One object per run, passed to every step.
 #include <string>
 
+#include "analysis/data/datastate.h"
 #include "analysis/data/interrater.h"
 #include "analysis/data/pbscorr.h"
 #include "analysis/data/storestate.h"
@@ -43,6 +44,7 @@ struct Analysis {
 
     TextFiles textfiles;  // files read by the own text reader, by number
     ObservationStore store;  // work-file slots, the observation store and its passes
+    DataState data;          // data files, data lines and the counters of Table 2
     PointBiserial pbs;       // point-biserial working sums
     InterRaterStats irstats; // inter-rater agreement totals and per-rater percentages
     UnexpectedList unexpectedlist;  // Table 4's unexpected responses
