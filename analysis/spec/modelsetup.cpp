@@ -1,9 +1,8 @@
 #include "analysis/spec/modelsetup.h"
 
-#include <fstream>
-
 #include "analysis/data/utf8text.h"
 #include "analysis/report/errorreporter.h"
+#include "analysis/report/files.h"
 #include "analysis/run/analysis.h"
 #include "analysis/spec/modelterm.h"
 
@@ -11,7 +10,9 @@ namespace kelvor {
 
 namespace {
 
-constexpr std::int32_t kModelsFileNumber = 21;
+constexpr std::int16_t kModelsKeyword = 13;
+
+bool stopping(const Analysis& a) { return a.run.runstate == 2; }
 
 std::string withoutleadingblanks(const std::string& text) {
     const std::size_t b = text.find_first_not_of(' ');
@@ -35,13 +36,23 @@ std::string nextfield(const std::string& line, std::size_t& at) {
     return field;
 }
 
+// Opens the Models= scratch file for writing as file 21, naming it first.
+bool openmodelsfile(Analysis& a) {
+    if (a.models.modelsfile.empty()) tempfilename(a, "Models", ".txt", a.models.modelsfile);
+    if (stopping(a)) return false;
+    openoutput(a, a.models.modelsfile, kModelsFile);
+    return !stopping(a) && a.run.errornumber == 0;
+}
+
 void defaultstatement(Analysis& a) {
     std::string& line = a.report.outputline;
     line.clear();
     for (int p = 1; p <= a.arrays.activepositions; ++p) line += std::string("?$") + kFieldEnd;
     line += std::string("D") + kFieldEnd + "1" + kFieldEnd + kFieldEnd;
-    if (!scratchpath(a, a.models.modelsfile, "Models")) return;
-    if (!appendscratchline(a, a.models.modelsfile, line)) return;
+    if (!openmodelsfile(a)) return;
+    printline(a, kModelsFile, line);
+    if (stopping(a)) return;
+    closefile(a, kModelsFile);
     a.arrays.nmodels = 0;
 }
 
@@ -49,19 +60,19 @@ void defaultstatement(Analysis& a) {
 void signrows(Analysis& a) {
     ModelArrays& r = a.arrays;
     ModelTables& t = a.models;
+    const auto positions = static_cast<std::size_t>(r.activepositions) + 1;
     auto negative = [&](std::size_t m, std::size_t f) {
         const std::string& term = r.modelfields[f][m];
         return !term.empty() && term.front() == '-';
     };
     std::int32_t rows = 0;
     for (std::size_t m = 0; m < t.modelsignrow.size(); ++m)
-        for (std::size_t f = 1; f <= static_cast<std::size_t>(r.activepositions); ++f)
+        for (std::size_t f = 1; f < positions; ++f)
             if (negative(m, f)) {
                 t.modelsignrow[m] = ++rows;
                 break;
             }
     if (rows == 0) return;
-    const auto positions = static_cast<std::size_t>(r.activepositions) + 1;
     t.modelsigns.assign(static_cast<std::size_t>(rows) + 1, std::vector<std::int16_t>(positions, 0));
     for (std::size_t m = 0; m < t.modelsignrow.size(); ++m) {
         const std::int32_t row = t.modelsignrow[m];
@@ -73,54 +84,79 @@ void signrows(Analysis& a) {
 
 }  // namespace
 
-bool scratchpath(Analysis& a, std::string& path, const std::string& prefix) {
-    if (!path.empty()) return true;
-    if (a.temp.ready()) path = a.temp.newFile(prefix, ".txt");
-    if (path.empty()) {
-        internalerror(a, "scratchpath : 75 Cannot make a " + prefix + " work file in the temporary folder " +
-                             a.temp.path());
-        return false;
+void modelstatement(Analysis& a, const std::vector<std::string>& values) {
+    ModelArrays& r = a.arrays;
+    const auto given = static_cast<std::int32_t>(values.size()) - 1;
+    if (given > r.lastfield) {
+        a.run.errornumber = 5;
+        return;
     }
-    return true;
+    if (given < r.scalefield) {
+        a.run.errornumber = 11;
+        return;
+    }
+    std::vector<std::string> fields(values);
+    fields.resize(static_cast<std::size_t>(r.lastfield) + 1);
+    std::string& weight = fields[static_cast<std::size_t>(r.weightfield)];
+    if (given < r.weightfield) weight = "1";
+    if (!weight.empty() && !isnumbertext(weight)) {
+        a.run.errornumber = 60;
+        return;
+    }
+    std::string line;
+    for (std::int32_t f = 1; f <= r.lastfield; ++f) line += fields[static_cast<std::size_t>(f)] + kFieldEnd;
+    printline(a, kModelsFile, line);
+    if (stopping(a)) return;
+    ++r.nmodels;
 }
 
-bool appendscratchline(Analysis& a, const std::string& path, const std::string& line) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (out) out << line << "\r\n";
-    if (out) out.flush();
-    if (!out) {
-        internalerror(a, "appendscratchline : 75 Cannot write the work file " + path);
-        return false;
+void modelslines(Analysis& a) {
+    bool opened = false;
+    for (const KeywordRecord& k : a.spec.keywordrecords) {
+        if (k.code != kModelsKeyword) continue;
+        if (!opened) {
+            if (a.arrays.nfacets == 0) {
+                a.spec.linecount = k.line;
+                a.spec.specline = k.specline;
+                a.run.errornumber = 34;
+                return;
+            }
+            if (a.arrays.activepositions == 0) facetorder(a);
+            if (!openmodelsfile(a)) return;
+            opened = true;
+        }
+        // The statement stands as the current line, for the messages of a refusal.
+        a.spec.linecount = k.line;
+        a.spec.specline = k.specline;
+        a.spec.fields = k.values;
+        a.spec.splitlast = static_cast<std::int32_t>(k.values.size()) - 1;
+        modelstatement(a, k.values);
+        if (stopping(a) || a.run.errornumber != 0) return;
     }
-    return true;
+    if (opened) closefile(a, kModelsFile);
 }
 
 void modelsetup(Analysis& a) {
     ModelArrays& r = a.arrays;
     if (r.activepositions == 0) facetorder(a);
-    if (a.run.runstate == 2) return;
+    if (stopping(a)) return;
     if (r.nmodels < 0) {
         defaultstatement(a);
-        if (a.run.runstate == 2) return;
+        if (stopping(a) || a.run.errornumber != 0) return;
     }
     modeltables(a);
-    if (a.run.runstate == 2) return;
+    if (stopping(a)) return;
 
-    std::string error;
-    if (a.textfiles.utf8open(kModelsFileNumber, a.models.modelsfile, &error) != TextFiles::OpenResult::ok) {
-        internalerror(a, "modelsetup : 53 " + error + " " + a.models.modelsfile);
-        return;
-    }
-    if (a.run.runstate == 2 || a.run.errornumber != 0) return;
+    openinput(a, a.models.modelsfile, kModelsFile);
+    if (stopping(a) || a.run.errornumber != 0) return;
 
     for (std::int32_t m = 0; m <= r.nmodels; ++m) {
         std::string line;
         // The statements were counted as they were written: a shorter file is
         // a damaged work file, not a shorter model.
-        if (a.textfiles.atend(kModelsFileNumber) || !a.textfiles.utf8read(kModelsFileNumber, line)) {
-            a.textfiles.utf8close(kModelsFileNumber);
-            internalerror(a, "modelsetup : 62 Models= work file ends before statement" +
-                                 std::to_string(m + 1) + ": " + a.models.modelsfile);
+        if (a.textfiles.atend(kModelsFile) || !a.textfiles.utf8read(kModelsFile, line)) {
+            closefile(a, kModelsFile);
+            internalerror(a, traptext("modelsetup", m + 1, 62, "Input past end of file " + a.models.modelsfile));
             return;
         }
         std::size_t at = 0;
@@ -135,10 +171,10 @@ void modelsetup(Analysis& a) {
             }
             std::string normalised;
             modelterm(a, m, f, normalised, text);
-            if (a.run.runstate == 2) return;
+            if (stopping(a)) return;
             if (a.run.errornumber != 0) {
                 a.spec.specline = raw + " : " + visibleline(line);
-                a.textfiles.utf8close(kModelsFileNumber);
+                closefile(a, kModelsFile);
                 return;
             }
             r.modelfields[fi][mi] = normalised;
@@ -146,7 +182,7 @@ void modelsetup(Analysis& a) {
                 r.rangeallowed[fi] = normalised.find('@') != std::string::npos ? -1 : 1;
         }
     }
-    a.textfiles.utf8close(kModelsFileNumber);
+    closefile(a, kModelsFile);
     signrows(a);
 }
 

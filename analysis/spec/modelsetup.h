@@ -1,7 +1,9 @@
 #pragma once
-// The Models= statements after the specification: the scratch file that the
-// Models= keyword fills is read back into the statement tables.
+// The Models= statements after the specification: each statement kept by the
+// Models= keyword is checked and written as one line of the Models= scratch
+// file, which is then read back into the statement tables.
 #include <string>
+#include <vector>
 
 namespace kelvor {
 
@@ -9,20 +11,29 @@ struct Analysis;
 
 // Field separator of the scratch-file lines of Models= (code 1).
 inline constexpr char kFieldEnd = '\x01';
+// File numbers of the scratch files.
+inline constexpr int kModelsFile = 21;
+inline constexpr int kScalesFile = 18;
 
-// The path of a scratch file of the run, made in the run's private temporary
-// folder on first use. False, with the run stopped, when it cannot be made.
-bool scratchpath(Analysis& a, std::string& path, const std::string& prefix);
+// One Models= statement (values 1..n of its line) checked and written to the
+// scratch file, which must be open as file 21: more values than `lastfield`
+// refuse it with error 5, fewer than `scalefield` with error 11, a weight that
+// is not a number with error 60; a missing weight becomes "1" and a missing
+// last field empty. Each statement written raises `nmodels` by one.
+void modelstatement(Analysis& a, const std::vector<std::string>& values);
 
-// Appends one line to a scratch file. False, with the run stopped and the path
-// named, when the write fails.
-bool appendscratchline(Analysis& a, const std::string& path, const std::string& line);
+// The statements that the Models= keyword kept, in order, through
+// `modelstatement` into the scratch file; error 34 when there are statements
+// but no facets, and the default facet order when no Entered-in-data= gave
+// one. A refusal leaves `errornumber`, and `linecount`, `specline` and the
+// split line at the refused statement.
+void modelslines(Analysis& a);
 
-// The Models= statements into the statement tables (modelfields, termlow,
-// termhigh, modelhash, modelsignrow, modelsigns, rangeallowed). With no
-// statement at all, the default statement "?" at every position, scale "D",
-// weight 1. On a bad term `errornumber` is set and `specline` shows the term
-// and its statement.
+// The Models= statements from the scratch file into the statement tables
+// (modelfields, termlow, termhigh, modelhash, modelsignrow, modelsigns,
+// rangeallowed). With no statement at all, the default statement "?" at every
+// position, scale "D", weight 1. On a bad term `errornumber` is set and
+// `specline` shows the term and its statement.
 void modelsetup(Analysis& a);
 
 }  // namespace kelvor

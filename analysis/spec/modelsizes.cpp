@@ -59,9 +59,9 @@ void modelsizes(Analysis& a) {
             r.catdatacount.assign(static_cast<std::size_t>(scales) + 1,
                                   std::vector<double>(static_cast<std::size_t>(categories) + 1, 0.0));
     } catch (const std::bad_alloc&) {
-        internalerror(a, "modelsizes : 7 Out of memory");
+        internalerror(a, traptext("modelsizes", 0, 7, "Out of memory"));
     } catch (const std::length_error&) {
-        internalerror(a, "modelsizes : 7 Out of memory");
+        internalerror(a, traptext("modelsizes", 0, 7, "Out of memory"));
     }
 }
 

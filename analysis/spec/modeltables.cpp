@@ -27,7 +27,7 @@ bool positionssized(const ModelArrays& r) {
 bool sizepositions(Analysis& a) {
     if (positionssized(a.arrays)) return true;
     if (!sizeentered(a.arrays)) {
-        internalerror(a, "sizeentered : 6 Overflow: more than 32,767 model fields");
+        internalerror(a, traptext("sizeentered", 0, 6, "Overflow"));
         return false;
     }
     return true;
@@ -69,7 +69,7 @@ void modeltables(Analysis& a) {
         m.termlow.assign(n, std::vector<std::int32_t>(positions, 0));
         m.termhigh.assign(n, std::vector<std::int32_t>(positions, 0));
     } catch (const std::bad_alloc&) {
-        internalerror(a, "modeltables : 7 Out of memory");
+        internalerror(a, traptext("modeltables", 0, 7, "Out of memory"));
     }
 }
 
@@ -86,9 +86,9 @@ void growmodels(Analysis& a) {
         if (r.instanceterms.size() < (last + 1) * positions + 1)
             r.instanceterms.resize((last + 100) * positions + 1, 0);
     } catch (const std::bad_alloc&) {
-        internalerror(a, "growmodels : 7 Out of memory");
+        internalerror(a, traptext("growmodels", 0, 7, "Out of memory"));
     } catch (const std::length_error&) {
-        internalerror(a, "growmodels : 7 Out of memory");
+        internalerror(a, traptext("growmodels", 0, 7, "Out of memory"));
     }
 }
 

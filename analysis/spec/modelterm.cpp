@@ -5,6 +5,7 @@
 
 #include "analysis/run/analysis.h"
 #include "common/numbertext.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 
@@ -12,13 +13,6 @@ namespace {
 
 // Whole numbers of terms and element numbers round halves to the even neighbour.
 double roundeven(double value) { return std::nearbyint(value); }
-
-std::string trimblanks(const std::string& text) {
-    const std::size_t b = text.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const std::size_t e = text.find_last_not_of(' ');
-    return text.substr(b, e - b + 1);
-}
 
 bool isdigitchar(char c) { return c >= '0' && c <= '9'; }
 
@@ -120,6 +114,26 @@ std::int32_t posnumber(const std::string& text, std::int16_t& errornumber) {
     const bool accepted = value > 0 || (value == 0 && !text.empty() && isdigitchar(text.front()));
     errornumber = accepted ? 0 : 23;
     return value;
+}
+
+bool isnumbertext(const std::string& text) {
+    const std::string t = trimblanks(text);
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    bool digits = false;
+    while (i < t.size() && isdigitchar(t[i])) ++i, digits = true;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && isdigitchar(t[i])) ++i, digits = true;
+    }
+    if (digits && i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
+        std::size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+        const std::size_t first = j;
+        while (j < t.size() && isdigitchar(t[j])) ++j;
+        if (j > first) i = j;
+    }
+    return digits && i == t.size();
 }
 
 void rangeparse(std::string& text, std::int32_t& first, std::int32_t& last, std::int16_t& error) {

@@ -36,6 +36,11 @@ void modelterm(Analysis& a, std::int32_t m, std::int16_t f, std::string& normali
 // (which then gives 0).
 std::int32_t posnumber(const std::string& text, std::int16_t& errornumber);
 
+// True when the whole text (blanks around it aside) is one number: an
+// optional sign, digits with at most one decimal point, an optional exponent
+// written E or D. An empty text is not a number.
+bool isnumbertext(const std::string& text);
+
 // An element number or a range low-high ("_" is taken for "-" and is changed
 // so in `text`). `error` receives 0 or 23; no other error number is touched.
 void rangeparse(std::string& text, std::int32_t& first, std::int32_t& last, std::int16_t& error);

@@ -1,13 +1,11 @@
 #include "analysis/spec/scalefileread.h"
 
 #include "analysis/report/errorreporter.h"
+#include "analysis/report/files.h"
 #include "analysis/run/analysis.h"
+#include "analysis/spec/modelsetup.h"
 
 namespace kelvor {
-
-namespace {
-constexpr std::int32_t kScalesFileNumber = 18;
-}  // namespace
 
 std::array<std::string, kScaleColumns> scalerecord(const std::string& line) {
     static constexpr int columns[6] = {kScaleName, kScaleCode, kScaleOptions,
@@ -24,29 +22,40 @@ std::array<std::string, kScaleColumns> scalerecord(const std::string& line) {
     return row;
 }
 
+void scalelines(Analysis& a) {
+    ModelTables& t = a.models;
+    const std::vector<std::string>& records = a.spec.scalerecords;
+    if (records.empty()) return;
+    if (t.scalesfile.empty()) tempfilename(a, "Scales", ".txt", t.scalesfile);
+    if (a.run.runstate == 2) return;
+    openoutput(a, t.scalesfile, kScalesFile);
+    if (a.run.runstate == 2 || a.run.errornumber != 0) return;
+    for (const std::string& record : records) {
+        printline(a, kScalesFile, record);
+        if (a.run.runstate == 2) return;
+    }
+    closefile(a, kScalesFile);
+}
+
 void scalefileread(Analysis& a) {
     ModelTables& t = a.models;
-    a.textfiles.utf8close(kScalesFileNumber);
-    std::string error;
-    if (a.textfiles.utf8open(kScalesFileNumber, t.scalesfile, &error) != TextFiles::OpenResult::ok) {
-        internalerror(a, "scalefileread : 53 " + error + " " + t.scalesfile);
-        return;
-    }
+    closefile(a, kScalesFile);
+    openinput(a, t.scalesfile, kScalesFile);
+    if (a.run.runstate == 2 || a.run.errornumber != 0) return;
     const std::int32_t last = a.arrays.nratingscales;
     t.ratingscales.assign(last < 0 ? 0 : static_cast<std::size_t>(last) + 1, {});
     for (std::int32_t i = 0; i <= last; ++i) {
         std::string line;
         // One record was written per definition counted: a shorter file is a
         // damaged work file.
-        if (a.textfiles.atend(kScalesFileNumber) || !a.textfiles.utf8read(kScalesFileNumber, line)) {
-            a.textfiles.utf8close(kScalesFileNumber);
-            internalerror(a, "scalefileread : 62 Rating scale= work file ends before definition" +
-                                 std::to_string(i + 1) + ": " + t.scalesfile);
+        if (a.textfiles.atend(kScalesFile) || !a.textfiles.utf8read(kScalesFile, line)) {
+            closefile(a, kScalesFile);
+            internalerror(a, traptext("scalefileread", i + 1, 62, "Input past end of file " + t.scalesfile));
             return;
         }
         t.ratingscales[static_cast<std::size_t>(i)] = scalerecord(line);
     }
-    a.textfiles.utf8close(kScalesFileNumber);
+    closefile(a, kScalesFile);
 }
 
 }  // namespace kelvor

@@ -1,7 +1,7 @@
 #pragma once
 // The Rating (or partial credit) scale= definitions back from their scratch file.
-#include <string>
 #include <array>
+#include <string>
 
 #include "analysis/spec/modeltables.h"
 
@@ -14,6 +14,11 @@ struct Analysis;
 // to columns 0, 1, 2, 4, 5 and 3. A piece whose end character is missing runs
 // to the end of the record; the pieces after it are empty.
 std::array<std::string, kScaleColumns> scalerecord(const std::string& line);
+
+// Writes the records that the Rating (or partial credit) scale= keyword made,
+// one line per definition in the order of the specification, to the
+// rating-scale scratch file (file 18).
+void scalelines(Analysis& a);
 
 // Reads definitions 0..nratingscales from `scalesfile` (file 18) into
 // `ratingscales`.

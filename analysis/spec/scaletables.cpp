@@ -109,7 +109,7 @@ void scaletables(Analysis& a) {
             t.logfactorial.assign(1, 0.0f);
         }
     } catch (const std::bad_alloc&) {
-        internalerror(a, "scaletables : 7 Out of memory");
+        internalerror(a, traptext("scaletables", 0, 7, "Out of memory"));
     }
 }
 

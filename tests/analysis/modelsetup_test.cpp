@@ -9,13 +9,6 @@ using namespace kelvor;
 
 namespace {
 
-// One scratch-file line of Models= from its fields.
-std::string statement(const std::vector<std::string>& fields) {
-    std::string line;
-    for (const std::string& f : fields) line += f + kFieldEnd;
-    return line;
-}
-
 class ModelSetup : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -23,13 +16,20 @@ protected:
         a.arrays.nfacets = 3;
         sizefacets(a.arrays);
     }
-    // Writes the statements as the Models= keyword would.
+    // Keeps the statements as the Models= keyword does (values from 1), then
+    // writes them to the scratch file.
     void write(const std::vector<std::vector<std::string>>& statements) {
-        ASSERT_TRUE(scratchpath(a, a.models.modelsfile, "Models"));
+        std::int64_t line = 10;
         for (const auto& s : statements) {
-            ASSERT_TRUE(appendscratchline(a, a.models.modelsfile, statement(s)));
-            ++a.arrays.nmodels;
+            KeywordRecord k;
+            k.code = 13;
+            k.line = ++line;
+            k.specline = "statement";
+            k.values.push_back("");
+            k.values.insert(k.values.end(), s.begin(), s.end());
+            a.spec.keywordrecords.push_back(k);
         }
+        modelslines(a);
     }
     const std::string& field(int f, int m) { return a.arrays.modelfields[f][m]; }
 
@@ -154,4 +154,52 @@ TEST_F(ModelSetup, TheInstanceTablesGrowInStepsOfAHundred) {
     EXPECT_EQ(a.arrays.instancemodel[100], 7);
     EXPECT_EQ(a.arrays.instanceterms.size(), 200u * 3 + 1);
     EXPECT_EQ(a.arrays.instanceterms[50], 9);
+}
+
+TEST_F(ModelSetup, StatementsAreCheckedAsTheyAreWritten) {
+    struct Case {
+        std::vector<std::string> statement;
+        std::int16_t error;
+        std::string weight;
+    };
+    const Case cases[] = {
+        {{"?", "?", "?", "R", "1", "x", "extra"}, 5, ""},
+        {{"?", "?", "?"}, 11, ""},
+        {{"?", "?", "?", "R", "heavy"}, 60, ""},
+        {{"?", "?", "?", "R", "1.5.2"}, 60, ""},
+        {{"?", "?", "?", "R"}, 0, "1"},
+        {{"?", "?", "?", "R", "2.5"}, 0, "2.5"},
+        {{"?", "?", "?", "R", "1E1"}, 0, "1E1"},
+    };
+    for (const Case& c : cases) {
+        Analysis b{host};
+        ASSERT_TRUE(b.temp.create());
+        b.arrays.nfacets = 3;
+        sizefacets(b.arrays);
+        KeywordRecord k;
+        k.code = 13;
+        k.line = 7;
+        k.specline = "the statement";
+        k.values.push_back("");
+        k.values.insert(k.values.end(), c.statement.begin(), c.statement.end());
+        b.spec.keywordrecords = {k};
+        modelslines(b);
+        EXPECT_EQ(b.run.errornumber, c.error) << c.statement.size();
+        if (c.error != 0) {
+            EXPECT_EQ(b.arrays.nmodels, -1);
+            EXPECT_EQ(b.spec.linecount, 7);
+            EXPECT_EQ(b.spec.specline, "the statement");
+            continue;
+        }
+        EXPECT_EQ(b.arrays.nmodels, 0);
+        modelsetup(b);
+        EXPECT_EQ(b.arrays.modelfields[5][0], c.weight);
+        EXPECT_EQ(b.arrays.modelfields[6][0], "");
+    }
+}
+
+TEST_F(ModelSetup, StatementsWithoutFacetsAreRefused) {
+    a.arrays.nfacets = 0;
+    write({{"?", "?", "R"}});
+    EXPECT_EQ(a.run.errornumber, 34);
 }

@@ -162,10 +162,11 @@ TEST(ScaleRecord, PiecesGoToTheirColumns) {
 
 TEST_F(ScaleTables, ScaleFileReadTakesOneRecordPerDefinition) {
     ASSERT_TRUE(a.temp.create());
-    ASSERT_TRUE(scratchpath(a, a.models.scalesfile, "Scales"));
-    ASSERT_TRUE(appendscratchline(a, a.models.scalesfile, "ONE\x01R9\x02G,O\x03\x04\x07\x05,,,,\x06"));
-    ASSERT_TRUE(appendscratchline(a, a.models.scalesfile, "TWO\x01" "D\x02S,K\x03\x04\x07\x05\x06"));
+    a.spec.scalerecords = {"ONE\x01R9\x02G,O\x03\x04\x07\x05,,,,\x06",
+                           "TWO\x01" "D\x02S,K\x03\x04\x07\x05\x06"};
     a.arrays.nratingscales = 1;
+    scalelines(a);
+    ASSERT_FALSE(a.models.scalesfile.empty());
     scalefileread(a);
     ASSERT_EQ(a.models.ratingscales.size(), 2u);
     EXPECT_EQ(a.models.ratingscales[0][kScaleName], "ONE");

@@ -1,0 +1,30 @@
+#pragma once
+// Each Models= statement tied to the Rating (or partial credit) scale=
+// definition that its scale name names, before the data are read.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+struct Analysis;
+
+// The definitions' upper-cased names in order(1..n) sorted ascending (a gapped
+// insertion sort; equal names keep their order). order(0) is not used.
+std::vector<std::int32_t> scalenameorder(const std::vector<std::string>& names);
+
+// The definition whose name equals `name` (upper-cased) by a binary search of
+// the sorted order; -1 when none does.
+std::int32_t findscalename(const std::vector<std::string>& names, const std::vector<std::int32_t>& order,
+                           const std::string& name);
+
+// "Matching elements to models ": warns of every pair of definitions named
+// alike; then, for every statement, the scale code (its definition's code,
+// or its own scale field) into field 0 of `modelfields`, the definition
+// (`modeldefinition`), the keep flag, the model type and top category from
+// the scale code (`maxdatacode` raised to the largest top), and the weight
+// (a weight that is not a number becomes 1). A code that is no scale type
+// leaves error 6 with the code in `specline`.
+void matchmodels(Analysis& a);
+
+}  // namespace kelvor
