@@ -1,0 +1,38 @@
+#pragma once
+// What the writers of files in specification form (the anchor file, the
+// subset group-anchor file, the simulated data file and the listings) keep
+// or are handed by other steps of the run.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+struct Analysis;
+
+// The subsets the subset check found, as the listings print them. Filled by
+// the subset stage once its numbers are final; empty while there are none.
+struct SubsetNumbers {
+    std::int32_t nsubsets = 0;  // subsets in use (`subsetsinuse`)
+    // Per element index: the subset numbers of its subset codes, each resolved
+    // to its root subset, in the order of the codes (`subsetcode`, decoded).
+    std::vector<std::vector<std::int32_t>> elemcodes;
+    // Per subset number: its consecutive number 1, 2, ...; 0 when not in use.
+    std::vector<std::int32_t> renumber;  // `subsetrenumber`
+};
+
+struct SpecOutput {
+    // Stem of the scale names the anchor file gives the rating scales ("RS"
+    // unless a Rating scale= name starts with it); made when first needed.
+    std::string scalenameprefix;
+    // The specification line at which data lines in the specification begin
+    // (set by the data phase; 0 when the data are in files of their own).
+    std::int64_t datastartline = 0;
+    SubsetNumbers subsets;
+};
+
+// Refuses (error 37, the path in `outputline`) an output file `n` that is the
+// same file as the specification, an included file or a data file; false then.
+bool outputfileusable(Analysis& a, int n);
+
+}  // namespace kelvor
