@@ -56,7 +56,7 @@ PassTables passtables(const Analysis& a) {
         .elemstats = m.elemstats,
         .positive = m.positive,
         .facetmean = m.facetmeanmeasure,
-        .fairmeans = a.settings.fairscore == "M" && a.store.estimationphase == 3,
+        .fairmeans = a.settings.fairscore == "M" && a.run.estphase >= 3,
         .supportsite = {},
     };
 }

@@ -7,6 +7,7 @@
 
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
+#include "analysis/data/ptmeasure.h"
 #include "analysis/report/errorreporter.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
@@ -54,16 +55,6 @@ bool minusposition(const PassTables& t, std::int32_t signrow, std::int32_t p, bo
 void closebar(Analysis& a) {
     const double missing = static_cast<double>(a.settings.progresswidth) - static_cast<double>(a.store.passmarks);
     colourline(a, repchar(static_cast<long>(marksdue(missing)), "=") + "<");
-}
-
-// Notes one value of an element's pairs: 1 while all were equal, 2 once one differed.
-void notevalue(std::uint8_t& state, float& first, float value) {
-    if (state == 0) {
-        first = value;
-        state = 1;
-    } else if (state == 1 && value != first) {
-        state = 2;
-    }
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 
 namespace kelvor {
 
-namespace {
-
 void notevalue(std::uint8_t& state, float& first, float value) {
     if (state == 0) {
         first = value;
@@ -14,6 +12,8 @@ void notevalue(std::uint8_t& state, float& first, float value) {
         state = 2;
     }
 }
+
+namespace {
 
 // A correlation computed beyond -1..1 by rounding is held to its sign.
 float heldcorrelation(double r) {

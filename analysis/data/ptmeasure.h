@@ -22,6 +22,10 @@ struct PtMeasureSums {
     std::uint8_t measurestate = 0, scorestate = 0;
 };
 
+// Notes one value of a series: `state` 1 while all were equal to `first`, 2
+// once one differed.
+void notevalue(std::uint8_t& state, float& first, float value);
+
 // Adds one observation of weight w. `expectedscore` is the reported expected
 // score and `categoryoffset` the offset that moved it; a top category of 0
 // counts as 1.

@@ -83,9 +83,6 @@ struct ObservationStore {
     std::int64_t passmarks = 0;
     std::int64_t progressdone = 0;
     bool weightwarned = false;     // "Warning (21)!" is shown once per run
-
-    // The estimation phase as the passes see it (3 once the estimation is done).
-    std::int16_t estimationphase = 0;
 };
 
 }  // namespace kelvor

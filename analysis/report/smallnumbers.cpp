@@ -28,13 +28,6 @@ std::int16_t textinteger(const std::string& text, double limit, std::int16_t& er
 
 float maxof(float a, float b) { return a > b ? a : b; }
 
-float logodds(float a, float b, float c, float d, float minpositive) {
-    // A floor that is not above 0 would let ln(0) through.
-    float m = minpositive > 0 ? minpositive : std::numeric_limits<float>::min();
-    auto held = [m](float x) { return std::log(static_cast<double>(x > m ? x : m)); };
-    return static_cast<float>(held(a) - held(b) + held(c) - held(d));
-}
-
 double nonzerodouble(double value) { return value >= 1e-9 ? value : 1e-9; }
 
 float nonzerosingle(float value) { return value >= 1e-9f ? value : 1e-9f; }

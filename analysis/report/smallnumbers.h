@@ -16,10 +16,6 @@ std::int16_t textinteger(const std::string& text, double limit, std::int16_t& er
 // The larger of two singles; b when they are equal.
 float maxof(float a, float b);
 
-// ln(a) - ln(b) + ln(c) - ln(d), each argument held to at least `minpositive`
-// (exp(-Hardware=)), computed in double precision.
-float logodds(float a, float b, float c, float d, float minpositive);
-
 // The value, or 1E-9 when it is below that or not a number (for divisors).
 double nonzerodouble(double value);
 float nonzerosingle(float value);

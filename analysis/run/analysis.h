@@ -9,6 +9,7 @@
 #include "analysis/output/specoutput.h"
 #include "analysis/report/reportstate.h"
 #include "analysis/report/unexpected.h"
+#include "analysis/run/estimationstate.h"
 #include "analysis/run/host.h"
 #include "analysis/run/runcontrol.h"
 #include "analysis/spec/arrays.h"
@@ -47,6 +48,7 @@ struct Analysis {
     PointBiserial pbs;       // point-biserial working sums
     InterRaterStats irstats; // inter-rater agreement totals and per-rater percentages
     UnexpectedList unexpectedlist;  // Table 4's unexpected responses
+    EstimationState estim;   // the estimation iterations and the subset connection
     platform::TempFolder temp;
     platform::StartedProcesses startedprocesses;
 };

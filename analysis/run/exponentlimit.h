@@ -21,4 +21,13 @@ inline float heldminexp(float minexp) {
     return minexp >= least ? minexp : least;
 }
 
+// ln(a) - ln(b) + ln(c) - ln(d), each argument held to at least `minpositive`
+// (exp(-Hardware=)) so no logarithm sees 0, computed in double precision.
+inline float logodds(float a, float b, float c, float d, float minpositive) {
+    // A floor that is not above 0 would let ln(0) through.
+    const double m = minpositive > 0 ? minpositive : 1.17549435e-38;
+    auto held = [m](float x) { return std::log(x > m ? static_cast<double>(x) : m); };
+    return static_cast<float>(held(a) - held(b) + held(c) - held(d));
+}
+
 }  // namespace kelvor

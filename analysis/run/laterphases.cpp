@@ -3,13 +3,11 @@
 
 namespace kelvor {
 
-// The data, estimation and output phases; each is filled by its own part of
+// The data, preparation, fit and output phases; each is filled by its own part of
 // the analysis and until then lets the run go on to the end-of-run steps.
 Flow workfilesphase(Analysis&) { return Flow::go; }
 Flow datalinesphase(Analysis&) { return Flow::go; }
 Flow preparationphase(Analysis&) { return Flow::go; }
-Flow estimationphase(Analysis&) { return Flow::go; }
-Flow subsetphase(Analysis&) { return Flow::go; }
 Flow fitphase(Analysis&) { return Flow::go; }
 Flow outputphase(Analysis&) { return Flow::go; }
 

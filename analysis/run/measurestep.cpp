@@ -9,14 +9,6 @@ namespace kelvor {
 
 namespace {
 
-// ln a - ln b + ln c - ln d, each argument raised to the floor first, so no
-// logarithm sees 0; in double precision, kept as single.
-float logodds(float a, float b, float c, float d, float floor) {
-    const double m = floor;
-    return static_cast<float>(std::log(std::max<double>(a, m)) - std::log(std::max<double>(b, m)) +
-                              std::log(std::max<double>(c, m)) - std::log(std::max<double>(d, m)));
-}
-
 int signof(float x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
 // A step that is not a finite number (from sums that overflowed) is no step:

@@ -1,28 +1,69 @@
+// Between the specification and the data: the output files are opened, the
+// specification is checked for what the data need, and the report begins
+// with the banner, the run date and Table 1.
 #include "analysis/report/files.h"
 #include "analysis/report/reportlines.h"
+#include "analysis/report/table1.h"
 #include "analysis/run/analysis.h"
 #include "analysis/run/banner.h"
+#include "analysis/run/keypoll.h"
 #include "analysis/run/phases.h"
+#include "analysis/spec/matchmodels.h"
+#include "analysis/spec/modeltables.h"
 #include "analysis/spec/specerrors.h"
 
 namespace kelvor {
 
+namespace {
+
+bool stopped(const Analysis& a) { return a.run.runstate == 2; }
+
+// The error report path of the specification, then the halt path.
+Flow refuse(Analysis& a, std::int16_t error) {
+    a.run.errornumber = error;
+    std::string place = "Specification";
+    specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline);
+    return stopped(a) ? Flow::exit : Flow::halt;
+}
+
+}  // namespace
+
 Flow reportopening(Analysis& a) {
-    const bool datainspec = a.spec.datainspec != 0;
+    errorcheck(a);
+    if (stopped(a)) return Flow::exit;
+    if (a.run.errornumber != 0) return Flow::halt;
+
     a.report.outputline.clear();
-    openoutputfiles(a, datainspec);
-    if (a.run.runstate == 2) return Flow::exit;
+    openoutputfiles(a, a.spec.datainspec != 0);
+    if (stopped(a)) return Flow::exit;
     if (a.run.errornumber != 0) {
         std::string place = a.report.outputline;
         specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
         a.run.errornumber = 0;
-        return a.run.runstate == 2 ? Flow::exit : Flow::halt;
+        return stopped(a) ? Flow::exit : Flow::halt;
     }
+
+    if (a.arrays.nfacets == 0) return refuse(a, 34);
+    if (a.arrays.activepositions == 0) {
+        facetorder(a);
+        if (stopped(a)) return Flow::exit;
+    }
+    matchmodels(a);
+    if (stopped(a)) return Flow::exit;
+    if (a.run.errornumber != 0) return refuse(a, a.run.errornumber);
+
+    // With Table 1 switched off neither the banner nor the table reaches the report.
+    a.report.reportdefault = "N";
+    a.report.reporton = a.settings.tables.empty() || a.settings.tables[0] != '0' ? "Y" : a.report.reportdefault;
+    a.run.starttime = secondsSinceMidnight();
     reportline(a, bannertext());
+    if (stopped(a)) return Flow::exit;
     reportline(a, a.rundate);
-    // Table 1 prints the held warnings; until it is written they follow the banner.
-    writeheldmessages(a);
-    return a.run.runstate == 2 ? Flow::exit : Flow::go;
+    if (stopped(a)) return Flow::exit;
+    tableone(a);
+    if (stopped(a)) return Flow::exit;
+    if (a.run.errornumber != 0) return refuse(a, a.run.errornumber);
+    return Flow::go;
 }
 
 }  // namespace kelvor

@@ -16,6 +16,9 @@ struct RunControl {
     std::int16_t fastforward = 0;    // -1: finish the current action soon
     std::string pendingkey;          // "+" or "-" until the next key poll
     std::int32_t iterating = 0;      // -1 while estimation or bias iterations run
+    // estphase: 0 starting or recounting, 1 PROX, 2 JMLE, 3 after the
+    // estimation, 4 bias analysis ("after the estimation" is 3 or more)
+    std::int32_t estphase = 0;
     std::int32_t pollcount = 0;      // progress steps since the last key poll
     float stepfactor = 1.0f;         // damping of the estimation steps
     float newton = 0.0f;             // Newton-Raphson step size; 0 curve fitting

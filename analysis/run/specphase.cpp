@@ -2,10 +2,14 @@
 // then every line of the specification file (with its "%" included files),
 // each interpreted as it is read. A refused line shows its error with the
 // line and its number, and the run halts.
+#include <vector>
+
+#include "analysis/report/progressline.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
 #include "analysis/run/phases.h"
 #include "analysis/spec/labelsprocess.h"
+#include "analysis/spec/modelstep.h"
 #include "analysis/spec/specerrors.h"
 #include "analysis/spec/specprocess.h"
 #include "analysis/spec/specreader.h"
@@ -23,10 +27,76 @@ std::string leftTrimmed(const std::string& t) {
 
 // The error report path of the specification: the offending line and the
 // error's message, then the halt path.
-Flow refuseline(Analysis& a) {
-    std::string place = "Specification";
+Flow refuseline(Analysis& a, std::string place = "Specification") {
     specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline);
     return stopped(a) ? Flow::exit : Flow::halt;
+}
+
+// The place of a data error: the data file, or the specification file in
+// parentheses when the data lines follow in it.
+std::string dataplace(const Analysis& a) {
+    if (a.spec.datainspec != 0) return "Data line in (" + a.spec.specfile + ")";
+    return "Data line in " + a.spec.datafiles;
+}
+
+// Every data position that may take an element range follows its chain of
+// Dvalues= sources: a chain that comes back to a position refers to itself
+// (error 68), one that reaches a position not in use refers to nothing (66).
+// A source position whose model takes no range takes one now (-1).
+std::int16_t dvaluesreferences(ModelArrays& r) {
+    const std::size_t positions = static_cast<std::size_t>(r.datafacets) + 1;
+    auto entry = [&r](std::int32_t i) -> std::int16_t {
+        return i >= 0 && static_cast<std::size_t>(i) < r.entered.size() ? r.entered[static_cast<std::size_t>(i)] : 0;
+    };
+    auto source = [&r](std::int32_t i) -> std::int16_t {
+        return static_cast<std::size_t>(i) < r.dvaluesource.size() ? r.dvaluesource[static_cast<std::size_t>(i)] : 0;
+    };
+    auto range = [&r](std::int32_t p) -> std::int32_t& { return r.rangeallowed[static_cast<std::size_t>(p)]; };
+    auto hasrange = [&r](std::int32_t p) {
+        return p >= 0 && static_cast<std::size_t>(p) < r.rangeallowed.size();
+    };
+    std::vector<bool> marked(positions, false);
+    for (std::int32_t i = 1; i <= r.datafacets; ++i) {
+        const std::int16_t p = entry(i);
+        if (p == 0 || !hasrange(p) || range(p) == 0) continue;
+        marked.assign(positions, false);
+        marked[static_cast<std::size_t>(i)] = true;
+        for (std::int32_t q = source(i); q > 0; q = source(q)) {
+            if (static_cast<std::size_t>(q) >= positions) return 66;
+            if (marked[static_cast<std::size_t>(q)]) return 68;
+            marked[static_cast<std::size_t>(q)] = true;
+            const std::int16_t e = entry(q);
+            if (e == 0 || !hasrange(e)) return 66;
+            if (range(e) == 0) range(e) = -1;
+        }
+    }
+    return 0;
+}
+
+// The set-up of what the lines declared: models, rating scales, labels,
+// element identifiers and the Dvalues= references.
+Flow setupafterreading(Analysis& a) {
+    RunControl& run = a.run;
+    if (!modelstep(a)) return stopped(a) ? Flow::exit : refuseline(a);
+
+    // With the data in the specification file, file 3 stays open at the first data line.
+    if (a.spec.datainspec == 0) closeincludes(a);
+    if (stopped(a)) return Flow::exit;
+
+    // Labels belong to facets: without Facets= there is nothing to label, and
+    // the facet check reports that (error 34).
+    if (a.arrays.nfacets > 0 && !labelssetup(a)) {
+        if (stopped(a)) return Flow::exit;
+        return refuseline(a, a.report.outputline);
+    }
+
+    // TODO(data): delementsparse(a).
+
+    if (!a.settings.dvalues.empty()) {
+        run.errornumber = dvaluesreferences(a.arrays);
+        if (run.errornumber != 0) return refuseline(a, dataplace(a));
+    }
+    return stopped(a) ? Flow::exit : Flow::go;
 }
 
 // Extra specifications win over the file: each marks its keyword as used.
@@ -69,11 +139,16 @@ Flow specificationlines(Analysis& a) {
     // Data= among the extra specifications: the file holds only data lines,
     // and its first line must stay for them.
     if (s.datainspec != 0) return Flow::go;
-    // The progress line of long specifications starts here.
+    progressstart(a);
+    if (stopped(a)) return Flow::exit;
+    if (a.run.errornumber != 0) return Flow::halt;
     readspecfields(a);
     if (stopped(a)) return Flow::exit;
     if (a.run.errornumber != 0) return refuseline(a);
     while ((!s.fields[0].empty() || s.splitlast > 0) && s.datainspec == 0) {
+        progresstick(a, s.linecount);
+        if (stopped(a)) return Flow::exit;
+        if (a.run.errornumber != 0) return refuseline(a);
         specprocess(a);
         if (stopped(a)) return Flow::exit;
         if (a.run.errornumber != 0) return refuseline(a);
@@ -84,7 +159,8 @@ Flow specificationlines(Analysis& a) {
             if (a.run.errornumber != 0) return refuseline(a);
         }
     }
-    return Flow::go;
+    progressend(a);
+    return stopped(a) ? Flow::exit : Flow::go;
 }
 
 }  // namespace
@@ -95,24 +171,7 @@ Flow specificationphase(Analysis& a) {
     if (f != Flow::go) return f;
     f = specificationlines(a);
     if (f != Flow::go) return f;
-
-    // The set-up of what the lines declared comes here, in this order: the
-    // models, the rating scales read back, the model sizes.
-
-    // With the data in the specification file, file 3 stays open at the first data line.
-    if (a.spec.datainspec == 0) closeincludes(a);
-
-    // Then the labels, the group-anchor warning, the Labels=N check, Delements=
-    // and the Dvalues= references. Labels belong to facets: without Facets=
-    // there is nothing to label, and the facet check reports that (error 34).
-    if (a.arrays.nfacets > 0 && !labelssetup(a)) {
-        if (stopped(a)) return Flow::exit;
-        std::string place = a.report.outputline;
-        specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount,
-                   a.spec.specline);
-        return stopped(a) ? Flow::exit : Flow::halt;
-    }
-    return stopped(a) ? Flow::exit : Flow::go;
+    return setupafterreading(a);
 }
 
 }  // namespace kelvor

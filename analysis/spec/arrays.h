@@ -1,11 +1,21 @@
 #pragma once
 // The analysis model as parallel arrays, one family per kind of index. Every
 // array is indexed from 0 up to its bound, both ends included.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kelvor {
+
+// Columns of one Rating (or partial credit) scale= definition in `ratingscales`.
+inline constexpr int kScaleName = 0;      // the name, ASCII letters upper case
+inline constexpr int kScaleCode = 1;      // the scale code, such as "R9"
+inline constexpr int kScaleOptions = 2;   // two flag letters joined by ","
+inline constexpr int kScaleCategories = 3;  // the category list
+inline constexpr int kScaleExtra = 4;     // the definition's sixth value
+inline constexpr int kScaleRecodes = 5;   // the recode table
+inline constexpr int kScaleColumns = 7;   // columns 0..6
 
 // One element's statistics; several fields serve the estimation first and
 // are reused by the fit pass (their estimation names in comments).
@@ -49,6 +59,8 @@ struct ModelArrays {
     std::int16_t maxcatcode = 0;
     std::int16_t maxdatacode = -1;
     std::int32_t elemslots = 0;
+    std::int16_t enteredrepeat = 0;   // -1 when one facet stands at two data positions
+    std::int16_t dvaluesranges = 0;   // 1 once a Dvalues= line takes characters of a label
 
     // Per facet, 0..nfacets
     std::vector<std::int32_t> facetlow, facethigh, lookupslot, facetminnumber, facetmaxnumber,
@@ -73,6 +85,11 @@ struct ModelArrays {
     std::vector<std::int32_t> modeldefinition, modelinstance;
     std::vector<std::int16_t> modeltype;
     std::vector<float> modelweight;
+    std::vector<std::int16_t> modelkeep;  // -1: keep unobserved intermediate categories ("K")
+
+    // Rating (or partial credit) scale= definitions, 0..nratingscales, columns
+    // 0..6 (see kScale...)
+    std::vector<std::array<std::string, kScaleColumns>> ratingscales;
 
     // Per rating-scale instance, 0..ninstances
     std::vector<std::int32_t> instancemodel, instancescale, instanceterms;
@@ -99,7 +116,7 @@ struct ModelArrays {
     std::vector<std::int16_t> elemgroup, elemstatus, elemsubsetflag;
     std::vector<float> elemmeasure;
     std::vector<ElementStats> elemstats;
-    std::vector<std::string> elemsubsetcode;
+    std::vector<std::u16string> elemsubsetcode;  // one 16-bit code per subset
 };
 
 // Sizes the per-facet arrays to 0..nfacets (2 facets when none are given),

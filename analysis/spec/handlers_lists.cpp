@@ -2,14 +2,15 @@
 // credit) scale=, Dvalues= and Glabel= (Labels= and Esubtotals= have files of
 // their own). Each reads its own list and leaves the line that ended it in
 // `fields`: a keyword line is interpreted next, any other line is dropped by
-// the next read. The lines of Models=, Dvalues= and Glabel= are kept for the
-// model set-up after the specification, the rating-scale records for the
-// scale set-up.
+// the next read. The lines of Models= are kept for the model set-up after the
+// specification, the rating-scale records for the scale set-up; Dvalues= and
+// Glabel= take effect as they are read.
 #include "analysis/data/utf8text.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
+#include "analysis/spec/modeltables.h"
 #include "analysis/spec/scalelist.h"
 #include "analysis/spec/specreader.h"
 #include "analysis/spec/valuecodes.h"
@@ -66,19 +67,59 @@ bool nextnonempty(Analysis& a) {
 // The refusal of a handler whose reading stopped: no refusal on a stop.
 bool endofreading(const Analysis& a) { return specstopping(a); }
 
-// The list form of Dvalues=: entries on the keyword line or,
-// when its first value is empty or "*", on the lines after it, up to a "*"
-// line or a keyword line.
-bool valuelist(Analysis& a, const KeywordCall& k) {
-    SpecState& s = a.spec;
-    if (specvalue(a, 1).empty() || specvalue(a, 1) == "*") {
-        if (!nextnonempty(a)) return endofreading(a);
-        if (!s.fields[0].empty()) return true;
+bool refuse(Analysis& a, std::int16_t error) {
+    a.run.errornumber = error;
+    return false;
+}
+
+// A whole number from a value: evaluated, rounded halves to even, and within
+// low..high before it is converted.
+bool wholevalue(Analysis& a, std::int32_t n, long long low, long long high, long long& result,
+                bool& inrange) {
+    float v = 0;
+    if (!specnumber(a, specvalue(a, n), v)) return false;
+    inrange = wholenumber(v, low, high, result);
+    return true;
+}
+
+// One Dvalues= line: facet and value, or facet, source position, start and
+// length of the characters of the source's element label ("$G": its group).
+bool dvaluesline(Analysis& a) {
+    ModelArrays& r = a.arrays;
+    long long d = 0;
+    bool inrange = false;
+    if (!wholevalue(a, 1, 1, r.nfacets, d, inrange)) return false;
+    // A facet beyond the data positions would have no place in the position
+    // tables: refused like a facet beyond Facets=.
+    if (a.spec.splitlast > 4 || !inrange || d > r.datafacets || specvalue(a, 2).empty() ||
+        static_cast<std::size_t>(d) >= r.dvaluetext.size())
+        return refuse(a, 54);
+    const auto p = static_cast<std::size_t>(d);
+    r.dvaluetext[p] = specvalue(a, 2);
+    if (specvalue(a, 3).empty()) {
+        a.settings.dvalues += specvalue(a, 1) + "," + specvalue(a, 2) + "\x01";
+        return true;
     }
-    do {
-        recordline(a, k);
-        if (!nextnonempty(a)) return endofreading(a);
-    } while (s.fields[0].empty() && s.fields[1] != "*");
+    long long source = 0;
+    if (!wholevalue(a, 2, 1, r.datafacets, source, inrange)) return false;
+    if (!inrange || source == d) return refuse(a, 59);
+    r.dvaluesource[p] = static_cast<std::int16_t>(source);
+    const std::string& third = specvalue(a, 3);
+    if (third.size() >= 2 && third[0] == '$' && asciiupper(third[1]) == 'G') {
+        r.dvaluestart[p] = -1;
+        r.dvaluelength[p] = 0;
+    } else {
+        long long start = 0, length = 0;
+        bool startok = false, lengthok = false;
+        if (!wholevalue(a, 3, 1, 32767, start, startok)) return false;
+        if (!wholevalue(a, 4, 1, 32767, length, lengthok)) return false;
+        if (!startok || !lengthok) return refuse(a, 59);
+        r.dvaluestart[p] = static_cast<std::int16_t>(start);
+        r.dvaluelength[p] = static_cast<std::int16_t>(length);
+    }
+    r.dvaluesranges = 1;
+    a.settings.dvalues += specvalue(a, 1) + "," + specvalue(a, 2) + "," + specvalue(a, 3) + "," +
+                          specvalue(a, 4) + "\x01";
     return true;
 }
 
@@ -140,15 +181,35 @@ bool ratingscalekeyword(Analysis& a, KeywordCall&) {
     return true;
 }
 
-bool dvalueskeyword(Analysis& a, KeywordCall& k) { return valuelist(a, k); }
-
-bool glabelkeyword(Analysis& a, KeywordCall& k) {
+bool dvalueskeyword(Analysis& a, KeywordCall&) {
     SpecState& s = a.spec;
+    if (a.arrays.nfacets == 0) return refuse(a, 34);
+    if (a.arrays.activepositions == 0) {
+        facetorder(a);
+        if (specstopping(a)) return true;
+    }
+    if (specvalue(a, 1).empty() || specvalue(a, 1) == "*") {
+        if (!nextnonempty(a)) return endofreading(a);
+        if (!s.fields[0].empty()) return true;
+    }
+    do {
+        if (!dvaluesline(a)) return false;
+        if (!nextnonempty(a)) return endofreading(a);
+    } while (s.fields[0].empty() && s.fields[1] != "*");
+    return true;
+}
+
+bool glabelkeyword(Analysis& a, KeywordCall&) {
+    SpecState& s = a.spec;
+    std::string& glabels = a.settings.glabel;
     if (specvalue(a, 1).empty() && specvalue(a, 2).empty() && specvalue(a, 3).empty()) {
         if (!nextlistentry(a)) return endofreading(a);
     }
     while (s.splitlast >= 1 && (s.fields[0].empty() || keywordstarts(a, "GL")) && s.fields[1] != "*") {
-        recordline(a, k);
+        if (specvalue(a, 1).empty() || specvalue(a, 2).empty() || specvalue(a, 3).empty()) return refuse(a, 65);
+        // The first label given for a facet and group stays.
+        const std::string key = "\x01" + specvalue(a, 1) + "\x02" + specvalue(a, 2) + "\x03";
+        if (glabels.find(key) == std::string::npos) glabels += key + specvalue(a, 3) + "\x04";
         if (!nextlistentry(a)) return endofreading(a);
     }
     clearmark(a, kGlabelKeyword);

@@ -179,7 +179,7 @@ bool createelementarrays(Analysis& a) {
     const auto size = static_cast<std::size_t>(m.elemslots) + 1;
     try {
         if (a.settings.subsetmode != 0) {
-            m.elemsubsetcode.assign(size, std::string());
+            m.elemsubsetcode.assign(size, std::u16string());
             m.elemsubsetflag.assign(size, -1);
             m.elemsubsetflag[0] = 0;
         }

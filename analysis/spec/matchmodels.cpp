@@ -66,9 +66,9 @@ void matchmodels(Analysis& a) {
     if (stopping(a)) return;
 
     const std::size_t definitions =
-        std::min(t.ratingscales.size(), static_cast<std::size_t>(std::max(r.nratingscales + 1, 0)));
+        std::min(a.arrays.ratingscales.size(), static_cast<std::size_t>(std::max(r.nratingscales + 1, 0)));
     std::vector<std::string> names(definitions);
-    for (std::size_t d = 0; d < definitions; ++d) names[d] = asciiupper(t.ratingscales[d][kScaleName]);
+    for (std::size_t d = 0; d < definitions; ++d) names[d] = asciiupper(a.arrays.ratingscales[d][kScaleName]);
     const std::vector<std::int32_t> order = scalenameorder(names);
     keypoll(a);
     progresstick(a, 0);
@@ -77,7 +77,7 @@ void matchmodels(Analysis& a) {
     for (std::size_t i = 1; i < definitions; ++i)
         if (names[static_cast<std::size_t>(order[i])] == names[static_cast<std::size_t>(order[i + 1])]) {
             warnline(a, "Warning (12)! Duplicate ratingscale= :" +
-                            t.ratingscales[static_cast<std::size_t>(order[i])][kScaleName]);
+                            a.arrays.ratingscales[static_cast<std::size_t>(order[i])][kScaleName]);
             if (stopping(a)) return;
         }
 
@@ -93,20 +93,20 @@ void matchmodels(Analysis& a) {
         codefield = scalename;
         r.modeldefinition[mi] = -1;
         const std::int32_t h = definitions > 0 ? findscalename(names, order, asciiupper(codefield)) : -1;
-        t.modelkeep[mi] = 0;
+        a.arrays.modelkeep[mi] = 0;
         std::string code = scalename;
         r.modeldefinition[mi] = h;
         if (h >= 0) {
-            const auto& definition = t.ratingscales[static_cast<std::size_t>(h)];
+            const auto& definition = a.arrays.ratingscales[static_cast<std::size_t>(h)];
             if (asciiupper(definition[kScaleName]) != asciiupper(scalename)) {
                 internalerror(a, traptext("matchmodels", m + 1, 5, "Scale name mismatch: " + scalename));
                 return;
             }
             code = definition[kScaleCode];
             codefield = code;
-            if (definition[kScaleOptions].find('K') != std::string::npos) t.modelkeep[mi] = -1;
+            if (definition[kScaleOptions].find('K') != std::string::npos) a.arrays.modelkeep[mi] = -1;
         }
-        if (code.find('K') != std::string::npos) t.modelkeep[mi] = -1;
+        if (code.find('K') != std::string::npos) a.arrays.modelkeep[mi] = -1;
         std::int16_t type = 0, top = 0;
         const int error = scaletypecode(code, type, top, 9, 255);
         if (stopping(a)) return;

@@ -132,6 +132,7 @@ void modelslines(Analysis& a) {
         a.spec.splitlast = static_cast<std::int32_t>(k.values.size()) - 1;
         modelstatement(a, k.values);
         if (stopping(a) || a.run.errornumber != 0) return;
+        a.models.modellines.push_back(k.line);
     }
     if (opened) closefile(a, kModelsFile);
 }
@@ -174,6 +175,7 @@ void modelsetup(Analysis& a) {
             if (stopping(a)) return;
             if (a.run.errornumber != 0) {
                 a.spec.specline = raw + " : " + visibleline(line);
+                if (mi < a.models.modellines.size()) a.spec.linecount = a.models.modellines[mi];
                 closefile(a, kModelsFile);
                 return;
             }

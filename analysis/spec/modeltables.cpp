@@ -62,7 +62,7 @@ void modeltables(Analysis& a) {
         r.modeltype.assign(n, 0);
         r.modeldefinition.assign(n, 0);
         r.modelinstance.assign(n, -2);
-        m.modelkeep.assign(n, 0);
+        r.modelkeep.assign(n, 0);
         m.modelhash.assign(n, 0);
         m.modelsignrow.assign(n, 0);
         m.modelcount.assign(n + 1, 0);

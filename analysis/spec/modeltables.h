@@ -28,19 +28,14 @@ namespace kelvor {
 
 struct Analysis;
 
-// Columns of one Rating (or partial credit) scale= definition in `ratingscales`.
-inline constexpr int kScaleName = 0;      // the name, ASCII letters upper case
-inline constexpr int kScaleCode = 1;      // the scale code, such as "R9"
-inline constexpr int kScaleOptions = 2;   // two flag letters joined by ","
-inline constexpr int kScaleCategories = 3;  // the category list
-inline constexpr int kScaleExtra = 4;     // the definition's sixth value
-inline constexpr int kScaleRecodes = 5;   // the recode table
-inline constexpr int kScaleColumns = 7;   // columns 0..6
 
 struct ModelTables {
     // Scratch files of the specification phase: the Models= statements (read
     // as file 21) and the rating-scale definitions (file 18).
     std::string modelsfile, scalesfile;
+
+    // The specification line of each statement written to the scratch file.
+    std::vector<std::int64_t> modellines;
 
     // -1 while entered position i is data position i for every i.
     std::int16_t enteredinorder = -1;
@@ -49,13 +44,9 @@ struct ModelTables {
     std::vector<std::vector<std::int32_t>> termlow, termhigh;  // [statement][position 0..datafacets]:
                                                                // -1 any element, -2 position ignored ("X")
     std::vector<std::int16_t> modelhash;      // -1 when a term holds "#" (statementhash)
-    std::vector<std::int16_t> modelkeep;      // -1 when the scale keeps unobserved categories (statementkeep)
     std::vector<std::int32_t> modelsignrow;   // row in modelsigns, 0 none (statementsignrow)
     std::vector<std::int32_t> modelcount;     // 0..nmodels + 1, kept by the run driver (statementcount)
     std::vector<std::vector<std::int16_t>> modelsigns;  // [row][position]: -1 a "-" term (signrows)
-
-    // Rating scale= definitions 0..nratingscales, columns 0..6 (see kScale...)
-    std::vector<std::array<std::string, kScaleColumns>> ratingscales;
 
     // Per rating scale
     std::int16_t poissonscales = 0;           // -1 once a Poisson scale exists (poissonused)

@@ -43,7 +43,7 @@ void scalefileread(Analysis& a) {
     openinput(a, t.scalesfile, kScalesFile);
     if (a.run.runstate == 2 || a.run.errornumber != 0) return;
     const std::int32_t last = a.arrays.nratingscales;
-    t.ratingscales.assign(last < 0 ? 0 : static_cast<std::size_t>(last) + 1, {});
+    a.arrays.ratingscales.assign(last < 0 ? 0 : static_cast<std::size_t>(last) + 1, {});
     for (std::int32_t i = 0; i <= last; ++i) {
         std::string line;
         // One record was written per definition counted: a shorter file is a
@@ -53,7 +53,7 @@ void scalefileread(Analysis& a) {
             internalerror(a, traptext("scalefileread", i + 1, 62, "Input past end of file " + t.scalesfile));
             return;
         }
-        t.ratingscales[static_cast<std::size_t>(i)] = scalerecord(line);
+        a.arrays.ratingscales[static_cast<std::size_t>(i)] = scalerecord(line);
     }
     closefile(a, kScalesFile);
 }

@@ -28,13 +28,13 @@ protected:
     }
     void definitions(const std::vector<std::array<std::string, 3>>& list) {
         a.arrays.nratingscales = static_cast<std::int32_t>(list.size()) - 1;
-        a.models.ratingscales.clear();
+        a.arrays.ratingscales.clear();
         for (const auto& d : list) {
             std::array<std::string, kScaleColumns> row;
             row[kScaleName] = d[0];
             row[kScaleCode] = d[1];
             row[kScaleOptions] = d[2];
-            a.models.ratingscales.push_back(row);
+            a.arrays.ratingscales.push_back(row);
         }
     }
     int warnings(const std::string& text) const {
@@ -55,7 +55,7 @@ TEST_F(MatchModels, WithoutDefinitionsTheScaleNameIsTheCode) {
     EXPECT_EQ(r.modeltype, (std::vector<std::int16_t>{0, 1, 1, 2, -1, 0}));
     EXPECT_EQ(r.modeldefinition, (std::vector<std::int32_t>{-1, -1, -1, -1, -1, -1}));
     EXPECT_EQ(r.maxdatacode, 255);
-    EXPECT_EQ(a.models.modelkeep, (std::vector<std::int16_t>{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(a.arrays.modelkeep, (std::vector<std::int16_t>{0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(MatchModels, NamesMatchDefinitionsWhateverTheirCase) {
@@ -68,7 +68,7 @@ TEST_F(MatchModels, NamesMatchDefinitionsWhateverTheirCase) {
     EXPECT_EQ(r.modeldefinition, (std::vector<std::int32_t>{0, 1, -1, -1}));
     EXPECT_EQ(r.modelfields[0], (std::vector<std::string>{"R4", "R6", "R9K", "B2"}));
     EXPECT_EQ(r.modelfields[3][0], "LIKERT");
-    EXPECT_EQ(a.models.modelkeep, (std::vector<std::int16_t>{0, -1, -1, 0}));
+    EXPECT_EQ(a.arrays.modelkeep, (std::vector<std::int16_t>{0, -1, -1, 0}));
     EXPECT_EQ(r.modeltype, (std::vector<std::int16_t>{0, 0, 0, 1}));
     EXPECT_EQ(r.maxdatacode, 9);
     EXPECT_EQ(warnings("Warning (12)! Duplicate ratingscale= :LIKERT"), 1);

@@ -156,12 +156,14 @@ TEST(ObservationPass, SignedMeasuresPerPositionAndFairScoreMeans) {
         // Each element's deviation from its facet mean, and the signed means:
         // 0.5 - 0.25 - (-0.5) = 0.75.
         {"M", 3, 0.75f, {0, 1.0f, -0.25f, -0.75f}},
+        // The bias analysis (phase 4) is after the estimation too.
+        {"M", 4, 0.75f, {0, 1.0f, -0.25f, -0.75f}},
     };
     for (const Case& c : cases) {
         StoreRun r;
         passmodel(r);
         r.a.settings.fairscore = c.fairscore;
-        r.a.store.estimationphase = c.phase;
+        r.a.run.estphase = c.phase;
         storeobservations(r, {{{1, 4, 7}, 0, 1, 1}});
         startpass(r.a);
         s4710(r.a);

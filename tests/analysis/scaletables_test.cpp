@@ -168,10 +168,10 @@ TEST_F(ScaleTables, ScaleFileReadTakesOneRecordPerDefinition) {
     scalelines(a);
     ASSERT_FALSE(a.models.scalesfile.empty());
     scalefileread(a);
-    ASSERT_EQ(a.models.ratingscales.size(), 2u);
-    EXPECT_EQ(a.models.ratingscales[0][kScaleName], "ONE");
-    EXPECT_EQ(a.models.ratingscales[1][kScaleCode], "D");
-    EXPECT_EQ(a.models.ratingscales[1][kScaleOptions], "S,K");
+    ASSERT_EQ(a.arrays.ratingscales.size(), 2u);
+    EXPECT_EQ(a.arrays.ratingscales[0][kScaleName], "ONE");
+    EXPECT_EQ(a.arrays.ratingscales[1][kScaleCode], "D");
+    EXPECT_EQ(a.arrays.ratingscales[1][kScaleOptions], "S,K");
     EXPECT_FALSE(a.textfiles.isopen(18));
 
     a.arrays.nratingscales = 2;  // one more than was written

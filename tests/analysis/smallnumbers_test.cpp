@@ -5,6 +5,7 @@
 
 #include "analysis/report/headingtexts.h"
 #include "analysis/report/smallnumbers.h"
+#include "analysis/run/exponentlimit.h"
 #include "analysis/run/analysis.h"
 #include "testhost.h"
 

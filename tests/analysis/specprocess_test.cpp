@@ -274,18 +274,18 @@ TEST(SpecProcess, RefusedExtraSpecificationsHaveNoLineNumber) {
 
 TEST(SpecProcess, AListGivenOnTheCommandLineEndsWithItsItem) {
     SpecRun r;
-    EXPECT_EQ(r.run("5,1\nTitle = t", "Dvalues=2,1 "), Flow::halt);
+    EXPECT_EQ(r.run("5,1\nTitle = t", "Facets=2 Dvalues=2,1 "), Flow::halt);
     // The first line of the file is not taken into the list: it is read as a
     // line of its own, and refused.
-    ASSERT_EQ(r.a.spec.keywordrecords.size(), 1u);
-    EXPECT_EQ(r.a.spec.keywordrecords[0].values, (std::vector<std::string>{"", "2", "1"}));
+    EXPECT_EQ(r.a.settings.dvalues, "2,1\x01");
     EXPECT_EQ(r.a.spec.linecount, 1);
 
     SpecRun s;
     s.a.arrays.nfacets = 3;  // as a Facets= line would leave it
     sizefacets(s.a.arrays);
     EXPECT_EQ(s.run("Title = t", "Glabel=1,2,x Esubtotals=2,1 "), Flow::go);
-    EXPECT_EQ(s.a.spec.keywordrecords.size(), 1u);
+    EXPECT_EQ(s.a.settings.glabel, "\x01" "1\x02" "2\x03" "x\x04");
+    EXPECT_TRUE(s.a.spec.keywordrecords.empty());
     EXPECT_EQ(s.a.arrays.esubtotals[2][1], 1);
     EXPECT_EQ(s.a.labels.esubtotalsflag, "Y");
     EXPECT_EQ(s.a.settings.title, "t 2024-01-02 03:04:05");

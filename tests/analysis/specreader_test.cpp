@@ -41,7 +41,9 @@ TEST(SpecReader, IncludedFilesAreReadInPlaceAndCountedInOneSequence) {
     EXPECT_EQ(r.a.settings.uscale, 10.0f);
     // Title 1, include 2, Umean 3, include 4, inner Facets 5, Uscale 6,
     // include of the empty file 7, Facets 8 (a duplicate), Entered 9.
-    EXPECT_EQ(kept(r.a), (Kept{{6, 5}, {5, 9}}));
+    EXPECT_EQ(r.a.arrays.nfacets, 4);
+    EXPECT_EQ(r.a.arrays.datafacets, 3);
+    EXPECT_EQ(r.a.spec.linecount, 9);
     EXPECT_TRUE(r.shown(ScreenLine::status, "Reading % include file: inc.txt"));
     EXPECT_TRUE(r.shown(ScreenLine::status, "Reading % include file: inner.txt"));
     EXPECT_TRUE(r.shown(ScreenLine::status, "Duplicate specification ignored: Facets = 3"));
@@ -85,9 +87,8 @@ TEST(SpecReader, CommentsAndBlankLines) {
     SpecRun r;
     ASSERT_EQ(r.run("; a comment line\n\n   \nFacets = 3 ;; kept for Table 1\n\t\nTitle = a;b\n"), Flow::go);
     EXPECT_EQ(r.a.spec.commentlist.back(), "Facets = 3 ;; kept for Table 1");
-    ASSERT_EQ(r.a.spec.keywordrecords.size(), 1u);
-    EXPECT_EQ(r.a.spec.keywordrecords[0].values, (std::vector<std::string>{"", "3"}));
-    EXPECT_EQ(r.a.spec.keywordrecords[0].line, 4);
+    EXPECT_EQ(r.a.arrays.nfacets, 3);
+    EXPECT_EQ(r.a.arrays.datafacets, 3);
     EXPECT_EQ(r.a.settings.title, "a 2024-01-02 03:04:05");
 }
 
@@ -153,16 +154,21 @@ TEST(SpecLists, LabelsListNotClosedByAStarIsWarned) {
 
 TEST(SpecLists, ModelStatementsOnTheLinesAfterTheKeyword) {
     SpecRun r;
-    ASSERT_EQ(r.run("Models =\n?,?,R\nx,?,D\n*\nTitle = t\n"), Flow::go);
-    ASSERT_EQ(r.a.spec.keywordrecords.size(), 2u);
-    EXPECT_EQ(r.a.spec.keywordrecords[1].values, (std::vector<std::string>{"", "X", "?", "D"}));
-    EXPECT_EQ(r.a.spec.keywordrecords[1].line, 3);
+    ASSERT_EQ(r.run("Facets = 2\nModels =\n?,?,R\nx,?,D\n*\nTitle = t\n"), Flow::go);
+    const auto& f = r.a.arrays.modelfields;
+    ASSERT_EQ(r.a.arrays.nmodels, 1);
+    // Fields: two terms, the scale, the weight ("1" when not given), one more.
+    EXPECT_EQ((std::vector<std::string>{f[1][1], f[2][1], f[3][1], f[4][1], f[5][1]}),
+              (std::vector<std::string>{"X", "?", "D", "1", ""}));
     EXPECT_EQ(r.a.settings.title, "t 2024-01-02 03:04:05");
 
     // A statement on the keyword line; the next keyword line ends the list.
     SpecRun s;
-    ASSERT_EQ(s.run("Model = ?,?,R5\nMore = ?,1,D\nTitle = t\n"), Flow::go);
-    EXPECT_EQ(kept(s.a), (Kept{{13, 1}, {13, 2}}));
+    ASSERT_EQ(s.run("Facets = 2\nModel = ?,?,R5\nMore = ?,1,D,2\nTitle = t\n"), Flow::go);
+    ASSERT_EQ(s.a.arrays.nmodels, 1);
+    EXPECT_EQ(s.a.arrays.modelfields[3][0], "R5");
+    EXPECT_EQ(s.a.arrays.modelfields[2][1], "1");
+    EXPECT_EQ(s.a.arrays.modelfields[4][1], "2");
     EXPECT_EQ(s.a.settings.title, "t 2024-01-02 03:04:05");
 }
 
@@ -171,17 +177,20 @@ TEST(SpecLists, DvaluesGlabelAndEsubtotalsLists) {
     // Esubtotals= is read at once, into its table (esubtotals_test.cpp).
     r.a.arrays.nfacets = 3;
     sizefacets(r.a.arrays);
-    ASSERT_EQ(r.run("Dvalues=\n3, 1-4\n4, 2, 1, 2\n*\nGlabel = 1, 2, x\nGL = 1, 3, y\n2,1,z\n*\n"
+    ASSERT_EQ(r.run("Dvalues=\n3, 1-4\n2, 1, 1, 2\n*\nGlabel = 1, 2, x\nGL = 1, 3, y\n2,1,z\n*\n"
                     "Esubtotals = 2, 1, 3\n1, 2\nTitle = t\n"),
               Flow::go);
-    EXPECT_EQ(kept(r.a), (Kept{{45, 2}, {45, 3}, {56, 5}, {56, 6}, {56, 7}}));
+    EXPECT_EQ(r.a.settings.dvalues, "3,1-4\x01" "2,1,1,2\x01");
+    EXPECT_EQ(r.a.settings.glabel, "\x01" "1\x02" "2\x03" "x\x04" "\x01" "1\x02" "3\x03" "y\x04"
+                                   "\x01" "2\x02" "1\x03" "z\x04");
+    EXPECT_TRUE(kept(r.a).empty());
     EXPECT_EQ(r.a.arrays.esubtotals[2], (std::vector<std::int16_t>{2, 1, 0, 3}));
     EXPECT_EQ(r.a.arrays.esubtotals[1], (std::vector<std::int16_t>{1, 0, 2, 0}));
     EXPECT_EQ(r.a.settings.title, "t 2024-01-02 03:04:05");
     // Glabel= clears its mark when its list ends.
     SpecRun g;
     ASSERT_EQ(g.run("Glabel = 1, 2, x\n*\nGlabel = 1, 3, y\n"), Flow::go);
-    EXPECT_EQ(g.a.spec.keywordrecords.size(), 2u);
+    EXPECT_EQ(g.a.settings.glabel, "\x01" "1\x02" "2\x03" "x\x04" "\x01" "1\x02" "3\x03" "y\x04");
 }
 
 TEST(SpecLists, RatingScaleRecord) {
@@ -222,7 +231,12 @@ TEST(SpecLists, TheBundledExampleIsReadToItsData) {
     std::string text = test::readfile(std::string(KELVOR_EXAMPLES) + "/essays.txt");
     ASSERT_EQ(r.run(text), Flow::go);
     EXPECT_EQ(r.a.settings.title, "Essay ratings example 2024-01-02 03:04:05");
-    EXPECT_EQ(kept(r.a), (Kept{{6, 4}, {16, 5}, {14, 6}, {13, 7}}));
+    const ModelArrays& m = r.a.arrays;
+    EXPECT_EQ(m.nfacets, 3);
+    EXPECT_EQ(m.positive, (std::vector<std::int16_t>{0, -1, 0, 0}));
+    EXPECT_EQ(m.noncenter, (std::vector<std::int16_t>{0, -1, 0, 0}));
+    ASSERT_EQ(m.nmodels, 0);
+    EXPECT_EQ(m.modelfields[4][0], "R5");
     EXPECT_EQ(labelsrecords(r.a).size(), 20u);
     EXPECT_EQ(r.a.spec.datainspec, -1);
 }

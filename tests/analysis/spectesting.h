@@ -16,6 +16,7 @@ class SpecRun {
 public:
     SpecRun() : dir(scratchfolder()), home(std::filesystem::current_path()) {
         setdefaults(a);
+        a.temp.create();  // the scratch files of Models= and the rating scales
         a.spec.collectcomments = true;
         a.rundate = "2024-01-02 03:04:05";
     }

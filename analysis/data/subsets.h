@@ -1,0 +1,82 @@
+#pragma once
+// Subset connectivity: while the estimation passes over the data, the
+// elements that the observations link are gathered into numbered subsets
+// (a parent-link table merged like a union-find structure), and elements that
+// are known to hang together with the rest are settled, that is taken out of
+// the bookkeeping. Each element keeps its subsets as a string of one 16-bit
+// code per subset (`elemsubsetcode`, tracked while `elemsubsetflag` is -1).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/spec/arrays.h"
+
+namespace kelvor {
+
+inline constexpr std::int32_t kMostSubsets = 16383;
+
+struct SubsetTable {
+    // subsetlinks (subsetparent): per subset 1..upper bound, 0 free, -1 a
+    // root, k > 0 merged into subset k (always a lower number). Entry 0 unused.
+    std::vector<std::int16_t> subsetlinks = std::vector<std::int16_t>(1, 0);
+    std::int16_t nsubsets = 0;
+    std::int32_t unassigned = 0;      // unassignedpoints: observations left without a subset
+    std::int16_t subsetchanged = 0;   // -1 a join changed something, -2 a consolidation did
+    std::vector<std::int32_t> subsetrenumber;  // per subset number, its consecutive number
+    std::vector<std::int32_t> tallywork;       // a join's counts per subset, all 0 between joins
+
+    std::int32_t upperbound() const { return static_cast<std::int32_t>(subsetlinks.size()) - 1; }
+};
+
+// The code of subset n: low byte n mod 64 + 128, high byte n div 64.
+char16_t subsetencode(std::int32_t n);
+// The subset number of a code.
+std::int32_t subsetdecode(char16_t code);
+
+// n = 0 empties the table; otherwise it gets upper bound n, keeping its entries.
+void subsetsize(SubsetTable& t, std::int32_t n);
+// Opens a subset: the lowest free number (the table grows by 101 numbers up
+// to 16383 when none is free); 0 when the table is full.
+std::int32_t newsubset(SubsetTable& t);
+// nsubsets = the number of roots.
+void rootcount2(SubsetTable& t);
+// The root of subset n (n itself for a number outside the table).
+std::int32_t subsetroot(const SubsetTable& t, std::int32_t n);
+
+// The element's codes resolved to their roots; the resolved string is stored back.
+const std::u16string& subsetcode(SubsetTable& t, ModelArrays& m, std::int32_t e);
+// When b is not empty: a = b when a is empty, else b's codes that a lacks appended.
+void codeunion(std::u16string& a, const std::u16string& b);
+// The codes of the shorter string, from its last to its first, that the other holds.
+std::u16string codeintersect(const std::u16string& a, const std::u16string& b);
+
+// Joins the elements of the current observation (`currentelements` of the
+// active positions) into one subset.
+void subsetjoin(SubsetTable& t, ModelArrays& m);
+
+// Counts the tracked members of every subset, frees the subsets without any
+// and leaves the number in use in nsubsets.
+void subsetcount(SubsetTable& t, ModelArrays& m);
+// Numbers the subsets in use 1, 2, ... in the order of their first element.
+void subsetnumber(SubsetTable& t, ModelArrays& m);
+
+// The two consolidation steps.
+void settleshared(SubsetTable& t, ModelArrays& m);
+// Returns false when the run stops during its progress steps.
+class SubsetProgress;
+bool settlebridges(SubsetTable& t, ModelArrays& m, SubsetProgress& progress);
+
+// The progress line of the consolidation; each step returns false when the
+// run is stopping.
+class SubsetProgress {
+public:
+    virtual ~SubsetProgress() = default;
+    virtual bool start() { return true; }
+    virtual bool tick() { return true; }
+    virtual void end() {}
+};
+
+// The consolidation run between passes; leaves nsubsets.
+void subsetcheck(SubsetTable& t, ModelArrays& m, SubsetProgress& progress);
+
+}  // namespace kelvor

@@ -1,0 +1,233 @@
+#include "analysis/report/iterationreport.h"
+
+#include "analysis/report/boxcodes.h"
+
+#include "analysis/report/editwords.h"
+#include "analysis/report/fixedwidth.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/run/analysis.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+const std::string vbar(1, kBoxVertical);
+
+bool stopping(const Analysis& a) { return a.run.runstate == 2; }
+bool detailedreport(const Analysis& a) { return a.settings.writeiteration != 0; }
+bool boxedscreen(const Analysis& a) { return a.settings.t3onscreen == "Y"; }
+
+std::string picturefor(const std::string& line) {
+    return line.size() >= 2 ? "x" + std::string(line.size() - 2, '-') + "x" : "x";
+}
+
+// One line through an edit word: the values fill its fields in order.
+struct Edited {
+    Edited(Analysis& analysis, const std::string& editword) : a(analysis), word(editword) {}
+    Analysis& a;
+    const std::string& word;
+    std::string line;
+    int position = 1;
+
+    Edited& text(const std::string& v) {
+        edittext(a, line, word, position, v);
+        return *this;
+    }
+    Edited& single(float v) {
+        editsingle(a, line, word, position, v);
+        return *this;
+    }
+    Edited& whole(std::int32_t v) {
+        editlong(a, line, word, position, v);
+        return *this;
+    }
+    // The literal rest of the edit word after its last field.
+    std::string done() {
+        for (std::string t = editfield(word, position); !t.empty(); t = editfield(word, position)) line += t;
+        return line;
+    }
+};
+
+const std::string proxdetailed = "Iteration ####  PROX  \\                     \\                      max.=###.###";
+const std::string proxboxed = " PROX####     \\                      \\   ###.####          ";
+const std::string proxboxedsteps = " PROX####     \\                      \\   ###.#### ###.#### ";
+const std::string jmledetailed = "Iteration ####  \\  \\                       max.=######.# ###.#     max.=###.###";
+const std::string boxedstill = " \\  \\#### ######.####                  #####.####          ";
+const std::string boxedjmle = " \\  \\#### ######.#### ###.# #####.#### #####.#### ###.#### ";
+const std::string boxedbias = " \\  \\#### ######.#### ###.#            #####.####  ####### ";
+
+}  // namespace
+
+std::string framecodes(const std::string& picture, const std::string& position) {
+    return frameline(picture, position, 0, "Y");
+}
+
+void iterationheading(Analysis& a, IterationLayout& layout, bool biasmode, const std::string& modellabel) {
+    layout.biasmode = biasmode;
+    std::string head;
+    if (biasmode) {
+        std::string name = modellabel.substr(0, 21);
+        head = "Model:" + name + std::string(21 - name.size(), ' ') + " No.";
+    } else {
+        head = "Facet     Name          No./Cat";
+    }
+    head += "   Raw  Expected Residual Resd%  Value    Change";
+    if (biasmode) head += "  Cells";
+    layout.residualhead = head;
+    layout.columnhead = head;
+
+    const std::string boxedhead = vbar + " Iteration      Max. Score Residual      Max. Logit Change " + vbar;
+    const std::string boxedsecond =
+        vbar + "             Elements    %  Categories   Elements    " + (biasmode ? "Cells " : "Steps ") + vbar;
+    if (!detailedreport(a)) layout.columnhead = boxedhead;
+    layout.columnpicture = picturefor(layout.columnhead);
+    layout.screenpicture = picturefor(boxedhead);
+    layout.residualnamewidth = 27;
+    layout.lineeditword = "\\            \\  Mean=####.## S.D.=####.## Count=######";
+
+    const std::string lines[] = {framecodes(layout.screenpicture, "top"), boxedhead, boxedsecond,
+                                 framecodes(layout.screenpicture, "mid")};
+    if (!detailedreport(a)) {
+        for (const std::string& l : lines) {
+            reportline(a, l);
+            if (stopping(a)) return;
+        }
+    }
+    if (boxedscreen(a)) {
+        for (const std::string& l : lines) {
+            showline(a, l);
+            if (stopping(a)) return;
+        }
+        a.settings.progresswidth = static_cast<std::int32_t>(layout.screenpicture.size()) - 2;
+    }
+}
+
+void residualsheading(Analysis& a, const IterationLayout& layout, std::int32_t iterationnumber) {
+    std::string line = "Iteration" + (numbertext(iterationnumber) + "   ").substr(0, 5) +
+                       "Largest Residuals  |----------Score------------|   logit Measure";
+    if (layout.biasmode) line += "  Active";
+    if (detailedreport(a)) {
+        for (const std::string& l : {line, layout.columnhead, framecodes(picturefor(layout.columnhead), "mid")}) {
+            reportline(a, l);
+            if (stopping(a)) return;
+        }
+    }
+    if (!boxedscreen(a)) {
+        showline(a, line);
+        if (stopping(a)) return;
+        showline(a, layout.residualhead);
+    }
+}
+
+void residualline(Analysis& a, std::string& out, std::int32_t phase, const std::string& facetname,
+                  const std::string& label, std::int32_t number, float raw, float expected, float residual,
+                  float percent, float value, float change) {
+    static const std::string word = "\\" + std::string(24, ' ') + "\\& ###### & & & ###.###  ###.###";
+    std::string name = facetname;
+    if (!label.empty()) {
+        std::string nine = facetname.substr(0, 9);
+        name = nine + std::string(9 - nine.size(), ' ') + " " + label;
+    }
+    std::string numbertxt = "    " + numbertext(number);
+    numbertxt = numbertxt.substr(numbertxt.size() - 5);
+    const bool prox = phase < 2;
+    const std::string expectedtxt = prox ? std::string(8, ' ') : fixedsingle(expected, 8, 1);
+    const std::string residualtxt = prox ? std::string(8, ' ') : fixedsingle(residual, 8, 1);
+    const std::string percenttxt = !prox && percent != 0.0f ? fixedsingle(percent * 100.0f, 5, 1) : std::string(5, ' ');
+    Edited e{a, word};
+    e.text(name).text(numbertxt).single(raw).text(expectedtxt).text(residualtxt).text(percenttxt);
+    e.single(value).single(change);
+    if (stopping(a)) return;
+    out = e.done();
+}
+
+void flushmessages(Analysis& a) {
+    ReportState& r = a.report;
+    auto put = [&a](const std::string& line) {
+        if (!boxedscreen(a)) showline(a, line);
+        if (stopping(a)) return;
+        if (detailedreport(a)) reportline(a, line);
+    };
+    if (!r.residualtext.empty()) put(r.residualtext);
+    if (!stopping(a) && !r.changetext.empty() && r.changetext != r.residualtext) put(r.changetext);
+    if (!stopping(a) && !r.sharetext.empty() && r.sharetext != r.residualtext && r.sharetext != r.changetext)
+        put(r.sharetext);
+    r.residualtext.clear();
+    r.changetext.clear();
+    r.sharetext.clear();
+}
+
+void iterationline(Analysis& a, const IterationLayout& layout, const IterationValues& v, StepAdaptMemory& kept) {
+    if (a.run.newton == 0.0f)
+        stepadapt(kept, v.iterationnumber, v.maxlogitchange, static_cast<float>(v.maxscoreresidual), a.run.stepfactor);
+    flushmessages(a);
+    if (stopping(a)) return;
+
+    std::string detailed, boxed;
+    const bool prox = v.iterationphase < 2;
+    if (prox) {
+        const std::string word = v.recountrequired ? "Recount required" : "";
+        detailed = Edited{a, proxdetailed}.whole(v.iterationnumber).text(word).single(v.maxlogitchange).done();
+        Edited b{a, v.maxstepchange == 0.0f ? proxboxed : proxboxedsteps};
+        b.whole(v.iterationnumber).text(word).single(v.maxlogitchange);
+        if (v.maxstepchange != 0.0f) b.single(v.maxstepchange);
+        boxed = b.done();
+    } else {
+        const std::string word = v.iterationphase == 2 ? "JMLE" : "BIAS";
+        const float percent = v.maxresidualpercent * 100.0f;
+        // The detailed form reads number, word; the boxed forms word, number.
+        detailed = Edited{a, jmledetailed}
+                       .whole(v.iterationnumber)
+                       .text(word)
+                       .single(static_cast<float>(v.maxscoreresidual))
+                       .single(percent)
+                       .single(v.maxlogitchange)
+                       .done();
+        if (layout.biasmode) detailed += " " + fixedsingle(static_cast<float>(v.biascellcount), 6, 0);
+        if (v.maxlogitchange == 0.0f && v.maxscoreresidual == 0.0) {
+            boxed = Edited{a, boxedstill}
+                        .text(word)
+                        .whole(v.iterationnumber)
+                        .single(static_cast<float>(v.maxscoreresidual))
+                        .single(v.maxlogitchange)
+                        .done();
+        } else if (v.iterationphase == 2) {
+            boxed = Edited{a, boxedjmle}
+                        .text(word)
+                        .whole(v.iterationnumber)
+                        .single(static_cast<float>(v.maxscoreresidual))
+                        .single(percent)
+                        .single(static_cast<float>(v.maxcategoryresidual))
+                        .single(v.maxlogitchange)
+                        .single(v.maxstepchange)
+                        .done();
+        } else {
+            boxed = Edited{a, boxedbias}
+                        .text(word)
+                        .whole(v.iterationnumber)
+                        .single(static_cast<float>(v.maxscoreresidual))
+                        .single(percent)
+                        .single(v.maxlogitchange)
+                        .whole(v.biascellcount)
+                        .done();
+        }
+    }
+    if (stopping(a)) return;
+    boxed = vbar + boxed + vbar;
+
+    if (!boxedscreen(a)) showline(a, detailed);
+    if (stopping(a)) return;
+    if (detailedreport(a)) {
+        reportline(a, framecodes(picturefor(detailed), "mid"));
+        if (stopping(a)) return;
+        reportline(a, detailed);
+        if (stopping(a)) return;
+    } else {
+        reportline(a, boxed);
+        if (stopping(a)) return;
+    }
+    if (boxedscreen(a)) showline(a, boxed);
+}
+
+}  // namespace kelvor

@@ -1,0 +1,69 @@
+#pragma once
+// The iteration report: Table 3 during the main estimation (and Table 9
+// during a bias estimation). The estimation drivers own the loop and the
+// maxima; these routines turn them into lines. Two settings choose the
+// layouts: Write iterations=Y puts the detailed layout (residual heading,
+// largest-residual lines, a long line per iteration) into the report, else
+// the compact boxed layout; T3onscreen=Y shows the boxed layout on the
+// screen, any other value the detailed one.
+#include <cstdint>
+#include <string>
+
+#include "analysis/run/measurestep.h"
+
+namespace kelvor {
+
+struct Analysis;
+
+// Box codes of frame lines; the report layer turns them into characters.
+inline constexpr char kBoxHorizontal = 14;
+inline constexpr char kBoxVertical = 15;
+
+// The heading state of one iteration report, set by `iterationheading`.
+struct IterationLayout {
+    bool biasmode = false;
+    std::string columnhead;     // the report's heading line (residual heading or first boxed line)
+    std::string residualhead;   // the residual column heading, always
+    std::string columnpicture;  // frame picture of the report's layout
+    std::string screenpicture;  // frame picture of the boxed layout on the screen
+    std::string lineeditword;   // edit word of the per-facet summary line
+    std::int32_t residualnamewidth = 27;
+};
+
+// The driver's values of the finished iteration (the main estimation's names
+// in comments where they differ).
+struct IterationValues {
+    std::int32_t iterationnumber = 0;   // iterationcount
+    std::int32_t iterationphase = 0;    // estphase: 0 or 1 PROX, 2 JMLE, 3 and above BIAS
+    bool recountrequired = false;       // recount
+    double maxscoreresidual = 0;
+    float maxresidualpercent = 0;       // maxresidualshare, a fraction
+    double maxcategoryresidual = 0;     // maxcatresidual
+    float maxlogitchange = 0;
+    float maxstepchange = 0;            // maxcatchange
+    std::int32_t biascellcount = 0;
+};
+
+// The frame line of a picture ("x" junctions, "-" lines) at "top", "mid" or
+// "bot" as box codes.
+std::string framecodes(const std::string& picture, const std::string& position);
+
+// Builds the column heading and writes it where the settings say. In bias
+// mode `modellabel` is entry 0 of the facet labels (the crossed facets).
+void iterationheading(Analysis& a, IterationLayout& layout, bool biasmode, const std::string& modellabel);
+// The per-iteration heading of the detailed layout.
+void residualsheading(Analysis& a, const IterationLayout& layout, std::int32_t iterationnumber);
+// One largest-residual line into `out` (residualtext, changetext or
+// sharetext). `percent` is a fraction; expected and residual stay blank in
+// the PROX phase.
+void residualline(Analysis& a, std::string& out, std::int32_t phase, const std::string& facetname,
+                  const std::string& label, std::int32_t number, float raw, float expected, float residual,
+                  float percent, float value, float change);
+// Writes and clears the pending largest-residual lines; a line equal to one
+// already written is not repeated.
+void flushmessages(Analysis& a);
+// The line of the finished iteration; runs `stepadapt` first when Newton= is 0.
+void iterationline(Analysis& a, const IterationLayout& layout, const IterationValues& values,
+                   StepAdaptMemory& kept);
+
+}  // namespace kelvor

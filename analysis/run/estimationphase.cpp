@@ -1,0 +1,299 @@
+// Table 3 and the estimation iterations: PROX from a recount, then JMLE,
+// level by level of the facet priorities, each iteration one pass over the
+// observation store followed by the structure update of the rating scales,
+// the facet updates, the iteration line, the subset stage and the
+// convergence test.
+#include <cmath>
+#include <string>
+
+#include "analysis/data/fastforward.h"
+#include "analysis/data/obspass.h"
+#include "analysis/report/iterationreport.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/estimationpass.h"
+#include "analysis/run/facetupdate.h"
+#include "analysis/run/formutils.h"
+#include "analysis/run/keypoll.h"
+#include "analysis/run/phases.h"
+#include "analysis/run/scalerecount.h"
+#include "analysis/run/scaleupdate.h"
+#include "analysis/run/subsetstage.h"
+#include "analysis/run/tablecells.h"
+#include "analysis/spec/specerrors.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+bool stopping(const Analysis& a) { return a.run.runstate == 2; }
+
+// The title block of the table: shown as a status line, then the title and
+// the heading in the report.
+void table3heading(Analysis& a) {
+    showline(a, a.report.tablehead);
+    reportline(a, "");
+    const std::string& title = a.settings.title;
+    reportline(a, !title.empty() && title[0] == '^' ? "\f" + title.substr(1) : title);
+    reportline(a, a.report.tablehead + ".");
+    reportline(a, "");
+}
+
+// Recounts every scale; a changed top category asks for another recount.
+void recountscales(Analysis& a) {
+    ModelArrays& m = a.arrays;
+    for (std::int32_t s = 0; s <= m.nscales; ++s) {
+        std::int16_t type = 0, keep = 0;
+        if (!scalemodeltype(m, s, type, keep)) continue;
+        if (categoryrecount(m, s, type, keep)) a.estim.recount = -1;
+    }
+}
+
+Flow errorexit(Analysis& a, std::int16_t error) {
+    a.run.errornumber = error;
+    std::string place;
+    specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
+    return stopping(a) ? Flow::exit : Flow::halt;
+}
+
+// Phase control at the start of an iteration.
+void phasecontrol(Analysis& a) {
+    EstimationState& est = a.estim;
+    std::int32_t& phase = a.run.estphase;
+    const bool recount = est.recount != 0;
+    if (recount) {
+        phase = 0;
+        est.usableseen = false;
+        est.weightsused = 0;
+    } else if (phase == 0) {
+        if (est.floatmarks.find('U') == std::string::npos) est.switchtojmle = true;
+    } else if (phase == 2 && a.constraintnote.empty()) {
+        const std::size_t first = est.floatmarks.find('U');
+        if (first == std::string::npos)
+            a.constraintnote = "Warning (7)! Over-constrained?  Noncenter= not in effect";
+        else if (est.floatmarks.find('U', first + 1) != std::string::npos)
+            a.constraintnote = "Warning (8)! Under-constrained?  Noncenter= for two or more facets";
+        if (!a.constraintnote.empty()) {
+            // The beep of a new warning is the report layer's (Beep=).
+            warnline(a, a.constraintnote);
+            reportline(a, "");
+        }
+    }
+    if (recount) return;
+    if (phase == 0) {
+        phase = 1;
+        if (a.settings.subsetmode != 0) {
+            est.subsets.subsetchanged = 0;
+            est.subsets.unassigned = 0;
+        }
+    }
+    if (phase < 2 && (est.switchtojmle || std::fabs(est.maxlogitchange) < 0.9f || est.iterationcount > 1)) {
+        est.switchtojmle = false;
+        phase = 2;
+    }
+}
+
+// Clears the sums of the coming pass.
+void clearpasssums(Analysis& a) {
+    EstimationState& est = a.estim;
+    ModelArrays& m = a.arrays;
+    const bool recount = est.recount != 0;
+    for (std::size_t e = 0; e < m.elemstats.size(); ++e) {
+        ElementStats& s = m.elemstats[e];
+        if (recount) {
+            s.observedscore = 0;
+            s.count = 0;
+            s.score = 0;
+            s.minweight = 0;
+            s.maxscore = 0;
+        }
+        const std::int16_t st = cell(m.elemstatus, static_cast<std::int64_t>(e));
+        if (st != -4 && st != 0 && s.outfitvar != 0) {  // expectedsum
+            s.outfitvar = 0;
+            if (e < est.discsums.size()) est.discsums[e].shiftedsum = 0;
+            s.se = 0;
+        }
+    }
+    for (std::int32_t s = m.nscales; s >= 0; --s) {
+        std::int16_t type = 0, keep = 0;
+        const bool modelled = scalemodeltype(m, s, type, keep);
+        if (recount) {
+            for (int k = m.maxcategory; k >= 0; --k) setcell(m.catcumvar, s, k, 0.0);
+            for (int k = m.maxcatcode; k >= 0; --k) setcell(m.catobscount, s, k, 0.0);
+        }
+        for (int k = m.maxcatcode; k >= 0; --k) setcell(m.catexpcount, s, k, 0.0);
+        if (modelled && (type == 1 || type == 2)) setcell(m.catcumvar, s, 1, 0.0);
+    }
+}
+
+// Whether another iteration is wanted at this level.
+bool converging(const Analysis& a) {
+    const EstimationState& est = a.estim;
+    const Settings& s = a.settings;
+    if (est.recount != 0 || est.subsets.subsetchanged != 0) return true;
+    if (a.run.estphase < 2) return true;
+    const float logit = std::fabs(est.maxlogitchange);
+    const float score = std::fabs(static_cast<float>(est.maxscoreresidual));
+    const float catchange = std::fabs(est.maxcatchange);
+    const float catresidual = std::fabs(static_cast<float>(est.maxcatresidual));
+    if (logit < 1e-6f && catchange < 1e-6f) return false;
+    if (s.convergelogit > 0 && logit > s.convergelogit) return true;
+    if (s.convergescore > 0 && score > s.convergescore) return true;
+    if (s.convergelogit4 > 0 && catchange > s.convergelogit4) return true;
+    if (s.convergescore3 > 0 && catresidual > s.convergescore3) return true;
+    if (s.convergescore > 0 && est.iterationcount < 20 && s.convergescore3 <= 0 && catresidual > s.convergescore)
+        return true;
+    if (s.convergelogit > 0 && est.iterationcount < 20 && s.convergelogit4 <= 0 && catchange > s.convergelogit)
+        return true;
+    return false;
+}
+
+IterationValues iterationvalues(const Analysis& a) {
+    const EstimationState& est = a.estim;
+    IterationValues v;
+    v.iterationnumber = est.iterationcount;
+    v.iterationphase = a.run.estphase;
+    v.recountrequired = est.recount != 0;
+    v.maxscoreresidual = est.maxscoreresidual;
+    v.maxresidualpercent = est.maxresidualshare;
+    v.maxcategoryresidual = est.maxcatresidual;
+    v.maxlogitchange = est.maxlogitchange;
+    v.maxstepchange = est.maxcatchange;
+    return v;
+}
+
+// One iteration of the current priority level.
+Flow iteration(Analysis& a) {
+    EstimationState& est = a.estim;
+    ModelArrays& m = a.arrays;
+
+    clearpasssums(a);
+    est.newtonstep = a.run.newton;
+    est.rangewarned = 0;
+    phasecontrol(a);
+    if (stopping(a)) return Flow::exit;
+
+    est.iterationcount += 1;
+    est.maxscoreresidual = 0;
+    est.maxresidualshare = 0;
+    est.maxlogitchange = 0;
+    est.maxcatresidual = 0;
+    est.maxcatchange = 0;
+    est.maxrelresidual = 0;
+
+    residualsheading(a, est.t3, est.iterationcount);
+    if (a.settings.subsetmode != 0) showline(a, "Validating subset connection... Subsets=No to bypass, Ctrl+F to skip");
+    if (stopping(a)) return Flow::exit;
+
+    est.measurelow = 1;
+    est.measurehigh = 0;
+    startpass(a);
+    if (stopping(a)) return Flow::exit;
+    if (a.run.errornumber != 0) return errorexit(a, a.run.errornumber);
+    if (!estimationpass(a)) return Flow::exit;
+
+    const std::int64_t missing = static_cast<std::int64_t>(a.settings.progresswidth) - a.store.passmarks;
+    colourline(a, repchar(static_cast<long>(missing), "=") + "<");
+    if (est.firstpass) firstpasscopy(m.elemstats);
+    if (est.recount != 0) {
+        est.recount = 0;
+        recountscales(a);
+    }
+    if (est.prioritysteps != 2) scalesetup(a);
+    if (stopping(a)) return Flow::exit;
+    flushmessages(a);
+    if (stopping(a)) return Flow::exit;
+
+    est.floatmarks.assign(static_cast<std::size_t>(std::max<std::int16_t>(m.nfacets, 0)), ' ');
+    for (std::int16_t f = 1; f <= m.nfacets; ++f) {
+        if (cell(m.numberwidth, f) > 0 && cell(m.facetpriority, f) == est.priority) facetupdate(a, f);
+        if (stopping(a)) return Flow::exit;
+    }
+    iterationline(a, est.t3, iterationvalues(a), est.adapt);
+    if (stopping(a)) return Flow::exit;
+    if (!est.usableseen) return errorexit(a, 36);
+
+    a.report.outputline.clear();
+    if (a.settings.t3onscreen != "Y") showline(a, "");
+    if (a.settings.writeiteration != 0) reportline(a, "");
+    subsetstage(a);
+    if (stopping(a)) return Flow::exit;
+
+    est.firstpass = false;
+    a.settings.shiftdelta = std::max(std::fabs(est.maxlogitchange), 0.1f);
+    est.iterate = converging(a);
+
+    const std::int32_t limit = a.settings.iterations;
+    if (limit > 0 && est.iterationcount >= limit) {
+        if (est.iterate) {
+            std::string number = numbertext(limit);
+            if (!number.empty() && number[0] == ' ') number.erase(0, 1);
+            reportline(a, "'Iterations=" + number + "' reached.  'Iterations=0' removes limit");
+        }
+        est.iterate = false;
+    }
+    errorcheck(a);
+    if (stopping(a)) return Flow::exit;
+    if (a.run.errornumber != 0) return Flow::halt;  // shown by errorcheck
+    est.subsets.subsetchanged = 0;
+    est.subsets.unassigned = 0;
+    return Flow::go;
+}
+
+}  // namespace
+
+Flow estimationphase(Analysis& a) {
+    EstimationState& est = a.estim;
+    ModelArrays& m = a.arrays;
+    // A run whose data gave no observation is refused before this phase; a
+    // store that nothing filled has nothing to estimate.
+    if (a.store.obscount <= 0) return Flow::go;
+
+    a.report.tablehead = "Table 3. Iteration Report";
+    table3heading(a);
+    if (stopping(a)) return Flow::exit;
+    iterationheading(a, est.t3, false, cell(m.facetlabel, 0));
+    if (stopping(a)) return Flow::exit;
+    // The probability vector holds categories 0..305.
+    if (m.catprob.size() < 306) m.catprob.assign(306, 0.0f);
+    scaleinit(m, a.settings.uscale);
+    recountscales(a);
+    errorcheck(a);
+    if (stopping(a)) return Flow::exit;
+    if (a.run.errornumber != 0) return Flow::halt;
+
+    est.iterationcount = 0;
+    est.recount = -1;
+    est.firstpass = true;
+    est.weightsused = 0;
+    a.run.stepfactor = 1.0f;
+    a.run.iterating = -1;
+    a.run.estphase = 0;
+    subsetstart(a);
+    est.discsums.assign(static_cast<std::size_t>(std::max(m.elemslots, 0)) + 1, DiscSums{});
+    est.priority = -2;
+
+    for (;;) {
+        nextpriority(a);
+        if (stopping(a)) return Flow::exit;
+        if (est.priority < 0) break;
+        fastforwardoff(a);
+        if (stopping(a)) return Flow::exit;
+        est.iterate = true;
+        while (a.run.fastforward == 0 && est.iterate) {
+            const Flow f = iteration(a);
+            if (f != Flow::go) return f;
+        }
+        fastforwardoff(a);
+        if (stopping(a)) return Flow::exit;
+    }
+
+    a.run.iterating = 0;
+    a.run.estphase = 3;
+    if (a.settings.writeiteration == 0) reportline(a, framecodes(est.t3.columnpicture, "bot"));
+    if (a.settings.t3onscreen == "Y") showline(a, framecodes(est.t3.screenpicture, "bot"));
+    return stopping(a) ? Flow::exit : Flow::go;
+}
+
+}  // namespace kelvor

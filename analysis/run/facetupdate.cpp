@@ -1,0 +1,268 @@
+#include "analysis/run/facetupdate.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "analysis/report/editwords.h"
+#include "analysis/report/headingtexts.h"
+#include "analysis/report/iterationreport.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/runningstats.h"
+#include "analysis/run/tablecells.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+bool stopping(const Analysis& a) { return a.run.runstate == 2; }
+
+// The constraint classes of one facet: 0..n-2 the groups by absolute group
+// number, n-1 the anchored class, n the centring class.
+struct Classes {
+    std::vector<float> sum;
+    std::vector<std::int32_t> count;
+    std::int32_t n = 0;
+    bool anchoredseen = false, groupseen = false, presetseen = false;
+
+    explicit Classes(std::int32_t maxgroup)
+        : sum(static_cast<std::size_t>(maxgroup) + 3, 0.0f), count(static_cast<std::size_t>(maxgroup) + 3, 0),
+          n(maxgroup + 2) {}
+    void add(std::int32_t c, float value) {
+        if (c < 0 || c > n) return;  // a group number beyond the facet's highest
+        sum[static_cast<std::size_t>(c)] += value;
+        count[static_cast<std::size_t>(c)] += 1;
+    }
+};
+
+struct FacetUpdate {
+    Analysis& a;
+    std::int16_t f;
+    StepSettings settings;
+
+    StepResult step(std::int32_t e) {
+        const double shifted = cell(a.estim.discsums, e).shiftedsum;
+        return measurestep(settings, a.arrays, f, e, shifted);
+    }
+    ElementStats& stats(std::int32_t e) { return a.arrays.elemstats[static_cast<std::size_t>(e)]; }
+    float laststepof(const StepResult& r) const { return a.run.estphase > 1 ? r.step : 0.0f; }
+
+    // Procedure A: an anchored element's step goes to the anchored class.
+    void anchored(Classes& c, std::int32_t e) {
+        const StepResult r = step(e);
+        stats(e).se = 0;
+        stats(e).fairsum = laststepof(r);  // laststep
+        c.add(c.n - 1, r.step);
+    }
+    // Procedure B: the element's displacement from its anchor goes to its group.
+    void group(Classes& c, std::int32_t e) {
+        const StepResult r = step(e);
+        const std::int32_t g = std::abs(static_cast<std::int32_t>(a.arrays.elemgroup[static_cast<std::size_t>(e)]));
+        c.add(g, a.arrays.elemmeasure[static_cast<std::size_t>(e)] + r.step - stats(e).outfitz);  // anchorvalue
+    }
+    // Procedure C: the element's new measure goes to the centring class.
+    void centring(Classes& c, std::int32_t e) {
+        const StepResult r = step(e);
+        c.add(c.n, a.arrays.elemmeasure[static_cast<std::size_t>(e)] + r.step);
+    }
+};
+
+bool hascode(const ModelArrays& m, std::int16_t f, char code) {
+    return cell(m.facetcodes, f).find(code) != std::string::npos;
+}
+
+}  // namespace
+
+void facetupdate(Analysis& a, std::int16_t f) {
+    ModelArrays& m = a.arrays;
+    EstimationState& est = a.estim;
+    if (f < 1 || f > m.nfacets) return;
+    const std::int32_t low = std::max<std::int32_t>(cell(m.facetlow, f), 1);
+    const std::int32_t high = std::min<std::int32_t>(
+        cell(m.facethigh, f),
+        static_cast<std::int32_t>(std::min({m.elemstatus.size(), m.elemstats.size(), m.elemmeasure.size(),
+                                            m.elemgroup.size()})) - 1);
+    const std::int16_t positive = cell(m.positive, f);
+    const std::int16_t noncenter = cell(m.noncenter, f);
+    const bool groupcoded = hascode(m, f, 'G');
+
+    FacetUpdate u{a, f,
+                  StepSettings{.xtreme = a.settings.xtreme,
+                               .newtonstep = est.newtonstep,
+                               .stepfactor = a.run.stepfactor,
+                               .shiftdelta = a.settings.shiftdelta,
+                               .minexp = a.settings.minexp,
+                               .estphase = static_cast<std::int16_t>(a.run.estphase)}};
+    StatSet running(0);
+    Classes c(std::max<std::int32_t>(cell(m.facetmaxgroup, f), 0));
+
+    // First loop: statuses and the constraint classes.
+    for (std::int32_t e = low; e <= high; ++e) {
+        const auto i = static_cast<std::size_t>(e);
+        std::int16_t st = m.elemstatus[i];
+        ElementStats& s = m.elemstats[i];
+        if (st != 0 && st != -4) {
+            if (st == 1 && m.elemgroup[i] <= 0) {
+                if (s.maxscore != 0) {
+                    c.anchoredseen = true;
+                    u.anchored(c, e);
+                }
+            } else if (s.maxscore == 0) {
+                st = est.firstpass ? 0 : -4;
+                if (s.count != 0) {
+                    st = -4;
+                    est.recount = -1;
+                }
+            } else if (std::abs(st) == 1) {
+                const double score = s.observedscore;
+                const bool zero = score == 0;
+                const bool perfect = static_cast<float>(std::fabs(s.maxscore)) == static_cast<float>(score);
+                if (zero || perfect) {
+                    st = static_cast<std::int16_t>(zero ? -3 - positive : positive - 2);
+                    est.recount = -1;
+                    if (groupcoded) {
+                        c.groupseen = true;
+                        u.group(c, e);
+                    } else if (noncenter == 1) {
+                        u.centring(c, e);
+                    }
+                } else if (m.elemgroup[i] > 0 && st == 1) {
+                    c.groupseen = true;
+                    u.group(c, e);
+                } else if (s.outfitz != 0 && a.run.estphase < 2) {  // a preset element during PROX
+                    c.presetseen = true;
+                    u.anchored(c, e);
+                } else if (st == -1) {
+                    u.centring(c, e);
+                }
+            } else if ((st == -2 || st == -3) && m.elemgroup[i] > 0 && groupcoded) {
+                c.groupseen = true;
+                u.group(c, e);
+            } else if ((st == -2 || st == -3) && noncenter == 1) {
+                u.centring(c, e);
+            }
+            s.maxscore = std::fabs(s.maxscore);
+            if (stopping(a)) return;
+        }
+        if (st == -4 || st == 0) m.elemmeasure[i] = 0;
+        m.elemstatus[i] = st;
+    }
+
+    // Class means and the shift of the free elements.
+    float frameshift = 0;
+    std::int32_t groupsused = 0;
+    for (std::int32_t k = c.n; k >= 0; --k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (c.count[i] <= 0) continue;
+        c.sum[i] = c.sum[i] / static_cast<float>(c.count[i]);
+        const float mean = c.sum[i];
+        if (k <= c.n - 2) {
+            groupsused += 1;
+            frameshift += 0.5f * mean;
+        } else if (k == c.n - 1) {
+            frameshift = 0.5f * mean;
+        } else if (!c.groupseen && !c.anchoredseen) {
+            if (noncenter == -1) {
+                if (static_cast<std::size_t>(f) <= est.floatmarks.size()) est.floatmarks[static_cast<std::size_t>(f) - 1] = 'U';
+            } else if (!c.presetseen) {
+                frameshift = mean;
+            }
+        }
+    }
+    if (groupsused > 1) frameshift = frameshift / static_cast<float>(groupsused);
+
+    // Second loop: the steps.
+    const float hardware = a.settings.hardware;
+    for (std::int32_t e = low; e <= high; ++e) {
+        const auto i = static_cast<std::size_t>(e);
+        const std::int16_t st = m.elemstatus[i];
+        if (st == 0 || st == -4) continue;
+        float measure = m.elemmeasure[i];
+        const bool moves = !(st == 1 && !c.groupseen);
+        if (moves) {
+            ElementStats& s = m.elemstats[i];
+            const StepResult r = u.step(e);
+            float step = r.step;
+            s.se = 0;
+            s.fairsum = u.laststepof(r);  // laststep
+            bool apply = true;
+            const std::int16_t g = m.elemgroup[i];
+            if (g > 0) {
+                if (g <= c.n && c.count[static_cast<std::size_t>(g)] > 1) {
+                    step -= c.sum[static_cast<std::size_t>(g)];
+                } else {
+                    m.elemmeasure[i] = s.outfitz;  // a group that cannot constrain: back to the anchor
+                    apply = false;
+                }
+            } else if (st == 1) {
+                m.elemmeasure[i] = s.outfitz;
+                apply = false;
+            } else if (s.outfitz != 0 && a.run.estphase < 2) {
+                apply = false;  // the measure step has set the preset value
+            } else {
+                step -= frameshift;
+            }
+            if (apply) {
+                measure += step;
+                m.elemmeasure[i] = measure;
+                const std::int32_t number = elementnumber(m, e);
+                const std::string& label = m.elemlabel.size() > i ? m.elemlabel[i] : std::string();
+                auto line = [&](std::string& out) {
+                    residualline(a, out, a.run.estphase, cell(m.facetlabel, f), label, number,
+                                 static_cast<float>(s.observedscore), static_cast<float>(s.outfitvar), r.residual,
+                                 r.share, measure, step);
+                };
+                if (std::fabs(r.residual) > std::fabs(est.maxscoreresidual)) {
+                    est.maxscoreresidual = r.residual;
+                    line(a.report.residualtext);
+                }
+                if (std::fabs(r.share) > std::fabs(est.maxresidualshare)) {
+                    est.maxresidualshare = r.share;
+                    line(a.report.sharetext);
+                }
+                if (std::fabs(step) > std::fabs(est.maxlogitchange)) {
+                    est.maxlogitchange = step;
+                    line(a.report.changetext);
+                }
+                if (stopping(a)) return;
+                if (std::abs(st) == 1 && std::fabs(measure) > hardware) {
+                    if (est.rangewarned == 0) {
+                        a.report.outputline = "Warning (1)! Estimate out of range!  Facet" + numbertext(f) +
+                                              " Element" + numbertext(number);
+                        showline(a, a.report.outputline);
+                        reportline(a, a.report.outputline);
+                        if (stopping(a)) return;
+                        est.rangewarned = -1;
+                        if (a.run.estphase < 2) est.switchtojmle = true;
+                    }
+                    measure = measure >= 0 ? hardware : -hardware;
+                    m.elemmeasure[i] = measure;
+                }
+            }
+        }
+        if (std::abs(st) == 1) {
+            running.values[0] = measure;
+            runningstats(running, 0);
+        }
+    }
+
+    // The facet's summary line.
+    if (running.count > 0) {
+        const double sd = std::sqrt(running.sums[0] / running.count);
+        const std::string& word = est.t3.lineeditword;
+        std::string line;
+        int position = 1;
+        edittext(a, line, word, position, cell(m.facetlabel, f));
+        editsingle(a, line, word, position,
+                   a.settings.umean + a.settings.uscale * static_cast<float>(running.means[0]));
+        editsingle(a, line, word, position, a.settings.uscale * static_cast<float>(sd));
+        editdouble(a, line, word, position, running.count);
+        for (std::string t = editfield(word, position); !t.empty(); t = editfield(word, position)) line += t;
+        if (stopping(a)) return;
+        if (a.settings.writeiteration != 0) reportline(a, line);
+    }
+}
+
+}  // namespace kelvor

@@ -1,0 +1,26 @@
+#pragma once
+// After every pass of the estimation: the structure update of every rating
+// scale (thresholds by a damped log-odds step, the discrimination of
+// binomial-trials and Poisson scales by a shrunken Newton step), which also
+// keeps the iteration's largest category residual and change; and the step
+// from one facet-priority level to the next.
+#include <cstdint>
+
+namespace kelvor {
+
+struct Analysis;
+struct ModelArrays;
+
+// The structure update of all scales 0..nscales.
+void scalesetup(Analysis& a);
+
+// One rating scale's threshold update: scale s with top category `top`,
+// damped by `step`. Before the JMLE phase (estphase below 2) it only copies
+// the parameters into prevthreshold.
+void thresholdupdate(ModelArrays& m, std::int16_t top, std::int32_t s, float step, std::int32_t estphase,
+                     float minexp);
+
+// Steps `priority` to the next facet-priority level (-1 when none is left).
+void nextpriority(Analysis& a);
+
+}  // namespace kelvor

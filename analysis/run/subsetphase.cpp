@@ -1,0 +1,22 @@
+#include "analysis/data/subsets.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/phases.h"
+
+namespace kelvor {
+
+// The subset message after Table 3: "Subset connection O.K.", the disjoint
+// subsets, or why the connection was not verified.
+Flow subsetphase(Analysis& a) {
+    if (a.store.obscount <= 0) return Flow::go;  // nothing was estimated
+    SubsetTable& t = a.estim.subsets;
+    if (a.subsetnote.find("verified") != std::string::npos) {
+        t.nsubsets = 0;
+        subsetsize(t, 0);
+    }
+    reportline(a, a.subsetnote);
+    reportline(a, "");
+    return a.run.runstate == 2 ? Flow::exit : Flow::go;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,32 @@
+#include "analysis/spec/modelstep.h"
+
+#include "analysis/run/analysis.h"
+#include "analysis/spec/modelsetup.h"
+#include "analysis/spec/modelsizes.h"
+#include "analysis/spec/scalefileread.h"
+
+namespace kelvor {
+
+namespace {
+bool goon(const Analysis& a) { return a.run.runstate != 2 && a.run.errornumber == 0; }
+}  // namespace
+
+bool modelstep(Analysis& a) {
+    const bool facets = a.arrays.nfacets > 0;
+    if (facets) {
+        modelslines(a);
+        if (!goon(a)) return false;
+        modelsetup(a);
+        if (!goon(a)) return false;
+    }
+    if (a.arrays.nratingscales >= 0) {
+        scalelines(a);
+        if (!goon(a)) return false;
+        scalefileread(a);
+        if (!goon(a)) return false;
+    }
+    if (facets) modelsizes(a);
+    return goon(a);
+}
+
+}  // namespace kelvor
