@@ -47,24 +47,39 @@ char alternative(const Analysis& a) {
     return a.settings.altseparator.empty() ? static_cast<char>(255) : a.settings.altseparator[0];
 }
 
+// Whether the command line's extra specifications set the user units: they
+// win over the specification's own Umean= and Uscale= lines.
+bool unitsfromcommandline(const Analysis& a, char altseparator) {
+    std::string rest = a.spec.extraspecs;
+    std::size_t start = 0;
+    while (start < rest.size()) {
+        std::size_t blank = rest.find(' ', start);
+        if (blank == std::string::npos) blank = rest.size();
+        const int code = linekeywordcode(rest.substr(start, blank - start), altseparator);
+        if (code == kUmeanKeyword || code == kUscaleKeyword) return true;
+        start = blank + 1;
+    }
+    return false;
+}
+
 // The specification copy: every line up to the data lines (when the data
-// follow in the specification), as `copyaction` says. Notes whether the
-// copy carries a line that sets the user units. False when it was ended.
-bool copyspecification(Analysis& a, const std::string& settings, bool& unitscopied) {
+// follow in the specification), as `copyaction` says. Umean= and Uscale=
+// lines that the command line overrode are commented out. False when it
+// was ended.
+bool copyspecification(Analysis& a, const std::string& settings, bool commandunits) {
     SpecState& s = a.spec;
     const std::int64_t datastart = a.specout.datastartline;
     bool modelsblock = false;
-    unitscopied = false;
     while (!specinputended(a) && (datastart == 0 || s.linecount < datastart - 1)) {
         std::string line;
         nextspecline(a, line);
         if (ended(a)) return false;
         if (s.specend != 0 && line.empty()) break;
         if (!settings.empty()) continue;
-        const CopyAction action = copyaction(line, modelsblock, alternative(a));
+        CopyAction action = copyaction(line, modelsblock, alternative(a));
         if (action == CopyAction::skip) continue;
         const int code = linekeywordcode(line, alternative(a));
-        if (code == kUmeanKeyword || code == kUscaleKeyword) unitscopied = true;
+        if (commandunits && (code == kUmeanKeyword || code == kUscaleKeyword)) action = CopyAction::comment;
         specfileline(a, kAnchorFile, action == CopyAction::comment ? ";" + line : line);
         if (stopping(a)) return false;
     }
@@ -104,14 +119,14 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
         if (!outputfileusable(a, kAnchorFile)) return;
         if (!openspecfile(a, a.spec.specfile) || ended(a)) return;
 
-        bool unitscopied = false;
-        if (!copyspecification(a, settings, unitscopied)) return;
+        const bool commandunits = unitsfromcommandline(a, alternative(a));
+        if (!copyspecification(a, settings, commandunits)) return;
         if (settings == "C") {
             specificationlisting(a);
             if (stopping(a)) return;
-        } else if (settings.empty() && !unitscopied && (a.settings.umean != 0 || a.settings.uscale != 1)) {
-            // The values below are in the user units of this run, which its own
-            // specification file does not set (they came from the command line).
+        } else if (settings.empty() && commandunits) {
+            // The values below are in the user units of this run, which came
+            // from the command line: the file must say so before its lists.
             specfileline(a, kAnchorFile, umeanline(a.settings.umean, a.settings.uscale, a.settings.udecimals));
             if (stopping(a)) return;
         }

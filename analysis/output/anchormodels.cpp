@@ -35,8 +35,8 @@ std::string lefttrimmed(const std::string& text) {
 std::string ownscale(const Analysis& a, std::int32_t m) {
     const ModelArrays& r = a.arrays;
     const std::int32_t d = at(r.modeldefinition, m, std::int32_t{-1});
-    if (d >= 0 && static_cast<std::size_t>(d) < a.models.ratingscales.size())
-        return a.models.ratingscales[static_cast<std::size_t>(d)][kScaleName];
+    if (d >= 0 && static_cast<std::size_t>(d) < a.arrays.ratingscales.size())
+        return a.arrays.ratingscales[static_cast<std::size_t>(d)][kScaleName];
     return field(r, r.scalefield, m);
 }
 
@@ -89,8 +89,8 @@ std::string newscalename(const std::vector<std::string>& names) {
 void newscalename(Analysis& a) {
     std::vector<std::string> names;
     const std::int32_t last = a.arrays.nratingscales;
-    for (std::int32_t d = 0; d <= last && static_cast<std::size_t>(d) < a.models.ratingscales.size(); ++d)
-        names.push_back(asciiupper(a.models.ratingscales[static_cast<std::size_t>(d)][kScaleName]));
+    for (std::int32_t d = 0; d <= last && static_cast<std::size_t>(d) < a.arrays.ratingscales.size(); ++d)
+        names.push_back(asciiupper(a.arrays.ratingscales[static_cast<std::size_t>(d)][kScaleName]));
     a.specout.scalenameprefix = newscalename(names);
 }
 

@@ -58,16 +58,15 @@ public:
     // comes from.
     bool scaleblock(std::int32_t i, std::vector<bool>& marked) {
         const ModelArrays& r = a_.arrays;
-        const ModelTables& t = a_.models;
         const std::int32_t s = at(r.scaleorderlist, i, std::int32_t{-1});
         const std::int32_t m = at(r.scalemodel, s, std::int32_t{-1});
         const std::int16_t type = at(r.modeltype, m);
         const std::int32_t d = at(r.modeldefinition, m, std::int32_t{-1});
-        const bool defined = d >= 0 && static_cast<std::size_t>(d) < t.ratingscales.size();
+        const bool defined = d >= 0 && static_cast<std::size_t>(d) < r.ratingscales.size();
 
         std::string header = "Rating (or partial credit) scale = " + a_.specout.scalenameprefix + std::to_string(i);
         if (defined) {
-            const auto& def = t.ratingscales[static_cast<std::size_t>(d)];
+            const auto& def = r.ratingscales[static_cast<std::size_t>(d)];
             header += "," + def[kScaleCode] + "," + def[kScaleOptions] + " ; " + def[kScaleName];
             marked[static_cast<std::size_t>(d)] = true;
         } else {
@@ -82,7 +81,7 @@ public:
         const std::int32_t codes = r.maxdatacode + 2;
         std::vector<CategoryEntry> entries;
         if (defined)
-            entries = categoryentries(t.ratingscales[static_cast<std::size_t>(d)][kScaleCategories],
+            entries = categoryentries(r.ratingscales[static_cast<std::size_t>(d)][kScaleCategories],
                                       static_cast<std::size_t>(codes > 0 ? codes : 0));
         auto entry = [&entries](std::int32_t code) {
             return at(entries, static_cast<std::int64_t>(code) + 1);
@@ -182,8 +181,8 @@ void scalesout(Analysis& a, const std::string& flag) {
         const ModelTables& t = a.models;
         if (a.specout.scalenameprefix.empty()) newscalename(a);
         const std::size_t definitions =
-            std::min(t.ratingscales.size(), static_cast<std::size_t>(r.nratingscales + 1 > 0 ? r.nratingscales + 1 : 0));
-        std::vector<bool> marked(t.ratingscales.size(), false);
+            std::min(r.ratingscales.size(), static_cast<std::size_t>(r.nratingscales + 1 > 0 ? r.nratingscales + 1 : 0));
+        std::vector<bool> marked(r.ratingscales.size(), false);
 
         ScaleWriter out(a, flag);
         for (std::int32_t i = 1; i <= t.scaleinuse; ++i)
@@ -199,7 +198,7 @@ void scalesout(Analysis& a, const std::string& flag) {
         }
         for (std::size_t d = 0; d < definitions; ++d) {
             if (marked[d] && !named[d]) continue;
-            const auto& def = t.ratingscales[d];
+            const auto& def = r.ratingscales[d];
             if (!out.line("Rating (or partial credit) scale = " + def[kScaleName] + "," + def[kScaleCode] + "," +
                           def[kScaleOptions]))
                 return;

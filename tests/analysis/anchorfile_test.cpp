@@ -219,18 +219,22 @@ TEST(AnchorFile, CurrentSettingsInPlaceOfTheCopy) {
 }
 
 TEST(AnchorFile, UserUnitsFromTheCommandLineAreWrittenAheadOfTheBlocks) {
-    AnchorFixture f("Title = t\nData = d.txt\n");
+    // The command line's Umean= won over the specification's own line.
+    AnchorFixture f("Umean = 0, 1\nTitle = t\nData = d.txt\n");
+    f.a.spec.extraspecs = "umean=50,10 BATCH=Y ";
     f.a.settings.umean = 50;
     f.a.settings.uscale = 10;
     Lines lines = f.write();
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[2], "Umean (user mean - scale - decimal places)=  50, 10, 2 ; Umean, Uscale, Udecimals");
-    EXPECT_EQ(lines[3], "Models =");
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], ";Umean = 0, 1");
+    EXPECT_EQ(lines[3], "Umean (user mean - scale - decimal places)=  50, 10, 2 ; Umean, Uscale, Udecimals");
+    EXPECT_EQ(lines[4], "Models =");
     EXPECT_NE(std::find(lines.begin(), lines.end(), " 1=Ann,62.5"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), " 1=,-15,A"), lines.end());
 
-    // The specification's own Umean= line is copied and serves.
+    // The specification's own Umean= line is in force: copied, and it serves.
     AnchorFixture g("Umean = 50, 10\nData = d.txt\n");
+    g.a.spec.extraspecs = "BATCH=Y ";
     g.a.settings.umean = 50;
     g.a.settings.uscale = 10;
     lines = g.write();
@@ -239,7 +243,9 @@ TEST(AnchorFile, UserUnitsFromTheCommandLineAreWrittenAheadOfTheBlocks) {
 }
 
 TEST(AnchorFile, ReadBackTheMeasuresAreAnchoredAtTheirValues) {
-    AnchorFixture f("Title = t\nFacets = 2\nUmean = 50, 10\nAnchorfile = anchor.txt\nData = d.txt\n");
+    // User units from the command line, which the file must carry itself.
+    AnchorFixture f("Title = t\nFacets = 2\nAnchorfile = anchor.txt\nData = d.txt\n");
+    f.a.spec.extraspecs = "Umean=50,10 ";
     f.a.settings.umean = 50;
     f.a.settings.uscale = 10;
     const Lines lines = f.write();
@@ -286,7 +292,7 @@ TEST(AnchorFile, ModelsWithHashTermsGetOneLinePerInstanceThenTheirOwnLine) {
     m.nscales = 2;
     m.scaleorderlist = {0, 0, 1};
     f.a.models.scaleinuse = 2;
-    f.a.models.ratingscales.clear();
+    f.a.arrays.ratingscales.clear();
     m.nratingscales = -1;
 
     const std::string file = f.openfile("models.txt", kAnchorFile);
@@ -317,7 +323,7 @@ TEST(AnchorFile, ScaleNamesAvoidTheNamesOfTheDefinitions) {
     for (const Case& c : cases) EXPECT_EQ(newscalename(c.names), c.prefix);
 
     SpecOutputFixture f;
-    f.a.models.ratingscales[0][kScaleName] = "RSVP";
+    f.a.arrays.ratingscales[0][kScaleName] = "RSVP";
     const std::string file = f.openfile("scales.txt", kAnchorFile);
     scalesout(f.a, "A");
     closefile(f.a, kAnchorFile);
@@ -351,9 +357,9 @@ TEST(AnchorFile, CountScalesBottomOnlyScalesAndCopiedDefinitions) {
     m.scaleparam = {{0.8f, 0, 0, 0}, {1, 0, 0, 0}};
     m.catdatacount = {{1, 2, 0, 1}, {6, 0, 0, 0}};
     m.nratingscales = 1;
-    f.a.models.ratingscales.assign(2, {});
-    f.a.models.ratingscales[0] = {"SPARE", "R3", "G,O", ",,,,,,,,none,,,,one,2,A,1+2,"};
-    f.a.models.ratingscales[1] = {"KEPT", "R2", "S,K", ",,,,bottom,,,,"};
+    f.a.arrays.ratingscales.assign(2, {});
+    f.a.arrays.ratingscales[0] = {"SPARE", "R3", "G,O", ",,,,,,,,none,,,,one,2,A,1+2,"};
+    f.a.arrays.ratingscales[1] = {"KEPT", "R2", "S,K", ",,,,bottom,,,,"};
 
     const std::string file = f.openfile("scales.txt", kAnchorFile);
     scalesout(f.a, "A");
@@ -402,4 +408,14 @@ TEST(AnchorFile, ScreenModeShowsTheLinesAndLeavesNoFile) {
     const Lines shown = f.shown();
     EXPECT_NE(std::find(shown.begin(), shown.end(), " 1=Item 1,.75,2"), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), "?,?,RS1,1 ; ATTITUDE"), shown.end());
+}
+
+TEST(AnchorFile, StopLeavesWhatWasWrittenAndTheFileOpen) {
+    AnchorFixture f;
+    f.openfile("anchor.txt", kAnchorFile);
+    f.a.run.runstate = 2;
+    anchorsout(f.a, "A", "A", "");
+    EXPECT_TRUE(f.a.report.outputfiles.isopen(kAnchorFile));
+    closefile(f.a, kAnchorFile);
+    EXPECT_TRUE(SpecOutputFixture::filelines(f.path("anchor.txt")).empty());
 }

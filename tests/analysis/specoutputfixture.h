@@ -46,8 +46,8 @@ struct SpecOutputFixture : ReportFixture {
         m.modeltype = {0};
         m.modelweight = {1};
         m.nratingscales = 0;
-        a.models.ratingscales.assign(1, {});
-        auto& d = a.models.ratingscales[0];
+        a.arrays.ratingscales.assign(1, {});
+        auto& d = a.arrays.ratingscales[0];
         d[kScaleName] = "ATTITUDE";
         d[kScaleCode] = "R4";
         d[kScaleOptions] = "G,O";
