@@ -4,22 +4,10 @@
 // or are handed by other steps of the run.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace kelvor {
 
 struct Analysis;
-
-// The subsets the subset check found, as the listings print them. Filled by
-// the subset stage once its numbers are final; empty while there are none.
-struct SubsetNumbers {
-    std::int32_t nsubsets = 0;  // subsets in use (`subsetsinuse`)
-    // Per element index: the subset numbers of its subset codes, each resolved
-    // to its root subset, in the order of the codes (`subsetcode`, decoded).
-    std::vector<std::vector<std::int32_t>> elemcodes;
-    // Per subset number: its consecutive number 1, 2, ...; 0 when not in use.
-    std::vector<std::int32_t> renumber;  // `subsetrenumber`
-};
 
 struct SpecOutput {
     // Stem of the scale names the anchor file gives the rating scales ("RS"
@@ -28,7 +16,6 @@ struct SpecOutput {
     // The specification line at which data lines in the specification begin
     // (set by the data phase; 0 when the data are in files of their own).
     std::int64_t datastartline = 0;
-    SubsetNumbers subsets;
 };
 
 // Refuses (error 37, the path in `outputline`) an output file `n` that is the

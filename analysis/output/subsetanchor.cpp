@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "analysis/data/subsets.h"
 #include "analysis/output/specoutput.h"
 #include "analysis/report/errorreporter.h"
 #include "analysis/report/files.h"
@@ -39,7 +40,7 @@ std::int64_t marksdue(std::int32_t width, std::int32_t slot, std::int32_t slots)
 void subsetanchorfile(Analysis& a) {
     try {
         const ModelArrays& m = a.arrays;
-        const SubsetNumbers& subsets = a.specout.subsets;
+        SubsetTable& subsets = a.estim.subsets;
         std::int64_t& marks = a.store.passmarks;
         if (!outputfileusable(a, kAnchorFile)) return;
         showline(a, "Constructing subset-group-anchor file:");
@@ -60,26 +61,25 @@ void subsetanchorfile(Analysis& a) {
             const std::int32_t low = at(m.facetlow, f), high = at(m.facethigh, f);
             // The facet's groups so far, and its subsets in order of appearance.
             std::int32_t highestgroup = 0;
-            std::vector<std::int32_t> codes;
-            auto elementcodes = [&](std::int32_t e) -> const std::vector<std::int32_t>* {
-                if (at<std::int16_t>(m.elemsubsetflag, e) != -1) return nullptr;
-                if (e < 0 || static_cast<std::size_t>(e) >= subsets.elemcodes.size()) return nullptr;
-                const auto& c = subsets.elemcodes[static_cast<std::size_t>(e)];
-                return c.empty() ? nullptr : &c;
+            std::u16string codes;
+            // The element's subset codes (resolved to their roots), or none
+            // when it is not in a disconnected subset.
+            auto elementcodes = [&](std::int32_t e) -> std::u16string {
+                if (at<std::int16_t>(m.elemsubsetflag, e) != -1) return {};
+                return subsetcode(subsets, a.arrays, e);
             };
             for (std::int32_t e = low; e <= high; ++e) {
                 highestgroup = std::max(highestgroup, std::abs(static_cast<std::int32_t>(at(m.elemgroup, e))));
-                const auto* c = elementcodes(e);
-                if (c != nullptr && std::find(codes.begin(), codes.end(), c->front()) == codes.end())
-                    codes.push_back(c->front());
+                const std::u16string c = elementcodes(e);
+                if (!c.empty() && codes.find(c.front()) == std::u16string::npos) codes += c.front();
             }
             if (codes.empty()) continue;
             anyfacet = true;
 
             bool listed = false;
             for (std::int32_t e = low; e <= high; ++e) {
-                const auto* c = elementcodes(e);
-                if (c != nullptr) {
+                const std::u16string c = elementcodes(e);
+                if (!c.empty()) {
                     if (!listed) {
                         const char* heading =
                             headed ? "And/or group anchor this facet:"
@@ -96,9 +96,9 @@ void subsetanchorfile(Analysis& a) {
                         listed = true;
                     }
                     // One group per subset, numbered after the facet's own groups.
-                    const auto place = std::find(codes.begin(), codes.end(), c->front()) - codes.begin() + 1;
+                    const auto place = static_cast<long long>(codes.find(c.front())) + 1;
                     if (!out(withoutblank(numbertext(elementnumber(m, e))) + "," + at(m.elemlabel, e) + "," +
-                             withoutblank(umean) + "," + numbertext(static_cast<long long>(place) + highestgroup)))
+                             withoutblank(umean) + "," + numbertext(place + highestgroup)))
                         return;
                 }
                 const std::int64_t due = marksdue(a.settings.progresswidth, e, m.elemslots);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "analysis/data/subsets.h"
 #include "analysis/report/errorreporter.h"
 #include "analysis/report/headingtexts.h"
 #include "analysis/report/numbertexts.h"
@@ -25,12 +26,12 @@ T at(const std::vector<T>& v, std::int64_t i, T none = T()) {
 // The subset part of an element's line: " ; in subset:" and its numbers when
 // the data form more than one subset and the element lies in one of them.
 std::string subsetpart(Analysis& a, std::int32_t e) {
-    SubsetNumbers& s = a.specout.subsets;
-    if (s.nsubsets <= 1 || at<std::int16_t>(a.arrays.elemsubsetflag, e) != -1) return {};
-    if (e < 0 || static_cast<std::size_t>(e) >= s.elemcodes.size()) return {};
-    std::vector<std::int32_t>& codes = s.elemcodes[static_cast<std::size_t>(e)];
+    SubsetTable& t = a.estim.subsets;
+    if (t.nsubsets <= 1 || at<std::int16_t>(a.arrays.elemsubsetflag, e) != -1) return {};
+    // A copy: the element keeps its codes in their own order.
+    std::u16string codes = subsetcode(t, a.arrays, e);
     if (codes.empty()) return {};
-    return " ; in subset:" + subsetlist(codes, s.renumber);
+    return " ; in subset:" + subsetlist(codes, t.subsetrenumber);
 }
 
 }  // namespace
@@ -73,8 +74,8 @@ void labelslisting(Analysis& a, const std::string& option) {
     }
 }
 
-std::string subsetlist(std::vector<std::int32_t>& codes, const std::vector<std::int32_t>& renumber) {
-    auto number = [&renumber](std::int32_t code) { return at(renumber, code); };
+std::string subsetlist(std::u16string& codes, const std::vector<std::int32_t>& renumber) {
+    auto number = [&renumber](char16_t code) { return at(renumber, subsetdecode(code)); };
     if (codes.empty()) return {};
     if (codes.size() == 1) return numbertext(number(codes[0]));
     // From the last place to the first, the largest of the places not yet
@@ -86,7 +87,7 @@ std::string subsetlist(std::vector<std::int32_t>& codes, const std::vector<std::
         std::swap(codes[place], codes[largest]);
     }
     std::string text;
-    for (std::int32_t code : codes) text += numbertext(number(code));
+    for (char16_t code : codes) text += numbertext(number(code));
     return text;
 }
 

@@ -17,10 +17,10 @@ struct Analysis;
 // keeps each facet's own codes. Lines lose trailing blanks and commas.
 void labelslisting(Analysis& a, const std::string& option);
 
-// The consecutive numbers of the subsets in `codes` (subset numbers, see
-// SubsetNumbers), ascending, each as plain number text (with its blank).
-// `codes` is left in that same order.
-std::string subsetlist(std::vector<std::int32_t>& codes, const std::vector<std::int32_t>& renumber);
+// The consecutive numbers (`subsetrenumber`) of the subsets whose codes are
+// in `codes`, ascending, each as plain number text (with its blank). `codes`
+// is left in that same order.
+std::string subsetlist(std::u16string& codes, const std::vector<std::int32_t>& renumber);
 
 // The Esubtotals= block: "Esubtotals for target facet by reference facet= ",
 // one line per target facet with its reference facets, "*". Nothing when no

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "analysis/data/subsets.h"
 #include "analysis/report/labelslisting.h"
 #include "analysis/report/speclines.h"
 #include "specoutputfixture.h"
@@ -52,42 +53,50 @@ TEST(LabelsListing, PriorityNullElementAndUnlabelledFacet) {
 
 TEST(LabelsListing, SubsetNumbersOnlyWhenTheDataFormSeveralSubsets) {
     SpecOutputFixture f;
-    SubsetNumbers& s = f.a.specout.subsets;
-    s.nsubsets = 3;
-    s.renumber = {0, 0, 0, 0, 0, 3, 0, 2, 0, 1};
-    s.elemcodes = {{}, {5, 9}, {7}, {}};
-    f.a.arrays.elemsubsetflag = {0, -1, -1, -1};
+    // Subsets 5, 7 and 9 are roots, numbered 3, 2 and 1; subset 8 was merged into 7.
+    SubsetTable& t = f.a.estim.subsets;
+    subsetsize(t, 10);
+    for (int n : {5, 7, 9}) t.subsetlinks[n] = -1;
+    t.subsetlinks[8] = 7;
+    t.nsubsets = 3;
+    t.subsetrenumber = {0, 0, 0, 0, 0, 3, 0, 2, 0, 1, 0};
+    ModelArrays& m = f.a.arrays;
+    m.elemsubsetcode = {u"", {subsetencode(5), subsetencode(9)}, {subsetencode(8)}, u""};
+    m.elemsubsetflag = {0, -1, -1, -1};
     std::vector<std::string> lines = listing(f, "A");
     EXPECT_EQ(lines[2], " 1=Ann,1.25 ; in subset: 1 3");
     EXPECT_EQ(lines[3], " 2=Bob,-.5 ; in subset: 2");
     EXPECT_EQ(lines[6], " 1=Item 1,.75,2");
-    EXPECT_EQ(s.elemcodes[1], (std::vector<std::int32_t>{9, 5}));
+    // The element keeps its codes in their own order.
+    EXPECT_EQ(m.elemsubsetcode[1], (std::u16string{subsetencode(5), subsetencode(9)}));
 
-    SpecOutputFixture g;
-    g.a.specout.subsets = s;
-    g.a.specout.subsets.nsubsets = 1;
-    g.a.arrays.elemsubsetflag = {0, -1, -1, -1};
-    lines = listing(g, "A");
+    t.nsubsets = 1;
+    lines = listing(f, "A");
     EXPECT_EQ(lines[2], " 1=Ann,1.25");
 }
 
 TEST(LabelsListing, SubsetListPutsTheNumbersInAscendingOrder) {
     const std::vector<std::int32_t> renumber = {0, 4, 1, 3, 2};
+    auto codes = [](std::initializer_list<int> numbers) {
+        std::u16string s;
+        for (int n : numbers) s += subsetencode(n);
+        return s;
+    };
     struct Case {
-        std::vector<std::int32_t> codes;
+        std::u16string codes;
         const char* text;
-        std::vector<std::int32_t> after;
+        std::u16string after;
     };
     const Case cases[] = {
-        {{}, "", {}},
-        {{3}, " 3", {3}},
-        {{1, 2}, " 1 4", {2, 1}},
-        {{1, 3, 4, 2}, " 1 2 3 4", {2, 4, 3, 1}},
+        {codes({}), "", codes({})},
+        {codes({3}), " 3", codes({3})},
+        {codes({1, 2}), " 1 4", codes({2, 1})},
+        {codes({1, 3, 4, 2}), " 1 2 3 4", codes({2, 4, 3, 1})},
     };
     for (const Case& c : cases) {
-        std::vector<std::int32_t> codes = c.codes;
-        EXPECT_EQ(subsetlist(codes, renumber), c.text);
-        EXPECT_EQ(codes, c.after);
+        std::u16string in = c.codes;
+        EXPECT_EQ(subsetlist(in, renumber), c.text);
+        EXPECT_EQ(in, c.after);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "analysis/data/subsets.h"
 #include "analysis/output/subsetanchor.h"
 #include "analysis/report/speclines.h"
 #include "specoutputfixture.h"
@@ -15,6 +16,13 @@ Lines groupanchor(SpecOutputFixture& f) {
     subsetanchorfile(f.a);
     EXPECT_FALSE(f.a.report.outputfiles.isopen(kAnchorFile));
     return SpecOutputFixture::filelines(file);
+}
+
+// Subsets 1..10, those listed roots.
+void roots(SpecOutputFixture& f, std::initializer_list<int> numbers) {
+    SubsetTable& t = f.a.estim.subsets;
+    subsetsize(t, 10);
+    for (int n : numbers) t.subsetlinks[static_cast<std::size_t>(n)] = -1;
 }
 
 const char* const kPlaced =
@@ -42,7 +50,8 @@ TEST(SubsetAnchorFile, OneNewGroupPerSubsetAfterTheFacetsOwnGroups) {
     // (grouped by his first code). Item 1 (group 2) in subset 6.
     m.elemgroup = {0, 1, -2, -2};
     m.elemsubsetflag = {0, -1, -1, -1};
-    f.a.specout.subsets.elemcodes = {{}, {4}, {6, 4}, {6}};
+    roots(f, {4, 6});
+    m.elemsubsetcode = {u"", {subsetencode(4)}, {subsetencode(6), subsetencode(4)}, {subsetencode(6)}};
     const Lines expected = {
         "To resolve subset problems, copy-and-paste after Labels=",
         "Non-center= must reference a facet that is not anchored or group-anchored.",
@@ -76,7 +85,8 @@ TEST(SubsetAnchorFile, OneNewGroupPerSubsetAfterTheFacetsOwnGroups) {
 TEST(SubsetAnchorFile, ElementsWithoutTrackedSubsetsAreLeftOut) {
     SpecOutputFixture f;
     f.a.arrays.elemsubsetflag = {0, -1, 0, 0};
-    f.a.specout.subsets.elemcodes = {{}, {2}, {3}, {3}};
+    roots(f, {2, 3});
+    f.a.arrays.elemsubsetcode = {u"", {subsetencode(2)}, {subsetencode(3)}, {subsetencode(3)}};
     const Lines lines = groupanchor(f);
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[5], "1,Persons, G ; group-anchoring at Umean = 0 with 1 subsets");
