@@ -2,7 +2,9 @@
 
 #include "analysis/data/subsets.h"
 #include "analysis/report/labelslisting.h"
+#include "analysis/report/reportlines.h"
 #include "analysis/report/speclines.h"
+#include "analysis/report/table1.h"
 #include "specoutputfixture.h"
 
 using namespace kelvor;
@@ -128,4 +130,21 @@ TEST(LabelsListing, EsubtotalsBlockToTheAnchorFileOrTheReport) {
     esubtotalslines(f.a, 1004);
     ASSERT_EQ(f.shown().size(), 4u);
     EXPECT_EQ(f.shown()[1], "1 = 2,  3");
+}
+
+TEST(LabelsListing, TableOneCarriesTheEsubtotalsBlock) {
+    SpecOutputFixture f;
+    f.a.spec.specfile = f.path("spec.txt");
+    f.a.spec.datafiles = "data.txt";
+    f.a.labels.esubtotalsflag = "Y";
+    f.a.arrays.esubtotals[1] = {1, 0, 2};
+    const std::string report = f.path("report.txt");
+    ASSERT_TRUE(openreport(f.a, report));
+    tableone(f.a);
+    closereport(f.a);
+    const std::string text = test::readfile(report);
+    const std::size_t block = text.find("Esubtotals for target facet by reference facet=\r\n1 = 2\r\n*\r\n");
+    ASSERT_NE(block, std::string::npos);
+    EXPECT_LT(text.find("Delements = "), block);
+    EXPECT_GT(text.find("Non-centered ="), block);
 }
