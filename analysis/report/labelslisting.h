@@ -1,5 +1,5 @@
 #pragma once
-// Pieces of a specification file written from the analysis's current state:
+// Sections of a specification file written from the analysis's current state:
 // the Labels= list with every element's measure in user units, the subset
 // numbers of an element, and the Esubtotals= block.
 #include <cstdint>
