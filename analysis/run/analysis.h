@@ -7,6 +7,7 @@
 #include "analysis/data/pbscorr.h"
 #include "analysis/data/storestate.h"
 #include "analysis/data/textreader.h"
+#include "analysis/output/specoutput.h"
 #include "analysis/report/reportstate.h"
 #include "analysis/report/unexpected.h"
 #include "analysis/run/estimationstate.h"
@@ -35,6 +36,7 @@ struct Analysis {
     ModelTables models;  // Models= statements, scale definitions, scale tables
     LabelsState labels;  // Labels= scratch file, labels results, Esubtotals=
     ReportState report;
+    SpecOutput specout;  // anchor, group-anchor and simulated data files, listings
 
     // End-of-run notes and run facts
     std::string constraintnote, subsetnote;
