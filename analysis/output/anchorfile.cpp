@@ -68,7 +68,7 @@ bool unitsfromcommandline(const Analysis& a, char altseparator) {
 // was ended.
 bool copyspecification(Analysis& a, const std::string& settings, bool commandunits) {
     SpecState& s = a.spec;
-    const std::int64_t datastart = a.specout.datastartline;
+    const std::int64_t datastart = a.data.datastartline;
     bool modelsblock = false;
     while (!specinputended(a) && (datastart == 0 || s.linecount < datastart - 1)) {
         std::string line;

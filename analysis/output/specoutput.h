@@ -13,9 +13,6 @@ struct SpecOutput {
     // Stem of the scale names the anchor file gives the rating scales ("RS"
     // unless a Rating scale= name starts with it); made when first needed.
     std::string scalenameprefix;
-    // The specification line at which data lines in the specification begin
-    // (set by the data phase; 0 when the data are in files of their own).
-    std::int64_t datastartline = 0;
 };
 
 // Refuses (error 37, the path in `outputline`) an output file `n` that is the

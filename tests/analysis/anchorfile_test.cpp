@@ -191,14 +191,14 @@ TEST(AnchorFile, DataLinesOfTheSpecificationCopiedOrStoodForByDataEquals) {
     AnchorFixture f(text);
     f.a.spec.datainspec = -1;
     f.a.spec.datafiles = f.spec;
-    f.a.specout.datastartline = 3;  // the Data= line
+    f.a.data.datastartline = 3;  // the Data= line
     EXPECT_EQ(f.write("A", "A"), joined(joined({"Title = t", ";Anchorfile = anchor.txt"}, kBlocks),
                                         {"Data =", "1,1,3", "2,1,4"}));
 
     AnchorFixture g(text);
     g.a.spec.datainspec = -1;
     g.a.spec.datafiles = g.spec;
-    g.a.specout.datastartline = 3;
+    g.a.data.datastartline = 3;
     EXPECT_EQ(g.write("A", " "), joined(joined({"Title = t", ";Anchorfile = anchor.txt"}, kBlocks), {"Data="}));
 }
 
