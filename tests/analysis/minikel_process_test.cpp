@@ -75,3 +75,18 @@ TEST_F(Minikel, BundledExampleRuns) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::exists(dir + "/essays.out.txt"));
 }
+
+TEST_F(Minikel, WorkFilesAreGoneAfterTheRun) {
+    const std::string tmp = dir + "/tmp";
+    fs::create_directory(tmp);
+    writefile(dir + "/data.txt", kelvor::test::kTwoByTwoData);
+    writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + "Data = data.txt\n");
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before != nullptr ? before : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    auto run = runminikel({"spec.txt", "BATCH=Y"}, dir);
+    if (saved.empty()) ::unsetenv("TMPDIR"); else ::setenv("TMPDIR", saved.c_str(), 1);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Valid responses used for estimation = 4"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(tmp));
+}
