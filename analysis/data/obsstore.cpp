@@ -37,7 +37,7 @@ bool storename(Analysis& a, std::string& name, const std::string& prefix,
     if (!name.empty()) return true;
     const int error = a.temp.ready() && errno != 0 ? errno : ENOENT;
     const std::string pattern = (a.temp.ready() ? a.temp.path() + "/" : std::string()) + prefix + "*.txt";
-    internalerror(a, workfilefailure("open", pattern, routine, 1, error, std::strerror(error)));
+    workfileproblem(a, workfilefailure("open", pattern, routine, 1, error, std::strerror(error)));
     return false;
 }
 

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include "analysis/report/errorreporter.h"
+#include "analysis/report/screenwriters.h"
 #include "analysis/run/analysis.h"
 #include "analysis/run/keypoll.h"
+#include "analysis/spec/specerrors.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -92,6 +94,12 @@ void hugeclose(int handle) {
     if (handle >= 0) ::close(handle);
 }
 
+void workfileproblem(Analysis& a, const std::string& text) {
+    warnline(a, text);
+    problemstop(a, errorline(50, 0, errortext(50, ErrorContext{})) + ": " + text);
+    a.run.errornumber = 50;
+}
+
 std::string workfilefailure(const std::string& what, const std::string& path,
                             const std::string& source, int line, int code,
                             const std::string& description) {
@@ -115,8 +123,7 @@ bool openworkfile(Analysis& a, const std::string& path, int slot) {
     w.path = path;
     keypoll(a);
     if (w.handle < 0) {
-        internalerror(a, workfilefailure("open", path, "openworkfile", 2, error,
-                                         std::strerror(error)));
+        workfileproblem(a, workfilefailure("open", path, "openworkfile", 2, error, std::strerror(error)));
         return false;
     }
     return true;
@@ -156,8 +163,8 @@ bool workfilewrite(Analysis& a, int slot, std::int64_t position, std::int64_t co
         keypoll(a);
         return true;
     }
-    internalerror(a, workfilefailure("write", w != nullptr ? w->path : std::string(),
-                                     "workfilewrite", 1, error, std::strerror(error)));
+    workfileproblem(a, workfilefailure("write", w != nullptr ? w->path : std::string(), "workfilewrite", 1,
+                                       error, std::strerror(error)));
     return false;
 }
 

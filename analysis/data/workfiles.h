@@ -37,6 +37,11 @@ bool workfileread(Analysis& a, int slot, std::int64_t position, std::int64_t cou
 bool workfilewrite(Analysis& a, int slot, std::int64_t position, std::int64_t count,
                    const unsigned char* buffer);
 
+// A work file that cannot be made or written: the observations it should hold
+// would be missing, so the failure (naming the file) is shown with error 50
+// and the run stops.
+void workfileproblem(Analysis& a, const std::string& text);
+
 // "File <what> failure for "<path>" in <source> at or near line <n> is code <c> (<text>)"
 std::string workfilefailure(const std::string& what, const std::string& path,
                             const std::string& source, int line, int code,

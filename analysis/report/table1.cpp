@@ -4,6 +4,7 @@
 #include "analysis/report/table1.h"
 
 #include "analysis/report/files.h"
+#include "analysis/report/labelslisting.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
@@ -118,9 +119,9 @@ bool positions(Analysis& a, Lines& out) {
             if (!out.report("*")) return false;
         }
     }
-    // TODO(report): with Esubtotals= given (`a.labels.esubtotalsflag` not
-    // empty), its block goes here: esubtotalslines(a, 1004).
-    return true;
+    // With Esubtotals= given, its block (nothing otherwise).
+    esubtotalslines(a, 1004);
+    return a.run.runstate != 2;
 }
 
 bool orientation(Analysis& a, Lines& out) {

@@ -2,10 +2,12 @@
 // Everything one analysis run owns. One object per run, passed to every step.
 #include <string>
 
+#include "analysis/data/datastate.h"
 #include "analysis/data/interrater.h"
 #include "analysis/data/pbscorr.h"
 #include "analysis/data/storestate.h"
 #include "analysis/data/textreader.h"
+#include "analysis/output/specoutput.h"
 #include "analysis/report/reportstate.h"
 #include "analysis/report/tablestate.h"
 #include "analysis/report/unexpected.h"
@@ -37,6 +39,7 @@ struct Analysis {
     LabelsState labels;  // Labels= scratch file, labels results, Esubtotals=
     ReportState report;
     TableState tables;  // measurement and observation tables: layout, summary sets, Table 7
+    SpecOutput specout;  // anchor, group-anchor and simulated data files, listings
 
     // End-of-run notes and run facts
     std::string constraintnote, subsetnote;
@@ -46,6 +49,7 @@ struct Analysis {
 
     TextFiles textfiles;  // files read by the own text reader, by number
     ObservationStore store;  // work-file slots, the observation store and its passes
+    DataState data;          // data files, data lines and the counters of Table 2
     PointBiserial pbs;       // point-biserial working sums
     InterRaterStats irstats; // inter-rater agreement totals and per-rater percentages
     UnexpectedList unexpectedlist;  // Table 4's unexpected responses

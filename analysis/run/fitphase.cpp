@@ -7,6 +7,7 @@
 #include "analysis/data/fastforward.h"
 #include "analysis/data/interrater.h"
 #include "analysis/data/obspass.h"
+#include "analysis/output/anchorfile.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/report/summarysets.h"
 #include "analysis/report/table5.h"
@@ -89,12 +90,12 @@ Flow interrater(Analysis& a) {
     return stopping(a) ? Flow::exit : Flow::go;
 }
 
-// The anchor output file (Anchorfile=): anchorsout ("A", "A", "") with
-// screen mode off. Its writer comes with the anchor-file output; until then
-// the file that the report opening created stays as it is.
+// The anchor output file (Anchorfile=), opened as file 4 with the report:
+// measures flagged as anchor values, with the data of the specification.
 Flow anchorfileout(Analysis& a) {
     if (a.spec.anchorfile.empty()) return Flow::go;
     a.report.screenmode = 0;
+    anchorsout(a, "A", "A", "");
     return stopping(a) || a.run.errornumber != 0 ? Flow::exit : Flow::go;
 }
 

@@ -62,6 +62,10 @@ public:
         (void)title; (void)filter; (void)save;
         return {};
     }
+    // The answer of the Query menu while the data display waits: "A" show the
+    // next match, "Q" quit the display, "Y" display on; "" while none was
+    // given. A host without that menu answers "A" at once, so nothing waits.
+    virtual std::string queryAnswer() { return "A"; }
     // Whether the host can show a main window at all.
     virtual bool interactive() const { return false; }
 

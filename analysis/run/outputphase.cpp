@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "analysis/data/subsets.h"
+#include "analysis/output/simulfile.h"
 #include "analysis/report/measurementreport.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
-#include "analysis/run/outputnames.h"
+#include "analysis/run/outputsteps.h"
 #include "analysis/run/phases.h"
 #include "analysis/run/tableswitches.h"
 #include "analysis/spec/specerrors.h"
@@ -34,13 +35,13 @@ Flow aftertable(Analysis& a) {
     return a.run.errornumber != 0 ? tableerror(a) : Flow::go;
 }
 
-// Seams for the writers that later work adds. Each receives the output
-// name already made absolute; a stop request or an error left pending by a
-// writer makes the driver return at once (Flow::direct).
+// Seams for the writers that later work adds. The graph and residual
+// writers receive their names already made absolute; a stop request or an
+// error left pending by a writer makes the driver return at once
+// (Flow::direct).
 Flow scorefiles(Analysis&) { return Flow::go; }            // scoresout per facet, by kind
 Flow graphfile(Analysis&) { return Flow::go; }             // curvedata, by kind
 Flow residualfile(Analysis&) { return Flow::go; }          // residualsout, by kind
-Flow simulatedfile(Analysis&) { return Flow::go; }         // simulfile (-1)
 void allfacetrulers(Analysis&) {}                          // Table 6.0
 void disjointrulers(Analysis&, const std::string&) {}      // Table 6.0.n, codes "(N,#S)"
 void facetsummaries(Analysis&) {}                          // Table 6.n
@@ -72,7 +73,8 @@ Flow outputfiles(Analysis& a) {
         if (residualfile(a) != Flow::go || direct()) return Flow::direct;
     }
     if (!s.simulatedfile.empty()) {
-        if (simulatedfile(a) != Flow::go) return Flow::direct;
+        showline(a, "Writing simulated data file ...");
+        simulfile(a, -1);
         if (stopping(a)) return Flow::exit;
     }
     return Flow::go;

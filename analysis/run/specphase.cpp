@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "analysis/report/progressline.h"
+#include "analysis/data/delements.h"
+#include "analysis/data/unlisted.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
 #include "analysis/run/phases.h"
@@ -90,7 +92,9 @@ Flow setupafterreading(Analysis& a) {
         return refuseline(a, a.report.outputline);
     }
 
-    // TODO(data): delementsparse(a).
+    // Delements=: how the data name the elements of each facet.
+    if (a.arrays.elemslots != 0 || labelsoption(a) != "N") delementsparse(a);
+    if (stopped(a)) return Flow::exit;
 
     if (!a.settings.dvalues.empty()) {
         run.errornumber = dvaluesreferences(a.arrays);
@@ -172,6 +176,27 @@ Flow specificationphase(Analysis& a) {
     f = specificationlines(a);
     if (f != Flow::go) return f;
     return setupafterreading(a);
+
+    // The set-up of what the lines declared: the models, the rating scales
+    // read back, the model sizes.
+    if (!modelstep(a)) return stopped(a) ? Flow::exit : refuseline(a);
+
+    // With the data in the specification file, file 3 stays open at the first data line.
+    if (a.spec.datainspec == 0) closeincludes(a);
+
+    // Then the labels, the group-anchor warning, the Labels=N check, Delements=
+    // and the Dvalues= references. Labels belong to facets: without Facets=
+    // there is nothing to label, and the facet check reports that (error 34).
+    if (a.arrays.nfacets > 0 && !labelssetup(a)) {
+        if (stopped(a)) return Flow::exit;
+        std::string place = a.report.outputline;
+        specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount,
+                   a.spec.specline);
+        return stopped(a) ? Flow::exit : Flow::halt;
+    }
+    // Delements=: how the data name the elements of each facet.
+    if (a.arrays.elemslots != 0 || labelsoption(a) != "N") delementsparse(a);
+    return stopped(a) ? Flow::exit : Flow::go;
 }
 
 }  // namespace kelvor

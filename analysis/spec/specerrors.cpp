@@ -136,7 +136,7 @@ std::string errorline(int number, long long line, const std::string& text) {
 
 void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
                 std::int16_t datafacets, std::int16_t categorylimit, long long line,
-                const std::string& text) {
+                const std::string& text, const std::string& rangecounttext) {
     showline(a, " ");
     if (a.run.runstate == 2) return;
     if (!text.empty()) {
@@ -151,6 +151,7 @@ void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
     c.lastfield = a.arrays.lastfield;
     c.activepositions = a.arrays.activepositions;
     c.dvaluesgiven = !a.settings.dvalues.empty();
+    c.rangecounttext = rangecounttext;
     c.incomingplace = place;
     c.labelscount = a.labels.labelsprocessed;
     if (a.arrays.weightfield >= 0 &&

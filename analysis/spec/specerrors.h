@@ -30,6 +30,6 @@ std::string errorline(int number, long long line, const std::string& text);
 // from the pending error number as warnings; `place` ends holding the message.
 void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
                 std::int16_t datafacets, std::int16_t categorylimit, long long line,
-                const std::string& text);
+                const std::string& text, const std::string& rangecounttext = {});
 
 }  // namespace kelvor

@@ -29,17 +29,19 @@ TEST_F(MinikelFiles, SpecificationInRtfIsRefused) {
 }
 
 TEST_F(MinikelFiles, ReportThroughALinkToTheSpecificationIsRefused) {
-    writefile(dir + "/spec.txt", "Facets = 2\nData = data.txt\n");
+    writefile(dir + "/data.txt", kelvor::test::kTwoByTwoData);
+    writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + "Data = data.txt\n");
     fs::create_symlink(dir + "/spec.txt", dir + "/report.txt");
     auto run = runminikel({"spec.txt", "report.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Error F37: Incompatible file usage: report.txt"), std::string::npos);
-    EXPECT_EQ(readfile(dir + "/spec.txt"), "Facets = 2\nData = data.txt\n");
+    EXPECT_EQ(readfile(dir + "/spec.txt"), kelvor::test::kTwoByTwoSpec + "Data = data.txt\n");
     EXPECT_EQ(run.out.find("Output to "), std::string::npos);
 }
 
 TEST_F(MinikelFiles, AReportThatCannotBeMadeIsNamed) {
-    writefile(dir + "/spec.txt", "Facets = 2\nData = data.txt\n");
+    writefile(dir + "/data.txt", kelvor::test::kTwoByTwoData);
+    writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + "Data = data.txt\n");
     auto run = runminikel({"spec.txt", "nofolder/report.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Report Output Output file name = nofolder/report.txt"), std::string::npos);
@@ -47,7 +49,8 @@ TEST_F(MinikelFiles, AReportThatCannotBeMadeIsNamed) {
 }
 
 TEST_F(MinikelFiles, NamedReportIsWrittenWithCrLf) {
-    writefile(dir + "/spec.txt", "Facets = 2\nData = data.txt\n");
+    writefile(dir + "/data.txt", kelvor::test::kTwoByTwoData);
+    writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + "Data = data.txt\n");
     auto run = runminikel({"spec.txt", "\"my report.txt\"", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Writing specifications to output file: \"my report.txt\""),

@@ -48,7 +48,8 @@ TEST_F(Minikel, MissingSpecificationFileInBatch) {
 }
 
 TEST_F(Minikel, RunWritesTheReportBesideTheSpecification) {
-    writefile(dir + "/spec.txt", "Facets = 2\nData = data.txt\n");
+    writefile(dir + "/data.txt", kelvor::test::kTwoByTwoData);
+    writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + "Data = data.txt\n");
     auto run = runminikel({"spec.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 0);
     std::string report = readfile(dir + "/spec.out.txt");
@@ -56,15 +57,16 @@ TEST_F(Minikel, RunWritesTheReportBesideTheSpecification) {
     EXPECT_NE(run.out.find("Processing specifications from \"" + dir + "/spec.txt\""), std::string::npos);
     EXPECT_NE(run.out.find("Analyzed in time of "), std::string::npos);
     EXPECT_NE(run.out.find("Output to " + dir + "/spec.out.txt"), std::string::npos);
-    EXPECT_EQ(readfile(dir + "/spec.txt"), "Facets = 2\nData = data.txt\n");
+    EXPECT_EQ(readfile(dir + "/spec.txt"), kelvor::test::kTwoByTwoSpec + "Data = data.txt\n");
 }
 
 TEST_F(Minikel, ReportThatIsTheSpecificationIsRefused) {
-    writefile(dir + "/spec.txt", "Facets = 2\nData = data.txt\n");
+    writefile(dir + "/data.txt", kelvor::test::kTwoByTwoData);
+    writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + "Data = data.txt\n");
     auto run = runminikel({"spec.txt", "spec.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Error F37: Incompatible file usage: "), std::string::npos);
-    EXPECT_EQ(readfile(dir + "/spec.txt"), "Facets = 2\nData = data.txt\n");
+    EXPECT_EQ(readfile(dir + "/spec.txt"), kelvor::test::kTwoByTwoSpec + "Data = data.txt\n");
 }
 
 TEST_F(Minikel, BundledExampleRuns) {
@@ -72,4 +74,19 @@ TEST_F(Minikel, BundledExampleRuns) {
     auto run = runminikel({"essays.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::exists(dir + "/essays.out.txt"));
+}
+
+TEST_F(Minikel, WorkFilesAreGoneAfterTheRun) {
+    const std::string tmp = dir + "/tmp";
+    fs::create_directory(tmp);
+    writefile(dir + "/data.txt", kelvor::test::kTwoByTwoData);
+    writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + "Data = data.txt\n");
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before != nullptr ? before : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    auto run = runminikel({"spec.txt", "BATCH=Y"}, dir);
+    if (saved.empty()) ::unsetenv("TMPDIR"); else ::setenv("TMPDIR", saved.c_str(), 1);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Valid responses used for estimation = 4"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(tmp));
 }

@@ -1,11 +1,10 @@
 // The last phase: tables by their switches, Table 7 with what the fit phase
-// left, the subset line, bias selections and output-file names; and the end
-// of a batch run.
+// left, the subset line and the bias selections.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "analysis/run/outputnames.h"
+#include "analysis/run/outputsteps.h"
 #include "fittest.h"
 
 using namespace kelvor;
@@ -142,32 +141,16 @@ TEST(OutputPhase, BiasDirectionStartsTheBiasPhase) {
     EXPECT_EQ(r.a.arrays.biasfacets[2], 2);
 }
 
-TEST(OutputNames, KindsByTheEndOfTheName) {
-    const std::pair<const char*, OutputKind> cases[] = {
-        {"x.XLSX", OutputKind::spreadsheet}, {"x.Xls", OutputKind::spreadsheet}, {"a.sav", OutputKind::spss},
-        {"b.RData", OutputKind::rdata},      {"c.rda", OutputKind::rdata},       {"d.txt", OutputKind::text},
-        {"xls", OutputKind::text},           {"", OutputKind::text},             {"scores", OutputKind::text},
-    };
-    for (const auto& [name, kind] : cases) EXPECT_EQ(outputkind(name), kind) << name;
-}
-
-TEST(OutputNames, PerFacetNamesAndDefaultExtension) {
-    EXPECT_EQ(facetfilename("scores.xls", 1), "scores.1.xls");
-    EXPECT_EQ(facetfilename("/d/run.2/scores.txt", 12), "/d/run.2/scores.12.txt");
-    std::string name = "scores";
-    defaultextension(name, ".txt");
-    EXPECT_EQ(name, "scores.txt");
-    EXPECT_EQ(facetfilename(name, 2), "scores.2.txt");
-    std::string dotted = "/d/run.2/scores";
-    defaultextension(dotted, ".txt");
-    EXPECT_EQ(dotted, "/d/run.2/scores.txt");
+TEST(OutputSteps, RelativeNamesInTheCurrentFolder) {
     EXPECT_EQ(absoluteoutput("scores.txt", "/home/u"), "/home/u/scores.txt");
+    EXPECT_EQ(absoluteoutput("scores.txt", "/"), "/scores.txt");
     EXPECT_EQ(absoluteoutput("/tmp/scores.txt", "/home/u"), "/tmp/scores.txt");
+    EXPECT_EQ(absoluteoutput("out/scores.txt", "/home/u"), "out/scores.txt");
 }
 
 // Rows 0 and 1 have "B" at the same positions: one analysis. Row 2 has one
 // "B" only: none. Row 3 names facets 3 and 2, in that order: sorted.
-TEST(OutputNames, BiasSelections) {
+TEST(OutputSteps, BiasSelections) {
     ModelArrays m;
     m.activepositions = 3;
     m.activefacet = {0, 3, 1, 2};

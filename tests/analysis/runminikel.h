@@ -21,6 +21,11 @@ std::string scratchfolder();
 std::string readfile(const std::string& path);
 void writefile(const std::string& path, const std::string& content);
 
+// Two persons answering two items so that no element scores at an extreme:
+// the smallest specification and data that go through the whole analysis.
+inline const std::string kTwoByTwoSpec = "Facets = 2\nLabels=\n1,Persons\n1-2\n*\n2,Items\n1-2\n*\n";
+inline const std::string kTwoByTwoData = "1,1,1\n1,2,0\n2,1,0\n2,2,1\n";
+
 // A test that works in a fresh private folder `dir`, removed afterwards.
 class ScratchFolderTest : public ::testing::Test {
 protected:

@@ -65,7 +65,8 @@ TEST_F(SpecificationPhase, LineWithoutKeywordIsNotUnderstood) {
 }
 
 TEST_F(SpecificationPhase, DuplicatesAreNotedAndTheRunGoesOn) {
-    writefile(dir + "/spec.txt", "Facets = 2\nIterations = 5\nTitle = a\nTitle = b\nData = data.txt\n");
+    writefile(dir + "/data.txt", kelvor::test::kTwoByTwoData);
+    writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + "Iterations = 5\nTitle = a\nTitle = b\nData = data.txt\n");
     auto run = runminikel({"spec.txt", "iter=1", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(holds(run.out, "Extra specifications: iter=1 BATCH=Y"));
@@ -74,7 +75,8 @@ TEST_F(SpecificationPhase, DuplicatesAreNotedAndTheRunGoesOn) {
 }
 
 TEST_F(SpecificationPhase, OutputFileLineAfterAReportNameIsADuplicate) {
-    writefile(dir + "/spec.txt", "Facets = 2\nOutput file = other.txt\nData = data.txt\n");
+    writefile(dir + "/data.txt", kelvor::test::kTwoByTwoData);
+    writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + "Output file = other.txt\nData = data.txt\n");
     auto run = runminikel({"spec.txt", "report.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(holds(run.out, "Duplicate specification ignored: Output file = other.txt"));
@@ -83,7 +85,8 @@ TEST_F(SpecificationPhase, OutputFileLineAfterAReportNameIsADuplicate) {
 }
 
 TEST_F(SpecificationPhase, IncludedFilesAreReadAndLeftAsTheyWere) {
-    writefile(dir + "/spec.txt", "Facets = 2\nTitle = t\n%inc.txt\nData = data.txt\n");
+    writefile(dir + "/data.txt", kelvor::test::kTwoByTwoData);
+    writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + "Title = t\n%inc.txt\nData = data.txt\n");
     writefile(dir + "/inc.txt", "Output file = named.txt\n");
     auto run = runminikel({"spec.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 0) << run.err;

@@ -24,7 +24,7 @@ class TableOneRun : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::canonical(scratchfolder()).string();
-        writefile(dir + "/data.txt", "");
+        writefile(dir + "/data.txt", kelvor::test::kTwoByTwoData);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -90,7 +90,7 @@ TEST_F(TableOneRun, TheReportBeginsWithTheBannerTheDateAndTableOne) {
 }
 
 TEST_F(TableOneRun, ExtraSpecificationsWinAndTheDuplicateIsAComment) {
-    const Lines lines = run("Facets = 2\nIterations = 20\nData = data.txt\n", {"Iterations=5"});
+    const Lines lines = run("Facets = 2\nIterations = 20\n" + kLabels + "Data = data.txt\n", {"Iterations=5"});
     ASSERT_EQ(last.status, 0) << last.err;
     EXPECT_EQ(block(lines, ";; Comments ="),
               (Lines{";; Comments =", "  Duplicate specification ignored: Iterations = 20"}));
@@ -98,6 +98,7 @@ TEST_F(TableOneRun, ExtraSpecificationsWinAndTheDuplicateIsAComment) {
 }
 
 TEST_F(TableOneRun, EnteredWarningsAreTheMessagesOfTableOne) {
+    writefile(dir + "/data.txt", "1,1,3,1\n1,2,3,0\n2,1,4,0\n2,2,4,1\n");
     const Lines lines = run("Facets = 2\nEntered-in-data = 1, 2, 1\n" + kLabels + "Data = data.txt\n");
     ASSERT_EQ(last.status, 0) << last.err;
     EXPECT_EQ(block(lines, " Messages:"),
@@ -114,7 +115,7 @@ TEST_F(TableOneRun, EnteredWarningsAreTheMessagesOfTableOne) {
 }
 
 TEST_F(TableOneRun, CentredAtZeroListsCenteredInsteadOfNonCentered) {
-    const Lines lines = run("Facets = 2\nCentered = 2Z\nData = data.txt\n");
+    const Lines lines = run("Facets = 2\nCentered = 2Z\n" + kLabels + "Data = data.txt\n");
     ASSERT_EQ(last.status, 0) << last.err;
     EXPECT_TRUE(has(lines, "Centered =  2Z"));
     for (const std::string& l : lines) EXPECT_NE(l.rfind("Non-centered", 0), 0u) << l;
@@ -123,7 +124,8 @@ TEST_F(TableOneRun, CentredAtZeroListsCenteredInsteadOfNonCentered) {
 TEST_F(TableOneRun, TwelveModelsListElevenAndAContinuation) {
     std::string spec = "Facets = 2\nModels =\n";
     for (int m = 1; m <= 12; ++m) spec += std::to_string(m) + ",?,R3\n";
-    const Lines lines = run(spec + "*\nData = data.txt\n");
+    writefile(dir + "/data.txt", "1,1,1\n1,2,2\n2,1,2\n2,2,1\n");
+    const Lines lines = run(spec + "*\n" + kLabels + "Data = data.txt\n");
     ASSERT_EQ(last.status, 0) << last.err;
     Lines expected{"Model = 1,?,R3,1"};
     for (int m = 2; m <= 11; ++m) expected.push_back(std::to_string(m) + ",?,R3,1");
@@ -132,7 +134,7 @@ TEST_F(TableOneRun, TwelveModelsListElevenAndAContinuation) {
 }
 
 TEST_F(TableOneRun, TablesZeroLeavesOutTheBannerAndTableOne) {
-    const Lines lines = run("Facets = 2\nTables = 0\nData = data.txt\n");
+    const Lines lines = run("Facets = 2\nTables = 0\n" + kLabels + "Data = data.txt\n");
     ASSERT_EQ(last.status, 0) << last.err;
     EXPECT_TRUE(fs::exists(dir + "/out.txt"));
     EXPECT_FALSE(has(lines, kelvor::bannertext()));

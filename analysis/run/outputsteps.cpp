@@ -1,20 +1,13 @@
-#include "analysis/run/outputnames.h"
+#include "analysis/run/outputsteps.h"
 
 #include <algorithm>
 
-#include "analysis/data/utf8text.h"
-#include "analysis/run/rundriver.h"
 #include "analysis/run/tablecells.h"
 #include "analysis/spec/arrays.h"
-#include "common/numbertext.h"
 
 namespace kelvor {
 
 namespace {
-
-bool endswith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 bool hasbias(const ModelArrays& m, std::int32_t field, std::int32_t model) {
     if (field < 0 || static_cast<std::size_t>(field) >= m.modelfields.size()) return false;
@@ -25,30 +18,9 @@ bool hasbias(const ModelArrays& m, std::int32_t field, std::int32_t model) {
 
 }  // namespace
 
-OutputKind outputkind(const std::string& name) {
-    const std::string upper = asciiupper(name);
-    if (endswith(upper, ".XLS") || endswith(upper, ".XLSX")) return OutputKind::spreadsheet;
-    if (endswith(upper, ".SAV")) return OutputKind::spss;
-    if (endswith(upper, ".RDA") || endswith(upper, ".RDATA")) return OutputKind::rdata;
-    return OutputKind::text;
-}
-
 std::string absoluteoutput(const std::string& name, const std::string& currentfolder) {
     if (name.find('/') != std::string::npos || currentfolder.empty()) return name;
     return currentfolder.back() == '/' ? currentfolder + name : currentfolder + "/" + name;
-}
-
-void defaultextension(std::string& name, const std::string& extension) {
-    if (extdot(name) == 0) name += extension;
-}
-
-std::string facetfilename(const std::string& name, std::int32_t facet) {
-    std::string number = numbertext(facet);
-    if (!number.empty() && number[0] == ' ') number.erase(0, 1);
-    const int dot = extdot(name);
-    if (dot == 0) return name + "." + number;
-    const auto at = static_cast<std::size_t>(dot);
-    return name.substr(0, at) + number + "." + name.substr(at);
 }
 
 std::vector<std::vector<std::int16_t>> biasselections(const ModelArrays& m) {

@@ -1,0 +1,201 @@
+#include "analysis/data/dataconvert.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "analysis/data/utf8text.h"
+#include "analysis/report/errorreporter.h"
+#include "analysis/report/filerequests.h"
+#include "analysis/report/files.h"
+#include "analysis/report/screenwriters.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/keypoll.h"
+#include "common/numbertext.h"
+
+namespace fs = std::filesystem;
+
+namespace kelvor {
+
+namespace {
+
+bool stopping(const Analysis& a) { return a.run.runstate == 2; }
+
+std::string inquotes(const std::string& t) { return "\"" + t + "\""; }
+
+// The conversion work file, made once per run in the temporary folder.
+const std::string& convertfile(Analysis& a) {
+    if (a.data.convertfile.empty()) tempfilename(a, "kelvorconvert", ".txt", a.data.convertfile);
+    return a.data.convertfile;
+}
+
+}  // namespace
+
+std::string programfolderof(Analysis& a) {
+    if (a.programfolder.empty()) {
+        std::error_code ec;
+        const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        if (!ec) a.programfolder = self.parent_path().string();
+    }
+    return a.programfolder;
+}
+
+std::string kelinputrequest(const std::string& package, const std::string& path,
+                            const std::string& helpfile, std::int32_t worksheet) {
+    return package + "\r\n" + path + "\r\n" + helpfile + "\r\n" + std::to_string(worksheet) + "\r\n";
+}
+
+void excelconvert(Analysis& a, std::string& name) {
+    const std::string lower = asciilower(name);
+    std::int32_t worksheet = 1;
+    std::size_t at = lower.find(".xls(");
+    if (at == std::string::npos) at = lower.find(".xlsx(");
+    if (at != std::string::npos) {
+        const std::size_t open = name.find('(', at);
+        const double v = std::nearbyint(leadingnumber(name.substr(open + 1)));
+        worksheet = v >= 1 && v <= 32767 ? static_cast<std::int32_t>(v) : 1;
+        name = name.substr(0, open);
+    }
+    dataconvert(a, name, "Excel", "*.xls;*.xlsx", worksheet);
+}
+
+void dataconvert(Analysis& a, std::string& name, const std::string& package,
+                 const std::string& pattern, std::int32_t worksheet) {
+    const std::string work = convertfile(a);
+    a.report.outputline = "Converting " + package + " file: " + inquotes(name) + " to " + inquotes(work);
+    std::string kind = package + " Data";
+    filenameask(a, name, kind, "in", 0, "", "N", 137, pattern);
+    if (stopping(a) || a.run.errornumber != 0) return;
+    int status = -1;
+    runkelinput(a, package, name, worksheet, work, status);
+    if (stopping(a) || a.run.errornumber != 0) return;
+    // The converter succeeded when it says so and left converted data.
+    std::error_code ec;
+    const bool written = !work.empty() && fs::is_regular_file(work, ec) && fs::file_size(work, ec) > 1 && !ec;
+    if (status == 0 && written) {
+        name = work;
+        return;
+    }
+    a.run.errornumber = 58;
+    a.spec.specline = name;
+}
+
+void runkelinput(Analysis& a, const std::string& package, const std::string& name,
+                 std::int32_t worksheet, const std::string& workfile, int& exitstatus) {
+    exitstatus = -1;
+    std::string path;
+    std::int64_t size = 0;
+    fullpath(a, name, path, "in", size);
+    if (stopping(a)) return;
+    auto failed = [&]() {
+        if (!stopping(a)) a.run.errornumber = 1;
+    };
+    if (path.empty()) {
+        redline(a, "Conversion failed: " + name);
+        return failed();
+    }
+    const std::string folder = programfolderof(a);
+    {
+        std::ofstream request(workfile, std::ios::binary | std::ios::trunc);
+        request << kelinputrequest(package, path, folder + "/kelvor.chm", worksheet);
+        request.close();
+        if (!request) {
+            redline(a, "Conversion failed: " + name + " - cannot write " + workfile);
+            return failed();
+        }
+    }
+    const std::string program = folder + "/kelinput";
+    std::error_code ec;
+    if (!fs::is_regular_file(program, ec)) {
+        redline(a, "F63 Module " + program + " not found. Kelvor is not installed correctly.");
+        return failed();
+    }
+    showline(a, "Importing datafile= " + name);
+    if (stopping(a)) return;
+    auto last = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+    const platform::ProcessResult r = platform::runAndWait(program, {workfile}, [&]() {
+        if (std::chrono::steady_clock::now() - last >= std::chrono::seconds(5)) {
+            showline(a, "Waiting for imported datafile ... see Help menu: Waiting");
+            last = std::chrono::steady_clock::now();
+        }
+        keypoll(a);
+        return !stopping(a);
+    });
+    if (stopping(a)) return;
+    if (!r.started) {
+        redline(a, "Conversion failed: " + name + " - " + r.error);
+        return failed();
+    }
+    if (std::chrono::steady_clock::now() - last > std::chrono::seconds(5))
+        showline(a, "Waiting for imported datafile ... see Help menu: Waiting");
+    showline(a, "Continuing ...");
+    exitstatus = r.signal == 0 ? r.exitStatus : -1;
+}
+
+int ShellSync(Analysis& a, const std::string& program, const std::vector<std::string>& args) {
+    const platform::ProcessResult r = platform::runAndWait(program, args, [&]() {
+        keypoll(a);
+        return !stopping(a);
+    }, 1000);
+    if (!r.started) {
+        internalerror(a, traptext("ShellSync", 1, 0x8004AA02, "Failed to Shell child process"));
+        return -1;
+    }
+    if (r.signal != 0) {
+        internalerror(a, traptext("ShellSync", 4, 0x8004AA00,
+                                  "Failed to retrieve exit code, error" + numbertext(r.signal)));
+        return -1;
+    }
+    return r.exitStatus;
+}
+
+void sortfile(Analysis& a, std::string& path, std::int16_t column) {
+    closefile(a, 25);
+    std::string target;
+    tempfilename(a, "sorted", ".txt", target);
+    if (stopping(a) || a.run.errornumber != 0 || target.empty()) return;
+    showtext(a, "Sorting...");
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+    }
+    const std::size_t from = column > 0 ? static_cast<std::size_t>(column) - 1 : 0;
+    std::stable_sort(lines.begin(), lines.end(), [from](const std::string& x, const std::string& y) {
+        const std::string_view vx = x.size() > from ? std::string_view(x).substr(from) : std::string_view();
+        const std::string_view vy = y.size() > from ? std::string_view(y).substr(from) : std::string_view();
+        return vx < vy;
+    });
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : lines) out << line << "\r\n";
+    out.close();
+    if (!out) {
+        redline(a, "Sort failed: cannot write " + target);
+        return;
+    }
+    showline(a, "Sorted");
+    path = target;
+}
+
+void fastforwardon(Analysis& a) {
+    if (a.run.fastforward == 0) a.run.fastforward = -1;
+    keypoll(a);
+}
+
+void fastforwardoff(Analysis& a) {
+    if (a.run.fastforward != 0) {
+        a.run.fastforward = 0;
+        a.host.offerFastForward();
+        a.report.progressactive = 0;
+    }
+    keypoll(a);
+}
+
+}  // namespace kelvor

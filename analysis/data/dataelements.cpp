@@ -1,0 +1,307 @@
+#include "analysis/data/dataelements.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "analysis/data/delements.h"
+#include "analysis/spec/elementindex.h"
+#include "analysis/data/unlisted.h"
+#include "analysis/report/screenwriters.h"
+#include "analysis/run/analysis.h"
+#include "analysis/spec/modelterm.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+template <typename T>
+T at(const std::vector<T>& v, std::int64_t i) {
+    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : T{};
+}
+
+template <typename T>
+void put(std::vector<T>& v, std::int64_t i, T value) {
+    if (i >= 0 && static_cast<std::size_t>(i) < v.size()) v[static_cast<std::size_t>(i)] = value;
+}
+
+std::string withoutblank(long long n) { return std::to_string(n); }
+
+// The code letters of a facet's Delements= code; blanks when it has none.
+void codeletters(const Analysis& a, std::int16_t facet, char& first, char& second) {
+    const std::string& c = facet >= 0 && static_cast<std::size_t>(facet) < a.arrays.facetdelements.size()
+                               ? a.arrays.facetdelements[static_cast<std::size_t>(facet)]
+                               : std::string();
+    first = c.size() > 0 ? c[0] : ' ';
+    second = c.size() > 1 ? c[1] : ' ';
+}
+
+std::int32_t slotof(Analysis& a, std::int32_t number, std::int16_t facet) {
+    std::int16_t empty = -1;
+    const std::int32_t slot = elementindex(a.arrays, a.settings.keepzero, number, facet, empty);
+    if (empty > 0) a.data.emptyfacet = empty;
+    return slot;
+}
+
+void lookuplabel(Analysis& a, std::int16_t facet, const std::string& text, std::int32_t& elem,
+                 std::int32_t& index) {
+    labellookup(a, facet, text, elem, index);
+    if (index < 0) {
+        elem = -1;
+        index = -1;
+    }
+}
+
+const std::string& fieldof(const Analysis& a, std::int64_t p) {
+    static const std::string none;
+    return p >= 0 && static_cast<std::size_t>(p) < a.spec.fields.size() ? a.spec.fields[static_cast<std::size_t>(p)]
+                                                                         : none;
+}
+
+}  // namespace
+
+void elementrange(Analysis& a, std::int16_t k, std::int16_t facet, std::string& text,
+                  std::int32_t& elem, std::int32_t& index, std::int32_t& count) {
+    DataState& d = a.data;
+    char first, second;
+    codeletters(a, facet, first, second);
+    if (first == 'L') {
+        labellookup(a, facet, text, elem, index);
+        if (index >= 0) return;
+        if (second != 'N') {
+            elem = -1;
+            index = -1;
+            return;
+        }
+    }
+    std::int32_t low = 0, high = 0;
+    std::int16_t notnumber = 0;
+    rangeparse(text, low, high, notnumber);
+    a.run.errornumber = 0;
+    if (notnumber != 0) {
+        if (second == 'L') return lookuplabel(a, facet, text, elem, index);
+        elem = index = first == 'L' ? -1 : -2;
+        return;
+    }
+    if (low == high) {
+        elem = low;
+        index = slotof(a, elem, facet);
+        if (index >= 0) return;
+        if (second == 'L') return lookuplabel(a, facet, text, elem, index);
+        index = -1;
+        return;
+    }
+    if (d.rangeposition != 0) {
+        count = -1;
+        d.rangeposition = -1;
+        a.run.errornumber = 29;
+        return;
+    }
+    const std::int64_t span = std::llabs(static_cast<long long>(high) - low);
+    // A range is held element by element; one that no line could carry the
+    // responses for is refused before anything is made for it.
+    if (span + 1 > kLargestRange) {
+        a.run.errornumber = 77;
+        warnline(a, "Too many elements (" + withoutblank(span) + ") specified in: " + text);
+        return;
+    }
+    d.rangeposition = k;
+    count = static_cast<std::int32_t>(span);
+    d.rangecount = count + 1;
+    const std::int32_t step = high > low ? 1 : -1;
+    d.rangelist.resize(static_cast<std::size_t>(count) + 1);
+    std::int32_t number = high;
+    for (std::int32_t i = count; i >= 0; --i) {
+        d.rangelist[static_cast<std::size_t>(i)] = {number, slotof(a, number, facet)};
+        number -= step;
+    }
+    elem = low;
+    index = d.rangelist[0].second;
+}
+
+std::int32_t numrange(Analysis& a, const std::string& text) {
+    std::int32_t count = 0;
+    const std::size_t h = text.find('-');
+    if (h == std::string::npos || h + 1 >= text.size() || h < 1) return 0;
+    std::int16_t error = 0;
+    const std::int32_t low = posnumber(text.substr(0, h), error);
+    if (error == 0 && low >= 0) {
+        const std::int32_t high = posnumber(text.substr(h + 1), error);
+        if (error == 0 && high >= 0 && high != low) count = high - low;
+    }
+    a.run.errornumber = 0;
+    return count;
+}
+
+void dvalueselement(Analysis& a, std::int16_t p, std::int32_t srcindex, std::int16_t& facet,
+                    std::string& text, std::int32_t& elem, std::int32_t& index, std::int32_t& count) {
+    const ModelArrays& m = a.arrays;
+    elem = a.settings.keepzero;
+    index = 0;
+    std::string v = withoutblank(a.settings.keepzero);
+    if (at(m.dvaluestart, p) < 0) {
+        v = withoutblank(std::abs(static_cast<int>(at(m.elemgroup, srcindex))));
+    } else {
+        const std::string label = at(m.elemlabel, srcindex);
+        if (label.empty()) return;
+        const std::int64_t start = at(m.dvaluestart, p), length = at(m.dvaluelength, p);
+        v = start >= 1 && static_cast<std::size_t>(start) <= label.size()
+                ? label.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(std::max<std::int64_t>(length, 0)))
+                : std::string();
+        const std::size_t b = v.find_first_not_of(' ');
+        v = b == std::string::npos ? std::string() : v.substr(b, v.find_last_not_of(' ') - b + 1);
+    }
+    const std::int16_t k = at(m.entered, p);
+    facet = at(m.activefacet, k);
+    if (p >= 0 && static_cast<std::size_t>(p) < a.spec.fields.size()) a.spec.fields[static_cast<std::size_t>(p)] = v;
+    text = v;
+    elementrange(a, k, facet, v, elem, index, count);
+}
+
+void dataelements(Analysis& a) {
+    ModelArrays& m = a.arrays;
+    DataState& d = a.data;
+    a.run.errornumber = 0;
+    d.rangeposition = 0;
+    d.rangedvalues = 0;
+    const std::int16_t positions = m.datafacets;
+    d.elementcount.assign(static_cast<std::size_t>(std::max<std::int16_t>(positions, 0)) + 1, 0);
+    bool derived = false;
+    for (std::int16_t p = 1; p <= positions; ++p)
+        if (at(m.dvaluesource, p) != 0) derived = true;
+
+    bool dvaluespass = false;
+    std::string t;
+    for (std::int16_t p = 1; p <= positions; ++p) {
+        std::int32_t& n = d.elementcount[static_cast<std::size_t>(p)];
+        std::int32_t elem = -1, index = -1;
+        t = fieldof(a, p);
+        std::replace(t.begin(), t.end(), '_', '-');
+        const std::int16_t k = at(m.entered, p);
+        const std::int16_t f = at(m.activefacet, k);
+        if (at(m.rangeallowed, k) != 0 && k != 0 && f != 0) {
+            if (derived && at(m.dvaluesource, p) != 0) {
+                dvaluespass = true;
+            } else {
+                elementrange(a, k, f, t, elem, index, n);
+                if (a.run.errornumber != 0) return;
+            }
+        } else {
+            elem = 0;
+            index = 0;
+            char first, second;
+            codeletters(a, f, first, second);
+            if ((first == 'N' || second == 'N' || f < 1) && t.find('-') != std::string::npos) {
+                n = numrange(a, t);
+                if (n > 0) {
+                    if (d.rangeposition != 0) {
+                        d.rangeposition = -1;
+                        a.run.errornumber = 29;
+                        return;
+                    }
+                    d.rangeposition = k;
+                    d.rangecount = n + 1;
+                } else {
+                    n = 0;
+                }
+            }
+        }
+        put(m.positionelement, k, elem);
+        put(m.currentelements, k, index);
+    }
+
+    if (dvaluespass) {
+        std::vector<bool> done(static_cast<std::size_t>(positions) + 1, false);
+        bool waiting = true;
+        for (std::int16_t pass = 1; pass <= positions && waiting; ++pass) {
+            waiting = false;
+            for (std::int16_t p = 1; p <= positions; ++p) {
+                const std::int16_t s = at(m.dvaluesource, p);
+                if (s == 0 || done[static_cast<std::size_t>(p)]) continue;
+                if (at(m.dvaluesource, s) != 0 && !(s >= 0 && s <= positions && done[static_cast<std::size_t>(s)])) {
+                    waiting = true;
+                    continue;
+                }
+                done[static_cast<std::size_t>(p)] = true;
+                const std::int16_t ks = at(m.entered, s), tk = at(m.entered, p);
+                if (ks > 0 && at(m.rangeallowed, ks) != 0) {
+                    const std::int32_t e = at(m.currentelements, ks);
+                    if (e >= 0) {
+                        std::int16_t facet = 0;
+                        std::int32_t elem = -1, index = -1, count = 0;
+                        dvalueselement(a, p, e, facet, t, elem, index, count);
+                        if (a.run.errornumber != 0 || a.run.runstate == 2) return;
+                        if (at(m.currentelements, tk) != index) {
+                            put(m.positionelement, tk, elem);
+                            put(m.currentelements, tk, index);
+                        }
+                    } else {
+                        put(m.positionelement, tk, -1);
+                        put(m.currentelements, tk, -1);
+                    }
+                }
+                if (ks <= 0) {
+                    put(m.positionelement, tk, -1);
+                    put(m.currentelements, tk, -4);
+                }
+            }
+        }
+        if (waiting) {
+            a.run.errornumber = 68;
+            return;
+        }
+    }
+
+    if (d.rangeposition > 0 && !a.settings.dvalues.empty()) {
+        for (std::int16_t p = 1; p <= positions; ++p) {
+            const std::int16_t k = at(m.entered, p);
+            if (k > 0 && at(m.rangeallowed, k) != 0 && at(m.dvaluesource, p) != 0 &&
+                at(m.entered, at(m.dvaluesource, p)) == d.rangeposition)
+                d.rangedvalues = 1;
+        }
+    }
+    if (a.run.runstate == 2) return;
+    a.run.errornumber = 0;
+
+    for (std::int16_t p = 1; p <= positions; ++p) {
+        const std::int16_t k = at(m.entered, p);
+        const std::int16_t f = at(m.activefacet, k);
+        if (k == 0 || at(m.rangeallowed, k) == 0 || f == 0) continue;
+        const std::int32_t n = d.elementcount[static_cast<std::size_t>(p)];
+        if (n > 0) {
+            for (std::int32_t i = 0; i <= n && static_cast<std::size_t>(i) < d.rangelist.size(); ++i)
+                if (d.rangelist[static_cast<std::size_t>(i)].second < 0)
+                    addunlisted(a, k, f, d.rangelist[static_cast<std::size_t>(i)].first, "");
+            continue;
+        }
+        const std::int32_t elem = at(m.positionelement, k), index = at(m.currentelements, k);
+        if (index >= 0) continue;
+        if (index == -1) {
+            if (labelsoption(a) == "N") continue;
+            std::int32_t number = elem;
+            std::string text = fieldof(a, p);
+            if (a.settings.delements.find('N') != std::string::npos && number < 0) {
+                const double v = std::nearbyint(leadingnumber(text));
+                if (v >= INT32_MIN && v <= INT32_MAX) number = static_cast<std::int32_t>(v);
+                if (text == std::to_string(number)) text.clear();
+            }
+            if (text.empty()) {
+                addunlisted(a, k, f, number, "");
+            } else {
+                addunlisted(a, k, f, elem, text);
+            }
+            if (a.run.runstate == 2) return;
+            continue;
+        }
+        a.run.errornumber = 231;
+        warnline(a, "  Invalid element identifier: \"" + fieldof(a, p) + "\" at facet location in data:" +
+                        numbertext(p));
+        char first, second;
+        codeletters(a, f, first, second);
+        if (first != 'L' && second != 'L') warnline(a, "  Is this an element label? If so, Delements=LN");
+        return;
+    }
+}
+
+}  // namespace kelvor

@@ -1,0 +1,212 @@
+#include "analysis/data/splitdataline.h"
+
+#include <cmath>
+
+#include "analysis/data/datumerror.h"
+#include "analysis/data/utf8text.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/formutils.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+constexpr std::int32_t kLargestField = 32000;
+constexpr char kKeptBlank = '\x01';   // a blank or comma inside quotes until the split is done
+constexpr char kEmptyQuote = '\x02';  // an empty quoted field of a blank-separated line
+
+bool isquote(char c) { return c == '"' || c == '\''; }
+
+// Quotes: paired quotes keep what they enclose as one field (its separators
+// held as kKeptBlank until the split is done); the quotes themselves become
+// blanks. A quote without its pair is a separator.
+void quotes(std::string& line, bool commas) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (!isquote(line[i])) continue;
+        const std::size_t open = i;
+        const std::size_t close = line.find(line[open], open + 1);
+        line[open] = ' ';
+        if (close == std::string::npos) continue;
+        for (std::size_t j = open + 1; j < close; ++j)
+            if (line[j] == (commas ? ',' : ' ')) line[j] = kKeptBlank;
+        line[close] = ' ';
+        i = close;
+        // "" in a blank-separated line is an empty field, not nothing.
+        if (!commas && close == open + 1) {
+            line.insert(close, 1, kEmptyQuote);
+            ++i;
+        }
+    }
+}
+
+void restore(std::string& field, bool commas) {
+    for (char& c : field)
+        if (c == kKeptBlank) c = commas ? ',' : ' ';
+    if (field.size() == 1 && field[0] == kEmptyQuote) field.clear();
+}
+
+// Stores `text` as field `index`, growing the field array; false (error 67)
+// beyond the largest field.
+bool storefield(Analysis& a, std::int32_t index, const char* text, std::size_t length) {
+    SpecState& s = a.spec;
+    if (index > s.nfields) {
+        if (index > kLargestField) {
+            a.run.errornumber = 67;
+            return false;
+        }
+        s.nfields = index + 10;
+    }
+    if (s.fields.size() <= static_cast<std::size_t>(s.nfields)) s.fields.resize(static_cast<std::size_t>(s.nfields) + 1);
+    s.fields[static_cast<std::size_t>(index)].assign(text, length);
+    s.splitlast = index;
+    return true;
+}
+
+}  // namespace
+
+bool replicationweight(const std::string& text, double& weight) {
+    weight = 0;
+    int decimals = 0;
+    bool point = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            weight = weight * 10 + (c - '0');
+            if (point) ++decimals;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    weight /= std::pow(10.0, decimals);
+    return true;
+}
+
+void splitdataline(Analysis& a) {
+    SpecState& s = a.spec;
+    DataState& d = a.data;
+    std::string& line = s.listline;
+
+    if (s.nfields < 1) s.nfields = 255;
+    if (s.fields.size() <= static_cast<std::size_t>(s.nfields)) s.fields.resize(static_cast<std::size_t>(s.nfields) + 1);
+    const std::size_t used = d.fieldsused < 0 ? s.fields.size() - 1
+                                              : std::min<std::size_t>(static_cast<std::size_t>(d.fieldsused), s.fields.size() - 1);
+    for (std::size_t i = 0; i <= used; ++i) s.fields[i].clear();
+    s.splitlast = 0;
+    d.fieldsused = 0;
+    d.curweight = 1.0f;
+    d.weightinvalid = false;
+
+    const char alt = a.settings.altseparator.empty() ? static_cast<char>(255) : a.settings.altseparator[0];
+    bool hasquote = false, hascomma = false;
+    for (char& c : line) {
+        if (c == '=') c = ',';
+        if (c == ',') hascomma = true;
+        if (isquote(c)) hasquote = true;
+    }
+    char sep = hascomma ? ' ' : ',';
+    for (char& c : line)
+        if (c == alt) c = sep, hascomma = hascomma || sep == ',';
+    if (hascomma) sep = ' ';
+    for (char& c : line)
+        if (c == '\t') c = sep, hascomma = hascomma || sep == ',';
+
+    std::size_t b = line.find_first_not_of(' ');
+    if (b == std::string::npos) return;
+    std::size_t e = line.find_last_not_of(' ');
+    if (b > 0 || e + 1 < line.size()) line = line.substr(b, e - b + 1);
+    if (hasquote) quotes(line, hascomma);
+    if (line.empty()) return;
+    if (line[0] == '*') {
+        storefield(a, 1, "*", 1);
+        d.fieldsused = 1;
+        return;
+    }
+
+    // The fields as pieces (start, length) of the line.
+    std::vector<std::pair<std::size_t, std::size_t>>& pieces = d.pieces;
+    pieces.clear();
+    const char* text = line.data();
+    const std::size_t n = line.size();
+    if (hascomma) {
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= n; ++i) {
+            if (i < n && text[i] != ',') continue;
+            std::size_t x = start, y = i;
+            while (x < y && text[x] == ' ') ++x;
+            while (y > x && text[y - 1] == ' ') --y;
+            pieces.push_back({x, y - x});
+            start = i + 1;
+        }
+    } else {
+        std::size_t i = 0;
+        while (i < n) {
+            while (i < n && text[i] == ' ') ++i;
+            if (i >= n) break;
+            const std::size_t start = i;
+            while (i < n && text[i] != ' ') ++i;
+            pieces.push_back({start, i - start});
+        }
+    }
+    if (pieces.empty()) return;
+
+    std::size_t next = 0;
+    const std::string& replication = a.settings.replication;
+    if (!replication.empty() && line.size() >= replication.size()) {
+        bool same = true;
+        for (std::size_t i = 0; i < replication.size() && same; ++i)
+            same = asciiupper(line[i]) == replication[i];
+        const auto& first = pieces[0];
+        if (same && first.first == 0 && first.second >= replication.size()) {
+            std::string rest = line.substr(replication.size(), first.second - replication.size());
+            restore(rest, hascomma);
+            rest = stripquotes(rest);
+            double weight = 0;
+            // A first field that is no weight stays an ordinary field (an
+            // element label beginning with the replication letter, say).
+            if (!rest.empty() && replicationweight(rest, weight)) {
+                storefield(a, 0, text, first.second);
+                restore(s.fields[0], hascomma);
+                s.splitlast = 0;
+                next = 1;
+                if (!std::isfinite(weight) || weight > kLargestWeight) {
+                    d.weightinvalid = true;  // its responses are counted as invalid
+                } else {
+                    d.curweight = static_cast<float>(weight);
+                }
+                if (d.curweight == 0.0f && !d.weightinvalid && a.settings.query != 0) {
+                    std::string shown = numbertext(d.obscurrent);
+                    std::int16_t& q = a.settings.query;
+                    q = 3;
+                    datumerror(a, q, shown);
+                    if (a.run.errornumber != 0 || a.run.runstate == 2) return;
+                }
+            }
+        }
+    }
+
+    const ModelArrays& m = a.arrays;
+    const bool dvalues = !a.settings.dvalues.empty();
+    std::int32_t k = 1;
+    while (next < pieces.size()) {
+        const std::string* value = nullptr;
+        if (dvalues && k <= m.datafacets && static_cast<std::size_t>(k) < m.dvaluetext.size() &&
+            !m.dvaluetext[static_cast<std::size_t>(k)].empty())
+            value = &m.dvaluetext[static_cast<std::size_t>(k)];
+        if (value != nullptr) {
+            std::string v = *value;
+            if (v.size() >= 2 && v[0] == '$' && (v[1] == 'L' || v[1] == 'l')) v = std::to_string(d.filelines);
+            else if (v.size() >= 2 && v[0] == '$' && (v[1] == 'C' || v[1] == 'c')) v = std::to_string(d.datalines);
+            if (!storefield(a, k, v.data(), v.size())) break;
+        } else {
+            const auto& p = pieces[next++];
+            if (!storefield(a, k, text + p.first, p.second)) break;
+            if (hasquote) restore(s.fields[static_cast<std::size_t>(k)], hascomma);
+        }
+        ++k;
+    }
+    d.fieldsused = s.splitlast;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,28 @@
+#pragma once
+// Elements that the data name and Labels= does not list: each is kept once,
+// sorted for Table 2's ready-made Labels= list, and the first of a run gets
+// the warning "Check (1)?" with the data line as read and as processed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/data/datastate.h"
+
+namespace kelvor {
+
+struct Analysis;
+
+// The first letter of the Labels= value, upper case ("N" lists nothing); a
+// blank when there is no Labels= line.
+std::string labelsoption(const Analysis& a);
+
+// Adds the element of entered position `k` of `facet` (number `elem`, or -1
+// with only a `label`) to the list, once. Gives "Check (1)?" while it is due.
+void addunlisted(Analysis& a, std::int16_t k, std::int16_t facet, std::int32_t elem,
+                 const std::string& label);
+// The warning "Check (1)?" for the element of entered position `k`.
+void labelcheck(Analysis& a, std::int16_t k, std::int32_t elem, const std::string& label);
+// The list ordered by facet, then label, then element number.
+std::vector<UnlistedElement> unlistedsort(const Analysis& a);
+
+}  // namespace kelvor

@@ -1,0 +1,172 @@
+#include "analysis/output/anchorfile.h"
+
+#include <exception>
+
+#include "analysis/data/utf8text.h"
+#include "analysis/output/specoutput.h"
+#include "analysis/report/errorreporter.h"
+#include "analysis/report/files.h"
+#include "analysis/report/labelslisting.h"
+#include "analysis/report/screenwriters.h"
+#include "analysis/report/speclines.h"
+#include "analysis/report/speclisting.h"
+#include "analysis/run/analysis.h"
+#include "analysis/spec/keywordcodes.h"
+#include "analysis/spec/specreader.h"
+#include "common/textutil.h"
+
+namespace kelvor {
+
+namespace {
+
+// Keyword codes the copy acts on.
+constexpr int kModelKeyword = 13;
+constexpr int kLabelsKeyword = 12;
+constexpr int kOutputKeyword = 15;
+constexpr int kRatingScaleKeyword = 18;
+constexpr int kUmeanKeyword = 29;
+constexpr int kAnchorfileKeyword = 36;
+constexpr int kDvaluesKeyword = 45;
+constexpr int kUscaleKeyword = 58;
+constexpr int kEsubtotalsKeyword = 62;
+
+bool stopping(const Analysis& a) { return a.run.runstate == 2; }
+bool ended(const Analysis& a) { return stopping(a) || a.run.errornumber != 0; }
+
+// The keyword code of a specification line, as the reader finds it: the
+// text before the first "=", comma, tab or alternative separator, without
+// its ";" comment; 0 for a line that does not begin with a letter.
+int linekeywordcode(const std::string& line, char altseparator) {
+    std::string text = stripcomment(line);
+    const std::size_t end = text.find_first_of(std::string("=,\t") + altseparator);
+    text = trimblanks(text.substr(0, end));
+    return keywordcode(asciiupper(text)).code;
+}
+
+char alternative(const Analysis& a) {
+    return a.settings.altseparator.empty() ? static_cast<char>(255) : a.settings.altseparator[0];
+}
+
+// Whether the command line's extra specifications set the user units: they
+// win over the specification's own Umean= and Uscale= lines.
+bool unitsfromcommandline(const Analysis& a, char altseparator) {
+    std::string rest = a.spec.extraspecs;
+    std::size_t start = 0;
+    while (start < rest.size()) {
+        std::size_t blank = rest.find(' ', start);
+        if (blank == std::string::npos) blank = rest.size();
+        const int code = linekeywordcode(rest.substr(start, blank - start), altseparator);
+        if (code == kUmeanKeyword || code == kUscaleKeyword) return true;
+        start = blank + 1;
+    }
+    return false;
+}
+
+// The specification copy: every line up to the data lines (when the data
+// follow in the specification), as `copyaction` says. Umean= and Uscale=
+// lines that the command line overrode are commented out. False when it
+// was ended.
+bool copyspecification(Analysis& a, const std::string& settings, bool commandunits) {
+    SpecState& s = a.spec;
+    const std::int64_t datastart = a.data.datastartline;
+    bool modelsblock = false;
+    while (!specinputended(a) && (datastart == 0 || s.linecount < datastart - 1)) {
+        std::string line;
+        nextspecline(a, line);
+        if (ended(a)) return false;
+        if (s.specend != 0 && line.empty()) break;
+        if (!settings.empty()) continue;
+        CopyAction action = copyaction(line, modelsblock, alternative(a));
+        if (action == CopyAction::skip) continue;
+        const int code = linekeywordcode(line, alternative(a));
+        if (commandunits && (code == kUmeanKeyword || code == kUscaleKeyword)) action = CopyAction::comment;
+        specfileline(a, kAnchorFile, action == CopyAction::comment ? ";" + line : line);
+        if (stopping(a)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CopyAction copyaction(const std::string& line, bool& modelsblock, char altseparator) {
+    const std::size_t start = line.find_first_not_of(' ');
+    const char first = start == std::string::npos ? ' ' : asciiupper(line[start]);
+    if (first < 'A' || first > 'Z') {
+        if (first == '*') modelsblock = false;
+        return CopyAction::skip;
+    }
+    const int code = linekeywordcode(line, altseparator);
+    // These lists are written again from the analysis itself.
+    if (code == kDvaluesKeyword || code == kRatingScaleKeyword || code == kModelKeyword ||
+        code == kLabelsKeyword || code == kEsubtotalsKeyword) {
+        if (code == kModelKeyword) modelsblock = true;
+        return CopyAction::skip;
+    }
+    // A model statement whose first term is X.
+    if (first == 'X' && modelsblock) return CopyAction::skip;
+    modelsblock = false;
+    // The new file must neither write its report where this run did nor
+    // overwrite itself when it is analysed.
+    if (code == kOutputKeyword || code == kAnchorfileKeyword) return CopyAction::comment;
+    return CopyAction::copy;
+}
+
+void anchorsout(Analysis& a, const std::string& flag, const std::string& withdata,
+                const std::string& settings) {
+    try {
+        showline(a, "Writing anchor file: " + a.spec.anchorfile);
+        if (stopping(a)) return;
+        if (!outputfileusable(a, kAnchorFile)) return;
+        if (!openspecfile(a, a.spec.specfile) || ended(a)) return;
+
+        const bool commandunits = unitsfromcommandline(a, alternative(a));
+        if (!copyspecification(a, settings, commandunits)) return;
+        if (settings == "C") {
+            specificationlisting(a);
+            if (stopping(a)) return;
+        } else if (settings.empty() && commandunits) {
+            // The values below are in the user units of this run, which came
+            // from the command line: the file must say so before its lists.
+            specfileline(a, kAnchorFile, umeanline(a.settings.umean, a.settings.uscale, a.settings.udecimals));
+            if (stopping(a)) return;
+        }
+
+        modelsout(a);
+        if (stopping(a)) return;
+        scalesout(a, flag);
+        if (stopping(a)) return;
+        labelslisting(a, flag);
+        if (stopping(a)) return;
+
+        if (!a.settings.dvalues.empty()) {
+            for (const std::string& line : dvaluesblock(a.settings.dvalues)) {
+                specfileline(a, kAnchorFile, line);
+                if (stopping(a)) return;
+            }
+        }
+        esubtotalslines(a, 1010);
+        if (stopping(a)) return;
+
+        if (a.spec.datainspec != 0) {
+            if (withdata == "A") {
+                while (!specinputended(a)) {
+                    std::string line;
+                    nextspecline(a, line);
+                    if (ended(a)) return;
+                    if (a.spec.specend != 0 && line.empty()) break;
+                    specfileline(a, kAnchorFile, line);
+                    if (stopping(a)) return;
+                }
+            } else {
+                specfileline(a, kAnchorFile, "Data=");
+                if (stopping(a)) return;
+            }
+        }
+        closeincludes(a);
+        if (a.report.screenmode == 0) closefile(a, kAnchorFile);
+    } catch (const std::exception& x) {
+        internalerror(a, traptext("anchorsout", 0, 0, x.what()));
+    }
+}
+
+}  // namespace kelvor

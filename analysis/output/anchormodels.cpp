@@ -1,0 +1,139 @@
+// The Models= block of the anchor file and the stem of its scale names.
+#include <exception>
+
+#include "analysis/data/utf8text.h"
+#include "analysis/output/anchorfile.h"
+#include "analysis/report/errorreporter.h"
+#include "analysis/report/headingtexts.h"
+#include "analysis/report/speclines.h"
+#include "analysis/run/analysis.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+bool stopping(const Analysis& a) { return a.run.runstate == 2; }
+
+template <typename T>
+T at(const std::vector<T>& v, std::int64_t i, T none = T()) {
+    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : none;
+}
+
+std::string field(const ModelArrays& r, std::int32_t f, std::int32_t m) {
+    if (f < 0 || static_cast<std::size_t>(f) >= r.modelfields.size()) return {};
+    return at(r.modelfields[static_cast<std::size_t>(f)], m);
+}
+
+std::string lefttrimmed(const std::string& text) {
+    const std::size_t start = text.find_first_not_of(' ');
+    return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+// The scale text a statement names: its Rating scale= definition's name, or
+// its scale field when it names none.
+std::string ownscale(const Analysis& a, std::int32_t m) {
+    const ModelArrays& r = a.arrays;
+    const std::int32_t d = at(r.modeldefinition, m, std::int32_t{-1});
+    if (d >= 0 && static_cast<std::size_t>(d) < a.arrays.ratingscales.size())
+        return a.arrays.ratingscales[static_cast<std::size_t>(d)][kScaleName];
+    return field(r, r.scalefield, m);
+}
+
+// The line of instance k of statement m: the terms with each "#" replaced by
+// the instance's element number, the scale of the instance as this file
+// names it, the weight and last fields; then the statement's own scale.
+std::string instanceline(const Analysis& a, std::int32_t m, std::int32_t k,
+                         const std::vector<std::int32_t>& position, const std::string& own) {
+    const ModelArrays& r = a.arrays;
+    std::string line;
+    for (std::int32_t p = 1; p <= r.activepositions; ++p) {
+        std::string term = lefttrimmed(field(r, p, m));
+        if (term.find('#') != std::string::npos) {
+            const std::int64_t entry = static_cast<std::int64_t>(k) * r.activepositions + p;
+            term = std::to_string(elementnumber(r, at(r.instanceterms, entry)));
+        }
+        line += term + ",";
+    }
+    const std::int32_t place = at(position, at(r.instancescale, k, std::int32_t{-1}), std::int32_t{-1});
+    line += place >= 0 ? a.specout.scalenameprefix + std::to_string(place) : own;
+    line += "," + field(r, r.weightfield, m) + "," + field(r, r.lastfield, m);
+    return withouttrailingcommas(line) + " ; " + own;
+}
+
+bool hashmodel(const ModelArrays& r, std::int32_t m) {
+    for (std::int32_t p = 1; p <= r.activepositions; ++p)
+        if (field(r, p, m).find('#') != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string newscalename(const std::vector<std::string>& names) {
+    std::string prefix = "RS";
+    auto taken = [&names](const std::string& p) {
+        for (const std::string& n : names)
+            if (n.compare(0, p.size(), p) == 0) return true;
+        return false;
+    };
+    // Each name can stand in the way of at most one stem per length.
+    while (taken(prefix)) {
+        if (prefix.back() < 'Z')
+            prefix.back() = static_cast<char>(prefix.back() + 1);
+        else
+            prefix += 'A';
+    }
+    return prefix;
+}
+
+void newscalename(Analysis& a) {
+    std::vector<std::string> names;
+    const std::int32_t last = a.arrays.nratingscales;
+    for (std::int32_t d = 0; d <= last && static_cast<std::size_t>(d) < a.arrays.ratingscales.size(); ++d)
+        names.push_back(asciiupper(a.arrays.ratingscales[static_cast<std::size_t>(d)][kScaleName]));
+    a.specout.scalenameprefix = newscalename(names);
+}
+
+void modelsout(Analysis& a) {
+    try {
+        const ModelArrays& r = a.arrays;
+        if (a.specout.scalenameprefix.empty()) newscalename(a);
+
+        // The output position of each scale in use, -1 for the others.
+        std::vector<std::int32_t> position(r.nscales >= 0 ? static_cast<std::size_t>(r.nscales) + 1 : 0, -1);
+        for (std::int32_t i = a.models.scaleinuse; i >= 1; --i) {
+            const std::int32_t s = at(r.scaleorderlist, i, std::int32_t{-1});
+            if (s >= 0 && static_cast<std::size_t>(s) < position.size()) position[static_cast<std::size_t>(s)] = i;
+        }
+
+        auto out = [&a](const std::string& line) {
+            specfileline(a, kAnchorFile, line);
+            return !stopping(a);
+        };
+        if (!out("Models =")) return;
+        for (std::int32_t m = 0; m <= r.nmodels; ++m) {
+            const std::string own = ownscale(a, m);
+            const std::int32_t instance = at(r.modelinstance, m, std::int32_t{-2});
+            if (instance >= 0) {
+                if (!out(instanceline(a, m, instance, position, own))) return;
+            } else if (instance == -1) {
+                for (std::int32_t k = 0; k <= r.ninstances; ++k)
+                    if (at(r.instancemodel, k, std::int32_t{-1}) == m)
+                        if (!out(instanceline(a, m, k, position, own))) return;
+            }
+            // The statement itself still serves elements that its instances
+            // above do not name, and a missing-data statement has none.
+            if (hashmodel(r, m) || at(r.modeltype, m) == -1) {
+                std::string line;
+                for (std::int32_t p = 1; p <= r.activepositions; ++p) line += field(r, p, m) + ",";
+                line += own + "," + field(r, r.weightfield, m) + "," + field(r, r.lastfield, m);
+                if (!out(line)) return;
+            }
+        }
+        out("*");
+    } catch (const std::exception& x) {
+        internalerror(a, traptext("modelsout", 0, 0, x.what()));
+    }
+}
+
+}  // namespace kelvor

@@ -1,0 +1,34 @@
+#pragma once
+// The simulated data file: one data line per usable observation, with the
+// observation's elements, weight and model, and a category drawn at random
+// from the model's probabilities at the current measures.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+struct Analysis;
+
+// Writes the file to file 16 (opened by the caller) or, in screen mode, to
+// the report line; closes file 16 at the end unless in screen mode. `mode`
+// is the "match existing data structure" option, the only structure there is.
+// Draws come from a generator seeded from the time of day.
+void simulfile(Analysis& a, std::int16_t mode);
+// The same with the draws from [0, 1) supplied by `draw`, one per usable
+// observation in store order.
+void simulfile(Analysis& a, std::int16_t mode, const std::function<float()>& draw);
+
+// The category a draw r selects: r less each probability in turn from
+// category 0 on; the first category after which r is no longer above 0, or
+// `top` when none.
+std::int16_t drawncategory(float r, const std::vector<float>& catprob, std::int16_t top);
+
+// A data line: the element numbers of the active positions (an empty field
+// for a position without element), led by the replication character and the
+// weight when the weight is not 1, then the category, " ;" and the datum.
+std::string simulline(const std::vector<std::int32_t>& numbers, const std::vector<bool>& present, float weight,
+                      const std::string& replication, std::int32_t category, std::int16_t datum);
+
+}  // namespace kelvor

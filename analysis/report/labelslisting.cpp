@@ -1,0 +1,123 @@
+#include "analysis/report/labelslisting.h"
+
+#include <cstdlib>
+#include <exception>
+
+#include "analysis/data/subsets.h"
+#include "analysis/report/errorreporter.h"
+#include "analysis/report/headingtexts.h"
+#include "analysis/report/numbertexts.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/report/speclines.h"
+#include "analysis/run/analysis.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+bool stopping(const Analysis& a) { return a.run.runstate == 2; }
+
+template <typename T>
+T at(const std::vector<T>& v, std::int64_t i, T none = T()) {
+    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : none;
+}
+
+// The subset part of an element's line: " ; in subset:" and its numbers when
+// the data form more than one subset and the element lies in one of them.
+std::string subsetpart(Analysis& a, std::int32_t e) {
+    SubsetTable& t = a.estim.subsets;
+    if (t.nsubsets <= 1 || at<std::int16_t>(a.arrays.elemsubsetflag, e) != -1) return {};
+    // A copy: the element keeps its codes in their own order.
+    std::u16string codes = subsetcode(t, a.arrays, e);
+    if (codes.empty()) return {};
+    return " ; in subset:" + subsetlist(codes, t.subsetrenumber);
+}
+
+}  // namespace
+
+void labelslisting(Analysis& a, const std::string& option) {
+    const ModelArrays& m = a.arrays;
+    const Settings& s = a.settings;
+    auto out = [&a](const std::string& line) {
+        specfileline(a, kAnchorFile, withouttrailingcommas(line));
+        return !stopping(a);
+    };
+    try {
+        if (!out(std::string("Labels =") + (a.labels.labelsflag == "N" ? " Nobuild" : ""))) return;
+        for (std::int32_t f = 1; f <= m.nfacets; ++f) {
+            const std::string label = at(m.facetlabel, f);
+            if (label.empty()) continue;
+            std::string line = withoutblank(numbertext(f)) + "," + label + "," +
+                               (option == "A" ? std::string("A") : at(m.facetcodes, f));
+            const std::int32_t priority = at(m.facetpriority, f, std::int32_t{1});
+            if (priority != 1) line += "," + numbertext(priority);
+            if (!out(line)) return;
+
+            const std::string null = at(m.nulllabel, f);
+            if (!null.empty() && null != withoutblank(numbertext(s.keepzero)))
+                if (!out(numbertext(s.keepzero) + "=" + null + " ; Null element")) return;
+
+            for (std::int32_t e = at(m.facetlow, f); e <= at(m.facethigh, f); ++e) {
+                if (e < 1 || static_cast<std::size_t>(e) >= m.elemmeasure.size()) break;
+                const float value = s.uscale * m.elemmeasure[static_cast<std::size_t>(e)] + s.umean;
+                line = numbertext(elementnumber(m, e)) + "=" + at(m.elemlabel, e) + "," + plainnumber(value);
+                const std::int16_t group = at(m.elemgroup, e);
+                if (group != 0) line += "," + std::to_string(std::abs(static_cast<int>(group)));
+                line += subsetpart(a, e);
+                if (!out(line)) return;
+            }
+            if (!out("*")) return;
+        }
+    } catch (const std::exception& x) {
+        internalerror(a, traptext("labelslisting", 0, 0, x.what()));
+    }
+}
+
+std::string subsetlist(std::u16string& codes, const std::vector<std::int32_t>& renumber) {
+    auto number = [&renumber](char16_t code) { return at(renumber, subsetdecode(code)); };
+    if (codes.empty()) return {};
+    if (codes.size() == 1) return numbertext(number(codes[0]));
+    // From the last place to the first, the largest of the places not yet
+    // done moves into the current place: ascending order.
+    for (std::size_t place = codes.size(); place-- > 0;) {
+        std::size_t largest = place;
+        for (std::size_t j = 0; j < place; ++j)
+            if (number(codes[j]) > number(codes[largest])) largest = j;
+        std::swap(codes[place], codes[largest]);
+    }
+    std::string text;
+    for (char16_t code : codes) text += numbertext(number(code));
+    return text;
+}
+
+void esubtotalslines(Analysis& a, std::int32_t destination) {
+    if (a.labels.esubtotalsflag.empty()) return;
+    const ModelArrays& m = a.arrays;
+    auto out = [&a, destination](const std::string& line) {
+        try {
+            if (destination == 1010)
+                specfileline(a, kAnchorFile, line);
+            else
+                reportline(a, line);
+        } catch (const std::exception& x) {
+            // The block goes on with its next line.
+            internalerror(a, traptext("esubtotalslines", 0, 0, x.what()));
+        }
+        return !stopping(a);
+    };
+    if (!out("Esubtotals for target facet by reference facet= ")) return;
+    for (std::int32_t t = 1; t <= m.nfacets; ++t) {
+        if (static_cast<std::size_t>(t) >= m.esubtotals.size()) break;
+        const std::vector<std::int16_t>& row = m.esubtotals[static_cast<std::size_t>(t)];
+        if (row.empty() || row[0] == 0) continue;
+        std::string line = withoutblank(numbertext(row[0])) + " =";
+        for (std::int32_t i = 1; i <= m.nfacets && static_cast<std::size_t>(i) < row.size(); ++i)
+            if (row[static_cast<std::size_t>(i)] != 0) line += numbertext(row[static_cast<std::size_t>(i)]) + ", ";
+        line.erase(line.size() - 2);
+        if (!out(line)) return;
+    }
+    out("*");
+}
+
+}  // namespace kelvor

@@ -1,0 +1,276 @@
+#include "analysis/report/speclisting.h"
+
+#include <exception>
+
+#include "analysis/report/errorreporter.h"
+#include "analysis/report/files.h"
+#include "analysis/report/labelslisting.h"
+#include "analysis/report/numbertexts.h"
+#include "analysis/report/speclines.h"
+#include "analysis/run/analysis.h"
+#include "analysis/spec/quotecodes.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+bool stopping(const Analysis& a) { return a.run.runstate == 2; }
+
+template <typename T>
+T at(const std::vector<T>& v, std::int64_t i, T none = T()) {
+    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : none;
+}
+
+// The keyword text followed by the items, each ending in ",", less the last
+// comma; with no items, the keyword text without its trailing blank (never
+// its "=", so that the line still reads as a specification).
+std::string itemline(const std::string& keyword, const std::string& items) {
+    std::string line = keyword + items;
+    if (!line.empty() && (line.back() == ',' || line.back() == ' ')) line.pop_back();
+    return line;
+}
+
+std::string yesno(bool yes) { return yes ? "Yes" : "No"; }
+
+// The entries of a value whose entries end with `mark`.
+std::vector<std::string> entries(const std::string& value, char mark) {
+    std::vector<std::string> list;
+    std::size_t start = 0;
+    while (start < value.size()) {
+        std::size_t end = value.find(mark, start);
+        if (end == std::string::npos) end = value.size();
+        list.push_back(value.substr(start, end - start));
+        start = end + 1;
+    }
+    return list;
+}
+
+// The lines of the listing, in order; each ends the listing when the run stops.
+class Listing {
+public:
+    explicit Listing(Analysis& a) : a_(a) {}
+    bool line(const std::string& text) {
+        specfileline(a_, kAnchorFile, text);
+        return !stopping(a_);
+    }
+    bool lines(const std::vector<std::string>& texts) {
+        for (const std::string& t : texts)
+            if (!line(t)) return false;
+        return true;
+    }
+
+private:
+    Analysis& a_;
+};
+
+bool headlines(Analysis& a, Listing& out) {
+    const ModelArrays& m = a.arrays;
+    if (!out.line("; Specifications for " + a.spec.specfile)) return false;
+    if (!out.line("Title for each results table = " + a.settings.title)) return false;
+    commentlines(a, a.spec.commentlist);  // Table 1's comments go to the report
+    if (stopping(a)) return false;
+    return out.line("Facets in data =" + numbertext(m.nfacets) + "," + numbertext(m.datafacets) +
+                    " ; label facets, data facets");
+}
+
+bool lines5to20(Analysis& a, Listing& out) {
+    const Settings& s = a.settings;
+    const ModelArrays& m = a.arrays;
+    const SpecState& sp = a.spec;
+    if (!out.line("Anchor output file = " + sp.anchorfile)) return false;
+    if (!out.line("Arrangement by Number/Alpha/Measure/Fit/PBS (Asc./Desc.) = " + s.arrange)) return false;
+    if (!out.line("ASCII output table display format = " + s.ascii)) return false;
+    if (!out.line(std::string("Barcharts output = ") +
+                  (s.barchart == 0 ? "No" : s.barchart == 1 ? "Yes" : "All")))
+        return false;
+    if (!out.line("Batch processing = " + a.run.batch)) return false;
+    if (!out.line("Beep sound = " + yesno(!s.beep.empty()))) return false;
+    std::string bias = "omit ; suppress bias estimation";
+    if (s.biasdirection == -1) bias = "minus ; difficulty, severity: lower score = positive logit";
+    if (s.biasdirection == 1) bias = "plus ; ability, leniency, easiness: higher score = positive logit";
+    if (!out.line("Bias (direction: difficulty/ability/omit) = " + bias)) return false;
+    if (!out.line("Box show around Tables = " + s.boxshow)) return false;
+
+    std::string items;
+    for (std::int32_t f = 1; f <= m.nfacets; ++f) {
+        const std::int16_t code = at(m.noncenter, f);
+        if (code == 0) items += numbertext(f) + ",";
+        if (code == 1) items += numbertext(f) + "Z,";
+    }
+    if (!out.line(itemline("Center elements in facet = ", items))) return false;
+    if (!out.line("Convergence (criteria to end iteration: score residual + change + category residual + change) = " +
+                  numbertext(s.convergescore) + "," + numbertext(s.convergelogit) + "," +
+                  numbertext(s.convergescore3) + "," + numbertext(s.convergelogit4)))
+        return false;
+    if (!out.line("CSV output format = " + separatorname(s.csvalues))) return false;
+    if (sp.datainspec != 0) {
+        // A comment, so that reading the file back looks for no data file.
+        const std::string where = sp.specfile.empty() ? "(in specification file)" : "(" + sp.specfile + ")";
+        if (!out.line("; Data file name = " + where)) return false;
+    } else if (!out.line("Data file name = " + sp.datafiles)) {
+        return false;
+    }
+    if (!out.line("Delements element identifiers in data = " + s.delements)) return false;
+    if (!out.lines(dvaluesblock(s.dvalues))) return false;
+    items.clear();
+    for (std::int32_t p = 1; p <= m.datafacets; ++p) items += numbertext(at(m.positionfacet, p)) + ",";
+    if (!out.line(itemline("Entry order of facets in data = ", items))) return false;
+    esubtotalslines(a, 1010);
+    return !stopping(a);
+}
+
+bool lines21to40(Analysis& a, Listing& out) {
+    const Settings& s = a.settings;
+    const ModelArrays& m = a.arrays;
+    if (!out.line(s.fairscore == "M" ? "Fair-average score based on = Mean ; average measure of elements in facet"
+                                     : "Fair-average score based on = Zero ; local origin of the measures of the "
+                                       "elements in the facet"))
+        return false;
+    if (!out.lines(glabelblock(s.glabel))) return false;
+    if (!out.line("Graph plotting output file name = " + a.spec.graphfile)) return false;
+    if (!out.line("Hardware maximum exponent =" + numbertext(s.hardware))) return false;
+    if (!out.line("Heading lines in output data files = " + yesno(s.hlines == "Y"))) return false;
+    std::string raters = numbertext(at(s.interrater, 0));
+    for (std::size_t j = 1; j < s.interrater.size(); ++j) raters += "," + numbertext(s.interrater[j]);
+    if (s.interrater.size() > 1) raters += " ; matching facets";
+    if (!out.line("Inter-rater agreement coefficients reported for facet =" + raters)) return false;
+    if (!out.line("Iterations (maximum before reporting) = " +
+                  (s.iterations > 0 ? numbertext(s.iterations) : std::string(" 0 ; unlimited"))))
+        return false;
+    if (!out.line("Juxtapose (column headings after every this many lines) =" +
+                  (s.juxtapose > 0 ? numbertext(s.juxtapose) : std::string(" 0 ; only at top of table"))))
+        return false;
+    if (!out.line("Keep as Null element in facet =" + numbertext(s.keepzero))) return false;
+    if (!out.line("Left-hand placement of element labels in Table 7 = " + yesno(s.lefthand != 0))) return false;
+    if (!out.line("Missing data codes = " + s.missing)) return false;
+
+    std::string negative, noncentered, positive;
+    bool centredz = false;
+    for (std::int32_t f = 1; f <= m.nfacets; ++f) {
+        const std::int16_t orientation = at(m.positive, f);
+        if (orientation != -1) negative += numbertext(f) + ",";
+        if (orientation != 0) positive += numbertext(f) + ",";
+        const std::int16_t code = at(m.noncenter, f);
+        if (code == -1) noncentered += numbertext(f) + ",";
+        if (code == 1) centredz = true;
+    }
+    if (!out.line(itemline("Negatively-oriented facets = ", negative))) return false;
+    if (!out.line("Newton-Raphson step size =" +
+                  (a.run.newton != 0 ? numbertext(a.run.newton) : std::string(" 0 ; use iterative curve-fitting"))))
+        return false;
+    // With a "Z" facet the Center line says everything about centring.
+    if (!centredz && !out.line(itemline("Non-center (float) elements in facets = ", noncentered))) return false;
+    if (!out.line("Omit unobserved elements = " + s.omitunobserved)) return false;
+    if (!out.line("Output report and table file = " + a.spec.outputfile)) return false;
+    if (!out.line(itemline("Positively-oriented facets =", positive))) return false;
+    std::string pbs = "No";
+    if (s.ptbiserial == "Y") pbs = "Yes";
+    if (s.ptbiserial == "I") pbs = "Include";
+    if (s.ptbiserial == "M") pbs = "Measure";
+    if (!out.line("Pt-biserial = " + pbs)) return false;
+    if (!out.line("QM quote marks around labels = " + quotename(s.qm))) return false;
+    return out.line("Query to monitor matching of data to models = " + yesno(s.query != 0));
+}
+
+bool lines41to61(Analysis& a, Listing& out) {
+    const Settings& s = a.settings;
+    const SpecState& sp = a.spec;
+    if (!out.line("Residual/Response output file = " + sp.residualfile)) return false;
+    if (!out.line(std::string("Reversed sum = ") + (s.reversedsum != 0 ? "Y" : "N"))) return false;
+    if (!out.line("Score output files name = " + sp.scorefile)) return false;
+    if (!out.line("Simulated data output file = " + sp.simulatedfile)) return false;
+    if (!out.line(s.standarderror != 0 ? "Standard error is Model/Real) = Real ; enlarged by mean square infit"
+                                       : "Standard error is Model/Real) = Model ; assumes data fits the model"))
+        return false;
+    if (!out.line(std::string("Subset detection = ") +
+                  (s.subsetmode == 1 ? "Yes" : s.subsetmode == 2 ? "Report" : "No")))
+        return false;
+    if (!out.line("T3onscreen show only one line on screen iteration report = " + s.t3onscreen)) return false;
+    if (!out.line("T4MAX maximum number of unexpected observations reported in Table 4 =" + numbertext(s.t4max)))
+        return false;
+    if (!out.line("T7LGS show Table 7 list-groups-summary = " + s.t7lgs)) return false;
+    if (!out.line("T8NBC show Table 8 numbers-barcharts-curves = " + s.t8nbc)) return false;
+    if (!out.line("Tables are displayed after main analysis = " + s.tables)) return false;
+    if (!out.line(s.totalscore != 0 ? "Totalscore for elements = Yes ; includes observations in extreme scores"
+                                    : "Totalscore for elements = No ; excludes observations in extreme scores"))
+        return false;
+    if (!out.line(umeanline(s.umean, s.uscale, s.udecimals))) return false;
+    if (!out.line("Unexpected observations reported in Table 4 if standardized residuals not less than) =" +
+                  numbertext(s.unexpected)))
+        return false;
+    if (!out.line("Usort sort order of unexpected responses = " + s.usort)) return false;
+    if (!out.line("Vertical ruler columns in Table 6 = " + s.vertical)) return false;
+    if (!out.line("Whexact exact Wilson-Hilferty fit standardization = " + s.whexact)) return false;
+    if (!out.line("Write iteration details in results output file = " + yesno(s.writeiteration != 0))) return false;
+    if (!out.line("Xtreme scores adjusted by =" + numbertext(s.xtreme) + "," + numbertext(s.xtremebias) +
+                  "  ; during main estimation, during bias estimation"))
+        return false;
+    if (!out.line("Yardstick: dimensions in Table 6 rulers = " + s.yardstick + " ; columns, lines, low, high, extreme"))
+        return false;
+    return out.line("Zscore minimum for reported bias terms not less than = " + plainnumber(s.zscoresize) + "," +
+                    numbertext(s.zscoresig) + " ; bias size, t-score");
+}
+
+}  // namespace
+
+std::string umeanline(float umean, float uscale, std::int16_t udecimals) {
+    return "Umean (user mean - scale - decimal places)= " + numbertext(umean) + "," + numbertext(uscale) + "," +
+           numbertext(udecimals) + " ; Umean, Uscale, Udecimals";
+}
+
+void specificationlisting(Analysis& a) {
+    try {
+        Listing out(a);
+        if (!headlines(a, out)) return;
+        if (!lines5to20(a, out)) return;
+        if (!lines21to40(a, out)) return;
+        lines41to61(a, out);
+    } catch (const std::exception& x) {
+        internalerror(a, traptext("specificationlisting", 0, 0, x.what()));
+    }
+}
+
+std::vector<std::string> dvaluesblock(const std::string& dvalues) {
+    const std::string keyword = "Dvalues for data facet = ";
+    const std::vector<std::string> list = entries(dvalues, '\x01');
+    if (list.empty()) return {keyword};
+    if (list.size() == 1 && dvalues.back() == '\x01') return {keyword + list[0] + " ; values for data facets"};
+    std::vector<std::string> lines{keyword + " ; values for data facets"};
+    lines.insert(lines.end(), list.begin(), list.end());
+    lines.push_back("*");
+    return lines;
+}
+
+std::vector<std::string> glabelblock(const std::string& glabel) {
+    const std::string keyword = "Glabel group labels = ";
+    // One record: code 1, facet, code 2, group, code 3, label, code 4.
+    auto recordline = [](const std::string& r, std::string& line) {
+        const std::size_t one = r.find('\x01'), two = r.find('\x02'), three = r.find('\x03'), four = r.find('\x04');
+        if (one == std::string::npos || two == std::string::npos || three == std::string::npos ||
+            four == std::string::npos || !(one < two && two < three && three < four))
+            return false;
+        line = r.substr(one + 1, two - one - 1) + ", " + r.substr(two + 1, three - two - 1) + ", " +
+               r.substr(three + 1, four - three - 1);
+        return true;
+    };
+    const std::size_t firstend = glabel.find('\x04');
+    if (firstend == std::string::npos) return {keyword};
+    if (firstend + 1 == glabel.size()) {
+        std::string line;
+        return {recordline(glabel, line) ? keyword + line : keyword};
+    }
+    std::vector<std::string> lines{keyword};
+    std::size_t start = 0;
+    while (start < glabel.size()) {
+        std::size_t end = glabel.find('\x04', start);
+        if (end == std::string::npos) end = glabel.size() - 1;
+        std::string line;
+        if (recordline(glabel.substr(start, end - start + 1), line)) lines.push_back(line);
+        start = end + 1;
+    }
+    lines.push_back("*");
+    return lines;
+}
+
+}  // namespace kelvor

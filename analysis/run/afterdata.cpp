@@ -1,0 +1,175 @@
+// Between the data and the estimation: Table 2's data summary with the line
+// where each reason for setting responses aside first happened, the
+// ready-made Labels= list of the elements missing from Labels=, error 35 for
+// a run without usable data, and the per-scale set-up.
+#include "analysis/run/afterdata.h"
+
+#include <algorithm>
+
+#include "analysis/data/unlisted.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/datafiles.h"
+#include "analysis/spec/scaletables.h"
+#include "analysis/spec/specerrors.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+bool stopped(const Analysis& a) { return a.run.runstate == 2; }
+
+void showandreport(Analysis& a, const std::string& line) {
+    showline(a, line);
+    reportline(a, line);
+}
+
+std::string trimmednumber(float v) {
+    std::string t = numbertext(v);
+    if (!t.empty() && t[0] == ' ') t.erase(0, 1);
+    return t;
+}
+
+std::string firstline(const DataCounter& c) { return " first at or near line" + numbertext(c.firstline); }
+
+std::string modelline(const Analysis& a, std::int32_t m) {
+    const ModelArrays& r = a.arrays;
+    std::string t;
+    for (std::int16_t f = 1; f <= r.scalefield && static_cast<std::size_t>(f) < r.modelfields.size(); ++f) {
+        const auto& column = r.modelfields[static_cast<std::size_t>(f)];
+        if (f > 1) t += ",";
+        if (static_cast<std::size_t>(m) < column.size()) t += column[static_cast<std::size_t>(m)];
+    }
+    const std::int16_t type = static_cast<std::size_t>(m) < r.modeltype.size() ? r.modeltype[static_cast<std::size_t>(m)] : 0;
+    if (type != -1 && static_cast<std::size_t>(m) < r.modelweight.size())
+        t += "," + trimmednumber(r.modelweight[static_cast<std::size_t>(m)]);
+    const std::int32_t count = a.models.modelcount[static_cast<std::size_t>(m)];
+    std::string line = "Responses matched to model: " + t + " =" + numbertext(count);
+    if (type == -1) line += "  ; treated as missing";
+    return line;
+}
+
+}  // namespace
+
+void datasummary(Analysis& a) {
+    const ModelArrays& r = a.arrays;
+    const DataState& d = a.data;
+    const std::vector<std::int32_t>& counts = a.models.modelcount;
+    showandreport(a, "Total data lines =" + numbertext(d.datalines));
+    for (std::int32_t m = 0; m <= r.nmodels && static_cast<std::size_t>(m) < counts.size(); ++m) {
+        if (counts[static_cast<std::size_t>(m)] <= 0) continue;
+        const std::string line = modelline(a, m);
+        if (r.nmodels <= 11 || m < 10) {
+            showandreport(a, line);
+        } else {
+            if (m == 10) showline(a, " See Output Table 2 for further" + numbertext(r.nmodels - 9) + " models");
+            reportline(a, line);
+        }
+    }
+    showandreport(a, "    Total non-blank responses found =" + numbertext(d.obscurrent));
+    if (d.unlisted.count != 0) {
+        showandreport(a, "Responses with elements not specified in Labels= are ignored =" +
+                             numbertext(d.unlisted.count) + firstline(d.unlisted));
+        if (d.emptyfacet > 0) warnline(a, "Warning (10)!: No elements specified for facet" + numbertext(d.emptyfacet));
+    }
+    if (d.unmatched.count != 0)
+        showandreport(a, " Responses not matched to any model are ignored =" + numbertext(d.unmatched.count) +
+                             firstline(d.unmatched));
+    struct Reason {
+        const char* text;
+        const DataCounter* counter;
+    };
+    const Reason reasons[] = {
+        {"              Number of blank lines =", &d.blanklines},
+        {"Number of missing-code observations =", &d.missingcodes},
+        {"Number of missing-null observations =", &d.missingnulls},
+        {"Number of lines with R0 or less replications=", &d.zeroweights},
+        {"Number of invalid observations treated as missing =", &d.invalids},
+        {"Number of negative observations treated as missing =", &d.negatives},
+        {"Number of observations matching invalid models treated as missing =", &d.invalidmodels},
+    };
+    for (const Reason& reason : reasons) {
+        if (reason.counter->count == 0) continue;
+        std::string line = reason.text + numbertext(reason.counter->count);
+        if (reason.counter == &d.missingcodes) line += " (" + a.settings.missing + ")";
+        showandreport(a, line + firstline(*reason.counter));
+    }
+    if (stopped(a)) return;
+    showandreport(a, "Valid responses used for estimation =" + numbertext(a.store.obscount));
+}
+
+void unlistedlisting(Analysis& a) {
+    const ModelArrays& r = a.arrays;
+    DataState& d = a.data;
+    if (labelsoption(a) == "N" || d.unlistedlist.empty()) return;
+    showline(a, " See Output Table 2 for list of" + numbertext(static_cast<long long>(d.unlistedlist.size())) +
+                    " elements not specified in Labels=");
+    reportline(a, "");
+    reportline(a, "List of elements not specified in Labels=. Please copy and paste into your specification file, where needed");
+    const std::vector<UnlistedElement> list = unlistedsort(a);
+    reportline(a, "Labels=");
+    const std::int32_t keepzero = a.settings.keepzero;
+    std::int32_t facet = -1;
+    std::int64_t highest = 0;
+    for (const UnlistedElement& e : list) {
+        if (e.facet != facet) {
+            if (facet != -1) reportline(a, " *");
+            facet = e.facet;
+            auto text = [&](const std::vector<std::string>& v) {
+                return facet >= 0 && static_cast<std::size_t>(facet) < v.size() ? v[static_cast<std::size_t>(facet)] : std::string();
+            };
+            std::string head = std::to_string(facet) + ", " + text(r.facetlabel) + ", " + text(r.facetcodes);
+            const std::int32_t priority = static_cast<std::size_t>(facet) < r.facetpriority.size() ? r.facetpriority[static_cast<std::size_t>(facet)] : 1;
+            if (priority != 1) head += "," + std::to_string(priority) + " ";
+            reportline(a, head + "; facet" + numbertext(facet));
+            const std::int32_t top = static_cast<std::size_t>(facet) < r.facetmaxnumber.size() ? r.facetmaxnumber[static_cast<std::size_t>(facet)] : 0;
+            highest = top < 1 ? 0 : top;
+        }
+        std::int64_t number = e.element;
+        if (number > highest) highest = number;
+        if (number < 0) {
+            number = highest + 1;
+            if (number == keepzero) ++number;
+            highest = number;
+        }
+        std::string line = std::to_string(number) + " = " + e.label;
+        if (number == keepzero) line += " ; this element number is ignored, because Null=" + std::to_string(keepzero);
+        reportline(a, line);
+    }
+    reportline(a, " *");
+    d.unlistedlist.clear();
+}
+
+Flow afterdata(Analysis& a) {
+    ModelArrays& r = a.arrays;
+    datasummary(a);
+    if (stopped(a)) return Flow::exit;
+    unlistedlisting(a);
+    if (stopped(a)) return Flow::exit;
+    if (a.store.obscount == 0) {
+        a.spec.linecount = 0;
+        a.spec.specline.clear();
+        a.run.errornumber = 35;
+        std::string place = "Data line in " + a.report.datafilename;
+        specerrors(a, place, r.nfacets, r.datafacets, 255, 0, "");
+        return stopped(a) ? Flow::exit : Flow::halt;
+    }
+    a.data.eleminstance.clear();
+    a.data.eleminstance.shrink_to_fit();
+    r.positionelement.assign(r.positionelement.size(), 0);
+    scaletables(a);
+    if (stopped(a)) return Flow::exit;
+    for (std::int16_t f = 1; f <= r.nfacets && static_cast<std::size_t>(f) < r.facetmaxnumber.size(); ++f) {
+        const std::int32_t top = r.facetmaxnumber[static_cast<std::size_t>(f)];
+        if (top > 0 && static_cast<std::size_t>(f) < r.numberwidth.size())
+            r.numberwidth[static_cast<std::size_t>(f)] = static_cast<std::int16_t>(std::to_string(top).size());
+    }
+    if (a.run.fastforward != 0) return Flow::halt;
+    // The point-biserial correlations (Pt-biserial= Y or I) come here.
+    const std::string& tables = a.settings.tables;
+    a.report.reporton = tables.size() > 2 && tables[2] == '0' ? a.report.reportdefault : "Y";
+    return Flow::go;
+}
+
+}  // namespace kelvor

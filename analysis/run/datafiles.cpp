@@ -1,0 +1,256 @@
+// Work files and data files: the scale instances of the model statements that
+// do not depend on the data, the heading of Table 2, the Query= listing, the
+// observation store, and each data file of Data= found, converted when it is
+// a spreadsheet or statistics-package file, opened and read.
+#include "analysis/run/datafiles.h"
+
+#include <algorithm>
+
+#include "analysis/data/dataconvert.h"
+#include "analysis/data/datumerror.h"
+#include "analysis/data/delements.h"
+#include "analysis/data/obsstore.h"
+#include "analysis/data/unlisted.h"
+#include "analysis/data/utf8text.h"
+#include "analysis/report/filerequests.h"
+#include "analysis/report/progressline.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/datastore.h"
+#include "analysis/run/formutils.h"
+#include "analysis/run/keypoll.h"
+#include "analysis/spec/specerrors.h"
+#include "analysis/spec/specreader.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+bool stopped(const Analysis& a) { return a.run.runstate == 2; }
+
+bool endswith(const std::string& t, const std::string& tail) {
+    return t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string trimmed(const std::string& t) {
+    const std::size_t b = t.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return t.substr(b, t.find_last_not_of(' ') - b + 1);
+}
+
+bool hashmodel(const ModelArrays& r, std::int32_t m) {
+    for (std::int16_t p = 1; p <= r.activepositions && static_cast<std::size_t>(p) < r.modelfields.size(); ++p) {
+        const auto& column = r.modelfields[static_cast<std::size_t>(p)];
+        if (static_cast<std::size_t>(m) < column.size() && column[static_cast<std::size_t>(m)].find('#') != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The model statement as Table 2 and the Query= listing show it: fields 1 to
+// the scale field joined by ",".
+std::string modeltext(const ModelArrays& r, std::int32_t m) {
+    std::string t;
+    for (std::int16_t f = 1; f <= r.scalefield && static_cast<std::size_t>(f) < r.modelfields.size(); ++f) {
+        const auto& column = r.modelfields[static_cast<std::size_t>(f)];
+        if (f > 1) t += ",";
+        if (static_cast<std::size_t>(m) < column.size()) t += column[static_cast<std::size_t>(m)];
+    }
+    return t;
+}
+
+// The working tables of the data phase, fresh for the run.
+void datatables(Analysis& a) {
+    ModelArrays& r = a.arrays;
+    DataState& d = a.data;
+    d.eleminstance.assign(static_cast<std::size_t>(std::max(r.elemslots, 0)) + 1, -2);
+    const auto models = static_cast<std::size_t>(std::max(r.nmodels, -1) + 2);
+    if (a.models.modelcount.size() < models) a.models.modelcount.resize(models, 0);
+    d.fieldsused = -1;
+    const auto positions = static_cast<std::size_t>(std::max<std::int16_t>(r.datafacets, 0)) + 1;
+    for (auto* v : {&r.currentelements, &r.positionelement, &r.rangeallowed})
+        if (v->size() < positions) v->resize(positions, 0);
+}
+
+// Scale instances of the model statements without "#" terms.
+Flow scalesetup(Analysis& a) {
+    ModelArrays& r = a.arrays;
+    showline(a, "Opening work files");
+    if (stopped(a)) return Flow::exit;
+    progressstart(a);
+    for (std::int32_t m = 0; m <= r.nmodels; ++m) {
+        keypoll(a);
+        progresstick(a, 0);
+        if (stopped(a)) return Flow::exit;
+        if (hashmodel(r, m)) continue;
+        const std::int16_t type = static_cast<std::size_t>(m) < r.modeltype.size() ? r.modeltype[static_cast<std::size_t>(m)] : 0;
+        if (type != -1) scaleinstancesetup(a, m, type, false);
+        if (stopped(a)) return Flow::exit;
+    }
+    progressend(a);
+    errorcheck(a);
+    if (stopped(a)) return Flow::exit;
+    return a.run.errornumber != 0 ? Flow::halt : Flow::go;
+}
+
+// One data file by its kind: package files through the converter first.
+// Returns false, with the run to halt, when it cannot be had.
+bool datafilekind(Analysis& a, std::string& name) {
+    const std::string lower = asciilower(name);
+    struct Kind {
+        const char* ending;
+        const char* package;
+        const char* pattern;
+    };
+    static const Kind kinds[] = {
+        {".dta", "STATA", "*.dta"},
+        {".sav", "SPSS", "*.sav"},
+        {".sas7bdat", "SAS", "*.sas7bdat"},
+        {".rda", "R", "*.rda;*.rdata"},
+        {".rdata", "R", "*.rda;*.rdata"},
+    };
+    bool converted = false;
+    if (endswith(lower, ".xls") || endswith(lower, ".xlsx") || lower.find(".xls(") != std::string::npos ||
+        lower.find(".xlsx(") != std::string::npos) {
+        excelconvert(a, name);
+        converted = true;
+    } else {
+        for (const Kind& k : kinds)
+            if (endswith(lower, k.ending)) {
+                dataconvert(a, name, k.package, k.pattern, 0);
+                converted = true;
+                break;
+            }
+    }
+    if (!converted || stopped(a) || a.run.errornumber == 0) return true;
+    a.host.addEditMenu(a.data.convertfile, "Data", "bottom");
+    if (a.run.errornumber == 58) {
+        std::string place = "Data line in " + a.report.datafilename;
+        specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, a.spec.specline);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string nextdatafile(Analysis& a) {
+    DataState& d = a.data;
+    std::string name;
+    while (name.empty() && !d.pendingfiles.empty()) {
+        const std::size_t plus = d.pendingfiles.find('+');
+        if (plus == std::string::npos || a.spec.datainspec != 0) {
+            name = d.pendingfiles;
+            d.pendingfiles.clear();
+        } else {
+            name = trimmed(d.pendingfiles.substr(0, plus));
+            d.pendingfiles = d.pendingfiles.substr(plus + 1);
+        }
+        name = stripquotes(name);
+    }
+    return name;
+}
+
+Flow refusedataline(Analysis& a, const std::string& rangecounttext) {
+    std::string place = "Data line in ";
+    if (a.spec.datainspec != 0) {
+        const SpecState& s = a.spec;
+        const std::string& reading = s.includedepth > 0 && static_cast<std::size_t>(s.includedepth) < s.includepaths.size()
+                                         ? s.includepaths[static_cast<std::size_t>(s.includedepth)]
+                                         : s.specfile;
+        place += "(" + reading + ")";
+    } else {
+        place += a.report.datafilename;
+    }
+    specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline,
+               rangecounttext);
+    return stopped(a) ? Flow::exit : Flow::halt;
+}
+
+Flow workfilesphase(Analysis& a) {
+    ModelArrays& r = a.arrays;
+    datatables(a);
+    if (!a.data.delementsdone) delementsparse(a);
+    if (stopped(a)) return Flow::exit;
+    if (Flow f = scalesetup(a); f != Flow::go) return f;
+    a.spec.collectcomments = false;
+
+    const std::string& tables = a.settings.tables;
+    a.report.reporton = tables.size() > 1 && tables[1] == '0' ? a.report.reportdefault : "Y";
+    a.report.tablehead = "Table 2. Data Summary Report";
+    tableheading(a);
+    if (stopped(a)) return Flow::exit;
+
+    std::int16_t& query = a.settings.query;
+    if (query != 0) {
+        if (a.run.batch == "Y" || !a.host.interactive()) {
+            query = 0;
+        } else {
+            query = 1;
+            std::string text;
+            datumerror(a, query, text);
+            for (std::int32_t m = 0; m <= r.nmodels; ++m)
+                showline(a, numbertext(m + 1) + ": " + modeltext(r, m) + " ; active model statement for Query=Yes");
+            if (stopped(a)) return Flow::exit;
+        }
+    }
+
+    if (!valstoreopen(a) || !elemstoreopen(a, labelsoption(a) == "N")) {
+        if (stopped(a)) return Flow::exit;
+        if (a.run.errornumber != 0) {
+            std::string place = "Data line in " + a.spec.datafiles;
+            specerrors(a, place, r.nfacets, r.datafacets, 255, 0, "");
+        }
+        return stopped(a) ? Flow::exit : Flow::halt;
+    }
+    return Flow::go;
+}
+
+Flow datalinesphase(Analysis& a) {
+    SpecState& s = a.spec;
+    DataState& d = a.data;
+    d.pendingfiles = s.datafiles;
+    for (std::string name = nextdatafile(a); !name.empty(); name = nextdatafile(a)) {
+        d.filelines = 0;
+        showline(a, "Assigning models to Data= \"" + name + "\"");
+        reportline(a, "Assigning models to Data= \"" + name + "\"");
+        if (stopped(a)) return Flow::exit;
+        if (s.datainspec != 0) {
+            d.datastartline = s.linecount;
+            a.report.datafilename = s.specfile;
+        } else {
+            std::string path;
+            std::int64_t size = 0;
+            fullpath(a, name, path, "in", size);
+            if (stopped(a)) return Flow::exit;
+            if (path.empty()) {
+                a.run.errornumber = 43;
+                return Flow::halt;
+            }
+            a.report.datafilename = name;
+            if (!datafilekind(a, name)) return stopped(a) ? Flow::exit : Flow::halt;
+            std::string kind = "Data";
+            filenameask(a, name, kind, "in", 3, "", "N", 155, "*.txt");
+            errorcheck(a);
+            if (stopped(a)) return Flow::exit;
+            if (a.run.errornumber != 0) return Flow::halt;
+            if (trimmed(name).empty()) break;
+            std::string opened;
+            existingpath(name, opened);
+            a.report.datafilename = opened.empty() ? name : opened;
+            // The data file takes the place of the specification in the line reader.
+            s.specend = 0;
+            s.includedepth = 0;
+            s.includepaths.assign(1, a.report.datafilename);
+            s.includefiles.assign(1, 0);
+            s.linecount = 0;
+        }
+        if (Flow f = readdatalines(a); f != Flow::go) return f;
+    }
+    elemstoreflush(a);
+    valstoreflush(a);
+    if (stopped(a)) return Flow::exit;
+    return Flow::go;
+}
+
+}  // namespace kelvor

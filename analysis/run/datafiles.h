@@ -1,0 +1,24 @@
+#pragma once
+// The data phase of the run driver: the data files of Data= one by one, and
+// the pass over one source's data lines.
+#include <string>
+
+#include "analysis/run/phases.h"
+
+namespace kelvor {
+
+struct Analysis;
+
+// Takes the next name off the pending Data= list (names joined by "+", their
+// quotes removed); "" when none is left.
+std::string nextdatafile(Analysis& a);
+
+// The data lines of the open source (file 3, at its first data line) into
+// the observation store, with the counters of Table 2.
+Flow readdatalines(Analysis& a);
+
+// The error report path of a data line: the line and its message, naming
+// the source; then the halt path.
+Flow refusedataline(Analysis& a, const std::string& rangecounttext = {});
+
+}  // namespace kelvor

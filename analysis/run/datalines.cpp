@@ -1,0 +1,266 @@
+// The pass over one source's data lines: each line split, its elements
+// identified, an element range expanded into one response per element, and
+// each response checked for a missing datum and a zero weight before it is
+// matched to its model statement and stored.
+#include <algorithm>
+
+#include "analysis/data/dataelements.h"
+#include "analysis/data/datumerror.h"
+#include "analysis/data/splitdataline.h"
+#include "analysis/report/progressline.h"
+#include "analysis/report/reportlines.h"
+#include "analysis/run/analysis.h"
+#include "analysis/run/datafiles.h"
+#include "analysis/run/datastore.h"
+#include "analysis/spec/specerrors.h"
+#include "analysis/spec/specreader.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+constexpr std::int32_t kSourceFile = 3;
+
+bool stopped(const Analysis& a) { return a.run.runstate == 2; }
+
+template <typename T>
+T at(const std::vector<T>& v, std::int64_t i) {
+    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : T{};
+}
+
+std::string trimmed(const std::string& t) {
+    const std::size_t b = t.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return t.substr(b, t.find_last_not_of(' ') - b + 1);
+}
+
+const std::string& field(const Analysis& a, std::int64_t i) {
+    static const std::string none;
+    return i >= 0 && static_cast<std::size_t>(i) < a.spec.fields.size() ? a.spec.fields[static_cast<std::size_t>(i)]
+                                                                         : none;
+}
+
+// Whether the line just read was the last of the source.
+bool atlastline(const Analysis& a) {
+    return a.spec.includedepth == 0 && a.textfiles.atend(kSourceFile);
+}
+
+// How the first data line was read: each field, and for an element position
+// the number and label it stands for.
+std::string processedas(Analysis& a, std::int32_t expected) {
+    const ModelArrays& r = a.arrays;
+    std::string t = field(a, 0);
+    if (!t.empty()) t += ", ";
+    const std::int32_t last = r.datafacets + expected;
+    for (std::int32_t p = 1; p <= last; ++p) {
+        const std::string& text = field(a, p);
+        t += text;
+        const std::int16_t k = p <= r.datafacets ? at(r.entered, p) : std::int16_t{0};
+        if (k > 0) {
+            const std::int32_t number = at(r.positionelement, k), slot = at(r.currentelements, k);
+            const std::string n = std::to_string(number);
+            if (number < 0) {
+                t += " (?)";
+            } else if (n != text) {
+                t += " (" + n;
+                if (slot < 0) {
+                    t += ", ?";
+                } else {
+                    std::string label;
+                    if (slot == 0) {
+                        const std::int16_t f = at(r.activefacet, k);
+                        label = at(r.nulllabel, f);
+                        if (!label.empty() && label != "Null" && label != n) label = "Null, " + label;
+                    } else {
+                        label = at(r.elemlabel, slot);
+                    }
+                    if (!label.empty() && label != text && label != n) t += ", " + label;
+                }
+                t += ")";
+            }
+        }
+        if (p < last) t += p == r.datafacets ? ",   " : ", ";
+    }
+    return trimmed(t);
+}
+
+// The Dvalues= positions taken from the range position's element label,
+// derived again for the range's current element.
+void rederive(Analysis& a) {
+    ModelArrays& r = a.arrays;
+    DataState& d = a.data;
+    const std::int16_t range = d.rangeposition;
+    const std::int32_t count = d.rangecount;
+    bool changed = true;
+    for (std::int32_t round = 0; changed && round <= r.datafacets; ++round) {
+        changed = false;
+        for (std::int16_t p = 1; p <= r.datafacets; ++p) {
+            const std::int16_t s = at(r.dvaluesource, p);
+            if (s == 0) continue;
+            const std::int16_t kp = at(r.entered, p), ks = at(r.entered, s);
+            if (kp == 0 || ks == 0 || at(r.rangeallowed, kp) == 0 || at(r.rangeallowed, ks) == 0) continue;
+            const std::int32_t source = at(r.currentelements, ks);
+            if (source < 0) continue;
+            std::int16_t facet = 0;
+            std::string text;
+            std::int32_t elem = -1, index = -1, n = 0;
+            dvalueselement(a, p, source, facet, text, elem, index, n);
+            // A derived identifier is one element, never a second range.
+            d.rangeposition = range;
+            d.rangecount = count;
+            if (index < 0) {
+                a.run.errornumber = 74;
+                dataerror(a, text);
+                continue;
+            }
+            if (at(r.currentelements, kp) != index) {
+                r.positionelement[static_cast<std::size_t>(kp)] = elem;
+                r.currentelements[static_cast<std::size_t>(kp)] = index;
+                changed = true;
+            }
+        }
+    }
+}
+
+void display(Analysis& a, std::int16_t type, const std::string& text) {
+    if (a.settings.query == 0) return;
+    std::string shown = text;
+    a.settings.query = type;
+    datumerror(a, a.settings.query, shown);
+}
+
+// The Query= text of a response: the weight, the elements and the datum.
+std::string responsetext(const Analysis& a, const std::string& datum) {
+    return datumlocation(a, datum) + " ; datum number" + numbertext(a.data.obscurrent + 1);
+}
+
+bool ismissing(const std::string& missing, const std::string& datum) {
+    if (missing.empty()) return false;
+    const std::string code = "," + datum + ",";
+    return missing.find(code) != std::string::npos;
+}
+
+}  // namespace
+
+Flow readdatalines(Analysis& a) {
+    ModelArrays& r = a.arrays;
+    SpecState& s = a.spec;
+    DataState& d = a.data;
+    d.rangeposition = 0;
+    d.rangedvalues = 0;
+    if (a.report.progressactive == 0) progressstart(a);
+    const std::int16_t df = r.datafacets;
+    bool rangepending = false;
+    std::int32_t nextdatum = df + 1;
+    std::string datum;
+
+    for (;;) {
+        bool rangeunlisted = false;
+        if (rangepending) {
+            d.rangestep += 1;
+            const auto& entry = d.rangelist[static_cast<std::size_t>(d.rangestep - 1)];
+            const auto k = static_cast<std::size_t>(d.rangeposition);
+            r.positionelement[k] = entry.first;
+            r.currentelements[k] = entry.second;
+            rangeunlisted = entry.second < 0;
+            if (d.rangedvalues != 0 && !rangeunlisted) rederive(a);
+            if (stopped(a)) return Flow::exit;
+        } else {
+            nextdatum = df + 1;
+            d.rangestep = 1;
+            s.splitlast = 0;
+            if (specinputended(a)) break;
+            nextlistline(a, false);
+            if (stopped(a)) return Flow::exit;
+            if (a.run.errornumber != 0) return refusedataline(a);
+            if (s.specend != 0) break;  // no line was left to read
+            d.filelines += 1;
+            splitdataline(a);
+            if (stopped(a)) return Flow::exit;
+            if (a.run.errornumber != 0) return refusedataline(a);
+            if (s.splitlast == 0) {
+                if (!atlastline(a)) {
+                    display(a, 2, "");
+                    d.blanklines.note(s.linecount);
+                }
+                continue;
+            }
+            if (s.splitlast == 1 && field(a, 1) == "*") break;
+            if (s.splitlast < df + 1) {
+                a.run.errornumber = 27;
+                return refusedataline(a);
+            }
+            d.datalines += 1;
+            if (!d.firstlineshown) showline(a, "First active data line is: " + trimmed(s.specline));
+            dataelements(a);
+            if (stopped(a)) return Flow::exit;
+            if (a.run.errornumber != 0) return refusedataline(a);
+            const bool range = d.rangeposition > 0;
+            if (range && at(r.rangeallowed, d.rangeposition) == 0) {
+                a.run.errornumber = 78;
+                std::string place = "Data line in ";
+                specerrors(a, place, r.nfacets, r.datafacets, 255, s.linecount, s.specline);
+                a.run.errornumber = 0;
+                return Flow::direct;
+            }
+            const std::int32_t expected = range ? d.rangecount : 1;
+            std::int32_t excess = (s.splitlast - df) - expected;
+            if (excess < 0) {
+                a.run.errornumber = 30;
+                return refusedataline(a, numbertext(-excess));
+            }
+            if (excess > 0) {
+                while (s.splitlast > df + expected && field(a, s.splitlast).empty()) --s.splitlast;
+                excess = (s.splitlast - df) - expected;
+                if (excess > 0 && !d.excesswarned) {
+                    d.excesswarned = true;
+                    const std::string source = s.datainspec != 0 ? "(" + s.specfile + ")" : a.report.datafilename;
+                    warnline(a, "Data line in " + source + " line:" + numbertext(s.linecount));
+                    warnline(a, s.specline);
+                    warnline(a, "Warning (18)!" + numbertext(excess) + " excess responses ignored");
+                }
+            }
+            if (!d.firstlineshown) {
+                d.firstlineshown = true;
+                showline(a, " Processed as: " + processedas(a, expected));
+                if (a.report.progressactive == 0) progressstart(a);
+            }
+            rangepending = range;
+        }
+
+        datum = field(a, nextdatum);
+        nextdatum += 1;
+        if (a.settings.query != 0) display(a, 4, responsetext(a, datum));
+        if (rangeunlisted) {
+            d.unlisted.note(s.linecount);
+        } else if (datum.empty() || ismissing(a.settings.missing, datum)) {
+            display(a, 5, responsetext(a, datum));
+            if (datum.empty()) d.missingnulls.note(s.linecount);
+            else d.missingcodes.note(s.linecount);
+        } else {
+            if (d.curweight == 0.0f) d.zeroweights.note(s.linecount);
+            else d.obscurrent += 1;
+            bool unlisted = false;
+            for (std::int16_t p = 1; p <= r.activepositions; ++p)
+                if (r.currentelements[static_cast<std::size_t>(p)] < 0) unlisted = true;
+            evaluateresponse(a, datum, unlisted);
+        }
+        if (stopped(a)) return Flow::exit;
+        if (a.run.errornumber != 0) return refusedataline(a);
+        if (a.store.obscount % 100000 == 1) progresstick(a, s.linecount);
+        if (rangepending && d.rangestep >= d.rangecount) {
+            rangepending = false;
+            d.rangeposition = 0;
+            d.rangedvalues = 0;
+        }
+    }
+    closeincludes(a);
+    progressend(a);
+    const std::string total = "Total lines in data file =" + numbertext(d.filelines);
+    showline(a, total);
+    reportline(a, total);
+    return stopped(a) ? Flow::exit : Flow::go;
+}
+
+}  // namespace kelvor

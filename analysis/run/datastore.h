@@ -1,0 +1,35 @@
+#pragma once
+// The run driver's steps from a response to a stored observation: the
+// rating-scale instance set-up of a model statement, the matching of a
+// response to its model statement, the recode and checks of its datum, and
+// the data-error report of invalid data.
+#include <cstdint>
+#include <string>
+
+namespace kelvor {
+
+struct Analysis;
+
+// A new rating-scale instance for model statement `m` (of type `scaletype`):
+// shares the scale of an earlier instance of the same definition unless the
+// definition asks for a scale of its own ("S") or `hashterm` is set; with
+// `hashterm` the current elements of the "#" positions are bound to it.
+void scaleinstancesetup(Analysis& a, std::int32_t m, std::int16_t scaletype, bool hashterm);
+
+// The top category of a scale type code (a letter and an optional number)
+// for a model type; `cut` gets the cut value of a "D" binomial code.
+std::int16_t scaletopcategory(const std::string& code, std::int16_t scaletype, std::int16_t& cut);
+
+// One present, non-missing response with the elements of its line
+// identified: model search, scale instance, recode, checks, and storage of a
+// valid observation. `unlisted`: some active position's slot is below 0.
+void evaluateresponse(Analysis& a, std::string& datum, bool unlisted);
+
+// "Check (2)?" for an invalid datum, once per distinct datum text.
+void dataerror(Analysis& a, const std::string& datum);
+
+// The replication character and weight + "," (weight not 1), the element
+// numbers of the active positions and the datum, joined by ",".
+std::string datumlocation(const Analysis& a, const std::string& datum);
+
+}  // namespace kelvor

@@ -1,0 +1,96 @@
+// The rating-scale instances of the model statements: one per statement, or,
+// for a statement with "#" terms, one per combination of "#" elements.
+#include <cmath>
+
+#include "analysis/run/analysis.h"
+#include "analysis/run/datastore.h"
+#include "analysis/run/modelrow.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+template <typename T>
+T at(const std::vector<T>& v, std::int64_t i) {
+    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : T{};
+}
+
+const std::string& modelfield(const ModelArrays& r, std::int32_t field, std::int32_t m) {
+    static const std::string none;
+    if (field < 0 || static_cast<std::size_t>(field) >= r.modelfields.size()) return none;
+    const auto& column = r.modelfields[static_cast<std::size_t>(field)];
+    return m >= 0 && static_cast<std::size_t>(m) < column.size() ? column[static_cast<std::size_t>(m)] : none;
+}
+
+void ensure(std::vector<std::int32_t>& v, std::int64_t i, std::int32_t fill) {
+    if (i >= 0 && static_cast<std::size_t>(i) >= v.size()) v.resize(static_cast<std::size_t>(i) + 101, fill);
+}
+
+}  // namespace
+
+std::int16_t scaletopcategory(const std::string& code, std::int16_t scaletype, std::int16_t& cut) {
+    cut = 0;
+    double v = code.size() > 1 ? std::nearbyint(leadingnumber(code.substr(1))) : 0.0;
+    if (!(v >= -32768 && v <= 32767)) v = 0;  // no 16-bit number: as if none were given
+    const auto n = static_cast<std::int16_t>(v);
+    switch (scaletype) {
+        case 0: return n < 1 ? std::int16_t{9} : n;
+        case 1:
+            if (!code.empty() && (code[0] == 'D' || code[0] == 'd')) {
+                cut = static_cast<std::int16_t>(n < 0 ? -n : n);
+                return 1;
+            }
+            return n == 0 ? std::int16_t{1} : n;
+        case 2: return 255;
+        default: return n;
+    }
+}
+
+void scaleinstancesetup(Analysis& a, std::int32_t m, std::int16_t scaletype, bool hashterm) {
+    ModelArrays& r = a.arrays;
+    ModelTables& t = a.models;
+    r.ninstances += 1;
+    growmodels(a);
+    ensure(r.instancemodel, r.ninstances, 0);
+    ensure(r.instancescale, r.ninstances, 0);
+    const std::int32_t cur = r.ninstances;
+    r.instancemodel[static_cast<std::size_t>(cur)] = m;
+    if (static_cast<std::size_t>(m) < r.modelinstance.size())
+        r.modelinstance[static_cast<std::size_t>(m)] = r.modelinstance[static_cast<std::size_t>(m)] == -2 ? cur : -1;
+
+    const std::int32_t d = at(r.modeldefinition, m);
+    const bool defined = d >= 0 && static_cast<std::size_t>(d) < a.arrays.ratingscales.size();
+    const std::string code = defined ? a.arrays.ratingscales[static_cast<std::size_t>(d)][kScaleCode]
+                                     : modelfield(r, r.scalefield, m);
+    if (defined && !hashterm &&
+        a.arrays.ratingscales[static_cast<std::size_t>(d)][kScaleOptions].find('S') == std::string::npos) {
+        for (std::int32_t k = cur - 1; k >= 0; --k) {
+            if (at(r.modeldefinition, at(r.instancemodel, k)) == d) {
+                r.instancescale[static_cast<std::size_t>(cur)] = r.instancescale[static_cast<std::size_t>(k)];
+                return;
+            }
+        }
+    }
+    r.nscales += 1;
+    r.instancescale[static_cast<std::size_t>(cur)] = r.nscales;
+    sizescales(r);
+    std::int16_t cut = 0;
+    const std::int16_t top = scaletopcategory(code, scaletype, cut);
+    if (scaletype == 2) t.poissonscales = -1;
+    r.scaletop[static_cast<std::size_t>(r.nscales)] = top;
+    if (cut != 0) r.scalecodenumber[static_cast<std::size_t>(r.nscales)] = cut;
+    if (!hashterm) return;
+
+    std::vector<std::int32_t>& inst = a.data.eleminstance;
+    for (std::int16_t k = r.activepositions; k >= 1; --k) {
+        if (modelfield(r, k, m).find('#') == std::string::npos) continue;
+        const std::int32_t e = at(r.currentelements, k);
+        if (e < 0 || static_cast<std::size_t>(e) >= inst.size()) continue;
+        std::int32_t& slot = inst[static_cast<std::size_t>(e)];
+        slot = slot == -2 ? cur : (slot == cur ? cur : -1);
+    }
+    modelrowstore(r, r.currentelements, cur);
+}
+
+}  // namespace kelvor
