@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "analysis/data/pbscorr.h"
 #include "analysis/data/unlisted.h"
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
@@ -166,7 +167,12 @@ Flow afterdata(Analysis& a) {
             r.numberwidth[static_cast<std::size_t>(f)] = static_cast<std::int16_t>(std::to_string(top).size());
     }
     if (a.run.fastforward != 0) return Flow::halt;
-    // The point-biserial correlations (Pt-biserial= Y or I) come here.
+    if (a.settings.ptbiserial == "Y" || a.settings.ptbiserial == "I") {
+        pbscorrelate(a);
+        if (stopped(a)) return Flow::exit;
+        if (a.run.errornumber != 0) return Flow::halt;
+        if (a.run.fastforward != 0) return Flow::halt;
+    }
     const std::string& tables = a.settings.tables;
     a.report.reporton = tables.size() > 2 && tables[2] == '0' ? a.report.reportdefault : "Y";
     return Flow::go;

@@ -10,6 +10,7 @@
 #include "analysis/data/datumerror.h"
 #include "analysis/data/delements.h"
 #include "analysis/data/obsstore.h"
+#include "analysis/data/pbscorr.h"
 #include "analysis/data/unlisted.h"
 #include "analysis/data/utf8text.h"
 #include "analysis/report/filerequests.h"
@@ -250,6 +251,12 @@ Flow datalinesphase(Analysis& a) {
     elemstoreflush(a);
     valstoreflush(a);
     if (stopped(a)) return Flow::exit;
+    // Point-biserial correlations (Pt-biserial= Y or I): the counting pass.
+    if (a.settings.ptbiserial == "Y" || a.settings.ptbiserial == "I") {
+        pbscounts(a);
+        if (stopped(a)) return Flow::exit;
+        if (a.run.errornumber != 0) return Flow::halt;
+    }
     return Flow::go;
 }
 

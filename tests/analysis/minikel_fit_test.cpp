@@ -108,3 +108,32 @@ TEST_F(FitRunProgram, SubsetCheckingBypassedIsRepeatedAtTheEnd) {
     EXPECT_NE(r.err.find("Warning (2)! Subset checking bypassed"), std::string::npos);
     EXPECT_NE(r.out.find("Analyzed in time of "), std::string::npos);
 }
+
+// Pt-biserial=Y and I run the point-biserial passes before the estimation;
+// M and N leave the column to the fit pass. Every person scores 3: the
+// average of the other items (3 - x) / 4 falls as x rises (Y: -1), the
+// person's average with the current item, 3/5, never varies (I: 0).
+TEST_F(FitRunProgram, PointBiserialVariants) {
+    struct Case {
+        const char* setting;
+        bool pass;
+        const char* heading;
+        const char* item1;
+    };
+    const Case cases[] = {
+        {"Pt-biserial=Y", true, "| PtBis |", "| -1.00 | 1 1 "},
+        {"Pt-biserial=I", true, "| PtBisI|", "|   .00 | 1 1 "},
+        {"Pt-biserial=M", false, "| PtMea PtExp |", "|   .00   .00 | 1 1 "},
+        {"Pt-biserial=N", false, "|Discrm| N Items", "| 1.00 | 1 1 "},
+    };
+    for (const Case& c : cases) {
+        auto r = run({c.setting});
+        ASSERT_EQ(r.status, 0) << c.setting << r.err;
+        EXPECT_EQ(r.out.find("Calculating point-biserial correlations") != std::string::npos, c.pass) << c.setting;
+        const auto lines = report();
+        const std::size_t t = find(lines, "Table 7.2.1  Items Measurement Report");
+        ASSERT_LT(t + 6, lines.size()) << c.setting;
+        EXPECT_NE(lines[t + 4].find(c.heading), std::string::npos) << c.setting << "\n" << lines[t + 4];
+        EXPECT_NE(lines[t + 6].find(c.item1), std::string::npos) << c.setting << "\n" << lines[t + 6];
+    }
+}
