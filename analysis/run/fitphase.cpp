@@ -129,6 +129,7 @@ Flow fitphase(Analysis& a) {
     if (stopping(a)) return Flow::exit;
     if (Flow f = interrater(a); f != Flow::go) return f;
 
+    // The Graphs menu is enabled here once the main window has one.
     if (a.labels.esubtotalsflag == "Y") elementlists(a);
     if (stopping(a)) return Flow::exit;
 
