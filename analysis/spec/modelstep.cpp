@@ -12,6 +12,9 @@ bool goon(const Analysis& a) { return a.run.runstate != 2 && a.run.errornumber =
 }  // namespace
 
 bool modelstep(Analysis& a) {
+    // The statements are checked at their own lines; a refusal keeps that line
+    // number for its message, a success gives the reader its place back.
+    const std::int64_t linecount = a.spec.linecount;
     const bool facets = a.arrays.nfacets > 0;
     if (facets) {
         modelslines(a);
@@ -26,7 +29,9 @@ bool modelstep(Analysis& a) {
         if (!goon(a)) return false;
     }
     if (facets) modelsizes(a);
-    return goon(a);
+    if (!goon(a)) return false;
+    a.spec.linecount = linecount;
+    return true;
 }
 
 }  // namespace kelvor
