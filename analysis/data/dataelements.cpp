@@ -11,15 +11,11 @@
 #include "analysis/run/analysis.h"
 #include "analysis/spec/modelterm.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 
 namespace {
-
-template <typename T>
-T at(const std::vector<T>& v, std::int64_t i) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : T{};
-}
 
 template <typename T>
 void put(std::vector<T>& v, std::int64_t i, T value) {
@@ -140,20 +136,20 @@ void dvalueselement(Analysis& a, std::int16_t p, std::int32_t srcindex, std::int
     elem = a.settings.keepzero;
     index = 0;
     std::string v = withoutblank(a.settings.keepzero);
-    if (at(m.dvaluestart, p) < 0) {
-        v = withoutblank(std::abs(static_cast<int>(at(m.elemgroup, srcindex))));
+    if (cell(m.dvaluestart, p) < 0) {
+        v = withoutblank(std::abs(static_cast<int>(cell(m.elemgroup, srcindex))));
     } else {
-        const std::string label = at(m.elemlabel, srcindex);
+        const std::string label = cell(m.elemlabel, srcindex);
         if (label.empty()) return;
-        const std::int64_t start = at(m.dvaluestart, p), length = at(m.dvaluelength, p);
+        const std::int64_t start = cell(m.dvaluestart, p), length = cell(m.dvaluelength, p);
         v = start >= 1 && static_cast<std::size_t>(start) <= label.size()
                 ? label.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(std::max<std::int64_t>(length, 0)))
                 : std::string();
         const std::size_t b = v.find_first_not_of(' ');
         v = b == std::string::npos ? std::string() : v.substr(b, v.find_last_not_of(' ') - b + 1);
     }
-    const std::int16_t k = at(m.entered, p);
-    facet = at(m.activefacet, k);
+    const std::int16_t k = cell(m.entered, p);
+    facet = cell(m.activefacet, k);
     if (p >= 0 && static_cast<std::size_t>(p) < a.spec.fields.size()) a.spec.fields[static_cast<std::size_t>(p)] = v;
     text = v;
     elementrange(a, k, facet, v, elem, index, count);
@@ -169,7 +165,7 @@ void dataelements(Analysis& a) {
     d.elementcount.assign(static_cast<std::size_t>(std::max<std::int16_t>(positions, 0)) + 1, 0);
     bool derived = false;
     for (std::int16_t p = 1; p <= positions; ++p)
-        if (at(m.dvaluesource, p) != 0) derived = true;
+        if (cell(m.dvaluesource, p) != 0) derived = true;
 
     bool dvaluespass = false;
     std::string t;
@@ -178,10 +174,10 @@ void dataelements(Analysis& a) {
         std::int32_t elem = -1, index = -1;
         t = fieldof(a, p);
         std::replace(t.begin(), t.end(), '_', '-');
-        const std::int16_t k = at(m.entered, p);
-        const std::int16_t f = at(m.activefacet, k);
-        if (at(m.rangeallowed, k) != 0 && k != 0 && f != 0) {
-            if (derived && at(m.dvaluesource, p) != 0) {
+        const std::int16_t k = cell(m.entered, p);
+        const std::int16_t f = cell(m.activefacet, k);
+        if (cell(m.rangeallowed, k) != 0 && k != 0 && f != 0) {
+            if (derived && cell(m.dvaluesource, p) != 0) {
                 dvaluespass = true;
             } else {
                 elementrange(a, k, f, t, elem, index, n);
@@ -217,22 +213,22 @@ void dataelements(Analysis& a) {
         for (std::int16_t pass = 1; pass <= positions && waiting; ++pass) {
             waiting = false;
             for (std::int16_t p = 1; p <= positions; ++p) {
-                const std::int16_t s = at(m.dvaluesource, p);
+                const std::int16_t s = cell(m.dvaluesource, p);
                 if (s == 0 || done[static_cast<std::size_t>(p)]) continue;
-                if (at(m.dvaluesource, s) != 0 && !(s >= 0 && s <= positions && done[static_cast<std::size_t>(s)])) {
+                if (cell(m.dvaluesource, s) != 0 && !(s >= 0 && s <= positions && done[static_cast<std::size_t>(s)])) {
                     waiting = true;
                     continue;
                 }
                 done[static_cast<std::size_t>(p)] = true;
-                const std::int16_t ks = at(m.entered, s), tk = at(m.entered, p);
-                if (ks > 0 && at(m.rangeallowed, ks) != 0) {
-                    const std::int32_t e = at(m.currentelements, ks);
+                const std::int16_t ks = cell(m.entered, s), tk = cell(m.entered, p);
+                if (ks > 0 && cell(m.rangeallowed, ks) != 0) {
+                    const std::int32_t e = cell(m.currentelements, ks);
                     if (e >= 0) {
                         std::int16_t facet = 0;
                         std::int32_t elem = -1, index = -1, count = 0;
                         dvalueselement(a, p, e, facet, t, elem, index, count);
                         if (a.run.errornumber != 0 || a.run.runstate == 2) return;
-                        if (at(m.currentelements, tk) != index) {
+                        if (cell(m.currentelements, tk) != index) {
                             put(m.positionelement, tk, elem);
                             put(m.currentelements, tk, index);
                         }
@@ -255,9 +251,9 @@ void dataelements(Analysis& a) {
 
     if (d.rangeposition > 0 && !a.settings.dvalues.empty()) {
         for (std::int16_t p = 1; p <= positions; ++p) {
-            const std::int16_t k = at(m.entered, p);
-            if (k > 0 && at(m.rangeallowed, k) != 0 && at(m.dvaluesource, p) != 0 &&
-                at(m.entered, at(m.dvaluesource, p)) == d.rangeposition)
+            const std::int16_t k = cell(m.entered, p);
+            if (k > 0 && cell(m.rangeallowed, k) != 0 && cell(m.dvaluesource, p) != 0 &&
+                cell(m.entered, cell(m.dvaluesource, p)) == d.rangeposition)
                 d.rangedvalues = 1;
         }
     }
@@ -265,9 +261,9 @@ void dataelements(Analysis& a) {
     a.run.errornumber = 0;
 
     for (std::int16_t p = 1; p <= positions; ++p) {
-        const std::int16_t k = at(m.entered, p);
-        const std::int16_t f = at(m.activefacet, k);
-        if (k == 0 || at(m.rangeallowed, k) == 0 || f == 0) continue;
+        const std::int16_t k = cell(m.entered, p);
+        const std::int16_t f = cell(m.activefacet, k);
+        if (k == 0 || cell(m.rangeallowed, k) == 0 || f == 0) continue;
         const std::int32_t n = d.elementcount[static_cast<std::size_t>(p)];
         if (n > 0) {
             for (std::int32_t i = 0; i <= n && static_cast<std::size_t>(i) < d.rangelist.size(); ++i)
@@ -275,7 +271,7 @@ void dataelements(Analysis& a) {
                     addunlisted(a, k, f, d.rangelist[static_cast<std::size_t>(i)].first, "");
             continue;
         }
-        const std::int32_t elem = at(m.positionelement, k), index = at(m.currentelements, k);
+        const std::int32_t elem = cell(m.positionelement, k), index = cell(m.currentelements, k);
         if (index >= 0) continue;
         if (index == -1) {
             if (labelsoption(a) == "N") continue;

@@ -35,18 +35,22 @@ void progressstep(Analysis& a) {
 }
 }  // namespace
 
+bool reversedat(const PassTables& t, const Observation& o, std::int32_t p) {
+    if (o.signrow == 0 || t.signstride == 0) return false;
+    const std::size_t i = static_cast<std::size_t>(o.signrow) * t.signstride + static_cast<std::size_t>(p);
+    return i < t.signrows.size() && t.signrows[i] != 0;
+}
+
 PassTables passtables(const Analysis& a) {
     const ModelArrays& m = a.arrays;
-    // The sign rows of the Models= statements and the support-site text are
-    // pointed at here once the model set-up and the settings hold them.
     return PassTables{
         .instancemodel = m.instancemodel,
         .instancescale = m.instancescale,
         .modelweight = m.modelweight,
         .modeltype = m.modeltype,
-        .statementsignrow = {},
-        .signrows = {},
-        .signstride = 0,
+        .statementsignrow = a.models.modelsignrow,
+        .signrows = a.models.modelsigns,
+        .signstride = a.models.signstride,
         .scaletop = m.scaletop,
         .catmap = m.catmap,
         .npositions = m.activepositions,
@@ -57,7 +61,7 @@ PassTables passtables(const Analysis& a) {
         .positive = m.positive,
         .facetmean = m.facetmeanmeasure,
         .fairmeans = a.settings.fairscore == "M" && a.run.estphase >= 3,
-        .supportsite = {},
+        .supportsite = a.report.supportsite,
     };
 }
 

@@ -39,6 +39,9 @@ struct PassTables {
     std::string_view supportsite;
 };
 
+// Whether position p of the observation carries a "-" term.
+bool reversedat(const PassTables& t, const Observation& o, std::int32_t p);
+
 // The views on the run's own tables.
 PassTables passtables(const Analysis& a);
 

@@ -8,6 +8,7 @@
 #include "analysis/report/speclines.h"
 #include "analysis/run/analysis.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 
@@ -15,14 +16,9 @@ namespace {
 
 bool stopping(const Analysis& a) { return a.run.runstate == 2; }
 
-template <typename T>
-T at(const std::vector<T>& v, std::int64_t i, T none = T()) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : none;
-}
-
 std::string field(const ModelArrays& r, std::int32_t f, std::int32_t m) {
     if (f < 0 || static_cast<std::size_t>(f) >= r.modelfields.size()) return {};
-    return at(r.modelfields[static_cast<std::size_t>(f)], m);
+    return cell(r.modelfields[static_cast<std::size_t>(f)], m);
 }
 
 std::string lefttrimmed(const std::string& text) {
@@ -34,7 +30,7 @@ std::string lefttrimmed(const std::string& text) {
 // its scale field when it names none.
 std::string ownscale(const Analysis& a, std::int32_t m) {
     const ModelArrays& r = a.arrays;
-    const std::int32_t d = at(r.modeldefinition, m, std::int32_t{-1});
+    const std::int32_t d = cell(r.modeldefinition, m, std::int32_t{-1});
     if (d >= 0 && static_cast<std::size_t>(d) < a.arrays.ratingscales.size())
         return a.arrays.ratingscales[static_cast<std::size_t>(d)][kScaleName];
     return field(r, r.scalefield, m);
@@ -51,11 +47,11 @@ std::string instanceline(const Analysis& a, std::int32_t m, std::int32_t k,
         std::string term = lefttrimmed(field(r, p, m));
         if (term.find('#') != std::string::npos) {
             const std::int64_t entry = static_cast<std::int64_t>(k) * r.activepositions + p;
-            term = std::to_string(elementnumber(r, at(r.instanceterms, entry)));
+            term = std::to_string(elementnumber(r, cell(r.instanceterms, entry)));
         }
         line += term + ",";
     }
-    const std::int32_t place = at(position, at(r.instancescale, k, std::int32_t{-1}), std::int32_t{-1});
+    const std::int32_t place = cell(position, cell(r.instancescale, k, std::int32_t{-1}), std::int32_t{-1});
     line += place >= 0 ? a.specout.scalenameprefix + std::to_string(place) : own;
     line += "," + field(r, r.weightfield, m) + "," + field(r, r.lastfield, m);
     return withouttrailingcommas(line) + " ; " + own;
@@ -102,7 +98,7 @@ void modelsout(Analysis& a) {
         // The output position of each scale in use, -1 for the others.
         std::vector<std::int32_t> position(r.nscales >= 0 ? static_cast<std::size_t>(r.nscales) + 1 : 0, -1);
         for (std::int32_t i = a.models.scaleinuse; i >= 1; --i) {
-            const std::int32_t s = at(r.scaleorderlist, i, std::int32_t{-1});
+            const std::int32_t s = cell(r.scaleorderlist, i, std::int32_t{-1});
             if (s >= 0 && static_cast<std::size_t>(s) < position.size()) position[static_cast<std::size_t>(s)] = i;
         }
 
@@ -113,17 +109,17 @@ void modelsout(Analysis& a) {
         if (!out("Models =")) return;
         for (std::int32_t m = 0; m <= r.nmodels; ++m) {
             const std::string own = ownscale(a, m);
-            const std::int32_t instance = at(r.modelinstance, m, std::int32_t{-2});
+            const std::int32_t instance = cell(r.modelinstance, m, std::int32_t{-2});
             if (instance >= 0) {
                 if (!out(instanceline(a, m, instance, position, own))) return;
             } else if (instance == -1) {
                 for (std::int32_t k = 0; k <= r.ninstances; ++k)
-                    if (at(r.instancemodel, k, std::int32_t{-1}) == m)
+                    if (cell(r.instancemodel, k, std::int32_t{-1}) == m)
                         if (!out(instanceline(a, m, k, position, own))) return;
             }
             // The statement itself still serves elements that its instances
             // above do not name, and a missing-data statement has none.
-            if (hashmodel(r, m) || at(r.modeltype, m) == -1) {
+            if (hashmodel(r, m) || cell(r.modeltype, m) == -1) {
                 std::string line;
                 for (std::int32_t p = 1; p <= r.activepositions; ++p) line += field(r, p, m) + ",";
                 line += own + "," + field(r, r.weightfield, m) + "," + field(r, r.lastfield, m);

@@ -8,6 +8,7 @@
 #include "analysis/report/speclines.h"
 #include "analysis/run/analysis.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 
@@ -16,14 +17,9 @@ namespace {
 bool stopping(const Analysis& a) { return a.run.runstate == 2; }
 
 template <typename T>
-T at(const std::vector<T>& v, std::int64_t i, T none = T()) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : none;
-}
-
-template <typename T>
 T at2(const std::vector<std::vector<T>>& v, std::int64_t i, std::int64_t j, T none = T()) {
     if (i < 0 || static_cast<std::size_t>(i) >= v.size()) return none;
-    return at(v[static_cast<std::size_t>(i)], j, none);
+    return cell(v[static_cast<std::size_t>(i)], j, none);
 }
 
 // A category entry of a Rating scale= definition.
@@ -58,10 +54,10 @@ public:
     // comes from.
     bool scaleblock(std::int32_t i, std::vector<bool>& marked) {
         const ModelArrays& r = a_.arrays;
-        const std::int32_t s = at(r.scaleorderlist, i, std::int32_t{-1});
-        const std::int32_t m = at(r.scalemodel, s, std::int32_t{-1});
-        const std::int16_t type = at(r.modeltype, m);
-        const std::int32_t d = at(r.modeldefinition, m, std::int32_t{-1});
+        const std::int32_t s = cell(r.scaleorderlist, i, std::int32_t{-1});
+        const std::int32_t m = cell(r.scalemodel, s, std::int32_t{-1});
+        const std::int16_t type = cell(r.modeltype, m);
+        const std::int32_t d = cell(r.modeldefinition, m, std::int32_t{-1});
         const bool defined = d >= 0 && static_cast<std::size_t>(d) < r.ratingscales.size();
 
         std::string header = "Rating (or partial credit) scale = " + a_.specout.scalenameprefix + std::to_string(i);
@@ -72,7 +68,7 @@ public:
         } else {
             const std::int32_t f = r.scalefield;
             const std::string scale =
-                f >= 0 && static_cast<std::size_t>(f) < r.modelfields.size() ? at(r.modelfields[static_cast<std::size_t>(f)], m) : "";
+                f >= 0 && static_cast<std::size_t>(f) < r.modelfields.size() ? cell(r.modelfields[static_cast<std::size_t>(f)], m) : "";
             header += "," + scale + ",G,O";
         }
         if (!line(header)) return false;
@@ -84,7 +80,7 @@ public:
             entries = categoryentries(r.ratingscales[static_cast<std::size_t>(d)][kScaleCategories],
                                       static_cast<std::size_t>(codes > 0 ? codes : 0));
         auto entry = [&entries](std::int32_t code) {
-            return at(entries, static_cast<std::int64_t>(code) + 1);
+            return cell(entries, static_cast<std::int64_t>(code) + 1);
         };
         auto named = [&entry](std::int32_t code) {
             const CategoryEntry c = entry(code);
@@ -168,7 +164,7 @@ private:
 bool hashterms(const ModelArrays& r, std::int32_t m) {
     for (std::int32_t p = 1; p <= r.activepositions; ++p) {
         if (static_cast<std::size_t>(p) >= r.modelfields.size()) break;
-        if (at(r.modelfields[static_cast<std::size_t>(p)], m).find('#') != std::string::npos) return true;
+        if (cell(r.modelfields[static_cast<std::size_t>(p)], m).find('#') != std::string::npos) return true;
     }
     return false;
 }
@@ -192,7 +188,7 @@ void scalesout(Analysis& a, const std::string& flag) {
         // statement still names, as they were given.
         std::vector<bool> named(definitions, false);
         for (std::int32_t m = 0; m <= r.nmodels; ++m) {
-            const std::int32_t d = at(r.modeldefinition, m, std::int32_t{-1});
+            const std::int32_t d = cell(r.modeldefinition, m, std::int32_t{-1});
             if (d >= 0 && static_cast<std::size_t>(d) < definitions && hashterms(r, m))
                 named[static_cast<std::size_t>(d)] = true;
         }

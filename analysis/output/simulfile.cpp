@@ -15,17 +15,13 @@
 #include "analysis/run/formutils.h"
 #include "analysis/spec/specerrors.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 
 namespace {
 
 bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
-template <typename T>
-T at(const std::vector<T>& v, std::int64_t i, T none = T()) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : none;
-}
 
 }  // namespace
 
@@ -86,9 +82,9 @@ void simulfile(Analysis& a, std::int16_t, const std::function<float()>& draw) {
                 currentprobs(a.store.current, m, a.settings.hardware);
                 std::int32_t k = drawncategory(draw(), m.catprob, o.topcategory);
                 // The drawn category in the numbering of the data.
-                if (o.obsdatum != o.obscategory) k += at(m.scaleoffset, o.curscale);
+                if (o.obsdatum != o.obscategory) k += cell(m.scaleoffset, o.curscale);
                 for (std::int32_t n = 1; n <= positions; ++n) {
-                    const std::int32_t e = at(m.currentelements, n);
+                    const std::int32_t e = cell(m.currentelements, n);
                     present[static_cast<std::size_t>(n - 1)] = e >= 1;
                     numbers[static_cast<std::size_t>(n - 1)] = e >= 1 ? elementnumber(m, e) : 0;
                 }

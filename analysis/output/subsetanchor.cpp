@@ -15,17 +15,13 @@
 #include "analysis/run/analysis.h"
 #include "analysis/run/formutils.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 
 namespace {
 
 bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
-template <typename T>
-T at(const std::vector<T>& v, std::int64_t i, T none = T()) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : none;
-}
 
 // Progress marks due after `slot` of `slots`: the nearest whole number,
 // halves to the even one.
@@ -58,18 +54,18 @@ void subsetanchorfile(Analysis& a) {
         bool anyfacet = false;
         bool headed = false;
         for (std::int32_t f = 1; f <= m.nfacets; ++f) {
-            const std::int32_t low = at(m.facetlow, f), high = at(m.facethigh, f);
+            const std::int32_t low = cell(m.facetlow, f), high = cell(m.facethigh, f);
             // The facet's groups so far, and its subsets in order of appearance.
             std::int32_t highestgroup = 0;
             std::u16string codes;
             // The element's subset codes (resolved to their roots), or none
             // when it is not in a disconnected subset.
             auto elementcodes = [&](std::int32_t e) -> std::u16string {
-                if (at<std::int16_t>(m.elemsubsetflag, e) != -1) return {};
+                if (cell<std::int16_t>(m.elemsubsetflag, e) != -1) return {};
                 return subsetcode(subsets, a.arrays, e);
             };
             for (std::int32_t e = low; e <= high; ++e) {
-                highestgroup = std::max(highestgroup, std::abs(static_cast<std::int32_t>(at(m.elemgroup, e))));
+                highestgroup = std::max(highestgroup, std::abs(static_cast<std::int32_t>(cell(m.elemgroup, e))));
                 const std::u16string c = elementcodes(e);
                 if (!c.empty() && codes.find(c.front()) == std::u16string::npos) codes += c.front();
             }
@@ -86,7 +82,7 @@ void subsetanchorfile(Analysis& a) {
                                    : "Group anchor this facet and/or the other facets (please experiment to see what works):";
                         headed = true;
                         if (!out("") || !out(heading) || !out("")) return;
-                        if (!out(withoutblank(numbertext(f)) + "," + at(m.facetlabel, f) +
+                        if (!out(withoutblank(numbertext(f)) + "," + cell(m.facetlabel, f) +
                                  ", G ; group-anchoring at Umean =" + umean + " with" +
                                  numbertext(static_cast<long long>(codes.size())) + " subsets"))
                             return;
@@ -97,7 +93,7 @@ void subsetanchorfile(Analysis& a) {
                     }
                     // One group per subset, numbered after the facet's own groups.
                     const auto place = static_cast<long long>(codes.find(c.front())) + 1;
-                    if (!out(withoutblank(numbertext(elementnumber(m, e))) + "," + at(m.elemlabel, e) + "," +
+                    if (!out(withoutblank(numbertext(elementnumber(m, e))) + "," + cell(m.elemlabel, e) + "," +
                              withoutblank(umean) + "," + numbertext(place + highestgroup)))
                         return;
                 }

@@ -11,6 +11,7 @@
 #include "analysis/report/speclines.h"
 #include "analysis/run/analysis.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 
@@ -18,16 +19,11 @@ namespace {
 
 bool stopping(const Analysis& a) { return a.run.runstate == 2; }
 
-template <typename T>
-T at(const std::vector<T>& v, std::int64_t i, T none = T()) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : none;
-}
-
 // The subset part of an element's line: " ; in subset:" and its numbers when
 // the data form more than one subset and the element lies in one of them.
 std::string subsetpart(Analysis& a, std::int32_t e) {
     SubsetTable& t = a.estim.subsets;
-    if (t.nsubsets <= 1 || at<std::int16_t>(a.arrays.elemsubsetflag, e) != -1) return {};
+    if (t.nsubsets <= 1 || cell<std::int16_t>(a.arrays.elemsubsetflag, e) != -1) return {};
     // A copy: the element keeps its codes in their own order.
     std::u16string codes = subsetcode(t, a.arrays, e);
     if (codes.empty()) return {};
@@ -46,23 +42,23 @@ void labelslisting(Analysis& a, const std::string& option) {
     try {
         if (!out(std::string("Labels =") + (a.labels.labelsflag == "N" ? " Nobuild" : ""))) return;
         for (std::int32_t f = 1; f <= m.nfacets; ++f) {
-            const std::string label = at(m.facetlabel, f);
+            const std::string label = cell(m.facetlabel, f);
             if (label.empty()) continue;
             std::string line = withoutblank(numbertext(f)) + "," + label + "," +
-                               (option == "A" ? std::string("A") : at(m.facetcodes, f));
-            const std::int32_t priority = at(m.facetpriority, f, std::int32_t{1});
+                               (option == "A" ? std::string("A") : cell(m.facetcodes, f));
+            const std::int32_t priority = cell(m.facetpriority, f, std::int32_t{1});
             if (priority != 1) line += "," + numbertext(priority);
             if (!out(line)) return;
 
-            const std::string null = at(m.nulllabel, f);
+            const std::string null = cell(m.nulllabel, f);
             if (!null.empty() && null != withoutblank(numbertext(s.keepzero)))
                 if (!out(numbertext(s.keepzero) + "=" + null + " ; Null element")) return;
 
-            for (std::int32_t e = at(m.facetlow, f); e <= at(m.facethigh, f); ++e) {
+            for (std::int32_t e = cell(m.facetlow, f); e <= cell(m.facethigh, f); ++e) {
                 if (e < 1 || static_cast<std::size_t>(e) >= m.elemmeasure.size()) break;
                 const float value = s.uscale * m.elemmeasure[static_cast<std::size_t>(e)] + s.umean;
-                line = numbertext(elementnumber(m, e)) + "=" + at(m.elemlabel, e) + "," + plainnumber(value);
-                const std::int16_t group = at(m.elemgroup, e);
+                line = numbertext(elementnumber(m, e)) + "=" + cell(m.elemlabel, e) + "," + plainnumber(value);
+                const std::int16_t group = cell(m.elemgroup, e);
                 if (group != 0) line += "," + std::to_string(std::abs(static_cast<int>(group)));
                 line += subsetpart(a, e);
                 if (!out(line)) return;
@@ -75,7 +71,7 @@ void labelslisting(Analysis& a, const std::string& option) {
 }
 
 std::string subsetlist(std::u16string& codes, const std::vector<std::int32_t>& renumber) {
-    auto number = [&renumber](char16_t code) { return at(renumber, subsetdecode(code)); };
+    auto number = [&renumber](char16_t code) { return cell(renumber, subsetdecode(code)); };
     if (codes.empty()) return {};
     if (codes.size() == 1) return numbertext(number(codes[0]));
     // From the last place to the first, the largest of the places not yet

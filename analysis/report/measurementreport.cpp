@@ -21,15 +21,11 @@
 #include "analysis/run/analysis.h"
 #include "analysis/run/keypoll.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 
 namespace {
-
-template <typename T>
-T at(const std::vector<T>& v, std::int32_t i) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[i] : T{};
-}
 
 bool halted(const Analysis& a) { return a.run.runstate == 2 || a.run.errornumber != 0; }
 
@@ -68,16 +64,16 @@ struct FacetListing {
         std::string head = "Table 7." + std::to_string(facet) + "." + std::to_string(ts.arrangenumber);
         if (gmin < gmax && group > 0)
             head += "." + std::to_string(group) + grouplabel(a.settings.glabel, facet, group);
-        head += "  " + at(m.facetlabel, facet) + " Measurement Report";
+        head += "  " + kelvor::cell(m.facetlabel, facet) + " Measurement Report";
         if (listcount > 1) head += "  (arranged by " + item + ")";
         if (ts.inputs.prioritysteps != 0)
-            head += ". Estimation priority:" + numbertext(at(m.facetpriority, facet));
+            head += ". Estimation priority:" + numbertext(kelvor::cell(m.facetpriority, facet));
         a.report.tablehead = head;
         if (group == 0) tableheading(a);
         else tabletitle(a);
         if (a.run.runstate == 2) return;
         std::string cell, padded, wide;
-        numheading(a, at(m.labelwidth, facet), at(m.numberwidth, facet), at(m.facetlabel, facet),
+        numheading(a, kelvor::cell(m.labelwidth, facet), kelvor::cell(m.numberwidth, facet), kelvor::cell(m.facetlabel, facet),
                    cell, padded, wide);
         ts.layout.elementhead = padded;
         columnheadings(a, facet);
@@ -203,24 +199,24 @@ void facetreport(Analysis& a, std::int32_t f, const std::vector<std::string>& it
     TableState& ts = a.tables;
     TableLayout& t = ts.layout;
     const Settings& s = a.settings;
-    const std::int32_t low = at(m.facetlow, f), high = at(m.facethigh, f);
+    const std::int32_t low = kelvor::cell(m.facetlow, f), high = kelvor::cell(m.facethigh, f);
     const std::int32_t last = std::min<std::int32_t>(high, static_cast<std::int32_t>(m.elemstatus.size()) - 1);
 
     // 2. Column flags.
     t.commongroup = -2;
     t.showweight = false;
     t.showdispl = false;
-    const float sign = at(m.positive, f) == -1 ? 1.0f : -1.0f;
+    const float sign = kelvor::cell(m.positive, f) == -1 ? 1.0f : -1.0f;
     const std::string zero = fixedsingle(0, 6, s.udecimals);
     std::int32_t gmin = 0, gmax = 0;
     bool any = false;
     for (std::int32_t e = std::max(low, 0); e <= last; ++e) {
         const std::int32_t status = m.elemstatus[e];
         if (status == 0) continue;
-        const std::int32_t group = std::abs(at(m.elemgroup, e));
+        const std::int32_t group = std::abs(kelvor::cell(m.elemgroup, e));
         if (t.commongroup == -2) t.commongroup = group;
         else if (t.commongroup != group) t.commongroup = -1;
-        const ElementStats st = at(m.elemstats, e);
+        const ElementStats st = kelvor::cell(m.elemstats, e);
         if (st.weight != 1) t.showweight = true;
         if (st.count != 0 && std::abs(status) == 1 &&
             std::fabs(st.displacement) > std::fabs(st.se) / 4) {
@@ -236,7 +232,7 @@ void facetreport(Analysis& a, std::int32_t f, const std::vector<std::string>& it
     if (!any) return;
     if (gmin != gmax) gmin = 0;
 
-    const std::string codes = at(m.facetcodes, f);
+    const std::string codes = kelvor::cell(m.facetcodes, f);
     const bool nogroups = codes.find('N') != std::string::npos;
     FacetListing listing{a, f, low, last, gmin, gmax};
     std::int32_t groupsseen = 0;
@@ -245,8 +241,8 @@ void facetreport(Analysis& a, std::int32_t f, const std::vector<std::string>& it
     for (std::int32_t g = gmin; g <= gmax; ++g) {
         std::int32_t count = 0;
         for (std::int32_t e = std::max(low, 0); e <= last; ++e) {
-            if (m.elemstatus[e] == 0 || at(m.elemstats, e).count == 0) continue;
-            if (g == 0 || std::abs(at(m.elemgroup, e)) == g) ++count;
+            if (m.elemstatus[e] == 0 || kelvor::cell(m.elemstats, e).count == 0) continue;
+            if (g == 0 || std::abs(kelvor::cell(m.elemgroup, e)) == g) ++count;
         }
         errorcheck(a);
         if (halted(a)) return;
@@ -292,7 +288,7 @@ void measurementreport(Analysis& a, const std::string& codes) {
         a.tables.labelwidthmax = static_cast<std::int32_t>(longest);
 
         for (std::int32_t f = 1; f <= m.nfacets; ++f) {
-            if (at(m.labelwidth, f) == 0) continue;
+            if (kelvor::cell(m.labelwidth, f) == 0) continue;
             std::vector<std::string> applicable;
             for (const std::string& item : items)
                 if (appliesto(item, f)) applicable.push_back(item);

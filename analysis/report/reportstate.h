@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/report/outputfiles.h"
+#include "analysis/report/supportsite.h"
 
 namespace kelvor {
 
@@ -37,7 +38,7 @@ struct ReportState {
     OutputFiles outputfiles;
     std::vector<std::string> inputfiles;  // absolute paths of the input files opened so far
     std::string datafilename;          // the data file being read, set by the data-file loop
-    std::string supportsite = "the Kelvor developers";
+    std::string supportsite = kSupportsite;
 
     std::string residualtext, changetext, sharetext;  // pending iteration messages
 };

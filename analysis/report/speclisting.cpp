@@ -10,17 +10,13 @@
 #include "analysis/run/analysis.h"
 #include "analysis/spec/quotecodes.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 
 namespace {
 
 bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
-template <typename T>
-T at(const std::vector<T>& v, std::int64_t i, T none = T()) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : none;
-}
 
 // The keyword text followed by the items, each ending in ",", less the last
 // comma; with no items, the keyword text without its trailing blank (never
@@ -94,7 +90,7 @@ bool lines5to20(Analysis& a, Listing& out) {
 
     std::string items;
     for (std::int32_t f = 1; f <= m.nfacets; ++f) {
-        const std::int16_t code = at(m.noncenter, f);
+        const std::int16_t code = cell(m.noncenter, f);
         if (code == 0) items += numbertext(f) + ",";
         if (code == 1) items += numbertext(f) + "Z,";
     }
@@ -114,7 +110,7 @@ bool lines5to20(Analysis& a, Listing& out) {
     if (!out.line("Delements element identifiers in data = " + s.delements)) return false;
     if (!out.lines(dvaluesblock(s.dvalues))) return false;
     items.clear();
-    for (std::int32_t p = 1; p <= m.datafacets; ++p) items += numbertext(at(m.positionfacet, p)) + ",";
+    for (std::int32_t p = 1; p <= m.datafacets; ++p) items += numbertext(cell(m.positionfacet, p)) + ",";
     if (!out.line(itemline("Entry order of facets in data = ", items))) return false;
     esubtotalslines(a, 1010);
     return !stopping(a);
@@ -131,7 +127,7 @@ bool lines21to40(Analysis& a, Listing& out) {
     if (!out.line("Graph plotting output file name = " + a.spec.graphfile)) return false;
     if (!out.line("Hardware maximum exponent =" + numbertext(s.hardware))) return false;
     if (!out.line("Heading lines in output data files = " + yesno(s.hlines == "Y"))) return false;
-    std::string raters = numbertext(at(s.interrater, 0));
+    std::string raters = numbertext(cell(s.interrater, 0));
     for (std::size_t j = 1; j < s.interrater.size(); ++j) raters += "," + numbertext(s.interrater[j]);
     if (s.interrater.size() > 1) raters += " ; matching facets";
     if (!out.line("Inter-rater agreement coefficients reported for facet =" + raters)) return false;
@@ -148,10 +144,10 @@ bool lines21to40(Analysis& a, Listing& out) {
     std::string negative, noncentered, positive;
     bool centredz = false;
     for (std::int32_t f = 1; f <= m.nfacets; ++f) {
-        const std::int16_t orientation = at(m.positive, f);
+        const std::int16_t orientation = cell(m.positive, f);
         if (orientation != -1) negative += numbertext(f) + ",";
         if (orientation != 0) positive += numbertext(f) + ",";
-        const std::int16_t code = at(m.noncenter, f);
+        const std::int16_t code = cell(m.noncenter, f);
         if (code == -1) noncentered += numbertext(f) + ",";
         if (code == 1) centredz = true;
     }

@@ -15,7 +15,7 @@
 #include "analysis/report/table7columns.h"
 #include "analysis/run/analysis.h"
 #include "analysis/run/fitstats.h"
-#include "analysis/run/tablecells.h"
+#include "common/tablecells.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

@@ -9,17 +9,13 @@
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 
 namespace {
 
 bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
-template <typename T>
-T at(const std::vector<T>& v, std::int32_t i) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[i] : T{};
-}
 
 struct Pictures {
     std::string line1, line2, ordinary, extreme, status, summary;
@@ -43,7 +39,7 @@ Pictures table7groups(const Analysis& a, std::int32_t facet) {
                           : s.totalscore != 0                 ? "Total  "
                                                               : "Obsvd  ";
     const std::string F = s.fairscore == "M" ? "Fair(M)" : "Fair(Z)";
-    const std::string G = at(a.arrays.positive, facet) == -1 ? "+" : "-";
+    const std::string G = kelvor::cell(a.arrays.positive, facet) == -1 ? "+" : "-";
     Pictures p;
     p.line1 = V + "  " + S + " " + S + " Obsvd  " + F + V + "   " + G +
               (s.standarderror != 0 ? "     Real " : "    Model ") + V +
@@ -204,8 +200,8 @@ void elementcell(Analysis& a, std::int32_t facet, std::int32_t element, std::int
     TableLayout& t = a.tables.layout;
     const ModelArrays& m = a.arrays;
     const std::string& mode = a.settings.utf8encoded;
-    const int labelwidth = at(m.labelwidth, facet);
-    const int numberwidth = at(m.numberwidth, facet);
+    const int labelwidth = kelvor::cell(m.labelwidth, facet);
+    const int numberwidth = kelvor::cell(m.numberwidth, facet);
     if (labelwidth == 0) {
         t.celltext.clear();
         return;
@@ -218,7 +214,7 @@ void elementcell(Analysis& a, std::int32_t facet, std::int32_t element, std::int
     while (static_cast<int>(number.size()) > numberwidth && number[0] == ' ') number.erase(0, 1);
     if (static_cast<int>(number.size()) < numberwidth)
         number.insert(0, std::string(numberwidth - number.size(), ' '));
-    std::string cell = number + " " + utf8pad(at(m.elemlabel, element), labelwidth + 1, mode);
+    std::string cell = number + " " + utf8pad(kelvor::cell(m.elemlabel, element), labelwidth + 1, mode);
     if (utf8width(cell, mode) < leastwidth) cell = utf8pad(cell, leastwidth, mode);
     t.celltext = cell;
 }

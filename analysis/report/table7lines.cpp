@@ -13,15 +13,11 @@
 #include "analysis/report/table7columns.h"
 #include "analysis/run/analysis.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 
 namespace {
-
-template <typename T>
-T at(const std::vector<T>& v, std::int32_t i) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[i] : T{};
-}
 
 // The line being filled into one picture; every step gives up once the run
 // is stopping.
@@ -92,11 +88,11 @@ void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) 
         TableState& ts = a.tables;
         TableLayout& t = ts.layout;
         SummarySets& sums = ts.sums;
-        const ElementStats st = at(m.elemstats, e);
+        const ElementStats st = cell(m.elemstats, e);
 
         // 1. Values
-        const std::int32_t status = at(m.elemstatus, e);
-        const float measure = at(m.elemmeasure, e);
+        const std::int32_t status = cell(m.elemstatus, e);
+        const float measure = cell(m.elemmeasure, e);
         const float se = st.se;
         float score = st.score;
         float count = st.count;
@@ -109,7 +105,7 @@ void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) 
             count = st.tcount;
             average = score / (count == 0 ? 1.0f : count);
         }
-        const std::int32_t group = at(m.elemgroup, e);
+        const std::int32_t group = cell(m.elemgroup, e);
         std::string grouptext;
         if (t.commongroup == -1) {
             grouptext = std::string(6, ' ');
@@ -128,13 +124,13 @@ void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) 
 
         // 3. Flag character
         std::string flag = kV;
-        const std::string codes = at(m.facetcodes, facet);
+        const std::string codes = cell(m.facetcodes, facet);
         if (group <= 0 && status == 1) flag = "A";
         else if (group > 0 && status == 1) flag = codes.substr(0, 1);
         else if (group > 0 && !codes.empty() && codes[0] == 'G' && (status == -2 || status == -3))
             flag = "G";
 
-        const float sign = at(m.positive, facet) == -1 ? 1.0f : -1.0f;
+        const float sign = cell(m.positive, facet) == -1 ? 1.0f : -1.0f;
         const std::string measuretext =
             fixedsingle(s.uscale * measure + s.umean, 6, s.udecimals);
         const std::string setext = fixedsingle(s.uscale * se, 5, s.udecimals);
@@ -143,13 +139,13 @@ void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) 
         const std::string pbsexptext = fixedsingle(st.ptcorrexp, 5, 2);
         std::string agreeobs, agreeexp;
         if (!s.interrater.empty() && s.interrater[0] >= 1 && s.interrater[0] == facet) {
-            const std::int32_t k = e - at(m.facetlow, facet);
-            agreeobs = fixedsingle(at(a.irstats.irobspct, k), 5, 1);
-            agreeexp = fixedsingle(at(a.irstats.irexppct, k), 5, 1);
+            const std::int32_t k = e - cell(m.facetlow, facet);
+            agreeobs = fixedsingle(cell(a.irstats.irobspct, k), 5, 1);
+            agreeexp = fixedsingle(cell(a.irstats.irexppct, k), 5, 1);
         }
         std::string subsettext;
-        const std::string numbers = at(ts.inputs.subsettexts, e);
-        if (ts.inputs.nsubsets > 1 && at(m.elemsubsetflag, e) == -1 && !numbers.empty())
+        const std::string numbers = cell(ts.inputs.subsettexts, e);
+        if (ts.inputs.nsubsets > 1 && cell(m.elemsubsetflag, e) == -1 && !numbers.empty())
             subsettext = " in subset:" + numbers;
 
         std::string leftcell;

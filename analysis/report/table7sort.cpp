@@ -11,15 +11,11 @@
 #include "analysis/report/shellsorts.h"
 #include "analysis/report/sortkeys.h"
 #include "analysis/run/analysis.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 
 namespace {
-
-template <typename T>
-T at(const std::vector<T>& v, std::int32_t i) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[i] : T{};
-}
 
 // 8 hex digits, most significant first.
 std::string bighex(Analysis& a, std::int32_t value) { return Swapl(a, MKLhex(value)); }
@@ -64,18 +60,18 @@ void arrangesort(Analysis& a, std::int32_t first, std::int32_t last, std::int32_
         const std::string blanks(9, ' ');
 
         for (std::int32_t e = first; e <= last; ++e) {
-            const std::int32_t status = at(m.elemstatus, e);
+            const std::int32_t status = cell(m.elemstatus, e);
             if (status == 0) continue;
-            const ElementStats st = at(m.elemstats, e);
+            const ElementStats st = cell(m.elemstats, e);
             if (a.settings.omitunobserved == "Y" && st.tcount == 0) continue;
-            if (group != 0 && std::abs(at(m.elemgroup, e)) != group) continue;
+            if (group != 0 && std::abs(cell(m.elemgroup, e)) != group) continue;
 
             std::string padded;
             if (labels) {
-                padded = at(m.elemlabel, e);
+                padded = cell(m.elemlabel, e);
                 padded.resize(labelwidth, ' ');
             }
-            const float measure = at(m.elemmeasure, e);
+            const float measure = cell(m.elemmeasure, e);
             const bool measured = std::abs(status) == 1;
             const float fit = largerfit(spreadmeansquare(st.infit), spreadmeansquare(st.outfit));
             const float zfit = largerfit(static_cast<float>(st.infitz), st.outfitz);

@@ -15,6 +15,7 @@
 #include "analysis/spec/specerrors.h"
 #include "analysis/spec/specreader.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 
@@ -23,11 +24,6 @@ namespace {
 constexpr std::int32_t kSourceFile = 3;
 
 bool stopped(const Analysis& a) { return a.run.runstate == 2; }
-
-template <typename T>
-T at(const std::vector<T>& v, std::int64_t i) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : T{};
-}
 
 std::string trimmed(const std::string& t) {
     const std::size_t b = t.find_first_not_of(' ');
@@ -56,9 +52,9 @@ std::string processedas(Analysis& a, std::int32_t expected) {
     for (std::int32_t p = 1; p <= last; ++p) {
         const std::string& text = field(a, p);
         t += text;
-        const std::int16_t k = p <= r.datafacets ? at(r.entered, p) : std::int16_t{0};
+        const std::int16_t k = p <= r.datafacets ? cell(r.entered, p) : std::int16_t{0};
         if (k > 0) {
-            const std::int32_t number = at(r.positionelement, k), slot = at(r.currentelements, k);
+            const std::int32_t number = cell(r.positionelement, k), slot = cell(r.currentelements, k);
             const std::string n = std::to_string(number);
             if (number < 0) {
                 t += " (?)";
@@ -69,11 +65,11 @@ std::string processedas(Analysis& a, std::int32_t expected) {
                 } else {
                     std::string label;
                     if (slot == 0) {
-                        const std::int16_t f = at(r.activefacet, k);
-                        label = at(r.nulllabel, f);
+                        const std::int16_t f = cell(r.activefacet, k);
+                        label = cell(r.nulllabel, f);
                         if (!label.empty() && label != "Null" && label != n) label = "Null, " + label;
                     } else {
-                        label = at(r.elemlabel, slot);
+                        label = cell(r.elemlabel, slot);
                     }
                     if (!label.empty() && label != text && label != n) t += ", " + label;
                 }
@@ -96,11 +92,11 @@ void rederive(Analysis& a) {
     for (std::int32_t round = 0; changed && round <= r.datafacets; ++round) {
         changed = false;
         for (std::int16_t p = 1; p <= r.datafacets; ++p) {
-            const std::int16_t s = at(r.dvaluesource, p);
+            const std::int16_t s = cell(r.dvaluesource, p);
             if (s == 0) continue;
-            const std::int16_t kp = at(r.entered, p), ks = at(r.entered, s);
-            if (kp == 0 || ks == 0 || at(r.rangeallowed, kp) == 0 || at(r.rangeallowed, ks) == 0) continue;
-            const std::int32_t source = at(r.currentelements, ks);
+            const std::int16_t kp = cell(r.entered, p), ks = cell(r.entered, s);
+            if (kp == 0 || ks == 0 || cell(r.rangeallowed, kp) == 0 || cell(r.rangeallowed, ks) == 0) continue;
+            const std::int32_t source = cell(r.currentelements, ks);
             if (source < 0) continue;
             std::int16_t facet = 0;
             std::string text;
@@ -114,7 +110,7 @@ void rederive(Analysis& a) {
                 dataerror(a, text);
                 continue;
             }
-            if (at(r.currentelements, kp) != index) {
+            if (cell(r.currentelements, kp) != index) {
                 r.positionelement[static_cast<std::size_t>(kp)] = elem;
                 r.currentelements[static_cast<std::size_t>(kp)] = index;
                 changed = true;
@@ -197,7 +193,7 @@ Flow readdatalines(Analysis& a) {
             if (stopped(a)) return Flow::exit;
             if (a.run.errornumber != 0) return refusedataline(a);
             const bool range = d.rangeposition > 0;
-            if (range && at(r.rangeallowed, d.rangeposition) == 0) {
+            if (range && cell(r.rangeallowed, d.rangeposition) == 0) {
                 a.run.errornumber = 78;
                 std::string place = "Data line in ";
                 specerrors(a, place, r.nfacets, r.datafacets, 255, s.linecount, s.specline);

@@ -8,20 +8,13 @@
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
 #include "analysis/run/catprobs.h"
-#include "analysis/run/tablecells.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 
 namespace {
 
 bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
-// Whether position p of the observation carries a "-" term.
-bool reversedat(const PassTables& t, const Observation& o, std::int32_t p) {
-    if (o.signrow == 0 || t.signstride == 0) return false;
-    const std::size_t i = static_cast<std::size_t>(o.signrow) * t.signstride + static_cast<std::size_t>(p);
-    return i < t.signrows.size() && t.signrows[i] != 0;
-}
 
 // The log-numerator terms t(k) of the discrimination of a binomial-trials or
 // Poisson scale, and their first two moments over the probabilities.

@@ -19,7 +19,7 @@
 #include "analysis/run/scalerecount.h"
 #include "analysis/run/scaleupdate.h"
 #include "analysis/run/subsetstage.h"
-#include "analysis/run/tablecells.h"
+#include "common/tablecells.h"
 #include "analysis/spec/specerrors.h"
 #include "common/numbertext.h"
 

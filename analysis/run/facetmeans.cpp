@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "analysis/run/tablecells.h"
+#include "common/tablecells.h"
 #include "analysis/spec/arrays.h"
 
 namespace kelvor {

@@ -10,7 +10,7 @@
 #include "analysis/report/reportlines.h"
 #include "analysis/run/analysis.h"
 #include "analysis/run/runningstats.h"
-#include "analysis/run/tablecells.h"
+#include "common/tablecells.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

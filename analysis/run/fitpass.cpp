@@ -14,7 +14,7 @@
 #include "analysis/run/catprobs.h"
 #include "analysis/run/exponentlimit.h"
 #include "analysis/run/fitstats.h"
-#include "analysis/run/tablecells.h"
+#include "common/tablecells.h"
 #include "analysis/spec/esubtotals.h"
 
 namespace kelvor {
@@ -22,13 +22,6 @@ namespace kelvor {
 namespace {
 
 bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
-// Whether position p of the observation carries a "-" term.
-bool reversedat(const PassTables& t, const Observation& o, std::int32_t p) {
-    if (o.signrow == 0 || t.signstride == 0) return false;
-    const std::size_t i = static_cast<std::size_t>(o.signrow) * t.signstride + static_cast<std::size_t>(p);
-    return i < t.signrows.size() && t.signrows[i] != 0;
-}
 
 float held(float value, float limit) { return std::max(-limit, std::min(limit, value)); }
 

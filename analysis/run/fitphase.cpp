@@ -16,7 +16,7 @@
 #include "analysis/run/fitpass.h"
 #include "analysis/run/formutils.h"
 #include "analysis/run/phases.h"
-#include "analysis/run/tablecells.h"
+#include "common/tablecells.h"
 #include "analysis/run/tableswitches.h"
 #include "analysis/spec/esubtotals.h"
 #include "analysis/spec/scaleorder.h"

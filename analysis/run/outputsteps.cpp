@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/run/tablecells.h"
+#include "common/tablecells.h"
 #include "analysis/spec/arrays.h"
 
 namespace kelvor {

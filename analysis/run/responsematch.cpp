@@ -12,6 +12,7 @@
 #include "analysis/run/analysis.h"
 #include "analysis/run/datastore.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 
@@ -20,11 +21,6 @@ namespace {
 // The most distinct invalid data remembered for "Check (2)?"; past it no
 // further texts are reported, so that memory stays bounded.
 constexpr std::size_t kReportedDataLimit = 1000;
-
-template <typename T>
-T at(const std::vector<T>& v, std::int64_t i) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : T{};
-}
 
 const std::string& modelfield(const ModelArrays& r, std::int32_t field, std::int32_t m) {
     static const std::string none;
@@ -65,8 +61,8 @@ std::int32_t modelsearch(Analysis& a, bool unlisted, bool& unlistedhit) {
         bool mismatch = false;
         bool shown = false;
         for (std::int16_t p = r.activepositions; p >= 1; --p) {
-            const std::int32_t lo = at(low, p), hi = at(high, p);
-            const std::int32_t element = at(r.positionelement, p);
+            const std::int32_t lo = cell(low, p), hi = cell(high, p);
+            const std::int32_t element = cell(r.positionelement, p);
             if (!unlisted) {
                 if (termmatches(lo, hi, element)) continue;
                 mismatchdisplay(a, m, p, element);
@@ -74,14 +70,14 @@ std::int32_t modelsearch(Analysis& a, bool unlisted, bool& unlistedhit) {
                 break;
             }
             if (lo == -2) continue;
-            if (at(r.currentelements, p) < 0) {
+            if (cell(r.currentelements, p) < 0) {
                 mismatch = true;
                 unlistedhit = true;
                 display(a, 6, "facet" + numbertext(p) + ", element" + numbertext(element));
                 if (!shown) mismatchdisplay(a, m, p, element);
                 shown = true;
                 if (a.data.checkonce != 0 || a.settings.query != 0) {
-                    const std::int16_t data = at(r.activeposition, p);
+                    const std::int16_t data = cell(r.activeposition, p);
                     const std::string& text = static_cast<std::size_t>(data) < a.spec.fields.size()
                                                   ? a.spec.fields[static_cast<std::size_t>(data)]
                                                   : std::string();
@@ -109,7 +105,7 @@ bool instancefits(const ModelArrays& r, std::int32_t m, std::int32_t instance) {
     for (std::int16_t p = r.activepositions; p >= 1; --p) {
         if (!hasanyhash(r, m, p)) continue;
         const std::int64_t i = static_cast<std::int64_t>(instance) * r.activepositions + p;
-        if (at(r.instanceterms, i) != at(r.currentelements, p)) return false;
+        if (cell(r.instanceterms, i) != cell(r.currentelements, p)) return false;
     }
     return true;
 }
@@ -117,10 +113,10 @@ bool instancefits(const ModelArrays& r, std::int32_t m, std::int32_t instance) {
 // The rating-scale instance of a response matched to model m.
 std::int32_t settleinstance(Analysis& a, std::int32_t m) {
     ModelArrays& r = a.arrays;
-    const std::int32_t own = at(r.modelinstance, m);
-    const bool hash = at(a.models.modelhash, m) != 0;
+    const std::int32_t own = cell(r.modelinstance, m);
+    const bool hash = cell(a.models.modelhash, m) != 0;
     auto create = [&]() {
-        scaleinstancesetup(a, m, at(r.modeltype, m), hash);
+        scaleinstancesetup(a, m, cell(r.modeltype, m), hash);
         return r.ninstances;
     };
     if (own == -2) return create();
@@ -128,19 +124,19 @@ std::int32_t settleinstance(Analysis& a, std::int32_t m) {
     if (own >= 0) return instancefits(r, m, own) ? own : create();
     for (std::int16_t p = r.activepositions; p >= 1; --p) {
         if (!hasanyhash(r, m, p)) continue;
-        const std::int32_t e = at(r.currentelements, p);
-        const std::int32_t i = at(a.data.eleminstance, e);
+        const std::int32_t e = cell(r.currentelements, p);
+        const std::int32_t i = cell(a.data.eleminstance, e);
         if (i == -2) return create();
-        if (i >= 0 && at(r.instancemodel, i) == m && instancefits(r, m, i)) return i;
+        if (i >= 0 && cell(r.instancemodel, i) == m && instancefits(r, m, i)) return i;
     }
     for (std::int32_t k = r.ninstances; k >= 0; --k)
-        if (at(r.instancemodel, k) == m && instancefits(r, m, k)) return k;
+        if (cell(r.instancemodel, k) == m && instancefits(r, m, k)) return k;
     return create();
 }
 
 // The recode table of the model's scale definition applied to the datum.
 bool recode(const Analysis& a, std::int32_t m, std::string& datum) {
-    const std::int32_t d = at(a.arrays.modeldefinition, m);
+    const std::int32_t d = cell(a.arrays.modeldefinition, m);
     if (d < 0 || static_cast<std::size_t>(d) >= a.arrays.ratingscales.size()) return false;
     const std::string& table = a.arrays.ratingscales[static_cast<std::size_t>(d)][kScaleRecodes];
     if (table.empty()) return false;
@@ -191,7 +187,7 @@ std::string datumlocation(const Analysis& a, const std::string& datum) {
         if (!w.empty() && w[0] == ' ') w.erase(0, 1);
         t = a.settings.replication + w + ",";
     }
-    for (std::int16_t p = 1; p <= r.activepositions; ++p) t += std::to_string(at(r.positionelement, p)) + ",";
+    for (std::int16_t p = 1; p <= r.activepositions; ++p) t += std::to_string(cell(r.positionelement, p)) + ",";
     return t + datum;
 }
 
@@ -232,7 +228,7 @@ void evaluateresponse(Analysis& a, std::string& datum, bool unlisted) {
     }
     display(a, 8, " model" + numbertext(m + 1));
     if (static_cast<std::size_t>(m) < t.modelcount.size()) ++t.modelcount[static_cast<std::size_t>(m)];
-    const std::int16_t type = at(r.modeltype, m);
+    const std::int16_t type = cell(r.modeltype, m);
     if (type == -1) {
         display(a, 10, "");
         return;
@@ -248,7 +244,7 @@ void evaluateresponse(Analysis& a, std::string& datum, bool unlisted) {
     }
     const std::int32_t instance = settleinstance(a, m);
     if (a.run.runstate == 2 || a.run.errornumber != 0) return;
-    const std::int32_t scale = at(r.instancescale, instance);
+    const std::int32_t scale = cell(r.instancescale, instance);
     if (recode(a, m, datum)) display(a, 12, datum);
     if (datum.find('-') != std::string::npos || datum.find('_') != std::string::npos) {
         display(a, 13, "");
@@ -263,10 +259,10 @@ void evaluateresponse(Analysis& a, std::string& datum, bool unlisted) {
         dataerror(a, datum);
         return;
     }
-    const std::int16_t top = at(r.scaletop, scale);
+    const std::int16_t top = cell(r.scaletop, scale);
     bool above = false;
     if (type == 1) {
-        const std::int16_t cut = at(r.scalecodenumber, scale);
+        const std::int16_t cut = cell(r.scalecodenumber, scale);
         if (cut > 0) value = value >= cut ? 1 : 0;
         else above = top > 0 && value > top;
     } else {

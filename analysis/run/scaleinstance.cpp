@@ -6,15 +6,11 @@
 #include "analysis/run/datastore.h"
 #include "analysis/run/modelrow.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 
 namespace {
-
-template <typename T>
-T at(const std::vector<T>& v, std::int64_t i) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : T{};
-}
 
 const std::string& modelfield(const ModelArrays& r, std::int32_t field, std::int32_t m) {
     static const std::string none;
@@ -59,14 +55,14 @@ void scaleinstancesetup(Analysis& a, std::int32_t m, std::int16_t scaletype, boo
     if (static_cast<std::size_t>(m) < r.modelinstance.size())
         r.modelinstance[static_cast<std::size_t>(m)] = r.modelinstance[static_cast<std::size_t>(m)] == -2 ? cur : -1;
 
-    const std::int32_t d = at(r.modeldefinition, m);
+    const std::int32_t d = cell(r.modeldefinition, m);
     const bool defined = d >= 0 && static_cast<std::size_t>(d) < a.arrays.ratingscales.size();
     const std::string code = defined ? a.arrays.ratingscales[static_cast<std::size_t>(d)][kScaleCode]
                                      : modelfield(r, r.scalefield, m);
     if (defined && !hashterm &&
         a.arrays.ratingscales[static_cast<std::size_t>(d)][kScaleOptions].find('S') == std::string::npos) {
         for (std::int32_t k = cur - 1; k >= 0; --k) {
-            if (at(r.modeldefinition, at(r.instancemodel, k)) == d) {
+            if (cell(r.modeldefinition, cell(r.instancemodel, k)) == d) {
                 r.instancescale[static_cast<std::size_t>(cur)] = r.instancescale[static_cast<std::size_t>(k)];
                 return;
             }
@@ -85,7 +81,7 @@ void scaleinstancesetup(Analysis& a, std::int32_t m, std::int16_t scaletype, boo
     std::vector<std::int32_t>& inst = a.data.eleminstance;
     for (std::int16_t k = r.activepositions; k >= 1; --k) {
         if (modelfield(r, k, m).find('#') == std::string::npos) continue;
-        const std::int32_t e = at(r.currentelements, k);
+        const std::int32_t e = cell(r.currentelements, k);
         if (e < 0 || static_cast<std::size_t>(e) >= inst.size()) continue;
         std::int32_t& slot = inst[static_cast<std::size_t>(e)];
         slot = slot == -2 ? cur : (slot == cur ? cur : -1);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "analysis/report/headingtexts.h"
-#include "analysis/run/tablecells.h"
+#include "common/tablecells.h"
 #include "analysis/spec/arrays.h"
 #include "common/numbertext.h"
 

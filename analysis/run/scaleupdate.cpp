@@ -10,7 +10,7 @@
 #include "analysis/run/exponentlimit.h"
 #include "analysis/spec/modelcodes.h"
 #include "analysis/run/scalerecount.h"
-#include "analysis/run/tablecells.h"
+#include "common/tablecells.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

@@ -73,12 +73,13 @@ void signrows(Analysis& a) {
                 break;
             }
     if (rows == 0) return;
-    t.modelsigns.assign(static_cast<std::size_t>(rows) + 1, std::vector<std::int16_t>(positions, 0));
+    t.signstride = positions;
+    t.modelsigns.assign((static_cast<std::size_t>(rows) + 1) * positions, 0);
     for (std::size_t m = 0; m < t.modelsignrow.size(); ++m) {
         const std::int32_t row = t.modelsignrow[m];
         if (row == 0) continue;
         for (std::size_t f = 1; f < positions; ++f)
-            if (negative(m, f)) t.modelsigns[static_cast<std::size_t>(row)][f] = -1;
+            if (negative(m, f)) t.modelsigns[static_cast<std::size_t>(row) * positions + f] = -1;
     }
 }
 

@@ -46,7 +46,9 @@ struct ModelTables {
     std::vector<std::int16_t> modelhash;      // -1 when a term holds "#" (statementhash)
     std::vector<std::int32_t> modelsignrow;   // row in modelsigns, 0 none (statementsignrow)
     std::vector<std::int32_t> modelcount;     // 0..nmodels + 1, kept by the run driver (statementcount)
-    std::vector<std::vector<std::int16_t>> modelsigns;  // [row][position]: -1 a "-" term (signrows)
+    // Row r, position p at r * signstride + p: -1 where the term begins with "-" (signrows).
+    std::vector<std::int16_t> modelsigns;
+    std::size_t signstride = 0;
 
     // Per rating scale
     std::int16_t poissonscales = 0;           // -1 once a Poisson scale exists (poissonused)

@@ -2,36 +2,18 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <map>
-#include <regex>
 #include <sstream>
 
 #include "runminikel.h"
 
 namespace fs = std::filesystem;
 using kelvor::test::readfile;
+using kelvor::test::anchoredvalues;
 using kelvor::test::runminikel;
 
 namespace {
 
 class AnchorRerun : public kelvor::test::ScratchFolderTest {};
-
-// The anchored element values of an anchor file: "facet/element" -> measure.
-std::map<std::string, double> anchoredvalues(const std::string& text) {
-    std::map<std::string, double> values;
-    std::istringstream in(text);
-    const std::regex facet(R"(^(\d+),.*,A\r?$)");
-    const std::regex element(R"(^ (\d+)=[^,]*,(-?[0-9.]+(E[-+]\d+)?)\r?$)");
-    std::string current, line;
-    std::smatch m;
-    while (std::getline(in, line)) {
-        if (std::regex_match(line, m, facet)) current = m[1];
-        else if (line.rfind("*", 0) == 0) current.clear();
-        else if (!current.empty() && std::regex_match(line, m, element))
-            values[current + "/" + m[1].str()] = std::stod(m[2]);
-    }
-    return values;
-}
 
 int iterationlines(const std::string& report) {
     int n = 0;

@@ -108,8 +108,10 @@ TEST_F(ModelSetup, StatementsBecomeTermsRangesAndSigns) {
     EXPECT_EQ(a.arrays.rangeallowed[3], -1);
 
     ASSERT_EQ(a.models.modelsignrow, (std::vector<std::int32_t>{1, 0, 0}));
-    ASSERT_EQ(a.models.modelsigns.size(), 2u);
-    EXPECT_EQ(a.models.modelsigns[1], (std::vector<std::int16_t>{0, 0, -1, 0}));
+    ASSERT_EQ(a.models.signstride, 4u);
+    ASSERT_EQ(a.models.modelsigns.size(), 8u);
+    EXPECT_EQ(std::vector<std::int16_t>(a.models.modelsigns.begin() + 4, a.models.modelsigns.end()),
+              (std::vector<std::int16_t>{0, 0, -1, 0}));
 }
 
 TEST_F(ModelSetup, PositionsWithOnlyXTermsAllowNoRanges) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,22 @@ std::string scratchfolder() {
     std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/kelvortest-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) return {};
     return pattern;
+}
+
+std::map<std::string, double> anchoredvalues(const std::string& text) {
+    std::map<std::string, double> values;
+    std::istringstream in(text);
+    const std::regex facet(R"(^(\d+),.*,A\r?$)");
+    const std::regex element(R"(^ (\d+)=[^,]*,(-?[0-9.]+(E[-+]\d+)?)\r?$)");
+    std::string current, line;
+    std::smatch m;
+    while (std::getline(in, line)) {
+        if (std::regex_match(line, m, facet)) current = m[1];
+        else if (line.rfind("*", 0) == 0) current.clear();
+        else if (!current.empty() && std::regex_match(line, m, element))
+            values[current + "/" + m[1].str()] = std::stod(m[2]);
+    }
+    return values;
 }
 
 ProgramRun runminikel(const std::vector<std::string>& args, const std::string& cwd) {

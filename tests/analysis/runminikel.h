@@ -2,6 +2,7 @@
 // Runs the minikel program as a user would, capturing what it prints.
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ ProgramRun runminikel(const std::vector<std::string>& args, const std::string& c
 std::string scratchfolder();
 std::string readfile(const std::string& path);
 void writefile(const std::string& path, const std::string& content);
+
+// The anchored element values of an anchor file: "facet/element" -> measure.
+std::map<std::string, double> anchoredvalues(const std::string& text);
 
 // Two persons answering two items so that no element scores at an extreme:
 // the smallest specification and data that go through the whole analysis.

@@ -24,6 +24,12 @@ T cell(const std::vector<T>& v, std::int64_t i) {
     return i >= 0 && static_cast<std::uint64_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : T{};
 }
 
+// The same read with the value an index outside the table gives.
+template <typename T>
+T cell(const std::vector<T>& v, std::int64_t i, T none) {
+    return i >= 0 && static_cast<std::uint64_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : none;
+}
+
 template <typename T>
 T cell(const std::vector<std::vector<T>>& t, std::int64_t s, std::int64_t k) {
     if (s < 0 || static_cast<std::uint64_t>(s) >= t.size()) return T{};
