@@ -12,6 +12,11 @@ std::string trimset(const std::string& text, const char* set) {
 }  // namespace
 
 std::string trimblanks(const std::string& text) { return trimset(text, " "); }
+std::string ltrimblanks(const std::string& text) {
+    const std::size_t b = text.find_first_not_of(' ');
+    return b == std::string::npos ? std::string() : text.substr(b);
+}
+
 std::string trimspace(const std::string& text) { return trimset(text, " \t"); }
 
 bool endswith(const std::string& text, const std::string& tail) {

@@ -9,16 +9,11 @@
 #include "analysis/run/analysis.h"
 #include "analysis/run/formutils.h"
 #include "common/numbertext.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 
 namespace {
-
-std::string trimmed(const std::string& t) {
-    const std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return t.substr(b, t.find_last_not_of(' ') - b + 1);
-}
 
 // The facet number an item names: the size of the number it begins with,
 // rounded halves to even; `named` is false when it begins with no number.
@@ -37,7 +32,7 @@ std::string facettext(const std::string& item, std::size_t later) {
     const std::size_t e = item.find_first_not_of("0123456789", d);
     if (e == std::string::npos || e >= item.size() - 1) return item;
     if (leadingnumber(item.substr(d, e - d)) <= 0) return item;
-    return trimmed(item.substr(e));
+    return trimblanks(item.substr(e));
 }
 
 bool facetusable(const ModelArrays& m, std::int16_t f) {
@@ -79,7 +74,7 @@ void delementsparse(Analysis& a) {
     while (start <= value.size()) {
         std::size_t comma = value.find(',', start);
         if (comma == std::string::npos) comma = value.size();
-        const std::string item = trimmed(value.substr(start, comma - start));
+        const std::string item = trimblanks(value.substr(start, comma - start));
         start = comma + 1;
         if (item.empty()) continue;
         const std::size_t pl = item.find('L'), pn = item.find('N');
@@ -161,7 +156,7 @@ void labellookup(Analysis& a, std::int16_t facet, const std::string& text, std::
     ModelArrays& m = a.arrays;
     DataState& d = a.data;
     elem = 0;
-    std::string v = trimmed(stripquotes(text));
+    std::string v = trimblanks(stripquotes(text));
     if (v.empty()) return;
     std::replace(v.begin(), v.end(), '_', '-');
     elem = -1;

@@ -6,16 +6,11 @@
 #include "analysis/report/screenwriters.h"
 #include "analysis/run/analysis.h"
 #include "common/numbertext.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 
 namespace {
-
-std::string trimmed(const std::string& t) {
-    const std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return t.substr(b, t.find_last_not_of(' ') - b + 1);
-}
 
 const std::string& fieldat(const Analysis& a, std::size_t p) {
     static const std::string none;
@@ -31,7 +26,7 @@ std::string labelsoption(const Analysis& a) {
 void labelcheck(Analysis& a, std::int16_t k, std::int32_t elem, const std::string& label) {
     const ModelArrays& m = a.arrays;
     std::string r = elem >= 0 ? numbertext(elem) : std::string();
-    if (!label.empty() && label != trimmed(r)) r += " label: " + label;
+    if (!label.empty() && label != trimblanks(r)) r += " label: " + label;
     std::string s;
     for (std::size_t p = 1; p <= static_cast<std::size_t>(std::max<std::int16_t>(m.datafacets, 0)); ++p) {
         const std::string& f = fieldat(a, p);

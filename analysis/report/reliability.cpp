@@ -12,17 +12,13 @@
 #include "analysis/run/analysis.h"
 #include "analysis/run/fitstats.h"
 #include "common/numbertext.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 
 namespace {
 
 bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
-std::string ltrim(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
 
 // Population S.D.s of values 0..k of a set: sqrt(sum / count), the quotient
 // held to at least 1E-9.
@@ -139,14 +135,14 @@ void separationline(Analysis& a, std::int32_t facet, float observed, float& erro
     const float reliability = observed > set.minexp ? truevariance / observed : 0.0f;
     const float separation = std::sqrt(truevariance / error);
     std::string line = label + ": RMSE " +
-                       ltrim(fixedsingle(set.uscale * std::sqrt(error), 5, set.udecimals)) +
+                       ltrimblanks(fixedsingle(set.uscale * std::sqrt(error), 5, set.udecimals)) +
                        "  Adj (True) S.D. " +
-                       ltrim(fixedsingle(set.uscale * std::sqrt(truevariance), 5, set.udecimals)) +
-                       "  Separation " + ltrim(fixedsingle(separation, 5, 2)) + "  Strata " +
-                       ltrim(fixedsingle((4 * separation + 1) / 3, 5, 2)) + "  Reliability ";
+                       ltrimblanks(fixedsingle(set.uscale * std::sqrt(truevariance), 5, set.udecimals)) +
+                       "  Separation " + ltrimblanks(fixedsingle(separation, 5, 2)) + "  Strata " +
+                       ltrimblanks(fixedsingle((4 * separation + 1) / 3, 5, 2)) + "  Reliability ";
     if (facet >= 1 && !set.interrater.empty() && set.interrater[0] == facet)
         line += "(not inter-rater) ";
-    line += ltrim(fixedsingle(reliability, 4, 2));
+    line += ltrimblanks(fixedsingle(reliability, 4, 2));
     reportline(a, line);
 }
 

@@ -17,17 +17,13 @@
 #include "analysis/run/fitstats.h"
 #include "common/tablecells.h"
 #include "common/numbertext.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 
 namespace {
 
 bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
-std::string ltrim(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
 
 std::string padright(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
@@ -204,8 +200,8 @@ void tablefive(Analysis& a) {
             return;
         double chisquare = a.fit.passsums.fitsums[1];
         const float probability = chisquareprob(chisquare, df);
-        if (!write(a, "Global Pearson chi-squared = " + ltrim(fixeddouble2(chisquare, 20, 2)) + ", probability = " +
-                          ltrim(fixeddouble2(probability, 20, 4))))
+        if (!write(a, "Global Pearson chi-squared = " + ltrimblanks(fixeddouble2(chisquare, 20, 2)) + ", probability = " +
+                          ltrimblanks(fixeddouble2(probability, 20, 4))))
             return;
         if (!write(a, " ")) return;
         if (!write(a, std::string(41, ' ') + "Count" + std::string(3, ' ') + "Mean" + std::string(3, ' ') + "S.D."))

@@ -23,6 +23,7 @@
 #include "analysis/spec/specerrors.h"
 #include "analysis/spec/specreader.h"
 #include "common/numbertext.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 
@@ -32,12 +33,6 @@ bool stopped(const Analysis& a) { return a.run.runstate == 2; }
 
 bool endswith(const std::string& t, const std::string& tail) {
     return t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::string trimmed(const std::string& t) {
-    const std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return t.substr(b, t.find_last_not_of(' ') - b + 1);
 }
 
 bool hashmodel(const ModelArrays& r, std::int32_t m) {
@@ -144,7 +139,7 @@ std::string nextdatafile(Analysis& a) {
             name = d.pendingfiles;
             d.pendingfiles.clear();
         } else {
-            name = trimmed(d.pendingfiles.substr(0, plus));
+            name = trimblanks(d.pendingfiles.substr(0, plus));
             d.pendingfiles = d.pendingfiles.substr(plus + 1);
         }
         name = stripquotes(name);
@@ -235,7 +230,7 @@ Flow datalinesphase(Analysis& a) {
             errorcheck(a);
             if (stopped(a)) return Flow::exit;
             if (a.run.errornumber != 0) return Flow::halt;
-            if (trimmed(name).empty()) break;
+            if (trimblanks(name).empty()) break;
             std::string opened;
             existingpath(name, opened);
             a.report.datafilename = opened.empty() ? name : opened;

@@ -16,6 +16,7 @@
 #include "analysis/spec/specreader.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 
@@ -24,12 +25,6 @@ namespace {
 constexpr std::int32_t kSourceFile = 3;
 
 bool stopped(const Analysis& a) { return a.run.runstate == 2; }
-
-std::string trimmed(const std::string& t) {
-    const std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return t.substr(b, t.find_last_not_of(' ') - b + 1);
-}
 
 const std::string& field(const Analysis& a, std::int64_t i) {
     static const std::string none;
@@ -78,7 +73,7 @@ std::string processedas(Analysis& a, std::int32_t expected) {
         }
         if (p < last) t += p == r.datafacets ? ",   " : ", ";
     }
-    return trimmed(t);
+    return trimblanks(t);
 }
 
 // The Dvalues= positions taken from the range position's element label,
@@ -188,7 +183,7 @@ Flow readdatalines(Analysis& a) {
                 return refusedataline(a);
             }
             d.datalines += 1;
-            if (!d.firstlineshown) showline(a, "First active data line is: " + trimmed(s.specline));
+            if (!d.firstlineshown) showline(a, "First active data line is: " + trimblanks(s.specline));
             dataelements(a);
             if (stopped(a)) return Flow::exit;
             if (a.run.errornumber != 0) return refusedataline(a);

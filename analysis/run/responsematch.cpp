@@ -22,13 +22,6 @@ namespace {
 // further texts are reported, so that memory stays bounded.
 constexpr std::size_t kReportedDataLimit = 1000;
 
-const std::string& modelfield(const ModelArrays& r, std::int32_t field, std::int32_t m) {
-    static const std::string none;
-    if (field < 0 || static_cast<std::size_t>(field) >= r.modelfields.size()) return none;
-    const auto& column = r.modelfields[static_cast<std::size_t>(field)];
-    return m >= 0 && static_cast<std::size_t>(m) < column.size() ? column[static_cast<std::size_t>(m)] : none;
-}
-
 // A display of the Query= data matching, when it is on.
 void display(Analysis& a, std::int16_t type, const std::string& text) {
     if (a.settings.query == 0) return;

@@ -12,13 +12,6 @@ namespace kelvor {
 
 namespace {
 
-const std::string& modelfield(const ModelArrays& r, std::int32_t field, std::int32_t m) {
-    static const std::string none;
-    if (field < 0 || static_cast<std::size_t>(field) >= r.modelfields.size()) return none;
-    const auto& column = r.modelfields[static_cast<std::size_t>(field)];
-    return m >= 0 && static_cast<std::size_t>(m) < column.size() ? column[static_cast<std::size_t>(m)] : none;
-}
-
 void ensure(std::vector<std::int32_t>& v, std::int64_t i, std::int32_t fill) {
     if (i >= 0 && static_cast<std::size_t>(i) >= v.size()) v.resize(static_cast<std::size_t>(i) + 101, fill);
 }

@@ -119,6 +119,14 @@ struct ModelArrays {
     std::vector<std::u16string> elemsubsetcode;  // one 16-bit code per subset
 };
 
+// Field `field` of Model= statement `m` (empty outside the table).
+inline const std::string& modelfield(const ModelArrays& r, std::int32_t field, std::int32_t m) {
+    static const std::string none;
+    if (field < 0 || static_cast<std::size_t>(field) >= r.modelfields.size()) return none;
+    const auto& column = r.modelfields[static_cast<std::size_t>(field)];
+    return m >= 0 && static_cast<std::size_t>(m) < column.size() ? column[static_cast<std::size_t>(m)] : none;
+}
+
 // Sizes the per-facet arrays to 0..nfacets (2 facets when none are given),
 // clearing them; facet 1 starts non-centred and positive.
 void sizefacets(ModelArrays& a);
