@@ -22,8 +22,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 std::string inquotes(const std::string& t) { return "\"" + t + "\""; }
 
 // The conversion work file, made once per run in the temporary folder.

@@ -23,7 +23,6 @@ namespace {
 // Progress marks: the nearest whole number, halves to the even one.
 std::int64_t marksdue(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
 bool fastforwarding(const Analysis& a) { return a.run.fastforward != 0; }
 
 template <typename T>

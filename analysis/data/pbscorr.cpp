@@ -21,8 +21,6 @@ namespace {
 // Progress marks: the nearest whole number, halves to the even one.
 std::int64_t marksdue(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 // A number from the store or a table that points outside the tables: the
 // run cannot go on soundly.
 void outofrange(Analysis& a, const char* routine, int step) {

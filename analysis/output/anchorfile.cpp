@@ -30,7 +30,6 @@ constexpr int kDvaluesKeyword = 45;
 constexpr int kUscaleKeyword = 58;
 constexpr int kEsubtotalsKeyword = 62;
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
 bool ended(const Analysis& a) { return stopping(a) || a.run.errornumber != 0; }
 
 // The keyword code of a specification line, as the reader finds it: the

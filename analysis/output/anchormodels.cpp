@@ -14,8 +14,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 std::string field(const ModelArrays& r, std::int32_t f, std::int32_t m) {
     if (f < 0 || static_cast<std::size_t>(f) >= r.modelfields.size()) return {};
     return cell(r.modelfields[static_cast<std::size_t>(f)], m);

@@ -14,8 +14,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 template <typename T>
 T at2(const std::vector<std::vector<T>>& v, std::int64_t i, std::int64_t j, T none = T()) {
     if (i < 0 || static_cast<std::size_t>(i) >= v.size()) return none;

@@ -19,12 +19,6 @@
 
 namespace kelvor {
 
-namespace {
-
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
-}  // namespace
-
 std::int16_t drawncategory(float r, const std::vector<float>& catprob, std::int16_t top) {
     for (std::int16_t k = 0; k <= top && static_cast<std::size_t>(k) < catprob.size(); ++k) {
         r -= catprob[static_cast<std::size_t>(k)];

@@ -21,8 +21,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 // Progress marks due after `slot` of `slots`: the nearest whole number,
 // halves to the even one.
 std::int64_t marksdue(std::int32_t width, std::int32_t slot, std::int32_t slots) {

@@ -23,8 +23,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 // A batch run never waits for a dialog.
 bool dialogsallowed(const Analysis& a) { return a.host.interactive() && a.run.batch != "Y"; }
 

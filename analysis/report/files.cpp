@@ -25,8 +25,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 bool samefile(const std::string& x, const std::string& y) {
     if (x.empty() || y.empty()) return false;
     std::error_code ec;

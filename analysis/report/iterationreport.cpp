@@ -14,7 +14,6 @@ namespace {
 
 const std::string vbar(1, kBoxVertical);
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
 bool detailedreport(const Analysis& a) { return a.settings.writeiteration != 0; }
 bool boxedscreen(const Analysis& a) { return a.settings.t3onscreen == "Y"; }
 

@@ -17,8 +17,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 // The subset part of an element's line: " ; in subset:" and its numbers when
 // the data form more than one subset and the element lies in one of them.
 std::string subsetpart(Analysis& a, std::int32_t e) {

@@ -18,8 +18,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 // Population S.D.s of values 0..k of a set: sqrt(sum / count), the quotient
 // held to at least 1E-9.
 template <typename Array>

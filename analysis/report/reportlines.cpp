@@ -8,10 +8,6 @@
 
 namespace kelvor {
 
-namespace {
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-}  // namespace
-
 void reportline(Analysis& a, const std::string& line) {
     ReportState& r = a.report;
     if (r.reporton == "N" || stopping(a)) return;

@@ -10,10 +10,6 @@
 
 namespace kelvor {
 
-namespace {
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-}  // namespace
-
 std::uint32_t nextcolour(std::uint32_t colour) {
     switch (colour) {
         case kBlack: return kMagenta;

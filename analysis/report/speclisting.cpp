@@ -16,8 +16,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 // The keyword text followed by the items, each ending in ",", less the last
 // comma; with no items, the keyword text without its trailing blank (never
 // its "=", so that the line still reads as a specification).

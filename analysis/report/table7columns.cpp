@@ -15,8 +15,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 struct Pictures {
     std::string line1, line2, ordinary, extreme, status, summary;
     void add(const std::string& l1, const std::string& l2, const std::string& o,

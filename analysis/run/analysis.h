@@ -59,4 +59,7 @@ struct Analysis {
     platform::StartedProcesses startedprocesses;
 };
 
+// Whether the run is stopping: every step tests this after each call that can stop it.
+inline bool stopping(const Analysis& a) { return a.run.runstate == 2; }
+
 }  // namespace kelvor

@@ -14,8 +14,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 // The log-numerator terms t(k) of the discrimination of a binomial-trials or
 // Poisson scale, and their first two moments over the probabilities.
 struct PsiMoments {

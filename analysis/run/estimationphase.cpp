@@ -27,8 +27,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 // The title block of the table: shown as a status line, then the title and
 // the heading in the report.
 void table3heading(Analysis& a) {

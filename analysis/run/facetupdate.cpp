@@ -17,8 +17,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 // The constraint classes of one facet: 0..n-2 the groups by absolute group
 // number, n-1 the anchored class, n the centring class.
 struct Classes {

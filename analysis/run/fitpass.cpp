@@ -21,8 +21,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 float held(float value, float limit) { return std::max(-limit, std::min(limit, value)); }
 
 // The expected score at measure b with every other facet at its fair value,

@@ -27,8 +27,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 std::string withoutblank(std::string text) {
     if (!text.empty() && text[0] == ' ') text.erase(0, 1);
     return text;

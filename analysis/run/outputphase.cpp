@@ -21,8 +21,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 // A pending error after a table: its specification-error message, then the halt.
 Flow tableerror(Analysis& a) {
     std::string place = "Specification";

@@ -17,8 +17,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 std::string scalelabel(Analysis& a, std::int32_t s) {
     std::string text;
     modelcodes(a, text, cell(a.arrays.scaleinstance, s));

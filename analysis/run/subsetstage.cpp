@@ -11,8 +11,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 // The consolidation's progress line: ">." at the start, "<" at the end.
 class ConsolidationProgress : public SubsetProgress {
 public:

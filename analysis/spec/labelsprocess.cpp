@@ -28,7 +28,8 @@ std::string withoutblank(long long n) {
     return t[0] == ' ' ? t.substr(1) : t;
 }
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2 || a.run.errornumber != 0; }
+// Stopping, or a refusal pending.
+bool halted(const Analysis& a) { return a.run.runstate == 2 || a.run.errornumber != 0; }
 
 // Closes the scratch file however the pass ends.
 struct LabelsFileGuard {
@@ -187,11 +188,11 @@ bool createelementarrays(Analysis& a) {
         m.elemstatus.assign(size, 0);
         m.eleminstance.assign(size, -2);
         errorcheck(a);
-        if (stopping(a)) return false;
+        if (halted(a)) return false;
         m.elemgroup.assign(size, 0);
         m.elemstats.assign(size, ElementStats{});
         errorcheck(a);
-        if (stopping(a)) return false;
+        if (halted(a)) return false;
         m.elemlabel.assign(size, std::string());
         a.labels.elemanchortext.assign(size, std::string());
     } catch (const std::bad_alloc&) {
@@ -220,10 +221,10 @@ void labelsprocess(Analysis& a) {
     if (l.labelsfile.empty()) {
         // No Labels= list: an empty list, so that both passes run alike.
         tempfilename(a, a.report.tablehead, ".txt", l.labelsfile);
-        if (stopping(a)) return;
+        if (halted(a)) return;
         openoutput(a, l.labelsfile, kLabelsFile);
         closefile(a, kLabelsFile);
-        if (stopping(a)) return;
+        if (halted(a)) return;
     }
 
     std::string marker(static_cast<std::size_t>(m.nfacets), ' ');
@@ -276,7 +277,7 @@ void labelsprocess(Analysis& a) {
         keysort(a, static_cast<std::int32_t>(list.length), list.facets, list.elements);
         showtext(a, "Loading element labels: ");
         progressstart(a);
-        if (stopping(a)) return;
+        if (halted(a)) return;
     }
 
     const std::int64_t count = countdistinct(a, list);

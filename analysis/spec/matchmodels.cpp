@@ -16,8 +16,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 // Binary searches take the middle rounded to the nearest whole number,
 // halves to the even neighbour.
 std::int32_t middle(std::int32_t lo, std::int32_t hi) {

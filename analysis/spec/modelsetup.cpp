@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::int16_t kModelsKeyword = 13;
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 std::string withoutleadingblanks(const std::string& text) {
     const std::size_t b = text.find_first_not_of(' ');
     return b == std::string::npos ? std::string() : text.substr(b);

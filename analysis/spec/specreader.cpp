@@ -16,8 +16,6 @@ namespace {
 
 constexpr std::int32_t kSpecFile = 3;
 
-bool stopping(const Analysis& a) { return a.run.runstate == 2; }
-
 // The text before the first ";", control characters other than tab as
 // blanks, trimmed; empty when only blanks, tabs and commas remain.
 std::string stripcomment(const std::string& text) {
