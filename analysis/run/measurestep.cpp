@@ -93,7 +93,12 @@ void stepadapt(StepAdaptMemory& kept, std::int32_t iterationcount, float maxlogi
     if (iterationcount > 10) {
         const float d = maxlogitchange;
         const float r = maxscoreresidual;
-        if (signof(d) != signof(kept.logitchange) || signof(r) != signof(kept.scoreresidual) ||
+        // A largest change that swaps sign while the largest residual still
+        // shrinks is not an oscillation: in a slow mode the largest change
+        // passes between elements moving opposite ways, and cutting on it
+        // drove the factor to its floor and froze unconverged elements.
+        const bool shrinking = std::fabs(r) < std::fabs(kept.scoreresidual);
+        if ((signof(d) != signof(kept.logitchange) && !shrinking) || signof(r) != signof(kept.scoreresidual) ||
             std::fabs(r) > 2.0f * std::fabs(kept.scoreresidual)) {
             stepfactor *= 0.75f;
         } else if (std::fabs(r) > 0.9f * std::fabs(kept.scoreresidual)) {

@@ -157,6 +157,8 @@ TEST(StepAdapt, FactorFollowsTheIterationMaxima) {
         {10, 0.2f, 1.0f, -0.1f, 1.0f, 1.0f, 1.0f},       // too early
         {11, 0.2f, 1.0f, -0.1f, 1.0f, 0.0012f, 0.001f},  // floor
         {11, 0.2f, 1.0f, 0.1f, 0.95f, 1.99f, 2.0f},      // ceiling
+        {11, 0.2f, 1.0f, -0.1f, 0.95f, 1.0f, 1.01f},     // turned, but the residual shrank
+        {11, 0.2f, 1.0f, -0.1f, 0.5f, 1.0f, 1.0f},       // turned with good progress
     };
     for (const Case& c : cases) {
         StepAdaptMemory kept{c.d0, c.r0};
@@ -202,4 +204,20 @@ TEST(ModelRow, CopiesBetweenTheRowAndTheInstanceTable) {
     EXPECT_EQ(a.modelterms, row);
     modelrow(a, 40);  // beyond the table
     EXPECT_EQ(a.modelterms, (std::vector<std::int32_t>{0, 0, 0, 0}));
+}
+
+// A slow mode: the largest change passes between elements moving opposite
+// ways while the largest residual falls by 1% an iteration. The factor must
+// not be driven to its floor (that froze an element 7.6 score points off and
+// ended the estimation on the tiny-change rule).
+TEST(StepAdapt, SlowModeKeepsTheFactor) {
+    StepAdaptMemory kept{};
+    float factor = 1.0f;
+    float r = 20.0f;
+    for (int it = 1; it <= 300; ++it) {
+        const float d = (it % 2 == 0 ? 1.0f : -1.0f) * 0.001f;
+        stepadapt(kept, it, d, r, factor);
+        r *= 0.99f;
+    }
+    EXPECT_FLOAT_EQ(factor, 2.0f);
 }
