@@ -74,15 +74,8 @@ bool collectblock(Analysis& a, ElementList& list, std::int16_t facet, bool& inor
     for (;;) {
         labelsrecord(a);
         if (labelsfield(a, 1) == "*") return true;
-        std::string text = labelsfield(a, 1);
         std::int32_t first = 0, last = 0;
-        std::int16_t error = 0;
-        rangeparse(text, first, last, error);
-        if (error != 0) {
-            a.run.errornumber = error;
-            return false;
-        }
-        if (first > last) std::swap(first, last);
+        if (!labelsrange(a, first, last)) return false;
         if (facet < lastfacet || (facet == lastfacet && first < lastnumber)) inorder = false;
         lastfacet = facet;
         lastnumber = last;

@@ -1,12 +1,14 @@
 #include "analysis/spec/labelsrecords.h"
 
 #include <cmath>
+#include <utility>
 
 #include "analysis/report/files.h"
 #include "analysis/report/progressline.h"
 #include "analysis/run/analysis.h"
 #include "analysis/run/keypoll.h"
 #include "analysis/spec/labelsprocess.h"
+#include "analysis/spec/modelterm.h"
 #include "analysis/spec/splitspec.h"
 #include "common/numbertext.h"
 
@@ -55,6 +57,19 @@ const std::string& labelsfield(const Analysis& a, std::int32_t k) {
 }
 
 bool labelsatend(const Analysis& a) { return a.textfiles.atend(kLabelsFile); }
+
+bool labelsrange(Analysis& a, std::int32_t& first, std::int32_t& last) {
+    std::string text = labelsfield(a, 1);
+    std::int16_t error = 0;
+    first = last = 0;
+    rangeparse(text, first, last, error);
+    if (error != 0) {
+        a.run.errornumber = error;
+        return false;
+    }
+    if (first > last) std::swap(first, last);
+    return true;
+}
 
 void labelsskipstars(Analysis& a) {
     while (labelsfield(a, 1) == "*" && !labelsatend(a)) labelsrecord(a);

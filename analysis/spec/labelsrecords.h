@@ -16,6 +16,9 @@ bool labelsopen(Analysis& a);
 void labelsrecord(Analysis& a);
 // Field k of the split record ("" beyond the last one).
 const std::string& labelsfield(const Analysis& a, std::int32_t k);
+// The element numbers field 1 of the record names (one number or a range),
+// lowest first; false with the error pending when it names none.
+bool labelsrange(Analysis& a, std::int32_t& first, std::int32_t& last);
 // Reads records while field 1 is "*" and the file is not at its end.
 void labelsskipstars(Analysis& a);
 // Passes over the keyword record just read and the "*" records after it.

@@ -97,15 +97,8 @@ bool elementline(Analysis& a, std::int16_t facet, std::vector<std::string>& grou
     ModelArrays& m = a.arrays;
     LabelsState& l = a.labels;
     const std::string record = a.spec.specline;
-    std::string text = labelsfield(a, 1);
     std::int32_t first = 0, last = 0;
-    std::int16_t error = 0;
-    rangeparse(text, first, last, error);
-    if (error != 0) {
-        a.run.errornumber = error;
-        return false;
-    }
-    if (first > last) std::swap(first, last);
+    if (!labelsrange(a, first, last)) return false;
     const std::string label = labelsfield(a, 2);
     const std::string anchor = labelsfield(a, 3);
     const std::string group = labelsfield(a, 4);
