@@ -8,8 +8,8 @@
 
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/host.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/host.h"
 
 using namespace kelvor;
 

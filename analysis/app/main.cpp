@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "analysis/app/consolehost.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/analysis.h"
 #include "analysis/run/rundriver.h"
 
 int main(int argc, char** argv) {

@@ -7,13 +7,13 @@
 #include <fstream>
 #include <system_error>
 
-#include "analysis/data/utf8text.h"
-#include "analysis/report/errorreporter.h"
-#include "analysis/report/filerequests.h"
-#include "analysis/report/files.h"
-#include "analysis/report/screenwriters.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/keypoll.h"
+#include "common/utf8text.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/filerequests.h"
+#include "analysis/core/files.h"
+#include "analysis/core/screenwriters.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/keypoll.h"
 #include "common/numbertext.h"
 
 namespace fs = std::filesystem;

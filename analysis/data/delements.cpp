@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numeric>
 
-#include "analysis/data/utf8text.h"
-#include "analysis/report/screenwriters.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/formutils.h"
+#include "common/utf8text.h"
+#include "analysis/core/screenwriters.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/formutils.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 

@@ -1,7 +1,7 @@
 #include "analysis/data/fastforward.h"
 
-#include "analysis/run/analysis.h"
-#include "analysis/run/keypoll.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/keypoll.h"
 
 namespace kelvor {
 

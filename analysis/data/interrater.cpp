@@ -1,3 +1,4 @@
+#include "analysis/core/modelkernel.h"
 #include "analysis/data/interrater.h"
 
 #include <algorithm>
@@ -8,12 +9,12 @@
 #include <utility>
 
 #include "analysis/data/obspass.h"
-#include "analysis/report/errorreporter.h"
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/catprobs.h"
-#include "analysis/run/formutils.h"
-#include "analysis/run/keypoll.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
+#include "analysis/kernel/catprobs.h"
+#include "analysis/core/formutils.h"
+#include "analysis/core/keypoll.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

@@ -5,20 +5,12 @@
 // facet; each pair of them from two different raters is one opportunity.
 #include <cstdint>
 #include <vector>
+#include "analysis/core/interraterstate.h"
 
 namespace kelvor {
 
 struct Analysis;
 struct PassTables;
-
-struct InterRaterStats {
-    double iropportunities = 0;  // sum of the pair weights of all opportunities
-    double irexact = 0;          // the same over the pairs with the same category
-    double irexpected = 0;       // sum of pair weight x probability of agreement
-    // Per rater (element index minus the rater facet's first index): observed
-    // and expected exact agreements as percentages of its opportunities.
-    std::vector<float> irobspct, irexppct;
-};
 
 // The element rows of the loaded observations at positions 1..width,
 // observation numbers from 1.

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "analysis/data/obsstore.h"
-#include "analysis/report/errorreporter.h"
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/formutils.h"
-#include "analysis/run/keypoll.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/formutils.h"
+#include "analysis/core/keypoll.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/data/storestate.h"
-#include "analysis/spec/arrays.h"
+#include "analysis/core/storestate.h"
+#include "analysis/core/arrays.h"
 
 namespace kelvor {
 

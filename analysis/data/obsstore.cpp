@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "analysis/data/workfiles.h"
-#include "analysis/report/errorreporter.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/workfiles.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

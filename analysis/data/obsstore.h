@@ -7,7 +7,7 @@
 // span of the position's facet, stored relative to the facet's first index.
 #include <cstdint>
 
-#include "analysis/data/storestate.h"
+#include "analysis/core/storestate.h"
 
 namespace kelvor {
 

@@ -7,11 +7,11 @@
 
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
-#include "analysis/data/ptmeasure.h"
-#include "analysis/report/errorreporter.h"
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/formutils.h"
+#include "analysis/kernel/ptmeasure.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/formutils.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -56,23 +56,6 @@ void closebar(Analysis& a) {
 }
 
 }  // namespace
-
-void PbsSums::size(std::size_t slots) {
-    count.assign(slots, 0.0f);
-    scoretotal.assign(slots, 0.0);
-    pairweight.assign(slots, 0.0f);
-    sx.assign(slots, 0.0f);
-    sxx.assign(slots, 0.0f);
-    sy.assign(slots, 0.0f);
-    syy.assign(slots, 0.0);
-    sxy.assign(slots, 0.0);
-    firstx.assign(slots, 0.0f);
-    firsty.assign(slots, 0.0f);
-    xstate.assign(slots, 0);
-    ystate.assign(slots, 0);
-}
-
-void PbsSums::release() { *this = PbsSums{}; }
 
 void scoremax(std::int16_t type, std::int16_t top, std::int16_t& result) {
     switch (type) {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "analysis/data/datumerror.h"
-#include "analysis/data/utf8text.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/formutils.h"
+#include "common/utf8text.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/formutils.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "analysis/data/utf8text.h"
-#include "analysis/report/screenwriters.h"
-#include "analysis/run/analysis.h"
+#include "common/utf8text.h"
+#include "analysis/core/screenwriters.h"
+#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/data/datastate.h"
+#include "analysis/core/datastate.h"
 
 namespace kelvor {
 

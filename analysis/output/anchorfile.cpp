@@ -2,15 +2,15 @@
 
 #include <exception>
 
-#include "analysis/data/utf8text.h"
+#include "common/utf8text.h"
 #include "analysis/output/specoutput.h"
-#include "analysis/report/errorreporter.h"
-#include "analysis/report/files.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/files.h"
 #include "analysis/report/labelslisting.h"
-#include "analysis/report/screenwriters.h"
+#include "analysis/core/screenwriters.h"
 #include "analysis/report/speclines.h"
 #include "analysis/report/speclisting.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/analysis.h"
 #include "analysis/spec/keywordcodes.h"
 #include "analysis/spec/specreader.h"
 #include "common/textutil.h"

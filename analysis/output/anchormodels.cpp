@@ -1,12 +1,13 @@
 // The Models= block of the anchor file and the stem of its scale names.
 #include <exception>
 
-#include "analysis/data/utf8text.h"
+#include "common/textutil.h"
+#include "common/utf8text.h"
 #include "analysis/output/anchorfile.h"
-#include "analysis/report/errorreporter.h"
-#include "analysis/report/headingtexts.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/headingtexts.h"
 #include "analysis/report/speclines.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 
@@ -17,11 +18,6 @@ namespace {
 std::string field(const ModelArrays& r, std::int32_t f, std::int32_t m) {
     if (f < 0 || static_cast<std::size_t>(f) >= r.modelfields.size()) return {};
     return cell(r.modelfields[static_cast<std::size_t>(f)], m);
-}
-
-std::string lefttrimmed(const std::string& text) {
-    const std::size_t start = text.find_first_not_of(' ');
-    return start == std::string::npos ? std::string() : text.substr(start);
 }
 
 // The scale text a statement names: its Rating scale= definition's name, or
@@ -42,7 +38,7 @@ std::string instanceline(const Analysis& a, std::int32_t m, std::int32_t k,
     const ModelArrays& r = a.arrays;
     std::string line;
     for (std::int32_t p = 1; p <= r.activepositions; ++p) {
-        std::string term = lefttrimmed(field(r, p, m));
+        std::string term = ltrimblanks(field(r, p, m));
         if (term.find('#') != std::string::npos) {
             const std::int64_t entry = static_cast<std::int64_t>(k) * r.activepositions + p;
             term = std::to_string(elementnumber(r, cell(r.instanceterms, entry)));

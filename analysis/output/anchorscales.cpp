@@ -2,11 +2,11 @@
 #include <exception>
 
 #include "analysis/output/anchorfile.h"
-#include "analysis/report/errorreporter.h"
-#include "analysis/report/headingtexts.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/headingtexts.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/speclines.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 

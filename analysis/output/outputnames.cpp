@@ -1,7 +1,6 @@
 #include "analysis/output/outputnames.h"
 
-#include "analysis/data/utf8text.h"
-#include "analysis/run/rundriver.h"
+#include "common/utf8text.h"
 #include "common/textutil.h"
 
 namespace kelvor {

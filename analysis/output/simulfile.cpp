@@ -1,3 +1,4 @@
+#include "analysis/core/modelkernel.h"
 #include "analysis/output/simulfile.h"
 
 #include <exception>
@@ -5,15 +6,15 @@
 
 #include "analysis/data/obspass.h"
 #include "analysis/output/specoutput.h"
-#include "analysis/report/errorreporter.h"
-#include "analysis/report/files.h"
-#include "analysis/report/headingtexts.h"
-#include "analysis/report/screenwriters.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/files.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/screenwriters.h"
 #include "analysis/report/speclines.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/catprobs.h"
-#include "analysis/run/formutils.h"
-#include "analysis/spec/specerrors.h"
+#include "analysis/core/analysis.h"
+#include "analysis/kernel/catprobs.h"
+#include "analysis/core/formutils.h"
+#include "analysis/core/specerrors.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 

@@ -1,7 +1,7 @@
 #include "analysis/output/specoutput.h"
 
-#include "analysis/report/files.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/files.h"
+#include "analysis/core/analysis.h"
 
 namespace kelvor {
 

@@ -4,16 +4,11 @@
 // or are handed by other steps of the run.
 #include <cstdint>
 #include <string>
+#include "analysis/core/specoutputstate.h"
 
 namespace kelvor {
 
 struct Analysis;
-
-struct SpecOutput {
-    // Stem of the scale names the anchor file gives the rating scales ("RS"
-    // unless a Rating scale= name starts with it); made when first needed.
-    std::string scalenameprefix;
-};
 
 // Refuses (error 37, the path in `outputline`) an output file `n` that is the
 // same file as the specification, an included file or a data file; false then.

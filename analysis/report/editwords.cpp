@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "analysis/data/utf8text.h"
-#include "analysis/report/errorreporter.h"
+#include "common/utf8text.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/report/fixedwidth.h"
-#include "analysis/report/supportsite.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/supportsite.h"
+#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

@@ -1,11 +1,11 @@
 #include "analysis/report/iterationreport.h"
 
-#include "analysis/report/boxcodes.h"
+#include "analysis/core/boxcodes.h"
 
 #include "analysis/report/editwords.h"
 #include "analysis/report/fixedwidth.h"
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

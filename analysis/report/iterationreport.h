@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/run/measurestep.h"
+#include "analysis/core/estimationstate.h"
+#include "analysis/kernel/measurestep.h"
 
 namespace kelvor {
 
@@ -18,17 +19,6 @@ struct Analysis;
 // Box codes of frame lines; the report layer turns them into characters.
 inline constexpr char kBoxHorizontal = 14;
 inline constexpr char kBoxVertical = 15;
-
-// The heading state of one iteration report, set by `iterationheading`.
-struct IterationLayout {
-    bool biasmode = false;
-    std::string columnhead;     // the report's heading line (residual heading or first boxed line)
-    std::string residualhead;   // the residual column heading, always
-    std::string columnpicture;  // frame picture of the report's layout
-    std::string screenpicture;  // frame picture of the boxed layout on the screen
-    std::string lineeditword;   // edit word of the per-facet summary line
-    std::int32_t residualnamewidth = 27;
-};
 
 // The driver's values of the finished iteration (the main estimation's names
 // in comments where they differ).

@@ -4,12 +4,12 @@
 #include <exception>
 
 #include "analysis/data/subsets.h"
-#include "analysis/report/errorreporter.h"
-#include "analysis/report/headingtexts.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/headingtexts.h"
 #include "analysis/report/numbertexts.h"
-#include "analysis/report/reportlines.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/report/speclines.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 

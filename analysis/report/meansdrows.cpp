@@ -4,10 +4,10 @@
 
 #include "analysis/report/editwords.h"
 #include "analysis/report/fixedwidth.h"
-#include "analysis/report/headingtexts.h"
+#include "analysis/core/headingtexts.h"
 #include "analysis/report/numbertexts.h"
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

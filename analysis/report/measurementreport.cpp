@@ -1,3 +1,4 @@
+#include "analysis/report/summarysets.h"
 #include "analysis/report/measurementreport.h"
 
 #include <algorithm>
@@ -7,19 +8,19 @@
 #include <exception>
 #include <vector>
 
-#include "analysis/data/utf8text.h"
-#include "analysis/report/errorreporter.h"
+#include "common/utf8text.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/report/fixedwidth.h"
-#include "analysis/report/headingtexts.h"
+#include "analysis/core/headingtexts.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/reliability.h"
-#include "analysis/report/reportlines.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/report/sortkeys.h"
 #include "analysis/report/table7columns.h"
 #include "analysis/report/table7lines.h"
 #include "analysis/report/table7sort.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/keypoll.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/keypoll.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 

@@ -1,9 +1,9 @@
 #include "analysis/report/observationheading.h"
 
-#include "analysis/data/utf8text.h"
-#include "analysis/report/headingtexts.h"
+#include "common/utf8text.h"
+#include "analysis/core/headingtexts.h"
 #include "analysis/report/table7columns.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/analysis.h"
 
 namespace kelvor {
 

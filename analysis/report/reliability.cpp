@@ -1,16 +1,17 @@
+#include "analysis/report/summarysets.h"
 #include "analysis/report/reliability.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <exception>
 
-#include "analysis/report/errorreporter.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/meansdrows.h"
 #include "analysis/report/numbertexts.h"
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/fitstats.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
+#include "analysis/kernel/fitstats.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 

@@ -3,8 +3,8 @@
 #include <bit>
 #include <cmath>
 
-#include "analysis/report/errorreporter.h"
-#include "analysis/report/supportsite.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/supportsite.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

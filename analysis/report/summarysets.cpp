@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/run/analysis.h"
+#include "analysis/core/analysis.h"
 
 namespace kelvor {
 

@@ -7,14 +7,14 @@
 #include <exception>
 #include <vector>
 
-#include "analysis/report/errorreporter.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/observationheading.h"
 #include "analysis/report/reliability.h"
-#include "analysis/report/reportlines.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/report/table7columns.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/fitstats.h"
+#include "analysis/core/analysis.h"
+#include "analysis/kernel/fitstats.h"
 #include "common/tablecells.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"

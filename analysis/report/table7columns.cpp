@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "analysis/data/utf8text.h"
-#include "analysis/report/errorreporter.h"
-#include "analysis/report/headingtexts.h"
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
+#include "common/utf8text.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 

@@ -6,12 +6,12 @@
 #include <exception>
 
 #include "analysis/report/editwords.h"
-#include "analysis/report/errorreporter.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/observationheading.h"
-#include "analysis/report/reportlines.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/report/table7columns.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <exception>
 
-#include "analysis/data/utf8text.h"
-#include "analysis/report/errorreporter.h"
-#include "analysis/report/headingtexts.h"
-#include "analysis/report/shellsorts.h"
+#include "common/utf8text.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/shellsorts.h"
 #include "analysis/report/sortkeys.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/analysis.h"
 #include "common/tablecells.h"
 
 namespace kelvor {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "analysis/run/analysis.h"
+#include "analysis/core/analysis.h"
 
 namespace kelvor {
 

@@ -8,11 +8,11 @@
 
 #include "analysis/data/pbscorr.h"
 #include "analysis/data/unlisted.h"
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
 #include "analysis/run/datafiles.h"
 #include "analysis/spec/scaletables.h"
-#include "analysis/spec/specerrors.h"
+#include "analysis/core/specerrors.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

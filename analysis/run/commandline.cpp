@@ -2,17 +2,12 @@
 
 #include <cctype>
 
-#include "analysis/run/analysis.h"
+#include "analysis/core/analysis.h"
 #include "common/textutil.h"
 
 namespace kelvor {
 
 namespace {
-
-std::string upper(std::string t) {
-    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return t;
-}
 
 // Control characters other than tab become blanks.
 std::string blankControls(std::string t) {
@@ -87,7 +82,7 @@ CommandLine parsecommandline(const std::vector<std::string>& args) {
             }
             if (token.find('=') != std::string::npos) {
                 cl.extraspecs += token + " ";
-                std::string u = upper(token);
+                std::string u = asciiupper(token);
                 if (u.compare(0, 3, "BAT") == 0 && u.find('Y') != std::string::npos) cl.batch = true;
             } else if (!takeSlot(token)) {
                 return cl;

@@ -1,3 +1,4 @@
+#include "analysis/core/modelkernel.h"
 #include "analysis/run/estimationpass.h"
 
 #include <cmath>
@@ -5,9 +6,9 @@
 #include "analysis/data/fastforward.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/subsets.h"
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/catprobs.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
+#include "analysis/kernel/catprobs.h"
 #include "common/tablecells.h"
 
 namespace kelvor {

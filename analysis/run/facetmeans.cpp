@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/tablecells.h"
-#include "analysis/spec/arrays.h"
+#include "analysis/core/arrays.h"
 
 namespace kelvor {
 

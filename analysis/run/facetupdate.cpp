@@ -1,3 +1,4 @@
+#include "analysis/core/modelkernel.h"
 #include "analysis/run/facetupdate.h"
 
 #include <cmath>
@@ -5,11 +6,11 @@
 #include <vector>
 
 #include "analysis/report/editwords.h"
-#include "analysis/report/headingtexts.h"
+#include "analysis/core/headingtexts.h"
 #include "analysis/report/iterationreport.h"
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/runningstats.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
+#include "analysis/kernel/runningstats.h"
 #include "common/tablecells.h"
 #include "common/numbertext.h"
 

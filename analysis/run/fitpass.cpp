@@ -1,3 +1,4 @@
+#include "analysis/core/modelkernel.h"
 #include "analysis/run/fitpass.h"
 
 #include <algorithm>
@@ -7,13 +8,13 @@
 #include <string>
 
 #include "analysis/data/obspass.h"
-#include "analysis/data/utf8text.h"
-#include "analysis/report/errorreporter.h"
+#include "common/utf8text.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/report/unexpected.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/catprobs.h"
-#include "analysis/run/exponentlimit.h"
-#include "analysis/run/fitstats.h"
+#include "analysis/core/analysis.h"
+#include "analysis/kernel/catprobs.h"
+#include "analysis/kernel/exponentlimit.h"
+#include "analysis/kernel/fitstats.h"
 #include "common/tablecells.h"
 #include "analysis/spec/esubtotals.h"
 

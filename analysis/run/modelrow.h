@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "analysis/spec/arrays.h"
+#include "analysis/core/arrays.h"
 
 namespace kelvor {
 

@@ -9,12 +9,12 @@
 #include "analysis/data/subsets.h"
 #include "analysis/output/simulfile.h"
 #include "analysis/report/measurementreport.h"
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
 #include "analysis/run/outputsteps.h"
 #include "analysis/run/phases.h"
 #include "analysis/run/tableswitches.h"
-#include "analysis/spec/specerrors.h"
+#include "analysis/core/specerrors.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

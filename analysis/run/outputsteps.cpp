@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/tablecells.h"
-#include "analysis/spec/arrays.h"
+#include "analysis/core/arrays.h"
 
 namespace kelvor {
 

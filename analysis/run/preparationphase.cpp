@@ -2,7 +2,7 @@
 // 2's summary and the per-scale set-up), then the rating-scale set-up and
 // category recount.
 #include "analysis/run/afterdata.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/analysis.h"
 #include "analysis/run/phases.h"
 
 namespace kelvor {

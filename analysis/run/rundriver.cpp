@@ -4,18 +4,18 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/data/waits.h"
-#include "analysis/report/errorreporter.h"
-#include "analysis/report/filerequests.h"
-#include "analysis/report/files.h"
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/banner.h"
+#include "analysis/core/waits.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/filerequests.h"
+#include "analysis/core/files.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/banner.h"
 #include "analysis/run/commandline.h"
-#include "analysis/run/keypoll.h"
+#include "analysis/core/keypoll.h"
 #include "analysis/run/phases.h"
-#include "analysis/spec/defaults.h"
-#include "analysis/spec/specerrors.h"
+#include "analysis/core/defaults.h"
+#include "analysis/core/specerrors.h"
 
 namespace fs = std::filesystem;
 
@@ -29,14 +29,6 @@ int exitstatus(RunEnd end) {
         case RunEnd::direct: return 2;
     }
     return 2;
-}
-
-int extdot(const std::string& path) {
-    std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos) return 0;
-    std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > dot) return 0;
-    return static_cast<int>(dot) + 1;
 }
 
 namespace {

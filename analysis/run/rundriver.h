@@ -20,8 +20,5 @@ int exitstatus(RunEnd end);
 // Runs one analysis with the command-line arguments (without the program name).
 RunEnd runanalysis(Analysis& a, const std::vector<std::string>& args);
 
-// The position of the dot that starts the file extension of `path` (1-based),
-// 0 when there is none or it lies in a folder name.
-int extdot(const std::string& path);
 
 }  // namespace kelvor

@@ -2,7 +2,8 @@
 // for a statement with "#" terms, one per combination of "#" elements.
 #include <cmath>
 
-#include "analysis/run/analysis.h"
+#include "analysis/spec/modeltables.h"
+#include "analysis/core/analysis.h"
 #include "analysis/run/datastore.h"
 #include "analysis/run/modelrow.h"
 #include "common/numbertext.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/report/headingtexts.h"
+#include "analysis/core/headingtexts.h"
 #include "common/tablecells.h"
-#include "analysis/spec/arrays.h"
+#include "analysis/core/arrays.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

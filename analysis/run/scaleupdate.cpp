@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "analysis/report/iterationreport.h"
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/exponentlimit.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
+#include "analysis/kernel/exponentlimit.h"
 #include "analysis/spec/modelcodes.h"
 #include "analysis/run/scalerecount.h"
 #include "common/tablecells.h"

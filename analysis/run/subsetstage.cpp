@@ -1,10 +1,10 @@
 #include "analysis/run/subsetstage.h"
 
 #include "analysis/data/subsets.h"
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
 #include "analysis/run/facetmeans.h"
-#include "analysis/run/keypoll.h"
+#include "analysis/core/keypoll.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

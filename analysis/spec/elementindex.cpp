@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "analysis/spec/arrays.h"
+#include "analysis/core/arrays.h"
 
 namespace kelvor {
 

@@ -5,9 +5,9 @@
 // the next read. The lines of Models= are kept for the model set-up after the
 // specification, the rating-scale records for the scale set-up; Dvalues= and
 // Glabel= take effect as they are read.
-#include "analysis/data/utf8text.h"
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
+#include "common/utf8text.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/modeltables.h"

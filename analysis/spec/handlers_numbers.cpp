@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"

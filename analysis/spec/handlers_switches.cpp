@@ -1,5 +1,5 @@
 // Keywords that choose between a few settings by the first letter of their value.
-#include "analysis/run/analysis.h"
+#include "analysis/core/analysis.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 

@@ -1,7 +1,7 @@
 // Keywords whose values are texts, code lists or one-letter codes.
-#include "analysis/data/utf8text.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/formutils.h"
+#include "common/utf8text.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/formutils.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/quotecodes.h"

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/data/utf8text.h"
-#include "analysis/report/progressline.h"
-#include "analysis/report/smallnumbers.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/keypoll.h"
+#include "common/utf8text.h"
+#include "analysis/core/progressline.h"
+#include "analysis/core/smallnumbers.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/keypoll.h"
 #include "analysis/spec/elementindex.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/labelsanchors.h"

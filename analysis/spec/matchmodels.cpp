@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "analysis/data/utf8text.h"
-#include "analysis/report/errorreporter.h"
-#include "analysis/report/progressline.h"
-#include "analysis/report/screenwriters.h"
-#include "analysis/report/shellsorts.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/keypoll.h"
+#include "common/utf8text.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/progressline.h"
+#include "analysis/core/screenwriters.h"
+#include "analysis/core/shellsorts.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/keypoll.h"
 #include "analysis/spec/modelterm.h"
 #include "analysis/spec/valuecodes.h"
 

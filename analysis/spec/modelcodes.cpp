@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "analysis/report/headingtexts.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

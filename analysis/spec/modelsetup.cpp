@@ -1,9 +1,10 @@
+#include "analysis/spec/modeltables.h"
 #include "analysis/spec/modelsetup.h"
 
-#include "analysis/data/utf8text.h"
-#include "analysis/report/errorreporter.h"
-#include "analysis/report/files.h"
-#include "analysis/run/analysis.h"
+#include "common/utf8text.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/files.h"
+#include "analysis/core/analysis.h"
 #include "analysis/spec/modelterm.h"
 
 namespace kelvor {

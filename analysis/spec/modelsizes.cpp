@@ -4,8 +4,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "analysis/report/errorreporter.h"
-#include "analysis/run/analysis.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/analysis.h"
 
 namespace kelvor {
 

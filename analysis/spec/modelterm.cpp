@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/run/analysis.h"
+#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 

@@ -1,6 +1,6 @@
 #include "analysis/spec/quotecodes.h"
 
-#include "analysis/data/utf8text.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "analysis/spec/arrays.h"
+#include "analysis/core/arrays.h"
 #include "analysis/spec/modeltables.h"
 
 namespace kelvor {

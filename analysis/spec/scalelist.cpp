@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/data/utf8text.h"
-#include "analysis/run/analysis.h"
+#include "common/utf8text.h"
+#include "analysis/core/analysis.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/specreader.h"
 #include "analysis/spec/splitspec.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/data/utf8text.h"
-#include "analysis/report/headingtexts.h"
-#include "analysis/report/progressline.h"
-#include "analysis/report/shellsorts.h"
-#include "analysis/run/analysis.h"
-#include "analysis/run/keypoll.h"
+#include "common/utf8text.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/progressline.h"
+#include "analysis/core/shellsorts.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/keypoll.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

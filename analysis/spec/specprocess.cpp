@@ -1,8 +1,8 @@
 #include "analysis/spec/specprocess.h"
 
-#include "analysis/data/utf8text.h"
-#include "analysis/report/reportlines.h"
-#include "analysis/run/analysis.h"
+#include "common/utf8text.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
 #include "analysis/spec/keywordcodes.h"
 #include "analysis/spec/keywords_table.h"
 #include "analysis/spec/keywordvalues.h"

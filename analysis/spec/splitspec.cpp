@@ -1,16 +1,12 @@
 #include "analysis/spec/splitspec.h"
 
-#include "analysis/data/utf8text.h"
-#include "analysis/run/formutils.h"
+#include "common/textutil.h"
+#include "common/utf8text.h"
+#include "analysis/core/formutils.h"
 
 namespace kelvor {
 
 namespace {
-
-std::string righttrim(const std::string& text) {
-    std::size_t e = text.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : text.substr(0, e + 1);
-}
 
 // Grows the field array so that index `count` exists.
 void makeroom(std::int32_t count, std::vector<std::string>& fields, std::int32_t& bound) {
@@ -39,7 +35,7 @@ void splitspec(std::string& line, std::int32_t& count, std::vector<std::string>&
             fields[0] = line;
             return;
         }
-        fields[0] = righttrim(line.substr(0, comma));
+        fields[0] = rtrimblanks(line.substr(0, comma));
         start = comma + 1;
     }
     for (;;) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "analysis/data/utf8text.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

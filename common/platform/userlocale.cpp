@@ -1,5 +1,7 @@
 #include "common/platform/userlocale.h"
 
+#include "common/textutil.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -16,8 +18,8 @@ std::string userLanguage() {
     }
     if (value == nullptr) return {};
     std::string language;
-    for (const char* p = value; *p != '\0' && std::isalpha(static_cast<unsigned char>(*p)); ++p)
-        language += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    for (const char* p = value; (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z'); ++p) language += *p;
+    language = asciilower(language);
     if (language == "c" || language == "posix") return {};
     return language;
 }

@@ -1,0 +1,110 @@
+#include "analysis/core/defaults.h"
+
+#include <cmath>
+
+#include "analysis/core/analysis.h"
+#include "common/platform/userlocale.h"
+
+namespace kelvor {
+
+std::string iterationbarsfor(const std::string& language) {
+    // Arabic, Chinese, Greek, Hebrew, Japanese, Korean, Thai, Persian, Vietnamese
+    // ("iw" is the older code for Hebrew).
+    static const char* const noBars[] = {"ar", "zh", "el", "he", "iw", "ja",
+                                         "ko", "th", "fa", "vi"};
+    for (const char* l : noBars)
+        if (language == l) return "N";
+    return "Y";
+}
+
+void setdefaults(Analysis& a) {
+    Settings& s = a.settings;
+    ModelArrays& m = a.arrays;
+
+    s.iterationbars = iterationbarsfor(platform::userLanguage());
+    a.report.residualtext.clear();
+    a.report.changetext.clear();
+    a.report.sharetext.clear();
+    a.spec.nfields = 255;
+    a.spec.fields.assign(256, std::string());
+    a.report.messages.assign(1, std::string());
+    s.altseparator = std::string(1, static_cast<char>(255));
+
+    a.run.batch = "N";
+    s.closeonexit = "A";
+    s.graphempirical = "A";
+    s.outputask = "Y";
+    s.xtraask = "Y";
+    s.webpagefonts = "Lucida Console, Andale Mono, Courier New";
+    s.webpagebold = " ";
+    s.scorefields = std::string(29, 'Y');
+    s.yniselection = std::string(11, 'Y') + "2YYYY";
+    s.editor.clear();  // found at start-up from the desktop's settings
+    s.csvalues = " ";
+    s.omitunobserved = "Y";
+    s.fairscore = "M";
+    s.hlines = "Y";
+    s.qm.clear();
+    s.shiftdelta = 0.5f;
+    s.convergescore = 0.5f;
+    s.convergelogit = 0.01f;
+    s.iterations = 0;
+    a.run.iterating = 0;
+    s.unexpected = 3;
+    s.t3onscreen = "Y";
+    s.t4max = 100;
+    s.t7lgs = "LGS";
+    s.t8nbc = "NBC";
+    s.tables = "Y";
+    s.usort = "u";
+    s.xtreme = 0.3f;
+    s.xtremebias = 0.5f;
+    s.biasdirection = 1;
+    s.arrange = "mN,fN,N";
+    m.nfacets = 0;
+    m.datafacets = 0;
+    m.activepositions = 0;
+    m.maxdatacode = -1;
+    m.nratingscales = -1;
+
+    a.run.fastforward = 0;
+    s.biasmode = 0;
+    if (a.run.runstate == 2) return;
+
+    s.interrater.assign(1, 0);
+    m.elemslots = 0;
+    m.ninstances = -1;
+    m.nmodels = -1;
+    m.nscales = -1;
+    s.verticalon = -1;
+    s.hardware = 80;
+    s.zscoresize = 0;
+    s.zscoresig = 0;
+    s.minexp = std::exp(-s.hardware);
+    s.keepzero = 0;
+    s.umean = 0;
+    s.uscale = 1;
+    s.udecimals = 2;
+    s.barchart = 1;
+    s.subsetmode = 1;
+    s.subsets = 0;
+    s.baselinetable = 1;
+    s.pairwisetable = -1;
+    a.subsetnote = "Warning (5)! Subset connection not verified";
+    s.hlines = "Y";
+    s.whexact = "Y";
+    a.run.stepfactor = 1;
+    s.ascii = "Y";
+    s.tableformat = "Y";
+    s.boxshow = "Y";
+    s.progresswidth = 59;
+    s.ptbiserial = "M";
+    s.totalscore = -1;
+    a.spec.specused = std::string(70, ' ');
+    s.replication = "R";
+    s.utf8encoded = "?";
+    s.utf8sub = ".";
+    s.reversedsum = -1;
+}
+
+}  // namespace kelvor

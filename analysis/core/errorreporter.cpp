@@ -1,0 +1,39 @@
+#include "analysis/core/errorreporter.h"
+
+#include "analysis/core/analysis.h"
+#include "analysis/core/banner.h"
+#include "analysis/core/formutils.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+std::string traptext(const std::string& source, long long line, long long number,
+                     const std::string& description) {
+    return source + numbertext(line) + " :" + numbertext(number) + " " + description;
+}
+
+void internalerror(Analysis& a, const std::string& where) {
+    problemstop(a, std::string(kProgramFileName) + versiontext() + " failed at " + where +
+                       " - Please report this to " + a.report.supportsite);
+}
+
+void failurestop(Analysis& a, int number, const std::string& text, const std::string& contact) {
+    std::string message = "Failure (" + std::to_string(number) + ")! " + text;
+    if (!contact.empty()) message += contact + a.report.supportsite;
+    problemstop(a, message);
+}
+
+void problemstop(Analysis& a, const std::string& message) {
+    std::string text = message;
+    std::string caption = kProgramTitle;
+    showmessagebox(a, text, 2, caption, 156);
+    a.run.cancelled = -1;
+    a.run.runstate = 2;
+    a.host.pumpMessages();
+}
+
+void soundbeep(Analysis& a) {
+    if (!a.settings.beep.empty()) a.host.beep();
+}
+
+}  // namespace kelvor

@@ -1,0 +1,271 @@
+#include "analysis/core/filerequests.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "common/utf8text.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/files.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/formutils.h"
+#include "common/numbertext.h"
+#include "common/textutil.h"
+
+namespace fs = std::filesystem;
+
+namespace kelvor {
+
+namespace {
+
+// A batch run never waits for a dialog.
+bool dialogsallowed(const Analysis& a) { return a.host.interactive() && a.run.batch != "Y"; }
+
+std::string absolutepath(const std::string& name) {
+    std::error_code ec;
+    fs::path p = fs::absolute(name, ec);
+    return ec ? name : p.lexically_normal().string();
+}
+
+enum class PathResult { found, failed, incompatible };
+
+// The red line of a name that cannot be used: what went wrong, which name,
+// and the current folder when the name does not show it.
+void pathwarning(Analysis& a, const std::string& what, bool input, const std::string& kind,
+                 const std::string& name) {
+    std::string text = what;
+    text += input ? ": Input file name = " : ": " + kind + " Output file name = ";
+    text += name;
+    if (asciilower(name).find(asciilower(a.currentfolder)) == std::string::npos)
+        text += " (Current folder = " + a.currentfolder + ")";
+    warnline(a, text);
+}
+
+std::string systemerror(int error) { return numbertext(error) + " " + std::strerror(error); }
+
+PathResult resolvepath(Analysis& a, const std::string& name, std::string& path,
+                       const std::string& modeorkind, std::int64_t& size) {
+    path.clear();
+    size = 0;
+    const bool input = modeorkind == "in";
+    std::error_code ec;
+    if (input) {
+        fs::file_status st = fs::status(name, ec);
+        if (ec || !fs::exists(st)) {
+            int error = ec ? ec.value() : ENOENT;
+            pathwarning(a, error == ENOENT ? "File not found" : systemerror(error), true, "", name);
+            return PathResult::failed;
+        }
+        if (!fs::is_regular_file(st)) {
+            pathwarning(a, systemerror(fs::is_directory(st) ? EISDIR : EINVAL), true, "", name);
+            return PathResult::failed;
+        }
+        std::uintmax_t length = fs::file_size(name, ec);
+        size = ec ? 0 : static_cast<std::int64_t>(length);
+        path = absolutepath(name);
+        return PathResult::found;
+    }
+    if (!inputclash(a, name).empty() || !outputclash(a, name).empty()) {
+        // No output may overwrite what the run reads.
+        pathwarning(a, numbertext(37) + " Incompatible file usage", false, modeorkind, name);
+        return PathResult::incompatible;
+    }
+    errno = 0;
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    if (f == nullptr) {
+        pathwarning(a, systemerror(errno != 0 ? errno : EIO), false, modeorkind, name);
+        return PathResult::failed;
+    }
+    std::fclose(f);
+    path = absolutepath(name);
+    return PathResult::found;
+}
+
+// Opens a confirmed file: input through the check, the report as a table
+// file, any other output by number.
+void openconfirmed(Analysis& a, const std::string& path, const std::string& kind,
+                   const std::string& mode, int n) {
+    if (mode == "in")
+        opencheck(a, path, kind, n, mode);
+    else if (n == 1)
+        opentablefile(a, path);
+    else
+        openoutput(a, path, n);
+}
+
+// The package whose files the path names, else the kind unchanged.
+std::string packageword(const std::string& path, const std::string& datafilename,
+                        const std::string& kind) {
+    const std::string p = asciilower(path), d = asciilower(datafilename);
+    if (endswith(p, ".xls") || endswith(d, ".xlsx") || d.find(".xls(") != std::string::npos ||
+        d.find(".xlsx(") != std::string::npos)
+        return "Excel";
+    if (endswith(p, ".dta")) return "STATA";
+    if (endswith(p, ".sav")) return "SPSS";
+    if (endswith(p, ".sas7bdat")) return "SAS";
+    if (endswith(p, ".rda") || endswith(d, ".rdata")) return "R";
+    return kind;
+}
+
+// A system error number as a pending error: negated, kept clear of -1
+// ("cancelled") and of 0.
+std::int16_t pendingsystemerror(int error) {
+    if (error == EPERM || error == 0) error = EACCES;
+    if (error > SHRT_MAX) error = EIO;
+    return static_cast<std::int16_t>(-error);
+}
+
+}  // namespace
+
+void opencheck(Analysis& a, const std::string& path, const std::string& kind, int n,
+               const std::string& mode) {
+    RunControl& r = a.run;
+    r.errornumber = 0;
+    int error = 0;
+    if (mode != "in") {
+        openoutput(a, path, n);
+        return;
+    }
+    if (!outputclash(a, path).empty()) {
+        a.report.outputline = path;
+        r.errornumber = 37;
+        return;
+    }
+    errno = 0;
+    auto opened = a.textfiles.utf8open(n, path);
+    if (opened != TextFiles::OpenResult::ok) {
+        error = opened == TextFiles::OpenResult::inuse ? EBUSY : errno;
+    } else {
+        noteinputfile(a, path);
+        std::error_code ec;
+        std::uintmax_t length = fs::file_size(path, ec);
+        if (!ec && length <= 1) return;  // nothing worth a look
+        std::string line;
+        a.textfiles.utf8read(n, line);
+        std::string format;
+        if (line.size() >= 2) {
+            const std::string head = line.substr(0, 2);
+            if (head == "{\\") format = "RTF";
+            else if (head == "\xFF\xFE" || head == "\xFE\xFF") format = "Unicode";
+            else if (head == "\xEF\xBB") format = "UTF-8";
+        }
+        if (!format.empty()) {
+            r.errornumber = 44;
+            showline(a, " ");
+            warnline(a, kind + " file - " + path + " - has " + format + " format. Please re-format.");
+        }
+        a.textfiles.utf8close(n);
+        if (stopping(a) || r.errornumber != 0) return;
+        errno = 0;
+        opened = a.textfiles.utf8open(n, path);
+        if (opened != TextFiles::OpenResult::ok)
+            error = opened == TextFiles::OpenResult::inuse ? EBUSY : errno;
+    }
+    if (error == 0 && opened == TextFiles::OpenResult::ok) return;
+    if (error == 0) error = EIO;
+    r.errornumber = pendingsystemerror(error);
+    // The message names the file, so that the refusal that follows is clear.
+    warnline(a, "Failure" + numbertext(error) + " opening " + kind + " file: " + path);
+    closefile(a, n);
+    r.errornumber = pendingsystemerror(error);
+}
+
+void fullpath(Analysis& a, const std::string& name, std::string& path,
+              const std::string& modeorkind, std::int64_t& size) {
+    resolvepath(a, name, path, modeorkind, size);
+}
+
+void existingpath(const std::string& name, std::string& path) {
+    std::error_code ec;
+    path = fs::is_regular_file(name, ec) && !ec ? absolutepath(name) : std::string();
+}
+
+void showopendialog(Analysis& a, const std::string& title, const std::string& filter,
+                    std::string& name, std::string& cancelflag) {
+    cancelflag.clear();
+    name = a.host.requestFile(title, filter, false);
+    if (name.empty()) cancelflag = "Y";
+}
+
+std::string filedialog(Analysis& a, const std::string& title, int helpcontext,
+                       const std::string& kind, const std::string& filter) {
+    (void)helpcontext;
+    if (!dialogsallowed(a)) return {};
+    return a.host.requestFile(title, filter, !kind.empty() && kind[0] == 'S');
+}
+
+std::string dialogfilter(const std::string& defaulttype) {
+    const std::string text = "Text Files (*.txt)|*.txt|";
+    const std::string web = "Webpages (*.htm)|*.htm;*.html|";
+    const std::string all = "All Files (*.*)|*.*||";
+    if (defaulttype.find("htm") != std::string::npos) return web + text + all;
+    if (defaulttype.find("txt") != std::string::npos) return text + web + all;
+    return " (" + defaulttype + ")|" + defaulttype + "|" + text + web + all;
+}
+
+void filenameask(Analysis& a, std::string& name, std::string& kind, const std::string& mode, int n,
+                 const std::string& cancelanswer, const std::string& ask, int helpcontext,
+                 const std::string& defaulttype) {
+    (void)helpcontext;
+    RunControl& r = a.run;
+    try {
+        if (stopping(a)) return;
+        r.errornumber = 0;  // what is pending afterwards is this request's
+        name = trimblanks(stripquotes(trimblanks(name)));
+        const std::string how = mode == "in" ? "in" : kind;
+        std::string path;
+        std::int64_t size = 0;
+        PathResult found = PathResult::failed;
+        const bool dialogs = dialogsallowed(a);
+        bool dialog = ask == "Y" && dialogs;
+        if (!dialog) {
+            if (!name.empty()) found = resolvepath(a, name, path, how, size);
+            if (stopping(a)) return;
+            dialog = dialogs && found != PathResult::found;
+        }
+        if (!dialog) {
+            // No dialog: the name must do.
+            if (found != PathResult::found) {
+                r.errornumber = found == PathResult::incompatible ? 37 : 52;
+                a.report.outputline = name;
+                return;
+            }
+            if (n != 0) openconfirmed(a, path, kind, mode, n);
+            if (r.errornumber != 0 || stopping(a)) return;
+            kind = packageword(path, a.report.datafilename, kind);
+            if (kind != "SPSS") a.host.addEditMenu(path, kind, "bottom");
+            return;
+        }
+        for (;;) {
+            const std::string filter = kind + " " + dialogfilter(defaulttype);
+            const std::string title = "What is the " + kind + " file name?";
+            r.errornumber = 0;
+            std::string chosen, cancelled;
+            showopendialog(a, title, filter, chosen, cancelled);
+            if (stopping(a)) return;
+            if (cancelled == "Y") {
+                r.errornumber = cancelanswer == "N" ? 0 : -1;
+                return;
+            }
+            name = trimblanks(chosen);
+            found = resolvepath(a, name, path, how, size);
+            if (stopping(a)) return;
+            if (found != PathResult::found) continue;
+            if (n != 0) openconfirmed(a, path, kind, mode, n);
+            if (r.errornumber != 0 || stopping(a)) return;
+            name = path;
+            showline(a, kind + " = " + path);
+            a.host.addEditMenu(path, kind, "bottom");
+            return;
+        }
+    } catch (const std::exception& e) {
+        internalerror(a, traptext("filenameask", 0, 0, e.what()));
+    }
+}
+
+}  // namespace kelvor

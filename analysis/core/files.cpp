@@ -1,0 +1,335 @@
+#include "analysis/core/files.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "common/utf8text.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/filerequests.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/formutils.h"
+#include "common/numbertext.h"
+#include "common/textutil.h"
+
+namespace fs = std::filesystem;
+
+namespace kelvor {
+
+namespace {
+
+bool samefile(const std::string& x, const std::string& y) {
+    if (x.empty() || y.empty()) return false;
+    std::error_code ec;
+    bool same = fs::equivalent(x, y, ec);
+    return !ec && same;
+}
+
+// The run stops: the output file could not take what was written to it.
+void stopforwrite(Analysis& a, const std::string& path, int error) {
+    std::string why = error != 0 ? std::strerror(error) : "write error";
+    std::string message = "Failure writing output file: " + path + " - " + why;
+    // Files are also closed while the program closes; lost data is still told.
+    if (stopping(a))
+        a.host.screenText(ScreenLine::red, "Kelvor: " + message, kRed, true);
+    else
+        problemstop(a, message);
+}
+
+}  // namespace
+
+void openoutput(Analysis& a, const std::string& path, int n) {
+    closefile(a, n);
+    if (!inputclash(a, path).empty()) {
+        // Never empty a file that the run reads.
+        a.report.outputline = path;
+        a.run.errornumber = 37;
+        return;
+    }
+    int error = a.report.outputfiles.open(n, path);
+    if (error == 0) {
+        if (n == 1) a.report.reportfilename = path;
+        return;
+    }
+    showline(a, "Failure opening output file: " + path);
+    if (stopping(a)) return;
+    showline(a, "Kelvor: Error reported is:" + numbertext(error) + " for" + numbertext(n));
+    if (!stopping(a)) a.run.errornumber = 50;
+}
+
+void openinput(Analysis& a, const std::string& path, int n) {
+    if (!outputclash(a, path).empty()) {
+        a.report.outputline = path;
+        a.run.errornumber = 37;
+        return;
+    }
+    errno = 0;
+    auto result = a.textfiles.utf8open(n, path);
+    int error = errno != 0 ? errno : EIO;
+    if (result == TextFiles::OpenResult::ok) {
+        noteinputfile(a, path);
+        return;
+    }
+    if (result == TextFiles::OpenResult::inuse) error = EBUSY;
+    showline(a, "Failure opening input file: " + path);
+    if (stopping(a)) return;
+    showline(a, "Kelvor: Error reported is:" + numbertext(error) + " for " + path);
+    if (!stopping(a)) a.run.errornumber = 50;
+}
+
+void closefile(Analysis& a, int n) {
+    OutputFiles& files = a.report.outputfiles;
+    if (n == 1) a.report.reportfilename.clear();
+    if (files.isopen(n)) {
+        std::string path = files.pathof(n);
+        errno = 0;
+        if (!files.close(n)) stopforwrite(a, path, errno);
+    }
+    if (a.textfiles.isopen(n)) a.textfiles.utf8close(n);
+}
+
+void closeallfiles(Analysis& a) {
+    for (const auto& [n, path] : a.report.outputfiles.openfiles()) closefile(a, n);
+    a.textfiles.closeall();
+}
+
+void opentablefile(Analysis& a, const std::string& path) {
+    openoutput(a, path, 1);
+    if (stopping(a) || a.run.errornumber != 0) return;
+    const std::string name = asciilower(path);
+    const std::string& ascii = a.settings.ascii;
+    if (endswith(name, ".htm") || endswith(name, ".html"))
+        a.settings.tableformat = "W";
+    else
+        a.settings.tableformat = ascii == "W" ? "Y" : ascii;
+    a.report.screenmode = 0;
+    a.report.htmlstarted = 0;
+}
+
+void printline(Analysis& a, int n, const std::string& line) {
+    if (!a.report.outputfiles.isopen(n)) {
+        internalerror(a, traptext("printline", n, 52, "Bad file name or number"));
+        return;
+    }
+    errno = 0;
+    if (!a.report.outputfiles.write(n, line + "\r\n", false)) writefailure(a, n);
+}
+
+void writefailure(Analysis& a, int n) {
+    int error = errno;
+    OutputFiles& files = a.report.outputfiles;
+    std::string path = files.pathof(n);
+    // Closed first, so that the message itself does not try this file again.
+    if (n == 1) a.report.reportfilename.clear();
+    files.close(n);
+    stopforwrite(a, path, error);
+}
+
+std::string defaultreportname(const std::string& specfile, const std::string& ascii) {
+    const std::string type = ascii == "W" ? "htm" : "txt";
+    int dot = extdot(specfile);
+    if (dot > 0) return specfile.substr(0, static_cast<std::size_t>(dot)) + "out." + type;
+    return specfile + ".out." + type;
+}
+
+void openoutputfiles(Analysis& a, bool datainspec) {
+    SpecState& s = a.spec;
+    RunControl& r = a.run;
+    s.outputfile = stripquotes(s.outputfile);
+    if (!datainspec && trimblanks(a.spec.datafiles).empty()) {
+        r.errornumber = 40;
+        a.report.outputline = s.specfile;
+        return;
+    }
+
+    // The report file
+    const std::string& ascii = a.settings.ascii;
+    std::string filter = ascii == "W" ? "*.htm; *.html" : "*.txt";
+    std::string ask = "N";
+    if (s.outputfile.empty()) {
+        if (a.settings.outputask == "Y") ask = "Y";
+        s.outputfile = defaultreportname(s.specfile, ascii);
+    }
+    std::string kind = "Report Output";
+    filenameask(a, s.outputfile, kind, "out", 1, "R", ask, 108, filter);
+    if (stopping(a)) return;
+    if (r.errornumber != 0) {
+        // No report was written, so none is announced at the end.
+        a.report.outputline = s.outputfile;
+        s.outputfile.clear();
+        return;
+    }
+    showline(a, "Writing specifications to output file: \"" + s.outputfile + "\"");
+
+    // The optional output files; one that cannot be had is left out.
+    struct Optional {
+        std::string* name;
+        const char* note;
+        bool quoted;
+        const char* kind;
+        int number;
+        int help;
+    };
+    const Optional optional[] = {
+        {&s.residualfile, "Opening residual output file: ", true, "Residual", 5, 111},
+        {&s.anchorfile, "Opening anchor output file: ", true, "Anchor", 4, 581},
+        {&s.graphfile, "Validating graphing output file=", false, "Graph", 13, 162},
+        {&s.simulatedfile, "Validating simulated data file=", false, "Simulated data", 16, 260},
+    };
+    for (const Optional& o : optional) {
+        std::string& name = *o.name;
+        name = stripquotes(name);
+        if (name.empty()) continue;
+        if (o.number == 5 && name.find('.') == std::string::npos) name += ".txt";
+        showline(a, o.note + (o.quoted ? "\"" + name + "\"" : name));
+        if (stopping(a)) return;
+        std::string k = o.kind;
+        filenameask(a, name, k, "out", o.number, "", "N", o.help, "*.txt");
+        if (stopping(a)) return;
+        if (r.errornumber != 0) {
+            r.errornumber = 0;
+            name.clear();
+        }
+    }
+}
+
+void noteinputfile(Analysis& a, const std::string& path) {
+    std::error_code ec;
+    std::string full = fs::absolute(path, ec).lexically_normal().string();
+    if (ec) full = path;
+    for (const std::string& p : a.report.inputfiles)
+        if (p == full) return;
+    a.report.inputfiles.push_back(full);
+}
+
+std::string inputclash(const Analysis& a, const std::string& path) {
+    if (samefile(path, a.spec.specfile)) return a.spec.specfile;
+    for (const std::string& input : a.report.inputfiles)
+        if (samefile(path, input)) return input;
+    // The data files are not open yet when the output files are.
+    const std::string& data = a.spec.datafiles;
+    std::size_t start = 0;
+    while (start <= data.size()) {
+        std::size_t plus = data.find('+', start);
+        if (plus == std::string::npos) plus = data.size();
+        std::string name = stripquotes(data.substr(start, plus - start));
+        if (samefile(path, name)) return name;
+        start = plus + 1;
+    }
+    return {};
+}
+
+std::string outputclash(const Analysis& a, const std::string& path) {
+    for (const auto& [n, output] : a.report.outputfiles.openfiles())
+        if (samefile(path, output)) return output;
+    return {};
+}
+
+void tempfilename(Analysis& a, const std::string& prefix, const std::string& extension,
+                  std::string& name) {
+    try {
+        // Like the system's unique names: three characters of the prefix.
+        std::string head = prefix.substr(0, 3);
+        for (char& c : head)
+            if (c == '/' || static_cast<unsigned char>(c) < 32) c = '_';
+        if (!a.temp.ready()) a.temp.create(a.settings.folder);
+        std::string made = a.temp.newFile(head, ".tmp");
+        if (made.empty()) {
+            a.temp.create();
+            made = a.temp.newFile(head, ".tmp");
+        }
+        if (made.empty()) {
+            name.clear();
+            internalerror(a, traptext("tempfilename", 0, 75,
+                                      "No temporary file could be made in " + a.temp.path()));
+            return;
+        }
+        // The empty ".tmp" file stays, so that no later request gets the same stem.
+        name = made.substr(0, made.size() - 4);
+        addtempfile(a, name + extension);
+        if (!stopping(a)) name += extension;
+    } catch (const std::exception& e) {
+        internalerror(a, traptext("tempfilename", 0, 0, e.what()));
+    }
+}
+
+void addtempfile(Analysis& a, const std::string& path) {
+    std::string cut = path.substr(0, path.find('\0'));
+    a.temp.record(cut);
+}
+
+void gotofolder(Analysis& a, const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return;
+    std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+    std::error_code ec;
+    fs::current_path(folder, ec);
+    if (!ec) a.currentfolder = folder;
+}
+
+std::string stripcomment(const std::string& line) {
+    std::size_t semi = line.find(';');
+    std::string t;
+    if (semi == std::string::npos) t = trimblanks(line);
+    else if (semi > 0) t = trimblanks(line.substr(0, semi));
+    if (t.empty()) return t;
+    bool meaningful = false;
+    for (std::size_t i = t.size(); i-- > 0;) {
+        unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c < ' ' && c != '\t') t[i] = ' ';
+        if (t[i] != '\t' && t[i] != ' ' && t[i] != ',') meaningful = true;
+    }
+    return meaningful ? trimblanks(t) : std::string();
+}
+
+void commentlines(Analysis& a, const std::vector<std::string>& comments) {
+    if (comments.size() < 2) return;
+    reportline(a, "");
+    if (stopping(a)) return;
+    reportline(a, ";; Comments =");
+    for (std::size_t i = 1; i < comments.size(); ++i) {
+        if (stopping(a)) return;
+        reportline(a, "  " + comments[i]);
+    }
+    if (stopping(a)) return;
+    reportline(a, "");
+}
+
+std::string analysistimetext(float starttime, float now) {
+    // Whole seconds, halves to the even neighbour.
+    long long seconds = static_cast<long long>(std::nearbyint(now - starttime));
+    if (seconds < 0) seconds += 86400;  // the run passed midnight
+    long long hours = seconds / 3600;
+    long long minutes = seconds / 60 - hours * 60;
+    seconds %= 60;
+    auto two = [](long long v) {
+        std::string t = "  " + numbertext(v);
+        return t.substr(t.size() - 2);
+    };
+    return "Analyzed in time of " + two(hours) + ":" + two(minutes) + ":" + two(seconds);
+}
+
+void analysistime(Analysis& a) {
+    std::string text = analysistimetext(a.run.starttime, secondsSinceMidnight());
+    showline(a, text);
+    if (!stopping(a) && a.settings.writeiteration != 0) reportline(a, text);
+}
+
+float secondsSinceMidnight() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000;
+    return static_cast<float>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) +
+           static_cast<float>(micros) / 1e6f;
+}
+
+}  // namespace kelvor

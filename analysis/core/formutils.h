@@ -1,0 +1,35 @@
+#pragma once
+// The message box every window uses.
+#include <string>
+
+#include "common/textutil.h"
+
+namespace kelvor {
+
+struct Analysis;
+
+// Message box flag bits: 1 shows "Continue?", 2 shows "Cancel"; 0 shows both.
+inline constexpr int kShowContinue = 1;
+inline constexpr int kShowCancel = 2;
+
+// Shows a modal message. In batch mode the line caption + ": " + text goes to
+// the report (and standard error) and the program closes; it never waits.
+void showmessage(Analysis& a, std::string& text, int flags, std::string& caption, int& helpcontext);
+void showmessagebox(Analysis& a, std::string& text, int flags, std::string& caption, int helpcontext);
+
+// Which buttons a message box with these flags and help context shows.
+struct MessageButtons {
+    bool continueButton, cancelButton, helpButton;
+};
+MessageButtons messagebuttons(int flags, int helpcontext);
+
+// The help rule every window applies on load: context 0 becomes 1 and the
+// caption gets ": F1 for Help" unless it already contains "F1".
+struct HelpCaption {
+    std::string caption;
+    int helpcontext;
+};
+HelpCaption helpcaption(const std::string& caption, int helpcontext);
+
+
+}  // namespace kelvor

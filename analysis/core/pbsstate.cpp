@@ -1,0 +1,22 @@
+#include "analysis/core/pbsstate.h"
+
+namespace kelvor {
+
+void PbsSums::size(std::size_t slots) {
+    count.assign(slots, 0.0f);
+    scoretotal.assign(slots, 0.0);
+    pairweight.assign(slots, 0.0f);
+    sx.assign(slots, 0.0f);
+    sxx.assign(slots, 0.0f);
+    sy.assign(slots, 0.0f);
+    syy.assign(slots, 0.0);
+    sxy.assign(slots, 0.0);
+    firstx.assign(slots, 0.0f);
+    firsty.assign(slots, 0.0f);
+    xstate.assign(slots, 0);
+    ystate.assign(slots, 0);
+}
+
+void PbsSums::release() { *this = PbsSums{}; }
+
+}  // namespace kelvor

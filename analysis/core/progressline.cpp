@@ -1,0 +1,60 @@
+#include "analysis/core/progressline.h"
+
+#include <chrono>
+
+#include "analysis/core/screenwriters.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/keypoll.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+// Milliseconds on a 32-bit counter that wraps; differences of two readings
+// stay right across the wrap.
+std::uint32_t systemticks() {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return static_cast<std::uint32_t>(ms.count());
+}
+
+std::uint32_t ticks(const Analysis& a) {
+    return a.report.tickcount != nullptr ? a.report.tickcount() : systemticks();
+}
+
+}  // namespace
+
+void progressstart(Analysis& a) {
+    showmark(a, ">.");
+    ReportState& r = a.report;
+    r.progressactive = 1;
+    r.progresscount = 2;
+    r.progresstime = ticks(a);
+}
+
+void progresstick(Analysis& a, const std::int64_t& count) {
+    ReportState& r = a.report;
+    if (r.progressactive == 0) {
+        progressstart(a);
+        return;
+    }
+    std::uint32_t elapsed = ticks(a) - r.progresstime;
+    if (elapsed <= 5000) return;
+    keypoll(a);
+    if (r.progresscount >= 80) {
+        colourline(a, count != 0 ? "." + numbertext(count) : std::string("."));
+        r.progresscount = 0;
+    } else {
+        ++r.progresscount;
+        showmark(a, ".");
+    }
+    r.progresstime = ticks(a);
+}
+
+void progressend(Analysis& a) {
+    a.report.progressactive = 0;
+    colourline(a, "<");
+}
+
+}  // namespace kelvor

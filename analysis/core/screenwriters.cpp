@@ -1,0 +1,95 @@
+#include "analysis/core/screenwriters.h"
+
+#include <exception>
+
+#include "analysis/core/boxcodes.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/keypoll.h"
+
+namespace kelvor {
+
+std::uint32_t nextcolour(std::uint32_t colour) {
+    switch (colour) {
+        case kBlack: return kMagenta;
+        case kMagenta: return kBlue;
+        case kBlue: return kRed;
+        default: return kBlack;
+    }
+}
+
+void rtbappend(Analysis& a, const std::string& text, std::uint32_t colour, bool bold, bool lineend) {
+    ScreenLine kind = !lineend           ? ScreenLine::mark
+                      : bold             ? ScreenLine::red
+                      : colour == kBlack ? ScreenLine::status
+                                         : ScreenLine::colour;
+    a.host.screenText(kind, text, colour, bold);
+    a.report.lastcolour = colour;
+    keypoll(a);
+}
+
+void redline(Analysis& a, const std::string& text) {
+    if (a.report.screenmode != 0 || stopping(a)) {
+        keypoll(a);
+        return;
+    }
+    rtbappend(a, text, kRed, true, true);
+}
+
+void warnline(Analysis& a, const std::string& text) {
+    redline(a, text);
+    ReportState& r = a.report;
+    if (r.messagesout) {
+        if (!r.reportfilename.empty()) reportline(a, text);
+    } else {
+        r.messages.push_back(text);
+    }
+}
+
+void showline(Analysis& a, const std::string& text) {
+    keypoll(a);
+    if (stopping(a) || a.report.screenmode != 0) return;
+    std::string copy = text;
+    screenline(a, copy);
+}
+
+void screenline(Analysis& a, std::string& text) {
+    boxascii(text);
+    if (stopping(a)) return;
+    rtbappend(a, text, kBlack, false, true);
+}
+
+void showtextcolour(Analysis& a, const std::string& text, std::uint32_t colour) {
+    if (a.settings.iterationbars == "N") return;
+    keypoll(a);
+    if (stopping(a) || a.report.screenmode != 0) return;
+    rtbappend(a, text, colour, false, false);
+}
+
+void showtext(Analysis& a, const std::string& text) { showtextcolour(a, text, kBlack); }
+
+void colourtext(Analysis& a, const std::string& text, bool lineend) {
+    try {
+        if (text.find_first_of("<>") != std::string::npos) a.host.offerFastForward();
+        if (a.settings.iterationbars == "N") return;
+        keypoll(a);
+        if (stopping(a)) return;
+        if (a.report.screenmode == 0) {
+            rtbappend(a, text, nextcolour(a.report.lastcolour), false, lineend);
+            if (stopping(a)) return;
+        }
+    } catch (const std::exception& e) {
+        internalerror(a, traptext("colourtext", 0, 0, e.what()));
+    }
+    errorcheck(a);
+}
+
+void colourline(Analysis& a, const std::string& text) { colourtext(a, text, true); }
+
+void showmark(Analysis& a, const std::string& mark) {
+    colourtext(a, mark, false);
+    a.run.progressdue = 0;
+}
+
+}  // namespace kelvor

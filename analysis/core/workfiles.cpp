@@ -1,0 +1,171 @@
+#include "analysis/core/workfiles.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/screenwriters.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/keypoll.h"
+#include "analysis/core/specerrors.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+// The run-time error number and text of a slot number outside the table.
+constexpr int kSubscriptOutOfRange = 9;
+const char* const kSubscriptText = "Subscript out of range";
+
+bool validslot(int slot) { return slot >= 0 && slot < kWorkFileSlots; }
+
+void seterror(int* error, int value) {
+    if (error != nullptr) *error = value;
+}
+}  // namespace
+
+WorkFiles::~WorkFiles() {
+    for (WorkFile& w : slots) {
+        if (w.handle >= 0) hugeclose(w.handle);
+        w.handle = -1;
+    }
+}
+
+int hugeopen(const std::string& path, int* error) {
+    seterror(error, 0);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) seterror(error, errno);
+    return fd;
+}
+
+bool hugeread(int handle, std::int64_t position, std::int64_t count, unsigned char* buffer,
+              std::int64_t& bytesread, int* error) {
+    bytesread = 0;
+    seterror(error, 0);
+    if (handle < 0 || position < 1 || count < 0) {
+        seterror(error, handle < 0 ? EBADF : EINVAL);
+        return false;
+    }
+    while (bytesread < count) {
+        ssize_t got = ::pread(handle, buffer + bytesread, static_cast<std::size_t>(count - bytesread),
+                              static_cast<off_t>(position - 1 + bytesread));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            seterror(error, errno);
+            return false;
+        }
+        if (got == 0) break;  // the end of the file
+        bytesread += got;
+    }
+    return true;
+}
+
+bool hugewrite(int handle, std::int64_t position, std::int64_t count,
+               const unsigned char* buffer, int* error) {
+    seterror(error, 0);
+    if (handle < 0 || position < 1 || count < 0) {
+        seterror(error, handle < 0 ? EBADF : EINVAL);
+        return false;
+    }
+    std::int64_t done = 0;
+    while (done < count) {
+        ssize_t put = ::pwrite(handle, buffer + done, static_cast<std::size_t>(count - done),
+                               static_cast<off_t>(position - 1 + done));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            seterror(error, errno);
+            return false;
+        }
+        if (put == 0) {  // nothing more goes in: treat it as a full disk
+            seterror(error, ENOSPC);
+            return false;
+        }
+        done += put;
+    }
+    return true;
+}
+
+void hugeclose(int handle) {
+    if (handle >= 0) ::close(handle);
+}
+
+void workfileproblem(Analysis& a, const std::string& text) {
+    warnline(a, text);
+    problemstop(a, errorline(50, 0, errortext(50, ErrorContext{})) + ": " + text);
+    a.run.errornumber = 50;
+}
+
+std::string workfilefailure(const std::string& what, const std::string& path,
+                            const std::string& source, int line, int code,
+                            const std::string& description) {
+    return "File " + what + " failure for \"" + path + "\" in " + source + " at or near line" +
+           numbertext(line) + " is code" + numbertext(code) + " (" + description + ")";
+}
+
+bool openworkfile(Analysis& a, const std::string& path, int slot) {
+    if (!validslot(slot)) {
+        internalerror(a, workfilefailure("open", path, "openworkfile", 1, kSubscriptOutOfRange,
+                                         kSubscriptText));
+        return false;
+    }
+    WorkFile& w = a.store.workfiles.slots[static_cast<std::size_t>(slot)];
+    // A slot opened again gives up its old file rather than leaking it.
+    if (w.handle >= 0) hugeclose(w.handle);
+    int error = 0;
+    w.handle = hugeopen(path, &error);
+    w.size = 0;
+    w.position = 1;
+    w.path = path;
+    keypoll(a);
+    if (w.handle < 0) {
+        workfileproblem(a, workfilefailure("open", path, "openworkfile", 2, error, std::strerror(error)));
+        return false;
+    }
+    return true;
+}
+
+void closeworkfile(Analysis& a, int slot) {
+    if (!validslot(slot)) return;
+    WorkFile& w = a.store.workfiles.slots[static_cast<std::size_t>(slot)];
+    if (w.handle < 0) return;
+    hugeclose(w.handle);
+    // Cleared, so that a second close cannot hit a descriptor reused since.
+    w.handle = -1;
+    keypoll(a);
+}
+
+bool workfileread(Analysis& a, int slot, std::int64_t position, std::int64_t count,
+                  unsigned char* buffer, std::int64_t& bytesread) {
+    bytesread = 0;
+    const WorkFile* w = validslot(slot) ? &a.store.workfiles.slots[static_cast<std::size_t>(slot)]
+                                        : nullptr;
+    int error = EBADF;
+    if (w != nullptr && hugeread(w->handle, position, count, buffer, bytesread, &error)) {
+        keypoll(a);
+        return true;
+    }
+    internalerror(a, workfilefailure("read", w != nullptr ? w->path : std::string(),
+                                     "workfileread", 1, error, std::strerror(error)));
+    return false;
+}
+
+bool workfilewrite(Analysis& a, int slot, std::int64_t position, std::int64_t count,
+                   const unsigned char* buffer) {
+    WorkFile* w = validslot(slot) ? &a.store.workfiles.slots[static_cast<std::size_t>(slot)]
+                                  : nullptr;
+    int error = EBADF;
+    if (w != nullptr && hugewrite(w->handle, position, count, buffer, &error)) {
+        keypoll(a);
+        return true;
+    }
+    workfileproblem(a, workfilefailure("write", w != nullptr ? w->path : std::string(), "workfilewrite", 1,
+                                       error, std::strerror(error)));
+    return false;
+}
+
+}  // namespace kelvor

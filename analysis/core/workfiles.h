@@ -1,0 +1,50 @@
+#pragma once
+// Large work files: files read and written in pages at 64-bit byte positions,
+// kept in 21 numbered slots. Positions are 1-based: position 1 is the first
+// byte of the file.
+#include <cstdint>
+#include <string>
+
+#include "analysis/core/storestate.h"
+
+namespace kelvor {
+
+struct Analysis;
+
+// The plain file calls. Each reports the system's error number in `error`.
+// Opens for reading and writing; an existing file keeps its contents, a
+// missing one is created. Returns the descriptor, or -1.
+int hugeopen(const std::string& path, int* error = nullptr);
+// Reads up to `count` bytes at `position` into `buffer`; `bytesread` is what
+// was actually read (fewer at the end of the file, the rest of the buffer
+// left as it was). False on a read error.
+bool hugeread(int handle, std::int64_t position, std::int64_t count, unsigned char* buffer,
+              std::int64_t& bytesread, int* error = nullptr);
+// Writes all `count` bytes at `position`; false when they could not all be written.
+bool hugewrite(int handle, std::int64_t position, std::int64_t count,
+               const unsigned char* buffer, int* error = nullptr);
+void hugeclose(int handle);
+
+// Slot operations. Failures are shown with the path and stop the run.
+// Opens `path` into `slot` (0..20) and sets the slot's position to 1.
+bool openworkfile(Analysis& a, const std::string& path, int slot);
+// Closes the slot's file; a slot with no open file is left alone.
+void closeworkfile(Analysis& a, int slot);
+// Reads or writes a page through an open slot at `position`; the slot's
+// position is left to the caller. Both poll the keys afterwards.
+bool workfileread(Analysis& a, int slot, std::int64_t position, std::int64_t count,
+                  unsigned char* buffer, std::int64_t& bytesread);
+bool workfilewrite(Analysis& a, int slot, std::int64_t position, std::int64_t count,
+                   const unsigned char* buffer);
+
+// A work file that cannot be made or written: the observations it should hold
+// would be missing, so the failure (naming the file) is shown with error 50
+// and the run stops.
+void workfileproblem(Analysis& a, const std::string& text);
+
+// "File <what> failure for "<path>" in <source> at or near line <n> is code <c> (<text>)"
+std::string workfilefailure(const std::string& what, const std::string& path,
+                            const std::string& source, int line, int code,
+                            const std::string& description);
+
+}  // namespace kelvor

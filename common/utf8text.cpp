@@ -1,0 +1,136 @@
+#include "common/utf8text.h"
+
+#include <cmath>
+
+namespace kelvor {
+
+namespace {
+
+unsigned code(const std::string& text, std::size_t i) {
+    return static_cast<unsigned char>(text[i]);
+}
+
+bool continuation(unsigned c) { return c >= 128 && c <= 191; }
+
+// Continuation codes a lead code of well-formed UTF-8 needs; -1 for a code that
+// cannot start a character.
+int followers(unsigned c) {
+    if (c < 128) return 0;
+    if (c >= 194 && c <= 223) return 1;
+    if (c >= 224 && c <= 239) return 2;
+    if (c >= 240 && c <= 244) return 3;
+    return -1;
+}
+
+// Halves to even, as every count taken from a real width.
+int roundeven(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+}  // namespace
+
+bool isutf8(const std::string& text, const std::string& utf8encoded) {
+    if (utf8encoded == "N") return false;
+    std::size_t first = 0;
+    while (first < text.size() && code(text, first) < 128) ++first;
+    if (first == text.size()) return false;
+    if (utf8encoded == "Y") return true;
+
+    // Four continuation codes appended, so that a character cut off by the end
+    // of the text still counts as complete.
+    std::string padded = text + std::string(4, static_cast<char>(160));
+    std::size_t i = first;
+    while (i < text.size()) {
+        int n = followers(code(padded, i));
+        if (n < 0) return false;
+        for (int k = 1; k <= n; ++k)
+            if (!continuation(code(padded, i + k))) return false;
+        i += 1 + n;
+    }
+    return true;
+}
+
+int utf8width(const std::string& text, const std::string& utf8encoded) {
+    if (!isutf8(text, utf8encoded)) return static_cast<int>(text.size());
+    double width = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned c = code(text, i);
+        if (c < 128) {
+            width += 1; i += 1;
+        } else if (c >= 194 && c <= 223) {
+            width += 1; i += 2;
+        } else if (c >= 228 && c <= 233) {
+            width += 1.8; i += 3;  // CJK ideographs take almost two columns
+        } else if (c >= 224 && c <= 239) {
+            width += 1; i += 3;
+        } else if (c >= 240 && c <= 244) {
+            width += 1; i += 4;
+        } else {
+            width += 1; i += 1;
+        }
+    }
+    return roundeven(width);
+}
+
+std::string utf8substitute(const std::string& text, const std::string& utf8encoded,
+                           const std::string& utf8sub) {
+    if (!isutf8(text, utf8encoded)) return text;
+    std::string result;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned c = code(text, i);
+        if (c < 128) {
+            result += text[i];
+            ++i;
+            continue;
+        }
+        int n = followers(c);
+        if (n < 1) return result;
+        for (int k = 1; k <= n; ++k)
+            if (i + k >= text.size() || !continuation(code(text, i + k))) return result;
+        result += utf8sub;
+        i += 1 + n;
+    }
+    return result;
+}
+
+std::string utf8pad(const std::string& text, int width, const std::string& utf8encoded) {
+    if (width <= 0) return {};
+    std::string padded = text + std::string(width, ' ');
+    if (!isutf8(text, utf8encoded)) return padded.substr(0, width);
+
+    // The lead ranges here are wider than in utf8width; they differ only for
+    // codes that are not valid UTF-8.
+    std::string result;
+    double used = 0;
+    std::size_t i = 0;
+    while (i < padded.size() && roundeven(used) < width) {
+        unsigned c = code(padded, i);
+        std::size_t n = 1;
+        if (c < 128) {
+            n = 1;
+        } else if (c >= 192 && c <= 223) {
+            n = 2;
+        } else if (c >= 228 && c <= 233) {
+            used += 1.8;
+            if (used - 0.5 > width) {
+                // A wide character that would overrun the column becomes a blank.
+                result += ' ';
+                i += 3;
+                continue;
+            }
+            result += padded.substr(i, 3);
+            i += 3;
+            continue;
+        } else if (c >= 224 && c <= 239) {
+            n = 3;
+        } else if (c >= 240 && c <= 247) {
+            n = 4;
+        }
+        used += 1;
+        result += padded.substr(i, n);
+        i += n;
+    }
+    return result;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,28 @@
+#pragma once
+// UTF-8 text measures and ASCII case. Texts stay byte strings: a UTF-8
+// character keeps its 2 to 4 bytes and is never decoded. These routines decide
+// whether a text counts as UTF-8 and measure and pad it in display columns for
+// the fixed-width report columns.
+//
+// `utf8encoded` is the UTF8encoded= value: "Y" treat text with bytes 128-255 as
+// UTF-8, "N" never, anything else decide from the text itself.
+#include <string>
+
+#include "common/textutil.h"
+
+namespace kelvor {
+
+// True when the text is to be treated as UTF-8. Pure ASCII text never is.
+bool isutf8(const std::string& text, const std::string& utf8encoded);
+// Display width in columns: one per character, 1.8 for the CJK lead bytes
+// 228-233, rounded to the nearest whole number (halves to even).
+int utf8width(const std::string& text, const std::string& utf8encoded);
+// Each UTF-8 character replaced by `utf8sub` (the UTF8sub= text); the text is
+// cut at the first code that does not start a complete character.
+std::string utf8substitute(const std::string& text, const std::string& utf8encoded,
+                           const std::string& utf8sub);
+// The text cut or blank-padded to `width` display columns.
+std::string utf8pad(const std::string& text, int width, const std::string& utf8encoded);
+
+
+}  // namespace kelvor

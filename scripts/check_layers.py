@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Refuses an #include that reaches a layer above the including file's own.
+
+The layers, lowest first, are the folders of LAYERS; a test folder counts as
+the layer it mirrors. Prints each upward include as FILE:LINE and exits 1."""
+import os
+import re
+import sys
+
+# Lowest first: a file may include its own layer and those before it.
+LAYERS = ["common", "kernel", "core", "spec", "data", "report", "output", "run", "app"]
+RANK = {name: i for i, name in enumerate(LAYERS)}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def layer_of(path):
+    """The layer of a path relative to the project root, None outside the layers."""
+    parts = path.split("/")
+    if parts[0] == "common":
+        return "common"
+    if parts[0] == "analysis" and len(parts) > 2:
+        return parts[1]
+    if parts[:2] in (["tests", "common"], ["tests", "support"]):
+        return "common"
+    if parts[:2] == ["tests", "analysis"] and len(parts) > 3:
+        return parts[2]
+    return None
+
+
+def main(root):
+    problems = []
+    for top in ("common", "analysis", "tests"):
+        for folder, _, names in os.walk(os.path.join(root, top)):
+            for name in sorted(names):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                full = os.path.join(folder, name)
+                rel = os.path.relpath(full, root)
+                own = layer_of(rel)
+                if own is None:
+                    continue
+                if own not in RANK:
+                    problems.append(f"{rel}: folder is not a known layer ({own})")
+                    continue
+                with open(full, encoding="utf-8", errors="replace") as f:
+                    for number, line in enumerate(f, 1):
+                        m = INCLUDE.match(line)
+                        if not m:
+                            continue
+                        target = m.group(1)
+                        if "/" not in target:  # beside the including file
+                            target = os.path.relpath(os.path.join(folder, target), root)
+                        other = layer_of(target)
+                        if other in RANK and RANK[other] > RANK[own]:
+                            problems.append(f"{rel}:{number}: {own} includes {other}: {m.group(1)}")
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"{len(problems)} include(s) reach a layer above")
+        return 1
+    print("layers: every include points down")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")))

@@ -1,0 +1,61 @@
+#include "tests/analysis/app/runminikel.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kelvor::test {
+
+std::map<std::string, double> anchoredvalues(const std::string& text) {
+    std::map<std::string, double> values;
+    std::istringstream in(text);
+    const std::regex facet(R"(^(\d+),.*,A\r?$)");
+    const std::regex element(R"(^ (\d+)=[^,]*,(-?[0-9.]+(E[-+]\d+)?)\r?$)");
+    std::string current, line;
+    std::smatch m;
+    while (std::getline(in, line)) {
+        if (std::regex_match(line, m, facet)) current = m[1];
+        else if (line.rfind("*", 0) == 0) current.clear();
+        else if (!current.empty() && std::regex_match(line, m, element))
+            values[current + "/" + m[1].str()] = std::stod(m[2]);
+    }
+    return values;
+}
+
+ProgramRun runminikel(const std::vector<std::string>& args, const std::string& cwd) {
+    ProgramRun run;
+    std::string outpath = cwd + "/.stdout";
+    std::string errpath = cwd + "/.stderr";
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(cwd.c_str()) != 0) ::_exit(127);
+        int out = ::open(outpath.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+        int err = ::open(errpath.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+        int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::dup2(in, 0);
+        std::vector<char*> argv;
+        std::string program = MINIKEL_PATH;
+        argv.push_back(program.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readfile(outpath);
+    run.err = readfile(errpath);
+    ::unlink(outpath.c_str());
+    ::unlink(errpath.c_str());
+    return run;
+}
+
+}  // namespace kelvor::test

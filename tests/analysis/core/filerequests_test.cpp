@@ -1,0 +1,206 @@
+// Input-file checks and file-name requests.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "analysis/core/filerequests.h"
+#include "analysis/core/files.h"
+#include "tests/analysis/core/reportfixture.h"
+
+namespace fs = std::filesystem;
+using namespace kelvor;
+using test::readfile;
+using test::writefile;
+
+namespace {
+// A window host whose file dialog answers from a list ("" = Cancel).
+class DialogHost : public test::DetailHost {
+public:
+    bool interactive() const override { return true; }
+    std::string requestFile(const std::string& title, const std::string& filter,
+                            bool save) override {
+        requests.push_back(title + "|" + filter + (save ? "|save" : ""));
+        if (answers.empty()) return {};
+        std::string a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::deque<std::string> answers;
+    std::vector<std::string> requests;
+};
+
+struct DialogFixture {
+    DialogFixture() : a(host) {
+        setdefaults(a);
+        dir = test::scratchfolder();
+        oldcwd = fs::current_path();
+        fs::current_path(dir);
+        a.currentfolder = dir;
+    }
+    ~DialogFixture() {
+        fs::current_path(oldcwd);
+        fs::remove_all(dir);
+    }
+    DialogHost host;
+    Analysis a;
+    std::string dir;
+    fs::path oldcwd;
+};
+}  // namespace
+
+TEST(OpenCheck, InputFormatsTheReaderCannotRead) {
+    struct Case {
+        std::string content, format;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF" "Facets = 2\r\n", ""},
+        {"Facets = 2\n", ""},
+        {"x", ""},
+        {"", ""},
+        {"\xEF\xBB" "A\n", "UTF-8"},
+        {"{\\rtf1\\ansi abc}\n", "RTF"},
+        {std::string("\xFF\xFE" "F\0a\0", 6), "Unicode"},
+        {std::string("\xFE\xFF\0F\0a", 6), "Unicode"},
+    };
+    for (const Case& c : cases) {
+        test::ReportFixture f;
+        const std::string p = f.path("data.txt");
+        writefile(p, c.content);
+        opencheck(f.a, p, "Data", 3, "in");
+        if (c.format.empty()) {
+            EXPECT_EQ(f.a.run.errornumber, 0) << c.content;
+            EXPECT_TRUE(f.a.textfiles.isopen(3));
+            std::string line;
+            if (c.content.size() > 1) {
+                f.a.textfiles.utf8read(3, line);
+                EXPECT_EQ(line, "Facets = 2");  // read again from the first line
+            }
+        } else {
+            EXPECT_EQ(f.a.run.errornumber, 44) << c.content;
+            EXPECT_FALSE(f.a.textfiles.isopen(3));
+            EXPECT_TRUE(f.host.shows("Data file - " + p + " - has " + c.format +
+                                     " format. Please re-format."));
+        }
+        EXPECT_EQ(readfile(p), c.content);
+    }
+}
+
+TEST(OpenCheck, AFileThatCannotBeOpenedIsNamedAndNotCreated) {
+    test::ReportFixture f;
+    const std::string p = f.path("missing.txt");
+    opencheck(f.a, p, "% include file", 30, "in");
+    EXPECT_EQ(f.a.run.errornumber, -2);
+    EXPECT_TRUE(f.host.shows("Failure 2 opening % include file file: " + p));
+    EXPECT_FALSE(fs::exists(p));
+}
+
+TEST(FileNameAsk, BatchRoadErrors) {
+    test::ReportFixture f;
+    f.a.run.batch = "Y";
+    f.a.spec.specfile = f.path("spec.txt");
+    writefile(f.a.spec.specfile, "Facets = 2\n");
+
+    std::string name = "  \"nosuch.txt\" ", kind = "Data";
+    filenameask(f.a, name, kind, "in", 3, "", "Y", 155, "txt");
+    EXPECT_EQ(f.a.run.errornumber, 52);
+    EXPECT_EQ(name, "nosuch.txt");
+    EXPECT_TRUE(f.host.shows("File not found: Input file name = nosuch.txt (Current folder = " +
+                             f.dir + ")"));
+    EXPECT_FALSE(fs::exists(f.path("nosuch.txt")));
+
+    name = f.path("spec.txt");
+    kind = "Residual";
+    filenameask(f.a, name, kind, "out", 5, "", "N", 111, "*.txt");
+    EXPECT_EQ(f.a.run.errornumber, 37);
+    EXPECT_FALSE(f.a.report.outputfiles.isopen(5));
+    EXPECT_EQ(readfile(f.path("spec.txt")), "Facets = 2\n");
+
+    name = "new.txt";
+    kind = "Anchor";
+    filenameask(f.a, name, kind, "out", 0, "", "N", 581, "*.txt");
+    EXPECT_EQ(f.a.run.errornumber, 0);
+    EXPECT_TRUE(fs::exists(f.path("new.txt")));  // created empty by the name check
+    EXPECT_EQ(f.host.editmenu.back(), "Anchor|" + f.path("new.txt") + "|bottom");
+}
+
+TEST(FileNameAsk, PackageWordsFromTheExtension) {
+    struct Case {
+        std::string file, datafilename, kind;
+    };
+    const Case cases[] = {
+        {"a.xls", "", "Excel"},     {"a.txt", "a.XLSX", "Excel"}, {"a.txt", "a.xls(2)", "Excel"},
+        {"a.DTA", "", "STATA"},     {"a.sav", "", "SPSS"},        {"a.sas7bdat", "", "SAS"},
+        {"a.rda", "", "R"},         {"a.txt", "a.RData", "R"},    {"a.txt", "", "Data"},
+    };
+    for (const Case& c : cases) {
+        test::ReportFixture f;
+        f.a.run.batch = "Y";
+        writefile(f.path(c.file), "x\n");
+        f.a.report.datafilename = c.datafilename;
+        std::string name = c.file, kind = "Data";
+        filenameask(f.a, name, kind, "in", 0, "", "N", 155, "txt");
+        EXPECT_EQ(kind, c.kind) << c.file;
+        EXPECT_EQ(name, c.file);
+        EXPECT_EQ(f.host.editmenu.size(), c.kind == "SPSS" ? 0u : 1u);
+    }
+}
+
+TEST(FileNameAsk, DialogFilters) {
+    EXPECT_EQ(dialogfilter("txt"),
+              "Text Files (*.txt)|*.txt|Webpages (*.htm)|*.htm;*.html|All Files (*.*)|*.*||");
+    EXPECT_EQ(dialogfilter("*.htm; *.html"),
+              "Webpages (*.htm)|*.htm;*.html|Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+    EXPECT_EQ(dialogfilter("*.dta"),
+              " (*.dta)|*.dta|Text Files (*.txt)|*.txt|Webpages (*.htm)|*.htm;*.html|"
+              "All Files (*.*)|*.*||");
+}
+
+TEST(FileNameAsk, TheDialogAsksUntilAFileIsFound) {
+    DialogFixture f;
+    writefile(f.dir + "/data.txt", "1,1,3\n");
+    f.host.answers = {"wrong.txt", " data.txt "};
+    std::string name, kind = "Data";
+    filenameask(f.a, name, kind, "in", 3, "", "N", 155, "txt");
+    EXPECT_EQ(f.a.run.errornumber, 0);
+    EXPECT_EQ(name, f.dir + "/data.txt");
+    ASSERT_EQ(f.host.requests.size(), 2u);
+    EXPECT_EQ(f.host.requests[0], "What is the Data file name?|Data Text Files (*.txt)|*.txt|"
+                                  "Webpages (*.htm)|*.htm;*.html|All Files (*.*)|*.*||");
+    EXPECT_TRUE(f.host.shows("Data = " + f.dir + "/data.txt"));
+    EXPECT_TRUE(f.a.textfiles.isopen(3));
+    EXPECT_FALSE(fs::exists(f.dir + "/wrong.txt"));
+}
+
+TEST(FileNameAsk, CancelAndAskFlag) {
+    DialogFixture f;
+    writefile(f.dir + "/data.txt", "1,1,3\n");
+    std::string name = "data.txt", kind = "Data";
+    filenameask(f.a, name, kind, "in", 0, "", "Y", 155, "txt");  // asked although it exists
+    EXPECT_EQ(f.host.requests.size(), 1u);
+    EXPECT_EQ(f.a.run.errornumber, -1);
+    name = "";
+    filenameask(f.a, name, kind, "in", 0, "N", "N", 155, "txt");
+    EXPECT_EQ(f.a.run.errornumber, 0);
+
+    // A batch run never shows the dialog, whatever the ask flag.
+    f.a.run.batch = "Y";
+    name = "data.txt";
+    filenameask(f.a, name, kind, "in", 0, "", "Y", 155, "txt");
+    EXPECT_EQ(f.host.requests.size(), 2u);
+    EXPECT_EQ(f.a.run.errornumber, 0);
+}
+
+TEST(FileNameAsk, AnOutputThatIsTheSpecificationIsAskedAgain) {
+    DialogFixture f;
+    f.a.spec.specfile = f.dir + "/spec.txt";
+    writefile(f.a.spec.specfile, "Facets = 2\n");
+    f.host.answers = {"spec.txt", "report.txt"};
+    std::string name = "spec.txt", kind = "Report Output";
+    filenameask(f.a, name, kind, "out", 1, "R", "N", 108, "*.txt");
+    EXPECT_EQ(f.a.run.errornumber, 0);
+    EXPECT_EQ(f.host.requests.size(), 2u);
+    EXPECT_EQ(name, f.dir + "/report.txt");
+    EXPECT_EQ(f.a.report.reportfilename, f.dir + "/report.txt");
+    EXPECT_EQ(readfile(f.a.spec.specfile), "Facets = 2\n");
+}

@@ -1,0 +1,263 @@
+// Output and input files by number, the run's output files, temporary names
+// and the small services around them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "analysis/core/filerequests.h"
+#include "analysis/core/files.h"
+#include "analysis/core/reportlines.h"
+#include "tests/analysis/core/reportfixture.h"
+
+namespace fs = std::filesystem;
+using namespace kelvor;
+using test::readfile;
+using test::writefile;
+
+namespace {
+struct BatchFixture : test::ReportFixture {
+    BatchFixture() {
+        a.run.batch = "Y";
+        a.spec.specfile = path("spec.txt");
+        writefile(a.spec.specfile, "Facets = 2\n");
+    }
+};
+}  // namespace
+
+TEST(OutputFiles, DefaultReportName) {
+    struct Case {
+        std::string spec, ascii, expected;
+    };
+    const Case cases[] = {
+        {"/d/spec.txt", "Y", "/d/spec.out.txt"},
+        {"/d/spec", "Y", "/d/spec.out.txt"},
+        {"/d.x/spec", "N", "/d.x/spec.out.txt"},
+        {"/d/spec.txt", "W", "/d/spec.out.htm"},
+        {"/d/a.b.c", "Y", "/d/a.b.out.txt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(defaultreportname(c.spec, c.ascii), c.expected);
+}
+
+TEST(OutputFiles, ReportBesideTheSpecification) {
+    BatchFixture f;
+    openoutputfiles(f.a, true);
+    EXPECT_EQ(f.a.run.errornumber, 0);
+    EXPECT_EQ(f.a.spec.outputfile, f.path("spec.out.txt"));
+    EXPECT_EQ(f.a.report.reportfilename, f.path("spec.out.txt"));
+    EXPECT_TRUE(f.host.shows("Writing specifications to output file: \"" + f.path("spec.out.txt") + "\""));
+    reportline(f.a, "first");
+    closefile(f.a, 1);
+    EXPECT_EQ(readfile(f.path("spec.out.txt")), "first\r\n");
+    EXPECT_EQ(readfile(f.path("spec.txt")), "Facets = 2\n");
+}
+
+TEST(OutputFiles, WebPageTablesFromTheAsciiSetting) {
+    BatchFixture f;
+    f.a.settings.ascii = "W";
+    openoutputfiles(f.a, true);
+    EXPECT_EQ(f.a.spec.outputfile, f.path("spec.out.htm"));
+    EXPECT_EQ(f.a.settings.tableformat, "W");
+}
+
+TEST(OutputFiles, NoDataSourceIsError40) {
+    BatchFixture f;
+    openoutputfiles(f.a, false);
+    EXPECT_EQ(f.a.run.errornumber, 40);
+    EXPECT_FALSE(fs::exists(f.path("spec.out.txt")));
+}
+
+TEST(OutputFiles, AReportThatIsAnInputIsRefused) {
+    // The report named as the specification, a data file, an included file,
+    // and the specification under another name.
+    struct Case {
+        std::string report;
+        bool symlink;
+    };
+    const Case cases[] = {{"spec.txt", false}, {"data.txt", false}, {"inc.txt", false},
+                          {"link.txt", true}};
+    for (const Case& c : cases) {
+        BatchFixture f;
+        writefile(f.path("data.txt"), "1,1,3\n");
+        writefile(f.path("inc.txt"), "Title = x\n");
+        f.a.spec.datafiles = "\"data.txt\"+other.txt";
+        opencheck(f.a, f.path("inc.txt"), "% include file", 30, "in");
+        f.a.textfiles.utf8close(30);
+        if (c.symlink) fs::create_symlink(f.path("spec.txt"), f.path("link.txt"));
+        f.a.spec.outputfile = c.report;
+        openoutputfiles(f.a, false);
+        EXPECT_EQ(f.a.run.errornumber, 37) << c.report;
+        EXPECT_EQ(f.a.report.outputline, c.report);
+        EXPECT_TRUE(f.a.spec.outputfile.empty());
+        EXPECT_TRUE(f.showsPart(" 37 Incompatible file usage: Report Output Output file name = " + c.report));
+        EXPECT_EQ(readfile(f.path("spec.txt")), "Facets = 2\n");
+        EXPECT_EQ(readfile(f.path("data.txt")), "1,1,3\n");
+        EXPECT_EQ(readfile(f.path("inc.txt")), "Title = x\n");
+    }
+}
+
+TEST(OutputFiles, OptionalFilesThatCannotBeHadAreLeftOut) {
+    BatchFixture f;
+    writefile(f.path("data.txt"), "1,1,3\n");
+    f.a.spec.datafiles = "data.txt";
+    f.a.spec.residualfile = "res";
+    f.a.spec.anchorfile = "data.txt";
+    f.a.spec.graphfile = "nofolder/graph.txt";
+    f.a.spec.simulatedfile = "\"sim.txt\"";
+    openoutputfiles(f.a, false);
+    EXPECT_EQ(f.a.run.errornumber, 0);
+    EXPECT_EQ(f.a.spec.residualfile, "res.txt");
+    EXPECT_TRUE(f.a.report.outputfiles.isopen(5));
+    EXPECT_TRUE(f.a.spec.anchorfile.empty());
+    EXPECT_FALSE(f.a.report.outputfiles.isopen(4));
+    EXPECT_TRUE(f.a.spec.graphfile.empty());
+    EXPECT_EQ(f.a.spec.simulatedfile, "sim.txt");
+    EXPECT_TRUE(f.a.report.outputfiles.isopen(16));
+    EXPECT_EQ(readfile(f.path("data.txt")), "1,1,3\n");
+    EXPECT_TRUE(f.host.shows("Opening residual output file: \"res.txt\""));
+    EXPECT_TRUE(f.host.shows("Opening anchor output file: \"data.txt\""));
+    EXPECT_TRUE(f.host.shows("Validating graphing output file=nofolder/graph.txt"));
+    EXPECT_TRUE(f.host.shows("Validating simulated data file=sim.txt"));
+    EXPECT_TRUE(f.showsPart("Graph Output file name = nofolder/graph.txt"));
+}
+
+TEST(OutputFiles, OpenFailureLeavesError50AndNoReport) {
+    test::ReportFixture f;
+    const std::string bad = f.path("nofolder/r.txt");
+    openoutput(f.a, bad, 1);
+    EXPECT_EQ(f.a.run.errornumber, 50);
+    EXPECT_TRUE(f.a.report.reportfilename.empty());
+    EXPECT_TRUE(f.host.shows("Failure opening output file: " + bad));
+    EXPECT_TRUE(f.host.shows("Kelvor: Error reported is: 2 for 1"));
+    reportline(f.a, "lost");
+    EXPECT_FALSE(f.host.shows("lost"));
+}
+
+TEST(InputFiles, OpenFailureNamesTheFileAndCreatesNothing) {
+    test::ReportFixture f;
+    const std::string missing = f.path("missing.txt");
+    openinput(f.a, missing, 3);
+    EXPECT_EQ(f.a.run.errornumber, 50);
+    EXPECT_TRUE(f.host.shows("Failure opening input file: " + missing));
+    EXPECT_TRUE(f.host.shows("Kelvor: Error reported is: 2 for " + missing));
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST(InputFiles, AnInputThatIsAnOpenOutputIsRefused) {
+    test::ReportFixture f;
+    openoutput(f.a, f.path("out.txt"), 5);
+    openinput(f.a, f.path("out.txt"), 3);
+    EXPECT_EQ(f.a.run.errornumber, 37);
+    EXPECT_FALSE(f.a.textfiles.isopen(3));
+}
+
+TEST(OutputFiles, LinesByNumberEndWithCrLf) {
+    test::ReportFixture f;
+    openoutput(f.a, f.path("anchor.txt"), 4);
+    printline(f.a, 4, "; anchor");
+    printline(f.a, 4, "1,Examinees,A");
+    closefile(f.a, 4);
+    EXPECT_EQ(readfile(f.path("anchor.txt")), "; anchor\r\n1,Examinees,A\r\n");
+    EXPECT_EQ(f.a.run.runstate, 0);
+    printline(f.a, 4, "closed");  // a writer's fault: the run stops
+    EXPECT_EQ(f.a.run.runstate, 2);
+}
+
+TEST(OutputFiles, AWriteThatFailsAtCloseStopsTheRun) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    test::ReportFixture f;
+    f.a.run.batch = "Y";
+    openoutput(f.a, "/dev/full", 5);
+    printline(f.a, 5, "residual line");
+    closefile(f.a, 5);
+    EXPECT_EQ(f.a.run.runstate, 2);
+    EXPECT_TRUE(f.showsPart("Failure writing output file: /dev/full"));
+
+    // While the program closes the loss is still shown.
+    test::ReportFixture g;
+    openoutput(g.a, "/dev/full", 13);
+    printline(g.a, 13, "curve data");
+    g.a.run.runstate = 2;
+    closeallfiles(g.a);
+    EXPECT_TRUE(g.showsPart("Kelvor: Failure writing output file: /dev/full"));
+}
+
+TEST(TempFiles, NamesInTheRunsFolderRecordedForDeletion) {
+    test::ReportFixture f;
+    ASSERT_TRUE(f.a.temp.create(f.dir));
+    std::string name;
+    tempfilename(f.a, "Table 7.1", ".txt", name);
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(fs::path(name).parent_path().string(), f.a.temp.path());
+    EXPECT_EQ(fs::path(name).filename().string().rfind("Tab", 0), 0u);
+    EXPECT_EQ(fs::path(name).extension().string(), ".txt");
+    const std::string stem = name.substr(0, name.size() - 4);
+    EXPECT_TRUE(fs::exists(stem + ".tmp"));  // keeps the stem taken
+    std::string second;
+    tempfilename(f.a, "Table 7.1", ".txt", second);
+    EXPECT_NE(second, name);
+    writefile(name, "table");
+    const auto& files = f.a.temp.files();
+    EXPECT_NE(std::find(files.begin(), files.end(), name), files.end());
+    EXPECT_NE(std::find(files.begin(), files.end(), stem + ".tmp"), files.end());
+    tempfilename(f.a, "a/b", "", name);
+    EXPECT_EQ(fs::path(name).filename().string().rfind("a_b", 0), 0u);
+    f.a.temp.removeAll();
+    EXPECT_FALSE(fs::exists(stem + ".tmp"));
+    EXPECT_FALSE(fs::exists(second.substr(0, second.size() - 4) + ".tmp"));
+}
+
+TEST(SmallServices, AnalysisTime) {
+    struct Case {
+        float start, now;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, "Analyzed in time of  0: 0: 0"},
+        {100.0f, 3825.5f, "Analyzed in time of  1: 2: 6"},
+        {100.0f, 3824.5f, "Analyzed in time of  1: 2: 4"},
+        {86390.0f, 20.0f, "Analyzed in time of  0: 0:30"},
+        {0.0f, 45296.0f, "Analyzed in time of 12:34:56"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(analysistimetext(c.start, c.now), c.expected);
+}
+
+TEST(SmallServices, AnalysisTimeReportedWithWriteIterations) {
+    test::ReportFixture f;
+    ASSERT_TRUE(openreport(f.a, f.path("r.txt")));
+    f.a.run.starttime = secondsSinceMidnight();
+    analysistime(f.a);
+    f.a.settings.writeiteration = -1;
+    analysistime(f.a);
+    closefile(f.a, 1);
+    EXPECT_EQ(readfile(f.path("r.txt")).rfind("Analyzed in time of ", 0), 0u);
+    EXPECT_EQ(f.host.lines.size(), 2u);
+}
+
+TEST(SmallServices, StripComment) {
+    struct Case {
+        std::string line, expected;
+    };
+    const Case cases[] = {
+        {"  abc ;note", "abc"},      {";all comment", ""},     {" , ,\t ", ""},
+        {"a\fb", "a b"},             {"abc", "abc"},           {"a\tb ; x", "a\tb"},
+        {"", ""},                    {"  Facets = 3  ", "Facets = 3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(stripcomment(c.line), c.expected) << c.line;
+}
+
+TEST(SmallServices, CommentLinesAndFolder) {
+    test::ReportFixture f;
+    ASSERT_TRUE(openreport(f.a, f.path("r.txt")));
+    commentlines(f.a, {""});
+    commentlines(f.a, {"", "first note", "second"});
+    closefile(f.a, 1);
+    EXPECT_EQ(readfile(f.path("r.txt")), "\r\n;; Comments =\r\n  first note\r\n  second\r\n\r\n");
+
+    fs::create_directory(f.path("sub"));
+    gotofolder(f.a, f.path("sub") + "/spec.txt");
+    EXPECT_EQ(f.a.currentfolder, f.path("sub"));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), f.path("sub")));
+    gotofolder(f.a, "nofolderpart.txt");
+    EXPECT_EQ(f.a.currentfolder, f.path("sub"));
+}

@@ -1,0 +1,206 @@
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vector>
+
+#include "analysis/core/workfiles.h"
+#include "common/numbertext.h"
+#include "tests/analysis/core/storetest.h"
+
+using namespace kelvor;
+using test::StoreRun;
+
+namespace {
+std::vector<unsigned char> bytes(const std::string& text) {
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+std::size_t openDescriptors() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+}  // namespace
+
+TEST(LargeFiles, PositionOneIsTheFirstByteAndShortReadsKeepTheBuffer) {
+    StoreRun r;
+    const std::string path = r.dir + "/w.txt";
+    int fd = hugeopen(path);
+    ASSERT_GE(fd, 0);
+    auto data = bytes("ABCDEFGH");
+    ASSERT_TRUE(hugewrite(fd, 1, 8, data.data()));
+    ASSERT_TRUE(hugewrite(fd, 3, 2, bytes("xy").data()));
+
+    std::vector<unsigned char> buffer(6, '.');
+    std::int64_t got = -1;
+    ASSERT_TRUE(hugeread(fd, 1, 4, buffer.data(), got));
+    EXPECT_EQ(got, 4);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "ABxy..");
+
+    // A read that reaches the end reports what it got and leaves the rest alone.
+    ASSERT_TRUE(hugeread(fd, 6, 6, buffer.data(), got));
+    EXPECT_EQ(got, 3);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "FGHy..");
+    ASSERT_TRUE(hugeread(fd, 9, 6, buffer.data(), got));
+    EXPECT_EQ(got, 0);
+    ASSERT_TRUE(hugeread(fd, 100, 6, buffer.data(), got));
+    EXPECT_EQ(got, 0);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "FGHy..");
+    hugeclose(fd);
+}
+
+TEST(LargeFiles, OpeningAnExistingFileKeepsItsBytes) {
+    StoreRun r;
+    const std::string path = r.dir + "/old.txt";
+    test::writefile(path, "0123456789");
+    int fd = hugeopen(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(hugewrite(fd, 1, 3, bytes("abc").data()));
+    hugeclose(fd);
+    EXPECT_EQ(test::readfile(path), "abc3456789");
+}
+
+TEST(LargeFiles, PositionsPastTwoAndFourGigabytes) {
+    StoreRun r;
+    const std::string path = r.dir + "/big.txt";
+    int fd = hugeopen(path);
+    ASSERT_GE(fd, 0);
+    const std::int64_t twoGiB = std::int64_t{1} << 31, fourGiB = std::int64_t{1} << 32;
+    // Pages that straddle each boundary; the file stays sparse.
+    struct Case {
+        std::int64_t position;
+        std::string text;
+    };
+    const Case cases[] = {
+        {twoGiB - 3, "2GiB:abcdef"},
+        {twoGiB + 100, "Z"},
+        {fourGiB - 3, "4GiB:abcdef"},
+        {fourGiB + 100, "Q"},
+    };
+    for (const Case& c : cases) {
+        auto data = bytes(c.text);
+        int error = 0;
+        if (!hugewrite(fd, c.position, static_cast<std::int64_t>(data.size()), data.data(), &error)) {
+            hugeclose(fd);
+            GTEST_SKIP() << "no sparse files this large here: " << std::strerror(error);
+        }
+    }
+    for (const Case& c : cases) {
+        std::vector<unsigned char> back(c.text.size());
+        std::int64_t got = 0;
+        ASSERT_TRUE(hugeread(fd, c.position, static_cast<std::int64_t>(back.size()), back.data(), got));
+        EXPECT_EQ(std::string(back.begin(), back.end()), c.text) << c.position;
+    }
+    // Single bytes read from inside the pages written across the boundaries:
+    // position p is the byte at offset p - 1.
+    struct Byte {
+        std::int64_t position;
+        char expected;
+    };
+    const Byte singles[] = {
+        {twoGiB, 'B'}, {twoGiB + 1, ':'}, {fourGiB, 'B'}, {fourGiB + 1, ':'}, {fourGiB + 2, 'a'},
+    };
+    for (const Byte& b : singles) {
+        unsigned char one = 0;
+        std::int64_t got = 0;
+        ASSERT_TRUE(hugeread(fd, b.position, 1, &one, got));
+        EXPECT_EQ(got, 1);
+        EXPECT_EQ(one, static_cast<unsigned char>(b.expected)) << b.position;
+    }
+    hugeclose(fd);
+}
+
+TEST(WorkFileSlots, SlotsZeroToTwentyOpenAndOthersAreRefused) {
+    struct Case {
+        int slot;
+        bool opens;
+    };
+    const Case cases[] = {{0, true}, {20, true}, {21, false}, {-1, false}};
+    for (const Case& c : cases) {
+        StoreRun r;
+        const std::string path = r.dir + "/slot.txt";
+        EXPECT_EQ(openworkfile(r.a, path, c.slot), c.opens) << c.slot;
+        EXPECT_EQ(r.stopped(), !c.opens) << c.slot;
+        if (c.opens) {
+            EXPECT_GE(r.a.store.workfiles.slots[static_cast<std::size_t>(c.slot)].handle, 0);
+            EXPECT_EQ(r.a.store.workfiles.slots[static_cast<std::size_t>(c.slot)].position, 1);
+        } else {
+            EXPECT_TRUE(r.showed("File open failure for \"" + path +
+                                 "\" in openworkfile at or near line 1 is code 9 (Subscript out of range)"))
+                << c.slot;
+        }
+    }
+}
+
+TEST(WorkFileSlots, AFileThatCannotBeCreatedIsReportedWithItsPath) {
+    StoreRun r;
+    // A folder path through a plain file: even root cannot create this.
+    test::writefile(r.dir + "/plain", "x");
+    const std::string path = r.dir + "/plain/work.txt";
+    EXPECT_FALSE(openworkfile(r.a, path, 14));
+    EXPECT_TRUE(r.stopped());
+    EXPECT_TRUE(r.showed("File open failure for \"" + path + "\" in openworkfile at or near line 2 is code" +
+                         numbertext(ENOTDIR) + " (" + std::strerror(ENOTDIR) + ")"));
+}
+
+TEST(WorkFileSlots, AWriteThatFailsStopsTheRunNamingThePath) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    StoreRun r;
+    ASSERT_TRUE(openworkfile(r.a, "/dev/full", 5));
+    const auto page = bytes("a page of observations");
+    EXPECT_FALSE(workfilewrite(r.a, 5, 1, static_cast<std::int64_t>(page.size()), page.data()));
+    EXPECT_TRUE(r.stopped());
+    EXPECT_TRUE(r.showed("File write failure for \"/dev/full\" in workfilewrite"));
+    EXPECT_TRUE(r.showed(std::strerror(ENOSPC)));
+}
+
+TEST(WorkFileSlots, ReadingOrWritingAClosedSlotIsReported) {
+    StoreRun r;
+    unsigned char b = 0;
+    std::int64_t got = 0;
+    EXPECT_FALSE(workfileread(r.a, 3, 1, 1, &b, got));
+    EXPECT_TRUE(r.stopped());
+    EXPECT_TRUE(r.showed("File read failure for \"\" in workfileread"));
+}
+
+TEST(WorkFileSlots, ClosingIsHarmlessOnUnopenedClosedOrInvalidSlots) {
+    StoreRun r;
+    const bool stdinOpen = ::fcntl(0, F_GETFD) != -1;
+    closeworkfile(r.a, 1);   // never opened
+    closeworkfile(r.a, 21);  // no such slot
+    closeworkfile(r.a, -5);
+    ASSERT_TRUE(openworkfile(r.a, r.dir + "/c.txt", 19));
+    closeworkfile(r.a, 19);
+    closeworkfile(r.a, 19);  // twice
+    EXPECT_EQ(r.a.store.workfiles.slots[19].handle, -1);
+    EXPECT_FALSE(r.stopped());
+    if (stdinOpen) {
+        EXPECT_NE(::fcntl(0, F_GETFD), -1);  // no stray close of descriptor 0
+    }
+}
+
+TEST(WorkFileSlots, OpeningAnOpenSlotAgainGivesUpTheOldFile) {
+    StoreRun r;
+    ASSERT_TRUE(openworkfile(r.a, r.dir + "/first.txt", 14));
+    const std::size_t before = openDescriptors();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(openworkfile(r.a, r.dir + "/again.txt", 14));
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(r.a.store.workfiles.slots[14].path, r.dir + "/again.txt");
+}
+
+TEST(WorkFileSlots, WritesAndReadsGoThroughTheSlotAtAnyPosition) {
+    StoreRun r;
+    ASSERT_TRUE(openworkfile(r.a, r.dir + "/s.txt", 20));
+    const auto page = bytes("0123456789");
+    ASSERT_TRUE(workfilewrite(r.a, 20, 1, 10, page.data()));
+    ASSERT_TRUE(workfilewrite(r.a, 20, 11, 10, page.data()));
+    // The slot's position is the caller's to move.
+    EXPECT_EQ(r.a.store.workfiles.slots[20].position, 1);
+    std::vector<unsigned char> back(4);
+    std::int64_t got = 0;
+    ASSERT_TRUE(workfileread(r.a, 20, 9, 4, back.data(), got));
+    EXPECT_EQ(std::string(back.begin(), back.end()), "8901");
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/data/interrater.h"
+#include "tests/analysis/data/statstest.h"
+
+using namespace kelvor;
+using test::StatObs;
+using test::StoreRun;
+
+namespace {
+
+// Persons 1-2 (facet 1) rated by raters 3-5 (facet 2) on a dichotomy with
+// threshold 0. Person 1 stands at ln 3, so P(1) = .75 and two ratings of
+// person 1 agree with probability .75^2 + .25^2 = .625; person 2 at 0: .5.
+void raters(StoreRun& r, const std::vector<StatObs>& data, std::vector<std::int16_t> interrater = {2}) {
+    test::statmodel(r, {2, 3}, {1, 2}, 1);
+    ModelArrays& m = r.a.arrays;
+    m.elemmeasure[1] = std::log(3.0f);
+    for (std::size_t k = 3; k <= 5; ++k) m.elemstats[k].tcount = 1;
+    r.a.settings.interrater = interrater;
+    // Sized by the run driver before the call.
+    r.a.irstats.irobspct.assign(3, 0.0f);
+    r.a.irstats.irexppct.assign(3, 0.0f);
+    test::storestats(r, data);
+}
+
+void expectpercent(const StoreRun& r, const std::vector<float>& obs, const std::vector<float>& exp) {
+    for (std::size_t k = 0; k < obs.size(); ++k) {
+        EXPECT_NEAR(r.a.irstats.irobspct[k], obs[k], 1e-4) << "rater " << k;
+        EXPECT_NEAR(r.a.irstats.irexppct[k], exp[k], 1e-4) << "rater " << k;
+    }
+}
+
+}  // namespace
+
+TEST(InterRater, ObservedAndExpectedPercentagesPerRater) {
+    // Person 1: raters 3, 4 give 1, rater 5 gives 0; person 2: rater 3 gives
+    // 0, rater 4 gives 1. Opportunities: three for person 1, one for person 2.
+    //   rater 3: 3 opportunities, 1 exact (33.3%), expected (.625 x 2 + .5) / 3 = 58.3%
+    //   rater 4: the same
+    //   rater 5: 2 opportunities, 0 exact, expected .625 x 2 / 2 = 62.5%
+    StoreRun r;
+    raters(r, {{{1, 3}, 0, 1, 1}, {{2, 3}, 0, 1, 0}, {{1, 4}, 0, 1, 1}, {{1, 5}, 0, 1, 0}, {{2, 4}, 0, 1, 1}});
+    interraterstats(r.a);
+    ASSERT_FALSE(r.stopped());
+    EXPECT_EQ(r.a.settings.interrater[0], 2);
+    EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 4);
+    EXPECT_DOUBLE_EQ(r.a.irstats.irexact, 1);
+    EXPECT_NEAR(r.a.irstats.irexpected, 2.375, 1e-5);
+    expectpercent(r, {100.0f / 3, 100.0f / 3, 0}, {175.0f / 3, 175.0f / 3, 62.5f});
+    EXPECT_TRUE(r.host.shows("Computing inter-rater agreement for facet 2: press Ctrl+F to exit"));
+    EXPECT_TRUE(r.host.shows("Loading up to 5 observations ..."));
+    EXPECT_TRUE(r.host.shows("Sorting 5 observations ..."));
+    EXPECT_TRUE(r.host.shows("Matching ..."));
+}
+
+TEST(InterRater, OpportunitiesOfOneTarget) {
+    struct Case {
+        std::string what;
+        std::vector<StatObs> data;
+        double opportunities, exact;
+        std::vector<float> obs;
+    };
+    const Case cases[] = {
+        {"three raters, one target: three opportunities, two each",
+         {{{1, 3}, 0, 1, 1}, {{1, 4}, 0, 1, 1}, {{1, 5}, 0, 1, 1}}, 3, 3, {100, 100, 100}},
+        {"the same rater twice: none",
+         {{{1, 3}, 0, 1, 1}, {{1, 3}, 0, 1, 1}, {{2, 4}, 0, 1, 1}}, 0, 0, {0, 0, 0}},
+        {"weights 1 and 3: the pair counts 2",
+         {{{1, 3}, 0, 1, 1}, {{1, 4}, 0, 3, 1}}, 2, 2, {100, 100, 0}},
+    };
+    for (const Case& c : cases) {
+        StoreRun r;
+        raters(r, c.data);
+        interraterstats(r.a);
+        ASSERT_FALSE(r.stopped()) << c.what;
+        EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, c.opportunities) << c.what;
+        EXPECT_DOUBLE_EQ(r.a.irstats.irexact, c.exact) << c.what;
+        for (std::size_t k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(r.a.irstats.irobspct[k], c.obs[k]) << c.what << k;
+    }
+}
+
+TEST(InterRater, ExtremeObservationsTakePartByTheirCategories) {
+    // Persons 1-2, items 3-4, raters 5-7; agreement on persons only. Item 4
+    // has an extreme score, so its observations have status 2 and no
+    // probabilities of their own. Person 1 (ln 3): rater 5 on item 3 gives 1
+    // (P(1) = .75), raters 6 and 7 on item 4 give 1 and 0.
+    //   5-6: q = P(1) = .75, agree    5-7: q = P(0) = .25    6-7: q = 0
+    StoreRun r;
+    test::statmodel(r, {2, 2, 3}, {1, 2, 3}, 1);
+    ModelArrays& m = r.a.arrays;
+    m.elemmeasure[1] = std::log(3.0f);
+    m.elemstatus[4] = 3;
+    for (std::size_t k = 5; k <= 7; ++k) m.elemstats[k].tcount = 1;
+    r.a.settings.interrater = {3, 1};
+    r.a.irstats.irobspct.assign(3, 0.0f);
+    r.a.irstats.irexppct.assign(3, 0.0f);
+    test::storestats(r, {{{1, 3, 5}, 0, 1, 1}, {{1, 4, 6}, 0, 1, 1}, {{1, 4, 7}, 0, 1, 0}});
+    interraterstats(r.a);
+    ASSERT_FALSE(r.stopped());
+    EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 3);
+    EXPECT_DOUBLE_EQ(r.a.irstats.irexact, 1);
+    EXPECT_NEAR(r.a.irstats.irexpected, 1.0, 1e-6);
+    expectpercent(r, {50, 50, 0}, {50, 37.5f, 12.5f});
+}
+
+TEST(InterRater, StatisticsThatCannotBeComputed) {
+    struct Case {
+        std::string what;
+        std::vector<std::int16_t> interrater;
+        std::vector<StatObs> data;
+        int ratedraters;
+        std::string warning;  // "" none
+    };
+    const Case cases[] = {
+        {"rater facet without a position", {3}, {{{1, 3}, 0, 1, 1}}, 3,
+         "Inter-rater agreement facet 3 is not active in the data: interrater agreement not computed"},
+        {"no agreement facet in the data", {2, 3}, {{{1, 3}, 0, 1, 1}}, 3,
+         "No active agreement facets: interrater agreement not computed"},
+        {"only one rater rated", {2}, {{{1, 3}, 0, 1, 1}}, 1, ""},
+        {"nothing to load", {2}, {{{1, 3}, 0, 0, 1}, {{1, 4}, 0, -1, 1}}, 3,
+         "Interrater=0 ; no relevant observations"},
+    };
+    for (const Case& c : cases) {
+        StoreRun r;
+        raters(r, c.data, c.interrater);
+        for (std::size_t k = 3; k <= 5; ++k)
+            r.a.arrays.elemstats[k].tcount = static_cast<int>(k) - 3 < c.ratedraters ? 1.0f : 0.0f;
+        interraterstats(r.a);
+        EXPECT_FALSE(r.stopped()) << c.what;
+        EXPECT_EQ(r.a.settings.interrater[0], 0) << c.what;
+        int warnings = 0;
+        for (const auto& l : r.host.lines)
+            if (l.first == ScreenLine::red) ++warnings;
+        if (c.warning.empty()) {
+            EXPECT_EQ(warnings, 0) << c.what;
+        } else {
+            EXPECT_TRUE(r.host.shows(c.warning)) << c.what;
+        }
+    }
+}
+
+TEST(InterRater, FastForwardEndsTheLoading) {
+    StoreRun r;
+    raters(r, {{{1, 3}, 0, 1, 1}, {{1, 4}, 0, 1, 1}});
+    r.a.run.fastforward = -1;
+    interraterstats(r.a);
+    EXPECT_FALSE(r.host.shows("Sorting 2 observations ..."));
+    EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 0);
+}
+
+TEST(InterRater, HeapSortOrdersByTheAgreementPositions) {
+    // Rows of three positions; position 2 is the rater (not compared).
+    StoreRun r;
+    r.a.settings.progresswidth = 59;
+    IrRows rows;
+    rows.width = 3;
+    rows.cells = {5, 1, 2,  1, 9, 9,  5, 2, 1,  1, 3, 9,  3, 1, 1,  5, 3, 2,  1, 1, 1};
+    const std::vector<std::int16_t> flags = {0, -1, 1, -1};
+    std::vector<std::int32_t> order = {0, 1, 2, 3, 4, 5, 6, 7};
+    irsort(r.a, 7, order, rows, flags);
+    std::vector<std::vector<std::int32_t>> keys;
+    for (std::size_t i = 1; i <= 7; ++i) {
+        const std::int32_t* row = rows.row(order[i]);
+        keys.push_back({row[0], row[2]});
+    }
+    const std::vector<std::vector<std::int32_t>> sorted = {{1, 1}, {1, 9}, {1, 9}, {3, 1}, {5, 1}, {5, 2}, {5, 2}};
+    EXPECT_EQ(keys, sorted);
+    EXPECT_EQ(ircompare(1, 3, rows, flags), -1);  // (5, 2) is greater than (5, 1)
+    EXPECT_EQ(ircompare(3, 1, rows, flags), 0);
+    EXPECT_EQ(ircompare(1, 6, rows, flags), 0);   // equal at the agreement positions
+}

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "analysis/data/obspass.h"
+#include "analysis/data/obsstore.h"
+#include "tests/analysis/core/storetest.h"
+
+using namespace kelvor;
+using test::StoreRun;
+
+namespace {
+// Persons 1-3 (positively oriented), items 4-6, raters 7-8, one position each.
+//   element: 1     2     3     4     5     6     7     8
+//   status: -1     3     0    -1    -4    -2     1     3
+//   measure: 1.5   2.0   0.0   0.5   0.0  -1.0   0.25  0.75
+// Model 0 is statement 0 (weight 1) on scale 0 (top 2, codes 0-2);
+// model 1 is statement 1 (weight 2) on scale 1 (top 0).
+void passmodel(StoreRun& r, std::vector<std::int16_t> positions = {1, 2, 3}) {
+    r.layout({3, 3, 2}, positions);
+    ModelArrays& m = r.a.arrays;
+    m.positive = {0, -1, 0, 0};
+    m.facetmeanmeasure = {0, 0.5f, 0.25f, -0.5f};
+    m.elemstatus = {0, -1, 3, 0, -1, -4, -2, 1, 3};
+    m.elemmeasure = {0, 1.5f, 2.0f, 0, 0.5f, 0, -1.0f, 0.25f, 0.75f};
+    m.elemstats.assign(9, ElementStats{});
+    for (ElementStats& s : m.elemstats) s.weight = 1;
+    m.elemstats[8].weight = 3;
+    m.instancemodel = {0, 1};
+    m.instancescale = {0, 1};
+    m.modelweight = {1, 2};
+    m.modeltype = {0, 0};
+    m.scaletop = {2, 0};
+    m.catmap = {{0, 1, 2, -1}, {0}};
+}
+
+struct Obs {
+    std::vector<std::int32_t> elements;
+    std::int32_t model;
+    float weight;
+    std::int16_t datum;
+};
+
+void storeobservations(StoreRun& r, const std::vector<Obs>& list) {
+    ASSERT_TRUE(valstoreopen(r.a));
+    ASSERT_TRUE(elemstoreopen(r.a));
+    for (const Obs& o : list) {
+        for (std::size_t p = 0; p < o.elements.size(); ++p)
+            r.a.arrays.currentelements[p + 1] = o.elements[p];
+        r.a.store.obscount += 1;
+        valstoreput(r.a, ObsValue{o.model, o.weight, o.datum});
+        elemstoreput(r.a);
+    }
+    elemstoreflush(r.a);
+    valstoreflush(r.a);
+}
+
+std::string marks(const StoreRun& r) {
+    std::string all;
+    for (const auto& l : r.host.lines)
+        if (l.first == ScreenLine::mark) all += l.second;
+    return all;
+}
+}  // namespace
+
+TEST(ObservationPass, StatusMeasureAndWeightOfEachObservation) {
+    struct Case {
+        Obs obs;
+        std::int16_t status;
+        float measure, weight;
+        std::int16_t category;
+    };
+    const Case cases[] = {
+        {{{1, 4, 7}, 0, 1, 2}, 1, 0.75f, 1, 2},        // all measurable: 1.5 - 0.5 - 0.25
+        {{{1, 4, 8}, 0, 1, 1}, 2, 0.25f, 3, 1},        // one extreme rater, weighted 3
+        {{{1, 6, 8}, 0, 1, 1}, -3, 1.75f, 3, 1},       // two extreme elements
+        {{{2, 0, 0}, 0, 1, 1}, -4, 2.0f, 1, 1},        // only an extreme element
+        {{{2, 0, 8}, 0, 1, 1}, -3, 1.25f, 3, 1},       // -3 stays -3 without a measurable one
+        {{{3, 4, 7}, 0, 1, 1}, -2, 0.0f, 1, 1},        // an inactive person
+        {{{1, 5, 7}, 0, 1, 1}, -2, 0.0f, 1, 1},        // an excluded item
+        {{{1, 4, 7}, 0, 0, 2}, -1, 0.75f, 0, 2},       // weight 0
+        {{{1, 4, 7}, 0, -0.5f, 2}, -1, 0.75f, -0.5f, 2},
+        {{{1, 4, 7}, 0, 1, 3}, -1, 0.75f, 1, -1},      // a code that is no category
+        {{{1, 4, 7}, 0, 1, 9}, -1, 0.75f, 1, -1},      // a code past the scale's codes
+        {{{1, 4, 7}, 0, 1, -3}, -1, 0.75f, 1, -1},     // a negative code
+        {{{1, 4, 7}, 1, 1, 2}, -1, 0.75f, 2, 2},       // scale without categories: measures still summed
+        {{{0, 0, 0}, 0, 1, 1}, -4, 0.0f, 1, 1},        // no elements at all
+    };
+    StoreRun r;
+    passmodel(r);
+    std::vector<Obs> list;
+    for (const Case& c : cases) list.push_back(c.obs);
+    storeobservations(r, list);
+
+    for (int pass = 1; pass <= 2; ++pass) {
+        startpass(r.a);
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            s4710(r.a);
+            const Observation& o = r.a.store.current;
+            EXPECT_EQ(r.a.store.obscurrent, static_cast<std::int64_t>(i + 1));
+            EXPECT_EQ(o.obsstatus, c.status) << "observation " << i + 1;
+            EXPECT_FLOAT_EQ(o.obsmeasure, c.measure) << "observation " << i + 1;
+            if (c.status != -2) {
+                EXPECT_FLOAT_EQ(o.obsweight, c.weight) << "observation " << i + 1;
+                EXPECT_EQ(o.obscategory, c.category) << "observation " << i + 1;
+            }
+            EXPECT_EQ(o.curinstance, c.obs.model);
+            EXPECT_EQ(o.obsdatum, c.obs.datum);
+            EXPECT_EQ(o.curweight, c.obs.weight);
+        }
+        s4710(r.a);
+        EXPECT_EQ(r.a.store.current.obsstatus, -5);
+        EXPECT_EQ(r.a.store.obscurrent, r.a.store.obscount + 1);
+    }
+    // Weights of 0 and below are ignored with one warning for the whole run.
+    int warnings = 0;
+    for (const auto& l : r.host.lines)
+        if (l.first == ScreenLine::red) ++warnings;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(r.host.shows("Warning (21)! observation 8 is weighted 0 and is ignored"));
+    EXPECT_FALSE(r.stopped());
+}
+
+TEST(ObservationPass, TheWeightWarningWritesTheWeightAsPlainNumberText) {
+    struct Case {
+        float weight;
+        std::string text;
+    };
+    const Case cases[] = {
+        {-0.5f, "Warning (21)! observation 1 is weighted-.5 and is ignored"},
+        {-2.0f, "Warning (21)! observation 1 is weighted-2 and is ignored"},
+        {-0.00001f, "Warning (21)! observation 1 is weighted-1E-05 and is ignored"},
+        {-1234.567f, "Warning (21)! observation 1 is weighted-1234.567 and is ignored"},
+    };
+    for (const Case& c : cases) {
+        StoreRun r;
+        passmodel(r);
+        storeobservations(r, {{{1, 4, 7}, 0, c.weight, 1}});
+        startpass(r.a);
+        s4710(r.a);
+        EXPECT_TRUE(r.host.shows(c.text)) << c.text;
+    }
+}
+
+TEST(ObservationPass, SignedMeasuresPerPositionAndFairScoreMeans) {
+    struct Case {
+        std::string fairscore;
+        std::int16_t phase;
+        float fairbase;
+        std::vector<float> positionmeasure;
+    };
+    const Case cases[] = {
+        {"M", 2, 0.0f, {0, 1.5f, -0.5f, -0.25f}},
+        {"Z", 3, 0.0f, {0, 1.5f, -0.5f, -0.25f}},
+        // Each element's deviation from its facet mean, and the signed means:
+        // 0.5 - 0.25 - (-0.5) = 0.75.
+        {"M", 3, 0.75f, {0, 1.0f, -0.25f, -0.75f}},
+        // The bias analysis (phase 4) is after the estimation too.
+        {"M", 4, 0.75f, {0, 1.0f, -0.25f, -0.75f}},
+    };
+    for (const Case& c : cases) {
+        StoreRun r;
+        passmodel(r);
+        r.a.settings.fairscore = c.fairscore;
+        r.a.run.estphase = c.phase;
+        storeobservations(r, {{{1, 4, 7}, 0, 1, 1}});
+        startpass(r.a);
+        s4710(r.a);
+        EXPECT_FLOAT_EQ(r.a.store.current.obsmeasure, 0.75f);
+        EXPECT_FLOAT_EQ(r.a.store.current.fairbase, c.fairbase);
+        for (std::size_t p = 1; p <= 3; ++p)
+            EXPECT_FLOAT_EQ(r.a.arrays.positionmeasure[p], c.positionmeasure[p]) << c.fairscore << p;
+    }
+}
+
+TEST(ObservationPass, MinusTermsReverseTheOrientationAndCancelTheSameElement) {
+    // Positions: person, item, item; statement 1 marks its third position "-".
+    struct Case {
+        std::vector<std::int32_t> elements;
+        std::int32_t model;
+        std::vector<std::int32_t> current;
+        float measure;
+        std::int16_t status;
+    };
+    const Case cases[] = {
+        {{1, 4, 6}, 0, {0, 1, 4, 6}, 1.5f - 0.5f + 1.0f, 2},   // no sign row
+        {{1, 4, 6}, 1, {0, 1, 4, 6}, 1.5f - 0.5f - 1.0f, 2},   // item 6 at "-" is added
+        {{1, 4, 4}, 1, {0, 1, 0, 0}, 1.5f, 1},                 // item 4 both ways: cancelled
+        {{1, 4, 4}, 0, {0, 1, 4, 4}, 1.5f - 0.5f - 0.5f, 1},   // no "-": counted twice
+    };
+    StoreRun r;
+    passmodel(r, {1, 2, 2});
+    ModelArrays& m = r.a.arrays;
+    m.instancemodel = {0, 1};
+    m.instancescale = {0, 0};
+    m.modelweight = {1, 1};
+    const std::vector<std::int32_t> statementsignrow = {0, 1};
+    const std::vector<std::int16_t> signrows = {0, 0, 0, 0, /* row 1 */ 0, 0, 0, -1};
+    std::vector<Obs> list;
+    for (const Case& c : cases) list.push_back({c.elements, c.model, 1, 1});
+    storeobservations(r, list);
+
+    startpass(r.a);
+    for (const Case& c : cases) {
+        PassTables t = passtables(r.a);
+        t.statementsignrow = statementsignrow;
+        t.signrows = signrows;
+        t.signstride = 4;
+        s4710(r.a, t);
+        EXPECT_EQ(r.a.store.current.signrow, c.model);
+        EXPECT_EQ(m.currentelements, c.current);
+        EXPECT_FLOAT_EQ(r.a.store.current.obsmeasure, c.measure);
+        EXPECT_EQ(r.a.store.current.obsstatus, c.status);
+    }
+}
+
+TEST(ObservationPass, ModelNumbersFromTheStoreAreCheckedBeforeUse) {
+    StoreRun r;
+    passmodel(r);
+    storeobservations(r, {{{1, 4, 7}, 5, 1, 1}});
+    startpass(r.a);
+    s4710(r.a);
+    EXPECT_TRUE(r.stopped());
+    EXPECT_TRUE(r.showed("Stopped in s4710 - please tell "));
+}
+
+TEST(ObservationPass, AWholePassDrawsOneRowOfMarks) {
+    struct Case {
+        std::int16_t fastforward;
+        std::string row;
+    };
+    const Case cases[] = {{0, std::string(59, '=')}, {-1, std::string(59, '#')}};
+    for (const Case& c : cases) {
+        StoreRun r;
+        passmodel(r);
+        storeobservations(r, std::vector<Obs>(118, Obs{{1, 4, 7}, 0, 1, 1}));
+        r.a.run.fastforward = c.fastforward;
+        r.host.lines.clear();
+        startpass(r.a);
+        EXPECT_EQ(marks(r), ">");
+        while (r.a.store.obscurrent < r.a.store.obscount) s4710(r.a);
+        EXPECT_EQ(marks(r), ">" + c.row);
+    }
+}
+
+TEST(ObservationPass, MarksDueAreRoundedHalvesToEven) {
+    // Two observations over a bar of one mark: half a mark after the first
+    // rounds to 0, so the mark comes with the second.
+    StoreRun r;
+    passmodel(r);
+    r.a.settings.progresswidth = 1;
+    storeobservations(r, {{{1, 4, 7}, 0, 1, 1}, {{1, 4, 7}, 0, 1, 1}});
+    r.host.lines.clear();
+    startpass(r.a);
+    s4710(r.a);
+    EXPECT_EQ(r.a.store.progressdone, 0);
+    EXPECT_EQ(marks(r), ">");
+    s4710(r.a);
+    EXPECT_EQ(marks(r), ">=");
+}
+
+TEST(ObservationPass, KeysArePolledOnEveryHundredAndFirstStep) {
+    StoreRun r;
+    r.a.run.pollcount = 0;
+    r.a.run.pendingkey = "+";
+    r.a.run.iterating = -1;
+    for (int i = 0; i < 100; ++i) passtick(r.a);
+    EXPECT_EQ(r.a.run.pendingkey, "+");
+    passtick(r.a);
+    EXPECT_TRUE(r.a.run.pendingkey.empty());
+    EXPECT_FLOAT_EQ(r.a.run.stepfactor, 1.5f);
+    EXPECT_EQ(r.a.run.pollcount, 0);
+}

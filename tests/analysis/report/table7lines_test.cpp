@@ -1,0 +1,243 @@
+// Table 7 element lines: measured, extreme, anchored and unmeasurable
+// elements, the optional columns, and what each line adds to the sets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "analysis/report/table7columns.h"
+#include "analysis/report/table7lines.h"
+#include "tests/analysis/core/table7fixture.h"
+
+using namespace kelvor;
+using test::Elem;
+
+namespace {
+
+ElementStats anna() {
+    ElementStats st = test::measured(25, 10, 0.456f, 1.05f, 1.96, 0.98f, -1.96f);
+    st.fairsum = 24.3f;
+    st.discrimination = 0.95f;
+    st.ptcorr = 0.45f;
+    st.ptcorrexp = 0.40f;
+    return st;
+}
+
+ElementStats bert() {  // a maximum score: nothing outside extreme scores
+    ElementStats st;
+    st.tscore = 20;
+    st.tcount = 10;
+    st.se = 1.85f;
+    st.ptcorr = 0.10f;
+    st.ptcorrexp = 0.20f;
+    st.weight = 1;
+    return st;
+}
+
+struct LinesFixture : test::Table7Fixture {
+    LinesFixture() {
+        build({"Examinees"}, {{1, 1, "Anna", -1, 1.234f, anna()},
+                              {1, 2, "Bert", -3, 3.5f, bert()},
+                              {1, 3, "Cleo", 1, -0.5f, {}},
+                              {1, 4, "Dora", 4, 0, {}}});
+    }
+    void layout() {
+        a.tables.layout.elementhead = "N Examinees ";
+        a.tables.layout.columnpicture = columnlayout(a, 1);
+    }
+    void line(int e, bool listing = false) {
+        elementcell(a, 1, e, a.tables.layout.elementwidth);
+        elementline(a, e, 1, listing);
+    }
+};
+
+std::string cell(const std::string& text) { return " " + text + std::string(20 - text.size(), ' ') + "|"; }
+
+}  // namespace
+
+TEST(Table7Lines, EveryKindOfElement) {
+    LinesFixture f;
+    f.layout();
+    for (int e = 1; e <= 4; ++e) f.line(e);
+    const auto lines = f.lines();
+    ASSERT_EQ(lines.size(), 4u);
+    // The standardized fits are cut, not rounded: 1.96 shows as 1.9.
+    EXPECT_EQ(lines[0], "|    25      10      2.50   2.43 |   1.23   .46 | 1.05  1.9   .98 -1.9 |"
+                        "  .95 |   .45   .40 |" + cell("1 Anna"));
+    EXPECT_EQ(lines[1], "|    20      10      2.00    .00 |(  3.50  1.85)|Maximum               |"
+                        "      |   .10   .20 |" + cell("2 Bert"));
+    EXPECT_EQ(lines[2], "|     0       0       .00        A   -.50       |Anchored              |"
+                        "      |   .00   .00 |" + cell("3 Cleo"));
+    EXPECT_EQ(lines[3], "|     0       0       .00        |              |Unmeasurable          |"
+                        "      |   .00   .00 |" + cell("4 Dora"));
+}
+
+TEST(Table7Lines, StatusWordsAndCuts) {
+    EXPECT_EQ(statusword(1), "Anchored");
+    EXPECT_EQ(statusword(-1), "Anchored");
+    EXPECT_EQ(statusword(-2), "Minimum");
+    EXPECT_EQ(statusword(3), "Maximum");
+    EXPECT_EQ(statusword(4), "Unmeasurable");
+    EXPECT_EQ(statusword(-5), "One datum");
+    EXPECT_EQ(statusword(7), "Unknown");
+    EXPECT_FLOAT_EQ(cutzstd(1.96f), 1.9f);
+    EXPECT_FLOAT_EQ(cutzstd(-1.96f), -1.9f);
+    EXPECT_FLOAT_EQ(cutzstd(1.3f), 1.3f);  // not 1.2: cut in single precision
+    EXPECT_DOUBLE_EQ(cutzstd(-0.05), 0.0);
+}
+
+TEST(Table7Lines, ExtremesEnterOnlyTheSetWithExtremes) {
+    LinesFixture f;
+    f.layout();
+    for (int e = 1; e <= 4; ++e) f.line(e);
+    const SummarySets& s = f.a.tables.sums;
+    EXPECT_EQ(s.estim.count, 1);
+    EXPECT_EQ(s.measure.count, 2);
+    EXPECT_EQ(s.score.count, 1);  // only elements with observations outside extreme scores
+    EXPECT_NEAR(s.estim.means[0], 1.234, 1e-6);
+    EXPECT_NEAR(s.estim.means[2], 1.05, 1e-6);
+    EXPECT_NEAR(s.estim.means[3], 1.96, 1e-6);
+    EXPECT_NEAR(s.estim.means[5], -1.96, 1e-6);
+    EXPECT_NEAR(s.estim.means[12], 0.456 * 0.456, 1e-6);
+    EXPECT_NEAR(s.estim.means[9], 1 / (0.456 * 0.456), 1e-4);
+    // Mean of the two measures and their squared deviations: (1.234 - 3.5)^2 / 2.
+    EXPECT_NEAR(s.measure.means[0], (1.234 + 3.5) / 2, 1e-6);
+    EXPECT_NEAR(s.measure.sums[0], 2.266 * 2.266 / 2, 1e-5);
+    EXPECT_NEAR(s.measure.means[11], (1.234 * 1.234 / (0.456 * 0.456) + 3.5 * 3.5 / (1.85 * 1.85)) / 2,
+                1e-3);
+    EXPECT_NEAR(s.measuremse, (0.456 * 0.456 + 1.85 * 1.85) / 2, 1e-5);
+    EXPECT_EQ(s.measure.means[2], 0);  // fit columns stay out of the set with extremes
+    // Score set: total score, total count, correlation, average, fair average.
+    EXPECT_NEAR(s.score.means[0], 25, 1e-6);
+    EXPECT_NEAR(s.score.means[3], 2.5, 1e-6);
+    EXPECT_NEAR(s.score.means[4], 2.43, 1e-5);
+}
+
+TEST(Table7Lines, ListingFlagComputesWithoutWriting) {
+    LinesFixture f;
+    f.layout();
+    for (int e = 1; e <= 4; ++e) f.line(e, true);
+    EXPECT_TRUE(f.lines().empty());
+    EXPECT_EQ(f.a.tables.sums.measure.count, 2);
+}
+
+TEST(Table7Lines, OptionalColumnsAndTheRecordStaysAsItWas) {
+    LinesFixture f;
+    ElementStats& st = f.a.arrays.elemstats[1];
+    st.displacement = 12.5f;
+    st.weight = 2;
+    f.a.arrays.elemgroup[1] = 3;
+    f.a.arrays.facetcodes[1] = "G";
+    f.a.settings.ptbiserial = "N";
+    f.a.settings.interrater = {1};
+    f.a.irstats.irobspct = {45.25f, 0, 0, 0};
+    f.a.irstats.irexppct = {38.5f, 0, 0, 0};
+    f.a.tables.inputs.nsubsets = 2;
+    f.a.tables.inputs.subsettexts = {"", " 1 2", "", "", ""};
+    f.a.arrays.elemsubsetflag[1] = -1;
+    TableLayout& t = f.a.tables.layout;
+    t.showdispl = true;
+    t.showweight = true;
+    t.commongroup = -1;
+    f.a.arrays.elemstatus[1] = 1;  // anchored, in group 3 of a group-anchored facet
+    f.layout();
+    f.line(1);
+    // Displacement held to 10 logits and shown with the facet's sign (negative facet).
+    EXPECT_EQ(f.lines()[0], "|    25      10      2.50   2.43 G   1.23   .46 | 1.05  1.9   .98 -1.9 |"
+                            "  .95 |-10.00 |  45.3   38.5 |     3 |  2.00 |" + cell("1 Anna") +
+                                " in subset: 1 2");
+    EXPECT_EQ(st.displacement, 12.5f);
+}
+
+TEST(Table7Lines, LeftHandCellFirst) {
+    LinesFixture f;
+    f.a.settings.lefthand = -1;
+    f.a.settings.ptbiserial = "Y";
+    f.layout();
+    f.line(2);
+    EXPECT_EQ(f.lines()[0], "| 2 Bert              |    20      10      2.00    .00 |(  3.50  1.85)|"
+                            "Maximum               |      |   .10 |");
+}
+
+TEST(Table7Lines, ZeroErrorsAndCountsGiveNoInfinities) {
+    LinesFixture f;
+    f.a.arrays.elemstats[1].se = 0;
+    f.a.arrays.elemstats[1].tcount = 0;
+    f.layout();
+    f.line(1);
+    const SummarySets& s = f.a.tables.sums;
+    for (double v : s.estim.means) EXPECT_TRUE(std::isfinite(v));
+    for (double v : s.score.means) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_NEAR(s.estim.means[9], 1e9, 1);
+}
+
+namespace {
+
+struct BiasFixture : test::Table7Fixture {
+    BiasFixture() {
+        build({"Examinees", "Items"}, {{1, 1, "Anna", -1, 0, {}}, {2, 1, "Item", -1, 0, {}}});
+        a.settings.biasmode = -1;
+        a.tables.layout.elementhead = "Sq Examinees Items";
+        a.tables.layout.biaselementhead = "Examinees";
+        a.tables.layout.columnpicture = columnlayout(a, 0);
+        a.tables.layout.celltext = "1 Anna 1 Item";
+    }
+};
+
+BiasTermValues term(std::int32_t status, float size) {
+    BiasTermValues v;
+    v.status = status;
+    v.observed = 12;
+    v.expected = 10.5f;
+    v.count = 6;
+    v.size = size;
+    v.se = 0.4f;
+    v.t = 1.875f;
+    v.infit = 1.1f;
+    v.outfit = 0.9f;
+    v.probability = 0.1196f;
+    return v;
+}
+
+}  // namespace
+
+TEST(Table7Lines, BiasTermLines) {
+    BiasFixture f;
+    biaselementline(f.a, term(-1, 0.75f), false);
+    f.a.tables.layout.celltext = "1 Anna 1 Item";
+    biaselementline(f.a, term(3, 0.75f), false);
+    f.a.tables.layout.celltext = "1 Anna 1 Item";
+    BiasTermValues none;
+    none.status = 4;
+    biaselementline(f.a, none, false);
+    // Observed 12 against 10.5 expected in 6: average .25; d.f. 5.
+    const std::string numbers = "|   12      10.50     6  " "   " "   .25" "|";
+    const std::string tail = "  1.88" "     5" " " ".1196" " |" "  1.1" " " "   .9" " |" + cell("1 Anna 1 Item");
+    EXPECT_EQ(f.lines(),
+              (std::vector<std::string>{
+                  numbers + " " + "   .75" + " " + "  .40" + " " + tail,
+                  numbers + " " + "   .75" + "<" + "  .40" + " " + tail,
+                  "|    0        .00     0           | " + std::string("Unmeasurable") +
+                      std::string(32, ' ') + " |" + cell("1 Anna 1 Item"),
+              }));
+    const SummarySets& s = f.a.tables.sums;
+    EXPECT_EQ(s.estim.count, 2);
+    EXPECT_NEAR(s.estim.means[9], 1.875 * 1.875, 1e-6);
+    EXPECT_NEAR(s.score.means[3], 0.25, 1e-6);
+}
+
+TEST(Table7Lines, BiasTermsBelowTheZscoreLimitsAreCountedNotListed) {
+    BiasFixture f;
+    f.a.settings.zscoresize = 0.5f;
+    f.a.settings.zscoresig = 0;
+    biaselementline(f.a, term(-1, 0.4f), false);
+    EXPECT_TRUE(f.lines().empty());
+    EXPECT_EQ(f.a.tables.sums.estim.count, 1);
+    // The bias direction turns size and t round.
+    BiasFixture g;
+    g.a.settings.biasdirection = -1;
+    g.a.settings.zscoresig = 2;
+    biaselementline(g.a, term(-1, 0.75f), false);
+    EXPECT_TRUE(g.lines().empty());  // |t| 1.875 is below 2
+    EXPECT_NEAR(g.a.tables.sums.estim.means[0], -0.75, 1e-6);
+    EXPECT_NEAR(g.a.tables.sums.estim.means[8], -1.875, 1e-6);
+}

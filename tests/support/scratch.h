@@ -1,0 +1,27 @@
+#pragma once
+// Private scratch folders and whole-file reads and writes for tests.
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace kelvor::test {
+
+// A fresh private folder for one test, removed by the caller.
+std::string scratchfolder();
+std::string readfile(const std::string& path);
+void writefile(const std::string& path, const std::string& content);
+
+// Two persons answering two items so that no element scores at an extreme:
+// the smallest specification and data that go through the whole analysis.
+inline const std::string kTwoByTwoSpec = "Facets = 2\nLabels=\n1,Persons\n1-2\n*\n2,Items\n1-2\n*\n";
+inline const std::string kTwoByTwoData = "1,1,1\n1,2,0\n2,1,0\n2,2,1\n";
+
+// A test that works in a fresh private folder `dir`, removed afterwards.
+class ScratchFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir = scratchfolder(); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string dir;
+};
+
+}  // namespace kelvor::test
