@@ -2,14 +2,13 @@
 // the raw record gets and the whole evaluating pass that every estimation
 // iteration makes.
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <memory>
 
-#include "analysis/data/obspass.h"
-#include "analysis/data/obsstore.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/host.h"
+#include "analysis/data/obspass.h"
+#include "analysis/data/obsstore.h"
 
 using namespace kelvor;
 

@@ -24,5 +24,4 @@ std::string utf8substitute(const std::string& text, const std::string& utf8encod
 // The text cut or blank-padded to `width` display columns.
 std::string utf8pad(const std::string& text, int width, const std::string& utf8encoded);
 
-
 }  // namespace kelvor

@@ -50,5 +50,4 @@ std::string frameline(const std::string& picture, const std::string& position, i
 // A leading blank moved to the end: " abc" gives "abc ".
 std::string blanktoend(const std::string& text);
 
-
 }  // namespace kelvor

@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/utf8text.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
 #include "analysis/core/formutils.h"
+#include "analysis/core/reportlines.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
+#include "common/utf8text.h"
 
 namespace fs = std::filesystem;
 

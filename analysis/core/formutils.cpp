@@ -1,9 +1,9 @@
 #include "analysis/core/formutils.h"
 
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/reportlines.h"
 
 namespace kelvor {
 

@@ -31,5 +31,4 @@ struct HelpCaption {
 };
 HelpCaption helpcaption(const std::string& caption, int helpcontext);
 
-
 }  // namespace kelvor

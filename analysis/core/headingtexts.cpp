@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/utf8text.h"
 #include "analysis/core/analysis.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

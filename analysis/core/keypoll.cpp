@@ -1,12 +1,12 @@
 #include "analysis/core/keypoll.h"
 
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/files.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/core/waits.h"
 #include "analysis/core/workfiles.h"
-#include "analysis/core/files.h"
 
 namespace kelvor {
 

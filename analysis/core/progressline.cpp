@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "analysis/core/screenwriters.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/screenwriters.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
-#include "analysis/core/analysis.h"
 
 namespace kelvor {
 

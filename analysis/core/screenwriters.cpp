@@ -2,11 +2,11 @@
 
 #include <exception>
 
+#include "analysis/core/analysis.h"
 #include "analysis/core/boxcodes.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/reportlines.h"
 
 namespace kelvor {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <map>
 
-#include "analysis/core/reportlines.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/reportlines.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
 #include <array>
 
-#include "analysis/kernel/runningstats.h"
 #include "analysis/core/tablelayout.h"
+#include "analysis/kernel/runningstats.h"
 
 namespace kelvor {
 

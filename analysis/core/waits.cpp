@@ -1,12 +1,11 @@
 #include "analysis/core/waits.h"
 
-#include "common/textutil.h"
-
 #include <algorithm>
 #include <cctype>
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/keypoll.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 

@@ -5,10 +5,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/screenwriters.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/screenwriters.h"
 #include "analysis/core/specerrors.h"
 #include "common/numbertext.h"
 

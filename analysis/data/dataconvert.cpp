@@ -7,14 +7,14 @@
 #include <fstream>
 #include <system_error>
 
-#include "common/utf8text.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/filerequests.h"
 #include "analysis/core/files.h"
-#include "analysis/core/screenwriters.h"
-#include "analysis/core/analysis.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/screenwriters.h"
 #include "common/numbertext.h"
+#include "common/utf8text.h"
 
 namespace fs = std::filesystem;
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "analysis/data/delements.h"
-#include "analysis/spec/elementindex.h"
-#include "analysis/data/unlisted.h"
-#include "analysis/core/screenwriters.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/screenwriters.h"
+#include "analysis/data/delements.h"
+#include "analysis/data/unlisted.h"
+#include "analysis/spec/elementindex.h"
 #include "analysis/spec/modelterm.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"

@@ -1,8 +1,8 @@
 #include "analysis/data/datumerror.h"
 
-#include "analysis/core/screenwriters.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/screenwriters.h"
 
 namespace kelvor {
 

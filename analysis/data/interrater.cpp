@@ -1,4 +1,3 @@
-#include "analysis/core/modelkernel.h"
 #include "analysis/data/interrater.h"
 
 #include <algorithm>
@@ -8,13 +7,14 @@
 #include <string>
 #include <utility>
 
-#include "analysis/data/obspass.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/core/analysis.h"
-#include "analysis/kernel/catprobs.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/modelkernel.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/data/obspass.h"
+#include "analysis/kernel/catprobs.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

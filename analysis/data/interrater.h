@@ -5,6 +5,7 @@
 // facet; each pair of them from two different raters is one opportunity.
 #include <cstdint>
 #include <vector>
+
 #include "analysis/core/interraterstate.h"
 
 namespace kelvor {

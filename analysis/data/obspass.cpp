@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/data/obsstore.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/data/obsstore.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

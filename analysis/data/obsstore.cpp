@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "analysis/core/workfiles.h"
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/workfiles.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -17,7 +17,7 @@ namespace {
 constexpr int kInputPastEnd = 62;
 const char* const kInputPastEndText = "Input past end of file";
 
-// Error 62 of the specification texts: no element bytes and no labels to build.
+// Error 62 of the program's error messages: no element bytes and no labels to build.
 constexpr std::int16_t kNoActiveElements = 62;
 
 void storefailure(Analysis& a, const std::string& routine, const std::string& text) {

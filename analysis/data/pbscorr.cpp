@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/formutils.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
 #include "analysis/kernel/ptmeasure.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
-#include "analysis/core/formutils.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

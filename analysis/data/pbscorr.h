@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <vector>
+
 #include "analysis/core/pbsstate.h"
 
 namespace kelvor {

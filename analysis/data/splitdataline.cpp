@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "analysis/data/datumerror.h"
-#include "common/utf8text.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/formutils.h"
+#include "analysis/data/datumerror.h"
 #include "common/numbertext.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

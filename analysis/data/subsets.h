@@ -14,7 +14,6 @@
 
 namespace kelvor {
 
-
 // The code of subset n: low byte n mod 64 + 128, high byte n div 64.
 char16_t subsetencode(std::int32_t n);
 // The subset number of a code.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "common/utf8text.h"
-#include "analysis/core/screenwriters.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/screenwriters.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

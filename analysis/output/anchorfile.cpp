@@ -2,18 +2,18 @@
 
 #include <exception>
 
-#include "common/utf8text.h"
-#include "analysis/output/specoutput.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
-#include "analysis/report/labelslisting.h"
 #include "analysis/core/screenwriters.h"
+#include "analysis/output/specoutput.h"
+#include "analysis/report/labelslisting.h"
 #include "analysis/report/speclines.h"
 #include "analysis/report/speclisting.h"
-#include "analysis/core/analysis.h"
 #include "analysis/spec/keywordcodes.h"
 #include "analysis/spec/specreader.h"
 #include "common/textutil.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

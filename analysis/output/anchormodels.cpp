@@ -1,15 +1,15 @@
 // The Models= block of the anchor file and the stem of its scale names.
 #include <exception>
 
-#include "common/textutil.h"
-#include "common/utf8text.h"
-#include "analysis/output/anchorfile.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
+#include "analysis/output/anchorfile.h"
 #include "analysis/report/speclines.h"
-#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
+#include "common/textutil.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

@@ -1,12 +1,12 @@
 // The rating-scale blocks of the anchor file.
 #include <exception>
 
-#include "analysis/output/anchorfile.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
+#include "analysis/output/anchorfile.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/speclines.h"
-#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 

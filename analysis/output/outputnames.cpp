@@ -1,7 +1,7 @@
 #include "analysis/output/outputnames.h"
 
-#include "common/utf8text.h"
 #include "common/textutil.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

@@ -1,20 +1,20 @@
-#include "analysis/core/modelkernel.h"
 #include "analysis/output/simulfile.h"
 
 #include <exception>
 #include <random>
 
-#include "analysis/data/obspass.h"
-#include "analysis/output/specoutput.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
-#include "analysis/core/headingtexts.h"
-#include "analysis/core/screenwriters.h"
-#include "analysis/report/speclines.h"
-#include "analysis/core/analysis.h"
-#include "analysis/kernel/catprobs.h"
 #include "analysis/core/formutils.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/modelkernel.h"
+#include "analysis/core/screenwriters.h"
 #include "analysis/core/specerrors.h"
+#include "analysis/data/obspass.h"
+#include "analysis/kernel/catprobs.h"
+#include "analysis/output/specoutput.h"
+#include "analysis/report/speclines.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 

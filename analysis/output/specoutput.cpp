@@ -1,7 +1,7 @@
 #include "analysis/output/specoutput.h"
 
-#include "analysis/core/files.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/files.h"
 
 namespace kelvor {
 

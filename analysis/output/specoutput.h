@@ -4,6 +4,7 @@
 // or are handed by other steps of the run.
 #include <cstdint>
 #include <string>
+
 #include "analysis/core/specoutputstate.h"
 
 namespace kelvor {

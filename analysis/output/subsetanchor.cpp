@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <exception>
 
-#include "analysis/data/subsets.h"
-#include "analysis/output/specoutput.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
+#include "analysis/core/formutils.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/screenwriters.h"
+#include "analysis/data/subsets.h"
+#include "analysis/output/specoutput.h"
 #include "analysis/report/speclines.h"
-#include "analysis/core/analysis.h"
-#include "analysis/core/formutils.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 

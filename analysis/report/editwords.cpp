@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/utf8text.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/report/fixedwidth.h"
-#include "analysis/core/supportsite.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/supportsite.h"
+#include "analysis/report/fixedwidth.h"
 #include "common/numbertext.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

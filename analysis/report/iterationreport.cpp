@@ -1,11 +1,10 @@
 #include "analysis/report/iterationreport.h"
 
+#include "analysis/core/analysis.h"
 #include "analysis/core/boxcodes.h"
-
+#include "analysis/core/reportlines.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/fixedwidth.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

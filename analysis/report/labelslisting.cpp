@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <exception>
 
-#include "analysis/data/subsets.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/report/numbertexts.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/data/subsets.h"
+#include "analysis/report/numbertexts.h"
 #include "analysis/report/speclines.h"
-#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "analysis/core/analysis.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/fixedwidth.h"
-#include "analysis/core/headingtexts.h"
 #include "analysis/report/numbertexts.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

@@ -1,4 +1,3 @@
-#include "analysis/report/summarysets.h"
 #include "analysis/report/measurementreport.h"
 
 #include <algorithm>
@@ -8,21 +7,22 @@
 #include <exception>
 #include <vector>
 
-#include "common/utf8text.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/report/fixedwidth.h"
 #include "analysis/core/headingtexts.h"
+#include "analysis/core/keypoll.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/report/fixedwidth.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/reliability.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/report/sortkeys.h"
+#include "analysis/report/summarysets.h"
 #include "analysis/report/table7columns.h"
 #include "analysis/report/table7lines.h"
 #include "analysis/report/table7sort.h"
-#include "analysis/core/analysis.h"
-#include "analysis/core/keypoll.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

@@ -1,9 +1,9 @@
 #include "analysis/report/observationheading.h"
 
-#include "common/utf8text.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/report/table7columns.h"
-#include "analysis/core/analysis.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

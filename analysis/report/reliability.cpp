@@ -1,17 +1,17 @@
-#include "analysis/report/summarysets.h"
 #include "analysis/report/reliability.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <exception>
 
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/kernel/fitstats.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/meansdrows.h"
 #include "analysis/report/numbertexts.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
-#include "analysis/kernel/fitstats.h"
+#include "analysis/report/summarysets.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 

@@ -1,8 +1,8 @@
 #include "analysis/report/speclines.h"
 
+#include "analysis/core/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
 
 namespace kelvor {
 

@@ -2,12 +2,12 @@
 
 #include <exception>
 
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/report/labelslisting.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/speclines.h"
-#include "analysis/core/analysis.h"
 #include "analysis/spec/quotecodes.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"

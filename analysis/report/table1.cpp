@@ -3,11 +3,11 @@
 // scales), the output description and the convergence control.
 #include "analysis/report/table1.h"
 
+#include "analysis/core/analysis.h"
 #include "analysis/core/files.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/report/labelslisting.h"
 #include "analysis/report/numbertexts.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
 #include "analysis/spec/modelcodes.h"
 #include "analysis/spec/quotecodes.h"
 #include "common/numbertext.h"

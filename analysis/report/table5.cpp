@@ -7,16 +7,16 @@
 #include <exception>
 #include <vector>
 
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/kernel/fitstats.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/observationheading.h"
 #include "analysis/report/reliability.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/report/table7columns.h"
-#include "analysis/core/analysis.h"
-#include "analysis/kernel/fitstats.h"
-#include "common/tablecells.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 #include "common/textutil.h"
 
 namespace kelvor {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <exception>
 
-#include "common/utf8text.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <exception>
 
-#include "analysis/report/editwords.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/report/editwords.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/observationheading.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/report/table7columns.h"
-#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 

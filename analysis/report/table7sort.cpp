@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <exception>
 
-#include "common/utf8text.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/shellsorts.h"
 #include "analysis/report/sortkeys.h"
-#include "analysis/core/analysis.h"
 #include "common/tablecells.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

@@ -7,6 +7,7 @@
 // unexpectedexp, unexpectedstres, unexpectedelems and unexpectedseq.)
 #include <cstdint>
 #include <vector>
+
 #include "analysis/core/unexpectedstate.h"
 
 namespace kelvor {
@@ -34,6 +35,5 @@ void unexpectedinsert(UnexpectedList& list, const UnexpectedEntry& entry, std::i
 void unexpectedinsert(Analysis& a);
 // The fit pass's offer: counts the candidate, then inserts it.
 void unexpectedcandidate(Analysis& a);
-
 
 }  // namespace kelvor

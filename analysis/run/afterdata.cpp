@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
+#include "analysis/core/analysis.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/specerrors.h"
 #include "analysis/data/pbscorr.h"
 #include "analysis/data/unlisted.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
 #include "analysis/run/datafiles.h"
 #include "analysis/spec/scaletables.h"
-#include "analysis/core/specerrors.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

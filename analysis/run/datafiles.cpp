@@ -6,24 +6,24 @@
 
 #include <algorithm>
 
+#include "analysis/core/analysis.h"
+#include "analysis/core/filerequests.h"
+#include "analysis/core/formutils.h"
+#include "analysis/core/keypoll.h"
+#include "analysis/core/progressline.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/specerrors.h"
 #include "analysis/data/dataconvert.h"
 #include "analysis/data/datumerror.h"
 #include "analysis/data/delements.h"
 #include "analysis/data/obsstore.h"
 #include "analysis/data/pbscorr.h"
 #include "analysis/data/unlisted.h"
-#include "common/utf8text.h"
-#include "analysis/core/filerequests.h"
-#include "analysis/core/progressline.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
 #include "analysis/run/datastore.h"
-#include "analysis/core/formutils.h"
-#include "analysis/core/keypoll.h"
-#include "analysis/core/specerrors.h"
 #include "analysis/spec/specreader.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

@@ -4,15 +4,15 @@
 // matched to its model statement and stored.
 #include <algorithm>
 
+#include "analysis/core/analysis.h"
+#include "analysis/core/progressline.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/specerrors.h"
 #include "analysis/data/dataelements.h"
 #include "analysis/data/datumerror.h"
 #include "analysis/data/splitdataline.h"
-#include "analysis/core/progressline.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
 #include "analysis/run/datafiles.h"
 #include "analysis/run/datastore.h"
-#include "analysis/core/specerrors.h"
 #include "analysis/spec/specreader.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"

@@ -1,13 +1,13 @@
-#include "analysis/core/modelkernel.h"
 #include "analysis/run/estimationpass.h"
 
 #include <cmath>
 
+#include "analysis/core/analysis.h"
+#include "analysis/core/modelkernel.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/data/fastforward.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/subsets.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
 #include "analysis/kernel/catprobs.h"
 #include "common/tablecells.h"
 

@@ -6,22 +6,22 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/core/analysis.h"
+#include "analysis/core/formutils.h"
+#include "analysis/core/keypoll.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/specerrors.h"
 #include "analysis/data/fastforward.h"
 #include "analysis/data/obspass.h"
 #include "analysis/report/iterationreport.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
 #include "analysis/run/estimationpass.h"
 #include "analysis/run/facetupdate.h"
-#include "analysis/core/formutils.h"
-#include "analysis/core/keypoll.h"
 #include "analysis/run/phases.h"
 #include "analysis/run/scalerecount.h"
 #include "analysis/run/scaleupdate.h"
 #include "analysis/run/subsetstage.h"
-#include "common/tablecells.h"
-#include "analysis/core/specerrors.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/tablecells.h"
 #include "analysis/core/arrays.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 

@@ -1,18 +1,18 @@
-#include "analysis/core/modelkernel.h"
 #include "analysis/run/facetupdate.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "analysis/report/editwords.h"
-#include "analysis/core/headingtexts.h"
-#include "analysis/report/iterationreport.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/modelkernel.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/kernel/runningstats.h"
-#include "common/tablecells.h"
+#include "analysis/report/editwords.h"
+#include "analysis/report/iterationreport.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 

@@ -1,4 +1,3 @@
-#include "analysis/core/modelkernel.h"
 #include "analysis/run/fitpass.h"
 
 #include <algorithm>
@@ -7,16 +6,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "analysis/data/obspass.h"
-#include "common/utf8text.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/report/unexpected.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/modelkernel.h"
+#include "analysis/data/obspass.h"
 #include "analysis/kernel/catprobs.h"
 #include "analysis/kernel/exponentlimit.h"
 #include "analysis/kernel/fitstats.h"
-#include "common/tablecells.h"
+#include "analysis/report/unexpected.h"
 #include "analysis/spec/esubtotals.h"
+#include "common/tablecells.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

@@ -4,24 +4,24 @@
 // every element.
 #include <string>
 
+#include "analysis/core/analysis.h"
+#include "analysis/core/formutils.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/specerrors.h"
 #include "analysis/data/fastforward.h"
 #include "analysis/data/interrater.h"
 #include "analysis/data/obspass.h"
 #include "analysis/output/anchorfile.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/report/summarysets.h"
 #include "analysis/report/table5.h"
-#include "analysis/core/analysis.h"
 #include "analysis/run/facetmeans.h"
 #include "analysis/run/fitpass.h"
-#include "analysis/core/formutils.h"
 #include "analysis/run/phases.h"
-#include "common/tablecells.h"
 #include "analysis/run/tableswitches.h"
 #include "analysis/spec/esubtotals.h"
 #include "analysis/spec/scaleorder.h"
-#include "analysis/core/specerrors.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "analysis/core/analysis.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/specerrors.h"
 #include "analysis/data/subsets.h"
 #include "analysis/output/simulfile.h"
 #include "analysis/report/measurementreport.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
 #include "analysis/run/outputsteps.h"
 #include "analysis/run/phases.h"
 #include "analysis/run/tableswitches.h"
-#include "analysis/core/specerrors.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

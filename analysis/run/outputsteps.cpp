@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/tablecells.h"
 #include "analysis/core/arrays.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 

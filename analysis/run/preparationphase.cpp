@@ -1,8 +1,8 @@
 // Preparing the estimation: first what the data phase leaves for it (Table
 // 2's summary and the per-scale set-up), then the rating-scale set-up and
 // category recount.
-#include "analysis/run/afterdata.h"
 #include "analysis/core/analysis.h"
+#include "analysis/run/afterdata.h"
 #include "analysis/run/phases.h"
 
 namespace kelvor {

@@ -1,16 +1,16 @@
 // Between the specification and the data: the output files are opened, the
 // specification is checked for what the data need, and the report begins
 // with the banner, the run date and Table 1.
-#include "analysis/core/files.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/report/table1.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/banner.h"
+#include "analysis/core/files.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/specerrors.h"
+#include "analysis/report/table1.h"
 #include "analysis/run/phases.h"
 #include "analysis/spec/matchmodels.h"
 #include "analysis/spec/modeltables.h"
-#include "analysis/core/specerrors.h"
 
 namespace kelvor {
 

@@ -3,13 +3,13 @@
 // of the datum, and the observation store.
 #include <algorithm>
 
-#include "analysis/data/datumerror.h"
-#include "analysis/data/obsstore.h"
-#include "analysis/data/unlisted.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/smallnumbers.h"
-#include "analysis/core/analysis.h"
+#include "analysis/data/datumerror.h"
+#include "analysis/data/obsstore.h"
+#include "analysis/data/unlisted.h"
 #include "analysis/run/datastore.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"

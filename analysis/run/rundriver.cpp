@@ -4,18 +4,18 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/core/waits.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/banner.h"
+#include "analysis/core/defaults.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/filerequests.h"
 #include "analysis/core/files.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
-#include "analysis/core/banner.h"
-#include "analysis/run/commandline.h"
 #include "analysis/core/keypoll.h"
-#include "analysis/run/phases.h"
-#include "analysis/core/defaults.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
+#include "analysis/core/waits.h"
+#include "analysis/run/commandline.h"
+#include "analysis/run/phases.h"
 
 namespace fs = std::filesystem;
 

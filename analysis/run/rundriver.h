@@ -20,5 +20,4 @@ int exitstatus(RunEnd end);
 // Runs one analysis with the command-line arguments (without the program name).
 RunEnd runanalysis(Analysis& a, const std::vector<std::string>& args);
 
-
 }  // namespace kelvor

@@ -2,10 +2,10 @@
 // for a statement with "#" terms, one per combination of "#" elements.
 #include <cmath>
 
-#include "analysis/spec/modeltables.h"
 #include "analysis/core/analysis.h"
 #include "analysis/run/datastore.h"
 #include "analysis/run/modelrow.h"
+#include "analysis/spec/modeltables.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/core/headingtexts.h"
-#include "common/tablecells.h"
 #include "analysis/core/arrays.h"
+#include "analysis/core/headingtexts.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/report/iterationreport.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/kernel/exponentlimit.h"
-#include "analysis/spec/modelcodes.h"
+#include "analysis/report/iterationreport.h"
 #include "analysis/run/scalerecount.h"
-#include "common/tablecells.h"
+#include "analysis/spec/modelcodes.h"
 #include "common/numbertext.h"
+#include "common/tablecells.h"
 
 namespace kelvor {
 

@@ -4,15 +4,15 @@
 // line and its number, and the run halts.
 #include <vector>
 
+#include "analysis/core/analysis.h"
 #include "analysis/core/progressline.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/specerrors.h"
 #include "analysis/data/delements.h"
 #include "analysis/data/unlisted.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
 #include "analysis/run/phases.h"
 #include "analysis/spec/labelsprocess.h"
 #include "analysis/spec/modelstep.h"
-#include "analysis/core/specerrors.h"
 #include "analysis/spec/specprocess.h"
 #include "analysis/spec/specreader.h"
 

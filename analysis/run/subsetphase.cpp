@@ -1,6 +1,6 @@
-#include "analysis/data/subsets.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/data/subsets.h"
 #include "analysis/run/phases.h"
 
 namespace kelvor {

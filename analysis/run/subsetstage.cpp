@@ -1,10 +1,10 @@
 #include "analysis/run/subsetstage.h"
 
-#include "analysis/data/subsets.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/core/analysis.h"
-#include "analysis/run/facetmeans.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/data/subsets.h"
+#include "analysis/run/facetmeans.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <new>
 
-#include "analysis/core/reportlines.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/modeltables.h"

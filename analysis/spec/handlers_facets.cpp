@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/core/analysis.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/smallnumbers.h"
-#include "analysis/core/analysis.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 #include "common/numbertext.h"

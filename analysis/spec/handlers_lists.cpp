@@ -5,9 +5,8 @@
 // the next read. The lines of Models= are kept for the model set-up after the
 // specification, the rating-scale records for the scale set-up; Dvalues= and
 // Glabel= take effect as they are read.
-#include "common/utf8text.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/modeltables.h"
@@ -15,6 +14,7 @@
 #include "analysis/spec/specreader.h"
 #include "analysis/spec/valuecodes.h"
 #include "common/numbertext.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/core/reportlines.h"
 #include "analysis/core/analysis.h"
-#include "common/numbertext.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
+#include "common/numbertext.h"
 
 namespace kelvor {
 

@@ -1,11 +1,11 @@
 // Keywords whose values are texts, code lists or one-letter codes.
-#include "common/utf8text.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/formutils.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/quotecodes.h"
 #include "analysis/spec/valuecodes.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

@@ -1,11 +1,11 @@
 #include "analysis/spec/keywordvalues.h"
 
-#include "common/utf8text.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/spec/keywords_table.h"
 #include "analysis/spec/valuecodes.h"
 #include "analysis/spec/vlcompute.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

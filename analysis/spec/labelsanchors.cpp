@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/smallnumbers.h"
-#include "analysis/core/analysis.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

@@ -3,9 +3,9 @@
 // list is interpreted once the whole specification is known (labelsprocess).
 #include <string>
 
+#include "analysis/core/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
-#include "analysis/core/analysis.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/labelsprocess.h"

@@ -6,15 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
+#include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/shellsorts.h"
 #include "analysis/core/smallnumbers.h"
-#include "analysis/core/analysis.h"
-#include "analysis/core/keypoll.h"
 #include "analysis/spec/labelsrecords.h"
 #include "analysis/spec/modelterm.h"
 #include "common/numbertext.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <utility>
 
-#include "analysis/core/files.h"
-#include "analysis/core/progressline.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/files.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/progressline.h"
 #include "analysis/spec/labelsprocess.h"
 #include "analysis/spec/modelterm.h"
 #include "analysis/spec/splitspec.h"

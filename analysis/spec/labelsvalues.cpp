@@ -6,11 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/utf8text.h"
-#include "analysis/core/progressline.h"
-#include "analysis/core/smallnumbers.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/progressline.h"
+#include "analysis/core/smallnumbers.h"
 #include "analysis/spec/elementindex.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/labelsanchors.h"
@@ -19,6 +18,7 @@
 #include "analysis/spec/modelterm.h"
 #include "analysis/spec/splitspec.h"
 #include "common/numbertext.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

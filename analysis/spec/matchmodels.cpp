@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "common/utf8text.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
+#include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/shellsorts.h"
-#include "analysis/core/analysis.h"
-#include "analysis/core/keypoll.h"
 #include "analysis/spec/modelterm.h"
 #include "analysis/spec/valuecodes.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "analysis/core/headingtexts.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/headingtexts.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

@@ -1,11 +1,11 @@
-#include "analysis/spec/modeltables.h"
 #include "analysis/spec/modelsetup.h"
 
-#include "common/utf8text.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
-#include "analysis/core/analysis.h"
+#include "analysis/spec/modeltables.h"
 #include "analysis/spec/modelterm.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

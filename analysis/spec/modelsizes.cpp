@@ -4,8 +4,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
 
 namespace kelvor {
 

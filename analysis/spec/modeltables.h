@@ -6,7 +6,6 @@ namespace kelvor {
 
 struct Analysis;
 
-
 // Fixes the data positions when there is no Entered-in-data=: data position i
 // holds facet i as entered position i.
 void facetorder(Analysis& a);

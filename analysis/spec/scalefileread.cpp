@@ -1,8 +1,8 @@
 #include "analysis/spec/scalefileread.h"
 
+#include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
-#include "analysis/core/analysis.h"
 #include "analysis/spec/modelsetup.h"
 
 namespace kelvor {

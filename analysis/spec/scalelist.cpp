@@ -4,13 +4,13 @@
 #include <optional>
 #include <vector>
 
-#include "common/utf8text.h"
 #include "analysis/core/analysis.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/specreader.h"
 #include "analysis/spec/splitspec.h"
 #include "analysis/spec/valuecodes.h"
 #include "common/numbertext.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

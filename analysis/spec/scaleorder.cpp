@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "common/utf8text.h"
+#include "analysis/core/analysis.h"
 #include "analysis/core/headingtexts.h"
+#include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
 #include "analysis/core/shellsorts.h"
-#include "analysis/core/analysis.h"
-#include "analysis/core/keypoll.h"
 #include "common/numbertext.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <new>
 
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
 
 namespace kelvor {
 

@@ -1,11 +1,11 @@
 #include "analysis/spec/specprocess.h"
 
-#include "common/utf8text.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/spec/keywordcodes.h"
 #include "analysis/spec/keywords_table.h"
 #include "analysis/spec/keywordvalues.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/core/reportlines.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/reportlines.h"
 #include "analysis/spec/splitspec.h"
 
 namespace fs = std::filesystem;

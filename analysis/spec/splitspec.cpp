@@ -1,8 +1,8 @@
 #include "analysis/spec/splitspec.h"
 
+#include "analysis/core/formutils.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
-#include "analysis/core/formutils.h"
 
 namespace kelvor {
 

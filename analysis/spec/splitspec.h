@@ -18,5 +18,4 @@ inline constexpr std::int32_t kSplitValueLimit = 32000;
 void splitspec(std::string& line, std::int32_t& count, std::vector<std::string>& fields,
                std::int32_t& bound, char altseparator);
 
-
 }  // namespace kelvor

@@ -1,9 +1,9 @@
 #include "common/platform/userlocale.h"
 
-#include "common/textutil.h"
-
 #include <cctype>
 #include <cstdlib>
+
+#include "common/textutil.h"
 
 namespace kelvor::platform {
 

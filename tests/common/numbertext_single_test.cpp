@@ -1,4 +1,4 @@
-// Plain number text of single-precision values as the specification messages show them.
+// Plain number text of single-precision values as the program's own messages show them.
 #include <gtest/gtest.h>
 
 #include "common/numbertext.h"

@@ -1,7 +1,6 @@
 // Labels= read with the specification, then processed: the list goes through
 // its scratch file into the element tables, line numbers intact.
 #include <gtest/gtest.h>
-
 #include <filesystem>
 
 #include "analysis/spec/labelsprocess.h"

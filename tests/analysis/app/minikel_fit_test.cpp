@@ -2,7 +2,6 @@
 // line for line, the tables in their order, Tables=N, the anchor file and
 // the end of the run.
 #include <gtest/gtest.h>
-
 #include <filesystem>
 #include <sstream>
 #include <vector>

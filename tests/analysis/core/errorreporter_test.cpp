@@ -1,10 +1,10 @@
 // The error reporter: failure texts, the stop state and the batch copy.
 #include <gtest/gtest.h>
 
+#include "analysis/core/banner.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
-#include "analysis/core/banner.h"
 #include "tests/analysis/core/reportfixture.h"
 
 using namespace kelvor;

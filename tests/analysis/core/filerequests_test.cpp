@@ -1,6 +1,5 @@
 // Input-file checks and file-name requests.
 #include <gtest/gtest.h>
-
 #include <deque>
 #include <filesystem>
 

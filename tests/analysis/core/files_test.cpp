@@ -1,7 +1,6 @@
 // Output and input files by number, the run's output files, temporary names
 // and the small services around them.
 #include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 

@@ -1,12 +1,12 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "analysis/core/reportlines.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/banner.h"
 #include "analysis/core/formutils.h"
-#include "tests/support/scratch.h"
+#include "analysis/core/reportlines.h"
 #include "tests/analysis/core/testhost.h"
+#include "tests/support/scratch.h"
 
 using namespace kelvor;
 

@@ -7,8 +7,8 @@
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/defaults.h"
-#include "tests/support/scratch.h"
 #include "tests/analysis/core/testhost.h"
+#include "tests/support/scratch.h"
 
 namespace kelvor::test {
 

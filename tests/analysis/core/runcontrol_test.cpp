@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/core/analysis.h"
-#include "analysis/core/keypoll.h"
 #include "analysis/core/defaults.h"
+#include "analysis/core/keypoll.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;

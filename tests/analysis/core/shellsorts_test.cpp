@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/core/shellsorts.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/shellsorts.h"
 #include "tests/analysis/core/failurehost.h"
 
 using namespace kelvor;

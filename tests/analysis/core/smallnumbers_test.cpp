@@ -3,10 +3,10 @@
 #include <limits>
 #include <string>
 
+#include "analysis/core/analysis.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/smallnumbers.h"
 #include "analysis/kernel/exponentlimit.h"
-#include "analysis/core/analysis.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;

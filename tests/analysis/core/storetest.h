@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "analysis/core/analysis.h"
-#include "tests/support/scratch.h"
 #include "tests/analysis/core/testhost.h"
+#include "tests/support/scratch.h"
 
 namespace kelvor::test {
 

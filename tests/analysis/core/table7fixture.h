@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/core/arrays.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
-#include "analysis/core/arrays.h"
 #include "tests/analysis/core/reportfixture.h"
 
 namespace kelvor::test {

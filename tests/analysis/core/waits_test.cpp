@@ -1,10 +1,9 @@
 // The timed wait, on a host that says when input arrives.
 #include <gtest/gtest.h>
-
 #include <vector>
 
-#include "analysis/core/waits.h"
 #include "analysis/core/analysis.h"
+#include "analysis/core/waits.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;

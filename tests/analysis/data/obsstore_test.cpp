@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "analysis/data/obsstore.h"
 #include "analysis/core/workfiles.h"
+#include "analysis/data/obsstore.h"
 #include "tests/analysis/core/storetest.h"
 
 using namespace kelvor;

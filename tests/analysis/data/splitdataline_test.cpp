@@ -1,9 +1,9 @@
 // The data-line splitter: separators, quotes, replication weights, Dvalues=.
 #include <gtest/gtest.h>
 
-#include "analysis/data/splitdataline.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/defaults.h"
+#include "analysis/data/splitdataline.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;

@@ -2,7 +2,6 @@
 // Small stores for the statistics over the observations: facets with
 // consecutive element indexes, every element measurable, one rating scale.
 #include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <vector>

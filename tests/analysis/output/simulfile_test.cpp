@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-
 #include <deque>
 
+#include "analysis/core/files.h"
 #include "analysis/data/obsstore.h"
 #include "analysis/output/simulfile.h"
-#include "analysis/core/files.h"
 #include "analysis/report/speclines.h"
 #include "tests/analysis/core/storetest.h"
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/report/editwords.h"
 #include "analysis/core/analysis.h"
+#include "analysis/report/editwords.h"
 #include "tests/analysis/core/failurehost.h"
 
 using namespace kelvor;

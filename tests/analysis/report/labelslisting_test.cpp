@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "analysis/core/reportlines.h"
 #include "analysis/data/subsets.h"
 #include "analysis/report/labelslisting.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/report/speclines.h"
 #include "analysis/report/table1.h"
 #include "tests/analysis/spec/specoutputfixture.h"

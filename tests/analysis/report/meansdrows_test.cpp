@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "analysis/report/meansdrows.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/report/meansdrows.h"
 #include "tests/analysis/core/storetest.h"
 
 using namespace kelvor;

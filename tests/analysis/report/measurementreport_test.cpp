@@ -1,7 +1,6 @@
 // Table 7 as a whole: one facet worked through by hand, line by line; then
 // the sub-tables that Arrange=, T7LGS=, groups and Inter-rater= ask for.
 #include <gtest/gtest.h>
-
 #include <cstring>
 
 #include "analysis/report/measurementreport.h"

@@ -2,7 +2,6 @@
 // the summary rows, separation and reliability lines in every case, and the
 // fixed and random chi-squared tests, against hand-worked numbers.
 #include <gtest/gtest.h>
-
 #include <cmath>
 
 #include "analysis/report/observationheading.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/report/sortkeys.h"
 #include "analysis/core/analysis.h"
+#include "analysis/report/sortkeys.h"
 #include "tests/analysis/core/failurehost.h"
 
 using namespace kelvor;

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-
 #include <algorithm>
 
 #include "analysis/core/reportlines.h"
-
 #include "analysis/report/speclines.h"
 #include "analysis/report/speclisting.h"
 #include "tests/analysis/spec/specoutputfixture.h"

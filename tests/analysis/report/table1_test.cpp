@@ -1,7 +1,6 @@
 // Table 1: every specification in force, written as specification lines, from
 // the settings and the analysis arrays as the specification phase leaves them.
 #include <gtest/gtest.h>
-
 #include <algorithm>
 
 #include "analysis/core/reportlines.h"

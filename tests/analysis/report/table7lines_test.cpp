@@ -1,7 +1,6 @@
 // Table 7 element lines: measured, extreme, anchored and unmeasurable
 // elements, the optional columns, and what each line adds to the sets.
 #include <gtest/gtest.h>
-
 #include <cmath>
 
 #include "analysis/report/table7columns.h"

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "analysis/report/unexpected.h"
 #include "analysis/core/analysis.h"
+#include "analysis/report/unexpected.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;

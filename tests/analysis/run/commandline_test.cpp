@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/core/analysis.h"
-#include "analysis/run/commandline.h"
 #include "analysis/core/defaults.h"
+#include "analysis/run/commandline.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/data/obsstore.h"
 #include "analysis/core/boxcodes.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/run/phases.h"
 #include "analysis/core/defaults.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/data/obsstore.h"
+#include "analysis/run/phases.h"
 #include "tests/analysis/core/storetest.h"
 
 namespace kelvor::test {

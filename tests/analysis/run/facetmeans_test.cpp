@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "analysis/run/facetmeans.h"
 #include "analysis/core/arrays.h"
+#include "analysis/run/facetmeans.h"
 
 using namespace kelvor;
 

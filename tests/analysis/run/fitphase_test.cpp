@@ -1,7 +1,6 @@
 // The fit pass and the element statistics it leaves, against values worked
 // by hand from the category probabilities of a few observations.
 #include <gtest/gtest.h>
-
 #include <cmath>
 
 #include "analysis/run/fitpass.h"

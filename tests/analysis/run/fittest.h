@@ -2,7 +2,6 @@
 // Runs for the fit phase: a hand-worked store whose measures are set, not
 // estimated, and the symmetric design that the estimation solves exactly.
 #include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
 #include <regex>

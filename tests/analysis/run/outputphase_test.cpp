@@ -1,7 +1,6 @@
 // The last phase: tables by their switches, Table 7 with what the fit phase
 // left, the subset line and the bias selections.
 #include <gtest/gtest.h>
-
 #include <algorithm>
 
 #include "analysis/run/outputsteps.h"

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-
 #include <cmath>
 
-#include "analysis/run/scalerecount.h"
 #include "analysis/core/arrays.h"
+#include "analysis/run/scalerecount.h"
 
 using namespace kelvor;
 

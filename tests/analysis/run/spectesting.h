@@ -5,10 +5,10 @@
 #include <string>
 
 #include "analysis/core/analysis.h"
-#include "analysis/run/phases.h"
 #include "analysis/core/defaults.h"
-#include "tests/support/scratch.h"
+#include "analysis/run/phases.h"
 #include "tests/analysis/core/testhost.h"
+#include "tests/support/scratch.h"
 
 namespace kelvor::test {
 

@@ -1,6 +1,5 @@
 // Labels, anchor values, groups, weights and targets from Labels=.
 #include <gtest/gtest.h>
-
 #include <cmath>
 
 #include "tests/analysis/spec/labelsfixture.h"

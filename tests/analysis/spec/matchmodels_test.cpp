@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "analysis/spec/modeltables.h"
 #include "analysis/core/analysis.h"
 #include "analysis/spec/matchmodels.h"
+#include "analysis/spec/modeltables.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "analysis/spec/modeltables.h"
 #include "analysis/core/analysis.h"
 #include "analysis/spec/modelcodes.h"
+#include "analysis/spec/modeltables.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;

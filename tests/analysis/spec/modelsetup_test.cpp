@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "analysis/spec/modeltables.h"
 #include "analysis/core/analysis.h"
 #include "analysis/spec/modelsetup.h"
+#include "analysis/spec/modeltables.h"
 #include "tests/analysis/core/failurehost.h"
 #include "tests/support/scratch.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "analysis/spec/modeltables.h"
 #include "analysis/core/analysis.h"
+#include "analysis/spec/modeltables.h"
 #include "analysis/spec/scaleorder.h"
 #include "tests/analysis/core/testhost.h"
 
