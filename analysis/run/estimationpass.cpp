@@ -9,6 +9,7 @@
 #include "analysis/data/obspass.h"
 #include "analysis/data/subsets.h"
 #include "analysis/kernel/catprobs.h"
+#include "analysis/run/usableelements.h"
 #include "common/tablecells.h"
 
 namespace kelvor {
@@ -62,22 +63,17 @@ void proxobservation(Analysis& a, const PassTables& t) {
         }
     }
     if (recount || o.scaletype < 2) {
-        for (std::int32_t p = m.activepositions; p >= 1; --p) {
-            const std::int32_t e = cell(m.currentelements, p);
-            if (e <= 0 || static_cast<std::size_t>(e) >= m.elemstats.size()) continue;
-            const std::int16_t status = m.elemstatus[static_cast<std::size_t>(e)];
-            if (!(status < -1 || o.obsstatus == 1)) continue;
-            ElementStats& s = m.elemstats[static_cast<std::size_t>(e)];
+        for (const ObservationElement& x : usableelements(m, t, o)) {
+            ElementStats& s = m.elemstats[static_cast<std::size_t>(x.slot)];
             if (recount) {
-                const bool reversed = reversedat(t, o, p);
-                if (!reversed) {
+                if (!x.reversed) {
                     elemaccumulate(s, o.obsdatum, w, maxw, obsw, false);
                 } else if (a.settings.reversedsum != 0) {
                     elemaccumulate(s, static_cast<std::int16_t>(o.topcategory - o.obsdatum), w, maxw, obsw, true);
                 }
             }
             if (o.scaletype < 2) {
-                const float r = (o.obsmeasure - cell(m.positionmeasure, p)) * w;
+                const float r = (o.obsmeasure - cell(m.positionmeasure, x.position)) * w;
                 s.outfitvar += r;  // expectedsum
                 s.se += r * r;
                 s.fairsum += w;    // laststep: the PROX weight sum
@@ -130,16 +126,11 @@ void jmleobservation(Analysis& a, const PassTables& t) {
     }
     if (variance < 0) variance = 0;
 
-    for (std::int32_t q = m.activepositions; q >= 1; --q) {
-        const std::int32_t e = cell(m.currentelements, q);
-        if (e <= 0 || static_cast<std::size_t>(e) >= m.elemstats.size()) continue;
-        const std::int16_t status = m.elemstatus[static_cast<std::size_t>(e)];
-        if (!(status < -1 || o.obsstatus == 1)) continue;
-        ElementStats& s = m.elemstats[static_cast<std::size_t>(e)];
-        DiscSums* d = cellat(est.discsums, e);
+    for (const ObservationElement& x : usableelements(m, t, o)) {
+        ElementStats& s = m.elemstats[static_cast<std::size_t>(x.slot)];
+        DiscSums* d = cellat(est.discsums, x.slot);
         s.se += variance * w;
-        const bool reversed = reversedat(t, o, q);
-        if (!reversed) {
+        if (!x.reversed) {
             s.outfitvar += expected * w;  // expectedsum
             if (d != nullptr) d->shiftedsum += shifted * w;
         } else if (a.settings.reversedsum != 0) {

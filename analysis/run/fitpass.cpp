@@ -14,6 +14,7 @@
 #include "analysis/kernel/exponentlimit.h"
 #include "analysis/kernel/fitstats.h"
 #include "analysis/report/unexpected.h"
+#include "analysis/run/usableelements.h"
 #include "analysis/spec/esubtotals.h"
 #include "common/tablecells.h"
 #include "common/utf8text.h"
@@ -55,9 +56,8 @@ void fitobservation(Analysis& a, const PassTables& t) {
     const float internal = o.expectedscore - static_cast<float>(o.categoryoffset);  // E'
     const float psiat = held(psi.psiat, 100.0f);
 
-    for (std::int32_t p = m.activepositions; p >= 1; --p) {
-        const std::int32_t e = cell(m.currentelements, p);
-        if (e <= 0 || static_cast<std::size_t>(e) >= m.elemstats.size()) continue;
+    for (const ObservationElement& x : observationelements(m, t, o)) {
+        const std::int32_t e = x.slot;
         std::int16_t* scale = cellat(fs.elemscale, e);
         if (scale != nullptr && *scale != -2 && *scale != o.curscale)
             *scale = *scale == -1 ? static_cast<std::int16_t>(o.curscale) : std::int16_t{-2};
@@ -65,12 +65,11 @@ void fitobservation(Analysis& a, const PassTables& t) {
             ptmeasureadd(*pm, w, o.obsmeasure, o.obscategory, o.expectedscore, o.categoryoffset, o.modelvariance,
                          o.topcategory);
 
-        // A measurable element of an observation that also holds an extreme
-        // one takes nothing from it; the extreme element takes everything.
-        if (!(cell(m.elemstatus, e) <= -2 || o.obsstatus == 1)) continue;
+        // Every element counts towards its scale and point-measure sums; only
+        // the sharing ones take the fit terms.
+        if (!x.shares) continue;
         ElementStats& s = m.elemstats[static_cast<std::size_t>(e)];
-        const bool reversed = reversedat(t, o, p);
-        if (!reversed) s.displacement += internal * w;
+        if (!x.reversed) s.displacement += internal * w;
         else if (a.settings.reversedsum != 0) s.displacement += (static_cast<float>(o.topcategory) - internal) * w;
 
         s.discrimination += psiat * w;
@@ -85,8 +84,8 @@ void fitobservation(Analysis& a, const PassTables& t) {
         s.infitz += o.kurtosisterm * w;
 
         float top = 0;
-        float fair = fairscore(m, hardware, o, o.fairbase + cell(m.positionmeasure, p), top);
-        if (reversed) fair = top - fair;
+        float fair = fairscore(m, hardware, o, o.fairbase + cell(m.positionmeasure, x.position), top);
+        if (x.reversed) fair = top - fair;
         s.fairsum += fair * w;
     }
 }
