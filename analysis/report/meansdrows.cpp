@@ -56,6 +56,15 @@ std::string meanlabel(double n, bool weighted, std::int32_t elementwidth) {
     return label;
 }
 
+std::string rowlabel(const MeanSdRow& row, const MeanSdLayout& layout) {
+    switch (row.kind) {
+        case MeanSdKind::mean: return meanlabel(row.count, row.weighted, layout.elementwidth);
+        case MeanSdKind::population: return "S.D. (Population)";
+        case MeanSdKind::sample: return "S.D. (Sample)";
+    }
+    return {};
+}
+
 struct Labels {
     std::string first, last;
 };
@@ -64,142 +73,104 @@ Labels placed(const Analysis& a, const std::string& label) {
     return {"", label};
 }
 
-void observationrows(Analysis& a, const MeanSdSets& s, const MeanSdLayout& layout) {
-    const std::string mean = meanlabel(s.respweight, s.respweighted, layout.elementwidth);
-    auto write = [&](const std::string& label, auto value) {
-        const Labels l = placed(a, label);
-        Row row(a, layout.summarypicture);
-        if (!row.text(l.first)) return false;
-        for (std::size_t i = 0; i <= 4; ++i)
-            if (!row.text(fixeddouble(value(i), 5, 2))) return false;
-        if (!row.text(l.last)) return false;
-        reportline(a, row.finished());
-        return a.run.runstate != 2;
+// Single-precision products, as the element rows keep their sample S.D.s.
+float by(float f, double v) { return static_cast<float>(f * v); }
+
+std::vector<MeanSdRow> observationvalues(const MeanSdSets& s) {
+    auto five = [](auto value) {
+        std::vector<double> values;
+        for (std::size_t i = 0; i <= 4; ++i) values.push_back(value(i));
+        return values;
     };
-    if (!write(mean, [&](std::size_t i) { return column(s.respmean, i); })) return;
-    if (!write("S.D. (Population)", [&](std::size_t i) { return column(s.respsd, i); })) return;
+    std::vector<MeanSdRow> rows;
+    rows.push_back({MeanSdKind::mean, s.respweight, s.respweighted, false,
+                    five([&](std::size_t i) { return column(s.respmean, i); })});
+    rows.push_back(
+        {MeanSdKind::population, 0, false, false, five([&](std::size_t i) { return column(s.respsd, i); })});
     if (s.respweight > 1) {
         const double f = samplefactor(s.respweight);
-        write("S.D. (Sample)", [&](std::size_t i) { return f * column(s.respsd, i); });
+        rows.push_back(
+            {MeanSdKind::sample, 0, false, false, five([&](std::size_t i) { return f * column(s.respsd, i); })});
     }
+    return rows;
 }
 
-void biasrows(Analysis& a, const MeanSdSets& s, const MeanSdLayout& layout) {
-    const Settings& st = a.settings;
-    const int d = st.udecimals;
+std::vector<MeanSdRow> biasvalues(const Settings& st, const MeanSdSets& s) {
     const double u = st.uscale;
-    auto write = [&](const std::string& label, auto fill) {
-        const Labels l = placed(a, label);
-        Row row(a, layout.summarypicture);
-        if (!row.text(l.first) || !fill(row) || !row.text(l.last)) return false;
-        reportline(a, row.finished());
-        return a.run.runstate != 2;
-    };
     auto plain = [&](std::span<const double> score, std::span<const double> estim) {
-        return [&, score, estim](Row& row) {
-            return row.number(column(score, 0)) && row.number(column(score, 2)) &&
-                   row.number(column(score, 1)) && row.text(fixeddouble(column(score, 3), 6, 2)) &&
-                   row.text(fixeddouble(u * column(estim, 0), 6, d)) &&
-                   row.text(fixeddouble(u * column(estim, 1), 5, d)) &&
-                   row.text(fixeddouble(column(estim, 8), 6, 2)) && row.number(column(estim, 2)) &&
-                   row.number(column(estim, 4));
-        };
+        return std::vector<double>{column(score, 0),     column(score, 2),     column(score, 1),
+                                   column(score, 3),     u * column(estim, 0), u * column(estim, 1),
+                                   column(estim, 8),     column(estim, 2),     column(estim, 4)};
     };
-    if (!write(meanlabel(s.scorecount, false, layout.elementwidth), plain(s.scoremean, s.estimmean))) return;
-    if (!write("S.D. (Population)", plain(s.scoresd, s.estimsd))) return;
-    if (!(s.estimcount > 1 || s.scorecount > 1)) return;
+    std::vector<MeanSdRow> rows;
+    rows.push_back({MeanSdKind::mean, s.scorecount, false, false, plain(s.scoremean, s.estimmean)});
+    rows.push_back({MeanSdKind::population, 0, false, false, plain(s.scoresd, s.estimsd)});
+    if (!(s.estimcount > 1 || s.scorecount > 1)) return rows;
     const float f1 = samplefactor(s.estimcount);
     const float f2 = samplefactor(s.scorecount);
-    // Single-precision products, as the element rows keep them.
-    auto by = [](float f, double v) { return static_cast<float>(f * v); };
-    write("S.D. (Sample)", [&](Row& row) {
-        const float uf = st.uscale;
-        return row.number(by(f2, column(s.scoresd, 0))) && row.number(by(f2, column(s.scoresd, 2))) &&
-               row.number(by(f2, column(s.scoresd, 1))) &&
-               row.text(fixedsingle(by(f2, column(s.scoresd, 3)), 6, 2)) &&
-               row.text(fixedsingle(by(f1, column(s.estimsd, 0)) * uf, 6, d)) &&
-               row.text(fixedsingle(by(f1, column(s.estimsd, 1)) * uf, 5, d)) &&
-               row.text(fixedsingle(by(f1, column(s.estimsd, 8)), 6, 2)) &&
-               row.number(by(f1, column(s.estimsd, 2))) && row.number(by(f1, column(s.estimsd, 4)));
-    });
+    const float uf = st.uscale;
+    rows.push_back({MeanSdKind::sample, 0, false, true,
+                    {by(f2, column(s.scoresd, 0)), by(f2, column(s.scoresd, 2)), by(f2, column(s.scoresd, 1)),
+                     by(f2, column(s.scoresd, 3)), by(f1, column(s.estimsd, 0)) * uf,
+                     by(f1, column(s.estimsd, 1)) * uf, by(f1, column(s.estimsd, 8)), by(f1, column(s.estimsd, 2)),
+                     by(f1, column(s.estimsd, 4))}});
+    return rows;
 }
 
-void elementrows(Analysis& a, const MeanSdSets& s, const MeanSdLayout& layout, std::int16_t facet,
-                 std::int16_t group) {
-    const Settings& st = a.settings;
-    const int d = st.udecimals;
+std::vector<MeanSdRow> elementvalues(const Settings& st, const MeanSdSets& s) {
     const double u = st.uscale;
-    const bool measure = st.ptbiserial == "M";
     const bool correlation = st.ptbiserial != "N";
+    std::vector<MeanSdRow> rows;
+    rows.push_back({MeanSdKind::mean, s.scorecount, false, false,
+                    {column(s.scoremean, 0), column(s.scoremean, 1), column(s.scoremean, 3),
+                     column(s.scoremean, 4), u * column(s.measuremean, 0) + st.umean, u * column(s.measuremean, 1),
+                     column(s.estimmean, 2), column(s.estimmean, 3), column(s.estimmean, 4),
+                     column(s.estimmean, 5)}});
+    if (correlation) rows.back().values.push_back(column(s.scoremean, 2));
+    rows.push_back({MeanSdKind::population, 0, false, false,
+                    {column(s.scoresd, 0), column(s.scoresd, 1), column(s.scoresd, 3), column(s.scoresd, 4),
+                     u * column(s.measuresd, 0), u * column(s.measuresd, 1), column(s.estimsd, 2),
+                     column(s.estimsd, 3), column(s.estimsd, 4), column(s.estimsd, 5)}});
+    if (correlation) rows.back().values.push_back(column(s.scoresd, 2));
+    if (!(s.estimcount > 1 || s.scorecount > 1 || s.measurecount > 1)) return rows;
     const float f1 = samplefactor(s.estimcount);
     const float f2 = samplefactor(s.scorecount);
     const float f3 = samplefactor(s.measurecount);
-    auto by = [](float f, double v) { return static_cast<float>(f * v); };
+    const float uf = st.uscale;
+    rows.push_back({MeanSdKind::sample, 0, false, true,
+                    {by(f2, column(s.scoresd, 0)), by(f2, column(s.scoresd, 1)), by(f2, column(s.scoresd, 3)),
+                     by(f2, column(s.scoresd, 4)), by(f3, column(s.measuresd, 0)) * uf,
+                     by(f3, column(s.measuresd, 1)) * uf, by(f1, column(s.estimsd, 2)),
+                     by(f1, column(s.estimsd, 3)), by(f1, column(s.estimsd, 4)), by(f1, column(s.estimsd, 5))}});
+    if (correlation) rows.back().values.push_back(by(f2, column(s.scoresd, 2)));
+    return rows;
+}
 
-    std::string pm, ps, px;
-    if (correlation) {
-        pm = fixeddouble(column(s.scoremean, 2), 5, 2);
-        ps = fixeddouble(column(s.scoresd, 2), 5, 2);
-        px = fixedsingle(by(f2, column(s.scoresd, 2)), 5, 2);
+// How a value goes into the picture: a `width` of 0 takes the picture's own
+// field, any other width a fixed-width text with `decimals` decimals.
+struct ColumnFormat {
+    int width = 0, decimals = 0;
+};
+
+std::vector<ColumnFormat> columnformats(const Settings& st, const MeanSdLayout& layout) {
+    const int d = st.udecimals;
+    if (!layout.elementsummary) return std::vector<ColumnFormat>(5, {5, 2});
+    if (layout.biasmode) return {{}, {}, {}, {6, 2}, {6, d}, {5, d}, {6, 2}, {}, {}};
+    std::vector<ColumnFormat> formats = {{}, {}, {}, {}, {6, d}, {5, d}, {}, {}, {}, {}};
+    if (st.ptbiserial != "N") formats.push_back({5, 2});
+    return formats;
+}
+
+bool fillvalues(Row& row, const MeanSdRow& values, const std::vector<ColumnFormat>& formats) {
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        const double v = column(values.values, i);
+        const ColumnFormat& f = formats[i];
+        const bool filled = f.width > 0   ? row.text(fixeddouble(v, f.width, f.decimals))
+                            : values.single ? row.number(static_cast<float>(v))
+                                            : row.number(v);
+        if (!filled) return false;
     }
-    const bool rater = !st.interrater.empty() && st.interrater[0] == facet && st.interrater[0] >= 1;
-    const std::string agreement = rater ? "     " : "";
-    std::string grouptext = "      ";
-    if (group != 0) {
-        const std::string t = "      " + numbertext(group);
-        grouptext = t.substr(t.size() - 6);
-    }
-
-    // The columns after the fit statistics: correlation, its blank expected
-    // column with Pt-biserial=M, and the two agreement columns.
-    auto tail = [&](Row& row, const std::string& corr) {
-        if (!row.text(corr)) return false;
-        if (measure && !row.text(" ")) return false;
-        return row.text(agreement) && row.text(agreement);
-    };
-    auto write = [&](const std::string& label, auto fill) {
-        const Labels l = placed(a, label);
-        Row row(a, layout.summarypicture);
-        if (!row.text(l.first) || !fill(row) || !row.text(l.last)) return false;
-        std::string line = row.finished();
-        const std::size_t at = line.find("g^^^^s");
-        if (at != std::string::npos) {
-            line.replace(at, 6, grouptext);
-            line += grouplabel(st.glabel, facet, group);
-        }
-        reportline(a, line);
-        return a.run.runstate != 2;
-    };
-
-    const bool meanwritten = write(meanlabel(s.scorecount, false, layout.elementwidth), [&](Row& row) {
-        return row.number(column(s.scoremean, 0)) && row.number(column(s.scoremean, 1)) &&
-               row.number(column(s.scoremean, 3)) && row.number(column(s.scoremean, 4)) &&
-               row.text(fixeddouble(u * column(s.measuremean, 0) + st.umean, 6, d)) &&
-               row.text(fixeddouble(u * column(s.measuremean, 1), 5, d)) &&
-               row.number(column(s.estimmean, 2)) && row.number(column(s.estimmean, 3)) &&
-               row.number(column(s.estimmean, 4)) && row.number(column(s.estimmean, 5)) && tail(row, pm);
-    });
-    if (!meanwritten) return;
-    const bool sdwritten = write("S.D. (Population)", [&](Row& row) {
-        return row.number(column(s.scoresd, 0)) && row.number(column(s.scoresd, 1)) &&
-               row.number(column(s.scoresd, 3)) && row.number(column(s.scoresd, 4)) &&
-               row.text(fixeddouble(u * column(s.measuresd, 0), 6, d)) &&
-               row.text(fixeddouble(u * column(s.measuresd, 1), 5, d)) &&
-               row.number(column(s.estimsd, 2)) && row.number(column(s.estimsd, 3)) &&
-               row.number(column(s.estimsd, 4)) && row.number(column(s.estimsd, 5)) && tail(row, ps);
-    });
-    if (!sdwritten) return;
-    if (!(s.estimcount > 1 || s.scorecount > 1 || s.measurecount > 1)) return;
-    write("S.D. (Sample)", [&](Row& row) {
-        const float uf = st.uscale;
-        return row.number(by(f2, column(s.scoresd, 0))) && row.number(by(f2, column(s.scoresd, 1))) &&
-               row.number(by(f2, column(s.scoresd, 3))) && row.number(by(f2, column(s.scoresd, 4))) &&
-               row.text(fixedsingle(by(f3, column(s.measuresd, 0)) * uf, 6, d)) &&
-               row.text(fixedsingle(by(f3, column(s.measuresd, 1)) * uf, 5, d)) &&
-               row.number(by(f1, column(s.estimsd, 2))) && row.number(by(f1, column(s.estimsd, 3))) &&
-               row.number(by(f1, column(s.estimsd, 4))) && row.number(by(f1, column(s.estimsd, 5))) &&
-               tail(row, px);
-    });
+    return true;
 }
 
 }  // namespace
@@ -209,11 +180,51 @@ float samplefactor(double n) {
     return static_cast<float>(std::sqrt(n / (n - 1)));
 }
 
+std::vector<MeanSdRow> meansdvalues(const Analysis& a, const MeanSdSets& sets, const MeanSdLayout& layout) {
+    if (!layout.elementsummary) return observationvalues(sets);
+    if (layout.biasmode) return biasvalues(a.settings, sets);
+    return elementvalues(a.settings, sets);
+}
+
 void meansdrows(Analysis& a, const MeanSdSets& sets, const MeanSdLayout& layout, std::int16_t facet,
                 std::int16_t group) {
-    if (!layout.elementsummary) observationrows(a, sets, layout);
-    else if (layout.biasmode) biasrows(a, sets, layout);
-    else elementrows(a, sets, layout, facet, group);
+    const std::vector<MeanSdRow> rows = meansdvalues(a, sets, layout);
+    const Settings& st = a.settings;
+    const std::vector<ColumnFormat> formats = columnformats(st, layout);
+
+    // Element rows (Table 7) end in the blank expected correlation with
+    // Pt-biserial=M, the two agreement columns and the group.
+    const bool elementrows = layout.elementsummary && !layout.biasmode;
+    const bool correlation = st.ptbiserial != "N";
+    const bool measure = st.ptbiserial == "M";
+    const bool rater = !st.interrater.empty() && st.interrater[0] == facet && st.interrater[0] >= 1;
+    const std::string agreement = rater ? "     " : "";
+    std::string grouptext = "      ";
+    if (group != 0) {
+        const std::string t = "      " + numbertext(group);
+        grouptext = t.substr(t.size() - 6);
+    }
+    auto tail = [&](Row& row) {
+        if (!correlation && !row.text("")) return false;
+        if (measure && !row.text(" ")) return false;
+        return row.text(agreement) && row.text(agreement);
+    };
+
+    for (const MeanSdRow& values : rows) {
+        const Labels l = placed(a, rowlabel(values, layout));
+        Row row(a, layout.summarypicture);
+        if (!row.text(l.first) || !fillvalues(row, values, formats)) return;
+        if (elementrows && !tail(row)) return;
+        if (!row.text(l.last)) return;
+        std::string line = row.finished();
+        const std::size_t at = elementrows ? line.find("g^^^^s") : std::string::npos;
+        if (at != std::string::npos) {
+            line.replace(at, 6, grouptext);
+            line += grouplabel(st.glabel, facet, group);
+        }
+        reportline(a, line);
+        if (a.run.runstate == 2) return;
+    }
 }
 
 }  // namespace kelvor

@@ -1,11 +1,12 @@
 #pragma once
 // The Mean and S.D. rows that close the listings of Tables 5, 7, 11 and 13:
 // the mean of every numeric column, its population and its sample standard
-// deviation, filled into the table's summary picture and written through the
-// report line.
+// deviation, computed as numbers first, then filled into the table's summary
+// picture and written through the report line.
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace kelvor {
 
@@ -33,9 +34,32 @@ struct MeanSdLayout {
     bool biasmode = false;           // with element rows: Table 13
 };
 
-// Writes the Mean, S.D. (Population) and, when there is more than one, the
-// S.D. (Sample) row. `facet` and `group` are used by the Table 7 rows only.
-// A row is abandoned unwritten when the run stops while it is built.
+// What a summary row is.
+enum class MeanSdKind { mean, population, sample };
+
+// One summary row as the numbers it shows, left to right, in the table's
+// units (measures and S.E.s already in user units):
+//   observation rows (Tables 5, 11): Cat, Score, Exp., Resd, StRes;
+//   element rows (Table 7): score, count, observed and fair averages,
+//     measure, S.E., infit mean-square and ZStd, outfit mean-square and
+//     ZStd, and the correlation when the table shows one;
+//   bias rows (Table 13): observed score, expected score, count, observed
+//     minus expected average, bias size, S.E., t, infit, outfit.
+struct MeanSdRow {
+    MeanSdKind kind = MeanSdKind::mean;
+    double count = 0;        // Mean row: the count or total weight its label shows
+    bool weighted = false;   // Mean row: that count is a total weight
+    bool single = false;     // computed in single precision (sample rows of element tables)
+    std::vector<double> values;
+};
+
+// The Mean and S.D. (Population) rows, and the S.D. (Sample) row when more
+// than one element or response was summarised.
+std::vector<MeanSdRow> meansdvalues(const Analysis& a, const MeanSdSets& sets, const MeanSdLayout& layout);
+
+// Writes the rows of `meansdvalues`. `facet` and `group` are used by the
+// Table 7 rows only. A row is abandoned unwritten when the run stops while it
+// is built.
 void meansdrows(Analysis& a, const MeanSdSets& sets, const MeanSdLayout& layout, std::int16_t facet,
                 std::int16_t group);
 

@@ -9,7 +9,6 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/kernel/fitstats.h"
 #include "analysis/report/fixedwidth.h"
-#include "analysis/report/meansdrows.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/summarysets.h"
 #include "common/numbertext.h"
@@ -44,41 +43,45 @@ std::string chisquaretext(double& value, double& df) {
            "  significance (probability): " + twodecimals(p);
 }
 
+MeanSdSets finishsets(SummarySets& s) {
+    if (s.estim.count > 0) setsd(s.estim.sums, s.estim.count, s.estimsd);
+    if (s.measure.count > 0) setsd(s.measure.sums, s.measure.count, s.measuresd);
+    if (s.score.count > 0) setsd(s.score.sums, s.score.count, s.scoresd);
+    if (s.resp.wtotal > 0) {
+        const std::vector<double> wsums(s.resp.wsums.begin(), s.resp.wsums.end());
+        setsd(wsums, s.resp.wtotal, s.respsd);
+    }
+    MeanSdSets sets;
+    sets.estimcount = s.estim.count;
+    sets.estimmean = s.estim.means;
+    sets.estimsd = s.estimsd;
+    sets.scorecount = s.score.count;
+    sets.scoremean = s.score.means;
+    sets.scoresd = s.scoresd;
+    sets.measurecount = s.measure.count;
+    sets.measuremean = s.measure.means;
+    sets.measuresd = s.measuresd;
+    sets.respweight = s.resp.wtotal;
+    sets.respmean = s.resp.wmeans;
+    sets.respsd = s.respsd;
+    sets.respweighted = s.resp.weightsnoted != 0;
+    return sets;
+}
+
 void summaryrows(Analysis& a, std::int32_t facet, std::int32_t group, std::int32_t& firstflag) {
     try {
-        SummarySets& s = a.tables.sums;
-        if (s.estim.count > 0) setsd(s.estim.sums, s.estim.count, s.estimsd);
-        if (s.measure.count > 0) setsd(s.measure.sums, s.measure.count, s.measuresd);
-        if (s.score.count > 0) setsd(s.score.sums, s.score.count, s.scoresd);
-        if (s.resp.wtotal > 0) {
-            const std::vector<double> wsums(s.resp.wsums.begin(), s.resp.wsums.end());
-            setsd(wsums, s.resp.wtotal, s.respsd);
-        }
+        const MeanSdSets sets = finishsets(a.tables.sums);
         if (firstflag > 0) {
             firstflag = 0;
         } else {
             writeframe(a, "mid", 16);
             if (stopping(a)) return;
         }
-        MeanSdSets sets;
-        sets.estimcount = s.estim.count;
-        sets.estimmean = s.estim.means;
-        sets.estimsd = s.estimsd;
-        sets.scorecount = s.score.count;
-        sets.scoremean = s.score.means;
-        sets.scoresd = s.scoresd;
-        sets.measurecount = s.measure.count;
-        sets.measuremean = s.measure.means;
-        sets.measuresd = s.measuresd;
-        sets.respweight = s.resp.wtotal;
-        sets.respmean = s.resp.wmeans;
-        sets.respsd = s.respsd;
-        sets.respweighted = s.resp.weightsnoted != 0;
         const TableLayout& t = a.tables.layout;
         MeanSdLayout layout;
         layout.summarypicture = t.summarypicture;
         layout.elementwidth = t.elementwidth;
-        layout.elementsummary = s.elementsummary != 0;
+        layout.elementsummary = a.tables.sums.elementsummary != 0;
         layout.biasmode = a.settings.biasmode != 0;
         meansdrows(a, sets, layout, static_cast<std::int16_t>(facet), static_cast<std::int16_t>(group));
     } catch (const std::exception& e) {

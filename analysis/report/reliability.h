@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/report/meansdrows.h"
+
 namespace kelvor {
 
 struct Analysis;
@@ -15,9 +17,15 @@ struct Analysis;
 // 1 become 0 in the caller's variables (probability 1).
 std::string chisquaretext(double& value, double& df);
 
-// Turns the sums of every statistics set with a count into population S.D.s,
-// writes a mid frame line (none when `firstflag` is above 0, which is then
-// cleared) and the Mean and S.D. rows of the facet and group.
+struct SummarySets;
+
+// Turns the sums of every statistics set with a count into population S.D.s
+// and hands the sets to the Mean and S.D. rows, as views into `sums`.
+MeanSdSets finishsets(SummarySets& sums);
+
+// Finishes the sets as `finishsets` does, writes a mid frame line (none when
+// `firstflag` is above 0, which is then cleared) and the Mean and S.D. rows
+// of the facet and group.
 void summaryrows(Analysis& a, std::int32_t facet, std::int32_t group, std::int32_t& firstflag);
 
 // Under element rows (Tables 7 and 13) with at least two elements summarised:

@@ -43,13 +43,13 @@ std::string rowlabel(int status) {
 }
 
 // Count, mean and S.D. of one response line.
-std::string responsefields(double count, double mean, double sd) {
-    return picturenumber(count, 10, 0) + picturenumber(mean, 7, 2) + picturenumber(sd, 7, 2);
+std::string responsefields(const ResponseRow& row) {
+    return picturenumber(row.count, 10, 0) + picturenumber(row.mean, 7, 2) + picturenumber(row.sd, 7, 2);
 }
 
-// A share of V with a percent sign, eight characters.
-std::string percent(float value, float v) {
-    return picturenumber(static_cast<double>(value) / v * 100.0, 7, 2) + "%";
+// A share of the variance with its percent and a percent sign.
+std::string sharefields(const VarianceRow& row) {
+    return picturenumber(row.variance, 7, 3) + picturenumber(row.percent, 7, 2) + "%";
 }
 
 // Writes one line; false once the run stops.
@@ -65,43 +65,58 @@ bool frame(Analysis& a, const std::string& position, int code) {
 }
 
 // The responses rows, "All Responses" and the count of measurable responses.
-bool responselines(Analysis& a) {
+bool responselines(Analysis& a, const Table5Rows& rows) {
+    for (const ResponseRow& row : rows.responses)
+        if (!write(a, "Responses " + padright(rowlabel(row.status), 25) + "=" + responsefields(row))) return false;
+    if (rows.all && !write(a, "All Responses" + std::string(22, ' ') + "=" + responsefields(*rows.all)))
+        return false;
+    if (rows.weighted)
+        return write(a, "Count of measurable responses (wtd)=" + picturenumber(rows.measurable, 13, 3));
+    return write(a, "Count of measurable responses      =" + picturenumber(rows.measurable, 10, 0));
+}
+
+bool variancelines(Analysis& a, const Table5Rows& rows) {
+    if (!write(a, "Raw-score variance of observations   =" + picturenumber(rows.observed, 7, 3) + " 100.00%"))
+        return false;
+    if (!write(a, "Variance explained by Rasch measures =" + sharefields(rows.explained))) return false;
+    return write(a, "Variance of residuals                =" + sharefields(rows.residual));
+}
+
+// Each status row with responses, and the line over all of them when there
+// are two or more.
+void responserows(const Analysis& a, Table5Rows& rows) {
     const FitState& fs = a.fit;
     double total = 0, meansum = 0, squaresum = 0;
-    int listed = 0;
     for (int r = 0; r < kT5Rows; ++r) {
         const double n = fs.t5count[static_cast<std::size_t>(r)];
         if (!(n > 0)) continue;
         const double mean = fs.t5mean[static_cast<std::size_t>(r)];
         const double sumsq = fs.t5sumsq[static_cast<std::size_t>(r)];
-        const double sd = std::sqrt(std::max(sumsq / n, 0.0));
-        if (!write(a, "Responses " + padright(rowlabel(r - 10), 25) + "=" + responsefields(n, mean, sd))) return false;
-        ++listed;
+        rows.responses.push_back({r - 10, n, mean, std::sqrt(std::max(sumsq / n, 0.0))});
         total += n;
         meansum += n * mean;
         squaresum += n * mean * mean + sumsq;
     }
-    if (listed >= 2) {
+    if (rows.responses.size() >= 2) {
         const double n = total > 0 ? total : 1;
         const double mean = meansum / n;
-        const double sd = std::sqrt(std::max(squaresum / n - mean * mean, 0.0));
-        if (!write(a, "All Responses" + std::string(22, ' ') + "=" + responsefields(total, mean, sd))) return false;
+        rows.all = ResponseRow{0, total, mean, std::sqrt(std::max(squaresum / n - mean * mean, 0.0))};
     }
     const WeightedSummary& resp = a.tables.sums.resp;
-    if (resp.weightsnoted == -1)
-        return write(a, "Count of measurable responses (wtd)=" + picturenumber(resp.wtotal, 13, 3));
-    return write(a, "Count of measurable responses      =" + picturenumber(total, 10, 0));
+    rows.weighted = resp.weightsnoted == -1;
+    rows.measurable = rows.weighted ? resp.wtotal : total;
 }
 
-bool variancelines(Analysis& a) {
+// The observed variance split into the part the measures explain and the
+// residuals' part; kept in single precision like the S.D.s they come from.
+void variancerows(const Analysis& a, Table5Rows& rows) {
     const float observed = a.fit.sdobserved * a.fit.sdobserved;
     const float residual = a.fit.sdresidual * a.fit.sdresidual;
     const float v = observed != 0 ? observed : 1.0f;
     const float explained = observed - residual;
-    if (!write(a, "Raw-score variance of observations   =" + picturenumber(observed, 7, 3) + " 100.00%")) return false;
-    if (!write(a, "Variance explained by Rasch measures =" + picturenumber(explained, 7, 3) + percent(explained, v)))
-        return false;
-    return write(a, "Variance of residuals                =" + picturenumber(residual, 7, 3) + percent(residual, v));
+    rows.observed = observed;
+    rows.explained = {explained, static_cast<double>(explained) / v * 100.0};
+    rows.residual = {residual, static_cast<double>(residual) / v * 100.0};
 }
 
 }  // namespace
@@ -133,7 +148,7 @@ std::string picturenumber(double value, int width, int decimals) {
     return text;
 }
 
-void chisquaredf(const Analysis& a, double& df, double& observations, double& parameters) {
+ChiSquareDf chisquaredf(const Analysis& a) {
     const ModelArrays& m = a.arrays;
     std::vector<std::int32_t> estimated(static_cast<std::size_t>(std::max<std::int16_t>(m.nfacets, 0)) + 1, 0);
     std::vector<std::int32_t> anchored(estimated.size(), 0);
@@ -164,10 +179,23 @@ void chisquaredf(const Analysis& a, double& df, double& observations, double& pa
         else if (type > 0 && cell(m.catstatus, s, 0) != -1) structure += 1;
     }
     const double wtotal = a.tables.sums.resp.wtotal;
-    observations = wtotal != 0 ? wtotal : static_cast<double>(a.fit.t5count[11]);
-    parameters = others + structure - anchoredfacets;
-    df = observations - structure - anchoredfacets - others;
-    if (df < 1) df = 1;
+    ChiSquareDf result;
+    result.observations = wtotal != 0 ? wtotal : static_cast<double>(a.fit.t5count[11]);
+    result.parameters = others + structure - anchoredfacets;
+    result.df = result.observations - structure - anchoredfacets - others;
+    if (result.df < 1) result.df = 1;
+    return result;
+}
+
+Table5Rows table5rows(const Analysis& a) {
+    Table5Rows rows;
+    rows.freedom = chisquaredf(a);
+    rows.chisquare = a.fit.passsums.fitsums[1];
+    double df = rows.freedom.df;
+    rows.probability = chisquareprob(rows.chisquare, df);
+    responserows(a, rows);
+    variancerows(a, rows);
+    return rows;
 }
 
 void tablefive(Analysis& a) {
@@ -191,21 +219,19 @@ void tablefive(Analysis& a) {
         a.fit.sdresidual = static_cast<float>(sums.respsd[3]);
         if (!frame(a, "bot", 2)) return;
 
-        double df = 0, observations = 0, parameters = 0;
-        chisquaredf(a, df, observations, parameters);
-        if (!write(a, "Estimable observations =" + numbertext(observations) + ", Free parameters =" +
-                          numbertext(parameters) + ", Degrees of freedom =" + numbertext(df)))
+        const Table5Rows rows = table5rows(a);
+        const ChiSquareDf& freedom = rows.freedom;
+        if (!write(a, "Estimable observations =" + numbertext(freedom.observations) + ", Free parameters =" +
+                          numbertext(freedom.parameters) + ", Degrees of freedom =" + numbertext(freedom.df)))
             return;
-        double chisquare = a.fit.passsums.fitsums[1];
-        const float probability = chisquareprob(chisquare, df);
-        if (!write(a, "Global Pearson chi-squared = " + ltrimblanks(fixeddouble2(chisquare, 20, 2)) + ", probability = " +
-                          ltrimblanks(fixeddouble2(probability, 20, 4))))
+        if (!write(a, "Global Pearson chi-squared = " + ltrimblanks(fixeddouble2(rows.chisquare, 20, 2)) +
+                          ", probability = " + ltrimblanks(fixeddouble2(rows.probability, 20, 4))))
             return;
         if (!write(a, " ")) return;
         if (!write(a, std::string(41, ' ') + "Count" + std::string(3, ' ') + "Mean" + std::string(3, ' ') + "S.D."))
             return;
-        if (!responselines(a)) return;
-        variancelines(a);
+        if (!responselines(a, rows)) return;
+        variancelines(a, rows);
     } catch (const std::exception& e) {
         internalerror(a, traptext("tablefive", 0, 0, e.what()));
     }

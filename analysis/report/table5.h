@@ -5,6 +5,8 @@
 // split of the observed variance.
 #include <string>
 
+#include "analysis/report/table5rows.h"
+
 namespace kelvor {
 
 struct Analysis;
@@ -13,11 +15,15 @@ struct Analysis;
 // `sdresidual` for Table 11. Returns early when the run stops.
 void tablefive(Analysis& a);
 
-// The degrees of freedom, the estimable observations and the free
-// parameters: the estimated elements of all facets but the largest, less one
-// per other facet with anchored elements, and the structure parameters of
-// the rating scales. The degrees of freedom are at least 1.
-void chisquaredf(const Analysis& a, double& df, double& observations, double& parameters);
+// The lines under the Mean and S.D. rows as numbers, from the fit pass's sums
+// and the `sdobserved` and `sdresidual` that the rows left. Changes nothing.
+Table5Rows table5rows(const Analysis& a);
+
+// The estimable observations, the free parameters (the estimated elements of
+// all facets but the largest, less one per other facet with anchored
+// elements, and the structure parameters of the rating scales) and the
+// degrees of freedom, at least 1.
+ChiSquareDf chisquaredf(const Analysis& a);
 
 // `value` with `decimals` decimals and a 0 before the point, rounded half
 // away from zero, right-aligned in `width` characters (never cut): 0.5 with

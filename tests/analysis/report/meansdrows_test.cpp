@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -6,6 +7,8 @@
 
 #include "analysis/core/reportlines.h"
 #include "analysis/report/meansdrows.h"
+#include "analysis/report/reliability.h"
+#include "analysis/report/summarysets.h"
 #include "tests/analysis/core/storetest.h"
 
 using namespace kelvor;
@@ -180,4 +183,58 @@ TEST(MeanSdRows, SampleFactor) {
     EXPECT_FLOAT_EQ(samplefactor(1.5), 1.7320508f);
     EXPECT_EQ(samplefactor(1), 0.0f);
     EXPECT_EQ(samplefactor(0), 0.0f);
+}
+
+// Three measured elements through the running sums, as the element lines
+// feed them: scores 10, 20, 30; measures 1, 2, 4 logits; infit .8, 1, 1.2.
+// Mean measure 7/3, population S.D. sqrt(14/9), sample S.D. sqrt(7/3); the
+// scores' S.D.s are sqrt(200/3) and 10, the infits' sqrt(.08/3) and .2.
+// Shown with Uscale=10 and Umean=50.
+TEST(MeanSdRows, ThreeElementsAsNumbers) {
+    StoreRun r;
+    r.a.settings.uscale = 10;
+    r.a.settings.umean = 50;
+    r.a.settings.ptbiserial = "N";
+    SummarySets& sums = r.a.tables.sums;
+    clearsums(sums);
+    const double scores[] = {10, 20, 30}, measures[] = {1, 2, 4}, infits[] = {0.8, 1.0, 1.2};
+    for (int i = 0; i < 3; ++i) {
+        sums.score.values = {scores[i], 5, 0, scores[i] / 5, scores[i] / 5};
+        runningstats5(sums.score);
+        for (auto [set, mse] :
+             {std::pair{&sums.estim, &sums.estimmse}, std::pair{&sums.measure, &sums.measuremse}}) {
+            std::fill(set->values.begin(), set->values.end(), 0.0);
+            set->values[0] = measures[i];
+            set->values[1] = 0.5;
+            set->values[2] = infits[i];
+            runningstats13(*set, *mse);
+        }
+    }
+    const MeanSdSets sets = finishsets(sums);
+    const std::vector<MeanSdRow> rows = meansdvalues(r.a, sets, MeanSdLayout{"", 20, true, false});
+
+    struct Case {
+        MeanSdKind kind;
+        bool single;
+        double score, measure, se, infit;
+    };
+    const Case cases[] = {
+        {MeanSdKind::mean, false, 20, 50 + 10 * 7.0 / 3.0, 5, 1},
+        {MeanSdKind::population, false, std::sqrt(200.0 / 3.0), 10 * std::sqrt(14.0 / 9.0), 0,
+         std::sqrt(0.08 / 3.0)},
+        {MeanSdKind::sample, true, 10, 10 * std::sqrt(7.0 / 3.0), 0, 0.2},
+    };
+    ASSERT_EQ(rows.size(), std::size(cases));
+    EXPECT_EQ(rows[0].count, 3);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const MeanSdRow& row = rows[i];
+        const Case& c = cases[i];
+        EXPECT_EQ(row.kind, c.kind) << i;
+        EXPECT_EQ(row.single, c.single) << i;
+        ASSERT_EQ(row.values.size(), 10u) << i;  // no correlation column
+        EXPECT_NEAR(row.values[0], c.score, 1e-4) << i;
+        EXPECT_NEAR(row.values[4], c.measure, 1e-4) << i;
+        EXPECT_NEAR(row.values[5], c.se, 1e-3) << i;  // a constant S.E.: its S.D. held at sqrt(1E-9)
+        EXPECT_NEAR(row.values[6], c.infit, 1e-6) << i;
+    }
 }

@@ -1,5 +1,8 @@
 // Table 5, the measurable data summary, line for line on hand-worked data.
 #include <gtest/gtest.h>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 #include "analysis/report/table5.h"
 #include "analysis/run/fitpass.h"
@@ -76,6 +79,59 @@ TEST(Table5, AllResponsesOverTwoRows) {
     EXPECT_TRUE(r.reported("Estimable observations = 2, Free parameters = 1, Degrees of freedom = 1"));
 }
 
+// The same runs as numbers, before any text: the rows a window or a
+// spreadsheet would take.
+TEST(Table5, RowsAsNumbers) {
+    struct Case {
+        const char* what;
+        bool withoutitem3;
+        ChiSquareDf freedom;
+        std::vector<ResponseRow> responses;
+        std::optional<ResponseRow> all;
+    };
+    const double sd = std::sqrt(2.0 / 9.0);
+    const Case cases[] = {
+        {"hand-worked", false, {3, 1, 2}, {{1, 3, 2.0 / 3.0, sd}}, std::nullopt},
+        // Without item 3 its answer 0 is a row of its own, and one line sums both.
+        {"item 3 excluded", true, {2, 1, 1}, {{-2, 1, 0, 0}, {1, 2, 1, 0}}, ResponseRow{0, 3, 2.0 / 3.0, sd}},
+    };
+    for (const Case& c : cases) {
+        FitRun r;
+        r.handworked();
+        if (c.withoutitem3) r.a.arrays.elemstatus[static_cast<std::size_t>(r.slot(2, 3))] = 0;
+        ASSERT_EQ(fitphase(r.a), Flow::go) << c.what;
+        const Table5Rows rows = table5rows(r.a);
+        EXPECT_EQ(rows.freedom.observations, c.freedom.observations) << c.what;
+        EXPECT_EQ(rows.freedom.parameters, c.freedom.parameters) << c.what;
+        EXPECT_EQ(rows.freedom.df, c.freedom.df) << c.what;
+        auto same = [&](const ResponseRow& got, const ResponseRow& want) {
+            EXPECT_EQ(got.status, want.status) << c.what;
+            EXPECT_EQ(got.count, want.count) << c.what;
+            EXPECT_NEAR(got.mean, want.mean, 1e-12) << c.what;
+            EXPECT_NEAR(got.sd, want.sd, 1e-12) << c.what;
+        };
+        ASSERT_EQ(rows.responses.size(), c.responses.size()) << c.what;
+        for (std::size_t i = 0; i < c.responses.size(); ++i) same(rows.responses[i], c.responses[i]);
+        ASSERT_EQ(rows.all.has_value(), c.all.has_value()) << c.what;
+        if (c.all) same(*rows.all, *c.all);
+        EXPECT_FALSE(rows.weighted);
+        EXPECT_EQ(rows.measurable, 3) << c.what;
+    }
+
+    // Chi-square 3 + 1/3 + 1; variances 2/9 observed, 19/72 residual, so the
+    // measures explain -1/24: -18.75% and 118.75% of the whole.
+    FitRun r;
+    r.handworked();
+    ASSERT_EQ(fitphase(r.a), Flow::go);
+    const Table5Rows rows = table5rows(r.a);
+    EXPECT_NEAR(rows.chisquare, 13.0 / 3.0, 1e-6);  // summed in single precision
+    EXPECT_NEAR(rows.observed, 2.0 / 9.0, 1e-6);
+    EXPECT_NEAR(rows.residual.variance, 19.0 / 72.0, 1e-6);
+    EXPECT_NEAR(rows.explained.variance, -1.0 / 24.0, 1e-6);
+    EXPECT_NEAR(rows.residual.percent, 118.75, 1e-3);
+    EXPECT_NEAR(rows.explained.percent, -18.75, 1e-3);
+}
+
 TEST(Table5, RowOfAStatusWithoutLabel) {
     FitRun r;
     r.handworked();
@@ -150,11 +206,10 @@ TEST(Table5, FreeParametersAndDegreesOfFreedom) {
             r.stats(2, 1).count = 1;
         }
         r.a.tables.sums.resp.wtotal = c.wtotal;
-        double df = 0, n = 0, p = 0;
-        chisquaredf(r.a, df, n, p);
-        EXPECT_EQ(n, c.wtotal);
-        EXPECT_EQ(p, c.free) << c.type << " " << c.top;
-        EXPECT_EQ(df, c.df) << c.type << " " << c.top;
+        const ChiSquareDf d = chisquaredf(r.a);
+        EXPECT_EQ(d.observations, c.wtotal);
+        EXPECT_EQ(d.parameters, c.free) << c.type << " " << c.top;
+        EXPECT_EQ(d.df, c.df) << c.type << " " << c.top;
     }
 }
 
