@@ -1,7 +1,7 @@
 #pragma once
 // Files by number (1 report and table files, 3 data input, 4 anchor output,
-// 5 residual output, 13 graph output, 16 simulated data ...), the run's
-// output files, temporary names and a few small services around them.
+// 5 residual output, 13 graph output, 16 simulated data ...), temporary
+// names and a few small services around them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,14 +29,6 @@ void opentablefile(Analysis& a, const std::string& path);
 void printline(Analysis& a, int n, const std::string& line);
 // Stops the run because output file `n` could not be written, naming it.
 void writefailure(Analysis& a, int n);
-
-// The report and the output files named so far, once the specification has
-// been read. `datainspec`: the data lines follow in the specification.
-// Failures leave `errornumber` pending with the place in `outputline`.
-void openoutputfiles(Analysis& a, bool datainspec);
-// The report file's name when none is given: spec.txt and spec give
-// spec.out.txt ("htm" in place of "txt" for web pages).
-std::string defaultreportname(const std::string& specfile, const std::string& ascii);
 
 // An input file of the run, for the refusal of outputs that would overwrite it.
 void noteinputfile(Analysis& a, const std::string& path);

@@ -8,6 +8,7 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/report/table1.h"
+#include "analysis/run/openoutputfiles.h"
 #include "analysis/run/phases.h"
 #include "analysis/spec/matchmodels.h"
 #include "analysis/spec/modeltables.h"

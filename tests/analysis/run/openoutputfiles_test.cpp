@@ -1,0 +1,122 @@
+// The run's report and output files: default names, refusals and the
+// optional files that are left out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "analysis/core/filerequests.h"
+#include "analysis/core/files.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/run/openoutputfiles.h"
+#include "tests/analysis/core/reportfixture.h"
+
+namespace fs = std::filesystem;
+using namespace kelvor;
+using test::readfile;
+using test::writefile;
+
+namespace {
+struct BatchFixture : test::ReportFixture {
+    BatchFixture() {
+        a.run.batch = "Y";
+        a.spec.specfile = path("spec.txt");
+        writefile(a.spec.specfile, "Facets = 2\n");
+    }
+};
+}  // namespace
+
+TEST(OutputFiles, DefaultReportName) {
+    struct Case {
+        std::string spec, ascii, expected;
+    };
+    const Case cases[] = {
+        {"/d/spec.txt", "Y", "/d/spec.out.txt"},
+        {"/d/spec", "Y", "/d/spec.out.txt"},
+        {"/d.x/spec", "N", "/d.x/spec.out.txt"},
+        {"/d/spec.txt", "W", "/d/spec.out.htm"},
+        {"/d/a.b.c", "Y", "/d/a.b.out.txt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(defaultreportname(c.spec, c.ascii), c.expected);
+}
+
+TEST(OutputFiles, ReportBesideTheSpecification) {
+    BatchFixture f;
+    openoutputfiles(f.a, true);
+    EXPECT_EQ(f.a.run.errornumber, 0);
+    EXPECT_EQ(f.a.spec.outputfile, f.path("spec.out.txt"));
+    EXPECT_EQ(f.a.report.reportfilename, f.path("spec.out.txt"));
+    EXPECT_TRUE(f.host.shows("Writing specifications to output file: \"" + f.path("spec.out.txt") + "\""));
+    reportline(f.a, "first");
+    closefile(f.a, 1);
+    EXPECT_EQ(readfile(f.path("spec.out.txt")), "first\r\n");
+    EXPECT_EQ(readfile(f.path("spec.txt")), "Facets = 2\n");
+}
+
+TEST(OutputFiles, WebPageTablesFromTheAsciiSetting) {
+    BatchFixture f;
+    f.a.settings.ascii = "W";
+    openoutputfiles(f.a, true);
+    EXPECT_EQ(f.a.spec.outputfile, f.path("spec.out.htm"));
+    EXPECT_EQ(f.a.settings.tableformat, "W");
+}
+
+TEST(OutputFiles, NoDataSourceIsError40) {
+    BatchFixture f;
+    openoutputfiles(f.a, false);
+    EXPECT_EQ(f.a.run.errornumber, 40);
+    EXPECT_FALSE(fs::exists(f.path("spec.out.txt")));
+}
+
+TEST(OutputFiles, AReportThatIsAnInputIsRefused) {
+    // The report named as the specification, a data file, an included file,
+    // and the specification under another name.
+    struct Case {
+        std::string report;
+        bool symlink;
+    };
+    const Case cases[] = {{"spec.txt", false}, {"data.txt", false}, {"inc.txt", false},
+                          {"link.txt", true}};
+    for (const Case& c : cases) {
+        BatchFixture f;
+        writefile(f.path("data.txt"), "1,1,3\n");
+        writefile(f.path("inc.txt"), "Title = x\n");
+        f.a.spec.datafiles = "\"data.txt\"+other.txt";
+        opencheck(f.a, f.path("inc.txt"), "% include file", 30, "in");
+        f.a.textfiles.utf8close(30);
+        if (c.symlink) fs::create_symlink(f.path("spec.txt"), f.path("link.txt"));
+        f.a.spec.outputfile = c.report;
+        openoutputfiles(f.a, false);
+        EXPECT_EQ(f.a.run.errornumber, 37) << c.report;
+        EXPECT_EQ(f.a.report.outputline, c.report);
+        EXPECT_TRUE(f.a.spec.outputfile.empty());
+        EXPECT_TRUE(f.showsPart(" 37 Incompatible file usage: Report Output Output file name = " + c.report));
+        EXPECT_EQ(readfile(f.path("spec.txt")), "Facets = 2\n");
+        EXPECT_EQ(readfile(f.path("data.txt")), "1,1,3\n");
+        EXPECT_EQ(readfile(f.path("inc.txt")), "Title = x\n");
+    }
+}
+
+TEST(OutputFiles, OptionalFilesThatCannotBeHadAreLeftOut) {
+    BatchFixture f;
+    writefile(f.path("data.txt"), "1,1,3\n");
+    f.a.spec.datafiles = "data.txt";
+    f.a.spec.residualfile = "res";
+    f.a.spec.anchorfile = "data.txt";
+    f.a.spec.graphfile = "nofolder/graph.txt";
+    f.a.spec.simulatedfile = "\"sim.txt\"";
+    openoutputfiles(f.a, false);
+    EXPECT_EQ(f.a.run.errornumber, 0);
+    EXPECT_EQ(f.a.spec.residualfile, "res.txt");
+    EXPECT_TRUE(f.a.report.outputfiles.isopen(5));
+    EXPECT_TRUE(f.a.spec.anchorfile.empty());
+    EXPECT_FALSE(f.a.report.outputfiles.isopen(4));
+    EXPECT_TRUE(f.a.spec.graphfile.empty());
+    EXPECT_EQ(f.a.spec.simulatedfile, "sim.txt");
+    EXPECT_TRUE(f.a.report.outputfiles.isopen(16));
+    EXPECT_EQ(readfile(f.path("data.txt")), "1,1,3\n");
+    EXPECT_TRUE(f.host.shows("Opening residual output file: \"res.txt\""));
+    EXPECT_TRUE(f.host.shows("Opening anchor output file: \"data.txt\""));
+    EXPECT_TRUE(f.host.shows("Validating graphing output file=nofolder/graph.txt"));
+    EXPECT_TRUE(f.host.shows("Validating simulated data file=sim.txt"));
+    EXPECT_TRUE(f.showsPart("Graph Output file name = nofolder/graph.txt"));
+}
