@@ -69,7 +69,7 @@ void setdefaults(Analysis& a) {
 
     a.run.fastforward = 0;
     s.biasmode = 0;
-    if (a.run.runstate == 2) return;
+    if (stopping(a)) return;
 
     s.interrater.assign(1, 0);
     m.elemslots = 0;

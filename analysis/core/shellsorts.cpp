@@ -30,7 +30,7 @@ void keysort(Analysis& a, std::int32_t n, std::vector<std::int16_t>& keys,
     for (std::int32_t gap = shellgap(n); gap > 0; gap /= 3) {
         for (std::int32_t i = gap + 1; i <= n; ++i) {
             for (std::int32_t j = i - gap; j >= 1; j -= gap) {
-                if (a.run.runstate == 2) return;
+                if (stopping(a)) return;
                 std::int32_t k = j + gap;
                 if (keys[j] < keys[k] || (keys[j] == keys[k] && values[j] <= values[k])) break;
                 std::swap(keys[j], keys[k]);
@@ -48,7 +48,7 @@ void vsort(Analysis& a, std::vector<std::string>& sortrecords, std::int32_t coun
                            kSupportsite);
         return;
     }
-    if (a.run.runstate == 2 || a.run.errornumber != 0) return;
+    if (stopping(a) || a.run.errornumber != 0) return;
 
     // std::string compares its characters as unsigned codes, shorter first
     // when one text starts the other: the order the keys are built for.

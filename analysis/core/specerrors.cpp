@@ -138,11 +138,11 @@ void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
                 std::int16_t datafacets, std::int16_t categorylimit, long long line,
                 const std::string& text, const std::string& rangecounttext) {
     showline(a, " ");
-    if (a.run.runstate == 2) return;
+    if (stopping(a)) return;
     if (!text.empty()) {
         place = place + " is: " + text;
         warnline(a, place);
-        if (a.run.runstate == 2) return;
+        if (stopping(a)) return;
     }
     ErrorContext c;
     c.facetlimit = facetlimit;

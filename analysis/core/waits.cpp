@@ -18,7 +18,7 @@ void waitseconds(Analysis& a, double seconds) {
     for (;;) {
         bool input = a.host.waitForInput(due);
         keypoll(a);
-        if (a.run.runstate == 2) return;
+        if (stopping(a)) return;
         // The timer is up and stays so: poll again at once until the close
         // request that the cancel asked for has stopped the run.
         if (!input && a.run.cancelled != 0) {

@@ -12,6 +12,7 @@
 #include "analysis/spec/modelterm.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 
@@ -145,8 +146,7 @@ void dvalueselement(Analysis& a, std::int16_t p, std::int32_t srcindex, std::int
         v = start >= 1 && static_cast<std::size_t>(start) <= label.size()
                 ? label.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(std::max<std::int64_t>(length, 0)))
                 : std::string();
-        const std::size_t b = v.find_first_not_of(' ');
-        v = b == std::string::npos ? std::string() : v.substr(b, v.find_last_not_of(' ') - b + 1);
+        v = trimblanks(v);
     }
     const std::int16_t k = cell(m.entered, p);
     facet = cell(m.activefacet, k);
@@ -227,7 +227,7 @@ void dataelements(Analysis& a) {
                         std::int16_t facet = 0;
                         std::int32_t elem = -1, index = -1, count = 0;
                         dvalueselement(a, p, e, facet, t, elem, index, count);
-                        if (a.run.errornumber != 0 || a.run.runstate == 2) return;
+                        if (a.run.errornumber != 0 || stopping(a)) return;
                         if (cell(m.currentelements, tk) != index) {
                             put(m.positionelement, tk, elem);
                             put(m.currentelements, tk, index);
@@ -257,7 +257,7 @@ void dataelements(Analysis& a) {
                 d.rangedvalues = 1;
         }
     }
-    if (a.run.runstate == 2) return;
+    if (stopping(a)) return;
     a.run.errornumber = 0;
 
     for (std::int16_t p = 1; p <= positions; ++p) {
@@ -287,7 +287,7 @@ void dataelements(Analysis& a) {
             } else {
                 addunlisted(a, k, f, elem, text);
             }
-            if (a.run.runstate == 2) return;
+            if (stopping(a)) return;
             continue;
         }
         a.run.errornumber = 231;

@@ -35,14 +35,14 @@ void datumerror(Analysis& a, std::int16_t& query, std::string& text) {
     const std::int16_t type = query;
     text = datumline(type, text);
     showline(a, text);
-    if (a.run.runstate == 2) return;
+    if (stopping(a)) return;
     query = -1;
     if (!datumwaits(type)) return;
     showline(a, "Press F4 for next match, F5 to discontinue Query=Y, or use Estimation menu");
     text.clear();
     while (text.empty()) {
         keypoll(a);
-        if (a.run.runstate == 2) return;
+        if (stopping(a)) return;
         text = a.host.queryAnswer();
         // The menu commands that answer also switch the display.
         if (text == "Q") query = 0;

@@ -81,7 +81,7 @@ void delementsparse(Analysis& a) {
         if (pl == std::string::npos && pn == std::string::npos) {
             showline(a, " ");
             warnline(a, "Warning (17)! " + item + " in \"Delements=" + value + "\" ignored, not N or L");
-            if (a.run.runstate == 2) return;
+            if (stopping(a)) return;
             continue;
         }
         std::string code = pl == std::string::npos ? "N." : pn == std::string::npos ? "L." : pn < pl ? "NL" : "LN";
@@ -170,7 +170,7 @@ void labellookup(Analysis& a, std::int16_t facet, const std::string& text, std::
     const auto f = static_cast<std::size_t>(facet);
     if (d.labelsorted[f] == 0) {
         showtext(a, " Sorting labels for facet" + numbertext(facet) + " .");
-        if (a.run.runstate == 2) return;
+        if (stopping(a)) return;
         labelsort(a, facet);
         d.labelsorted[f] = 1;
     }

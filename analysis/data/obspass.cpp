@@ -68,7 +68,7 @@ PassTables passtables(const Analysis& a) {
 void startpass(Analysis& a) {
     errorcheck(a);
     showmark(a, ">");
-    if (a.run.runstate == 2) return;
+    if (stopping(a)) return;
     ObservationStore& st = a.store;
     st.obscurrent = 0;
     st.passmarks = 0;
@@ -108,7 +108,7 @@ void s4710(Analysis& a, const PassTables& t) {
     }
 
     o.obsstatus = 1;
-    if (!valstoreget(a, st.obscurrent, st.obsvalue) || a.run.runstate == 2) return;
+    if (!valstoreget(a, st.obscurrent, st.obsvalue) || stopping(a)) return;
     o.curinstance = st.obsvalue.model;
     o.obsdatum = st.obsvalue.datum;
     o.curweight = st.obsvalue.weight;
@@ -142,7 +142,7 @@ void s4710(Analysis& a, const PassTables& t) {
                             : static_cast<std::int16_t>(-1);
     }
 
-    if (!elemstoreget(a, st.obscurrent) || a.run.runstate == 2) return;
+    if (!elemstoreget(a, st.obscurrent) || stopping(a)) return;
     const std::int32_t np = t.npositions;
     std::vector<std::int32_t>& cur = a.arrays.currentelements;
     std::vector<float>& pm = a.arrays.positionmeasure;

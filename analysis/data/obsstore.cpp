@@ -45,7 +45,7 @@ bool storename(Analysis& a, std::string& name, const std::string& prefix,
 bool pageopen(Analysis& a, StorePage& s, const std::string& name, int slot) {
     s.open = false;
     s.slot = slot;
-    if (!openworkfile(a, name, slot) || a.run.runstate == 2) return false;
+    if (!openworkfile(a, name, slot) || stopping(a)) return false;
     s.first = 1;
     s.end = s.perpage + 1;
     s.count = 0;
@@ -69,7 +69,7 @@ bool pagewrite(Analysis& a, StorePage& s) {
 // Room for the next record: a full page is written first. Returns the byte
 // offset of the new record in the page, or -1 when nothing may be appended.
 std::int64_t pageappend(Analysis& a, StorePage& s, const char* routine) {
-    if (a.run.runstate == 2) return -1;
+    if (stopping(a)) return -1;
     if (!s.open) {
         storefailure(a, routine, " the store is not open");
         return -1;
@@ -94,19 +94,19 @@ void appended(StorePage& s) {
 }
 
 void pageflush(Analysis& a, StorePage& s) {
-    if (!s.open || a.run.runstate == 2 || s.count < 1) return;
+    if (!s.open || stopping(a) || s.count < 1) return;
     pagewrite(a, s);
 }
 
 // Makes record n available in the page; returns its byte offset there, or -1.
 std::int64_t pagefind(Analysis& a, StorePage& s, std::int64_t n, const char* routine) {
-    if (a.run.runstate == 2) return -1;
+    if (stopping(a)) return -1;
     if (!s.open) {
         storefailure(a, routine, " the store is not open");
         return -1;
     }
     if (s.count > 0) pageflush(a, s);  // records still waiting go to the file first
-    if (a.run.runstate == 2) return -1;
+    if (stopping(a)) return -1;
     s.reading = true;
     if (n < 1 || n > s.stored) {
         storefailure(a, routine, " record" + numbertext(n) + " is not among the" +
@@ -130,7 +130,7 @@ std::int64_t pagefind(Analysis& a, StorePage& s, std::int64_t n, const char* rou
                                              kInputPastEndText));
             return -1;
         }
-        if (a.run.runstate == 2) return -1;
+        if (stopping(a)) return -1;
     }
     return (n - s.first) * s.recordlength;
 }

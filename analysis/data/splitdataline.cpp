@@ -180,7 +180,7 @@ void splitdataline(Analysis& a) {
                     std::int16_t& q = a.settings.query;
                     q = 3;
                     datumerror(a, q, shown);
-                    if (a.run.errornumber != 0 || a.run.runstate == 2) return;
+                    if (a.run.errornumber != 0 || stopping(a)) return;
                 }
             }
         }

@@ -223,7 +223,7 @@ void meansdrows(Analysis& a, const MeanSdSets& sets, const MeanSdLayout& layout,
             line += grouplabel(st.glabel, facet, group);
         }
         reportline(a, line);
-        if (a.run.runstate == 2) return;
+        if (stopping(a)) return;
     }
 }
 

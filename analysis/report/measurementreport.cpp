@@ -28,7 +28,7 @@ namespace kelvor {
 
 namespace {
 
-bool halted(const Analysis& a) { return a.run.runstate == 2 || a.run.errornumber != 0; }
+bool halted(const Analysis& a) { return stopping(a) || a.run.errornumber != 0; }
 
 std::vector<std::string> splititems(const std::string& codes) {
     std::vector<std::string> items;
@@ -72,7 +72,7 @@ struct FacetListing {
         a.report.tablehead = head;
         if (group == 0) tableheading(a);
         else tabletitle(a);
-        if (a.run.runstate == 2) return;
+        if (stopping(a)) return;
         std::string cell, padded, wide;
         numheading(a, kelvor::cell(m.labelwidth, facet), kelvor::cell(m.numberwidth, facet), kelvor::cell(m.facetlabel, facet),
                    cell, padded, wide);
@@ -109,10 +109,10 @@ struct FacetListing {
             const std::string& key = ts.sortkeys[i];
             const std::string tail = key.size() >= 8 ? key.substr(key.size() - 8) : key;
             const std::int32_t element = CVLhex(a, Swapl(a, tail));
-            if (a.run.runstate == 2) return;
+            if (stopping(a)) return;
             elementcell(a, facet, element, ts.layout.elementwidth);
             elementline(a, element, facet, ts.listingflag);
-            if (a.run.runstate == 2) return;
+            if (stopping(a)) return;
         }
         ts.sums.elementsummary = -1;
         summaryrows(a, facet, group, ts.firstsummary);
@@ -121,7 +121,7 @@ struct FacetListing {
     // d. Separation block, chi-squared lines and inter-rater agreement.
     void statistics(std::int32_t group) {
         reliabilityblock(a, facet, group);
-        if (a.run.runstate == 2) return;
+        if (stopping(a)) return;
         const Settings& s = a.settings;
         const SummarySets& sums = a.tables.sums;
         const double n = sums.measure.count;
@@ -133,7 +133,7 @@ struct FacetListing {
             double chi = mean[9] > s.minexp ? (mean[11] - mean[10] * mean[10] / mean[9]) * n : 0.0;
             double df = n - 1;
             reportline(a, prefix + ", Fixed (all same)" + chisquaretext(chi, df));
-            if (a.run.runstate == 2) return;
+            if (stopping(a)) return;
         }
         if (n > 2) {
             double variance = sums.measuresd[0] * sums.measuresd[0] * n / (n - 1);
@@ -141,7 +141,7 @@ struct FacetListing {
             if (variance > 0 && std::sqrt(variance) > error) {
                 variance -= error * error;
                 randomchisquare(a, group, static_cast<float>(variance), prefix, low, high);
-                if (a.run.runstate == 2) return;
+                if (stopping(a)) return;
             }
         }
         if (!s.interrater.empty() && s.interrater[0] >= 1 && s.interrater[0] == facet &&
@@ -167,15 +167,15 @@ struct FacetListing {
 
     void subtable(std::int32_t group, const std::string& item) {
         heading(group, item);
-        if (a.run.runstate == 2) return;
+        if (stopping(a)) return;
         if (gmin < gmax && group > 0) {
             groupline(group);
-            if (a.run.runstate == 2) return;
+            if (stopping(a)) return;
         }
         listing(group, item);
         if (halted(a)) return;
         statistics(group);
-        if (a.run.runstate == 2) return;
+        if (stopping(a)) return;
         bottomline();
     }
 };
@@ -268,7 +268,7 @@ void facetreport(Analysis& a, std::int32_t f, const std::vector<std::string>& it
     if (lgs.find('S') == std::string::npos || nogroups || gmin == gmax || groupsseen < 2) return;
     SummaryFlags flags(ts);
     listing.heading(0, "N");
-    if (a.run.runstate == 2) return;
+    if (stopping(a)) return;
     for (std::int32_t g = gmin; g <= gmax; ++g) {
         listing.listing(g, "N");
         if (halted(a)) return;

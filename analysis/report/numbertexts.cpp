@@ -3,21 +3,13 @@
 #include <cmath>
 
 #include "common/numbertext.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 
-namespace {
-
-std::string withoutleadingblanks(const std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-}  // namespace
-
 std::string wholeoronedecimal(double value) {
     if (std::isfinite(value) && value == std::floor(value))
-        return withoutleadingblanks(numbertext(value));
+        return ltrimblanks(numbertext(value));
     return onedecimal(value);
 }
 
@@ -44,7 +36,7 @@ std::string decimalstext(float value, std::int16_t decimals) {
             s.insert(1, std::string(n + 1 - s.size(), '0'));
     }
     s.insert(s.size() - n, ".");
-    return withoutleadingblanks(s);
+    return ltrimblanks(s);
 }
 
 std::string twodecimals(float value) { return decimalstext(value, 2); }
@@ -58,7 +50,7 @@ std::string plainnumber(float value) {
         s = numbertext(shifted);
         if (s.size() > 1 && s[1] == '1') s[1] = '0';
     }
-    return withoutleadingblanks(s);
+    return ltrimblanks(s);
 }
 
 }  // namespace kelvor

@@ -331,10 +331,10 @@ void tableone(Analysis& a) {
 
 std::string modeltext(Analysis& a, std::int32_t scale) {
     const std::int32_t instance = valueat(a.arrays.scaleinstance, scale);
-    if (a.run.runstate == 2 || scale < 0 || at(scale) >= a.arrays.scaleinstance.size()) return {};
+    if (stopping(a) || scale < 0 || at(scale) >= a.arrays.scaleinstance.size()) return {};
     std::string text;
     modelcodes(a, text, instance);
-    if (a.run.runstate == 2) return {};
+    if (stopping(a)) return {};
     return "Model = " + text;
 }
 

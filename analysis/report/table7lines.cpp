@@ -28,7 +28,7 @@ struct LineFill {
     int position = 1;
 
     LineFill(Analysis& run, const std::string& editword) : a(run), picture(editword) {}
-    bool stopped() const { return a.run.runstate == 2; }
+    bool stopped() const { return stopping(a); }
     bool text(const std::string& value) {
         if (stopped()) return false;
         edittext(a, line, picture, position, value);
@@ -82,7 +82,7 @@ double cutzstd(double value) { return std::trunc(value * 10.0) / 10.0; }
 
 void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) {
     try {
-        if (a.run.runstate == 2 || a.settings.biasmode != 0) return;
+        if (stopping(a) || a.settings.biasmode != 0) return;
         const Settings& s = a.settings;
         const ModelArrays& m = a.arrays;
         TableState& ts = a.tables;
@@ -232,7 +232,7 @@ void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) 
 
 void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
     try {
-        if (a.run.runstate == 2) return;
+        if (stopping(a)) return;
         const Settings& s = a.settings;
         TableLayout& t = a.tables.layout;
         SummarySets& sums = a.tables.sums;

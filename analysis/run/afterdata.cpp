@@ -19,8 +19,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopped(const Analysis& a) { return a.run.runstate == 2; }
-
 void showandreport(Analysis& a, const std::string& line) {
     showline(a, line);
     reportline(a, line);
@@ -96,7 +94,7 @@ void datasummary(Analysis& a) {
         if (reason.counter == &d.missingcodes) line += " (" + a.settings.missing + ")";
         showandreport(a, line + firstline(*reason.counter));
     }
-    if (stopped(a)) return;
+    if (stopping(a)) return;
     showandreport(a, "Valid responses used for estimation =" + numbertext(a.store.obscount));
 }
 
@@ -145,22 +143,22 @@ void unlistedlisting(Analysis& a) {
 Flow afterdata(Analysis& a) {
     ModelArrays& r = a.arrays;
     datasummary(a);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     unlistedlisting(a);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     if (a.store.obscount == 0) {
         a.spec.linecount = 0;
         a.spec.specline.clear();
         a.run.errornumber = 35;
         std::string place = "Data line in " + a.report.datafilename;
         specerrors(a, place, r.nfacets, r.datafacets, 255, 0, "");
-        return stopped(a) ? Flow::exit : Flow::halt;
+        return stopping(a) ? Flow::exit : Flow::halt;
     }
     a.data.eleminstance.clear();
     a.data.eleminstance.shrink_to_fit();
     r.positionelement.assign(r.positionelement.size(), 0);
     scaletables(a);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     for (std::int16_t f = 1; f <= r.nfacets && static_cast<std::size_t>(f) < r.facetmaxnumber.size(); ++f) {
         const std::int32_t top = r.facetmaxnumber[static_cast<std::size_t>(f)];
         if (top > 0 && static_cast<std::size_t>(f) < r.numberwidth.size())
@@ -169,7 +167,7 @@ Flow afterdata(Analysis& a) {
     if (a.run.fastforward != 0) return Flow::halt;
     if (a.settings.ptbiserial == "Y" || a.settings.ptbiserial == "I") {
         pbscorrelate(a);
-        if (stopped(a)) return Flow::exit;
+        if (stopping(a)) return Flow::exit;
         if (a.run.errornumber != 0) return Flow::halt;
         if (a.run.fastforward != 0) return Flow::halt;
     }

@@ -29,8 +29,6 @@ namespace kelvor {
 
 namespace {
 
-bool stopped(const Analysis& a) { return a.run.runstate == 2; }
-
 bool endswith(const std::string& t, const std::string& tail) {
     return t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -73,20 +71,20 @@ void datatables(Analysis& a) {
 Flow scalesetup(Analysis& a) {
     ModelArrays& r = a.arrays;
     showline(a, "Opening work files");
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     progressstart(a);
     for (std::int32_t m = 0; m <= r.nmodels; ++m) {
         keypoll(a);
         progresstick(a, 0);
-        if (stopped(a)) return Flow::exit;
+        if (stopping(a)) return Flow::exit;
         if (hashmodel(r, m)) continue;
         const std::int16_t type = static_cast<std::size_t>(m) < r.modeltype.size() ? r.modeltype[static_cast<std::size_t>(m)] : 0;
         if (type != -1) scaleinstancesetup(a, m, type, false);
-        if (stopped(a)) return Flow::exit;
+        if (stopping(a)) return Flow::exit;
     }
     progressend(a);
     errorcheck(a);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     return a.run.errornumber != 0 ? Flow::halt : Flow::go;
 }
 
@@ -119,7 +117,7 @@ bool datafilekind(Analysis& a, std::string& name) {
                 break;
             }
     }
-    if (!converted || stopped(a) || a.run.errornumber == 0) return true;
+    if (!converted || stopping(a) || a.run.errornumber == 0) return true;
     a.host.addEditMenu(a.data.convertfile, "Data", "bottom");
     if (a.run.errornumber == 58) {
         std::string place = "Data line in " + a.report.datafilename;
@@ -160,14 +158,14 @@ Flow refusedataline(Analysis& a, const std::string& rangecounttext) {
     }
     specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline,
                rangecounttext);
-    return stopped(a) ? Flow::exit : Flow::halt;
+    return stopping(a) ? Flow::exit : Flow::halt;
 }
 
 Flow workfilesphase(Analysis& a) {
     ModelArrays& r = a.arrays;
     datatables(a);
     if (!a.data.delementsdone) delementsparse(a);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     if (Flow f = scalesetup(a); f != Flow::go) return f;
     a.spec.collectcomments = false;
 
@@ -175,7 +173,7 @@ Flow workfilesphase(Analysis& a) {
     a.report.reporton = tables.size() > 1 && tables[1] == '0' ? a.report.reportdefault : "Y";
     a.report.tablehead = "Table 2. Data Summary Report";
     tableheading(a);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
 
     std::int16_t& query = a.settings.query;
     if (query != 0) {
@@ -187,17 +185,17 @@ Flow workfilesphase(Analysis& a) {
             datumerror(a, query, text);
             for (std::int32_t m = 0; m <= r.nmodels; ++m)
                 showline(a, numbertext(m + 1) + ": " + modeltext(r, m) + " ; active model statement for Query=Yes");
-            if (stopped(a)) return Flow::exit;
+            if (stopping(a)) return Flow::exit;
         }
     }
 
     if (!valstoreopen(a) || !elemstoreopen(a, labelsoption(a) == "N")) {
-        if (stopped(a)) return Flow::exit;
+        if (stopping(a)) return Flow::exit;
         if (a.run.errornumber != 0) {
             std::string place = "Data line in " + a.spec.datafiles;
             specerrors(a, place, r.nfacets, r.datafacets, 255, 0, "");
         }
-        return stopped(a) ? Flow::exit : Flow::halt;
+        return stopping(a) ? Flow::exit : Flow::halt;
     }
     return Flow::go;
 }
@@ -210,7 +208,7 @@ Flow datalinesphase(Analysis& a) {
         d.filelines = 0;
         showline(a, "Assigning models to Data= \"" + name + "\"");
         reportline(a, "Assigning models to Data= \"" + name + "\"");
-        if (stopped(a)) return Flow::exit;
+        if (stopping(a)) return Flow::exit;
         if (s.datainspec != 0) {
             d.datastartline = s.linecount;
             a.report.datafilename = s.specfile;
@@ -218,17 +216,17 @@ Flow datalinesphase(Analysis& a) {
             std::string path;
             std::int64_t size = 0;
             fullpath(a, name, path, "in", size);
-            if (stopped(a)) return Flow::exit;
+            if (stopping(a)) return Flow::exit;
             if (path.empty()) {
                 a.run.errornumber = 43;
                 return Flow::halt;
             }
             a.report.datafilename = name;
-            if (!datafilekind(a, name)) return stopped(a) ? Flow::exit : Flow::halt;
+            if (!datafilekind(a, name)) return stopping(a) ? Flow::exit : Flow::halt;
             std::string kind = "Data";
             filenameask(a, name, kind, "in", 3, "", "N", 155, "*.txt");
             errorcheck(a);
-            if (stopped(a)) return Flow::exit;
+            if (stopping(a)) return Flow::exit;
             if (a.run.errornumber != 0) return Flow::halt;
             if (trimblanks(name).empty()) break;
             std::string opened;
@@ -245,11 +243,11 @@ Flow datalinesphase(Analysis& a) {
     }
     elemstoreflush(a);
     valstoreflush(a);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     // Point-biserial correlations (Pt-biserial= Y or I): the counting pass.
     if (a.settings.ptbiserial == "Y" || a.settings.ptbiserial == "I") {
         pbscounts(a);
-        if (stopped(a)) return Flow::exit;
+        if (stopping(a)) return Flow::exit;
         if (a.run.errornumber != 0) return Flow::halt;
     }
     return Flow::go;

@@ -17,40 +17,38 @@ namespace kelvor {
 
 namespace {
 
-bool stopped(const Analysis& a) { return a.run.runstate == 2; }
-
 // The error report path of the specification, then the halt path.
 Flow refuse(Analysis& a, std::int16_t error) {
     a.run.errornumber = error;
     std::string place = "Specification";
     specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline);
-    return stopped(a) ? Flow::exit : Flow::halt;
+    return stopping(a) ? Flow::exit : Flow::halt;
 }
 
 }  // namespace
 
 Flow reportopening(Analysis& a) {
     errorcheck(a);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return Flow::halt;
 
     a.report.outputline.clear();
     openoutputfiles(a, a.spec.datainspec != 0);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) {
         std::string place = a.report.outputline;
         specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
         a.run.errornumber = 0;
-        return stopped(a) ? Flow::exit : Flow::halt;
+        return stopping(a) ? Flow::exit : Flow::halt;
     }
 
     if (a.arrays.nfacets == 0) return refuse(a, 34);
     if (a.arrays.activepositions == 0) {
         facetorder(a);
-        if (stopped(a)) return Flow::exit;
+        if (stopping(a)) return Flow::exit;
     }
     matchmodels(a);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return refuse(a, a.run.errornumber);
 
     // With Table 1 switched off neither the banner nor the table reaches the report.
@@ -58,11 +56,11 @@ Flow reportopening(Analysis& a) {
     a.report.reporton = a.settings.tables.empty() || a.settings.tables[0] != '0' ? "Y" : a.report.reportdefault;
     a.run.starttime = secondsSinceMidnight();
     reportline(a, bannertext());
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     reportline(a, a.rundate);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     tableone(a);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return refuse(a, a.run.errornumber);
     return Flow::go;
 }

@@ -83,7 +83,7 @@ std::int32_t modelsearch(Analysis& a, bool unlisted, bool& unlistedhit) {
             shown = true;
             mismatch = true;
         }
-        if (a.run.runstate == 2) return -1;
+        if (stopping(a)) return -1;
         if (!mismatch) return m;
         if (unlistedhit) return -1;
     }
@@ -207,7 +207,7 @@ void evaluateresponse(Analysis& a, std::string& datum, bool unlisted) {
     const std::int64_t line = a.spec.linecount;
     bool unlistedhit = false;
     const std::int32_t m = modelsearch(a, unlisted, unlistedhit);
-    if (a.run.runstate == 2) return;
+    if (stopping(a)) return;
     if (unlistedhit) {
         d.unlisted.note(line);
         return;
@@ -236,7 +236,7 @@ void evaluateresponse(Analysis& a, std::string& datum, bool unlisted) {
         return;
     }
     const std::int32_t instance = settleinstance(a, m);
-    if (a.run.runstate == 2 || a.run.errornumber != 0) return;
+    if (stopping(a) || a.run.errornumber != 0) return;
     const std::int32_t scale = cell(r.instancescale, instance);
     if (recode(a, m, datum)) display(a, 12, datum);
     if (datum.find('-') != std::string::npos || datum.find('_') != std::string::npos) {

@@ -48,7 +48,6 @@ std::string currentdirectory() {
     return ec ? std::string() : p.string();
 }
 
-bool stopped(const Analysis& a) { return a.run.runstate == 2; }
 
 // Makes the folder part of `path` current and announces a change.
 void gotospecfolder(Analysis& a, const std::string& path) {
@@ -61,7 +60,7 @@ void gotospecfolder(Analysis& a, const std::string& path) {
 // Start-up steps: defaults, screen banner, working lists, temporary folder.
 Flow startup(Analysis& a) {
     setdefaults(a);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     a.run.starttime = secondsSinceMidnight();
     a.startedprocesses.clear();
     a.run.notimer = 0;
@@ -70,16 +69,16 @@ Flow startup(Analysis& a) {
     showline(a, a.rundate);
     a.currentfolder = currentdirectory();
     showline(a, "Current folder: " + a.currentfolder);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     startingsizes(a.arrays);
     errorcheck(a);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return Flow::halt;
     if (!a.temp.create(a.settings.folder)) {
         a.run.errornumber = 50;
         a.report.outputline = "Temporary folder";
         errorcheck(a);
-        return stopped(a) ? Flow::exit : Flow::halt;
+        return stopping(a) ? Flow::exit : Flow::halt;
     }
     a.spec.collectcomments = true;
     return Flow::go;
@@ -90,7 +89,7 @@ Flow refusecommandline(Analysis& a, int error) {
     a.run.errornumber = static_cast<std::int16_t>(error);
     std::string place = "Command line";
     specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
-    return stopped(a) ? Flow::exit : Flow::halt;
+    return stopping(a) ? Flow::exit : Flow::halt;
 }
 
 // Confirms the specification file and makes its folder current.
@@ -103,9 +102,9 @@ Flow specificationfile(Analysis& a) {
             if (!a.host.interactive()) return Flow::exit;
             while (s.specfile.empty()) {
                 keypoll(a);
-                if (stopped(a) || a.run.cancelled != 0) return Flow::exit;
+                if (stopping(a) || a.run.cancelled != 0) return Flow::exit;
                 waitseconds(a, 0.1);
-                if (stopped(a) || a.run.cancelled != 0) return Flow::exit;
+                if (stopping(a) || a.run.cancelled != 0) return Flow::exit;
             }
         }
         a.textfiles.utf8close(3);  // the file of an earlier attempt
@@ -117,7 +116,7 @@ Flow specificationfile(Analysis& a) {
         if (name == "*") name = " ";
         std::string kind = "Specification";
         filenameask(a, name, kind, "in", 3, "R", "N", 105, "*.txt");
-        if (stopped(a)) return Flow::exit;
+        if (stopping(a)) return Flow::exit;
         std::error_code ec;
         bool found = !name.empty() && fs::is_regular_file(name, ec);
         if (!found || a.run.errornumber != 0) {
@@ -125,7 +124,7 @@ Flow specificationfile(Analysis& a) {
                 if (a.run.errornumber != 0 && !name.empty()) {
                     std::string place = "Specification";
                     specerrors(a, place, 0, 0, 255, 0, name);
-                    return stopped(a) ? Flow::exit : Flow::halt;
+                    return stopping(a) ? Flow::exit : Flow::halt;
                 }
                 return Flow::exit;
             }
@@ -138,7 +137,7 @@ Flow specificationfile(Analysis& a) {
     }
     gotospecfolder(a, s.specfile);
     showline(a, "Processing specifications from \"" + s.specfile + "\"");
-    return stopped(a) ? Flow::exit : Flow::go;
+    return stopping(a) ? Flow::exit : Flow::go;
 }
 
 // End-of-run steps after a normal end or a halt.
@@ -193,7 +192,7 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
     };
     for (Phase phase : phases) {
         f = phase(a);
-        if (f == Flow::go && stopped(a)) f = Flow::exit;
+        if (f == Flow::go && stopping(a)) f = Flow::exit;
         switch (f) {
             case Flow::go: continue;
             case Flow::exit: return exitpath(a, RunEnd::stopped);

@@ -15,23 +15,17 @@
 #include "analysis/spec/modelstep.h"
 #include "analysis/spec/specprocess.h"
 #include "analysis/spec/specreader.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 
 namespace {
 
-bool stopped(const Analysis& a) { return a.run.runstate == 2; }
-
-std::string leftTrimmed(const std::string& t) {
-    std::size_t b = t.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : t.substr(b);
-}
-
 // The error report path of the specification: the offending line and the
 // error's message, then the halt path.
 Flow refuseline(Analysis& a, std::string place = "Specification") {
     specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline);
-    return stopped(a) ? Flow::exit : Flow::halt;
+    return stopping(a) ? Flow::exit : Flow::halt;
 }
 
 // The place of a data error: the data file, or the specification file in
@@ -79,41 +73,41 @@ std::int16_t dvaluesreferences(ModelArrays& r) {
 // element identifiers and the Dvalues= references.
 Flow setupafterreading(Analysis& a) {
     RunControl& run = a.run;
-    if (!modelstep(a)) return stopped(a) ? Flow::exit : refuseline(a);
+    if (!modelstep(a)) return stopping(a) ? Flow::exit : refuseline(a);
 
     // With the data in the specification file, file 3 stays open at the first data line.
     if (a.spec.datainspec == 0) closeincludes(a);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
 
     // Labels belong to facets: without Facets= there is nothing to label, and
     // the facet check reports that (error 34).
     if (a.arrays.nfacets > 0 && !labelssetup(a)) {
-        if (stopped(a)) return Flow::exit;
+        if (stopping(a)) return Flow::exit;
         return refuseline(a, a.report.outputline);
     }
 
     // Delements=: how the data name the elements of each facet.
     if (a.arrays.elemslots != 0 || labelsoption(a) != "N") delementsparse(a);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
 
     if (!a.settings.dvalues.empty()) {
         run.errornumber = dvaluesreferences(a.arrays);
         if (run.errornumber != 0) return refuseline(a, dataplace(a));
     }
-    return stopped(a) ? Flow::exit : Flow::go;
+    return stopping(a) ? Flow::exit : Flow::go;
 }
 
 // Extra specifications win over the file: each marks its keyword as used.
 Flow extraspecifications(Analysis& a) {
     SpecState& s = a.spec;
     s.extraspecphase = 1;
-    std::string rest = leftTrimmed(s.extraspecs);
+    std::string rest = ltrimblanks(s.extraspecs);
     if (!rest.empty()) showline(a, "Extra specifications: " + rest);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     while (!rest.empty()) {
         std::size_t blank = rest.find(' ');
         std::string item = rest.substr(0, blank);
-        rest = blank == std::string::npos ? std::string() : leftTrimmed(rest.substr(blank));
+        rest = blank == std::string::npos ? std::string() : ltrimblanks(rest.substr(blank));
         s.linecount = 0;
         s.specline = item;
         if (item.find('=') == std::string::npos) {
@@ -129,7 +123,7 @@ Flow extraspecifications(Analysis& a) {
             return refuseline(a);
         }
         specprocess(a);
-        if (stopped(a)) return Flow::exit;
+        if (stopping(a)) return Flow::exit;
         if (a.run.errornumber != 0) return refuseline(a);
     }
     s.extraspecphase = 0;
@@ -144,33 +138,33 @@ Flow specificationlines(Analysis& a) {
     // and its first line must stay for them.
     if (s.datainspec != 0) return Flow::go;
     progressstart(a);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return Flow::halt;
     readspecfields(a);
-    if (stopped(a)) return Flow::exit;
+    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return refuseline(a);
     while ((!s.fields[0].empty() || s.splitlast > 0) && s.datainspec == 0) {
         progresstick(a, s.linecount);
-        if (stopped(a)) return Flow::exit;
+        if (stopping(a)) return Flow::exit;
         if (a.run.errornumber != 0) return refuseline(a);
         specprocess(a);
-        if (stopped(a)) return Flow::exit;
+        if (stopping(a)) return Flow::exit;
         if (a.run.errornumber != 0) return refuseline(a);
         // A list keyword may have left the next keyword line, already split.
         if (s.datainspec == 0 && s.fields[0].empty()) {
             readspecfields(a);
-            if (stopped(a)) return Flow::exit;
+            if (stopping(a)) return Flow::exit;
             if (a.run.errornumber != 0) return refuseline(a);
         }
     }
     progressend(a);
-    return stopped(a) ? Flow::exit : Flow::go;
+    return stopping(a) ? Flow::exit : Flow::go;
 }
 
 }  // namespace
 
 Flow specificationphase(Analysis& a) {
-    if (!openspecfile(a, a.spec.specfile)) return stopped(a) ? Flow::exit : Flow::halt;
+    if (!openspecfile(a, a.spec.specfile)) return stopping(a) ? Flow::exit : Flow::halt;
     Flow f = extraspecifications(a);
     if (f != Flow::go) return f;
     f = specificationlines(a);
@@ -179,7 +173,7 @@ Flow specificationphase(Analysis& a) {
 
     // The set-up of what the lines declared: the models, the rating scales
     // read back, the model sizes.
-    if (!modelstep(a)) return stopped(a) ? Flow::exit : refuseline(a);
+    if (!modelstep(a)) return stopping(a) ? Flow::exit : refuseline(a);
 
     // With the data in the specification file, file 3 stays open at the first data line.
     if (a.spec.datainspec == 0) closeincludes(a);
@@ -188,15 +182,15 @@ Flow specificationphase(Analysis& a) {
     // and the Dvalues= references. Labels belong to facets: without Facets=
     // there is nothing to label, and the facet check reports that (error 34).
     if (a.arrays.nfacets > 0 && !labelssetup(a)) {
-        if (stopped(a)) return Flow::exit;
+        if (stopping(a)) return Flow::exit;
         std::string place = a.report.outputline;
         specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount,
                    a.spec.specline);
-        return stopped(a) ? Flow::exit : Flow::halt;
+        return stopping(a) ? Flow::exit : Flow::halt;
     }
     // Delements=: how the data name the elements of each facet.
     if (a.arrays.elemslots != 0 || labelsoption(a) != "N") delementsparse(a);
-    return stopped(a) ? Flow::exit : Flow::go;
+    return stopping(a) ? Flow::exit : Flow::go;
 }
 
 }  // namespace kelvor

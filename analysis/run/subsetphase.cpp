@@ -16,7 +16,7 @@ Flow subsetphase(Analysis& a) {
     }
     reportline(a, a.subsetnote);
     reportline(a, "");
-    return a.run.runstate == 2 ? Flow::exit : Flow::go;
+    return stopping(a) ? Flow::exit : Flow::go;
 }
 
 }  // namespace kelvor

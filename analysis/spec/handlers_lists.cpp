@@ -42,11 +42,11 @@ bool keywordstarts(const Analysis& a, const char* prefix) {
 
 // Reads and splits the next line. A line beginning with X is a list entry
 // with the placeholder X first, not an Xtreme= line. False on an error
-// (refuse) or a stop (`specstopping` tells which).
+// (refuse) or a stop (`stopping` tells which).
 bool nextlistentry(Analysis& a) {
     SpecState& s = a.spec;
     readspecfields(a);
-    if (specstopping(a) || a.run.errornumber != 0) return false;
+    if (stopping(a) || a.run.errornumber != 0) return false;
     if (!s.listline.empty() && asciiupper(s.listline[0]) == 'X') {
         s.listline[0] = '!';
         splitlistline(a);
@@ -61,11 +61,11 @@ bool nextnonempty(Analysis& a) {
     a.spec.splitlast = 0;
     a.spec.fields[0].clear();
     nextspecfields(a);
-    return !specstopping(a) && a.run.errornumber == 0;
+    return !stopping(a) && a.run.errornumber == 0;
 }
 
 // The refusal of a handler whose reading stopped: no refusal on a stop.
-bool endofreading(const Analysis& a) { return specstopping(a); }
+bool endofreading(const Analysis& a) { return stopping(a); }
 
 bool refuse(Analysis& a, std::int16_t error) {
     a.run.errornumber = error;
@@ -139,7 +139,7 @@ bool datakeyword(Analysis& a, KeywordCall&) {
         while (!specinputended(a)) {
             nextspecline(a, line);
             if (a.run.errornumber != 0) return false;
-            if (specstopping(a)) return true;
+            if (stopping(a)) return true;
         }
     }
     clearmark(a, kDataKeyword);
@@ -175,7 +175,7 @@ bool ratingscalekeyword(Analysis& a, KeywordCall&) {
     // The "*" lines that close the definition.
     while (s.splitlast >= 1 && s.fields[0].empty() && s.fields[1] == "*") {
         readspecfields(a);
-        if (specstopping(a)) return true;
+        if (stopping(a)) return true;
         if (a.run.errornumber != 0) return false;
     }
     return true;
@@ -186,7 +186,7 @@ bool dvalueskeyword(Analysis& a, KeywordCall&) {
     if (a.arrays.nfacets == 0) return refuse(a, 34);
     if (a.arrays.activepositions == 0) {
         facetorder(a);
-        if (specstopping(a)) return true;
+        if (stopping(a)) return true;
     }
     if (specvalue(a, 1).empty() || specvalue(a, 1) == "*") {
         if (!nextnonempty(a)) return endofreading(a);

@@ -71,6 +71,4 @@ void recordline(Analysis& a, const KeywordCall& k) {
     a.spec.keywordrecords.push_back(std::move(r));
 }
 
-bool specstopping(const Analysis& a) { return a.run.runstate == 2; }
-
 }  // namespace kelvor

@@ -33,6 +33,5 @@ std::int16_t biasvalue(const std::string& value);
 // specification has been read.
 void recordline(Analysis& a, const KeywordCall& k);
 
-bool specstopping(const Analysis& a);
 
 }  // namespace kelvor

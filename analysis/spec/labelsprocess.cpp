@@ -29,7 +29,7 @@ std::string withoutblank(long long n) {
 }
 
 // Stopping, or a refusal pending.
-bool halted(const Analysis& a) { return a.run.runstate == 2 || a.run.errornumber != 0; }
+bool halted(const Analysis& a) { return stopping(a) || a.run.errornumber != 0; }
 
 // Closes the scratch file however the pass ends.
 struct LabelsFileGuard {
@@ -223,7 +223,7 @@ void labelsprocess(Analysis& a) {
     std::string marker(static_cast<std::size_t>(m.nfacets), ' ');
     showtext(a, "Processing element numbers and labels: facet");
     progressstart(a);
-    if (a.run.runstate == 2) return;
+    if (stopping(a)) return;
     if (!labelsopen(a)) return;
     LabelsFileGuard guard{a};
 
@@ -313,12 +313,12 @@ void labelsprocess(Analysis& a) {
 bool labelssetup(Analysis& a) {
     const std::int64_t saved = a.spec.linecount;
     labelsprocess(a);
-    if (a.run.runstate == 2 || a.run.errornumber != 0) return false;
+    if (stopping(a) || a.run.errornumber != 0) return false;
     a.spec.linecount = saved;
     if (a.labels.groupwarning != 0) {
         warnline(a, "Warning (13)! Measure values specified for elements in group-anchored facet" +
                         numbertext(a.labels.groupwarning) + " without a group number");
-        if (a.run.runstate == 2) return false;
+        if (stopping(a)) return false;
     }
     if (a.labels.labelsflag == "N" && a.arrays.elemslots == 0) {
         a.run.errornumber = 20;

@@ -87,7 +87,7 @@ bool labelscheckpoint(Analysis& a) {
     const std::int64_t nocount = 0;
     progresstick(a, nocount);
     keypoll(a);
-    return a.run.runstate == 2 || a.run.errornumber != 0 || a.run.fastforward != 0;
+    return stopping(a) || a.run.errornumber != 0 || a.run.fastforward != 0;
 }
 
 }  // namespace kelvor

@@ -5,6 +5,7 @@
 #include "analysis/core/files.h"
 #include "analysis/spec/modeltables.h"
 #include "analysis/spec/modelterm.h"
+#include "common/textutil.h"
 #include "common/utf8text.h"
 
 namespace kelvor {
@@ -12,11 +13,6 @@ namespace kelvor {
 namespace {
 
 constexpr std::int16_t kModelsKeyword = 13;
-
-std::string withoutleadingblanks(const std::string& text) {
-    const std::size_t b = text.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : text.substr(b);
-}
 
 // The statement line as the error message shows it: the separators as blanks.
 std::string visibleline(std::string line) {
@@ -163,7 +159,7 @@ void modelsetup(Analysis& a) {
         std::size_t at = 0;
         for (std::int16_t f = 1; f <= r.lastfield; ++f) {
             const std::string raw = nextfield(line, at);
-            const std::string text = withoutleadingblanks(asciiupper(raw));
+            const std::string text = ltrimblanks(asciiupper(raw));
             const auto fi = static_cast<std::size_t>(f);
             const auto mi = static_cast<std::size_t>(m);
             if (f > r.activepositions) {

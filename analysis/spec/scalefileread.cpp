@@ -27,12 +27,12 @@ void scalelines(Analysis& a) {
     const std::vector<std::string>& records = a.spec.scalerecords;
     if (records.empty()) return;
     if (t.scalesfile.empty()) tempfilename(a, "Scales", ".txt", t.scalesfile);
-    if (a.run.runstate == 2) return;
+    if (stopping(a)) return;
     openoutput(a, t.scalesfile, kScalesFile);
-    if (a.run.runstate == 2 || a.run.errornumber != 0) return;
+    if (stopping(a) || a.run.errornumber != 0) return;
     for (const std::string& record : records) {
         printline(a, kScalesFile, record);
-        if (a.run.runstate == 2) return;
+        if (stopping(a)) return;
     }
     closefile(a, kScalesFile);
 }
@@ -41,7 +41,7 @@ void scalefileread(Analysis& a) {
     ModelTables& t = a.models;
     closefile(a, kScalesFile);
     openinput(a, t.scalesfile, kScalesFile);
-    if (a.run.runstate == 2 || a.run.errornumber != 0) return;
+    if (stopping(a) || a.run.errornumber != 0) return;
     const std::int32_t last = a.arrays.nratingscales;
     a.arrays.ratingscales.assign(last < 0 ? 0 : static_cast<std::size_t>(last) + 1, {});
     for (std::int32_t i = 0; i <= last; ++i) {

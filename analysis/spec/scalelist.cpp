@@ -71,7 +71,7 @@ bool scalelist(Analysis& a, std::int16_t count, std::string& record) {
     std::string recodes;
 
     readspecfields(a, true);
-    if (specstopping(a) || a.run.errornumber != 0) return false;
+    if (stopping(a) || a.run.errornumber != 0) return false;
     while (a.spec.fields[0].empty() && a.spec.splitlast >= 1 && a.spec.fields[1] != "*") {
         const std::string& v1 = specvalue(a, 1);
         std::int32_t category = -1;
@@ -124,7 +124,7 @@ bool scalelist(Analysis& a, std::int16_t count, std::string& record) {
                    firstupper(specvalue(a, 4), "") + "," + ownrecodes + ",";
         }
         readspecfields(a, true);
-        if (specstopping(a) || a.run.errornumber != 0) return false;
+        if (stopping(a) || a.run.errornumber != 0) return false;
     }
 
     std::string categories;

@@ -87,7 +87,7 @@ void scaletables(Analysis& a) {
             if (scaleofinstance(r, k, s)) r.scaleinstance[s] = k;
         }
         scalerange(a);
-        if (a.run.runstate == 2) return;
+        if (stopping(a)) return;
 
         const std::size_t codes = entries(r.maxcatcode);
         const std::size_t categories = entries(r.maxcategory);

@@ -33,7 +33,7 @@ void specprocess(Analysis& a) {
         showline(a, "Specification not understood: " + call.keyword);
         return;
     }
-    if (specstopping(a)) return;
+    if (stopping(a)) return;
     call.code = kc.code;
     call.inverse = kc.inverse;
 
@@ -42,14 +42,14 @@ void specprocess(Analysis& a) {
         if (s.specline.find_first_not_of(' ') != std::string::npos) {
             note = "Duplicate specification ignored: " + s.specline;
             showline(a, note);
-            if (specstopping(a)) return;
+            if (stopping(a)) return;
         }
         s.commentlist.push_back(note);
         return;
     }
 
     const KeywordEntry& entry = keywordentry(call.code);
-    if (!entry.handler(a, call) && a.run.errornumber == 0 && !specstopping(a)) a.run.errornumber = 1;
+    if (!entry.handler(a, call) && a.run.errornumber == 0 && !stopping(a)) a.run.errornumber = 1;
 }
 
 }  // namespace kelvor

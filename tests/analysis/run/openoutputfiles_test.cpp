@@ -1,7 +1,6 @@
 // The run's report and output files: default names, refusals and the
 // optional files that are left out.
 #include <gtest/gtest.h>
-
 #include <filesystem>
 
 #include "analysis/core/filerequests.h"
