@@ -3,7 +3,9 @@
 // the same category, observed and as the model expects. Two observations
 // rate the same thing when they agree in the elements of every agreement
 // facet; each pair of them from two different raters is one opportunity.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "analysis/core/interraterstate.h"
@@ -23,6 +25,66 @@ struct IrRows {
     }
 };
 
+// A table index that lies inside the table.
+template <typename Table>
+bool irwithin(const Table& table, std::int64_t index) {
+    return index >= 0 && static_cast<std::uint64_t>(index) < table.size();
+}
+
+// What one loaded observation keeps for the matching.
+struct IrObservation {
+    std::int32_t model = 0;     // curinstance
+    float weight = 0;           // obsweight
+    std::int16_t category = 0;  // obscategory
+    float measure = 0;          // obsmeasure
+    std::int16_t status = 0;    // obsstatus
+};
+
+// The rater facet and the positions that decide which observations rate the same thing.
+struct IrFacet {
+    std::int16_t facet = 0;
+    std::int32_t position = 0;          // the raters' position
+    std::int32_t first = 0, last = 0;   // the raters' element indexes
+    std::vector<std::int16_t> flags;    // per position 0..npositions: -1 agreement, 1 the rater
+    std::size_t raters() const { return static_cast<std::size_t>(last - first) + 1; }
+};
+
+// The loaded observations, numbered from 1 (entry 0 of each table unused):
+// `order` lists the numbers, in agreement order once sorted.
+struct IrLoaded {
+    std::vector<std::int32_t> order;
+    std::vector<IrObservation> observations;
+    IrRows rows;
+    std::int32_t count() const { return static_cast<std::int32_t>(order.size()) - 1; }
+};
+
+// The progress bar of one stage on the store's pass fields: ">" opens it,
+// "=" marks follow the steps done and closing fills it up to "<".
+struct IrProgress {
+    Analysis& a;
+    // The stage's screen line and ">"; false when the run stops.
+    bool open(const std::string& title);
+    // No marks drawn yet; `steps` steps fill the bar.
+    void start(double steps);
+    // Draws the marks due after `done` steps; false when the run stops.
+    bool advance(double done);
+    // The missing marks and "<".
+    void close();
+};
+
+// One rater's side of a pair: its observation, its rater (element index
+// minus the facet's first) and, for an observation with a measure (status
+// 1), its category probabilities up to its scale's top category.
+struct IrSide {
+    IrObservation obs;
+    std::int32_t rater = 0;
+    std::int32_t top = 0;       // 0 unless status 1
+    std::vector<float> probs;   // entries 0..top valid
+};
+
+// The internal error of a table index out of range at `step`.
+void iroutofrange(Analysis& a, int step);
+
 // Computes the totals and the per-rater percentages for the facet named
 // first in Inter-rater=. Sets that entry to 0 when they cannot be computed.
 // A fast-forward request ends it early with partial sums.
@@ -40,5 +102,26 @@ void irsift(std::vector<std::int32_t>& order, std::int32_t root, std::int32_t lo
 // positions, with progress marks; returns at once on a fast-forward request.
 void irsort(Analysis& a, std::int32_t n, std::vector<std::int32_t>& order, const IrRows& rows,
             const std::vector<std::int16_t>& flags);
+
+// The last place from `i` on in order(i..n) whose row agrees with that of
+// order(i) at every agreement position: the end of one rated thing's group.
+std::int32_t irgroupend(const std::vector<std::int32_t>& order, std::int32_t i, const IrRows& rows,
+                        const std::vector<std::int16_t>& flags);
+// Takes a loaded observation as one side of pairs, for the first rater of a
+// pair as for the second: sets the current model and scale and, for status
+// 1, the probabilities (the caller sets the rater). False when the run is to
+// end (a table out of range, or a stop).
+bool irside(Analysis& a, const PassTables& t, const IrObservation& x, IrSide& side);
+// The probability that the two sides give the same category: from both
+// sides' probabilities, from one side's at the other's category, or 1 or 0
+// by the categories when neither has a measure.
+float iragreement(const IrSide& x, const IrSide& y);
+// Pairs every two observations of different raters within each group of
+// the sorted observations, adding to the totals and per-rater sums of
+// a.irstats and to `opportunities` (per rater). False when it ends early.
+bool irmatch(Analysis& a, const PassTables& t, const IrFacet& raters, const IrLoaded& loaded,
+             std::vector<float>& opportunities);
+// Turns the per-rater sums into percentages of each rater's opportunities.
+void irpercentages(InterRaterStats& ir, const std::vector<float>& opportunities);
 
 }  // namespace kelvor

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/data/interrater.h"
@@ -172,4 +173,60 @@ TEST(InterRater, HeapSortOrdersByTheAgreementPositions) {
     EXPECT_EQ(ircompare(1, 3, rows, flags), -1);  // (5, 2) is greater than (5, 1)
     EXPECT_EQ(ircompare(3, 1, rows, flags), 0);
     EXPECT_EQ(ircompare(1, 6, rows, flags), 0);   // equal at the agreement positions
+}
+
+TEST(InterRater, GroupsEndWhereTheAgreementPositionsChange) {
+    // Rows (position 2 the rater): observations 1-2 rate (1, 1), 3 rates
+    // (1, 2), 4-5 rate (2, 2); listed in a sorted order that is not 1..5.
+    IrRows rows;
+    rows.width = 3;
+    rows.cells = {1, 3, 1,  1, 4, 1,  1, 5, 2,  2, 3, 2,  2, 4, 2};
+    const std::vector<std::int16_t> flags = {0, -1, 1, -1};
+    const std::vector<std::int32_t> order = {0, 2, 1, 3, 5, 4};
+    const std::int32_t ends[] = {0, 2, 2, 3, 5, 5};  // per start place 1..5
+    for (std::int32_t i = 1; i <= 5; ++i) EXPECT_EQ(irgroupend(order, i, rows, flags), ends[i]) << "from " << i;
+}
+
+TEST(InterRater, AgreementProbabilityOfAPair) {
+    // Status 1 sides carry probabilities up to their top; entries past the
+    // top are left over from an earlier scale and must not count.
+    const auto measured = [](std::int32_t top, std::vector<float> probs) {
+        IrSide s;
+        s.obs.status = 1;
+        s.top = top;
+        s.probs = std::move(probs);
+        return s;
+    };
+    const auto extreme = [](std::int16_t category) {
+        IrSide s;
+        s.obs.status = 2;
+        s.obs.category = category;
+        s.probs = {0.9f, 0.9f, 0.9f, 0.9f};
+        return s;
+    };
+    struct Case {
+        std::string what;
+        IrSide x, y;
+        float q;
+    };
+    const Case cases[] = {
+        {"both measured: over the lower top", measured(2, {.2f, .3f, .5f}), measured(1, {.6f, .4f, .9f}), .24f},
+        {"first measured, second at 2", measured(2, {.2f, .3f, .5f, .9f}), extreme(2), .5f},
+        {"first measured, second past its top", measured(2, {.2f, .3f, .5f, .9f}), extreme(3), 0},
+        {"second measured, first at 0", extreme(0), measured(1, {.6f, .4f}), .6f},
+        {"neither measured, the same category", extreme(1), extreme(1), 1},
+        {"neither measured, different categories", extreme(1), extreme(2), 0},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(iragreement(c.x, c.y), c.q) << c.what;
+}
+
+TEST(InterRater, PercentagesOfEachRatersOpportunities) {
+    // Rater 1 had no opportunity: its sums stay; rater 3 has no opportunity
+    // count at all and stays as well.
+    InterRaterStats ir;
+    ir.irobspct = {1, 3, 2, 7};
+    ir.irexppct = {1.5f, 3, .5f, 7};
+    irpercentages(ir, {2, 0, 4});
+    EXPECT_EQ(ir.irobspct, (std::vector<float>{50, 3, 50, 7}));
+    EXPECT_EQ(ir.irexppct, (std::vector<float>{75, 3, 12.5f, 7}));
 }
