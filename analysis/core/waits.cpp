@@ -1,7 +1,5 @@
 #include "analysis/core/waits.h"
 
-#include <algorithm>
-#include <cctype>
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/keypoll.h"

@@ -1,6 +1,5 @@
 #include "analysis/run/commandline.h"
 
-#include <cctype>
 
 #include "analysis/core/analysis.h"
 #include "common/textutil.h"

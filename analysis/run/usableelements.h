@@ -36,13 +36,10 @@ class ObservationElements {
     ObservationElements(const ModelArrays& m, const PassTables& t, const Observation& o, bool sharingonly)
         : m_(&m), t_(&t), o_(&o), sharingonly_(sharingonly) {}
 
-    // Holds the tables itself, so it stays valid past the range object.
+    // A range-for keeps the range alive for the whole loop.
     class iterator {
       public:
-        iterator(const ObservationElements& r, std::int32_t position)
-            : m_(r.m_), t_(r.t_), o_(r.o_), sharingonly_(r.sharingonly_), position_(position) {
-            settle();
-        }
+        iterator(const ObservationElements& r, std::int32_t position) : r_(&r), position_(position) { settle(); }
         const ObservationElement& operator*() const { return here_; }
         iterator& operator++() {
             --position_;
@@ -53,19 +50,17 @@ class ObservationElements {
 
       private:
         void settle() {
+            const ModelArrays& m = *r_->m_;
             for (; position_ >= 1; --position_) {
-                const std::int32_t e = cell(m_->currentelements, position_);
-                if (e <= 0 || static_cast<std::size_t>(e) >= m_->elemstats.size()) continue;
-                const bool shares = sharesobservation(cell(m_->elemstatus, e), o_->obsstatus);
-                if (sharingonly_ && !shares) continue;
-                here_ = ObservationElement{position_, e, shares, reversedat(*t_, *o_, position_)};
+                const std::int32_t e = cell(m.currentelements, position_);
+                if (e <= 0 || static_cast<std::size_t>(e) >= m.elemstats.size()) continue;
+                const bool shares = sharesobservation(cell(m.elemstatus, e), r_->o_->obsstatus);
+                if (r_->sharingonly_ && !shares) continue;
+                here_ = ObservationElement{position_, e, shares, reversedat(*r_->t_, *r_->o_, position_)};
                 return;
             }
         }
-        const ModelArrays* m_;
-        const PassTables* t_;
-        const Observation* o_;
-        bool sharingonly_;
+        const ObservationElements* r_;
         std::int32_t position_;
         ObservationElement here_;
     };

@@ -58,7 +58,6 @@ std::int32_t findscalename(const std::vector<std::string>& names, const std::vec
 
 void matchmodels(Analysis& a) {
     ModelArrays& r = a.arrays;
-    ModelTables& t = a.models;
     showtext(a, "Matching elements to models ");
     progressstart(a);
     if (stopping(a)) return;

@@ -1,6 +1,5 @@
 #include "common/platform/userlocale.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "common/textutil.h"
