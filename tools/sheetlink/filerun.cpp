@@ -1,0 +1,69 @@
+#include "tools/sheetlink/filerun.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "tools/sheetlink/reporter.h"
+#include "tools/sheetlink/save.h"
+#include "tools/sheetlink/sheetlinkstate.h"
+#include "tools/workbook/textimport.h"
+#include "tools/workbook/xlsxwrite.h"
+
+namespace kelvor::sheetlink {
+
+bool inputcheck(SheetlinkState& state, SheetlinkHost& host, const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (in) return true;
+    excelfailed(state, host, "Input file not accessible. Filename is: \"" + file + "\"");
+    return false;
+}
+
+static void dispatch(SheetlinkState& state, SheetlinkHost& host, const std::string& file,
+                     int /*variant*/, int code) {
+    // The chart builders (codes 1-3, 5-13) hand over the table alone until
+    // they are built.
+    if (code == 97 || code == 98) {
+        std::string saved = nsavefile(state, host, file);
+        state.closeaftersave = code == 97 ? -1 : 0;
+        if (state.failflag == 0 && code == 98) host.open(saved);
+        return;
+    }
+    savetodatafolder(state, host, file);
+}
+
+void sheetrun2(SheetlinkState& state, SheetlinkHost& host, const std::string& file, int variant,
+               int code) {
+    // A failed file ends the run's work: later files are not even read.
+    if (state.failflag != 0) return;
+    // The check comes first, so that an unreadable file is reported once.
+    if (!inputcheck(state, host, file)) return;
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        excelfailed(state, host, errortext("sheetrun2", 1, EIO, std::strerror(EIO)));
+        return;
+    }
+    if (bytes.empty()) {
+        excelfailed(state, host, errortext("sheetrun2", 1, EINVAL, "The input file is empty"));
+        return;
+    }
+    state.titleline = workbook::tounicode(bytes.substr(0, bytes.find_first_of("\r\n")));
+    state.excelversion = workbook::writerversion();
+    if (state.decimalmark != ',') state.decimalmark = '.';
+
+    state.book = workbook::Workbook{};
+    state.chart = -1;
+    workbook::Sheet& sheet = state.book.addworksheet("Worksheet");
+    std::string error;
+    if (!workbook::importtext(bytes, state.decimalmark, sheet, &error)) {
+        excelfailed(state, host, errortext("sheetrun2", 7, EINVAL, error));
+        return;
+    }
+    state.sheetname = sheet.name;
+    dispatch(state, host, file, variant, code);
+    state.book = workbook::Workbook{};
+}
+
+}  // namespace kelvor::sheetlink

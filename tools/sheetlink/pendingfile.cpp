@@ -1,0 +1,64 @@
+#include "tools/sheetlink/pendingfile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kelvor::sheetlink {
+
+static std::string folderof(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool PendingFile::create(const std::string& finalpath, std::string* error) {
+    discard();
+    std::string folder = folderof(finalpath);
+    std::string pattern = folder + (folder.back() == '/' ? "" : "/") + ".sheetlink-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        if (error != nullptr) *error = std::strerror(errno);
+        return false;
+    }
+    // The finished file gets the permissions of any new file, not mkstemp's 0600.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    temp_ = name.data();
+    final_ = finalpath;
+    return true;
+}
+
+bool PendingFile::commit(bool replace, std::string* error) {
+    if (temp_.empty()) return false;
+    int rc = 0;
+    if (replace) {
+        rc = std::rename(temp_.c_str(), final_.c_str());
+    } else {
+        rc = ::link(temp_.c_str(), final_.c_str());   // fails when the name is taken
+        if (rc == 0) ::unlink(temp_.c_str());
+    }
+    if (rc != 0) {
+        lasterror_ = errno;
+        if (error != nullptr) *error = std::strerror(errno);
+        return false;
+    }
+    temp_.clear();
+    return true;
+}
+
+void PendingFile::discard() {
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+}  // namespace kelvor::sheetlink

@@ -1,0 +1,67 @@
+#pragma once
+// An in-process workbook: worksheets of typed cells and chart sheets. The
+// companion programs build and read workbooks through this model; writing and
+// reading files is done by xlsxwrite.h and readworkbook.h.
+#include <string>
+#include <vector>
+
+namespace kelvor::workbook {
+
+// The limits of a worksheet in the .xlsx format.
+inline constexpr int maxrows = 1048576;
+inline constexpr int maxcolumns = 16384;
+inline constexpr int maxcelltext = 32767;   // characters in one cell
+inline constexpr int maxsheetname = 31;     // characters in a sheet name
+
+enum class CellKind { blank, number, text, formula };
+
+struct Cell {
+    CellKind kind = CellKind::blank;
+    double number = 0;          // the number, or a formula's cached number
+    std::string text;           // the text, or a formula's cached text (UTF-8)
+    std::string formula;        // a formula's text, with its leading "="
+    bool cachedtext = false;    // a formula whose cached value is text
+    std::string numberformat;   // the number-format code; "" is General
+
+    static Cell ofnumber(double value);
+    static Cell oftext(std::string value);
+};
+
+enum class SheetKind { worksheet, chart };
+
+struct Sheet {
+    std::string name;
+    SheetKind kind = SheetKind::worksheet;
+    std::vector<std::vector<Cell>> rows;   // rows[r][c], both from 0
+
+    // The cell at row r, column c (from 0), or nullptr when none was set.
+    const Cell* cell(int r, int c) const;
+    // The cell at row r, column c, made when missing.
+    Cell& at(int r, int c);
+    // The used range from A1: the last row and column (counted from 1) that
+    // hold a cell that is not blank; 0 when there is none.
+    int usedrows() const;
+    int usedcolumns() const;
+    void deleterow(int r);
+};
+
+struct Workbook {
+    std::vector<Sheet> sheets;
+    bool date1904 = false;   // day numbers counted from 1904 instead of 1900
+
+    Sheet& addworksheet(const std::string& name);
+    // A new chart sheet named "Chart" + n, the first such name not taken.
+    int addchartsheet();
+    // Renames sheet `index`; false (and the name unchanged) when the name is
+    // empty, too long, holds a character that sheet names may not hold, or
+    // is taken by another sheet (letter case ignored).
+    bool renamesheet(int index, const std::string& name);
+    bool nametaken(const std::string& name, int except = -1) const;
+};
+
+// Number of characters (UTF-8 code points) in the text.
+int charactercount(const std::string& text);
+// The first n characters of a UTF-8 text.
+std::string firstcharacters(const std::string& text, int n);
+
+}  // namespace kelvor::workbook

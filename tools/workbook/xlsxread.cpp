@@ -1,0 +1,391 @@
+// The .xlsx reader: the zip container through libzip, its XML parts through
+// expat. Only what the model holds is read: sheet names and kinds, cell
+// values, formulas, shared strings and number formats.
+#include <charconv>
+#include <cstdlib>
+#include <expat.h>
+#include <functional>
+#include <map>
+#include <vector>
+#include <zip.h>
+
+#include "tools/workbook/readworkbook.h"
+#include "tools/workbook/workbook.h"
+
+namespace kelvor::workbook {
+
+namespace {
+
+constexpr zip_uint64_t maxpart = 1ull << 31;   // refuse parts over 2 GB
+
+class Archive {
+public:
+    explicit Archive(const std::string& path) {
+        int code = 0;
+        zip_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+        if (zip_ == nullptr) {
+            zip_error_t e;
+            zip_error_init_with_code(&e, code);
+            error_ = zip_error_strerror(&e);
+            zip_error_fini(&e);
+        }
+    }
+    ~Archive() {
+        if (zip_ != nullptr) zip_discard(zip_);
+    }
+    bool open() const { return zip_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    // The part's bytes; false when it is missing or unreadable.
+    bool part(const std::string& name, std::string& out) {
+        zip_stat_t st;
+        if (zip_stat(zip_, name.c_str(), ZIP_FL_ENC_UTF_8, &st) != 0) return false;
+        if ((st.valid & ZIP_STAT_SIZE) == 0 || st.size > maxpart) return false;
+        zip_file_t* f = zip_fopen(zip_, name.c_str(), 0);
+        if (f == nullptr) return false;
+        out.assign(static_cast<std::size_t>(st.size), '\0');
+        zip_int64_t got = st.size == 0 ? 0 : zip_fread(f, out.data(), st.size);
+        zip_fclose(f);
+        return got == static_cast<zip_int64_t>(st.size);
+    }
+
+private:
+    zip_t* zip_ = nullptr;
+    std::string error_;
+};
+
+using Attributes = std::map<std::string, std::string>;
+
+std::string localname(const char* name) {
+    std::string n = name;
+    std::size_t colon = n.rfind(':');
+    return colon == std::string::npos ? n : n.substr(colon + 1);
+}
+
+// A small event parser: element start (local name, attributes by local
+// name), element end, character data.
+struct XmlEvents {
+    std::function<void(const std::string&, const Attributes&)> start;
+    std::function<void(const std::string&)> end;
+    std::function<void(const char*, int)> text;
+};
+
+bool parsexml(const std::string& xml, XmlEvents& events, std::string* error) {
+    XML_Parser p = XML_ParserCreate("UTF-8");
+    if (p == nullptr) return false;
+    XML_SetUserData(p, &events);
+    XML_SetElementHandler(
+        p,
+        [](void* data, const XML_Char* name, const XML_Char** atts) {
+            auto* ev = static_cast<XmlEvents*>(data);
+            if (!ev->start) return;
+            Attributes a;
+            for (int i = 0; atts[i] != nullptr; i += 2) a[localname(atts[i])] = atts[i + 1];
+            ev->start(localname(name), a);
+        },
+        [](void* data, const XML_Char* name) {
+            auto* ev = static_cast<XmlEvents*>(data);
+            if (ev->end) ev->end(localname(name));
+        });
+    XML_SetCharacterDataHandler(p, [](void* data, const XML_Char* s, int len) {
+        auto* ev = static_cast<XmlEvents*>(data);
+        if (ev->text) ev->text(s, len);
+    });
+    bool ok = XML_Parse(p, xml.data(), static_cast<int>(xml.size()), 1) != XML_STATUS_ERROR;
+    if (!ok && error != nullptr)
+        *error = std::string("XML error: ") + XML_ErrorString(XML_GetErrorCode(p));
+    XML_ParserFree(p);
+    return ok;
+}
+
+// "_xHHHH_" escapes of characters XML cannot hold.
+std::string unescape(const std::string& s) {
+    if (s.find("_x") == std::string::npos) return s;
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s.compare(i, 2, "_x") == 0 && i + 6 < s.size() && s[i + 6] == '_') {
+            std::string hex = s.substr(i + 2, 4);
+            char* endp = nullptr;
+            long code = std::strtol(hex.c_str(), &endp, 16);
+            if (endp == hex.c_str() + 4 && code >= 0 && code < 0x80) {
+                out += static_cast<char>(code);
+                i += 6;
+                continue;
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+// Resolves a relationship target against the folder of the part it is in.
+std::string resolve(const std::string& folder, const std::string& target) {
+    if (!target.empty() && target.front() == '/') return target.substr(1);
+    std::vector<std::string> parts;
+    std::string all = folder + target, piece;
+    for (std::size_t i = 0; i <= all.size(); ++i) {
+        if (i == all.size() || all[i] == '/') {
+            if (piece == "..") {
+                if (!parts.empty()) parts.pop_back();
+            } else if (!piece.empty() && piece != ".") {
+                parts.push_back(piece);
+            }
+            piece.clear();
+        } else {
+            piece += all[i];
+        }
+    }
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : "/") + p;
+    return out;
+}
+
+std::string builtinformat(int id) {
+    static const std::map<int, std::string> formats = {
+        {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}, {9, "0%"}, {10, "0.00%"},
+        {11, "0.00E+00"}, {12, "# ?/?"}, {13, "# ?" "?/??"}, {14, "m/d/yyyy"},
+        {15, "d-mmm-yy"}, {16, "d-mmm"}, {17, "mmm-yy"}, {18, "h:mm AM/PM"},
+        {19, "h:mm:ss AM/PM"}, {20, "h:mm"}, {21, "h:mm:ss"}, {22, "m/d/yyyy h:mm"},
+        {37, "#,##0 ;(#,##0)"}, {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"},
+        {40, "#,##0.00;[Red](#,##0.00)"}, {45, "mm:ss"}, {46, "[h]:mm:ss"},
+        {47, "mmss.0"}, {48, "##0.0E+0"}, {49, "@"}};
+    auto it = formats.find(id);
+    return it == formats.end() ? std::string() : it->second;
+}
+
+// Parses a cell reference ("BC12") into row and column from 0.
+bool cellref(const std::string& ref, int& row, int& col) {
+    std::size_t i = 0;
+    long c = 0, r = 0;
+    while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z' && c <= maxcolumns)
+        c = c * 26 + (ref[i++] - 'A' + 1);
+    if (i == 0) return false;
+    std::size_t digits = i;
+    while (i < ref.size() && ref[i] >= '0' && ref[i] <= '9' && r <= maxrows)
+        r = r * 10 + (ref[i++] - '0');
+    if (i == digits || i != ref.size() || c > maxcolumns || r < 1 || r > maxrows) return false;
+    row = static_cast<int>(r - 1);
+    col = static_cast<int>(c - 1);
+    return true;
+}
+
+struct SheetEntry {
+    std::string name, relid;
+};
+
+class XlsxReader {
+public:
+    XlsxReader(Archive& zip, Workbook& book, std::string* error)
+        : zip_(zip), book_(book), error_(error) {}
+
+    bool read() {
+        std::string xml;
+        if (!zip_.part("xl/workbook.xml", xml)) return fail("No workbook part in the file");
+        std::vector<SheetEntry> entries;
+        XmlEvents wb;
+        wb.start = [&](const std::string& n, const Attributes& a) {
+            if (n == "sheet") entries.push_back({value(a, "name"), value(a, "id")});
+            if (n == "workbookPr") {
+                std::string d = value(a, "date1904");
+                book_.date1904 = d == "1" || d == "true";
+            }
+        };
+        if (!parsexml(xml, wb, error_)) return false;
+        std::map<std::string, std::pair<std::string, std::string>> rels;   // id -> type, target
+        if (zip_.part("xl/_rels/workbook.xml.rels", xml)) {
+            XmlEvents re;
+            re.start = [&](const std::string& n, const Attributes& a) {
+                if (n == "Relationship")
+                    rels[value(a, "Id")] = {value(a, "Type"), value(a, "Target")};
+            };
+            if (!parsexml(xml, re, error_)) return false;
+            for (auto& [id, rel] : rels) {
+                if (endswith(rel.first, "/sharedStrings"))
+                    sharedpart_ = resolve("xl/", rel.second);
+                if (endswith(rel.first, "/styles")) stylespart_ = resolve("xl/", rel.second);
+            }
+        }
+        if (!readshared() || !readstyles()) return false;
+        for (const SheetEntry& e : entries) {
+            Sheet sheet;
+            sheet.name = e.name;
+            auto it = rels.find(e.relid);
+            if (it == rels.end()) return fail("The sheet " + e.name + " has no part");
+            if (endswith(it->second.first, "/chartsheet")) {
+                sheet.kind = SheetKind::chart;
+            } else if (endswith(it->second.first, "/worksheet")) {
+                if (!readsheet(resolve("xl/", it->second.second), sheet)) return false;
+            } else {
+                sheet.kind = SheetKind::chart;   // dialog and macro sheets: no cells to read
+            }
+            book_.sheets.push_back(std::move(sheet));
+        }
+        return true;
+    }
+
+private:
+    static std::string value(const Attributes& a, const std::string& key) {
+        auto it = a.find(key);
+        return it == a.end() ? std::string() : it->second;
+    }
+    static bool endswith(const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    }
+    bool fail(const std::string& what) {
+        if (error_ != nullptr) *error_ = what;
+        return false;
+    }
+
+    bool readshared() {
+        std::string xml;
+        if (sharedpart_.empty() || !zip_.part(sharedpart_, xml)) return true;
+        std::string current;
+        int phonetic = 0;
+        bool intext = false;
+        XmlEvents ev;
+        ev.start = [&](const std::string& n, const Attributes&) {
+            if (n == "si") current.clear();
+            if (n == "rPh") ++phonetic;
+            if (n == "t" && phonetic == 0) intext = true;
+        };
+        ev.end = [&](const std::string& n) {
+            if (n == "t") intext = false;
+            if (n == "rPh") --phonetic;
+            if (n == "si") shared_.push_back(unescape(current));
+        };
+        ev.text = [&](const char* s, int len) {
+            if (intext) current.append(s, static_cast<std::size_t>(len));
+        };
+        return parsexml(xml, ev, error_);
+    }
+
+    bool readstyles() {
+        std::string xml;
+        if (stylespart_.empty() || !zip_.part(stylespart_, xml)) return true;
+        std::map<int, std::string> custom;
+        bool inxfs = false;
+        XmlEvents ev;
+        ev.start = [&](const std::string& n, const Attributes& a) {
+            if (n == "numFmt")
+                custom[std::atoi(value(a, "numFmtId").c_str())] = value(a, "formatCode");
+            if (n == "cellXfs") inxfs = true;
+            if (n == "xf" && inxfs) {
+                int id = std::atoi(value(a, "numFmtId").c_str());
+                auto it = custom.find(id);
+                xfformats_.push_back(it != custom.end() ? it->second : builtinformat(id));
+            }
+        };
+        ev.end = [&](const std::string& n) {
+            if (n == "cellXfs") inxfs = false;
+        };
+        return parsexml(xml, ev, error_);
+    }
+
+    bool readsheet(const std::string& part, Sheet& sheet) {
+        std::string xml;
+        if (!zip_.part(part, xml)) return fail("The sheet " + sheet.name + " cannot be read");
+        int row = -1, col = -1, nextrow = 0, nextcol = 0;
+        std::string type, style, v, f, inl;
+        std::string* sink = nullptr;
+        bool bad = false;
+        XmlEvents ev;
+        ev.start = [&](const std::string& n, const Attributes& a) {
+            if (n == "row") {
+                std::string r = value(a, "r");
+                long rr = r.empty() ? nextrow + 1 : std::atol(r.c_str());
+                if (rr < 1 || rr > maxrows) bad = true;
+                nextrow = static_cast<int>(rr);
+                nextcol = 0;
+            } else if (n == "c") {
+                std::string r = value(a, "r");
+                if (r.empty()) {
+                    row = nextrow - 1;
+                    col = nextcol;
+                } else if (!cellref(r, row, col)) {
+                    bad = true;
+                }
+                if (row < 0 || col < 0 || col >= maxcolumns) bad = true;
+                nextcol = col + 1;
+                type = value(a, "t");
+                style = value(a, "s");
+                v.clear();
+                f.clear();
+                inl.clear();
+            } else if (n == "v") {
+                sink = &v;
+            } else if (n == "f") {
+                sink = &f;
+            } else if (n == "t") {
+                sink = &inl;
+            }
+        };
+        ev.end = [&](const std::string& n) {
+            if (n == "v" || n == "f" || n == "t") sink = nullptr;
+            if (n == "c" && !bad) store(sheet, row, col, type, style, v, f, inl);
+        };
+        ev.text = [&](const char* s, int len) {
+            if (sink != nullptr) sink->append(s, static_cast<std::size_t>(len));
+        };
+        if (!parsexml(xml, ev, error_)) return false;
+        if (bad) return fail("The sheet " + sheet.name + " holds a cell outside a worksheet");
+        return true;
+    }
+
+    void store(Sheet& sheet, int row, int col, const std::string& type, const std::string& style,
+               const std::string& v, const std::string& f, const std::string& inl) {
+        Cell c;
+        int xf = style.empty() ? 0 : std::atoi(style.c_str());
+        if (xf >= 0 && xf < static_cast<int>(xfformats_.size()))
+            c.numberformat = xfformats_[static_cast<std::size_t>(xf)];
+        if (c.numberformat == "General") c.numberformat.clear();
+        bool textvalue = true;
+        if (type == "s") {
+            long k = std::atol(v.c_str());
+            c.text = k >= 0 && k < static_cast<long>(shared_.size()) ? shared_[static_cast<std::size_t>(k)]
+                                                                     : std::string();
+        } else if (type == "inlineStr") {
+            c.text = unescape(inl);
+        } else if (type == "str" || type == "e" || type == "d") {
+            c.text = unescape(v);
+        } else if (type == "b") {
+            c.text = v == "1" ? "TRUE" : "FALSE";
+        } else {
+            textvalue = false;
+            c.number = 0;
+            std::from_chars(v.data(), v.data() + v.size(), c.number);
+        }
+        if (!f.empty()) {
+            c.kind = CellKind::formula;
+            c.formula = "=" + f;
+            c.cachedtext = textvalue;
+        } else if (textvalue) {
+            if (c.text.empty() && type != "s" && type != "inlineStr") return;
+            c.kind = CellKind::text;
+        } else {
+            if (v.empty()) return;
+            c.kind = CellKind::number;
+        }
+        sheet.at(row, col) = std::move(c);
+    }
+
+    Archive& zip_;
+    Workbook& book_;
+    std::string* error_;
+    std::string sharedpart_, stylespart_;
+    std::vector<std::string> shared_;
+    std::vector<std::string> xfformats_;
+};
+
+}  // namespace
+
+bool readxlsx(const std::string& path, Workbook& book, std::string* error) {
+    Archive zip(path);
+    if (!zip.open()) {
+        if (error != nullptr) *error = "Not a readable .xlsx file: " + zip.error();
+        return false;
+    }
+    XlsxReader reader(zip, book, error);
+    return reader.read();
+}
+
+}  // namespace kelvor::workbook
