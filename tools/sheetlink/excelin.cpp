@@ -6,7 +6,7 @@
 
 #include "common/textutil.h"
 #include "tools/sheetlink/commandline.h"
-#include "tools/sheetlink/pendingfile.h"
+#include "common/platform/pendingfile.h"
 #include "tools/sheetlink/reporter.h"
 #include "tools/sheetlink/sheetlinkstate.h"
 #include "tools/workbook/displaytext.h"
@@ -72,7 +72,7 @@ std::string worksheettext(const workbook::Sheet& sheet, bool date1904) {
 }
 
 bool savecheck(SheetlinkState& state, SheetlinkHost& host, const std::string& path,
-               PendingFile& pending) {
+               platform::PendingFile& pending) {
     std::string error;
     if (pending.create(path, &error)) return true;
     cannotwrite(state, host, path);
@@ -104,7 +104,7 @@ void excelin(SheetlinkState& state, SheetlinkHost& host, const std::string& comm
         return;
     }
     host.message(state.programversion, "excelin");
-    PendingFile pending;
+    platform::PendingFile pending;
     if (!savecheck(state, host, command.output, pending)) return;
     if (sameasinput(state, host, command.output, command.book)) return;
     const workbook::Sheet& sheet = state.book.sheets[static_cast<std::size_t>(command.sheet - 1)];

@@ -3,11 +3,14 @@
 // writes one worksheet of a .xlsx or .xls workbook as tab-separated text.
 #include <string>
 
+namespace kelvor::platform {
+class PendingFile;
+}
+
 namespace kelvor::sheetlink {
 
 struct SheetlinkState;
 class SheetlinkHost;
-class PendingFile;
 
 void excelin(SheetlinkState& state, SheetlinkHost& host, const std::string& commandtext);
 
@@ -15,7 +18,7 @@ void excelin(SheetlinkState& state, SheetlinkHost& host, const std::string& comm
 // beside it (nothing there is touched). When it cannot, "Output file cannot
 // be written: " + path is reported and false returned.
 bool savecheck(SheetlinkState& state, SheetlinkHost& host, const std::string& path,
-               PendingFile& pending);
+               platform::PendingFile& pending);
 
 }  // namespace kelvor::sheetlink
 

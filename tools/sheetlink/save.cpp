@@ -6,7 +6,7 @@
 
 #include "common/platform/settingsfolder.h"
 #include "common/textutil.h"
-#include "tools/sheetlink/pendingfile.h"
+#include "common/platform/pendingfile.h"
 #include "tools/sheetlink/reporter.h"
 #include "tools/sheetlink/sheetlinkstate.h"
 #include "tools/workbook/xlsxwrite.h"
@@ -46,7 +46,7 @@ FinalName finalname(const std::string& titleline) {
 
 // Writes the workbook under the pending file's temporary name and gives it
 // its final name; a failure is reported under `label`.
-static bool writeandcommit(SheetlinkState& state, SheetlinkHost& host, PendingFile& pending,
+static bool writeandcommit(SheetlinkState& state, SheetlinkHost& host, platform::PendingFile& pending,
                            bool replace, const std::string& label, int step) {
     std::string error;
     state.excelversion = workbook::writerversion();
@@ -67,7 +67,7 @@ std::string nsavefile(SheetlinkState& state, SheetlinkHost& host, const std::str
     if (!state.book.sheets.empty()) state.book.sheets[0].deleterow(0);
     // The write test makes the temporary file in the target's folder; the
     // target itself is neither created nor deleted.
-    PendingFile pending;
+    platform::PendingFile pending;
     std::string error;
     if (!pending.create(name.name, &error)) {
         host.message("", "filenameinput: " + state.titleline);
@@ -101,7 +101,7 @@ void savetodatafolder(SheetlinkState& state, SheetlinkHost& host, const std::str
     }
     std::string stem = std::filesystem::path(inputfile).stem().string();
     if (stem.empty()) stem = "Sheetlink";
-    PendingFile pending;
+    platform::PendingFile pending;
     for (int n = 1; n <= 10000; ++n) {
         std::string path = folder + "/" + stem + (n > 1 ? "-" + std::to_string(n) : "") + ".xlsx";
         std::error_code ec;

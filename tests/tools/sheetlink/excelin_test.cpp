@@ -7,7 +7,7 @@
 #include "tests/support/scratch.h"
 #include "tests/tools/sheetlink/recordinghost.h"
 #include "tools/sheetlink/commandline.h"
-#include "tools/sheetlink/pendingfile.h"
+#include "common/platform/pendingfile.h"
 #include "tools/workbook/workbook.h"
 #include "tools/workbook/xlsxwrite.h"
 
@@ -95,7 +95,7 @@ TEST_F(SheetlinkText, AChartSheetIsNoWorksheet) {
 TEST_F(SheetlinkText, SaveCheckOnAMissingFolder) {
     test::RecordingHost host;
     auto state = test::freshstate();
-    PendingFile pending;
+    platform::PendingFile pending;
     EXPECT_FALSE(savecheck(state, host, dir + "/none/o.txt", pending));
     EXPECT_EQ(host.texts(), std::vector<std::string>{"Output file cannot be written: " + dir + "/none/o.txt"});
     EXPECT_EQ(state.failflag, -1);

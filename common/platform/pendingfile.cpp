@@ -1,4 +1,4 @@
-#include "tools/sheetlink/pendingfile.h"
+#include "common/platform/pendingfile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace kelvor::sheetlink {
+namespace kelvor::platform {
 
 static std::string folderof(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -61,4 +61,4 @@ void PendingFile::discard() {
     temp_.clear();
 }
 
-}  // namespace kelvor::sheetlink
+}  // namespace kelvor::platform

@@ -4,7 +4,7 @@
 // write never harms a file already there and nothing is deleted first.
 #include <string>
 
-namespace kelvor::sheetlink {
+namespace kelvor::platform {
 
 class PendingFile {
 public:
@@ -33,4 +33,4 @@ private:
     int lasterror_ = 0;
 };
 
-}  // namespace kelvor::sheetlink
+}  // namespace kelvor::platform
