@@ -65,7 +65,7 @@ void facetspread(const ModelArrays& m, std::int16_t f, bool& any, bool& differ) 
 std::string automaticgroup(const Analysis& a, std::string& omitted) {
     const ModelArrays& m = a.arrays;
     omitted.clear();
-    std::string list;
+    std::string list, numbers;
     for (std::int16_t f = m.nfacets; f >= 1; --f) {
         if (cell(m.facetcodes, f).rfind('D', 0) == 0) continue;
         const char kind = cell(m.facethigh, f) - cell(m.facetlow, f) > 20 ? '*' : 'A';
@@ -74,11 +74,12 @@ std::string automaticgroup(const Analysis& a, std::string& omitted) {
         if (differ) {
             list = std::to_string(f) + kind + "," + list;
         } else if (any) {
-            if (omitted.empty())
-                omitted = "Facet omitted because all elements have the same measure. Use Vertical= to force display:";
-            omitted += numbertext(f);
+            // Walking down, each number goes in front: the note lists them in ascending order.
+            numbers = numbertext(f) + numbers;
         }
     }
+    if (!numbers.empty())
+        omitted = "Facet omitted because all elements have the same measure. Use Vertical= to force display:" + numbers;
     return list;
 }
 
