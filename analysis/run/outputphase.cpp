@@ -12,6 +12,9 @@
 #include "analysis/data/subsets.h"
 #include "analysis/output/simulfile.h"
 #include "analysis/report/measurementreport.h"
+#include "analysis/report/unexpectedtable.h"
+#include "analysis/rulers/summarychart.h"
+#include "analysis/rulers/verticalruler.h"
 #include "analysis/run/outputsteps.h"
 #include "analysis/run/phases.h"
 #include "analysis/run/tableswitches.h"
@@ -40,11 +43,7 @@ Flow aftertable(Analysis& a) {
 Flow scorefiles(Analysis&) { return Flow::go; }            // scoresout per facet, by kind
 Flow graphfile(Analysis&) { return Flow::go; }             // curvedata, by kind
 Flow residualfile(Analysis&) { return Flow::go; }          // residualsout, by kind
-void allfacetrulers(Analysis&) {}                          // Table 6.0
-void disjointrulers(Analysis&, const std::string&) {}      // Table 6.0.n, codes "(N,#S)"
-void facetsummaries(Analysis&) {}                          // Table 6.n
 void categorystatistics(Analysis&) {}                      // Table 8 (T8NBC=)
-void unexpectedresponses(Analysis&) {}                     // Table 4
 void biasinteraction(Analysis&, const std::vector<std::int16_t>&) {}  // Tables 9 to 14
 
 // A file setting made absolute before its writer runs.

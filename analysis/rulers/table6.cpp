@@ -1,0 +1,162 @@
+// Table 6.0 (all-facet rulers), Table 6.0.0 (the disjoint-subset listing)
+// and Tables 6.0.n (one ruler per subset).
+#include <algorithm>
+
+#include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/shellsorts.h"
+#include "analysis/data/subsets.h"
+#include "analysis/report/sortkeys.h"
+#include "analysis/rulers/verticalruler.h"
+#include "common/numbertext.h"
+#include "common/tablecells.h"
+#include "common/textutil.h"
+
+namespace kelvor {
+
+namespace {
+
+bool suppressed(const std::string& text) { return text.empty() || asciiupper(text[0]) == 'N'; }
+
+std::string bigendian(std::uint32_t v, int digits) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string text(static_cast<std::size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, v >>= 4) text[static_cast<std::size_t>(i)] = hex[v & 15];
+    return text;
+}
+
+std::uint32_t fromhex(const std::string& text, std::size_t at, std::size_t digits) {
+    std::uint32_t v = 0;
+    for (std::size_t i = at; i < at + digits && i < text.size(); ++i) {
+        const char c = text[i];
+        v = v * 16 + static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'A' + 10);
+    }
+    return v;
+}
+
+// A run of consecutive element numbers as the listing writes it.
+std::string runtext(std::int32_t first, std::int32_t last) {
+    if (last == first) return numbertext(first);
+    if (last == first + 1) return numbertext(first) + numbertext(last);
+    return numbertext(first) + "-" + ltrimblanks(numbertext(last));
+}
+
+// The subset number shown for a code.
+std::int32_t shownsubset(const Analysis& a, char16_t code) {
+    const std::int32_t n = subsetdecode(code);
+    const std::int32_t renumbered = cell(a.estim.subsets.subsetrenumber, n);
+    return renumbered > 0 ? renumbered : n;
+}
+
+}  // namespace
+
+void allfacetrulers(Analysis& a, const std::string& vertical, const std::string& yardstick) {
+    if (suppressed(vertical)) return;
+    a.report.tablehead = "Table 6.0  All Facet Vertical \"Rulers\"";
+    tableheading(a);
+    if (!stopping(a)) verticalruler(a, vertical, yardstick, 0);
+}
+
+void allfacetrulers(Analysis& a) { allfacetrulers(a, a.settings.vertical, a.settings.yardstick); }
+
+void disjointrulers(Analysis& a, const std::string& ruler, const std::string& yardstick) {
+    if (suppressed(ruler)) return;
+    a.report.tablehead = "Table 6.0.0  Disjoint Subset Element Listing";
+    tableheading(a);
+    if (stopping(a)) return;
+    subsetlisting(a);
+    if (stopping(a) || a.settings.subsets != 1) return;
+    for (std::int32_t n = 1; n <= a.estim.subsets.nsubsets; ++n) {
+        a.report.tablehead =
+            "Table 6.0." + std::to_string(n) + "  Disjoint Subset" + numbertext(n) + " Vertical Summary";
+        tabletitle(a);
+        if (stopping(a)) return;
+        verticalruler(a, ruler, yardstick, static_cast<std::int16_t>(std::min<std::int32_t>(n, 32767)));
+        if (stopping(a)) return;
+    }
+}
+
+void disjointrulers(Analysis& a, const std::string& ruler) { disjointrulers(a, ruler, a.settings.yardstick); }
+
+void subsetlisting(Analysis& a) {
+    ModelArrays& m = a.arrays;
+    std::vector<std::string> records(1);
+    std::int32_t count = 0;
+    bool sorted = true;
+    std::size_t length = 0;
+    for (std::int16_t f = 1; f <= m.nfacets; ++f) {
+        for (std::int32_t e = std::max<std::int32_t>(cell(m.facetlow, f), 1); e <= cell(m.facethigh, f); ++e) {
+            if (cell(m.elemsubsetflag, e) != -1) continue;
+            const std::u16string codes = subsetcode(a.estim.subsets, m, e);
+            for (char16_t code : codes) {
+                // The code is kept as 4 hex digits so that the records stay plain text.
+                std::string record = bigendian(code, 4) + bigendian(static_cast<std::uint16_t>(f), 4) +
+                                     bigendian(static_cast<std::uint32_t>(std::max(elementnumber(m, e), 0)), 8);
+                if (length == 0) length = record.size();
+                if (record.size() != length) {
+                    failurestop(a, 5, "Sort length error C", ". Contact ");
+                    return;
+                }
+                if (count > 0 && record < records.back()) sorted = false;
+                records.push_back(std::move(record));
+                ++count;
+            }
+        }
+    }
+    if (count == 0) return;
+    if (!sorted) vsort(a, records, count);
+    if (stopping(a)) return;
+
+    std::int32_t subset = 0, facet = 0, runfirst = 0, runlast = 0;
+    bool running = false;
+    std::string line;
+    const auto write = [&](const std::string& text) {
+        reportline(a, text);
+        return !stopping(a);
+    };
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const std::string& rec = records[static_cast<std::size_t>(i)];
+        const auto code = static_cast<char16_t>(fromhex(rec, 0, 4));
+        const std::int32_t s = shownsubset(a, code);
+        const auto f = static_cast<std::int32_t>(fromhex(rec, 4, 4));
+        const auto e = static_cast<std::int32_t>(fromhex(rec, 8, 8));
+        if (s != subset || f != facet) {
+            if (running) line += runtext(runfirst, runlast);
+            running = false;
+            if (!line.empty() && !write(line)) return;
+            line.clear();
+            if (s != subset) {
+                if (subset != 0 && !write("")) return;
+                if (!write("Subset number:" + numbertext(s))) return;
+                subset = s;
+                facet = 0;
+            }
+            if (f != facet) {
+                std::int32_t same = 0;
+                for (std::int32_t j = i; j <= count && records[static_cast<std::size_t>(j)].substr(0, 8) == rec.substr(0, 8); ++j)
+                    ++same;
+                line = "Facet:" + numbertext(f) + ". " + cell(m.facetlabel, f) + " " + numbertext(same) + " Elements:";
+                facet = f;
+            }
+        }
+        if (!running) {
+            running = true;
+            runfirst = e;
+        } else if (e != runlast + 1) {
+            line += runtext(runfirst, runlast);
+            if (line.size() > 70) {
+                if (!write(line)) return;
+                line.clear();
+            }
+            runfirst = e;
+        }
+        runlast = e;
+    }
+    if (running) line += runtext(runfirst, runlast);
+    if (!write(line)) return;
+    write("");
+}
+
+}  // namespace kelvor
