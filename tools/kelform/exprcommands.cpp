@@ -63,8 +63,10 @@ Outcome columns(Context& context, Piece s, int offset, std::string_view t) {
                        offset + at);
     const std::size_t from = static_cast<std::size_t>(start - 1);
     const std::size_t width = static_cast<std::size_t>(end - start + 1);
+    // The record followed by `width` blanks: only the columns that exist there.
+    const std::size_t padded = context.record.size() + width;
     std::string text = from < context.record.size() ? context.record.substr(from, width) : std::string();
-    text.resize(width, ' ');
+    if (from < padded) text.resize(std::min(width, padded - from), ' ');
     return success(context, "\"" + text + "\"");
 }
 
