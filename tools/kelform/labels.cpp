@@ -72,13 +72,13 @@ bool elementfield(LogHost& host, Runctl& runctl, const FieldList& fields, const 
     return true;
 }
 
-bool labelfield(LogHost& host, Runctl& runctl, const FieldList& fields, const LabelScope& scope, std::string& label,
-                std::string& message) {
-    label.clear();
-    if (fields[3].empty()) return true;
-    if (!fieldvalue(host, runctl, scope, "$U(", fields[3], label, message)) return false;
-    label = trimblanks(label);
-    return true;
+// The label of field 3. Like the further fields and the text values of keyword
+// lines, a label that does not evaluate (a plain name such as Anne, which
+// would be an unknown variable) is taken as written.
+std::string labelfield(Runctl& runctl, const FieldList& fields, const LabelScope& scope) {
+    if (fields[3].empty()) return {};
+    const Evaluation e = expreval("$U(" + fields[3] + ")", scope.vstack, scope.lastdata, runctl);
+    return trimblanks(e.ok() ? e.value : fields[3]);
 }
 
 void labelcount(LogHost& host, LabelTable& table, int facet) {
@@ -129,7 +129,7 @@ std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, R
     std::string elementtext, label;
     if (!facetfield(host, runctl, fields, scope, facet, message)) return message;
     if (!elementfield(host, runctl, fields, scope, element, elementtext, message)) return message;
-    if (!labelfield(host, runctl, fields, scope, label, message)) return message;
+    label = labelfield(runctl, fields, scope);
     if (label.empty() && element == 0) {
         current[facet] = 0;
         return {};
@@ -218,7 +218,7 @@ std::string labelresolve(LogHost& host, const LabelTable& table, FacetArray& cur
         current[facet] = element;
         return {};
     }
-    if (!labelfield(host, runctl, fields, scope, label, message)) return message;
+    label = labelfield(runctl, fields, scope);
     if (label.empty()) {
         current[facet] = 0;
         return {};
