@@ -20,8 +20,8 @@ struct Context {
     const std::string& record;
     Runctl& runctl;
     int depth = 0;
-    // Bytes of texts built during this evaluation; together with the depth
-    // limit it keeps time and memory bounded on hostile input.
+    // Bytes of texts built and scanned during this evaluation; together with
+    // the depth limit it keeps time and memory bounded on hostile input.
     std::size_t work = 0;
 };
 

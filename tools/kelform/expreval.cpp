@@ -1,5 +1,6 @@
 #include "tools/kelform/expreval.h"
 
+#include <array>
 #include <cmath>
 
 #include "common/numbertext.h"
@@ -31,6 +32,19 @@ struct Nesting {
 };
 
 int col(std::size_t position) { return static_cast<int>(position); }
+
+// The position of the rightmost operator character, by table rather than by a
+// search of the operator set for every character.
+std::size_t rightmostoperator(std::string_view shadow) {
+    static const auto table = [] {
+        std::array<bool, 256> t{};
+        for (char c : std::string_view("+-*/^=<>&|")) t[static_cast<unsigned char>(c)] = true;
+        return t;
+    }();
+    for (std::size_t k = shadow.size(); k-- > 0;)
+        if (table[static_cast<unsigned char>(shadow[k])]) return k;
+    return std::string_view::npos;
+}
 
 // A value read as a single-precision number; false when it lies beyond the range.
 bool single(const std::string& value, float& number) {
@@ -183,6 +197,8 @@ Outcome solvetext(Context& context, std::string text, int offset) {
 Outcome solve(Context& context, Piece piece, int offset) {
     const Nesting nesting(context);
     const std::string_view t = piece.text;
+    // Each evaluation scans its text: long texts nested deeply cost their length each time.
+    context.work += t.size();
     if (context.depth > kMaxNesting || context.work > kMaxWork)
         return failure("Expression too complex: ", t, offset + 1);
 
@@ -223,7 +239,7 @@ Outcome solve(Context& context, Piece piece, int offset) {
     }
 
     // The rightmost operator splits the text; the right operand goes first.
-    const std::size_t op = s.shadow.find_last_of("+-*/^=<>&|");
+    const std::size_t op = rightmostoperator(s.shadow);
     if (op != std::string_view::npos) {
         const int at = col(op) + 1;
         if (op == n - 1) return failure("Invalid trailing operator: ", t, c + col(n));
