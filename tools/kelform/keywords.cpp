@@ -50,6 +50,7 @@ private:
     std::string facetlabel();
     std::string separator();
     std::string specline();
+    bool openblock();
     std::string doloop();
     std::string again();
     std::string ifstep(const std::string& keyword, const char* exhausted);
@@ -207,10 +208,17 @@ std::string Line::specline() {
     return {};
 }
 
-std::string Line::doloop() {
+// One more block and one more level; refused beyond 500 of either, leaving the
+// table and stack as they were so that no later line indexes past them.
+bool Line::openblock() {
+    if (file_.blocks.size() >= kMaxBlocks || file_.depth >= kMaxBlocks) return false;
     file_.blocks.emplace_back();
     ++file_.depth;
-    if (file_.blocks.size() > kMaxBlocks || file_.depth > kMaxBlocks) return fail("$DO exhausts stack", raw_, 0);
+    return true;
+}
+
+std::string Line::doloop() {
+    if (!openblock()) return fail("$DO exhausts stack", raw_, 0);
     const std::int32_t b = static_cast<std::int32_t>(file_.blocks.size());
     file_.chain[file_.depth] = 0;
     file_.stack[file_.depth] = b;
@@ -235,9 +243,7 @@ std::string Line::again() {
 }
 
 std::string Line::ifstep(const std::string& keyword, const char* exhausted) {
-    file_.blocks.emplace_back();
-    ++file_.depth;
-    if (file_.blocks.size() > kMaxBlocks || file_.depth > kMaxBlocks) return fail(exhausted, raw_, 0);
+    if (!openblock()) return fail(exhausted, raw_, 0);
     const std::int32_t b = static_cast<std::int32_t>(file_.blocks.size());
     file_.stack[file_.depth] = b;
     file_.chain[file_.depth] = 1;

@@ -190,6 +190,8 @@ TEST(Keywords, DoLoopsAndBlockLimits) {
     std::vector<std::string> lines(500, "$DO = 2");
     EXPECT_EQ(many.lines(lines), "");
     EXPECT_EQ(many.line("$DO = 2"), "$DO exhausts stack");
+    EXPECT_EQ(many.file.depth, 500);
+    EXPECT_EQ(many.line("$AGAIN"), "");
 
     Parser ifs;
     for (int k = 0; k < 250; ++k) ASSERT_EQ(ifs.lines({"$IF = 1", "$ENDIF"}), "");
