@@ -1,0 +1,103 @@
+// The $-commands of the expression language against a current input record.
+#include <gtest/gtest.h>
+
+#include "tools/kelform/expreval.h"
+#include "tools/kelform/vstack.h"
+
+using namespace kelvor::kelform;
+
+namespace {
+
+struct Case {
+    const char* expression;
+    const char* value = nullptr;
+    const char* error = nullptr;
+    int column = 0;
+};
+
+void check(const std::vector<Case>& cases, const std::string& record, Runctl runctl = startrunctl(),
+           const std::string& vstack = {}) {
+    for (const Case& c : cases) {
+        const Evaluation e = expreval(c.expression, vstack, record, runctl);
+        if (c.error == nullptr) {
+            EXPECT_EQ(e.error, "") << c.expression;
+            EXPECT_EQ(e.value, c.value) << c.expression;
+        } else {
+            EXPECT_EQ(e.error, c.error) << c.expression;
+            EXPECT_EQ(e.column, c.column) << c.expression;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(ExprCommands, Conversions) {
+    std::string vstack;
+    vstackset(vstack, "V", "-2.5");
+    check({{"$q5", "\"5\""},
+           {"$Q", "\"0\""},
+           {"$Q\"ab\"", "\"ab\""},
+           {"$A\"ab\"", "\"AB\""},
+           {"$U\"12\"+1", "13"},
+           {"$U\"ab\"", "ab"},
+           {"$N\"3+4\"", "7"},
+           {"$N\"12.50\"", "12.50"},
+           {"$N\"\"", "0"},
+           {"$I\"12.5\"", "13"},
+           {"$IV", "-3"},
+           {"$I10000000000", "0"},
+           {"$I(2.6*2)", "5"},
+           {"$I-2.5", "-2.5"},
+           {"$N$C3+1", "1"}},
+          "", startrunctl(), vstack);
+    check({{"$N\"1+\"", nullptr, "Invalid trailing operator: 1+", 3}}, "");
+}
+
+TEST(ExprCommands, CommaAndTabFields) {
+    check({{"$C1", "\"a\""},
+           {"$C2", "\"b\""},
+           {"$C3", "\"\""},
+           {"$C4", "\"d\""},
+           {"$C5", "\"\""},
+           {"$C0", "\"a\""},
+           {"$C\"3\"", "\"a\""}},
+          "a, b ,,d");
+    Runctl blank = startrunctl();
+    blank[kSeparator] = ' ';
+    check({{"$C1", "\"\""}, {"$C2", "\"x\""}, {"$C3", "\"y\""}}, "  x   y", blank);
+    check({{"$T2", "\"b c\""}, {"$t1", "\"a\""}}, "a\t b c \tz");
+}
+
+TEST(ExprCommands, FixedColumns) {
+    check({{"$S1E3", "\"ab \""},
+           {"$S1W2", "\"ab\""},
+           {"$S5E7", "\" \""},
+           {"$S6E8", "\"\""},
+           {"$S3E2", nullptr, "End position 2 less than Start position 3: $S3E2", 4},
+           {"$S3", nullptr, "Missing Width or End: $S3", 1},
+           {"$S1E2W3", nullptr, "Both Width and End: $S1E2W3", 6},
+           {"$S4W0", nullptr, "End position 3 less than Start position 4: $S4W0", 4},
+           {"$S0E5", nullptr, "Start position 0 less than 1: $S0E5", 3},
+           {"$S40000E40005", nullptr, "Start position 0 less than 1: $S40000E40005", 3},
+           {"$S1Ex", nullptr, "Unknown variable name: x", 5}},
+          "ab");
+    Runctl runctl = startrunctl();
+    const Evaluation failed = expreval("$S3", "", "ab", runctl);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(runctl[kRecordDepends], 0);
+    expreval("$S1E1", "", "ab", runctl);
+    EXPECT_EQ(runctl[kRecordDepends], -1);
+}
+
+TEST(ExprCommands, CountersAndUnknownCommands) {
+    Runctl runctl = startrunctl();
+    runctl[kRecords] = 12;
+    runctl[kLineGroups] = 4;
+    check({{"$L", "12"},
+           {"$g", "4"},
+           {"$Lx", nullptr, "Unexpected characters after $L: $Lx", 3},
+           {"$L2", nullptr, "Unexpected characters after $L: $L2", 3},
+           {"$X1", nullptr, "Unknown $ expression-command, must be one of $A,$C,$G,$I,$L,$N,$Q,$S,$T,$U: $X1", 2},
+           {"$", nullptr, "Unknown $ expression-command, must be one of $A,$C,$G,$I,$L,$N,$Q,$S,$T,$U: $", 2}},
+          "", runctl);
+}

@@ -1,0 +1,127 @@
+// The ten $-commands of the expression language: record fields by column, by
+// separator and by tab, the record and line-group counters, and conversions
+// between character and numeric values.
+#include <algorithm>
+
+#include "common/numbertext.h"
+#include "common/textutil.h"
+#include "tools/kelform/exprcontext.h"
+#include "tools/kelform/fields.h"
+
+namespace kelvor::kelform::detail {
+
+namespace {
+
+std::string quoted(const std::string& value) { return ischaracter(value) ? value : "\"" + value + "\""; }
+
+std::string unquoted(const std::string& value) {
+    if (value.size() >= 2 && value.back() == '"') return value.substr(1, value.size() - 2);
+    return value.substr(1);
+}
+
+// The n-th field of the record (n of 1 or less: the first).
+std::string recordfield(const std::string& record, char separator, int n) {
+    std::string copy;
+    if (separator == ' ') {
+        // Runs of blanks count as one, so leading blanks give an empty first field.
+        for (char c : record)
+            if (!(c == ' ' && !copy.empty() && copy.back() == ' ')) copy += c;
+    } else {
+        copy = record;
+    }
+    std::size_t start = 0;
+    for (int k = 1; k < n && start <= copy.size(); ++k) {
+        const std::size_t next = copy.find(separator, start);
+        start = next == std::string::npos ? copy.size() + 1 : next + 1;
+    }
+    if (start >= copy.size()) return "\"\"";
+    const std::size_t end = std::min(copy.find(separator, start), copy.size());
+    return "\"" + trimblanks(copy.substr(start, end - start)) + "\"";
+}
+
+// $S: the record's columns from start to an end given by "E" or a width by "W".
+Outcome columns(Context& context, Piece s, int offset, std::string_view t) {
+    context.runctl[kRecordDepends] = -1;
+    const std::string letters = asciiupper(std::string(s.shadow));
+    const std::size_t e = letters.find('E');
+    const std::size_t w = letters.find('W');
+    if (e == std::string::npos && w == std::string::npos) return failure("Missing Width or End: ", t, offset + 1);
+    if (e != std::string::npos && w != std::string::npos)
+        return failure("Both Width and End: ", t, offset + static_cast<int>(std::max(e, w)) + 1);
+    const std::size_t k = std::min(e, w);
+    const int at = static_cast<int>(k) + 1;
+
+    const Outcome first = solve(context, {s.text.substr(2, k - 2), s.shadow.substr(2, k - 2)}, offset + 2);
+    if (!first.ok()) return first;
+    const Outcome second = solve(context, {s.text.substr(k + 1), s.shadow.substr(k + 1)}, offset + at);
+    if (!second.ok()) return second;
+    const int start = textint(first.value);
+    const int end = k == e ? textint(second.value) : start + textint(second.value) - 1;
+    if (start < 1) return failure("Start position" + numbertext(start) + " less than 1: ", t, offset + 3);
+    if (end < start)
+        return failure("End position" + numbertext(end) + " less than Start position" + numbertext(start) + ": ", t,
+                       offset + at);
+    const std::size_t from = static_cast<std::size_t>(start - 1);
+    const std::size_t width = static_cast<std::size_t>(end - start + 1);
+    // The record followed by `width` blanks: only the columns that exist there.
+    const std::size_t padded = context.record.size() + width;
+    std::string text = from < context.record.size() ? context.record.substr(from, width) : std::string();
+    if (from < padded) text.resize(std::min(width, padded - from), ' ');
+    return success(context, "\"" + text + "\"");
+}
+
+}  // namespace
+
+Outcome command(Context& context, Piece s, int offset, std::string_view t) {
+    const std::size_t n = s.text.size();
+    const char letter = n >= 2 ? asciiupper(s.text[1]) : '\0';
+    const std::size_t skip = std::min<std::size_t>(2, n);
+    const Piece argument{s.text.substr(skip), s.shadow.substr(skip)};
+
+    switch (letter) {
+        case 'L':
+        case 'G': {
+            if (n > 2)
+                return failure("Unexpected characters after " + std::string(s.text.substr(0, 2)) + ": ", t, offset + 3);
+            return success(context, std::to_string(context.runctl[letter == 'L' ? kRecords : kLineGroups]));
+        }
+        case 'S': return columns(context, s, offset, t);
+        case 'Q':
+        case 'A':
+        case 'U':
+        case 'N':
+        case 'I':
+        case 'C':
+        case 'T': break;
+        default:
+            return failure("Unknown $ expression-command, must be one of $A,$C,$G,$I,$L,$N,$Q,$S,$T,$U: ", t,
+                           offset + 2);
+    }
+
+    Outcome arg = solve(context, argument, offset + 2);
+    if (!arg.ok()) return arg;
+    std::string& value = arg.value;
+    switch (letter) {
+        case 'Q': return success(context, quoted(value));
+        case 'A': return success(context, quoted(asciiupper(value)));
+        case 'U': return success(context, ischaracter(value) ? unquoted(value) : value);
+        case 'C':
+        case 'T': {
+            const char separator = letter == 'T' ? '\t' : static_cast<char>(context.runctl[kSeparator]);
+            return success(context, recordfield(context.record, separator, textint(value)));
+        }
+        default: break;  // $N and $I
+    }
+    if (ischaracter(value)) {
+        Outcome inner = solvetext(context, unquoted(value), 0);
+        if (!inner.ok()) {
+            inner.column = offset + 3;
+            return inner;
+        }
+        value = std::move(inner.value);
+    }
+    if (letter == 'I') return success(context, std::to_string(textlong(value)));
+    return success(context, std::move(value));
+}
+
+}  // namespace kelvor::kelform::detail

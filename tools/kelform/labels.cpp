@@ -1,0 +1,234 @@
+#include "tools/kelform/labels.h"
+
+#include <algorithm>
+
+#include "common/numbertext.h"
+#include "common/textutil.h"
+#include "tools/kelform/expreval.h"
+
+namespace kelvor::kelform {
+
+namespace {
+
+std::string poolfetch(const std::vector<std::string>& pool, std::int32_t slot) {
+    if (slot < 1 || static_cast<std::size_t>(slot) > pool.size()) return {};
+    return trimblanks(pool[static_cast<std::size_t>(slot) - 1]);
+}
+
+std::int32_t newslot(LabelTable& table, const std::string& label) {
+    table.labelpool.push_back(label);
+    table.extrapool.emplace_back();
+    return static_cast<std::int32_t>(table.labelpool.size());
+}
+
+std::string fail(LogHost& host, const LabelScope& scope, const std::string& message, const std::string& lineinerror,
+                 int column) {
+    errorreport(host, scope.vstack,
+                {message, column, lineinerror, scope.linenumber, scope.lastkeyword, scope.lastdata});
+    return message;
+}
+
+// A field evaluated as "$I(" + field + ")" or "$U(" + field + ")"; a failure
+// is reported with the field as the line in error.
+bool fieldvalue(LogHost& host, Runctl& runctl, const LabelScope& scope, const char* wrap, const std::string& field,
+                std::string& value, std::string& message) {
+    const Evaluation e = expreval(std::string(wrap) + field + ")", scope.vstack, scope.lastdata, runctl);
+    if (e.ok()) {
+        value = e.value;
+        return true;
+    }
+    message = fail(host, scope, e.error, field, e.column - 3);
+    return false;
+}
+
+// The facet of field 1, checked against the limit and the per-facet arrays.
+bool facetfield(LogHost& host, Runctl& runctl, const FieldList& fields, const LabelScope& scope, int& facet,
+                std::string& message) {
+    std::string value;
+    if (!fieldvalue(host, runctl, scope, "$I(", fields[1], value, message)) return false;
+    facet = textint(value);
+    const int limit = std::min(scope.facetlimit, kMaxFacet);
+    if (facet < 1 || facet > limit) {
+        message = fail(host, scope, "Facet number outside range 1 thru" + numbertext(limit) + ":" + fields[1],
+                       scope.lastkeyword, 0);
+        return false;
+    }
+    return true;
+}
+
+// The element number of field 2 (0 when empty); negative numbers are refused.
+bool elementfield(LogHost& host, Runctl& runctl, const FieldList& fields, const LabelScope& scope,
+                  std::int32_t& element, std::string& text, std::string& message) {
+    element = 0;
+    text.clear();
+    if (fields[2].empty()) return true;
+    if (!fieldvalue(host, runctl, scope, "$I(", fields[2], text, message)) return false;
+    element = textlong(text);
+    if (element < 0) {
+        message = fail(host, scope, "Invalid element ordinal number: " + text + " from " + fields[2],
+                       scope.lastkeyword, 0);
+        return false;
+    }
+    return true;
+}
+
+// The label of field 3. Like the further fields and the text values of keyword
+// lines, a label that does not evaluate (a plain name such as Anne, which
+// would be an unknown variable) is taken as written.
+std::string labelfield(Runctl& runctl, const FieldList& fields, const LabelScope& scope) {
+    if (fields[3].empty()) return {};
+    const Evaluation e = expreval("$U(" + fields[3] + ")", scope.vstack, scope.lastdata, runctl);
+    return trimblanks(e.ok() ? e.value : fields[3]);
+}
+
+void labelcount(LogHost& host, LabelTable& table, int facet) {
+    if (table.entries() == 0) logtext(host, "Number of facet - number of elements found:");
+    ++table.facetcount[facet];
+    logtext(host, numbertext(facet) + "-" + std::to_string(table.facetcount[facet]));
+}
+
+// Merges later entries of the same facet and label into entry j (index).
+void absorb(LogHost& host, LabelTable& table, const Runctl& runctl, std::size_t j, int facet,
+            const std::string& label, const LabelScope& scope) {
+    for (std::size_t k = j + 1; k < table.entries(); ++k) {
+        if (table.lblfacet[k] != facet || table.label(table.lbltext[k]) != label) continue;
+        if (table.lblelement[j] == 0) {
+            table.lblelement[j] = table.lblelement[k];
+            table.lblelement[k] = 0;
+        }
+        if (table.lblelement[k] != 0) {
+            if (runctl[kLabelWarnings] > 0)
+                logline(host, "Label " + label +
+                                  " without an element number is ambiguous.  Matching with first element with same "
+                                  "label of facet " +
+                                  numbertext(facet) + " from: " + scope.lastkeyword);
+            continue;
+        }
+        table.lblfacet[k] = -1;
+        const std::string moved = table.extra(table.lbltext[k]);
+        if (moved.empty()) continue;
+        if (table.lbltext[j] == 0) table.lbltext[j] = newslot(table, std::string());
+        table.extrapool[static_cast<std::size_t>(table.lbltext[j]) - 1] = moved;
+        table.extrapool[static_cast<std::size_t>(table.lbltext[k]) - 1].clear();
+    }
+}
+
+}  // namespace
+
+std::string LabelTable::label(std::int32_t slot) const { return poolfetch(labelpool, slot); }
+std::string LabelTable::extra(std::int32_t slot) const { return poolfetch(extrapool, slot); }
+
+std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, Runctl& runctl, int fieldcount,
+                        const FieldList& fields, const LabelScope& scope) {
+    std::string message;
+    if (fieldcount < 2 || (fields[2].empty() && fields[3].empty()))
+        return fail(host, scope, "Format must be $LABEL = facet number, element number, element name, ...",
+                    scope.lastkeyword, 0);
+    int facet = 0;
+    std::int32_t element = 0;
+    std::string elementtext, label;
+    if (!facetfield(host, runctl, fields, scope, facet, message)) return message;
+    if (!elementfield(host, runctl, fields, scope, element, elementtext, message)) return message;
+    label = labelfield(runctl, fields, scope);
+    if (label.empty() && element == 0) {
+        current[facet] = 0;
+        return {};
+    }
+
+    // Further fields: a field that does not evaluate is taken as written.
+    std::string extra;
+    for (int k = 4; k <= std::min(fieldcount, kMaxField); ++k) {
+        const Evaluation e = expreval("$U(" + fields[k] + ")", scope.vstack, scope.lastdata, runctl);
+        extra += "," + (e.ok() ? e.value : fields[k]);
+    }
+    current[facet] = 1;
+
+    // The entry: by number, else by label, else a new one.
+    std::size_t j = table.entries();
+    bool bynumber = false;
+    if (element >= 1 && element <= table.facetmax[facet]) {
+        for (std::size_t k = 0; k < table.entries(); ++k)
+            if (table.lblfacet[k] == facet && table.lblelement[k] == element) {
+                j = k;
+                bynumber = true;
+                break;
+            }
+    }
+    if (!bynumber) {
+        if (!label.empty()) {
+            for (std::size_t k = 0; k < table.entries(); ++k)
+                if (table.lblfacet[k] == facet && table.label(table.lbltext[k]) == label &&
+                    (table.lblelement[k] == 0 || element == 0)) {
+                    j = k;
+                    break;
+                }
+        }
+        if (j < table.entries()) {
+            absorb(host, table, runctl, j, facet, label, scope);
+        } else {
+            labelcount(host, table, facet);
+            table.lblfacet.push_back(facet);
+            table.lblelement.push_back(0);
+            table.lbltext.push_back(0);
+            table.lblorder.push_back(0);
+        }
+        if (element > 0) {
+            if (table.lblelement[j] == 0) {
+                table.lblelement[j] = element;
+                table.facetmax[facet] = std::max(table.facetmax[facet], element);
+            } else if (table.lblelement[j] != element) {
+                return fail(host, scope,
+                            "Mismatch on element numbers:" + numbertext(element) + " (" + label + ") and" +
+                                numbertext(table.lblelement[j]) + " (" + table.label(table.lbltext[j]) + ")",
+                            fields[2], 0);
+            }
+        }
+    }
+
+    if (!label.empty()) {
+        if (table.lbltext[j] == 0) {
+            table.lbltext[j] = newslot(table, label);
+        } else {
+            const std::string kept = table.label(table.lbltext[j]);
+            const std::string mark = std::string(1, '\0') + label + std::string(1, '\0');
+            if (runctl[kLabelWarnings] > 0 && label != kept && table.warned.find(mark) == std::string::npos) {
+                logline(host, " Ignoring differing element LABEL of " + label + " for element number " + elementtext +
+                                  " of facet " + numbertext(facet) + " from: " + kept + " on line" +
+                                  numbertext(scope.linenumber));
+                table.warned += mark;
+            }
+        }
+    }
+    if (!extra.empty()) {
+        if (table.lbltext[j] == 0) table.lbltext[j] = newslot(table, std::string());
+        table.extrapool[static_cast<std::size_t>(table.lbltext[j]) - 1] = extra;
+    }
+    return {};
+}
+
+std::string labelresolve(LogHost& host, const LabelTable& table, FacetArray& current, Runctl& runctl,
+                         const FieldList& fields, const LabelScope& scope) {
+    std::string message;
+    int facet = 0;
+    std::int32_t element = 0;
+    std::string elementtext, label;
+    if (!facetfield(host, runctl, fields, scope, facet, message)) return message;
+    if (!elementfield(host, runctl, fields, scope, element, elementtext, message)) return message;
+    if (element > 0) {
+        current[facet] = element;
+        return {};
+    }
+    label = labelfield(runctl, fields, scope);
+    if (label.empty()) {
+        current[facet] = 0;
+        return {};
+    }
+    for (std::size_t k = 0; k < table.entries(); ++k)
+        if (table.lblfacet[k] == facet && table.label(table.lbltext[k]) == label) {
+            current[facet] = table.lblelement[k];
+            return {};
+        }
+    return fail(host, scope, "Label not found: " + label, scope.lastkeyword, 0);
+}
+
+}  // namespace kelvor::kelform

@@ -1,0 +1,52 @@
+#pragma once
+// The $LABEL element-label table: in the label pass each $LABEL defines or
+// completes an element of a facet; in the data pass it selects the current
+// element by number or by label.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/kelform/fields.h"
+#include "tools/kelform/loghost.h"
+#include "tools/kelform/runctl.h"
+
+namespace kelvor::kelform {
+
+struct LabelTable {
+    // Parallel columns, entry j at index j - 1.
+    std::vector<std::int32_t> lblfacet;    // 1..255, -1 once merged into another entry
+    std::vector<std::int32_t> lblelement;  // 0 until a number is given
+    std::vector<std::int32_t> lbltext;     // slot in the two pools, 0 while none
+    std::vector<std::int32_t> lblorder;    // for the "Labels =" writer
+    // Slot s of both pools at index s - 1: the label and the further fields
+    // (each preceded by ",").
+    std::vector<std::string> labelpool;
+    std::vector<std::string> extrapool;
+    FacetArray facetcount{};  // entries made per facet
+    FacetArray facetmax{};    // highest element number given per facet
+    std::string warned;       // labels already warned about, each between code-0 characters
+
+    std::size_t entries() const { return lblfacet.size(); }
+    // A pool text trimmed of blanks; empty for slot 0.
+    std::string label(std::int32_t slot) const;
+    std::string extra(std::int32_t slot) const;
+};
+
+// Where a $LABEL line stands: the texts the error report shows and the limits.
+struct LabelScope {
+    const std::string& vstack;
+    const std::string& lastkeyword;
+    const std::string& lastdata;  // also the record that field expressions read
+    int facetlimit;               // the number of facets, or 255 for a specification import
+    int linenumber;
+};
+
+// The label pass. Returns an empty text, or the message after the error report.
+std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, Runctl& runctl, int fieldcount,
+                        const FieldList& fields, const LabelScope& scope);
+
+// The data pass: sets the facet's current element.
+std::string labelresolve(LogHost& host, const LabelTable& table, FacetArray& current, Runctl& runctl,
+                         const FieldList& fields, const LabelScope& scope);
+
+}  // namespace kelvor::kelform

@@ -1,0 +1,61 @@
+#include "tools/kelform/loghost.h"
+
+#include <algorithm>
+
+#include "tools/kelform/vstack.h"
+
+namespace kelvor::kelform {
+
+void logline(LogHost& host, const std::string& text) {
+    host.appendline(text);
+    host.letevents();
+}
+
+void logtext(LogHost& host, const std::string& text) {
+    host.appendtext(text);
+    host.letevents();
+}
+
+namespace {
+
+void listvariables(LogHost& host, const std::string& vstack) {
+    if (vstack.find(kVstackName) == std::string::npos) {
+        if (!vstack.empty()) logline(host, vstack);
+        return;
+    }
+    // One entry per line between the heading and a closing line of one blank.
+    logline(host, "Current variable assignments:");
+    for (const VstackEntry& entry : vstackentries(vstack)) logline(host, entry.name + " = " + entry.value);
+    logline(host, " ");
+}
+
+}  // namespace
+
+void errorreport(LogHost& host, const std::string& vstack, const ErrorReport& report) {
+    listvariables(host, vstack);
+
+    logtext(host, "(Kelform:) " + report.message);
+    if (report.linenumber > 0)
+        logline(host, "  (in line " + std::to_string(report.linenumber) + ")");
+    else
+        logline(host, " ");
+
+    if (!report.lineinerror.empty()) {
+        if (report.column < 1) {
+            logtext(host, "in: ");
+        } else {
+            // A column far beyond the text would only push the marker off the
+            // screen (and a huge one would exhaust memory): it stands just after the text.
+            const std::size_t limit = report.lineinerror.size() + 1;
+            const std::size_t column = std::min(static_cast<std::size_t>(report.column), limit);
+            logline(host, std::string(column - 1, ' ') + "v");
+        }
+        logline(host, report.lineinerror);
+    }
+    if (!report.lastkeyword.empty() && report.lastkeyword != report.lineinerror)
+        logline(host, "Last keyword line: " + report.lastkeyword);
+    if (!report.lastdata.empty() && report.lastdata != report.lineinerror)
+        logline(host, "   Last data line: " + report.lastdata);
+}
+
+}  // namespace kelvor::kelform

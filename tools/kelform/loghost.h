@@ -1,0 +1,38 @@
+#pragma once
+// Where kelform's log goes: the window's log box or the console. The core only
+// appends text and lets pending events run; every line, warning and error
+// report of the run comes through here.
+#include <string>
+
+namespace kelvor::kelform {
+
+class LogHost {
+public:
+    virtual ~LogHost() = default;
+    // Appends the text at the very end of the log, with or without a line end.
+    virtual void appendline(const std::string& text) = 0;
+    virtual void appendtext(const std::string& text) = 0;
+    // Lets the window handle its pending events; a console does nothing.
+    virtual void letevents() = 0;
+};
+
+// The text and a line end, then pending events.
+void logline(LogHost& host, const std::string& text);
+// The text without a line end, so the next append continues the line.
+void logtext(LogHost& host, const std::string& text);
+inline void letevents(LogHost& host) { host.letevents(); }
+
+// One failure of a keyword line, $-command, expression or $LABEL in the fixed
+// layout: variables, message with its line number, the marker and the line in
+// error, then the last keyword and data lines when they differ from it.
+struct ErrorReport {
+    std::string message;
+    int column = 0;          // 1-based column in the line in error; below 1: no marker
+    std::string lineinerror;
+    int linenumber = 0;      // keyword-file or input line; 0: none
+    std::string lastkeyword;
+    std::string lastdata;
+};
+void errorreport(LogHost& host, const std::string& vstack, const ErrorReport& report);
+
+}  // namespace kelvor::kelform
