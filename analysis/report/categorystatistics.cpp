@@ -46,7 +46,8 @@ void chartrange(Analysis& a) {
 }
 
 void categorystatistics(Analysis& a, const std::string& selection) {
-    if (selection.find_first_of("NBC") == std::string::npos) return;
+    // A pending error is reported by the caller after the table.
+    if (selection.find_first_of("NBC") == std::string::npos || a.run.errornumber != 0) return;
     showline(a, "Table 8. Category Statistics");
     if (stopping(a)) return;
     showmark(a, ">");
