@@ -41,6 +41,10 @@ struct ReportState {
     std::string supportsite = kSupportsite;
 
     std::string residualtext, changetext, sharetext;  // pending iteration messages
+
+    // Measure range of every Table 8 chart (user units relative to each
+    // scale): starts at 0 and is only ever widened during a run.
+    float curvelow = 0, curvehigh = 0;
 };
 
 }  // namespace kelvor

@@ -10,7 +10,9 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/subsets.h"
+#include "analysis/output/curvefile.h"
 #include "analysis/output/simulfile.h"
+#include "analysis/report/categorystatistics.h"
 #include "analysis/report/measurementreport.h"
 #include "analysis/report/unexpectedtable.h"
 #include "analysis/rulers/summarychart.h"
@@ -41,9 +43,7 @@ Flow aftertable(Analysis& a) {
 // error left pending by a writer makes the driver return at once
 // (Flow::direct).
 Flow scorefiles(Analysis&) { return Flow::go; }            // scoresout per facet, by kind
-Flow graphfile(Analysis&) { return Flow::go; }             // curvedata, by kind
 Flow residualfile(Analysis&) { return Flow::go; }          // residualsout, by kind
-void categorystatistics(Analysis&) {}                      // Table 8 (T8NBC=)
 void biasinteraction(Analysis&, const std::vector<std::int16_t>&) {}  // Tables 9 to 14
 
 // A file setting made absolute before its writer runs.
@@ -62,7 +62,8 @@ Flow outputfiles(Analysis& a) {
     if (!s.graphfile.empty()) {
         absolutename(a, s.graphfile);
         a.report.screenmode = 0;
-        if (graphfile(a) != Flow::go || direct()) return Flow::direct;
+        graphfile(a);
+        if (direct()) return Flow::direct;
     }
     if (!s.residualfile.empty()) {
         absolutename(a, s.residualfile);
@@ -164,7 +165,7 @@ Flow outputphase(Analysis& a) {
         measurementreport(a, a.settings.arrange);
     }
     if (stopping(a)) return Flow::exit;
-    if (tableswitch(a, 8)) categorystatistics(a);
+    if (tableswitch(a, 8)) categorystatistics(a, a.settings.t8nbc);
     if (Flow f = aftertable(a); f != Flow::go) return f;
     if (tableswitch(a, 4)) unexpectedresponses(a);
     if (Flow f = aftertable(a); f != Flow::go) return f;

@@ -1,0 +1,169 @@
+#include "analysis/output/curvefile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "analysis/core/analysis.h"
+#include "analysis/core/files.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/output/curvegrid.h"
+#include "analysis/output/outputnames.h"
+#include "analysis/report/outputfields.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+constexpr int kGraphFile = 13;
+
+bool fixedform(const std::string& separator) { return separator.empty() || separator == " "; }
+
+std::string rightaligned(const std::string& text) {
+    const std::string t = std::string(10, ' ') + text;
+    return t.substr(t.size() - 10);
+}
+
+std::string withoutlast(std::string line, const std::string& separator) {
+    if (!fixedform(separator) && line.size() >= separator.size() &&
+        line.compare(line.size() - separator.size(), separator.size(), separator) == 0)
+        line.resize(line.size() - separator.size());
+    return line;
+}
+
+std::string headingline(const std::vector<std::int32_t>& codes, const std::string& separator, const std::string& quote) {
+    if (fixedform(separator)) {
+        std::string line = "     Scale   Measure  Expected    ExpCat";
+        for (std::int32_t code : codes) line += rightaligned("Prob:" + std::to_string(code));
+        return line;
+    }
+    std::vector<std::string> items = {"Scale", "Measure", "Expected", "ExpCat"};
+    for (std::int32_t code : codes) items.push_back("Prob:" + std::to_string(code));
+    std::string line;
+    for (std::size_t i = 0; i < items.size(); ++i) line += (i > 0 ? separator : "") + quote + items[i] + quote;
+    return line;
+}
+
+void failure(Analysis& a, const std::string& path, int error) {
+    showline(a, "Failure opening output file: " + path);
+    if (stopping(a)) return;
+    showline(a, "Kelvor: Error reported is:" + numbertext(error) + " for" + numbertext(kGraphFile));
+    if (!stopping(a)) a.run.errornumber = 50;
+}
+
+}  // namespace
+
+std::vector<std::string> curvelines(const Analysis& a, std::int16_t decimals, const std::string& separator,
+                                    bool heading, const std::string& quote) {
+    const CurveRange range = curverange(a);
+    std::vector<std::string> lines;
+    if (heading) lines.push_back(headingline(headingcodes(a, range.maxtop), separator, quote));
+    const std::string sep = fixedform(separator) ? " " : separator;
+    for (std::int32_t p = 1; p <= a.models.scaleinuse; ++p) {
+        for (const CurvePoint& point : curvegrid(a, p, range)) {
+            std::string line = longfield(point.scale, sep) + realfield(point.measure, decimals, sep) +
+                               realfield(point.expected, decimals, sep) + longfield(point.expectedcode, sep);
+            for (float probability : point.probability) line += realfield(probability, decimals, sep);
+            lines.push_back(withoutlast(line, sep));
+        }
+    }
+    return lines;
+}
+
+bool replacefile(Analysis& a, const std::string& path, const std::vector<std::string>& lines) {
+    namespace fs = std::filesystem;
+    if (!inputclash(a, path).empty()) {
+        a.report.outputline = path;
+        a.run.errornumber = 37;
+        return false;
+    }
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        failure(a, path, errno);
+        return false;
+    }
+    FILE* f = fdopen(fd, "wb");
+    bool ok = f != nullptr;
+    for (std::size_t i = 0; ok && i < lines.size(); ++i) {
+        const std::string line = lines[i] + "\r\n";
+        ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    }
+    int error = ok ? 0 : errno;
+    if (f != nullptr) {
+        if (std::fclose(f) != 0 && ok) {
+            ok = false;
+            error = errno;
+        }
+    } else {
+        error = errno;
+        close(fd);
+    }
+    if (ok && std::rename(name.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        std::remove(name.c_str());
+        failure(a, path, error);
+    }
+    return ok;
+}
+
+void curvedata(Analysis& a, const std::string& path, std::int16_t decimals, const std::string& separator) {
+    const Settings& s = a.settings;
+    const std::string sep = separator.empty() ? s.csvalues : separator;
+    const std::vector<std::string> lines = curvelines(a, decimals, sep, s.hlines == "Y", s.qm);
+    if (a.report.screenmode != 0) {
+        for (const std::string& line : lines) {
+            reportline(a, line);
+            if (stopping(a)) return;
+        }
+        return;
+    }
+    replacefile(a, path, lines);
+}
+
+void graphdatafile(Analysis& a, const std::string& workfile, const std::string& target) {
+    const std::int16_t maxtop = curverange(a).maxtop;
+    const std::vector<std::int32_t> codes = headingcodes(a, maxtop);
+    std::string names = "Scale\tMeasure\tExpected\tExpCat";
+    std::string labels = "Rating Scale\tRasch Measure\tExpected Score\tMean Category";
+    std::string types = "0\t-4\t-4\t0";
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        names += "\tProb:" + std::to_string(codes[k]);
+        labels += "\tProbability of category " + std::to_string(k);
+        types += "\t-4";
+    }
+    std::vector<std::string> lines = {target, names, labels, types, a.settings.title};
+    for (std::string& line : curvelines(a, 4, "\t", false, "")) lines.push_back(std::move(line));
+    replacefile(a, workfile, lines);
+}
+
+void graphfile(Analysis& a) {
+    const std::string& path = a.spec.graphfile;
+    showline(a, "Writing graph output file ... " + path);
+    if (stopping(a)) return;
+    switch (outputkind(path)) {
+    case OutputKind::text:
+        curvedata(a, path, 4, "");
+        break;
+    case OutputKind::spss: {
+        std::string work;
+        tempfilename(a, "Graphfile", ".txt", work);
+        if (!work.empty()) graphdatafile(a, work, path);
+        break;
+    }
+    case OutputKind::spreadsheet:
+    case OutputKind::rdata:
+        break;
+    }
+}
+
+}  // namespace kelvor

@@ -1,0 +1,95 @@
+#include "analysis/report/categorystatistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "analysis/core/analysis.h"
+#include "analysis/core/keypoll.h"
+#include "analysis/core/modelkernel.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/kernel/probsearch.h"
+#include "analysis/report/categorytable.h"
+#include "analysis/report/table8scale.h"
+#include "analysis/spec/modelcodes.h"
+#include "common/tablecells.h"
+
+namespace kelvor {
+
+namespace {
+
+bool selected(const std::string& selection, std::int32_t p) {
+    return selection.find('+') == std::string::npos || selection.find("," + std::to_string(p) + ",") != std::string::npos;
+}
+
+}  // namespace
+
+void chartrange(Analysis& a) {
+    const ModelArrays& r = a.arrays;
+    std::vector<float> catprob(306, 0.0f);
+    for (std::int32_t p = 1; p <= a.models.scaleinuse; ++p) {
+        const Table8Scale t = table8scale(r, cell(r.scaleorderlist, p, std::int32_t{-1}));
+        if (t.top < 2) continue;
+        catprob.assign(std::max<std::size_t>(306, static_cast<std::size_t>(t.top) * 2 + 2), 0.0f);
+        const ScaleRow row = scalerow(r, t.scale);
+        float x = 0.25f, probability = 0;
+        scoremeasure(row, t.kind, t.top, x, probability, a.settings.hardware, catprob);
+        if (stopping(a)) return;
+        x *= a.settings.uscale;
+        if (std::isfinite(x) && x < a.report.curvelow) a.report.curvelow = x;
+        x = static_cast<float>(t.top) - 0.25f;
+        scoremeasure(row, t.kind, t.top, x, probability, a.settings.hardware, catprob);
+        if (stopping(a)) return;
+        x *= a.settings.uscale;
+        if (std::isfinite(x) && x > a.report.curvehigh) a.report.curvehigh = x;
+    }
+}
+
+void categorystatistics(Analysis& a, const std::string& selection) {
+    // A pending error is reported by the caller after the table.
+    if (selection.find_first_of("NBC") == std::string::npos || a.run.errornumber != 0) return;
+    showline(a, "Table 8. Category Statistics");
+    if (stopping(a)) return;
+    showmark(a, ">");
+    const std::int32_t inuse = a.models.scaleinuse;
+    const double width = a.settings.progresswidth > 0 ? a.settings.progresswidth : 59;
+    std::int32_t marks = 0;
+    chartrange(a);
+    if (stopping(a)) return;
+    keypoll(a);
+    if (stopping(a)) return;
+
+    const ModelArrays& r = a.arrays;
+    std::int32_t reported = 0;
+    for (std::int32_t p = 1; p <= inuse; ++p) {
+        if (!selected(selection, p)) continue;
+        a.report.tablehead = "Table 8." + std::to_string(p) + "  Category Statistics";
+        tabletitle(a);
+        if (stopping(a)) return;
+        const Table8Scale t = table8scale(r, cell(r.scaleorderlist, p, std::int32_t{-1}));
+        if (t.instance >= 0) {
+            std::string text;
+            modelcodes(a, text, t.instance);
+            if (stopping(a)) return;
+            reportline(a, " Model = " + text);
+        }
+        if (t.definition >= 0) {
+            const auto& d = r.ratingscales[static_cast<std::size_t>(t.definition)];
+            reportline(a, " Rating (or partial credit) scale = " + d[kScaleName] + "," + d[kScaleCode] + "," +
+                              d[kScaleOptions]);
+        }
+        categorytable(a, selection, t.scale, t.definition, p);
+        if (stopping(a) || a.run.errornumber != 0) return;
+        ++reported;
+        const auto target = static_cast<std::int32_t>(std::lround(width * reported / std::max(inuse, 1)));
+        if (target > marks) {
+            showmark(a, std::string(static_cast<std::size_t>(target - marks), '='));
+            marks = target;
+        }
+        if (stopping(a)) return;
+    }
+    const auto rest = static_cast<std::int32_t>(std::lround(width - marks));
+    colourline(a, std::string(static_cast<std::size_t>(std::max(rest, 0)), '=') + "<");
+}
+
+}  // namespace kelvor

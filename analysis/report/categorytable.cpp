@@ -1,0 +1,262 @@
+#include "analysis/report/categorytable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "analysis/core/analysis.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/modelkernel.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/report/categorylayout.h"
+#include "analysis/report/editwords.h"
+#include "analysis/report/fixedwidth.h"
+#include "analysis/report/numbertexts.h"
+#include "analysis/report/probabilitycurves.h"
+#include "analysis/report/scalestructure.h"
+#include "analysis/report/table8measures.h"
+#include "analysis/report/table8scale.h"
+#include "common/tablecells.h"
+#include "common/utf8text.h"
+
+namespace kelvor {
+
+namespace {
+
+std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+// A count not whole to within 0.1 as its 12-column whole text shows it.
+bool fractional(double value) {
+    const std::string text = fixeddouble2(value, 12, 0);
+    return std::fabs(value - std::strtod(text.c_str(), nullptr)) > 0.1;
+}
+
+std::string counttext(double value, int decimals) { return blanktoend(fixeddouble2(value, 8, decimals)); }
+
+// One row picture filled field by field.
+class Row {
+public:
+    Row(Analysis& a, const std::string& picture) : a_(a), picture_(picture) {}
+    Row& text(const std::string& value) {
+        edittext(a_, line_, picture_, position_, value);
+        return *this;
+    }
+    Row& integer(std::int32_t value) {
+        editlong(a_, line_, picture_, position_, value);
+        return *this;
+    }
+    Row& number(float value) {
+        editsingle(a_, line_, picture_, position_, value);
+        return *this;
+    }
+    void write() {
+        const auto from = static_cast<std::size_t>(std::max(position_, 1) - 1);
+        if (from < picture_.size()) line_ += picture_.substr(from);
+        reportline(a_, line_);
+    }
+
+private:
+    Analysis& a_;
+    const std::string& picture_;
+    std::string line_;
+    int position_ = 1;
+};
+
+struct ScaleCounts {
+    const ModelArrays& r;
+    const FitState& fit;
+    std::int32_t s;
+    double total(std::int32_t c) const { return cell(r.catdatacount, s, c); }
+    double used(std::int32_t k) const { return cell(r.catobscount, s, k); }
+    double expected(std::int32_t k) const { return cell(r.catexpcount, s, k); }
+    double measure(std::int32_t k, int i) const {
+        if (s < 0 || static_cast<std::size_t>(s) >= fit.passsums.catstats.size()) return 0;
+        const auto& row = fit.passsums.catstats[static_cast<std::size_t>(s)];
+        return k >= 0 && static_cast<std::size_t>(k) < row.size() ? row[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)] : 0;
+    }
+};
+
+}  // namespace
+
+CategoryLabels categorylabels(const std::string& list, std::int32_t highestcode) {
+    CategoryLabels c;
+    std::int32_t position = 1;
+    std::int32_t code = -1;  // the first entry is not a code's
+    while (static_cast<std::size_t>(position) <= list.size() && code <= highestcode) {
+        std::string label, value, mark, extra;
+        const std::int32_t before = position;
+        categoryfields(position, list, label, value, mark, extra);
+        if (mark == "A") c.anchored = true;
+        if (code >= 0) c.labels.push_back(extra.empty() ? label : label + " (" + extra + ")");
+        ++code;
+        if (position <= before) break;
+    }
+    return c;
+}
+
+std::string discriminationline(std::int16_t kind, float discrimination, bool anchored, double information) {
+    const std::string precision =
+        anchored ? "Anchored"
+                 : "S.E. " + twodecimals(static_cast<float>(std::sqrt(std::fabs(1.0 / (information + 0.00001)))));
+    return std::string(kind == 1 ? "Binomial trials" : "Poisson") + " discrimination: " +
+           fixedsingle(discrimination, 5, 2) + " " + precision;
+}
+
+std::string countthreshold(std::int16_t kind, std::int16_t top, std::int32_t k, float discrimination, float uscale) {
+    if (k <= 0) return "";
+    if (kind == 2) return fixedsingle(uscale * discrimination * std::log(static_cast<float>(k)), 7, 2);
+    if (kind == 1 && top > 1 && k <= top)
+        return fixedsingle(uscale * discrimination * std::log(static_cast<float>(k) / static_cast<float>(top - k + 1)), 7, 2);
+    return "";
+}
+
+void categorytable(Analysis& a, const std::string& selection, std::int32_t scale, std::int32_t definition,
+                   std::int32_t) {
+    const ModelArrays& r = a.arrays;
+    const Settings& set = a.settings;
+    const Table8Scale t = table8scale(r, scale);
+    const std::int16_t top = t.top;
+    const std::int16_t kind = t.kind;
+    const ScaleCounts n{r, a.fit, scale};
+    const std::int32_t countbound = std::max<std::int32_t>(r.maxcatcode, top);
+    const std::int32_t highest = highestcode(r, scale);
+
+    // Layout switches.
+    CategoryLayoutChoice choice;
+    choice.top = top;
+    choice.kind = kind;
+    int decimals = 0;
+    double usedsum = 0;
+    for (std::int32_t c = 0; c <= highest; ++c)
+        if (fractional(n.total(c))) decimals = 1;
+    for (std::int32_t i = countbound; i >= 0; --i) {
+        const std::int16_t k = categoryposition(r, scale, i);
+        if (kind == 0 && k >= 0 && k + t.bottom != i) choice.wide = true;
+        if (fractional(n.total(i)) || fractional(n.used(i))) decimals = 1;
+        usedsum += n.used(i);
+        if (std::fabs(n.used(i) - n.expected(i)) > 0.5) choice.diagnostic = true;
+    }
+    const double factor = usedsum > 0 ? 100.0 / usedsum : 0.0;
+
+    CategoryLabels labels;
+    if (definition >= 0 && static_cast<std::size_t>(definition) < r.ratingscales.size())
+        labels = categorylabels(r.ratingscales[static_cast<std::size_t>(definition)][kScaleCategories],
+                                std::max<std::int32_t>(r.maxdatacode, r.maxcatcode));
+    choice.anchored = labels.anchored;
+    for (const std::string& l : labels.labels) choice.labelwidth = std::max(choice.labelwidth, utf8width(l, set.utf8encoded));
+    if (choice.labelwidth > 0 && choice.labelwidth < 7) choice.labelwidth = 7;
+    choice.labelsleft = set.lefthand != 0;
+    const CategoryLayout layout = categorylayout(choice);
+    auto label = [&labels](std::int32_t c) { return cell(labels.labels, c); };
+
+    // The reported codes, and the structure values, whether or not the table
+    // is printed: the charts draw from them.
+    std::int32_t low = highest, high = 0;
+    for (std::int32_t c = highest; c >= 0; --c)
+        if (n.total(c) > 0 || !label(c).empty()) {
+            if (high == 0) high = c;
+            low = c;
+        }
+    const ScaleRow row = scalerow(r, scale);
+    StructureMeasures m;
+    if (kind == 0) m = structuremeasures(row, kind, top, set.uscale, set.hardware);
+    if (layout.structure)
+        for (std::int32_t c = std::max<std::int32_t>(r.maxcategory, highest); c >= 0; --c)
+            if (categoryposition(r, scale, c) >= 0) {
+                low = std::min(low, c);
+                high = std::max(high, c);
+            }
+
+    if (selection.find('N') != std::string::npos) {
+        categoryheading(a, layout);
+        if (stopping(a)) return;
+        const float us = set.uscale;
+        const std::int16_t ud = set.udecimals;
+        double running = 0, previous = 0;
+        for (std::int32_t c = low; c <= high; ++c) {
+            const std::int32_t k = kind != 0 ? c : categoryposition(r, scale, c);
+            const std::string left = choice.labelsleft ? label(c) : "";
+            const std::string right = choice.labelsleft ? "" : label(c);
+            if (k < 0) {
+                Row(a, layout.absentrow).text(left).integer(c).text(counttext(n.total(c), decimals)).text(right).write();
+                if (stopping(a)) return;
+                continue;
+            }
+            const double used = n.used(k);
+            running += used;
+            std::string quality;
+            if (used > 0) {
+                const double average = n.measure(k, 0);
+                quality = average < previous && previous != 0 ? "*" : " ";
+                previous = average;
+                quality += fixedsingle(static_cast<float>(average) * us, 6, ud);
+                quality += fixedsingle(static_cast<float>(n.measure(k, 3)) * us, 6, ud);
+                const double num = n.measure(k, 1), den = n.measure(k, 2);
+                if (den > 0) quality += blanktoend(fixedsingle(static_cast<float>(num > 9.9 * den ? 9.9 : num / den), 6, 1));
+            }
+            const double residual = used - n.expected(k);
+            std::string residualtext = std::fabs(residual) > 0.5 ? blanktoend(fixeddouble2(residual, 10, 1)) : blanks(10);
+            std::string displacement = blanks(7);
+            const double o1 = used, o0 = n.used(k - 1), e1 = n.expected(k), e0 = n.expected(k - 1);
+            if (k >= 1 && o1 > 0 && o0 > 0 && e1 > 0 && e0 > 0)
+                displacement = fixedsingle(static_cast<float>(us * (std::log(e1 / e0) - std::log(o1 / o0))), 7, 2);
+            if (!choice.diagnostic) residualtext = displacement = "";
+
+            const bool bottomrow = layout.structure && k == 0;
+            const bool toprow = layout.structure && k == top && k != 0;
+            Row out(a, bottomrow ? layout.bottomrow : toprow ? layout.toprow : layout.middlerow);
+            out.text(left).integer(c);
+            if (choice.wide) out.integer(k);
+            out.text(counttext(n.total(c), decimals)).text(counttext(used, decimals));
+            out.text(fixedsingle(static_cast<float>(used * factor), 3, 0)).text(fixeddouble2(running * factor, 3, 0));
+            out.text(quality);
+            if (layout.structure) {
+                const auto i = static_cast<std::size_t>(std::min<std::int32_t>(k, static_cast<std::int32_t>(m.expectation.size()) - 1));
+                if (bottomrow) {
+                    out.text(fixedsingle(m.expectation[i], 6, ud));
+                } else {
+                    const float threshold = row.threshold(k);
+                    const bool anchored = cell(r.catstatus, scale, k) == -1;
+                    std::string mark = " ", measure = blanks(6), se = blanks(5);
+                    if (anchored) {
+                        mark = "A";
+                        measure = fixedsingle(threshold * us, 6, ud);
+                    }
+                    if (used == 0) {
+                        if (!anchored) measure = "infin.";
+                    } else {
+                        measure = fixedsingle(threshold * us, 6, ud);
+                        const double info = std::max(cell(r.catcumvar, scale, k), 0.0) + 0.00001;
+                        if (top > 1) se = fixedsingle(static_cast<float>(1.0 / std::sqrt(info)) * us, 5, ud);
+                    }
+                    out.text(measure).text(mark).text(se);
+                    out.text(fixedsingle(m.expectation[i], 6, ud)).text(fixedsingle(m.halfpoint[i], 6, ud));
+                    out.text(m.modal[i] != 0 ? blanktoend(fixedsingle(m.mostprobable[i], 8, ud)) : blanks(8));
+                    out.text(blanktoend(fixedsingle(m.thurstone[i], 8, ud)));
+                    if (!toprow) out.number(m.peak[i] * 100.0f);
+                }
+            } else if (layout.thresholdcolumn) {
+                out.text(countthreshold(kind, top, k, row.discrimination(), us));
+            }
+            out.text(residualtext).text(displacement).text(right).write();
+            if (stopping(a)) return;
+        }
+        std::string bottom;
+        frameline(a, kind == 0 && top > 1 ? layout.structureframe : layout.frame, "bot", 8, bottom);
+        reportline(a, bottom);
+        if (stopping(a)) return;
+    }
+
+    if (kind == 0 && top > 1) {
+        if (selection.find('B') != std::string::npos) {
+            scalestructure(a, definition, scale, top, m, high);
+            if (stopping(a)) return;
+        }
+        if (selection.find('C') != std::string::npos) probabilitycurves(a, scale, kind, top, high);
+    } else if ((kind == 1 && top > 1) || kind == 2) {
+        reportline(a, discriminationline(kind, row.discrimination(), cell(r.catstatus, scale, 0) == -1,
+                                         cell(r.catcumvar, scale, 1)));
+    }
+}
+
+}  // namespace kelvor

@@ -1,0 +1,27 @@
+#pragma once
+// Table 8's probability curves and expected-score ogive as character plots.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+struct Analysis;
+struct ScaleRow;
+struct ChartAxis;
+
+// Plot rows, top row first, without the left margin and frame: the
+// probability plot (21 rows) and the ogive (its height by the top category).
+std::vector<std::string> probabilitygrid(const ScaleRow& scale, std::int16_t kind, std::int16_t top,
+                                         const std::vector<std::int32_t>& codes, const ChartAxis& axis,
+                                         float uscale, float hardware);
+std::vector<std::string> ogivegrid(const ScaleRow& scale, std::int16_t kind, std::int16_t top,
+                                   const std::vector<std::int32_t>& codes, const ChartAxis& axis, float uscale,
+                                   float hardware);
+// The ogive's height: whole rows per score point, at most 20.
+std::int32_t ogiveheight(std::int16_t top);
+
+// Both plots for scale `scale` over the Table 8 range, through the report.
+void probabilitycurves(Analysis& a, std::int32_t scale, std::int16_t kind, std::int16_t top, std::int32_t highest);
+
+}  // namespace kelvor

@@ -1,0 +1,31 @@
+#pragma once
+// Table 8's scale-structure bar chart: the category zones by mode, median
+// and mean under one measure axis.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/report/table8axis.h"
+#include "analysis/report/table8measures.h"
+
+namespace kelvor {
+
+struct Analysis;
+
+// The response code shown for each category 0..top: the lowest code of the
+// scale that maps to it, -1 when none does (codes 0..highest).
+std::vector<std::int32_t> lowestcodes(const Analysis& a, std::int32_t scale, std::int16_t top, std::int32_t highest);
+
+// One bar row: caption, ":<", dashes from position 9 to 9 + width, ">".
+// Zone starts for categories 1..top, the peak marks 0..top; `modalonly`
+// shows only the categories that are ever the most probable.
+std::string structurebar(const std::string& caption, const ChartAxis& axis, const std::vector<float>& zonestarts,
+                         const std::vector<std::int16_t>& modal, bool modalonly, const std::vector<float>& peaks,
+                         std::int16_t top, const std::vector<std::int32_t>& codes);
+
+// The whole chart for scale `scale` (definition column `definition`, -1 for
+// none) over the Table 8 range `curvelow`..`curvehigh`.
+void scalestructure(Analysis& a, std::int32_t definition, std::int32_t scale, std::int16_t top,
+                    const StructureMeasures& m, std::int32_t highest);
+
+}  // namespace kelvor

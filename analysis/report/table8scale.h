@@ -1,0 +1,35 @@
+#pragma once
+// What Table 8 and the curve data file read of one rating scale in the
+// analysis tables, with every index checked.
+#include <cstdint>
+#include <vector>
+
+#include "analysis/core/arrays.h"
+
+namespace kelvor {
+
+struct Table8Scale {
+    std::int32_t scale = -1;
+    std::int16_t top = 0;          // highest category position
+    std::int16_t kind = 0;         // 0 rating scale, 1 binomial trials, 2 Poisson
+    std::int16_t bottom = 0;       // response code of category 0
+    std::int32_t statement = -1;   // Models= statement
+    std::int32_t instance = -1;    // rating-scale instance (for the model text)
+    std::int32_t definition = -1;  // Rating (or partial credit) scale= column, -1 none
+};
+
+Table8Scale table8scale(const ModelArrays& r, std::int32_t scale);
+
+// The category position of response `code`; -1 when it is not a category.
+std::int16_t categoryposition(const ModelArrays& r, std::int32_t scale, std::int32_t code);
+
+// The highest response code of the scale's count table.
+std::int32_t highestcode(const ModelArrays& r, std::int32_t scale);
+
+// The response code of each category 0..top: scanning codes 0..highest, the
+// highest code of a category wins; a code above `top` ends the scan;
+// categories no code reaches show 0.
+std::vector<std::int32_t> highestcodes(const ModelArrays& r, std::int32_t scale, std::int16_t top,
+                                       std::int32_t highest);
+
+}  // namespace kelvor

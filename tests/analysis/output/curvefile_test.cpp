@@ -1,0 +1,187 @@
+// The curve data file: its grid against the Rasch-Andrich formulas, its
+// heading and field forms, the statport work file and a path that cannot be
+// written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "analysis/output/curvefile.h"
+#include "analysis/output/curvegrid.h"
+#include "tests/analysis/core/table8fixture.h"
+
+using namespace kelvor;
+using test::readfile;
+using test::writefile;
+
+namespace {
+
+// P(k) at x for thresholds tau(1..m): exp(sum_{j<=k}(x - tau_j)) / sum.
+std::vector<double> andrich(double x, const std::vector<double>& tau) {
+    std::vector<double> num(tau.size() + 1, 1.0);
+    double psi = 0, sum = 1;
+    for (std::size_t k = 1; k <= tau.size(); ++k) {
+        psi += x - tau[k - 1];
+        num[k] = std::exp(psi);
+        sum += num[k];
+    }
+    for (double& n : num) n /= sum;
+    return num;
+}
+
+std::vector<std::string> split(const std::string& text, const std::string& by) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(by, start)) != std::string::npos; start = end + by.size())
+        out.push_back(text.substr(start, end - start));
+    out.push_back(text.substr(start));
+    return out;
+}
+
+void twoscales(test::Table8Fixture& f) {
+    f.scales({{{0, 1}, {0.5f}, {5, 5}}, {{0, 1, 2}, {-1, 1}, {5, 5, 5}}});
+}
+
+}  // namespace
+
+TEST(CurveGrid, MatchesTheRaschAndrichFormulas) {
+    test::Table8Fixture f;
+    twoscales(f);
+    const CurveRange range = curverange(f.a);
+    EXPECT_EQ(range.maxtop, 2);
+    const std::vector<double> taus[] = {{0.5}, {-1, 1}};
+    for (int p = 1; p <= 2; ++p) {
+        const auto rows = curvegrid(f.a, p, range);
+        ASSERT_FALSE(rows.empty());
+        for (double x : {-2.0, 0.0, 2.0}) {
+            const CurvePoint* at = nullptr;
+            for (const CurvePoint& r : rows)
+                if (std::fabs(r.measure - x) < 1e-4) at = &r;
+            ASSERT_NE(at, nullptr) << p << " " << x;
+            const std::vector<double> prob = andrich(x, taus[p - 1]);
+            double expected = 0;
+            for (std::size_t k = 0; k < prob.size(); ++k) {
+                EXPECT_NEAR(at->probability[k], prob[k], 5e-5) << p << " " << x << " " << k;
+                expected += static_cast<double>(k) * prob[k];
+            }
+            EXPECT_NEAR(at->expected, expected, 5e-5) << p << " " << x;
+        }
+    }
+    // Hand-worked at 0 for thresholds -1, 1: 1/(2+e), e/(2+e), 1/(2+e); expected 1.
+    const auto rows = curvegrid(f.a, 2, range);
+    for (const CurvePoint& r : rows)
+        if (std::fabs(r.measure) < 1e-6) {
+            EXPECT_NEAR(r.probability[0], 0.2119, 5e-5);
+            EXPECT_NEAR(r.probability[1], 0.5761, 5e-5);
+            EXPECT_NEAR(r.expected, 1.0, 5e-5);
+        }
+}
+
+TEST(CurveGrid, EvenlySpacedInUserUnitsAndBounded) {
+    test::Table8Fixture f;
+    twoscales(f);
+    f.a.settings.umean = 50;
+    f.a.settings.uscale = 10;
+    const CurveRange range = curverange(f.a);
+    EXPECT_LE(range.low, 0.0f);
+    EXPECT_GE(range.high, 0.0f);
+    const auto rows = curvegrid(f.a, 2, range);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_LE(rows.size(), 1001u);
+    EXPECT_GE(rows.size(), 1002u - 20u);
+    const double step = (rows[1].measure - rows[0].measure) * 10;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_NEAR((rows[i].measure - rows[i - 1].measure) * 10, step, 1e-3);
+}
+
+TEST(CurveFile, TabHeadingAndFields) {
+    test::Table8Fixture f;
+    twoscales(f);
+    f.a.settings.csvalues = "\t";
+    f.a.settings.hlines = "Y";
+    f.a.settings.qm = "";
+    curvedata(f.a, f.path("g.txt"), 4, "");
+    EXPECT_EQ(f.a.run.errornumber, 0);
+    EXPECT_EQ(f.a.settings.csvalues, "\t");
+    EXPECT_EQ(f.a.settings.hlines, "Y");
+    const auto lines = split(readfile(f.path("g.txt")), "\r\n");
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Scale\tMeasure\tExpected\tExpCat\tProb:0\tProb:1\tProb:2");
+    int scale1 = 0;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        EXPECT_NE(lines[i].back(), '\t');
+        const auto fields = split(lines[i], "\t");
+        if (fields[0] == "1") {
+            ++scale1;
+            EXPECT_EQ(fields.size(), 6u);
+        } else {
+            EXPECT_EQ(fields.size(), 7u);
+        }
+    }
+    EXPECT_LE(scale1, 1001);
+    EXPECT_GE(scale1, 1002 - 20);
+    EXPECT_EQ(lines.back(), "");
+}
+
+TEST(CurveFile, BlankSeparatorGivesTenCharacterFields) {
+    test::Table8Fixture f;
+    f.scales({{{0, 1}, {0.0f}, {5, 5}}});
+    f.a.settings.csvalues = " ";
+    f.a.settings.hlines = "Y";
+    const auto lines = curvelines(f.a, 4, " ", true, "");
+    EXPECT_EQ(lines[0], "     Scale   Measure  Expected    ExpCat    Prob:0    Prob:1");
+    for (std::size_t i = 1; i < lines.size(); ++i) ASSERT_EQ(lines[i].size(), 60u) << lines[i];
+    EXPECT_EQ(lines[1].substr(0, 10), "         1");
+    // Quote marks around heading items.
+    EXPECT_EQ(curvelines(f.a, 4, ",", true, "\"")[0], "\"Scale\",\"Measure\",\"Expected\",\"ExpCat\",\"Prob:0\",\"Prob:1\"");
+}
+
+TEST(CurveFile, TopCategoryZeroWritesNoLines) {
+    test::Table8Fixture f;
+    f.scales({{{0}, {}, {5}}});
+    EXPECT_TRUE(curvelines(f.a, 4, "\t", false, "").empty());
+}
+
+TEST(CurveFile, StatportWorkFileBytes) {
+    test::Table8Fixture f;
+    f.scales({{{0, 1}, {0.0f}, {5, 5}}});
+    f.a.settings.title = "Curves";
+    f.a.settings.csvalues = ",";
+    f.a.settings.hlines = "Y";
+    f.a.settings.qm = "'";
+    graphdatafile(f.a, f.path("work.txt"), "/data/out.sav");
+    const std::string text = readfile(f.path("work.txt"));
+    const std::string head =
+        "/data/out.sav\r\n"
+        "Scale\tMeasure\tExpected\tExpCat\tProb:0\tProb:1\r\n"
+        "Rating Scale\tRasch Measure\tExpected Score\tMean Category\tProbability of category 0\tProbability of category 1\r\n"
+        "0\t-4\t-4\t0\t-4\t-4\r\n"
+        "Curves\r\n";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    const auto lines = split(text.substr(head.size()), "\r\n");
+    // Measure 0 with threshold 0: expected .5, both probabilities .5.
+    bool found = false;
+    for (const std::string& l : lines) found = found || l == "1\t.0000\t.5000\t1\t.5000\t.5000" || l == "1\t-.0000\t.5000\t1\t.5000\t.5000";
+    EXPECT_TRUE(found);
+    EXPECT_EQ(f.a.settings.csvalues, ",");
+    EXPECT_EQ(f.a.settings.hlines, "Y");
+    EXPECT_EQ(f.a.settings.qm, "'");
+}
+
+TEST(CurveFile, UnwritablePathLeavesNothing) {
+    test::Table8Fixture f;
+    f.scales({{{0, 1}, {0.0f}, {5, 5}}});
+    const std::string path = f.path("missing/g.txt");
+    curvedata(f.a, path, 4, "\t");
+    EXPECT_EQ(f.a.run.errornumber, 50);
+    EXPECT_TRUE(f.showsPart("Failure opening output file: " + path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // An existing file is replaced whole, and no temporary name is left.
+    f.a.run.errornumber = 0;
+    writefile(f.path("g.txt"), "old");
+    curvedata(f.a, f.path("g.txt"), 4, "\t");
+    EXPECT_NE(readfile(f.path("g.txt")), "old");
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(f.dir)) entries += e.path().filename().string()[0] == '.';
+    EXPECT_EQ(entries, 0);
+}

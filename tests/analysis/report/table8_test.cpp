@@ -1,0 +1,276 @@
+// Table 8: the axis rule, the structure measures against hand-worked
+// values, the category table's layouts and the sub-table selection.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "analysis/core/modelkernel.h"
+#include "analysis/report/categorystatistics.h"
+#include "analysis/report/categorytable.h"
+#include "analysis/report/table8axis.h"
+#include "analysis/report/table8measures.h"
+#include "tests/analysis/core/table8fixture.h"
+
+using namespace kelvor;
+using test::ScaleSpec;
+
+namespace {
+
+std::vector<std::string> asciilines(test::Table8Fixture& f) {
+    std::vector<std::string> out;
+    for (std::string l : f.lines()) out.push_back(test::ascii(l));
+    return out;
+}
+
+bool has(const std::vector<std::string>& lines, const std::string& part) {
+    for (const std::string& l : lines)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// The table row of a code: the line that starts with "|", the code in 3 columns and a blank.
+std::string rowof(const std::vector<std::string>& lines, int code) {
+    std::string head = "|" + std::string(3 - std::to_string(code).size(), ' ') + std::to_string(code) + " ";
+    for (const std::string& l : lines)
+        if (l.rfind(head, 0) == 0) return l;
+    return "";
+}
+
+}  // namespace
+
+TEST(Table8Axis, RoundStep) {
+    const std::pair<int, int> cases[] = {{1, 1}, {5, 5}, {6, 10}, {10, 10}, {11, 20}, {20, 20}, {21, 30},
+                                         {50, 50}, {51, 100}, {101, 200}, {501, 1000}};
+    for (auto [in, out] : cases) EXPECT_EQ(roundstep(in), out) << in;
+}
+
+TEST(Table8Axis, Ends) {
+    struct Case {
+        float low, high;
+        int lo, hi, n, c;
+    };
+    const Case cases[] = {
+        {-3.2f, 2.7f, -4, 4, 4, 17},
+        {0, 0, -1, 1, 2, 34},     // equal ends are widened
+        {2.7f, -3.2f, -3, 2, 5, 13},  // swapped after rounding: 2 and -3
+        {-1e30f, 1e30f, -1000000000, 1000000000, 10, 6},  // held to 32 bits, step 2E8
+    };
+    for (const Case& c : cases) {
+        const ChartAxis x = chartaxis(c.low, c.high, 68);
+        EXPECT_EQ(x.lo, c.lo) << c.low;
+        EXPECT_EQ(x.hi, c.hi) << c.low;
+        EXPECT_EQ(x.n, c.n) << c.low;
+        EXPECT_EQ(x.c, c.c) << c.low;
+        EXPECT_EQ(x.width, c.n * c.c);
+        EXPECT_FLOAT_EQ(x.plotunit, static_cast<float>(c.hi - c.lo) / static_cast<float>(c.n * c.c));
+    }
+    // Never 0 columns per interval, never a NaN unit.
+    const ChartAxis wide = chartaxis(-5, 5, 1);
+    EXPECT_GE(wide.c, 1);
+    EXPECT_TRUE(std::isfinite(wide.plotunit));
+}
+
+TEST(Table8Axis, Labels) {
+    const ChartAxis x = chartaxis(-3.2f, 2.7f, 68);
+    std::string line = "Measr:" + std::string(72, ' ');
+    axislabels(line, x, 9, 78);
+    EXPECT_EQ(line.substr(0, 14), "Measr:-4.0    ");
+    EXPECT_EQ(line.substr(23, 4), "-2.0");
+    EXPECT_EQ(line.substr(75, 3), "4.0");
+}
+
+TEST(Table8Measures, MostProbable) {
+    struct Case {
+        std::vector<float> thresholds;
+        std::vector<float> m;
+        std::vector<std::int16_t> f;
+    };
+    const Case cases[] = {
+        {{-1, 0, 1}, {0, -1, 0, 1}, {0, -1, -1, -1}},
+        {{1, -1}, {0, 1, 0}, {0, 0, -1}},  // category 1 never wins
+    };
+    for (const Case& c : cases) {
+        std::vector<float> param = {1};
+        param.insert(param.end(), c.thresholds.begin(), c.thresholds.end());
+        std::vector<std::int16_t> status(param.size(), 0);
+        const ScaleRow row{param, status};
+        const auto top = static_cast<std::int16_t>(c.thresholds.size());
+        const StructureMeasures m = structuremeasures(row, 0, top, 1, 88);
+        for (int k = 1; k <= top; ++k) {
+            EXPECT_FLOAT_EQ(m.mostprobable[k], c.m[k]) << k;
+            EXPECT_EQ(m.modal[k], c.f[k]) << k;
+        }
+    }
+}
+
+TEST(Table8Measures, ThreeCategoriesHandWorked) {
+    // Thresholds -1 and 1: expected score 1 at 0 with P(1) = e / (2 + e);
+    // the Thurstone thresholds are symmetric.
+    std::vector<float> param = {1, -1, 1};
+    std::vector<std::int16_t> status(3, 0);
+    const StructureMeasures m = structuremeasures(ScaleRow{param, status}, 0, 2, 1, 88);
+    EXPECT_NEAR(m.expectation[1], 0.0f, 0.02f);
+    EXPECT_NEAR(m.peak[1], std::exp(1.0) / (2 + std::exp(1.0)), 0.001);
+    EXPECT_NEAR(m.thurstone[1], -m.thurstone[2], 0.02f);
+    EXPECT_NEAR(m.expectation[0], -m.expectation[2], 0.02f);
+}
+
+TEST(Table8Table, DataBlockWidthAndAbsentCodes) {
+    struct Case {
+        std::vector<int> codes;
+        bool wide;
+        std::vector<int> absent;
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 4, 5}, false, {}},
+        {{1, 3, 5}, true, {2, 4}},
+    };
+    for (const Case& c : cases) {
+        test::Table8Fixture f;
+        std::vector<float> thresholds;
+        for (std::size_t k = 1; k < c.codes.size(); ++k) thresholds.push_back(static_cast<float>(k) - 2.0f);
+        f.scales({{c.codes, thresholds, std::vector<double>(c.codes.size(), 5)}});
+        categorytable(f.a, "N", 0, -1, 1);
+        const auto lines = asciilines(f);
+        EXPECT_EQ(has(lines, "|   Score  Total     Used    %    % |"), c.wide);
+        EXPECT_EQ(has(lines, "|Score Total      Used    %    % |"), !c.wide);
+        for (int code : c.absent) {
+            const std::string row = rowof(lines, code);
+            ASSERT_FALSE(row.empty()) << code;
+            // Code and Total only.
+            EXPECT_EQ(row.substr(0, 17), "|  " + std::to_string(code) + "           0 ");
+            EXPECT_EQ(row.find_first_not_of(" |", 17), std::string::npos) << row;
+        }
+        if (c.wide) {
+            EXPECT_EQ(rowof(lines, 5).substr(0, 9), "|  5   2 ");
+        }
+    }
+}
+
+TEST(Table8Table, StructureHeadingsAndValues) {
+    test::Table8Fixture f;
+    f.scales({{{0, 1, 2, 3}, {-1, 0, 1}, {10, 10, 10, 10}}});
+    categorytable(f.a, "N", 0, -1, 1);
+    const auto lines = asciilines(f);
+    for (const char* part : {"RASCH-ANDRICH", "  EXPECTATION  ", "  MOST  ", "  RASCH-  ", " Cat", "(Mean)",
+                             "(Modal)", "(Median)"})
+        EXPECT_TRUE(has(lines, part)) << part;
+    EXPECT_FALSE(has(lines, " Obsd-Expd  Andrich"));
+    // MOST PROBABLE from: -1.00, .00, 1.00.
+    EXPECT_NE(rowof(lines, 1).find("|  -1.00 |"), std::string::npos) << rowof(lines, 1);
+    EXPECT_NE(rowof(lines, 2).find("|    .00 |"), std::string::npos) << rowof(lines, 2);
+    EXPECT_NE(rowof(lines, 3).find("|   1.00 |"), std::string::npos) << rowof(lines, 3);
+    EXPECT_NE(rowof(lines, 0).find("|   low  |   low    |100%|"), std::string::npos);
+}
+
+TEST(Table8Table, DiagnosticBlockOnlyForLargeResiduals) {
+    test::Table8Fixture f;
+    f.scales({{{0, 1, 2}, {-1, 1}, {10, 10, 10}}});
+    f.a.arrays.catexpcount[0][1] = 9.2;  // residual .8
+    categorytable(f.a, "N", 0, -1, 1);
+    const auto lines = asciilines(f);
+    EXPECT_TRUE(has(lines, " Obsd-Expd  Andrich"));
+    EXPECT_NE(rowof(lines, 1).find("|       .8  "), std::string::npos) << rowof(lines, 1);
+}
+
+TEST(Table8Table, ThresholdTexts) {
+    struct Case {
+        std::vector<double> counts;
+        std::vector<std::int16_t> status;
+        std::string text;  // threshold block of category 2
+    };
+    const Case cases[] = {
+        {{10, 10, 10}, {0, 0, 0}, "|  1.00    .50|"},
+        {{10, 10, 0}, {0, 0, 0}, "|infin.       |"},
+        {{10, 10, 0}, {0, 0, -1}, "|  1.00A      |"},
+    };
+    for (const Case& c : cases) {
+        test::Table8Fixture f;
+        f.scales({{{0, 1, 2}, {-1, 1}, c.counts, 0, 1, c.status}});
+        categorytable(f.a, "N", 0, -1, 1);
+        const std::string row = rowof(asciilines(f), 2);
+        EXPECT_NE(row.find(c.text), std::string::npos) << row;
+        EXPECT_EQ(row.find("nan"), std::string::npos);
+    }
+}
+
+TEST(Table8Table, CountScales) {
+    // Four binomial trials: ln(1/4), ln(2/3), ln(3/2), ln(4).
+    const char* binomial[] = {"", "  -1.39", "   -.41", "    .41", "   1.39"};
+    for (int k = 0; k <= 4; ++k) EXPECT_EQ(countthreshold(1, 4, k, 1, 1), binomial[k]) << k;
+    EXPECT_EQ(discriminationline(2, 1.0f, true, 0), "Poisson discrimination:  1.00 Anchored");
+    EXPECT_EQ(discriminationline(1, 1.0f, false, 3.99999), "Binomial trials discrimination:  1.00 S.E. .50");
+}
+
+TEST(Table8Table, BadScalesGiveNoNumberFaults) {
+    const std::vector<ScaleSpec> cases = {
+        {{0, 1, 2}, {-1, 1}, {10, 0, 0}},   // one observed category
+        {{0, 1, 2}, {0, 0}, {0, 0, 7}},     // all unobserved but one
+        {{0}, {}, {4}},                     // top category 0
+        {{0, 1, 2}, {-1, 1}, {0, 0, 0}},    // nothing used
+    };
+    for (const ScaleSpec& s : cases) {
+        test::Table8Fixture f;
+        f.scales({s});
+        categorytable(f.a, "NBC", 0, -1, 1);
+        for (const std::string& l : asciilines(f)) {
+            EXPECT_EQ(l.find("nan"), std::string::npos) << l;
+            EXPECT_EQ(l.find("inf "), std::string::npos) << l;
+        }
+    }
+}
+
+TEST(Table8Driver, Selections) {
+    struct Case {
+        std::string selection;
+        std::vector<std::string> heads;
+    };
+    const Case cases[] = {
+        {"nbc", {}},
+        {"NB+,2,", {"Table 8.2  Category Statistics."}},
+        {"+N", {}},
+        {"NBC", {"Table 8.1  Category Statistics.", "Table 8.2  Category Statistics."}},
+    };
+    for (const Case& c : cases) {
+        test::Table8Fixture f;
+        f.scales({{{0, 1, 2}, {-1, 1}, {5, 5, 5}}, {{0, 1, 2, 3}, {-1, 0, 1}, {5, 5, 5, 5}}});
+        categorystatistics(f.a, c.selection);
+        std::vector<std::string> heads;
+        const auto lines = asciilines(f);
+        for (const std::string& l : lines)
+            if (l.rfind("Table 8.", 0) == 0) heads.push_back(l);
+        EXPECT_EQ(heads, c.heads) << c.selection;
+        if (c.selection == "nbc") {
+            EXPECT_TRUE(lines.empty());
+            EXPECT_TRUE(f.shown().empty());
+        }
+    }
+}
+
+TEST(Table8Driver, ChartsAndRange) {
+    test::Table8Fixture f;
+    f.scales({{{0, 1, 2}, {-1, 1}, {5, 5, 5}}});
+    f.a.arrays.nratingscales = 0;
+    f.a.arrays.ratingscales.assign(1, {});
+    f.a.arrays.ratingscales[0][kScaleName] = "Name";
+    f.a.arrays.ratingscales[0][kScaleExtra] = "item4";
+    f.a.arrays.modeldefinition[0] = 0;
+    categorystatistics(f.a, "BC");
+    const auto lines = asciilines(f);
+    EXPECT_TRUE(has(lines, "Scale structure for \"NAME\" (ITEM4)"));
+    for (const char* part : {"  Mode:<", "Median:<", "  Mean:<", "Measr:", "Probability Curves",
+                             "Expected Score Ogive (Model ICC)"})
+        EXPECT_TRUE(has(lines, part)) << part;
+    // The range holds 0 and was widened both ways.
+    EXPECT_LT(f.a.report.curvelow, 0.0f);
+    EXPECT_GT(f.a.report.curvehigh, 0.0f);
+    // The left margin reads "1    Probability    0" downward; 21 rows.
+    std::string margin;
+    bool in = false;
+    for (const std::string& l : lines) {
+        if (l == "Probability Curves") in = true;
+        if (in && l.size() > 8 && l[7] == '|' && l[6] == ' ') margin += l[5];
+        if (in && l.rfind("Expected Score", 0) == 0) break;
+    }
+    EXPECT_EQ(margin, "1    Probability    0");
+}
