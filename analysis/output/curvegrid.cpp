@@ -50,7 +50,7 @@ std::vector<CurvePoint> curvegrid(const Analysis& a, std::int32_t position, cons
     std::vector<CurvePoint> rows;
     if (t.top <= 0) return rows;
     const float umean = a.settings.umean, uscale = heldscale(a.settings.uscale);
-    const ChartAxis axis = chartaxis(std::floor(umean + uscale * range.low), std::ceil(umean + uscale * range.high), kPoints);
+    const ScaleAxis axis = scaleaxis(std::floor(umean + uscale * range.low), std::ceil(umean + uscale * range.high), kPoints);
     const std::vector<std::int32_t> codes = highestcodes(r, t.scale, t.top, highestcode(r, t.scale));
     const ScaleRow row = scalerow(r, t.scale);
     std::vector<float> catprob = probabilityvector(t.top);

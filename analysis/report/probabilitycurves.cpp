@@ -25,7 +25,7 @@ float heldscale(float uscale) { return uscale != 0 ? uscale : 1.0f; }
 
 // Walks the columns of the axis with the category probabilities of each.
 template <typename Visit>
-void columns(const ScaleRow& scale, std::int16_t kind, std::int16_t top, const ChartAxis& axis, float uscale,
+void columns(const ScaleRow& scale, std::int16_t kind, std::int16_t top, const ScaleAxis& axis, float uscale,
              float hardware, Visit visit) {
     std::vector<float> p(std::max<std::size_t>(306, static_cast<std::size_t>(std::max<std::int16_t>(top, 1)) * 2 + 2), 0.0f);
     for (std::int32_t l = 0; l <= axis.width; ++l) {
@@ -43,7 +43,7 @@ std::int32_t ogiveheight(std::int16_t top) {
 }
 
 std::vector<std::string> probabilitygrid(const ScaleRow& scale, std::int16_t kind, std::int16_t top,
-                                         const std::vector<std::int32_t>& codes, const ChartAxis& axis,
+                                         const std::vector<std::int32_t>& codes, const ScaleAxis& axis,
                                          float uscale, float hardware) {
     std::vector<std::string> grid(kProbabilityRows + 1, std::string(static_cast<std::size_t>(axis.width) + 1, ' '));
     columns(scale, kind, top, axis, uscale, hardware, [&](std::int32_t l, const std::vector<float>& p, float) {
@@ -57,7 +57,7 @@ std::vector<std::string> probabilitygrid(const ScaleRow& scale, std::int16_t kin
 }
 
 std::vector<std::string> ogivegrid(const ScaleRow& scale, std::int16_t kind, std::int16_t top,
-                                   const std::vector<std::int32_t>& codes, const ChartAxis& axis, float uscale,
+                                   const std::vector<std::int32_t>& codes, const ScaleAxis& axis, float uscale,
                                    float hardware) {
     const std::int32_t g = ogiveheight(top);
     std::vector<std::string> grid(static_cast<std::size_t>(g) + 1, std::string(static_cast<std::size_t>(axis.width) + 1, ' '));
@@ -72,7 +72,7 @@ std::vector<std::string> ogivegrid(const ScaleRow& scale, std::int16_t kind, std
 
 void probabilitycurves(Analysis& a, std::int32_t scale, std::int16_t kind, std::int16_t top, std::int32_t highest) {
     if (top < 1) return;
-    const ChartAxis axis = chartaxis(a.report.curvelow, a.report.curvehigh, kChartColumns);
+    const ScaleAxis axis = scaleaxis(a.report.curvelow, a.report.curvehigh, kChartColumns);
     const std::vector<std::int32_t> codes = highestcodes(a.arrays, scale, top, highest);
     const ScaleRow row = scalerow(a.arrays, scale);
     const std::string v(1, boxvertical);

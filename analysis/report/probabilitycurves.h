@@ -8,15 +8,15 @@ namespace kelvor {
 
 struct Analysis;
 struct ScaleRow;
-struct ChartAxis;
+struct ScaleAxis;
 
 // Plot rows, top row first, without the left margin and frame: the
 // probability plot (21 rows) and the ogive (its height by the top category).
 std::vector<std::string> probabilitygrid(const ScaleRow& scale, std::int16_t kind, std::int16_t top,
-                                         const std::vector<std::int32_t>& codes, const ChartAxis& axis,
+                                         const std::vector<std::int32_t>& codes, const ScaleAxis& axis,
                                          float uscale, float hardware);
 std::vector<std::string> ogivegrid(const ScaleRow& scale, std::int16_t kind, std::int16_t top,
-                                   const std::vector<std::int32_t>& codes, const ChartAxis& axis, float uscale,
+                                   const std::vector<std::int32_t>& codes, const ScaleAxis& axis, float uscale,
                                    float hardware);
 // The ogive's height: whole rows per score point, at most 20.
 std::int32_t ogiveheight(std::int16_t top);

@@ -42,7 +42,7 @@ std::vector<std::int32_t> lowestcodes(const Analysis& a, std::int32_t scale, std
     return codes;
 }
 
-std::string structurebar(const std::string& caption, const ChartAxis& axis, const std::vector<float>& zonestarts,
+std::string structurebar(const std::string& caption, const ScaleAxis& axis, const std::vector<float>& zonestarts,
                          const std::vector<std::int16_t>& modal, bool modalonly, const std::vector<float>& peaks,
                          std::int16_t top, const std::vector<std::int32_t>& codes) {
     std::string row = caption + ":<" + std::string(static_cast<std::size_t>(axis.width) + 1, '-') + ">";
@@ -87,7 +87,7 @@ std::string structurebar(const std::string& caption, const ChartAxis& axis, cons
 
 void scalestructure(Analysis& a, std::int32_t definition, std::int32_t scale, std::int16_t top,
                     const StructureMeasures& m, std::int32_t highest) {
-    const ChartAxis axis = chartaxis(a.report.curvelow, a.report.curvehigh, kChartColumns);
+    const ScaleAxis axis = scaleaxis(a.report.curvelow, a.report.curvehigh, kChartColumns);
     const std::vector<std::int32_t> codes = lowestcodes(a, scale, top, highest);
     const std::size_t length = static_cast<std::size_t>(axis.width) + 10;
 

@@ -19,7 +19,7 @@ std::vector<std::int32_t> lowestcodes(const Analysis& a, std::int32_t scale, std
 // One bar row: caption, ":<", dashes from position 9 to 9 + width, ">".
 // Zone starts for categories 1..top, the peak marks 0..top; `modalonly`
 // shows only the categories that are ever the most probable.
-std::string structurebar(const std::string& caption, const ChartAxis& axis, const std::vector<float>& zonestarts,
+std::string structurebar(const std::string& caption, const ScaleAxis& axis, const std::vector<float>& zonestarts,
                          const std::vector<std::int16_t>& modal, bool modalonly, const std::vector<float>& peaks,
                          std::int16_t top, const std::vector<std::int32_t>& codes);
 

@@ -41,7 +41,7 @@ std::int32_t roundstep(std::int32_t step) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(result, 2000000000));
 }
 
-ChartAxis chartaxis(float low, float high, std::int32_t columns) {
+ScaleAxis scaleaxis(float low, float high, std::int32_t columns) {
     std::int64_t lo = heldend(std::floor(static_cast<double>(low)));
     std::int64_t hi = heldend(std::ceil(static_cast<double>(high)));
     if (hi < lo) std::swap(lo, hi);
@@ -55,7 +55,7 @@ ChartAxis chartaxis(float low, float high, std::int32_t columns) {
     s = roundstep(static_cast<std::int32_t>(std::min<std::int64_t>(s, 2000000000)));
     lo = floordiv(lo, s) * s;
     hi = -floordiv(-hi, s) * s;
-    ChartAxis axis;
+    ScaleAxis axis;
     axis.step = static_cast<std::int32_t>(s);
     axis.n = static_cast<std::int32_t>(std::max<std::int64_t>((hi - lo) / s, 1));
     axis.c = std::max<std::int32_t>(columns / axis.n, 1);
@@ -67,7 +67,7 @@ ChartAxis chartaxis(float low, float high, std::int32_t columns) {
     return axis;
 }
 
-void axislabels(std::string& line, const ChartAxis& axis, std::int32_t first, std::size_t length) {
+void axislabels(std::string& line, const ScaleAxis& axis, std::int32_t first, std::size_t length) {
     std::int64_t lastzero = 0;  // position of the "0" of the label last written
     for (std::int32_t i = 0; i <= axis.n; ++i) {
         const std::string label = labeltext(static_cast<std::int64_t>(axis.lo) + static_cast<std::int64_t>(i) * axis.step);

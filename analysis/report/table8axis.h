@@ -7,7 +7,7 @@
 
 namespace kelvor {
 
-struct ChartAxis {
+struct ScaleAxis {
     std::int32_t lo = -1, hi = 1;  // ends, multiples of step
     std::int32_t step = 1;
     std::int32_t n = 2;            // axis intervals, at least 1
@@ -24,12 +24,12 @@ std::int32_t roundstep(std::int32_t step);
 // columns: the ends rounded outward to whole numbers (equal ends widened by
 // 1 each way), the step chosen so that a label fits between ticks, the ends
 // moved to multiples of it. The ends are held to 32 bits; n and c are never 0.
-ChartAxis chartaxis(float low, float high, std::int32_t columns);
+ScaleAxis scaleaxis(float low, float high, std::int32_t columns);
 
 // The labels of the ticks written into `line`: lo + i x step as text and
 // ".0", its "." at position first + i x c (1-based; moved right when the
 // label would not fit before it), each only when it starts after the end of
 // the label before. The line is widened as needed, then cut to `length`.
-void axislabels(std::string& line, const ChartAxis& axis, std::int32_t first, std::size_t length);
+void axislabels(std::string& line, const ScaleAxis& axis, std::int32_t first, std::size_t length);
 
 }  // namespace kelvor

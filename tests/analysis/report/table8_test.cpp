@@ -56,7 +56,7 @@ TEST(Table8Axis, Ends) {
         {-1e30f, 1e30f, -1000000000, 1000000000, 10, 6},  // held to 32 bits, step 2E8
     };
     for (const Case& c : cases) {
-        const ChartAxis x = chartaxis(c.low, c.high, 68);
+        const ScaleAxis x = scaleaxis(c.low, c.high, 68);
         EXPECT_EQ(x.lo, c.lo) << c.low;
         EXPECT_EQ(x.hi, c.hi) << c.low;
         EXPECT_EQ(x.n, c.n) << c.low;
@@ -65,13 +65,13 @@ TEST(Table8Axis, Ends) {
         EXPECT_FLOAT_EQ(x.plotunit, static_cast<float>(c.hi - c.lo) / static_cast<float>(c.n * c.c));
     }
     // Never 0 columns per interval, never a NaN unit.
-    const ChartAxis wide = chartaxis(-5, 5, 1);
+    const ScaleAxis wide = scaleaxis(-5, 5, 1);
     EXPECT_GE(wide.c, 1);
     EXPECT_TRUE(std::isfinite(wide.plotunit));
 }
 
 TEST(Table8Axis, Labels) {
-    const ChartAxis x = chartaxis(-3.2f, 2.7f, 68);
+    const ScaleAxis x = scaleaxis(-3.2f, 2.7f, 68);
     std::string line = "Measr:" + std::string(72, ' ');
     axislabels(line, x, 9, 78);
     EXPECT_EQ(line.substr(0, 14), "Measr:-4.0    ");
