@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/bias/biasinteraction.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
@@ -44,7 +45,6 @@ Flow aftertable(Analysis& a) {
 // (Flow::direct).
 Flow scorefiles(Analysis&) { return Flow::go; }            // scoresout per facet, by kind
 Flow residualfile(Analysis&) { return Flow::go; }          // residualsout, by kind
-void biasinteraction(Analysis&, const std::vector<std::int16_t>&) {}  // Tables 9 to 14
 
 // A file setting made absolute before its writer runs.
 void absolutename(Analysis& a, std::string& name) {
@@ -135,10 +135,19 @@ Flow biasanalyses(Analysis& a) {
     a.settings.biasmode = -1;
     a.run.estphase = 4;
     ModelArrays& m = a.arrays;
+    std::int32_t tablesub = 0;  // the analyses are numbered from 0
     for (const std::vector<std::int16_t>& facets : biasselections(m)) {
         if (m.biasfacets.size() < facets.size() + 1) m.biasfacets.resize(facets.size() + 1, 0);
         std::copy(facets.begin(), facets.end(), m.biasfacets.begin() + 1);
-        if (!a.settings.arrange.empty()) biasinteraction(a, facets);
+        if (!a.settings.arrange.empty()) {
+            BiasSelection selection;
+            selection.facets = facets;
+            selection.tablesub = tablesub++;
+            selection.barchart = a.settings.barchart;
+            selection.biastable13 = a.settings.baselinetable;
+            selection.biastable14 = a.settings.pairwisetable;
+            biasinteraction(a, selection, a.settings.arrange);
+        }
         if (Flow f = aftertable(a); f != Flow::go) return f;
     }
     return Flow::go;

@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AxisCase{-8, 9, -8, 9, 4, 68},           // 2.5 becomes 4
                       AxisCase{0, 170, 0, 170, 0.25, 42},      // 42.5 to the even 42
                       AxisCase{0, 80, 0, 80, 1, 80},
-                      AxisCase{0, 81, 0, 90, 0.5, 45}));       // 81 is widened to 90
+                      AxisCase{0, 81, 0, 90, 0.5, 45},         // 81 is widened to 90
+                      AxisCase{-0.4, 0.4, -1, 1, 40, 80},
+                      AxisCase{-8, 8, -8, 8, 5, 80},
+                      AxisCase{-20, 20, -20, 20, 2, 80},
+                      AxisCase{0, 16, 0, 20, 4, 80}));
 
 std::vector<std::string> asciilines(const ChartColumn& c) {
     std::vector<std::string> out;

@@ -1,0 +1,324 @@
+#include "analysis/bias/biasestimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "analysis/bias/biaspass.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/keypoll.h"
+#include "analysis/core/modelkernel.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/screenwriters.h"
+#include "analysis/data/fastforward.h"
+#include "analysis/kernel/runningstats.h"
+#include "analysis/report/editwords.h"
+#include "analysis/report/iterationreport.h"
+#include "analysis/report/summarysets.h"
+#include "common/numbertext.h"
+#include "common/tablecells.h"
+
+namespace kelvor {
+
+namespace {
+
+// What one iteration keeps of its terms for the iteration report.
+struct IterationTrack {
+    IterationValues values;
+    StatSet sizes{0};   // the reported sizes of the terms stepped in this iteration
+};
+
+// "12=Rater Cole 3=Essay " for the largest-residual lines.
+std::string termdescription(const Analysis& a, const BiasState& b, std::int32_t term, std::int32_t namewidth) {
+    const ModelArrays& m = a.arrays;
+    const std::size_t n = std::max<std::size_t>(b.slots.size(), 1);
+    const auto room = static_cast<std::size_t>((std::max(namewidth, 0) + static_cast<std::int32_t>(n) - 1) /
+                                               static_cast<std::int32_t>(n));
+    std::string text;
+    for (std::int32_t e : termelements(b, term)) {
+        if (e <= 0) continue;
+        std::string label = cell(m.elemlabel, e);
+        label.erase(0, label.find_first_not_of(' ') == std::string::npos ? label.size() : label.find_first_not_of(' '));
+        std::string number = numbertext(elementnumber(m, e));
+        if (!number.empty() && number[0] == ' ') number.erase(0, 1);
+        text += (number + "=" + label).substr(0, room) + " ";
+    }
+    return text;
+}
+
+bool converged(const BiasCriteria& c, float step, float residual) {
+    return std::fabs(step) <= c.logit && (std::fabs(residual) <= c.score || c.score <= 0);
+}
+
+// After a term's step: its convergence, the largest values and the sizes.
+void reportterm(Analysis& a, const BiasState& b, const IterationLayout& layout, IterationTrack& it,
+                std::int32_t term, float observed, float expected, float relative, float step) {
+    const BiasTerm& t = b.terms[static_cast<std::size_t>(term)];
+    IterationValues& v = it.values;
+    const float residual = observed - expected;
+    const bool bigresidual = std::fabs(residual) > std::fabs(static_cast<float>(v.maxscoreresidual));
+    const bool bigshare = std::fabs(relative) > std::fabs(v.maxresidualpercent);
+    const bool bigstep = std::fabs(step) > std::fabs(v.maxlogitchange);
+    const float shown = static_cast<float>(a.settings.biasdirection) * t.size;
+    if (bigresidual || bigshare || bigstep) {
+        const std::string name = termdescription(a, b, term, layout.residualnamewidth);
+        ReportState& r = a.report;
+        auto fill = [&](std::string& out) {
+            residualline(a, out, a.run.estphase, name, "", term, observed, expected, residual, relative, shown, step);
+        };
+        if (bigresidual) {
+            v.maxscoreresidual = residual;
+            fill(r.residualtext);
+        }
+        if (bigshare) {
+            v.maxresidualpercent = relative;
+            fill(r.sharetext);
+        }
+        if (bigstep) {
+            v.maxlogitchange = step;
+            fill(r.changetext);
+        }
+    }
+    it.sizes.values[0] = shown;
+    runningstats(it.sizes, 0);
+}
+
+// The convergence test of a term after its step.
+void settle(BiasState& b, const BiasCriteria& c, IterationTrack& it, std::int32_t term, float step, float residual) {
+    std::int16_t& status = b.status[static_cast<std::size_t>(term)];
+    if (converged(c, step, residual)) status = static_cast<std::int16_t>(std::abs(status));
+    else ++it.values.biascellcount;
+}
+
+// The first pass: the sums of every term at size 0. False when the analysis ends.
+bool firstpass(Analysis& a, BiasState& b) {
+    ModelArrays& m = a.arrays;
+    const Observation& o = a.store.current;
+    const float hardware = a.settings.hardware;
+    bool usable = false;
+    const bool done = biaspass(a, b, [&](std::int32_t term) {
+        const float w = o.obsweight;
+        if (!(w > 0)) return;
+        usable = true;
+        BiasTerm& t = b.terms[static_cast<std::size_t>(term)];
+        b.status[static_cast<std::size_t>(term)] = -1;
+        t.count += w;
+        if (t.upperexpected == 0 || t.upperexpected > w) t.upperexpected = w;  // smallest weight
+        t.observed += w * o.obscategory;
+        t.observedraw += w * o.obsdatum;
+        t.maxscore = std::fabs(t.maxscore) + w * o.topcategory;
+        Observation probe = o;
+        currentprobs(probe, m, hardware);
+        const float e = probe.expectedscore;
+        float s2 = e;
+        if (o.topcategory > 1) {
+            s2 = 0;
+            const std::int16_t last = catprobslast(o.scaletype, o.topcategory, m.catprob.size() - 1);
+            for (std::int32_t k = last; k >= 1; --k) s2 += static_cast<float>(k * k) * m.catprob[static_cast<std::size_t>(k)];
+        }
+        t.expectedsum += static_cast<double>(e) * w;
+        t.upperbias += (s2 - e * e) * w;
+    });
+    if (!done) return false;
+    biaspassend(a);
+    if (stopping(a)) return false;
+    if (!usable) {
+        showline(a, "No bias terms estimable");
+        reportline(a, "No bias terms estimable");
+        return false;
+    }
+    clearsums(a);
+    return true;
+}
+
+// The Newton-Raphson step of every term from size 0.
+void firststep(Analysis& a, BiasState& b, const BiasCriteria& c, const IterationLayout& layout, IterationTrack& it) {
+    const float xtreme = a.settings.xtremebias;
+    for (std::int32_t i = 1; i <= b.nterms; ++i) {
+        BiasTerm& t = b.terms[static_cast<std::size_t>(i)];
+        std::int16_t& status = b.status[static_cast<std::size_t>(i)];
+        if (status == kTermNone || t.maxscore == 0 || t.upperexpected == 0) {
+            status = kTermNone;
+            continue;
+        }
+        const auto e = static_cast<float>(t.expectedsum);
+        t.expectedsum = 0;
+        t.expectedraw = e + t.observedraw - t.observed;
+        float o = t.observed;
+        const float smallest = t.upperexpected;
+        float adjustment = xtreme * smallest;
+        if (adjustment == 0) adjustment = 0.5f * smallest;
+        if (o == 0) {
+            o = adjustment;
+            t.observed = o;
+            status = -kTermZero;
+        } else if (o == t.maxscore) {
+            o -= adjustment;
+            t.observed = o;
+            status = -kTermMaximum;
+        }
+        const float residual = o - e;
+        const float relative = o > 0 ? residual / t.maxscore : 0.0f;
+        const float information = std::max(t.upperbias, 1.0f);
+        const float step = residual / information;
+        settle(b, c, it, i, step, residual);
+        if (residual > 0) {
+            t.lowerbias = t.size;
+            t.lowerexpected = e;
+            t.upperexpected = 0;
+        } else {
+            t.upperbias = t.size;
+            t.upperexpected = e;
+            t.lowerexpected = 0;
+        }
+        t.size += step;
+        reportterm(a, b, layout, it, i, o, e, relative, step);
+        if (stopping(a)) return;
+    }
+}
+
+// One later iteration's pass and steps. False when the run stops.
+bool lateriteration(Analysis& a, BiasState& b, const BiasCriteria& c, const IterationLayout& layout,
+                    IterationTrack& it) {
+    ModelArrays& m = a.arrays;
+    const Observation& o = a.store.current;
+    const float hardware = a.settings.hardware;
+    const bool done = biaspass(a, b, [&](std::int32_t term) {
+        if (!(o.obsweight > 0) || b.status[static_cast<std::size_t>(term)] >= 0) return;
+        Observation probe = o;
+        currentprobs(probe, m, hardware);
+        b.terms[static_cast<std::size_t>(term)].expectedsum += static_cast<double>(probe.expectedscore) * o.obsweight;
+    });
+    if (!done) return false;
+    biaspassend(a);
+    if (stopping(a)) return false;
+    clearsums(a);
+    for (std::int32_t i = 1; i <= b.nterms; ++i) {
+        if (b.status[static_cast<std::size_t>(i)] >= 0) continue;
+        BiasTerm& t = b.terms[static_cast<std::size_t>(i)];
+        const float observed = t.observed;
+        const auto expected = static_cast<float>(t.expectedsum);
+        t.expectedsum = 0;
+        const float before = t.size;
+        const float residual = observed - expected;
+        const float relative = observed > 0 ? residual / t.maxscore : 0.0f;
+        if (residual != 0) t.size = biassecant(t, observed, expected, before, a.settings.minexp);
+        if (residual > 0) {
+            t.lowerexpected = expected;
+            t.lowerbias = before;
+        } else {
+            t.upperexpected = expected;
+            t.upperbias = before;
+        }
+        const float step = t.size - before;
+        settle(b, c, it, i, step, residual);
+        reportterm(a, b, layout, it, i, observed, expected, relative, step);
+        if (stopping(a)) return false;
+    }
+    return true;
+}
+
+// The close of an iteration: the sizes line, the largest-residual lines and
+// the iteration line.
+void iterationend(Analysis& a, const BiasState& b, const IterationLayout& layout, IterationTrack& it) {
+    const Settings& s = a.settings;
+    if (it.sizes.count > 0) {
+        const double sd = std::sqrt(it.sizes.sums[0] / it.sizes.count);
+        std::string line;
+        int position = 1;
+        edittext(a, line, layout.lineeditword, position, b.facetlabel);
+        editdouble(a, line, layout.lineeditword, position, it.sizes.means[0]);
+        editdouble(a, line, layout.lineeditword, position, sd);
+        editdouble(a, line, layout.lineeditword, position, it.sizes.count);
+        for (std::string t = editfield(layout.lineeditword, position); !t.empty(); t = editfield(layout.lineeditword, position))
+            line += t;
+        if (stopping(a)) return;
+        if (s.writeiteration != 0) reportline(a, line);
+    }
+    StepAdaptMemory unused;
+    const float stepfactor = a.run.stepfactor;
+    iterationline(a, layout, it.values, unused);
+    a.run.stepfactor = stepfactor;  // the bias steps are never damped
+    if (stopping(a)) return;
+    if (s.writeiteration != 0) reportline(a, "");
+    if (s.t3onscreen != "Y") showline(a, "");
+}
+
+void startiteration(Analysis& a, const IterationLayout& layout, IterationTrack& it, std::int32_t number) {
+    it = IterationTrack{};
+    it.values.iterationnumber = number;
+    it.values.iterationphase = a.run.estphase;
+    residualsheading(a, layout, number);
+}
+
+}  // namespace
+
+BiasCriteria biascriteria(float convergescore, float convergelogit) {
+    BiasCriteria c;
+    if (convergescore > 0) c.score = std::min(convergescore, 0.01f);
+    if (convergelogit > 0) c.logit = std::min(convergelogit, 0.001f);
+    return c;
+}
+
+bool biasiterationsexhausted(Analysis& a, std::int32_t iteration) {
+    if (iteration < kBiasIterationBound) return false;
+    warnline(a, "Warning: bias iterations ended after" + numbertext(iteration) + " iterations without convergence");
+    return true;
+}
+
+float biassecant(const BiasTerm& t, float observed, float expected, float current, float minpositive) {
+    const float f = minpositive > 0 ? minpositive : 1.17549435e-38f;
+    const float m = t.maxscore;
+    auto logit = [&](float x) { return std::log(std::max(x, f) / std::max(m - x, f)); };
+    const bool upper = t.upperexpected > 0, lower = t.lowerexpected > 0;
+    if (!upper && !lower) return current;
+    const float lcur = logit(expected), lobs = logit(observed);
+    const float lup = upper ? logit(t.upperexpected) : 0.0f;
+    const float llow = lower ? logit(t.lowerexpected) : 0.0f;
+    bool fromupper = !upper ? false : !lower ? true : std::fabs(lup - lobs) < std::fabs(lobs - llow);
+    float candidate;
+    if (fromupper) candidate = t.upperbias - (t.upperbias - current) * (lup - lobs) / std::max(lup - lcur, f);
+    else candidate = t.lowerbias + (current - t.lowerbias) * (lobs - llow) / std::max(lcur - llow, f);
+    float size = observed - expected > 0 ? std::max(candidate, current) : std::min(candidate, current);
+    if (upper && lower) size = std::max(std::min(size, t.upperbias), t.lowerbias);
+    // A step the arithmetic cannot represent leaves the term where it is.
+    return std::isfinite(size) ? size : current;
+}
+
+bool biasestimation(Analysis& a, BiasState& b) {
+    IterationLayout layout;
+    iterationheading(a, layout, true, b.facetlabel);
+    errorcheck(a);
+    if (stopping(a) || a.run.errornumber != 0) return false;
+
+    fastforwardoff(a);
+    if (stopping(a)) return false;
+    const BiasCriteria c = biascriteria(a.settings.convergescore, a.settings.convergelogit);
+    a.run.iterating = -1;
+    IterationTrack it;
+    std::int32_t number = 1;
+    startiteration(a, layout, it, number);
+    if (stopping(a) || !firstpass(a, b)) return false;
+    firststep(a, b, c, layout, it);
+    if (stopping(a)) return false;
+    iterationend(a, b, layout, it);
+    errorcheck(a);
+    if (stopping(a) || a.run.errornumber != 0) return false;
+
+    while (a.run.fastforward == 0 && it.values.biascellcount != 0 && !biasiterationsexhausted(a, number)) {
+        ++number;
+        startiteration(a, layout, it, number);
+        if (stopping(a) || !lateriteration(a, b, c, layout, it)) return false;
+        iterationend(a, b, layout, it);
+        errorcheck(a);
+        if (stopping(a) || a.run.errornumber != 0) return false;
+    }
+    a.run.iterating = 0;
+    fastforwardoff(a);
+    if (stopping(a)) return false;
+    if (a.settings.writeiteration == 0) reportline(a, framecodes(layout.columnpicture, "bot"));
+    if (a.settings.t3onscreen == "Y") showline(a, framecodes(layout.screenpicture, "bot"));
+    return !stopping(a);
+}
+
+}  // namespace kelvor

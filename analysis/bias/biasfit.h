@@ -1,0 +1,36 @@
+#pragma once
+// The bias terms' fit: one pass at the final sizes that sums each term's
+// residual terms (and the response rows of Table 11), then each term's
+// mean-squares, model S.E. and t. Table 11 and Table 12 follow from them.
+#include <string>
+#include <vector>
+
+#include "analysis/bias/biasstate.h"
+
+namespace kelvor {
+
+struct Analysis;
+
+// "Calculating Bias fit statistics" and the pass. False when the run stops.
+bool biasfitpass(Analysis& a, BiasState& b);
+
+// Each term's sums into its infit and outfit mean-squares, S.E. and t.
+void biasfinalstats(Analysis& a, BiasState& b);
+
+// The t of a term from its size and information: 0 with no information
+// (not above `minpositive`), else size / S.E. held to +-99.99. `se` gets the
+// model S.E.
+float biast(float size, float information, float minpositive, float& se);
+
+// Table 11: the Mean and S.D. rows of the fit pass's responses, their count
+// and the split of the raw-score variance.
+void biassummary(Analysis& a, const BiasState& b);
+
+// The variance lines of Table 11 from the S.D.s of the scores and of the
+// residuals without bias (Table 5's) and of the residuals with bias.
+std::vector<std::string> biasvariancelines(double sdscore, double sdresidual, double sdbiasresidual);
+
+// Table 12: the bar charts of bias size and significance.
+void biastable12(Analysis& a, const BiasState& b);
+
+}  // namespace kelvor

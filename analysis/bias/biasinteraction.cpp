@@ -1,0 +1,101 @@
+#include "analysis/bias/biasinteraction.h"
+
+#include <exception>
+
+#include "analysis/bias/biasestimation.h"
+#include "analysis/bias/biasfit.h"
+#include "analysis/bias/biaspass.h"
+#include "analysis/bias/biasreport.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/keypoll.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/screenwriters.h"
+#include "common/numbertext.h"
+
+namespace kelvor {
+
+namespace {
+
+void showandreport(Analysis& a, const std::string& line) {
+    showline(a, line);
+    if (!stopping(a)) reportline(a, line);
+}
+
+bool ended(const Analysis& a) { return stopping(a) || a.run.errornumber != 0; }
+
+// The counting pass: the distinct keys of the usable observations.
+bool countterms(Analysis& a, BiasState& b) {
+    BiasKeyCollector keys;
+    startpass(a);
+    if (stopping(a)) return false;
+    const PassTables t = passtables(a);
+    const Observation& o = a.store.current;
+    while (a.store.obscurrent < a.store.obscount) {
+        s4710(a, t);
+        if (stopping(a)) return false;
+        if (o.obsstatus != 1) continue;
+        if (const auto key = observationkey(a.arrays, b)) keys.insert(*key);
+    }
+    b.keys = keys.finish();
+    biaspassend(a);
+    return !stopping(a);
+}
+
+void analysis(Analysis& a, BiasState& b, const std::string& codes) {
+    if (!biastableswitch(a, 9)) return;
+    a.report.tablehead = "Table 9." + std::to_string(b.selection.tablesub + 1) + "  Bias Iteration Report";
+    tableheading(a);
+    if (stopping(a) || !biasfacetsetup(a, b)) return;
+    if (static_cast<std::size_t>(0) < a.arrays.facetlabel.size()) a.arrays.facetlabel[0] = b.facetlabel;
+    biasheading(a, b, true, false);
+    if (stopping(a) || !countterms(a, b)) return;
+
+    if (b.keys.empty()) {
+        showandreport(a, "No bias terms found");
+        return;
+    }
+    b.nterms = static_cast<std::int32_t>(b.keys.size());
+    showandreport(a, "There are empirically" + numbertext(b.nterms) + " Bias terms");
+    b.status.assign(static_cast<std::size_t>(b.nterms) + 1, kTermNone);
+    b.terms.assign(static_cast<std::size_t>(b.nterms) + 1, BiasTerm{});
+    errorcheck(a);
+    if (ended(a)) return;
+
+    if (!biasestimation(a, b)) return;
+    if (!biasfitpass(a, b)) return;
+    if (!biastableswitch(a, 11)) return;
+    biassummary(a, b);
+    if (stopping(a)) return;
+    biasfinalstats(a, b);
+
+    if (!biastableswitch(a, 12)) return;
+    if (b.selection.barchart > 0) biastable12(a, b);
+    if (stopping(a)) return;
+    if (!biastableswitch(a, 13)) return;
+    if (b.selection.biastable13 > 0) biasreport(a, b, codes);
+    if (ended(a)) return;
+    if (!biastableswitch(a, 14)) return;
+    if (b.selection.biastable14 != 0) {
+        pairwisereport(a, b, codes);
+        if (a.run.errornumber != 0) {
+            a.run.errornumber = 0;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void pairwisereport(Analysis&, const BiasState&, const std::string&) {}
+
+void biasinteraction(Analysis& a, const BiasSelection& selection, const std::string& codes) {
+    BiasState b;
+    b.selection = selection;
+    try {
+        analysis(a, b, codes);
+    } catch (const std::exception& ex) {
+        internalerror(a, traptext("biasinteraction", 0, 0, ex.what()));
+    }
+}
+
+}  // namespace kelvor

@@ -1,0 +1,151 @@
+#include "analysis/bias/biasreport.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "analysis/bias/biasarrange.h"
+#include "analysis/bias/biaskeys.h"
+#include "analysis/bias/biaspass.h"
+#include "analysis/bias/tprobability.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/keypoll.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/report/fixedwidth.h"
+#include "analysis/report/reliability.h"
+#include "analysis/report/summarysets.h"
+#include "analysis/report/table7columns.h"
+#include "analysis/report/table7lines.h"
+#include "common/numbertext.h"
+#include "common/tablecells.h"
+#include "common/utf8text.h"
+
+namespace kelvor {
+
+namespace {
+
+// The two heading texts of the element column and the width of the Sq numbers.
+struct ElementColumn {
+    std::string head, title;
+    std::size_t sqwidth = 1;
+};
+
+ElementColumn elementcolumn(const Analysis& a, const BiasState& b) {
+    const ModelArrays& m = a.arrays;
+    const std::string& mode = a.settings.utf8encoded;
+    ElementColumn c;
+    c.sqwidth = std::to_string(b.nterms).size();
+    c.head = ("Sq " + std::string(c.sqwidth, ' ')).substr(0, c.sqwidth + 1);
+    c.title = std::string(c.sqwidth + 1, ' ');
+    for (std::int16_t f : b.selection.facets) {
+        const std::int32_t labelwidth = cell(m.labelwidth, f), numberwidth = cell(m.numberwidth, f);
+        std::string first, padded, wide;
+        numheading(a, labelwidth, numberwidth, cell(m.facetlabel, f), first, padded, wide);
+        const std::string numbercell = utf8pad(first, numberwidth + 1 + labelwidth, mode);
+        const std::string facetcell = numbercell + " " + (cell(m.positive, f) != 0 ? "measr+ " : "measr- ");
+        c.head += facetcell;
+        c.title += utf8pad(cell(m.facetlabel, f), utf8width(facetcell, mode), mode);
+    }
+    return c;
+}
+
+// The element column of a term's line: its Sq number, then each element's
+// cell and measure.
+std::string elementtext(Analysis& a, const BiasState& b, std::int32_t term, std::int32_t sequence,
+                        std::size_t sqwidth) {
+    const Settings& s = a.settings;
+    std::string number = std::to_string(sequence);
+    std::string text = std::string(sqwidth > number.size() ? sqwidth - number.size() : 0, ' ') + number + " ";
+    const std::vector<std::int32_t> elements = termelements(b, term);
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        const std::int16_t f = b.selection.facets[k];
+        elementcell(a, f, elements[k], 0);
+        const float measure = cell(a.arrays.elemmeasure, elements[k]);
+        text += a.tables.layout.celltext + " " + fixedsingle(s.uscale * measure + s.umean, 5, s.udecimals) + " ";
+    }
+    return text;
+}
+
+BiasTermValues termvalues(const BiasState& b, std::int32_t term, float direction) {
+    const BiasTerm& t = b.terms[static_cast<std::size_t>(term)];
+    BiasTermValues v;
+    v.status = b.status[static_cast<std::size_t>(term)];
+    v.observed = t.observedraw;
+    v.expected = t.expectedraw;
+    v.count = t.count;
+    v.size = t.size;
+    v.se = t.upperbias;
+    v.t = t.maxscore;
+    v.infit = t.lowerbias;
+    v.outfit = t.lowerexpected;
+    v.probability = tprobability(direction * t.maxscore, t.count - 1);
+    return v;
+}
+
+void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int32_t number) {
+    TableLayout& layout = a.tables.layout;
+    a.report.tablehead = "Table 13." + std::to_string(b.selection.tablesub + 1) + "." + std::to_string(number) +
+                         "  Bias/Interaction Report (arranged by " + part + ")";
+    tableheading(a);
+    if (stopping(a)) return;
+    biasheading(a, b, false, true);
+    if (stopping(a)) return;
+    const ElementColumn column = elementcolumn(a, b);
+    layout.elementhead = column.head;
+    layout.biaselementhead = column.title;
+    columnheadings(a, 0);
+    if (stopping(a)) return;
+    std::int32_t keylength = 0;
+    const std::int32_t count = biasarrange(a, b, part, keylength);
+    if (stopping(a) || a.run.errornumber != 0) return;
+    clearsums(a);
+    const auto direction = static_cast<float>(a.settings.biasdirection);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const std::string& key = a.tables.sortkeys[static_cast<std::size_t>(i)];
+        const std::int32_t term = keyterm(a, key);
+        const std::int32_t sequence = keysequence(a, key);
+        if (stopping(a)) return;
+        if (term < 1 || term > b.nterms) {
+            biassortfailure(a);
+            return;
+        }
+        layout.celltext = elementtext(a, b, term, sequence, column.sqwidth);
+        biaselementline(a, termvalues(b, term, direction), false);
+        if (stopping(a)) return;
+    }
+    a.tables.sums.elementsummary = -1;
+    std::int32_t first = 0;
+    summaryrows(a, 0, 0, first);
+    if (stopping(a)) return;
+    reliabilityblock(a, 0, 0);
+    if (stopping(a)) return;
+    std::string line;
+    frameline(a, std::string(layout.columnpicture.size(), '-'), "bot", 13, line);
+    reportline(a, line);
+}
+
+}  // namespace
+
+std::vector<std::string> biasarrangements(const std::string& codes) {
+    std::vector<std::string> parts;
+    const std::string walk = codes + ",";
+    std::size_t start = 0;
+    for (std::size_t comma = walk.find(',', start); comma != std::string::npos; comma = walk.find(',', start)) {
+        const std::string part = walk.substr(start, comma - start);
+        if (part.empty()) break;
+        if (leadingnumber(part) == 0) parts.push_back(part);
+        start = comma + 1;
+    }
+    if (parts.empty()) parts.push_back("0mN");
+    return parts;
+}
+
+void biasreport(Analysis& a, const BiasState& b, const std::string& codes) {
+    if (std::none_of(b.status.begin(), b.status.end(), [](std::int16_t s) { return s != kTermNone; })) return;
+    std::int32_t number = 0;
+    for (const std::string& part : biasarrangements(codes)) {
+        subtable(a, b, part, ++number);
+        if (stopping(a) || a.run.errornumber != 0) return;
+    }
+}
+
+}  // namespace kelvor

@@ -1,0 +1,21 @@
+#pragma once
+// Table 13: every listed bias term with its elements and statistics, one
+// sub-table per arrangement code that applies to the bias terms.
+#include <string>
+#include <vector>
+
+#include "analysis/bias/biasstate.h"
+
+namespace kelvor {
+
+struct Analysis;
+
+// The arrangement parts that Table 13 uses: the comma-separated parts of
+// `codes` up to the first empty one, those whose leading number is 0; "0mN"
+// when none is.
+std::vector<std::string> biasarrangements(const std::string& codes);
+
+// Writes Table 13 for the terms of `b`. Nothing when no term is listed.
+void biasreport(Analysis& a, const BiasState& b, const std::string& codes);
+
+}  // namespace kelvor

@@ -1,0 +1,218 @@
+// The bias layer's plain parts: term keys, the arrangement label units, the
+// Table 11 variance lines, the t of a term, the convergence criteria and the
+// arrangement parts of Table 13.
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/bias/biasarrange.h"
+#include "analysis/bias/biasestimation.h"
+#include "analysis/bias/biasfit.h"
+#include "analysis/bias/biaskeys.h"
+#include "analysis/bias/biasreport.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/defaults.h"
+#include "tests/analysis/core/testhost.h"
+
+namespace kelvor {
+namespace {
+
+TEST(BiasKeys, CollectorKeepsEveryDistinctKeyInOrder) {
+    std::mt19937_64 random(7);
+    std::set<std::uint64_t> expected;
+    BiasKeyCollector collector;
+    for (int i = 0; i < 20000; ++i) {
+        // Many repeats, keys across the whole 64-bit range.
+        const std::uint64_t key = i % 3 == 0 ? random() : random() % 500;
+        expected.insert(key);
+        collector.insert(key);
+    }
+    const std::vector<std::uint64_t> keys = collector.finish();
+    EXPECT_EQ(keys, std::vector<std::uint64_t>(expected.begin(), expected.end()));
+    EXPECT_EQ(termnumber(keys, keys.front()), 1);
+    EXPECT_EQ(termnumber(keys, keys.back()), static_cast<std::int32_t>(keys.size()));
+    EXPECT_EQ(termnumber(keys, 1000), 0);  // between the small keys and the large ones: absent
+}
+
+// Facet 1 with element indexes 1..3, facet 2 with 4..7: a 3 x 4 crossing.
+struct CrossedRun : ::testing::Test {
+    test::RecordingHost host;
+    Analysis a{host};
+    BiasState b;
+    CrossedRun() {
+        setdefaults(a);
+        ModelArrays& m = a.arrays;
+        m.facetlow = {0, 1, 4};
+        m.facethigh = {0, 3, 7};
+        m.facetlabel = {"", "Raters", "Items"};
+        m.elemslots = 7;
+        m.elemstatus.assign(8, -1);
+        m.elemnumber = {0, 1, 2, 3, 1, 2, 3, 4};
+        m.activefacet = {0, 1, 2};
+        m.currentelements = {0, 0, 0};
+        b.selection.facets = {1, 2};
+    }
+    std::optional<std::uint64_t> key(std::int32_t rater, std::int32_t item) {
+        a.arrays.currentelements = {0, rater, item};
+        return observationkey(a.arrays, b);
+    }
+};
+
+TEST_F(CrossedRun, FirstBiasFacetVariesFastest) {
+    ASSERT_TRUE(biasfacetsetup(a, b));
+    EXPECT_EQ(b.facetlabel, "1. Raters, 2. Items");
+    BiasKeyCollector c;
+    for (std::int32_t item = 4; item <= 7; ++item)
+        for (std::int32_t rater = 1; rater <= 3; ++rater) c.insert(*key(rater, item));
+    b.keys = c.finish();
+    ASSERT_EQ(b.keys.size(), 12u);
+    // Term 2 is rater 2 with item 1; term 4 rater 1 with item 2.
+    EXPECT_EQ(termelements(b, 2), (std::vector<std::int32_t>{2, 4}));
+    EXPECT_EQ(termelements(b, 4), (std::vector<std::int32_t>{1, 5}));
+    EXPECT_EQ(termelements(b, 12), (std::vector<std::int32_t>{3, 7}));
+    EXPECT_FALSE(key(0, 5).has_value());  // no element of the first facet: no term
+}
+
+TEST_F(CrossedRun, TargetSelectsItsTermsAndAnUnmatchedTargetSelectsNone) {
+    ASSERT_TRUE(biasfacetsetup(a, b));
+    b.selection.biastarget = 2;
+    EXPECT_TRUE(key(2, 6).has_value());
+    EXPECT_FALSE(key(1, 6).has_value());
+    EXPECT_EQ(biastargetindex(a.arrays, b.selection.facets, 4), std::optional<std::int32_t>(7));
+    EXPECT_FALSE(biastargetindex(a.arrays, b.selection.facets, 99).has_value());
+    // A target that names no element selects nothing, not every term.
+    b.selection.biastarget = 0;
+    b.selection.targetunmatched = true;
+    EXPECT_FALSE(key(1, 4).has_value());
+    EXPECT_FALSE(key(2, 6).has_value());
+}
+
+TEST_F(CrossedRun, TooManyCombinationsForAKeyStopTheRun) {
+    ModelArrays& m = a.arrays;
+    // Five facets of 2^13 elements: 2^65 combinations.
+    m.facetlow = {0, 1, 1, 1, 1, 1};
+    m.facethigh = {0, 8192, 8192, 8192, 8192, 8192};
+    m.facetlabel.assign(6, "F");
+    b.selection.facets = {1, 2, 3, 4, 5};
+    EXPECT_FALSE(biasfacetsetup(a, b));
+    EXPECT_TRUE(stopping(a));
+    // Four such facets (2^52) fit.
+    Analysis fresh{host};
+    fresh.arrays = m;
+    b.selection.facets = {1, 2, 3, 4};
+    EXPECT_TRUE(biasfacetsetup(fresh, b));
+}
+
+TEST(BiasArrange, LabelUnitsAreFixedWidthAndInvertModulo65536) {
+    // "Ab" padded to 3 units: 'A', 'b', blank, two characters each.
+    EXPECT_EQ(labelunits("Ab", 3, false, "N"), std::string("\0A\0b\0 ", 6));
+    // Inverted: 255 - 65 = 190, 255 - 98 = 157, 255 - 32 = 223.
+    EXPECT_EQ(labelunits("Ab", 3, true, "N"), std::string("\0\xBE\0\x9D\0\xDF", 6));
+    // A character above 255 wraps: 255 - 0x0100 = -1 = 0xFFFF; a long label is cut.
+    EXPECT_EQ(labelunits("\xC4\x80xyz", 2, true, "Y"), std::string("\xFF\xFF\0\x87", 4));
+    // Labels of 8-bit characters sort in descending order after the inversion;
+    // any other label still gives a key of the same width.
+    EXPECT_EQ(labelunits("\xE4\xB8\xAD\xF0\x9F\x98\x80", 4, true, "Y").size(), 8u);
+    const std::vector<std::string> labels = {"Zed", "abc", "\xC3\xA9t\xC3\xA9", "\xC3\xBF", "A"};
+    for (const std::string& x : labels)
+        for (const std::string& y : labels) {
+            const bool ascending = labelunits(x, 4, false, "Y") < labelunits(y, 4, false, "Y");
+            const bool inverted = labelunits(x, 4, true, "Y") > labelunits(y, 4, true, "Y");
+            if (x != y) {
+                EXPECT_EQ(ascending, inverted) << x << " " << y;
+            }
+        }
+}
+
+TEST(BiasReport, ArrangementParts) {
+    struct Case {
+        std::string codes;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"mN,fN,N", {"mN", "fN", "N"}},
+        {"2mN,N", {"N"}},
+        {"2mN", {"0mN"}},
+        {"mN,,N", {"mN"}},
+        {"0mN", {"0mN"}},
+        {",mN", {"0mN"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(biasarrangements(c.codes), c.parts) << c.codes;
+}
+
+TEST(BiasFit, TOfATerm) {
+    float se = -1;
+    EXPECT_EQ(biast(1.0f, 0.0f, 1e-30f, se), 0.0f);  // no information: S.E. 0 and t 0
+    EXPECT_EQ(se, 0.0f);
+    EXPECT_FLOAT_EQ(biast(0.5f, 4.0f, 1e-30f, se), 1.0f);  // S.E. = 1/sqrt(4)
+    EXPECT_FLOAT_EQ(se, 0.5f);
+    EXPECT_FLOAT_EQ(biast(5.0f, 1e6f, 1e-30f, se), 99.99f);  // t 5000 clipped
+    EXPECT_FLOAT_EQ(biast(-5.0f, 1e6f, 1e-30f, se), -99.99f);
+}
+
+TEST(BiasFit, VarianceLinesAddUpAndKeepWideValues) {
+    // S.D.s 2, 1.5 and 1: variances 4, 2.25, 1.
+    const std::vector<std::string> lines = biasvariancelines(2.0, 1.5, 1.0);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "Raw-score variance of observations      =  4.000 100.00%");
+    EXPECT_EQ(lines[1], "Variance explained by Rasch measures    =  1.750  43.75%");
+    EXPECT_EQ(lines[2], "Variance of residuals                   =  2.250  56.25%");
+    EXPECT_EQ(lines[3], "Variance explained by bias/interactions =  1.250  31.25%");
+    EXPECT_EQ(lines[4], "Variance remaining in residuals         =  1.000  25.00%");
+    // Values of 1000 or more keep their leading digits.
+    const std::vector<std::string> wide = biasvariancelines(40.0, 50.0, 1.0);
+    EXPECT_EQ(wide[0], "Raw-score variance of observations      =1600.000 100.00%");
+    EXPECT_EQ(wide[1], "Variance explained by Rasch measures    =-900.000 -56.25%");
+    EXPECT_EQ(wide[2], "Variance of residuals                   =2500.000 156.25%");
+    // A zero raw-score variance divides the percentages by 1.
+    EXPECT_EQ(biasvariancelines(0.0, 0.0, 0.5)[4], "Variance remaining in residuals         =  0.250  25.00%");
+}
+
+TEST(BiasEstimation, CriteriaAreNeverLooserThanTheDefaults) {
+    struct Case {
+        float score, logit, wantscore, wantlogit;
+    };
+    const Case cases[] = {
+        {0.1f, 0.01f, 0.01f, 0.001f},
+        {0.005f, 0.0005f, 0.005f, 0.0005f},
+        {0.0f, 0.0f, 0.01f, 0.001f},
+        {-1.0f, 0.0002f, 0.01f, 0.0002f},
+    };
+    for (const Case& c : cases) {
+        const BiasCriteria k = biascriteria(c.score, c.logit);
+        EXPECT_FLOAT_EQ(k.score, c.wantscore);
+        EXPECT_FLOAT_EQ(k.logit, c.wantlogit);
+    }
+}
+
+TEST(BiasEstimation, SecantStepStaysInsideItsBracket) {
+    BiasTerm t;
+    t.maxscore = 10;
+    t.lowerbias = 0;
+    t.lowerexpected = 4;   // at size 0 the expected score was 4
+    t.upperbias = 1;
+    t.upperexpected = 7;   // at size 1 it was 7
+    // Observed 5 with the current size 0.5 expecting 5.5: the step goes down,
+    // and stays within 0..1.
+    const float size = biassecant(t, 5.0f, 5.5f, 0.5f, 1e-30f);
+    EXPECT_LT(size, 0.5f);
+    EXPECT_GE(size, 0.0f);
+    // A point on one side only: the logit-linear secant through it. With the
+    // lower point at size 0 (E 4) and the current size 1 (E 6), observed 5
+    // lies half way in logits ln(4/6) .. ln(6/4).
+    BiasTerm one;
+    one.maxscore = 10;
+    one.lowerbias = 0;
+    one.lowerexpected = 4;
+    EXPECT_NEAR(biassecant(one, 5.0f, 6.0f, 1.0f, 1e-30f), 0.5f, 1e-6f);
+    EXPECT_NEAR(biassecant(one, 5.0f, 4.5f, 1.0f, 1e-30f),
+                1.0f * (0.0f - std::log(4.0f / 6.0f)) / (std::log(4.5f / 5.5f) - std::log(4.0f / 6.0f)), 1e-5f);
+}
+
+}  // namespace
+}  // namespace kelvor
