@@ -22,7 +22,7 @@ struct SpecState {
     // File names from the command line and the specification
     std::string specfile, outputfile, anchorfile, residualfile, graphfile;
     std::string simulatedfile, scorefile;
-    std::string extraspecs;              // "keyword=value " items
+    std::vector<std::string> extraspecs;  // "keyword=value" items, one per argument
     std::int16_t extraspecphase = 0;     // 1 while the extra specifications are read
     std::vector<std::string> commentlist{std::string()};  // entry 0 stays empty
     bool collectcomments = false;

@@ -49,14 +49,9 @@ char alternative(const Analysis& a) {
 // Whether the command line's extra specifications set the user units: they
 // win over the specification's own Umean= and Uscale= lines.
 bool unitsfromcommandline(const Analysis& a, char altseparator) {
-    std::string rest = a.spec.extraspecs;
-    std::size_t start = 0;
-    while (start < rest.size()) {
-        std::size_t blank = rest.find(' ', start);
-        if (blank == std::string::npos) blank = rest.size();
-        const int code = linekeywordcode(rest.substr(start, blank - start), altseparator);
+    for (const std::string& item : a.spec.extraspecs) {
+        const int code = linekeywordcode(item, altseparator);
         if (code == kUmeanKeyword || code == kUscaleKeyword) return true;
-        start = blank + 1;
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/report/labelslisting.h"
 #include "analysis/report/numbertexts.h"
+#include "analysis/spec/matchmodels.h"
 #include "analysis/spec/modelcodes.h"
 #include "analysis/spec/quotecodes.h"
 #include "common/numbertext.h"
@@ -203,8 +204,7 @@ bool models(Analysis& a, Lines& out) {
         const auto& def = scales[at(d)];
         std::string line = "Rating (or other) scale = " + def[0] + "," + def[1];
         line += def[2].find('S') != std::string::npos ? ",Specific" : ",General";
-        const bool keep = def[2].find('K') != std::string::npos || def[0].find('K') != std::string::npos;
-        line += keep ? ",Keep" : ",Ordinal";
+        line += keepsunobserved(def[kScaleOptions], def[kScaleCode]) ? ",Keep" : ",Ordinal";
         if (!def[4].empty()) line += "," + def[4];
         if (!isused) line += " ; Warning (3)! This is NOT referenced by a Model= specification";
         if (!out.report(line)) return false;

@@ -80,7 +80,7 @@ CommandLine parsecommandline(const std::vector<std::string>& args) {
                 rest.clear();
             }
             if (token.find('=') != std::string::npos) {
-                cl.extraspecs += token + " ";
+                cl.extraspecs.push_back(token);
                 std::string u = asciiupper(token);
                 if (u.compare(0, 3, "BAT") == 0 && u.find('Y') != std::string::npos) cl.batch = true;
             } else if (!takeSlot(token)) {

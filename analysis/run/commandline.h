@@ -12,7 +12,7 @@ struct Analysis;
 
 struct CommandLine {
     std::array<std::string, 5> slots;  // specification, report, anchor, residual, graph
-    std::string extraspecs;            // "keyword=value " items
+    std::vector<std::string> extraspecs;  // "keyword=value" items, each argument whole
     bool batch = false;
     std::string commentline;           // the whole line when it holds ";;", with one blank
     int errornumber = 0;               // 17 too many names, 49 unclosed quote

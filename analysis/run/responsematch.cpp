@@ -160,9 +160,11 @@ bool recode(const Analysis& a, std::int32_t m, std::string& datum) {
         const std::size_t dash = e.code.find('-', 1);
         if (dash == std::string::npos || dash + 1 >= e.code.size()) continue;
         bool lowfound = false, highfound = false;
-        const double low = leadingnumber(e.code.substr(0, dash), &lowfound);
-        const double high = leadingnumber(e.code.substr(dash + 1), &highfound);
-        if (lowfound && highfound && low <= v && v <= high) {
+        const double first = leadingnumber(e.code.substr(0, dash), &lowfound);
+        const double second = leadingnumber(e.code.substr(dash + 1), &highfound);
+        // A range is kept higher number first: it covers the lower to the higher
+        // whichever way it was written.
+        if (lowfound && highfound && std::min(first, second) <= v && v <= std::max(first, second)) {
             datum = e.value;
             return true;
         }

@@ -101,13 +101,13 @@ Flow setupafterreading(Analysis& a) {
 Flow extraspecifications(Analysis& a) {
     SpecState& s = a.spec;
     s.extraspecphase = 1;
-    std::string rest = ltrimblanks(s.extraspecs);
-    if (!rest.empty()) showline(a, "Extra specifications: " + rest);
+    // Each item is one command-line argument, blanks and all.
+    std::string shown;
+    for (const std::string& item : s.extraspecs) shown += item + " ";
+    if (!s.extraspecs.empty()) showline(a, "Extra specifications: " + shown);
     if (stopping(a)) return Flow::exit;
-    while (!rest.empty()) {
-        std::size_t blank = rest.find(' ');
-        std::string item = rest.substr(0, blank);
-        rest = blank == std::string::npos ? std::string() : ltrimblanks(rest.substr(blank));
+    const std::vector<std::string> items = s.extraspecs;
+    for (const std::string& item : items) {
         s.linecount = 0;
         s.specline = item;
         if (item.find('=') == std::string::npos) {

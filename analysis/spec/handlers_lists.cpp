@@ -8,6 +8,7 @@
 #include "analysis/core/analysis.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/spec/keyword_handlers.h"
+#include "analysis/spec/keywordcodes.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/modeltables.h"
 #include "analysis/spec/scalelist.h"
@@ -21,6 +22,7 @@ namespace kelvor {
 namespace {
 
 constexpr std::int16_t kDataKeyword = 4;
+constexpr std::int16_t kModelsKeyword = 13;
 constexpr std::int16_t kRatingScaleKeyword = 18;
 constexpr std::int16_t kGlabelKeyword = 56;
 
@@ -38,6 +40,13 @@ bool refusedoncommandline(Analysis& a) {
 
 bool keywordstarts(const Analysis& a, const char* prefix) {
     return asciiupper(a.spec.fields[0]).rfind(prefix, 0) == 0;
+}
+
+// A statement line: no keyword, or Models= itself. Any other keyword that
+// begins with M (Missing=, for one) ends the statements and is read as itself.
+bool modelsline(const Analysis& a) {
+    const std::string& keyword = a.spec.fields[0];
+    return keyword.empty() || keywordcode(asciiupper(keyword)).code == kModelsKeyword;
 }
 
 // Reads and splits the next line. A line beginning with X is a list entry
@@ -152,7 +161,7 @@ bool modelkeyword(Analysis& a, KeywordCall& k) {
     if (s.splitlast <= 1 && specvalue(a, 1).empty()) {
         if (!nextlistentry(a)) return endofreading(a);
     }
-    while (s.splitlast >= 1 && (s.fields[0].empty() || keywordstarts(a, "M")) && s.fields[1] != "*") {
+    while (s.splitlast >= 1 && modelsline(a) && s.fields[1] != "*") {
         recordline(a, k);
         if (!nextlistentry(a)) return endofreading(a);
     }

@@ -24,6 +24,10 @@ std::int32_t middle(std::int32_t lo, std::int32_t hi) {
 
 }  // namespace
 
+bool keepsunobserved(const std::string& options, const std::string& code) {
+    return options.find('K') != std::string::npos || code.find('K') != std::string::npos;
+}
+
 std::vector<std::int32_t> scalenameorder(const std::vector<std::string>& names) {
     const auto n = static_cast<std::int32_t>(names.size());
     std::vector<std::int32_t> order(static_cast<std::size_t>(n) + 1, 0);
@@ -90,8 +94,8 @@ void matchmodels(Analysis& a) {
         codefield = scalename;
         r.modeldefinition[mi] = -1;
         const std::int32_t h = definitions > 0 ? findscalename(names, order, asciiupper(codefield)) : -1;
-        a.arrays.modelkeep[mi] = 0;
         std::string code = scalename;
+        std::string options;
         r.modeldefinition[mi] = h;
         if (h >= 0) {
             const auto& definition = a.arrays.ratingscales[static_cast<std::size_t>(h)];
@@ -101,9 +105,9 @@ void matchmodels(Analysis& a) {
             }
             code = definition[kScaleCode];
             codefield = code;
-            if (definition[kScaleOptions].find('K') != std::string::npos) a.arrays.modelkeep[mi] = -1;
+            options = definition[kScaleOptions];
         }
-        if (code.find('K') != std::string::npos) a.arrays.modelkeep[mi] = -1;
+        a.arrays.modelkeep[mi] = keepsunobserved(options, code) ? -1 : 0;
         std::int16_t type = 0, top = 0;
         const int error = scaletypecode(code, type, top, 9, 255);
         if (stopping(a)) return;

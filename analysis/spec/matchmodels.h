@@ -18,6 +18,12 @@ std::vector<std::int32_t> scalenameorder(const std::vector<std::string>& names);
 std::int32_t findscalename(const std::vector<std::string>& names, const std::vector<std::int32_t>& order,
                            const std::string& name);
 
+// Whether a scale keeps its unobserved intermediate categories: "K" among
+// the options of its definition or in its scale code (the definition's code,
+// or the statement's own scale text when no definition names it). The one
+// test for the analysis and for what Table 1 says of a definition.
+bool keepsunobserved(const std::string& options, const std::string& code);
+
 // "Matching elements to models ": warns of every pair of definitions named
 // alike; then, for every statement, the scale code (its definition's code,
 // or its own scale field) into field 0 of `modelfields`, the definition

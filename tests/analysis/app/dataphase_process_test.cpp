@@ -2,6 +2,8 @@
 // several data files, data in the specification, and the data-line errors.
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
+#include <regex>
 
 #include "tests/analysis/app/runminikel.h"
 
@@ -135,4 +137,37 @@ TEST_F(DataRun, AMissingConverterIsReported) {
     EXPECT_EQ(last.status, 1);
     EXPECT_NE(last.err.find("F63 Module "), std::string::npos) << last.err;
     EXPECT_NE(last.err.find("/kelinput not found. Kelvor is not installed correctly."), std::string::npos);
+}
+
+TEST_F(DataRun, RangeRecodesCoverLowerToHigherAndAnExactRecodeWins) {
+    // 0-3 and 4-6 as written, 9-7 written high first; 5 alone goes to 3,
+    // although 4-6 covers it too.
+    const std::string spec = "Title = t\nFacets = 2\nModels = ?,?,Band\nRating scale = Band, R3\n"
+                             "0 = low, , , 0-3\n1 = middle, , , 4-6\n2 = high, , , 9-7\n3 = top, , , 5\n*\n"
+                             "Labels =\n1,Persons\n1-4\n*\n2,Items\n1-3\n*\nData =\n"
+                             "1,1-3,0,5,9\n2,1-3,1,4,7\n3,1-3,3,6,5\n4,1-3,9,9,4\n";
+    const Lines lines = run(spec);
+    ASSERT_EQ(last.status, 0) << last.err;
+    EXPECT_TRUE(has(lines, "Valid responses used for estimation = 12"));
+    for (const std::string& l : lines) EXPECT_EQ(l.find("Invalid datum"), std::string::npos) << l;
+
+    // Total scores of the recoded data, worked by hand: persons 0+3+2, 0+1+2,
+    // 0+1+3, 2+2+1; items 0+0+0+2, 3+1+1+2, 2+2+3+1.
+    const std::map<std::string, std::map<int, int>> expected = {
+        {"Persons", {{1, 5}, {2, 3}, {3, 4}, {4, 5}}},
+        {"Items", {{1, 2}, {2, 7}, {3, 8}}},
+    };
+    const std::regex row(R"(^\|\s*(\d+)\s+3\s.*\|\s(\d+) \S.*\|$)");
+    const std::regex itemrow(R"(^\|\s*(\d+)\s+4\s.*\|\s(\d+) \S.*\|$)");
+    std::map<std::string, std::map<int, int>> found;
+    std::string facet;
+    for (const std::string& l : lines) {
+        if (l.rfind("Table 7.1.1 ", 0) == 0) facet = "Persons";
+        if (l.rfind("Table 7.2.1 ", 0) == 0) facet = "Items";
+        if (l.rfind("Table 7.1.2 ", 0) == 0 || l.rfind("Table 7.2.2 ", 0) == 0) facet.clear();
+        std::smatch m;
+        if (!facet.empty() && std::regex_match(l, m, facet == "Persons" ? row : itemrow))
+            found[facet][std::stoi(m[2].str())] = std::stoi(m[1].str());
+    }
+    EXPECT_EQ(found, expected);
 }

@@ -74,6 +74,16 @@ TEST_F(SpecificationPhase, DuplicatesAreNotedAndTheRunGoesOn) {
     EXPECT_TRUE(holds(run.out, "Duplicate specification ignored: Title = b\n"));
 }
 
+TEST_F(SpecificationPhase, AnArgumentWithBlanksIsOneExtraSpecification) {
+    writefile(dir + "/data.txt", kelvor::test::kTwoByTwoData);
+    writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + "Data = data.txt\n");
+    auto run = runminikel({"spec.txt", "Title=Two words", "BATCH=Y"}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(holds(run.out, "Extra specifications: Title=Two words BATCH=Y \n"));
+    EXPECT_TRUE(holds(run.out, "\nTitle = Two words ")) << run.out;
+    EXPECT_FALSE(holds(run.err, "Error F")) << run.err;
+}
+
 TEST_F(SpecificationPhase, OutputFileLineAfterAReportNameIsADuplicate) {
     writefile(dir + "/data.txt", kelvor::test::kTwoByTwoData);
     writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + "Output file = other.txt\nData = data.txt\n");

@@ -261,16 +261,25 @@ TEST(MeasurementReport, InterRaterFacet) {
 }
 
 TEST(MeasurementReport, OmitsFacetsWithoutLabelsAndStops) {
-    test::Table7Fixture f;
-    f.build({"Examinees"}, examinees());
-    f.a.arrays.labelwidth[1] = 0;
-    measurementreport(f.a, "N");
-    f.a.arrays.labelwidth[1] = 4;
-    measurementreport(f.a, "2N");  // names another facet only
-    measurementreport(f.a, ",,");
-    f.a.run.runstate = 2;
-    measurementreport(f.a, "N");
-    EXPECT_TRUE(f.lines().empty());
+    struct Case {
+        const char* name;
+        std::string arrange;
+        void (*setup)(Analysis&);
+    };
+    const Case cases[] = {
+        {"facet without labels", "N", [](Analysis& a) { a.arrays.labelwidth[1] = 0; }},
+        {"arrangement names another facet only", "2N", [](Analysis&) {}},
+        {"arrangement without a code", ",,", [](Analysis&) {}},
+        {"run stopping", "N", [](Analysis& a) { a.run.runstate = 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Table7Fixture f;
+        f.build({"Examinees"}, examinees());
+        c.setup(f.a);
+        measurementreport(f.a, c.arrange);
+        EXPECT_EQ(f.lines(), std::vector<std::string>{});
+    }
 }
 
 TEST(MeasurementReport, PriorityInTheHeadingAndUnobservedElements) {

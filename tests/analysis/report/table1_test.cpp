@@ -198,7 +198,7 @@ TEST_F(TableOne, ModelsAndRatingScales) {
     a.arrays.nratingscales = 11;
     a.arrays.ratingscales.assign(12, {});
     for (int d = 0; d < 12; ++d) a.arrays.ratingscales[d] = {"S" + std::to_string(d), "R3", "G,O", "", "", "", ""};
-    a.arrays.ratingscales[1] = {"KEPT", "R9", "S", "", "2", "", ""};
+    a.arrays.ratingscales[1] = {"KEPT", "R9", "S,K", "", "2", "", ""};
     a.arrays.ratingscales[2] = {"B", "B3", "G,K", "", "", "", ""};
     a.arrays.modeldefinition[0] = 0;
     a.arrays.modeldefinition[5] = 11;
@@ -213,6 +213,30 @@ TEST_F(TableOne, ModelsAndRatingScales) {
     expected.insert(expected.end(), {"....", "*"});
     EXPECT_EQ(block(table(), "Model = 1,?,R1,1"), expected);
     EXPECT_EQ(a.spec.specline, "11,?,R11,1");  // the last model line listed
+}
+
+TEST_F(TableOne, KeepIsSaidOnlyOfScalesThatKeepUnobservedCategories) {
+    struct Case {
+        std::array<std::string, 3> definition;  // name, code, options
+        std::string line;
+    };
+    const Case cases[] = {
+        // A "K" in the scale's name says nothing about keeping.
+        {{"LIKERT", "R4", "G,O"}, "Rating (or other) scale = LIKERT,R4,General,Ordinal"},
+        {{"KEEP", "R4", "G,K"}, "Rating (or other) scale = KEEP,R4,General,Keep"},
+        {{"KIND", "R4K", "G,O"}, "Rating (or other) scale = KIND,R4K,General,Keep"},
+        {{"SKILL", "R3", "S,O"}, "Rating (or other) scale = SKILL,R3,Specific,Ordinal"},
+    };
+    models(std::vector<Lines>(std::size(cases), Lines{"?", "?", "S", "1"}));
+    a.arrays.nratingscales = static_cast<std::int32_t>(std::size(cases)) - 1;
+    a.arrays.ratingscales.assign(std::size(cases), {});
+    for (std::size_t d = 0; d < std::size(cases); ++d) {
+        const auto& def = cases[d].definition;
+        a.arrays.ratingscales[d] = {def[0], def[1], def[2], "", "", "", ""};
+        a.arrays.modeldefinition[d] = static_cast<std::int32_t>(d);
+    }
+    const Lines lines = table();
+    for (const Case& c : cases) EXPECT_TRUE(std::find(lines.begin(), lines.end(), c.line) != lines.end()) << c.line;
 }
 
 TEST_F(TableOne, ElevenModelsAreListedWhole) {

@@ -221,7 +221,7 @@ TEST(AnchorFile, CurrentSettingsInPlaceOfTheCopy) {
 TEST(AnchorFile, UserUnitsFromTheCommandLineAreWrittenAheadOfTheBlocks) {
     // The command line's Umean= won over the specification's own line.
     AnchorFixture f("Umean = 0, 1\nTitle = t\nData = d.txt\n");
-    f.a.spec.extraspecs = "umean=50,10 BATCH=Y ";
+    f.a.spec.extraspecs = {"umean=50,10", "BATCH=Y"};
     f.a.settings.umean = 50;
     f.a.settings.uscale = 10;
     Lines lines = f.write();
@@ -234,7 +234,7 @@ TEST(AnchorFile, UserUnitsFromTheCommandLineAreWrittenAheadOfTheBlocks) {
 
     // The specification's own Umean= line is in force: copied, and it serves.
     AnchorFixture g("Umean = 50, 10\nData = d.txt\n");
-    g.a.spec.extraspecs = "BATCH=Y ";
+    g.a.spec.extraspecs = {"BATCH=Y"};
     g.a.settings.umean = 50;
     g.a.settings.uscale = 10;
     lines = g.write();
@@ -245,7 +245,7 @@ TEST(AnchorFile, UserUnitsFromTheCommandLineAreWrittenAheadOfTheBlocks) {
 TEST(AnchorFile, ReadBackTheMeasuresAreAnchoredAtTheirValues) {
     // User units from the command line, which the file must carry itself.
     AnchorFixture f("Title = t\nFacets = 2\nAnchorfile = anchor.txt\nData = d.txt\n");
-    f.a.spec.extraspecs = "Umean=50,10 ";
+    f.a.spec.extraspecs = {"Umean=50,10"};
     f.a.settings.umean = 50;
     f.a.settings.uscale = 10;
     const Lines lines = f.write();

@@ -11,26 +11,29 @@ TEST(CommandLine, PositionalSlotsExtrasAndComments) {
     struct Case {
         std::vector<std::string> args;
         std::array<std::string, 5> slots;
-        std::string extraspecs;
+        std::vector<std::string> extraspecs;
         bool batch;
         int error;
     };
     const Case cases[] = {
-        {{"spec.txt", "out.txt"}, {"spec.txt", "out.txt", "", "", ""}, "", false, 0},
-        {{"spec.txt", "", "anc.txt"}, {"spec.txt", "", "anc.txt", "", ""}, "", false, 0},
-        {{"\"my spec.txt\""}, {"my spec.txt", "", "", "", ""}, "", false, 0},
-        {{"my spec.txt"}, {"my spec.txt", "", "", "", ""}, "", false, 0},
-        {{"spec.txt", "\"\"", "anc.txt"}, {"spec.txt", "", "anc.txt", "", ""}, "", false, 0},
-        {{"spec.txt", "iter=1", "arrange=m"}, {"spec.txt", "", "", "", ""}, "iter=1 arrange=m ", false, 0},
-        {{"batch=yes"}, {}, "batch=yes ", true, 0},
-        {{"BAT=Y"}, {}, "BAT=Y ", true, 0},
-        {{"Batch=No"}, {}, "Batch=No ", false, 0},
-        {{"spec.txt", ";", "out.txt"}, {"spec.txt", "", "", "", ""}, "", false, 0},
-        {{"spec.txt", "out.txt;comment", "x"}, {"spec.txt", "out.txt", "", "", ""}, "", false, 0},
-        {{"a", "b", "c", "d", "e"}, {"a", "b", "c", "d", "e"}, "", false, 0},
-        {{"a", "b", "c", "d", "e", "f"}, {"a", "b", "c", "d", "e"}, "", false, 17},
-        {{"\"spec.txt"}, {}, "", false, 49},
-        {{" , ", ","}, {}, "", false, 0},
+        {{"spec.txt", "out.txt"}, {"spec.txt", "out.txt", "", "", ""}, {}, false, 0},
+        {{"spec.txt", "", "anc.txt"}, {"spec.txt", "", "anc.txt", "", ""}, {}, false, 0},
+        {{"\"my spec.txt\""}, {"my spec.txt", "", "", "", ""}, {}, false, 0},
+        {{"my spec.txt"}, {"my spec.txt", "", "", "", ""}, {}, false, 0},
+        {{"spec.txt", "\"\"", "anc.txt"}, {"spec.txt", "", "anc.txt", "", ""}, {}, false, 0},
+        {{"spec.txt", "iter=1", "arrange=m"}, {"spec.txt", "", "", "", ""}, {"iter=1", "arrange=m"}, false, 0},
+        {{"batch=yes"}, {}, {"batch=yes"}, true, 0},
+        {{"BAT=Y"}, {}, {"BAT=Y"}, true, 0},
+        {{"Batch=No"}, {}, {"Batch=No"}, false, 0},
+        {{"spec.txt", ";", "out.txt"}, {"spec.txt", "", "", "", ""}, {}, false, 0},
+        {{"spec.txt", "out.txt;comment", "x"}, {"spec.txt", "out.txt", "", "", ""}, {}, false, 0},
+        {{"a", "b", "c", "d", "e"}, {"a", "b", "c", "d", "e"}, {}, false, 0},
+        {{"a", "b", "c", "d", "e", "f"}, {"a", "b", "c", "d", "e"}, {}, false, 17},
+        {{"\"spec.txt"}, {}, {}, false, 49},
+        {{" , ", ","}, {}, {}, false, 0},
+        // Each argument is one extra specification, blanks and all.
+        {{"spec.txt", "Title=Two words", "BATCH=Y"}, {"spec.txt", "", "", "", ""}, {"Title=Two words", "BATCH=Y"}, true, 0},
+        {{"spec.txt", "Title=Two words;note", "x"}, {"spec.txt", "", "", "", ""}, {"Title=Two words"}, false, 0},
     };
     for (const Case& c : cases) {
         CommandLine cl = parsecommandline(c.args);

@@ -119,3 +119,24 @@ TEST(ModelsKeyword, ScaleNamesMustMatchADefinitionOrBeAType) {
     EXPECT_EQ(r.a.run.errornumber, 6);
     EXPECT_EQ(r.a.spec.specline, "LIKERT");
 }
+
+TEST(ModelsKeyword, OnlyModelsOrNoKeywordContinuesTheStatements) {
+    struct Case {
+        std::string spec;
+        std::int32_t nmodels;
+        std::string missing;
+    };
+    const Case cases[] = {
+        // Missing= begins with M but is a keyword of its own.
+        {"Models = ?,?,?,R4\nMissing = 9\n", 0, ",9,"},
+        {"Models =\n?,?,?,R4\n1,?,?,D\nMissing = 9\n", 1, ",9,"},
+        // Models= again, or a shortened Model=, adds statements.
+        {"Models = ?,?,?,R4\nModels = 1,?,?,D\nMo = 2,?,?,D\nMissing = 7\n", 2, ",7,"},
+    };
+    for (const Case& c : cases) {
+        ModelsRun r;
+        EXPECT_EQ(r.run(c.spec), Flow::go) << c.spec;
+        EXPECT_EQ(r.a.arrays.nmodels, c.nmodels) << c.spec;
+        EXPECT_EQ(r.a.settings.missing, c.missing) << c.spec;
+    }
+}

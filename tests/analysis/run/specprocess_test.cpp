@@ -240,7 +240,7 @@ TEST(SpecProcess, ReportNamedOnTheCommandLineMakesOutputFileADuplicate) {
 
 TEST(SpecProcess, ExtraSpecificationsComeFirst) {
     SpecRun r;
-    EXPECT_EQ(r.run("Iterations = 5\nArrange = 2f\nTitle = t", "iter=1 arrange=m "), Flow::go);
+    EXPECT_EQ(r.run("Iterations = 5\nArrange = 2f\nTitle = t", {"iter=1", "arrange=m"}), Flow::go);
     EXPECT_TRUE(r.shown(ScreenLine::status, "Extra specifications: iter=1 arrange=m "));
     EXPECT_EQ(r.a.settings.iterations, 1);
     EXPECT_EQ(r.a.settings.arrange, "mN");
@@ -252,29 +252,38 @@ TEST(SpecProcess, ExtraSpecificationsComeFirst) {
 
 TEST(SpecProcess, RefusedExtraSpecificationsHaveNoLineNumber) {
     struct Case {
-        const char* extras;
+        std::vector<std::string> extras;
         int error;
         const char* message;
     };
     const Case cases[] = {
-        {"Title=a b ", 1, "Error F1: \"Specification=value\" expected"},
-        {"3=4 ", 1, "Error F1: \"Specification=value\" expected"},
-        {"Labels= ", 18, "Error F18: Extra specification is not specification=value or is invalid"},
-        {"Models=?,?,R ", 18, "Error F18: Extra specification is not specification=value or is invalid"},
-        {"Rating=r,R3 ", 18, "Error F18: Extra specification is not specification=value or is invalid"},
-        {"Keepzero=-5 ", 76, "Error F76: Keepzero= value out of range: -1 to 2147483646"},
+        {{"Title=a", "b"}, 1, "Error F1: \"Specification=value\" expected"},
+        {{"3=4"}, 1, "Error F1: \"Specification=value\" expected"},
+        {{"Labels="}, 18, "Error F18: Extra specification is not specification=value or is invalid"},
+        {{"Models=?,?,R"}, 18, "Error F18: Extra specification is not specification=value or is invalid"},
+        {{"Rating=r,R3"}, 18, "Error F18: Extra specification is not specification=value or is invalid"},
+        {{"Keepzero=-5"}, 76, "Error F76: Keepzero= value out of range: -1 to 2147483646"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.extras.front());
         SpecRun r;
-        EXPECT_EQ(r.run("Title = t", c.extras), Flow::halt) << c.extras;
-        EXPECT_EQ(r.a.run.errornumber, c.error) << c.extras;
-        EXPECT_TRUE(r.shown(ScreenLine::red, c.message)) << c.extras;
+        EXPECT_EQ(r.run("Title = t", c.extras), Flow::halt);
+        EXPECT_EQ(r.a.run.errornumber, c.error);
+        EXPECT_TRUE(r.shown(ScreenLine::red, c.message));
     }
+}
+
+TEST(SpecProcess, AnExtraSpecificationWithBlanksStaysOneSpecification) {
+    SpecRun r;
+    EXPECT_EQ(r.run("Title = t", {"Title=Two words", "Iterations=3"}), Flow::go);
+    EXPECT_TRUE(r.shown(ScreenLine::status, "Extra specifications: Title=Two words Iterations=3 "));
+    EXPECT_EQ(r.a.settings.title, "Two words 2024-01-02 03:04:05");
+    EXPECT_EQ(r.a.settings.iterations, 3);
 }
 
 TEST(SpecProcess, AListGivenOnTheCommandLineEndsWithItsItem) {
     SpecRun r;
-    EXPECT_EQ(r.run("5,1\nTitle = t", "Facets=2 Dvalues=2,1 "), Flow::halt);
+    EXPECT_EQ(r.run("5,1\nTitle = t", {"Facets=2", "Dvalues=2,1"}), Flow::halt);
     // The first line of the file is not taken into the list: it is read as a
     // line of its own, and refused.
     EXPECT_EQ(r.a.settings.dvalues, "2,1\x01");
@@ -283,7 +292,7 @@ TEST(SpecProcess, AListGivenOnTheCommandLineEndsWithItsItem) {
     SpecRun s;
     s.a.arrays.nfacets = 3;  // as a Facets= line would leave it
     sizefacets(s.a.arrays);
-    EXPECT_EQ(s.run("Title = t", "Glabel=1,2,x Esubtotals=2,1 "), Flow::go);
+    EXPECT_EQ(s.run("Title = t", {"Glabel=1,2,x", "Esubtotals=2,1"}), Flow::go);
     EXPECT_EQ(s.a.settings.glabel, "\x01" "1\x02" "2\x03" "x\x04");
     EXPECT_TRUE(s.a.spec.keywordrecords.empty());
     EXPECT_EQ(s.a.arrays.esubtotals[2][1], 1);
@@ -316,7 +325,7 @@ TEST(SpecProcess, CodesWithoutKeywordsStillHaveTheirHandlers) {
 
 TEST(SpecProcess, DataOnTheCommandLineLeavesTheWholeFileForTheData) {
     SpecRun r;
-    EXPECT_EQ(r.run("1,2,3\n4,5,6\n", "Data= "), Flow::go);
+    EXPECT_EQ(r.run("1,2,3\n4,5,6\n", {"Data="}), Flow::go);
     EXPECT_EQ(r.a.spec.datainspec, -1);
     EXPECT_EQ(r.a.spec.linecount, 0);
 }

@@ -3,6 +3,7 @@
 // that records what it shows.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/defaults.h"
@@ -32,8 +33,8 @@ public:
     void file(const std::string& name, const std::string& text) { writefile(dir + "/" + name, text); }
 
     // The specification phase on `text` with the command line's extra
-    // specifications `extras` ("keyword=value " items).
-    Flow run(const std::string& text, const std::string& extras = "") {
+    // specifications `extras` ("keyword=value" items, one per argument).
+    Flow run(const std::string& text, const std::vector<std::string>& extras = {}) {
         file("spec.txt", text);
         a.spec.specfile = dir + "/spec.txt";
         a.spec.extraspecs = extras;

@@ -1,5 +1,6 @@
 // The element index table built from Labels=, and the lookups by number.
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "analysis/spec/elementindex.h"
 #include "analysis/spec/modelterm.h"
@@ -119,10 +120,16 @@ TEST(ElementIndex, PerElementArraysStartValues) {
 // Refusals of the first pass: error number, and the line number of the
 // record that caused it.
 struct Refusal {
+    const char* name;  // the case, as the test's name shows it
     std::vector<std::string> lines;
     int error;
     long long line;
 };
+
+// What a failure or the test list shows of a case, in place of its bytes.
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.name << ": error " << r.error << " at line " << r.line;
+}
 
 class ElementIndexRefusal : public ::testing::TestWithParam<Refusal> {};
 
@@ -136,17 +143,17 @@ TEST_P(ElementIndexRefusal, SetsErrorAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ElementIndexRefusal,
-    ::testing::Values(Refusal{{"Labels=", "0,Nobody", "1", "*"}, 71, 11},
-                      Refusal{{"Labels=", "4,Extra", "1", "*"}, 9, 11},
-                      Refusal{{"Labels=", "x,Letter", "1", "*"}, 9, 11},
-                      Refusal{{"Labels=", "1.5", "1", "*"}, 9, 11},
-                      Refusal{{"Labels=", "1", "1", "*", "2", "1", "*", "1", "2", "*"}, 13, 17},
-                      Refusal{{"Labels=", "1", "1", "x=Letter", "*"}, 23, 13},
-                      Refusal{{"Labels=", "1", "3-", "*"}, 23, 12},
-                      Refusal{{"Labels=", "1", "1-2000000000", "*"}, 73, 12},
-                      Refusal{{"Labels=", "1", "99999999999", "*"}, 23, 12}),
+    ::testing::Values(Refusal{"FacetZero", {"Labels=", "0,Nobody", "1", "*"}, 71, 11},
+                      Refusal{"FacetAboveFacets", {"Labels=", "4,Extra", "1", "*"}, 9, 11},
+                      Refusal{"FacetLetter", {"Labels=", "x,Letter", "1", "*"}, 9, 11},
+                      Refusal{"FacetFraction", {"Labels=", "1.5", "1", "*"}, 9, 11},
+                      Refusal{"FacetTwice", {"Labels=", "1", "1", "*", "2", "1", "*", "1", "2", "*"}, 13, 17},
+                      Refusal{"ElementLetter", {"Labels=", "1", "1", "x=Letter", "*"}, 23, 13},
+                      Refusal{"RangeWithoutEnd", {"Labels=", "1", "3-", "*"}, 23, 12},
+                      Refusal{"RangeTooLong", {"Labels=", "1", "1-2000000000", "*"}, 73, 12},
+                      Refusal{"NumberTooBig", {"Labels=", "1", "99999999999", "*"}, 23, 12}),
     [](const ::testing::TestParamInfo<Refusal>& info) {
-        return "error" + std::to_string(info.param.error) + "_" + std::to_string(info.index);
+        return std::string(info.param.name) + "_error" + std::to_string(info.param.error);
     });
 
 TEST(ElementIndex, TooManyElementsShowTheTotalReached) {

@@ -122,3 +122,11 @@ TEST(ScaleNameOrder, SortsAndFinds) {
     EXPECT_EQ(findscalename(names, order, "F"), -1);
     EXPECT_EQ(findscalename({}, scalenameorder({}), "A"), -1);
 }
+
+TEST_F(MatchModels, AKInTheScaleNameAloneKeepsNothing) {
+    definitions({{"KEEPER", "R6", "G,O"}});
+    statements({{"KEEPER", "1"}});
+    matchmodels(a);
+    ASSERT_EQ(a.run.errornumber, 0);
+    EXPECT_EQ(a.arrays.modelkeep, (std::vector<std::int16_t>{0}));
+}
