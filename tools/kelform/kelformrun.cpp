@@ -61,6 +61,8 @@ private:
     bool prompt(std::string& name, const std::string& kind, FileMode mode, platform::PendingFile* pending) {
         if (fileprompt(host_, setup_.launchers, name, folder_, kind, mode, batch_, pending)) return true;
         gaveup_ = true;
+        // A dialog the user cancelled ends the program; without a window the run stops.
+        if (host_.visible() && !batch_) cancelled_ = true;
         return false;
     }
     // No output may be one of the files the run reads.
@@ -94,6 +96,7 @@ private:
     int barenames_ = 0;
     bool batch_ = false;
     bool gaveup_ = false;
+    bool cancelled_ = false;
     platform::PendingFile specpending_, outputpending_;
     std::ofstream spec_, output_;
 };
@@ -336,7 +339,7 @@ RunOutcome Run::go() {
         logline(host_, "Phase 2: Processing keywords from " + inquotes(keywordfile_) + "..");
         keywordpath_ = keywordfile_;
         if (!prompt(keywordpath_, "Keyfile", FileMode::in, nullptr)) {
-            outcome.batch = batch_;
+            outcome.batch = batch_ || cancelled_;
             return outcome;
         }
         KeywordFile& keys = state_.keys;
@@ -346,7 +349,7 @@ RunOutcome Run::go() {
         ok = keywordlines() && checks() && openspecfile() && spinput() && inputfile() && passes() && closefiles();
         if (ok) counts();
     }
-    outcome.batch = batch_;
+    outcome.batch = batch_ || cancelled_;
     outcome.stopped = state_.stopped;
     if (gaveup_) return outcome;  // a prompt that gave up ends without the end-of-run step
     outcome.status = ok ? 0 : 1;

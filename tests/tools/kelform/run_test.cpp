@@ -274,3 +274,47 @@ TEST_F(RunTest, LabelsWithQuotesAndCommas) {
     EXPECT_EQ(read("scores.txt"), quoted);
     EXPECT_NE(read("spec.txt").find("Data =\r\n1-2,3,4\r\n"), std::string::npos);
 }
+
+namespace {
+
+// A window that the user closes after a number of event rounds.
+class ClosingHost : public ConsoleHost {
+public:
+    ClosingHost(std::ostream& out, std::ostream& err, int rounds) : ConsoleHost(out, err), rounds_(rounds) {}
+    void letevents() override { --rounds_; }
+    bool closed() const override { return rounds_ <= 0; }
+
+private:
+    int rounds_;
+};
+
+}  // namespace
+
+TEST_F(RunTest, ClosingTheWindowEndsAnEndlessLoop) {
+    write("scores.txt", kStudentScores);
+    write("spec.txt", "old spec\r\n");
+    std::vector<std::string> keywords = kStudentKeywords;
+    keywords.push_back("$DO = (1)");
+    keywords.push_back("$AGAIN");
+    write("kw.txt", crlf(keywords));
+    std::ostringstream out, err;
+    ClosingHost host(out, err, 500);
+    const RunSetup setup{{"kw.txt"}, dir, {{"true", {}}, {"k", {}}, {"m", {}}}, true};
+    const RunOutcome outcome = kelformrun(host, setup);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(read("spec.txt"), "old spec\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/ratings.txt"));
+}
+
+TEST_F(RunTest, SpinputWithTooManyFacetsEndsTheRun) {
+    write("scores.txt", kStudentScores);
+    write("old.txt", crlf({"Facets = 300", "Labels =", "1, A", "1 = x", "*"}));
+    const Ran ran = runkeywords({"$Input = scores.txt", "$Spinput = old.txt", "$Output = spec.txt",
+                                 "$LABEL = 1, $C1", "$RATING = $C3"});
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_NE(ran.err.find("(Kelform:) Valid facet range is 1 thru 255.  You specified 300  (in line 1)\n"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/spec.txt"));
+}

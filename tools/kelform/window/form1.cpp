@@ -102,8 +102,8 @@ void Form1::additem(const std::string& caption, const LaunchCommand& command) {
 void Form1::setbatch() {
     if (echo_) return;
     echo_.emplace(std::cout, std::cerr);
-    const std::string sofar = log().toStdString();
-    std::cout << sofar;
+    const QByteArray sofar = log().toLocal8Bit();
+    std::cout.write(sofar.constData(), sofar.size());
     std::cout.flush();
 }
 
