@@ -32,6 +32,7 @@ void listvariables(LogHost& host, const std::string& vstack) {
 }  // namespace
 
 void errorreport(LogHost& host, const std::string& vstack, const ErrorReport& report) {
+    host.errorbegin();
     listvariables(host, vstack);
 
     logtext(host, "(Kelform:) " + report.message);
@@ -56,6 +57,7 @@ void errorreport(LogHost& host, const std::string& vstack, const ErrorReport& re
         logline(host, "Last keyword line: " + report.lastkeyword);
     if (!report.lastdata.empty() && report.lastdata != report.lineinerror)
         logline(host, "   Last data line: " + report.lastdata);
+    host.errorend();
 }
 
 }  // namespace kelvor::kelform

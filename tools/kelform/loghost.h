@@ -14,6 +14,11 @@ public:
     virtual void appendtext(const std::string& text) = 0;
     // Lets the window handle its pending events; a console does nothing.
     virtual void letevents() = 0;
+    // Bracket one error report, so that a console can copy it to standard error.
+    virtual void errorbegin() {}
+    virtual void errorend() {}
+    // True once the user has closed the window: a run in progress then stops.
+    virtual bool closed() const { return false; }
 };
 
 // The text and a line end, then pending events.

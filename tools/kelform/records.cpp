@@ -131,7 +131,7 @@ bool runpass(DataFile& file, const std::string& path, std::int32_t recordlength,
 }
 
 void writeoutline(std::ostream& out, const std::string& line, bool& models) {
-    out << line << '\n';
+    out << line << "\r\n";
     const std::string lead = ltrimblanks(line);
     if (!lead.empty() && asciiupper(lead[0]) == 'M') models = true;
 }

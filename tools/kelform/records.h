@@ -49,8 +49,9 @@ std::int32_t countingpass(DataFile& file, const std::string& path, std::int32_t 
 bool runpass(DataFile& file, const std::string& path, std::int32_t recordlength, Runctl& runctl,
              std::string& record, const std::function<bool(std::string& record)>& linegroup);
 
-// Writes the line and a line end; a line beginning with "M" (after blanks, in
-// either case) sets the models flag, which is never cleared here.
+// Writes the line and CR LF, the line end of the files the analysis program
+// reads; a line beginning with "M" (after blanks, in either case) sets the
+// models flag, which is never cleared here.
 void writeoutline(std::ostream& out, const std::string& line, bool& models);
 
 }  // namespace kelvor::kelform

@@ -27,7 +27,11 @@ std::vector<std::string> merged(const std::vector<Observation>& observations, in
     mergedataline(facets, current, "", 1, pending, out);
     std::vector<std::string> lines;
     std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_TRUE(!line.empty() && line.back() == '\r');
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
     EXPECT_EQ(pending.lineswritten, static_cast<int>(lines.size()));
     return lines;
 }

@@ -134,5 +134,5 @@ TEST(Writeoutline, SetsTheModelsFlagOnly) {
     EXPECT_TRUE(models);
     writeoutline(out, "1,2,3", models);
     EXPECT_TRUE(models);
-    EXPECT_EQ(out.str(), "Facets = 2\n  models = ?,?,R\n1,2,3\n");
+    EXPECT_EQ(out.str(), "Facets = 2\r\n  models = ?,?,R\r\n1,2,3\r\n");
 }

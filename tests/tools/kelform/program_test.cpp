@@ -1,0 +1,51 @@
+// The built program, run as a user's script would: headless, in a scratch
+// folder, its files and exit status.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+#include "tests/tools/kelform/runfixture.h"
+
+using namespace kelvor::kelform::test;
+
+namespace {
+
+class KelformProgram : public RunTest {
+protected:
+    int program(const std::string& arguments) {
+        const std::string command = "cd '" + dir + "' && KELVOR_UNATTENDED=1 '" KELFORM_PATH "' " + arguments +
+                                    " >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(KelformProgram, TheDocumentedExample) {
+    write("scores.txt", kStudentScores);
+    write("kw.txt", crlf(kStudentKeywords));
+    ASSERT_EQ(program("kw.txt"), 0) << read("out.txt") << read("err.txt");
+    EXPECT_EQ(read("err.txt"), "");
+    EXPECT_EQ(read("ratings.txt"), crlf({"101,1-2,4,3", "102,1-2,2,5"}));
+    const std::string spec = read("spec.txt");
+    EXPECT_EQ(spec.substr(0, 18), "; KELFORM 3.87.0\r\n");
+    EXPECT_NE(spec.find("\r\n; from Keyword file: kw.txt\r\nFacets = 2\r\nData file = ratings.txt\r\n"),
+              std::string::npos);
+    const std::string out = read("out.txt");
+    const std::string tail = "Number of ratings = 4 Lines of data =  2\n";
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+    EXPECT_NE(out.find("Input file lines: 2\nInput file line groups: 2\n"), std::string::npos);
+}
+
+TEST_F(KelformProgram, AnErrorEndsWithStatusOne) {
+    write("kw.txt", crlf({"$Input = x.txt", "$Facets = 0"}));
+    EXPECT_EQ(program("kw.txt"), 1);
+    const std::string err = read("err.txt");
+    EXPECT_NE(err.find("(Kelform:) Valid facet range is 1 thru 255.  You specified 0  (in line 2)\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(program("missing.txt"), 1);
+    EXPECT_EQ(read("err.txt"), "Keyword file: missing.txt not found, please re-enter:\n");
+}

@@ -1,0 +1,95 @@
+// The window offscreen: its caption, the Items entries, About, the log and
+// the resize rule.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <cstdlib>
+
+#include "tools/kelform/fileprompt.h"
+#include "tools/kelform/window/form1.h"
+
+using namespace kelvor::kelform;
+
+namespace {
+
+class Form1Test : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("KELVOR_UNATTENDED", "1", 1);  // nothing is started for real
+        static int argc = 1;
+        static char name[] = "kelform_window_tests";
+        static char* argv[] = {name, nullptr};
+        if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    }
+};
+
+}  // namespace
+
+TEST_F(Form1Test, CaptionItemsAndAbout) {
+    Form1 form;
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "KelForm");
+    startitems(form, {{"gedit", {}}, {"/opt/k/kelform", {}}, {"/opt/k/minikel", {}}});
+    additem(form, {{"gedit", {}}, {}, {}}, "/data/in.txt", "Data file");
+    EXPECT_EQ(form.itemcaptions(),
+              (std::vector<std::string>{"Restart: \"/opt/k/kelform\"", "Kelvor: \"/opt/k/minikel\"",
+                                        "Edit new file = ", "Edit Data file = /data/in.txt"}));
+    // The entries sit in the Files menu after About.
+    QStringList texts;
+    for (QAction* action : form.menuBar()->actions()) texts << action->text();
+    EXPECT_EQ(texts, (QStringList{"Files", "Help"}));
+    QStringList files;
+    for (QAction* action : form.menuBar()->actions().front()->menu()->actions())
+        if (!action->isSeparator()) files << action->text();
+    EXPECT_EQ(files, (QStringList{"About", "Restart: \"/opt/k/kelform\"", "Kelvor: \"/opt/k/minikel\"",
+                                  "Edit new file = ", "Edit Data file = /data/in.txt"}));
+
+    form.showabout();
+    ASSERT_NE(form.aboutbox(), nullptr);
+    EXPECT_EQ(form.aboutbox()->text().toStdString(),
+              std::string("Welcome!\nThis is Kelform, version  3.87.0, dated ") + kReleaseDate + ".");
+    form.aboutbox()->close();
+}
+
+TEST_F(Form1Test, LogAppendsAtTheEndWhateverIsSelected) {
+    Form1 form;
+    form.show();
+    logtext(form, "Number of facet - number of elements found:");
+    logtext(form, " 1-1");
+    form.logbox()->moveCursor(QTextCursor::Start);
+    logline(form, "");
+    errorreport(form, "", {"Oops", 1, "A = 1", 3, "", ""});
+    EXPECT_EQ(form.log().toStdString(),
+              "Number of facet - number of elements found: 1-1\n(Kelform:) Oops  (in line 3)\nv\nA = 1\n");
+    EXPECT_TRUE(form.logbox()->isReadOnly());
+    EXPECT_TRUE(form.logbox()->font().fixedPitch() || QFontInfo(form.logbox()->font()).fixedPitch());
+}
+
+TEST_F(Form1Test, ResizeRule) {
+    // In twips: 100 and 700 off a large window, half off a small one.
+    EXPECT_EQ(logboxwidth(14400), 14300);
+    EXPECT_EQ(logboxheight(14400), 13700);
+    EXPECT_EQ(logboxwidth(150), 75);
+    EXPECT_EQ(logboxheight(1001), 500);
+    Form1 form;
+    form.show();
+    form.resize(800, 600);
+    QApplication::processEvents();
+    const QWidget* area = form.centralWidget();
+    const double twips = 1440.0 / form.logicalDpiX();
+    EXPECT_NEAR(form.logbox()->width(), area->width() - 100 / twips, 1.0);
+    EXPECT_NEAR(form.logbox()->height(), area->height() - 700 / twips, 1.0);
+    EXPECT_EQ(form.logbox()->pos(), QPoint(0, 0));
+}
+
+TEST_F(Form1Test, ClosingTheWindowStopsARun) {
+    Form1 form;
+    form.show();
+    EXPECT_FALSE(form.closed());
+    form.close();
+    EXPECT_TRUE(form.closed());
+}

@@ -1,0 +1,95 @@
+#include "tools/kelform/launch.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "common/numbertext.h"
+#include "common/platform/unattended.h"
+
+#ifndef KELVOR_HELP_FOLDER
+#define KELVOR_HELP_FOLDER "docs/help"
+#endif
+
+namespace kelvor::kelform {
+
+namespace fs = std::filesystem;
+
+std::string versionline() {
+    return "KELFORM" + numbertext(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
+           std::to_string(kVersionRevision);
+}
+
+std::string abouttext() {
+    return "Welcome!\nThis is Kelform, version " + numbertext(kVersionMajor) + "." + std::to_string(kVersionMinor) +
+           "." + std::to_string(kVersionRevision) + ", dated " + kReleaseDate + ".";
+}
+
+namespace {
+
+bool splitcommand(const char* text, LaunchCommand& command) {
+    if (text == nullptr) return false;
+    std::istringstream words(text);
+    std::string word;
+    command = {};
+    while (words >> word) {
+        if (command.program.empty())
+            command.program = word;
+        else
+            command.args.push_back(word);
+    }
+    return !command.program.empty();
+}
+
+}  // namespace
+
+LaunchCommand findeditor() {
+    LaunchCommand command;
+    if (splitcommand(std::getenv("VISUAL"), command)) return command;
+    if (splitcommand(std::getenv("EDITOR"), command)) return command;
+    return {"xdg-open", {}};
+}
+
+std::string commandtext(const LaunchCommand& command) {
+    std::string text = command.program;
+    for (const std::string& arg : command.args) text += " " + arg;
+    return text;
+}
+
+bool startcommand(const LaunchCommand& command) {
+    if (platform::unattended() || command.program.empty()) return false;
+    return platform::startProcess(command.program, command.args) > 0;
+}
+
+std::string ownpath() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("kelform") : self.string();
+}
+
+std::string kelvorpath(const std::string& own) {
+    const std::size_t slash = own.rfind('/');
+    return (slash == std::string::npos ? std::string() : own.substr(0, slash + 1)) + "minikel";
+}
+
+std::string helppage(const std::string& own) {
+    const std::size_t slash = own.rfind('/');
+    const std::string beside = (slash == std::string::npos ? std::string() : own.substr(0, slash + 1)) +
+                               "help/kelform.html";
+    std::error_code ec;
+    if (fs::exists(beside, ec)) return beside;
+    return std::string(KELVOR_HELP_FOLDER) + "/kelform.html";
+}
+
+std::string HelpLauncher::address(int context) const {
+    if (context < 2) context = 2;
+    return "file://" + page_ + "#" + std::to_string(context);
+}
+
+void HelpLauncher::openhelp(int context) {
+    if (platform::unattended()) return;
+    const pid_t child = platform::startProcess("xdg-open", {address(context)});
+    if (child > 0) helpprocs_.add(child);
+}
+
+}  // namespace kelvor::kelform

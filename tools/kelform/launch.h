@@ -1,0 +1,56 @@
+#pragma once
+// What kelform starts: the text editor, the analysis program, itself and its
+// help. Every start is a program with an argument vector, never a shell.
+#include <string>
+
+#include "common/platform/process.h"
+#include "tools/kelform/runhost.h"
+
+namespace kelvor::kelform {
+
+// The version and its texts: "KELFORM 3.87.0", and for the About box
+// "version  3.87.0" (one blank before the major number).
+inline constexpr int kVersionMajor = 3;
+inline constexpr int kVersionMinor = 87;
+inline constexpr int kVersionRevision = 0;
+inline constexpr const char* kReleaseDate = "December 17, 2025";
+std::string versionline();
+std::string abouttext();
+
+// The desktop's text editor: $VISUAL, else $EDITOR (a program and fixed
+// arguments, split at blanks), else xdg-open, which picks the program the
+// desktop uses for text files.
+LaunchCommand findeditor();
+// The command as the log shows it: program and arguments joined by blanks.
+std::string commandtext(const LaunchCommand& command);
+
+// Starts the command without waiting and without keeping it; false when it
+// could not be started (nothing is opened when unattended).
+bool startcommand(const LaunchCommand& command);
+
+// kelform's own path and the analysis program's beside it.
+std::string ownpath();
+std::string kelvorpath(const std::string& own);
+
+// Help pages opened from the Help menu; the viewers started are owned
+// children and closed with the window.
+class HelpLauncher {
+public:
+    explicit HelpLauncher(std::string page) : page_(std::move(page)) {}
+    // Contexts below 2 show context 2. Does nothing when unattended.
+    void openhelp(int context);
+    void closehelpprocs() { helpprocs_.closeAll(); }
+    std::size_t started() const { return helpprocs_.size(); }
+    // The address opened for a context.
+    std::string address(int context) const;
+
+private:
+    std::string page_;
+    platform::StartedProcesses helpprocs_;
+};
+
+// The help page: "help/kelform.html" beside the program, else the project's
+// own docs/help page.
+std::string helppage(const std::string& own);
+
+}  // namespace kelvor::kelform

@@ -1,0 +1,144 @@
+#include "tools/kelform/window/form1.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextCursor>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace kelvor::kelform {
+
+int logboxwidth(int window) {
+    return window - std::min(100, static_cast<int>(std::lround(window / 2.0)));
+}
+
+int logboxheight(int window) {
+    return window - std::min(700, static_cast<int>(std::lround(window / 2.0)));
+}
+
+Form1::Form1(HelpLauncher* help, QWidget* parent) : QMainWindow(parent), help_(help) {
+    setWindowTitle("KelForm");
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    logbox_ = new QPlainTextEdit(central);
+    logbox_->setReadOnly(true);
+    logbox_->setMinimumSize(0, 0);  // the resize rule alone decides its size
+    logbox_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(8.25);
+    font.setWeight(QFont::Normal);
+    logbox_->setFont(font);
+    logbox_->setStyleSheet("QPlainTextEdit { background-color: rgb(0, 255, 255); }");
+
+    files_ = menuBar()->addMenu("Files");
+    files_->addAction("About", this, [this] { showabout(); });
+    files_->addSeparator();
+    menuBar()->addAction("Help", this, [this] {
+        if (help_ != nullptr) help_->openhelp(0);
+    });
+
+    // Eight tenths of the screen, centred.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size(area.width() * 8 / 10, area.height() * 8 / 10);
+        resize(size);
+        move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    }
+    placelogbox();
+}
+
+Form1::~Form1() {
+    if (help_ != nullptr) help_->closehelpprocs();
+}
+
+void Form1::appendline(const std::string& text) {
+    appendtext(text + "\n");
+    if (echo_) echo_->appendline(text);
+}
+
+void Form1::appendtext(const std::string& text) {
+    // Always at the very end, whatever the user selected.
+    QTextCursor cursor(logbox_->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    logbox_->moveCursor(QTextCursor::End);
+    logbox_->ensureCursorVisible();
+    if (echo_ && (text.empty() || text.back() != '\n')) echo_->appendtext(text);
+}
+
+void Form1::letevents() { QCoreApplication::processEvents(); }
+
+void Form1::errorbegin() {
+    if (echo_) echo_->errorbegin();
+}
+
+void Form1::errorend() {
+    if (echo_) echo_->errorend();
+}
+
+std::string Form1::askfile(const std::string& title, const std::string& folder, bool forwriting) {
+    const QString caption = QString::fromStdString(title);
+    const QString start = QString::fromStdString(folder);
+    const QString name = forwriting ? QFileDialog::getSaveFileName(this, caption, start)
+                                    : QFileDialog::getOpenFileName(this, caption, start);
+    return name.toStdString();
+}
+
+void Form1::additem(const std::string& caption, const LaunchCommand& command) {
+    captions_.push_back(caption);
+    // The entry starts its stored program, never its caption.
+    files_->addAction(QString::fromStdString(caption), this, [command] { startcommand(command); });
+}
+
+void Form1::setbatch() {
+    if (echo_) return;
+    echo_.emplace(std::cout, std::cerr);
+    const QByteArray sofar = log().toLocal8Bit();
+    std::cout.write(sofar.constData(), sofar.size());
+    std::cout.flush();
+}
+
+QString Form1::log() const { return logbox_->toPlainText(); }
+
+std::vector<std::string> Form1::itemcaptions() const { return captions_; }
+
+void Form1::showabout() {
+    if (about_ == nullptr)
+        about_ = new QMessageBox(QMessageBox::NoIcon, "Kelform", QString(), QMessageBox::Ok, this);
+    about_->setText(QString::fromStdString(abouttext()));
+    about_->open();
+}
+
+void Form1::placelogbox() {
+    QWidget* area = centralWidget();
+    // Twips as the rule has them: 1440 to the inch.
+    const double perpixel = 1440.0 / std::max(1, logicalDpiX());
+    const int width = static_cast<int>(std::lround(area->width() * perpixel));
+    const int height = static_cast<int>(std::lround(area->height() * perpixel));
+    logbox_->setGeometry(0, 0, static_cast<int>(std::lround(logboxwidth(width) / perpixel)),
+                         static_cast<int>(std::lround(logboxheight(height) / perpixel)));
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placelogbox();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // A run still working stops at its next look at the window; its outputs
+    // keep their old contents.
+    closed_ = true;
+    if (help_ != nullptr) help_->closehelpprocs();
+    event->accept();
+}
+
+}  // namespace kelvor::kelform
