@@ -20,7 +20,7 @@ static std::string folderof(const std::string& path) {
 bool PendingFile::create(const std::string& finalpath, std::string* error) {
     discard();
     std::string folder = folderof(finalpath);
-    std::string pattern = folder + (folder.back() == '/' ? "" : "/") + ".sheetlink-XXXXXX";
+    std::string pattern = folder + (folder.back() == '/' ? "" : "/") + ".kelvor-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
