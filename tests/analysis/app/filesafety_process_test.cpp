@@ -210,14 +210,16 @@ TEST_F(FileSafety, AStopSignalEndsTheRunAndKeepsTheEarlierFiles) {
     const std::string work = dir + "/work";
     fs::create_directory(work);
 
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    // 0: SIGTERM twice at once, which ends the program inside the handler.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, 0}) {
         bool signalled = false;
         auto run = runminikel({"spec.txt", "out.txt", "anc.txt", "BATCH=Y"}, dir, {"TMPDIR=" + work},
                               [&](pid_t child, const std::string& out) {
                                   // Waits for the estimation to be under way, however long that takes.
                                   for (int i = 0; i < 6000 && !signalled; ++i) {
                                       if (readfile(out).find("JMLE") != std::string::npos) {
-                                          ::kill(child, sig);
+                                          ::kill(child, sig != 0 ? sig : SIGTERM);
+                                          if (sig == 0) ::kill(child, SIGTERM);
                                           signalled = true;
                                       } else {
                                           std::this_thread::sleep_for(std::chrono::milliseconds(10));
