@@ -1,6 +1,10 @@
 #include "analysis/app/consolehost.h"
 
+#include "common/platform/stopsignals.h"
+
 namespace kelvor {
+
+bool ConsoleHost::stopRequested() { return platform::stopsignalcount() > 0; }
 
 void ConsoleHost::endMarks() {
     if (markOpen_) {

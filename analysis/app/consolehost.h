@@ -11,6 +11,8 @@ class ConsoleHost : public Host {
 public:
     ConsoleHost(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
     void screenLine(ScreenLine kind, const std::string& text) override;
+    // A stop signal (SIGTERM, SIGINT, SIGHUP) is the console's stop key.
+    bool stopRequested() override;
 
 private:
     void endMarks();

@@ -8,6 +8,7 @@
 
 #include "analysis/core/subsetstate.h"
 #include "analysis/kernel/measurestep.h"
+#include "analysis/kernel/stallwatch.h"
 
 namespace kelvor {
 
@@ -59,6 +60,7 @@ struct EstimationState {
 
     std::vector<DiscSums> discsums;  // 0..elemslots
     StepAdaptMemory adapt;           // kept by stepadapt from one iteration to the next
+    StallWatch stall;                // ends an unlimited estimation that no longer converges
     IterationLayout t3;              // Table 3's heading state
     SubsetTable subsets;
 };

@@ -14,6 +14,7 @@
 #include "analysis/core/formutils.h"
 #include "analysis/core/reportlines.h"
 #include "common/numbertext.h"
+#include "common/platform/outputfile.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
 
@@ -48,10 +49,12 @@ void pathwarning(Analysis& a, const std::string& what, bool input, const std::st
 
 std::string systemerror(int error) { return numbertext(error) + " " + std::strerror(error); }
 
+// `failure`: the system error of an output that cannot be written, else 0.
 PathResult resolvepath(Analysis& a, const std::string& name, std::string& path,
-                       const std::string& modeorkind, std::int64_t& size) {
+                       const std::string& modeorkind, std::int64_t& size, int& failure) {
     path.clear();
     size = 0;
+    failure = 0;
     const bool input = modeorkind == "in";
     std::error_code ec;
     if (input) {
@@ -75,13 +78,13 @@ PathResult resolvepath(Analysis& a, const std::string& name, std::string& path,
         pathwarning(a, numbertext(37) + " Incompatible file usage", false, modeorkind, name);
         return PathResult::incompatible;
     }
-    errno = 0;
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    if (f == nullptr) {
-        pathwarning(a, systemerror(errno != 0 ? errno : EIO), false, modeorkind, name);
+    // Checked without touching the file: an earlier file stays until the new
+    // one is complete.
+    if (int error = platform::outputwritable(name); error != 0) {
+        pathwarning(a, systemerror(error), false, modeorkind, name);
+        failure = error;
         return PathResult::failed;
     }
-    std::fclose(f);
     path = absolutepath(name);
     return PathResult::found;
 }
@@ -177,7 +180,8 @@ void opencheck(Analysis& a, const std::string& path, const std::string& kind, in
 
 void fullpath(Analysis& a, const std::string& name, std::string& path,
               const std::string& modeorkind, std::int64_t& size) {
-    resolvepath(a, name, path, modeorkind, size);
+    int failure = 0;
+    resolvepath(a, name, path, modeorkind, size, failure);
 }
 
 void existingpath(const std::string& name, std::string& path) {
@@ -220,18 +224,23 @@ void filenameask(Analysis& a, std::string& name, std::string& kind, const std::s
         const std::string how = mode == "in" ? "in" : kind;
         std::string path;
         std::int64_t size = 0;
+        int failure = 0;
         PathResult found = PathResult::failed;
         const bool dialogs = dialogsallowed(a);
         bool dialog = ask == "Y" && dialogs;
         if (!dialog) {
-            if (!name.empty()) found = resolvepath(a, name, path, how, size);
+            if (!name.empty()) found = resolvepath(a, name, path, how, size, failure);
             if (stopping(a)) return;
             dialog = dialogs && found != PathResult::found;
         }
         if (!dialog) {
             // No dialog: the name must do.
             if (found != PathResult::found) {
-                r.errornumber = found == PathResult::incompatible ? 37 : 52;
+                // An output that cannot be written: its system error, as the
+                // red line above names the cause and the path.
+                r.errornumber = found == PathResult::incompatible ? 37
+                                : failure != 0 ? pendingsystemerror(failure)
+                                               : 52;
                 a.report.outputline = name;
                 return;
             }
@@ -253,7 +262,7 @@ void filenameask(Analysis& a, std::string& name, std::string& kind, const std::s
                 return;
             }
             name = trimblanks(chosen);
-            found = resolvepath(a, name, path, how, size);
+            found = resolvepath(a, name, path, how, size, failure);
             if (stopping(a)) return;
             if (found != PathResult::found) continue;
             if (n != 0) openconfirmed(a, path, kind, mode, n);

@@ -24,11 +24,24 @@ namespace kelvor {
 
 namespace {
 
+// The same file, or for a file that does not exist yet (an output not yet
+// complete) the same path.
 bool samefile(const std::string& x, const std::string& y) {
     if (x.empty() || y.empty()) return false;
     std::error_code ec;
     bool same = fs::equivalent(x, y, ec);
-    return !ec && same;
+    if (!ec) return same;
+    std::error_code ex, ey;
+    const fs::path px = fs::weakly_canonical(x, ex), py = fs::weakly_canonical(y, ey);
+    return !ex && !ey && px == py;
+}
+
+// A scratch file of the run's own work folder, written in place: the folder
+// goes at the end of the run anyway.
+bool inworkfolder(const Analysis& a, const std::string& path) {
+    const std::string& folder = a.temp.path();
+    return !folder.empty() && path.size() > folder.size() + 1 &&
+           path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
 
 // The run stops: the output file could not take what was written to it.
@@ -52,7 +65,7 @@ void openoutput(Analysis& a, const std::string& path, int n) {
         a.run.errornumber = 37;
         return;
     }
-    int error = a.report.outputfiles.open(n, path);
+    int error = a.report.outputfiles.open(n, path, inworkfolder(a, path));
     if (error == 0) {
         if (n == 1) a.report.reportfilename = path;
         return;
@@ -88,14 +101,22 @@ void closefile(Analysis& a, int n) {
     if (n == 1) a.report.reportfilename.clear();
     if (files.isopen(n)) {
         std::string path = files.pathof(n);
-        errno = 0;
-        if (!files.close(n)) stopforwrite(a, path, errno);
+        if (int error = files.close(n); error != 0) stopforwrite(a, path, error);
     }
     if (a.textfiles.isopen(n)) a.textfiles.utf8close(n);
 }
 
+void discardfile(Analysis& a, int n) {
+    if (n == 1) a.report.reportfilename.clear();
+    a.report.outputfiles.discard(n);
+}
+
 void closeallfiles(Analysis& a) {
-    for (const auto& [n, path] : a.report.outputfiles.openfiles()) closefile(a, n);
+    // The report is whole whenever the run ends by itself; any other output
+    // still open was left unfinished by its writer.
+    if (a.run.interrupted != 0) discardfile(a, 1);
+    else closefile(a, 1);
+    for (const auto& [n, path] : a.report.outputfiles.openfiles()) discardfile(a, n);
     a.textfiles.closeall();
 }
 
@@ -127,7 +148,7 @@ void writefailure(Analysis& a, int n) {
     std::string path = files.pathof(n);
     // Closed first, so that the message itself does not try this file again.
     if (n == 1) a.report.reportfilename.clear();
-    files.close(n);
+    files.discard(n);
     stopforwrite(a, path, error);
 }
 
@@ -205,8 +226,17 @@ void gotofolder(Analysis& a, const std::string& path) {
     if (!ec) a.currentfolder = folder;
 }
 
+std::size_t commentstart(const std::string& line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        else if (line[i] == ';' && !quoted) return i;
+    }
+    return std::string::npos;
+}
+
 std::string stripcomment(const std::string& line) {
-    std::size_t semi = line.find(';');
+    std::size_t semi = commentstart(line);
     std::string t;
     if (semi == std::string::npos) t = trimblanks(line);
     else if (semi > 0) t = trimblanks(line.substr(0, semi));

@@ -10,16 +10,22 @@ namespace kelvor {
 
 struct Analysis;
 
-// Opens `path` for output as file `n`, creating or emptying it; file 1
-// becomes the report file. Refuses (error 37, place in `outputline`) a path
-// that is the same file as an input of the run. A failure shows two status
+// Opens `path` for output as file `n`; file 1 becomes the report file. The
+// earlier file of that name stays until the output is closed complete.
+// Refuses (error 37, place in `outputline`) a path that is the same file as
+// an input of the run: every output is checked here. A failure shows two status
 // lines and leaves error 50 pending.
 void openoutput(Analysis& a, const std::string& path, int n);
 // Opens an input file read-only for the text reader; error 50 on failure.
 void openinput(Analysis& a, const std::string& path, int n);
-// Closes file `n` (output or input); closing file 1 ends the report file.
+// Closes file `n` (output or input); closing file 1 ends the report file. An
+// output is complete: it now replaces the earlier file of its name.
 void closefile(Analysis& a, int n);
-// Closes every numbered file.
+// Closes output file `n` as incomplete: the earlier file stays as it was.
+void discardfile(Analysis& a, int n);
+// Closes every numbered file at the end of the run: the report replaces the
+// earlier one unless the run was interrupted; every other output still open
+// is unfinished and discarded.
 void closeallfiles(Analysis& a);
 // Opens `path` as the report (file 1) with the table format its name asks
 // for; clears screen mode and starts a fresh HTML prefix.
@@ -47,6 +53,9 @@ void addtempfile(Analysis& a, const std::string& path);
 
 // Makes the folder part of `path` current and records it in `currentfolder`.
 void gotofolder(Analysis& a, const std::string& path);
+// Where the ";" comment of a specification line starts (npos for none): a
+// ";" inside double quotes is part of the quoted text, such as a file name.
+std::size_t commentstart(const std::string& line);
 // The line without its ";" comment, control characters blanked, trimmed; ""
 // when only blanks, tabs and commas remain.
 std::string stripcomment(const std::string& line);

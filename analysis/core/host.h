@@ -46,6 +46,9 @@ public:
     }
     // Dispatches pending window events once; a console has none.
     virtual void pumpMessages() {}
+    // Whether the user or the system asked the run to stop (a stop signal to
+    // the console); the key poll then stops the run like the stop key.
+    virtual bool stopRequested() { return false; }
     // Asks the main window to close (the run then stops at its next poll).
     virtual void postClose() { closeRequested_ = true; }
     bool closeRequested() const { return closeRequested_; }

@@ -36,6 +36,12 @@ void requestclose(Analysis& a) {
 void keypoll(Analysis& a) {
     RunControl& r = a.run;
     a.host.pumpMessages();
+    if (r.interrupted == 0 && r.closingphase == 0 && a.host.stopRequested()) {
+        r.interrupted = -1;
+        r.cancelled = -1;
+        a.host.screenLine(ScreenLine::red,
+                          "Stop requested: the run ends, its unfinished report and output files are discarded");
+    }
     if (r.cancelled != 0) {
         if (r.closingphase == 0) {
             requestclose(a);
@@ -81,7 +87,6 @@ void errorcheck(Analysis& a) {
 }
 
 void closefiles(Analysis& a) {
-    closereport(a);
     closeallfiles(a);
     for (int slot : {1, 14, 19, 20}) closeworkfile(a, slot);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Output files by number (1 the report, 4 anchor, 5 residual, 13 graph, 16
 // simulated data, ...). Input files are the text reader's; these only write.
-#include <cstdio>
+// A user's file is written under a temporary name beside it and replaces the
+// earlier file only when it is committed (platform::OutputFile).
 #include <map>
 #include <string>
+
+#include "common/platform/outputfile.h"
 
 namespace kelvor {
 
@@ -14,26 +17,28 @@ public:
     OutputFiles& operator=(const OutputFiles&) = delete;
     ~OutputFiles();
 
-    // Opens `path` for output as number `n`, creating or emptying it. Returns
-    // 0, or the system's error number when it cannot be opened.
-    int open(int n, const std::string& path);
+    // Starts `path` as number `n`; `inplace` writes the file itself (a scratch
+    // file of the run's work folder). Returns 0, or the system's error number.
+    int open(int n, const std::string& path, bool inplace = false);
     bool isopen(int n) const;
     const std::string& pathof(int n) const;
+    // Where the bytes of `n` go until it is closed (its temporary name).
+    const std::string& writingpathof(int n) const;
     // Writes the bytes as they are; `flush` hands them to the system at once.
     // False when the system refused them.
     bool write(int n, const std::string& bytes, bool flush);
-    // Closes `n`; false when data still buffered could not be written.
-    bool close(int n);
+    // Closes `n` as complete: it replaces the earlier file. Returns 0, or the
+    // system's error number when it could not be written.
+    int close(int n);
+    // Closes `n` as incomplete: the earlier file stays as it was.
+    void discard(int n);
     // The numbers of the open files, in increasing order.
     std::map<int, std::string> openfiles() const;
+    // Discards every open file.
     void closeall();
 
 private:
-    struct File {
-        std::FILE* handle = nullptr;
-        std::string path;
-    };
-    std::map<int, File> files_;
+    std::map<int, platform::OutputFile> files_;
 };
 
 }  // namespace kelvor

@@ -10,6 +10,8 @@ struct RunControl {
     std::int32_t runstate = 0;       // 0 idle or running, 1 a key poll in progress, 2 stop
     std::int16_t errornumber = 0;    // pending error; -1 operation cancelled
     std::int32_t cancelled = 0;      // -1 once the user cancelled or the window closes
+    std::int32_t interrupted = 0;    // -1 once a stop signal (or the stop key) stopped the run:
+                                     // its report and output files are discarded
     std::int32_t closingphase = 0;   // 0 running, 1 shutting down, 2 shutdown finished
     std::int32_t windowshown = 0;    // -1 once the main window was shown
     std::int32_t paused = 0;         // -1 while paused

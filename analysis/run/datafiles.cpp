@@ -218,8 +218,11 @@ Flow datalinesphase(Analysis& a) {
             fullpath(a, name, path, "in", size);
             if (stopping(a)) return Flow::exit;
             if (path.empty()) {
+                // Shown with its number: the red line above only names the cause.
                 a.run.errornumber = 43;
-                return Flow::halt;
+                std::string place = "Data file";
+                specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, name);
+                return stopping(a) ? Flow::exit : Flow::halt;
             }
             a.report.datafilename = name;
             if (!datafilekind(a, name)) return stopping(a) ? Flow::exit : Flow::halt;

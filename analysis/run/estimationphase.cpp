@@ -231,6 +231,18 @@ Flow iteration(Analysis& a) {
         }
         est.iterate = false;
     }
+    if (limit <= 0 && est.iterate) {
+        // Only JMLE iterations at one level count: a recount or a new subset
+        // starts the watch again.
+        if (a.run.estphase < 2 || est.recount != 0 || est.subsets.subsetchanged != 0)
+            est.stall.restart();
+        else if (est.stall.stalled(est.maxscoreresidual, est.maxlogitchange)) {
+            warnline(a, "Warning: estimation did not converge: no smaller score residual or logit change in" +
+                            numbertext(StallWatch::kStallLimit) + " iterations. Reported measures are of iteration" +
+                            numbertext(est.iterationcount) + ".");
+            est.iterate = false;
+        }
+    }
     errorcheck(a);
     if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return Flow::halt;  // shown by errorcheck
@@ -279,6 +291,7 @@ Flow estimationphase(Analysis& a) {
         fastforwardoff(a);
         if (stopping(a)) return Flow::exit;
         est.iterate = true;
+        est.stall.restart();
         while (a.run.fastforward == 0 && est.iterate) {
             const Flow f = iteration(a);
             if (f != Flow::go) return f;

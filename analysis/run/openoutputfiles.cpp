@@ -43,7 +43,8 @@ void openoutputfiles(Analysis& a, bool datainspec) {
     }
     showline(a, "Writing specifications to output file: \"" + s.outputfile + "\"");
 
-    // The optional output files; one that cannot be had is left out.
+    // The further output files; a residual or graph file that cannot be had
+    // is left out.
     struct Optional {
         std::string* name;
         const char* note;
@@ -51,12 +52,13 @@ void openoutputfiles(Analysis& a, bool datainspec) {
         const char* kind;
         int number;
         int help;
+        bool required;  // refused with its error, rather than left out
     };
     const Optional optional[] = {
-        {&s.residualfile, "Opening residual output file: ", true, "Residual", 5, 111},
-        {&s.anchorfile, "Opening anchor output file: ", true, "Anchor", 4, 581},
-        {&s.graphfile, "Validating graphing output file=", false, "Graph", 13, 162},
-        {&s.simulatedfile, "Validating simulated data file=", false, "Simulated data", 16, 260},
+        {&s.residualfile, "Opening residual output file: ", true, "Residual", 5, 111, false},
+        {&s.anchorfile, "Opening anchor output file: ", true, "Anchor", 4, 581, true},
+        {&s.graphfile, "Validating graphing output file=", false, "Graph", 13, 162, false},
+        {&s.simulatedfile, "Validating simulated data file=", false, "Simulated data", 16, 260, true},
     };
     for (const Optional& o : optional) {
         std::string& name = *o.name;
@@ -68,6 +70,13 @@ void openoutputfiles(Analysis& a, bool datainspec) {
         std::string k = o.kind;
         filenameask(a, name, k, "out", o.number, "", "N", o.help, "*.txt");
         if (stopping(a)) return;
+        // An anchor or simulated-data file the user asked for is the purpose
+        // of the run: one that cannot be had ends it with its error. No
+        // output may name an input of the run.
+        if (r.errornumber != 0 && (o.required || r.errornumber == 37)) {
+            if (a.report.outputline.empty()) a.report.outputline = name;
+            return;
+        }
         if (r.errornumber != 0) {
             r.errornumber = 0;
             name.clear();

@@ -1,10 +1,14 @@
 #include "analysis/spec/modelsetup.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/spec/modeltables.h"
 #include "analysis/spec/modelterm.h"
+#include "common/numbertext.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
 
@@ -95,7 +99,8 @@ void modelstatement(Analysis& a, const std::vector<std::string>& values) {
     fields.resize(static_cast<std::size_t>(r.lastfield) + 1);
     std::string& weight = fields[static_cast<std::size_t>(r.weightfield)];
     if (given < r.weightfield) weight = "1";
-    if (!weight.empty() && !isnumbertext(weight)) {
+    // A weight beyond single precision would become infinite in every sum.
+    if (!weight.empty() && (!isnumbertext(weight) || !(std::fabs(leadingnumber(weight)) <= FLT_MAX))) {
         a.run.errornumber = 60;
         return;
     }

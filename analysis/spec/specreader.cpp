@@ -5,8 +5,10 @@
 #include <system_error>
 
 #include "analysis/core/analysis.h"
+#include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/spec/splitspec.h"
+#include "common/numbertext.h"
 
 namespace fs = std::filesystem;
 
@@ -15,16 +17,9 @@ namespace kelvor {
 namespace {
 
 constexpr std::int32_t kSpecFile = 3;
-
-// The text before the first ";", control characters other than tab as
-// blanks, trimmed; empty when only blanks, tabs and commas remain.
-std::string stripcomment(const std::string& text) {
-    std::string t = text.substr(0, text.find(';'));
-    for (char& c : t)
-        if (static_cast<unsigned char>(c) < 32 && c != '\t') c = ' ';
-    if (t.find_first_not_of(" \t,") == std::string::npos) return {};
-    return trimblanks(t);
-}
+// Far beyond any real nesting of include files; it bounds the open files and
+// the cycle check, which compares each new file with every level.
+constexpr std::int32_t kIncludeDepthLimit = 100;
 
 // The non-breaking space becomes a blank: the byte 160 of a one-byte code
 // page, and its UTF-8 form (194 160). A byte 160 inside any other UTF-8
@@ -63,6 +58,16 @@ bool openinclude(Analysis& a, const std::string& name) {
         a.run.errornumber = 43;  // an include that is not there is an error, not an empty file
         return false;
     }
+    if (s.includedepth >= kIncludeDepthLimit) {
+        warnline(a, "% include files nested more than" + numbertext(kIncludeDepthLimit) +
+                        " deep at: " + name);
+        a.run.errornumber = 43;
+        return false;
+    }
+    if (!outputclash(a, name).empty()) {
+        a.run.errornumber = 37;  // never read what this run is writing
+        return false;
+    }
     for (std::int32_t d = 0; d <= s.includedepth && d < static_cast<std::int32_t>(s.includepaths.size()); ++d) {
         if (samefile(name, s.includepaths[static_cast<std::size_t>(d)])) {
             a.run.errornumber = 37;  // the file is already being read: a cycle
@@ -76,6 +81,7 @@ bool openinclude(Analysis& a, const std::string& name) {
         a.run.errornumber = static_cast<std::int16_t>(-e);
         return false;
     }
+    noteinputfile(a, name);
     ++s.includedepth;
     const std::size_t depth = static_cast<std::size_t>(s.includedepth);
     if (s.includefiles.size() <= depth) s.includefiles.resize(depth + 1, 0);

@@ -17,7 +17,8 @@ bool openspecfile(Analysis& a, const std::string& path);
 // returning to the including file at its end, else from file 3. Counts every
 // line in `linecount`, include lines too. A line that begins with "%" opens
 // the file it names and is not returned; an empty name is error 41, a file
-// that cannot be found error 43, a file already being read (a cycle) error 37.
+// that cannot be found or nested more than 100 deep error 43, a file already
+// being read (a cycle) or written by the run error 37.
 // At the end of file 3 the line is empty and `specend` is set.
 void nextspecline(Analysis& a, std::string& text);
 

@@ -1,5 +1,7 @@
 #include "common/platform/tempfolder.h"
 
+#include "common/platform/stopsignals.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -30,6 +32,7 @@ bool TempFolder::create(const std::string& base) {
     }
     if (made.empty()) made = makeUnder("/tmp");
     path_ = made;
+    recordhardstopfolder(path_);
     return ready();
 }
 
@@ -42,6 +45,7 @@ std::string TempFolder::newFile(const std::string& prefix, const std::string& ex
         if (fd >= 0) {
             ::close(fd);
             files_.push_back(name);
+            recordhardstopfile(name);
             return name;
         }
         if (errno != EEXIST) return {};
@@ -50,7 +54,9 @@ std::string TempFolder::newFile(const std::string& prefix, const std::string& ex
 }
 
 void TempFolder::record(const std::string& file) {
-    if (!file.empty()) files_.push_back(file);
+    if (file.empty()) return;
+    files_.push_back(file);
+    recordhardstopfile(file);
 }
 
 void TempFolder::removeAll() {

@@ -27,6 +27,12 @@ std::map<std::string, double> anchoredvalues(const std::string& text) {
 }
 
 ProgramRun runminikel(const std::vector<std::string>& args, const std::string& cwd) {
+    return runminikel(args, cwd, {}, nullptr);
+}
+
+ProgramRun runminikel(const std::vector<std::string>& args, const std::string& cwd,
+                      const std::vector<std::string>& environment,
+                      const std::function<void(pid_t, const std::string&)>& during) {
     ProgramRun run;
     std::string outpath = cwd + "/.stdout";
     std::string errpath = cwd + "/.stderr";
@@ -39,6 +45,10 @@ ProgramRun runminikel(const std::vector<std::string>& args, const std::string& c
         ::dup2(out, 1);
         ::dup2(err, 2);
         ::dup2(in, 0);
+        for (const std::string& e : environment) {
+            const std::size_t eq = e.find('=');
+            ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
         std::vector<char*> argv;
         std::string program = MINIKEL_PATH;
         argv.push_back(program.data());
@@ -48,6 +58,7 @@ ProgramRun runminikel(const std::vector<std::string>& args, const std::string& c
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
+    if (during && child > 0) during(child, outpath);
     int status = 0;
     ::waitpid(child, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

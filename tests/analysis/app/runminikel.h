@@ -1,6 +1,8 @@
 #pragma once
 // Runs the minikel program as a user would, capturing what it prints.
+#include <functional>
 #include <map>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,12 @@ struct ProgramRun {
 
 // Runs minikel with `args` in the folder `cwd`.
 ProgramRun runminikel(const std::vector<std::string>& args, const std::string& cwd);
+// The same with further environment variables ("NAME=value"); `during` is
+// called while the program runs, with its process id and the file that
+// collects its standard output.
+ProgramRun runminikel(const std::vector<std::string>& args, const std::string& cwd,
+                      const std::vector<std::string>& environment,
+                      const std::function<void(pid_t, const std::string&)>& during);
 
 // The anchored element values of an anchor file: "facet/element" -> measure.
 std::map<std::string, double> anchoredvalues(const std::string& text);

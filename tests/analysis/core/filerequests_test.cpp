@@ -119,7 +119,7 @@ TEST(FileNameAsk, BatchRoadErrors) {
     kind = "Anchor";
     filenameask(f.a, name, kind, "out", 0, "", "N", 581, "*.txt");
     EXPECT_EQ(f.a.run.errornumber, 0);
-    EXPECT_TRUE(fs::exists(f.path("new.txt")));  // created empty by the name check
+    EXPECT_FALSE(fs::exists(f.path("new.txt")));  // the name check creates nothing
     EXPECT_EQ(f.host.editmenu.back(), "Anchor|" + f.path("new.txt") + "|bottom");
 }
 

@@ -66,10 +66,10 @@ TEST(OutputFiles, AWriteThatFailsAtCloseStopsTheRun) {
     EXPECT_EQ(f.a.run.runstate, 2);
     EXPECT_TRUE(f.showsPart("Failure writing output file: /dev/full"));
 
-    // While the program closes the loss is still shown.
+    // While the program closes the loss of the report is still shown.
     test::ReportFixture g;
-    openoutput(g.a, "/dev/full", 13);
-    printline(g.a, 13, "curve data");
+    openoutput(g.a, "/dev/full", 1);
+    printline(g.a, 1, "report line");
     g.a.run.runstate = 2;
     closeallfiles(g.a);
     EXPECT_TRUE(g.showsPart("Kelvor: Failure writing output file: /dev/full"));

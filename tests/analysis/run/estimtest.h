@@ -155,8 +155,10 @@ struct EstimRun : StoreRun {
         return f;
     }
 
+    // The report so far: while it is open, its lines are under its temporary name.
     std::vector<std::string> reportlines() {
-        std::istringstream in(readfile(reportpath));
+        const OutputFiles& files = a.report.outputfiles;
+        std::istringstream in(readfile(files.isopen(1) ? files.writingpathof(1) : reportpath));
         std::vector<std::string> lines;
         for (std::string l; std::getline(in, l);) {
             if (!l.empty() && l.back() == '\r') l.pop_back();

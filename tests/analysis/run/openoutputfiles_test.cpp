@@ -1,6 +1,7 @@
 // The run's report and output files: default names, refusals and the
 // optional files that are left out.
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <filesystem>
 
 #include "analysis/core/filerequests.h"
@@ -100,22 +101,44 @@ TEST(OutputFiles, OptionalFilesThatCannotBeHadAreLeftOut) {
     writefile(f.path("data.txt"), "1,1,3\n");
     f.a.spec.datafiles = "data.txt";
     f.a.spec.residualfile = "res";
-    f.a.spec.anchorfile = "data.txt";
     f.a.spec.graphfile = "nofolder/graph.txt";
     f.a.spec.simulatedfile = "\"sim.txt\"";
     openoutputfiles(f.a, false);
     EXPECT_EQ(f.a.run.errornumber, 0);
     EXPECT_EQ(f.a.spec.residualfile, "res.txt");
     EXPECT_TRUE(f.a.report.outputfiles.isopen(5));
-    EXPECT_TRUE(f.a.spec.anchorfile.empty());
-    EXPECT_FALSE(f.a.report.outputfiles.isopen(4));
     EXPECT_TRUE(f.a.spec.graphfile.empty());
     EXPECT_EQ(f.a.spec.simulatedfile, "sim.txt");
     EXPECT_TRUE(f.a.report.outputfiles.isopen(16));
     EXPECT_EQ(readfile(f.path("data.txt")), "1,1,3\n");
     EXPECT_TRUE(f.host.shows("Opening residual output file: \"res.txt\""));
-    EXPECT_TRUE(f.host.shows("Opening anchor output file: \"data.txt\""));
     EXPECT_TRUE(f.host.shows("Validating graphing output file=nofolder/graph.txt"));
     EXPECT_TRUE(f.host.shows("Validating simulated data file=sim.txt"));
     EXPECT_TRUE(f.showsPart("Graph Output file name = nofolder/graph.txt"));
+}
+
+// An anchor or simulated-data file is what the run is for: one that cannot be
+// had (it names an input, or its folder cannot take it) ends the run.
+TEST(OutputFiles, AnchorAndSimulatedFilesThatCannotBeHadAreRefused) {
+    const struct {
+        bool anchor;
+        std::string name;
+        int error;
+    } cases[] = {
+        {true, "data.txt", 37},
+        {false, "data.txt", 37},
+        {true, "nofolder/a.txt", -ENOENT},
+        {false, "nofolder/s.txt", -ENOENT},
+        {true, ".", -EISDIR},
+    };
+    for (const auto& c : cases) {
+        BatchFixture f;
+        writefile(f.path("data.txt"), "1,1,3\n");
+        f.a.spec.datafiles = "data.txt";
+        (c.anchor ? f.a.spec.anchorfile : f.a.spec.simulatedfile) = c.name;
+        openoutputfiles(f.a, false);
+        EXPECT_EQ(f.a.run.errornumber, c.error) << c.name;
+        EXPECT_EQ(readfile(f.path("data.txt")), "1,1,3\n");
+        EXPECT_FALSE(f.a.report.outputfiles.isopen(c.anchor ? 4 : 16));
+    }
 }

@@ -1,0 +1,50 @@
+#pragma once
+// One output file written safely: the bytes go to a fresh file beside the
+// target, which replaces the target only when `commit` is called, so a run
+// that fails or is stopped leaves the earlier file as it was and creates
+// nothing. Every writer of a user's file uses this.
+#include <cstdio>
+#include <string>
+
+namespace kelvor::platform {
+
+class OutputFile {
+public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    OutputFile(OutputFile&& other) noexcept;
+    OutputFile& operator=(OutputFile&& other) noexcept;
+    // An output never committed is discarded.
+    ~OutputFile();
+
+    // Starts the file for `target`. `inplace` writes the target itself (a
+    // scratch file of the run's own work folder). Returns 0, or the system's
+    // error number.
+    int open(const std::string& target, bool inplace = false);
+    bool isopen() const { return handle_ != nullptr; }
+    const std::string& target() const { return target_; }
+    // Where the bytes go until the commit: the temporary name, or the target.
+    const std::string& writingpath() const { return temp_.empty() ? final_ : temp_; }
+    // Writes the bytes; `flush` hands them to the system at once. False when
+    // the system refused them.
+    bool write(const std::string& bytes, bool flush);
+    // Closes the file and puts it in place of the target. Returns 0, or the
+    // system's error number (the target then stays as it was).
+    int commit();
+    // Closes the file and deletes what was written; the target stays as it was.
+    void discard();
+
+private:
+    std::FILE* handle_ = nullptr;
+    std::string target_;  // the name the user gave
+    std::string final_;   // the file that is replaced: the target, through its links
+    std::string temp_;    // "" when written in place
+};
+
+// Whether `target` could be written as an output, without touching it: 0, or
+// the system's error number (EISDIR for a folder, EACCES, EROFS, ENOENT for a
+// missing folder...).
+int outputwritable(const std::string& target);
+
+}  // namespace kelvor::platform

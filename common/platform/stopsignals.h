@@ -1,0 +1,24 @@
+#pragma once
+// Stop signals (SIGTERM, SIGINT, SIGHUP). The first one only raises a flag
+// that the run's key poll reads, so the run stops the way the stop key stops
+// it. A second one ends the program at once: its handler can only use
+// async-signal-safe calls, so it deletes paths recorded beforehand (the
+// work folder's files, unfinished output files, then the work folder).
+#include <string>
+
+namespace kelvor::platform {
+
+// Installs the handlers; later signals are counted from here.
+void installstopsignals();
+// Stop signals received since the handlers were installed.
+int stopsignalcount();
+
+// Paths the second signal deletes. Recording is a no-op until the handlers
+// are installed; a path recorded twice, or deleted meanwhile, does no harm.
+void recordhardstopfile(const std::string& path);
+void recordhardstopfolder(const std::string& path);
+// Deletes every recorded file, then every recorded folder (when empty).
+// Async-signal-safe.
+void hardstopcleanup() noexcept;
+
+}  // namespace kelvor::platform
