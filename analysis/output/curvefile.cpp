@@ -1,11 +1,6 @@
 #include "analysis/output/curvefile.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-
-#include <unistd.h>
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/files.h"
@@ -14,6 +9,7 @@
 #include "analysis/output/outputnames.h"
 #include "analysis/report/outputfields.h"
 #include "common/numbertext.h"
+#include "common/platform/outputfile.h"
 
 namespace kelvor {
 
@@ -75,45 +71,21 @@ std::vector<std::string> curvelines(const Analysis& a, std::int16_t decimals, co
 }
 
 bool replacefile(Analysis& a, const std::string& path, const std::vector<std::string>& lines) {
-    namespace fs = std::filesystem;
     if (!inputclash(a, path).empty()) {
         a.report.outputline = path;
         a.run.errornumber = 37;
         return false;
     }
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        failure(a, path, errno);
-        return false;
-    }
-    FILE* f = fdopen(fd, "wb");
-    bool ok = f != nullptr;
-    for (std::size_t i = 0; ok && i < lines.size(); ++i) {
-        const std::string line = lines[i] + "\r\n";
-        ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-    }
-    int error = ok ? 0 : errno;
-    if (f != nullptr) {
-        if (std::fclose(f) != 0 && ok) {
-            ok = false;
-            error = errno;
-        }
-    } else {
-        error = errno;
-        close(fd);
-    }
-    if (ok && std::rename(name.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        std::remove(name.c_str());
+    platform::OutputFile file;
+    int error = file.open(path);
+    for (std::size_t i = 0; error == 0 && i < lines.size(); ++i)
+        if (!file.write(lines[i] + "\r\n", false)) error = errno != 0 ? errno : EIO;
+    if (error == 0) error = file.commit();
+    if (error != 0) {
+        file.discard();
         failure(a, path, error);
     }
-    return ok;
+    return error == 0;
 }
 
 void curvedata(Analysis& a, const std::string& path, std::int16_t decimals, const std::string& separator) {

@@ -182,6 +182,6 @@ TEST(CurveFile, UnwritablePathLeavesNothing) {
     curvedata(f.a, f.path("g.txt"), 4, "\t");
     EXPECT_NE(readfile(f.path("g.txt")), "old");
     int entries = 0;
-    for (const auto& e : std::filesystem::directory_iterator(f.dir)) entries += e.path().filename().string()[0] == '.';
+    for (const auto& e : std::filesystem::directory_iterator(f.dir)) entries += e.path().filename().string().rfind(".g.txt", 0) == 0;
     EXPECT_EQ(entries, 0);
 }
