@@ -149,11 +149,11 @@ void scatterse(SheetlinkState& state, SheetlinkHost& host, int variant) {
 }
 
 void scatterDIF(SheetlinkState& state, SheetlinkHost& host, int variant) {
-    const workbook::Sheet& sheet = datasheet(state);
     int blockend = 0;
-    for (int r = lastrow(sheet, 1); r >= 1 && state.failflag == 0; --r) {
-        if (numericcell(sheet, r)) {
-            if (blockend == 0) blockend = r;
+    for (int r = lastrow(datasheet(state), 1); r >= 1 && state.failflag == 0; --r) {
+        if (numericcell(datasheet(state), r)) {
+            // Empty rows below a block's last entry are not its data.
+            if (blockend == 0 && !cellempty(datasheet(state), r, 1)) blockend = r;
             continue;
         }
         if (blockend == 0) continue;

@@ -99,7 +99,7 @@ private:
         return value == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : value;   // 0 would mean "unset"
     }
     void axis(lxw_chart_axis* a, const Axis& model, bool xaxis);
-    void series(lxw_chart* chart, const Series& model, ChartType type);
+    bool series(lxw_chart* chart, const Series& model, ChartType type);
 };
 
 void Writer::axis(lxw_chart_axis* a, const Axis& m, bool xaxis) {
@@ -127,10 +127,11 @@ void Writer::axis(lxw_chart_axis* a, const Axis& m, bool xaxis) {
     if (m.crosses == Crossing::maximum) chart_axis_set_crossing_max(a);
 }
 
-void Writer::series(lxw_chart* chart, const Series& m, ChartType type) {
+bool Writer::series(lxw_chart* chart, const Series& m, ChartType type) {
     // Series that share the first series' categories name none of their own.
     char* categories = m.categories.empty() ? nullptr : keep("=" + absolute(m.categories));
     lxw_chart_series* s = chart_add_series(chart, categories, keep("=" + absolute(m.values)));
+    if (s == nullptr) return false;
     if (!m.nameref.empty()) chart_series_set_name(s, keep("=" + absolute(m.nameref)));
     else if (!m.name.empty()) chart_series_set_name(s, keep(m.name));
     if (m.marker == Marker::none) chart_series_set_marker_type(s, LXW_CHART_MARKER_NONE);
@@ -180,6 +181,7 @@ void Writer::series(lxw_chart* chart, const Series& m, ChartType type) {
         if (m.trendline.colour != 0)
             chart_series_set_trendline_line(s, line(m.trendline.colour, false, 1.5, false));
     }
+    return true;
 }
 
 std::string Writer::chart(lxw_chartsheet* sheet, const Sheet& source, const Workbook& book,
@@ -197,7 +199,7 @@ std::string Writer::chart(lxw_chartsheet* sheet, const Sheet& source, const Work
     patched.legendborder = m.legend && m.legendborder;
     for (const Series& s : m.series) {
         if (s.values.empty() || s.values.backwards()) continue;
-        series(chart, s, m.type);
+        if (!series(chart, s, m.type)) return source.name + ": a series was refused";
         patched.valuerefs.push_back(absolute(s.values));
         patched.bubblesizes.push_back(s.bubblesizes.empty() || s.bubblesizes.backwards()
                                           ? std::string() : absolute(s.bubblesizes));
@@ -208,9 +210,10 @@ std::string Writer::chart(lxw_chartsheet* sheet, const Sheet& source, const Work
         Series blank;
         const Sheet& first = book.sheets.front();
         blank.values = Reference{first.name, 1, first.usedcolumns() + 1, 1, first.usedcolumns() + 1};
+        blank.categories = blank.values;
         blank.marker = Marker::none;
         blank.line = Line::none;
-        series(chart, blank, m.type);
+        if (!series(chart, blank, m.type)) return source.name + ": a series was refused";
         patched.bubble = false;
     }
     if (m.title.empty()) {
