@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tools/sheetlink/builders.h"
 #include "tools/sheetlink/reporter.h"
 #include "tools/sheetlink/save.h"
 #include "tools/sheetlink/sheetlinkstate.h"
@@ -21,9 +22,24 @@ bool inputcheck(SheetlinkState& state, SheetlinkHost& host, const std::string& f
 }
 
 static void dispatch(SheetlinkState& state, SheetlinkHost& host, const std::string& file,
-                     int /*variant*/, int code) {
-    // The chart builders (codes 1-3, 5-13) hand over the table alone until
-    // they are built.
+                     int variant, int code) {
+    switch (code) {
+    case 1: bubblevb(state, host, variant); break;
+    case 2: Scatter(state, host, variant); break;
+    case 3: scatterse(state, host, variant); break;
+    case 5:
+    case 6: Keyform(state, host, code, variant); break;
+    case 7: difplot(state, host, variant); break;
+    case 8: dipfplot(state, host, variant); break;
+    case 9: amrmtvplot(state, host, variant); break;
+    case 10: clusterse(state, host, variant); break;
+    case 11: Linechart(state, host, variant); break;
+    case 12: scatterDIF(state, host, variant); break;
+    case 13: alley(state, host, variant); break;
+    default: break;
+    }
+    // A failed builder has reported itself; nothing is handed over.
+    if (state.failflag != 0) return;
     if (code == 97 || code == 98) {
         std::string saved = nsavefile(state, host, file);
         state.closeaftersave = code == 97 ? -1 : 0;

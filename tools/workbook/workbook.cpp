@@ -72,6 +72,7 @@ int Workbook::addchartsheet() {
     Sheet chart;
     chart.kind = SheetKind::chart;
     chart.name = "Chart" + std::to_string(n);
+    chart.chart = std::make_shared<Chart>();
     sheets.push_back(std::move(chart));
     return static_cast<int>(sheets.size()) - 1;
 }

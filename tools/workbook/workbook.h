@@ -2,8 +2,12 @@
 // An in-process workbook: worksheets of typed cells and chart sheets. The
 // companion programs build and read workbooks through this model; writing and
 // reading files is done by xlsxwrite.h and readworkbook.h.
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tools/workbook/chart.h"
 
 namespace kelvor::workbook {
 
@@ -33,6 +37,7 @@ struct Sheet {
     std::string name;
     SheetKind kind = SheetKind::worksheet;
     std::vector<std::vector<Cell>> rows;   // rows[r][c], both from 0
+    std::shared_ptr<Chart> chart;          // a chart sheet's chart, once built
 
     // The cell at row r, column c (from 0), or nullptr when none was set.
     const Cell* cell(int r, int c) const;
@@ -46,7 +51,9 @@ struct Sheet {
 };
 
 struct Workbook {
-    std::vector<Sheet> sheets;
+    // A deque: adding a sheet leaves references to the others valid, so a
+    // chart builder may hold the data worksheet while it adds chart sheets.
+    std::deque<Sheet> sheets;
     bool date1904 = false;   // day numbers counted from 1904 instead of 1900
 
     Sheet& addworksheet(const std::string& name);

@@ -1,8 +1,10 @@
 #include "tools/workbook/xlsxwrite.h"
 
+#include <deque>
 #include <map>
 #include <xlsxwriter.h>
 
+#include "tools/workbook/chartpatch.h"
 #include "tools/workbook/workbook.h"
 
 namespace kelvor::workbook {
@@ -46,10 +48,190 @@ public:
         return LXW_NO_ERROR;
     }
 
+    // Builds the chart of a chart sheet; "" or the reason it cannot be.
+    std::string chart(lxw_chartsheet* sheet, const Sheet& source, const Workbook& book,
+                      ChartPatch& patch);
+
 private:
     lxw_workbook* book_;
     std::map<std::string, lxw_format*> formats_;
+    // Texts and structures that libxlsxwriter points to until the file is closed.
+    std::deque<std::string> texts_;
+    std::deque<lxw_chart_font> fonts_;
+    std::deque<lxw_chart_line> lines_;
+    std::deque<lxw_chart_fill> fills_;
+    std::deque<std::vector<lxw_chart_data_label>> labels_;
+    std::deque<std::vector<lxw_chart_data_label*>> labelpointers_;
+
+    char* keep(const std::string& text) {
+        texts_.push_back(text);
+        return texts_.back().data();
+    }
+    lxw_chart_font* font(double size, bool bold, bool italic, int rotation) {
+        lxw_chart_font f{};
+        f.name = keep("Arial");
+        f.size = size;
+        f.bold = bold ? 1 : 0;
+        f.italic = italic ? 1 : 0;
+        f.rotation = rotation;
+        fonts_.push_back(f);
+        return &fonts_.back();
+    }
+    lxw_chart_line* line(int colour, bool none, double weight, bool dotted) {
+        lxw_chart_line l{};
+        l.none = none ? 1 : 0;
+        l.color = colourvalue(colour);
+        l.width = static_cast<float>(weight);
+        l.dash_type = dotted ? LXW_CHART_LINE_DASH_ROUND_DOT : LXW_CHART_LINE_DASH_SOLID;
+        lines_.push_back(l);
+        return &lines_.back();
+    }
+    lxw_chart_fill* fill(int colour) {
+        lxw_chart_fill f{};
+        f.color = colourvalue(colour);
+        fills_.push_back(f);
+        return &fills_.back();
+    }
+    static lxw_color_t colourvalue(int index) {
+        std::string hex = palettecolour(index);
+        if (hex.empty()) return LXW_COLOR_UNSET;
+        lxw_color_t value = static_cast<lxw_color_t>(std::stoul(hex, nullptr, 16));
+        return value == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : value;   // 0 would mean "unset"
+    }
+    void axis(lxw_chart_axis* a, const Axis& model, bool xaxis);
+    bool series(lxw_chart* chart, const Series& model, ChartType type);
 };
+
+void Writer::axis(lxw_chart_axis* a, const Axis& m, bool xaxis) {
+    if (m.hidden) {
+        chart_axis_off(a);
+        return;
+    }
+    if (!m.title.empty()) {
+        chart_axis_set_name(a, keep(m.title));
+        chart_axis_set_name_font(a, font(xaxis ? 14 : 16, true, false, m.titleangle == 0 ? 0 : -m.titleangle));
+    }
+    if (m.hasmin) chart_axis_set_min(a, m.min);
+    if (m.hasmax) chart_axis_set_max(a, m.max);
+    if (m.reverse) chart_axis_set_reverse(a);
+    if (m.logarithmic) chart_axis_set_log_base(a, 10);
+    if (m.majorunit > 0 && !m.logarithmic) chart_axis_set_major_unit(a, m.majorunit);
+    if (m.minorunit > 0 && !m.logarithmic) chart_axis_set_minor_unit(a, m.minorunit);
+    if (m.labelangle != 0) chart_axis_set_num_font(a, font(10, false, false, -m.labelangle));
+    if (!m.labels) chart_axis_set_label_position(a, LXW_CHART_AXIS_LABEL_POSITION_NONE);
+    chart_axis_major_gridlines_set_visible(a, m.gridlines ? 1 : 0);
+    chart_axis_minor_gridlines_set_visible(a, 0);
+    if (!m.line) chart_axis_set_line(a, line(0, true, 0, false));
+    else if (m.linecolour != 0 || m.dotted) chart_axis_set_line(a, line(m.linecolour, false, 0.25, m.dotted));
+    if (m.crosses == Crossing::minimum) chart_axis_set_crossing_min(a);
+    if (m.crosses == Crossing::maximum) chart_axis_set_crossing_max(a);
+}
+
+bool Writer::series(lxw_chart* chart, const Series& m, ChartType type) {
+    // Series that share the first series' categories name none of their own.
+    char* categories = m.categories.empty() ? nullptr : keep("=" + absolute(m.categories));
+    lxw_chart_series* s = chart_add_series(chart, categories, keep("=" + absolute(m.values)));
+    if (s == nullptr) return false;
+    if (!m.nameref.empty()) chart_series_set_name(s, keep("=" + absolute(m.nameref)));
+    else if (!m.name.empty()) chart_series_set_name(s, keep(m.name));
+    if (m.marker == Marker::none) chart_series_set_marker_type(s, LXW_CHART_MARKER_NONE);
+    if (m.marker == Marker::plus) chart_series_set_marker_type(s, LXW_CHART_MARKER_PLUS);
+    if (m.marker == Marker::automatic && type == ChartType::line)
+        chart_series_set_marker_type(s, LXW_CHART_MARKER_AUTOMATIC);
+    if (m.markersize > 0) chart_series_set_marker_size(s, static_cast<uint8_t>(m.markersize));
+    if (m.markercolour != 0) chart_series_set_marker_line(s, line(m.markercolour, false, 0.75, false));
+    if (m.line == Line::none) chart_series_set_line(s, line(0, true, 0, false));
+    if (m.line == Line::solid || m.line == Line::dotted || m.linecolour != 0)
+        chart_series_set_line(s, line(m.linecolour, false, m.lineweight, m.line == Line::dotted));
+    if (m.fillcolour != 0) chart_series_set_fill(s, fill(m.fillcolour));
+    if (m.smooth) chart_series_set_smooth(s, 1);
+    if (!m.labels.empty()) {
+        labels_.emplace_back(m.labels.size());
+        std::vector<lxw_chart_data_label>& points = labels_.back();
+        labelpointers_.emplace_back();
+        std::vector<lxw_chart_data_label*>& pointers = labelpointers_.back();
+        for (std::size_t i = 0; i < m.labels.size(); ++i) {
+            points[i] = lxw_chart_data_label{};
+            if (m.labels[i].empty()) {
+                points[i].hide = 1;
+            } else {
+                // A leading "=" would be read as a reference; a text label
+                // keeps it behind a zero-width space.
+                std::string text = m.labels[i][0] == '=' ? "\xE2\x80\x8B" + m.labels[i] : m.labels[i];
+                points[i].value = keep(text);
+            }
+            pointers.push_back(&points[i]);
+        }
+        pointers.push_back(nullptr);
+        chart_series_set_labels_custom(s, pointers.data());
+        switch (m.labelplace) {
+        case LabelPlace::automatic: break;
+        case LabelPlace::centre: chart_series_set_labels_position(s, LXW_CHART_LABEL_POSITION_CENTER); break;
+        case LabelPlace::right: chart_series_set_labels_position(s, LXW_CHART_LABEL_POSITION_RIGHT); break;
+        case LabelPlace::above: chart_series_set_labels_position(s, LXW_CHART_LABEL_POSITION_ABOVE); break;
+        }
+        chart_series_set_labels_font(s, font(10, m.labelbold, m.labelitalic, -m.labelangle));
+    }
+    if (m.trendline.present) {
+        if (m.trendline.order >= 2)
+            chart_series_set_trendline(s, LXW_CHART_TRENDLINE_TYPE_POLY, static_cast<double>(m.trendline.order));
+        else
+            chart_series_set_trendline(s, LXW_CHART_TRENDLINE_TYPE_LINEAR, 0);
+        if (!m.trendline.name.empty()) chart_series_set_trendline_name(s, keep(m.trendline.name));
+        if (m.trendline.colour != 0)
+            chart_series_set_trendline_line(s, line(m.trendline.colour, false, 1.5, false));
+    }
+    return true;
+}
+
+std::string Writer::chart(lxw_chartsheet* sheet, const Sheet& source, const Workbook& book,
+                          ChartPatch& patch) {
+    if (!source.chart) return "The chart sheet " + source.name + " holds no chart";
+    const Chart& m = *source.chart;
+    uint8_t type = m.type == ChartType::line ? LXW_CHART_LINE : LXW_CHART_SCATTER;
+    lxw_chart* chart = workbook_add_chart(book_, type);
+    if (chart == nullptr) return "The chart of " + source.name + " could not be made";
+    // Series whose ranges end above their start hold no points; the writer
+    // needs one series, so a chart without any gets an invisible one on an
+    // empty cell.
+    PatchedChart patched;
+    patched.bubble = m.type == ChartType::bubble;
+    patched.legendborder = m.legend && m.legendborder;
+    for (const Series& s : m.series) {
+        if (s.values.empty() || s.values.backwards()) continue;
+        if (!series(chart, s, m.type)) return source.name + ": a series was refused";
+        patched.valuerefs.push_back(absolute(s.values));
+        patched.bubblesizes.push_back(s.bubblesizes.empty() || s.bubblesizes.backwards()
+                                          ? std::string() : absolute(s.bubblesizes));
+        patched.errorbars.push_back(s.errorbars.present ? absolute(s.errorbars.amounts) : std::string());
+        patched.errorsalongx.push_back(s.errorbars.alongx);
+    }
+    if (patched.valuerefs.empty()) {
+        Series blank;
+        const Sheet& first = book.sheets.front();
+        blank.values = Reference{first.name, 1, first.usedcolumns() + 1, 1, first.usedcolumns() + 1};
+        blank.categories = blank.values;
+        blank.marker = Marker::none;
+        blank.line = Line::none;
+        if (!series(chart, blank, m.type)) return source.name + ": a series was refused";
+        patched.bubble = false;
+    }
+    if (m.title.empty()) {
+        chart_title_off(chart);
+    } else {
+        chart_title_set_name(chart, keep(m.title));
+        chart_title_set_name_font(chart, font(14, true, false, 0));
+    }
+    if (!m.legend) chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+    axis(chart->x_axis, m.x, true);
+    axis(chart->y_axis, m.y, false);
+    if (m.plotfill != 0) chart_plotarea_set_fill(chart, fill(m.plotfill));
+    if (m.plotborder != 0) chart_plotarea_set_line(chart, line(m.plotborder, false, 0.75, false));
+    lxw_error e = chartsheet_set_chart(sheet, chart);
+    if (e != LXW_NO_ERROR) return source.name + ": " + lxw_strerror(e);
+    if (patched.needed()) patch.charts.push_back(patched);
+    return "";
+}
 
 }  // namespace
 
@@ -64,11 +246,15 @@ bool writexlsx(const Workbook& book, const std::string& path, std::string* error
     lxw_workbook* out = workbook_new_opt(path.c_str(), &options);
     if (out == nullptr) return fail("The workbook could not be started");
     Writer writer(out);
+    ChartPatch patch;
     std::string failure;
     for (const Sheet& sheet : book.sheets) {
         if (sheet.kind == SheetKind::chart) {
-            failure = "The chart sheet " + sheet.name + " holds no chart";
-            break;
+            lxw_chartsheet* cs = workbook_add_chartsheet(out, sheet.name.c_str());
+            failure = cs == nullptr ? "The sheet name " + sheet.name + " was refused"
+                                    : writer.chart(cs, sheet, book, patch);
+            if (!failure.empty()) break;
+            continue;
         }
         lxw_worksheet* ws = workbook_add_worksheet(out, sheet.name.c_str());
         if (ws == nullptr) {
@@ -95,6 +281,7 @@ bool writexlsx(const Workbook& book, const std::string& path, std::string* error
     }
     lxw_error closed = workbook_close(out);
     if (closed != LXW_NO_ERROR) return fail(lxw_strerror(closed));
+    if (!patch.charts.empty() && !patchcharts(path, patch, &failure)) return fail(failure);
     return true;
 }
 

@@ -1,0 +1,64 @@
+// Chart code 1: the bubble chart of measures against fit values.
+#include "tools/sheetlink/builders.h"
+#include "tools/sheetlink/chartroutines.h"
+#include "tools/sheetlink/fitcharts.h"
+#include "tools/sheetlink/sheetlinkstate.h"
+#include "tools/workbook/workbook.h"
+
+namespace kelvor::sheetlink {
+
+void bubblevb(SheetlinkState& state, SheetlinkHost& host, int variant) {
+    runbuilder(state, host, "bubblevb", [&] {
+        workbook::Sheet& sheet = datasheet(state);
+        const FitOptions o = readfitoptions(sheet);
+        const int nA = lastrow(sheet, 1), nF = lastrow(sheet, 6);
+        const bool two = o.twoblocks(), fitacross = o.on(3);
+        // Labels are read before anything is built, so that a bad entry
+        // number leaves nothing half made.
+        std::vector<std::string> labels1 = fitlabels(sheet, variant, nA, 1, 5, 21);
+        std::vector<std::string> labels2 = two ? fitlabels(sheet, variant, nF, 1, 10, 24)
+                                               : std::vector<std::string>{};
+        workbook::Chart& chart = chartadd(state, 0);
+        state.book.renamesheet(state.chart, "Bubble chart");
+        chart.type = workbook::ChartType::bubble;
+        chart.legend = false;
+        auto block = [&](int first, int last, const std::string& name) {
+            workbook::Series s;
+            s.name = name;
+            s.bubblesizes = range(state, 3, first + 3, last, first + 3);
+            s.values = range(state, 3, fitacross ? first + 1 : first + 2, last, fitacross ? first + 1 : first + 2);
+            s.categories = range(state, 3, fitacross ? first + 2 : first + 1, last, fitacross ? first + 2 : first + 1);
+            return s;
+        };
+        chart.series.push_back(block(1, nA, celltext(sheet, 1, 2)));
+        if (two) chart.series.push_back(block(6, nF, celltext(sheet, 1, 6)));
+        for (int c = 8; c <= 10; ++c)
+            if (sheet.cell(0, c - 1) != nullptr) sheet.at(0, c - 1) = workbook::Cell{};
+
+        std::string title = celltext(sheet, 1, 2);
+        if (two) title += " & " + celltext(sheet, 1, 6);
+        const std::string measure = celltext(sheet, 2, 2);
+        const std::string fit = celltext(sheet, 2, 3) + (o.on(8) ? " (log-scaled)" : "");
+        std::string across = fitacross ? fit : measure, upright = fitacross ? measure : fit;
+        Dotitles(state, title, across, upright);
+        chart.plotborder = 16;
+        plotfill(state, 6);
+        fitaxes(chart, o, 13);
+
+        workbook::Series& first = chart.series[0];
+        first.labels = labels1;
+        first.labelplace = workbook::LabelPlace::centre;
+        first.labelangle = 30;
+        first.fillcolour = 28;
+        if (two) {
+            workbook::Series& second = chart.series[1];
+            second.labels = labels2;
+            second.labelplace = workbook::LabelPlace::centre;
+            second.labelangle = -30;
+            second.labelitalic = true;
+            second.fillcolour = 26;
+        }
+    });
+}
+
+}  // namespace kelvor::sheetlink

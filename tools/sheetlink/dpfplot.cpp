@@ -1,0 +1,91 @@
+// Chart code 8: per block a "-pi" chart (a line per value column) and an
+// "-ip" chart (a line per data row).
+#include "common/textutil.h"
+#include "tools/sheetlink/builders.h"
+#include "tools/sheetlink/chartroutines.h"
+#include "tools/sheetlink/chartsheets.h"
+#include "tools/sheetlink/sheetlinkstate.h"
+#include "tools/workbook/workbook.h"
+
+namespace kelvor::sheetlink {
+
+// The last of the filled value columns from D on: a column is filled when
+// one of rows r0 to r1 holds text in it; 3 when column D is not filled.
+static int lastvaluecolumn(const workbook::Sheet& sheet, int r0, int r1) {
+    int widest = 0;
+    for (int r = r0; r <= r1 && r - 1 < static_cast<int>(sheet.rows.size()); ++r)
+        widest = std::max(widest, static_cast<int>(sheet.rows[static_cast<std::size_t>(r - 1)].size()));
+    int c = 4;
+    for (; c <= widest; ++c) {
+        bool filled = false;
+        for (int r = r0; r <= r1 && !filled; ++r) filled = !trimblanks(celltext(sheet, r, c)).empty();
+        if (!filled) break;
+    }
+    return c - 1;
+}
+
+void dipfplot(SheetlinkState& state, SheetlinkHost& host, int variant) {
+    runbuilder(state, host, "dipfplot", [&] {
+        workbook::Sheet& sheet = datasheet(state);
+        const int n = lastrow(sheet, 1);
+        int b = roundeven(leadingnumber(celltext(sheet, 1, 5)));
+        if (b == 0) b = 2;
+        if (b > 32768) throw BuilderFailure{2, 6, "Overflow"};
+        const int m = b > 0 ? roundeven(static_cast<double>(n) / b) : 0;
+        const int x = variant == 3 ? 2 : variant == 4 ? 3 : 1;
+        int rmax = 0, c0 = 3;
+        auto finish = [&](workbook::Chart& chart, const std::string& xtitle0, int k, float hi, float lo) {
+            std::string title = celltext(sheet, 1, 1), xtitle = xtitle0,
+                        ytitle = celltext(sheet, k * m + 2, 1);
+            Dotitles(state, title, xtitle, ytitle);
+            valuelimits(chart.y, hi, lo);
+            chart.y.crosses = workbook::Crossing::minimum;
+            plotfill(state, 2);
+            chart.plotborder = 1;
+            chart.legend = true;
+            chart.legendborder = true;
+        };
+        for (int k = b - 1; k >= 0; --k) {
+            workbook::Chart& chart = chartadd(state, 0);
+            chart.type = workbook::ChartType::line;
+            std::string name = celltext(sheet, k * m + 2, 1) + "-pi";
+            validate(state, name);
+            const int r0 = k * m + 4, r1 = (k + 1) * m;
+            rmax = std::max(rmax, r1);
+            const int c = lastvaluecolumn(sheet, r0, r1);
+            if (k == 0) c0 = c;
+            int colour = 0;
+            float hi = 0, lo = 0;
+            for (int j = 1; j <= c - 3; ++j) {
+                workbook::Series s;
+                s.categories = range(state, r0, x, r1, x);
+                s.values = range(state, r0, j + 3, r1, j + 3);
+                s.name = celltext(sheet, r0 - 1, j + 3);
+                if (!addlineseries(state, host, chart, s, colour, hi, lo, j == 1)) return;
+            }
+            finish(chart, celltext(sheet, r0 - 1, 2), k, hi, lo);
+        }
+        for (int k = b - 1; k >= 0; --k) {
+            workbook::Chart& chart = chartadd(state, 0);
+            chart.type = workbook::ChartType::line;
+            std::string name = celltext(sheet, k * m + 2, 1) + "-ip";
+            validate(state, name);
+            const int r0 = k * m + 4, r1 = (k + 1) * m;
+            rmax = std::max(rmax, r1);
+            int colour = 0;
+            float hi = 0, lo = 0;
+            for (int j = 1; j <= m - 3; ++j) {
+                const int row = r0 + j - 1;
+                workbook::Series s;
+                s.categories = range(state, 3, 4, 3, c0);
+                s.values = range(state, row, 4, row, c0);
+                s.name = celltext(sheet, row, 2);
+                if (!addlineseries(state, host, chart, s, colour, hi, lo, j == 1)) return;
+            }
+            finish(chart, celltext(sheet, 2, 4), k, hi, lo);
+        }
+        clearlonelyblanks(sheet, 4, rmax, 4, c0);
+    });
+}
+
+}  // namespace kelvor::sheetlink

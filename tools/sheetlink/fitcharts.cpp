@@ -1,0 +1,79 @@
+#include "tools/sheetlink/fitcharts.h"
+
+#include "tools/sheetlink/chartroutines.h"
+#include "tools/workbook/displaytext.h"
+#include "tools/workbook/workbook.h"
+
+namespace kelvor::sheetlink {
+
+FitOptions readfitoptions(workbook::Sheet& sheet) {
+    FitOptions o;
+    std::string a1 = celltext(sheet, 1, 1);
+    if (!a1.empty()) o.text = a1.substr(1);
+    if (sheet.cell(0, 0) != nullptr) sheet.at(0, 0) = workbook::Cell{};
+    return o;
+}
+
+std::vector<std::string> fitlabels(const workbook::Sheet& sheet, int variant, int last, int numbercol,
+                                   int labelcol, int step) {
+    std::vector<std::string> labels;
+    if (variant == 1) return labels;
+    for (int r = 3; r <= last; ++r) {
+        std::string label;
+        if (variant == 2 || variant == 4) {
+            label = workbook::generalnumber(cellnumber(sheet, r, numbercol, step));
+            if (variant == 4) label += ". " + markquote(celltext(sheet, r, labelcol));
+        } else {
+            label = markquote(celltext(sheet, r, labelcol));
+        }
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+static void fitscale(workbook::Axis& axis, const FitOptions& o) {
+    if (o.on(8)) {
+        axis.logarithmic = true;
+        axis.majorunit = axis.minorunit = 10;
+    } else if (o.on(7)) {
+        axis.majorunit = 2;
+        axis.minorunit = 1;
+    } else {
+        axis.majorunit = axis.minorunit = 1;
+    }
+}
+
+void fitaxes(workbook::Chart& chart, const FitOptions& o, int blanksacross) {
+    const bool fitacross = o.on(3);
+    const std::string across(static_cast<std::size_t>(blanksacross), ' ');
+    workbook::Axis& x = chart.x;
+    workbook::Axis& y = chart.y;
+    x.gridlines = fitacross;
+    y.gridlines = !fitacross;
+    if (fitacross) {
+        fitscale(x, o);
+        x.title = "Overfit" + across + x.title + across + "Underfit";
+    } else {
+        x.majorunit = x.minorunit = 1;
+        const std::string twelve(12, ' ');
+        x.title = "Less" + twelve + x.title + twelve + "More";
+    }
+    x.crosses = o.on(13) ? workbook::Crossing::maximum : workbook::Crossing::minimum;
+    const std::string ten(10, ' '), eight(8, ' ');
+    if (o.on(13)) {
+        y.titleangle = -90;
+        y.title = fitacross ? "More" + ten + y.title + ten + "Less"
+                            : "Underfit" + eight + y.title + eight + "Overfit";
+    } else {
+        y.titleangle = 90;
+        y.title = fitacross ? "Less" + ten + y.title + ten + "More"
+                            : "Overfit" + eight + y.title + eight + "Underfit";
+    }
+    if (fitacross) y.majorunit = y.minorunit = 1;
+    else fitscale(y, o);
+    y.crosses = o.on(10) ? workbook::Crossing::maximum : workbook::Crossing::minimum;
+    x.linecolour = 57;
+    x.dotted = true;
+}
+
+}  // namespace kelvor::sheetlink

@@ -1,0 +1,35 @@
+#pragma once
+// What the bubble chart (code 1) and the Construct Alley (code 13) share:
+// the option string of A1, the table ends, the fit and measure axes and
+// their captions, and the point labels.
+#include <string>
+#include <vector>
+
+namespace kelvor::workbook {
+struct Sheet;
+struct Chart;
+}
+
+namespace kelvor::sheetlink {
+
+struct FitOptions {
+    std::string text;   // A1 without its first character
+    bool on(int k) const { return static_cast<int>(text.size()) >= k && text[static_cast<std::size_t>(k - 1)] == 'Y'; }
+    bool twoblocks() const { return on(1) && on(2); }
+};
+
+// Reads the options from A1 and empties it.
+FitOptions readfitoptions(workbook::Sheet& sheet);
+
+// Point labels of rows 3 to last: variant 1 none; 2 the number of column
+// `numbercol`; 4 number, ". " and the label column's text after markquote;
+// every other variant the label alone.
+std::vector<std::string> fitlabels(const workbook::Sheet& sheet, int variant, int last, int numbercol,
+                                   int labelcol, int step);
+
+// Units, scale types, crossings and captions of both axes. `blanksacross`
+// is the number of blanks around the horizontal caption (13 for bubbles, 12
+// for the alley).
+void fitaxes(workbook::Chart& chart, const FitOptions& options, int blanksacross);
+
+}  // namespace kelvor::sheetlink
