@@ -27,6 +27,10 @@ std::map<std::string, double> anchoredvalues(const std::string& text) {
 }
 
 ProgramRun runminikel(const std::vector<std::string>& args, const std::string& cwd) {
+    return runprogram(MINIKEL_PATH, args, cwd);
+}
+
+ProgramRun runprogram(const std::string& path, const std::vector<std::string>& args, const std::string& cwd) {
     ProgramRun run;
     std::string outpath = cwd + "/.stdout";
     std::string errpath = cwd + "/.stderr";
@@ -40,7 +44,7 @@ ProgramRun runminikel(const std::vector<std::string>& args, const std::string& c
         ::dup2(err, 2);
         ::dup2(in, 0);
         std::vector<char*> argv;
-        std::string program = MINIKEL_PATH;
+        std::string program = path;
         argv.push_back(program.data());
         std::vector<std::string> copy = args;
         for (std::string& a : copy) argv.push_back(a.data());

@@ -16,6 +16,8 @@ struct ProgramRun {
 
 // Runs minikel with `args` in the folder `cwd`.
 ProgramRun runminikel(const std::vector<std::string>& args, const std::string& cwd);
+// Runs any program the same way (a copy of minikel, a companion program).
+ProgramRun runprogram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd);
 
 // The anchored element values of an anchor file: "facet/element" -> measure.
 std::map<std::string, double> anchoredvalues(const std::string& text);
