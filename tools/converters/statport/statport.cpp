@@ -170,12 +170,14 @@ int Main(const std::vector<std::string>& args, StatportHost& host) {
     splitwidths(lines[3], run.types);
 
     // The header gives the number of cases, so they are counted first.
-    const std::streampos rows = in.tellg();
     long cases = 0;
-    for (std::string line; readline(in, line);) ++cases;
-    in.clear();
-    in.seekg(rows);
-    if (!in || cases > INT32_MAX) {
+    if (!in.eof()) {   // a last line without its line end leaves no rows
+        const std::streampos rows = in.tellg();
+        for (std::string line; readline(in, line);) ++cases;
+        in.clear();
+        in.seekg(rows);
+    }
+    if (in.bad() || in.fail() || cases > INT32_MAX) {
         host.message(kIncorrect);
         return 1;
     }

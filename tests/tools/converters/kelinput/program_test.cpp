@@ -46,6 +46,18 @@ TEST_F(KelinputProgram, AnUnknownKeywordEmptiesTheOutput) {
         EXPECT_EQ(r.err, "kelinput - Please start kelinput.exe from Kelvor\n") << keyword;
         EXPECT_EQ(test::readfile(work), "") << keyword;
     }
+    // A work file of other text: binary bytes, one endless line.
+    std::string other(200000, 'x');
+    other[7] = '\0';
+    other[100] = '\xff';
+    test::writefile(work, other);
+    const test::ProgramRun r = run({work});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");   // its "data file" does not exist
+    EXPECT_EQ(test::readfile(work), other);
+    test::writefile(work, other + "\r\n" + dir + "/d.sav\r\n");
+    EXPECT_EQ(run({work}).err, "kelinput - Please start kelinput.exe from Kelvor\n");
+    EXPECT_EQ(test::readfile(work), "");
 }
 
 TEST_F(KelinputProgram, AMissingDataFileLeavesTheWorkFileAsItWas) {

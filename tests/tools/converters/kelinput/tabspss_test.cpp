@@ -126,7 +126,8 @@ TEST_F(SpssReader, DamagedFilesLeaveAnEmptyOutputWithoutAMessage) {
     test::setsavcasecount(dir + "/more.sav", 60);   // says more cases than it holds
     test::writefile(dir + "/huge.sav", good);
     test::setsavcasecount(dir + "/huge.sav", 2000000000);
-    for (const std::string name : {"half", "head", "text", "empty", "more", "huge"}) {
+    test::writesav(dir + "/novars.sav", {"no variables", {}, {}});
+    for (const std::string name : {"half", "head", "text", "empty", "more", "huge", "novars"}) {
         EXPECT_TRUE(convert(dir + "/" + name + ".sav").empty()) << name;
         EXPECT_EQ(status, 1) << name;
         EXPECT_EQ(err, "") << name;

@@ -86,6 +86,13 @@ TEST_F(Statport, FiveLinesGiveVariablesWithoutCases) {
     EXPECT_EQ(r.casecount, 0);
     EXPECT_TRUE(r.rows.empty());
     EXPECT_TRUE(host.opened.empty());
+    // The same without the last line end; and one case without it.
+    test::writefile(work, dir + "/out\r\nid\r\n\r\n\r\nTitle");
+    ASSERT_EQ(Main({work}, host), 0);
+    EXPECT_EQ(test::readsav(sav).names, Lines{"id"});
+    test::writefile(work, dir + "/out\r\nid\r\n\r\n\r\nTitle\r\n5");
+    ASSERT_EQ(Main({work}, host), 0);
+    EXPECT_EQ(test::readsav(sav).rows, std::vector<Lines>{{"5"}});
 }
 
 TEST_F(Statport, NamesTypesAndLabelsReadBack) {
@@ -111,7 +118,8 @@ TEST_F(Statport, ValuesReadBack) {
                    "\tZoë\tx",
                    "- 7 \t'ab'",
                    "",
-                   "1\tabcdef\t2\textra"}),
+                   "1\tabcdef\t2\textra",
+                   "\x01" "2\ta\x01" "b\t\x7f"}),
               0);
     const test::SavRead r = test::readsav(sav);
     ASSERT_EQ(r.error, 0);
@@ -121,6 +129,7 @@ TEST_F(Statport, ValuesReadBack) {
         {"-7", "ab", "SYSMIS"},
         {"SYSMIS", "", "SYSMIS"},
         {"1", "abc", "2"},
+        {"SYSMIS", "a\x01" "b", "SYSMIS"},
     };
     EXPECT_EQ(r.rows, rows);
 }
