@@ -132,8 +132,12 @@ TEST_F(DataRun, AbsurdWeightsAreInvalid) {
 }
 
 TEST_F(DataRun, AMissingConverterIsReported) {
+    // A copy of minikel in a folder without its companion programs.
+    fs::create_directories(dir + "/bin");
+    fs::copy_file(MINIKEL_PATH, dir + "/bin/minikel");
     writefile(dir + "/d.sav", "not really SPSS");
-    run(kHead + "Data = d.sav\n");
+    writefile(dir + "/spec.txt", kHead + "Data = d.sav\n");
+    last = kelvor::test::runprogram(dir + "/bin/minikel", {"spec.txt", "out.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(last.status, 1);
     EXPECT_NE(last.err.find("F63 Module "), std::string::npos) << last.err;
     EXPECT_NE(last.err.find("/kelinput not found. Kelvor is not installed correctly."), std::string::npos);

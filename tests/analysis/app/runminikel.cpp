@@ -27,10 +27,16 @@ std::map<std::string, double> anchoredvalues(const std::string& text) {
 }
 
 ProgramRun runminikel(const std::vector<std::string>& args, const std::string& cwd) {
-    return runminikel(args, cwd, {}, nullptr);
+    return runprogram(MINIKEL_PATH, args, cwd);
 }
 
 ProgramRun runminikel(const std::vector<std::string>& args, const std::string& cwd,
+                      const std::vector<std::string>& environment,
+                      const std::function<void(pid_t, const std::string&)>& during) {
+    return runprogram(MINIKEL_PATH, args, cwd, environment, during);
+}
+
+ProgramRun runprogram(const std::string& path, const std::vector<std::string>& args, const std::string& cwd,
                       const std::vector<std::string>& environment,
                       const std::function<void(pid_t, const std::string&)>& during) {
     ProgramRun run;
@@ -50,7 +56,7 @@ ProgramRun runminikel(const std::vector<std::string>& args, const std::string& c
             ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
         }
         std::vector<char*> argv;
-        std::string program = MINIKEL_PATH;
+        std::string program = path;
         argv.push_back(program.data());
         std::vector<std::string> copy = args;
         for (std::string& a : copy) argv.push_back(a.data());

@@ -24,6 +24,10 @@ ProgramRun runminikel(const std::vector<std::string>& args, const std::string& c
 ProgramRun runminikel(const std::vector<std::string>& args, const std::string& cwd,
                       const std::vector<std::string>& environment,
                       const std::function<void(pid_t, const std::string&)>& during);
+// Runs any program the same way (a copy of minikel, a companion program).
+ProgramRun runprogram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                      const std::vector<std::string>& environment = {},
+                      const std::function<void(pid_t, const std::string&)>& during = nullptr);
 
 // The anchored element values of an anchor file: "facet/element" -> measure.
 std::map<std::string, double> anchoredvalues(const std::string& text);

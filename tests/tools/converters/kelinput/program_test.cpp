@@ -1,0 +1,111 @@
+// The kelinput program as Minikel starts it: exit status, standard error,
+// and what is left at the work file's path.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "tests/analysis/app/runminikel.h"
+#include "tests/support/scratch.h"
+#include "tests/tools/converters/savfixture.h"
+
+namespace fs = std::filesystem;
+
+namespace kelvor::kelinput {
+namespace {
+
+class KelinputProgram : public test::ScratchFolderTest {
+protected:
+    void SetUp() override {
+        ScratchFolderTest::SetUp();
+        ::setenv("KELVOR_UNATTENDED", "1", 1);
+        work = dir + "/work.txt";
+    }
+    test::ProgramRun run(const std::vector<std::string>& args, const std::string& program = KELINPUT_PATH) {
+        return test::runprogram(program, args, dir);
+    }
+    std::string work;
+};
+
+TEST_F(KelinputProgram, WithoutAWorkFileItAsksToBeStartedFromKelvor) {
+    const std::vector<std::string> argsets[] = {{}, {"  "}, {" ' \" "}, {"\"", "'"}};
+    for (const auto& args : argsets) {
+        const test::ProgramRun r = run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "kelinput - Please start kelinput.exe from Kelvor\n");
+    }
+    // The message follows the program's own file name.
+    fs::copy_file(KELINPUT_PATH, dir + "/convert");
+    EXPECT_EQ(run({}, dir + "/convert").err, "kelinput - Please start convert.exe from Kelvor\n");
+}
+
+TEST_F(KelinputProgram, AnUnknownKeywordEmptiesTheOutput) {
+    test::writesav(dir + "/d.sav", {"", {{"x", 0, "F8.0", ""}}, {{"1"}}});
+    for (const std::string keyword : {"Spss", "spss", "SPSS ", "Excel?", ""}) {
+        test::writefile(work, keyword + "\r\n" + dir + "/d.sav\r\n\r\n1\r\n");
+        const test::ProgramRun r = run({work});
+        EXPECT_EQ(r.status, 1) << keyword;
+        EXPECT_EQ(r.err, "kelinput - Please start kelinput.exe from Kelvor\n") << keyword;
+        EXPECT_EQ(test::readfile(work), "") << keyword;
+    }
+    // A work file of other text: binary bytes, one endless line.
+    std::string other(200000, 'x');
+    other[7] = '\0';
+    other[100] = '\xff';
+    test::writefile(work, other);
+    const test::ProgramRun r = run({work});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");   // its "data file" does not exist
+    EXPECT_EQ(test::readfile(work), other);
+    test::writefile(work, other + "\r\n" + dir + "/d.sav\r\n");
+    EXPECT_EQ(run({work}).err, "kelinput - Please start kelinput.exe from Kelvor\n");
+    EXPECT_EQ(test::readfile(work), "");
+}
+
+TEST_F(KelinputProgram, AMissingDataFileLeavesTheWorkFileAsItWas) {
+    const std::string lines = "SPSS\r\n" + dir + "/none.sav\r\n/x/kelvor.chm\r\n1\r\n";
+    test::writefile(work, lines);
+    const test::ProgramRun r = run({work});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(test::readfile(work), lines);
+    // Short work files: the missing lines are empty, so there is no data file either.
+    test::writefile(work, "SPSS\r\n");
+    EXPECT_EQ(run({work}).status, 1);
+    EXPECT_EQ(test::readfile(work), "SPSS\r\n");
+}
+
+TEST_F(KelinputProgram, TheWorkFileAsItsOwnDataFileIsRefused) {
+    const std::string lines = "SPSS\r\n" + work + "\r\n\r\n1\r\n";
+    test::writefile(work, lines);
+    fs::create_symlink(work, dir + "/link.sav");
+    for (const std::string& data : {work, dir + "/link.sav"}) {
+        test::writefile(work, "SPSS\r\n" + data + "\r\n\r\n1\r\n");
+        const test::ProgramRun r = run({work});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "kelinput - Incompatible file usage: " + work + "\n");
+        EXPECT_EQ(test::readfile(work), "SPSS\r\n" + data + "\r\n\r\n1\r\n");
+    }
+}
+
+TEST_F(KelinputProgram, AnUnreadableWorkFileIsAFatalMessage) {
+    const test::ProgramRun r = run({dir + "/missing.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("kelinput - Main at Line: 60 Error: 2 ", 0), 0u) << r.err;
+    EXPECT_FALSE(fs::exists(dir + "/missing.txt"));
+}
+
+TEST_F(KelinputProgram, ACompleteConversionReplacesTheWorkFile) {
+    test::writesav(dir + "/d.sav", {"", {{"x", 0, "F8.0", ""}}, {{"1"}, {"2"}}});
+    test::writefile(work, "SPSS\r\n" + dir + "/d.sav\r\n\r\n1\r\n");
+    const test::ProgramRun r = run({"\"" + work + "\""});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string out = test::readfile(work);
+    EXPECT_NE(out.find("\r\n;x\r\n;\r\n1\r\n2\r\n"), std::string::npos) << out;
+    // Nothing else is left in the folder.
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) files += entry.path().filename().string()[0] != '.';
+    EXPECT_EQ(files, 2u);
+}
+
+}  // namespace
+}  // namespace kelvor::kelinput

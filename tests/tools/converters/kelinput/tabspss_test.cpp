@@ -1,0 +1,155 @@
+// The SPSS reader: .sav files written with ReadStat in the test become the
+// description line, the count line, names, labels and one row per case.
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "tests/support/scratch.h"
+#include "tests/tools/converters/savfixture.h"
+#include "tools/converters/kelinput/startup.h"
+
+namespace fs = std::filesystem;
+
+namespace kelvor::kelinput {
+namespace {
+
+class SpssReader : public test::ScratchFolderTest {
+protected:
+    void SetUp() override {
+        ScratchFolderTest::SetUp();
+        ::setenv("KELVOR_UNATTENDED", "1", 1);
+        work = dir + "/work.txt";
+    }
+    // Converts `data`; the output's lines, or none when it is empty.
+    std::vector<std::string> convert(const std::string& data) {
+        test::writefile(work, "SPSS\r\n" + data + "\r\n\r\n1\r\n");
+        KelinputState s;
+        testing::internal::CaptureStderr();
+        status = Main(s, {work});
+        err = testing::internal::GetCapturedStderr();
+        const std::string text = test::readfile(work);
+        std::vector<std::string> lines;
+        std::size_t from = 0;
+        for (std::size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
+            lines.push_back(text.substr(from, end - from));
+        EXPECT_EQ(from, text.size()) << "every line ends in CR LF";
+        return lines;
+    }
+    // Sets the file's last change to 2024-03-05 14:07:09 local time.
+    static void settime(const std::string& path) {
+        std::tm t {};
+        t.tm_year = 124;
+        t.tm_mon = 2;
+        t.tm_mday = 5;
+        t.tm_hour = 14;
+        t.tm_min = 7;
+        t.tm_sec = 9;
+        t.tm_isdst = -1;
+        const timespec times[2] = {{std::mktime(&t), 0}, {std::mktime(&t), 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    }
+    std::string work, err;
+    int status = -1;
+};
+
+TEST_F(SpssReader, DictionaryAndCasesBecomeTheOutputLines) {
+    fs::create_directories(dir + "/run.2");
+    const std::string data = dir + "/run.2/panel";
+    test::writesav(data, {"Panel ratings",
+                          {{"id", 0, "F8.0", "Person number"},
+                           {"score", 0, "F8.2", "Score\tof the\r\nperson "},
+                           {"name", 10, "A10", ""}},
+                          {{"1", "3.5", "Ann"}, {"2", "", "Bo"}}});
+    settime(data);
+    const std::vector<std::string> expected = {
+        "; " + data + "\tpanel\tPanel ratings",
+        "; Cases: 2\tVariables: 3\tDate: 2024-03-05 14:07:09",
+        ";id\tscore\tname",
+        ";Person number\tScore of the person\t",
+        "1\t3.50\tAnn",
+        "2\t.\tBo",
+    };
+    EXPECT_EQ(convert(data), expected);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(err, "");
+}
+
+TEST_F(SpssReader, ValuesFollowTheirPrintFormats) {
+    const std::string data = dir + "/v.sav";
+    test::writesav(data, {"",
+                          {{"a", 0, "F8.2", ""},
+                           {"b", 0, "F8.0", ""},
+                           {"c", 0, "F8.2", ""},
+                           {"d", 0, "DATETIME20", ""},
+                           {"e", 0, "F8.3", ""},
+                           {"t", 12, "A12", ""},
+                           {"u", 8, "A8", ""},
+                           {"w", 8, "A8", ""},
+                           {"z", 4, "A4", ""}},
+                          {{"3.5", "12", "-0.4", "13000000000", "-0.0001", "  x y  ", "a\tb", "c\nd", ""}}});
+    const std::vector<std::string> lines = convert(data);
+    ASSERT_EQ(lines.size(), 5u);
+    // A TAB inside a text adds a field; a line break never splits the row.
+    EXPECT_EQ(lines[4], "3.50\t12\t-0.40\t13000000000\t0.000\tx y\ta\tb\tc d\t");
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(SpssReader, AnUnknownCaseCountIsCountedByReading) {
+    const std::string data = dir + "/u.sav";
+    test::writesav(data, {"", {{"x", 0, "F8.1", ""}}, {{"1"}, {"2"}, {"3"}}, true});
+    test::setsavcasecount(data, -1);
+    const std::vector<std::string> lines = convert(data);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1].substr(0, 23), "; Cases: 3\tVariables: 1");
+    EXPECT_EQ(lines[6], "3.0");
+    EXPECT_EQ(status, 0);
+    // Where ReadStat finds no case in a file of unknown count, nothing is
+    // claimed: an uncompressed file of unknown count reads as none.
+    test::writesav(data, {"", {{"x", 0, "F8.1", ""}}, {{"1"}, {"2"}, {"3"}}});
+    test::setsavcasecount(data, -1);
+    EXPECT_TRUE(convert(data).empty());
+    EXPECT_EQ(status, 1);
+}
+
+TEST_F(SpssReader, DamagedFilesLeaveAnEmptyOutputWithoutAMessage) {
+    test::writesav(dir + "/good.sav", {"", {{"x", 0, "F8.0", ""}, {"y", 20, "A20", ""}},
+                                       std::vector<std::vector<std::string>>(50, {"7", "some text here"})});
+    const std::string good = test::readfile(dir + "/good.sav");
+    test::writefile(dir + "/half.sav", good.substr(0, good.size() / 2));
+    test::writefile(dir + "/head.sav", good.substr(0, 100));
+    test::writefile(dir + "/text.sav", "$FL2 but really only some text\n");
+    test::writefile(dir + "/empty.sav", "");
+    test::writefile(dir + "/more.sav", good);
+    test::setsavcasecount(dir + "/more.sav", 60);   // says more cases than it holds
+    test::writefile(dir + "/huge.sav", good);
+    test::setsavcasecount(dir + "/huge.sav", 2000000000);
+    test::writesav(dir + "/novars.sav", {"no variables", {}, {}});
+    for (const std::string name : {"half", "head", "text", "empty", "more", "huge", "novars"}) {
+        EXPECT_TRUE(convert(dir + "/" + name + ".sav").empty()) << name;
+        EXPECT_EQ(status, 1) << name;
+        EXPECT_EQ(err, "") << name;
+    }
+    EXPECT_EQ(convert(dir + "/good.sav").size(), 54u);
+}
+
+TEST_F(SpssReader, ManyVariablesAreWritten) {
+    test::SavFile file;
+    std::vector<std::string> row;
+    for (int i = 1; i <= 10000; ++i) {
+        file.columns.push_back({"v" + std::to_string(i), 0, "F8.0", ""});
+        row.push_back(std::to_string(i));
+    }
+    file.rows = {row};
+    test::writesav(dir + "/wide.sav", file);
+    const std::vector<std::string> lines = convert(dir + "/wide.sav");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(std::count(lines[2].begin(), lines[2].end(), '\t'), 9999);
+    EXPECT_EQ(lines[4].substr(lines[4].size() - 11), "\t9999\t10000");
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace kelvor::kelinput

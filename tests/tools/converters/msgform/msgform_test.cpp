@@ -1,0 +1,137 @@
+// The message window offscreen: caption, text, the buttons the flags offer,
+// the abort flag, and help at the window's context.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "tests/support/scratch.h"
+#include "tools/converters/kelinput/messages.h"
+#include "tools/converters/kelinput/msgform.h"
+
+namespace fs = std::filesystem;
+
+namespace kelvor::kelinput {
+namespace {
+
+class MsgFormTest : public test::ScratchFolderTest {
+protected:
+    static void SetUpTestSuite() {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "msgform_tests";
+        static char* argv[] = {name, nullptr};
+        app = new QApplication(argc, argv);
+    }
+    void SetUp() override {
+        ScratchFolderTest::SetUp();
+        s.package = "SPSS";
+        s.datafile = "/d/x.sav";
+        s.helpfile = dir + "/help.html";
+        s.worksheet = "1";
+        test::writefile(s.helpfile, "<html></html>");
+    }
+    static QApplication* app;
+    KelinputState s;
+};
+QApplication* MsgFormTest::app = nullptr;
+
+TEST_F(MsgFormTest, CaptionAndText) {
+    MsgForm form(s);
+    form.prepare("kelinput - Something failed", 2);
+    EXPECT_EQ(form.windowTitle().toStdString(), "kelinput 3.87.0 : SPSS : /d/x.sav : " + s.helpfile + " : 1");
+    EXPECT_EQ(form.Label1->text().toStdString(), "kelinput - Something failed");
+    EXPECT_EQ(form.YesButton->text().toStdString(), "Continue?");
+    EXPECT_EQ(form.NoButton->text().toStdString(), "Cancel");
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(MsgFormTest, FlagsChooseTheButtons) {
+    struct Case {
+        int flags;
+        bool helpfile;
+        bool yes, no, help;
+    };
+    const Case cases[] = {
+        {1, true, true, false, true},   {2, true, false, true, true},  {3, true, true, true, true},
+        {21, true, true, false, true},  {0, true, false, false, true}, {2, false, false, true, false},
+        {21, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        if (!c.helpfile) s.helpfile = dir + "/none.html";
+        MsgForm form(s);
+        form.prepare("m", c.flags);
+        EXPECT_EQ(!form.YesButton->isHidden(), c.yes) << c.flags;
+        EXPECT_EQ(!form.NoButton->isHidden(), c.no) << c.flags;
+        EXPECT_EQ(!form.Help->isHidden(), c.help) << c.flags;
+    }
+}
+
+TEST_F(MsgFormTest, ButtonsSetAndClearTheAbortFlag) {
+    MsgForm form(s);
+    form.prepare("m", 3);
+    form.YesButton->click();
+    EXPECT_EQ(s.abort, 0);
+    form.NoButton->click();
+    EXPECT_EQ(s.abort, -1);
+    form.YesButton->click();
+    EXPECT_EQ(s.abort, 0);
+}
+
+TEST_F(MsgFormTest, CancelIsSetBeforeTheWindowShows) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display != nullptr ? display : "";
+    ::unsetenv("KELVOR_UNATTENDED");
+    ::setenv("DISPLAY", ":99", 1);   // someone to answer: the window is used
+    int abortwhenshown = 1;
+    std::string shown;
+    s.window = [&](KelinputState& state, const std::string& text, int) {
+        abortwhenshown = state.abort;
+        shown = text;
+    };
+    fatalmessage(s, "Please start kelinput.exe from Kelvor");
+    EXPECT_EQ(abortwhenshown, -1);
+    EXPECT_EQ(shown, "kelinput - Please start kelinput.exe from Kelvor");
+    if (saved.empty()) ::unsetenv("DISPLAY");
+    else ::setenv("DISPLAY", saved.c_str(), 1);
+}
+
+TEST_F(MsgFormTest, TheWindowIsModalUntilAButtonHidesIt) {
+    QTimer::singleShot(0, [] {
+        auto* form = dynamic_cast<MsgForm*>(QApplication::activeModalWidget());
+        if (form != nullptr) form->NoButton->click();
+    });
+    s.abort = 0;
+    msgformwindow(s, "kelinput - x", 2);
+    EXPECT_EQ(s.abort, -1);
+}
+
+TEST_F(MsgFormTest, HelpOpensTheTopicAndRecordsEachViewer) {
+    // A viewer that writes down the address it was given.
+    const std::string viewer = dir + "/viewer.sh";
+    test::writefile(viewer, "#!/bin/sh\necho \"$1\" >> \"" + dir + "/opened\"\n");
+    fs::permissions(viewer, fs::perms::owner_all);
+    s.helpviewer = viewer;
+    s.helpcontext = 0;
+    MsgForm form(s);
+    form.prepare("m", 21);
+    form.Help->click();
+    form.Help->click();
+    EXPECT_EQ(s.helpprocesses.size(), 2u);
+    // Both viewers write their line and end; the wait is bounded.
+    auto lines = [&]() {
+        const std::string text = fs::exists(dir + "/opened") ? test::readfile(dir + "/opened") : "";
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    for (int i = 0; i < 1000 && lines() < 2; ++i) ::usleep(10000);
+    s.helpprocesses.closeAll();
+    const std::string address = "file://" + s.helpfile + "#1\n";
+    EXPECT_EQ(test::readfile(dir + "/opened"), address + address);
+}
+
+}  // namespace
+}  // namespace kelvor::kelinput

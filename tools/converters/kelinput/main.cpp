@@ -1,0 +1,31 @@
+// kelinput: converts one statistics-package data file, named in the work
+// file that Minikel writes, into text that Minikel reads as its data.
+#include <QApplication>
+#include <clocale>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/converters/kelinput/msgform.h"
+#include "tools/converters/kelinput/startup.h"
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    kelvor::kelinput::KelinputState s;
+    if (argc > 0 && argv[0] != nullptr && *argv[0] != '\0') s.programname = fs::path(argv[0]).stem().string();
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    s.programfolder = ec ? fs::current_path(ec).string() : self.parent_path().string();
+    // The window's application starts only when a message must be shown.
+    std::unique_ptr<QApplication> app;
+    s.window = [&](kelvor::kelinput::KelinputState& state, const std::string& text, int flags) {
+        if (!app) {
+            app = std::make_unique<QApplication>(argc, argv);
+            std::setlocale(LC_NUMERIC, "C");
+        }
+        kelvor::kelinput::msgformwindow(state, text, flags);
+    };
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return kelvor::kelinput::Main(s, args);
+}

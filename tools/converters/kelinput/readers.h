@@ -1,0 +1,10 @@
+#pragma once
+// The readers, one per package keyword; each converts the data file named in
+// the state, writes through `wfprint`, and sets `converted` when complete.
+#include "tools/converters/kelinput/kelinputstate.h"
+
+namespace kelvor::kelinput {
+
+void tabspssfile(KelinputState& s);   // "SPSS": tabspss.cpp
+
+}  // namespace kelvor::kelinput

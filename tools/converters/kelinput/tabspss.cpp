@@ -1,0 +1,199 @@
+// The SPSS reader: a .sav file through ReadStat. A first pass reads the
+// file label, the counts and the dictionary (and counts the cases when the
+// file does not say how many it holds); a second pass writes the rows.
+#include <charconv>
+#include <cmath>
+#include <readstat.h>
+
+#include "common/textutil.h"
+#include "tools/converters/kelinput/output.h"
+#include "tools/converters/kelinput/readers.h"
+
+namespace kelvor::kelinput {
+
+namespace {
+
+struct SpssVariable {
+    bool text = false;
+    int decimals = 0;
+};
+
+struct SpssFile {
+    KelinputState* s = nullptr;
+    std::vector<SpssVariable> variables;
+    std::vector<std::string> labels;
+    long long metavariables = -1;   // as the file says
+    long long metacases = -1;       // -1: unknown, counted by reading
+    long long casesread = 0;
+    bool dictionaryread = false;    // the first pass stopped after the dictionary
+    // The second pass: the current case and its values.
+    long long current = -1;
+    long long rowswritten = 0;
+    std::vector<std::string> values;
+    bool damaged = false;
+};
+
+// The decimals of a print format such as "F8.2"; none for "F8" or "DATETIME20".
+int formatdecimals(const char* format) {
+    if (format == nullptr) return 0;
+    const std::string f = format;
+    const std::size_t dot = f.rfind('.');
+    if (dot == std::string::npos) return 0;
+    int decimals = 0;
+    std::from_chars(f.data() + dot + 1, f.data() + f.size(), decimals);
+    return decimals < 0 ? 0 : decimals > 16 ? 16 : decimals;
+}
+
+std::string nonull(const char* text) { return text != nullptr ? text : ""; }
+
+int onmetadata(readstat_metadata_t* metadata, void* context) {
+    auto* file = static_cast<SpssFile*>(context);
+    file->s->idtext = nonull(readstat_get_file_label(metadata));
+    file->metacases = readstat_get_row_count(metadata);
+    file->metavariables = readstat_get_var_count(metadata);
+    return READSTAT_HANDLER_OK;
+}
+
+int onvariable(int, readstat_variable_t* variable, const char*, void* context) {
+    auto* file = static_cast<SpssFile*>(context);
+    SpssVariable v;
+    v.text = readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING;
+    v.decimals = v.text ? 0 : formatdecimals(readstat_variable_get_format(variable));
+    file->variables.push_back(v);
+    file->s->variablenames.push_back(trimblanks(nonull(readstat_variable_get_name(variable))));
+    std::string label = trimblanks(nonull(readstat_variable_get_label(variable)));
+    validcode(*file->s, label);
+    file->labels.push_back(label);
+    // With the case count known, the values are read in the second pass only.
+    if (file->metacases >= 0 && static_cast<long long>(file->variables.size()) == file->metavariables) {
+        file->dictionaryread = true;
+        return READSTAT_HANDLER_ABORT;
+    }
+    return READSTAT_HANDLER_OK;
+}
+
+int oncountvalue(int obs, readstat_variable_t*, readstat_value_t, void* context) {
+    auto* file = static_cast<SpssFile*>(context);
+    if (obs + 1LL > file->casesread) file->casesread = obs + 1LL;
+    return READSTAT_HANDLER_OK;
+}
+
+// Fixed-point text with the print decimals, independent of the locale.
+std::string numbertextof(double value, int decimals) {
+    if (!std::isfinite(value)) return ".";
+    char text[400];
+    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc()) return ".";
+    std::string number(text, result.ptr);
+    // No "-0.00": a value that rounds to zero has no sign.
+    if (number[0] == '-' && number.find_first_not_of("-0.") == std::string::npos) number.erase(0, 1);
+    return number;
+}
+
+// The result name of a failed library call, ReadStat's own description.
+std::string decodespssresult(int code) {
+    const char* text = readstat_error_message(static_cast<readstat_error_t>(code));
+    if (text == nullptr) return "SPSS error" + std::to_string(code) + ": ";
+    return std::string(text) + ": ";
+}
+
+// One value of the current case as text.
+std::string spssvalueperson(const SpssVariable& variable, readstat_value_t value) {
+    if (variable.text || readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING)
+        return trimblanks(nonull(readstat_string_value(value)));
+    if (readstat_value_is_system_missing(value)) return ".";
+    return numbertextof(readstat_double_value(value), variable.decimals);
+}
+
+void flushrow(SpssFile& file) {
+    if (file.current < 0) return;
+    wfprint(*file.s, joinfields(file.values, false));
+    ++file.rowswritten;
+    for (std::string& v : file.values) v.clear();
+}
+
+int onrowvalue(int obs, readstat_variable_t* variable, readstat_value_t value, void* context) {
+    auto* file = static_cast<SpssFile*>(context);
+    const int index = readstat_variable_get_index(variable);
+    if (file->s->abort != 0) return READSTAT_HANDLER_ABORT;
+    // Cases come in order, each within the count the description line gave.
+    if (obs < file->current || obs >= file->s->casecount || index < 0 ||
+        index >= static_cast<int>(file->values.size())) {
+        file->damaged = true;
+        return READSTAT_HANDLER_ABORT;
+    }
+    if (obs != file->current) {
+        flushrow(*file);
+        if (obs != file->current + 1) {   // a case without values
+            file->damaged = true;
+            return READSTAT_HANDLER_ABORT;
+        }
+        file->current = obs;
+    }
+    file->values[index] = spssvalueperson(file->variables[index], value);
+    return READSTAT_HANDLER_OK;
+}
+
+bool spssfileopen(KelinputState& s, SpssFile& file, std::string& problem) {
+    if (s.abort != 0) return false;
+    s.sourcename = sourcenameof(s.datafile);
+    readstat_parser_t* parser = readstat_parser_init();
+    readstat_set_metadata_handler(parser, onmetadata);
+    readstat_set_variable_handler(parser, onvariable);
+    readstat_set_value_handler(parser, oncountvalue);
+    const readstat_error_t result = readstat_parse_sav(parser, s.datafile.c_str(), &file);
+    readstat_parser_free(parser);
+    if (result != READSTAT_OK && !(result == READSTAT_ERROR_USER_ABORT && file.dictionaryread)) {
+        problem = decodespssresult(result) + s.datafile;
+        return false;
+    }
+    if (file.metavariables < 1) {
+        problem = "No variables defined";
+        return false;
+    }
+    const long long cases = file.metacases >= 0 ? file.metacases : file.casesread;
+    // ReadStat finds no case in some files of unknown count that hold cases,
+    // so an unknown count read as none is not taken for an empty file.
+    const bool nonefound = cases == 0 && file.metacases < 0;
+    if (static_cast<long long>(file.variables.size()) != file.metavariables || cases > INT32_MAX || nonefound) {
+        problem = decodespssresult(READSTAT_ERROR_PARSE) + s.datafile;
+        return false;
+    }
+    s.variablecount = static_cast<std::int32_t>(file.metavariables);
+    s.casecount = static_cast<std::int32_t>(cases);
+    return true;
+}
+
+}  // namespace
+
+void tabspssfile(KelinputState& s) {
+    if (s.abort != 0) return;
+    SpssFile file;
+    file.s = &s;
+    std::string problem;
+    if (!spssfileopen(s, file, problem)) {
+        // An opening problem ends the conversion without a message.
+        s.problem.clear();
+        return;
+    }
+    wfprint(s, "; " + s.datafile + "\t" + s.sourcename + "\t" + s.idtext);
+    wfprint(s, "; Cases:" + counttext(s.casecount) + "\tVariables:" + counttext(s.variablecount) +
+                   "\tDate: " + s.datetext);
+    wfprint(s, joinfields(s.variablenames, true));
+    wfprint(s, joinfields(file.labels, true));
+    if (s.abort != 0) return;
+
+    file.values.assign(file.variables.size(), std::string());
+    readstat_parser_t* parser = readstat_parser_init();
+    // ReadStat calls through a missing variable handler, so it gets one that does nothing.
+    readstat_set_variable_handler(parser, [](int, readstat_variable_t*, const char*, void*) { return 0; });
+    readstat_set_value_handler(parser, onrowvalue);
+    const readstat_error_t result = readstat_parse_sav(parser, s.datafile.c_str(), &file);
+    readstat_parser_free(parser);
+    if (result != READSTAT_OK || file.damaged || s.abort != 0) return;
+    flushrow(file);
+    // A file that holds fewer cases than it says is not converted.
+    s.converted = s.abort == 0 && file.rowswritten == s.casecount;
+}
+
+}  // namespace kelvor::kelinput

@@ -1,0 +1,21 @@
+#pragma once
+// statport: Minikel's SPSS work file (the target name, names, labels, types,
+// a file label, then one line per case) written as an SPSS data file.
+#include <string>
+#include <vector>
+
+namespace kelvor::statport {
+
+// What statport shows and opens; a box has an OK button and no caption.
+class StatportHost {
+public:
+    virtual ~StatportHost() = default;
+    virtual void message(const std::string& text) = 0;
+    virtual void open(const std::string& path) = 0;
+};
+
+// One run; the exit status is 0 when the data file is complete, else 1 and
+// no data file is left.
+int Main(const std::vector<std::string>& args, StatportHost& host);
+
+}  // namespace kelvor::statport
