@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "analysis/core/analysis.h"
@@ -104,8 +105,13 @@ bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const C
 
     std::vector<std::thread> helpers;
     helpers.reserve(threads - 1);
-    for (unsigned w = 1; w < threads; ++w)
-        helpers.emplace_back(workerloop, std::ref(s), std::cref(pass), w, records);
+    for (unsigned w = 1; w < threads; ++w) {
+        try {
+            helpers.emplace_back(workerloop, std::ref(s), std::cref(pass), w, records);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the ones running take every chunk
+        }
+    }
 
     bool ok = true;
     auto lastpoll = std::chrono::steady_clock::now();
