@@ -52,7 +52,8 @@ void s4710(Analysis& a);
 void s4710(Analysis& a, const PassTables& t);
 // Progress step of a pass: polls the keys every 101st call and draws the marks due.
 void passtick(Analysis& a);
-// The marks due for the records up to `obscurrent`, drawn without a key poll.
+// The marks due for the records up to `obscurrent`, outside the count of
+// passtick's polls (the chunked pass polls between chunks itself).
 void passmarks(Analysis& a);
 // The marks due for `progressdone`.
 void drawmarks(Analysis& a);
