@@ -79,12 +79,23 @@ void startpass(Analysis& a) {
 
 void passtick(Analysis& a) {
     RunControl& r = a.run;
-    ObservationStore& st = a.store;
     r.pollcount += 1;
     if (r.pollcount > 100) {
         keypoll(a);
         r.pollcount = 0;
     }
+    drawmarks(a);
+}
+
+void passmarks(Analysis& a) {
+    ObservationStore& st = a.store;
+    st.progressdone = roundhalfeven(static_cast<double>(st.obscurrent) * st.progressscale);
+    drawmarks(a);
+}
+
+void drawmarks(Analysis& a) {
+    RunControl& r = a.run;
+    ObservationStore& st = a.store;
     if (st.passmarks < st.progressdone) {
         errorcheck(a);
         if (r.runstate == 2) return;
@@ -109,21 +120,48 @@ void s4710(Analysis& a, const PassTables& t) {
 
     o.obsstatus = 1;
     if (!valstoreget(a, st.obscurrent, st.obsvalue) || stopping(a)) return;
-    o.curinstance = st.obsvalue.model;
-    o.obsdatum = st.obsvalue.datum;
-    o.curweight = st.obsvalue.weight;
+    if (!elemstoreget(a, st.obscurrent) || stopping(a)) return;
+    const std::int32_t np = t.npositions;
+    std::vector<std::int32_t>& cur = a.arrays.currentelements;
+    std::vector<float>& pm = a.arrays.positionmeasure;
+    if (np < 0 || st.storedelements.size() != static_cast<std::size_t>(np) + 1 ||
+        cur.size() <= static_cast<std::size_t>(np) || pm.size() <= static_cast<std::size_t>(np)) {
+        stopped(a, t);
+        return;
+    }
+    const Evaluation e = evaluateobservation(t, st.obsvalue, st.storedelements.data(), cur.data(), pm.data(), o);
+    if (e == Evaluation::mismatch) {
+        stopped(a, t);
+        return;
+    }
+    if (e == Evaluation::weightignored) weightwarning(a, st.obscurrent, o.obsweight);
+    progressstep(a);
+}
+
+void weightwarning(Analysis& a, std::int64_t record, float weight) {
+    if (a.store.weightwarned) return;
+    a.store.weightwarned = true;
+    warnline(a, "Warning (21)! observation" + numbertext(record) + " is weighted" + numbertext(weight) +
+                    " and is ignored");
+}
+
+void passmismatch(Analysis& a, const PassTables& t) { stopped(a, t); }
+
+Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std::int32_t* stored,
+                               std::int32_t* cur, float* pm, Observation& o) {
+    o.obsmeasure = 0;
+    o.obsstatus = 1;
+    o.curinstance = v.model;
+    o.obsdatum = v.datum;
+    o.curweight = v.weight;
 
     // Model and scale numbers come from the work file: checked before use.
-    if (!within(t.instancemodel, o.curinstance) || !within(t.instancescale, o.curinstance)) {
-        stopped(a, t);
-        return;
-    }
+    if (!within(t.instancemodel, o.curinstance) || !within(t.instancescale, o.curinstance))
+        return Evaluation::mismatch;
     const std::int32_t s = t.instancemodel[static_cast<std::size_t>(o.curinstance)];
     o.curscale = t.instancescale[static_cast<std::size_t>(o.curinstance)];
-    if (!within(t.modelweight, s) || !within(t.modeltype, s) || !within(t.scaletop, o.curscale)) {
-        stopped(a, t);
-        return;
-    }
+    if (!within(t.modelweight, s) || !within(t.modeltype, s) || !within(t.scaletop, o.curscale))
+        return Evaluation::mismatch;
     o.obsweight = o.curweight * t.modelweight[static_cast<std::size_t>(s)];
     o.scaletype = t.modeltype[static_cast<std::size_t>(s)];
     o.topcategory = t.scaletop[static_cast<std::size_t>(o.curscale)];
@@ -131,10 +169,7 @@ void s4710(Analysis& a, const PassTables& t) {
     if (o.topcategory < 1) {
         o.obsstatus = -1;
     } else if (o.scaletype == 0) {
-        if (!within(t.catmap, o.curscale)) {
-            stopped(a, t);
-            return;
-        }
+        if (!within(t.catmap, o.curscale)) return Evaluation::mismatch;
         // A datum outside the scale's codes is no category of it.
         const std::vector<std::int16_t>& map = t.catmap[static_cast<std::size_t>(o.curscale)];
         o.obscategory = o.obsdatum >= 0 && static_cast<std::size_t>(o.obsdatum) < map.size()
@@ -142,35 +177,20 @@ void s4710(Analysis& a, const PassTables& t) {
                             : static_cast<std::int16_t>(-1);
     }
 
-    if (!elemstoreget(a, st.obscurrent) || stopping(a)) return;
     const std::int32_t np = t.npositions;
-    std::vector<std::int32_t>& cur = a.arrays.currentelements;
-    std::vector<float>& pm = a.arrays.positionmeasure;
-    if (np < 0 || st.storedelements.size() != static_cast<std::size_t>(np) + 1 ||
-        cur.size() <= static_cast<std::size_t>(np) || pm.size() <= static_cast<std::size_t>(np) ||
-        !within(t.activefacet, np)) {
-        stopped(a, t);
-        return;
-    }
-    for (std::int32_t i = 1; i <= np; ++i)
-        cur[static_cast<std::size_t>(i)] = st.storedelements[static_cast<std::size_t>(i)];
+    if (np < 0 || !within(t.activefacet, np)) return Evaluation::mismatch;
+    for (std::int32_t i = 1; i <= np; ++i) cur[i] = stored[i];
 
     o.signrow = 0;
     if (!t.statementsignrow.empty()) {
-        if (!within(t.statementsignrow, s)) {
-            stopped(a, t);
-            return;
-        }
+        if (!within(t.statementsignrow, s)) return Evaluation::mismatch;
         o.signrow = t.statementsignrow[static_cast<std::size_t>(s)];
     }
     const std::int16_t* signs = nullptr;
     if (o.signrow != 0) {
         const std::int64_t row = static_cast<std::int64_t>(o.signrow) * static_cast<std::int64_t>(t.signstride);
-        if (o.signrow < 0 || t.signstride <= static_cast<std::size_t>(np) ||
-            !within(t.signrows, row + np)) {
-            stopped(a, t);
-            return;
-        }
+        if (o.signrow < 0 || t.signstride <= static_cast<std::size_t>(np) || !within(t.signrows, row + np))
+            return Evaluation::mismatch;
         signs = t.signrows.data() + row;
     }
 
@@ -178,7 +198,7 @@ void s4710(Analysis& a, const PassTables& t) {
     // same observation: neither counts.
     if (o.signrow > 0) {
         auto signedelement = [&](std::int32_t p) -> std::int64_t {
-            const std::int64_t e = cur[static_cast<std::size_t>(p)];
+            const std::int64_t e = cur[p];
             return signs[p] == -1 ? -e : e;
         };
         for (std::int32_t i = np; i >= 1; --i) {
@@ -186,8 +206,8 @@ void s4710(Analysis& a, const PassTables& t) {
             if (ai == 0) continue;
             for (std::int32_t j = i - 1; j >= 1; --j) {
                 if (signedelement(j) == -ai) {
-                    cur[static_cast<std::size_t>(j)] = 0;
-                    cur[static_cast<std::size_t>(i)] = 0;
+                    cur[j] = 0;
+                    cur[i] = 0;
                     break;
                 }
             }
@@ -197,21 +217,17 @@ void s4710(Analysis& a, const PassTables& t) {
     o.fairbase = 0;
     std::int32_t measurable = 0;
     for (std::int32_t i = np; i >= 1; --i) {
-        const std::int32_t e = cur[static_cast<std::size_t>(i)];
+        const std::int32_t e = cur[i];
         if (e == 0) continue;
-        if (e < 0 || !within(t.elemstatus, e) || !within(t.elemmeasure, e) ||
-            !within(t.elemstats, e)) {
-            stopped(a, t);
-            return;
-        }
+        if (e < 0 || !within(t.elemstatus, e) || !within(t.elemmeasure, e) || !within(t.elemstats, e))
+            return Evaluation::mismatch;
         const int status = std::abs(static_cast<int>(t.elemstatus[static_cast<std::size_t>(e)]));
         if (status == 1) {
             measurable += 1;
         } else if (status == 0 || status == 4) {
             o.obsstatus = -2;
             o.obsmeasure = 0;
-            progressstep(a);
-            return;
+            return Evaluation::ok;
         } else if (o.obsstatus == 2) {
             o.obsstatus = -3;
         } else if (o.obsstatus == 1) {
@@ -219,15 +235,12 @@ void s4710(Analysis& a, const PassTables& t) {
         }
 
         const std::int16_t f = t.activefacet[static_cast<std::size_t>(i)];
-        if (!within(t.positive, f) || (t.fairmeans && !within(t.facetmean, f))) {
-            stopped(a, t);
-            return;
-        }
+        if (!within(t.positive, f) || (t.fairmeans && !within(t.facetmean, f))) return Evaluation::mismatch;
         const std::int16_t orientation = t.positive[static_cast<std::size_t>(f)];
         const bool reversed = signs != nullptr && signs[i] != 0;
         const bool added = reversed ? orientation == 0 : orientation == -1;
         const float measure = t.elemmeasure[static_cast<std::size_t>(e)];
-        float& here = pm[static_cast<std::size_t>(i)];
+        float& here = pm[i];
         if (added) {
             here = measure;
             o.obsmeasure += measure;
@@ -249,20 +262,17 @@ void s4710(Analysis& a, const PassTables& t) {
         }
     }
 
+    Evaluation result = Evaluation::ok;
     if (!(o.obsweight > 0)) {
         o.obsstatus = -1;
-        if (!st.weightwarned) {
-            st.weightwarned = true;
-            warnline(a, "Warning (21)! observation" + numbertext(st.obscurrent) + " is weighted" +
-                            numbertext(o.obsweight) + " and is ignored");
-        }
+        result = Evaluation::weightignored;
     }
     if (measurable > 0) {
         if (o.obscategory < 0) o.obsstatus = -1;
     } else if (o.obsstatus > 0) {
         o.obsstatus = -4;
     }
-    progressstep(a);
+    return result;
 }
 
 }  // namespace kelvor

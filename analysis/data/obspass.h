@@ -52,5 +52,29 @@ void s4710(Analysis& a);
 void s4710(Analysis& a, const PassTables& t);
 // Progress step of a pass: polls the keys every 101st call and draws the marks due.
 void passtick(Analysis& a);
+// The marks due for the records up to `obscurrent`, outside the count of
+// passtick's polls (the chunked pass polls between chunks itself).
+void passmarks(Analysis& a);
+// The marks due for `progressdone`.
+void drawmarks(Analysis& a);
+
+// What the evaluation of one stored observation found.
+enum class Evaluation {
+    ok,
+    weightignored,  // a weight not above 0: the observation is ignored (status -1)
+    mismatch,       // the store and the run's tables disagree
+};
+
+// Evaluates stored observation `v` with its stored element indexes
+// `stored[1..npositions]` against the tables: fills `o`, the element indexes
+// left after the "-" pairs `cur[1..npositions]` and the signed measures
+// `pm[1..npositions]`. Reads only the tables, so passes on several threads
+// may call it at once, each with its own `cur`, `pm` and `o`.
+Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std::int32_t* stored,
+                               std::int32_t* cur, float* pm, Observation& o);
+// "Warning (21)!" for the observation at `record`, once per run.
+void weightwarning(Analysis& a, std::int64_t record, float weight);
+// The stop of a pass whose store and tables disagree.
+void passmismatch(Analysis& a, const PassTables& t);
 
 }  // namespace kelvor

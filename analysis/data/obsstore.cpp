@@ -4,6 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
@@ -296,6 +297,104 @@ bool elemstoreget(Analysis& a, std::int64_t n) {
         st.storedelements[i] = v > 0 ? static_cast<std::int32_t>(v + pp.base) : 0;
     }
     st.lastunpacked = n;
+    return true;
+}
+
+StoreReadout::~StoreReadout() {
+    if (valuehandle >= 0) hugeclose(valuehandle);
+    if (elementhandle >= 0) hugeclose(elementhandle);
+}
+
+bool storereadout(Analysis& a, StoreReadout& out) {
+    ObservationStore& st = a.store;
+    for (StorePage* s : {&st.values, &st.elements}) {
+        if (stopping(a)) return false;
+        if (!s->open) {
+            storefailure(a, "storereadout", " the store is not open");
+            return false;
+        }
+        if (s->count > 0) pageflush(a, *s);
+        if (stopping(a)) return false;
+        s->reading = true;
+    }
+    if (st.values.stored != st.elements.stored) {
+        storefailure(a, "storereadout", " the stores hold" + numbertext(st.values.stored) + " and" +
+                                            numbertext(st.elements.stored) + " records");
+        return false;
+    }
+    const StorePage* pages[2] = {&st.values, &st.elements};
+    int* handles[2] = {&out.valuehandle, &out.elementhandle};
+    std::string* paths[2] = {&out.valuepath, &out.elementpath};
+    for (int i = 0; i < 2; ++i) {
+        const WorkFile& w = slotof(a, *pages[i]);
+        *paths[i] = w.path;
+        *handles[i] = w.handle >= 0 ? ::dup(w.handle) : -1;
+        if (*handles[i] < 0) {
+            const int error = w.handle >= 0 ? errno : EBADF;
+            internalerror(a, workfilefailure("read", w.path, "storereadout", 1, error, std::strerror(error)));
+            return false;
+        }
+    }
+    out.elementlength = st.elements.recordlength;
+    out.packing = st.packing;
+    out.records = st.values.stored;
+    return true;
+}
+
+bool readrecords(const StoreReadout& r, std::int64_t first, std::int64_t count, std::vector<unsigned char>& bytes,
+                 std::vector<ObsValue>& values, std::vector<std::int32_t>& elements, ReadFailure& failure) {
+    failure = ReadFailure{};
+    if (first < 1 || count < 0 || first - 1 + count > r.records) {
+        failure = {"readrecords : records" + numbertext(first) + " to" + numbertext(first + count - 1) +
+                       " are not among the" + numbertext(r.records) + " stored"};
+        return false;
+    }
+    // Reads a span of a store whole; a short read is a file that lost records.
+    auto span = [&](int handle, const std::string& path, std::int64_t length) {
+        const std::int64_t want = count * length;
+        bytes.resize(static_cast<std::size_t>(want));
+        std::int64_t got = 0;
+        int error = 0;
+        if (!hugeread(handle, (first - 1) * length + 1, want, bytes.data(), got, &error)) {
+            failure = {workfilefailure("read", path, "readrecords", 1, error, std::strerror(error))};
+            return false;
+        }
+        if (got != want) {
+            failure = {workfilefailure("read", path, "readrecords", 2, kInputPastEnd, kInputPastEndText)};
+            return false;
+        }
+        return true;
+    };
+
+    values.resize(static_cast<std::size_t>(count));
+    if (!span(r.valuehandle, r.valuepath, kValueRecordLength)) return false;
+    const unsigned char* p = bytes.data();
+    for (ObsValue& v : values) {
+        v.model = static_cast<std::int32_t>(getint(p, 4));
+        v.weight = std::bit_cast<float>(getint(p + 4, 4));
+        v.datum = static_cast<std::int16_t>(getint(p + 8, 2));
+        p += kValueRecordLength;
+    }
+
+    const std::size_t stride = r.packing.empty() ? 1 : r.packing.size();
+    elements.assign(static_cast<std::size_t>(count) * stride, 0);
+    if (!span(r.elementhandle, r.elementpath, r.elementlength)) return false;
+    for (std::int64_t n = 0; n < count; ++n) {
+        p = bytes.data() + n * r.elementlength;
+        std::int32_t* out = elements.data() + static_cast<std::size_t>(n) * stride;
+        for (std::size_t i = 1; i < r.packing.size(); ++i) {
+            const PackedPosition& pp = r.packing[i];
+            if (pp.width == 0) continue;
+            const std::uint32_t v = getint(p, pp.width);
+            p += pp.width;
+            if (v > pp.limit) {
+                failure = {"elemstoreget : element value" + numbertext(v) + " of record" + numbertext(first + n) +
+                               " in \"" + r.elementpath + "\" is outside its facet"};
+                return false;
+            }
+            out[i] = v > 0 ? static_cast<std::int32_t>(v + pp.base) : 0;
+        }
+    }
     return true;
 }
 

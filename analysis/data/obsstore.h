@@ -6,6 +6,8 @@
 // element index of each entered position packed into 0 to 4 bytes by the
 // span of the position's facet, stored relative to the facet's first index.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "analysis/core/storestate.h"
 
@@ -43,5 +45,36 @@ bool valstoreget(Analysis& a, std::int64_t n, ObsValue& out);
 // Record n unpacked into `storedelements`; asking again for the record last
 // unpacked does not unpack it again.
 bool elemstoreget(Analysis& a, std::int64_t n);
+
+// The stores as readers on other threads see them: descriptors of their own
+// (a close of the run's slots during the pass leaves them readable) and the
+// record layout. Closes its descriptors when it goes.
+struct StoreReadout {
+    StoreReadout() = default;
+    StoreReadout(const StoreReadout&) = delete;
+    StoreReadout& operator=(const StoreReadout&) = delete;
+    ~StoreReadout();
+    int valuehandle = -1, elementhandle = -1;
+    std::string valuepath, elementpath;
+    std::int32_t elementlength = 0;
+    std::vector<PackedPosition> packing;  // 1..npositions
+    std::int64_t records = 0;
+};
+
+// Writes the records still waiting in the pages and opens the readout; no
+// record may be appended afterwards. A failure is shown and stops the run.
+bool storereadout(Analysis& a, StoreReadout& out);
+
+// Why a chunk could not be read; empty text when it was.
+struct ReadFailure {
+    std::string text;  // the internal error's text
+};
+
+// Reads records first..first+count-1 of both stores and unpacks them:
+// values[i] and the element indexes of record first+i at
+// elements[i * (npositions + 1) + 1 ..]. `bytes` is scratch. Safe on any
+// thread; false with `failure` set when the records cannot be had.
+bool readrecords(const StoreReadout& r, std::int64_t first, std::int64_t count, std::vector<unsigned char>& bytes,
+                 std::vector<ObsValue>& values, std::vector<std::int32_t>& elements, ReadFailure& failure);
 
 }  // namespace kelvor

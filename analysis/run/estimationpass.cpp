@@ -1,10 +1,14 @@
 #include "analysis/run/estimationpass.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/data/chunkpass.h"
 #include "analysis/data/fastforward.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/subsets.h"
@@ -16,12 +20,22 @@ namespace kelvor {
 
 namespace {
 
+// The three sums per element of a pass: se (variance or squared PROX
+// residual), the expected score sum, and the third (JMLE: the expected score
+// at the shifted measure; PROX: the weight).
+constexpr int kSe = 0, kExpectedSum = 1, kThird = 2;
+
+// Entry i of a view; 0 outside it.
+float entry(std::span<const float> v, std::int64_t i) {
+    return i >= 0 && static_cast<std::uint64_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0.0f;
+}
+
 // The log-numerator terms t(k) of the discrimination of a binomial-trials or
 // Poisson scale, and their first two moments over the probabilities.
 struct PsiMoments {
     float s1 = 0, s2 = 0;
 };
-PsiMoments discriminationmoments(const std::vector<float>& p, std::int16_t type, std::int16_t top, int last) {
+PsiMoments discriminationmoments(std::span<const float> p, std::int16_t type, std::int16_t top, int last) {
     PsiMoments r;
     float t = 0;
     if (type == 1) {
@@ -40,15 +54,145 @@ PsiMoments discriminationmoments(const std::vector<float>& p, std::int16_t type,
     return r;
 }
 
+// What the per-observation sums read besides the observation: the run's
+// values, taken once per pass.
+struct PassConstants {
+    float hardware = 0;
+    float shiftdelta = 0;
+    bool secant = false;       // Newton= 0: the expected score at the shifted measure too
+    bool reversedsum = false;
+    std::vector<ScaleRow> rows;               // per scale
+    std::vector<std::int16_t> discriminated;  // per scale: the discrimination is estimated
+};
+
+PassConstants passconstants(const Analysis& a) {
+    const ModelArrays& m = a.arrays;
+    PassConstants c;
+    c.hardware = a.settings.hardware;
+    c.shiftdelta = a.settings.shiftdelta;
+    c.secant = a.estim.newtonstep == 0.0f;
+    c.reversedsum = a.settings.reversedsum != 0;
+    const std::size_t scales = std::max(m.scaletop.size(), std::max(m.scaleparam.size(), m.catstatus.size()));
+    c.rows.reserve(scales);
+    for (std::size_t s = 0; s < scales; ++s) {
+        c.rows.push_back(scalerow(m, static_cast<std::int32_t>(s)));
+        c.discriminated.push_back(cell(m.catstatus, static_cast<std::int64_t>(s), 0) != -1);
+    }
+    return c;
+}
+
+ScaleRow rowof(const PassConstants& c, std::int32_t scale) {
+    return scale >= 0 && static_cast<std::size_t>(scale) < c.rows.size() ? c.rows[static_cast<std::size_t>(scale)]
+                                                                        : ScaleRow{};
+}
+
+// The sums of the PROX pass (without the recount) of one observation; the
+// sink takes them as the sequential pass or a chunk of the parallel one.
+template <typename Sink>
+void proxsums(const Observation& o, const ObservationElements& elements, std::span<const float> measures, Sink& sink) {
+    if (o.scaletype >= 2) {
+        sink.switchtojmle();  // PROX is not used for Poisson counts
+        return;
+    }
+    const float w = o.obsweight;
+    for (const ObservationElement& x : elements) {
+        const float r = (o.obsmeasure - entry(measures, x.position)) * w;
+        sink.add(x.slot, kExpectedSum, r);
+        sink.add(x.slot, kSe, r * r);
+        sink.add(x.slot, kThird, w);  // laststep: the PROX weight sum
+    }
+}
+
+// Expected scores, variances and category counts of one observation.
+template <typename Sink>
+void jmlesums(const PassConstants& c, Observation& o, const ObservationElements& elements, std::span<float> p,
+              Sink& sink) {
+    const float w = o.obsweight;
+    sink.range(o.obsmeasure);
+    const ScaleRow row = rowof(c, o.curscale);
+    float shifted = 0;
+    if (c.secant) shifted = catprobs(row, o.scaletype, o.topcategory, o.obsmeasure - c.shiftdelta, c.hardware, p);
+    currentprobs(o, row, c.hardware, p);
+    const float expected = o.expectedscore;
+    const std::int16_t top = o.topcategory;
+    const int last = p.size() >= 2 ? catprobslast(o.scaletype, top, p.size() - 1) : 0;
+
+    if (top > 1 && o.obsstatus == 1) {
+        if (o.scaletype == 0) {
+            for (int k = top; k >= 0; --k) sink.catexp(o.curscale, k, w * entry(p, k));
+        } else if (o.curscale < 0 || static_cast<std::size_t>(o.curscale) >= c.discriminated.size() ||
+                   c.discriminated[static_cast<std::size_t>(o.curscale)] != 0) {
+            const PsiMoments psi = discriminationmoments(p, o.scaletype, top, last);
+            sink.catexp(o.curscale, 0, psi.s1 * w);
+            sink.catvar(o.curscale, 1, (psi.s2 - psi.s1 * psi.s1) * w);
+        }
+    }
+
+    float variance = 0;
+    if (top > 1) {
+        const int n = o.scaletype == 0 || o.scaletype == 1 ? std::min<int>(top, last) : last;
+        for (int k = 1; k <= n; ++k) variance += static_cast<float>(k * k) * entry(p, k);
+        variance -= expected * expected;
+    } else {
+        variance = expected - expected * expected;
+    }
+    if (variance < 0) variance = 0;
+
+    for (const ObservationElement& x : elements) {
+        sink.add(x.slot, kSe, variance * w);
+        if (!x.reversed) {
+            sink.add(x.slot, kExpectedSum, expected * w);
+            sink.add(x.slot, kThird, shifted * w);
+        } else if (c.reversedsum) {
+            sink.add(x.slot, kExpectedSum, (static_cast<float>(top) - expected) * w);
+            sink.add(x.slot, kThird, (static_cast<float>(top) - shifted) * w);
+        }
+    }
+}
+
+// The sums straight into the run's tables, one observation after another:
+// the pass that also recounts or joins subsets.
+struct DirectSink {
+    Analysis& a;
+    bool prox;
+    void switchtojmle() { a.estim.switchtojmle = true; }
+    void range(float b) {
+        EstimationState& est = a.estim;
+        if (est.measurelow > est.measurehigh) {
+            est.measurelow = est.measurehigh = b;
+        } else {
+            est.measurelow = std::min(est.measurelow, b);
+            est.measurehigh = std::max(est.measurehigh, b);
+        }
+    }
+    void catexp(std::int32_t s, int k, float v) {
+        if (double* c = cellat(a.arrays.catexpcount, s, k)) *c += v;
+    }
+    void catvar(std::int32_t s, int k, float v) {
+        if (double* c = cellat(a.arrays.catcumvar, s, k)) *c += v;
+    }
+    void add(std::int32_t slot, int which, float v) {
+        ElementStats& s = a.arrays.elemstats[static_cast<std::size_t>(slot)];
+        if (which == kSe) {
+            s.se += v;
+        } else if (which == kExpectedSum) {
+            s.outfitvar += v;  // expectedsum
+        } else if (prox) {
+            s.fairsum += v;    // laststep
+        } else if (DiscSums* d = cellat(a.estim.discsums, slot)) {
+            d->shiftedsum += v;
+        }
+    }
+};
+
 // Recount and PROX sums of one observation.
 void proxobservation(Analysis& a, const PassTables& t) {
     EstimationState& est = a.estim;
     ModelArrays& m = a.arrays;
     const Observation& o = a.store.current;
     const float w = o.obsweight;
-    const bool recount = est.recount != 0;
-    float maxw = 0, obsw = 0;
-    if (recount) {
+    if (est.recount != 0) {
+        float maxw = 0, obsw = 0;
         if (o.obsstatus == 1) {
             est.usableseen = true;
             if (double* c = cellat(m.catobscount, o.curscale, o.obscategory)) *c += w;
@@ -61,94 +205,29 @@ void proxobservation(Analysis& a, const PassTables& t) {
             maxw = o.topcategory;
             obsw = o.obscategory;
         }
-    }
-    if (recount || o.scaletype < 2) {
         for (const ObservationElement& x : usableelements(m, t, o)) {
             ElementStats& s = m.elemstats[static_cast<std::size_t>(x.slot)];
-            if (recount) {
-                if (!x.reversed) {
-                    elemaccumulate(s, o.obsdatum, w, maxw, obsw, false);
-                } else if (a.settings.reversedsum != 0) {
-                    elemaccumulate(s, static_cast<std::int16_t>(o.topcategory - o.obsdatum), w, maxw, obsw, true);
-                }
-            }
-            if (o.scaletype < 2) {
-                const float r = (o.obsmeasure - cell(m.positionmeasure, x.position)) * w;
-                s.outfitvar += r;  // expectedsum
-                s.se += r * r;
-                s.fairsum += w;    // laststep: the PROX weight sum
+            if (!x.reversed) {
+                elemaccumulate(s, o.obsdatum, w, maxw, obsw, false);
+            } else if (a.settings.reversedsum != 0) {
+                elemaccumulate(s, static_cast<std::int16_t>(o.topcategory - o.obsdatum), w, maxw, obsw, true);
             }
         }
     }
-    if (o.scaletype >= 2) est.switchtojmle = true;  // PROX is not used for Poisson counts
+    DirectSink sink{a, true};
+    proxsums(o, usableelements(m, t, o), m.positionmeasure, sink);
 }
 
-// Expected scores, variances and category counts of one observation.
-void jmleobservation(Analysis& a, const PassTables& t) {
-    EstimationState& est = a.estim;
-    ModelArrays& m = a.arrays;
-    Observation& o = a.store.current;
-    const float w = o.obsweight;
-    const float hardware = a.settings.hardware;
-    if (est.measurelow > est.measurehigh) {
-        est.measurelow = est.measurehigh = o.obsmeasure;
-    } else {
-        est.measurelow = std::min(est.measurelow, o.obsmeasure);
-        est.measurehigh = std::max(est.measurehigh, o.obsmeasure);
-    }
-    float shifted = 0;
-    if (est.newtonstep == 0.0f)
-        shifted = catprobs(m, hardware, o.curscale, o.scaletype, o.topcategory, o.obsmeasure - a.settings.shiftdelta);
-    currentprobs(o, m, hardware);
-    const float expected = o.expectedscore;
-    const std::vector<float>& p = m.catprob;
-    const std::int16_t top = o.topcategory;
-    const int last = p.size() >= 2 ? catprobslast(o.scaletype, top, p.size() - 1) : 0;
-
-    if (top > 1 && o.obsstatus == 1) {
-        if (o.scaletype == 0) {
-            for (int k = top; k >= 0; --k)
-                if (double* c = cellat(m.catexpcount, o.curscale, k)) *c += w * cell(p, k);
-        } else if (cell(m.catstatus, o.curscale, 0) != -1) {
-            const PsiMoments psi = discriminationmoments(p, o.scaletype, top, last);
-            if (double* c = cellat(m.catexpcount, o.curscale, 0)) *c += psi.s1 * w;
-            if (double* c = cellat(m.catcumvar, o.curscale, 1)) *c += (psi.s2 - psi.s1 * psi.s1) * w;
-        }
-    }
-
-    float variance = 0;
-    if (top > 1) {
-        const int n = o.scaletype == 0 || o.scaletype == 1 ? std::min<int>(top, last) : last;
-        for (int k = 1; k <= n; ++k) variance += static_cast<float>(k * k) * cell(p, k);
-        variance -= expected * expected;
-    } else {
-        variance = expected - expected * expected;
-    }
-    if (variance < 0) variance = 0;
-
-    for (const ObservationElement& x : usableelements(m, t, o)) {
-        ElementStats& s = m.elemstats[static_cast<std::size_t>(x.slot)];
-        DiscSums* d = cellat(est.discsums, x.slot);
-        s.se += variance * w;
-        if (!x.reversed) {
-            s.outfitvar += expected * w;  // expectedsum
-            if (d != nullptr) d->shiftedsum += shifted * w;
-        } else if (a.settings.reversedsum != 0) {
-            s.outfitvar += (static_cast<float>(top) - expected) * w;
-            if (d != nullptr) d->shiftedsum += (static_cast<float>(top) - shifted) * w;
-        }
-    }
-}
-
-}  // namespace
-
-bool estimationpass(Analysis& a) {
+// The pass one observation after another: recounts, subset joins.
+bool sequentialpass(Analysis& a) {
     EstimationState& est = a.estim;
     const PassTables t = passtables(a);
+    const PassConstants c = passconstants(a);
+    DirectSink jmle{a, false};
     while (a.store.obscurrent < a.store.obscount) {
         s4710(a, t);
         if (stopping(a)) return false;
-        const Observation& o = a.store.current;
+        Observation& o = a.store.current;
         if (o.obsstatus <= 0) continue;
         if (a.settings.subsetmode != 0) {
             subsetjoin(est.subsets, a.arrays);
@@ -162,9 +241,143 @@ bool estimationpass(Analysis& a) {
             }
         }
         if (a.run.estphase < 2) proxobservation(a, t);
-        else jmleobservation(a, t);
+        else jmlesums(c, o, usableelements(a.arrays, t, o), a.arrays.catprob, jmle);
     }
     return !stopping(a);
+}
+
+// One worker's scratch of the parallel pass.
+struct Worker {
+    ChunkObservations chunk;
+    Observation o;
+    std::vector<float> catprob;
+    ElementPartials<3> elements;
+};
+
+// What one chunk leaves for the merge.
+struct ChunkSums {
+    ChunkStatus status;
+    std::vector<ElementPartials<3>::Entry> elements;
+    std::vector<std::vector<double>> catexp, catvar;  // shaped as the run's tables
+    float measurelow = 1, measurehigh = 0;
+    bool switchtojmle = false;
+};
+
+void zeroed(std::vector<std::vector<double>>& to, const std::vector<std::vector<double>>& shape) {
+    to.resize(shape.size());
+    for (std::size_t s = 0; s < shape.size(); ++s) to[s].assign(shape[s].size(), 0.0);
+}
+
+struct ChunkSink {
+    Worker& w;
+    ChunkSums& c;
+    void switchtojmle() { c.switchtojmle = true; }
+    void range(float b) {
+        if (c.measurelow > c.measurehigh) {
+            c.measurelow = c.measurehigh = b;
+        } else {
+            c.measurelow = std::min(c.measurelow, b);
+            c.measurehigh = std::max(c.measurehigh, b);
+        }
+    }
+    void catexp(std::int32_t s, int k, float v) {
+        if (double* x = cellat(c.catexp, s, k)) *x += v;
+    }
+    void catvar(std::int32_t s, int k, float v) {
+        if (double* x = cellat(c.catvar, s, k)) *x += v;
+    }
+    void add(std::int32_t slot, int which, float v) { w.elements.at(slot)[static_cast<std::size_t>(which)] += v; }
+};
+
+// The PROX (without recount) or JMLE pass on every thread.
+bool parallelpass(Analysis& a) {
+    EstimationState& est = a.estim;
+    ModelArrays& m = a.arrays;
+    StoreReadout readout;
+    if (!storereadout(a, readout)) return false;
+    const PassTables t = passtables(a);
+    const PassConstants c = passconstants(a);
+    const bool prox = a.run.estphase < 2;
+    const unsigned threads = passthreads();
+    std::vector<Worker> workers(threads);
+    for (Worker& w : workers) {
+        w.catprob.assign(std::max<std::size_t>(m.catprob.size(), 2), 0.0f);
+        w.elements.size(m.elemstats.size());
+    }
+    std::vector<ChunkSums> places(passwindow(threads));
+    // Pass totals of the single-precision sums, kept in double until the end.
+    std::vector<ElementPartials<3>::Sums> totals(m.elemstats.size(), ElementPartials<3>::Sums{});
+
+    ChunkedPass pass;
+    pass.work = [&](unsigned worker, const PassChunk& chunk, std::size_t place) {
+        Worker& w = workers[worker];
+        ChunkSums& sums = places[place];
+        sums.status.clear();
+        sums.measurelow = 1;
+        sums.measurehigh = 0;
+        sums.switchtojmle = false;
+        if (!prox) {
+            zeroed(sums.catexp, m.catexpcount);
+            zeroed(sums.catvar, m.catcumvar);
+        }
+        w.elements.start(chunk.index);
+        if (!w.chunk.read(readout, chunk, sums.status.failure)) return;
+        ChunkSink sink{w, sums};
+        for (std::int64_t i = 0; i < w.chunk.size(); ++i) {
+            const Evaluation e = w.chunk.evaluate(t, i, w.o);
+            if (e == Evaluation::mismatch) {
+                sums.status.mismatch = true;
+                break;
+            }
+            if (e == Evaluation::weightignored && sums.status.weightrecord == 0) {
+                sums.status.weightrecord = chunk.first + i;
+                sums.status.weight = w.o.obsweight;
+            }
+            if (w.o.obsstatus <= 0) continue;
+            const ObservationElements elements(w.chunk.elements(), t, w.o, true);
+            if (prox) proxsums(w.o, elements, w.chunk.measures(), sink);
+            else jmlesums(c, w.o, elements, w.catprob, sink);
+        }
+        w.elements.collect(sums.elements);
+    };
+    pass.merge = [&](const PassChunk&, std::size_t place) {
+        const ChunkSums& sums = places[place];
+        if (!chunkstatus(a, t, sums.status)) return false;
+        if (sums.switchtojmle) est.switchtojmle = true;
+        if (sums.measurelow <= sums.measurehigh) {
+            DirectSink{a, prox}.range(sums.measurelow);
+            DirectSink{a, prox}.range(sums.measurehigh);
+        }
+        for (const ElementPartials<3>::Entry& x : sums.elements) {
+            ElementPartials<3>::Sums& to = totals[static_cast<std::size_t>(x.slot)];
+            for (std::size_t i = 0; i < to.size(); ++i) to[i] += x.sums[i];
+        }
+        for (std::size_t s = 0; s < sums.catexp.size(); ++s)
+            for (std::size_t k = 0; k < sums.catexp[s].size(); ++k) m.catexpcount[s][k] += sums.catexp[s][k];
+        for (std::size_t s = 0; s < sums.catvar.size(); ++s)
+            for (std::size_t k = 0; k < sums.catvar[s].size(); ++k) m.catcumvar[s][k] += sums.catvar[s][k];
+        return true;
+    };
+    if (!runchunkedpass(a, a.store.obscount, threads, pass)) return false;
+
+    for (std::size_t e = 0; e < totals.size(); ++e) {
+        const ElementPartials<3>::Sums& x = totals[e];
+        ElementStats& s = m.elemstats[e];
+        s.se = static_cast<float>(s.se + x[kSe]);
+        s.outfitvar += x[kExpectedSum];
+        if (prox) s.fairsum = static_cast<float>(s.fairsum + x[kThird]);
+        else if (e < est.discsums.size()) est.discsums[e].shiftedsum += x[kThird];
+    }
+    return !stopping(a);
+}
+
+}  // namespace
+
+bool estimationpass(Analysis& a) {
+    // A pass that recounts or joins subsets goes one observation after
+    // another; the others run in chunks on every core.
+    if (a.estim.recount != 0 || a.settings.subsetmode != 0) return sequentialpass(a);
+    return parallelpass(a);
 }
 
 }  // namespace kelvor

@@ -4,11 +4,14 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <span>
+#include <vector>
 #include <string>
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/modelkernel.h"
+#include "analysis/data/chunkpass.h"
 #include "analysis/data/obspass.h"
 #include "analysis/kernel/catprobs.h"
 #include "analysis/kernel/exponentlimit.h"
@@ -27,9 +30,10 @@ float held(float value, float limit) { return std::max(-limit, std::min(limit, v
 
 // The expected score at measure b with every other facet at its fair value,
 // on the code scale when the scale's categories were renumbered; `top` is
-// the highest score of that scale.
-float fairscore(ModelArrays& m, float hardware, const Observation& o, float b, float& top) {
-    const float f = catprobs(m, hardware, o.curscale, o.scaletype, o.topcategory, b);
+// the highest score of that scale. `catprob` is the caller's own.
+float fairscore(const ModelArrays& m, std::span<float> catprob, float hardware, const Observation& o, float b,
+                float& top) {
+    const float f = catprobs(scalerow(m, o.curscale), o.scaletype, o.topcategory, b, hardware, catprob);
     top = o.topcategory;
     if (o.scaletype != 0) return f;
     const std::int16_t last = m.maxcategory;
@@ -38,19 +42,33 @@ float fairscore(ModelArrays& m, float hardware, const Observation& o, float b, f
     for (std::int16_t c = 1; c <= last; ++c) {
         const std::int16_t j = cell(m.catmap, o.curscale, c);
         if (j < 0) continue;
-        score += static_cast<float>(c) * cell(m.catprob, j);
+        score += static_cast<float>(c) * (static_cast<std::size_t>(j) < catprob.size() ? catprob[static_cast<std::size_t>(j)] : 0.0f);
         top = c;
     }
     return score;
 }
 
+// The fair score of every sharing element of an evaluated observation, by
+// position (reversed where the position carries a "-" term).
+void fairscores(const ModelArrays& m, const PassTables& t, std::span<float> catprob, float hardware,
+                const Observation& o, std::span<const std::int32_t> elements, std::span<const float> measures,
+                float* fair) {
+    for (const ObservationElement& x : ObservationElements(elements, t, o, false)) {
+        if (!x.shares) continue;
+        float top = 0;
+        const auto p = static_cast<std::size_t>(x.position);
+        float value = fairscore(m, catprob, hardware, o, o.fairbase + (p < measures.size() ? measures[p] : 0.0f), top);
+        if (x.reversed) value = top - value;
+        fair[p] = value;
+    }
+}
+
 // The sums of one usable observation for each of its elements.
-void fitobservation(Analysis& a, const PassTables& t) {
+void fitobservation(Analysis& a, const PassTables& t, const float* fair) {
     ModelArrays& m = a.arrays;
     FitState& fs = a.fit;
     Observation& o = a.store.current;
     const float w = o.obsweight;
-    const float hardware = a.settings.hardware;
     const ScoreMoments psi =
         scoremoments(scalerow(m, o.curscale), o.scaletype, o.topcategory, o.obsmeasure, o.obscategory, m.catprob);
     const float internal = o.expectedscore - static_cast<float>(o.categoryoffset);  // E'
@@ -83,10 +101,7 @@ void fitobservation(Analysis& a, const PassTables& t) {
         s.outfitvar += o.kurtosisratio * w;
         s.infitz += o.kurtosisterm * w;
 
-        float top = 0;
-        float fair = fairscore(m, hardware, o, o.fairbase + cell(m.positionmeasure, x.position), top);
-        if (x.reversed) fair = top - fair;
-        s.fairsum += fair * w;
+        s.fairsum += fair[x.position] * w;
     }
 }
 
@@ -154,27 +169,133 @@ void t5add(Analysis& a, std::int16_t status, std::int16_t datum) {
     fs.t5sumsq[row] += (d - old) * (d - fs.t5mean[row]);
 }
 
-bool fitpass(Analysis& a) {
-    const PassTables t = passtables(a);
+namespace {
+
+// What the readers leave of one chunk: each record's evaluation, element
+// indexes, signed measures and fair scores, for the calling thread to add up
+// in record order.
+struct FitChunk {
+    ChunkStatus status;
+    std::int64_t evaluated = 0;          // records evaluated; a mismatch follows them
+    std::vector<Observation> observations;
+    std::vector<Evaluation> evaluations;
+    std::vector<std::int32_t> elements;  // stride per record
+    std::vector<float> measures;
+    std::vector<float> fair;
+};
+
+struct FitWorker {
+    ChunkObservations chunk;
+    std::vector<float> catprob;
+};
+
+// The values the observation fetch sets, copied into the pass's current observation.
+void fetched(Observation& to, const Observation& from) {
+    to.curinstance = from.curinstance;
+    to.curweight = from.curweight;
+    to.signrow = from.signrow;
+    to.curscale = from.curscale;
+    to.scaletype = from.scaletype;
+    to.topcategory = from.topcategory;
+    to.obsmeasure = from.obsmeasure;
+    to.fairbase = from.fairbase;
+    to.obsweight = from.obsweight;
+    to.obscategory = from.obscategory;
+    to.obsdatum = from.obsdatum;
+    to.obsstatus = from.obsstatus;
+}
+
+// The sums of one evaluated observation, as the observations come.
+bool fitsums(Analysis& a, const PassTables& t, const float* fair) {
     ModelArrays& m = a.arrays;
     Observation& o = a.store.current;
     const Settings& set = a.settings;
-    while (a.store.obscurrent < a.store.obscount) {
-        s4710(a, t);
-        if (stopping(a)) return false;
-        t5add(a, o.obsstatus, o.obsdatum);
-        if (o.obsstatus <= 0) continue;
-        categoryexpect(o, m, set.hardware, set.minexp, a.fit.passsums, a.tables.sums.resp, true);
-        if (o.reportcategory < o.categoryoffset) {
-            problemstop(a, "Failure (14)! Fair score computation failure.");
+    t5add(a, o.obsstatus, o.obsdatum);
+    if (o.obsstatus <= 0) return true;
+    categoryexpect(o, m, set.hardware, set.minexp, a.fit.passsums, a.tables.sums.resp, true);
+    if (o.reportcategory < o.categoryoffset) {
+        problemstop(a, "Failure (14)! Fair score computation failure.");
+        return false;
+    }
+    if (o.obsstatus == 1 && set.biasmode != -1 && set.t4max > 0 && std::fabs(o.stdresidual) >= set.unexpected)
+        unexpectedcandidate(a);
+    if (a.labels.esubtotalsflag == "Y") esubtotalsadd(a);
+    fitobservation(a, t, fair);
+    return !stopping(a);
+}
+
+}  // namespace
+
+bool fitpass(Analysis& a) {
+    ModelArrays& m = a.arrays;
+    StoreReadout readout;
+    if (!storereadout(a, readout)) return false;
+    const PassTables t = passtables(a);
+    const std::size_t stride = std::max<std::size_t>(readout.packing.size(), 1);
+    if (t.npositions < 0 || m.currentelements.size() < stride || m.positionmeasure.size() < stride ||
+        static_cast<std::size_t>(t.npositions) + 1 > stride) {
+        passmismatch(a, t);
+        return false;
+    }
+    const float hardware = a.settings.hardware;
+    const unsigned threads = passthreads();
+    std::vector<FitWorker> workers(threads);
+    for (FitWorker& w : workers) w.catprob.assign(std::max<std::size_t>(m.catprob.size(), 2), 0.0f);
+    std::vector<FitChunk> places(passwindow(threads));
+
+    // The readers evaluate and take the fair scores, which cost most; the
+    // sums that depend on the order of the observations are added on the
+    // calling thread, one observation after another.
+    ChunkedPass pass;
+    pass.work = [&](unsigned worker, const PassChunk& chunk, std::size_t place) {
+        FitWorker& w = workers[worker];
+        FitChunk& c = places[place];
+        c.status.clear();
+        c.evaluated = 0;
+        if (!w.chunk.read(readout, chunk, c.status.failure)) return;
+        const auto n = static_cast<std::size_t>(w.chunk.size());
+        c.observations.resize(n);
+        c.evaluations.resize(n);
+        c.elements.resize(n * stride);
+        c.measures.resize(n * stride);
+        c.fair.assign(n * stride, 0.0f);
+        for (std::size_t i = 0; i < n; ++i) {
+            Observation& o = c.observations[i];
+            const Evaluation e = w.chunk.evaluate(t, static_cast<std::int64_t>(i), o);
+            if (e == Evaluation::mismatch) {
+                c.status.mismatch = true;
+                return;
+            }
+            c.evaluations[i] = e;
+            std::copy_n(w.chunk.elements().begin(), stride, c.elements.begin() + static_cast<std::ptrdiff_t>(i * stride));
+            std::copy_n(w.chunk.measures().begin(), stride, c.measures.begin() + static_cast<std::ptrdiff_t>(i * stride));
+            if (o.obsstatus > 0)
+                fairscores(m, t, w.catprob, hardware, o, w.chunk.elements(), w.chunk.measures(), &c.fair[i * stride]);
+            c.evaluated += 1;
+        }
+    };
+    pass.merge = [&](const PassChunk& chunk, std::size_t place) {
+        const FitChunk& c = places[place];
+        ChunkStatus early = c.status;
+        early.mismatch = false;  // shown after the records before it
+        if (!chunkstatus(a, t, early)) return false;
+        for (std::int64_t i = 0; i < c.evaluated; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            a.store.obscurrent = chunk.first + i;
+            fetched(a.store.current, c.observations[k]);
+            std::copy_n(c.elements.begin() + static_cast<std::ptrdiff_t>(k * stride), stride, m.currentelements.begin());
+            std::copy_n(c.measures.begin() + static_cast<std::ptrdiff_t>(k * stride), stride, m.positionmeasure.begin());
+            if (c.evaluations[k] == Evaluation::weightignored)
+                weightwarning(a, a.store.obscurrent, a.store.current.obsweight);
+            if (!fitsums(a, t, &c.fair[k * stride])) return false;
+        }
+        if (c.status.mismatch) {
+            passmismatch(a, t);
             return false;
         }
-        if (o.obsstatus == 1 && set.biasmode != -1 && set.t4max > 0 && std::fabs(o.stdresidual) >= set.unexpected)
-            unexpectedcandidate(a);
-        if (a.labels.esubtotalsflag == "Y") esubtotalsadd(a);
-        fitobservation(a, t);
-    }
-    return !stopping(a);
+        return true;
+    };
+    return runchunkedpass(a, a.store.obscount, threads, pass) && !stopping(a);
 }
 
 void elementfit(ElementStats& s, const PtMeasureSums& pm, const DiscSums& d, const ElementFitInputs& in) {

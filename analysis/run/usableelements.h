@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 
 #include "analysis/core/arrays.h"
 #include "analysis/data/obspass.h"
@@ -29,12 +30,19 @@ inline bool sharesobservation(std::int16_t elementstatus, std::int16_t obsstatus
     return elementstatus <= -2 || obsstatus == 1;
 }
 
-// A view on the run's tables, read afresh at every step: the loop bodies
-// write only the per-element sums and work vectors, never these.
+// A view on the observation's element indexes and the element tables: the
+// loop bodies write only the per-element sums and work vectors, never these.
 class ObservationElements {
   public:
+    // The elements of the pass's current observation (`currentelements`).
     ObservationElements(const ModelArrays& m, const PassTables& t, const Observation& o, bool sharingonly)
-        : m_(&m), t_(&t), o_(&o), sharingonly_(sharingonly) {}
+        : elements_(m.currentelements), status_(m.elemstatus), slots_(m.elemstats.size()),
+          positions_(m.activepositions), t_(&t), o_(&o), sharingonly_(sharingonly) {}
+    // The elements of an observation evaluated elsewhere, `elements[1..npositions]`.
+    ObservationElements(std::span<const std::int32_t> elements, const PassTables& t, const Observation& o,
+                        bool sharingonly)
+        : elements_(elements), status_(t.elemstatus), slots_(t.elemstats.size()), positions_(t.npositions),
+          t_(&t), o_(&o), sharingonly_(sharingonly) {}
 
     // A range-for keeps the range alive for the whole loop.
     class iterator {
@@ -50,13 +58,16 @@ class ObservationElements {
 
       private:
         void settle() {
-            const ModelArrays& m = *r_->m_;
+            const ObservationElements& r = *r_;
             for (; position_ >= 1; --position_) {
-                const std::int32_t e = cell(m.currentelements, position_);
-                if (e <= 0 || static_cast<std::size_t>(e) >= m.elemstats.size()) continue;
-                const bool shares = sharesobservation(cell(m.elemstatus, e), r_->o_->obsstatus);
-                if (r_->sharingonly_ && !shares) continue;
-                here_ = ObservationElement{position_, e, shares, reversedat(*r_->t_, *r_->o_, position_)};
+                const auto p = static_cast<std::size_t>(position_);
+                const std::int32_t e = p < r.elements_.size() ? r.elements_[p] : 0;
+                if (e <= 0 || static_cast<std::size_t>(e) >= r.slots_) continue;
+                const std::int16_t status =
+                    static_cast<std::size_t>(e) < r.status_.size() ? r.status_[static_cast<std::size_t>(e)] : 0;
+                const bool shares = sharesobservation(status, r.o_->obsstatus);
+                if (r.sharingonly_ && !shares) continue;
+                here_ = ObservationElement{position_, e, shares, reversedat(*r.t_, *r.o_, position_)};
                 return;
             }
         }
@@ -65,11 +76,14 @@ class ObservationElements {
         ObservationElement here_;
     };
 
-    iterator begin() const { return iterator(*this, m_->activepositions); }
+    iterator begin() const { return iterator(*this, positions_); }
     std::default_sentinel_t end() const { return {}; }
 
   private:
-    const ModelArrays* m_;
+    std::span<const std::int32_t> elements_;
+    std::span<const std::int16_t> status_;
+    std::size_t slots_;
+    std::int32_t positions_;
     const PassTables* t_;
     const Observation* o_;
     bool sharingonly_;

@@ -1,0 +1,168 @@
+#include "analysis/data/chunkpass.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/keypoll.h"
+
+namespace kelvor {
+
+unsigned passthreads() {
+    if (const char* text = std::getenv("KELVOR_THREADS")) {
+        char* end = nullptr;
+        const long n = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && n >= 1 && n <= 256) return static_cast<unsigned>(n);
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? cores : 1;
+}
+
+std::size_t passwindow(unsigned threads) { return 4 * static_cast<std::size_t>(std::max(threads, 1u)); }
+
+bool ChunkObservations::read(const StoreReadout& r, const PassChunk& c, ReadFailure& failure) {
+    stride_ = r.packing.empty() ? 1 : r.packing.size();
+    if (cur_.size() != stride_) {
+        cur_.assign(stride_, 0);
+        pm_.assign(stride_, 0.0f);
+    }
+    return readrecords(r, c.first, c.count, bytes_, values_, stored_, failure);
+}
+
+Evaluation ChunkObservations::evaluate(const PassTables& t, std::int64_t i, Observation& o) {
+    if (static_cast<std::size_t>(t.npositions) + 1 > stride_) return Evaluation::mismatch;
+    const auto n = static_cast<std::size_t>(i);
+    return evaluateobservation(t, values_[n], stored_.data() + n * stride_, cur_.data(), pm_.data(), o);
+}
+
+bool chunkstatus(Analysis& a, const PassTables& t, const ChunkStatus& s) {
+    if (s.weightrecord > 0) weightwarning(a, s.weightrecord, s.weight);
+    if (!s.failure.text.empty()) {
+        internalerror(a, s.failure.text);
+        return false;
+    }
+    if (s.mismatch) {
+        passmismatch(a, t);
+        return false;
+    }
+    return !stopping(a);
+}
+
+namespace {
+
+// The shared bookkeeping of one pass: which chunk is next, which have
+// finished, how far the merge has come.
+struct Schedule {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::int64_t chunks = 0;
+    std::int64_t next = 0;    // the next chunk to take
+    std::int64_t merged = 0;  // chunks merged so far
+    std::size_t window = 1;
+    std::vector<char> done;   // per window place
+    bool ended = false;       // no more chunks are to be taken
+};
+
+PassChunk chunkof(std::int64_t index, std::int64_t records) {
+    const std::int64_t first = index * kChunkRecords + 1;
+    return PassChunk{index, first, std::min(kChunkRecords, records - first + 1)};
+}
+
+void workerloop(Schedule& s, const ChunkedPass& pass, unsigned worker, std::int64_t records) {
+    std::unique_lock<std::mutex> hold(s.lock);
+    for (;;) {
+        s.changed.wait(hold, [&] {
+            return s.ended || s.next >= s.chunks || s.next < s.merged + static_cast<std::int64_t>(s.window);
+        });
+        if (s.ended || s.next >= s.chunks) return;
+        const std::int64_t c = s.next++;
+        hold.unlock();
+        const std::size_t place = static_cast<std::size_t>(c) % s.window;
+        pass.work(worker, chunkof(c, records), place);
+        hold.lock();
+        s.done[place] = 1;
+        s.changed.notify_all();
+    }
+}
+
+}  // namespace
+
+bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const ChunkedPass& pass) {
+    if (records <= 0) return !stopping(a);
+    Schedule s;
+    s.chunks = (records + kChunkRecords - 1) / kChunkRecords;
+    threads = static_cast<unsigned>(std::clamp<std::int64_t>(threads, 1, s.chunks));
+    s.window = passwindow(threads);
+    s.done.assign(s.window, 0);
+
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads - 1);
+    for (unsigned w = 1; w < threads; ++w) {
+        try {
+            helpers.emplace_back(workerloop, std::ref(s), std::cref(pass), w, records);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the ones running take every chunk
+        }
+    }
+
+    bool ok = true;
+    auto lastpoll = std::chrono::steady_clock::now();
+    auto poll = [&] {
+        keypoll(a);
+        lastpoll = std::chrono::steady_clock::now();
+        return !stopping(a);
+    };
+    std::unique_lock<std::mutex> hold(s.lock);
+    while (s.merged < s.chunks) {
+        const std::size_t place = static_cast<std::size_t>(s.merged) % s.window;
+        const bool taken = s.merged < s.next;
+        if (taken && s.done[place]) {
+            hold.unlock();
+            const PassChunk c = chunkof(s.merged, records);
+            ok = pass.merge(c, place);
+            a.store.obscurrent = c.first + c.count - 1;
+            if (ok) ok = poll();
+            if (ok) {
+                passmarks(a);
+                ok = !stopping(a);
+            }
+            hold.lock();
+            if (!ok) break;
+            s.done[place] = 0;
+            s.merged += 1;
+            s.changed.notify_all();
+        } else if (s.next < s.chunks && s.next < s.merged + static_cast<std::int64_t>(s.window)) {
+            // The calling thread works too, and polls between its chunks.
+            const std::int64_t c = s.next++;
+            hold.unlock();
+            const std::size_t at = static_cast<std::size_t>(c) % s.window;
+            pass.work(0, chunkof(c, records), at);
+            hold.lock();
+            s.done[at] = 1;
+        } else {
+            // Waiting for a helper: the keys are still answered.
+            s.changed.wait_for(hold, std::chrono::milliseconds(50));
+            if (std::chrono::steady_clock::now() - lastpoll >= std::chrono::milliseconds(50)) {
+                hold.unlock();
+                ok = poll();
+                hold.lock();
+                if (!ok) break;
+            }
+        }
+    }
+    s.ended = true;
+    s.changed.notify_all();
+    hold.unlock();
+    for (std::thread& t : helpers) t.join();
+    return ok && !stopping(a);
+}
+
+}  // namespace kelvor

@@ -1,0 +1,130 @@
+#pragma once
+// A pass over the observation store in chunks of whole value-store pages, run
+// on several threads. Each chunk's work reads only the run's shared tables
+// and writes only its own worker's scratch and its chunk's partial sums; the
+// calling thread merges the finished chunks strictly in record order, draws
+// the progress marks and polls the keys. The chunks do not depend on the
+// number of threads, so neither does any sum the merge builds.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "analysis/data/obspass.h"
+#include "analysis/data/obsstore.h"
+
+namespace kelvor {
+
+struct Analysis;
+
+// Records per chunk: one page of the value store.
+inline constexpr std::int64_t kChunkRecords = kValueRecordsPerPage;
+
+// The number of threads for the passes: KELVOR_THREADS when it is a whole
+// number from 1 to 256, else the machine's cores.
+unsigned passthreads();
+
+// Records first..first+count-1 (1-based) of chunk `index`.
+struct PassChunk {
+    std::int64_t index = 0;
+    std::int64_t first = 1;
+    std::int64_t count = 0;
+};
+
+// One worker's reader: the chunk's records read, unpacked and evaluated.
+class ChunkObservations {
+  public:
+    // Reads and unpacks the chunk; false with `failure` set.
+    bool read(const StoreReadout& r, const PassChunk& c, ReadFailure& failure);
+    std::int64_t size() const { return static_cast<std::int64_t>(values_.size()); }
+    // Evaluates record i of the chunk into `o`, `elements()` and `measures()`.
+    Evaluation evaluate(const PassTables& t, std::int64_t i, Observation& o);
+    // Element indexes and signed measures of the observation last evaluated, 1..npositions.
+    const std::vector<std::int32_t>& elements() const { return cur_; }
+    const std::vector<float>& measures() const { return pm_; }
+
+  private:
+    std::vector<unsigned char> bytes_;
+    std::vector<ObsValue> values_;
+    std::vector<std::int32_t> stored_;
+    std::vector<std::int32_t> cur_;
+    std::vector<float> pm_;
+    std::size_t stride_ = 1;
+};
+
+// What every chunk reports besides its sums: the first failure, the first
+// observation ignored for its weight, and whether the chunk finished.
+struct ChunkStatus {
+    ReadFailure failure;
+    bool mismatch = false;        // the store and the tables disagree
+    std::int64_t weightrecord = 0;  // record of the first "Warning (21)!" observation, 0 none
+    float weight = 0;
+    void clear() { *this = ChunkStatus{}; }
+};
+
+// Per element slot, N sums of one chunk in double precision: a dense table
+// per worker with the slots touched listed in the order first touched.
+template <std::size_t N>
+class ElementPartials {
+  public:
+    using Sums = std::array<double, N>;
+    struct Entry {
+        std::int32_t slot;
+        Sums sums;
+    };
+    void size(std::size_t slots) {
+        if (dense_.size() != slots) {
+            dense_.assign(slots, Sums{});
+            stamp_.assign(slots, -1);
+        }
+    }
+    void start(std::int64_t chunk) {
+        chunk_ = chunk;
+        touched_.clear();
+    }
+    Sums& at(std::int32_t slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        if (stamp_[i] != chunk_) {
+            stamp_[i] = chunk_;
+            dense_[i] = Sums{};
+            touched_.push_back(slot);
+        }
+        return dense_[i];
+    }
+    // The chunk's sums into `out` (its old entries dropped, its room kept).
+    void collect(std::vector<Entry>& out) const {
+        out.clear();
+        for (std::int32_t slot : touched_) out.push_back(Entry{slot, dense_[static_cast<std::size_t>(slot)]});
+    }
+
+  private:
+    std::vector<Sums> dense_;
+    std::vector<std::int64_t> stamp_;
+    std::vector<std::int32_t> touched_;
+    std::int64_t chunk_ = -1;
+};
+
+// The two halves of a chunked pass. `work` runs on any thread with the
+// worker's number (0 is the calling thread) and the chunk's window place
+// (`place` below `window`); `merge` runs on the calling thread for every
+// chunk in record order and returns false to end the pass early.
+struct ChunkedPass {
+    std::function<void(unsigned worker, const PassChunk& chunk, std::size_t place)> work;
+    std::function<bool(const PassChunk& chunk, std::size_t place)> merge;
+};
+
+// Chunks in flight at most, for `threads` threads: the number of places of
+// per-chunk results a pass keeps.
+std::size_t passwindow(unsigned threads);
+
+// Runs the pass over `records` records with `threads` threads, from
+// `startpass` on; leaves `obscurrent` at the last record merged. Polls the
+// keys between chunks on the calling thread. False when the run stops or a
+// merge ended the pass.
+bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const ChunkedPass& pass);
+
+// Reports a chunk's failure, mismatch or weight warning on the calling
+// thread; false when the pass must end.
+bool chunkstatus(Analysis& a, const PassTables& t, const ChunkStatus& s);
+
+}  // namespace kelvor

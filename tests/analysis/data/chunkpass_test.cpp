@@ -1,0 +1,198 @@
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/data/chunkpass.h"
+#include "analysis/data/obspass.h"
+#include "analysis/data/obsstore.h"
+#include "tests/analysis/core/storetest.h"
+
+using namespace kelvor;
+using test::StoreRun;
+
+namespace {
+// Persons 1-3 (positively oriented), items 4-6, raters 7-8, one position each;
+// statuses and measures vary so that the evaluation takes every branch.
+void passmodel(StoreRun& r) {
+    r.layout({3, 3, 2}, {1, 2, 3});
+    ModelArrays& m = r.a.arrays;
+    m.positive = {0, -1, 0, 0};
+    m.facetmeanmeasure = {0, 0.5f, 0.25f, -0.5f};
+    m.elemstatus = {0, -1, 3, 0, -1, -4, -2, 1, 3};
+    m.elemmeasure = {0, 1.5f, 2.0f, 0, 0.5f, 0, -1.0f, 0.25f, 0.75f};
+    m.elemstats.assign(9, ElementStats{});
+    for (ElementStats& s : m.elemstats) s.weight = 1;
+    m.elemstats[8].weight = 3;
+    m.instancemodel = {0, 1};
+    m.instancescale = {0, 1};
+    m.modelweight = {1, 2};
+    m.modeltype = {0, 0};
+    m.scaletop = {2, 0};
+    m.catmap = {{0, 1, 2, -1}, {0}};
+}
+
+// Observation n of a store of `count`: elements, model, weight and datum
+// cycle with different periods, so every chunk holds a different mixture.
+void storemixture(StoreRun& r, std::int64_t count) {
+    ASSERT_TRUE(valstoreopen(r.a));
+    ASSERT_TRUE(elemstoreopen(r.a));
+    std::vector<std::int32_t>& cur = r.a.arrays.currentelements;
+    for (std::int64_t n = 1; n <= count; ++n) {
+        cur[1] = static_cast<std::int32_t>(n % 4);      // 0 (none) to 3
+        cur[2] = static_cast<std::int32_t>(4 + n % 3);  // 4 to 6
+        cur[3] = static_cast<std::int32_t>(7 + n % 2);  // 7 or 8
+        r.a.store.obscount += 1;
+        const float weight = n % 97 == 0 ? 0.0f : 1.0f + static_cast<float>(n % 5) * 0.25f;
+        valstoreput(r.a, ObsValue{static_cast<std::int32_t>(n % 7 == 0), weight, static_cast<std::int16_t>(n % 4)});
+        elemstoreput(r.a);
+    }
+    elemstoreflush(r.a);
+    valstoreflush(r.a);
+}
+
+std::string marks(const StoreRun& r) {
+    std::string all;
+    for (const auto& l : r.host.lines)
+        if (l.first == ScreenLine::mark) all += l.second;
+    return all;
+}
+
+// What a chunk saw: its range and a sum over its evaluated observations.
+struct Seen {
+    PassChunk chunk;
+    double sum = 0;
+    std::int64_t usable = 0;
+};
+
+struct SumPass {
+    StoreRun& r;
+    StoreReadout readout;
+    PassTables t;
+    std::vector<ChunkObservations> readers;
+    std::vector<Seen> places;
+    std::vector<Seen> merged;
+    ChunkedPass pass;
+
+    SumPass(StoreRun& run, unsigned threads) : r(run), t(passtables(run.a)), readers(threads),
+                                               places(passwindow(threads)) {
+        EXPECT_TRUE(storereadout(r.a, readout));
+        pass.work = [this](unsigned worker, const PassChunk& c, std::size_t place) {
+            Seen& s = places[place];
+            s = Seen{c};
+            ChunkObservations& in = readers[worker];
+            ReadFailure failure;
+            if (!in.read(readout, c, failure)) return;
+            Observation o;
+            for (std::int64_t i = 0; i < in.size(); ++i) {
+                in.evaluate(t, i, o);
+                if (o.obsstatus <= 0) continue;
+                s.usable += 1;
+                s.sum += o.obsmeasure * o.obsweight + in.measures()[1];
+            }
+        };
+        pass.merge = [this](const PassChunk&, std::size_t place) {
+            merged.push_back(places[place]);
+            return true;
+        };
+    }
+};
+}  // namespace
+
+TEST(ChunkedPass, ChunksOfWholePagesAreMergedInRecordOrderWhateverTheThreads) {
+    for (unsigned threads : {1u, 4u}) {
+        StoreRun r;
+        passmodel(r);
+        storemixture(r, 12345);
+        SumPass p(r, threads);
+        r.host.lines.clear();
+        startpass(r.a);
+        ASSERT_TRUE(runchunkedpass(r.a, r.a.store.obscount, threads, p.pass)) << threads;
+        ASSERT_EQ(p.merged.size(), 3u);
+        const std::int64_t firsts[] = {1, 5001, 10001}, counts[] = {5000, 5000, 2345};
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(p.merged[i].chunk.index, static_cast<std::int64_t>(i));
+            EXPECT_EQ(p.merged[i].chunk.first, firsts[i]);
+            EXPECT_EQ(p.merged[i].chunk.count, counts[i]);
+        }
+        EXPECT_EQ(r.a.store.obscurrent, 12345);
+        EXPECT_EQ(marks(r), ">" + std::string(59, '='));
+    }
+}
+
+TEST(ChunkedPass, AChunkEvaluatesEachObservationAsTheSequentialFetchDoes) {
+    StoreRun r;
+    passmodel(r);
+    storemixture(r, 7001);
+    // The sequential fetch, observation by observation.
+    std::vector<Observation> expected;
+    std::vector<std::vector<float>> measures;
+    startpass(r.a);
+    while (r.a.store.obscurrent < r.a.store.obscount) {
+        s4710(r.a);
+        expected.push_back(r.a.store.current);
+        measures.push_back(r.a.arrays.positionmeasure);
+    }
+    ASSERT_FALSE(r.stopped());
+
+    StoreReadout readout;
+    ASSERT_TRUE(storereadout(r.a, readout));
+    const PassTables t = passtables(r.a);
+    ChunkObservations in;
+    std::size_t n = 0;
+    for (const PassChunk c : {PassChunk{0, 1, 5000}, PassChunk{1, 5001, 2001}}) {
+        ReadFailure failure;
+        ASSERT_TRUE(in.read(readout, c, failure)) << failure.text;
+        for (std::int64_t i = 0; i < in.size(); ++i, ++n) {
+            Observation o;
+            in.evaluate(t, i, o);
+            const Observation& e = expected[n];
+            ASSERT_EQ(o.obsstatus, e.obsstatus) << "record " << n + 1;
+            EXPECT_EQ(o.obsmeasure, e.obsmeasure) << "record " << n + 1;
+            EXPECT_EQ(o.obsweight, e.obsweight) << "record " << n + 1;
+            EXPECT_EQ(o.obscategory, e.obscategory) << "record " << n + 1;
+            EXPECT_EQ(o.curscale, e.curscale) << "record " << n + 1;
+            if (o.obsstatus > 0) {
+                for (std::size_t p = 1; p <= 3; ++p) {
+                    EXPECT_EQ(in.measures()[p], measures[n][p]) << n + 1;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(n, expected.size());
+}
+
+TEST(ChunkedPass, AKeyIsAnsweredBetweenChunksAndAFailedMergeEndsThePass) {
+    StoreRun r;
+    passmodel(r);
+    storemixture(r, 15001);
+    SumPass p(r, 2);
+    r.a.run.iterating = -1;
+    bool keyseen = false;
+    p.pass.merge = [&](const PassChunk& c, std::size_t) {
+        if (c.index == 0) r.a.run.pendingkey = "+";  // pressed while chunk 0 was merged
+        if (c.index == 1) keyseen = r.a.run.pendingkey.empty();
+        return c.index < 2;
+    };
+    startpass(r.a);
+    EXPECT_FALSE(runchunkedpass(r.a, r.a.store.obscount, 2, p.pass));
+    EXPECT_TRUE(keyseen);
+    EXPECT_FLOAT_EQ(r.a.run.stepfactor, 1.5f);
+}
+
+TEST(ChunkedPass, ThreadCountFromTheEnvironment) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    struct Case {
+        const char* value;
+        unsigned threads;
+    };
+    const Case cases[] = {{"1", 1}, {"4", 4}, {"256", 256}, {"0", cores}, {"257", cores},
+                          {"-2", cores}, {"3x", cores}, {"", cores}};
+    for (const Case& c : cases) {
+        ::setenv("KELVOR_THREADS", c.value, 1);
+        EXPECT_EQ(passthreads(), c.threads) << '"' << c.value << '"';
+    }
+    ::unsetenv("KELVOR_THREADS");
+    EXPECT_EQ(passthreads(), cores);
+}
