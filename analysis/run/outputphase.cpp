@@ -12,6 +12,8 @@
 #include "analysis/core/specerrors.h"
 #include "analysis/data/subsets.h"
 #include "analysis/output/curvefile.h"
+#include "analysis/output/residualfile.h"
+#include "analysis/output/scorefile.h"
 #include "analysis/output/simulfile.h"
 #include "analysis/report/categorystatistics.h"
 #include "analysis/report/measurementreport.h"
@@ -39,25 +41,22 @@ Flow aftertable(Analysis& a) {
     return a.run.errornumber != 0 ? tableerror(a) : Flow::go;
 }
 
-// Seams for the writers that later work adds. The graph and residual
-// writers receive their names already made absolute; a stop request or an
-// error left pending by a writer makes the driver return at once
-// (Flow::direct).
-Flow scorefiles(Analysis&) { return Flow::go; }            // scoresout per facet, by kind
-Flow residualfile(Analysis&) { return Flow::go; }          // residualsout, by kind
-
 // A file setting made absolute before its writer runs.
 void absolutename(Analysis& a, std::string& name) {
     if (!name.empty()) name = absoluteoutput(name, a.currentfolder);
 }
 
+// The graph and residual writers receive their names already made absolute;
+// a stop request or an error left pending by a writer makes the driver
+// return at once (Flow::direct).
 Flow outputfiles(Analysis& a) {
     SpecState& s = a.spec;
     const auto direct = [&a] { return stopping(a) || a.run.errornumber != 0; };
     if (!s.scorefile.empty()) {
         a.report.screenmode = 0;
         a.settings.biasmode = 0;
-        if (scorefiles(a) != Flow::go || direct()) return Flow::direct;
+        scorefiles(a);
+        if (direct()) return Flow::direct;
     }
     if (!s.graphfile.empty()) {
         absolutename(a, s.graphfile);
@@ -68,7 +67,8 @@ Flow outputfiles(Analysis& a) {
     if (!s.residualfile.empty()) {
         absolutename(a, s.residualfile);
         a.report.screenmode = 0;
-        if (residualfile(a) != Flow::go || direct()) return Flow::direct;
+        residualfile(a);
+        if (direct()) return Flow::direct;
     }
     if (!s.simulatedfile.empty()) {
         showline(a, "Writing simulated data file ...");

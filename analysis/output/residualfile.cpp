@@ -1,0 +1,280 @@
+#include "analysis/output/residualfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/files.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/modelkernel.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/screenwriters.h"
+#include "analysis/core/specerrors.h"
+#include "analysis/data/obspass.h"
+#include "analysis/kernel/exponentlimit.h"
+#include "analysis/output/excelcells.h"
+#include "analysis/output/outputnames.h"
+#include "analysis/report/outputfields.h"
+#include "common/numbertext.h"
+#include "common/tablecells.h"
+#include "common/textutil.h"
+
+namespace kelvor {
+
+namespace {
+
+bool fixedform(const std::string& separator) { return separator.empty() || separator == " "; }
+
+bool flag(const std::string& flags, int position) {
+    return position >= 1 && static_cast<std::size_t>(position) <= flags.size() &&
+           flags[static_cast<std::size_t>(position - 1)] == 'Y';
+}
+
+float signof(float y) { return y > 0 ? 1.0f : (y < 0 ? -1.0f : 0.0f); }
+
+// The response fields before the element columns, in line order.
+constexpr int kValueFields[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 13, 16};
+
+std::string valueheading(int field) {
+    switch (field) {
+    case 1: return "Obs";
+    case 2: return "Stp";
+    case 3: return "Exp";
+    case 4: return "Res";
+    case 5: return "Var";
+    case 6: return "StRes";
+    case 7: return "Wt";
+    case 8: return "LProb";
+    case 9: return "Measure";
+    case 13: return "Status";
+    case 14: return "Displ";
+    default: return "MPCat";
+    }
+}
+
+// Takes the separator off the end of a separated line.
+void dropseparator(std::string& line, const std::string& sep) {
+    if (!fixedform(sep) && endswith(line, sep)) line.resize(line.size() - sep.size());
+}
+
+bool writeline(Analysis& a, const std::string& line) {
+    if (a.report.screenmode != 0) reportline(a, line);
+    else printline(a, kResidualFile, line);
+    return !stopping(a);
+}
+
+}  // namespace
+
+std::string underscoreblanks(std::string text) {
+    std::replace(text.begin(), text.end(), ' ', '_');
+    return text;
+}
+
+ResidualValues responsevalues(const Observation& o, std::span<const float> catprob, std::int16_t offset,
+                              float probfloor) {
+    ResidualValues v;
+    v.datum = o.obsdatum;
+    v.step = static_cast<std::int16_t>(o.obscategory + offset);
+    v.status = o.obsstatus;
+    if (o.obsstatus <= 0) return v;
+    const float floor = heldminexp(probfloor);
+    const float r = o.residual, w = o.modelvariance;
+    v.expected = o.expectedscore + static_cast<float>(offset);
+    v.residual = r;
+    v.variance = w;
+    v.stdresidual = o.stdresidualsq > 81.0f ? signof(r) * 9.0f : signof(r) * std::sqrt(std::max(o.stdresidualsq, 0.0f));
+    v.weight = o.obsweight;
+    v.measure = o.obsmeasure;
+    v.displacement = std::clamp(r / (w > floor ? w : floor), -10.0f, 10.0f);
+    const std::int16_t k = o.obscategory;
+    const float observed =
+        k >= 0 && static_cast<std::size_t>(k) < catprob.size() ? catprob[static_cast<std::size_t>(k)] : 0.0f;
+    v.lprob = std::log(std::max(observed, floor));
+    // Ties above 0 go to the highest category; a tie with 0 keeps 0.
+    std::int16_t best = 0;
+    float most = catprob.empty() ? 0.0f : catprob[0];
+    for (std::int16_t c = o.topcategory; c >= 1; --c) {
+        if (static_cast<std::size_t>(c) >= catprob.size()) continue;
+        if (catprob[static_cast<std::size_t>(c)] > most) {
+            most = catprob[static_cast<std::size_t>(c)];
+            best = c;
+        }
+    }
+    v.mpcat = static_cast<std::int16_t>(best + offset);
+    return v;
+}
+
+bool residualselected(std::int32_t selection, std::int16_t status) {
+    if (selection == 1) return status < 0;
+    if (selection == 3) return true;
+    return status > 0;
+}
+
+std::int16_t residualdecimals(const std::string& yniselection) {
+    if (yniselection.size() < 12) return 2;
+    const char c = yniselection[11];
+    return c >= '0' && c <= '9' ? static_cast<std::int16_t>(c - '0') : std::int16_t{2};
+}
+
+std::string residualheading(const Analysis& a, const std::string& kind, const std::string& sep) {
+    const Settings& s = a.settings;
+    const ModelArrays& m = a.arrays;
+    const std::string& flags = s.yniselection;
+    const std::string& qm = s.qm;
+    const bool fixed = fixedform(sep);
+    std::string line;
+    auto add = [&](const std::string& heading) {
+        if (fixed) {
+            const std::string t = std::string(10, ' ') + qm + heading + qm;
+            line += t.substr(t.size() - 10);
+        } else {
+            line += sep + qm + heading + qm;
+        }
+    };
+    for (int field : kValueFields)
+        if (flag(flags, field)) add(valueheading(field));
+    const std::int32_t n = m.activepositions;
+    if (flag(flags, 10))
+        for (std::int32_t p = 1; p <= n; ++p) add("E" + std::to_string(cell(m.activefacet, p)));
+    if (flag(flags, 15))
+        for (std::int32_t p = 1; p <= n; ++p) add("M" + std::to_string(cell(m.activefacet, p)));
+    if (flag(flags, 11) && n > 0) {
+        if (fixed) line += " ";
+        for (std::int32_t p = 1; p <= n; ++p) {
+            const std::string label = underscoreblanks(cell(m.facetlabel, cell(m.activefacet, p)));
+            if (!fixed) {
+                line += sep + excelcell(kind, qm + label + qm);
+                continue;
+            }
+            std::string t = qm.empty() ? label : qm + label.substr(0, std::min<std::size_t>(8, label.size())) + qm;
+            t += std::string(10, ' ');
+            line += t.substr(0, 10);
+        }
+    }
+    if (!fixed && !line.empty()) line.erase(0, sep.size());
+    return line;
+}
+
+ResidualValues currentresidual(Analysis& a, std::vector<float>& catprob) {
+    ModelArrays& m = a.arrays;
+    Observation o = a.store.current;
+    const std::int16_t offset = o.obsdatum != o.obscategory ? cell(m.scaleoffset, o.curscale) : std::int16_t{0};
+    if (o.obsstatus > 0) {
+        const std::size_t need = static_cast<std::size_t>(std::max<std::int16_t>(o.topcategory, 1)) * 2 + 2;
+        if (catprob.size() < need) catprob.assign(need, 0.0f);
+        currentprobs(o, scalerow(m, o.curscale), a.settings.hardware, catprob);
+        // Nothing is added to the run's tables: the terms are only read.
+        CategoryTables tables{catprob, m.catexpcount, m.catcumvar, m.scaleoffset};
+        residualterms(o, tables, false);
+    }
+    return responsevalues(o, catprob, offset, a.settings.minexp);
+}
+
+std::string residualline(const Analysis& a, const ResidualValues& v, const std::string& kind,
+                         const std::string& sep, std::int16_t decimals) {
+    const Settings& s = a.settings;
+    const ModelArrays& m = a.arrays;
+    const std::string& flags = s.yniselection;
+    const bool fixed = fixedform(sep);
+    const std::string fs = fixed ? " " : sep;
+    std::string line;
+    for (int field : kValueFields) {
+        if (!flag(flags, field)) continue;
+        switch (field) {
+        case 1: line += intfield(v.datum, fs); break;
+        case 2: line += intfield(v.step, fs); break;
+        case 3: line += realfield(v.expected, decimals, fs); break;
+        case 4: line += realfield(v.residual, decimals, fs); break;
+        case 5: line += realfield(v.variance, decimals, fs); break;
+        case 6: line += realfield(v.stdresidual, decimals, fs); break;
+        case 7: line += realfield(v.weight, decimals, fs); break;
+        case 8: line += realfield(v.lprob, decimals, fs); break;
+        case 9: line += realfield(v.measure * s.uscale + s.umean, decimals, fs); break;
+        case 14: line += realfield(v.displacement * s.uscale, decimals, fs); break;
+        case 13: line += intfield(v.status, fs); break;
+        default: line += intfield(v.mpcat, fs); break;
+        }
+    }
+    const std::int32_t n = m.activepositions;
+    auto element = [&m](std::int32_t p) { return cell(m.currentelements, p); };
+    if (flag(flags, 10))
+        for (std::int32_t p = 1; p <= n; ++p)
+            line += longfield(element(p) > 0 ? elementnumber(m, element(p)) : s.keepzero, fs);
+    if (flag(flags, 15))
+        for (std::int32_t p = 1; p <= n; ++p)
+            line += element(p) > 0 ? realfield(cell(m.elemmeasure, element(p)) * s.uscale + s.umean, decimals, fs)
+                                   : longfield(0, fs);
+    if (flag(flags, 11))
+        for (std::int32_t p = 1; p <= n; ++p) {
+            if (element(p) <= 0) {
+                line += textfield(std::to_string(s.keepzero), fs);
+                continue;
+            }
+            const std::string& label = cell(m.elemlabel, element(p));
+            if (!fixed) {
+                line += excelcell(kind, s.qm + label + s.qm) + sep;
+            } else {
+                std::string t = label.substr(0, std::min<std::size_t>(9, label.size()));
+                t.resize(9, ' ');
+                line += " " + t;
+            }
+        }
+    dropseparator(line, sep);
+    return line;
+}
+
+void residualrecord(Analysis& a, const std::string& sep, std::int16_t decimals, std::int32_t selection,
+                    const std::string& kind) {
+    try {
+        startpass(a);
+        if (stopping(a)) return;
+        if (a.run.errornumber != 0) {
+            specerrors(a, a.report.outputline, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
+            if (stopping(a)) return;
+            a.run.errornumber = 0;
+        } else {
+            const PassTables tables = passtables(a);
+            std::vector<float> catprob(306, 0.0f);
+            for (;;) {
+                s4710(a, tables);
+                if (stopping(a)) return;
+                if (a.store.current.obsstatus == -5) break;
+                if (!residualselected(selection, a.store.current.obsstatus)) continue;
+                if (!writeline(a, residualline(a, currentresidual(a, catprob), kind, sep, decimals))) return;
+            }
+        }
+        colourline(a, repchar(static_cast<long>(a.settings.progresswidth - a.store.passmarks), "=") + "<");
+    } catch (const std::exception& x) {
+        internalerror(a, traptext("residualrecord", selection, 0, x.what()));
+    }
+}
+
+void residualsout(Analysis& a, std::int32_t selection, const std::string& kind, const std::string& separator) {
+    showline(a, "Writing residual output file ...");
+    if (stopping(a)) return;
+    const Settings& s = a.settings;
+    const std::string sep = separator.empty() ? s.csvalues : separator;
+    if (s.hlines == "Y" || kind == "Rstat") {
+        if (!writeline(a, residualheading(a, kind, sep))) return;
+    }
+    residualrecord(a, sep, residualdecimals(s.yniselection), selection, kind);
+    if (stopping(a)) return;
+    if (a.report.screenmode == 0) closefile(a, kResidualFile);
+}
+
+void residualfile(Analysis& a) {
+    const std::string path = a.spec.residualfile;
+    showline(a, "Writing residual output file ... " + path);
+    if (stopping(a)) return;
+    if (outputkind(path) != OutputKind::text) return;  // handed to the spreadsheet, SPSS and R writers
+    // The file opened when the run began holds nothing yet; it is started afresh.
+    discardfile(a, kResidualFile);
+    openoutput(a, path, kResidualFile);
+    if (stopping(a) || a.run.errornumber != 0) return;
+    residualsout(a, 0, "", "");
+}
+
+}  // namespace kelvor

@@ -1,0 +1,63 @@
+#pragma once
+// The residual file: one line per observation in store order with the
+// response fields that `yniselection` selects (observed value, step,
+// expected value, residual, variance, standardized residual, weight,
+// log-probability, measure, displacement, status, most probable category,
+// and per active position the element number, measure and label). Also the
+// Residualfile= text file of the end of the run.
+#include <cstdint>
+#include <span>
+#include <vector>
+#include <string>
+
+namespace kelvor {
+
+struct Analysis;
+struct Observation;
+
+inline constexpr int kResidualFile = 5;
+
+// What one observation's line shows (measures in logits).
+struct ResidualValues {
+    std::int16_t datum = 0, step = 0, status = 0, mpcat = 0;
+    float expected = 0, residual = 0, variance = 0, stdresidual = 0, weight = 0, lprob = 0;
+    float measure = 0, displacement = 0;
+};
+
+// The values of an observation whose probabilities `catprob` and residual
+// terms (expected score, variance, residual, z squared) are computed; a
+// status of 0 or below gives zeros for every model value. `offset` is the
+// scale's offset of the reported category, `probfloor` the floor of
+// variances and probabilities (exp(-Hardware=)).
+ResidualValues responsevalues(const Observation& o, std::span<const float> catprob, std::int16_t offset,
+                              float probfloor);
+// Whether the response selection admits an observation of this status: 1
+// those not used for estimation (below 0), 0 or 2 the used ones (above 0),
+// 3 all.
+bool residualselected(std::int32_t selection, std::int16_t status);
+// The text with every blank replaced by "_" (a facet label as a heading).
+std::string underscoreblanks(std::string text);
+// The decimal places: character 12 of the selection when a digit, else 2.
+std::int16_t residualdecimals(const std::string& yniselection);
+// The heading line for separator `separator` (a blank: 10-character fields).
+std::string residualheading(const Analysis& a, const std::string& kind, const std::string& separator);
+// The values of the observation the pass just fetched; `catprob` is the
+// caller's work vector, so that the run's own is not touched.
+ResidualValues currentresidual(Analysis& a, std::vector<float>& catprob);
+// The line of the current observation with these values.
+std::string residualline(const Analysis& a, const ResidualValues& v, const std::string& kind,
+                         const std::string& separator, std::int16_t decimals);
+// The pass over the store: one line per selected observation to file 5, or
+// in screen mode to the report. The fast-forward button does not cut it
+// short: a file is always whole.
+void residualrecord(Analysis& a, const std::string& separator, std::int16_t decimals, std::int32_t selection,
+                    const std::string& kind);
+// The heading line (Heading lines = Y, and always for the kind "Rstat") and
+// the pass, then file 5 (opened by the caller) is closed unless in screen
+// mode. `separator`, when not empty, is used instead of CSV=.
+void residualsout(Analysis& a, std::int32_t selection, const std::string& kind, const std::string& separator);
+// Residualfile= at the end of the run (the name already absolute), text
+// kind: the used responses.
+void residualfile(Analysis& a);
+
+}  // namespace kelvor

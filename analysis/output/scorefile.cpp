@@ -1,0 +1,243 @@
+#include "analysis/output/scorefile.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/files.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/screenwriters.h"
+#include "analysis/kernel/fitstats.h"
+#include "analysis/output/excelcells.h"
+#include "analysis/output/outputnames.h"
+#include "analysis/report/outputfields.h"
+#include "common/tablecells.h"
+#include "common/textutil.h"
+
+namespace kelvor {
+
+namespace {
+
+bool fixedform(const std::string& separator) { return separator.empty() || separator == " "; }
+
+bool flag(const std::string& flags, int position) {
+    return position >= 1 && static_cast<std::size_t>(position) <= flags.size() &&
+           flags[static_cast<std::size_t>(position - 1)] == 'Y';
+}
+
+// The first n characters of the text padded with blanks to n.
+std::string leftpart(const std::string& text, std::size_t n) {
+    std::string t = text.substr(0, std::min(n, text.size()));
+    t.resize(n, ' ');
+    return t;
+}
+
+std::string rightpart(const std::string& text, std::size_t n) {
+    return text.size() <= n ? text : text.substr(text.size() - n);
+}
+
+// A divisor of 0 counts as 1.
+float ratio(float value, float count) { return value / (count != 0 ? count : 1.0f); }
+
+std::int32_t labelwidthof(const Analysis& a, std::int16_t facet) {
+    return std::max<std::int32_t>(cell(a.arrays.labelwidth, facet), 0);
+}
+
+// One heading cell of the fixed form, with its leading blank.
+std::string fixedheading(const Analysis& a, std::int16_t facet, int field, const std::string& name) {
+    const std::string& qm = a.settings.qm;
+    if (field == 26) {
+        const auto w = static_cast<std::size_t>(labelwidthof(a, facet));
+        return " " + (qm + leftpart(name, w) + qm + std::string(w, ' ')).substr(0, 2 * qm.size() + w);
+    }
+    if (field == 27) return " " + rightpart(std::string(10, ' ') + qm + name + qm, 10);
+    if (field == 28) return " " + qm + name + qm;
+    // A quote mark longer than 4 leaves no room for the name: it is left out.
+    const std::size_t room = qm.size() * 2 < 9 ? 9 - qm.size() * 2 : 0;
+    return " " + rightpart(std::string(9, ' ') + qm + name.substr(0, std::min(room, name.size())) + qm, 9);
+}
+
+std::string headingline(const Analysis& a, std::int16_t facet, const std::string& kind, const std::string& sep) {
+    const std::string& qm = a.settings.qm;
+    std::string line;
+    for (int field : scorecolumns(a.settings.scorefields)) {
+        const std::string name = scoreheading(a, facet, field);
+        if (fixedform(sep)) {
+            line += fixedheading(a, facet, field, name);
+        } else {
+            if (!line.empty()) line += sep;
+            line += excelcell(kind, qm + name + qm);
+        }
+    }
+    return line;
+}
+
+std::string elementline(Analysis& a, std::int16_t facet, std::int32_t e, const std::string& kind,
+                        const std::string& sep) {
+    const std::string& qm = a.settings.qm;
+    const bool fixed = fixedform(sep);
+    const auto w = static_cast<std::size_t>(labelwidthof(a, facet));
+    std::string line;
+    for (int field : scorecolumns(a.settings.scorefields)) {
+        std::string text = scorefield(a, facet, e, field, fixed ? " " : sep);
+        if (field == 26 || field == 28) {
+            if (!fixed) line += excelcell(kind, qm + text + qm) + sep;
+            else if (field == 26) line += " " + (qm + text + qm + std::string(w, ' ')).substr(0, 2 * qm.size() + w);
+            else line += " " + qm + text + qm;
+        } else {
+            if (fixed && field == 27) line += " ";
+            line += text;
+        }
+    }
+    if (!fixed && !line.empty() && endswith(line, sep)) line.resize(line.size() - sep.size());
+    return line;
+}
+
+// A relative name (no "/") in the current folder, as every output of the
+// last phase.
+std::string absolutename(const std::string& name, const std::string& folder) {
+    if (name.find('/') != std::string::npos || folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// One line to file 7, or to the report in screen mode; false when the run stops.
+bool writeline(Analysis& a, const std::string& line) {
+    if (a.report.screenmode != 0) reportline(a, line);
+    else printline(a, kScoreFile, line);
+    return !stopping(a);
+}
+
+}  // namespace
+
+std::vector<int> scorecolumns(const std::string& scorefields) {
+    std::vector<int> fields;
+    const bool numberfirst = flag(scorefields, 25) && !flag(scorefields, 29);
+    if (numberfirst) fields.push_back(25);
+    for (int i = 1; i <= 28; ++i)
+        if (flag(scorefields, i) && !(i == 25 && numberfirst)) fields.push_back(i);
+    return fields;
+}
+
+std::string scoreheading(const Analysis& a, std::int16_t facet, int field) {
+    const Settings& s = a.settings;
+    switch (field) {
+    case 1: return s.totalscore != 0 ? "T.Score" : "Score";
+    case 2: return s.totalscore != 0 ? "T.Count" : "Count";
+    case 3: return "Obs.Avge";
+    case 4: return s.fairscore == "M" ? "FairMAvge" : "FairZAvge";
+    case 11: return s.ptbiserial == "Y" ? "PtBis" : s.ptbiserial == "I" ? "PtBisI" : "PtMea";
+    case 25: return std::to_string(facet);
+    case 26: return cell(a.arrays.facetlabel, facet);
+    default: break;
+    }
+    static const char* const names[] = {"",         "",          "",        "",       "",          "Measure",
+                                        "S.E.",     "InfitMS",   "InfitZ",  "OutfitMS", "OutfitZ", "",
+                                        "PtMeExp",  "Discrim",   "Displace", "Status", "Group",    "Weight",
+                                        "Sign",     "InfChiSqu", "Infitdf", "InfPr2s", "OutfChiSqu", "Outfitdf",
+                                        "OutfPr2s", "",          "",        "F-Number", "F-Label"};
+    return field >= 1 && field <= 28 ? names[field] : "";
+}
+
+bool scorelisted(const Analysis& a, std::int32_t e) {
+    return cell(a.arrays.elemstats, e).tcount != 0 || a.settings.omitunobserved == "N";
+}
+
+std::string scorefield(Analysis& a, std::int16_t facet, std::int32_t e, int field, const std::string& sep) {
+    ModelArrays& m = a.arrays;
+    const Settings& s = a.settings;
+    ElementStats outside;
+    ElementStats* held = cellat(m.elemstats, e);
+    ElementStats& st = held != nullptr ? *held : outside;
+    const bool total = s.totalscore != 0;
+    const float score = total ? st.tscore : st.score;
+    const float count = total ? st.tcount : st.count;
+    const float sign = cell(m.positive, facet) == -1 ? 1.0f : -1.0f;
+    const std::int16_t ud = s.udecimals;
+    switch (field) {
+    case 1: return realfield2(score, sep);
+    case 2: return realfield2(count, sep);
+    case 3: return realfield2(ratio(score, count), sep);
+    case 4: return realfield2(ratio(st.fairsum, st.count), sep);
+    case 5: return realfield(cell(m.elemmeasure, e) * s.uscale + s.umean, ud, sep);
+    case 6: return realfield(st.se * s.uscale, ud, sep);
+    case 7: return realfield2(st.infit, sep);
+    case 8: return realfield2(static_cast<float>(st.infitz), sep);
+    case 9: return realfield2(st.outfit, sep);
+    case 10: return realfield2(st.outfitz, sep);
+    case 11: return realfield2(st.ptcorr, sep);
+    case 12: return realfield2(st.ptcorrexp, sep);
+    case 13: return realfield2(st.discrimination, sep);
+    case 14:
+        // Held for good, so that later output shows the same value.
+        st.displacement = std::clamp(st.displacement, -10.0f, 10.0f);
+        return realfield(st.displacement * s.uscale * sign, ud, sep);
+    case 15: return intfield(cell(m.elemstatus, e), sep);
+    case 16: return intfield(cell(m.elemgroup, e), sep);
+    case 17: return realfield2(st.weight, sep);
+    case 18: return intfield(static_cast<std::int16_t>(sign), sep);
+    case 19: return realfield2(st.infitdf * st.infit, sep);
+    case 20: return realfield2(st.infitdf, sep);
+    case 21: return realfield4(kelvor::erf(static_cast<float>(st.infitz)), sep);
+    case 22: return realfield2(st.outfitdf * st.outfit, sep);
+    case 23: return realfield2(st.outfitdf, sep);
+    case 24: return realfield4(kelvor::erf(st.outfitz), sep);
+    case 25: return longfield(elementnumber(m, e), sep);
+    case 26: return cell(m.elemlabel, e);
+    case 27: return intfield(facet, sep);
+    case 28: return cell(m.facetlabel, facet);
+    default: return {};
+    }
+}
+
+std::vector<std::string> scorelines(Analysis& a, std::int16_t facet, const std::string& kind,
+                                    const std::string& separator) {
+    const Settings& s = a.settings;
+    const std::string sep = separator.empty() ? s.csvalues : separator;
+    std::vector<std::string> lines;
+    if (s.hlines == "Y" || kind == "Rstat") {
+        if (kind != "Rstat")
+            lines.push_back(std::to_string(facet) + (fixedform(sep) ? std::string(" ") : sep) +
+                            excelcell(kind, s.qm + cell(a.arrays.facetlabel, facet) + s.qm));
+        lines.push_back(headingline(a, facet, kind, sep));
+    }
+    for (std::int32_t e = cell(a.arrays.facetlow, facet); e <= cell(a.arrays.facethigh, facet); ++e) {
+        if (!scorelisted(a, e)) continue;
+        std::string line = elementline(a, facet, e, kind, sep);
+        if (!line.empty()) lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void scoresout(Analysis& a, std::int16_t facet, const std::string& kind, const std::string& separator) {
+    try {
+        for (const std::string& line : scorelines(a, facet, kind, separator))
+            if (!writeline(a, line)) return;
+        if (a.report.screenmode == 0) closefile(a, kScoreFile);
+    } catch (const std::exception& x) {
+        internalerror(a, traptext("scoresout", facet, 0, x.what()));
+    }
+}
+
+void scorefiles(Analysis& a) {
+    std::string& setting = a.spec.scorefile;
+    setting = stripquotes(setting);
+    showline(a, "Writing Scorefile output file ... " + setting);
+    if (stopping(a)) return;
+    a.report.screenmode = 0;
+    if (outputkind(setting) != OutputKind::text) return;  // handed to the spreadsheet, SPSS and R writers
+    defaultextension(setting, ".txt");
+    const std::string path = absolutename(setting, a.currentfolder);
+    for (std::int16_t f = 1; f <= a.arrays.nfacets; ++f) {
+        if (cell(a.arrays.facetlabel, f).empty()) continue;
+        const std::string name = perfacetname(path, f);
+        openoutput(a, name, kScoreFile);
+        if (stopping(a) || a.run.errornumber != 0) return;
+        scoresout(a, f, " ", a.settings.csvalues);
+        if (stopping(a) || a.run.errornumber != 0) return;
+        a.host.addEditMenu(name, "Score File (" + std::to_string(f) + ")", "bottom");
+    }
+}
+
+}  // namespace kelvor

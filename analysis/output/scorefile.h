@@ -1,0 +1,43 @@
+#pragma once
+// The score file: one line per element of a facet with the statistics the
+// 29 field flags (`scorefields`) select, in the fixed form (10-character
+// fields, CSV= a blank) or the separated form. Also the Scorefile= text files
+// of the end of the run, one per facet.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+struct Analysis;
+
+inline constexpr int kScoreFile = 7;
+
+// The fields 1..28 in line order: the element number (25) first when flag 29
+// is not "Y", then the others selected in number order.
+std::vector<int> scorecolumns(const std::string& scorefields);
+// The heading name of field 1..28 of facet `facet`.
+std::string scoreheading(const Analysis& a, std::int16_t facet, int field);
+// Whether element index e is listed: it has responses, or unobserved
+// elements are shown (Omit unobserved = N).
+bool scorelisted(const Analysis& a, std::int32_t e);
+// The number text of field `field` of element e as the output-field
+// formatters give it for `separator` (a blank: right-aligned in 10), or for
+// the labels (26, 28) the label itself. Field 14 first holds the element's
+// displacement to -10..10 logits for good.
+std::string scorefield(Analysis& a, std::int16_t facet, std::int32_t e, int field, const std::string& separator);
+// The heading lines (when Heading lines = Y or the kind is "Rstat"; no facet
+// line for "Rstat") and the element lines of facet `facet`. `separator`,
+// when not empty, is used instead of CSV=.
+std::vector<std::string> scorelines(Analysis& a, std::int16_t facet, const std::string& kind,
+                                    const std::string& separator);
+// Writes the lines to file 7 (opened by the caller) and closes it, or in
+// screen mode to the report.
+void scoresout(Analysis& a, std::int16_t facet, const std::string& kind, const std::string& separator);
+// Scorefile= at the end of the run, text kind: one file per facet with a
+// label, named with the facet number before the extension; a name without
+// extension gets ".txt" in the setting itself. Each file joins the Edit menu
+// as "Score File (n)".
+void scorefiles(Analysis& a);
+
+}  // namespace kelvor

@@ -1,0 +1,236 @@
+#include "analysis/output/webpages.h"
+
+#include <exception>
+#include <vector>
+
+#include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/files.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/screenwriters.h"
+#include "analysis/core/specerrors.h"
+#include "analysis/data/obspass.h"
+#include "analysis/output/curvegrid.h"
+#include "analysis/output/residualfile.h"
+#include "analysis/output/scorefile.h"
+#include "analysis/report/outputfields.h"
+#include "common/tablecells.h"
+#include "common/textutil.h"
+
+namespace kelvor {
+
+namespace {
+
+// Number texts are those of a separated file; a tab is the separator that
+// the formatters append and that is taken off again.
+const std::string kTab = "\t";
+
+std::string untabbed(std::string text) {
+    if (!text.empty() && text.back() == '\t') text.pop_back();
+    return text;
+}
+
+std::string quotes(std::string markup) {
+    for (char& c : markup)
+        if (c == '^') c = '"';
+    return markup;
+}
+
+std::string datacell(const std::string& text, bool left = false) {
+    return (left ? "<TD ALIGN=\"LEFT\">" : "<TD ALIGN=\"RIGHT\">") + htmltext(text) + "</TD>";
+}
+
+std::string headingcell(const std::string& text, bool left = false) {
+    return (left ? "<TH ALIGN=\"LEFT\">" : "<TH ALIGN=\"RIGHT\">") + htmltext(text) + "</TH>";
+}
+
+// A line that is already markup with its quotes; false when the run stops.
+bool put(Analysis& a, const std::string& line) {
+    printline(a, kWebPageFile, line);
+    return !stopping(a);
+}
+
+bool flag(const std::string& flags, int position) {
+    return position >= 1 && static_cast<std::size_t>(position) <= flags.size() &&
+           flags[static_cast<std::size_t>(position - 1)] == 'Y';
+}
+
+// Opens the page and writes its head up to the first heading cell.
+bool pagehead(Analysis& a, const std::string& path, const std::string& kind, const std::string& style) {
+    openoutput(a, path, kWebPageFile);
+    if (stopping(a) || a.run.errornumber != 0) return false;
+    const std::string title = htmltext(kind + a.settings.title);
+    std::string line =
+        "<!DOCTYPE html><html lang=^en^><head><meta charset=^UTF-8^ /><meta http-equiv=^X-UA-Compatible^ "
+        "content=^IE=edge^ /><meta name=^viewport^ content=^width=device-width, initial-scale=1.0^ />";
+    htmlquotes(a, line);
+    if (stopping(a) || !put(a, "<title>" + title + "</title>")) return false;
+    line = style;
+    htmlquotes(a, line);
+    if (stopping(a)) return false;
+    line = "</head><BODY><FONT FACE=^Lucida Console, Andale Mono, Courier New^ Size=^-1^><p style=^white-space:nowrap;^ nowrap>";
+    htmlquotes(a, line);
+    if (stopping(a)) return false;
+    return put(a, quotes("<h2 ALIGN=^CENTER^>") + title +
+                      quotes("</h2><table class=^sortable^ CELLPADDING=5><thead><tr>"));
+}
+
+// The end of the page; the page is then complete.
+void pagetail(Analysis& a, const std::string& script) {
+    if (!put(a, "</tbody></table>") || !put(a, script) || !put(a, "</body></html>")) return;
+    closefile(a, kWebPageFile);
+}
+
+}  // namespace
+
+std::string htmltext(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+void htmlquotes(Analysis& a, std::string& line) {
+    printline(a, kWebPageFile, quotes(line));
+    line.clear();
+}
+
+void graphwebpage(Analysis& a, const std::string& path, const std::string& style, const std::string& script) {
+    try {
+        closefile(a, kWebPageFile);
+        if (stopping(a) || !pagehead(a, path, "Graphs: ", style)) return;
+        const CurveRange range = curverange(a);
+        std::string heading = headingcell("Scale") + headingcell("Measure") + headingcell("Expected") +
+                              headingcell("ExpCat");
+        for (std::int32_t code : headingcodes(a, range.maxtop)) heading += headingcell("Prob:" + std::to_string(code));
+        if (!put(a, heading) || !put(a, "</tr></thead><tbody>")) return;
+        for (std::int32_t p = 1; p <= a.models.scaleinuse; ++p) {
+            for (const CurvePoint& point : curvegrid(a, p, range)) {
+                std::string row = "<TR>" + datacell(untabbed(longfield(point.scale, kTab))) +
+                                  datacell(untabbed(realfield(point.measure, 4, kTab))) +
+                                  datacell(untabbed(realfield(point.expected, 4, kTab))) +
+                                  datacell(untabbed(longfield(point.expectedcode, kTab)));
+                for (float probability : point.probability) row += datacell(untabbed(realfield(probability, 4, kTab)));
+                if (!put(a, row + "</TR>")) return;
+            }
+        }
+        pagetail(a, script);
+    } catch (const std::exception& x) {
+        internalerror(a, traptext("graphwebpage", 0, 0, x.what()));
+    }
+}
+
+void residualwebpage(Analysis& a, std::int32_t selection, const std::string& path, const std::string& style,
+                     const std::string& script) {
+    try {
+        showline(a, "Writing residual webpage file ...");
+        if (stopping(a)) return;
+        const std::string& flags = a.settings.yniselection;
+        const std::int16_t decimals = residualdecimals(flags);
+        if (!pagehead(a, path, "Observations: ", style)) return;
+        const ModelArrays& m = a.arrays;
+        std::vector<std::string> headings = {headingcell("Seq")};
+        const char* names[] = {"Obs", "Stp", "Exp", "Res", "Var", "StRes", "Wt", "LProb", "Measure"};
+        for (int field = 1; field <= 9; ++field)
+            if (flag(flags, field)) headings.push_back(headingcell(names[field - 1]));
+        if (flag(flags, 14)) headings.push_back(headingcell("Displ"));
+        if (flag(flags, 13)) headings.push_back(headingcell("Status"));
+        if (flag(flags, 16)) headings.push_back(headingcell("MPCat"));
+        const std::int32_t n = m.activepositions;
+        if (flag(flags, 10))
+            for (std::int32_t p = 1; p <= n; ++p) headings.push_back(headingcell("E" + std::to_string(cell(m.activefacet, p))));
+        if (flag(flags, 15))
+            for (std::int32_t p = 1; p <= n; ++p) headings.push_back(headingcell("M" + std::to_string(cell(m.activefacet, p))));
+        if (flag(flags, 11))
+            for (std::int32_t p = 1; p <= n; ++p)
+                headings.push_back(headingcell(underscoreblanks(cell(m.facetlabel, cell(m.activefacet, p))), true));
+        for (const std::string& h : headings)
+            if (!put(a, h)) return;
+        if (!put(a, "</tr></thead><tbody>")) return;
+        residualwebrows(a, decimals, selection);
+        if (stopping(a)) return;
+        pagetail(a, script);
+    } catch (const std::exception& x) {
+        internalerror(a, traptext("residualwebpage", selection, 0, x.what()));
+    }
+}
+
+void residualwebrows(Analysis& a, std::int16_t decimals, std::int32_t selection) {
+    startpass(a);
+    if (stopping(a)) return;
+    if (a.run.errornumber != 0) {
+        specerrors(a, a.report.outputline, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
+        if (!stopping(a)) a.run.errornumber = 0;
+        return;
+    }
+    const Settings& s = a.settings;
+    const ModelArrays& m = a.arrays;
+    const std::string& flags = s.yniselection;
+    const PassTables tables = passtables(a);
+    std::vector<float> catprob(306, 0.0f);
+    for (;;) {
+        s4710(a, tables);
+        if (stopping(a)) return;
+        if (a.store.current.obsstatus == -5) break;
+        if (!residualselected(selection, a.store.current.obsstatus)) continue;
+        const ResidualValues v = currentresidual(a, catprob);
+        auto real = [&](float x) { return datacell(untabbed(realfield(x, decimals, kTab))); };
+        auto whole = [&](std::int32_t x) { return datacell(untabbed(longfield(x, kTab))); };
+        std::string row = datacell(std::to_string(a.store.obscurrent));
+        const float values[] = {0, 0, v.expected, v.residual, v.variance, v.stdresidual, v.weight, v.lprob,
+                                v.measure * s.uscale + s.umean};
+        if (flag(flags, 1)) row += whole(v.datum);
+        if (flag(flags, 2)) row += whole(v.step);
+        for (int field = 3; field <= 9; ++field)
+            if (flag(flags, field)) row += real(values[field - 1]);
+        if (flag(flags, 14)) row += real(v.displacement * s.uscale);
+        if (flag(flags, 13)) row += whole(v.status);
+        if (flag(flags, 16)) row += whole(v.mpcat);
+        const std::int32_t n = m.activepositions;
+        auto element = [&m](std::int32_t p) { return cell(m.currentelements, p); };
+        if (flag(flags, 10))
+            for (std::int32_t p = 1; p <= n; ++p) row += whole(element(p) > 0 ? elementnumber(m, element(p)) : s.keepzero);
+        if (flag(flags, 15))
+            for (std::int32_t p = 1; p <= n; ++p)
+                row += element(p) > 0 ? real(cell(m.elemmeasure, element(p)) * s.uscale + s.umean) : datacell("0");
+        if (flag(flags, 11))
+            for (std::int32_t p = 1; p <= n; ++p)
+                row += datacell(element(p) > 0 ? cell(m.elemlabel, element(p)) : std::to_string(s.keepzero), true);
+        if (!put(a, "<tr>") || !put(a, row + "</tr>")) return;
+    }
+    colourline(a, repchar(static_cast<long>(s.progresswidth - a.store.passmarks), "=") + "<");
+}
+
+void scorewebpage(Analysis& a, std::int16_t facet, const std::string& path, const std::string& style,
+                  const std::string& script) {
+    try {
+        if (!pagehead(a, path, "Scores: ", style)) return;
+        const std::vector<int> columns = scorecolumns(a.settings.scorefields);
+        for (int field : columns)
+            if (!put(a, headingcell(scoreheading(a, facet, field), field == 26 || field == 28))) return;
+        if (!put(a, "</tr></thead><tbody>")) return;
+        for (std::int32_t e = cell(a.arrays.facetlow, facet); e <= cell(a.arrays.facethigh, facet); ++e) {
+            if (!scorelisted(a, e)) continue;
+            std::string row;
+            for (int field : columns) {
+                const bool label = field == 26 || field == 28;
+                const std::string text = scorefield(a, facet, e, field, kTab);
+                row += datacell(label ? text : untabbed(text), label);
+            }
+            if (!put(a, "<tr>") || !put(a, row) || !put(a, "</tr>")) return;
+        }
+        pagetail(a, script);
+    } catch (const std::exception& x) {
+        internalerror(a, traptext("scorewebpage", facet, 0, x.what()));
+    }
+}
+
+}  // namespace kelvor

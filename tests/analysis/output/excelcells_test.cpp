@@ -1,0 +1,34 @@
+// Spreadsheet cells kept as text, and the names that ask for a spreadsheet.
+#include <gtest/gtest.h>
+
+#include "analysis/output/excelcells.h"
+
+using namespace kelvor;
+
+namespace {
+const std::string nbsp = "\xC2\xA0";
+}
+
+TEST(ExcelEscape, MarksWhatASpreadsheetWouldConvert) {
+    const char* marked[] = {"12", "3-4", "=A1", "+x", "  ", "01/02", "-5", "1,234.5", "12%", "2024-01-31",
+                            "12:30", "1e5", "5-Jan", "Jan 2024", "2*3"};
+    for (const char* t : marked) EXPECT_EQ(excelescape(t), std::string(t) + nbsp) << t;
+    const char* kept[] = {"A12", "Judge 3", "\"12\"", "Anne", "x-1", "May be", "3 apples", ""};
+    for (const char* t : kept) EXPECT_EQ(excelescape(t), std::string(t)) << t;
+    // The untrimmed text keeps its blanks.
+    EXPECT_EQ(excelescape(" 12 "), " 12 " + nbsp);
+}
+
+TEST(ExcelEscape, OnlyForTheExcelKind) {
+    EXPECT_EQ(excelcell("Excel", "12"), "12" + nbsp);
+    for (const char* kind : {"N", "Temp", "Rstat", "", " "}) EXPECT_EQ(excelcell(kind, "12"), "12") << kind;
+}
+
+TEST(ExcelName, ByTheEndOfTheName) {
+    EXPECT_EQ(excelname("/out/scores.XLSX"), "Excel");
+    EXPECT_EQ(excelname("a.xls"), "Excel");
+    EXPECT_EQ(excelname("scores.xls.txt"), "N");
+    EXPECT_EQ(excelname("scores"), "N");
+    EXPECT_EQ(excelname(".xls"), "Excel");
+    EXPECT_EQ(excelname("xls"), "N");
+}
