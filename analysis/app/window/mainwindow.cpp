@@ -96,6 +96,7 @@ MainWindow::MainWindow(WindowServices& services, const std::string& programpath,
     buildMenus();
     recent_ = loadrecent();
     for (const std::string& entry : recent_) addeditcaption(editOld_, entry, "", false);
+    addeditcaption(editOld_, "", "new file", false);  // the text editor alone
     rebuildFilesTail();
     rebuildEditMenu();
 

@@ -339,6 +339,13 @@ TEST_F(WindowTest, TemplateSavedAsIsListedInTheEditMenu) {
     EXPECT_EQ(services.opened.back(), dir + "/new.htm");
 }
 
+TEST_F(WindowTest, EditNewFileStartsTheEditorAlone) {
+    ASSERT_FALSE(window->editOld().empty());
+    EXPECT_EQ(window->editOld().back(), "Edit new file = ");
+    window->openEditItem(window->editOld().back());
+    EXPECT_EQ(services.started, (std::vector<std::string>{"/bin/true"}));
+}
+
 TEST_F(WindowTest, EditItemStartsTheEditorWithThePathAsOneArgument) {
     window->openEditItem("Edit = /a b/c.txt");
     EXPECT_EQ(services.started, (std::vector<std::string>{"/bin/true", "/a b/c.txt"}));
