@@ -11,6 +11,9 @@ import sys
 LAYERS = ["common", "kernel", "core", "spec", "data", "report", "rulers", "bias", "output", "run", "app"]
 RANK = {name: i for i, name in enumerate(LAYERS)}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+QT_INCLUDE = re.compile(r'^\s*#\s*include\s+<Q')
+# Only the window classes see Qt: the analysis and the batch run build without it.
+QT_FOLDERS = ("analysis/app/window/",)
 
 
 def layer_of(path):
@@ -44,6 +47,9 @@ def main(root):
                     continue
                 with open(full, encoding="utf-8", errors="replace") as f:
                     for number, line in enumerate(f, 1):
+                        if (rel.startswith("analysis/") and not rel.startswith(QT_FOLDERS)
+                                and QT_INCLUDE.match(line)):
+                            problems.append(f"{rel}:{number}: Qt outside the window classes")
                         m = INCLUDE.match(line)
                         if not m:
                             continue

@@ -1,17 +1,37 @@
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "analysis/app/consolehost.h"
+#include "analysis/app/window/guihost.h"
 #include "analysis/core/analysis.h"
+#include "analysis/run/commandline.h"
 #include "analysis/run/rundriver.h"
 #include "common/platform/stopsignals.h"
+
+namespace {
+
+// Whether a window can be shown: a display, or a Qt platform chosen by the user.
+bool displayavailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* v = std::getenv(name);
+        if (v != nullptr && *v != '\0') return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     // A stop signal ends the run at its next poll rather than at once, so that
     // the work folder goes and no half-written file replaces a user's file.
     kelvor::platform::installstopsignals();
+    // Batch mode is decided before any window exists: a batch run needs no
+    // display, and neither does a run where no display is there to show one.
+    if (!kelvor::parsecommandline(args).batch && displayavailable())
+        return kelvor::runwindowed(argc, argv, args);
     kelvor::ConsoleHost host(std::cout, std::cerr);
     kelvor::Analysis analysis(host);
     kelvor::RunEnd end = kelvor::runanalysis(analysis, args);

@@ -1,5 +1,6 @@
 #include "analysis/core/files.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -188,9 +189,15 @@ void tempfilename(Analysis& a, const std::string& prefix, const std::string& ext
                   std::string& name) {
     try {
         // Like the system's unique names: three characters of the prefix.
+        // Letters and digits only (others become "_"), so that no table
+        // heading can reach outside the folder; without any, "tmp".
         std::string head = prefix.substr(0, 3);
-        for (char& c : head)
-            if (c == '/' || static_cast<unsigned char>(c) < 32) c = '_';
+        bool named = false;
+        for (char& c : head) {
+            if (std::isalnum(static_cast<unsigned char>(c))) named = true;
+            else c = '_';
+        }
+        if (!named) head = "tmp";
         if (!a.temp.ready()) a.temp.create(a.settings.folder);
         std::string made = a.temp.newFile(head, ".tmp");
         if (made.empty()) {

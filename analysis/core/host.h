@@ -8,6 +8,8 @@
 
 namespace kelvor {
 
+struct Analysis;
+
 enum class ScreenLine {
     status,   // black status line
     red,      // red bold line: warnings and errors
@@ -71,6 +73,28 @@ public:
     virtual std::string queryAnswer() { return "A"; }
     // Whether the host can show a main window at all.
     virtual bool interactive() const { return false; }
+
+    // Steps of an interactive run; a console has no window and does nothing.
+    // The driver shows the main window (not in batch mode).
+    virtual void showWindow() {}
+    // The specification file is known: caption, menus and the recent list.
+    virtual void specificationKnown(const std::string& path) { (void)path; }
+    // The extra-specification prompt, filled with and filling `extraspecs`;
+    // false when the user cancelled the analysis.
+    virtual bool extraSpecPrompt(std::string& extraspecs, const std::string& specfile) {
+        (void)extraspecs; (void)specfile;
+        return true;
+    }
+    // Shows the settings editor (modeless) so that the user can change a setting
+    // that failed; returns at once.
+    virtual void showInitialSettings() {}
+    // The fit pass's graph items: enables the Graphs menu with one item per facet.
+    virtual void enableGraphs(const Analysis& a) { (void)a; }
+    // The estimation has ended: the output menus become usable.
+    virtual void enableOutputMenus(const Analysis& a) { (void)a; }
+    // The end of an interactive run: opens the report (when not empty) in the
+    // text editor; the window stays open.
+    virtual void runEnded(Analysis& a, const std::string& reportpath) { (void)a; (void)reportpath; }
 
 private:
     bool closeRequested_ = false;

@@ -107,7 +107,9 @@ void closedown(Analysis& a) {
     if (!r.restartcmd.empty()) {
         std::string command;
         command.swap(r.restartcmd);
-        runprogram(a, command, {}, false);
+        std::vector<std::string> args;
+        args.swap(r.restartargs);
+        runprogram(a, command, args, false);
     }
     r.closingphase = 2;
     a.host.pumpMessages();

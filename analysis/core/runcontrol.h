@@ -3,6 +3,7 @@
 // pending error, cancellation and the step commands of the estimation.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kelvor {
 
@@ -26,7 +27,8 @@ struct RunControl {
     float newton = 0.0f;             // Newton-Raphson step size; 0 curve fitting
     std::int32_t progressdue = 0;    // -1 when a progress mark is due
     std::int32_t progressticks = 0;
-    std::string restartcmd;          // command to run after the shutdown
+    std::string restartcmd;          // program to run after the shutdown
+    std::vector<std::string> restartargs;  // its arguments, each one whole
     std::string batch = "N";         // "Y" batch mode
     std::int16_t notimer = 0;        // -1 when waits cannot sleep
     float starttime = 0.0f;          // seconds since midnight when the run (re)started

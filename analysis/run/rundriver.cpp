@@ -1,6 +1,7 @@
 #include "analysis/run/rundriver.h"
 
 #include <ctime>
+#include <sstream>
 #include <filesystem>
 #include <system_error>
 
@@ -16,6 +17,8 @@
 #include "analysis/core/waits.h"
 #include "analysis/run/commandline.h"
 #include "analysis/run/phases.h"
+#include "analysis/run/settingsfile.h"
+#include "common/textutil.h"
 
 namespace fs = std::filesystem;
 
@@ -74,9 +77,9 @@ Flow startup(Analysis& a) {
     errorcheck(a);
     if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return Flow::halt;
-    if (!a.temp.create(a.settings.folder)) {
-        a.run.errornumber = 50;
-        a.report.outputline = "Temporary folder";
+    initialsettings(a);
+    if (stopping(a)) return Flow::exit;
+    if (a.run.errornumber != 0) {
         errorcheck(a);
         return stopping(a) ? Flow::exit : Flow::halt;
     }
@@ -91,6 +94,9 @@ Flow refusecommandline(Analysis& a, int error) {
     specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
     return stopping(a) ? Flow::exit : Flow::halt;
 }
+
+// An interactive run: a window shows it, and it stays open after the run.
+bool interactiverun(const Analysis& a) { return a.run.batch != "Y" && a.host.interactive(); }
 
 // Confirms the specification file and makes its folder current.
 Flow specificationfile(Analysis& a) {
@@ -133,10 +139,31 @@ Flow specificationfile(Analysis& a) {
             continue;
         }
         s.specfile = fs::absolute(name, ec).lexically_normal().string();
+        gotospecfolder(a, s.specfile);
+        showline(a, "Processing specifications from \"" + s.specfile + "\"");
+        if (stopping(a)) return Flow::exit;
+        a.host.specificationKnown(s.specfile);
+        if (stopping(a)) return Flow::exit;
+        if (!s.extraspecs.empty() || a.settings.xtraask != "Y" || !interactiverun(a)) break;
+        // The prompt's "Specification File Edit" may change the file: it is
+        // read again afterwards.
+        a.textfiles.utf8close(3);
+        std::string typed;
+        bool accepted = a.host.extraSpecPrompt(typed, s.specfile);
+        if (stopping(a)) return Flow::exit;
+        if (!accepted) {
+            redline(a, "*** Cancelled ***");
+            s.specfile.clear();
+            a.run.errornumber = 0;
+            continue;
+        }
+        std::istringstream items(typed);
+        for (std::string item; items >> item;) s.extraspecs.push_back(item);
+        openinput(a, s.specfile, 3);
+        if (stopping(a)) return Flow::exit;
+        if (a.run.errornumber != 0) return Flow::halt;
         break;
     }
-    gotospecfolder(a, s.specfile);
-    showline(a, "Processing specifications from \"" + s.specfile + "\"");
     return stopping(a) ? Flow::exit : Flow::go;
 }
 
@@ -154,6 +181,10 @@ void endofrun(Analysis& a) {
         if (!fs::is_regular_file(out, ec) || fs::file_size(out, ec) == 0 || ec) out.clear();
     }
     if (!out.empty()) showline(a, "Output to " + out);
+    if (interactiverun(a) && !stopping(a)) {
+        a.host.enableOutputMenus(a);
+        a.host.runEnded(a, out);
+    }
 }
 
 // Leaves through the exit path: the main window closes, which ends the program.
@@ -162,13 +193,20 @@ RunEnd exitpath(Analysis& a, RunEnd end) {
     return end;
 }
 
+// After the end-of-run steps an interactive run keeps its window open for the
+// menus; a batch run ends.
+RunEnd endpath(Analysis& a, RunEnd end) {
+    if (interactiverun(a) && !stopping(a)) return end;
+    return exitpath(a, end);
+}
+
 RunEnd haltpath(Analysis& a) {
     a.run.errornumber = 0;
     a.constraintnote.clear();
     a.subsetnote.clear();
     showline(a, "Execution halted");
     endofrun(a);
-    return exitpath(a, RunEnd::halted);
+    return endpath(a, RunEnd::halted);
 }
 
 RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
@@ -181,6 +219,10 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
                                                           : haltpath(a);
     }
     if (a.run.batch == "Y" && a.spec.specfile.empty()) return exitpath(a, RunEnd::normal);
+    if (a.run.batch != "Y" && a.host.interactive()) {
+        a.host.showWindow();
+        a.run.windowshown = -1;
+    }
     f = specificationfile(a);
     if (f == Flow::exit) return exitpath(a, a.spec.specfile.empty() ? RunEnd::normal : RunEnd::stopped);
     if (f == Flow::halt) return haltpath(a);
@@ -193,6 +235,7 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
     for (Phase phase : phases) {
         f = phase(a);
         if (f == Flow::go && stopping(a)) f = Flow::exit;
+        if (f == Flow::go && phase == fitphase) a.host.enableGraphs(a);
         switch (f) {
             case Flow::go: continue;
             case Flow::exit: return exitpath(a, RunEnd::stopped);
@@ -201,7 +244,7 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
         }
     }
     endofrun(a);
-    return exitpath(a, RunEnd::normal);
+    return endpath(a, RunEnd::normal);
 }
 
 }  // namespace

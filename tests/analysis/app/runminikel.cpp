@@ -1,10 +1,12 @@
 #include "tests/analysis/app/runminikel.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +44,13 @@ ProgramRun runprogram(const std::string& path, const std::vector<std::string>& a
     ProgramRun run;
     std::string outpath = cwd + "/.stdout";
     std::string errpath = cwd + "/.stderr";
+    // A settings folder of the run's own, outside `cwd` so that the files a
+    // test counts there stay its own; removed after the run.
+    std::string config = cwd + "/.config";
+    bool ownconfig = false;
+    for (const std::string& e : environment)
+        if (e.rfind("XDG_CONFIG_HOME=", 0) == 0) ownconfig = true;
+    if (!ownconfig) config = scratchfolder();
     pid_t child = ::fork();
     if (child == 0) {
         if (::chdir(cwd.c_str()) != 0) ::_exit(127);
@@ -51,6 +60,11 @@ ProgramRun runprogram(const std::string& path, const std::vector<std::string>& a
         ::dup2(out, 1);
         ::dup2(err, 2);
         ::dup2(in, 0);
+        // No display and a scratch settings folder unless the test asks for
+        // them: a run must never depend on the desktop or on the user's
+        // own settings, nor change them.
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(name);
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         for (const std::string& e : environment) {
             const std::size_t eq = e.find('=');
             ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
@@ -72,6 +86,7 @@ ProgramRun runprogram(const std::string& path, const std::vector<std::string>& a
     run.err = readfile(errpath);
     ::unlink(outpath.c_str());
     ::unlink(errpath.c_str());
+    if (!ownconfig) std::filesystem::remove_all(config);
     return run;
 }
 

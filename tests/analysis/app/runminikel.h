@@ -16,7 +16,9 @@ struct ProgramRun {
     std::string err;
 };
 
-// Runs minikel with `args` in the folder `cwd`.
+// Runs minikel with `args` in the folder `cwd`, without a display and with a
+// fresh settings folder (XDG_CONFIG_HOME) of its own unless `environment`
+// names them.
 ProgramRun runminikel(const std::vector<std::string>& args, const std::string& cwd);
 // The same with further environment variables ("NAME=value"); `during` is
 // called while the program runs, with its process id and the file that

@@ -1,0 +1,115 @@
+#include "analysis/app/window/guihost.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "analysis/app/window/mainwindow.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/keypoll.h"
+#include "analysis/run/rundriver.h"
+#include "common/platform/stopsignals.h"
+
+namespace kelvor {
+
+GuiHost::GuiHost(MainWindow& window) : window_(window) { sincePump_.start(); }
+
+void GuiHost::screenLine(ScreenLine kind, const std::string& text) {
+    switch (kind) {
+        case ScreenLine::red: screenText(kind, text, 0x0000ffu, true); return;
+        case ScreenLine::colour: screenText(kind, text, 0x800000u, false); return;
+        default: screenText(kind, text, 0, false); return;
+    }
+}
+
+void GuiHost::screenText(ScreenLine kind, const std::string& text, std::uint32_t colour, bool bold) {
+    window_.appendText(kind == ScreenLine::mark, text, colour, bold);
+}
+
+void GuiHost::offerFastForward() { window_.showFastForward(true); }
+
+void GuiHost::addEditMenu(const std::string& path, const std::string& kind, const std::string& position) {
+    window_.addEditItem(path, kind, position == "top");
+}
+
+void GuiHost::beep() { QApplication::beep(); }
+
+bool GuiHost::waitForInput(double seconds) {
+    QElapsedTimer waited;
+    waited.start();
+    const qint64 total = seconds > 0 ? static_cast<qint64>(seconds * 1000) : 0;
+    do {
+        const qint64 left = total - waited.elapsed();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, static_cast<int>(left > 0 ? left : 0));
+    } while (waited.elapsed() < total);
+    sincePump_.restart();
+    return false;
+}
+
+void GuiHost::pumpMessages() {
+    if (sincePump_.elapsed() < 20) return;
+    QCoreApplication::processEvents();
+    sincePump_.restart();
+}
+
+bool GuiHost::stopRequested() { return platform::stopsignalcount() > 0; }
+
+void GuiHost::postClose() {
+    Host::postClose();
+    QMetaObject::invokeMethod(&window_, [w = &window_] { w->close(); }, Qt::QueuedConnection);
+}
+
+bool GuiHost::modalMessage(const std::string& text, int flags, const std::string& caption, int helpcontext) {
+    return window_.modalMessage(text, flags, caption, helpcontext);
+}
+
+std::string GuiHost::requestFile(const std::string& title, const std::string& filter, bool save) {
+    return window_.requestFile(title, filter, save);
+}
+
+std::string GuiHost::queryAnswer() { return window_.takeQueryAnswer(); }
+
+void GuiHost::showWindow() {
+    window_.show();
+    window_.raise();
+}
+
+void GuiHost::specificationKnown(const std::string& path) { window_.specificationKnown(path); }
+
+bool GuiHost::extraSpecPrompt(std::string& extraspecs, const std::string& specfile) {
+    return window_.extraSpecPrompt(extraspecs, specfile);
+}
+
+void GuiHost::showInitialSettings() { window_.showSettingsEditor(); }
+
+void GuiHost::enableGraphs(const Analysis& a) { window_.enableGraphs(a.fit.graphitems); }
+
+void GuiHost::enableOutputMenus(const Analysis& a) { window_.enableOutputMenus(a.estim.subsets.nsubsets); }
+
+void GuiHost::runEnded(Analysis&, const std::string& reportpath) { window_.openReport(reportpath); }
+
+int runwindowed(int& argc, char** argv, const std::vector<std::string>& args) {
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    WindowServices services;
+    const std::string program = QCoreApplication::applicationFilePath().toStdString();
+    MainWindow window(services, program);
+    GuiHost host(window);
+    Analysis analysis(host);
+    window.attach(&analysis);
+    QTimer::singleShot(0, &window, [&] {
+        window.setDriverRunning(true);
+        const RunEnd end = runanalysis(analysis, args);
+        window.setDriverRunning(false);
+        window.setExitStatus(exitstatus(end));
+        // A stop, or a close asked for during the run: the window goes now.
+        if (stopping(analysis) || analysis.run.closingphase != 0) {
+            closedown(analysis);
+            window.close();
+        }
+    });
+    const int status = app.exec();
+    window.attach(nullptr);
+    return status;
+}
+
+}  // namespace kelvor

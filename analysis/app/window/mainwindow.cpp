@@ -1,0 +1,715 @@
+#include "analysis/app/window/mainwindow.h"
+
+#include <filesystem>
+#include <ctime>
+#include <fstream>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "analysis/app/menulogic.h"
+#include "analysis/app/recentfiles.h"
+#include "analysis/app/window/dialogs.h"
+#include "analysis/app/window/settingseditor.h"
+#include "analysis/app/window/templateeditor.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/banner.h"
+#include "analysis/core/formutils.h"
+#include "analysis/core/keypoll.h"
+#include "analysis/data/fastforward.h"
+#include "analysis/run/settingsfile.h"
+#include "common/platform/process.h"
+#include "common/platform/settingsfolder.h"
+#include "common/textutil.h"
+
+namespace fs = std::filesystem;
+
+namespace kelvor {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A path or other user text as a menu caption: "&" is not a mnemonic there.
+QString literal(const std::string& s) { return q(s).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+std::string currentfolder() {
+    std::error_code ec;
+    return fs::current_path(ec).string();
+}
+
+const char* const kTableCaptions[] = {
+    "Table 4: Unexpected Observations",
+    "Table 5: Measurable Data Summary",
+    "Table 6: Vertical Rulers",
+    "Table 7: Measures",
+    "Table 8: Rating (or partial credit) scale Structures",
+    "Tables 12-13-14: Bias/Interaction Reports and Plots",
+};
+const char* const kFileCaptions[] = {
+    "Anchor output file",       "Graph output file",   "Residuals/Responses file",
+    "Score and Measure files",  "Simulated data file", "Subset group-anchor file",
+    "Quillmar control, data && anchor file",
+};
+
+}  // namespace
+
+MainWindow::MainWindow(WindowServices& services, const std::string& programpath, QWidget* parent)
+    : QMainWindow(parent), services_(services), programpath_(programpath) {
+    programfolder_ = fs::path(programpath).parent_path().string();
+    programname_ = programname(fs::path(programpath).filename().string());
+    helpfolder_ = helpfolder(programfolder_);
+    setWindowTitle(QStringLiteral("Kelvor"));
+    report_ = new QTextEdit(this);
+    report_->setAcceptRichText(false);
+    report_->setStyleSheet(QStringLiteral("QTextEdit { background-color: #00ffff; color: black; }"));
+    QFont fixed(QStringLiteral("Monospace"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    report_->setFont(fixed);
+    setCentralWidget(report_);
+
+    auto makebutton = [this](const QString& text, const QString& tip) {
+        auto* b = new QToolButton(this);
+        b->setText(text);
+        b->setToolTip(tip);
+        b->setFixedSize(24, 24);
+        return b;
+    };
+    pause_ = makebutton(QStringLiteral("||"), QStringLiteral("Pause"));
+    play_ = makebutton(QStringLiteral(">"), QStringLiteral("Play"));
+    ff_ = makebutton(QStringLiteral(">>"), QStringLiteral("Finish iterating or the current action"));
+    ff2_ = makebutton(QStringLiteral(">>|"), QStringLiteral("Finishing"));
+    play_->hide();
+    ff2_->hide();
+    connect(pause_, &QToolButton::clicked, this, [this] { pauseClicked(); });
+    connect(play_, &QToolButton::clicked, this, [this] { playClicked(); });
+    connect(ff_, &QToolButton::clicked, this, [this] { fastforwardClicked(); });
+    connect(ff2_, &QToolButton::clicked, this, [this] { fastforwardClicked(); });
+
+    buildMenus();
+    recent_ = loadrecent();
+    for (const std::string& entry : recent_) addeditcaption(editOld_, entry, "", false);
+    addeditcaption(editOld_, "", "new file", false);  // the text editor alone
+    rebuildFilesTail();
+    rebuildEditMenu();
+
+    timer_.setInterval(300);
+    connect(&timer_, &QTimer::timeout, this, [this] { timerTick(); });
+    timer_.start();
+    resize(900, 620);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+    files_ = bar->addMenu(QStringLiteral("Files"));
+    spec_ = files_->addAction(QStringLiteral("Specification File Name?"), this, [this] {
+        if (a_ != nullptr && a_->spec.specfile.empty()) a_->spec.specfile = "*";
+    });
+    spec_->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    files_->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
+    QAction* finish = files_->addAction(QStringLiteral("&Finish iterating or the current action"), this,
+                                        [this] { fastforwardClicked(); });
+    finish->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    QAction* save = files_->addAction(QStringLiteral("Save this window"), this, [this] { saveWindow(); });
+    save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    files_->addAction(q("Start another " + programname_), this,
+                      [this] { services_.startProgram(programpath_, {}); });
+    files_->addAction(q("Exit then restart " + programname_), this, [this] {
+        if (a_ != nullptr) {
+            a_->run.restartcmd = programpath_;
+            a_->run.restartargs.clear();
+        }
+        close();
+    });
+    QAction* kelform = files_->addAction(q(kelformcaption(programfolder_, programname_)), this, [this] {
+        const std::string path = kelformpath(programfolder_);
+        if (!path.empty()) services_.startProgram(path, {});
+    });
+    kelform->setEnabled(!kelformpath(programfolder_).empty());
+    restart2_ = files_->addAction(q("Restart: " + programname_), this, [this] { restartItem(2); });
+    restart3_ = files_->addAction(QStringLiteral("Exit, then"), this, [this] { restartItem(3); });
+    restart2_->setVisible(false);
+    restart3_->setVisible(false);
+    files_->addSeparator();
+
+    edit_ = bar->addMenu(QStringLiteral("Edit"));
+    bar->addAction(QStringLiteral("Font"), this, [this] {
+        QTextCursor c = report_->textCursor();
+        QFont font = c.hasSelection() ? c.charFormat().font() : report_->font();
+        if (!services_.chooseFont(this, font)) return;
+        if (c.hasSelection()) {
+            QTextCharFormat f;
+            f.setFont(font);
+            c.mergeCharFormat(f);
+        } else {
+            report_->setFont(font);
+        }
+    });
+
+    estimation_ = bar->addMenu(QStringLiteral("Estimation"));
+    estimation_->addAction(QStringLiteral("Help\tF1"), this, [this] {
+        int c = 115;
+        showhelp(c);
+    });
+    estimation_->addAction(QStringLiteral("&Finish iterating or current action\tCtrl+F"), this,
+                           [this] { fastforwardClicked(); });
+    QAction* bigger = estimation_->addAction(QStringLiteral("&Bigger changes between iterations"), this, [this] {
+        if (a_ != nullptr) a_->run.pendingkey = "+";
+    });
+    bigger->setShortcut(QKeySequence(Qt::Key_F2));
+    QAction* smaller = estimation_->addAction(QStringLiteral("&Reduce changes between iterations"), this, [this] {
+        if (a_ != nullptr) a_->run.pendingkey = "-";
+    });
+    smaller->setShortcut(QKeySequence(Qt::Key_F3));
+    queryShow_ = estimation_->addAction(QStringLiteral("Query: &Show next Match"), this, [this] { queryItem('A'); });
+    queryShow_->setShortcut(QKeySequence(Qt::Key_F4));
+    queryNo_ = estimation_->addAction(QStringLiteral("Query=&No: quit data display"), this, [this] { queryItem('Q'); });
+    queryNo_->setShortcut(QKeySequence(Qt::Key_F5));
+    QAction* queryYes = estimation_->addAction(QStringLiteral("&Query=Yes: activate data display"), this,
+                                               [this] { queryItem('Y'); });
+    queryYes->setShortcut(QKeySequence(Qt::Key_F6));
+    newtonAction_ = estimation_->addAction(QStringLiteral("Newton-Raphson = 0"), this, [this] { openNewtonDialog(); });
+    newtonAction_->setShortcut(QKeySequence(Qt::Key_F7));
+    newtonAction_->setCheckable(true);
+
+    tables_ = bar->addMenu(QStringLiteral("Output &Tables && Plots"));
+    for (const char* caption : kTableCaptions) {
+        QAction* item = tables_->addAction(QString::fromUtf8(caption), this, [this, caption] {
+            if (requestDialog) requestDialog(caption);
+        });
+        item->setEnabled(false);
+        tableItems_.push_back(item);
+    }
+    tables_->addSeparator();
+    specsAction_ = tables_->addAction(QStringLiteral("Modify specifications"), this, [this] {
+        if (requestDialog) requestDialog("Modify specifications");
+    });
+    specsAction_->setEnabled(false);
+
+    ofiles_ = bar->addMenu(QStringLiteral("Output &Files"));
+    ofiles_->addAction(QStringLiteral("&Specification settings"), this, [this] {
+        if (requestDialog) requestDialog("Specification settings");
+    });
+    for (const char* caption : kFileCaptions) {
+        QAction* item = ofiles_->addAction(QString::fromUtf8(caption), this, [this, caption] {
+            if (requestDialog) requestDialog(caption);
+        });
+        item->setEnabled(false);
+        fileItems_.push_back(item);
+    }
+
+    graphs_ = bar->addMenu(QStringLiteral("&Graphs"));
+    graphs_->addAction(QStringLiteral("Original"), this, [this] {
+        if (graphChoice) graphChoice(-1, 0);
+    });
+    standard_ = graphs_->addMenu(QStringLiteral("Standard"));
+    enhanced_ = graphs_->addMenu(QStringLiteral("Enhanced"));
+    graphs_->setEnabled(false);
+
+    help_ = bar->addMenu(QStringLiteral("&Help"));
+    auto helpitem = [this](const QString& caption, int context) {
+        help_->addAction(caption, this, [this, context] {
+            int c = context;
+            showhelp(c);
+        });
+    };
+    // The web items open the project's own help pages.
+    auto webitem = [this](const QString& caption, const char* page) {
+        help_->addAction(caption, this, [this, page] {
+            if (helpfolder_.empty()) return;
+            std::string path = helpfolder_ + "/" + page + ".html";
+            std::error_code ec;
+            if (!fs::is_regular_file(path, ec)) path = helpfolder_ + "/index.html";
+            if (fs::is_regular_file(path, ec)) services_.openDocument(path);
+        });
+    };
+    helpitem(QStringLiteral("Help\tF1"), -1);
+    helpitem(QStringLiteral("Text short-cut &keys"), 292);
+    help_->addAction(q("&About " + std::string(kProgramTitle) + " " + trimblanks(versiontext())), this,
+                     [this] { aboutBox(); });
+    webitem(QStringLiteral("Check for &updates"), "updates");
+    help_->addAction(QStringLiteral("Email &bug report"), this, [this] { mailcompose(); });
+    webitem(QStringLiteral("Kelvor on the web"), "index");
+    webitem(QStringLiteral("Rasch &Forum - Kelvor Q&&A"), "forum");
+    helpitem(QStringLiteral("&Waiting for imported data file"), 1018);
+    webitem(QStringLiteral("Installation &problems?"), "installation");
+    help_->addAction(QStringLiteral("&Calculator"), this, [this] {
+        for (const char* name : {"gnome-calculator", "kcalc", "galculator", "xcalc"}) {
+            const std::string path = platform::findProgram(name);
+            if (!path.empty()) {
+                services_.startProgram(path, {});
+                return;
+            }
+        }
+    });
+    help_->addSeparator();
+    webitem(QStringLiteral("Health and Wellness"), "health");
+}
+
+void MainWindow::rebuildFilesTail() {
+    for (QAction* act : recentActions_) {
+        files_->removeAction(act);
+        act->deleteLater();
+    }
+    recentActions_.clear();
+    for (const std::string& entry : recent_) {
+        QAction* act = files_->addAction(literal(entry), this, [this, entry] { recentClicked(entry); });
+        act->setData(q(entry));
+        recentActions_.push_back(act);
+    }
+}
+
+void MainWindow::rebuildEditMenu() {
+    edit_->clear();
+    auto open = [this](const std::string& caption) {
+        QAction* act = edit_->addAction(literal(caption), this, [this, caption] { openEditItem(caption); });
+        act->setData(q(caption));
+    };
+    for (const std::string& c : editItems_) open(c);
+    if (!editItems_.empty()) edit_->addSeparator();
+    for (const std::string& c : editOld_) open(c);
+    if (!editOld_.empty()) edit_->addSeparator();
+    edit_->addAction(QStringLiteral("Edit from template"), this, [this] { openTemplate(); });
+    edit_->addAction(QStringLiteral("Edit initial settings"), this, [this] { showSettingsEditor(); });
+    edit_->addSeparator();
+    edit_->addAction(QStringLiteral("Copy .... Ctrl+C"), this, [this] { report_->copy(); });
+    edit_->addAction(QStringLiteral("Cut .... Ctrl+X"), this, [this] { report_->cut(); });
+    edit_->addAction(QStringLiteral("Delete .... Del"), this, [this] {
+        QTextCursor c = report_->textCursor();
+        if (!c.hasSelection()) c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        report_->setTextCursor(c);
+    });
+    edit_->addAction(QStringLiteral("Paste .... Ctrl+V"), this, [this] { report_->paste(); });
+    edit_->addAction(QStringLiteral("Select All .... Ctrl+A"), this, [this] { report_->selectAll(); });
+}
+
+QAction* MainWindow::findAction(const QString& text) const {
+    for (QAction* act : findChildren<QAction*>()) {
+        if (act->text() == text || act->data().toString() == text) return act;
+    }
+    for (QMenu* menu : findChildren<QMenu*>()) {
+        for (QAction* act : menu->actions())
+            if (act->text() == text || act->data().toString() == text) return act;
+    }
+    return nullptr;
+}
+
+QMenu* MainWindow::menuNamed(const QString& title) const {
+    for (QAction* act : menuBar()->actions())
+        if (act->text() == title) return act->menu();
+    for (QMenu* menu : findChildren<QMenu*>())
+        if (menu->title() == title) return menu;
+    return nullptr;
+}
+
+void MainWindow::appendText(bool mark, const std::string& text, unsigned colour, bool bold) {
+    QTextCursor c(report_->document());
+    c.movePosition(QTextCursor::End);
+    QTextCharFormat f;
+    f.setForeground(QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff));
+    f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    c.insertText(QString::fromUtf8(text.c_str(), static_cast<int>(text.size())) +
+                     (mark ? QString() : QStringLiteral("\n")),
+                 f);
+    report_->setTextCursor(c);
+    report_->ensureCursorVisible();
+}
+
+void MainWindow::showFastForward(bool on) {
+    ff2_->setVisible(on);
+    ff_->setVisible(!on);
+}
+
+void MainWindow::fastforwardClicked() {
+    if (a_ == nullptr) return;
+    a_->run.fastforward = 0;
+    showFastForward(true);
+    fastforwardon(*a_);
+}
+
+void MainWindow::pauseClicked() {
+    if (a_ == nullptr) return;
+    a_->run.paused = -1;
+    pause_->hide();
+    play_->show();
+    report_->setFocus();
+    keypoll(*a_);
+}
+
+void MainWindow::playClicked() {
+    if (a_ == nullptr) return;
+    a_->run.paused = 0;
+    play_->hide();
+    pause_->show();
+    report_->setFocus();
+    keypoll(*a_);
+}
+
+void MainWindow::timerTick() {
+    if (a_ == nullptr || a_->run.closingphase != 0) return;
+    keypoll(*a_);
+    RunControl& r = a_->run;
+    if (r.progressdue == 0) {
+        if (r.progressticks < 30) {
+            ++r.progressticks;
+        } else {
+            r.progressdue = -1;
+            r.progressticks = 0;
+        }
+    }
+}
+
+void MainWindow::queryItem(char which) {
+    queryTag_ = std::string(1, which);
+    if (which == 'Q') {
+        if (a_ != nullptr) a_->settings.query = 0;
+        queryShow_->setEnabled(false);
+        queryNo_->setEnabled(false);
+    } else if (which == 'Y') {
+        if (a_ != nullptr) a_->settings.query = -1;
+        queryShow_->setEnabled(true);
+        queryNo_->setEnabled(true);
+    }
+}
+
+std::string MainWindow::takeQueryAnswer() {
+    std::string t;
+    t.swap(queryTag_);
+    return t;
+}
+
+void MainWindow::specificationKnown(const std::string& path) {
+    specpath_ = path;
+    setWindowTitle(q(fs::path(path).filename().string()));
+    spec_->setEnabled(false);
+    storerecentspec(path);
+    recent_ = loadrecent();
+    for (const std::string& entry : recent_) addeditcaption(editOld_, entry, "", false);
+    rebuildFilesTail();
+    rebuildEditMenu();
+    const std::string item2 = "Restart: " + programname_ + " " + path;
+    restart2_->setText(literal(item2));
+    restart3_->setText(literal("Exit, then " + item2));
+    restart2_->setVisible(true);
+    restart3_->setVisible(true);
+}
+
+void MainWindow::restartItem(int index) {
+    if (specpath_.empty()) return;
+    if (index == 3) {
+        if (a_ != nullptr) {
+            a_->run.restartcmd = programpath_;
+            a_->run.restartargs = {specpath_};
+        }
+        close();
+        return;
+    }
+    services_.startProgram(programpath_, {specpath_});
+}
+
+void MainWindow::recentClicked(const std::string& entry) {
+    if (a_ != nullptr && spec_->isEnabled() && a_->spec.specfile.empty()) {
+        a_->spec.specfile = entry;
+        return;
+    }
+    services_.startProgram(programpath_, {entry});
+}
+
+void MainWindow::enableGraphs(const std::vector<std::pair<std::int16_t, std::string>>& items) {
+    for (QMenu* menu : {standard_, enhanced_}) {
+        menu->clear();
+        const int program = menu == standard_ ? 0 : 1;
+        menu->addAction(QStringLiteral("Scales"), this, [this, program] {
+            if (graphChoice) graphChoice(program, 0);
+        });
+        for (const auto& [facet, caption] : items) {
+            const int f = facet;
+            menu->addAction(literal(caption), this, [this, program, f] {
+                if (graphChoice) graphChoice(program, f);
+            });
+        }
+    }
+    graphs_->setEnabled(true);
+}
+
+void MainWindow::enableOutputMenus(int nsubsets) {
+    specsAction_->setEnabled(true);
+    for (QAction* item : tableItems_) item->setEnabled(true);
+    for (std::size_t i = 0; i < fileItems_.size(); ++i) fileItems_[i]->setEnabled(i != 5 || nsubsets > 1);
+}
+
+void MainWindow::addEditItem(const std::string& path, const std::string& kind, bool top) {
+    if (addeditcaption(editItems_, path, kind, top)) rebuildEditMenu();
+}
+
+void MainWindow::addEditOld(const std::string& path, const std::string& kind, bool top) {
+    if (addeditcaption(editOld_, path, kind, top)) rebuildEditMenu();
+}
+
+bool MainWindow::modalMessage(const std::string& text, int flags, const std::string& caption, int helpcontext) {
+    const bool ticking = timer_.isActive();
+    timer_.stop();
+    MessageDialog box(text, flags, caption, helpcontext, [this](int c) { showhelp(c); }, this);
+    box.exec();
+    if (ticking && !box.cancelled()) timer_.start();
+    return !box.cancelled();
+}
+
+std::string MainWindow::requestFile(const std::string& title, const std::string& filter, bool save) {
+    return save ? services_.saveFileName(this, title, filter, currentfolder())
+                : services_.openFileName(this, title, filter, currentfolder());
+}
+
+bool MainWindow::extraSpecPrompt(std::string& items, const std::string& specfile) {
+    std::string joined;
+    if (a_ != nullptr)
+        for (const std::string& item : a_->spec.extraspecs) joined += item + " ";
+    ExtraSpecDialog prompt(joined, [this, specfile] { startEditor(specfile, false); },
+                           [this](int c) { showhelp(c); }, this);
+    prompt.move(x() + width() / 10, y() + height() / 5);
+    const int result = prompt.exec();
+    if (prompt.cancelledAnalysis()) return false;
+    items = result == QDialog::Accepted ? prompt.items() : joined;
+    return true;
+}
+
+void MainWindow::showhelp(int& context) {
+    if (context < 0) context = 1;
+    const std::string page = helppage(helpfolder_, context);
+    if (!page.empty()) services_.openDocument(page);
+}
+
+pid_t MainWindow::startRecorded(const std::string& program, const std::vector<std::string>& args, bool record) {
+    const pid_t child = services_.startProgram(program, args);
+    if (child > 0 && record && a_ != nullptr) a_->startedprocesses.add(child);
+    return child;
+}
+
+void MainWindow::startEditor(const std::string& path, bool record) {
+    std::string ext = path.substr(std::min(path.size(), path.rfind('.') == std::string::npos ? path.size() : path.rfind('.')));
+    if (asciiupper(ext.substr(0, 4)) == ".HTM") {
+        services_.openDocument(path);
+        return;
+    }
+    EditorCommand e = parseeditor(a_ != nullptr ? a_->settings.editor : defaulteditor());
+    if (e.program.empty()) e = parseeditor(defaulteditor());
+    if (e.program.empty()) return;
+    std::vector<std::string> args = e.args;
+    if (!path.empty()) args.push_back(path);
+    startRecorded(e.program, args, record);
+}
+
+void MainWindow::openEditItem(const std::string& caption) {
+    const std::string path = editmenupath(caption);
+    if (editopenswithdesktop(caption)) {
+        services_.openDocument(path);
+        return;
+    }
+    startEditor(path, true);
+}
+
+void MainWindow::openReport(const std::string& report) {
+    if (report.empty() || a_ == nullptr) return;
+    // The editor may start elsewhere: it gets the whole path.
+    std::error_code ec;
+    const std::string path = fs::absolute(report, ec).lexically_normal().string();
+    std::string ext = fs::path(path).extension().string();
+    if (asciiupper(ext.substr(0, 4)) == ".HTM") {
+        services_.openDocument(path);
+        return;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const EditorCommand e = parseeditor(a_->settings.editor);
+        if (!e.program.empty()) {
+            std::vector<std::string> args = e.args;
+            args.push_back(path);
+            if (startRecorded(e.program, args, true) > 0) return;
+        }
+        if (attempt == 1 || stopping(*a_)) return;
+        // Let the user correct the editor, then try once more.
+        showSettingsEditor();
+        if (settingsEditor_ != nullptr) settingsEditor_->exec();
+        if (stopping(*a_)) return;
+    }
+}
+
+void MainWindow::showSettingsEditor() {
+    if (a_ == nullptr || stopping(*a_)) return;
+    if (settingsEditor_ != nullptr && settingsEditor_->isVisible()) {
+        settingsEditor_->raise();
+        settingsEditor_->activateWindow();
+        return;
+    }
+    delete settingsEditor_;
+    settingsEditor_ = new SettingsEditor(a_->settings, services_, [this](int c) { showhelp(c); }, this);
+    settingsEditor_->show();
+}
+
+void MainWindow::openTemplate() {
+    if (templateEditor_ != nullptr && templateEditor_->isVisible()) {
+        templateEditor_->raise();
+        if (a_ != nullptr && stopping(*a_)) return;
+    }
+    const std::string file = templatefile(programfolder_);
+    if (templateEditor_ == nullptr)
+        templateEditor_ = new TemplateEditor(*this, [this](int c) { showhelp(c); });
+    if (file.empty()) {
+        std::string text = "File missing: " + programfolder_ + "/template.txt";
+        if (a_ != nullptr) {
+            std::string caption = "Kelvor";
+            int context = 132;
+            showmessage(*a_, text, 1, caption, context);
+            if (stopping(*a_)) return;
+        } else {
+            modalMessage(text, 1, "Kelvor", 132);
+        }
+        templateEditor_->setText({});
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        templateEditor_->setText(text);
+    }
+    templateEditor_->showMaximized();
+}
+
+void MainWindow::openNewtonDialog() {
+    if (a_ == nullptr) return;
+    if (newton_ != nullptr && newton_->isVisible()) {
+        newton_->raise();
+        return;
+    }
+    delete newton_;
+    timer_.stop();
+    a_->run.paused = -1;
+    newton_ = new NewtonDialog(a_->run.newton,
+                               [this](bool accepted, float value) {
+                                   if (accepted) setNewton(value);
+                                   if (a_ != nullptr) a_->run.paused = 0;
+                                   if (a_ == nullptr || a_->run.closingphase == 0) timer_.start();
+                               },
+                               [this](int c) { showhelp(c); }, this);
+    newton_->show();
+}
+
+void MainWindow::setNewton(float value) {
+    if (a_ != nullptr) a_->run.newton = value;
+    newtonAction_->setChecked(value != 0.0f);
+    newtonAction_->setText(q(newtoncaption(value)));
+}
+
+void MainWindow::saveWindow() {
+    const bool web = a_ != nullptr && a_->settings.ascii == "W";
+    const std::string filter = web ? "Webpage Files (*.htm)|*.htm;*.html|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"
+                                   : "Text Files (*.txt)|*.txt|Webpage Files (*.htm)|*.htm;*.html|All files (*.*)|*.*";
+    const std::string name = services_.saveFileName(this, "Save your progress report as...", filter, currentfolder());
+    if (name.empty()) return;
+    const QByteArray text = report_->toPlainText().toUtf8();
+    std::string error;
+    if (!platform::writeFileAtomically(name, std::string(text.constData(), static_cast<std::size_t>(text.size())),
+                                       &error))
+        modalMessage("Failure opening output file: " + name + " " + error, 1, "Kelvor", 0);
+}
+
+void MainWindow::aboutBox() {
+    const std::string text = "Welcome!\nThis is " + bannertext() + "\nDated: " + __DATE__ +
+                             "\nSee the help pages for more about Kelvor.";
+    if (a_ != nullptr && a_->run.closingphase == 0) {
+        std::string t = text, caption = "About Kelvor....";
+        int context = 12;
+        showmessage(*a_, t, 1, caption, context);
+    } else {
+        modalMessage(text, 1, "About Kelvor....", 12);
+    }
+}
+
+void MainWindow::mailcompose() {
+    std::string date;
+    struct stat info {};
+    if (::stat(programpath_.c_str(), &info) == 0) {
+        const std::time_t t = info.st_mtime;
+        std::tm local{};
+        localtime_r(&t, &local);
+        char buffer[32];
+        std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
+        date = buffer;
+    }
+    const std::string subject = programname_ + " " + trimblanks(versiontext()) + " dated: " + date;
+    const std::string body = "Hello,\n" + programname_ + " is a great program, but ...";
+    services_.openDocument(mailtolink("", subject, body));
+}
+
+bool MainWindow::closeonexitask() {
+    if (a_ == nullptr) return true;
+    Settings& s = a_->settings;
+    if (s.closeonexit == "A") {
+        if (stopping(*a_)) return true;
+        // A started program "has windows" while it still runs.
+        a_->startedprocesses.reapFinished();
+        if (a_->startedprocesses.size() == 0) {
+            s.closeonexit = "N";
+        } else {
+            CloseDialog question(programname_, [this](int c) { showhelp(c); }, this);
+            if (!stopping(*a_)) question.setWindowFlag(Qt::WindowStaysOnTopHint);
+            question.exec();
+            if (question.answer() != 'A') {
+                s.closeonexit = std::string(1, question.answer());
+                if (question.always()) appendini("Closeonexit = " + s.closeonexit);
+            }
+        }
+    }
+    return s.closeonexit != "A";
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (a_ == nullptr) {
+        event->accept();
+        return;
+    }
+    RunControl& r = a_->run;
+    if (r.closingphase == 1) {
+        event->ignore();
+        return;
+    }
+    if (r.closingphase == 0) {
+        if (!closeonexitask()) {
+            event->ignore();
+            return;
+        }
+        if (driverRunning_) {
+            // The driver stops at its next step and closes the window after it.
+            r.cancelled = -1;
+            r.runstate = 2;
+            event->ignore();
+            return;
+        }
+        closedown(*a_);
+    }
+    timer_.stop();
+    for (QWidget* w : std::initializer_list<QWidget*>{settingsEditor_, templateEditor_, newton_})
+        if (w != nullptr) w->hide();
+    event->accept();
+    QCoreApplication::exit(exitStatus_);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    const int top = menuBar()->height();
+    const int middle = width() / 2;
+    pause_->move(middle - pause_->width(), top);
+    play_->move(middle - play_->width(), top);
+    ff_->move(middle, top);
+    ff2_->move(middle, top);
+    for (QToolButton* b : {pause_, play_, ff_, ff2_}) b->raise();
+}
+
+}  // namespace kelvor

@@ -1,0 +1,136 @@
+#pragma once
+// Minikel's main window: the report box, the run-control buttons, the timer
+// and every menu. It reaches the running analysis only through the run's
+// control values (pending step command, pause, fast-forward, stop) and the
+// specification file name; its handlers run inside the driver's key poll.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include "analysis/app/window/services.h"
+
+class QAction;
+class QMenu;
+class QTextEdit;
+class QToolButton;
+
+namespace kelvor {
+
+struct Analysis;
+class SettingsEditor;
+class TemplateEditor;
+class NewtonDialog;
+
+class MainWindow : public QMainWindow {
+public:
+    MainWindow(WindowServices& services, const std::string& programpath, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void attach(Analysis* analysis) { a_ = analysis; }
+    Analysis* analysis() const { return a_; }
+    WindowServices& services() { return services_; }
+    const std::string& programpath() const { return programpath_; }
+
+    // The run driver's state, so that a close during a run stops the driver
+    // and the window goes only after it has returned.
+    void setDriverRunning(bool running) { driverRunning_ = running; }
+    bool driverRunning() const { return driverRunning_; }
+    void setExitStatus(int status) { exitStatus_ = status; }
+    int exitStatus() const { return exitStatus_; }
+
+    // Host services.
+    void appendText(bool mark, const std::string& text, unsigned colour, bool bold);
+    void showFastForward(bool on);
+    void specificationKnown(const std::string& path);
+    void enableGraphs(const std::vector<std::pair<std::int16_t, std::string>>& items);
+    void enableOutputMenus(int nsubsets);
+    void addEditItem(const std::string& path, const std::string& kind, bool top);
+    void addEditOld(const std::string& path, const std::string& kind, bool top);
+    bool modalMessage(const std::string& text, int flags, const std::string& caption, int helpcontext);
+    std::string requestFile(const std::string& title, const std::string& filter, bool save);
+    std::string takeQueryAnswer();
+    bool extraSpecPrompt(std::string& items, const std::string& specfile);
+    void showSettingsEditor();
+    // Opens the report in the text editor at the end of a run; when the
+    // editor cannot be started the settings editor is shown and, after it has
+    // closed, the start is tried once more.
+    void openReport(const std::string& path);
+
+    // Commands (menu items and buttons), public for tests.
+    void showhelp(int& context);
+    void openEditItem(const std::string& caption);
+    void openTemplate();
+    void recentClicked(const std::string& entry);
+    void restartItem(int index);  // Files items 2 ("Restart: ...") and 3 ("Exit, then ...")
+    void pauseClicked();
+    void playClicked();
+    void openNewtonDialog();
+    void setNewton(float value);
+    void saveWindow();
+    // The query-unload: false when the close must be cancelled.
+    bool closeonexitask();
+
+    // Seams for the request dialogs, the graph programs and the hand-overs
+    // that are built elsewhere: called with the item's name.
+    std::function<void(const std::string&)> requestDialog;
+    std::function<void(int program, int item)> graphChoice;
+
+    // Read access for tests and the host.
+    QTextEdit* report() const { return report_; }
+    QAction* findAction(const QString& text) const;
+    QMenu* menuNamed(const QString& title) const;
+    std::vector<std::string> recentEntries() const { return recent_; }
+    const std::vector<std::string>& editItems() const { return editItems_; }
+    const std::vector<std::string>& editOld() const { return editOld_; }
+    QToolButton* pauseButton() const { return pause_; }
+    QToolButton* playButton() const { return play_; }
+    QToolButton* fastForwardButton() const { return ff_; }
+    QToolButton* fastForward2Button() const { return ff2_; }
+    SettingsEditor* settingsEditor() const { return settingsEditor_; }
+    TemplateEditor* templateEditor() const { return templateEditor_; }
+    NewtonDialog* newtonDialog() const { return newton_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildMenus();
+    void rebuildFilesTail();
+    void rebuildEditMenu();
+    void timerTick();
+    void fastforwardClicked();
+    void startEditor(const std::string& path, bool record);
+    pid_t startRecorded(const std::string& program, const std::vector<std::string>& args, bool record);
+    void queryItem(char which);
+    void mailcompose();
+    void aboutBox();
+
+    WindowServices& services_;
+    std::string programpath_, programfolder_, programname_, helpfolder_;
+    Analysis* a_ = nullptr;
+    bool driverRunning_ = false;
+    int exitStatus_ = 0;
+
+    QTextEdit* report_ = nullptr;
+    QToolButton *pause_ = nullptr, *play_ = nullptr, *ff_ = nullptr, *ff2_ = nullptr;
+    QTimer timer_;
+    QMenu *files_ = nullptr, *edit_ = nullptr, *estimation_ = nullptr, *tables_ = nullptr,
+          *ofiles_ = nullptr, *graphs_ = nullptr, *help_ = nullptr;
+    QMenu *standard_ = nullptr, *enhanced_ = nullptr;
+    QAction *spec_ = nullptr, *restart2_ = nullptr, *restart3_ = nullptr, *newtonAction_ = nullptr;
+    QAction *queryShow_ = nullptr, *queryNo_ = nullptr, *specsAction_ = nullptr;
+    std::vector<QAction*> tableItems_, fileItems_, recentActions_;
+    std::string specpath_;
+    std::string queryTag_;
+    std::vector<std::string> recent_, editItems_, editOld_;
+    SettingsEditor* settingsEditor_ = nullptr;
+    TemplateEditor* templateEditor_ = nullptr;
+    NewtonDialog* newton_ = nullptr;
+};
+
+}  // namespace kelvor

@@ -1,0 +1,29 @@
+#pragma once
+// What the windows ask of the desktop: starting programs, opening documents
+// and web pages, file and font dialogs. Tests put a recording fake in its place.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class QWidget;
+class QFont;
+
+namespace kelvor {
+
+class WindowServices {
+public:
+    virtual ~WindowServices() = default;
+    // Starts a program with its arguments (never through a shell); -1 on failure.
+    virtual pid_t startProgram(const std::string& program, const std::vector<std::string>& args);
+    // Opens a file or an address with the desktop's program for it.
+    virtual bool openDocument(const std::string& pathOrUrl);
+    // File dialogs; "" when cancelled. `filter` is "Name|pattern|...".
+    virtual std::string openFileName(QWidget* parent, const std::string& title, const std::string& filter,
+                                     const std::string& folder, const std::string& file = {});
+    virtual std::string saveFileName(QWidget* parent, const std::string& title, const std::string& filter,
+                                     const std::string& folder);
+    // The font dialog; false when cancelled.
+    virtual bool chooseFont(QWidget* parent, QFont& font);
+};
+
+}  // namespace kelvor

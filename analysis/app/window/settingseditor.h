@@ -1,0 +1,41 @@
+#pragma once
+// The settings editor "Edit Initial Settings": shows the current settings,
+// and OK takes them over and rewrites the whole settings file.
+#include <QDialog>
+
+#include "analysis/app/menulogic.h"
+#include "analysis/app/window/dialogs.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace kelvor {
+
+struct Settings;
+class WindowServices;
+
+class SettingsEditor : public QDialog {
+public:
+    SettingsEditor(Settings& settings, WindowServices& services, HelpOpener help, QWidget* parent = nullptr);
+    // The controls' values.
+    SettingsForm form() const;
+    void setForm(const SettingsForm& f);
+    // OK: true when the settings were taken over and the file written.
+    bool ok();
+    QLabel* errorLabel() const { return error_; }
+
+private:
+    Settings& settings_;
+    WindowServices& services_;
+    QLineEdit *editor_, *folder_, *separator_, *quote_, *fonts_;
+    QLabel* error_;
+    QRadioButton *outputYes_, *outputNo_, *extraYes_, *extraNo_;
+    QRadioButton *exitYes_, *exitNo_, *exitAsk_, *graphYes_, *graphNo_, *graphAsk_;
+    QRadioButton *iterYes_, *iterNo_, *tab_, *character_, *fixed_;
+    QRadioButton *asciiNo_, *asciiYes_, *asciiWeb_, *boxYes_, *boxNo_;
+    QCheckBox *headings_, *quotes_, *bold_;
+};
+
+}  // namespace kelvor

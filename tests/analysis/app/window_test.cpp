@@ -1,0 +1,421 @@
+// The main window and its dialogs, offscreen: captions, enabling, the message
+// box, the closing question, the prompts and the settings editor.
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "analysis/app/window/dialogs.h"
+#include "analysis/app/window/guihost.h"
+#include "analysis/app/window/mainwindow.h"
+#include "analysis/app/window/settingseditor.h"
+#include "analysis/app/window/templateeditor.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/formutils.h"
+#include "common/platform/process.h"
+#include "common/platform/settingsfolder.h"
+#include "tests/support/scratch.h"
+
+namespace kelvor {
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "window_test";
+    static char* argv[] = {name, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Never destroyed: Qt's own statics may be gone by the time a static
+    // application object would be torn down at exit.
+    static QApplication* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+class FakeServices : public WindowServices {
+public:
+    pid_t startProgram(const std::string& program, const std::vector<std::string>& args) override {
+        started.push_back(program);
+        for (const std::string& a : args) started.push_back(a);
+        return -1;
+    }
+    bool openDocument(const std::string& what) override {
+        opened.push_back(what);
+        return true;
+    }
+    std::string openFileName(QWidget*, const std::string& title, const std::string&, const std::string&,
+                             const std::string&) override {
+        titles.push_back(title);
+        return answer;
+    }
+    std::string saveFileName(QWidget*, const std::string& title, const std::string&, const std::string&) override {
+        titles.push_back(title);
+        return answer;
+    }
+    std::vector<std::string> started, opened, titles;
+    std::string answer;
+};
+
+// Answers the next modal dialog with `act` once it shows.
+void whenModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w == nullptr) {
+            whenModal(act);
+            return;
+        }
+        act(w);
+    });
+}
+
+class WindowTest : public test::ScratchFolderTest {
+protected:
+    void SetUp() override {
+        app();
+        ScratchFolderTest::SetUp();
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        had_ = old != nullptr;
+        if (had_) saved_ = old;
+        ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+        window = std::make_unique<MainWindow>(services, dir + "/minikel");
+        host = std::make_unique<GuiHost>(*window);
+        analysis = std::make_unique<Analysis>(*host);
+        analysis->settings.closeonexit = "A";
+        analysis->settings.editor = "/bin/true";
+        window->attach(analysis.get());
+    }
+    void TearDown() override {
+        window->attach(nullptr);
+        analysis.reset();
+        host.reset();
+        window.reset();
+        if (had_) ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+        ::chmod((dir + "/config/kelvor").c_str(), 0700);
+        ScratchFolderTest::TearDown();
+    }
+    std::vector<std::string> captions(const QString& menu) {
+        std::vector<std::string> out;
+        QMenu* m = window->menuNamed(menu);
+        if (m == nullptr) return out;
+        for (QAction* a : m->actions())
+            if (!a->isSeparator() && a->isVisible()) out.push_back(a->text().toStdString());
+        return out;
+    }
+    FakeServices services;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<GuiHost> host;
+    std::unique_ptr<Analysis> analysis;
+    std::string saved_;
+    bool had_ = false;
+};
+
+TEST_F(WindowTest, MenuBarAndFilesCaptions) {
+    std::vector<std::string> bar;
+    for (QAction* a : window->menuBar()->actions()) bar.push_back(a->text().toStdString());
+    EXPECT_EQ(bar, (std::vector<std::string>{"Files", "Edit", "Font", "Estimation", "Output &Tables && Plots",
+                                             "Output &Files", "&Graphs", "&Help"}));
+    EXPECT_EQ(window->windowTitle().toStdString(), "Kelvor");
+    EXPECT_EQ(captions("Files"),
+              (std::vector<std::string>{"Specification File Name?", "E&xit", "&Finish iterating or the current action",
+                                        "Save this window", "Start another Minikel", "Exit then restart Minikel",
+                                        "kelform not in same folder as Minikel"}));
+    EXPECT_FALSE(window->findAction("kelform not in same folder as Minikel")->isEnabled());
+    EXPECT_EQ(window->findAction("Specification File Name?")->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(window->findAction("Save this window")->shortcut(), QKeySequence("Ctrl+S"));
+}
+
+TEST_F(WindowTest, EditEstimationAndHelpCaptions) {
+    const std::vector<std::string> edit = captions("Edit");
+    const std::vector<std::string> fixed = {"Edit from template", "Edit initial settings", "Copy .... Ctrl+C",
+                                            "Cut .... Ctrl+X", "Delete .... Del", "Paste .... Ctrl+V",
+                                            "Select All .... Ctrl+A"};
+    ASSERT_GE(edit.size(), fixed.size());
+    EXPECT_EQ(std::vector<std::string>(edit.end() - static_cast<long>(fixed.size()), edit.end()), fixed);
+    EXPECT_EQ(captions("Estimation"),
+              (std::vector<std::string>{"Help\tF1", "&Finish iterating or current action\tCtrl+F",
+                                        "&Bigger changes between iterations", "&Reduce changes between iterations",
+                                        "Query: &Show next Match", "Query=&No: quit data display",
+                                        "&Query=Yes: activate data display", "Newton-Raphson = 0"}));
+    EXPECT_EQ(window->findAction("&Bigger changes between iterations")->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(window->findAction("Newton-Raphson = 0")->shortcut(), QKeySequence(Qt::Key_F7));
+    const std::vector<std::string> help = captions("&Help");
+    ASSERT_GE(help.size(), 3u);
+    EXPECT_EQ(help[2], "&About Kelvor 3.87.0");
+}
+
+TEST_F(WindowTest, OutputMenusDisabledUntilTheRunEnds) {
+    const std::vector<std::string> tables = captions("Output &Tables && Plots");
+    EXPECT_EQ(tables, (std::vector<std::string>{
+                          "Table 4: Unexpected Observations", "Table 5: Measurable Data Summary",
+                          "Table 6: Vertical Rulers", "Table 7: Measures",
+                          "Table 8: Rating (or partial credit) scale Structures",
+                          "Tables 12-13-14: Bias/Interaction Reports and Plots", "Modify specifications"}));
+    EXPECT_EQ(captions("Output &Files"),
+              (std::vector<std::string>{"&Specification settings", "Anchor output file", "Graph output file",
+                                        "Residuals/Responses file", "Score and Measure files", "Simulated data file",
+                                        "Subset group-anchor file", "Quillmar control, data && anchor file"}));
+    EXPECT_FALSE(window->findAction("Table 7: Measures")->isEnabled());
+    EXPECT_FALSE(window->findAction("Modify specifications")->isEnabled());
+    EXPECT_FALSE(window->menuNamed("&Graphs")->isEnabled());
+    window->enableOutputMenus(1);
+    EXPECT_TRUE(window->findAction("Table 7: Measures")->isEnabled());
+    EXPECT_TRUE(window->findAction("Anchor output file")->isEnabled());
+    EXPECT_FALSE(window->findAction("Subset group-anchor file")->isEnabled());
+    window->enableOutputMenus(2);
+    EXPECT_TRUE(window->findAction("Subset group-anchor file")->isEnabled());
+    window->enableGraphs({{1, "1. Persons (2)"}, {2, "2. Items (2)"}});
+    EXPECT_TRUE(window->menuNamed("&Graphs")->isEnabled());
+    EXPECT_EQ(captions("Standard"), (std::vector<std::string>{"Scales", "1. Persons (2)", "2. Items (2)"}));
+    EXPECT_EQ(captions("Enhanced"), captions("Standard"));
+}
+
+TEST_F(WindowTest, SpecificationKnownSetsCaptionRestartItemsAndRecentList) {
+    test::writefile(dir + "/b.txt", "Facets=2\n");
+    ASSERT_EQ(window->findAction("Specification File Name?")->isEnabled(), true);
+    window->specificationKnown(dir + "/b.txt");
+    EXPECT_EQ(window->windowTitle().toStdString(), "b.txt");
+    EXPECT_FALSE(window->findAction("Specification File Name?")->isEnabled());
+    const std::string restart = "Restart: Minikel " + dir + "/b.txt";
+    const std::vector<std::string> files = captions("Files");
+    EXPECT_NE(std::find(files.begin(), files.end(), restart), files.end());
+    EXPECT_NE(std::find(files.begin(), files.end(), "Exit, then " + restart), files.end());
+    EXPECT_EQ(window->recentEntries(), (std::vector<std::string>{dir + "/b.txt", dir + "/"}));
+    const std::string recent = test::readfile(platform::recentFilesPath());
+    EXPECT_EQ(recent, "0=" + dir + "/b.txt\n1=" + dir + "/\n");
+    // The restart item keeps the path as it is and starts it as one argument.
+    window->restartItem(2);
+    EXPECT_EQ(services.started, (std::vector<std::string>{dir + "/minikel", dir + "/b.txt"}));
+}
+
+TEST_F(WindowTest, RecentEntryWhileWaitingNamesTheSpecificationElseStartsAnother) {
+    window->recentClicked("/x/y.txt");
+    EXPECT_EQ(analysis->spec.specfile, "/x/y.txt");
+    EXPECT_TRUE(services.started.empty());
+    window->recentClicked("/x/z.txt");  // the name is already set: another instance
+    EXPECT_EQ(services.started, (std::vector<std::string>{dir + "/minikel", "/x/z.txt"}));
+}
+
+struct BoxCase {
+    int flags, help;
+    bool yes, no, helpshown;
+};
+
+TEST_F(WindowTest, MessageBoxButtonsByFlags) {
+    for (const BoxCase& c : {BoxCase{1, 5, true, false, true}, BoxCase{2, 0, false, true, false},
+                             BoxCase{3, 1, true, true, true}, BoxCase{0, 0, true, true, false}}) {
+        MessageDialog box("text", c.flags, "Kelvor", c.help, nullptr);
+        EXPECT_EQ(box.continueButton()->isVisibleTo(&box), c.yes) << c.flags;
+        EXPECT_EQ(box.cancelButton()->isVisibleTo(&box), c.no) << c.flags;
+        EXPECT_EQ(box.helpButton()->isVisibleTo(&box), c.helpshown) << c.flags;
+        EXPECT_EQ(box.windowTitle().toStdString(), "Kelvor: F1 for Help");
+    }
+    MessageDialog f1("t", 1, "Press F1", 0, nullptr);
+    EXPECT_EQ(f1.windowTitle().toStdString(), "Press F1");
+    MessageDialog lower("t", 1, "f1 here", 0, nullptr);
+    EXPECT_EQ(lower.windowTitle().toStdString(), "f1 here: F1 for Help");
+}
+
+TEST_F(WindowTest, CancelInTheMessageBoxStopsTheRunAndContinueDoesNot) {
+    std::string text = "Something", caption = "Kelvor";
+    whenModal([](QWidget* w) { static_cast<MessageDialog*>(w)->continueButton()->click(); });
+    showmessagebox(*analysis, text, 0, caption, 0);
+    EXPECT_EQ(analysis->run.cancelled, 0);
+    EXPECT_NE(analysis->run.runstate, 2);
+    whenModal([](QWidget* w) { w->close(); });  // the close box acts as "Continue?"
+    showmessagebox(*analysis, text, 0, caption, 0);
+    EXPECT_EQ(analysis->run.cancelled, 0);
+    whenModal([](QWidget* w) { static_cast<MessageDialog*>(w)->cancelButton()->click(); });
+    showmessagebox(*analysis, text, 0, caption, 0);
+    EXPECT_EQ(analysis->run.cancelled, -1);
+    EXPECT_EQ(analysis->run.runstate, 2);
+    // A stopping run closes without the question about started programs.
+    EXPECT_TRUE(window->closeonexitask());
+    EXPECT_EQ(analysis->settings.closeonexit, "A");
+}
+
+TEST_F(WindowTest, CloseQuestionOnlyWithALiveChild) {
+    EXPECT_TRUE(window->closeonexitask());
+    EXPECT_EQ(analysis->settings.closeonexit, "N");
+
+    analysis->settings.closeonexit = "A";
+    const pid_t child = platform::startProcess("sleep", {"30"});
+    ASSERT_GT(child, 0);
+    analysis->startedprocesses.add(child);
+    std::string title;
+    whenModal([&title](QWidget* w) {
+        title = w->windowTitle().toStdString();
+        w->close();  // the close box: no answer
+    });
+    EXPECT_FALSE(window->closeonexitask());
+    EXPECT_EQ(title, "Minikel Closing ...: F1 for Help");
+    EXPECT_EQ(analysis->settings.closeonexit, "A");
+
+    whenModal([](QWidget* w) {
+        auto* d = static_cast<CloseDialog*>(w);
+        d->alwaysBox()->setChecked(true);
+        d->yesButton()->click();
+    });
+    EXPECT_TRUE(window->closeonexitask());
+    EXPECT_EQ(analysis->settings.closeonexit, "Y");
+    const std::string ini = test::readfile(platform::settingsFilePath());
+    EXPECT_NE(ini.find("Closeonexit = Y\r\n"), std::string::npos);
+    // Closing ends the child: SIGTERM, and it is gone.
+    analysis->startedprocesses.closeAll(2000);
+    EXPECT_EQ(::kill(child, 0), -1);
+}
+
+TEST_F(WindowTest, ExtraSpecPromptMarksInvalidTextAndEnterTakesItAsTyped) {
+    ExtraSpecDialog prompt("", nullptr, nullptr);
+    prompt.text()->setText("iter=1  arrange=m");
+    prompt.okButton()->click();
+    EXPECT_TRUE(prompt.markedInvalid());
+    EXPECT_NE(prompt.result(), QDialog::Accepted);
+    EXPECT_EQ(prompt.windowTitle().toStdString(), "Extra Specifications?: F1 for Help");
+    prompt.text()->setText(" iter=1  arrange=m ");
+    QTest::keyClick(prompt.text(), Qt::Key_Return);
+    EXPECT_EQ(prompt.result(), QDialog::Accepted);
+    EXPECT_EQ(prompt.items(), " iter=1  arrange=m ");
+
+    ExtraSpecDialog cancelled("", nullptr, nullptr);
+    cancelled.cancelButton()->click();
+    EXPECT_TRUE(cancelled.cancelledAnalysis());
+}
+
+TEST_F(WindowTest, NewtonDialogPausesTheRunAndSetsTheValue) {
+    window->openNewtonDialog();
+    ASSERT_NE(window->newtonDialog(), nullptr);
+    EXPECT_EQ(analysis->run.paused, -1);
+    EXPECT_EQ(window->newtonDialog()->valueBox()->text().toStdString(), "0");
+    window->newtonDialog()->valueBox()->setText("-0.3");
+    window->newtonDialog()->yesButton()->click();
+    EXPECT_EQ(analysis->run.paused, 0);
+    EXPECT_FLOAT_EQ(analysis->run.newton, 0.3f);
+    QAction* item = window->findAction("Newton-Raphson = .3");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isChecked());
+
+    window->openNewtonDialog();
+    EXPECT_EQ(window->newtonDialog()->valueBox()->text().toStdString(), ".3");
+    window->newtonDialog()->valueBox()->setText("abc");
+    window->newtonDialog()->cancelButton()->click();  // Cancel keeps the value
+    EXPECT_FLOAT_EQ(analysis->run.newton, 0.3f);
+    EXPECT_EQ(analysis->run.paused, 0);
+
+    window->openNewtonDialog();
+    window->newtonDialog()->valueBox()->setText("abc");
+    window->newtonDialog()->yesButton()->click();
+    EXPECT_EQ(analysis->run.newton, 0.0f);
+    item = window->findAction("Newton-Raphson = 0");
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isChecked());
+}
+
+TEST_F(WindowTest, TemplateSavedAsIsListedInTheEditMenu) {
+    window->openTemplate();
+    ASSERT_NE(window->templateEditor(), nullptr);
+    EXPECT_FALSE(window->templateEditor()->box()->toPlainText().isEmpty());
+    services.answer = dir + "/new.htm";
+    ASSERT_TRUE(window->templateEditor()->saveAs());
+    EXPECT_EQ(test::readfile(dir + "/new.htm"), window->templateEditor()->box()->toPlainText().toStdString());
+    EXPECT_EQ(window->templateEditor()->windowTitle().toStdString(), dir + "/new.htm");
+    const std::vector<std::string>& items = window->editItems();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.back(), "Edit Edited template file = " + dir + "/new.htm");
+    // Opening it: an .htm file goes to the desktop's program, not the editor.
+    window->openEditItem(items.back());
+    EXPECT_EQ(services.opened.back(), dir + "/new.htm");
+}
+
+TEST_F(WindowTest, EditNewFileStartsTheEditorAlone) {
+    ASSERT_FALSE(window->editOld().empty());
+    EXPECT_EQ(window->editOld().back(), "Edit new file = ");
+    window->openEditItem(window->editOld().back());
+    EXPECT_EQ(services.started, (std::vector<std::string>{"/bin/true"}));
+}
+
+TEST_F(WindowTest, EditItemStartsTheEditorWithThePathAsOneArgument) {
+    window->openEditItem("Edit = /a b/c.txt");
+    EXPECT_EQ(services.started, (std::vector<std::string>{"/bin/true", "/a b/c.txt"}));
+}
+
+TEST_F(WindowTest, SettingsEditorWritesSeventeenLinesOrKeepsTheOldFile) {
+    window->showSettingsEditor();
+    SettingsEditor* editor = window->settingsEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowTitle().toStdString(), "Edit Initial Settings: F1 for Help");
+    SettingsForm f = editor->form();
+    f.editor = "/no/such/editor";
+    editor->setForm(f);
+    EXPECT_FALSE(editor->ok());
+    EXPECT_EQ(editor->errorLabel()->text().toStdString(), "Editor not found ... please re-enter");
+    EXPECT_FALSE(std::filesystem::exists(platform::settingsFilePath()));
+
+    f.editor = "/bin/sh";
+    f.closeonexit = 'Y';
+    editor->setForm(f);
+    ASSERT_TRUE(editor->ok());
+    EXPECT_EQ(analysis->settings.closeonexit, "Y");
+    const std::string text = test::readfile(platform::settingsFilePath());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 17);
+    EXPECT_EQ(text.rfind("Closeonexit = Y\r\nEditor = /bin/sh\r\n", 0), 0u);
+
+    if (::geteuid() != 0) {
+        ::chmod((dir + "/config/kelvor").c_str(), 0500);
+        f.closeonexit = 'N';
+        editor->setForm(f);
+        EXPECT_FALSE(editor->ok());
+        EXPECT_EQ(editor->errorLabel()->text().toStdString().rfind(
+                      "Failure opening output file: " + platform::settingsFilePath(), 0),
+                  0u);
+        EXPECT_EQ(analysis->settings.closeonexit, "Y");
+        EXPECT_EQ(test::readfile(platform::settingsFilePath()), text);
+    }
+}
+
+TEST_F(WindowTest, QueryItemsAnswerTheDataDisplay) {
+    window->findAction("Query: &Show next Match")->trigger();
+    EXPECT_EQ(host->queryAnswer(), "A");
+    EXPECT_EQ(host->queryAnswer(), "");
+    window->findAction("Query=&No: quit data display")->trigger();
+    EXPECT_EQ(host->queryAnswer(), "Q");
+    EXPECT_EQ(analysis->settings.query, 0);
+    EXPECT_FALSE(window->findAction("Query: &Show next Match")->isEnabled());
+    window->findAction("&Query=Yes: activate data display")->trigger();
+    EXPECT_EQ(analysis->settings.query, -1);
+    EXPECT_TRUE(window->findAction("Query: &Show next Match")->isEnabled());
+}
+
+TEST_F(WindowTest, StepCommandsAndFinish) {
+    window->findAction("&Bigger changes between iterations")->trigger();
+    EXPECT_EQ(analysis->run.pendingkey, "+");
+    window->findAction("&Reduce changes between iterations")->trigger();
+    EXPECT_EQ(analysis->run.pendingkey, "-");
+    window->findAction("&Finish iterating or the current action")->trigger();
+    EXPECT_EQ(analysis->run.fastforward, -1);
+    EXPECT_TRUE(window->fastForward2Button()->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->fastForwardButton()->isVisibleTo(window.get()));
+}
+
+TEST_F(WindowTest, HelpOpensTheContextPage) {
+    int context = -5;
+    window->showhelp(context);
+    EXPECT_EQ(context, 1);
+    ASSERT_EQ(services.opened.size(), 1u);
+    EXPECT_NE(services.opened[0].find("/docs/help/"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvor
