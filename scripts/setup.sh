@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-charts-dev libgl-dev
   libreadstat-dev libxlsxwriter-dev libfreexl-dev libzip-dev libexpat1-dev
+  r-base-core
 )
 
 missing=()

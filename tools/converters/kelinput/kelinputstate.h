@@ -48,6 +48,9 @@ struct KelinputState {
     platform::PendingFile pending;
     std::FILE* output = nullptr;
     bool converted = false;   // the reader completed its conversion
+    // The lines written stay, though the conversion is not complete (rows
+    // read before a damaged part, R's own table, the R-not-found line).
+    bool keepoutput = false;
 };
 
 }  // namespace kelvor::kelinput

@@ -5,6 +5,10 @@
 
 namespace kelvor::kelinput {
 
-void tabspssfile(KelinputState& s);   // "SPSS": tabspss.cpp
+void tabspssfile(KelinputState& s);    // "SPSS": tabspss.cpp
+void tabsasfile(KelinputState& s);     // "SAS": tabsas.cpp
+void tabstatafile(KelinputState& s);   // "STATA": tabstata.cpp
+void tabrfile(KelinputState& s);       // "R": tabr.cpp
+void tabexcelfile(KelinputState& s);   // "Excel": tabexcel.cpp
 
 }  // namespace kelvor::kelinput

@@ -22,6 +22,10 @@ struct Reader {
 };
 constexpr Reader kReaders[] = {
     {"SPSS", tabspssfile},
+    {"SAS", tabsasfile},
+    {"STATA", tabstatafile},
+    {"R", tabrfile},
+    {"Excel", tabexcelfile},
 };
 
 // Work-file lines are paths and short words; a longer line is cut, so a
@@ -124,8 +128,9 @@ int endrun(KelinputState& s) {
     if (s.output != nullptr) {
         if (std::fclose(s.output) != 0) complete = false;
         s.output = nullptr;
-        // Anything short of a complete conversion leaves an empty output.
-        if (!complete) {
+        // Anything short of a complete conversion leaves an empty output,
+        // unless the reader keeps the lines it wrote.
+        if (!complete && !s.keepoutput) {
             std::FILE* empty = std::fopen(s.pending.temppath().c_str(), "wb");
             if (empty != nullptr) std::fclose(empty);
             else s.pending.discard();   // never a part of a conversion in the work file's place

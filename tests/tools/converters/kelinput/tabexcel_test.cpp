@@ -1,0 +1,165 @@
+// The workbook reader: .xlsx files written through libxlsxwriter and a .xls
+// file built in the test become rows of the cells' displayed texts.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "tests/tools/converters/conversiontest.h"
+#include "tests/tools/converters/xlsfixture.h"
+#include "tools/workbook/workbook.h"
+#include "tools/workbook/xlsxwrite.h"
+
+namespace fs = std::filesystem;
+
+namespace kelvor::kelinput {
+namespace {
+
+using workbook::Cell;
+
+Cell formatted(double value, const std::string& code) {
+    Cell cell = Cell::ofnumber(value);
+    cell.numberformat = code;
+    return cell;
+}
+
+class WorkbookReader : public test::ConversionTest {
+protected:
+    std::string writebook(const workbook::Workbook& book, const std::string& name = "t.xlsx") {
+        const std::string path = dir + "/" + name;
+        std::string error;
+        EXPECT_TRUE(workbook::writexlsx(book, path, &error)) << error;
+        settime(path);
+        return path;
+    }
+    // Two worksheets: "First", and "Ratings" with its data from C4 on, an
+    // empty row and an empty column inside it.
+    std::string ratingsbook() {
+        workbook::Workbook book;
+        book.addworksheet("First").at(0, 0) = Cell::oftext("wrong sheet");
+        workbook::Sheet& s = book.addworksheet("Ratings");
+        s.at(3, 2) = Cell::oftext("Name");
+        s.at(3, 3) = Cell::oftext("Score");
+        s.at(4, 2) = Cell::oftext("Ann");
+        s.at(4, 3) = formatted(0.125, "0.0%");
+        s.at(5, 2) = Cell::oftext("  Bo ");
+        s.at(5, 3) = formatted(45000, "yyyy-mm-dd");
+        s.at(7, 2) = Cell::oftext("Cy");
+        s.at(7, 3) = formatted(2.5, "0.00");
+        s.at(7, 5) = Cell::oftext("x");
+        return writebook(book);
+    }
+};
+
+TEST_F(WorkbookReader, TheChosenWorksheetIsWrittenAsDisplayedFromItsFirstCell) {
+    const std::string path = ratingsbook();
+    const std::vector<std::string> expected = {
+        ";" + path + "\tRatings\t\tCases: 7\tVariables: 6\t" + kDate,
+        ";A\tB\tC\tD\tE\tF",
+        "\t\t\t\t\t",
+        "\t\t\t\t\t",
+        "\t\t\t\t\t",
+        "\t\tName\tScore\t\t",
+        "\t\tAnn\t12.5%\t\t",
+        "\t\tBo\t2023-03-15\t\t",
+        "\t\t\t\t\t",
+        "\t\tCy\t2.50\t\tx",
+    };
+    EXPECT_EQ(convert("Excel", path, "2"), expected);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(err, "");
+}
+
+TEST_F(WorkbookReader, TheWorksheetNumberCountsFromOne) {
+    const std::string path = ratingsbook();
+    for (const char* line : {"1", "0", "-3", "", "1.2"}) {
+        const std::vector<std::string> lines = convert("Excel", path, line);
+        ASSERT_EQ(lines.size(), 3u) << line;
+        EXPECT_NE(lines[0].find("\tFirst\t"), std::string::npos) << line;
+        EXPECT_EQ(lines[2], "wrong sheet");
+        EXPECT_EQ(status, 0);
+    }
+    EXPECT_TRUE(convert("Excel", path, "3").empty());
+    EXPECT_EQ(err, "kelinput - Worksheet 3 not found: " + path + "\n");
+    EXPECT_EQ(status, 1);
+}
+
+TEST_F(WorkbookReader, ColumnsAreNamedByTheirLetters) {
+    workbook::Workbook book;
+    book.addworksheet("Wide").at(0, 27) = Cell::ofnumber(1);
+    std::string names = ";";
+    for (char c = 'A'; c <= 'Z'; ++c) names += std::string(1, c) + "\t";
+    names += "AA\tAB";
+    const std::vector<std::string> lines = convert("Excel", writebook(book));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], names);
+    EXPECT_EQ(lines[2], std::string(27, '\t') + "1");
+}
+
+TEST_F(WorkbookReader, AnEmptyWorksheetGivesColumnAAndOneEmptyRow) {
+    workbook::Workbook book;
+    book.addworksheet("Empty");
+    const std::vector<std::string> lines = convert("Excel", writebook(book));
+    ASSERT_EQ(lines.size(), 3u) << err;
+    EXPECT_NE(lines[0].find("\tEmpty\t\tCases: 0\tVariables: 1\t"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], ";A");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(WorkbookReader, AnXlsFileIsReadThroughFreexl) {
+    const std::string path = dir + "/old.xls";
+    test::writefile(path, test::xlsbytes({{"Other", {{1.0}}},
+                                          {"Data", {{"name", "score"}, {"Ann", 2.5}, {"Bo", 12.0}, {{}, 0.1}}}}));
+    settime(path);
+    const std::vector<std::string> expected = {
+        ";" + path + "\tData\t\tCases: 3\tVariables: 2\t" + kDate,
+        ";A\tB",
+        "name\tscore",
+        "Ann\t2.5",
+        "Bo\t12",
+        "\t0.1",
+    };
+    EXPECT_EQ(convert("Excel", path, "2"), expected) << err;
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(WorkbookReader, AllColumnsOfAWorksheetAreRead) {
+    workbook::Workbook book;
+    workbook::Sheet& s = book.addworksheet("Full");
+    s.at(0, 0) = Cell::oftext("first");
+    s.at(0, workbook::maxcolumns - 1) = Cell::oftext("last");
+    const std::vector<std::string> lines = convert("Excel", writebook(book));
+    ASSERT_EQ(lines.size(), 3u) << err;
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 8), "\tXFC\tXFD");
+    EXPECT_EQ(lines[2], "first" + std::string(workbook::maxcolumns - 1, '\t') + "last");
+}
+
+// Damaged and foreign files: the reader's message, an empty output, exit 1.
+TEST_F(WorkbookReader, WhatIsNoWorkbookEndsInTheOpeningMessage) {
+    const std::string good = test::readfile(ratingsbook());
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty zip", std::string("PK\x05\x06", 4) + std::string(18, '\0')},
+        {"cut workbook", good.substr(0, good.size() / 2)},
+        {"text", "name\tscore\n"},
+        {"damaged compound file", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, 'x')},
+    };
+    for (const auto& [what, bytes] : cases) {
+        const std::string path = dir + "/bad.xlsx";
+        test::writefile(path, bytes);
+        EXPECT_TRUE(convert("Excel", path).empty()) << what;
+        EXPECT_EQ(err.rfind("kelinput - Excelfileopen. Line: 50 Error: 3EC ", 0), 0u) << what << ": " << err;
+        EXPECT_EQ(status, 1) << what;
+    }
+}
+
+TEST_F(WorkbookReader, AUsedRangeTooLargeToWriteIsRefused) {
+    workbook::Workbook book;
+    workbook::Sheet& s = book.addworksheet("Far");
+    s.at(0, 0) = Cell::oftext("a");
+    s.at(workbook::maxrows - 1, workbook::maxcolumns - 1) = Cell::oftext("z");
+    EXPECT_TRUE(convert("Excel", writebook(book)).empty());
+    EXPECT_EQ(err.rfind("kelinput - ActualUsedRange. Line: 20 Error: 7 ", 0), 0u) << err;
+    EXPECT_EQ(status, 1);
+}
+
+}  // namespace
+}  // namespace kelvor::kelinput

@@ -1,0 +1,90 @@
+// The R reader: R itself, found on PATH, loads the data file and appends its
+// first object as a table to the kelinput output behind a ";". The script
+// and R's own output file live in a private temporary folder and are deleted.
+#include "tools/converters/kelinput/tabr.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "common/platform/process.h"
+#include "common/platform/tempfolder.h"
+#include "tools/converters/kelinput/messages.h"
+#include "tools/converters/kelinput/output.h"
+#include "tools/converters/kelinput/readers.h"
+
+namespace kelvor::kelinput {
+
+std::string rstringliteral(const std::string& text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string literal = "\"";
+    for (const char ch : text) {
+        const auto code = static_cast<unsigned char>(ch);
+        if (ch == '\\' || ch == '"') {
+            literal += '\\';
+            literal += ch;
+        } else if (code < 32 || code >= 127) {
+            literal += "\\x";
+            literal += hex[code >> 4];
+            literal += hex[code & 15];
+        } else {
+            literal += ch;
+        }
+    }
+    return literal + "\"";
+}
+
+std::string rscript(const std::string& datafile, const std::string& outputfile) {
+    return "load (" + rstringliteral(datafile) + ")\r\n" +
+           "nn <-objects()\r\n"
+           "x <- get(nn[1])\r\n"
+           "write.table(x,file=" + rstringliteral(outputfile) + ",append=T,row.names=F,sep=',')\r\n";
+}
+
+namespace {
+
+bool writetext(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && written;
+}
+
+}  // namespace
+
+void tabrfile(KelinputState& s) {
+    if (s.abort != 0) return;
+    const char* label = "Tabrfile:";
+    const std::string r = platform::findProgram("R");
+    // Whatever happens from here, the output holds what was written.
+    s.keepoutput = true;
+    if (r.empty()) {
+        wfprint(s, "R.exe not found. Please install R, or register R with RSetReg.exe");
+        return;
+    }
+    // R appends its table right behind the ";", completing the first line.
+    if (std::fputs(";", s.output) < 0 || std::fflush(s.output) != 0) {
+        fatalmessage(s, errorlabel(label, 30, errno != 0 ? errno : EIO));
+        return;
+    }
+    platform::TempFolder temp;
+    std::string script, routput;
+    if (temp.create()) {
+        script = temp.newFile("TMP", ".R");
+        routput = temp.newFile("TMP", ".Rout");
+    }
+    errno = 0;
+    if (script.empty() || routput.empty() || !writetext(script, rscript(s.datafile, s.pending.temppath()))) {
+        fatalmessage(s, errorlabel(label, 40, errno != 0 ? errno : EIO));
+        return;
+    }
+    const platform::ProcessResult result = platform::runAndWait(
+        r, {"CMD", "BATCH", "--no-save", "--slave", script, routput}, [] { return true; }, 100);
+    temp.removeAll();
+    // R's table is there when R ended well and wrote more than the ";".
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(s.pending.temppath(), ec);
+    s.converted = result.started && result.signal == 0 && result.exitStatus == 0 && !ec && size > 1;
+}
+
+}  // namespace kelvor::kelinput

@@ -1,0 +1,151 @@
+// The SAS reader: a .sas7bdat data set through ReadStat's parser. A first
+// pass reads the counts and the variables; a second writes one row per record.
+#include <cmath>
+#include <readstat.h>
+
+#include "common/numbertext.h"
+#include "common/textutil.h"
+#include "tools/converters/kelinput/messages.h"
+#include "tools/converters/kelinput/output.h"
+#include "tools/converters/kelinput/readers.h"
+
+namespace kelvor::kelinput {
+
+namespace {
+
+struct SasFile {
+    KelinputState* s = nullptr;
+    std::vector<bool> text;   // per variable: a text type
+    long long metavariables = -1;
+    long long metacases = -1;
+    bool dictionaryread = false;
+    long long current = -1;
+    long long rowswritten = 0;
+    std::vector<std::string> values;
+    bool damaged = false;
+};
+
+std::string nonull(const char* text) { return text != nullptr ? text : ""; }
+
+int onmetadata(readstat_metadata_t* metadata, void* context) {
+    auto* file = static_cast<SasFile*>(context);
+    file->metacases = readstat_get_row_count(metadata);
+    file->metavariables = readstat_get_var_count(metadata);
+    return READSTAT_HANDLER_OK;
+}
+
+int onvariable(int, readstat_variable_t* variable, const char*, void* context) {
+    auto* file = static_cast<SasFile*>(context);
+    file->text.push_back(readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING);
+    file->s->variablenames.push_back(nonull(readstat_variable_get_name(variable)));
+    if (static_cast<long long>(file->text.size()) == file->metavariables) {
+        file->dictionaryread = true;
+        return READSTAT_HANDLER_ABORT;
+    }
+    return READSTAT_HANDLER_OK;
+}
+
+// A value as text: texts trimmed (a null text empty), a null number ".",
+// other numbers in the suite's number text without its leading blank.
+std::string sasvaluetext(bool text, readstat_value_t value) {
+    if (text || readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING)
+        return trimblanks(nonull(readstat_string_value(value)));
+    if (readstat_value_is_system_missing(value) || readstat_value_is_tagged_missing(value)) return ".";
+    const double number = readstat_double_value(value);
+    if (!std::isfinite(number)) return ".";
+    return trimblanks(numbertext(number));
+}
+
+void flushrow(SasFile& file) {
+    if (file.current < 0) return;
+    wfprint(*file.s, joinfields(file.values, false));
+    ++file.rowswritten;
+    for (std::string& v : file.values) v.clear();
+}
+
+int onrowvalue(int obs, readstat_variable_t* variable, readstat_value_t value, void* context) {
+    auto* file = static_cast<SasFile*>(context);
+    const int index = readstat_variable_get_index(variable);
+    if (file->s->abort != 0) return READSTAT_HANDLER_ABORT;
+    if (obs < file->current || obs >= file->s->casecount || index < 0 ||
+        index >= static_cast<int>(file->values.size())) {
+        file->damaged = true;
+        return READSTAT_HANDLER_ABORT;
+    }
+    if (obs != file->current) {
+        flushrow(*file);
+        if (obs != file->current + 1) {
+            file->damaged = true;
+            return READSTAT_HANDLER_ABORT;
+        }
+        file->current = obs;
+    }
+    file->values[static_cast<std::size_t>(index)] = sasvaluetext(file->text[static_cast<std::size_t>(index)], value);
+    return READSTAT_HANDLER_OK;
+}
+
+std::string readstaterror(readstat_error_t code) {
+    const char* text = readstat_error_message(code);
+    return text != nullptr ? text : "SAS data set error";
+}
+
+bool sasfileopen(KelinputState& s, SasFile& file) {
+    if (s.abort != 0) return false;
+    s.sourcename = sourcenameof(s.datafile);
+    readstat_parser_t* parser = readstat_parser_init();
+    readstat_set_metadata_handler(parser, onmetadata);
+    readstat_set_variable_handler(parser, onvariable);
+    const readstat_error_t result = readstat_parse_sas7bdat(parser, s.datafile.c_str(), &file);
+    readstat_parser_free(parser);
+    const char* label = "SASfileopen. Line:";
+    if (result != READSTAT_OK && !(result == READSTAT_ERROR_USER_ABORT && file.dictionaryread)) {
+        fatalmessage(s, errorlabel(label, 50, result, readstaterror(result)));
+        return false;
+    }
+    // Counts the file gives are checked before they size anything.
+    if (file.metavariables < 0 || static_cast<long long>(file.text.size()) != file.metavariables ||
+        file.metacases < 0 || file.metacases > INT32_MAX) {
+        fatalmessage(s, errorlabel(label, 60, READSTAT_ERROR_PARSE, readstaterror(READSTAT_ERROR_PARSE)));
+        return false;
+    }
+    s.variablecount = static_cast<std::int32_t>(file.metavariables);
+    s.casecount = static_cast<std::int32_t>(file.metacases);
+    return true;
+}
+
+}  // namespace
+
+void tabsasfile(KelinputState& s) {
+    if (s.abort != 0) return;
+    SasFile file;
+    file.s = &s;
+    if (!sasfileopen(s, file)) return;
+    // The lines written stay when a record cannot be read.
+    s.keepoutput = true;
+    wfprint(s, ";" + s.datafile + "\t" + s.sourcename + "\t" + s.idtext + "\tCases:" + counttext(s.casecount) +
+                   "\tVariables:" + counttext(s.variablecount) + "\tDate created or last modified: " + s.datetext);
+    wfprint(s, joinfields(s.variablenames, true));
+    if (s.abort != 0) return;
+    if (s.casecount > 0 && s.variablecount > 0) {
+        file.values.assign(file.text.size(), std::string());
+        readstat_parser_t* parser = readstat_parser_init();
+        // ReadStat calls through a missing variable handler, so it gets one that does nothing.
+        readstat_set_variable_handler(parser, [](int, readstat_variable_t*, const char*, void*) { return 0; });
+        readstat_set_value_handler(parser, onrowvalue);
+        const readstat_error_t result = readstat_parse_sas7bdat(parser, s.datafile.c_str(), &file);
+        readstat_parser_free(parser);
+        if (s.abort != 0) return;
+        if (result == READSTAT_OK && !file.damaged) flushrow(file);
+        if (result != READSTAT_OK || file.damaged || file.rowswritten != s.casecount) {
+            const readstat_error_t code = result != READSTAT_OK ? result : READSTAT_ERROR_PARSE;
+            fatalmessage(s, errorlabel("tabsasfile at Line:", 70, code, readstaterror(code)));
+            return;
+        }
+    } else if (s.variablecount == 0) {
+        // Records without variables are empty rows.
+        for (std::int32_t r = 0; r < s.casecount && s.abort == 0; ++r) wfprint(s, "");
+    }
+    s.converted = s.abort == 0;
+}
+
+}  // namespace kelvor::kelinput

@@ -1,0 +1,484 @@
+// The Stata reader: our own parser of the binary .dta layouts with the
+// format bytes 105 to 117 (not the tagged layout, which begins with "<"), in
+// either byte order. The file is read front to back once; every count and
+// length is checked against the file's size before it is used, so a damaged
+// file ends the reading instead of running past its end.
+#include "tools/converters/kelinput/tabstata.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <vector>
+
+#include "analysis/core/supportsite.h"
+#include "common/textutil.h"
+#include "tools/converters/kelinput/messages.h"
+#include "tools/converters/kelinput/output.h"
+#include "tools/converters/kelinput/readers.h"
+
+namespace kelvor::kelinput {
+
+namespace {
+
+// Run-time error numbers of the error-label texts.
+constexpr int kPastEnd = 62;        // "Input past end of file"
+constexpr int kBadArgument = 5;     // "Invalid procedure call or argument"
+constexpr const char* kPastEndText = "Input past end of file";
+
+// Numbers read from a format are bounded, so a damaged format cannot ask
+// for a picture of millions of characters.
+constexpr double kLargestPictureNumber = 300;
+
+// Code page 1252 at 0x80-0x9F; the five unassigned places keep their code.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The leading number of a text, as the display formats write it: blanks,
+// a sign, digits and one point; reading stops at anything else.
+double leadingvalue(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) number += text[i++];
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') number += c;
+        else if (c == '.' && !point) {
+            point = true;
+            number += c;
+        } else break;
+    }
+    double value = 0;
+    const char* first = number.c_str();
+    if (!number.empty() && number[0] == '+') ++first;
+    std::from_chars(first, number.c_str() + number.size(), value);
+    return value;
+}
+
+// Made positive and rounded to a whole number (halves to even), bounded.
+int wholepositive(double value) {
+    const double v = std::nearbyint(std::fabs(value));
+    return static_cast<int>(v > kLargestPictureNumber ? kLargestPictureNumber : v);
+}
+
+// A fixed-point decimal text rounded to `decimals` places, halves away from zero.
+std::string rounddecimal(std::string text, int decimals) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.erase(0, 1);
+    const std::size_t dot = text.find('.');
+    std::string whole = text.substr(0, dot);
+    std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+    const std::size_t d = static_cast<std::size_t>(decimals);
+    if (fraction.size() > d) {
+        const bool up = fraction[d] >= '5';
+        fraction.resize(d);
+        if (up) {
+            std::string digits = whole + fraction;
+            std::size_t i = digits.size();
+            while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+            if (i == 0) digits.insert(0, "1");
+            else ++digits[i - 1];
+            whole = digits.substr(0, digits.size() - d);
+            fraction = digits.substr(digits.size() - d);
+        }
+    } else {
+        fraction.append(d - fraction.size(), '0');
+    }
+    if (whole.empty()) whole = "0";
+    std::string result = decimals > 0 ? whole + "." + fraction : whole;
+    // A value that rounds to zero has no sign.
+    if (negative && result.find_first_not_of("0.") != std::string::npos) result.insert(0, "-");
+    return result;
+}
+
+int picturedecimals(const std::string& picture) {
+    const std::size_t dot = picture.find('.');
+    return dot == std::string::npos ? 0 : static_cast<int>(picture.size() - dot - 1);
+}
+
+template <typename Number>
+std::string numberbypicture(Number value, const std::string& picture) {
+    if (!std::isfinite(value)) return ".";
+    char text[400];   // the shortest fixed form of any double fits
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) return ".";
+    return rounddecimal(std::string(text, result.ptr), picturedecimals(picture));
+}
+
+std::string missingcode(int code) {
+    if (code < 128) return std::string(".") + static_cast<char>(code);
+    return "." + cp1252text(std::string(1, static_cast<char>(code)));
+}
+
+enum class StataType { byte, integer, longint, floating, doubling, text };
+
+struct StataVariable {
+    StataType type = StataType::text;
+    int width = 0;
+    std::string picture;
+};
+
+struct StataFile {
+    std::FILE* file = nullptr;
+    long long size = 0;
+    long long position = 0;
+    int format = 0;
+    bool bigendian = false;
+    std::string version;
+    std::vector<StataVariable> variables;
+    std::vector<std::string> labelnames, labels;
+    long long recordwidth = 0;
+    // The current observation: one text per variable (its value or missing code).
+    std::vector<std::string> values;
+
+    ~StataFile() { close(); }
+    void close() {
+        if (file != nullptr) std::fclose(file);
+        file = nullptr;
+    }
+    // Reads n bytes at the position; false when the file ends before them.
+    bool read(void* buffer, long long n) {
+        if (n < 0 || n > size - position) return false;
+        if (n > 0 && std::fread(buffer, 1, static_cast<std::size_t>(n), file) != static_cast<std::size_t>(n))
+            return false;
+        position += n;
+        return true;
+    }
+    bool skip(long long n) {
+        if (n < 0 || n > size - position) return false;
+        if (::fseeko(file, static_cast<off_t>(position + n), SEEK_SET) != 0) return false;
+        position += n;
+        return true;
+    }
+    // Multi-byte numbers in the file's byte order.
+    std::uint64_t number(const unsigned char* bytes, int width) const {
+        std::uint64_t v = 0;
+        for (int k = 0; k < width; ++k) {
+            const int at = bigendian ? k : width - 1 - k;
+            v = (v << 8) | bytes[at];
+        }
+        return v;
+    }
+    // The bytes of a value least significant first, as the missing tests take them.
+    void leastfirst(const unsigned char* bytes, unsigned char* out, int width) const {
+        for (int k = 0; k < width; ++k) out[k] = bigendian ? bytes[width - 1 - k] : bytes[k];
+    }
+};
+
+// Fixed-width text fields: each up to its first zero byte, as UTF-8.
+bool fillarray(StataFile& f, std::vector<std::string>& list, int count, int width) {
+    std::vector<char> bytes(static_cast<std::size_t>(count) * static_cast<std::size_t>(width));
+    if (!f.read(bytes.data(), static_cast<long long>(bytes.size()))) return false;
+    list.assign(static_cast<std::size_t>(count), std::string());
+    for (int i = 0; i < count; ++i) {
+        const char* field = bytes.data() + static_cast<std::size_t>(i) * width;
+        const void* zero = std::memchr(field, 0, static_cast<std::size_t>(width));
+        const std::size_t length = zero != nullptr ? static_cast<const char*>(zero) - field : width;
+        list[static_cast<std::size_t>(i)] = cp1252text(std::string(field, length));
+    }
+    return true;
+}
+
+std::string versiontext(int format) {
+    switch (format) {
+    case 105: return "5";
+    case 108: return "6";
+    case 110: return "7";
+    case 111: return "7SE";
+    case 113: return "8 or 9";
+    case 114: return "10";
+    case 115: return "12";
+    case 117: return "13";
+    default: return "Unknown";
+    }
+}
+
+void statafailure(KelinputState& s, const char* label, int line, int error, const std::string& description) {
+    fatalmessage(s, errorlabel(label, line, error, description));
+}
+
+// The header and the sections up to the first observation. False ends the
+// conversion: after a message, or with the problem text set.
+bool statafileopen(KelinputState& s, StataFile& f) {
+    if (s.abort != 0) return false;
+    const char* label = "Statafileopen. Line:";
+    s.sourcename = sourcenameof(s.datafile);
+    f.file = std::fopen(s.datafile.c_str(), "rb");
+    struct stat info {};
+    if (f.file == nullptr || ::fstat(::fileno(f.file), &info) != 0) {
+        statafailure(s, label, 20, errno, std::strerror(errno));
+        return false;
+    }
+    f.size = info.st_size;
+    unsigned char first = 0;
+    if (!f.read(&first, 1)) {
+        statafailure(s, label, 30, kPastEnd, kPastEndText);
+        return false;
+    }
+    if (first == '<') {
+        fatalmessage(s, "STATA 14 and later not supported.\rIn STATA:\r. saveold filename12, version(12)\r"
+                        "then in Kelvor: Data=filename12.dta");
+        return false;
+    }
+    f.format = first;
+    const int labelwidth = f.format == 105 ? 32 : 81;
+    unsigned char header[109] = {};
+    header[0] = first;
+    if (!f.read(header + 1, 10 + labelwidth + 18 - 1)) {
+        statafailure(s, label, 30, kPastEnd, kPastEndText);
+        return false;
+    }
+    f.bigendian = header[1] == 1;
+    f.version = versiontext(f.format);
+    auto fieldtext = [](const unsigned char* at, int width) {
+        const void* zero = std::memchr(at, 0, static_cast<std::size_t>(width));
+        const std::size_t n = zero != nullptr ? static_cast<const unsigned char*>(zero) - at : width;
+        return cp1252text(std::string(reinterpret_cast<const char*>(at), n));
+    };
+    const std::string datalabel = fieldtext(header + 10, labelwidth);
+    const std::string timestamp = fieldtext(header + 10 + labelwidth, 18);
+    s.idtext = timestamp.empty() ? datalabel : datalabel + " : " + timestamp;
+    const auto nvar = static_cast<std::int16_t>(f.number(header + 4, 2));
+    const auto nobs = static_cast<std::int32_t>(f.number(header + 6, 4));
+    if (nvar < 1) {
+        s.problem = "No variables defined";
+        f.close();
+        return false;
+    }
+    s.variablecount = nvar;
+    s.casecount = nobs;
+
+    std::vector<unsigned char> types(static_cast<std::size_t>(nvar));
+    if (!f.read(types.data(), nvar)) {
+        statafailure(s, label, 80, kPastEnd, kPastEndText);
+        return false;
+    }
+    f.variables.assign(static_cast<std::size_t>(nvar), StataVariable());
+    for (int i = 0; i < nvar; ++i) {
+        StataVariable& v = f.variables[static_cast<std::size_t>(i)];
+        const int code = types[static_cast<std::size_t>(i)];
+        const bool letters = f.format <= 110;
+        const int b = letters ? 'b' : 251, in = letters ? 'i' : 252, l = letters ? 'l' : 253,
+                  fl = letters ? 'f' : 254, d = letters ? 'd' : 255;
+        if (code == b) v = {StataType::byte, 1, ""};
+        else if (code == in) v = {StataType::integer, 2, ""};
+        else if (code == l) v = {StataType::longint, 4, ""};
+        else if (code == fl) v = {StataType::floating, 4, ""};
+        else if (code == d) v = {StataType::doubling, 8, ""};
+        else v = {StataType::text, letters ? code - 127 : code, ""};
+        if (letters && v.type == StataType::text && v.width < 1) {
+            fatalmessage(s, std::string("Statafileopen: string length problem - please contact ") + kSupportsite);
+            return false;
+        }
+        f.recordwidth += v.width;
+    }
+    // Observations that take no bytes would be rows of data that is not there.
+    if (f.recordwidth == 0) {
+        fatalmessage(s, std::string("Statafileopen: string length problem - please contact ") + kSupportsite);
+        return false;
+    }
+    const int namewidth = f.format < 110 ? 9 : 33;
+    std::vector<std::string> formats;
+    if (!fillarray(f, s.variablenames, nvar, namewidth) || !f.skip(2LL * (nvar + 1)) ||
+        !fillarray(f, formats, nvar, f.format < 114 ? 12 : 49) ||
+        !fillarray(f, f.labelnames, nvar, namewidth) ||
+        !fillarray(f, f.labels, nvar, f.format <= 105 ? 32 : 81)) {
+        statafailure(s, "fillarray at Line:", 20, kPastEnd, kPastEndText);
+        return false;
+    }
+    for (int i = 0; i < nvar; ++i)
+        editword(formats[static_cast<std::size_t>(i)], f.variables[static_cast<std::size_t>(i)].picture);
+    // Expansion fields: skipped up to the field whose type and length are 0.
+    // Every field takes at least 3 bytes, so the run ends by the file's end.
+    const int lengthwidth = f.format >= 110 ? 4 : 2;
+    for (;;) {
+        unsigned char field[5];
+        if (!f.read(field, 1 + lengthwidth)) {
+            statafailure(s, label, 100, kPastEnd, kPastEndText);
+            return false;
+        }
+        const long long length = lengthwidth == 2 ? static_cast<std::int16_t>(f.number(field + 1, 2))
+                                                  : static_cast<std::int32_t>(f.number(field + 1, 4));
+        if (field[0] == 0 && length == 0) break;
+        if (length < 0) {
+            statafailure(s, label, 110, kBadArgument, "Invalid procedure call or argument");
+            return false;
+        }
+        if (!f.skip(length)) {
+            statafailure(s, label, 110, kPastEnd, kPastEndText);
+            return false;
+        }
+    }
+    f.values.assign(static_cast<std::size_t>(nvar), std::string());
+    return true;
+}
+
+// The next observation into the value texts; false after a message.
+bool readstatadata(KelinputState& s, StataFile& f) {
+    if (s.abort != 0) return false;
+    std::vector<unsigned char> record(static_cast<std::size_t>(f.recordwidth));
+    if (!f.read(record.data(), f.recordwidth)) {
+        statafailure(s, "Readstatadata. Line:", 20, kPastEnd, kPastEndText);
+        return false;
+    }
+    // Before format 113 only the largest value of each integer type is missing.
+    const bool extended = f.format >= 113;
+    const unsigned char* at = record.data();
+    for (std::size_t i = 0; i < f.variables.size(); ++i) {
+        const StataVariable& v = f.variables[i];
+        std::string& text = f.values[i];
+        switch (v.type) {
+        case StataType::byte: {
+            const int raw = at[0];
+            if (extended && raw >= 101 && raw <= 127) text = raw == 101 ? "." : missingcode(raw - 5);
+            else if (!extended && raw == 127) text = ".";
+            else text = std::to_string(raw >= 128 ? raw - 256 : raw);
+            break;
+        }
+        case StataType::integer: {
+            const auto value = static_cast<std::int16_t>(f.number(at, 2));
+            if (extended && value > 32740) text = value == 32741 ? "." : missingcode(value - 32645);
+            else if (!extended && value == 32767) text = ".";
+            else text = std::to_string(value);
+            break;
+        }
+        case StataType::longint: {
+            const auto value = static_cast<std::int32_t>(f.number(at, 4));
+            if (extended && value > 2147483620) text = value == 2147483621 ? "." : missingcode(value - 2147483525);
+            else if (!extended && value == 2147483647) text = ".";
+            else text = std::to_string(value);
+            break;
+        }
+        case StataType::floating: {
+            unsigned char bytes[4];
+            f.leastfirst(at, bytes, 4);
+            text.clear();
+            if (!floatmissing(bytes, text)) {
+                statafailure(s, "Readstatadata. Line:", 60, kBadArgument, "Invalid procedure call or argument");
+                return false;
+            }
+            if (text.empty()) {
+                float value = 0;
+                std::memcpy(&value, bytes, 4);
+                text = numberbypicture(value, v.picture);
+            }
+            break;
+        }
+        case StataType::doubling: {
+            unsigned char bytes[8];
+            f.leastfirst(at, bytes, 8);
+            text.clear();
+            if (!doublemissing(bytes, text)) {
+                statafailure(s, "Readstatadata. Line:", 70, kBadArgument, "Invalid procedure call or argument");
+                return false;
+            }
+            if (text.empty()) {
+                double value = 0;
+                std::memcpy(&value, bytes, 8);
+                text = numberbypicture(value, v.picture);
+            }
+            break;
+        }
+        case StataType::text: {
+            const void* zero = std::memchr(at, 0, static_cast<std::size_t>(v.width));
+            const std::size_t n = zero != nullptr ? static_cast<const unsigned char*>(zero) - at : v.width;
+            text = trimblanks(cp1252text(std::string(reinterpret_cast<const char*>(at), n)));
+            break;
+        }
+        }
+        at += v.width;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string cp1252text(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const unsigned code = static_cast<unsigned char>(ch);
+        const unsigned unicode = code >= 0x80 && code < 0xA0 ? kCp1252High[code - 0x80] : code;
+        if (unicode < 0x80) {
+            out += static_cast<char>(unicode);
+        } else if (unicode < 0x800) {
+            out += static_cast<char>(0xC0 | (unicode >> 6));
+            out += static_cast<char>(0x80 | (unicode & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (unicode >> 12));
+            out += static_cast<char>(0x80 | ((unicode >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (unicode & 0x3F));
+        }
+    }
+    return out;
+}
+
+void editword(const std::string& format, std::string& picture) {
+    if (format.empty()) {
+        picture = "############0.00";
+        return;
+    }
+    std::size_t mark = format.find('.');
+    if (mark == std::string::npos) mark = format.find(',');
+    int decimals = 0;
+    if (mark != std::string::npos) decimals = wholepositive(leadingvalue(format.substr(mark + 1)));
+    else mark = format.size();
+    int width = mark > 1 ? wholepositive(leadingvalue(format.substr(1, mark - 1))) : 0;
+    if (decimals >= 1 && width < decimals + 2) width = decimals + 2;
+    if (width == 0) picture = "############0";
+    else if (decimals == 0) picture = std::string(static_cast<std::size_t>(width - 1), '#') + "0";
+    else
+        picture = std::string(static_cast<std::size_t>(width - 2 - decimals), '#') + "0." +
+                  std::string(static_cast<std::size_t>(decimals), '0');
+}
+
+std::string picturetext(double value, const std::string& picture) { return numberbypicture(value, picture); }
+
+bool floatmissing(const unsigned char bytes[4], std::string& code) {
+    if (bytes[3] != 0x7F) return true;
+    const int k = static_cast<int>(std::nearbyint(bytes[1] / 8.0));
+    code = k == 0 ? "." : missingcode(96 + k);
+    return true;
+}
+
+bool doublemissing(const unsigned char bytes[8], std::string& code) {
+    if (bytes[7] != 0x7F || bytes[6] != 0xE0) return true;
+    const int k = bytes[5];
+    if (96 + k > 255) return false;
+    code = k == 0 ? "." : missingcode(96 + k);
+    return true;
+}
+
+void tabstatafile(KelinputState& s) {
+    if (s.abort != 0) return;
+    StataFile f;
+    if (!statafileopen(s, f)) {
+        f.close();
+        // An opening problem ends the conversion without a message.
+        s.problem.clear();
+        return;
+    }
+    // From here the lines written stay, also when a damaged part ends the reading.
+    s.keepoutput = true;
+    wfprint(s, ";" + s.datafile + "\t" + s.sourcename + "\t" + s.idtext + "\tSTATA Version: " + f.version +
+                   "\tCases:" + counttext(s.casecount) + "\tVariables:" + counttext(s.variablecount) +
+                   "\tDate created or last modified: " + s.datetext);
+    wfprint(s, joinfields(s.variablenames, true));
+    wfprint(s, joinfields(f.labelnames, true));
+    wfprint(s, joinfields(f.labels, true));
+    for (std::int32_t obs = 0; obs < s.casecount && s.abort == 0; ++obs) {
+        if (!readstatadata(s, f)) break;
+        wfprint(s, joinfields(f.values, false));
+    }
+    f.close();
+    s.converted = s.abort == 0;
+}
+
+}  // namespace kelvor::kelinput
