@@ -43,6 +43,10 @@ Flow aftertable(Analysis& a) {
 // writers receive their names already made absolute; a stop request or an
 // error left pending by a writer makes the driver return at once
 // (Flow::direct).
+// Once the score and residual writers exist, these become
+// scorefilekinds(a, writer) and residualfilekinds(a, writer)
+// (analysis/output/handoverkinds.h), which hold the workbook, SPSS, R and
+// text kinds.
 Flow scorefiles(Analysis&) { return Flow::go; }            // scoresout per facet, by kind
 Flow residualfile(Analysis&) { return Flow::go; }          // residualsout, by kind
 
