@@ -6,6 +6,7 @@
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/output/curvegrid.h"
+#include "analysis/output/handoverkinds.h"
 #include "analysis/output/outputnames.h"
 #include "analysis/report/outputfields.h"
 #include "common/numbertext.h"
@@ -118,24 +119,6 @@ void graphdatafile(Analysis& a, const std::string& workfile, const std::string& 
     replacefile(a, workfile, lines);
 }
 
-void graphfile(Analysis& a) {
-    const std::string& path = a.spec.graphfile;
-    showline(a, "Writing graph output file ... " + path);
-    if (stopping(a)) return;
-    switch (outputkind(path)) {
-    case OutputKind::text:
-        curvedata(a, path, 4, "");
-        break;
-    case OutputKind::spss: {
-        std::string work;
-        tempfilename(a, "Graphfile", ".txt", work);
-        if (!work.empty()) graphdatafile(a, work, path);
-        break;
-    }
-    case OutputKind::spreadsheet:
-    case OutputKind::rdata:
-        break;
-    }
-}
+void graphfile(Analysis& a) { graphfilekinds(a); }
 
 }  // namespace kelvor

@@ -28,9 +28,9 @@ void curvedata(Analysis& a, const std::string& path, std::int16_t decimals, cons
 // data lines with tabs and 4 decimals.
 void graphdatafile(Analysis& a, const std::string& workfile, const std::string& target);
 
-// Graphfile= at the end of a run, by the kind its name asks for: the plain
-// curve data file, or the statport work file of an SPSS file (its hand-over
-// to statport, and the spreadsheet and R forms, come with those programs).
+// Graphfile= at the end of a run, by the kind its name asks for (see
+// graphfilekinds): plain curve data, a workbook, an SPSS file or an R
+// workspace.
 void graphfile(Analysis& a);
 
 // Writes `lines` (each ended by CR LF) to a temporary name beside `path`,

@@ -1,0 +1,102 @@
+#include "analysis/output/companions.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+#include "analysis/core/analysis.h"
+#include "analysis/core/keypoll.h"
+#include "analysis/core/screenwriters.h"
+#include "analysis/data/dataconvert.h"
+
+extern char** environ;
+
+namespace kelvor {
+
+std::string companionpath(Analysis& a, const std::string& name) {
+    return programfolderof(a) + "/" + name;
+}
+
+std::string findcompanion(Analysis& a, const std::string& name) {
+    const std::string path = companionpath(a, name);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return path;
+    warnline(a, "F63 Module " + path + " not found. Kelvor is not installed correctly.");
+    return {};
+}
+
+namespace {
+
+bool reap(pid_t child, ChildEnd& end, int options) {
+    int status = 0;
+    pid_t done;
+    do {
+        done = ::waitpid(child, &status, options);
+    } while (done < 0 && errno == EINTR);
+    if (done == child) {
+        if (WIFEXITED(status)) end.exitstatus = WEXITSTATUS(status);
+        return true;
+    }
+    return done < 0;  // not our child (any more): nothing to wait for
+}
+
+void endchild(pid_t child) {
+    ChildEnd ignored;
+    ::kill(child, SIGTERM);
+    for (int i = 0; i < 20; ++i) {
+        if (reap(child, ignored, WNOHANG)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(child, SIGKILL);
+    reap(child, ignored, 0);
+}
+
+}  // namespace
+
+ChildEnd waitchild(Analysis& a, pid_t child, double limitseconds) {
+    ChildEnd end;
+    if (child <= 0) return end;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitseconds);
+    for (;;) {
+        if (reap(child, end, WNOHANG)) {
+            end.ended = true;
+            return end;
+        }
+        keypoll(a);
+        if (stopping(a)) {
+            endchild(child);
+            end.stopped = true;
+            return end;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            endchild(child);
+            end.timedout = true;
+            return end;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+pid_t startcaptured(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& capture) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0) return -1;
+    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 1, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t child = -1;
+    const int rc = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? child : -1;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,40 @@
+#pragma once
+// The companion programs beside minikel (graph programs, statport,
+// sheetlink) and the bounded waits for the programs a hand-over starts.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace kelvor {
+
+struct Analysis;
+
+// The program folder followed by "/" and `name`.
+std::string companionpath(Analysis& a, const std::string& name);
+
+// The companion's full path, or "" after the warning "F63 Module " + path +
+// " not found. Kelvor is not installed correctly.".
+std::string findcompanion(Analysis& a, const std::string& name);
+
+// How a wait for a started child ended.
+struct ChildEnd {
+    bool ended = false;   // the child ended by itself
+    int exitstatus = -1;  // its exit status when it exited normally
+    bool stopped = false; // the run stopped meanwhile; the child was ended
+    bool timedout = false;// the limit passed; the child was ended
+};
+
+// Waits for our own child `child`, polling the keys about every 100 ms; a
+// stop of the run or `limitseconds` passing ends the child (SIGTERM, then
+// SIGKILL) so that nothing keeps running unwatched.
+ChildEnd waitchild(Analysis& a, pid_t child, double limitseconds);
+
+// Starts `program` with `args`, standard output and standard error going to
+// `capture` (created or emptied). Returns the child, or -1.
+pid_t startcaptured(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& capture);
+
+// Ten minutes: how long a hand-over waits for a companion at most.
+inline constexpr double kHandoverWaitSeconds = 600;
+
+}  // namespace kelvor

@@ -1,0 +1,64 @@
+#pragma once
+// The graph hand-over file and the start of a graph program (plotmill32,
+// plotmill64) with it: everything the program draws from, in one temporary
+// text file of marked sections.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kelvor {
+
+struct Analysis;
+struct GraphData;
+
+// One graph item: a rating scale (Scales entry) or an element observed with
+// a single scale (facet entry).
+struct HandoverItem {
+    std::int16_t top = 0;               // highest category of its scale
+    float measure = 0;                  // 3B*: element measure (sign already turned), 0 for a scale
+    std::int32_t stepoffset = 0;        // 7*
+    std::string description;            // 8*
+    std::vector<float> thresholds;      // 5*: categories 1..top (index 0 unused)
+    std::vector<std::int16_t> anchors;  // 6*: categories 1..top: 0 unobserved, 2 status -1, else 1
+    std::vector<std::string> labels;    // 10*: categories 0..top
+};
+
+struct HandoverInput {
+    float umean = 0, uscale = 1, hardware = 0;
+    bool elements = false;              // a facet entry
+    std::int16_t maxcategory = 0;
+    std::vector<HandoverItem> items;
+    // Expected score and information of item i (from 0) at `logits`, for the
+    // test curves of a facet entry.
+    std::function<std::pair<double, double>(std::size_t, double)> expectinfo;
+};
+
+// The file's lines (without line ends), from the header to
+// "19* END OF PDIF VALUE LIST".
+std::vector<std::string> handoverlines(const HandoverInput& in, const GraphData& g);
+
+// The items of Graphs-menu entry `graphfacet` (0 the scales, k facet k's
+// elements observed with one scale) from the finished analysis.
+HandoverInput handoverinput(Analysis& a, std::int32_t graphfacet);
+
+// The 10* label of category c of a scale: the last raw value mapped to it and
+// its label, trimmed; "" when no raw value maps to it.
+std::string categorylabelline(const std::vector<std::int16_t>& catmap, const std::vector<std::string>& labels,
+                              std::int16_t maxcategory, std::int16_t category);
+
+// The comma line of three values: "1.5, 2.25,-.5".
+std::string commaline(float first, float second, float third);
+
+// Writes the hand-over file for `graphfacet` from `g` (already prepared
+// for it, its x range computed here) into a new temporary file and starts
+// program 0 (plotmill32) or 1 (plotmill64) with "1" and the file's path,
+// recorded among the started programs. Returns the file's path, "" when
+// nothing was written.
+std::string graphhandoff(Analysis& a, GraphData& g, std::int32_t graphfacet, int program);
+
+// Starts graph program 0 or 1 on a written hand-over file: F63 when missing.
+void startgraphprogram(Analysis& a, const std::string& file, int program);
+
+}  // namespace kelvor

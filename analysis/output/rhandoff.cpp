@@ -1,0 +1,109 @@
+#include "analysis/output/rhandoff.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "analysis/core/analysis.h"
+#include "analysis/core/files.h"
+#include "analysis/core/screenwriters.h"
+#include "analysis/output/companions.h"
+#include "analysis/output/curvefile.h"
+#include "common/platform/unattended.h"
+#include "common/textutil.h"
+
+namespace fs = std::filesystem;
+
+namespace kelvor {
+
+namespace {
+
+// Object names are the program's own (RESFILE, SCFILE.2 ...); anything else
+// would be R code, not a name.
+bool plainname(const std::string& name) {
+    if (name.empty()) return false;
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_'))
+            return false;
+    return !(name[0] >= '0' && name[0] <= '9') && name[0] != '_';
+}
+
+}  // namespace
+
+std::string rstring(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 32 || c == 127) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02x", c);
+                out += hex;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::vector<std::string> rscriptlines(const std::string& object, const std::string& data,
+                                      const std::string& temp, const std::string& target) {
+    std::vector<std::string> lines = {object + " <- utils::read.delim(" + rstring(data) + ", header = TRUE)",
+                                      "save(" + object + ", file = " + rstring(temp) + ")"};
+    if (target != temp) lines.push_back("save(" + object + ", file=" + rstring(target) + ")");
+    return lines;
+}
+
+std::string findrprogram() {
+    std::string program = platform::findProgram("R");
+    if (program.empty()) program = platform::findProgram("Rscript");
+    return program;
+}
+
+bool rexport(Analysis& a, const std::string& object, const std::string& data, const std::string& target,
+             const std::string& opengui, double limitseconds) {
+    auto failed = [&]() {
+        if (!stopping(a)) redline(a, " R processing failed: " + object);
+        return false;
+    };
+    if (!plainname(object)) return failed();
+    std::string script;
+    tempfilename(a, "Rs", ".txt", script);
+    if (stopping(a) || script.empty()) return false;
+    const std::string stem = script.substr(0, script.size() - 4);
+    const std::string temp = stem + ".rdata";
+    const std::string capture = stem + ".txx";
+    addtempfile(a, temp);
+    addtempfile(a, capture);
+    if (const std::string clash = inputclash(a, target); !clash.empty()) {
+        a.report.outputline = target;
+        a.run.errornumber = 37;
+        return false;
+    }
+    if (!replacefile(a, script, rscriptlines(object, data, temp, target)) || stopping(a)) return false;
+    const std::string program = findrprogram();
+    if (program.empty()) {
+        showline(a, " R Statistics not found");
+        return false;
+    }
+    const bool rscript = fs::path(program).filename() == "Rscript";
+    const std::vector<std::string> args =
+        rscript ? std::vector<std::string>{"--no-restore", "--no-save", script}
+                : std::vector<std::string>{"--no-restore", "--no-save", "--file=" + script};
+    const pid_t child = startcaptured(program, args, capture);
+    if (child <= 0) return failed();
+    const ChildEnd end = waitchild(a, child, limitseconds);
+    if (stopping(a)) return false;
+    std::error_code ec;
+    if (!(end.ended && end.exitstatus == 0 && fs::is_regular_file(target, ec))) return failed();
+    if (asciiupper(trimblanks(opengui)) == "Y") platform::opendocument(temp);
+    showline(a, " R processing completed: " + object);
+    return true;
+}
+
+}  // namespace kelvor

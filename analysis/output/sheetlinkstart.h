@@ -1,0 +1,45 @@
+#pragma once
+// Sheetlink, the spreadsheet builder: the one routine that starts it, the
+// workbook names its files carry in line 1, and the hand-over of a table
+// (codes 97 and 98) as a tab-separated work file.
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace kelvor {
+
+struct Analysis;
+
+struct SheetlinkStart {
+    pid_t process = 0;                 // 0 when nothing was started
+    std::vector<std::string> command;  // the program and its arguments
+};
+
+// Starts sheetlink with the code, the variant and one file, as three
+// arguments (a path with blanks stays one argument), without waiting:
+// "Launching Excel ....", then "Ready ....". A missing program gives the F63
+// warning, a failed start "Call failed to " + its path. The caller decides
+// whether to record the process.
+SheetlinkStart runsheetlink(Analysis& a, const std::string& code, const std::string& variant,
+                            const std::string& file);
+
+// The workbook named by a dialog's chosen name: ".xls" added unless it ends
+// in ".xls" or ".xlsx" (any case), and with `facet` > 0 the facet number
+// inserted after its last point (results.xlsx, 2: results.2.xlsx).
+std::string workbookname(const std::string& chosen, std::int32_t facet);
+
+// The file Sheetlink really writes for a line-1 workbook name: a ".xls"
+// request becomes ".xlsx", so the Edit menu names that file.
+std::string writtenworkbook(const std::string& workbook);
+
+// Writes `lines` after the workbook line into a new temporary file (prefix
+// `prefix`, ".txt") and starts sheetlink with `code` ("97" or "98") and "0".
+// A batch run waits (at most `limitseconds`) for a code-97 start, so that the
+// file is read before the temporary folder goes. Returns false when the file
+// could not be written or the run stopped.
+bool sheetlinkhandover(Analysis& a, const std::string& code, const std::string& prefix,
+                       const std::string& workbook, const std::vector<std::string>& lines,
+                       double limitseconds = 600);
+
+}  // namespace kelvor

@@ -1,0 +1,167 @@
+#include "analysis/output/statportfile.h"
+
+#include <filesystem>
+
+#include "analysis/core/analysis.h"
+#include "analysis/core/files.h"
+#include "analysis/core/screenwriters.h"
+#include "analysis/output/companions.h"
+#include "analysis/output/curvefile.h"
+#include "common/numbertext.h"
+
+namespace fs = std::filesystem;
+
+namespace kelvor {
+
+namespace {
+
+bool flag(const std::string& flags, std::size_t position) {
+    return position >= 1 && position <= flags.size() && flags[position - 1] == 'Y';
+}
+
+}  // namespace
+
+std::vector<std::string> statportlines(const std::string& savpath, const std::vector<StatportVariable>& variables,
+                                       const std::string& filelabel, const std::vector<std::vector<std::string>>& rows,
+                                       bool trailingtab) {
+    std::string names, labels, types;
+    for (const StatportVariable& v : variables) {
+        names += v.name + "\t";
+        labels += v.label + "\t";
+        types += std::to_string(v.type) + "\t";
+    }
+    std::vector<std::string> lines = {savpath, names, labels, types, filelabel};
+    lines.reserve(rows.size() + 5);
+    for (const std::vector<std::string>& row : rows) {
+        std::string line;
+        for (std::size_t i = 0; i < row.size(); ++i) line += (i > 0 ? "\t" : "") + row[i];
+        if (trailingtab) line += "\t";
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string statportlabel(const Analysis& a) { return a.settings.title + " - " + a.rundate; }
+
+bool statportworkfile(Analysis& a, const std::string& workfile, const std::string& savpath,
+                      const std::vector<StatportVariable>& variables,
+                      const std::vector<std::vector<std::string>>& rows, bool trailingtab) {
+    return replacefile(a, workfile, statportlines(savpath, variables, statportlabel(a), rows, trailingtab));
+}
+
+std::vector<StatportVariable> scorespssvariables(const ScoreSpssChoice& c) {
+    std::string fields = c.scorefields;
+    if (c.ptbiserial == "Y" || c.ptbiserial == "I") {
+        if (fields.size() >= 12) fields[11] = 'N';
+    }
+    const std::string measurelabel =
+        c.uscale == 1 ? "Logit Measure" : "User-Scaled Measure (1 logit =" + numbertext(c.uscale) + " units";
+    const std::string ptname = c.ptbiserial == "Y" ? "PtBis" : c.ptbiserial == "I" ? "PtBisI" : "PtMea";
+    const std::string ptlabel = c.ptbiserial == "Y"   ? "Point-Biserial Correlation (excluding current element)"
+                                : c.ptbiserial == "I" ? "Point-Biserial Correlation (including current element)"
+                                                      : "Point-Measure Correlation";
+    const StatportVariable all[28] = {
+        {c.totalscore ? "T.Score" : "Score", c.totalscore ? "Total Score (including extremes)" : "Score (without extremes)", -4},
+        {c.totalscore ? "T.Count" : "Count", c.totalscore ? "Total Count (including extremes)" : "Count (without extremes)", -4},
+        {"Obs.Avge", "Observed Average", -4},
+        {c.fairscore == "M" ? "FairMAvge" : "FairZAvge",
+         c.fairscore == "M" ? "Fair Average (based on Mean element measure)" : "Fair Average (based on Zero element measure)", -4},
+        {"Measure", measurelabel, -4},
+        {"S.E.", "Standard Error of the Measure", -4},
+        {"InfitMS", "Information-weighted Mean-Square", -4},
+        {"InfitZ", "Information-weighted standardized t-statistic", -4},
+        {"OutfitMS", "Outlier-sensitive Mean-Square", -4},
+        {"OutfitZ", "Outlier-sensitive standardized t-statistic", -4},
+        {ptname, ptlabel, -4},
+        {"PtExp", "Expected value of Point-Measure Correlation", -4},
+        {"Discrim", "Discrimination slope estimate", -4},
+        {"Displace", "Measure displacement", -4},
+        {"Status", "Estimate Status", 0},
+        {"Group", "Grouping Number", 0},
+        {"Weight", "element weight", -4},
+        {"Sign", "facet direction", 0},
+        {"InChiSqu", "Infit Chi-squared", -4},
+        {"Infitdf", "Infit degrees of freeedom", -4},
+        {"InfPr2s", "Infit Chi-square 2-sided probability", -4},
+        {"OutChiSqu", "Outfit chi-squared", -4},
+        {"Outfitdf", "Outfit degrees of freedom", -4},
+        {"OutfPr2s", "Outfit Chi-squared 2-sided probability", -4},
+        {"E-Number", "Element Number", 0},
+        {"E-Label", "Element Label", c.longestlabel < 1 ? 1 : c.longestlabel},
+        {"F-Number", "Facet Number", 0},
+        {"F-Label", "Facet Label", c.facetlabelwidth < 1 ? 1 : c.facetlabelwidth},
+    };
+    std::vector<StatportVariable> out;
+    const bool lead = flag(c.scorefields, 25) && !flag(c.scorefields, 29);
+    if (lead) out.push_back(all[24]);
+    for (std::size_t k = 1; k <= 28; ++k) {
+        if (!flag(fields, k)) continue;
+        if (k == 25 && !flag(c.scorefields, 29)) continue;
+        out.push_back(all[k - 1]);
+    }
+    return out;
+}
+
+std::vector<StatportVariable> residualspssvariables(const std::string& yniselection,
+                                                    const std::vector<PositionFacet>& positions) {
+    static const struct {
+        std::size_t position;
+        const char* name;
+        const char* label;
+        std::int32_t type;
+    } fixed[] = {
+        {1, "Obs", "Observed Category", 0},          {2, "Score", "Ordinal Category", 0},
+        {3, "Exp", "Expected Value", -4},            {4, "Res", "Residual=Obs-Exp", -4},
+        {5, "Var", "Model Variance of Obs around Exp", -4},
+        {6, "StRes", "Standardized Residual = Res/sqrt(Var)", -4},
+        {7, "Wt", "Observation Weight", -4},         {8, "LProb", "Log-Probability of Obs", -4},
+        {9, "Measure", "Measure difference generating Exp", -4},
+        {14, "Displacement", "Uscale * Logit residual/variance", -4},
+        {13, "Status", "1=Valid 2=Extreme Neg.=Unused", 0},
+        {16, "MPCat", "Most probable category", 0},
+    };
+    std::vector<StatportVariable> out;
+    for (const auto& f : fixed)
+        if (flag(yniselection, f.position)) out.push_back({f.name, f.label, f.type});
+    if (flag(yniselection, 10))
+        for (const PositionFacet& p : positions)
+            out.push_back({"F" + std::to_string(p.facet), "Element number:  " + std::to_string(p.facet), 0});
+    if (flag(yniselection, 15))
+        for (const PositionFacet& p : positions)
+            out.push_back({"F" + std::to_string(p.facet) + "-Measure", "Element measure:  " + std::to_string(p.facet), -4});
+    if (flag(yniselection, 11))
+        for (const PositionFacet& p : positions)
+            out.push_back({"F" + std::to_string(p.facet) + "-Label", p.label, p.labelwidth > 0 ? p.labelwidth : 1});
+    return out;
+}
+
+bool spssexport(Analysis& a, const std::string& workfile, const std::string& savpath, const std::string& kind,
+                double limitseconds) {
+    const std::string program = findcompanion(a, "statport");
+    if (program.empty()) return false;
+    // statport replaces the file: never one the run reads.
+    if (const std::string clash = inputclash(a, savpath); !clash.empty()) {
+        a.report.outputline = savpath;
+        a.run.errornumber = 37;
+        return false;
+    }
+    std::error_code ec;
+    if (!savpath.empty() && fs::is_regular_file(savpath, ec)) fs::remove(savpath, ec);
+    if (stopping(a)) return false;
+    std::string error;
+    const pid_t child = platform::startProcess(program, {workfile}, &error);
+    if (child > 0) a.startedprocesses.add(child);
+    const ChildEnd end = waitchild(a, child, limitseconds);
+    if (stopping(a)) return false;
+    const bool made = end.ended && end.exitstatus == 0 && fs::is_regular_file(savpath, ec);
+    if (!made) {
+        warnline(a, "F64 SPSS " + kind + " file creation failed");
+        return false;
+    }
+    a.host.addEditMenu(savpath, "SPSS " + kind + " file", "bottom");
+    if (stopping(a)) return false;
+    showline(a, "SPSS " + kind + " file created: " + savpath);
+    return true;
+}
+
+}  // namespace kelvor
