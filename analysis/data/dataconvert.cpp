@@ -46,17 +46,19 @@ std::string kelinputrequest(const std::string& package, const std::string& path,
     return package + "\r\n" + path + "\r\n" + helpfile + "\r\n" + std::to_string(worksheet) + "\r\n";
 }
 
-void excelconvert(Analysis& a, std::string& name) {
+std::int32_t splitworksheet(std::string& name) {
     const std::string lower = asciilower(name);
-    std::int32_t worksheet = 1;
     std::size_t at = lower.find(".xls(");
     if (at == std::string::npos) at = lower.find(".xlsx(");
-    if (at != std::string::npos) {
-        const std::size_t open = name.find('(', at);
-        const double v = std::nearbyint(leadingnumber(name.substr(open + 1)));
-        worksheet = v >= 1 && v <= 32767 ? static_cast<std::int32_t>(v) : 1;
-        name = name.substr(0, open);
-    }
+    if (at == std::string::npos) return 1;
+    const std::size_t open = name.find('(', at);
+    const double v = std::nearbyint(leadingnumber(name.substr(open + 1)));
+    name = name.substr(0, open);
+    return v >= 1 && v <= 32767 ? static_cast<std::int32_t>(v) : 1;
+}
+
+void excelconvert(Analysis& a, std::string& name) {
+    const std::int32_t worksheet = splitworksheet(name);
     dataconvert(a, name, "Excel", "*.xls;*.xlsx", worksheet);
 }
 

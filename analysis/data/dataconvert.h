@@ -17,6 +17,9 @@ std::string programfolderof(Analysis& a);
 // An Excel data file (".xls", ".xlsx", optionally followed by a worksheet
 // number in parentheses) through `dataconvert`; on success `name` becomes the
 // converted text file.
+// A workbook name's worksheet suffix, "book.xlsx(2)": removed from `name`,
+// its number returned (1 when there is none or it is out of range).
+std::int32_t splitworksheet(std::string& name);
 void excelconvert(Analysis& a, std::string& name);
 // A package data file of kind `package` ("Excel", "STATA", "SPSS", "SAS",
 // "R") converted by kelinput; on success `name` becomes the converted file,

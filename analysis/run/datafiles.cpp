@@ -215,7 +215,9 @@ Flow datalinesphase(Analysis& a) {
         } else {
             std::string path;
             std::int64_t size = 0;
-            fullpath(a, name, path, "in", size);
+            std::string file = name;
+            splitworksheet(file);  // a workbook's file is the name without "(n)"
+            fullpath(a, file, path, "in", size);
             if (stopping(a)) return Flow::exit;
             if (path.empty()) {
                 // Shown with its number: the red line above only names the cause.

@@ -86,10 +86,8 @@ TEST_F(ConvertedData, MinikelAnalysesAWorkbook) {
     analyse("t.xlsx");
 }
 
-// Minikel still looks for a file named with the worksheet number, "t.xlsx(2)",
-// before it hands the workbook to kelinput; this runs once it looks for the
-// workbook's own name.
-TEST_F(ConvertedData, DISABLED_MinikelAnalysesTheSecondWorksheetOfAWorkbook) {
+// "t.xlsx(2)" names the workbook t.xlsx and its second worksheet.
+TEST_F(ConvertedData, MinikelAnalysesTheSecondWorksheetOfAWorkbook) {
     ratingsbook(dir + "/t.xlsx", 2);
     analyse("t.xlsx(2)");
 }
