@@ -15,8 +15,4 @@ struct Analysis;
 // is pending; messages such as "No bias terms found" end it normally.
 void biasinteraction(Analysis& a, const BiasSelection& selection, const std::string& codes);
 
-// Table 14, the pairwise contrasts of the terms (not yet written). Leaves
-// `errornumber` set when the user ends it early.
-void pairwisereport(Analysis& a, const BiasState& b, const std::string& codes);
-
 }  // namespace kelvor
