@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <numeric>
 #include <utility>
@@ -113,9 +114,30 @@ Headings headingrows(Analysis& a, const BiasState& b, std::size_t position, int 
     return {row1 + right1, row2 + right2};
 }
 
-// One reported pair: its sort key and its line.
-struct PairLine {
-    std::string key, line;
+// The sort keys of one sub-table: all of one length, kept end to end.
+class KeyList {
+public:
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // False when the key's length differs from the first key's.
+    bool add(const std::string& key) {
+        if (count_ == 0) length_ = key.size();
+        else if (key.size() != length_) return false;
+        keys_ += key;
+        ++count_;
+        return true;
+    }
+    // Whether the key is smaller, byte by byte, than the last one added.
+    bool beforelast(const std::string& key) const {
+        return count_ > 0 && std::memcmp(key.data(), keys_.data() + (count_ - 1) * length_, length_) < 0;
+    }
+    int compare(std::size_t x, std::size_t y) const {
+        return length_ == 0 ? 0 : std::memcmp(keys_.data() + x * length_, keys_.data() + y * length_, length_);
+    }
+
+private:
+    std::string keys_;
+    std::size_t length_ = 0, count_ = 0;
 };
 
 // What one sub-table computes for a pair.
@@ -166,16 +188,25 @@ std::string contextcells(const Settings& s, const BiasTerm& x, std::int16_t stat
            fixedsingle(x.upperbias * s.uscale, 5, s.udecimals) + fixedsingle(average, 8, 2) + " " + cell + kV;
 }
 
-std::string keyof(Analysis& a, const BiasState& b, const std::string& arrangement, const std::int32_t* te,
-                  const std::int32_t* ue, std::size_t position, const Contrast& r) {
+// 8 hexadecimal digits of an element index, most significant first.
+std::string bigendianhex(std::int32_t value) {
+    static const char digits[] = "0123456789ABCDEF";
+    auto v = static_cast<std::uint32_t>(value);
+    std::string text(8, '0');
+    for (int i = 7; i >= 0; --i, v >>= 4) text[static_cast<std::size_t>(i)] = digits[v & 15u];
+    return text;
+}
+
+void makekey(std::string& key, const Analysis& a, const BiasState& b, const std::string& arrangement,
+             const std::int32_t* te, const std::int32_t* ue, std::size_t position, const Contrast& r) {
     const ModelArrays& m = a.arrays;
     const std::vector<std::int16_t>& facets = b.selection.facets;
-    std::string key;
+    key.clear();
     auto elementpiece = [&]() {
         std::string piece;
         for (std::size_t k = 0; k < facets.size(); ++k)
-            if (k != position) piece += Swapl(a, MKLhex(te[k]));
-        piece += Swapl(a, MKLhex(te[position])) + Swapl(a, MKLhex(ue[position]));
+            if (k != position) piece += bigendianhex(te[k]);
+        piece += bigendianhex(te[position]) + bigendianhex(ue[position]);
         return piece;
     };
     auto labelpiece = [&](bool down) {
@@ -202,7 +233,6 @@ std::string keyof(Analysis& a, const BiasState& b, const std::string& arrangemen
             default: break;
         }
     }
-    return key;
 }
 
 // The progress position of `done` out of `total` steps, halves to even.
@@ -221,7 +251,7 @@ std::vector<std::int32_t> decodedterms(const BiasState& b) {
     return all;
 }
 
-std::int32_t scanandwrite(Analysis& a, const BiasState& b, const PairIndex& pairs, std::size_t position,
+std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std::size_t position,
                           const std::string& arrangement, std::int32_t& subtable) {
     const Settings& s = a.settings;
     const std::size_t n = b.selection.facets.size();
@@ -230,7 +260,8 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, const PairIndex& pair
     if (ended(a)) return 0;
     const std::vector<std::int32_t> elements = decodedterms(b);
     CellCache targetcells(a, 6), contextcells7(a, 7);
-    std::vector<PairLine> lines;
+    KeyList keys;
+    std::string key;
     bool inorder = true;
     std::int64_t marks = 0;
     Headings headings;
@@ -251,7 +282,7 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, const PairIndex& pair
                 const std::int32_t* ue = elementsof(u);
                 const Contrast r = contrast(a, b, te, position, t, u);
                 if (!reported(s, r)) continue;
-                if (lines.empty()) {
+                if (keys.empty()) {
                     ++subtable;
                     a.report.tablehead = "Table 14." + std::to_string(b.selection.tablesub + 1) + "." +
                                          std::to_string(subtable) + "." + std::to_string(contextfacet) +
@@ -263,9 +294,17 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, const PairIndex& pair
                     showmark(a, ">");
                     headings = headingrows(a, b, position, r.sign);
                 }
+                makekey(key, a, b, arrangement, te, ue, position, r);
+                if (inorder && keys.beforelast(key)) inorder = false;
+                const std::size_t k = keys.size();
+                if (!keys.add(key)) {
+                    failurestop(a, 3, "Sort length error.", "  Contact ");
+                    return 0;
+                }
+                if (pairs.complete && k < pairs.lines.size()) continue;
                 std::string line = kV;
-                for (std::size_t k = 0; k < n; ++k)
-                    if (k != position) line += " " + targetcells.of(b.selection.facets[k], te[k]);
+                for (std::size_t q = 0; q < n; ++q)
+                    if (q != position) line += " " + targetcells.of(b.selection.facets[q], te[q]);
                 line += kV;
                 line += contextcells(s, term(b, t), termstatus(b, t), r.m1, contextcells7.of(contextfacet, te[position]));
                 line += contextcells(s, term(b, u), termstatus(b, u), r.m2, contextcells7.of(contextfacet, ue[position]));
@@ -277,34 +316,35 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, const PairIndex& pair
                 std::string shown = ltrimblanks(fixedsingle(probability, 6, 4)).substr(0, 5);
                 line += " " + fixedsingle(r.c * s.uscale, 6, s.udecimals) + " " + fixedsingle(r.j * s.uscale, 5, s.udecimals) +
                         " " + fixedsingle(r.t, 5, 2) + fixedsingle(df < 0 ? 0.0f : df, 6, 0) + " " + shown + " " + kV;
-                std::string key = keyof(a, b, arrangement, te, ue, position, r);
-                if (stopping(a)) return 0;
-                if (!lines.empty() && inorder && key < lines.back().key) inorder = false;
-                lines.push_back({std::move(key), std::move(line)});
+                if (k == 0) pairs.lines.clear();
+                pairs.lines.push_back(std::move(line));
             }
         }
         keypoll(a);
         if (stopping(a)) return 0;
         if (a.run.progressdue != 0) {
             const std::int64_t due = progressmark(s.progresswidth, t, b.nterms);
-            if (!lines.empty() && due > marks) {
+            if (!keys.empty() && due > marks) {
                 showmark(a, repchar(static_cast<long>(due - marks), "="));
                 marks = due;
             }
         }
     }
+    pairs.complete = true;
     colourline(a, repchar(static_cast<long>(std::max<std::int64_t>(s.progresswidth - marks, 0)), "=") + "<");
     if (stopping(a)) return 0;
-    if (lines.empty()) {
+    if (keys.empty()) {
         reportline(a, "Table 14. Nothing to report");
         return 0;
     }
 
     // Equal keys keep the order a whole-line sort gives them: by the line.
+    std::vector<std::size_t> order(keys.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
     if (!inorder)
-        std::sort(lines.begin(), lines.end(), [](const PairLine& x, const PairLine& y) {
-            const int k = x.key.compare(y.key);
-            return k != 0 ? k < 0 : x.line < y.line;
+        std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            const int k = keys.compare(x, y);
+            return k != 0 ? k < 0 : pairs.lines[x] < pairs.lines[y];
         });
     showmark(a, ">");
     std::string picture(headings.row1.size(), '-');
@@ -318,10 +358,10 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, const PairIndex& pair
     frameline(a, picture, "mid", 32, frame);
     reportline(a, frame);
     if (stopping(a)) return 0;
-    const double step = static_cast<double>(s.progresswidth) / static_cast<double>(lines.size());
+    const double step = static_cast<double>(s.progresswidth) / static_cast<double>(order.size());
     std::int64_t drawn = 0, count = 0;
-    for (const PairLine& l : lines) {
-        reportline(a, l.line);
+    for (const std::size_t l : order) {
+        reportline(a, pairs.lines[l]);
         if (stopping(a)) return 0;
         const auto due = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(++count) * step));
         if (due > drawn) {
@@ -332,7 +372,7 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, const PairIndex& pair
     frameline(a, picture, "bot", 311, frame);
     reportline(a, frame);
     colourline(a, repchar(static_cast<long>(std::max<std::int64_t>(s.progresswidth - drawn, 0)), "=") + "<");
-    return static_cast<std::int32_t>(std::min<std::size_t>(lines.size(), 0x7FFFFFFF));
+    return static_cast<std::int32_t>(std::min<std::size_t>(order.size(), 0x7FFFFFFF));
 }
 
 }  // namespace
@@ -422,7 +462,7 @@ std::string pairannouncement(const Analysis& a, const BiasState& b, std::size_t 
     return text + others;
 }
 
-std::int32_t pairwisetable(Analysis& a, const BiasState& b, const PairIndex& pairs, std::size_t position,
+std::int32_t pairwisetable(Analysis& a, const BiasState& b, PairIndex& pairs, std::size_t position,
                            const std::string& arrangement, std::int32_t& subtable) {
     try {
         return scanandwrite(a, b, pairs, position, arrangement, subtable);
@@ -438,7 +478,7 @@ void pairwisereport(Analysis& a, const BiasState& b, const std::string& codes, s
         std::int32_t subtable = 0;
         const std::vector<std::string> pieces = pairarrangements(codes);
         for (std::size_t p = 0; p < b.selection.facets.size(); ++p) {
-            const PairIndex pairs(b, p);
+            PairIndex pairs(b, p);
             const std::int64_t count = paircount(a, b, pairs);
             if (count < 0 || ended(a)) return;
             const std::string announcement = pairannouncement(a, b, p, subtable, tag, count);

@@ -16,13 +16,18 @@ struct Analysis;
 
 // The terms of an interaction grouped for the pair scans of one position:
 // for each term, the terms after it that share every element but the one at
-// the position.
+// the position. It also keeps the lines of the reported pairs once a scan
+// has made them all, for the position's other arrangements: every scan
+// meets the same pairs in the same order.
 class PairIndex {
 public:
     PairIndex(const BiasState& b, std::size_t position);
     // Terms u > t that differ from t at the position only, ascending.
     const std::int32_t* begin(std::int32_t t) const;
     const std::int32_t* end(std::int32_t t) const;
+
+    std::vector<std::string> lines;  // the reported pairs' lines, in scan order
+    bool complete = false;           // set when `lines` holds every reported pair
 
 private:
     std::vector<std::int32_t> order_;      // terms by (target, term)
@@ -50,7 +55,7 @@ std::string pairannouncement(const Analysis& a, const BiasState& b, std::size_t 
 // One sub-table of `position` in the order of `arrangement`; returns the
 // number of lines written (0: "Table 14. Nothing to report"). Raises
 // `subtable` when it writes any.
-std::int32_t pairwisetable(Analysis& a, const BiasState& b, const PairIndex& pairs, std::size_t position,
+std::int32_t pairwisetable(Analysis& a, const BiasState& b, PairIndex& pairs, std::size_t position,
                            const std::string& arrangement, std::int32_t& subtable);
 
 }  // namespace kelvor

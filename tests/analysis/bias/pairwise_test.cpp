@@ -371,7 +371,7 @@ TEST_F(CtrlF, DuringTheCountEndsSilently) {
 TEST_F(CtrlF, ARequestBeforeASubTableDoesNotCancelIt) {
     a.run.fastforward = -1;
     std::int32_t subtable = 0;
-    const PairIndex pairs(f.b, 0);
+    PairIndex pairs(f.b, 0);
     EXPECT_EQ(pairwisetable(a, f.b, pairs, 0, "N", subtable), 6);
     EXPECT_EQ(subtable, 1);
     EXPECT_EQ(a.run.errornumber, 0);
