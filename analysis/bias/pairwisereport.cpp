@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -169,7 +170,11 @@ Contrast contrast(const Analysis& a, const BiasState& b, const std::int32_t* ele
     r.m2 = (s + y.size) * static_cast<float>(r.sign);
     r.c = r.m1 - r.m2;
     r.j = std::sqrt(x.upperbias * x.upperbias + y.upperbias * y.upperbias);
-    r.t = r.c / std::max(r.j, a.settings.minexp);
+    // Two terms without information (both S.E.s 0) would give a t beyond the
+    // range of a single: it is held at the largest one.
+    const double quotient = static_cast<double>(r.c) / std::max(r.j, a.settings.minexp);
+    const double most = std::numeric_limits<float>::max();
+    r.t = static_cast<float>(std::clamp(quotient, -most, most));
     return r;
 }
 

@@ -128,6 +128,17 @@ TEST_F(Pairwise, ObsExpAverageOfATermWithoutWeightDividesByOne) {
     EXPECT_EQ(lines[0].substr(21, 8), "    1.50") << lines[0];
 }
 
+TEST_F(Pairwise, TermsWithoutInformationGiveNoInfiniteT) {
+    // Both S.E.s 0 and a contrast of 100000 logits: t would pass the range of a single.
+    ratersbyitem({{0, 0, 5e4f, 0.0f, 5, 5, 0, kTermMaximum}, {1, 0, -5e4f, 0.0f, 5, 0, 5, kTermZero}}, 2);
+    pairwisereport(a, b, "N");
+    const auto lines = datalines(from("Table 14.1.1.1"));
+    ASSERT_EQ(lines.size(), 1u);
+    for (const char* bad : {"inf", "nan", "INF", "NAN"}) EXPECT_EQ(lines[0].find(bad), std::string::npos) << lines[0];
+    // d.f. 0 without variances, and so probability 0.
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 14), "     0 .0000 |") << lines[0];
+}
+
 TEST_F(Pairwise, ZscoreFilter) {
     // Contrasts and t's of the six pairs (item measure and size signs cancel):
     // (1,2) .3 t 2.12; (1,3) .4 t .40; (2,3) .1 t .10; (1,4) 1 t .99;
