@@ -1,7 +1,8 @@
 #pragma once
 // One bias/interaction analysis from start to end: the terms of the chosen
 // facets, their estimation (Table 9), fit (Table 11), summary charts
-// (Table 12), reports (Table 13) and pairwise contrasts (Table 14).
+// (Table 12), reports (Table 13), pairwise contrasts (Table 14) and, when the
+// selection asks for them, the spreadsheet plots.
 #include <string>
 
 #include "analysis/bias/biasstate.h"
