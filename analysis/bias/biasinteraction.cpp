@@ -5,7 +5,9 @@
 #include "analysis/bias/biasestimation.h"
 #include "analysis/bias/biasfit.h"
 #include "analysis/bias/biaspass.h"
+#include "analysis/bias/biasplots.h"
 #include "analysis/bias/biasreport.h"
+#include "analysis/bias/pairwisereport.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/reportlines.h"
@@ -82,11 +84,11 @@ void analysis(Analysis& a, BiasState& b, const std::string& codes) {
             return;
         }
     }
+    if (b.selection.excelplot13 != 0 || b.selection.excelplot14 != 0)
+        biasplots(a, b, b.selection.excelplot13 != 0, b.selection.excelplot14 != 0);
 }
 
 }  // namespace
-
-void pairwisereport(Analysis&, const BiasState&, const std::string&) {}
 
 void biasinteraction(Analysis& a, const BiasSelection& selection, const std::string& codes) {
     BiasState b;

@@ -1,7 +1,8 @@
 #pragma once
 // One bias/interaction analysis from start to end: the terms of the chosen
 // facets, their estimation (Table 9), fit (Table 11), summary charts
-// (Table 12), reports (Table 13) and pairwise contrasts (Table 14).
+// (Table 12), reports (Table 13), pairwise contrasts (Table 14) and, when the
+// selection asks for them, the spreadsheet plots.
 #include <string>
 
 #include "analysis/bias/biasstate.h"
@@ -14,9 +15,5 @@ struct Analysis;
 // (Arrange= or the dialog's). Returns early when the run stops or an error
 // is pending; messages such as "No bias terms found" end it normally.
 void biasinteraction(Analysis& a, const BiasSelection& selection, const std::string& codes);
-
-// Table 14, the pairwise contrasts of the terms (not yet written). Leaves
-// `errornumber` set when the user ends it early.
-void pairwisereport(Analysis& a, const BiasState& b, const std::string& codes);
 
 }  // namespace kelvor

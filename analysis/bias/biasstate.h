@@ -33,7 +33,9 @@ struct BiasSelection {
     bool targetunmatched = false;      // a target was asked for but names no element
     std::int16_t barchart = 1;         // Table 12 when positive
     std::int16_t biastable13 = 1;      // Table 13 when positive
-    std::int16_t biastable14 = 1;      // Table 14 when not 0
+    std::int16_t biastable14 = 1;      // Table 14 when not 0; negative: its start-up value
+    std::int16_t excelplot13 = 0;      // spreadsheet plots AM, AO, RM, TV when not 0
+    std::int16_t excelplot14 = 0;      // spreadsheet plots PM, PT when not 0
 };
 
 // Term status values (`biasstatus`): negative while iterating.

@@ -8,7 +8,7 @@
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/waits.h"
-#include "analysis/output/companions.h"
+#include "analysis/data/companions.h"
 #include "analysis/output/curvefile.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/report/table1.h"

@@ -15,7 +15,7 @@
 #include "analysis/core/specerrors.h"
 #include "analysis/data/obspass.h"
 #include "analysis/kernel/exponentlimit.h"
-#include "analysis/output/excelcells.h"
+#include "analysis/report/excelcells.h"
 #include "analysis/output/outputnames.h"
 #include "analysis/report/outputfields.h"
 #include "common/numbertext.h"

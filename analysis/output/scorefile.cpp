@@ -10,7 +10,7 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/kernel/fitstats.h"
-#include "analysis/output/excelcells.h"
+#include "analysis/report/excelcells.h"
 #include "analysis/output/outputnames.h"
 #include "analysis/report/outputfields.h"
 #include "common/tablecells.h"

@@ -3,33 +3,13 @@
 #include "analysis/core/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
-#include "analysis/output/companions.h"
+#include "analysis/data/companions.h"
 #include "analysis/output/curvefile.h"
 #include "analysis/output/outputnames.h"
 #include "common/utf8text.h"
 #include "common/textutil.h"
 
 namespace kelvor {
-
-SheetlinkStart runsheetlink(Analysis& a, const std::string& code, const std::string& variant,
-                            const std::string& file) {
-    SheetlinkStart start;
-    const std::string program = findcompanion(a, "sheetlink");
-    if (program.empty()) return start;
-    start.command = {program, code, variant, file};
-    showline(a, "Launching Excel ....");
-    if (stopping(a)) return start;
-    a.host.pumpMessages();
-    const pid_t child = platform::startProcess(program, {code, variant, file});
-    a.host.pumpMessages();
-    if (child <= 0) {
-        showline(a, "Call failed to " + program);
-        return start;
-    }
-    start.process = child;
-    showline(a, "Ready ....");
-    return start;
-}
 
 std::string workbookname(const std::string& chosen, std::int32_t facet) {
     std::string name = chosen;

@@ -1,28 +1,16 @@
 #pragma once
-// Sheetlink, the spreadsheet builder: the one routine that starts it, the
+// Sheetlink, the spreadsheet builder (started by `runsheetlink`): the
 // workbook names its files carry in line 1, and the hand-over of a table
 // (codes 97 and 98) as a tab-separated work file.
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#include "analysis/data/companions.h"
 
 namespace kelvor {
 
 struct Analysis;
-
-struct SheetlinkStart {
-    pid_t process = 0;                 // 0 when nothing was started
-    std::vector<std::string> command;  // the program and its arguments
-};
-
-// Starts sheetlink with the code, the variant and one file, as three
-// arguments (a path with blanks stays one argument), without waiting:
-// "Launching Excel ....", then "Ready ....". A missing program gives the F63
-// warning, a failed start "Call failed to " + its path. The caller decides
-// whether to record the process.
-SheetlinkStart runsheetlink(Analysis& a, const std::string& code, const std::string& variant,
-                            const std::string& file);
 
 // The workbook named by a dialog's chosen name: ".xls" added unless it ends
 // in ".xls" or ".xlsx" (any case), and with `facet` > 0 the facet number

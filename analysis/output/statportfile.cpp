@@ -5,7 +5,7 @@
 #include "analysis/core/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
-#include "analysis/output/companions.h"
+#include "analysis/data/companions.h"
 #include "analysis/output/curvefile.h"
 #include "common/numbertext.h"
 

@@ -273,6 +273,94 @@ TEST_F(BiasRun, ExtremeTermsKeepTheirStatus) {
     for (const std::string& l : lines) EXPECT_EQ(l.find("nan"), std::string::npos) << l;
 }
 
+// The pair lines of a Table 14 sub-table (between its heading frame and its bottom frame).
+std::vector<std::string> pairlines(const std::vector<std::string>& lines, std::size_t from) {
+    std::vector<std::string> out;
+    const std::size_t mid = from + 8;
+    for (std::size_t i = mid; i < lines.size() && lines[i].rfind("+---", 0) != 0; ++i) out.push_back(lines[i]);
+    return out;
+}
+
+TEST_F(BiasRun, TableFourteenOfTheThreeByFourCrossing) {
+    auto r = run(crossedspec(2, 3, 4, 3, "Bias = Plus\n", pattern));
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Announced on the screen: 3 raters compared within each of 4 items, 4 items
+    // within each of 3 raters.
+    std::vector<std::string> screen;
+    {
+        std::istringstream in(r.out);
+        for (std::string l; std::getline(in, l);) screen.push_back(l);
+    }
+    auto announced = [&](const std::string& tail) {
+        for (const std::string& l : screen)
+            if (l.rfind("Table 14.", 0) == 0 && l.size() > tail.size() && l.substr(l.size() - tail.size()) == tail)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(announced("There are 12 pairwise terms for 2. Raters (with 3. Items)")) << r.out;
+    EXPECT_TRUE(announced("There are 18 pairwise terms for 3. Items (with 2. Raters)")) << r.out;
+    const auto lines = report();
+    struct Sub {
+        std::string head;
+        std::size_t pairs;
+    };
+    const Sub subs[] = {
+        {"Table 14.1.1.2  Bias/Interaction Pairwise Report (arranged by mN).", 12},
+        {"Table 14.1.2.2  Bias/Interaction Pairwise Report (arranged by fN).", 12},
+        {"Table 14.1.3.2  Bias/Interaction Pairwise Report (arranged by N).", 12},
+        {"Table 14.1.1.3  Bias/Interaction Pairwise Report (arranged by mN).", 18},
+        {"Table 14.1.2.3  Bias/Interaction Pairwise Report (arranged by fN).", 18},
+        {"Table 14.1.3.3  Bias/Interaction Pairwise Report (arranged by N).", 18},
+    };
+    std::size_t at = 0;
+    for (const Sub& s : subs) {
+        at = find(lines, s.head, at);
+        ASSERT_LT(at + 8, lines.size()) << s.head;
+        EXPECT_EQ(lines[at + 2], "Bias/Interaction: 2. Raters, 3. Items");
+        const std::string& row1 = lines[at + 5];
+        const std::string& row2 = lines[at + 6];
+        EXPECT_EQ(row1.size(), row2.size());
+        EXPECT_EQ(row1.size(), lines[at + 4].size());
+        // Items are not positive: the target measures are taken the other way.
+        EXPECT_NE(row1.find("| Target-     Obs-Exp Context"), std::string::npos) << row1;
+        EXPECT_NE(row1.find("| Target- Joint    Rasch-Welch   |"), std::string::npos) << row1;
+        EXPECT_NE(row2.find("| Measr  S.E. Average "), std::string::npos) << row2;
+        EXPECT_NE(row2.find("|Contrast  S.E.   t   d.f. Prob. |"), std::string::npos) << row2;
+        const auto pairs = pairlines(lines, at);
+        EXPECT_EQ(pairs.size(), s.pairs) << s.head;
+        double previous = 1e9;
+        for (const std::string& l : pairs) {
+            EXPECT_EQ(l.size(), row1.size()) << l;
+            EXPECT_EQ(l.find("nan"), std::string::npos) << l;
+            // mN: descending contrast; fN: descending t.
+            const int word = s.head.find("(arranged by mN)") != std::string::npos   ? 0
+                             : s.head.find("(arranged by fN)") != std::string::npos ? 2
+                                                                                    : -1;
+            if (word < 0) continue;
+            const double v = std::atof(field(l, 4, word).c_str());
+            EXPECT_LE(v, previous + 1e-9) << l;
+            previous = v;
+        }
+    }
+}
+
+TEST_F(BiasRun, TableFourteenZscoreFilter) {
+    struct Case {
+        std::string zscore;
+        std::size_t nothing, tables;
+    };
+    const Case cases[] = {{"50,50", 2, 0}, {"0,0", 0, 6}};
+    for (const Case& c : cases) {
+        auto r = run(crossedspec(2, 3, 4, 3, "Bias = Plus\nZscore = " + c.zscore + "\n", pattern));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto lines = report();
+        EXPECT_EQ(count(lines, "Table 14. Nothing to report"), c.nothing) << c.zscore;
+        std::size_t tables = 0;
+        for (const std::string& l : lines) tables += l.find("Bias/Interaction Pairwise Report") != std::string::npos;
+        EXPECT_EQ(tables, c.tables) << c.zscore;
+    }
+}
+
 // Rating-scale data of persons x 10 raters x 10 items with bias sizes
 // planted per rater and item; returns the Table 13 (N order) sizes and t's.
 struct Simulated {

@@ -1,6 +1,6 @@
 #pragma once
 // The companion programs beside minikel (graph programs, statport,
-// sheetlink) and the bounded waits for the programs a hand-over starts.
+// sheetlink), the one routine that starts sheetlink, and the bounded waits for the programs a hand-over starts.
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -33,6 +33,19 @@ ChildEnd waitchild(Analysis& a, pid_t child, double limitseconds);
 // `capture` (created or emptied). Returns the child, or -1.
 pid_t startcaptured(const std::string& program, const std::vector<std::string>& args,
                     const std::string& capture);
+
+struct SheetlinkStart {
+    pid_t process = 0;                 // 0 when nothing was started
+    std::vector<std::string> command;  // the program and its arguments
+};
+
+// Starts sheetlink with the code, the variant and one file, as three
+// arguments (a path with blanks stays one argument), without waiting:
+// "Launching Excel ....", then "Ready ....". A missing program gives the F63
+// warning, a failed start "Call failed to " + its path. The caller decides
+// whether to record the process.
+SheetlinkStart runsheetlink(Analysis& a, const std::string& code, const std::string& variant,
+                            const std::string& file);
 
 // Ten minutes: how long a hand-over waits for a companion at most.
 inline constexpr double kHandoverWaitSeconds = 600;

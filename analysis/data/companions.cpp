@@ -1,4 +1,4 @@
-#include "analysis/output/companions.h"
+#include "analysis/data/companions.h"
 
 #include <cerrno>
 #include <chrono>
@@ -97,6 +97,26 @@ pid_t startcaptured(const std::string& program, const std::vector<std::string>& 
     const int rc = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     ::posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? child : -1;
+}
+
+SheetlinkStart runsheetlink(Analysis& a, const std::string& code, const std::string& variant,
+                            const std::string& file) {
+    SheetlinkStart start;
+    const std::string program = findcompanion(a, "sheetlink");
+    if (program.empty()) return start;
+    start.command = {program, code, variant, file};
+    showline(a, "Launching Excel ....");
+    if (stopping(a)) return start;
+    a.host.pumpMessages();
+    const pid_t child = platform::startProcess(program, {code, variant, file});
+    a.host.pumpMessages();
+    if (child <= 0) {
+        showline(a, "Call failed to " + program);
+        return start;
+    }
+    start.process = child;
+    showline(a, "Ready ....");
+    return start;
 }
 
 }  // namespace kelvor

@@ -1,4 +1,4 @@
-#include "analysis/output/excelcells.h"
+#include "analysis/report/excelcells.h"
 
 #include <array>
 #include <cctype>

@@ -1,7 +1,7 @@
 // Spreadsheet cells kept as text, and the names that ask for a spreadsheet.
 #include <gtest/gtest.h>
 
-#include "analysis/output/excelcells.h"
+#include "analysis/report/excelcells.h"
 
 using namespace kelvor;
 
@@ -17,6 +17,21 @@ TEST(ExcelEscape, MarksWhatASpreadsheetWouldConvert) {
     for (const char* t : kept) EXPECT_EQ(excelescape(t), std::string(t)) << t;
     // The untrimmed text keeps its blanks.
     EXPECT_EQ(excelescape(" 12 "), " 12 " + nbsp);
+}
+
+TEST(ExcelEscape, TheBiasPlotCells) {
+    struct Case {
+        std::string text;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"12", true},     {"3-4", true},      {"=A1", true},   {"+x", true},     {"  ", true},
+        {"01/02", true},  {"1.5", true},      {"-2", true},    {"1,000", true},  {"1.2.2020", true},
+        {"2e5", true},    {"A12", false},     {"Judge 3", false}, {"\"12\"", false}, {"Smith", false},
+        {"2. Raters", false}, {"R1", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(excelescape(c.text), c.marked ? c.text + nbsp : c.text) << c.text;
+    EXPECT_EQ(excelescape(""), "");
 }
 
 TEST(ExcelEscape, OnlyForTheExcelKind) {

@@ -1,0 +1,275 @@
+#include "analysis/bias/biasplots.h"
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+
+#include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/files.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/screenwriters.h"
+#include "analysis/data/companions.h"
+#include "analysis/report/excelcells.h"
+#include "analysis/report/fixedwidth.h"
+#include "common/tablecells.h"
+#include "common/textutil.h"
+
+namespace kelvor {
+
+namespace {
+
+const std::string kTab = "\t";
+// A text of the file: control characters (a tab, a line end) become blanks so
+// that no field or line can be split; a text that begins with a double quote
+// is written quoted, as the chart builder reads quoted fields back.
+std::string textcell(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    if (!text.empty() && text[0] == '"') {
+        std::string quoted = "\"";
+        for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return quoted + "\"";
+    }
+    return text;
+}
+
+std::string X(const std::string& text) { return textcell(excelescape(textcell(text))); }
+
+std::string value(float v) { return ltrimblanks(fixedsingle(v, 10, 2)); }
+
+// One of the two bias facets: its element offsets, plot indexes and texts.
+struct PlotFacet {
+    std::int16_t facet = 0;
+    std::int32_t low = 0, slots = 0;
+    int sign = 1;
+    std::vector<int> plot;  // per offset: 0 not plotted, else 1..250
+    int count = 0;
+
+    std::int32_t element(std::size_t offset) const { return low + static_cast<std::int32_t>(offset); }
+};
+
+struct Plot {
+    const Analysis& a;
+    const BiasState& b;
+    PlotFacet f[2];
+    std::vector<std::int32_t> table;  // plot index A x plot index B -> term, 0 none
+    bool pruned = false;
+    std::vector<std::string> lines;
+
+    std::int32_t termof(int plotA, int plotB) const {
+        return table[static_cast<std::size_t>(plotA - 1) * static_cast<std::size_t>(f[1].count) +
+                     static_cast<std::size_t>(plotB - 1)];
+    }
+    // The term of row element offset r and column element offset c.
+    std::int32_t termat(int row, std::size_t r, std::size_t c) const {
+        const int pr = f[row].plot[r], pc = f[1 - row].plot[c];
+        return row == 0 ? termof(pr, pc) : termof(pc, pr);
+    }
+    std::string facettext(const PlotFacet& p) const {
+        return std::to_string(p.facet) + ". " + cell(a.arrays.facetlabel, p.facet);
+    }
+    std::string label(std::int32_t e) const { return cell(a.arrays.elemlabel, e); }
+    std::string number(std::int32_t e) const { return std::to_string(elementnumber(a.arrays, e)); }
+    std::string elementtext(std::int32_t e) const {
+        return label(e) == number(e) ? label(e) : number(e) + ". " + label(e);
+    }
+
+    void blockhead(const std::string& kind, int row, const std::string& caption, const std::string& marker) {
+        const PlotFacet& r = f[row];
+        const PlotFacet& c = f[1 - row];
+        lines.push_back(kind + "-" + std::to_string(r.facet) + "-" + std::to_string(c.facet) + kTab +
+                        textcell(facettext(r)) + caption + marker + kTab + kTab + X(facettext(c)));
+        std::string heading = "Number" + kTab + X(facettext(r)) + kTab;
+        for (std::size_t o = 0; o < c.plot.size(); ++o)
+            if (c.plot[o] > 0) heading += kTab + X(elementtext(c.element(o)));
+        lines.push_back(heading);
+    }
+
+    static std::string marker(int sign) { return sign > 0 ? " (+)" : " (-)"; }
+
+    void block(const std::string& kind, int row) {
+        const PlotFacet& r = f[row];
+        const PlotFacet& c = f[1 - row];
+        const int s = kind == "AO" ? 1 : r.sign;
+        const std::string caption = kind == "AM"   ? ": Absolute Measure"
+                                    : kind == "RM" ? ": Relative-to-overall Measure"
+                                    : kind == "TV" ? ": t-value relative-to-overall"
+                                                   : ": Average Observation";
+        blockhead(kind, row, caption, kind == "AO" ? "" : marker(s));
+        const Settings& set = a.settings;
+        for (std::size_t ro = 0; ro < r.plot.size(); ++ro) {
+            if (r.plot[ro] == 0) continue;
+            const std::int32_t e = r.element(ro);
+            std::string cells;
+            bool any = false;
+            for (std::size_t co = 0; co < c.plot.size(); ++co) {
+                if (c.plot[co] == 0) continue;
+                const std::int32_t t = termat(row, ro, co);
+                std::string v = " ";
+                if (t > 0) {
+                    const BiasTerm& x = b.terms[static_cast<std::size_t>(t)];
+                    const auto sf = static_cast<float>(s);
+                    if (kind == "AM") v = value((cell(a.arrays.elemmeasure, e) + sf * x.size) * set.uscale + set.umean);
+                    else if (kind == "RM") v = value(x.size * sf * set.uscale);
+                    else if (kind == "TV") v = x.upperbias != 0 ? value(x.size / x.upperbias) : " ";
+                    else v = value(x.observedraw / (x.count == 0 ? 1.0f : x.count));
+                }
+                any = any || v != " ";
+                cells += kTab + v;
+            }
+            if (any) lines.push_back(number(e) + kTab + textcell(label(e)) + kTab + X(elementtext(e)) + cells);
+        }
+        lines.push_back("");
+    }
+
+    void pairblock(const std::string& kind, int row) {
+        const PlotFacet& r = f[row];
+        const PlotFacet& c = f[1 - row];
+        const int s = c.sign;
+        blockhead(kind, row, kind == "PM" ? ": Pairwise Relative Measure" : ": Pairwise t-statistic", marker(s));
+        const Settings& set = a.settings;
+        int pairs = 0;
+        for (std::size_t o1 = 0; o1 < r.plot.size(); ++o1) {
+            if (r.plot[o1] == 0) continue;
+            for (std::size_t o2 = o1 + 1; o2 < r.plot.size(); ++o2) {
+                if (r.plot[o2] == 0) continue;
+                if (++pairs > kPlotLimit) {
+                    pruned = true;
+                    lines.push_back("");
+                    return;
+                }
+                const std::int32_t e1 = r.element(o1), e2 = r.element(o2);
+                std::string cells;
+                bool any = false;
+                for (std::size_t co = 0; co < c.plot.size(); ++co) {
+                    if (c.plot[co] == 0) continue;
+                    const std::int32_t t1 = termat(row, o1, co), t2 = termat(row, o2, co);
+                    std::string v = " ";
+                    if (t1 > 0 && t2 > 0) {
+                        const BiasTerm& x = b.terms[static_cast<std::size_t>(t1)];
+                        const BiasTerm& y = b.terms[static_cast<std::size_t>(t2)];
+                        if (x.count + y.count > 2.0f && x.upperbias > 0 && y.upperbias > 0) {
+                            const float d = x.size - y.size;
+                            v = kind == "PM" ? value(d * set.uscale * static_cast<float>(s))
+                                             : value(d / std::sqrt(x.upperbias * x.upperbias + y.upperbias * y.upperbias) *
+                                                     static_cast<float>(s));
+                        }
+                    }
+                    any = any || v != " ";
+                    cells += kTab + v;
+                }
+                if (!any) continue;
+                const bool plain = label(e1) == number(e1) && label(e2) == number(e2);
+                const std::string shown =
+                    plain ? label(e1) + " _ " + label(e2) : elementtext(e1) + " _ " + elementtext(e2);
+                lines.push_back(number(e1) + "_" + number(e2) + kTab + textcell(label(e1) + " _ " + label(e2)) + kTab +
+                                textcell(shown) + cells);
+            }
+        }
+        lines.push_back("");
+    }
+};
+
+// The title part: Title= up to its first pair of blanks (when that pair
+// starts at the third character or later), without a leading "^".
+std::string titlepart(std::string title) {
+    if (!title.empty() && title[0] == '^') title.erase(0, 1);
+    const std::size_t pair = title.find("  ");
+    if (pair != std::string::npos && pair >= 2) title.erase(pair);
+    return title;
+}
+
+}  // namespace
+
+std::vector<std::string> biasplotlines(const Analysis& a, const BiasState& b, bool plot13, bool plot14,
+                                       bool& pruned) {
+    pruned = false;
+    if (b.selection.facets.size() != 2 || b.slots.size() != 2) return {};
+    Plot p{a, b, {}, {}, false, {}};
+    for (int k = 0; k < 2; ++k) {
+        PlotFacet& pf = p.f[k];
+        pf.facet = b.selection.facets[static_cast<std::size_t>(k)];
+        pf.low = b.low[static_cast<std::size_t>(k)];
+        pf.slots = b.slots[static_cast<std::size_t>(k)];
+        pf.sign = cell(a.arrays.positive, pf.facet) != 0 ? 1 : -1;
+        pf.plot.assign(static_cast<std::size_t>(std::max(pf.slots, 0)), 0);
+    }
+    if (p.f[0].slots <= 0 || p.f[1].slots <= 0) return {};
+    auto offsets = [&](std::int32_t t, std::size_t& oa, std::size_t& ob) {
+        std::uint64_t key = b.keys[static_cast<std::size_t>(t) - 1];
+        oa = static_cast<std::size_t>(key % static_cast<std::uint64_t>(p.f[0].slots));
+        key /= static_cast<std::uint64_t>(p.f[0].slots);
+        ob = static_cast<std::size_t>(key % static_cast<std::uint64_t>(p.f[1].slots));
+    };
+    const std::int32_t last = std::min<std::int32_t>(b.nterms, static_cast<std::int32_t>(b.keys.size()));
+    for (std::int32_t t = 1; t <= last; ++t) {
+        if (b.status[static_cast<std::size_t>(t)] == kTermNone) continue;
+        std::size_t o[2];
+        offsets(t, o[0], o[1]);
+        for (int k = 0; k < 2; ++k) {
+            PlotFacet& pf = p.f[k];
+            if (pf.plot[o[k]] != 0) continue;
+            if (pf.count < kPlotLimit) pf.plot[o[k]] = ++pf.count;
+            else p.pruned = true;
+        }
+    }
+    if (p.f[0].count == 0 || p.f[1].count == 0) {
+        pruned = p.pruned;
+        return {};
+    }
+    p.table.assign(static_cast<std::size_t>(p.f[0].count) * static_cast<std::size_t>(p.f[1].count), 0);
+    for (std::int32_t t = 1; t <= last; ++t) {
+        if (b.status[static_cast<std::size_t>(t)] == kTermNone) continue;
+        std::size_t o[2];
+        offsets(t, o[0], o[1]);
+        const int pa = p.f[0].plot[o[0]], pb = p.f[1].plot[o[1]];
+        if (pa > 0 && pb > 0)
+            p.table[static_cast<std::size_t>(pa - 1) * static_cast<std::size_t>(p.f[1].count) +
+                    static_cast<std::size_t>(pb - 1)] = t;
+    }
+    const std::string title = rtrimblanks("Bias/Interaction: " + textcell(b.facetlabel) + kTab +
+                                          textcell(titlepart(a.settings.title)));
+    p.lines.push_back(title + kTab + kTab + textcell(a.rundate));
+    const char* order[] = {"AM", "PM", "AO", "RM", "PT", "TV"};
+    for (const char* kind : order) {
+        const std::string k = kind;
+        const bool pairwise = k == "PM" || k == "PT";
+        if (!(pairwise ? plot14 : plot13)) continue;
+        for (int row = 0; row < 2; ++row) {
+            if (pairwise) p.pairblock(k, row);
+            else p.block(k, row);
+        }
+    }
+    pruned = p.pruned;
+    return std::move(p.lines);
+}
+
+std::string biasplots(Analysis& a, const BiasState& b, bool plot13, bool plot14) {
+    std::string path;
+    try {
+        if (b.selection.facets.size() != 2) return {};
+        tempfilename(a, "Biasplot", ".txt", path);
+        if (stopping(a) || path.empty()) return {};
+        openoutput(a, path, 17);
+        if (stopping(a) || a.run.errornumber != 0) return {};
+        bool pruned = false;
+        const std::vector<std::string> lines = biasplotlines(a, b, plot13, plot14, pruned);
+        for (const std::string& line : lines) {
+            printline(a, 17, line);
+            if (stopping(a)) return {};
+        }
+        closefile(a, 17);
+        if (stopping(a) || lines.empty()) return {};
+        if (pruned) warnline(a, "Warning (11)! Plotted interactions pruned to first 250 per Excel plot");
+        if (stopping(a)) return {};
+        const SheetlinkStart start = runsheetlink(a, "9", "4", path);
+        if (start.process > 0 && !stopping(a)) a.startedprocesses.add(start.process);
+    } catch (const std::exception& ex) {
+        internalerror(a, traptext("biasplots", 0, 0, ex.what()));
+        return {};
+    }
+    return path;
+}
+
+}  // namespace kelvor

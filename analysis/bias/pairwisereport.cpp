@@ -1,0 +1,513 @@
+#include "analysis/bias/pairwisereport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <numeric>
+#include <utility>
+
+#include "analysis/bias/biasarrange.h"
+#include "analysis/bias/biaskeys.h"
+#include "analysis/bias/biaspass.h"
+#include "analysis/bias/tprobability.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/keypoll.h"
+#include "analysis/core/progressline.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/core/screenwriters.h"
+#include "analysis/data/fastforward.h"
+#include "analysis/report/fixedwidth.h"
+#include "analysis/report/sortkeys.h"
+#include "analysis/report/table7columns.h"
+#include "common/numbertext.h"
+#include "common/tablecells.h"
+#include "common/textutil.h"
+#include "common/utf8text.h"
+
+namespace kelvor {
+
+namespace {
+
+bool ended(const Analysis& a) { return stopping(a) || a.run.errornumber != 0; }
+
+std::int16_t termstatus(const BiasState& b, std::int32_t t) { return b.status[static_cast<std::size_t>(t)]; }
+const BiasTerm& term(const BiasState& b, std::int32_t t) { return b.terms[static_cast<std::size_t>(t)]; }
+
+// Whether (t, u), u from t's group, is a pair: u listed and some weight between them.
+bool ispair(const BiasState& b, std::int32_t t, std::int32_t u) {
+    return termstatus(b, u) != kTermNone && term(b, t).count + term(b, u).count > 0;
+}
+
+// The user ended the scan (Ctrl+F) or an error is pending: true when the caller must return.
+bool cancelled(Analysis& a) {
+    if (a.run.errornumber == 0 && a.run.fastforward == 0) return false;
+    fastforwardoff(a);
+    if (!stopping(a)) a.run.errornumber = -1;
+    return true;
+}
+
+// Each byte b of the text becomes 255 - b, so that the text sorts the other way.
+std::string inverted(std::string text) {
+    for (char& c : text) c = static_cast<char>(255 - static_cast<unsigned char>(c));
+    return text;
+}
+
+// The element cells of one table, made once per element.
+class CellCache {
+public:
+    CellCache(Analysis& a, std::int32_t least) : a_(a), least_(least) {}
+    const std::string& of(std::int16_t facet, std::int32_t element) {
+        const auto i = static_cast<std::size_t>(std::max(element, 0));
+        if (cells_.size() <= i) {
+            cells_.resize(i + 1);
+            made_.resize(i + 1, false);
+        }
+        if (!made_[i]) {
+            elementcell(a_, facet, element, least_);
+            cells_[i] = a_.tables.layout.celltext;
+            made_[i] = true;
+        }
+        return cells_[i];
+    }
+
+private:
+    Analysis& a_;
+    std::int32_t least_;
+    std::vector<std::string> cells_;
+    std::vector<bool> made_;
+};
+
+// The two heading rows of a sub-table.
+struct Headings {
+    std::string row1, row2;
+};
+
+Headings headingrows(Analysis& a, const BiasState& b, std::size_t position, int sign) {
+    const ModelArrays& m = a.arrays;
+    const std::string& mode = a.settings.utf8encoded;
+    const std::vector<std::int16_t>& facets = b.selection.facets;
+    const std::string word = sign < 0 ? "Target-" : "Target+";
+    std::string first, padded, wide;
+    const std::int16_t cf = facets[position];
+    numheading(a, cell(m.labelwidth, cf), cell(m.numberwidth, cf), cell(m.facetlabel, cf), first, padded, wide);
+    std::string context1 = kV + " " + word + "     Obs-Exp Context";
+    std::string context2 = kV + " Measr  S.E. Average " + first;
+    if (utf8width(context2, mode) - 1 < utf8width(context1, mode)) {
+        context2 = utf8pad(kV + " Measr  S.E. Average " + wide, static_cast<int>(context1.size()), mode);
+    }
+    context1 = utf8pad(context1, utf8width(context2, mode), mode);
+    const std::string right1 = context1 + context1 + kV + " " + word + " Joint    Rasch-Welch   " + kV;
+    const std::string right2 = context2 + context2 + kV + "Contrast  S.E.   t   d.f. Prob. " + kV;
+    std::string row1 = kV + " Target";
+    std::string row2 = kV;
+    for (std::size_t k = 0; k < facets.size(); ++k) {
+        if (k == position) continue;
+        const std::int16_t f = facets[k];
+        numheading(a, cell(m.labelwidth, f), cell(m.numberwidth, f), cell(m.facetlabel, f), first, padded, wide);
+        row2 += " " + first;
+    }
+    if (row2.size() < row1.size()) row2 += std::string(row1.size() - row2.size(), ' ');
+    row1 = utf8pad(row1, utf8width(row2, mode), mode);
+    return {row1 + right1, row2 + right2};
+}
+
+// The sort keys of one sub-table: all of one length, kept end to end.
+class KeyList {
+public:
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // False when the key's length differs from the first key's.
+    bool add(const std::string& key) {
+        if (count_ == 0) length_ = key.size();
+        else if (key.size() != length_) return false;
+        keys_ += key;
+        ++count_;
+        return true;
+    }
+    // Whether the key is smaller, byte by byte, than the last one added.
+    bool beforelast(const std::string& key) const {
+        return count_ > 0 && std::memcmp(key.data(), keys_.data() + (count_ - 1) * length_, length_) < 0;
+    }
+    int compare(std::size_t x, std::size_t y) const {
+        return length_ == 0 ? 0 : std::memcmp(keys_.data() + x * length_, keys_.data() + y * length_, length_);
+    }
+
+private:
+    std::string keys_;
+    std::size_t length_ = 0, count_ = 0;
+};
+
+// What one sub-table computes for a pair.
+struct Contrast {
+    float m1 = 0, m2 = 0, c = 0, j = 0, t = 0;
+    int sign = 0;
+};
+
+Contrast contrast(const Analysis& a, const BiasState& b, const std::int32_t* elements, std::size_t position,
+                  std::int32_t t, std::int32_t u) {
+    const ModelArrays& m = a.arrays;
+    const std::vector<std::int16_t>& facets = b.selection.facets;
+    Contrast r;
+    float s = 0;
+    for (std::size_t k = 0; k < facets.size(); ++k) {
+        if (k == position) continue;
+        const float measure = cell(m.elemmeasure, elements[k]);
+        if (cell(m.positive, facets[k]) != 0) {
+            s += measure;
+            if (r.sign == 0) r.sign = 1;
+        } else {
+            s -= measure;
+            if (r.sign == 0) r.sign = -1;
+        }
+    }
+    const BiasTerm& x = term(b, t);
+    const BiasTerm& y = term(b, u);
+    r.m1 = (s + x.size) * static_cast<float>(r.sign);
+    r.m2 = (s + y.size) * static_cast<float>(r.sign);
+    r.c = r.m1 - r.m2;
+    r.j = std::sqrt(x.upperbias * x.upperbias + y.upperbias * y.upperbias);
+    // Two terms without information (both S.E.s 0) would give a t beyond the
+    // range of a single: it is held at the largest one.
+    const double quotient = static_cast<double>(r.c) / std::max(r.j, a.settings.minexp);
+    const double most = std::numeric_limits<float>::max();
+    r.t = static_cast<float>(std::clamp(quotient, -most, most));
+    return r;
+}
+
+bool reported(const Settings& s, const Contrast& r) {
+    if (s.zscoresize == 0 && s.zscoresig == 0) return true;
+    return (s.zscoresize != 0 && std::fabs(r.c) >= s.zscoresize) || (s.zscoresig != 0 && std::fabs(r.t) >= s.zscoresig);
+}
+
+std::string statusmark(std::int16_t status) { return status == kTermZero ? ">" : status == kTermMaximum ? "<" : " "; }
+
+// Columns 4 to 8 of a line for one term of the pair.
+std::string contextcells(const Settings& s, const BiasTerm& x, std::int16_t status, float measure,
+                         const std::string& cell) {
+    const float average = (x.observedraw - x.expectedraw) / (x.count == 0 ? 1.0f : x.count);
+    return fixedsingle(measure * s.uscale + s.umean, 6, s.udecimals) + statusmark(status) +
+           fixedsingle(x.upperbias * s.uscale, 5, s.udecimals) + fixedsingle(average, 8, 2) + " " + cell + kV;
+}
+
+// 8 hexadecimal digits of an element index, most significant first.
+std::string bigendianhex(std::int32_t value) {
+    static const char digits[] = "0123456789ABCDEF";
+    auto v = static_cast<std::uint32_t>(value);
+    std::string text(8, '0');
+    for (int i = 7; i >= 0; --i, v >>= 4) text[static_cast<std::size_t>(i)] = digits[v & 15u];
+    return text;
+}
+
+void makekey(std::string& key, const Analysis& a, const BiasState& b, const std::string& arrangement,
+             const std::int32_t* te, const std::int32_t* ue, std::size_t position, const Contrast& r) {
+    const ModelArrays& m = a.arrays;
+    const std::vector<std::int16_t>& facets = b.selection.facets;
+    key.clear();
+    auto elementpiece = [&]() {
+        std::string piece;
+        for (std::size_t k = 0; k < facets.size(); ++k)
+            if (k != position) piece += bigendianhex(te[k]);
+        piece += bigendianhex(te[position]) + bigendianhex(ue[position]);
+        return piece;
+    };
+    auto labelpiece = [&](bool down) {
+        std::string piece;
+        auto add = [&](std::size_t k, std::int32_t e) {
+            piece += labelunits(cell(m.elemlabel, e), cell(m.labelwidth, facets[k]), down, a.settings.utf8encoded);
+        };
+        for (std::size_t k = 0; k < facets.size(); ++k)
+            if (k != position) add(k, te[k]);
+        add(position, te[position]);
+        add(position, ue[position]);
+        return piece;
+    };
+    for (char c : arrangement) {
+        switch (c) {
+            case 'N': key += elementpiece(); break;
+            case 'n': key += inverted(elementpiece()); break;
+            case 'A': key += labelpiece(false); break;
+            case 'a': key += labelpiece(true); break;
+            case 'M': key += sortkey(r.c); break;
+            case 'm': key += sortkey(-r.c); break;
+            case 'F': key += sortkey(r.t); break;
+            case 'f': key += sortkey(-r.t); break;
+            default: break;
+        }
+    }
+}
+
+// The progress position of `done` out of `total` steps, halves to even.
+std::int64_t progressmark(double width, double done, double total) {
+    return static_cast<std::int64_t>(std::nearbyint(width * done / (total > 0 ? total : 1)));
+}
+
+// The decoded elements of every term, `n` per term, term t at (t - 1) * n.
+std::vector<std::int32_t> decodedterms(const BiasState& b) {
+    const std::size_t n = b.selection.facets.size();
+    std::vector<std::int32_t> all(static_cast<std::size_t>(std::max(b.nterms, 0)) * n);
+    for (std::int32_t t = 1; t <= b.nterms; ++t) {
+        const std::vector<std::int32_t> e = termelements(b, t);
+        std::copy(e.begin(), e.end(), all.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(t) - 1) * n));
+    }
+    return all;
+}
+
+std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std::size_t position,
+                          const std::string& arrangement, std::int32_t& subtable) {
+    const Settings& s = a.settings;
+    const std::size_t n = b.selection.facets.size();
+    const std::int16_t contextfacet = b.selection.facets[position];
+    fastforwardoff(a);
+    if (ended(a)) return 0;
+    const std::vector<std::int32_t> elements = decodedterms(b);
+    CellCache targetcells(a, 6), contextcells7(a, 7);
+    KeyList keys;
+    std::string key;
+    bool inorder = true;
+    std::int64_t marks = 0;
+    Headings headings;
+    auto elementsof = [&](std::int32_t t) { return elements.data() + (static_cast<std::size_t>(t) - 1) * n; };
+
+    for (std::int32_t t = 1; t <= b.nterms; ++t) {
+        if (termstatus(b, t) != kTermNone) {
+            errorcheck(a);
+            if (stopping(a)) return 0;
+            if (cancelled(a)) {
+                warnline(a, "< Cancelled");
+                return 0;
+            }
+            const std::int32_t* te = elementsof(t);
+            for (const std::int32_t* it = pairs.begin(t); it != pairs.end(t); ++it) {
+                const std::int32_t u = *it;
+                if (!ispair(b, t, u)) continue;
+                const std::int32_t* ue = elementsof(u);
+                const Contrast r = contrast(a, b, te, position, t, u);
+                if (!reported(s, r)) continue;
+                if (keys.empty()) {
+                    ++subtable;
+                    a.report.tablehead = "Table 14." + std::to_string(b.selection.tablesub + 1) + "." +
+                                         std::to_string(subtable) + "." + std::to_string(contextfacet) +
+                                         "  Bias/Interaction Pairwise Report (arranged by " + arrangement + ")";
+                    tableheading(a);
+                    if (stopping(a)) return 0;
+                    biasheading(a, b, false, false);
+                    if (stopping(a)) return 0;
+                    showmark(a, ">");
+                    headings = headingrows(a, b, position, r.sign);
+                }
+                makekey(key, a, b, arrangement, te, ue, position, r);
+                if (inorder && keys.beforelast(key)) inorder = false;
+                const std::size_t k = keys.size();
+                if (!keys.add(key)) {
+                    failurestop(a, 3, "Sort length error.", "  Contact ");
+                    return 0;
+                }
+                if (pairs.complete && k < pairs.lines.size()) continue;
+                std::string line = kV;
+                for (std::size_t q = 0; q < n; ++q)
+                    if (q != position) line += " " + targetcells.of(b.selection.facets[q], te[q]);
+                line += kV;
+                line += contextcells(s, term(b, t), termstatus(b, t), r.m1, contextcells7.of(contextfacet, te[position]));
+                line += contextcells(s, term(b, u), termstatus(b, u), r.m2, contextcells7.of(contextfacet, ue[position]));
+                float df = 0;
+                const BiasTerm& x = term(b, t);
+                const BiasTerm& y = term(b, u);
+                const float probability =
+                    welchtest(r.t, df, x.count, y.count, x.upperbias * x.upperbias, y.upperbias * y.upperbias);
+                std::string shown = ltrimblanks(fixedsingle(probability, 6, 4)).substr(0, 5);
+                line += " " + fixedsingle(r.c * s.uscale, 6, s.udecimals) + " " + fixedsingle(r.j * s.uscale, 5, s.udecimals) +
+                        " " + fixedsingle(r.t, 5, 2) + fixedsingle(df < 0 ? 0.0f : df, 6, 0) + " " + shown + " " + kV;
+                if (k == 0) pairs.lines.clear();
+                pairs.lines.push_back(std::move(line));
+            }
+        }
+        keypoll(a);
+        if (stopping(a)) return 0;
+        if (a.run.progressdue != 0) {
+            const std::int64_t due = progressmark(s.progresswidth, t, b.nterms);
+            if (!keys.empty() && due > marks) {
+                showmark(a, repchar(static_cast<long>(due - marks), "="));
+                marks = due;
+            }
+        }
+    }
+    pairs.complete = true;
+    colourline(a, repchar(static_cast<long>(std::max<std::int64_t>(s.progresswidth - marks, 0)), "=") + "<");
+    if (stopping(a)) return 0;
+    if (keys.empty()) {
+        reportline(a, "Table 14. Nothing to report");
+        return 0;
+    }
+
+    // Equal keys keep the order a whole-line sort gives them: by the line.
+    std::vector<std::size_t> order(keys.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (!inorder)
+        std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            const int k = keys.compare(x, y);
+            return k != 0 ? k < 0 : pairs.lines[x] < pairs.lines[y];
+        });
+    showmark(a, ">");
+    std::string picture(headings.row1.size(), '-');
+    for (std::size_t i = 0; i < headings.row1.size(); ++i)
+        if (headings.row1[i] == kV[0]) picture[i] = 'x';
+    std::string frame;
+    frameline(a, picture, "top", 31, frame);
+    reportline(a, frame);
+    reportline(a, headings.row1);
+    reportline(a, headings.row2);
+    frameline(a, picture, "mid", 32, frame);
+    reportline(a, frame);
+    if (stopping(a)) return 0;
+    const double step = static_cast<double>(s.progresswidth) / static_cast<double>(order.size());
+    std::int64_t drawn = 0, count = 0;
+    for (const std::size_t l : order) {
+        reportline(a, pairs.lines[l]);
+        if (stopping(a)) return 0;
+        const auto due = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(++count) * step));
+        if (due > drawn) {
+            showmark(a, repchar(static_cast<long>(due - drawn), "="));
+            drawn = due;
+        }
+    }
+    frameline(a, picture, "bot", 311, frame);
+    reportline(a, frame);
+    colourline(a, repchar(static_cast<long>(std::max<std::int64_t>(s.progresswidth - drawn, 0)), "=") + "<");
+    return static_cast<std::int32_t>(std::min<std::size_t>(order.size(), 0x7FFFFFFF));
+}
+
+}  // namespace
+
+PairIndex::PairIndex(const BiasState& b, std::size_t position) {
+    const auto nterms = static_cast<std::size_t>(std::max(b.nterms, 0));
+    // The weight of the position's digit in a key: the product of the slots before it.
+    std::uint64_t weight = 1, radix = 1;
+    for (std::size_t k = 0; k < b.slots.size() && k <= position; ++k) {
+        const auto slots = static_cast<std::uint64_t>(std::max(b.slots[k], 1));
+        if (k < position) weight *= slots;
+        else radix = slots;
+    }
+    std::vector<std::uint64_t> target(nterms + 1, 0);
+    for (std::size_t t = 1; t <= nterms && t <= b.keys.size(); ++t) {
+        const std::uint64_t key = b.keys[t - 1];
+        target[t] = key - (key / weight % radix) * weight;
+    }
+    order_.resize(nterms);
+    std::iota(order_.begin(), order_.end(), 1);
+    std::stable_sort(order_.begin(), order_.end(), [&](std::int32_t x, std::int32_t y) {
+        return target[static_cast<std::size_t>(x)] < target[static_cast<std::size_t>(y)];
+    });
+    at_.assign(nterms + 1, 0);
+    stop_.assign(nterms + 1, 0);
+    for (std::size_t i = 0; i < nterms;) {
+        std::size_t j = i;
+        while (j < nterms && target[static_cast<std::size_t>(order_[j])] == target[static_cast<std::size_t>(order_[i])]) ++j;
+        for (std::size_t k = i; k < j; ++k) {
+            at_[static_cast<std::size_t>(order_[k])] = static_cast<std::int32_t>(k);
+            stop_[static_cast<std::size_t>(order_[k])] = static_cast<std::int32_t>(j);
+        }
+        i = j;
+    }
+}
+
+const std::int32_t* PairIndex::begin(std::int32_t t) const {
+    return order_.data() + at_[static_cast<std::size_t>(t)] + 1;
+}
+
+const std::int32_t* PairIndex::end(std::int32_t t) const { return order_.data() + stop_[static_cast<std::size_t>(t)]; }
+
+std::int64_t paircount(Analysis& a, const BiasState& b, const PairIndex& pairs) {
+    fastforwardoff(a);
+    progressstart(a);
+    std::int64_t count = 0;
+    for (std::int32_t t = 1; t <= b.nterms; ++t) {
+        if (termstatus(b, t) == kTermNone) continue;
+        progresstick(a, 0);
+        errorcheck(a);
+        if (stopping(a)) return -1;
+        if (cancelled(a)) return -1;
+        for (const std::int32_t* it = pairs.begin(t); it != pairs.end(t); ++it)
+            if (ispair(b, t, *it)) ++count;
+    }
+    progressend(a);
+    return stopping(a) ? -1 : count;
+}
+
+std::vector<std::string> pairarrangements(const std::string& codes) {
+    std::vector<std::string> parts;
+    const std::string walk = codes + ",";
+    std::size_t start = 0;
+    for (std::size_t comma = walk.find(',', start); comma != std::string::npos; comma = walk.find(',', start)) {
+        const std::string part = walk.substr(start, comma - start);
+        if (!part.empty() && leadingnumber(part) == 0) parts.push_back(part);
+        start = comma + 1;
+    }
+    return parts;
+}
+
+std::string pairannouncement(const Analysis& a, const BiasState& b, std::size_t position, std::int32_t subtable,
+                             std::int32_t tag, std::int64_t count) {
+    const ModelArrays& m = a.arrays;
+    const std::vector<std::int16_t>& facets = b.selection.facets;
+    std::string text = "Table 14." + std::to_string(b.selection.tablesub + 1) + "." + std::to_string(subtable) + "." +
+                       std::to_string(tag);
+    text += count > 1000 && b.selection.biastable14 < 0 ? " There are at least" : " There are";
+    text += numbertext(count) + " pairwise terms for" + numbertext(facets[position]) + ". " +
+            cell(m.facetlabel, facets[position]);
+    std::string others = " (with";
+    for (std::size_t q = 0; q < facets.size(); ++q)
+        if (q != position) others += numbertext(facets[q]) + ". " + cell(m.facetlabel, facets[q]) + ", ";
+    others = rtrimblanks(others);
+    if (!others.empty() && others.back() == ',') others.back() = ')';
+    else others += ")";
+    return text + others;
+}
+
+std::int32_t pairwisetable(Analysis& a, const BiasState& b, PairIndex& pairs, std::size_t position,
+                           const std::string& arrangement, std::int32_t& subtable) {
+    try {
+        return scanandwrite(a, b, pairs, position, arrangement, subtable);
+    } catch (const std::exception& ex) {
+        internalerror(a, "pairwisetable at or near line 0 is code 0 (" + std::string(ex.what()) + ")");
+    }
+    return 0;
+}
+
+void pairwisereport(Analysis& a, const BiasState& b, const std::string& codes, std::int32_t tag) {
+    try {
+        showline(a, "Press Ctrl+F to exit from Table 14 bias/interaction reporting.");
+        std::int32_t subtable = 0;
+        const std::vector<std::string> pieces = pairarrangements(codes);
+        for (std::size_t p = 0; p < b.selection.facets.size(); ++p) {
+            PairIndex pairs(b, p);
+            const std::int64_t count = paircount(a, b, pairs);
+            if (count < 0 || ended(a)) return;
+            const std::string announcement = pairannouncement(a, b, p, subtable, tag, count);
+            if (count == 0) {
+                warnline(a, announcement);
+                reportline(a, "Table 14: " + announcement + " - No pairwise terms");
+                if (stopping(a)) return;
+                continue;
+            }
+            showline(a, announcement);
+            subtable = 0;
+            for (const std::string& piece : pieces) {
+                const std::int32_t lines = pairwisetable(a, b, pairs, p, piece, subtable);
+                if (ended(a)) return;
+                if (lines == 0) break;
+            }
+            if (subtable == 0 && pieces.empty()) {
+                pairwisetable(a, b, pairs, p, "0mN", subtable);
+                if (ended(a)) return;
+            }
+        }
+    } catch (const std::exception& ex) {
+        internalerror(a, traptext("pairwisereport", 0, 0, ex.what()));
+    }
+}
+
+}  // namespace kelvor

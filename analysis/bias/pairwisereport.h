@@ -1,0 +1,61 @@
+#pragma once
+// Table 14: for each position of the interaction taken as the context, the
+// pairs of terms that differ only there. Each pair compares the measure of
+// the shared elements (the target) in the two contexts with a Rasch-Welch
+// t test. The lines are ordered in memory by fixed-length keys compared
+// byte by byte, so no label character can change the order or split a line.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/bias/biasstate.h"
+
+namespace kelvor {
+
+struct Analysis;
+
+// The terms of an interaction grouped for the pair scans of one position:
+// for each term, the terms after it that share every element but the one at
+// the position. It also keeps the lines of the reported pairs once a scan
+// has made them all, for the position's other arrangements: every scan
+// meets the same pairs in the same order.
+class PairIndex {
+public:
+    PairIndex(const BiasState& b, std::size_t position);
+    // Terms u > t that differ from t at the position only, ascending.
+    const std::int32_t* begin(std::int32_t t) const;
+    const std::int32_t* end(std::int32_t t) const;
+
+    std::vector<std::string> lines;  // the reported pairs' lines, in scan order
+    bool complete = false;           // set when `lines` holds every reported pair
+
+private:
+    std::vector<std::int32_t> order_;      // terms by (target, term)
+    std::vector<std::int32_t> at_, stop_;  // per term: its place in order_ and its group's end
+};
+
+// Writes Table 14 for the terms of `b` (positions are 0-based indexes into
+// the selection's facets). `tag` ends the label of each announcement. Leaves
+// `errornumber` at -1 when the user ends it early (Ctrl+F).
+void pairwisereport(Analysis& a, const BiasState& b, const std::string& codes, std::int32_t tag = 0);
+
+// The number of pairs for `position`; -1 when the run stops or the user ends
+// the count early (then `errornumber` is -1).
+std::int64_t paircount(Analysis& a, const BiasState& b, const PairIndex& pairs);
+
+// The arrangement pieces of Table 14: the comma-separated parts of `codes`
+// that are not empty and do not begin with a non-zero number.
+std::vector<std::string> pairarrangements(const std::string& codes);
+
+// The announcement of one position: "Table 14.k.s.tag There are ... pairwise
+// terms for f. Label (with g. Other)".
+std::string pairannouncement(const Analysis& a, const BiasState& b, std::size_t position, std::int32_t subtable,
+                             std::int32_t tag, std::int64_t count);
+
+// One sub-table of `position` in the order of `arrangement`; returns the
+// number of lines written (0: "Table 14. Nothing to report"). Raises
+// `subtable` when it writes any.
+std::int32_t pairwisetable(Analysis& a, const BiasState& b, PairIndex& pairs, std::size_t position,
+                           const std::string& arrangement, std::int32_t& subtable);
+
+}  // namespace kelvor
