@@ -39,6 +39,79 @@ inline RatingRow ratingrow(const ScaleRow& scale, std::int16_t type, std::int16_
     return r;
 }
 
+namespace ratingdetail {
+inline float heldmeasure(float b) {
+    // As catprobs: a measure that is not a number counts as 0, one beyond
+    // the limit is held to it.
+    constexpr float measurelimit = 1.0e6f;
+    if (std::isnan(b)) return 0.0f;
+    if (b > measurelimit) return measurelimit;
+    if (b < -measurelimit) return -measurelimit;
+    return b;
+}
+inline float expsingle(float x) { return static_cast<float>(std::exp(static_cast<double>(x))); }
+inline float graphmin(float a, float b) { return a < b ? a : b; }
+// The log-numerators psi into p[1..last]; returns their largest, at least 0.
+inline float logits(const RatingRow& r, float b, float* p) {
+    float psi = 0.0f;
+    float maxpsi = 0.0f;
+    for (int k = 1; k <= r.last; ++k) {
+        if (r.unobserved[static_cast<std::size_t>(k)]) {
+            psi = psi + b;
+            continue;
+        }
+        psi = psi + b - r.threshold[static_cast<std::size_t>(k)];
+        p[k] = psi;
+        if (psi > maxpsi) maxpsi = psi;
+    }
+    return maxpsi;
+}
+inline float reciprocalof(double sum) {
+    return sum > 0.0 && std::isfinite(sum) ? static_cast<float>(1.0 / sum) : 0.0f;
+}
+// p[0..last] times the reciprocal; returns the expected score summed from the top down.
+inline float scaled(int last, float reciprocal, float* p) {
+    float expected = 0.0f;
+    for (int k = last; k >= 0; --k) {
+        p[k] = p[k] * reciprocal;
+        expected += static_cast<float>(k) * p[k];
+    }
+    return expected;
+}
+}  // namespace ratingdetail
+
+// Two ratingprobs at once, at `measure` into p and at `other` into q: each
+// with its own operations in its own order, interleaved only so that the
+// processor can overlap the two. Returns the expected score at `measure`
+// and leaves the one at `other` in `otherexpected`.
+inline float ratingprobspair(const RatingRow& r, float measure, float* p, float other, float* q,
+                             float& otherexpected) {
+    using namespace ratingdetail;
+    const float h = r.h;
+    const int last = r.last;
+    const char* unobs = r.unobserved.data();
+    const float dp = h - logits(r, heldmeasure(measure), p);
+    const float dq = h - logits(r, heldmeasure(other), q);
+    p[0] = expsingle(graphmin(dp, h));
+    q[0] = expsingle(graphmin(dq, h));
+    double sump = p[0], sumq = q[0];
+    for (int k = last; k >= 1; --k) {
+        if (unobs[k]) {
+            p[k] = 0.0f;
+            q[k] = 0.0f;
+        } else {
+            p[k] = expsingle(graphmin(dp + p[k], h));
+            q[k] = expsingle(graphmin(dq + q[k], h));
+        }
+        sump += p[k];
+        sumq += q[k];
+    }
+    const float rp = reciprocalof(sump);
+    const float rq = reciprocalof(sumq);
+    otherexpected = scaled(last, rq, q);
+    return scaled(last, rp, p);
+}
+
 // catprobs(scale, 0, top, measure, hardware, p) for a usable row: fills
 // p[0..last] and returns the expected score.
 inline float ratingprobs(const RatingRow& r, float measure, float* p) {

@@ -133,11 +133,18 @@ inline void elementsums(const PassConstants& c, const ObservationElements& eleme
 // with its row unpacked: the same operations in the same order.
 template <typename Sink>
 inline void ratingsums(const PassConstants& c, const RatingRow& rating, Observation& o,
-                       const ObservationElements& elements, float* p, Sink& sink) {
+                       const ObservationElements& elements, float* p, float* q, Sink& sink) {
     const float w = o.obsweight;
     float shifted = 0;
-    if (c.secant) shifted = ratingprobs(rating, o.obsmeasure - c.shiftdelta, p);
-    const float expected = ratingprobs(rating, o.obsmeasure, p);
+    float expected = 0;
+    if (!c.secant) {
+        expected = ratingprobs(rating, o.obsmeasure, p);
+    } else if (q != nullptr) {
+        expected = ratingprobspair(rating, o.obsmeasure, p, o.obsmeasure - c.shiftdelta, q, shifted);
+    } else {
+        shifted = ratingprobs(rating, o.obsmeasure - c.shiftdelta, p);
+        expected = ratingprobs(rating, o.obsmeasure, p);
+    }
     o.expectedscore = expected;
     const std::int16_t top = o.topcategory;
     if (o.obsstatus == 1) {
@@ -155,15 +162,17 @@ inline void ratingsums(const PassConstants& c, const RatingRow& rating, Observat
 }
 
 // Expected scores, variances and category counts of one observation.
+// `shiftprobs`, when given, is scratch as long as p for the probabilities at
+// the shifted measure, so that both evaluations can run side by side.
 template <typename Sink>
 void jmlesums(const PassConstants& c, Observation& o, const ObservationElements& elements, std::span<float> p,
-              Sink& sink) {
+              Sink& sink, float* shiftprobs = nullptr) {
     const float w = o.obsweight;
     sink.range(o.obsmeasure);
     if (o.scaletype == 0 && o.curscale >= 0 && static_cast<std::size_t>(o.curscale) < c.ratings.size()) {
         const RatingRow& rating = c.ratings[static_cast<std::size_t>(o.curscale)];
         if (rating.usable && rating.last == o.topcategory && p.size() > static_cast<std::size_t>(rating.last)) {
-            ratingsums(c, rating, o, elements, p.data(), sink);
+            ratingsums(c, rating, o, elements, p.data(), shiftprobs, sink);
             return;
         }
     }
@@ -306,7 +315,7 @@ bool sequentialpass(Analysis& a) {
 struct alignas(64) Worker {
     ChunkObservations chunk;
     Observation o;
-    std::vector<float> catprob;
+    std::vector<float> catprob, shiftprob;
     ElementPartials<3> elements;
 };
 
@@ -365,6 +374,7 @@ bool parallelpass(Analysis& a) {
     std::vector<Worker> workers(threads);
     for (Worker& w : workers) {
         w.catprob.assign(std::max<std::size_t>(m.catprob.size(), 2), 0.0f);
+        w.shiftprob.assign(w.catprob.size(), 0.0f);
         w.elements.size(m.elemstats.size());
     }
     std::vector<ChunkSums> places(passwindow(threads));
@@ -399,7 +409,7 @@ bool parallelpass(Analysis& a) {
             if (w.o.obsstatus <= 0) continue;
             const ObservationElements elements(w.chunk.elements(), t, w.o, true);
             if (prox) proxsums(w.o, elements, w.chunk.measures(), sink);
-            else jmlesums(c, w.o, elements, w.catprob, sink);
+            else jmlesums(c, w.o, elements, w.catprob, sink, w.shiftprob.data());
         }
         w.elements.collect(sums.elements);
     };

@@ -1,6 +1,6 @@
-// The pass's unpacked rating-scale arithmetic gives catprobs's results bit
-// for bit: probabilities and expected score, for ordinary, unobserved and
-// extreme cases.
+// The pass's unpacked rating-scale arithmetic, alone and as a pair of
+// evaluations side by side, gives catprobs's results bit for bit:
+// probabilities and expected score, for ordinary, unobserved and extreme cases.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -50,6 +50,21 @@ TEST(RatingProbs, SameBitsAsCatprobs) {
                 EXPECT_EQ(std::bit_cast<std::uint32_t>(expect[static_cast<std::size_t>(k)]),
                           std::bit_cast<std::uint32_t>(got[static_cast<std::size_t>(k)]))
                     << c.name << " at " << b << ", category " << k;
+            // Side by side with the evaluation at the shifted measure.
+            const float shift = b - 0.5f;
+            std::vector<float> shiftexpect(12, 0.5f), pairp(12, 0.5f), pairq(12, 0.5f);
+            const float se = catprobs(scale, 0, top, shift, c.hardware, shiftexpect);
+            float sg = 0;
+            const float pg = ratingprobspair(row, b, pairp.data(), shift, pairq.data(), sg);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(e), std::bit_cast<std::uint32_t>(pg)) << c.name << " at " << b;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(se), std::bit_cast<std::uint32_t>(sg)) << c.name << " at " << shift;
+            for (int k = 0; k <= top; ++k) {
+                const auto i = static_cast<std::size_t>(k);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(expect[i]), std::bit_cast<std::uint32_t>(pairp[i]))
+                    << c.name << " at " << b << ", category " << k;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(shiftexpect[i]), std::bit_cast<std::uint32_t>(pairq[i]))
+                    << c.name << " at " << shift << ", category " << k;
+            }
         }
     }
 }
