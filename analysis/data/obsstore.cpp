@@ -141,6 +141,22 @@ void putint(unsigned char* p, std::uint32_t v, int bytes) {
 }
 
 std::uint32_t getint(const unsigned char* p, int bytes) {
+    // The widths the stores use, spelt out: the decoding loop of a pass runs
+    // this for every position of every record.
+    switch (bytes) {
+        case 1:
+            return p[0];
+        case 2:
+            return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8;
+        case 3:
+            return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                   static_cast<std::uint32_t>(p[2]) << 16;
+        case 4:
+            return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                   static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+        default:
+            break;
+    }
     std::uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
     return v;

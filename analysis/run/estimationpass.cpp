@@ -13,6 +13,7 @@
 #include "analysis/data/obspass.h"
 #include "analysis/data/subsets.h"
 #include "analysis/kernel/catprobs.h"
+#include "analysis/kernel/ratingprobs.h"
 #include "analysis/run/usableelements.h"
 #include "common/tablecells.h"
 
@@ -28,6 +29,13 @@ constexpr int kSe = 0, kExpectedSum = 1, kThird = 2;
 // Entry i of a view; 0 outside it.
 float entry(std::span<const float> v, std::int64_t i) {
     return i >= 0 && static_cast<std::uint64_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0.0f;
+}
+
+// Row s of a category table when it holds categories 0..top; null otherwise.
+double* categoryrow(std::vector<std::vector<double>>& table, std::int32_t s, int top) {
+    if (s < 0 || static_cast<std::size_t>(s) >= table.size()) return nullptr;
+    std::vector<double>& row = table[static_cast<std::size_t>(s)];
+    return top >= 0 && static_cast<std::size_t>(top) < row.size() ? row.data() : nullptr;
 }
 
 // The log-numerator terms t(k) of the discrimination of a binomial-trials or
@@ -63,9 +71,10 @@ struct PassConstants {
     bool reversedsum = false;
     std::vector<ScaleRow> rows;               // per scale
     std::vector<std::int16_t> discriminated;  // per scale: the discrimination is estimated
+    std::vector<RatingRow> ratings;           // per scale: its rating-scale row, unpacked once
 };
 
-PassConstants passconstants(const Analysis& a) {
+PassConstants passconstants(const Analysis& a, std::size_t probs) {
     const ModelArrays& m = a.arrays;
     PassConstants c;
     c.hardware = a.settings.hardware;
@@ -77,6 +86,8 @@ PassConstants passconstants(const Analysis& a) {
     for (std::size_t s = 0; s < scales; ++s) {
         c.rows.push_back(scalerow(m, static_cast<std::int32_t>(s)));
         c.discriminated.push_back(cell(m.catstatus, static_cast<std::int64_t>(s), 0) != -1);
+        c.ratings.push_back(ratingrow(c.rows.back(), 0, cell(m.scaletop, static_cast<std::int64_t>(s), std::int16_t{0}),
+                                      c.hardware, probs));
     }
     return c;
 }
@@ -97,18 +108,74 @@ void proxsums(const Observation& o, const ObservationElements& elements, std::sp
     const float w = o.obsweight;
     for (const ObservationElement& x : elements) {
         const float r = (o.obsmeasure - entry(measures, x.position)) * w;
-        sink.add(x.slot, kExpectedSum, r);
-        sink.add(x.slot, kSe, r * r);
-        sink.add(x.slot, kThird, w);  // laststep: the PROX weight sum
+        sink.add3(x.slot, r * r, r, w);  // third: laststep, the PROX weight sum
     }
 }
 
+// The JMLE sums of one observation added to its elements: the three sums of
+// an element together, each as one single-precision product added on.
+template <typename Sink>
+inline void elementsums(const PassConstants& c, const ObservationElements& elements, float w, float variance,
+                        float expected, float shifted, std::int16_t top, Sink& sink) {
+    const float vw = variance * w;
+    for (const ObservationElement& x : elements) {
+        if (!x.reversed) {
+            sink.add3(x.slot, vw, expected * w, shifted * w);
+        } else if (c.reversedsum) {
+            sink.add3(x.slot, vw, (static_cast<float>(top) - expected) * w, (static_cast<float>(top) - shifted) * w);
+        } else {
+            sink.add(x.slot, kSe, vw);
+        }
+    }
+}
+
+// jmlesums for an observation on a rating scale of top category above 1,
+// with its row unpacked: the same operations in the same order.
+template <typename Sink>
+inline void ratingsums(const PassConstants& c, const RatingRow& rating, Observation& o,
+                       const ObservationElements& elements, float* p, float* q, Sink& sink) {
+    const float w = o.obsweight;
+    float shifted = 0;
+    float expected = 0;
+    if (!c.secant) {
+        expected = ratingprobs(rating, o.obsmeasure, p);
+    } else if (q != nullptr) {
+        expected = ratingprobspair(rating, o.obsmeasure, p, o.obsmeasure - c.shiftdelta, q, shifted);
+    } else {
+        shifted = ratingprobs(rating, o.obsmeasure - c.shiftdelta, p);
+        expected = ratingprobs(rating, o.obsmeasure, p);
+    }
+    o.expectedscore = expected;
+    const std::int16_t top = o.topcategory;
+    if (o.obsstatus == 1) {
+        if (double* row = sink.catexprow(o.curscale, top)) {
+            for (int k = top; k >= 0; --k) row[k] += w * p[k];
+        } else {
+            for (int k = top; k >= 0; --k) sink.catexp(o.curscale, k, w * p[k]);
+        }
+    }
+    float variance = 0;
+    for (int k = 1; k <= top; ++k) variance += static_cast<float>(k * k) * p[k];
+    variance -= expected * expected;
+    if (variance < 0) variance = 0;
+    elementsums(c, elements, w, variance, expected, shifted, top, sink);
+}
+
 // Expected scores, variances and category counts of one observation.
+// `shiftprobs`, when given, is scratch as long as p for the probabilities at
+// the shifted measure, so that both evaluations can run side by side.
 template <typename Sink>
 void jmlesums(const PassConstants& c, Observation& o, const ObservationElements& elements, std::span<float> p,
-              Sink& sink) {
+              Sink& sink, float* shiftprobs = nullptr) {
     const float w = o.obsweight;
     sink.range(o.obsmeasure);
+    if (o.scaletype == 0 && o.curscale >= 0 && static_cast<std::size_t>(o.curscale) < c.ratings.size()) {
+        const RatingRow& rating = c.ratings[static_cast<std::size_t>(o.curscale)];
+        if (rating.usable && rating.last == o.topcategory && p.size() > static_cast<std::size_t>(rating.last)) {
+            ratingsums(c, rating, o, elements, p.data(), shiftprobs, sink);
+            return;
+        }
+    }
     const ScaleRow row = rowof(c, o.curscale);
     float shifted = 0;
     if (c.secant) shifted = catprobs(row, o.scaletype, o.topcategory, o.obsmeasure - c.shiftdelta, c.hardware, p);
@@ -138,16 +205,7 @@ void jmlesums(const PassConstants& c, Observation& o, const ObservationElements&
     }
     if (variance < 0) variance = 0;
 
-    for (const ObservationElement& x : elements) {
-        sink.add(x.slot, kSe, variance * w);
-        if (!x.reversed) {
-            sink.add(x.slot, kExpectedSum, expected * w);
-            sink.add(x.slot, kThird, shifted * w);
-        } else if (c.reversedsum) {
-            sink.add(x.slot, kExpectedSum, (static_cast<float>(top) - expected) * w);
-            sink.add(x.slot, kThird, (static_cast<float>(top) - shifted) * w);
-        }
-    }
+    elementsums(c, elements, w, variance, expected, shifted, top, sink);
 }
 
 // The sums straight into the run's tables, one observation after another:
@@ -170,6 +228,12 @@ struct DirectSink {
     }
     void catvar(std::int32_t s, int k, float v) {
         if (double* c = cellat(a.arrays.catcumvar, s, k)) *c += v;
+    }
+    double* catexprow(std::int32_t s, int top) { return categoryrow(a.arrays.catexpcount, s, top); }
+    void add3(std::int32_t slot, float se, float expectedsum, float third) {
+        add(slot, kSe, se);
+        add(slot, kExpectedSum, expectedsum);
+        add(slot, kThird, third);
     }
     void add(std::int32_t slot, int which, float v) {
         ElementStats& s = a.arrays.elemstats[static_cast<std::size_t>(slot)];
@@ -222,7 +286,7 @@ void proxobservation(Analysis& a, const PassTables& t) {
 bool sequentialpass(Analysis& a) {
     EstimationState& est = a.estim;
     const PassTables t = passtables(a);
-    const PassConstants c = passconstants(a);
+    const PassConstants c = passconstants(a, a.arrays.catprob.size());
     DirectSink jmle{a, false};
     while (a.store.obscurrent < a.store.obscount) {
         s4710(a, t);
@@ -246,11 +310,12 @@ bool sequentialpass(Analysis& a) {
     return !stopping(a);
 }
 
-// One worker's scratch of the parallel pass.
-struct Worker {
+// One worker's scratch of the parallel pass, on cache lines of its own: its
+// observation and sums are written for every record.
+struct alignas(64) Worker {
     ChunkObservations chunk;
     Observation o;
-    std::vector<float> catprob;
+    std::vector<float> catprob, shiftprob;
     ElementPartials<3> elements;
 };
 
@@ -286,6 +351,13 @@ struct ChunkSink {
     void catvar(std::int32_t s, int k, float v) {
         if (double* x = cellat(c.catvar, s, k)) *x += v;
     }
+    double* catexprow(std::int32_t s, int top) { return categoryrow(c.catexp, s, top); }
+    void add3(std::int32_t slot, float se, float expectedsum, float third) {
+        ElementPartials<3>::Sums& x = w.elements.at(slot);
+        x[kSe] += se;
+        x[kExpectedSum] += expectedsum;
+        x[kThird] += third;
+    }
     void add(std::int32_t slot, int which, float v) { w.elements.at(slot)[static_cast<std::size_t>(which)] += v; }
 };
 
@@ -296,12 +368,13 @@ bool parallelpass(Analysis& a) {
     StoreReadout readout;
     if (!storereadout(a, readout)) return false;
     const PassTables t = passtables(a);
-    const PassConstants c = passconstants(a);
+    const PassConstants c = passconstants(a, std::max<std::size_t>(m.catprob.size(), 2));
     const bool prox = a.run.estphase < 2;
     const unsigned threads = passthreads();
     std::vector<Worker> workers(threads);
     for (Worker& w : workers) {
         w.catprob.assign(std::max<std::size_t>(m.catprob.size(), 2), 0.0f);
+        w.shiftprob.assign(w.catprob.size(), 0.0f);
         w.elements.size(m.elemstats.size());
     }
     std::vector<ChunkSums> places(passwindow(threads));
@@ -336,7 +409,7 @@ bool parallelpass(Analysis& a) {
             if (w.o.obsstatus <= 0) continue;
             const ObservationElements elements(w.chunk.elements(), t, w.o, true);
             if (prox) proxsums(w.o, elements, w.chunk.measures(), sink);
-            else jmlesums(c, w.o, elements, w.catprob, sink);
+            else jmlesums(c, w.o, elements, w.catprob, sink, w.shiftprob.data());
         }
         w.elements.collect(sums.elements);
     };

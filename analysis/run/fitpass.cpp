@@ -184,7 +184,8 @@ struct FitChunk {
     std::vector<float> fair;
 };
 
-struct FitWorker {
+// On cache lines of its own: each worker writes its scratch for every record.
+struct alignas(64) FitWorker {
     ChunkObservations chunk;
     std::vector<float> catprob;
 };

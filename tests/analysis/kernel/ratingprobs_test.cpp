@@ -1,0 +1,84 @@
+// The pass's unpacked rating-scale arithmetic, alone and as a pair of
+// evaluations side by side, gives catprobs's results bit for bit:
+// probabilities and expected score, for ordinary, unobserved and extreme cases.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <vector>
+
+#include "analysis/kernel/catprobs.h"
+#include "analysis/kernel/ratingprobs.h"
+
+using namespace kelvor;
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::vector<float> param;           // discrimination, thresholds 1..top
+    std::vector<std::int16_t> status;   // -3: unobserved category kept
+    float hardware;
+};
+
+const Case cases[] = {
+    {"four steps", {1.0f, -1.5f, -0.5f, 0.5f, 1.5f}, {0, 0, 0, 0, 0}, 88.0f},
+    {"disordered steps", {1.0f, 2.25f, -3.1f, 0.7f}, {0, 0, 0, 0}, 88.0f},
+    {"unobserved middle category", {1.0f, -1.0f, 0.0f, 0.3f, 1.2f}, {0, 0, -3, 0, 0}, 88.0f},
+    {"unobserved top category", {1.0f, -1.0f, 0.4f, 9.0f}, {0, 0, 0, -3}, 30.0f},
+    {"low exponent limit", {1.0f, -4.0f, 0.1f, 4.0f}, {0, 0, 0, 0}, 5.0f},
+    {"exponent limit above 88", {1.0f, -0.2f, 0.2f}, {0, 0, 0}, 200.0f},
+};
+
+const float measures[] = {0.0f,   0.37f,  -2.81f, 12.5f,  -40.0f, 95.0f, -1.0e7f, 3.0e8f,
+                          1.0e-8f, -0.0f, std::numeric_limits<float>::quiet_NaN(),
+                          std::numeric_limits<float>::infinity()};
+
+TEST(RatingProbs, SameBitsAsCatprobs) {
+    for (const Case& c : cases) {
+        const ScaleRow scale{c.param, c.status};
+        const auto top = static_cast<std::int16_t>(c.param.size() - 1);
+        const RatingRow row = ratingrow(scale, 0, top, c.hardware, 12);
+        ASSERT_TRUE(row.usable) << c.name;
+        for (float b : measures) {
+            std::vector<float> expect(12, 0.5f), got(12, 0.5f);
+            const float e = catprobs(scale, 0, top, b, c.hardware, expect);
+            const float g = ratingprobs(row, b, got.data());
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(e), std::bit_cast<std::uint32_t>(g)) << c.name << " at " << b;
+            for (int k = 0; k <= top; ++k)
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(expect[static_cast<std::size_t>(k)]),
+                          std::bit_cast<std::uint32_t>(got[static_cast<std::size_t>(k)]))
+                    << c.name << " at " << b << ", category " << k;
+            // Side by side with the evaluation at the shifted measure.
+            const float shift = b - 0.5f;
+            std::vector<float> shiftexpect(12, 0.5f), pairp(12, 0.5f), pairq(12, 0.5f);
+            const float se = catprobs(scale, 0, top, shift, c.hardware, shiftexpect);
+            float sg = 0;
+            const float pg = ratingprobspair(row, b, pairp.data(), shift, pairq.data(), sg);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(e), std::bit_cast<std::uint32_t>(pg)) << c.name << " at " << b;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(se), std::bit_cast<std::uint32_t>(sg)) << c.name << " at " << shift;
+            for (int k = 0; k <= top; ++k) {
+                const auto i = static_cast<std::size_t>(k);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(expect[i]), std::bit_cast<std::uint32_t>(pairp[i]))
+                    << c.name << " at " << b << ", category " << k;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(shiftexpect[i]), std::bit_cast<std::uint32_t>(pairq[i]))
+                    << c.name << " at " << shift << ", category " << k;
+            }
+        }
+    }
+}
+
+// Scales the inline arithmetic does not take stay with catprobs.
+TEST(RatingProbs, OtherScalesAreLeftToCatprobs) {
+    const std::vector<float> param{1.0f, -1.0f, 0.0f, 1.0f};
+    const std::vector<std::int16_t> status{0, 0, 0, 0};
+    const ScaleRow scale{param, status};
+    EXPECT_FALSE(ratingrow(scale, 1, 3, 88.0f, 12).usable);   // binomial trials
+    EXPECT_FALSE(ratingrow(scale, 2, 3, 88.0f, 12).usable);   // Poisson counts
+    EXPECT_FALSE(ratingrow(scale, 0, 1, 88.0f, 12).usable);   // a dichotomy
+    EXPECT_FALSE(ratingrow(scale, 0, 3, 88.0f, 3).usable);    // more categories than probabilities
+    EXPECT_TRUE(ratingrow(scale, 0, 3, 88.0f, 4).usable);
+}
+
+}  // namespace
