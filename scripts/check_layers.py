@@ -8,7 +8,7 @@ import re
 import sys
 
 # Lowest first: a file may include its own layer and those before it.
-LAYERS = ["common", "kernel", "core", "spec", "data", "report", "rulers", "bias", "output", "run", "app"]
+LAYERS = ["common", "kernel", "core", "spec", "data", "report", "rulers", "bias", "output", "run", "dialogs", "app"]
 RANK = {name: i for i, name in enumerate(LAYERS)}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s+<Q')

@@ -1,0 +1,249 @@
+#include "analysis/dialogs/filechoices.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "analysis/core/analysis.h"
+#include "analysis/dialogs/boxnumbers.h"
+#include "analysis/dialogs/dialogservices.h"
+#include "analysis/spec/quotecodes.h"
+#include "common/numbertext.h"
+#include "common/textutil.h"
+#include "common/utf8text.h"
+
+namespace kelvor {
+
+namespace {
+
+std::string digits(std::int32_t n) { return ltrimblanks(numbertext(n)); }
+
+std::string facetlabeltext(const Analysis& a, std::int32_t f) {
+    const auto& labels = a.arrays.facetlabel;
+    const std::string label = f >= 0 && static_cast<std::size_t>(f) < labels.size() ? labels[f] : "";
+    return utf8substitute(label, a.settings.utf8encoded, a.settings.utf8sub);
+}
+
+template <class V>
+auto cellof(const V& v, std::int32_t i) -> typename V::value_type {
+    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : typename V::value_type{};
+}
+
+}  // namespace
+
+
+LayoutChoices layoutload(const Settings& s) {
+    LayoutChoices c;
+    if (s.csvalues == "\t") {
+        c.kind = LayoutChoices::Kind::tab;
+    } else if (!rtrimblanks(s.csvalues).empty()) {
+        c.kind = LayoutChoices::Kind::character;
+        c.character = s.csvalues;
+    } else {
+        c.kind = LayoutChoices::Kind::fixed;
+    }
+    c.headings = s.hlines == "Y";
+    c.quote = !s.qm.empty();
+    if (c.quote) c.quotechar = s.qm;
+    return c;
+}
+
+void layoutoptions(Settings& s, const LayoutChoices& c) {
+    switch (c.kind) {
+        case LayoutChoices::Kind::tab: s.csvalues = "\t"; break;
+        case LayoutChoices::Kind::fixed: s.csvalues = " "; break;
+        case LayoutChoices::Kind::character: s.csvalues = separatorchar(c.character); break;
+    }
+    s.hlines = c.headings ? "Y" : "";
+    s.qm = c.quote ? quotechar(c.quotechar) : "";
+}
+
+ScoreChoices scoreload(const Analysis& a) {
+    ScoreChoices c;
+    c.facets.items.push_back("All");
+    for (std::int32_t f = 1; f <= a.arrays.nfacets; ++f)
+        c.facets.items.push_back(digits(f) + " " + facetlabeltext(a, f));
+    c.facets.checked.assign(c.facets.items.size(), false);
+    c.facets.checked[0] = true;
+    c.layout = layoutload(a.settings);
+    c.showunobserved = a.settings.omitunobserved == "N";
+    return c;
+}
+
+void scorelistclick(CheckList& list, std::size_t clicked) {
+    std::vector<bool>& on = list.checked;
+    if (clicked >= on.size() || !on[clicked]) return;
+    if (clicked == 0) {
+        for (std::size_t i = 1; i < on.size(); ++i) on[i] = false;
+    } else {
+        on[0] = false;
+    }
+}
+
+std::string scoreoptions(Settings& s, ScoreChoices& c) {
+    std::vector<bool>& on = c.facets.checked;
+    on.resize(c.facets.items.size(), false);
+    std::string selection;
+    bool any = false;
+    for (std::size_t i = 1; i < on.size(); ++i) {
+        selection += on[i] ? '1' : ' ';
+        any = any || on[i];
+    }
+    if (!any) selection.assign(on.empty() ? 0 : on.size() - 1, '1');
+    if (!on.empty()) on[0] = !any;
+    layoutoptions(s, c.layout);
+    s.omitunobserved = c.showunobserved ? "N" : "Y";
+    return rtrimblanks(selection);
+}
+
+std::vector<std::int32_t> chosenfacets(const std::string& selection) {
+    std::vector<std::int32_t> facets;
+    for (std::size_t i = 0; i < selection.size(); ++i)
+        if (selection[i] == '1') facets.push_back(static_cast<std::int32_t>(i) + 1);
+    return facets;
+}
+
+std::string facetfilename(const std::string& name, std::int32_t facet) {
+    const int dot = extdot(name);
+    if (dot == 0) return name + "." + digits(facet);
+    const std::size_t at = static_cast<std::size_t>(dot) - 1;
+    return name.substr(0, at) + "." + digits(facet) + name.substr(at);
+}
+
+std::string withextension(const std::string& chosen, const std::string& extension) {
+    return extdot(chosen) == 0 ? chosen + extension : chosen;
+}
+
+std::string scorebasename(const std::string& chosen) { return withextension(chosen, ".txt"); }
+
+std::string excelbasename(const std::string& chosen) {
+    const std::string lower = asciilower(chosen);
+    return endswith(lower, ".xls") || endswith(lower, ".xlsx") ? chosen : chosen + ".xls";
+}
+
+std::string spssname(const std::string& chosen) {
+    return endswith(asciilower(chosen), ".sav") ? chosen : chosen + ".sav";
+}
+
+std::string rstem(const std::string& chosen) {
+    const int dot = extdot(chosen);
+    return (dot == 0 ? chosen : chosen.substr(0, static_cast<std::size_t>(dot) - 1)) + ".";
+}
+
+std::string scorekind(std::int32_t facet) { return "Score File (" + digits(facet) + ")"; }
+std::string excelscorekind(std::int32_t facet) { return "Excel Score" + numbertext(facet) + " output file"; }
+
+std::string scorefieldsfrom(const std::vector<bool>& ticked) {
+    std::string fields(29, 'N');
+    for (std::size_t i = 0; i < fields.size() && i < ticked.size(); ++i)
+        if (ticked[i]) fields[i] = 'Y';
+    return fields;
+}
+
+std::vector<bool> scorefieldticks(const std::string& scorefields) {
+    std::vector<bool> ticked(29, false);
+    for (std::size_t i = 0; i < ticked.size(); ++i) ticked[i] = i >= scorefields.size() || scorefields[i] != 'N';
+    return ticked;
+}
+
+std::string pointfieldcaption(const std::string& ptbiserial) {
+    if (ptbiserial == "Y") return "Point-biserial";
+    if (ptbiserial == "I") return "Point-biserial-I";
+    return "Point-measure";
+}
+
+void scoredefault(Settings& s, const std::vector<bool>& ticked, DialogServices& services) {
+    s.scorefields = scorefieldsfrom(ticked);
+    services.appendSetting("Score selection = " + s.scorefields);
+}
+
+std::string yniselectionfrom(const std::vector<bool>& ticked, const std::string& decimals) {
+    std::string selection = "NNNNNNNNNNN2NNNN";
+    for (std::size_t i = 0; i < selection.size() && i < ticked.size(); ++i)
+        if (ticked[i]) selection[i] = 'Y';
+    bool found = false;
+    const double value = leadingnumber(decimals, &found);
+    char digit = '2';  // a box without a number keeps two decimals
+    if (found && std::isfinite(value)) {
+        char text[400];
+        std::snprintf(text, sizeof text, "%.0f", std::trunc(std::fabs(value)));
+        digit = text[0];
+    }
+    selection[11] = digit;
+    return selection;
+}
+
+std::vector<bool> yniticks(const std::string& yniselection) {
+    std::vector<bool> ticked(16, false);
+    for (std::size_t i = 0; i < ticked.size(); ++i) ticked[i] = i >= yniselection.size() || yniselection[i] != 'N';
+    return ticked;
+}
+
+std::string ynidecimals(const std::string& yniselection) {
+    return yniselection.size() >= 12 ? yniselection.substr(11, 1) : "2";
+}
+
+void ynidefault(Settings& s, const std::vector<bool>& ticked, const std::string& decimals,
+                DialogServices& services) {
+    s.yniselection = yniselectionfrom(ticked, decimals);
+    services.appendSetting("yni selection = " + s.yniselection);
+}
+
+std::int16_t responseselection(bool used, bool unused) {
+    return static_cast<std::int16_t>(2 * (used ? 1 : 0) + (unused ? 1 : 0));
+}
+
+QuillmarChoices quillmarload(const Analysis& a) {
+    QuillmarChoices c;
+    const ModelArrays& m = a.arrays;
+    for (std::int32_t f = 1; f <= m.nfacets; ++f) {
+        if (cellof(m.labelwidth, f) <= 0) continue;
+        c.items.push_back(digits(f) + " " + facetlabeltext(a, f));
+        c.facets.push_back(f);
+    }
+    c.rows.assign(c.items.size(), false);
+    c.columns.assign(c.items.size(), false);
+    if (!c.rows.empty()) c.rows[0] = true;
+    if (c.columns.size() > 1) c.columns[1] = true;
+    if (a.models.scaleinuse == 1) {
+        const std::int32_t scale = cellof(m.scaleorderlist, 1);
+        const std::int32_t statement = cellof(m.scalemodel, scale);
+        c.structureenabled = cellof(m.scaletop, scale) > 1 && cellof(m.modeltype, statement) == 0;
+    }
+    return c;
+}
+
+OptionResult quillmaroptions(const QuillmarChoices& c) {
+    const auto none = [](const std::vector<bool>& on) {
+        for (bool b : on)
+            if (b) return false;
+        return true;
+    };
+    if (none(c.rows)) return {{}, {"Please check a Facet in upper list", 0, "Quillmar control & data", 284}};
+    if (none(c.columns)) return {{}, {"Please check a Facet in lower list", 0, "Quillmar control & data", 284}};
+    std::string letters = "Y";
+    if (c.rowanchor) letters += 'R';
+    if (c.columnanchor) letters += 'C';
+    if (c.structureanchor && c.structureenabled) letters += 'S';
+    static const char data[] = {'F', 'L', 'T', 'N'};
+    if (c.data >= 1 && c.data <= 4) letters += data[c.data - 1];
+    return {letters, {}};
+}
+
+AnchorTexts anchoroptions(const AnchorChoices& c) {
+    return {c.anchorflags ? "A" : " ", c.withdata ? "A" : " ", c.currentsettings ? "C" : ""};
+}
+
+std::string graphdecision(std::int64_t obscount, const std::string& graphempirical) {
+    if (obscount < 10000) return "YY";
+    if (graphempirical == "A") return "ask";
+    return "Y" + graphempirical;
+}
+
+std::string graphselanswer(Settings& s, bool yes, bool always, DialogServices& services) {
+    if (!always) return yes ? "YY" : "YN";
+    s.graphempirical = yes ? "Y" : "N";
+    services.appendSetting("Graph empirical = " + s.graphempirical);
+    return "Y" + s.graphempirical;
+}
+
+}  // namespace kelvor

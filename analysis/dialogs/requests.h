@@ -1,0 +1,71 @@
+#pragma once
+// The requests of every form: its frame constants, options and writers.
+// The Qt forms call these with their controls' choices; tests call them
+// with choices of their own.
+#include <cstdint>
+#include <string>
+
+#include "analysis/dialogs/biaschoices.h"
+#include "analysis/dialogs/filechoices.h"
+#include "analysis/dialogs/requestframe.h"
+#include "analysis/dialogs/specchoices.h"
+#include "analysis/dialogs/tablechoices.h"
+
+namespace kelvor {
+
+struct Analysis;
+struct DialogState;
+
+// What every request needs: the run, the main window's services, the
+// dialogs' own memory and how to hide the asking form.
+struct DialogContext {
+    Analysis& a;
+    DialogServices& services;
+    DialogState& state;
+    std::function<void()> hide;
+};
+
+// Shows an option routine's message; true when there was none.
+bool nomessage(DialogServices& services, const OptionMessage& m);
+
+FormState t4request(DialogContext& c, const T4Choices& choices, Destination where);
+FormState t5request(DialogContext& c, Destination where);
+FormState t6request(DialogContext& c, const T6Choices& choices, Destination where);
+FormState t7request(DialogContext& c, const T7Choices& choices, Destination where);
+FormState t8request(DialogContext& c, const T8Choices& choices, Destination where);
+// Counts the run's own bias analyses once, so that the dialog's tables
+// carry the next numbers.
+void biascountstart(const Analysis& a, DialogState& d);
+FormState biasrequest(DialogContext& c, const BiasChoices& choices, Destination where);
+
+FormState anchorrequest(DialogContext& c, const AnchorChoices& choices, Destination where);
+FormState simulrequest(DialogContext& c, Destination where);
+FormState specoutrequest(DialogContext& c, Destination where);
+FormState subsetrequest(DialogContext& c, Destination where);
+FormState quillmarrequest(DialogContext& c, const QuillmarChoices& choices, Destination where);
+FormState graphrequest(DialogContext& c, const LayoutChoices& choices, Destination where);
+FormState graphrrequest(DialogContext& c, const LayoutChoices& choices);
+FormState graphexcelrequest(DialogContext& c);
+FormState graphspssrequest(DialogContext& c, const LayoutChoices& choices);
+FormState graphwebrequest(DialogContext& c, const LayoutChoices& choices);
+
+// Score files: one file per chosen facet.
+FormState scorerequest(DialogContext& c, ScoreChoices& choices, Destination where);
+FormState scorerrequest(DialogContext& c, ScoreChoices& choices);
+FormState scoreexcelrequest(DialogContext& c, ScoreChoices& choices);
+FormState scorespssrequest(DialogContext& c, ScoreChoices& choices);
+FormState scorewebrequest(DialogContext& c, ScoreChoices& choices);
+
+// Residual file.
+struct ResidualChoices {
+    LayoutChoices layout;
+    bool used = true, unused = false;
+};
+ResidualChoices residualload(const Analysis& a);
+FormState residualrequest(DialogContext& c, const ResidualChoices& choices, Destination where);
+FormState residualrrequest(DialogContext& c, const ResidualChoices& choices);
+FormState residualexcelrequest(DialogContext& c);
+FormState residualspssrequest(DialogContext& c, const ResidualChoices& choices);
+FormState residualwebrequest(DialogContext& c, const ResidualChoices& choices);
+
+}  // namespace kelvor

@@ -1,0 +1,206 @@
+#include "analysis/dialogs/tablechoices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "analysis/core/analysis.h"
+#include "analysis/dialogs/boxnumbers.h"
+#include "analysis/report/numbertexts.h"
+#include "analysis/report/table8scale.h"
+#include "analysis/spec/modelcodes.h"
+#include "common/numbertext.h"
+#include "common/textutil.h"
+#include "common/utf8text.h"
+
+namespace kelvor {
+
+namespace {
+
+template <class V>
+auto cellof(const V& v, std::int32_t i) -> typename V::value_type {
+    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : typename V::value_type{};
+}
+
+std::string facetitem(const Analysis& a, std::int32_t f) {
+    const Settings& s = a.settings;
+    return ltrimblanks(numbertext(f)) + " " +
+           utf8substitute(cellof(a.arrays.facetlabel, f), s.utf8encoded, s.utf8sub);
+}
+
+// The text before the first blank of a list item.
+std::string itemhead(const std::string& item) { return item.substr(0, item.find(' ')); }
+
+// The Yardstick= text split as the Table 6 dialog shows it: four fields and
+// what follows the fourth field's comma.
+void yardstickfields(const std::string& yardstick, std::string fields[4], std::string& tail) {
+    std::string rest = trimblanks(yardstick);
+    if (!rest.empty()) {
+        rest = rest.substr(0, rest.find(')'));
+        for (char& c : rest)
+            if (c == '(') c = ' ';
+    }
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = rest.find(',');
+        if (comma == std::string::npos) {
+            fields[i] = trimblanks(rest);
+            rest.clear();
+        } else {
+            fields[i] = trimblanks(rest.substr(0, comma));
+            rest = ltrimblanks(rest.substr(comma + 1));
+        }
+    }
+    tail = rest;
+}
+
+}  // namespace
+
+T4Choices t4load(const Settings& s) {
+    return {plainnumber(s.unexpected), s.usort, ltrimblanks(numbertext(s.t4max))};
+}
+
+void t4options(Settings& s, const T4Choices& c) {
+    s.unexpected = static_cast<float>(std::fabs(boxnumber(c.unexpected)));
+    s.usort = c.usort;
+    const std::int32_t limit =
+        boxwhole(std::fabs(boxnumber(c.limit)), 0, std::numeric_limits<std::int32_t>::max());
+    if (limit > 0) s.t4max = limit;
+}
+
+T6Choices t6load(const Settings& s, int nsubsets) {
+    T6Choices c;
+    c.showunobserved = s.omitunobserved == "N";
+    c.subsetsvisible = nsubsets > 1;
+    c.subsetreport = c.subsetsvisible && s.subsets != 0;
+    c.barchart = s.barchart >= 1;
+    c.barchartall = s.barchart == 2;
+    c.vertical = s.vertical;
+    std::string f[4], tail;
+    yardstickfields(s.yardstick, f, tail);
+    c.width = shorttext(std::fabs(std::trunc(boxnumber(f[0]))));
+    c.height = shorttext(std::fabs(boxnumber(f[1])));
+    c.lowest = shorttext(std::trunc(boxnumber(f[2])));
+    c.highest = shorttext(std::trunc(boxnumber(f[3])));
+    c.bymeasure = asciiupper(tail).find('M') != std::string::npos;
+    return c;
+}
+
+void t6options(Settings& s, const T6Choices& c) {
+    s.omitunobserved = c.showunobserved ? "N" : "Y";
+    s.vertical = c.vertical;
+    s.yardstick = c.width + "," + c.height + "," + c.lowest + "," + c.highest + (c.bymeasure ? ",Measure" : ",End");
+    s.barchart = !c.barchart ? 0 : c.barchartall ? 2 : 1;
+    s.subsets = c.subsetsvisible && c.subsetreport ? 1 : 0;
+}
+
+void tablelistclick(CheckList& list, std::size_t clicked) {
+    std::vector<bool>& on = list.checked;
+    if (clicked >= on.size()) return;
+    if (clicked == 0) {
+        if (!on[0]) {
+            for (std::size_t i = 1; i < on.size(); ++i) on[i] = false;
+            on[0] = true;
+        }
+        return;
+    }
+    on[0] = false;
+    std::size_t count = 0;
+    for (bool b : on) count += b ? 1 : 0;
+    if (on[clicked] && count > 1) on[clicked] = false;
+    else if (!on[clicked]) on[clicked] = true;
+}
+
+T7Choices t7load(const Analysis& a) {
+    T7Choices c;
+    c.showunobserved = a.settings.omitunobserved == "N";
+    c.facets.items.push_back("All");
+    const std::int16_t inter = a.settings.interrater.empty() ? 0 : a.settings.interrater[0];
+    for (std::int32_t f = 1; f <= a.arrays.nfacets; ++f) {
+        if (cellof(a.arrays.labelwidth, f) <= 0) continue;
+        c.facets.items.push_back(facetitem(a, f) + (f == inter ? " (inter-rater)" : ""));
+    }
+    c.facets.checked.assign(c.facets.items.size(), false);
+    c.facets.checked[0] = true;
+    return c;
+}
+
+OptionResult t7options(Settings& s, const T7Choices& c) {
+    s.omitunobserved = c.showunobserved ? "N" : "Y";
+    const auto message = [](const std::string& text) {
+        return OptionResult{{}, {text, 0, "Table 7", 56}};
+    };
+    std::vector<std::int32_t> marked;
+    for (std::size_t i = 0; i < c.facets.items.size() && i < c.facets.checked.size(); ++i) {
+        if (!c.facets.checked[i]) continue;
+        marked.push_back(i == 0 ? 0 : boxwhole(boxnumber(itemhead(c.facets.items[i])), 0, 32767));
+    }
+    if (marked.empty()) return message("Please check Facet");
+    if (!c.ascend && !c.descend) return message("Please select Ascend/Descend");
+    std::string letters;
+    if (c.measure) letters += 'M';
+    if (c.number) letters += 'N';
+    if (c.label) letters += 'A';
+    if (c.fit) letters += 'F';
+    if (letters.empty()) return message("Please select Measure/Number/... order");
+    std::sort(marked.begin(), marked.end());
+    std::string codes;
+    for (std::int32_t facet : marked) {
+        for (char letter : letters) {
+            for (int d = 0; d < 2; ++d) {
+                if ((d == 0 && !c.ascend) || (d == 1 && !c.descend)) continue;
+                std::string code = (facet == 0 ? "" : ltrimblanks(numbertext(facet))) +
+                                   (d == 0 ? letter : static_cast<char>(letter - 'A' + 'a'));
+                if (code.find('N') == std::string::npos) code += "N";
+                codes += (codes.empty() ? "" : ",") + code;
+            }
+        }
+        if (facet == 0 && !codes.empty()) break;
+    }
+    return {codes, {}};
+}
+
+T8Choices t8load(Analysis& a) {
+    T8Choices c;
+    c.structures.items.push_back("All");
+    const ModelArrays& r = a.arrays;
+    for (std::int32_t p = 1; p <= a.models.scaleinuse; ++p) {
+        const Table8Scale t = table8scale(r, cellof(r.scaleorderlist, p));
+        if (t.instance < 0) continue;
+        std::string text;
+        modelcodes(a, text, t.instance);
+        if (stopping(a)) break;
+        c.structures.items.push_back(
+            ltrimblanks(numbertext(p) + " " + utf8substitute(text, a.settings.utf8encoded, a.settings.utf8sub)));
+    }
+    c.structures.checked.assign(c.structures.items.size(), false);
+    c.structures.checked[0] = true;
+    return c;
+}
+
+OptionResult t8options(const T8Choices& c) {
+    const auto message = [](const std::string& text) {
+        return OptionResult{{}, {text, 1, "Table 8", 81}};
+    };
+    const CheckList& l = c.structures;
+    bool all = false, any = false;
+    for (std::size_t i = 0; i < l.items.size() && i < l.checked.size(); ++i) {
+        if (!l.checked[i]) continue;
+        any = true;
+        if (i == 0) all = true;
+    }
+    if (!any) return message("Please choose structure");
+    std::string text;
+    if (c.numbers) text += 'N';
+    if (c.barcharts) text += 'B';
+    if (c.curves) text += 'C';
+    if (text.empty()) return message("Please select numbers/barcharts/curves");
+    text += "+";
+    if (!all)
+        for (std::size_t i = 1; i < l.items.size() && i < l.checked.size(); ++i)
+            if (l.checked[i]) text += "," + itemhead(l.items[i]) + ",";
+    if (text.back() == '+') text.pop_back();
+    return {text, {}};
+}
+
+}  // namespace kelvor

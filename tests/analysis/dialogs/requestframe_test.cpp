@@ -1,0 +1,260 @@
+// The request frame: the file it writes, the editor it starts, the Edit
+// entry it adds and where it leaves the form, for each destination.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "analysis/core/defaults.h"
+#include "analysis/core/files.h"
+#include "analysis/core/reportlines.h"
+#include "analysis/dialogs/dialogstate.h"
+#include "analysis/dialogs/requests.h"
+#include "tests/analysis/core/storetest.h"
+#include "tests/analysis/dialogs/fakeservices.h"
+#include "tests/support/scratch.h"
+
+using namespace kelvor;
+using test::readfile;
+using test::writefile;
+
+namespace {
+
+struct FrameRun : test::StoreRun {
+    test::FakeServices services;
+    int hidden = 0;
+    int written = 0;
+    FrameRun() {
+        setdefaults(a);
+        a.settings.editor = "/usr/bin/editor";
+    }
+    RequestSpec table(const std::string& kind) {
+        RequestSpec r;
+        r.table = true;
+        r.save = {"Save Table 9 as...", 97, FileFilter::table, false};
+        r.prefix = "T9";
+        r.fileargument = true;
+        r.errorstops = false;
+        r.hide = [this] { ++hidden; };
+        r.writer = [this](const std::string&) {
+            ++written;
+            reportline(a, "A table line");
+        };
+        r.kind = [kind](Destination) { return kind; };
+        return r;
+    }
+};
+
+TEST(RequestFrame, PermanentTableFileEditorAndOneEditEntry) {
+    FrameRun r;
+    const std::string path = r.dir + "/t9.txt";
+    r.services.answers = {path, path};
+    EXPECT_EQ(runrequest(r.a, r.services, r.table("Table 9 (x)"), Destination::permanent), FormState::unloaded);
+    EXPECT_EQ(readfile(path), "A table line\r\n");
+    ASSERT_EQ(r.services.started.size(), 1u);
+    const test::StartedProgram& p = r.services.started[0];
+    EXPECT_EQ(p.program, "/usr/bin/editor");
+    EXPECT_EQ(p.args, std::vector<std::string>{path});
+    EXPECT_TRUE(p.record);
+    EXPECT_EQ(p.filepath, path);
+    EXPECT_EQ(r.services.saves[0].title, "Save Table 9 as...");
+    EXPECT_EQ(r.services.saves[0].helpcontext, 97);
+    EXPECT_EQ(r.services.editentries, std::vector<std::string>{"Edit Table 9 (x) = " + path});
+    EXPECT_TRUE(r.a.report.reportfilename.empty());  // file 1 closed again
+    // The same file again: one entry.
+    EXPECT_EQ(runrequest(r.a, r.services, r.table("Table 9 (x)"), Destination::permanent), FormState::unloaded);
+    EXPECT_EQ(r.services.editentries.size(), 1u);
+}
+
+TEST(RequestFrame, TemporaryTableIsHtmExactlyWhenAsciiW) {
+    for (const char* ascii : {"W", "Y", "N"}) {
+        FrameRun r;
+        r.a.settings.ascii = ascii;
+        EXPECT_EQ(runrequest(r.a, r.services, r.table("Table 9"), Destination::temporary), FormState::unloaded);
+        ASSERT_EQ(r.services.editentries.size(), 1u);
+        const std::string& e = r.services.editentries[0];
+        const bool htm = e.size() > 4 && e.substr(e.size() - 4) == ".htm";
+        EXPECT_EQ(htm, std::string(ascii) == "W") << e;
+        EXPECT_TRUE(r.services.saves.empty());
+        EXPECT_EQ(r.hidden, 1);
+    }
+}
+
+TEST(RequestFrame, ScreenHasNoEditorAndNoEntry) {
+    FrameRun r;
+    EXPECT_EQ(runrequest(r.a, r.services, r.table("Table 9"), Destination::screen), FormState::unloaded);
+    EXPECT_EQ(r.written, 1);
+    EXPECT_EQ(r.a.report.screenmode, 1);
+    EXPECT_TRUE(r.services.started.empty());
+    EXPECT_TRUE(r.services.editentries.empty());
+}
+
+TEST(RequestFrame, CancelledSaveWritesNothingAndTheFormStays) {
+    FrameRun r;
+    r.services.answers = {""};
+    EXPECT_EQ(runrequest(r.a, r.services, r.table("Table 9"), Destination::permanent), FormState::visible);
+    EXPECT_EQ(r.written, 0);
+    EXPECT_EQ(r.hidden, 0);
+    EXPECT_TRUE(r.services.started.empty());
+}
+
+TEST(RequestFrame, OpenFailureHidesTheFormWithoutEditor) {
+    FrameRun r;
+    const std::string path = r.dir + "/missing/t9.txt";
+    r.services.answers = {path};
+    EXPECT_EQ(runrequest(r.a, r.services, r.table("Table 9"), Destination::permanent), FormState::hidden);
+    EXPECT_TRUE(r.showed("Failure opening output file: " + path));
+    EXPECT_EQ(r.a.run.errornumber, 50);
+    EXPECT_EQ(r.hidden, 1);
+    EXPECT_EQ(r.written, 0);
+    EXPECT_TRUE(r.services.started.empty());
+    EXPECT_TRUE(r.services.editentries.empty());
+    // The next request is not blocked by the error already reported.
+    const std::string good = r.dir + "/t9.txt";
+    r.services.answers = {good};
+    EXPECT_EQ(runrequest(r.a, r.services, r.table("Table 9"), Destination::permanent), FormState::unloaded);
+    EXPECT_EQ(r.services.editentries.size(), 1u);
+}
+
+TEST(RequestFrame, AnInputOfTheRunIsRefused) {
+    FrameRun r;
+    const std::string spec = r.dir + "/spec.txt";
+    writefile(spec, "Facets=2\n");
+    noteinputfile(r.a, spec);
+    r.services.answers = {spec};
+    EXPECT_EQ(runrequest(r.a, r.services, r.table("Table 9"), Destination::permanent), FormState::hidden);
+    EXPECT_EQ(r.a.run.errornumber, 37);
+    EXPECT_TRUE(r.showed("Incompatible file usage: " + spec));
+    EXPECT_EQ(readfile(spec), "Facets=2\n");
+    EXPECT_EQ(r.written, 0);
+}
+
+TEST(RequestFrame, OptionsMessageStopsBeforeAnything) {
+    FrameRun r;
+    RequestSpec spec = r.table("Table 9");
+    spec.options = [] { return false; };
+    EXPECT_EQ(runrequest(r.a, r.services, spec, Destination::temporary), FormState::visible);
+    EXPECT_EQ(r.hidden, 0);
+    EXPECT_EQ(r.written, 0);
+}
+
+TEST(EditorCommand, ProgramArgumentsAndPath) {
+    std::string program;
+    std::vector<std::string> args;
+    editorcommand("\"/opt/my editor/ed\" -n  ", "/t/a b.txt", program, args);
+    EXPECT_EQ(program, "/opt/my editor/ed");
+    EXPECT_EQ(args, (std::vector<std::string>{"-n", "/t/a b.txt"}));
+    editorcommand("gedit", "/t/x", program, args);
+    EXPECT_EQ(program, "gedit");
+    EXPECT_EQ(args, std::vector<std::string>{"/t/x"});
+    editorcommand("", "/t/x", program, args);
+    EXPECT_EQ(program, "xdg-open");
+}
+
+// The forms' own requests on the frame.
+struct FormRun : FrameRun {
+    DialogState state;
+    DialogContext context{a, services, state, [this] { ++hidden; }};
+};
+
+TEST(FormRequests, Table7MessageWritesNothing) {
+    FormRun r;
+    T7Choices c;
+    c.facets = {{"All"}, {false}};
+    EXPECT_EQ(t7request(r.context, c, Destination::temporary), FormState::visible);
+    EXPECT_EQ(r.services.messages, std::vector<std::string>{"Please check Facet"});
+    EXPECT_EQ(r.hidden, 0);
+}
+
+TEST(FormRequests, Table4KindAndLimit) {
+    FormRun r;
+    r.a.settings.t4max = 40;
+    EXPECT_EQ(t4request(r.context, {"2", "uZ", "-7"}, Destination::screen), FormState::unloaded);
+    EXPECT_EQ(r.a.settings.t4max, 7);
+    EXPECT_EQ(r.a.settings.usort, "uZ");
+}
+
+TEST(FormRequests, AnchorFileKindFlag) {
+    FormRun r;
+    AnchorChoices c;
+    c.anchorflags = false;
+    const std::string path = r.dir + "/anc.txt";
+    r.services.answers = {path};
+    anchorrequest(r.context, c, Destination::permanent);
+    ASSERT_EQ(r.services.saves.size(), 1u);
+    EXPECT_EQ(r.services.saves[0].title, "Save Anchor File as...");
+    EXPECT_EQ(r.services.saves[0].helpcontext, 581);
+    if (!r.services.editentries.empty()) {
+        EXPECT_EQ(r.services.editentries[0], "Edit Anchorfile ( ) = " + path);
+    }
+}
+
+TEST(FormRequests, SpecificationSettingsKinds) {
+    FormRun r;
+    r.services.answers = {""};
+    specoutrequest(r.context, Destination::permanent);
+    ASSERT_EQ(r.services.saves.size(), 1u);
+    EXPECT_EQ(r.services.saves[0].title, "Save SpecOuthor File as...");
+}
+
+TEST(FormRequests, SimulatedFileNameBecomesTheSetting) {
+    FormRun r;
+    r.services.answers = {r.dir + "/sim.txt"};
+    simulrequest(r.context, Destination::permanent);
+    EXPECT_EQ(r.a.spec.simulatedfile, r.dir + "/sim.txt");
+}
+
+TEST(FormRequests, QuillmarPermanentPassesTheFileToTheDesktopRule) {
+    FormRun r;
+    QuillmarChoices c;
+    c.items = {"1 A", "2 B"};
+    c.rows = {true, false};
+    c.columns = {false, true};
+    c.rowanchor = c.columnanchor = true;
+    c.data = 3;
+    const std::string path = r.dir + "/q.htm";
+    r.services.answers = {path};
+    EXPECT_EQ(quillmarrequest(r.context, c, Destination::permanent), FormState::unloaded);
+    ASSERT_EQ(r.services.started.size(), 1u);
+    EXPECT_EQ(r.services.started[0].filepath, path);
+    EXPECT_EQ(r.services.editentries, std::vector<std::string>{"Edit Quillmar control & data (YRCT) = " + path});
+    c.rows = {false, false};
+    EXPECT_EQ(quillmarrequest(r.context, c, Destination::screen), FormState::visible);
+    EXPECT_EQ(r.services.messages, std::vector<std::string>{"Please check a Facet in upper list"});
+}
+
+TEST(FormRequests, ScoreFilesPerFacet) {
+    FormRun r;
+    r.layout({2, 2}, {1, 2});
+    r.a.arrays.facetlabel = {"", "Persons", "Items"};
+    ScoreChoices c = scoreload(r.a);
+    r.services.answers = {r.dir + "/scores"};
+    EXPECT_EQ(scorerequest(r.context, c, Destination::permanent), FormState::unloaded);
+    EXPECT_EQ(r.services.editentries,
+              (std::vector<std::string>{"Edit Score File (1) = " + r.dir + "/scores.1.txt",
+                                        "Edit Score File (2) = " + r.dir + "/scores.2.txt"}));
+    EXPECT_EQ(r.services.started.size(), 2u);
+}
+
+TEST(FormRequests, ExcelScoreSkipsFacetsWithoutLabel) {
+    FormRun r;
+    r.layout({2, 2}, {1, 2});
+    r.a.arrays.facetlabel = {"", "", "Items"};
+    ScoreChoices c = scoreload(r.a);
+    r.services.answers = {r.dir + "/book"};
+    scoreexcelrequest(r.context, c);
+    EXPECT_EQ(r.services.editentries,
+              std::vector<std::string>{"Edit Excel Score 2 output file = " + r.dir + "/book.2.xls"});
+}
+
+TEST(FormRequests, ScoreRNamesAndKinds) {
+    FormRun r;
+    r.layout({2}, {1});
+    r.a.arrays.facetlabel = {"", "Persons"};
+    ScoreChoices c = scoreload(r.a);
+    r.services.answers = {r.dir + "/scores.rdata"};
+    EXPECT_EQ(scorerrequest(r.context, c), FormState::unloaded);
+    EXPECT_EQ(r.services.editentries,
+              std::vector<std::string>{"Edit Score File (1) = " + r.dir + "/scores.1.rdata"});
+}
+
+}  // namespace
