@@ -12,8 +12,8 @@ LAYERS = ["common", "kernel", "core", "spec", "data", "report", "rulers", "bias"
 RANK = {name: i for i, name in enumerate(LAYERS)}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s+<Q')
-# Only the window classes see Qt: the analysis and the batch run build without it.
-QT_FOLDERS = ("analysis/app/window/",)
+# Only the window and dialog classes see Qt: the analysis and the batch run build without it.
+QT_FOLDERS = ("analysis/app/window/", "analysis/dialogs/")
 
 
 def layer_of(path):
