@@ -239,6 +239,18 @@ void endblockchart(SheetlinkState& state, workbook::Chart& chart, std::string ti
     chart.legendborder = true;
 }
 
+void scatterframe(SheetlinkState& state, workbook::Chart& chart, const workbook::Series& data, int fill) {
+    const workbook::Sheet& sheet = datasheet(state);
+    const float xmax = rangemax(sheet, data.categories), xmin = rangemin(sheet, data.categories);
+    const float ymax = rangemax(sheet, data.values), ymin = rangemin(sheet, data.values);
+    chart.y.titleangle = 90;
+    chart.plotborder = 16;
+    plotfill(state, fill);
+    valuelimits(chart.x, xmax, xmin);
+    valuelimits(chart.y, ymax, ymin);
+    chart.x.linecolour = 57;
+}
+
 double singletodouble(float x) {
     char text[32];
     std::snprintf(text, sizeof text, "%.7g", static_cast<double>(x));

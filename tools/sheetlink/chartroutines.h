@@ -101,6 +101,10 @@ inline int categorycolumn(int variant) { return variant == 3 ? 2 : variant == 4 
 // hi/lo crossed at `crosses`, the plot fill and border, a bordered legend.
 void endblockchart(SheetlinkState& state, workbook::Chart& chart, std::string title, std::string xtitle,
                    std::string ytitle, float hi, float lo, workbook::Crossing crosses);
+// The frame of a scatter chart of `data`: the upright caption turned, both
+// axes' limits from the data's ranges, the plot border and fill, the
+// horizontal axis line.
+void scatterframe(SheetlinkState& state, workbook::Chart& chart, const workbook::Series& data, int fill);
 // A single-precision value as the double of its shortest decimal text
 // (0.3f gives 0.3, not 0.300000011920929).
 double singletodouble(float x);

@@ -1,7 +1,7 @@
 #pragma once
 // What the bubble chart (code 1) and the Construct Alley (code 13) share:
 // the option string of A1, the table ends, the fit and measure axes and
-// their captions, and the point labels.
+// their captions, and the point labels (which the scatterplot uses too).
 #include <string>
 #include <vector>
 
