@@ -220,26 +220,34 @@ std::string residualline(const Analysis& a, const ResidualValues& v, const std::
     return line;
 }
 
+ResidualPassEnd residualpass(Analysis& a, std::int32_t selection,
+                             const std::function<bool(const ResidualValues&)>& row) {
+    startpass(a);
+    if (stopping(a)) return ResidualPassEnd::stopped;
+    if (a.run.errornumber != 0) {
+        specerrors(a, a.report.outputline, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
+        if (stopping(a)) return ResidualPassEnd::stopped;
+        a.run.errornumber = 0;
+        return ResidualPassEnd::specerrors;
+    }
+    const PassTables tables = passtables(a);
+    std::vector<float> catprob(306, 0.0f);
+    for (;;) {
+        s4710(a, tables);
+        if (stopping(a)) return ResidualPassEnd::stopped;
+        if (a.store.current.obsstatus == -5) return ResidualPassEnd::whole;
+        if (!residualselected(selection, a.store.current.obsstatus)) continue;
+        if (!row(currentresidual(a, catprob))) return ResidualPassEnd::stopped;
+    }
+}
+
 void residualrecord(Analysis& a, const std::string& sep, std::int16_t decimals, std::int32_t selection,
                     const std::string& kind) {
     try {
-        startpass(a);
-        if (stopping(a)) return;
-        if (a.run.errornumber != 0) {
-            specerrors(a, a.report.outputline, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
-            if (stopping(a)) return;
-            a.run.errornumber = 0;
-        } else {
-            const PassTables tables = passtables(a);
-            std::vector<float> catprob(306, 0.0f);
-            for (;;) {
-                s4710(a, tables);
-                if (stopping(a)) return;
-                if (a.store.current.obsstatus == -5) break;
-                if (!residualselected(selection, a.store.current.obsstatus)) continue;
-                if (!writeline(a, residualline(a, currentresidual(a, catprob), kind, sep, decimals))) return;
-            }
-        }
+        const ResidualPassEnd end = residualpass(a, selection, [&](const ResidualValues& v) {
+            return writeline(a, residualline(a, v, kind, sep, decimals));
+        });
+        if (end == ResidualPassEnd::stopped) return;
         colourline(a, repchar(static_cast<long>(a.settings.progresswidth - a.store.passmarks), "=") + "<");
     } catch (const std::exception& x) {
         internalerror(a, traptext("residualrecord", selection, 0, x.what()));

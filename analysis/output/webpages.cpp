@@ -8,8 +8,6 @@
 #include "analysis/core/files.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/screenwriters.h"
-#include "analysis/core/specerrors.h"
-#include "analysis/data/obspass.h"
 #include "analysis/output/curvegrid.h"
 #include "analysis/output/outputflags.h"
 #include "analysis/output/residualfile.h"
@@ -160,24 +158,10 @@ void residualwebpage(Analysis& a, std::int32_t selection, const std::string& pat
 }
 
 void residualwebrows(Analysis& a, std::int16_t decimals, std::int32_t selection) {
-    startpass(a);
-    if (stopping(a)) return;
-    if (a.run.errornumber != 0) {
-        specerrors(a, a.report.outputline, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
-        if (!stopping(a)) a.run.errornumber = 0;
-        return;
-    }
     const Settings& s = a.settings;
     const ModelArrays& m = a.arrays;
     const std::string& flags = s.yniselection;
-    const PassTables tables = passtables(a);
-    std::vector<float> catprob(306, 0.0f);
-    for (;;) {
-        s4710(a, tables);
-        if (stopping(a)) return;
-        if (a.store.current.obsstatus == -5) break;
-        if (!residualselected(selection, a.store.current.obsstatus)) continue;
-        const ResidualValues v = currentresidual(a, catprob);
+    const ResidualPassEnd end = residualpass(a, selection, [&](const ResidualValues& v) {
         auto real = [&](float x) { return datacell(untabbed(realfield(x, decimals, kTab))); };
         auto whole = [&](std::int32_t x) { return datacell(untabbed(longfield(x, kTab))); };
         std::string row = datacell(std::to_string(a.store.obscurrent));
@@ -200,8 +184,9 @@ void residualwebrows(Analysis& a, std::int16_t decimals, std::int32_t selection)
         if (flagat(flags, 11))
             for (std::int32_t p = 1; p <= n; ++p)
                 row += datacell(element(p) > 0 ? cell(m.elemlabel, element(p)) : std::to_string(s.keepzero), true);
-        if (!put(a, "<tr>") || !put(a, row + "</tr>")) return;
-    }
+        return put(a, "<tr>") && put(a, row + "</tr>");
+    });
+    if (end != ResidualPassEnd::whole) return;
     colourline(a, repchar(static_cast<long>(s.progresswidth - a.store.passmarks), "=") + "<");
 }
 
