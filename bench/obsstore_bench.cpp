@@ -5,52 +5,22 @@
 #include <cstdint>
 #include <memory>
 
-#include "analysis/core/analysis.h"
-#include "analysis/core/host.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
+#include "bench/benchmodel.h"
 
 using namespace kelvor;
 
 namespace {
 constexpr std::int64_t kObservations = 1000000;
 
-class QuietHost : public Host {
-public:
-    void screenLine(ScreenLine, const std::string&) override {}
-};
-
 // Persons 1-1000, items 1001-1050, raters 1051-1060: records of 4 bytes.
 struct Run {
-    QuietHost host;
+    bench::QuietHost host;
     Analysis a{host};
 
     Run() {
-        a.temp.create();
-        a.settings.progresswidth = 59;
-        a.settings.iterationbars = "N";
-        ModelArrays& m = a.arrays;
-        m.nfacets = 3;
-        m.facetlow = {0, 1, 1001, 1051};
-        m.facethigh = {0, 1000, 1050, 1060};
-        m.elemslots = 1060;
-        m.activepositions = 3;
-        m.activefacet = {0, 1, 2, 3};
-        m.currentelements.assign(4, 0);
-        m.positionmeasure.assign(4, 0.0f);
-        m.positive = {0, -1, 0, 0};
-        m.facetmeanmeasure.assign(4, 0.0f);
-        m.elemstatus.assign(1061, -1);
-        m.elemmeasure.assign(1061, 0.0f);
-        for (std::size_t e = 1; e <= 1060; ++e) m.elemmeasure[e] = static_cast<float>(e % 17) * 0.1f - 0.8f;
-        m.elemstats.assign(1061, ElementStats{});
-        for (ElementStats& s : m.elemstats) s.weight = 1;
-        m.instancemodel = {0};
-        m.instancescale = {0};
-        m.modelweight = {1};
-        m.modeltype = {0};
-        m.scaletop = {4};
-        m.catmap = {{0, 1, 2, 3, 4}};
+        bench::threefacetmodel(a, 1000, 50, 10);
     }
     ~Run() { a.temp.removeAll(); }
 

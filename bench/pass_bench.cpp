@@ -15,60 +15,30 @@
 #include <string>
 #include <vector>
 
-#include "analysis/core/analysis.h"
-#include "analysis/core/host.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
 #include "analysis/run/estimationpass.h"
+#include "bench/benchmodel.h"
 
 using namespace kelvor;
 
 namespace {
 
-class QuietHost : public Host {
-  public:
-    void screenLine(ScreenLine, const std::string&) override {}
-};
-
 constexpr std::int32_t kExaminees = 20000, kRaters = 200;
 
 struct Run {
-    QuietHost host;
+    bench::QuietHost host;
     Analysis a{host};
     std::int32_t items = 1;
 
     explicit Run(std::int64_t observations) {
         items = static_cast<std::int32_t>(std::max<std::int64_t>(1, observations / (2 * kExaminees)));
-        a.temp.create();
-        a.settings.progresswidth = 59;
-        a.settings.iterationbars = "N";
+        bench::threefacetmodel(a, kExaminees, kRaters, items);
         a.settings.hardware = 88;
         a.settings.shiftdelta = 0.5f;
         a.settings.subsetmode = 0;
         ModelArrays& m = a.arrays;
         const std::int32_t slots = kExaminees + kRaters + items;
-        m.nfacets = 3;
-        m.facetlow = {0, 1, kExaminees + 1, kExaminees + kRaters + 1};
-        m.facethigh = {0, kExaminees, kExaminees + kRaters, slots};
-        m.elemslots = slots;
-        m.activepositions = 3;
-        m.activefacet = {0, 1, 2, 3};
-        m.currentelements.assign(4, 0);
-        m.positionmeasure.assign(4, 0.0f);
-        m.positive = {0, -1, 0, 0};
-        m.facetmeanmeasure.assign(4, 0.0f);
-        m.elemstatus.assign(static_cast<std::size_t>(slots) + 1, -1);
-        m.elemmeasure.assign(static_cast<std::size_t>(slots) + 1, 0.0f);
-        for (std::size_t e = 1; e <= static_cast<std::size_t>(slots); ++e)
-            m.elemmeasure[e] = static_cast<float>(e % 17) * 0.1f - 0.8f;
-        m.elemstats.assign(static_cast<std::size_t>(slots) + 1, ElementStats{});
-        for (ElementStats& s : m.elemstats) s.weight = 1;
-        m.instancemodel = {0};
-        m.instancescale = {0};
-        m.modelweight = {1};
-        m.modeltype = {0};
-        m.scaletop = {4};
-        m.catmap = {{0, 1, 2, 3, 4}};
         m.nscales = 0;
         m.scaleparam = {{1.0f, -1.5f, -0.5f, 0.5f, 1.5f}};
         m.catstatus = {{0, 0, 0, 0, 0}};

@@ -15,8 +15,9 @@
 #include "analysis/core/specerrors.h"
 #include "analysis/data/obspass.h"
 #include "analysis/kernel/exponentlimit.h"
-#include "analysis/report/excelcells.h"
+#include "analysis/output/outputflags.h"
 #include "analysis/output/outputnames.h"
+#include "analysis/report/excelcells.h"
 #include "analysis/report/outputfields.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
@@ -25,13 +26,6 @@
 namespace kelvor {
 
 namespace {
-
-bool fixedform(const std::string& separator) { return separator.empty() || separator == " "; }
-
-bool flag(const std::string& flags, int position) {
-    return position >= 1 && static_cast<std::size_t>(position) <= flags.size() &&
-           flags[static_cast<std::size_t>(position - 1)] == 'Y';
-}
 
 float signof(float y) { return y > 0 ? 1.0f : (y < 0 ? -1.0f : 0.0f); }
 
@@ -57,7 +51,7 @@ std::string valueheading(int field) {
 
 // Takes the separator off the end of a separated line.
 void dropseparator(std::string& line, const std::string& sep) {
-    if (!fixedform(sep) && endswith(line, sep)) line.resize(line.size() - sep.size());
+    if (!fixedfields(sep) && endswith(line, sep)) line.resize(line.size() - sep.size());
 }
 
 bool writeline(Analysis& a, const std::string& line) {
@@ -124,7 +118,7 @@ std::string residualheading(const Analysis& a, const std::string& kind, const st
     const ModelArrays& m = a.arrays;
     const std::string& flags = s.yniselection;
     const std::string& qm = s.qm;
-    const bool fixed = fixedform(sep);
+    const bool fixed = fixedfields(sep);
     std::string line;
     auto add = [&](const std::string& heading) {
         if (fixed) {
@@ -135,13 +129,13 @@ std::string residualheading(const Analysis& a, const std::string& kind, const st
         }
     };
     for (int field : kValueFields)
-        if (flag(flags, field)) add(valueheading(field));
+        if (flagat(flags, field)) add(valueheading(field));
     const std::int32_t n = m.activepositions;
-    if (flag(flags, 10))
+    if (flagat(flags, 10))
         for (std::int32_t p = 1; p <= n; ++p) add("E" + std::to_string(cell(m.activefacet, p)));
-    if (flag(flags, 15))
+    if (flagat(flags, 15))
         for (std::int32_t p = 1; p <= n; ++p) add("M" + std::to_string(cell(m.activefacet, p)));
-    if (flag(flags, 11) && n > 0) {
+    if (flagat(flags, 11) && n > 0) {
         if (fixed) line += " ";
         for (std::int32_t p = 1; p <= n; ++p) {
             const std::string label = underscoreblanks(cell(m.facetlabel, cell(m.activefacet, p)));
@@ -178,11 +172,11 @@ std::string residualline(const Analysis& a, const ResidualValues& v, const std::
     const Settings& s = a.settings;
     const ModelArrays& m = a.arrays;
     const std::string& flags = s.yniselection;
-    const bool fixed = fixedform(sep);
+    const bool fixed = fixedfields(sep);
     const std::string fs = fixed ? " " : sep;
     std::string line;
     for (int field : kValueFields) {
-        if (!flag(flags, field)) continue;
+        if (!flagat(flags, field)) continue;
         switch (field) {
         case 1: line += intfield(v.datum, fs); break;
         case 2: line += intfield(v.step, fs); break;
@@ -200,14 +194,14 @@ std::string residualline(const Analysis& a, const ResidualValues& v, const std::
     }
     const std::int32_t n = m.activepositions;
     auto element = [&m](std::int32_t p) { return cell(m.currentelements, p); };
-    if (flag(flags, 10))
+    if (flagat(flags, 10))
         for (std::int32_t p = 1; p <= n; ++p)
             line += longfield(element(p) > 0 ? elementnumber(m, element(p)) : s.keepzero, fs);
-    if (flag(flags, 15))
+    if (flagat(flags, 15))
         for (std::int32_t p = 1; p <= n; ++p)
             line += element(p) > 0 ? realfield(cell(m.elemmeasure, element(p)) * s.uscale + s.umean, decimals, fs)
                                    : longfield(0, fs);
-    if (flag(flags, 11))
+    if (flagat(flags, 11))
         for (std::int32_t p = 1; p <= n; ++p) {
             if (element(p) <= 0) {
                 line += textfield(std::to_string(s.keepzero), fs);
@@ -226,26 +220,34 @@ std::string residualline(const Analysis& a, const ResidualValues& v, const std::
     return line;
 }
 
+ResidualPassEnd residualpass(Analysis& a, std::int32_t selection,
+                             const std::function<bool(const ResidualValues&)>& row) {
+    startpass(a);
+    if (stopping(a)) return ResidualPassEnd::stopped;
+    if (a.run.errornumber != 0) {
+        specerrors(a, a.report.outputline, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
+        if (stopping(a)) return ResidualPassEnd::stopped;
+        a.run.errornumber = 0;
+        return ResidualPassEnd::specerrors;
+    }
+    const PassTables tables = passtables(a);
+    std::vector<float> catprob(306, 0.0f);
+    for (;;) {
+        s4710(a, tables);
+        if (stopping(a)) return ResidualPassEnd::stopped;
+        if (a.store.current.obsstatus == -5) return ResidualPassEnd::whole;
+        if (!residualselected(selection, a.store.current.obsstatus)) continue;
+        if (!row(currentresidual(a, catprob))) return ResidualPassEnd::stopped;
+    }
+}
+
 void residualrecord(Analysis& a, const std::string& sep, std::int16_t decimals, std::int32_t selection,
                     const std::string& kind) {
     try {
-        startpass(a);
-        if (stopping(a)) return;
-        if (a.run.errornumber != 0) {
-            specerrors(a, a.report.outputline, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
-            if (stopping(a)) return;
-            a.run.errornumber = 0;
-        } else {
-            const PassTables tables = passtables(a);
-            std::vector<float> catprob(306, 0.0f);
-            for (;;) {
-                s4710(a, tables);
-                if (stopping(a)) return;
-                if (a.store.current.obsstatus == -5) break;
-                if (!residualselected(selection, a.store.current.obsstatus)) continue;
-                if (!writeline(a, residualline(a, currentresidual(a, catprob), kind, sep, decimals))) return;
-            }
-        }
+        const ResidualPassEnd end = residualpass(a, selection, [&](const ResidualValues& v) {
+            return writeline(a, residualline(a, v, kind, sep, decimals));
+        });
+        if (end == ResidualPassEnd::stopped) return;
         colourline(a, repchar(static_cast<long>(a.settings.progresswidth - a.store.passmarks), "=") + "<");
     } catch (const std::exception& x) {
         internalerror(a, traptext("residualrecord", selection, 0, x.what()));

@@ -6,6 +6,7 @@
 // and per active position the element number, measure and label). Also the
 // Residualfile= text file of the end of the run.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 #include <string>
@@ -47,6 +48,15 @@ ResidualValues currentresidual(Analysis& a, std::vector<float>& catprob);
 // The line of the current observation with these values.
 std::string residualline(const Analysis& a, const ResidualValues& v, const std::string& kind,
                          const std::string& separator, std::int16_t decimals);
+// How a pass over the selected residuals ended: the store walked to its
+// end, a pending specification error reported instead of the walk, or the
+// run stopped (or `row` refused).
+enum class ResidualPassEnd { whole, specerrors, stopped };
+// Starts the pass and calls `row` with the values of every observation that
+// the selection admits, in store order; false from `row` ends it. A pending
+// specification error is reported instead and cleared unless the run stops.
+ResidualPassEnd residualpass(Analysis& a, std::int32_t selection,
+                             const std::function<bool(const ResidualValues&)>& row);
 // The pass over the store: one line per selected observation to file 5, or
 // in screen mode to the report. The fast-forward button does not cut it
 // short: a file is always whole.

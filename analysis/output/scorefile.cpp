@@ -10,8 +10,9 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/kernel/fitstats.h"
-#include "analysis/report/excelcells.h"
+#include "analysis/output/outputflags.h"
 #include "analysis/output/outputnames.h"
+#include "analysis/report/excelcells.h"
 #include "analysis/report/outputfields.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
@@ -19,13 +20,6 @@
 namespace kelvor {
 
 namespace {
-
-bool fixedform(const std::string& separator) { return separator.empty() || separator == " "; }
-
-bool flag(const std::string& flags, int position) {
-    return position >= 1 && static_cast<std::size_t>(position) <= flags.size() &&
-           flags[static_cast<std::size_t>(position - 1)] == 'Y';
-}
 
 // The first n characters of the text padded with blanks to n.
 std::string leftpart(const std::string& text, std::size_t n) {
@@ -64,7 +58,7 @@ std::string headingline(const Analysis& a, std::int16_t facet, const std::string
     std::string line;
     for (int field : scorecolumns(a.settings.scorefields)) {
         const std::string name = scoreheading(a, facet, field);
-        if (fixedform(sep)) {
+        if (fixedfields(sep)) {
             line += fixedheading(a, facet, field, name);
         } else {
             if (!line.empty()) line += sep;
@@ -77,7 +71,7 @@ std::string headingline(const Analysis& a, std::int16_t facet, const std::string
 std::string elementline(Analysis& a, std::int16_t facet, std::int32_t e, const std::string& kind,
                         const std::string& sep) {
     const std::string& qm = a.settings.qm;
-    const bool fixed = fixedform(sep);
+    const bool fixed = fixedfields(sep);
     const auto w = static_cast<std::size_t>(labelwidthof(a, facet));
     std::string line;
     for (int field : scorecolumns(a.settings.scorefields)) {
@@ -113,10 +107,10 @@ bool writeline(Analysis& a, const std::string& line) {
 
 std::vector<int> scorecolumns(const std::string& scorefields) {
     std::vector<int> fields;
-    const bool numberfirst = flag(scorefields, 25) && !flag(scorefields, 29);
+    const bool numberfirst = flagat(scorefields, 25) && !flagat(scorefields, 29);
     if (numberfirst) fields.push_back(25);
     for (int i = 1; i <= 28; ++i)
-        if (flag(scorefields, i) && !(i == 25 && numberfirst)) fields.push_back(i);
+        if (flagat(scorefields, i) && !(i == 25 && numberfirst)) fields.push_back(i);
     return fields;
 }
 
@@ -198,7 +192,7 @@ std::vector<std::string> scorelines(Analysis& a, std::int16_t facet, const std::
     std::vector<std::string> lines;
     if (s.hlines == "Y" || kind == "Rstat") {
         if (kind != "Rstat")
-            lines.push_back(std::to_string(facet) + (fixedform(sep) ? std::string(" ") : sep) +
+            lines.push_back(std::to_string(facet) + (fixedfields(sep) ? std::string(" ") : sep) +
                             excelcell(kind, s.qm + cell(a.arrays.facetlabel, facet) + s.qm));
         lines.push_back(headingline(a, facet, kind, sep));
     }

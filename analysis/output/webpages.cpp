@@ -8,9 +8,8 @@
 #include "analysis/core/files.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/screenwriters.h"
-#include "analysis/core/specerrors.h"
-#include "analysis/data/obspass.h"
 #include "analysis/output/curvegrid.h"
+#include "analysis/output/outputflags.h"
 #include "analysis/output/residualfile.h"
 #include "analysis/output/scorefile.h"
 #include "analysis/report/outputfields.h"
@@ -48,11 +47,6 @@ std::string headingcell(const std::string& text, bool left = false) {
 bool put(Analysis& a, const std::string& line) {
     printline(a, kWebPageFile, line);
     return !stopping(a);
-}
-
-bool flag(const std::string& flags, int position) {
-    return position >= 1 && static_cast<std::size_t>(position) <= flags.size() &&
-           flags[static_cast<std::size_t>(position - 1)] == 'Y';
 }
 
 // Opens the page and writes its head up to the first heading cell.
@@ -140,16 +134,16 @@ void residualwebpage(Analysis& a, std::int32_t selection, const std::string& pat
         std::vector<std::string> headings = {headingcell("Seq")};
         const char* names[] = {"Obs", "Stp", "Exp", "Res", "Var", "StRes", "Wt", "LProb", "Measure"};
         for (int field = 1; field <= 9; ++field)
-            if (flag(flags, field)) headings.push_back(headingcell(names[field - 1]));
-        if (flag(flags, 14)) headings.push_back(headingcell("Displ"));
-        if (flag(flags, 13)) headings.push_back(headingcell("Status"));
-        if (flag(flags, 16)) headings.push_back(headingcell("MPCat"));
+            if (flagat(flags, field)) headings.push_back(headingcell(names[field - 1]));
+        if (flagat(flags, 14)) headings.push_back(headingcell("Displ"));
+        if (flagat(flags, 13)) headings.push_back(headingcell("Status"));
+        if (flagat(flags, 16)) headings.push_back(headingcell("MPCat"));
         const std::int32_t n = m.activepositions;
-        if (flag(flags, 10))
+        if (flagat(flags, 10))
             for (std::int32_t p = 1; p <= n; ++p) headings.push_back(headingcell("E" + std::to_string(cell(m.activefacet, p))));
-        if (flag(flags, 15))
+        if (flagat(flags, 15))
             for (std::int32_t p = 1; p <= n; ++p) headings.push_back(headingcell("M" + std::to_string(cell(m.activefacet, p))));
-        if (flag(flags, 11))
+        if (flagat(flags, 11))
             for (std::int32_t p = 1; p <= n; ++p)
                 headings.push_back(headingcell(underscoreblanks(cell(m.facetlabel, cell(m.activefacet, p))), true));
         for (const std::string& h : headings)
@@ -164,48 +158,35 @@ void residualwebpage(Analysis& a, std::int32_t selection, const std::string& pat
 }
 
 void residualwebrows(Analysis& a, std::int16_t decimals, std::int32_t selection) {
-    startpass(a);
-    if (stopping(a)) return;
-    if (a.run.errornumber != 0) {
-        specerrors(a, a.report.outputline, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
-        if (!stopping(a)) a.run.errornumber = 0;
-        return;
-    }
     const Settings& s = a.settings;
     const ModelArrays& m = a.arrays;
     const std::string& flags = s.yniselection;
-    const PassTables tables = passtables(a);
-    std::vector<float> catprob(306, 0.0f);
-    for (;;) {
-        s4710(a, tables);
-        if (stopping(a)) return;
-        if (a.store.current.obsstatus == -5) break;
-        if (!residualselected(selection, a.store.current.obsstatus)) continue;
-        const ResidualValues v = currentresidual(a, catprob);
+    const ResidualPassEnd end = residualpass(a, selection, [&](const ResidualValues& v) {
         auto real = [&](float x) { return datacell(untabbed(realfield(x, decimals, kTab))); };
         auto whole = [&](std::int32_t x) { return datacell(untabbed(longfield(x, kTab))); };
         std::string row = datacell(std::to_string(a.store.obscurrent));
         const float values[] = {0, 0, v.expected, v.residual, v.variance, v.stdresidual, v.weight, v.lprob,
                                 v.measure * s.uscale + s.umean};
-        if (flag(flags, 1)) row += whole(v.datum);
-        if (flag(flags, 2)) row += whole(v.step);
+        if (flagat(flags, 1)) row += whole(v.datum);
+        if (flagat(flags, 2)) row += whole(v.step);
         for (int field = 3; field <= 9; ++field)
-            if (flag(flags, field)) row += real(values[field - 1]);
-        if (flag(flags, 14)) row += real(v.displacement * s.uscale);
-        if (flag(flags, 13)) row += whole(v.status);
-        if (flag(flags, 16)) row += whole(v.mpcat);
+            if (flagat(flags, field)) row += real(values[field - 1]);
+        if (flagat(flags, 14)) row += real(v.displacement * s.uscale);
+        if (flagat(flags, 13)) row += whole(v.status);
+        if (flagat(flags, 16)) row += whole(v.mpcat);
         const std::int32_t n = m.activepositions;
         auto element = [&m](std::int32_t p) { return cell(m.currentelements, p); };
-        if (flag(flags, 10))
+        if (flagat(flags, 10))
             for (std::int32_t p = 1; p <= n; ++p) row += whole(element(p) > 0 ? elementnumber(m, element(p)) : s.keepzero);
-        if (flag(flags, 15))
+        if (flagat(flags, 15))
             for (std::int32_t p = 1; p <= n; ++p)
                 row += element(p) > 0 ? real(cell(m.elemmeasure, element(p)) * s.uscale + s.umean) : datacell("0");
-        if (flag(flags, 11))
+        if (flagat(flags, 11))
             for (std::int32_t p = 1; p <= n; ++p)
                 row += datacell(element(p) > 0 ? cell(m.elemlabel, element(p)) : std::to_string(s.keepzero), true);
-        if (!put(a, "<tr>") || !put(a, row + "</tr>")) return;
-    }
+        return put(a, "<tr>") && put(a, row + "</tr>");
+    });
+    if (end != ResidualPassEnd::whole) return;
     colourline(a, repchar(static_cast<long>(s.progresswidth - a.store.passmarks), "=") + "<");
 }
 

@@ -26,15 +26,19 @@ std::string followlinks(const std::string& target) {
     return ec ? target : resolved.string();
 }
 
+std::string nameof(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int errorornot(int error) { return error != 0 ? error : EIO; }
+
+}  // namespace
+
 std::string folderof(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameof(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 mode_t newfilemode() {
@@ -42,10 +46,6 @@ mode_t newfilemode() {
     ::umask(mask);
     return 0666 & ~mask;
 }
-
-int errorornot(int error) { return error != 0 ? error : EIO; }
-
-}  // namespace
 
 int outputwritable(const std::string& target) {
     if (target.empty()) return ENOENT;

@@ -3,6 +3,8 @@
 // target, which replaces the target only when `commit` is called, so a run
 // that fails or is stopped leaves the earlier file as it was and creates
 // nothing. Every writer of a user's file uses this.
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
 
@@ -46,5 +48,11 @@ private:
 // the system's error number (EISDIR for a folder, EACCES, EROFS, ENOENT for a
 // missing folder...).
 int outputwritable(const std::string& target);
+
+// What a temporary file beside its target needs (PendingFile too): the
+// folder of a path ("." for a bare name, "/" for one at the root), and the
+// permissions the process's umask gives a new file.
+std::string folderof(const std::string& path);
+mode_t newfilemode();
 
 }  // namespace kelvor::platform

@@ -8,14 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
-namespace kelvor::platform {
+#include "common/platform/outputfile.h"
 
-static std::string folderof(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
+namespace kelvor::platform {
 
 bool PendingFile::create(const std::string& finalpath, std::string* error) {
     discard();
@@ -29,9 +24,7 @@ bool PendingFile::create(const std::string& finalpath, std::string* error) {
         return false;
     }
     // The finished file gets the permissions of any new file, not mkstemp's 0600.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, newfilemode());
     ::close(fd);
     temp_ = name.data();
     final_ = finalpath;

@@ -21,7 +21,7 @@ void alley(SheetlinkState& state, SheetlinkHost& host, int variant) {
         state.book.renamesheet(state.chart, "Construct Alley");
         chart.type = workbook::ChartType::scatter;
         chart.legend = false;
-        auto table = [&](int first, int last, const std::string& name, std::vector<std::string> labels) {
+        auto table = [&](int first, int last, const std::string& name) {
             workbook::Series s;
             s.name = name;
             const int measure = first + 1, fit = first + 2, amounts = first + 3;
@@ -31,25 +31,12 @@ void alley(SheetlinkState& state, SheetlinkHost& host, int variant) {
             s.errorbars.alongx = !fitacross;   // always along the measure
             s.errorbars.amounts = range(state, 3, amounts, last, amounts);
             if (variant != 1) s.marker = workbook::Marker::none;
-            s.labels = std::move(labels);
-            s.labelplace = workbook::LabelPlace::centre;
             return s;
         };
-        chart.series.push_back(table(1, nA, celltext(sheet, 1, 2), labels1));
-        chart.series[0].labelangle = 30;
-        chart.series[0].fillcolour = 28;
-        if (two) {
-            chart.series.push_back(table(6, nF, celltext(sheet, 1, 6), labels2));
-            chart.series[1].labelangle = -30;
-            chart.series[1].labelitalic = true;
-            chart.series[1].fillcolour = 26;
-        }
-        std::string title = celltext(sheet, 1, 2);
-        if (two) title += " & " + celltext(sheet, 1, 6);
-        const std::string measure = celltext(sheet, 2, 2);
-        const std::string fit = celltext(sheet, 2, 3) + (o.on(8) ? " (log-scaled)" : "");
-        std::string across = fitacross ? fit : measure, upright = fitacross ? measure : fit;
-        Dotitles(state, title, across, upright);
+        chart.series.push_back(table(1, nA, celltext(sheet, 1, 2)));
+        if (two) chart.series.push_back(table(6, nF, celltext(sheet, 1, 6)));
+        fitlabelseries(chart, std::move(labels1), std::move(labels2));
+        fittitles(state, sheet, o);
         chart.plotborder = 14;
         plotfill(state, 6);
         fitaxes(chart, o, 12);

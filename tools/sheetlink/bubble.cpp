@@ -35,29 +35,12 @@ void bubblevb(SheetlinkState& state, SheetlinkHost& host, int variant) {
         for (int c = 8; c <= 10; ++c)
             if (sheet.cell(0, c - 1) != nullptr) sheet.at(0, c - 1) = workbook::Cell{};
 
-        std::string title = celltext(sheet, 1, 2);
-        if (two) title += " & " + celltext(sheet, 1, 6);
-        const std::string measure = celltext(sheet, 2, 2);
-        const std::string fit = celltext(sheet, 2, 3) + (o.on(8) ? " (log-scaled)" : "");
-        std::string across = fitacross ? fit : measure, upright = fitacross ? measure : fit;
-        Dotitles(state, title, across, upright);
+        fittitles(state, sheet, o);
         chart.plotborder = 16;
         plotfill(state, 6);
         fitaxes(chart, o, 13);
 
-        workbook::Series& first = chart.series[0];
-        first.labels = labels1;
-        first.labelplace = workbook::LabelPlace::centre;
-        first.labelangle = 30;
-        first.fillcolour = 28;
-        if (two) {
-            workbook::Series& second = chart.series[1];
-            second.labels = labels2;
-            second.labelplace = workbook::LabelPlace::centre;
-            second.labelangle = -30;
-            second.labelitalic = true;
-            second.fillcolour = 26;
-        }
+        fitlabelseries(chart, std::move(labels1), std::move(labels2));
     });
 }
 

@@ -206,6 +206,51 @@ bool addlineseries(SheetlinkState& state, SheetlinkHost& host, workbook::Chart& 
     return true;
 }
 
+bool valuecolumnseries(SheetlinkState& state, SheetlinkHost& host, workbook::Chart& chart, int r0, int r1,
+                       int catcol, int lastcol, float& hi, float& lo) {
+    const workbook::Sheet& sheet = datasheet(state);
+    int colour = 0;
+    hi = lo = 0;
+    for (int j = 1; j <= lastcol - 3; ++j) {
+        workbook::Series s;
+        s.categories = range(state, r0, catcol, r1, catcol);
+        s.values = range(state, r0, j + 3, r1, j + 3);
+        s.name = celltext(sheet, r0 - 1, j + 3);
+        if (!addlineseries(state, host, chart, s, colour, hi, lo, j == 1)) return false;
+    }
+    return true;
+}
+
+int blockcount(const workbook::Sheet& sheet, int fallback) {
+    int n = roundeven(leadingnumber(celltext(sheet, 1, 5)));
+    if (n == 0) n = fallback;
+    if (n > 32768) throw BuilderFailure{2, 6, "Overflow"};
+    return n;
+}
+
+void endblockchart(SheetlinkState& state, workbook::Chart& chart, std::string title, std::string xtitle,
+                   std::string ytitle, float hi, float lo, workbook::Crossing crosses) {
+    Dotitles(state, title, xtitle, ytitle);
+    valuelimits(chart.y, hi, lo);
+    chart.y.crosses = crosses;
+    plotfill(state, 2);
+    chart.plotborder = 1;
+    chart.legend = true;
+    chart.legendborder = true;
+}
+
+void scatterframe(SheetlinkState& state, workbook::Chart& chart, const workbook::Series& data, int fill) {
+    const workbook::Sheet& sheet = datasheet(state);
+    const float xmax = rangemax(sheet, data.categories), xmin = rangemin(sheet, data.categories);
+    const float ymax = rangemax(sheet, data.values), ymin = rangemin(sheet, data.values);
+    chart.y.titleangle = 90;
+    chart.plotborder = 16;
+    plotfill(state, fill);
+    valuelimits(chart.x, xmax, xmin);
+    valuelimits(chart.y, ymax, ymin);
+    chart.x.linecolour = 57;
+}
+
 double singletodouble(float x) {
     char text[32];
     std::snprintf(text, sizeof text, "%.7g", static_cast<double>(x));

@@ -86,6 +86,25 @@ namespace kelvor::sheetlink {
 // reported Nextcolor failure.
 bool addlineseries(SheetlinkState& state, SheetlinkHost& host, workbook::Chart& chart,
                    const workbook::Series& series, int& colour, float& hi, float& lo, bool first);
+// The line series of block rows r0-r1, one per value column 4 to `lastcol`:
+// categories from column `catcol`, names from row r0-1; `hi`/`lo` become the
+// chart's value range. False after a reported Nextcolor failure.
+bool valuecolumnseries(SheetlinkState& state, SheetlinkHost& host, workbook::Chart& chart, int r0, int r1,
+                       int catcol, int lastcol, float& hi, float& lo);
+// The number of class blocks of the block charts: E1's leading number
+// (halves to even), `fallback` when that is 0; above 32768 it fails with
+// "Overflow".
+int blockcount(const workbook::Sheet& sheet, int fallback);
+// The category column of a block chart: B for variant 3, C for 4, else A.
+inline int categorycolumn(int variant) { return variant == 3 ? 2 : variant == 4 ? 3 : 1; }
+// What every block chart ends with: the titles, the value axis limits from
+// hi/lo crossed at `crosses`, the plot fill and border, a bordered legend.
+void endblockchart(SheetlinkState& state, workbook::Chart& chart, std::string title, std::string xtitle,
+                   std::string ytitle, float hi, float lo, workbook::Crossing crosses);
+// The frame of a scatter chart of `data`: the upright caption turned, both
+// axes' limits from the data's ranges, the plot border and fill, the
+// horizontal axis line.
+void scatterframe(SheetlinkState& state, workbook::Chart& chart, const workbook::Series& data, int fill);
 // A single-precision value as the double of its shortest decimal text
 // (0.3f gives 0.3, not 0.300000011920929).
 double singletodouble(float x);

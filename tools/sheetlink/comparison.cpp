@@ -30,16 +30,9 @@ void chartframe(SheetlinkState& state, int variant, int top, int last, const Fra
     data.name = celltext(sheet, top, 2);
     data.categories = range(state, top + 2, 2, last, 2);
     data.values = range(state, top + 2, 4, last, 4);
-    float xmax = rangemax(sheet, data.categories), xmin = rangemin(sheet, data.categories);
-    float ymax = rangemax(sheet, data.values), ymin = rangemin(sheet, data.values);
     std::string title = f.names + " " + f.part, xtitle = f.xtitle, ytitle = f.ytitle;
     Dotitles(state, title, xtitle, ytitle);
-    chart.y.titleangle = 90;
-    chart.plotborder = 16;
-    plotfill(state, 2);
-    valuelimits(chart.x, xmax, xmin);
-    valuelimits(chart.y, ymax, ymin);
-    chart.x.linecolour = 57;
+    scatterframe(state, chart, data, 2);
     if (variant == 1) {
         data.markersize = 5;
     } else {

@@ -21,11 +21,9 @@ void difplot(SheetlinkState& state, SheetlinkHost& host, int variant) {
         workbook::Sheet& sheet = datasheet(state);
         formatcolumns(sheet, 2, 3, "@");
         const int L = lastrow(sheet, 1);
-        int N = roundeven(leadingnumber(celltext(sheet, 1, 5)));
-        if (N == 0) N = 3;
-        if (N > 32768) throw BuilderFailure{2, 6, "Overflow"};
+        const int N = blockcount(sheet, 3);
         const int P = N > 0 ? roundeven(static_cast<double>(L) / N) : 0;
-        const int Q = variant == 3 ? 2 : variant == 4 ? 3 : 1;
+        const int Q = categorycolumn(variant);
         int E = 0, M0 = 4;
         for (int k = N - 1; k >= 0; --k) {
             workbook::Chart& chart = chartadd(state, 0);
@@ -36,25 +34,11 @@ void difplot(SheetlinkState& state, SheetlinkHost& host, int variant) {
             for (int r = F; r <= T; ++r) M = std::max(M, lastfilled(sheet, r, M));
             std::string caption = celltext(sheet, F - 2, 1);
             validate(state, caption);
-            int colour = 0;
             float hi = 0, lo = 0;
-            for (int j = 1; j <= M - 3; ++j) {
-                workbook::Series s;
-                s.categories = range(state, F, Q, T, Q);
-                s.values = range(state, F, j + 3, T, j + 3);
-                s.name = celltext(sheet, F - 1, j + 3);
-                if (!addlineseries(state, host, chart, s, colour, hi, lo, j == 1)) return;
-            }
-            std::string title = celltext(sheet, 1, 1), xtitle = celltext(sheet, F - 1, 2),
-                        ytitle = celltext(sheet, F - 2, 1);
-            Dotitles(state, title, xtitle, ytitle);
-            valuelimits(chart.y, hi, lo);
-            chart.y.crosses = workbook::Crossing::maximum;
+            if (!valuecolumnseries(state, host, chart, F, T, Q, M, hi, lo)) return;
+            endblockchart(state, chart, celltext(sheet, 1, 1), celltext(sheet, F - 1, 2), celltext(sheet, F - 2, 1),
+                          hi, lo, workbook::Crossing::maximum);
             chart.x.labelangle = 45;
-            plotfill(state, 2);
-            chart.plotborder = 1;
-            chart.legend = true;
-            chart.legendborder = true;
             if (k == 0) M0 = M;
         }
         clearlonelyblanks(sheet, 4, E, 4, M0);

@@ -28,50 +28,35 @@ void dipfplot(SheetlinkState& state, SheetlinkHost& host, int variant) {
     runbuilder(state, host, "dipfplot", [&] {
         workbook::Sheet& sheet = datasheet(state);
         const int n = lastrow(sheet, 1);
-        int b = roundeven(leadingnumber(celltext(sheet, 1, 5)));
-        if (b == 0) b = 2;
-        if (b > 32768) throw BuilderFailure{2, 6, "Overflow"};
+        const int b = blockcount(sheet, 2);
         const int m = b > 0 ? roundeven(static_cast<double>(n) / b) : 0;
-        const int x = variant == 3 ? 2 : variant == 4 ? 3 : 1;
+        const int x = categorycolumn(variant);
         int rmax = 0, c0 = 3;
-        auto finish = [&](workbook::Chart& chart, const std::string& xtitle0, int k, float hi, float lo) {
-            std::string title = celltext(sheet, 1, 1), xtitle = xtitle0,
-                        ytitle = celltext(sheet, k * m + 2, 1);
-            Dotitles(state, title, xtitle, ytitle);
-            valuelimits(chart.y, hi, lo);
-            chart.y.crosses = workbook::Crossing::minimum;
-            plotfill(state, 2);
-            chart.plotborder = 1;
-            chart.legend = true;
-            chart.legendborder = true;
-        };
-        for (int k = b - 1; k >= 0; --k) {
+        // Block k's chart sheet, named from the block's title and `suffix`.
+        auto blockchart = [&](int k, const char* suffix) -> workbook::Chart& {
             workbook::Chart& chart = chartadd(state, 0);
             chart.type = workbook::ChartType::line;
-            std::string name = celltext(sheet, k * m + 2, 1) + "-pi";
+            std::string name = celltext(sheet, k * m + 2, 1) + suffix;
             validate(state, name);
+            rmax = std::max(rmax, (k + 1) * m);
+            return chart;
+        };
+        auto finish = [&](workbook::Chart& chart, const std::string& xtitle, int k, float hi, float lo) {
+            endblockchart(state, chart, celltext(sheet, 1, 1), xtitle, celltext(sheet, k * m + 2, 1), hi, lo,
+                          workbook::Crossing::minimum);
+        };
+        for (int k = b - 1; k >= 0; --k) {
+            workbook::Chart& chart = blockchart(k, "-pi");
             const int r0 = k * m + 4, r1 = (k + 1) * m;
-            rmax = std::max(rmax, r1);
             const int c = lastvaluecolumn(sheet, r0, r1);
             if (k == 0) c0 = c;
-            int colour = 0;
             float hi = 0, lo = 0;
-            for (int j = 1; j <= c - 3; ++j) {
-                workbook::Series s;
-                s.categories = range(state, r0, x, r1, x);
-                s.values = range(state, r0, j + 3, r1, j + 3);
-                s.name = celltext(sheet, r0 - 1, j + 3);
-                if (!addlineseries(state, host, chart, s, colour, hi, lo, j == 1)) return;
-            }
+            if (!valuecolumnseries(state, host, chart, r0, r1, x, c, hi, lo)) return;
             finish(chart, celltext(sheet, r0 - 1, 2), k, hi, lo);
         }
         for (int k = b - 1; k >= 0; --k) {
-            workbook::Chart& chart = chartadd(state, 0);
-            chart.type = workbook::ChartType::line;
-            std::string name = celltext(sheet, k * m + 2, 1) + "-ip";
-            validate(state, name);
-            const int r0 = k * m + 4, r1 = (k + 1) * m;
-            rmax = std::max(rmax, r1);
+            workbook::Chart& chart = blockchart(k, "-ip");
+            const int r0 = k * m + 4;
             int colour = 0;
             float hi = 0, lo = 0;
             for (int j = 1; j <= m - 3; ++j) {

@@ -1,5 +1,7 @@
 #include "tools/sheetlink/fitcharts.h"
 
+#include <utility>
+
 #include "tools/sheetlink/chartroutines.h"
 #include "tools/workbook/displaytext.h"
 #include "tools/workbook/workbook.h"
@@ -74,6 +76,32 @@ void fitaxes(workbook::Chart& chart, const FitOptions& o, int blanksacross) {
     y.crosses = o.on(10) ? workbook::Crossing::maximum : workbook::Crossing::minimum;
     x.linecolour = 57;
     x.dotted = true;
+}
+
+void fittitles(SheetlinkState& state, const workbook::Sheet& sheet, const FitOptions& o) {
+    const bool two = o.twoblocks(), fitacross = o.on(3);
+    std::string title = celltext(sheet, 1, 2);
+    if (two) title += " & " + celltext(sheet, 1, 6);
+    const std::string measure = celltext(sheet, 2, 2);
+    const std::string fit = celltext(sheet, 2, 3) + (o.on(8) ? " (log-scaled)" : "");
+    std::string across = fitacross ? fit : measure, upright = fitacross ? measure : fit;
+    Dotitles(state, title, across, upright);
+}
+
+void fitlabelseries(workbook::Chart& chart, std::vector<std::string> labels1, std::vector<std::string> labels2) {
+    workbook::Series& first = chart.series[0];
+    first.labels = std::move(labels1);
+    first.labelplace = workbook::LabelPlace::centre;
+    first.labelangle = 30;
+    first.fillcolour = 28;
+    if (chart.series.size() > 1) {
+        workbook::Series& second = chart.series[1];
+        second.labels = std::move(labels2);
+        second.labelplace = workbook::LabelPlace::centre;
+        second.labelangle = -30;
+        second.labelitalic = true;
+        second.fillcolour = 26;
+    }
 }
 
 }  // namespace kelvor::sheetlink

@@ -1,7 +1,7 @@
 #pragma once
 // What the bubble chart (code 1) and the Construct Alley (code 13) share:
 // the option string of A1, the table ends, the fit and measure axes and
-// their captions, and the point labels.
+// their captions, and the point labels (which the scatterplot uses too).
 #include <string>
 #include <vector>
 
@@ -11,6 +11,8 @@ struct Chart;
 }
 
 namespace kelvor::sheetlink {
+
+struct SheetlinkState;
 
 struct FitOptions {
     std::string text;   // A1 without its first character
@@ -31,5 +33,14 @@ std::vector<std::string> fitlabels(const workbook::Sheet& sheet, int variant, in
 // is the number of blanks around the horizontal caption (13 for bubbles, 12
 // for the alley).
 void fitaxes(workbook::Chart& chart, const FitOptions& options, int blanksacross);
+
+// The chart title (B1, with " & " F1 for two blocks) and the measure (B2) and
+// fit (C2, "(log-scaled)" with option 8) captions on the axes the options
+// give them.
+void fittitles(SheetlinkState& state, const workbook::Sheet& sheet, const FitOptions& options);
+
+// The point labels of the one or two block series: centred, the first block's
+// leaning up, the second's leaning down in italics, each with its fill.
+void fitlabelseries(workbook::Chart& chart, std::vector<std::string> labels1, std::vector<std::string> labels2);
 
 }  // namespace kelvor::sheetlink

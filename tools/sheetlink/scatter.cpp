@@ -4,8 +4,8 @@
 #include "tools/sheetlink/builders.h"
 #include "tools/sheetlink/chartroutines.h"
 #include "tools/sheetlink/chartsheets.h"
+#include "tools/sheetlink/fitcharts.h"
 #include "tools/sheetlink/sheetlinkstate.h"
-#include "tools/workbook/displaytext.h"
 #include "tools/workbook/formula.h"
 #include "tools/workbook/workbook.h"
 
@@ -19,16 +19,7 @@ void Scatter(SheetlinkState& state, SheetlinkHost& host, int variant) {
         for (int r = 1; r <= std::max(L, static_cast<int>(sheet.rows.size())); ++r)
             if (sheet.cell(r - 1, 3) != nullptr) sheet.at(r - 1, 3).numberformat = "@";
         sheet.at(0, 3).numberformat = "m/d/yy h:mm AM/PM";
-        std::vector<std::string> labels;
-        if (variant != 1)
-            for (int r = 3; r <= L; ++r) {
-                std::string text = markquote(celltext(sheet, r, 4));
-                if (variant == 2 || variant == 4) {
-                    std::string number = workbook::generalnumber(cellnumber(sheet, r, 1, 25));
-                    text = variant == 2 ? number : number + ". " + text;
-                }
-                labels.push_back(text);
-            }
+        std::vector<std::string> labels = fitlabels(sheet, variant, L, 1, 4, 25);
 
         workbook::Chart& chart = chartadd(state, 0);
         state.book.renamesheet(state.chart, "Scatterplot");
@@ -37,8 +28,6 @@ void Scatter(SheetlinkState& state, SheetlinkHost& host, int variant) {
         s.name = celltext(sheet, 2, 1);
         s.categories = range(state, 3, 2, L, 2);
         s.values = range(state, 3, 3, L, 3);
-        const float ymax = rangemax(sheet, s.values), ymin = rangemin(sheet, s.values);
-        const float xmax = rangemax(sheet, s.categories), xmin = rangemin(sheet, s.categories);
         putvalue(sheet, 1, 5, "Correlation");
         const std::string l = std::to_string(L);
         workbook::putformula(sheet, 1, 6, "=Correl(R3C2:R" + l + "C2,R3C3:R" + l + "C3)");
@@ -51,12 +40,7 @@ void Scatter(SheetlinkState& state, SheetlinkHost& host, int variant) {
             ytitle += " (" + c1 + ")";
         }
         Dotitles(state, title, xtitle, ytitle);
-        chart.y.titleangle = 90;
-        chart.plotborder = 16;
-        plotfill(state, 6);
-        valuelimits(chart.x, xmax, xmin);
-        valuelimits(chart.y, ymax, ymin);
-        chart.x.linecolour = 57;
+        scatterframe(state, chart, s, 6);
         if (variant == 1) {
             s.marker = workbook::Marker::automatic;
             s.markersize = 5;

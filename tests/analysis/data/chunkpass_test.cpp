@@ -7,32 +7,14 @@
 #include "analysis/data/chunkpass.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
-#include "tests/analysis/core/storetest.h"
+#include "tests/analysis/data/passmodel.h"
 
 using namespace kelvor;
+using test::marks;
+using test::passmodel;
 using test::StoreRun;
 
 namespace {
-// Persons 1-3 (positively oriented), items 4-6, raters 7-8, one position each;
-// statuses and measures vary so that the evaluation takes every branch.
-void passmodel(StoreRun& r) {
-    r.layout({3, 3, 2}, {1, 2, 3});
-    ModelArrays& m = r.a.arrays;
-    m.positive = {0, -1, 0, 0};
-    m.facetmeanmeasure = {0, 0.5f, 0.25f, -0.5f};
-    m.elemstatus = {0, -1, 3, 0, -1, -4, -2, 1, 3};
-    m.elemmeasure = {0, 1.5f, 2.0f, 0, 0.5f, 0, -1.0f, 0.25f, 0.75f};
-    m.elemstats.assign(9, ElementStats{});
-    for (ElementStats& s : m.elemstats) s.weight = 1;
-    m.elemstats[8].weight = 3;
-    m.instancemodel = {0, 1};
-    m.instancescale = {0, 1};
-    m.modelweight = {1, 2};
-    m.modeltype = {0, 0};
-    m.scaletop = {2, 0};
-    m.catmap = {{0, 1, 2, -1}, {0}};
-}
-
 // Observation n of a store of `count`: elements, model, weight and datum
 // cycle with different periods, so every chunk holds a different mixture.
 void storemixture(StoreRun& r, std::int64_t count) {
@@ -50,13 +32,6 @@ void storemixture(StoreRun& r, std::int64_t count) {
     }
     elemstoreflush(r.a);
     valstoreflush(r.a);
-}
-
-std::string marks(const StoreRun& r) {
-    std::string all;
-    for (const auto& l : r.host.lines)
-        if (l.first == ScreenLine::mark) all += l.second;
-    return all;
 }
 
 // What a chunk saw: its range and a sum over its evaluated observations.

@@ -4,36 +4,14 @@
 
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
-#include "tests/analysis/core/storetest.h"
+#include "tests/analysis/data/passmodel.h"
 
 using namespace kelvor;
+using test::marks;
+using test::passmodel;
 using test::StoreRun;
 
 namespace {
-// Persons 1-3 (positively oriented), items 4-6, raters 7-8, one position each.
-//   element: 1     2     3     4     5     6     7     8
-//   status: -1     3     0    -1    -4    -2     1     3
-//   measure: 1.5   2.0   0.0   0.5   0.0  -1.0   0.25  0.75
-// Model 0 is statement 0 (weight 1) on scale 0 (top 2, codes 0-2);
-// model 1 is statement 1 (weight 2) on scale 1 (top 0).
-void passmodel(StoreRun& r, std::vector<std::int16_t> positions = {1, 2, 3}) {
-    r.layout({3, 3, 2}, positions);
-    ModelArrays& m = r.a.arrays;
-    m.positive = {0, -1, 0, 0};
-    m.facetmeanmeasure = {0, 0.5f, 0.25f, -0.5f};
-    m.elemstatus = {0, -1, 3, 0, -1, -4, -2, 1, 3};
-    m.elemmeasure = {0, 1.5f, 2.0f, 0, 0.5f, 0, -1.0f, 0.25f, 0.75f};
-    m.elemstats.assign(9, ElementStats{});
-    for (ElementStats& s : m.elemstats) s.weight = 1;
-    m.elemstats[8].weight = 3;
-    m.instancemodel = {0, 1};
-    m.instancescale = {0, 1};
-    m.modelweight = {1, 2};
-    m.modeltype = {0, 0};
-    m.scaletop = {2, 0};
-    m.catmap = {{0, 1, 2, -1}, {0}};
-}
-
 struct Obs {
     std::vector<std::int32_t> elements;
     std::int32_t model;
@@ -55,12 +33,6 @@ void storeobservations(StoreRun& r, const std::vector<Obs>& list) {
     valstoreflush(r.a);
 }
 
-std::string marks(const StoreRun& r) {
-    std::string all;
-    for (const auto& l : r.host.lines)
-        if (l.first == ScreenLine::mark) all += l.second;
-    return all;
-}
 }  // namespace
 
 TEST(ObservationPass, StatusMeasureAndWeightOfEachObservation) {

@@ -9,9 +9,11 @@
 #include "analysis/output/curvefile.h"
 #include "analysis/output/curvegrid.h"
 #include "tests/analysis/core/table8fixture.h"
+#include "tests/analysis/output/splittext.h"
 
 using namespace kelvor;
 using test::readfile;
+using test::split;
 using test::writefile;
 
 namespace {
@@ -27,15 +29,6 @@ std::vector<double> andrich(double x, const std::vector<double>& tau) {
     }
     for (double& n : num) n /= sum;
     return num;
-}
-
-std::vector<std::string> split(const std::string& text, const std::string& by) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(by, start)) != std::string::npos; start = end + by.size())
-        out.push_back(text.substr(start, end - start));
-    out.push_back(text.substr(start));
-    return out;
 }
 
 void twoscales(test::Table8Fixture& f) {

@@ -6,20 +6,13 @@
 #include "analysis/core/files.h"
 #include "analysis/output/scorefile.h"
 #include "tests/analysis/core/table7fixture.h"
+#include "tests/analysis/output/splittext.h"
 
 using namespace kelvor;
 using test::readfile;
+using test::split;
 
 namespace {
-
-std::vector<std::string> split(const std::string& text, const std::string& by) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(by, start)) != std::string::npos; start = end + by.size())
-        out.push_back(text.substr(start, end - start));
-    out.push_back(text.substr(start));
-    return out;
-}
 
 std::string flags(const std::vector<int>& on, char other = 'N') {
     std::string f(29, other);
