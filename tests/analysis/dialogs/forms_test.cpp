@@ -191,6 +191,10 @@ TEST_F(FormsTest, FileFormDefaults) {
     EXPECT_EQ(checkedof(quillmar.rows), (std::vector<bool>{true, false}));
     EXPECT_EQ(checkedof(quillmar.columns), (std::vector<bool>{false, true}));
     EXPECT_FALSE(quillmar.rowanchor->isChecked());
+    quillmar.rowanchor->setChecked(true);
+    quillmar.columnanchor->setChecked(true);
+    quillmar.sum->setChecked(true);
+    EXPECT_EQ(quillmaroptions(quillmar.choices()).text, "YRCT");
     ScForm score(context);
     EXPECT_EQ(checkedof(score.list), (std::vector<bool>{true, false, false}));
     SubsetForm subset(context);
@@ -319,6 +323,18 @@ TEST_F(FormsTest, CancelledFileDialogsLeaveTheFormVisible) {
     EXPECT_TRUE(graph.isVisible());
     ASSERT_EQ(services.saves.size(), 1u);
     EXPECT_EQ(services.saves[0].title, "Save Excel Graph File as...");
+}
+
+TEST_F(FormsTest, SpecificationSettingsTemporaryFileOpensInTheEditor) {
+    SpecOutForm form(context);
+    form.show();
+    form.button("Temporary Output File")->click();
+    ASSERT_EQ(services.started.size(), 1u);
+    const std::string path = services.started[0].args.back();
+    EXPECT_EQ(services.started[0].program, "/usr/bin/editor");
+    EXPECT_EQ(services.editentries, std::vector<std::string>{"Edit Specification Settings = " + path});
+    EXPECT_NE(test::readfile(path).find("; Specifications for"), std::string::npos);
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(FormsTest, SpecFormLoadsAndWritesBack) {
