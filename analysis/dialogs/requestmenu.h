@@ -13,7 +13,9 @@ class DialogServices;
 
 // Opens the request form of the Output Tables or Output Files item `caption`
 // (or "Modify specifications", "Specification settings"), modeless, owned by
-// `parent`. False when no form answers to the caption.
+// `parent`; a form of the caption still loaded under `parent` is shown and
+// brought to the front instead. A single "&" of the caption is a mnemonic,
+// "&&" one ampersand. False when no form answers to the caption.
 bool openrequestform(const std::string& caption, Analysis& a, DialogState& state, DialogServices& services,
                      QWidget* parent);
 

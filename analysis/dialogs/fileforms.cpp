@@ -1,0 +1,404 @@
+#include "analysis/dialogs/fileforms.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "analysis/core/analysis.h"
+
+namespace kelvor {
+
+namespace {
+
+// Shows a field selection, or brings the one already shown to the front.
+// It belongs to the request form's owner: it may outlive the form.
+template <class Form>
+void showselection(QPointer<Form>& held, QWidget* form, Analysis& a, DialogServices& services) {
+    if (held && held->isVisible()) {
+        held->raise();
+        held->activateWindow();
+        return;
+    }
+    if (stopping(a)) return;
+    if (!held) {
+        held = new Form(a, services, true, form->parentWidget());
+        held->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    held->show();
+}
+
+QPushButton* green(QPushButton* b) {
+    colourbutton(b, outputcolour);
+    return b;
+}
+
+QLabel* heading(QWidget* owner, const QString& text) {
+    auto* label = new QLabel(text, owner);
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSize(14);
+    label->setFont(f);
+    return label;
+}
+
+QPushButton* selectionbutton(QWidget* owner, QLayout* into, const QString& caption, const char* colour) {
+    auto* b = new QPushButton(caption, owner);
+    b->setAutoDefault(false);
+    colourbutton(b, colour);
+    into->addWidget(b);
+    return b;
+}
+
+}  // namespace
+
+SimulForm::SimulForm(DialogContext context, QWidget* parent)
+    : RequestForm(std::move(context), "Simulation data file= Request", "Simulation data file=", 307, parent) {
+    auto* group = new QButtonGroup(this);
+    matching = new QRadioButton("match existing data structure", this);
+    crossed = new QRadioButton("fully crossed \"complete\" data", this);
+    group->addButton(matching);
+    group->addButton(crossed);
+    matching->setChecked(true);
+    // Complete data are not offered: the simulation always keeps the design.
+    crossed->setVisible(false);
+    crossed->setEnabled(false);
+    body()->addWidget(matching);
+    body()->addWidget(crossed);
+    request = [this](Destination d) { return simulrequest(context_, d); };
+}
+
+SpecOutForm::SpecOutForm(DialogContext context, QWidget* parent)
+    : RequestForm(std::move(context), "Specification Settings file= Request", "Specfile= output file", 304, parent) {
+    request = [this](Destination d) { return specoutrequest(context_, d); };
+}
+
+SubsetForm::SubsetForm(DialogContext context, QWidget* parent)
+    : RequestForm(std::move(context), "Subsetfile= Request", "Subset group-anchor file=", 308, parent) {
+    auto* note = new QLabel(
+        "Copy-and-paste the relevant piece of this file into your specification file to resolve element "
+        "subsetting.",
+        this);
+    note->setWordWrap(true);
+    body()->addWidget(note);
+    request = [this](Destination d) { return subsetrequest(context_, d); };
+}
+
+QuillmarForm::QuillmarForm(DialogContext context, QWidget* parent)
+    : RequestForm(std::move(context), "Quillmar Control, Data & Anchor File Creation",
+                  "Quillmar Control, Data & Anchor File Creation", 284, parent) {
+    const QuillmarChoices c = quillmarload(context_.a);
+    facets_ = c.facets;
+    body()->addWidget(new QLabel("Select facets for rows:", this));
+    rows = new QListWidget(this);
+    fillchecklist(rows, c.items, c.rows);
+    body()->addWidget(rows);
+    body()->addWidget(new QLabel("Select facets for columns:", this));
+    columns = new QListWidget(this);
+    fillchecklist(columns, c.items, c.columns);
+    body()->addWidget(columns);
+    auto* lower = new QHBoxLayout;
+    auto* anchoring = new QVBoxLayout;
+    auto* data = new QVBoxLayout;
+    lower->addLayout(anchoring);
+    lower->addLayout(data);
+    body()->addLayout(lower);
+    anchoring->addWidget(new QLabel("Select Anchoring:", this));
+    rowanchor = new QCheckBox("Row anchor values", this);
+    columnanchor = new QCheckBox("Column anchor values", this);
+    structureanchor = new QCheckBox("Scale structure anchor values", this);
+    structureanchor->setEnabled(c.structureenabled);
+    for (QCheckBox* b : {rowanchor, columnanchor, structureanchor}) anchoring->addWidget(b);
+    data->addWidget(new QLabel("Select Data:", this));
+    auto* group = new QButtonGroup(this);
+    first = new QRadioButton("Use first datapoint", this);
+    last = new QRadioButton("Use last datapoint", this);
+    sum = new QRadioButton("Sum of datapoints", this);
+    nodata = new QRadioButton("No data output", this);
+    for (QRadioButton* b : {first, last, sum, nodata}) {
+        group->addButton(b);
+        data->addWidget(b);
+    }
+    first->setChecked(c.data == 1);
+    request = [this](Destination d) { return quillmarrequest(context_, choices(), d); };
+}
+
+QuillmarChoices QuillmarForm::choices() const {
+    QuillmarChoices c;
+    c.items = itemsof(rows);
+    c.facets = facets_;
+    c.rows = checkedof(rows);
+    c.columns = checkedof(columns);
+    c.rowanchor = rowanchor->isChecked();
+    c.columnanchor = columnanchor->isChecked();
+    c.structureenabled = structureanchor->isEnabled();
+    c.structureanchor = c.structureenabled && structureanchor->isChecked();
+    c.data = first->isChecked() ? 1 : last->isChecked() ? 2 : sum->isChecked() ? 3 : nodata->isChecked() ? 4 : 0;
+    return c;
+}
+
+// Field selections.
+
+namespace {
+
+const char* const scorefieldcaptions[29] = {
+    "Raw score",         "Response count",          "Raw average score",       "Fair average score",
+    "Measure",           "Standard error",          "Infit mean-square",       "Infit standardized - t",
+    "Outfit mean-square", "Outfit standardized - t", "Point-biserial",         "Point-measure-Exp",
+    "Discrimination",    "Displacement",            "Status code",             "Group number",
+    "Weight",            "Sign",                    "Infit Chi-square",        "Infit d.f.",
+    "Infit chi-square prob.", "Outfit chi-square",  "Outfit d.f.",             "Outfit chi-square prob.",
+    "Element number",    "Element label",           "Facet number",            "Facet label",
+    "Element number after statistics"};
+
+// The residual fields by position; twelve faces the decimals digit.
+const char* const ynifieldcaptions[16] = {
+    "Observation",    "Step count",      "Expected value",    "Residual", "Model Variance", "Standardized residual",
+    "Weight",         "Log-probability", "Measure",           "Element numbers", "Element labels", "Hidden",
+    "Status",         "Displacement",    "Element measures",  "Most probable cat."};
+
+// The column of each residual field on the form.
+const int ynicolumn[16] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 2, 0, 2, 1};
+
+struct SelectionButtons {
+    QPushButton *checkall, *uncheckall, *done, *makedefault, *help, *cancel;
+};
+
+SelectionButtons selectionbuttons(QDialog* form, QVBoxLayout* top, bool withdefault) {
+    SelectionButtons b{};
+    auto* upper = new QHBoxLayout;
+    auto* lower = new QHBoxLayout;
+    upper->addStretch();
+    b.checkall = selectionbutton(form, upper, "Check all", selectcolour);
+    b.uncheckall = selectionbutton(form, upper, "Uncheck all", selectcolour);
+    b.done = selectionbutton(form, lower, "OK", outputcolour);
+    b.makedefault = selectionbutton(form, lower, "Make this the default", "255, 128, 255");
+    b.cancel = selectionbutton(form, lower, "Cancel / End", cancelcolour);
+    b.help = selectionbutton(form, lower, "Help", helpcolour);
+    b.makedefault->setVisible(withdefault);
+    b.makedefault->setEnabled(withdefault);
+    top->addLayout(upper);
+    top->addLayout(lower);
+    return b;
+}
+
+std::vector<bool> tickedof(const std::vector<QCheckBox*>& boxes) {
+    std::vector<bool> on;
+    for (const QCheckBox* b : boxes) on.push_back(b->isChecked());
+    return on;
+}
+
+}  // namespace
+
+ScSelForm::ScSelForm(Analysis& a, DialogServices& services, bool withdefault, QWidget* parent) : QDialog(parent) {
+    setModal(false);
+    setWindowTitle("Score Output File Field Selection: F1 for Help");
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(heading(this, "Select fields to output to Score Files:"));
+    auto* grid = new QGridLayout;
+    const std::vector<bool> shown = scorefieldticks(a.settings.scorefields);
+    for (int i = 0; i < 29; ++i) {
+        const QString caption = i == 10 ? QString::fromStdString(pointfieldcaption(a.settings.ptbiserial))
+                                        : QString(scorefieldcaptions[i]);
+        auto* box = new QCheckBox(caption, this);
+        box->setChecked(shown[static_cast<std::size_t>(i)]);
+        grid->addWidget(box, i % 10, i / 10);
+        fields.push_back(box);
+    }
+    top->addLayout(grid);
+    const SelectionButtons b = selectionbuttons(this, top, withdefault);
+    checkall = b.checkall;
+    uncheckall = b.uncheckall;
+    done = b.done;
+    makedefault = b.makedefault;
+    help = b.help;
+    cancel = b.cancel;
+    connect(checkall, &QPushButton::clicked, this, [this] {
+        for (QCheckBox* box : fields) box->setChecked(true);
+    });
+    connect(uncheckall, &QPushButton::clicked, this, [this] {
+        for (QCheckBox* box : fields) box->setChecked(false);
+    });
+    connect(done, &QPushButton::clicked, this, [this, &a] {
+        a.settings.scorefields = scorefieldsfrom(ticks());
+        close();
+    });
+    connect(makedefault, &QPushButton::clicked, this, [this, &a, &services] {
+        scoredefault(a.settings, ticks(), services);
+        if (!stopping(a)) makedefault->setText("Default done");
+    });
+    connect(help, &QPushButton::clicked, this, [&services] { services.showHelp(1003); });
+    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+}
+
+std::vector<bool> ScSelForm::ticks() const { return tickedof(fields); }
+
+YniSelForm::YniSelForm(Analysis& a, DialogServices& services, bool withdefault, QWidget* parent) : QDialog(parent) {
+    setModal(false);
+    setWindowTitle("Response Output File Field Selection: F1 for Help");
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(heading(this, "Select fields for Response file:"));
+    auto* grid = new QGridLayout;
+    const std::vector<bool> shown = yniticks(a.settings.yniselection);
+    int rows[3] = {0, 0, 0};
+    for (int i = 0; i < 16; ++i) {
+        auto* box = new QCheckBox(ynifieldcaptions[i], this);
+        box->setChecked(shown[static_cast<std::size_t>(i)]);
+        fields.push_back(box);
+        if (i == 11) {
+            box->setVisible(false);  // faces the decimals digit
+            continue;
+        }
+        const int column = ynicolumn[i];
+        grid->addWidget(box, rows[column]++, column);
+    }
+    top->addLayout(grid);
+    auto* decimalrow = new QHBoxLayout;
+    decimalrow->addWidget(new QLabel("Decimal places:", this));
+    decimals = new QLineEdit(QString::fromStdString(ynidecimals(a.settings.yniselection)), this);
+    decimals->setMaximumWidth(40);
+    decimalrow->addWidget(decimals);
+    decimalrow->addStretch();
+    top->addLayout(decimalrow);
+    const SelectionButtons b = selectionbuttons(this, top, withdefault);
+    checkall = b.checkall;
+    uncheckall = b.uncheckall;
+    done = b.done;
+    makedefault = b.makedefault;
+    help = b.help;
+    cancel = b.cancel;
+    connect(checkall, &QPushButton::clicked, this, [this] {
+        for (QCheckBox* box : fields) box->setChecked(true);
+    });
+    connect(uncheckall, &QPushButton::clicked, this, [this] {
+        for (QCheckBox* box : fields) box->setChecked(false);
+    });
+    connect(done, &QPushButton::clicked, this, [this, &a] {
+        a.settings.yniselection = yniselectionfrom(ticks(), decimals->text().toStdString());
+        close();
+    });
+    connect(makedefault, &QPushButton::clicked, this, [this, &a, &services] {
+        ynidefault(a.settings, ticks(), decimals->text().toStdString(), services);
+        if (!stopping(a)) makedefault->setText("Default done");
+    });
+    connect(help, &QPushButton::clicked, this, [&services] { services.showHelp(1); });
+    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+}
+
+std::vector<bool> YniSelForm::ticks() const { return tickedof(fields); }
+
+// Score files.
+
+ScForm::ScForm(DialogContext context, QWidget* parent)
+    : RequestForm(std::move(context), "Score file Request", "Score and Measure Files", 267, parent) {
+    const ScoreChoices c = scoreload(context_.a);
+    body()->addWidget(new QLabel("Select Facets:", this));
+    list = new QListWidget(this);
+    fillchecklist(list, c.facets.items, c.facets.checked);
+    body()->addWidget(list);
+    connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem* changed) {
+        std::vector<std::string> items = itemsof(list);
+        CheckList l{items, checkedof(list)};
+        scorelistclick(l, static_cast<std::size_t>(list->row(changed)));
+        showchecks(list, l.checked);
+    });
+    body()->addWidget(new QLabel("Select File Format:", this));
+    layout = addlayoutcontrols(this, body(), c.layout);
+    showbox = new QCheckBox("Show unobserved elements", this);
+    showbox->setChecked(c.showunobserved);
+    body()->addWidget(showbox);
+    request = [this](Destination d) {
+        ScoreChoices now = choices();
+        const FormState state = scorerequest(context_, now, d);
+        showchecks(list, now.facets.checked);
+        return state;
+    };
+    connect(green(addbutton("Output to Webpage")), &QPushButton::clicked, this, [this] { run(scorewebrequest); });
+    connect(green(addbutton("Output to SPSS")), &QPushButton::clicked, this, [this] { run(scorespssrequest); });
+    connect(green(addbutton("Output to Excel")), &QPushButton::clicked, this, [this] { run(scoreexcelrequest); });
+    connect(green(addbutton("   Output to    R Statistics")), &QPushButton::clicked, this, [this] { run(scorerrequest); });
+    QPushButton* fieldsel = addbutton("Select fields to output");
+    colourbutton(fieldsel, selectcolour);
+    connect(fieldsel, &QPushButton::clicked, this,
+            [this] { showselection(selection, this, context_.a, context_.services); });
+}
+
+void ScForm::run(FormState (*request)(DialogContext&, ScoreChoices&)) {
+    ScoreChoices now = choices();
+    const FormState state = request(context_, now);
+    showchecks(list, now.facets.checked);
+    finish(state);
+}
+
+ScoreChoices ScForm::choices() const {
+    ScoreChoices c;
+    c.facets.items = itemsof(list);
+    c.facets.checked = checkedof(list);
+    c.layout = layout.choices();
+    c.showunobserved = showbox->isChecked();
+    return c;
+}
+
+// Residual file.
+
+YniForm::YniForm(DialogContext context, QWidget* parent)
+    : RequestForm(std::move(context), "Residual output file Request", "Response-level output  file", 1, parent) {
+    const ResidualChoices c = residualload(context_.a);
+    layout = addlayoutcontrols(this, body(), c.layout);
+    auto* status = new QHBoxLayout;
+    status->addWidget(new QLabel("Status:", this));
+    auto* boxes = new QVBoxLayout;
+    used = new QCheckBox("Responses used for estimation", this);
+    unused = new QCheckBox("Responses not used for estimation", this);
+    used->setChecked(c.used);
+    unused->setChecked(c.unused);
+    boxes->addWidget(used);
+    boxes->addWidget(unused);
+    status->addLayout(boxes);
+    body()->addLayout(status);
+    request = [this](Destination d) { return residualrequest(context_, choices(), d); };
+    connect(green(addbutton("Output to Webpage")), &QPushButton::clicked, this,
+            [this] { finish(residualwebrequest(context_, choices())); });
+    connect(green(addbutton("Output to SPSS")), &QPushButton::clicked, this,
+            [this] { finish(residualspssrequest(context_, choices())); });
+    connect(green(addbutton("Output to Excel")), &QPushButton::clicked, this,
+            [this] { finish(residualexcelrequest(context_)); });
+    connect(green(addbutton("   Output to    R Statistics")), &QPushButton::clicked, this,
+            [this] { finish(residualrrequest(context_, choices())); });
+    QPushButton* fieldsel = addbutton("Select fields to output");
+    colourbutton(fieldsel, selectcolour);
+    connect(fieldsel, &QPushButton::clicked, this,
+            [this] { showselection(selection, this, context_.a, context_.services); });
+}
+
+ResidualChoices YniForm::choices() const {
+    ResidualChoices c;
+    c.layout = layout.choices();
+    c.used = used->isChecked();
+    c.unused = unused->isChecked();
+    return c;
+}
+
+// Graph output file.
+
+GraphForm::GraphForm(DialogContext context, QWidget* parent)
+    : RequestForm(std::move(context), "Graph output file Request", "Graph output  file", 305, parent) {
+    layout = addlayoutcontrols(this, body(), layoutload(context_.a.settings));
+    request = [this](Destination d) { return graphrequest(context_, layout.choices(), d); };
+    connect(green(addbutton("Output to Webpage")), &QPushButton::clicked, this,
+            [this] { finish(graphwebrequest(context_, layout.choices())); });
+    connect(green(addbutton("Output to SPSS")), &QPushButton::clicked, this,
+            [this] { finish(graphspssrequest(context_, layout.choices())); });
+    connect(green(addbutton("Output to Excel")), &QPushButton::clicked, this, [this] { finish(graphexcelrequest(context_)); });
+    connect(green(addbutton("   Output to    R Statistics")), &QPushButton::clicked, this,
+            [this] { finish(graphrrequest(context_, layout.choices())); });
+}
+
+}  // namespace kelvor

@@ -1,0 +1,362 @@
+// The table, file and specification forms offscreen: caption, buttons and
+// defaults from the menu, and one click-through per family with a scripted
+// save dialog and recording services.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "analysis/core/defaults.h"
+#include "analysis/dialogs/dialogstate.h"
+#include "analysis/dialogs/fileforms.h"
+#include "analysis/dialogs/requestmenu.h"
+#include "analysis/dialogs/specform.h"
+#include "analysis/dialogs/tableforms.h"
+#include "tests/analysis/core/storetest.h"
+#include "tests/analysis/dialogs/fakeservices.h"
+
+using namespace kelvor;
+
+namespace {
+
+class FormsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "kelvor_dialogs_tests";
+        static char* argv[] = {name, nullptr};
+        if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    }
+    test::StoreRun run;
+    test::FakeServices services;
+    DialogState state;
+    DialogContext context{run.a, services, state, {}};
+    QWidget owner;
+    void SetUp() override {
+        setdefaults(run.a);
+        run.layout({2, 2}, {1, 2});
+        run.a.arrays.facetlabel = {"", "Persons", "Items"};
+        run.a.arrays.labelwidth = {0, 7, 5};
+        run.a.settings.editor = "/usr/bin/editor";
+    }
+    // The form the menu opened for `caption`, by the name it was given.
+    QWidget* opened(const std::string& caption, const char* name) {
+        if (!openrequestform(caption, run.a, state, services, &owner)) return nullptr;
+        return owner.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    }
+    static QPushButton* buttonof(QWidget* form, const QString& caption) {
+        for (QPushButton* b : form->findChildren<QPushButton*>())
+            if (b->text() == caption) return b;
+        return nullptr;
+    }
+};
+
+struct MenuCase {
+    const char* caption;  // as the menu hands it over
+    const char* name;     // the form's key
+    const char* title;
+    std::vector<const char*> buttons;
+};
+
+TEST_F(FormsTest, MenuOpensEachFormWithItsCaptionAndButtons) {
+    const std::vector<const char*> frame = {"Permanent Output File", "Temporary Output File", "Output to Screen",
+                                            "Cancel / End", "Modify Specifications"};
+    const std::vector<const char*> more = {"Output to Webpage", "Output to SPSS", "Output to Excel",
+                                           "   Output to    R Statistics"};
+    const MenuCase cases[] = {
+        {"Table 4: Unexpected Observations", "Table 4", "Table 4 Request",
+         {"Help: Table 4", "Help: Unexpected=", "Help: Usort=", "Help: T4max="}},
+        {"Table 6: Vertical Rulers", "Table 6", "Table 6 Request", {"Help", "Vertical= Help", "Yardstick= Help"}},
+        {"Table 8: Rating (or partial credit) scale Structures", "Table 8", "Table 8 Request", {"Help"}},
+        {"Tables 12-13-14: Bias/Interaction Reports and Plots", "Tables 12-13-14", "Bias/Interaction Request",
+         {"Help"}},
+        {"Graph output file", "Graph output file", "Graph output file Request", more},
+        {"Residuals/Responses file", "Residuals/Responses file", "Residual output file Request", more},
+        {"Score and Measure files", "Score and Measure files", "Score file Request", more},
+        {"Simulated data file", "Simulated data file", "Simulation data file= Request", {"Help"}},
+        {"Subset group-anchor file", "Subset group-anchor file", "Subsetfile= Request", {"Help"}},
+        {"Quillmar control, data && anchor file", "Quillmar control",
+         "Quillmar Control, Data & Anchor File Creation", {"Help"}},
+        {"&Specification settings", "Specification settings", "Specification Settings file= Request", {"Help"}},
+    };
+    for (const MenuCase& c : cases) {
+        QWidget* form = opened(c.caption, c.name);
+        ASSERT_NE(form, nullptr) << c.caption;
+        EXPECT_EQ(form->windowTitle().toStdString(), std::string(c.title) + ": F1 for Help");
+        for (const char* b : frame) EXPECT_NE(buttonof(form, b), nullptr) << c.caption << " / " << b;
+        for (const char* b : c.buttons) EXPECT_NE(buttonof(form, b), nullptr) << c.caption << " / " << b;
+        form->close();
+    }
+    QWidget* spec = opened("Modify specifications", "Modify specifications");
+    ASSERT_NE(spec, nullptr);
+    EXPECT_EQ(spec->windowTitle(), "Modify Output Specifications: F1 for Help");
+    EXPECT_FALSE(openrequestform("Table 99", run.a, state, services, &owner));
+}
+
+TEST_F(FormsTest, MenuBringsBackTheFormAlreadyLoaded) {
+    QWidget* first = opened("Table 8: Rating (or partial credit) scale Structures", "Table 8");
+    ASSERT_NE(first, nullptr);
+    first->hide();  // as after a request that stopped early
+    QWidget* again = opened("Table 8: Rating (or partial credit) scale Structures", "Table 8");
+    EXPECT_EQ(again, first);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(owner.findChildren<T8Form*>().size(), 1);
+}
+
+TEST_F(FormsTest, LayoutDefaultsAndLoadedSettings) {
+    Settings& s = run.a.settings;
+    s.csvalues = " ";
+    s.hlines = "Y";
+    s.qm = "";
+    {
+        YniForm form(context);
+        EXPECT_TRUE(form.layout.fixed->isChecked());
+        EXPECT_TRUE(form.layout.headings->isChecked());
+        EXPECT_FALSE(form.layout.quote->isChecked());
+        EXPECT_EQ(form.layout.separator->text(), ",");
+        EXPECT_EQ(form.layout.quotechar->text(), "\"");
+        EXPECT_TRUE(form.used->isChecked());
+        EXPECT_FALSE(form.unused->isChecked());
+    }
+    s.csvalues = ";";
+    s.hlines = "";
+    s.qm = "'";
+    ScForm score(context);
+    GraphForm graph(context);
+    for (const LayoutControls& layout : {score.layout, graph.layout}) {
+        EXPECT_TRUE(layout.character->isChecked());
+        EXPECT_EQ(layout.separator->text(), ";");
+        EXPECT_FALSE(layout.headings->isChecked());
+        EXPECT_TRUE(layout.quote->isChecked());
+        EXPECT_EQ(layout.quotechar->text(), "'");
+    }
+}
+
+TEST_F(FormsTest, TableFormDefaults) {
+    run.a.settings.yardstick = "";
+    T6Form ends(context);
+    EXPECT_TRUE(ends.atends->isChecked());
+    EXPECT_EQ(ends.width->text(), "0");
+    EXPECT_FALSE(ends.subsetreport->isVisibleTo(&ends));
+    run.a.settings.yardstick = "(3,4,-2,5,Measure)";
+    T6Form measure(context);
+    EXPECT_EQ(measure.width->text(), "3");
+    EXPECT_EQ(measure.height->text(), "4");
+    EXPECT_EQ(measure.lowest->text(), "-2");
+    EXPECT_EQ(measure.highest->text(), "5");
+    EXPECT_TRUE(measure.bymeasure->isChecked());
+    measure.width->clear();
+    measure.height->clear();
+    measure.lowest->clear();
+    measure.highest->clear();
+    measure.atends->setChecked(true);
+    t6options(run.a.settings, measure.choices());
+    EXPECT_EQ(run.a.settings.yardstick, ",,,,End");
+
+    run.a.settings.t4max = 40;
+    T4form t4(context);
+    const std::pair<const char*, std::int32_t> limits[] = {{"", 40}, {"-7", 7}, {"2.5", 2}};
+    for (const auto& [typed, kept] : limits) {
+        t4.limit->setText(typed);
+        t4options(run.a.settings, t4.choices());
+        EXPECT_EQ(run.a.settings.t4max, kept) << typed;
+    }
+
+    BiasForm bias(context);
+    EXPECT_TRUE(bias.descend->isChecked());
+    EXPECT_TRUE(bias.measure->isChecked());
+    EXPECT_FALSE(bias.ascend->isChecked());
+    EXPECT_EQ(checkedof(bias.upper), (std::vector<bool>{true, false}));
+    EXPECT_EQ(checkedof(bias.lower), (std::vector<bool>{false, true}));
+    EXPECT_EQ(bias.facetnumber->text(), "1");
+    EXPECT_EQ(biasoptions(run.a, state, bias.choices()).codes, "mN");
+}
+
+TEST_F(FormsTest, FileFormDefaults) {
+    SimulForm simul(context);
+    EXPECT_TRUE(simul.matching->isChecked());
+    EXPECT_FALSE(simul.crossed->isVisibleTo(&simul));
+    QuillmarForm quillmar(context);
+    EXPECT_TRUE(quillmar.first->isChecked());
+    EXPECT_EQ(checkedof(quillmar.rows), (std::vector<bool>{true, false}));
+    EXPECT_EQ(checkedof(quillmar.columns), (std::vector<bool>{false, true}));
+    EXPECT_FALSE(quillmar.rowanchor->isChecked());
+    quillmar.rowanchor->setChecked(true);
+    quillmar.columnanchor->setChecked(true);
+    quillmar.sum->setChecked(true);
+    EXPECT_EQ(quillmaroptions(quillmar.choices()).text, "YRCT");
+    ScForm score(context);
+    EXPECT_EQ(checkedof(score.list), (std::vector<bool>{true, false, false}));
+    SubsetForm subset(context);
+    bool note = false;
+    for (QLabel* l : subset.findChildren<QLabel*>())
+        note = note || l->text().startsWith("Copy-and-paste the relevant piece");
+    EXPECT_TRUE(note);
+}
+
+// Each message stops the button with the form still showing and nothing
+// written or started.
+struct MessageCase {
+    const char* what;
+    std::function<RequestForm*(DialogContext&)> make;
+    std::function<void(RequestForm*)> spoil;
+    const char* message;
+};
+
+TEST_F(FormsTest, OptionMessagesKeepTheFormOpen) {
+    const MessageCase cases[] = {
+        {"T8 no structure", [](DialogContext& c) { return new T8Form(c); },
+         [](RequestForm* f) {
+             auto* t8 = static_cast<T8Form*>(f);
+             const QSignalBlocker quiet(t8->list);  // the list's own rule never leaves it empty
+             t8->list->item(0)->setCheckState(Qt::Unchecked);
+         },
+         "Please choose structure"},
+        {"T8 no subtable", [](DialogContext& c) { return new T8Form(c); },
+         [](RequestForm* f) {
+             auto* t8 = static_cast<T8Form*>(f);
+             for (QCheckBox* b : {t8->numbers, t8->barcharts, t8->curves}) b->setChecked(false);
+         },
+         "Please select numbers/barcharts/curves"},
+        {"bias same facet", [](DialogContext& c) { return new BiasForm(c); },
+         [](RequestForm* f) { static_cast<BiasForm*>(f)->lower->item(0)->setCheckState(Qt::Checked); },
+         "Please check different facets in upper and lower list"},
+        {"Quillmar no row", [](DialogContext& c) { return new QuillmarForm(c); },
+         [](RequestForm* f) { static_cast<QuillmarForm*>(f)->rows->item(0)->setCheckState(Qt::Unchecked); },
+         "Please check a Facet in upper list"},
+    };
+    for (const MessageCase& c : cases) {
+        services.messages.clear();
+        std::unique_ptr<RequestForm> form(c.make(context));
+        form->show();
+        c.spoil(form.get());
+        for (const char* output : {"Output to Screen", "Temporary Output File", "Permanent Output File"}) {
+            form->button(output)->click();
+            EXPECT_TRUE(form->isVisible()) << c.what << " / " << output;
+        }
+        EXPECT_EQ(services.messages, std::vector<std::string>(3, c.message)) << c.what;
+        EXPECT_TRUE(services.saves.empty()) << c.what;
+        EXPECT_TRUE(services.started.empty()) << c.what;
+    }
+}
+
+TEST_F(FormsTest, BiasUpperListMovesTheReportFacet) {
+    BiasForm form(context);
+    form.upper->item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(checkedof(form.upper), (std::vector<bool>{false, true}));
+    EXPECT_EQ(form.facetnumber->text(), "2");
+    form.upper->item(1)->setCheckState(Qt::Unchecked);  // the only one stays
+    EXPECT_EQ(checkedof(form.upper), (std::vector<bool>{false, true}));
+    EXPECT_EQ(form.choices().reportfacet, 2);
+}
+
+TEST_F(FormsTest, ScoreFieldSelectionDefaultAndOk) {
+    run.a.settings.ptbiserial = "Y";
+    ScForm form(context);
+    form.show();
+    form.button("Select fields to output")->click();
+    ASSERT_FALSE(form.selection.isNull());
+    ScSelForm* sel = form.selection;
+    EXPECT_TRUE(sel->isVisible());
+    EXPECT_EQ(sel->windowTitle(), "Score Output File Field Selection: F1 for Help");
+    ASSERT_EQ(sel->fields.size(), 29u);
+    EXPECT_EQ(sel->fields[10]->text(), "Point-biserial");
+    form.button("Select fields to output")->click();  // the same one, brought to the front
+    EXPECT_EQ(form.selection.data(), sel);
+    sel->uncheckall->click();
+    sel->makedefault->click();
+    const std::string none(29, 'N');
+    EXPECT_EQ(services.appended, std::vector<std::string>{"Score selection = " + none});
+    EXPECT_EQ(sel->makedefault->text(), "Default done");
+    EXPECT_TRUE(sel->isVisible());
+    sel->checkall->click();
+    sel->done->click();
+    EXPECT_EQ(run.a.settings.scorefields, std::string(29, 'Y'));
+    EXPECT_FALSE(sel->isVisible());
+}
+
+TEST_F(FormsTest, ResidualFieldSelectionDecimalsAndTwoDefaults) {
+    run.a.settings.yniselection = "NNNNNNNNNNN2NNNN";
+    YniSelForm sel(run.a, services, true);
+    EXPECT_EQ(sel.windowTitle(), "Response Output File Field Selection: F1 for Help");
+    EXPECT_EQ(sel.decimals->text(), "2");
+    EXPECT_TRUE(sel.fields[11]->isChecked());
+    EXPECT_FALSE(sel.fields[11]->isVisibleTo(&sel));
+    sel.decimals->setText("12");
+    sel.makedefault->click();
+    sel.decimals->setText("-3");
+    sel.makedefault->click();
+    EXPECT_EQ(services.appended, (std::vector<std::string>{"yni selection = NNNNNNNNNNN1NNNN",
+                                                           "yni selection = NNNNNNNNNNN3NNNN"}));
+    EXPECT_EQ(sel.makedefault->text(), "Default done");
+    YniSelForm editor(run.a, services, false);  // the settings editor's: no default button
+    EXPECT_FALSE(editor.makedefault->isVisibleTo(&editor));
+}
+
+TEST_F(FormsTest, CancelledFileDialogsLeaveTheFormVisible) {
+    const std::pair<const char*, const char*> cases[] = {{"Permanent Output File", "Save Score Files as..."},
+                                                         {"Output to Excel", "Save Excel Scorefile as..."},
+                                                         {"Output to SPSS", "Save SPSS Score File as..."}};
+    for (const auto& [button, title] : cases) {
+        services.saves.clear();
+        ScForm form(context);
+        form.show();
+        form.button(button)->click();
+        EXPECT_TRUE(form.isVisible()) << button;
+        ASSERT_EQ(services.saves.size(), 1u) << button;
+        EXPECT_EQ(services.saves[0].title, title);
+    }
+    GraphForm graph(context);
+    graph.show();
+    services.saves.clear();
+    graph.button("Output to Excel")->click();
+    EXPECT_TRUE(graph.isVisible());
+    ASSERT_EQ(services.saves.size(), 1u);
+    EXPECT_EQ(services.saves[0].title, "Save Excel Graph File as...");
+}
+
+TEST_F(FormsTest, SpecificationSettingsTemporaryFileOpensInTheEditor) {
+    SpecOutForm form(context);
+    form.show();
+    form.button("Temporary Output File")->click();
+    ASSERT_EQ(services.started.size(), 1u);
+    const std::string path = services.started[0].args.back();
+    EXPECT_EQ(services.started[0].program, "/usr/bin/editor");
+    EXPECT_EQ(services.editentries, std::vector<std::string>{"Edit Specification Settings = " + path});
+    EXPECT_NE(test::readfile(path).find("; Specifications for"), std::string::npos);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(FormsTest, SpecFormLoadsAndWritesBack) {
+    Settings& s = run.a.settings;
+    s.juxtapose = 5;
+    s.uscale = 1.0f;
+    s.ascii = "W";
+    run.a.arrays.positive = {0, -1, 0};
+    SpecForm form(run.a, services);
+    EXPECT_EQ(form.juxtapose->text(), "5");
+    EXPECT_TRUE(form.asciiweb->isChecked());
+    EXPECT_EQ(form.positive->text(), "1");
+    EXPECT_EQ(form.negative->text(), "2");
+    form.juxtapose->setText("-2.5");
+    form.uscale->setText("0");
+    form.asciino->setChecked(true);
+    form.show();
+    form.ok->click();
+    EXPECT_EQ(s.juxtapose, 2);
+    EXPECT_FLOAT_EQ(s.uscale, 1.0f);
+    EXPECT_EQ(s.ascii, "N");
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
