@@ -16,7 +16,8 @@
 #include "analysis/data/obspass.h"
 #include "analysis/kernel/exponentlimit.h"
 #include "analysis/report/excelcells.h"
-#include "analysis/output/outputnames.h"
+#include "analysis/output/handoverkinds.h"
+#include "analysis/output/tablewriters.h"
 #include "analysis/report/outputfields.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
@@ -226,8 +227,8 @@ std::string residualline(const Analysis& a, const ResidualValues& v, const std::
     return line;
 }
 
-void residualrecord(Analysis& a, const std::string& sep, std::int16_t decimals, std::int32_t selection,
-                    const std::string& kind) {
+void residualpass(Analysis& a, const std::string& sep, std::int16_t decimals, std::int32_t selection,
+                  const std::string& kind, const std::function<bool(const std::string&)>& take) {
     try {
         startpass(a);
         if (stopping(a)) return;
@@ -243,13 +244,31 @@ void residualrecord(Analysis& a, const std::string& sep, std::int16_t decimals, 
                 if (stopping(a)) return;
                 if (a.store.current.obsstatus == -5) break;
                 if (!residualselected(selection, a.store.current.obsstatus)) continue;
-                if (!writeline(a, residualline(a, currentresidual(a, catprob), kind, sep, decimals))) return;
+                if (!take(residualline(a, currentresidual(a, catprob), kind, sep, decimals))) return;
             }
         }
         colourline(a, repchar(static_cast<long>(a.settings.progresswidth - a.store.passmarks), "=") + "<");
     } catch (const std::exception& x) {
         internalerror(a, traptext("residualrecord", selection, 0, x.what()));
     }
+}
+
+void residualrecord(Analysis& a, const std::string& sep, std::int16_t decimals, std::int32_t selection,
+                    const std::string& kind) {
+    residualpass(a, sep, decimals, selection, kind, [&a](const std::string& line) { return writeline(a, line); });
+}
+
+std::vector<std::string> residuallines(Analysis& a, std::int32_t selection, const std::string& kind,
+                                       const std::string& separator) {
+    const Settings& s = a.settings;
+    const std::string sep = separator.empty() ? s.csvalues : separator;
+    std::vector<std::string> lines;
+    if (s.hlines == "Y" || kind == "Rstat") lines.push_back(residualheading(a, kind, sep));
+    residualpass(a, sep, residualdecimals(s.yniselection), selection, kind, [&lines](const std::string& line) {
+        lines.push_back(line);
+        return true;
+    });
+    return lines;
 }
 
 void residualsout(Analysis& a, std::int32_t selection, const std::string& kind, const std::string& separator) {
@@ -266,15 +285,8 @@ void residualsout(Analysis& a, std::int32_t selection, const std::string& kind, 
 }
 
 void residualfile(Analysis& a) {
-    const std::string path = a.spec.residualfile;
-    showline(a, "Writing residual output file ... " + path);
-    if (stopping(a)) return;
-    if (outputkind(path) != OutputKind::text) return;  // handed to the spreadsheet, SPSS and R writers
-    // The file opened when the run began holds nothing yet; it is started afresh.
-    discardfile(a, kResidualFile);
-    openoutput(a, path, kResidualFile);
-    if (stopping(a) || a.run.errornumber != 0) return;
-    residualsout(a, 0, "", "");
+    a.report.screenmode = 0;
+    residualfilekinds(a, residualtable());
 }
 
 }  // namespace kelvor
