@@ -7,10 +7,17 @@
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/dialogs/dialogstate.h"
-#include "analysis/dialogs/pendingwriters.h"
 #include "analysis/dialogs/specsettings.h"
 #include "analysis/output/anchorfile.h"
 #include "analysis/output/curvefile.h"
+#include "analysis/output/quillmarfile.h"
+#include "analysis/output/residualfile.h"
+#include "analysis/output/rhandoff.h"
+#include "analysis/output/scorefile.h"
+#include "analysis/output/statportfile.h"
+#include "analysis/output/tablewriters.h"
+#include "analysis/output/webpages.h"
+#include "analysis/data/companions.h"
 #include "analysis/output/simulfile.h"
 #include "analysis/output/subsetanchor.h"
 #include "analysis/report/categorystatistics.h"
@@ -183,9 +190,10 @@ FormState biasrequest(DialogContext& c, const BiasChoices& choices, Destination 
         if (m.biasfacets.size() < 3) m.biasfacets.resize(3, 0);
         m.biasfacets[1] = selection.facets[0];
         m.biasfacets[2] = selection.facets[1];
+        // The analysis hands its own plots to the chart builder.
+        selection.excelplot13 = d.biasplot13;
+        selection.excelplot14 = d.biasplot14;
         biasinteraction(a, selection, request->codes);
-        if (ended(a)) return;
-        if (d.biasplot13 != 0 || d.biasplot14 != 0) biasplots(a, d.biasplot13, d.biasplot14);
     };
     r.kind = [request](Destination) { return "Bias/Interaction (" + request->codes + ")"; };
     return runrequest(a, c.services, r, where);
@@ -238,7 +246,7 @@ FormState quillmarrequest(DialogContext& c, const QuillmarChoices& choices, Dest
     Analysis& a = c.a;
     auto letters = std::make_shared<std::string>();
     RequestSpec r = filespec(c, "Save Quillmar control & data file as...", 284, "Quillmar", 5);
-    r.closeafter = true;
+    r.writeropens = true;
     r.errorstops = false;
     r.fileargument = true;
     r.fileargumenttemp = false;
@@ -247,7 +255,15 @@ FormState quillmarrequest(DialogContext& c, const QuillmarChoices& choices, Dest
         *letters = o.text;
         return nomessage(c.services, o.message) && !letters->empty();
     };
-    r.writer = [&a, letters](const std::string&) { quillmarfile(a, *letters); };
+    r.writer = [&a, &choices, letters](const std::string& path) {
+        std::vector<std::int16_t> rows, columns;
+        for (std::size_t i = 0; i < choices.facets.size(); ++i) {
+            const auto facet = static_cast<std::int16_t>(choices.facets[i]);
+            if (i < choices.rows.size() && choices.rows[i]) rows.push_back(facet);
+            if (i < choices.columns.size() && choices.columns[i]) columns.push_back(facet);
+        }
+        quillmarfile(a, *letters, rows, columns, path);
+    };
     r.kind = [letters](Destination) { return "Quillmar control & data (" + *letters + ")"; };
     return runrequest(a, c.services, r, where);
 }
@@ -312,7 +328,7 @@ FormState graphexcelrequest(DialogContext& c) {
     std::vector<std::string> withname{name};
     withname.insert(withname.end(), lines.begin(), lines.end());
     if (!replacefile(a, text, withname)) return FormState::hidden;
-    runsheetlink(a, "98 0 " + text);
+    runsheetlink(a, "98", "0", text);
     if (stopping(a)) return FormState::hidden;
     c.services.addEditEntry(name, "Excel Graph output file");
     a.run.errornumber = 0;
@@ -349,7 +365,9 @@ FormState graphwebrequest(DialogContext& c, const LayoutChoices& choices) {
     const std::string page = work.substr(0, work.rfind('.') + 1) + "htm";
     addtempfile(a, page);
     const std::string kept = a.settings.csvalues;
-    graphwebpage(a, page);
+    std::string style, script;
+    webresources(style, script);
+    graphwebpage(a, page, style, script);
     if (ended(a)) return FormState::hidden;
     a.settings.csvalues = kept;
     c.services.openWithDesktop(page);
@@ -391,7 +409,7 @@ FormState scorerequest(DialogContext& c, ScoreChoices& choices, Destination wher
     if (where == Destination::screen) {
         a.report.screenmode = 1;
         for (std::int32_t f : chosenfacets(selection)) {
-            scoresout(a, f, "N", a.settings.csvalues);
+            scoresout(a, static_cast<std::int16_t>(f), "N", a.settings.csvalues);
             if (stopping(a)) return FormState::hidden;
         }
         return FormState::unloaded;
@@ -415,7 +433,7 @@ FormState scorerequest(DialogContext& c, ScoreChoices& choices, Destination wher
         }
         const std::string lower = asciilower(file);
         const bool excel = endswith(lower, ".xls") || endswith(lower, ".xlsx");
-        scoresout(a, f, where == Destination::temporary ? "Temp" : excel ? "Excel" : "N", a.settings.csvalues);
+        scoresout(a, static_cast<std::int16_t>(f), where == Destination::temporary ? "Temp" : excel ? "Excel" : "N", a.settings.csvalues);
         if (stopping(a)) return FormState::hidden;
         closefile(a, 7);
         if (stopping(a)) return FormState::hidden;
@@ -448,7 +466,7 @@ FormState scorerrequest(DialogContext& c, ScoreChoices& choices) {
         if (ended(a)) return FormState::hidden;
         const std::string kept = a.settings.csvalues;
         a.settings.csvalues = "\t";
-        scoresout(a, f, "Rstat", a.settings.csvalues);
+        scoresout(a, static_cast<std::int16_t>(f), "Rstat", a.settings.csvalues);
         a.settings.csvalues = kept;
         if (stopping(a)) return FormState::hidden;
         closefile(a, 7);
@@ -481,10 +499,10 @@ FormState scoreexcelrequest(DialogContext& c, ScoreChoices& choices) {
         if (ended(a)) return FormState::hidden;
         const std::string book = facetfilename(base, f);
         printline(a, 7, book);
-        scoresout(a, f, "Excel", "\t");
+        scoresout(a, static_cast<std::int16_t>(f), "Excel", "\t");
         if (stopping(a)) return FormState::hidden;
         closefile(a, 7);
-        runsheetlink(a, "98 0 " + text);
+        runsheetlink(a, "98", "0", text);
         if (stopping(a)) return FormState::hidden;
         c.services.addEditEntry(book, excelscorekind(f));
     }
@@ -522,10 +540,12 @@ FormState scorewebrequest(DialogContext& c, ScoreChoices& choices) {
     closefile(a, 7);
     const std::string stem = work.substr(0, work.rfind('.') + 1);
     const std::vector<std::int32_t> facets = chosenfacets(selection);
+    std::string style, script;
+    webresources(style, script);
     for (std::int32_t f : facets) {
         const std::string page = facets.size() == 1 ? stem + "htm" : stem + std::to_string(f) + ".htm";
         addtempfile(a, page);
-        scorewebpage(a, f, page);
+        scorewebpage(a, static_cast<std::int16_t>(f), page, style, script);
         if (ended(a)) return FormState::hidden;
         c.services.openWithDesktop(page);
     }
@@ -601,7 +621,7 @@ FormState residualexcelrequest(DialogContext& c) {
     if (ended(a)) return FormState::hidden;
     printline(a, 5, name);
     residualsout(a, 0, "Excel", "\t");
-    runsheetlink(a, "98 0 " + work);
+    runsheetlink(a, "98", "0", work);
     if (stopping(a)) return FormState::hidden;
     c.services.addEditEntry(name, "Excel Residual output file");
     a.run.errornumber = 0;
@@ -641,7 +661,9 @@ FormState residualwebrequest(DialogContext& c, const ResidualChoices& choices) {
     const std::string page = work.substr(0, work.rfind('.') + 1) + "htm";
     addtempfile(a, page);
     const std::string kept = a.settings.csvalues;
-    residualwebpage(a, responseselection(choices.used, choices.unused), page);
+    std::string style, script;
+    webresources(style, script);
+    residualwebpage(a, responseselection(choices.used, choices.unused), page, style, script);
     if (ended(a)) return FormState::hidden;
     a.settings.csvalues = kept;
     c.services.openWithDesktop(page);

@@ -73,6 +73,20 @@ void xaxisrange(GraphData& g, float graphuscale) {
     g.xsliderlow = whole32(halfeven(g.xaxislow - margin));
 }
 
+void uscalerescale(GraphData& g, float olduscale, float newuscale) {
+    if (olduscale == 0 || !std::isfinite(olduscale) || !std::isfinite(newuscale)) return;
+    const float factor = std::fabs(newuscale / olduscale);
+    g.graphrangelow *= factor;
+    g.graphrangehigh *= factor;
+    g.xaxislow *= factor;
+    g.xaxishigh = whole16(halfeven(g.xaxishigh * static_cast<double>(factor)));
+    if (!(g.xaxislow < g.xaxishigh)) return;
+    for (std::vector<EmpiricalBin>& bins : g.items)
+        for (EmpiricalBin& b : bins) b.x *= factor;
+    for (std::vector<CategoryBin>& bins : g.catfreq)
+        for (CategoryBin& b : bins) b.x *= factor;
+}
+
 EmpiricalBins::EmpiricalBins(double low, double high, float uscale, const std::vector<std::int16_t>& tops)
     : tops_(tops) {
     if (!std::isfinite(low)) low = 0;

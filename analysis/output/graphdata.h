@@ -51,6 +51,11 @@ void graphsetup(GraphData& g, std::int32_t items);
 // The x axis from the graph range, the empirical range and Uscale.
 void xaxisrange(GraphData& g, float graphuscale);
 
+// After Uscale changes from `olduscale` to `newuscale`: the x-axis and graph
+// ranges and, once data are prepared (axis low below high), the empirical x
+// values are multiplied by |new / old|. An old Uscale of 0 changes nothing.
+void uscalerescale(GraphData& g, float olduscale, float newuscale);
+
 // One pass's binning: bins of 1/density logit over [low, high]; only
 // occupied bins get storage. Items are numbered from 1, their categories
 // from 0 to their top.

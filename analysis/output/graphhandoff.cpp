@@ -1,5 +1,7 @@
 #include "analysis/output/graphhandoff.h"
 
+#include "analysis/report/categorystatistics.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,7 @@
 #include "analysis/data/companions.h"
 #include "analysis/output/curvefile.h"
 #include "analysis/output/graphdata.h"
+#include "analysis/report/categorystatistics.h"
 #include "analysis/report/table1.h"
 #include "analysis/report/table8scale.h"
 #include "common/numbertext.h"
@@ -232,7 +235,15 @@ void startgraphprogram(Analysis& a, const std::string& file, int program) {
     runprogram(a, path, {"1", file}, true);
 }
 
+void tablerange(Analysis& a, GraphData& g) {
+    chartrange(a);
+    g.graphrangelow = a.report.curvelow;
+    g.graphrangehigh = a.report.curvehigh;
+}
+
 std::string graphhandoff(Analysis& a, GraphData& g, std::int32_t graphfacet, int program) {
+    tablerange(a, g);
+    if (stopping(a)) return {};
     xaxisrange(g, a.settings.uscale);
     std::string file;
     tempfilename(a, "Graph", ".txt", file);

@@ -51,8 +51,12 @@ std::string categorylabelline(const std::vector<std::int16_t>& catmap, const std
 // The comma line of three values: "1.5, 2.25,-.5".
 std::string commaline(float first, float second, float third);
 
+// The graph range of `g`: Table 8's curve range (computed now when Table 8
+// has not been written), in user units.
+void tablerange(Analysis& a, GraphData& g);
+
 // Writes the hand-over file for `graphfacet` from `g` (already prepared
-// for it, its x range computed here) into a new temporary file and starts
+// for it; its graph range taken from Table 8 and its x range computed here) into a new temporary file and starts
 // program 0 (plotmill32) or 1 (plotmill64) with "1" and the file's path,
 // recorded among the started programs. Returns the file's path, "" when
 // nothing was written.

@@ -96,7 +96,9 @@ void scorefilekinds(Analysis& a, const TableWriter& scoresout) {
                 a.host.addEditMenu(name, "Rstatistics Score" + number + " output file", "bottom");
             break;
         default:
-            if (!replacefile(a, name, scoresout.lines(a, f, " ", a.settings.csvalues))) return;
+            if (scoresout.textfile) scoresout.textfile(a, f, name);
+            else if (!replacefile(a, name, scoresout.lines(a, f, " ", a.settings.csvalues))) return;
+            if (!going(a)) return;
             a.host.addEditMenu(name, "Score File (" + std::to_string(f) + ")", "bottom");
             break;
         }
@@ -123,7 +125,8 @@ void residualfilekinds(Analysis& a, const TableWriter& residualsout) {
         if (residualsout.lines) rfromlines(a, "Re", residualsout.lines(a, 3, "Rstat", "\t"), "RESFILE", path);
         break;
     case OutputKind::text:
-        if (residualsout.lines) replacefile(a, path, residualsout.lines(a, 0, "", ""));
+        if (residualsout.textfile) residualsout.textfile(a, 0, path);
+        else if (residualsout.lines) replacefile(a, path, residualsout.lines(a, 0, "", ""));
         break;
     }
 }

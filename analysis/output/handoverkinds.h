@@ -28,6 +28,10 @@ struct TableWriter {
     // The SPSS variables and rows.
     std::function<std::vector<StatportVariable>(Analysis&)> spssvariables;
     std::function<std::vector<std::vector<std::string>>(Analysis&)> spssrows;
+    // The text kind written straight to its file, line by line, so that a
+    // large table is never held whole (for a facet, or the file's own
+    // response selection 0). Without it the text kind writes `lines`.
+    std::function<void(Analysis&, std::int32_t which, const std::string& path)> textfile;
 };
 
 // Graphfile= (name already absolute) by its kind.

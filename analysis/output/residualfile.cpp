@@ -15,8 +15,10 @@
 #include "analysis/core/specerrors.h"
 #include "analysis/data/obspass.h"
 #include "analysis/kernel/exponentlimit.h"
+#include "analysis/output/handoverkinds.h"
 #include "analysis/output/outputflags.h"
 #include "analysis/output/outputnames.h"
+#include "analysis/output/tablewriters.h"
 #include "analysis/report/excelcells.h"
 #include "analysis/report/outputfields.h"
 #include "common/numbertext.h"
@@ -241,17 +243,35 @@ ResidualPassEnd residualpass(Analysis& a, std::int32_t selection,
     }
 }
 
-void residualrecord(Analysis& a, const std::string& sep, std::int16_t decimals, std::int32_t selection,
-                    const std::string& kind) {
+void residuallinepass(Analysis& a, const std::string& sep, std::int16_t decimals, std::int32_t selection,
+                      const std::string& kind, const std::function<bool(const std::string&)>& take) {
     try {
         const ResidualPassEnd end = residualpass(a, selection, [&](const ResidualValues& v) {
-            return writeline(a, residualline(a, v, kind, sep, decimals));
+            return take(residualline(a, v, kind, sep, decimals));
         });
         if (end == ResidualPassEnd::stopped) return;
         colourline(a, repchar(static_cast<long>(a.settings.progresswidth - a.store.passmarks), "=") + "<");
     } catch (const std::exception& x) {
         internalerror(a, traptext("residualrecord", selection, 0, x.what()));
     }
+}
+
+void residualrecord(Analysis& a, const std::string& sep, std::int16_t decimals, std::int32_t selection,
+                    const std::string& kind) {
+    residuallinepass(a, sep, decimals, selection, kind, [&a](const std::string& line) { return writeline(a, line); });
+}
+
+std::vector<std::string> residuallines(Analysis& a, std::int32_t selection, const std::string& kind,
+                                       const std::string& separator) {
+    const Settings& s = a.settings;
+    const std::string sep = separator.empty() ? s.csvalues : separator;
+    std::vector<std::string> lines;
+    if (s.hlines == "Y" || kind == "Rstat") lines.push_back(residualheading(a, kind, sep));
+    residuallinepass(a, sep, residualdecimals(s.yniselection), selection, kind, [&lines](const std::string& line) {
+        lines.push_back(line);
+        return true;
+    });
+    return lines;
 }
 
 void residualsout(Analysis& a, std::int32_t selection, const std::string& kind, const std::string& separator) {
@@ -268,15 +288,8 @@ void residualsout(Analysis& a, std::int32_t selection, const std::string& kind, 
 }
 
 void residualfile(Analysis& a) {
-    const std::string path = a.spec.residualfile;
-    showline(a, "Writing residual output file ... " + path);
-    if (stopping(a)) return;
-    if (outputkind(path) != OutputKind::text) return;  // handed to the spreadsheet, SPSS and R writers
-    // The file opened when the run began holds nothing yet; it is started afresh.
-    discardfile(a, kResidualFile);
-    openoutput(a, path, kResidualFile);
-    if (stopping(a) || a.run.errornumber != 0) return;
-    residualsout(a, 0, "", "");
+    a.report.screenmode = 0;
+    residualfilekinds(a, residualtable());
 }
 
 }  // namespace kelvor

@@ -10,8 +10,10 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/kernel/fitstats.h"
+#include "analysis/output/handoverkinds.h"
 #include "analysis/output/outputflags.h"
 #include "analysis/output/outputnames.h"
+#include "analysis/output/tablewriters.h"
 #include "analysis/report/excelcells.h"
 #include "analysis/report/outputfields.h"
 #include "common/tablecells.h"
@@ -89,13 +91,6 @@ std::string elementline(Analysis& a, std::int16_t facet, std::int32_t e, const s
     return line;
 }
 
-// A relative name (no "/") in the current folder, as every output of the
-// last phase.
-std::string absolutename(const std::string& name, const std::string& folder) {
-    if (name.find('/') != std::string::npos || folder.empty()) return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 // One line to file 7, or to the report in screen mode; false when the run stops.
 bool writeline(Analysis& a, const std::string& line) {
     if (a.report.screenmode != 0) reportline(a, line);
@@ -138,7 +133,7 @@ bool scorelisted(const Analysis& a, std::int32_t e) {
     return cell(a.arrays.elemstats, e).tcount != 0 || a.settings.omitunobserved == "N";
 }
 
-std::string scorefield(Analysis& a, std::int16_t facet, std::int32_t e, int field, const std::string& sep) {
+float scorevalue(Analysis& a, std::int16_t facet, std::int32_t e, int field) {
     ModelArrays& m = a.arrays;
     const Settings& s = a.settings;
     ElementStats outside;
@@ -148,41 +143,58 @@ std::string scorefield(Analysis& a, std::int16_t facet, std::int32_t e, int fiel
     const float score = total ? st.tscore : st.score;
     const float count = total ? st.tcount : st.count;
     const float sign = cell(m.positive, facet) == -1 ? 1.0f : -1.0f;
-    const std::int16_t ud = s.udecimals;
     switch (field) {
-    case 1: return realfield2(score, sep);
-    case 2: return realfield2(count, sep);
-    case 3: return realfield2(ratio(score, count), sep);
-    case 4: return realfield2(ratio(st.fairsum, st.count), sep);
-    case 5: return realfield(cell(m.elemmeasure, e) * s.uscale + s.umean, ud, sep);
-    case 6: return realfield(st.se * s.uscale, ud, sep);
-    case 7: return realfield2(st.infit, sep);
-    case 8: return realfield2(static_cast<float>(st.infitz), sep);
-    case 9: return realfield2(st.outfit, sep);
-    case 10: return realfield2(st.outfitz, sep);
-    case 11: return realfield2(st.ptcorr, sep);
-    case 12: return realfield2(st.ptcorrexp, sep);
-    case 13: return realfield2(st.discrimination, sep);
+    case 1: return score;
+    case 2: return count;
+    case 3: return ratio(score, count);
+    case 4: return ratio(st.fairsum, st.count);
+    case 5: return cell(m.elemmeasure, e) * s.uscale + s.umean;
+    case 6: return st.se * s.uscale;
+    case 7: return st.infit;
+    case 8: return static_cast<float>(st.infitz);
+    case 9: return st.outfit;
+    case 10: return st.outfitz;
+    case 11: return st.ptcorr;
+    case 12: return st.ptcorrexp;
+    case 13: return st.discrimination;
     case 14:
         // Held for good, so that later output shows the same value.
         st.displacement = std::clamp(st.displacement, -10.0f, 10.0f);
-        return realfield(st.displacement * s.uscale * sign, ud, sep);
+        return st.displacement * s.uscale * sign;
+    case 15: return cell(m.elemstatus, e);
+    case 16: return cell(m.elemgroup, e);
+    case 17: return st.weight;
+    case 18: return sign;
+    case 19: return st.infitdf * st.infit;
+    case 20: return st.infitdf;
+    case 21: return kelvor::erf(static_cast<float>(st.infitz));
+    case 22: return st.outfitdf * st.outfit;
+    case 23: return st.outfitdf;
+    case 24: return kelvor::erf(st.outfitz);
+    case 27: return facet;
+    default: return 0;
+    }
+}
+
+std::string scorefield(Analysis& a, std::int16_t facet, std::int32_t e, int field, const std::string& sep) {
+    const ModelArrays& m = a.arrays;
+    switch (field) {
+    case 5:
+    case 6:
+    case 14: return realfield(scorevalue(a, facet, e, field), a.settings.udecimals, sep);
     case 15: return intfield(cell(m.elemstatus, e), sep);
     case 16: return intfield(cell(m.elemgroup, e), sep);
-    case 17: return realfield2(st.weight, sep);
-    case 18: return intfield(static_cast<std::int16_t>(sign), sep);
-    case 19: return realfield2(st.infitdf * st.infit, sep);
-    case 20: return realfield2(st.infitdf, sep);
-    case 21: return realfield4(kelvor::erf(static_cast<float>(st.infitz)), sep);
-    case 22: return realfield2(st.outfitdf * st.outfit, sep);
-    case 23: return realfield2(st.outfitdf, sep);
-    case 24: return realfield4(kelvor::erf(st.outfitz), sep);
+    case 18: return intfield(static_cast<std::int16_t>(scorevalue(a, facet, e, field)), sep);
+    case 21:
+    case 24: return realfield4(scorevalue(a, facet, e, field), sep);
     case 25: return longfield(elementnumber(m, e), sep);
     case 26: return cell(m.elemlabel, e);
     case 27: return intfield(facet, sep);
     case 28: return cell(m.facetlabel, facet);
-    default: return {};
+    default: break;
     }
+    if (field < 1 || field > 28) return {};
+    return realfield2(scorevalue(a, facet, e, field), sep);
 }
 
 std::vector<std::string> scorelines(Analysis& a, std::int16_t facet, const std::string& kind,
@@ -215,23 +227,9 @@ void scoresout(Analysis& a, std::int16_t facet, const std::string& kind, const s
 }
 
 void scorefiles(Analysis& a) {
-    std::string& setting = a.spec.scorefile;
-    setting = stripquotes(setting);
-    showline(a, "Writing Scorefile output file ... " + setting);
-    if (stopping(a)) return;
+    a.spec.scorefile = stripquotes(a.spec.scorefile);
     a.report.screenmode = 0;
-    if (outputkind(setting) != OutputKind::text) return;  // handed to the spreadsheet, SPSS and R writers
-    defaultextension(setting, ".txt");
-    const std::string path = absolutename(setting, a.currentfolder);
-    for (std::int16_t f = 1; f <= a.arrays.nfacets; ++f) {
-        if (cell(a.arrays.facetlabel, f).empty()) continue;
-        const std::string name = perfacetname(path, f);
-        openoutput(a, name, kScoreFile);
-        if (stopping(a) || a.run.errornumber != 0) return;
-        scoresout(a, f, " ", a.settings.csvalues);
-        if (stopping(a) || a.run.errornumber != 0) return;
-        a.host.addEditMenu(name, "Score File (" + std::to_string(f) + ")", "bottom");
-    }
+    scorefilekinds(a, scoretable());
 }
 
 }  // namespace kelvor

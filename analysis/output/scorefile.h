@@ -21,6 +21,10 @@ std::string scoreheading(const Analysis& a, std::int16_t facet, int field);
 // Whether element index e is listed: it has responses, or unobserved
 // elements are shown (Omit unobserved = N).
 bool scorelisted(const Analysis& a, std::int32_t e);
+// The value of numeric field `field` of element e (labels and the element
+// number give 0). Field 14 first holds the element's displacement to
+// -10..10 logits for good.
+float scorevalue(Analysis& a, std::int16_t facet, std::int32_t e, int field);
 // The number text of field `field` of element e as the output-field
 // formatters give it for `separator` (a blank: right-aligned in 10), or for
 // the labels (26, 28) the label itself. Field 14 first holds the element's
@@ -34,10 +38,10 @@ std::vector<std::string> scorelines(Analysis& a, std::int16_t facet, const std::
 // Writes the lines to file 7 (opened by the caller) and closes it, or in
 // screen mode to the report.
 void scoresout(Analysis& a, std::int16_t facet, const std::string& kind, const std::string& separator);
-// Scorefile= at the end of the run, text kind: one file per facet with a
-// label, named with the facet number before the extension; a name without
-// extension gets ".txt" in the setting itself. Each file joins the Edit menu
-// as "Score File (n)".
+// Scorefile= at the end of the run, by the kind its name asks for. Text: one
+// file per facet with a label, named with the facet number before the
+// extension; a name without extension gets ".txt" in the setting itself.
+// Each file joins the Edit menu as "Score File (n)".
 void scorefiles(Analysis& a);
 
 }  // namespace kelvor

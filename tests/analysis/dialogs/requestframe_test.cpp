@@ -257,4 +257,48 @@ TEST(FormRequests, ScoreRNamesAndKinds) {
               std::vector<std::string>{"Edit Score File (1) = " + r.dir + "/scores.1.rdata"});
 }
 
+// The score request writes the score writer's lines: facet line, heading,
+// one line per element (tab-separated, as the layout chooses).
+TEST(FormRequests, ScoreRequestWritesTheScoreLines) {
+    FormRun r;
+    r.layout({2}, {1});
+    r.a.arrays.facetlabel = {"", "Persons"};
+    r.a.arrays.elemlabel = {"", "Ann", "Bob"};
+    r.a.arrays.elemstats.assign(3, ElementStats{});
+    r.a.arrays.elemnumber = {0, 1, 2};
+    ElementStats& ann = r.a.arrays.elemstats[1];
+    ann.score = ann.count = ann.tscore = ann.tcount = 2;
+    r.a.settings.scorefields = "NNYNNNNNNNNNNNNNNNNNNNNNYYNNN";  // Obs.Avge, number, label
+    r.a.settings.omitunobserved = "N";
+    ScoreChoices c = scoreload(r.a);
+    c.layout.kind = LayoutChoices::Kind::tab;
+    c.layout.headings = true;
+    c.layout.quote = false;
+    r.services.answers = {r.dir + "/scores.txt"};
+    EXPECT_EQ(scorerequest(r.context, c, Destination::permanent), FormState::unloaded);
+    // Ann scored 2 of 2: average 1.00; Bob has no responses: 0.
+    EXPECT_EQ(readfile(r.dir + "/scores.1.txt"), "1\tPersons\r\n"
+                                                 "1\tObs.Avge\tPersons\r\n"
+                                                 "1\t1.00\tAnn\r\n"
+                                                 "2\t.00\tBob\r\n");
+}
+
+// The residual request writes the residual writer's heading (no responses
+// in the store: the heading alone).
+TEST(FormRequests, ResidualRequestWritesTheResidualHeading) {
+    FormRun r;
+    r.layout({2, 2}, {1, 2});
+    r.a.arrays.facetlabel = {"", "Persons", "Test items"};
+    r.a.settings.yniselection = "YYYYNNNNNYYNNNNN";
+    ResidualChoices c = residualload(r.a);
+    c.layout.kind = LayoutChoices::Kind::character;
+    c.layout.character = ",";
+    c.layout.headings = true;
+    c.layout.quote = false;
+    c.used = true;
+    r.services.answers = {r.dir + "/res.txt"};
+    EXPECT_EQ(residualrequest(r.context, c, Destination::permanent), FormState::unloaded);
+    EXPECT_EQ(readfile(r.dir + "/res.txt"), "Obs,Stp,Exp,Res,E1,E2,Persons,Test_items\r\n");
+}
+
 }  // namespace

@@ -1,0 +1,188 @@
+#include "analysis/output/tablewriters.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "analysis/core/analysis.h"
+#include "analysis/core/files.h"
+#include "analysis/output/residualfile.h"
+#include "analysis/output/scorefile.h"
+#include "analysis/report/outputfields.h"
+#include "common/tablecells.h"
+
+namespace kelvor {
+
+namespace {
+
+bool flag(const std::string& flags, std::size_t position) {
+    return position >= 1 && position <= flags.size() && flags[position - 1] == 'Y';
+}
+
+bool selected(const std::string& selection, std::int32_t facet) {
+    return facet >= 1 && static_cast<std::size_t>(facet) <= selection.size() &&
+           selection[static_cast<std::size_t>(facet - 1)] == '1';
+}
+
+// The score fields of the SPSS cases in the order of scorespssvariables.
+std::vector<int> spssfields(const Settings& s) {
+    std::string fields = s.scorefields;
+    if ((s.ptbiserial == "Y" || s.ptbiserial == "I") && fields.size() >= 12) fields[11] = 'N';
+    const bool numberfirst = flag(s.scorefields, 25) && !flag(s.scorefields, 29);
+    std::vector<int> out;
+    if (numberfirst) out.push_back(25);
+    for (int k = 1; k <= 28; ++k) {
+        if (!flag(fields, static_cast<std::size_t>(k))) continue;
+        if (k == 25 && !flag(s.scorefields, 29)) continue;
+        out.push_back(k);
+    }
+    return out;
+}
+
+// A separated field without its separator.
+std::string bare(std::string field) {
+    if (!field.empty() && field.back() == '\t') field.pop_back();
+    return field;
+}
+
+std::string scorecase(Analysis& a, std::int16_t facet, std::int32_t e, int field) {
+    switch (field) {
+    case 15:
+    case 16:
+    case 18:
+    case 25:
+    case 26:
+    case 27:
+    case 28: return bare(scorefield(a, facet, e, field, "\t"));
+    default: return bare(realfield4(scorevalue(a, facet, e, field), "\t"));
+    }
+}
+
+// Quote marks off and a tab separator for the duration of an SPSS table.
+class SpssFields {
+public:
+    explicit SpssFields(Settings& s) : s_(s), qm_(std::exchange(s.qm, "")), cs_(std::exchange(s.csvalues, "\t")) {}
+    ~SpssFields() {
+        s_.qm = qm_;
+        s_.csvalues = cs_;
+    }
+    SpssFields(const SpssFields&) = delete;
+    SpssFields& operator=(const SpssFields&) = delete;
+
+private:
+    Settings& s_;
+    std::string qm_, cs_;
+};
+
+std::vector<std::string> splittabs(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', from);
+        out.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+        if (tab == std::string::npos) return out;
+        from = tab + 1;
+    }
+}
+
+std::string allfacets(const Analysis& a) { return std::string(static_cast<std::size_t>(std::max(a.arrays.nfacets, std::int16_t{0})), '1'); }
+
+}  // namespace
+
+std::vector<StatportVariable> scorespssvariables(const Analysis& a, const std::string& selection) {
+    const Settings& s = a.settings;
+    ScoreSpssChoice c;
+    c.scorefields = s.scorefields;
+    c.totalscore = s.totalscore != 0;
+    c.fairscore = s.fairscore;
+    c.ptbiserial = s.ptbiserial;
+    c.uscale = s.uscale;
+    c.longestlabel = a.labels.labelwidthmax;
+    c.facetlabelwidth = 1;
+    for (std::int32_t f = 1; f <= a.arrays.nfacets; ++f)
+        if (selected(selection, f))
+            c.facetlabelwidth = std::max<std::int32_t>(c.facetlabelwidth,
+                                                       static_cast<std::int32_t>(cell(a.arrays.facetlabel, f).size()));
+    return scorespssvariables(c);
+}
+
+std::vector<std::vector<std::string>> scorespssrows(Analysis& a, const std::string& selection) {
+    SpssFields swap(a.settings);
+    const std::vector<int> fields = spssfields(a.settings);
+    std::vector<std::vector<std::string>> rows;
+    for (std::int16_t f = 1; f <= a.arrays.nfacets; ++f) {
+        if (!selected(selection, f)) continue;
+        for (std::int32_t e = cell(a.arrays.facetlow, f); e <= cell(a.arrays.facethigh, f); ++e) {
+            if (!scorelisted(a, e)) continue;
+            std::vector<std::string> row;
+            for (int field : fields) row.push_back(scorecase(a, f, e, field));
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
+bool scorespss(Analysis& a, const std::string& selection, const std::string& workfile, const std::string& spssname) {
+    std::vector<std::vector<std::string>> rows = scorespssrows(a, selection);
+    if (stopping(a)) return false;
+    return statportworkfile(a, workfile, spssname, scorespssvariables(a, selection), rows, true) && !stopping(a);
+}
+
+std::vector<StatportVariable> residualspssvariables(const Analysis& a) {
+    const ModelArrays& m = a.arrays;
+    std::vector<PositionFacet> positions;
+    for (std::int32_t p = 1; p <= m.activepositions; ++p) {
+        const std::int32_t f = cell(m.activefacet, p);
+        positions.push_back({f, cell(m.facetlabel, f), cell(m.labelwidth, f)});
+    }
+    return residualspssvariables(a.settings.yniselection, positions);
+}
+
+std::vector<std::vector<std::string>> residualspssrows(Analysis& a, std::int32_t selection) {
+    SpssFields swap(a.settings);
+    std::vector<std::vector<std::string>> rows;
+    residuallinepass(a, "\t", 4, selection, "N", [&rows](const std::string& line) {
+        rows.push_back(splittabs(line));
+        return true;
+    });
+    return rows;
+}
+
+bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selection, const std::string& spssname) {
+    std::vector<std::vector<std::string>> rows = residualspssrows(a, selection);
+    if (stopping(a)) return false;
+    return statportworkfile(a, workfile, spssname, residualspssvariables(a), rows, false) && !stopping(a);
+}
+
+TableWriter scoretable() {
+    TableWriter w;
+    w.lines = [](Analysis& a, std::int32_t facet, const std::string& form, const std::string& separator) {
+        return scorelines(a, static_cast<std::int16_t>(facet), form, separator);
+    };
+    w.spssvariables = [](Analysis& a) { return scorespssvariables(a, allfacets(a)); };
+    w.spssrows = [](Analysis& a) { return scorespssrows(a, allfacets(a)); };
+    w.textfile = [](Analysis& a, std::int32_t facet, const std::string& path) {
+        openoutput(a, path, kScoreFile);
+        if (stopping(a) || a.run.errornumber != 0) return;
+        scoresout(a, static_cast<std::int16_t>(facet), " ", a.settings.csvalues);
+    };
+    return w;
+}
+
+TableWriter residualtable() {
+    TableWriter w;
+    w.lines = [](Analysis& a, std::int32_t selection, const std::string& form, const std::string& separator) {
+        return residuallines(a, selection, form, separator);
+    };
+    w.spssvariables = [](Analysis& a) { return residualspssvariables(a); };
+    w.spssrows = [](Analysis& a) { return residualspssrows(a, 3); };
+    w.textfile = [](Analysis& a, std::int32_t selection, const std::string& path) {
+        // The file opened when the run began holds nothing yet; it is started afresh.
+        discardfile(a, kResidualFile);
+        openoutput(a, path, kResidualFile);
+        if (stopping(a) || a.run.errornumber != 0) return;
+        residualsout(a, selection, "", "");
+    };
+    return w;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,37 @@
+#pragma once
+// The score and residual tables as the hand-over kinds take them: table
+// lines for the workbook, R and text kinds, and the variables and cases of
+// the statport work file of an SPSS file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/output/handoverkinds.h"
+#include "analysis/output/statportfile.h"
+
+namespace kelvor {
+
+struct Analysis;
+
+// The score variables of the run's settings for the facets whose position in
+// `selection` holds "1".
+std::vector<StatportVariable> scorespssvariables(const Analysis& a, const std::string& selection);
+// One case per listed element of those facets, in the variables' order:
+// numbers with four decimals or whole, labels as held.
+std::vector<std::vector<std::string>> scorespssrows(Analysis& a, const std::string& selection);
+// The score work file for the SPSS file `spssname`; false when it could not
+// be written (error pending) or the run stopped.
+bool scorespss(Analysis& a, const std::string& selection, const std::string& workfile, const std::string& spssname);
+
+// The residual variables of Residual selection= over the active positions.
+std::vector<StatportVariable> residualspssvariables(const Analysis& a);
+// One case per observation of the response selection (see
+// residualselected), numbers with four decimals.
+std::vector<std::vector<std::string>> residualspssrows(Analysis& a, std::int32_t selection);
+bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selection, const std::string& spssname);
+
+// The writers of Scorefile= and Residualfile= for the kind dispatch.
+TableWriter scoretable();
+TableWriter residualtable();
+
+}  // namespace kelvor
