@@ -38,14 +38,14 @@ std::string kelformcaption(const std::string& programfolder, const std::string& 
     return kelformpath(programfolder).empty() ? "kelform not in same folder as " + name : "Kelform:";
 }
 
-std::string editcaption(const std::string& path, const std::string& kind) {
+std::string editmenucaption(const std::string& path, const std::string& kind) {
     return kind.empty() ? "Edit = " + path : "Edit " + kind + " = " + path;
 }
 
 bool addeditcaption(std::vector<std::string>& items, const std::string& path,
                     const std::string& kind, bool top) {
     if (!path.empty() && path.back() == '/') return false;
-    const std::string caption = editcaption(path, kind);
+    const std::string caption = editmenucaption(path, kind);
     if (std::find(items.begin(), items.end(), caption) != items.end()) return false;
     if (top) items.insert(items.begin(), caption);
     else items.push_back(caption);

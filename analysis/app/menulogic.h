@@ -18,7 +18,7 @@ std::string kelformpath(const std::string& programfolder);
 std::string kelformcaption(const std::string& programfolder, const std::string& name);
 
 // Edit-menu captions: "Edit = " + path, or "Edit " + kind + " = " + path.
-std::string editcaption(const std::string& path, const std::string& kind);
+std::string editmenucaption(const std::string& path, const std::string& kind);
 // Adds an entry to an Edit-menu list: a folder path (ending in "/") and a
 // caption already listed are skipped; `top` puts it first. True when added.
 bool addeditcaption(std::vector<std::string>& items, const std::string& path,

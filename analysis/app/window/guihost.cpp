@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "analysis/app/window/mainwindow.h"
+#include "analysis/app/window/requestwiring.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/run/rundriver.h"
@@ -93,6 +94,10 @@ int runwindowed(int& argc, char** argv, const std::vector<std::string>& args) {
     WindowServices services;
     const std::string program = QCoreApplication::applicationFilePath().toStdString();
     MainWindow window(services, program);
+    // The output menus' forms and the graph requests, with the dialogs'
+    // memory for this run.
+    WindowDialogServices dialogservices(window);
+    wirerequests(window, dialogservices);
     GuiHost host(window);
     Analysis analysis(host);
     window.attach(&analysis);

@@ -1,0 +1,32 @@
+#pragma once
+// The Graphs menu's requests once the empirical-curves question is answered:
+// the graph data is prepared and handed to plotmill32 ("Standard") or
+// plotmill64 ("Enhanced"). The menu keeps the graph data from one request
+// to the next.
+#include <cstdint>
+#include <string>
+
+namespace kelvor {
+
+struct Analysis;
+struct GraphData;
+
+// The Graphs menu's programs: the built-in window, then the two graph programs.
+enum GraphProgram { originalgraphs = -1, standardgraphs = 0, enhancedgraphs = 1 };
+
+// The graph items of entry `graphfacet`: the rating scales in use for 0,
+// the elements of facet k observed with one scale for k.
+std::int32_t graphitemcount(const Analysis& a, std::int32_t graphfacet);
+
+// What "Original" says while the built-in graph window is not part of the program.
+inline constexpr const char* kOriginalGraphsMissing =
+    "The Original graphs window is not available in this version. Please use Graphs > Standard or Enhanced.";
+
+// Carries out one Graphs-menu request after the answer code: "N..." draws
+// nothing; otherwise the data is prepared for `graphfacet` and, unless the
+// run has been stopped, handed to `program`. Returns the hand-over file's
+// path, "" when none was written.
+std::string graphmenurequest(Analysis& a, GraphData& g, int program, std::int32_t graphfacet,
+                             const std::string& answer);
+
+}  // namespace kelvor

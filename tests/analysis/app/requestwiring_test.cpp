@@ -1,0 +1,264 @@
+// The main window's output menus and Graphs menu joined to the request forms
+// and the graph programs, offscreen, after a real run of a small example.
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QMenu>
+#include <QTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "analysis/app/graphmenu.h"
+#include "analysis/app/window/dialogs.h"
+#include "analysis/app/window/guihost.h"
+#include "analysis/app/window/mainwindow.h"
+#include "analysis/app/window/requestwiring.h"
+#include "analysis/core/analysis.h"
+#include "analysis/dialogs/requestform.h"
+#include "analysis/run/rundriver.h"
+#include "common/platform/process.h"
+#include "tests/support/scratch.h"
+
+namespace kelvor {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "requestwiring_test";
+    static char* argv[] = {name, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+// Records every start and really starts it, so that a recorded start has a
+// live process id; documents and dialogs are only recorded.
+class RecordingServices : public WindowServices {
+public:
+    pid_t startProgram(const std::string& program, const std::vector<std::string>& args) override {
+        starts.push_back({program, args});
+        return platform::startProcess(program, args);
+    }
+    bool openDocument(const std::string& what) override {
+        opened.push_back(what);
+        return true;
+    }
+    std::string saveFileName(QWidget*, const std::string& title, const std::string& filter,
+                             const std::string&) override {
+        titles.push_back(title);
+        filters.push_back(filter);
+        return {};
+    }
+    std::vector<std::pair<std::string, std::vector<std::string>>> starts;
+    std::vector<std::string> opened, titles, filters;
+};
+
+// Acts on the next modal dialog once it shows.
+void whenModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w == nullptr) {
+            whenModal(act);
+            return;
+        }
+        act(w);
+    });
+}
+
+// The file a fake program leaves, once it is complete (bounded wait).
+std::string waitforfile(const std::string& path) {
+    for (int i = 0; i < 200; ++i) {
+        const std::string text = fs::exists(path) ? test::readfile(path) : std::string();
+        if (text.find("end\n") != std::string::npos) return text;
+        ::usleep(50000);
+    }
+    return {};
+}
+
+class RequestWiringTest : public test::ScratchFolderTest {
+protected:
+    void SetUp() override {
+        app();
+        ScratchFolderTest::SetUp();
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        had_ = old != nullptr;
+        if (had_) saved_ = old;
+        ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+        fs::create_directories(dir + "/prog");
+        folder_ = fs::current_path();
+        window = std::make_unique<MainWindow>(services, dir + "/prog/minikel");
+        dialogs = std::make_unique<WindowDialogServices>(*window);
+        wirerequests(*window, *dialogs);
+        host = std::make_unique<GuiHost>(*window);
+        analysis = std::make_unique<Analysis>(*host);
+        window->attach(analysis.get());
+        fs::copy_file(std::string(KELVOR_FIXTURES) + "/symmetric10x5.txt", dir + "/spec.txt");
+    }
+    void TearDown() override {
+        if (analysis) analysis->startedprocesses.closeAll(2000);
+        window->attach(nullptr);
+        analysis.reset();
+        host.reset();
+        dialogs.reset();
+        window.reset();
+        // The run made the specification's folder current.
+        fs::current_path(folder_);
+        if (had_) ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+        ScratchFolderTest::TearDown();
+    }
+    // The example run as the windowed program runs it; the report opens in
+    // the editor (here /bin/true) at its end.
+    void run() {
+        fs::create_directories(dir + "/config/kelvor");
+        test::writefile(dir + "/config/kelvor/kelvor.ini", "Editor = /bin/true\r\n");
+        analysis->programfolder = dir + "/prog";
+        window->setDriverRunning(true);
+        runanalysis(*analysis, {dir + "/spec.txt", dir + "/out.txt", "Xtraask=N"});
+        window->setDriverRunning(false);
+        ASSERT_FALSE(stopping(*analysis));
+        ASSERT_TRUE(window->findAction("Table 7: Measures")->isEnabled());
+        services.starts.clear();
+        analysis->startedprocesses.reapFinished();
+        analysis->startedprocesses.clear();
+    }
+    template <typename Form>
+    Form* openform(const QString& title) {
+        for (Form* f : window->findChildren<Form*>())
+            if (f->isVisible() && f->windowTitle() == title) return f;
+        return nullptr;
+    }
+    RecordingServices services;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<WindowDialogServices> dialogs;
+    std::unique_ptr<GuiHost> host;
+    std::unique_ptr<Analysis> analysis;
+    std::string saved_;
+    fs::path folder_;
+    bool had_ = false;
+};
+
+TEST_F(RequestWiringTest, Table7ItemOpensTheTable7Form) {
+    run();
+    window->findAction("Table 7: Measures")->trigger();
+    T7Form* form = openform<T7Form>("Table 7 Request: F1 for Help");
+    ASSERT_NE(form, nullptr);
+    // Facets 1 and 2 besides "All".
+    EXPECT_EQ(form->list->count(), 3);
+}
+
+TEST_F(RequestWiringTest, TemporaryTableRecordsTheEditorAndAddsOneEditEntry) {
+    run();
+    const std::size_t before = window->editItems().size();
+    window->findAction("Table 7: Measures")->trigger();
+    T7Form* form = openform<T7Form>("Table 7 Request: F1 for Help");
+    ASSERT_NE(form, nullptr);
+    form->button("Temporary Output File")->click();
+    ASSERT_EQ(services.starts.size(), 1u);
+    EXPECT_EQ(services.starts[0].first, "/bin/true");
+    ASSERT_EQ(services.starts[0].second.size(), 1u);
+    const std::string path = services.starts[0].second[0];
+    EXPECT_TRUE(fs::is_regular_file(path)) << path;
+    EXPECT_EQ(fs::path(path).extension(), ".txt");
+    EXPECT_EQ(analysis->startedprocesses.size(), 1u);
+    ASSERT_EQ(window->editItems().size(), before + 1);
+    EXPECT_EQ(window->editItems().back(), "Edit Table 7 (mN) = " + path);
+    // The same entry is never listed twice.
+    dialogs->addEditEntry(path, "Table 7 (mN)");
+    EXPECT_EQ(window->editItems().size(), before + 1);
+}
+
+TEST_F(RequestWiringTest, ServicesStartWebpagesOnTheDesktopAndKeepSaveTitles) {
+    dialogs->startProgram("/bin/true", {"/x/t.htm"}, true, "/x/t.htm");
+    EXPECT_TRUE(services.starts.empty());
+    EXPECT_EQ(services.opened, std::vector<std::string>{"/x/t.htm"});
+    dialogs->startProgram("/bin/true", {"/x/t.txt"}, false, "/x/t.txt");
+    ASSERT_EQ(services.starts.size(), 1u);
+    EXPECT_EQ(analysis->startedprocesses.size(), 0u);  // not to be recorded
+
+    SaveRequest save{"Save SpecOuthor File as...", 0, FileFilter::excel, false};
+    EXPECT_EQ(dialogs->saveFile(save), "");
+    EXPECT_EQ(services.titles, std::vector<std::string>{"Save SpecOuthor File as..."});
+    EXPECT_EQ(services.filters, std::vector<std::string>{"Excel Files (*.xls,*.xlsx)|*.xls;*.xlsx"});
+    EXPECT_EQ(savefilter({"", 0, FileFilter::table, true}),
+              "Webpage Files (*.htm)|*.htm;*.html|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    EXPECT_EQ(savefilter({"", 0, FileFilter::table, false}),
+              "Text Files (*.txt)|*.txt|Webpage Files (*.htm)|*.htm;*.html|All files (*.*)|*.*");
+
+    dialogs->appendSetting("Graph empirical = N");
+    EXPECT_NE(test::readfile(dir + "/config/kelvor/kelvor.ini").find("Graph empirical = N\r\n"), std::string::npos);
+}
+
+TEST_F(RequestWiringTest, EnhancedGraphStartsPlotmill64WithOneAndTheFile) {
+    run();
+    const std::string fake = dir + "/prog/plotmill64";
+    test::writefile(fake, "#!/bin/sh\nprintf '%s\\n' \"$@\" end > \"$(dirname \"$0\")/args.txt\"\n");
+    ::chmod(fake.c_str(), 0755);
+    ASSERT_TRUE(window->menuNamed("&Graphs")->isEnabled());
+    // The small example computes its graphs without the empirical-curves question.
+    window->findAction("Enhanced")->menu()->actions().at(0)->trigger();
+    EXPECT_EQ(analysis->startedprocesses.size(), 1u);
+    const std::string args = waitforfile(dir + "/prog/args.txt");
+    ASSERT_EQ(args.substr(0, 2), "1\n");
+    const std::string file = args.substr(2, args.find('\n', 2) - 2);
+    ASSERT_TRUE(fs::is_regular_file(file)) << file;
+    const std::string handover = test::readfile(file);
+    EXPECT_NE(handover.find("\r\nN\r\n"), std::string::npos);  // line 4: the scales entry
+    EXPECT_NE(handover.find("3* active items/groups and models\r\n"), std::string::npos);
+    EXPECT_EQ(handover.substr(handover.size() - 28), "19* END OF PDIF VALUE LIST\r\n");
+}
+
+TEST_F(RequestWiringTest, NoGraphsInTheQuestionStartsNothing) {
+    run();
+    const std::string fake = dir + "/prog/plotmill32";
+    test::writefile(fake, "#!/bin/sh\nexit 0\n");
+    ::chmod(fake.c_str(), 0755);
+    analysis->store.obscount = 10000;  // large enough to be asked
+    analysis->settings.graphempirical = "A";
+    bool asked = false;
+    whenModal([&asked](QWidget* w) {
+        auto* question = dynamic_cast<GraphSelForm*>(w);
+        if (question == nullptr) return;
+        asked = question->yes->isChecked();
+        question->cancelgraph->click();
+    });
+    window->graphChoice(standardgraphs, 0);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(analysis->startedprocesses.size(), 0u);
+}
+
+TEST_F(RequestWiringTest, OriginalSaysTheWindowIsMissing) {
+    run();
+    std::string shown;
+    whenModal([&shown](QWidget* w) {
+        auto* box = dynamic_cast<MessageDialog*>(w);
+        if (box == nullptr) return;
+        shown = box->label()->text().toStdString();
+        box->continueButton()->click();
+    });
+    window->findAction("Original")->trigger();
+    EXPECT_NE(shown.find(kOriginalGraphsMissing), std::string::npos);
+    EXPECT_EQ(analysis->startedprocesses.size(), 0u);
+}
+
+TEST_F(RequestWiringTest, MissingGraphProgramGivesF63AndStartsNothing) {
+    run();
+    window->graphChoice(standardgraphs, 1);
+    EXPECT_EQ(analysis->startedprocesses.size(), 0u);
+    const std::string text = window->report()->toPlainText().toStdString();
+    EXPECT_NE(text.find("F63 Module " + dir + "/prog/plotmill32 not found. Kelvor is not installed correctly."),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvor
