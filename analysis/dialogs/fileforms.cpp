@@ -167,26 +167,31 @@ const char* const ynifieldcaptions[16] = {
 // The column of each residual field on the form.
 const int ynicolumn[16] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 2, 0, 2, 1};
 
-struct SelectionButtons {
-    QPushButton *checkall, *uncheckall, *done, *makedefault, *help, *cancel;
-};
-
-SelectionButtons selectionbuttons(QDialog* form, QVBoxLayout* top, bool withdefault) {
-    SelectionButtons b{};
+// The six buttons of a field selection, kept in the form's own members; the
+// ones that act alike on both selections are connected here.
+template <class Form>
+void addselectionbuttons(Form* form, QVBoxLayout* top, bool withdefault, DialogServices& services, int helptopic) {
     auto* upper = new QHBoxLayout;
     auto* lower = new QHBoxLayout;
     upper->addStretch();
-    b.checkall = selectionbutton(form, upper, "Check all", selectcolour);
-    b.uncheckall = selectionbutton(form, upper, "Uncheck all", selectcolour);
-    b.done = selectionbutton(form, lower, "OK", outputcolour);
-    b.makedefault = selectionbutton(form, lower, "Make this the default", "255, 128, 255");
-    b.cancel = selectionbutton(form, lower, "Cancel / End", cancelcolour);
-    b.help = selectionbutton(form, lower, "Help", helpcolour);
-    b.makedefault->setVisible(withdefault);
-    b.makedefault->setEnabled(withdefault);
+    form->checkall = selectionbutton(form, upper, "Check all", selectcolour);
+    form->uncheckall = selectionbutton(form, upper, "Uncheck all", selectcolour);
+    form->done = selectionbutton(form, lower, "OK", outputcolour);
+    form->makedefault = selectionbutton(form, lower, "Make this the default", "255, 128, 255");
+    form->cancel = selectionbutton(form, lower, "Cancel / End", cancelcolour);
+    form->help = selectionbutton(form, lower, "Help", helpcolour);
+    form->makedefault->setVisible(withdefault);
+    form->makedefault->setEnabled(withdefault);
     top->addLayout(upper);
     top->addLayout(lower);
-    return b;
+    QObject::connect(form->checkall, &QPushButton::clicked, form, [form] {
+        for (QCheckBox* box : form->fields) box->setChecked(true);
+    });
+    QObject::connect(form->uncheckall, &QPushButton::clicked, form, [form] {
+        for (QCheckBox* box : form->fields) box->setChecked(false);
+    });
+    QObject::connect(form->help, &QPushButton::clicked, form, [&services, helptopic] { services.showHelp(helptopic); });
+    QObject::connect(form->cancel, &QPushButton::clicked, form, [form] { form->close(); });
 }
 
 std::vector<bool> tickedof(const std::vector<QCheckBox*>& boxes) {
@@ -213,19 +218,7 @@ ScSelForm::ScSelForm(Analysis& a, DialogServices& services, bool withdefault, QW
         fields.push_back(box);
     }
     top->addLayout(grid);
-    const SelectionButtons b = selectionbuttons(this, top, withdefault);
-    checkall = b.checkall;
-    uncheckall = b.uncheckall;
-    done = b.done;
-    makedefault = b.makedefault;
-    help = b.help;
-    cancel = b.cancel;
-    connect(checkall, &QPushButton::clicked, this, [this] {
-        for (QCheckBox* box : fields) box->setChecked(true);
-    });
-    connect(uncheckall, &QPushButton::clicked, this, [this] {
-        for (QCheckBox* box : fields) box->setChecked(false);
-    });
+    addselectionbuttons(this, top, withdefault, services, 1003);
     connect(done, &QPushButton::clicked, this, [this, &a] {
         a.settings.scorefields = scorefieldsfrom(ticks());
         close();
@@ -234,8 +227,6 @@ ScSelForm::ScSelForm(Analysis& a, DialogServices& services, bool withdefault, QW
         scoredefault(a.settings, ticks(), services);
         if (!stopping(a)) makedefault->setText("Default done");
     });
-    connect(help, &QPushButton::clicked, this, [&services] { services.showHelp(1003); });
-    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
 }
 
 std::vector<bool> ScSelForm::ticks() const { return tickedof(fields); }
@@ -267,19 +258,7 @@ YniSelForm::YniSelForm(Analysis& a, DialogServices& services, bool withdefault, 
     decimalrow->addWidget(decimals);
     decimalrow->addStretch();
     top->addLayout(decimalrow);
-    const SelectionButtons b = selectionbuttons(this, top, withdefault);
-    checkall = b.checkall;
-    uncheckall = b.uncheckall;
-    done = b.done;
-    makedefault = b.makedefault;
-    help = b.help;
-    cancel = b.cancel;
-    connect(checkall, &QPushButton::clicked, this, [this] {
-        for (QCheckBox* box : fields) box->setChecked(true);
-    });
-    connect(uncheckall, &QPushButton::clicked, this, [this] {
-        for (QCheckBox* box : fields) box->setChecked(false);
-    });
+    addselectionbuttons(this, top, withdefault, services, 1);
     connect(done, &QPushButton::clicked, this, [this, &a] {
         a.settings.yniselection = yniselectionfrom(ticks(), decimals->text().toStdString());
         close();
@@ -288,8 +267,6 @@ YniSelForm::YniSelForm(Analysis& a, DialogServices& services, bool withdefault, 
         ynidefault(a.settings, ticks(), decimals->text().toStdString(), services);
         if (!stopping(a)) makedefault->setText("Default done");
     });
-    connect(help, &QPushButton::clicked, this, [&services] { services.showHelp(1); });
-    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
 }
 
 std::vector<bool> YniSelForm::ticks() const { return tickedof(fields); }

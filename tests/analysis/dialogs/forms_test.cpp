@@ -22,33 +22,15 @@
 #include "analysis/dialogs/specform.h"
 #include "analysis/dialogs/tableforms.h"
 #include "tests/analysis/core/storetest.h"
-#include "tests/analysis/dialogs/fakeservices.h"
+#include "tests/analysis/dialogs/formtest.h"
 
 using namespace kelvor;
 
 namespace {
 
-class FormsTest : public ::testing::Test {
+class FormsTest : public test::OffscreenFormTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "kelvor_dialogs_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-    }
-    test::StoreRun run;
-    test::FakeServices services;
-    DialogState state;
-    DialogContext context{run.a, services, state, {}};
     QWidget owner;
-    void SetUp() override {
-        setdefaults(run.a);
-        run.layout({2, 2}, {1, 2});
-        run.a.arrays.facetlabel = {"", "Persons", "Items"};
-        run.a.arrays.labelwidth = {0, 7, 5};
-        run.a.settings.editor = "/usr/bin/editor";
-    }
     // The form the menu opened for `caption`, by the name it was given.
     QWidget* opened(const std::string& caption, const char* name) {
         if (!openrequestform(caption, run.a, state, services, &owner)) return nullptr;

@@ -13,33 +13,13 @@
 #include "analysis/dialogs/dialogstate.h"
 #include "analysis/dialogs/requestform.h"
 #include "tests/analysis/core/storetest.h"
-#include "tests/analysis/dialogs/fakeservices.h"
+#include "tests/analysis/dialogs/formtest.h"
 
 using namespace kelvor;
 
 namespace {
 
-class FormTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "kelvor_dialogs_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-    }
-    test::StoreRun run;
-    test::FakeServices services;
-    DialogState state;
-    DialogContext context{run.a, services, state, {}};
-    void SetUp() override {
-        setdefaults(run.a);
-        run.layout({2, 2}, {1, 2});
-        run.a.arrays.facetlabel = {"", "Persons", "Items"};
-        run.a.arrays.labelwidth = {0, 7, 5};
-        run.a.settings.editor = "/usr/bin/editor";
-    }
-};
+using FormTest = test::OffscreenFormTest;
 
 TEST_F(FormTest, FrameButtonsAndCaption) {
     T5Form form(context);

@@ -1,6 +1,7 @@
 #pragma once
 // A run with two facets and a small observation store for the tests of the
-// residual file and the observations page.
+// residual file and the observations page; its line splitter and store
+// filler serve the other output-file tests too.
 #include <array>
 #include <cmath>
 #include <string>
@@ -26,6 +27,23 @@ inline Lines splitlines(const std::string& text) {
         start = end + 2;
     }
     return lines;
+}
+
+// Stores one observation per value, of the two elements beside it, in the
+// run's observation store.
+inline void storeobservations(Analysis& a, const std::vector<std::array<std::int32_t, 2>>& elements,
+                              const std::vector<ObsValue>& values) {
+    ASSERT_TRUE(valstoreopen(a));
+    ASSERT_TRUE(elemstoreopen(a));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        a.arrays.currentelements[1] = elements[i][0];
+        a.arrays.currentelements[2] = elements[i][1];
+        a.store.obscount += 1;
+        valstoreput(a, values[i]);
+        elemstoreput(a);
+    }
+    elemstoreflush(a);
+    valstoreflush(a);
 }
 
 // Persons Anne and Bartholomew (slots 1, 2), items Q1 and Q2 (slots 3, 4;
@@ -75,17 +93,7 @@ struct ResidualRun : StoreRun {
     }
 
     void store(const std::vector<std::array<std::int32_t, 2>>& elements, const std::vector<ObsValue>& values) {
-        ASSERT_TRUE(valstoreopen(a));
-        ASSERT_TRUE(elemstoreopen(a));
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            a.arrays.currentelements[1] = elements[i][0];
-            a.arrays.currentelements[2] = elements[i][1];
-            a.store.obscount += 1;
-            valstoreput(a, values[i]);
-            elemstoreput(a);
-        }
-        elemstoreflush(a);
-        valstoreflush(a);
+        storeobservations(a, elements, values);
     }
 
     Lines write(std::int32_t selection, const std::string& kind, const std::string& separator) {

@@ -6,6 +6,7 @@
 #include "analysis/output/simulfile.h"
 #include "analysis/report/speclines.h"
 #include "tests/analysis/core/storetest.h"
+#include "tests/analysis/output/residualrun.h"
 
 using namespace kelvor;
 using test::StoreRun;
@@ -44,17 +45,7 @@ struct SimulRun : StoreRun {
     }
 
     void store(const std::vector<std::array<std::int32_t, 2>>& elements, const std::vector<ObsValue>& values) {
-        ASSERT_TRUE(valstoreopen(a));
-        ASSERT_TRUE(elemstoreopen(a));
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            a.arrays.currentelements[1] = elements[i][0];
-            a.arrays.currentelements[2] = elements[i][1];
-            a.store.obscount += 1;
-            valstoreput(a, values[i]);
-            elemstoreput(a);
-        }
-        elemstoreflush(a);
-        valstoreflush(a);
+        test::storeobservations(a, elements, values);
     }
 
     Lines simulate(std::deque<float> draws) {
@@ -67,15 +58,7 @@ struct SimulRun : StoreRun {
         });
         EXPECT_FALSE(a.report.outputfiles.isopen(kSimulatedFile));
         EXPECT_TRUE(draws.empty());
-        const std::string text = test::readfile(file);
-        Lines lines;
-        std::size_t start = 0;
-        while (start < text.size()) {
-            const std::size_t end = text.find("\r\n", start);
-            lines.push_back(text.substr(start, end - start));
-            start = end + 2;
-        }
-        return lines;
+        return test::splitlines(test::readfile(file));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "tools/converters/kelinput/messages.h"
 #include "tools/converters/kelinput/output.h"
 #include "tools/converters/kelinput/readers.h"
+#include "tools/converters/kelinput/readstatrows.h"
 
 namespace kelvor::kelinput {
 
@@ -19,13 +20,7 @@ struct SasFile {
     long long metavariables = -1;
     long long metacases = -1;
     bool dictionaryread = false;
-    long long current = -1;
-    long long rowswritten = 0;
-    std::vector<std::string> values;
-    bool damaged = false;
 };
-
-std::string nonull(const char* text) { return text != nullptr ? text : ""; }
 
 int onmetadata(readstat_metadata_t* metadata, void* context) {
     auto* file = static_cast<SasFile*>(context);
@@ -54,34 +49,6 @@ std::string sasvaluetext(bool text, readstat_value_t value) {
     const double number = readstat_double_value(value);
     if (!std::isfinite(number)) return ".";
     return trimblanks(numbertext(number));
-}
-
-void flushrow(SasFile& file) {
-    if (file.current < 0) return;
-    wfprint(*file.s, joinfields(file.values, false));
-    ++file.rowswritten;
-    for (std::string& v : file.values) v.clear();
-}
-
-int onrowvalue(int obs, readstat_variable_t* variable, readstat_value_t value, void* context) {
-    auto* file = static_cast<SasFile*>(context);
-    const int index = readstat_variable_get_index(variable);
-    if (file->s->abort != 0) return READSTAT_HANDLER_ABORT;
-    if (obs < file->current || obs >= file->s->casecount || index < 0 ||
-        index >= static_cast<int>(file->values.size())) {
-        file->damaged = true;
-        return READSTAT_HANDLER_ABORT;
-    }
-    if (obs != file->current) {
-        flushrow(*file);
-        if (obs != file->current + 1) {
-            file->damaged = true;
-            return READSTAT_HANDLER_ABORT;
-        }
-        file->current = obs;
-    }
-    file->values[static_cast<std::size_t>(index)] = sasvaluetext(file->text[static_cast<std::size_t>(index)], value);
-    return READSTAT_HANDLER_OK;
 }
 
 std::string readstaterror(readstat_error_t code) {
@@ -127,16 +94,12 @@ void tabsasfile(KelinputState& s) {
     wfprint(s, joinfields(s.variablenames, true));
     if (s.abort != 0) return;
     if (s.casecount > 0 && s.variablecount > 0) {
-        file.values.assign(file.text.size(), std::string());
-        readstat_parser_t* parser = readstat_parser_init();
-        // ReadStat calls through a missing variable handler, so it gets one that does nothing.
-        readstat_set_variable_handler(parser, [](int, readstat_variable_t*, const char*, void*) { return 0; });
-        readstat_set_value_handler(parser, onrowvalue);
-        const readstat_error_t result = readstat_parse_sas7bdat(parser, s.datafile.c_str(), &file);
-        readstat_parser_free(parser);
-        if (s.abort != 0) return;
-        if (result == READSTAT_OK && !file.damaged) flushrow(file);
-        if (result != READSTAT_OK || file.damaged || file.rowswritten != s.casecount) {
+        ReadstatRows rows;
+        const readstat_error_t result = writereadstatrows(
+            s, readstat_parse_sas7bdat, file.text.size(),
+            [&file](std::size_t index, readstat_value_t value) { return sasvaluetext(file.text[index], value); }, rows);
+        if (rows.stopped) return;
+        if (result != READSTAT_OK || rows.damaged || rows.rowswritten != s.casecount) {
             const readstat_error_t code = result != READSTAT_OK ? result : READSTAT_ERROR_PARSE;
             fatalmessage(s, errorlabel("tabsasfile at Line:", 70, code, readstaterror(code)));
             return;

@@ -8,6 +8,7 @@
 #include "common/textutil.h"
 #include "tools/converters/kelinput/output.h"
 #include "tools/converters/kelinput/readers.h"
+#include "tools/converters/kelinput/readstatrows.h"
 
 namespace kelvor::kelinput {
 
@@ -26,11 +27,6 @@ struct SpssFile {
     long long metacases = -1;       // -1: unknown, counted by reading
     long long casesread = 0;
     bool dictionaryread = false;    // the first pass stopped after the dictionary
-    // The second pass: the current case and its values.
-    long long current = -1;
-    long long rowswritten = 0;
-    std::vector<std::string> values;
-    bool damaged = false;
 };
 
 // The decimals of a print format such as "F8.2"; none for "F8" or "DATETIME20".
@@ -43,8 +39,6 @@ int formatdecimals(const char* format) {
     std::from_chars(f.data() + dot + 1, f.data() + f.size(), decimals);
     return decimals < 0 ? 0 : decimals > 16 ? 16 : decimals;
 }
-
-std::string nonull(const char* text) { return text != nullptr ? text : ""; }
 
 int onmetadata(readstat_metadata_t* metadata, void* context) {
     auto* file = static_cast<SpssFile*>(context);
@@ -105,35 +99,6 @@ std::string spssvalueperson(const SpssVariable& variable, readstat_value_t value
     return numbertextof(readstat_double_value(value), variable.decimals);
 }
 
-void flushrow(SpssFile& file) {
-    if (file.current < 0) return;
-    wfprint(*file.s, joinfields(file.values, false));
-    ++file.rowswritten;
-    for (std::string& v : file.values) v.clear();
-}
-
-int onrowvalue(int obs, readstat_variable_t* variable, readstat_value_t value, void* context) {
-    auto* file = static_cast<SpssFile*>(context);
-    const int index = readstat_variable_get_index(variable);
-    if (file->s->abort != 0) return READSTAT_HANDLER_ABORT;
-    // Cases come in order, each within the count the description line gave.
-    if (obs < file->current || obs >= file->s->casecount || index < 0 ||
-        index >= static_cast<int>(file->values.size())) {
-        file->damaged = true;
-        return READSTAT_HANDLER_ABORT;
-    }
-    if (obs != file->current) {
-        flushrow(*file);
-        if (obs != file->current + 1) {   // a case without values
-            file->damaged = true;
-            return READSTAT_HANDLER_ABORT;
-        }
-        file->current = obs;
-    }
-    file->values[index] = spssvalueperson(file->variables[index], value);
-    return READSTAT_HANDLER_OK;
-}
-
 bool spssfileopen(KelinputState& s, SpssFile& file, std::string& problem) {
     if (s.abort != 0) return false;
     s.sourcename = sourcenameof(s.datafile);
@@ -183,17 +148,14 @@ void tabspssfile(KelinputState& s) {
     wfprint(s, joinfields(file.labels, true));
     if (s.abort != 0) return;
 
-    file.values.assign(file.variables.size(), std::string());
-    readstat_parser_t* parser = readstat_parser_init();
-    // ReadStat calls through a missing variable handler, so it gets one that does nothing.
-    readstat_set_variable_handler(parser, [](int, readstat_variable_t*, const char*, void*) { return 0; });
-    readstat_set_value_handler(parser, onrowvalue);
-    const readstat_error_t result = readstat_parse_sav(parser, s.datafile.c_str(), &file);
-    readstat_parser_free(parser);
-    if (result != READSTAT_OK || file.damaged || s.abort != 0) return;
-    flushrow(file);
+    ReadstatRows rows;
+    const readstat_error_t result = writereadstatrows(
+        s, readstat_parse_sav, file.variables.size(),
+        [&file](std::size_t index, readstat_value_t value) { return spssvalueperson(file.variables[index], value); },
+        rows);
+    if (result != READSTAT_OK || rows.damaged || rows.stopped) return;
     // A file that holds fewer cases than it says is not converted.
-    s.converted = s.abort == 0 && file.rowswritten == s.casecount;
+    s.converted = s.abort == 0 && rows.rowswritten == s.casecount;
 }
 
 }  // namespace kelvor::kelinput

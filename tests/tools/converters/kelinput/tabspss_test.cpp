@@ -1,13 +1,11 @@
 // The SPSS reader: .sav files written with ReadStat in the test become the
 // description line, the count line, names, labels and one row per case.
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include "tests/support/scratch.h"
+#include "tests/tools/converters/conversiontest.h"
 #include "tests/tools/converters/savfixture.h"
 #include "tools/converters/kelinput/startup.h"
 
@@ -16,44 +14,7 @@ namespace fs = std::filesystem;
 namespace kelvor::kelinput {
 namespace {
 
-class SpssReader : public test::ScratchFolderTest {
-protected:
-    void SetUp() override {
-        ScratchFolderTest::SetUp();
-        ::setenv("KELVOR_UNATTENDED", "1", 1);
-        work = dir + "/work.txt";
-    }
-    // Converts `data`; the output's lines, or none when it is empty.
-    std::vector<std::string> convert(const std::string& data) {
-        test::writefile(work, "SPSS\r\n" + data + "\r\n\r\n1\r\n");
-        KelinputState s;
-        testing::internal::CaptureStderr();
-        status = Main(s, {work});
-        err = testing::internal::GetCapturedStderr();
-        const std::string text = test::readfile(work);
-        std::vector<std::string> lines;
-        std::size_t from = 0;
-        for (std::size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
-            lines.push_back(text.substr(from, end - from));
-        EXPECT_EQ(from, text.size()) << "every line ends in CR LF";
-        return lines;
-    }
-    // Sets the file's last change to 2024-03-05 14:07:09 local time.
-    static void settime(const std::string& path) {
-        std::tm t {};
-        t.tm_year = 124;
-        t.tm_mon = 2;
-        t.tm_mday = 5;
-        t.tm_hour = 14;
-        t.tm_min = 7;
-        t.tm_sec = 9;
-        t.tm_isdst = -1;
-        const timespec times[2] = {{std::mktime(&t), 0}, {std::mktime(&t), 0}};
-        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
-    }
-    std::string work, err;
-    int status = -1;
-};
+using SpssReader = test::ConversionTest;
 
 TEST_F(SpssReader, DictionaryAndCasesBecomeTheOutputLines) {
     fs::create_directories(dir + "/run.2");
@@ -72,7 +33,7 @@ TEST_F(SpssReader, DictionaryAndCasesBecomeTheOutputLines) {
         "1\t3.50\tAnn",
         "2\t.\tBo",
     };
-    EXPECT_EQ(convert(data), expected);
+    EXPECT_EQ(convert("SPSS", data), expected);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(err, "");
 }
@@ -90,7 +51,7 @@ TEST_F(SpssReader, ValuesFollowTheirPrintFormats) {
                            {"w", 8, "A8", ""},
                            {"z", 4, "A4", ""}},
                           {{"3.5", "12", "-0.4", "13000000000", "-0.0001", "  x y  ", "a\tb", "c\nd", ""}}});
-    const std::vector<std::string> lines = convert(data);
+    const std::vector<std::string> lines = convert("SPSS", data);
     ASSERT_EQ(lines.size(), 5u);
     // A TAB inside a text adds a field; a line break never splits the row.
     EXPECT_EQ(lines[4], "3.50\t12\t-0.40\t13000000000\t0.000\tx y\ta\tb\tc d\t");
@@ -101,7 +62,7 @@ TEST_F(SpssReader, AnUnknownCaseCountIsCountedByReading) {
     const std::string data = dir + "/u.sav";
     test::writesav(data, {"", {{"x", 0, "F8.1", ""}}, {{"1"}, {"2"}, {"3"}}, true});
     test::setsavcasecount(data, -1);
-    const std::vector<std::string> lines = convert(data);
+    const std::vector<std::string> lines = convert("SPSS", data);
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[1].substr(0, 23), "; Cases: 3\tVariables: 1");
     EXPECT_EQ(lines[6], "3.0");
@@ -110,7 +71,7 @@ TEST_F(SpssReader, AnUnknownCaseCountIsCountedByReading) {
     // claimed: an uncompressed file of unknown count reads as none.
     test::writesav(data, {"", {{"x", 0, "F8.1", ""}}, {{"1"}, {"2"}, {"3"}}});
     test::setsavcasecount(data, -1);
-    EXPECT_TRUE(convert(data).empty());
+    EXPECT_TRUE(convert("SPSS", data).empty());
     EXPECT_EQ(status, 1);
 }
 
@@ -128,11 +89,11 @@ TEST_F(SpssReader, DamagedFilesLeaveAnEmptyOutputWithoutAMessage) {
     test::setsavcasecount(dir + "/huge.sav", 2000000000);
     test::writesav(dir + "/novars.sav", {"no variables", {}, {}});
     for (const std::string name : {"half", "head", "text", "empty", "more", "huge", "novars"}) {
-        EXPECT_TRUE(convert(dir + "/" + name + ".sav").empty()) << name;
+        EXPECT_TRUE(convert("SPSS", dir + "/" + name + ".sav").empty()) << name;
         EXPECT_EQ(status, 1) << name;
         EXPECT_EQ(err, "") << name;
     }
-    EXPECT_EQ(convert(dir + "/good.sav").size(), 54u);
+    EXPECT_EQ(convert("SPSS", dir + "/good.sav").size(), 54u);
 }
 
 TEST_F(SpssReader, ManyVariablesAreWritten) {
@@ -144,7 +105,7 @@ TEST_F(SpssReader, ManyVariablesAreWritten) {
     }
     file.rows = {row};
     test::writesav(dir + "/wide.sav", file);
-    const std::vector<std::string> lines = convert(dir + "/wide.sav");
+    const std::vector<std::string> lines = convert("SPSS", dir + "/wide.sav");
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(std::count(lines[2].begin(), lines[2].end(), '\t'), 9999);
     EXPECT_EQ(lines[4].substr(lines[4].size() - 11), "\t9999\t10000");
