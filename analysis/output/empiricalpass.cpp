@@ -100,6 +100,8 @@ bool binpass(Analysis& a, GraphData& g, std::int32_t graphfacet) {
         // The run's category tables are only read: nothing is accumulated.
         CategoryTables ct{catprob, m.catexpcount, m.catcumvar, m.scaleoffset};
         residualterms(o, ct, false);
+        // The bin counts for the empirical range whether or not an item takes it.
+        bins.touch(o.obsmeasure);
         // The observed category in the scale's reported numbering.
         const std::int16_t offset = o.obsdatum != o.obscategory ? cell(m.scaleoffset, o.curscale) : std::int16_t{0};
         const float reported = static_cast<float>(o.obscategory + offset);

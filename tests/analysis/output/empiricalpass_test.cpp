@@ -29,8 +29,9 @@ namespace {
 //   P3: I1 1 (not used: P3 is not measurable)
 // Per response: y^2 = (x - P)^2, W = P (1 - P), z^2 = y^2 / W, so a 1 at B
 // gives z^2 = e^-B and a 0 at B 0 gives y^2 .25, W .25, z^2 1.
+// With `offset` 1 the data are coded 1 and 2 and recoded to categories 0, 1.
 struct EmpiricalRun : test::StoreRun {
-    EmpiricalRun() {
+    explicit EmpiricalRun(std::int16_t offset = 0) {
         layout({3, 3}, {1, 2});
         ModelArrays& m = a.arrays;
         m.facetlabel = {"", "Persons", "Items"};
@@ -47,8 +48,8 @@ struct EmpiricalRun : test::StoreRun {
         m.modelweight = {1, 1};
         m.modeltype = {0, 0};
         m.scaletop = {1, 1};
-        m.scaleoffset = {0, 0};
-        m.catmap = {{0, 1}, {0, 1}};
+        m.scaleoffset = {0, offset};
+        m.catmap = {{0, 1}, offset == 0 ? std::vector<std::int16_t>{0, 1} : std::vector<std::int16_t>{-1, 0, 1}};
         m.scaleparam = {{1, 0}, {1, 0}};
         m.catstatus = {{0, 0}, {0, 0}};
         m.catprob.assign(306, 0.0f);
@@ -61,7 +62,9 @@ struct EmpiricalRun : test::StoreRun {
         a.settings.hardware = 80;
         a.settings.minexp = std::exp(-80.0f);
         a.settings.uscale = 10;
-        store({{1, 4}, {1, 5}, {1, 6}, {2, 4}, {2, 5}, {2, 6}, {3, 4}}, {1, 0, 1, 0, 1, 1, 1});
+        std::vector<std::int16_t> data = {1, 0, 1, 0, 1, 1, 1};
+        for (std::int16_t& d : data) d = static_cast<std::int16_t>(d + offset);
+        store({{1, 4}, {1, 5}, {1, 6}, {2, 4}, {2, 5}, {2, 6}, {3, 4}}, data);
     }
 
     void store(const std::vector<std::array<std::int32_t, 2>>& elements, const std::vector<std::int16_t>& data) {
@@ -190,7 +193,8 @@ TEST(EmpiricalPass, FacetEntriesTakeElementsWithOneScale) {
     const Expected p1zero{0, 0, 1, .25, 1, .25};
     expectbins(g.items[1], {p1zero, one1, kTwo1}, "P1");
     EXPECT_EQ(g.categorycells, 2);
-    EXPECT_FLOAT_EQ(g.empiricallow, 0);
+    // The range still covers every used response: P2-I2 at -1 logit.
+    EXPECT_FLOAT_EQ(g.empiricallow, -10);
     EXPECT_FLOAT_EQ(g.empiricalhigh, 20);
 }
 
@@ -281,4 +285,18 @@ TEST(EmpiricalPass, AStoppedRunLeavesTheResults) {
     zvsub(r.a, g, 2);
     EXPECT_EQ(g.items.size(), 2u);
     EXPECT_EQ(g.categorycells, 2);
+}
+
+TEST(EmpiricalPass, RecodedDataSumTheReportedCategories) {
+    EmpiricalRun r(1);
+    GraphData g;
+    zvsub(r.a, g, 0);
+    // Observed sums count 1 and 2; the category cells keep 0 and 1.
+    ASSERT_EQ(g.items.size(), 2u);
+    Expected shifted[] = {kMinus1, kZero2, kOne2, kTwo1};
+    for (Expected& e : shifted) e.observed += e.count;
+    expectbins(g.items[1], {shifted[0], shifted[1], shifted[2], shifted[3]}, "recoded");
+    ASSERT_EQ(g.catfreq.size(), 2u);
+    EXPECT_EQ(g.catfreq[0].size(), 1u);
+    EXPECT_EQ(g.catfreq[1].size(), 3u);
 }
