@@ -108,7 +108,7 @@ EmpiricalBins::EmpiricalBins(double low, double high, float uscale, const std::v
         offset_[i] = cells_;
         cells_ += std::max<std::int16_t>(tops_[i], 0) + 1;
     }
-    slot_.assign(static_cast<std::size_t>(bins_) + 1, 0);
+    occupied_.assign(static_cast<std::size_t>(bins_) + 1, 0);
 }
 
 std::int32_t EmpiricalBins::binof(double measure) const {
@@ -121,35 +121,43 @@ float EmpiricalBins::xof(std::int32_t bin) const {
     return static_cast<float>(scale_ * (static_cast<double>(bin - 1) / density_ + low_));
 }
 
-std::int32_t EmpiricalBins::slotof(std::int32_t bin) {
-    std::int32_t& s = slot_[static_cast<std::size_t>(bin)];
-    if (s == 0) {
-        slotbin_.push_back(bin);
-        itemsums_.emplace_back(tops_.size());
-        cellcounts_.emplace_back(static_cast<std::size_t>(cells_), 0);
-        s = static_cast<std::int32_t>(slotbin_.size());
-    }
-    return s - 1;
-}
+void EmpiricalBins::touch(double measure) { occupied_[static_cast<std::size_t>(binof(measure))] = 1; }
 
 void EmpiricalBins::add(std::int32_t item, double measure, float reported, std::int32_t category,
                         float sqresidual, float zsquared, float variance) {
+    const std::int32_t bin = binof(measure);
+    occupied_[static_cast<std::size_t>(bin)] = 1;
     if (item < 1 || static_cast<std::size_t>(item) >= tops_.size()) return;
-    const std::size_t t = static_cast<std::size_t>(slotof(binof(measure)));
-    Sums& s = itemsums_[t][static_cast<std::size_t>(item)];
+    Sums& s = itemsums_[key(item, bin)];
     ++s.count;
     s.observed += reported;
     s.sqresidual += sqresidual;
     s.zsquared += zsquared;
     s.variance += variance;
     if (category >= 0 && category <= tops_[static_cast<std::size_t>(item)])
-        ++cellcounts_[t][static_cast<std::size_t>(offset_[static_cast<std::size_t>(item)] + category)];
+        ++cellcounts_[key(offset_[static_cast<std::size_t>(item)] + category, bin)];
 }
+
+namespace {
+
+// The entries of a map in key order: by item (cell), then by bin.
+template <typename T>
+std::vector<std::pair<std::uint64_t, T>> inorder(std::unordered_map<std::uint64_t, T>& map) {
+    std::vector<std::pair<std::uint64_t, T>> entries(map.begin(), map.end());
+    map = {};
+    std::sort(entries.begin(), entries.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    return entries;
+}
+
+std::int32_t majorof(std::uint64_t key) { return static_cast<std::int32_t>(key >> 32); }
+std::int32_t binofkey(std::uint64_t key) { return static_cast<std::int32_t>(key & 0xffffffffu); }
+
+}  // namespace
 
 void EmpiricalBins::finish(GraphData& g) {
     bool any = false;
     for (std::int32_t b = 1; b <= bins_; ++b) {
-        if (slot_[static_cast<std::size_t>(b)] == 0) continue;
+        if (occupied_[static_cast<std::size_t>(b)] == 0) continue;
         if (!any) g.empiricallow = xof(b);
         g.empiricalhigh = xof(b);
         any = true;
@@ -159,34 +167,25 @@ void EmpiricalBins::finish(GraphData& g) {
     g.test.assign(static_cast<std::size_t>(bins_) + 1, EmpiricalBin{});
     g.catfreq.assign(static_cast<std::size_t>(cells_), {});
     g.categorycells = cells_;
-    for (std::int32_t b = 1; b <= bins_; ++b) {
-        const std::int32_t s = slot_[static_cast<std::size_t>(b)];
-        if (s == 0) continue;
-        const float x = xof(b);
+    // Items in order, each item's bins in order: every test bin adds its
+    // items in item order.
+    for (const auto& [k, sums] : inorder(itemsums_)) {
+        if (sums.count <= 0) continue;
+        const std::int32_t b = binofkey(k);
+        const EmpiricalBin bin{xof(b), static_cast<float>(sums.observed), static_cast<float>(sums.count),
+                               static_cast<float>(sums.sqresidual), static_cast<float>(sums.zsquared),
+                               static_cast<float>(sums.variance)};
+        g.items[static_cast<std::size_t>(majorof(k))].push_back(bin);
         EmpiricalBin& test = g.test[static_cast<std::size_t>(b)];
-        for (std::size_t i = 1; i < tops_.size(); ++i) {
-            const Sums& sums = itemsums_[static_cast<std::size_t>(s - 1)][i];
-            if (sums.count <= 0) continue;
-            const EmpiricalBin bin{x, static_cast<float>(sums.observed), static_cast<float>(sums.count),
-                                   static_cast<float>(sums.sqresidual), static_cast<float>(sums.zsquared),
-                                   static_cast<float>(sums.variance)};
-            g.items[i].push_back(bin);
-            test.x = x;
-            test.observed += bin.observed;
-            test.count += bin.count;
-            test.sqresidual += bin.sqresidual;
-            test.zsquared += bin.zsquared;
-            test.variance += bin.variance;
-        }
-        for (std::int32_t v = 0; v < cells_; ++v) {
-            const std::int32_t n = cellcounts_[static_cast<std::size_t>(s - 1)][static_cast<std::size_t>(v)];
-            if (n > 0) g.catfreq[static_cast<std::size_t>(v)].push_back(CategoryBin{x, static_cast<float>(n)});
-        }
+        test.x = bin.x;
+        test.observed += bin.observed;
+        test.count += bin.count;
+        test.sqresidual += bin.sqresidual;
+        test.zsquared += bin.zsquared;
+        test.variance += bin.variance;
     }
-    slot_.clear();
-    slotbin_.clear();
-    itemsums_.clear();
-    cellcounts_.clear();
+    for (const auto& [k, n] : inorder(cellcounts_))
+        if (n > 0) g.catfreq[static_cast<std::size_t>(majorof(k))].push_back(CategoryBin{xof(binofkey(k)), static_cast<float>(n)});
 }
 
 }  // namespace kelvor

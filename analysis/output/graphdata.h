@@ -5,6 +5,7 @@
 // and the built-in graph window read it. x values are user units from the
 // logit origin: |Uscale| x logits.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace kelvor {
@@ -69,8 +70,11 @@ public:
 
     std::int32_t bins() const { return bins_; }
     double density() const { return density_; }
-    // Adds one observation of item `item` (ignored outside 1..N, a category
-    // outside 0..top goes to no category cell).
+    // Marks the bin of an observation at `measure` as occupied (the
+    // empirical range covers it) even when it belongs to no item.
+    void touch(double measure);
+    // Adds one observation of item `item` (only its bin is marked outside
+    // 1..N; a category outside 0..top goes to no category cell).
     void add(std::int32_t item, double measure, float reported, std::int32_t category, float sqresidual,
              float zsquared, float variance);
     // Moves the results into `g` (keeping its graph range).
@@ -83,7 +87,9 @@ private:
     };
     std::int32_t binof(double measure) const;
     float xof(std::int32_t bin) const;
-    std::int32_t slotof(std::int32_t bin);
+    static std::uint64_t key(std::int32_t major, std::int32_t bin) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(major)) << 32) | static_cast<std::uint32_t>(bin);
+    }
 
     double low_ = 0, density_ = 100;
     float scale_ = 1;
@@ -91,10 +97,11 @@ private:
     std::vector<std::int16_t> tops_;
     std::vector<std::int32_t> offset_;          // first cell of each item
     std::int32_t cells_ = 0;
-    std::vector<std::int32_t> slot_;            // bin -> slot + 1, 0 = none
-    std::vector<std::int32_t> slotbin_;         // slot -> bin
-    std::vector<std::vector<Sums>> itemsums_;   // slot x item
-    std::vector<std::vector<std::int32_t>> cellcounts_;  // slot x cell
+    std::vector<unsigned char> occupied_;       // per bin: an observation fell in it
+    // Only the (item, bin) and (cell, bin) pairs that occur take memory, so
+    // a facet of many elements over many bins stays within the data's size.
+    std::unordered_map<std::uint64_t, Sums> itemsums_;
+    std::unordered_map<std::uint64_t, std::int32_t> cellcounts_;
 };
 
 }  // namespace kelvor
