@@ -14,17 +14,14 @@ struct GraphData;
 // The Graphs menu's programs: the built-in window, then the two graph programs.
 enum GraphProgram { originalgraphs = -1, standardgraphs = 0, enhancedgraphs = 1 };
 
-// The graph items of entry `graphfacet`: the rating scales in use for 0,
-// the elements of facet k observed with one scale for k.
-std::int32_t graphitemcount(const Analysis& a, std::int32_t graphfacet);
-
 // What "Original" says while the built-in graph window is not part of the program.
 inline constexpr const char* kOriginalGraphsMissing =
     "The Original graphs window is not available in this version. Please use Graphs > Standard or Enhanced.";
 
 // Carries out one Graphs-menu request after the answer code: "N..." draws
-// nothing; otherwise the data is prepared for `graphfacet` and, unless the
-// run has been stopped, handed to `program`. Returns the hand-over file's
+// nothing; "YN" prepares the data without empirical curves, any other
+// answer with them (one pass over the observations); then the data goes,
+// unless the run has been stopped, to `program`. Returns the hand-over file's
 // path, "" when none was written.
 std::string graphmenurequest(Analysis& a, GraphData& g, int program, std::int32_t graphfacet,
                              const std::string& answer);
