@@ -25,21 +25,17 @@
 #include "analysis/dialogs/requestform.h"
 #include "analysis/run/rundriver.h"
 #include "common/platform/process.h"
+#include "tests/analysis/app/offscreenapp.h"
 #include "tests/support/scratch.h"
 
 namespace kelvor {
 namespace {
 
+using test::whenModal;
+
 namespace fs = std::filesystem;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "requestwiring_test";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
-}
+QApplication& app() { return test::offscreenapp(); }
 
 // Records every start and really starts it, so that a recorded start has a
 // live process id; documents and dialogs are only recorded.
@@ -63,17 +59,6 @@ public:
     std::vector<std::string> opened, titles, filters;
 };
 
-// Acts on the next modal dialog once it shows.
-void whenModal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w == nullptr) {
-            whenModal(act);
-            return;
-        }
-        act(w);
-    });
-}
 
 // The file a fake program leaves, once it is complete (bounded wait).
 std::string waitforfile(const std::string& path) {

@@ -28,21 +28,15 @@
 #include "analysis/core/formutils.h"
 #include "common/platform/process.h"
 #include "common/platform/settingsfolder.h"
+#include "tests/analysis/app/offscreenapp.h"
 #include "tests/support/scratch.h"
 
 namespace kelvor {
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "window_test";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Never destroyed: Qt's own statics may be gone by the time a static
-    // application object would be torn down at exit.
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
-}
+using test::whenModal;
+
+QApplication& app() { return test::offscreenapp(); }
 
 class FakeServices : public WindowServices {
 public:
@@ -68,17 +62,6 @@ public:
     std::string answer;
 };
 
-// Answers the next modal dialog with `act` once it shows.
-void whenModal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w == nullptr) {
-            whenModal(act);
-            return;
-        }
-        act(w);
-    });
-}
 
 class WindowTest : public test::ScratchFolderTest {
 protected:
