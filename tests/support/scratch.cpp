@@ -14,6 +14,16 @@ std::string readfile(const std::string& path) {
     return s.str();
 }
 
+std::vector<std::string> readlines(const std::string& path) {
+    std::istringstream in(readfile(path));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
 void writefile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }

@@ -3,12 +3,15 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace kelvor::test {
 
 // A fresh private folder for one test, removed by the caller.
 std::string scratchfolder();
 std::string readfile(const std::string& path);
+// The file's lines, their LF or CR LF ends taken off.
+std::vector<std::string> readlines(const std::string& path);
 void writefile(const std::string& path, const std::string& content);
 
 // Two persons answering two items so that no element scores at an extreme:

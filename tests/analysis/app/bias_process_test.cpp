@@ -14,7 +14,7 @@
 
 #include "tests/analysis/app/runminikel.h"
 
-using kelvor::test::readfile;
+using kelvor::test::readlines;
 using kelvor::test::runminikel;
 using kelvor::test::writefile;
 
@@ -50,13 +50,7 @@ protected:
         return runminikel(args, dir);
     }
     std::vector<std::string> report() const {
-        std::istringstream in(readfile(dir + "/spec.out.txt"));
-        std::vector<std::string> lines;
-        for (std::string l; std::getline(in, l);) {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            lines.push_back(l);
-        }
-        return lines;
+        return readlines(dir + "/spec.out.txt");
     }
     static std::size_t find(const std::vector<std::string>& lines, const std::string& start, std::size_t from = 0) {
         for (std::size_t i = from; i < lines.size(); ++i)

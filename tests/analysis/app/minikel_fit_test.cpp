@@ -10,6 +10,7 @@
 
 namespace fs = std::filesystem;
 using kelvor::test::readfile;
+using kelvor::test::readlines;
 using kelvor::test::runminikel;
 
 namespace {
@@ -24,13 +25,7 @@ protected:
         return runminikel(args, dir);
     }
     std::vector<std::string> report() const {
-        std::istringstream in(readfile(dir + "/spec.out.txt"));
-        std::vector<std::string> lines;
-        for (std::string l; std::getline(in, l);) {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            lines.push_back(l);
-        }
-        return lines;
+        return readlines(dir + "/spec.out.txt");
     }
     static std::size_t find(const std::vector<std::string>& lines, const std::string& start) {
         for (std::size_t i = 0; i < lines.size(); ++i)

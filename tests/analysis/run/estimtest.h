@@ -158,13 +158,7 @@ struct EstimRun : StoreRun {
     // The report so far: while it is open, its lines are under its temporary name.
     std::vector<std::string> reportlines() {
         const OutputFiles& files = a.report.outputfiles;
-        std::istringstream in(readfile(files.isopen(1) ? files.writingpathof(1) : reportpath));
-        std::vector<std::string> lines;
-        for (std::string l; std::getline(in, l);) {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            lines.push_back(l);
-        }
-        return lines;
+        return readlines(files.isopen(1) ? files.writingpathof(1) : reportpath);
     }
     bool reported(const std::string& line) {
         const auto lines = reportlines();
