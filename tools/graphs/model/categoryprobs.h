@@ -108,11 +108,12 @@ double exponentiate(std::span<double> p, int last, double peak, double limit, Ac
 
 }  // namespace detail
 
-// The models below 11 at `measure` (logits relative to the item's thresholds),
-// with `exponentLimit` the file's largest exponent: writes the probability of
-// each category into probabilities[0..top] (0..its last index for Poisson
-// counts) and returns the expected score. `probabilities` holds categories
-// 0..M, M the file's largest top category; a top above M is held to M.
+// `EXPSCOREj`: the models below 11 at `measure` (logits relative to the
+// item's thresholds), with `exponentLimit` the file's largest exponent.
+// Writes the probability of each category into probabilities[0..top]
+// (0..its last index for Poisson counts) and returns the expected score.
+// `probabilities` holds categories 0..M, M the file's largest top category;
+// a top above M is held to M.
 template <std::floating_point Stored, std::integral Status>
 double expectedScore(const ItemScale<Stored, Status>& item, Stored measure, Stored exponentLimit,
                      std::span<double> probabilities, const ArithmeticRules& rules) {
@@ -196,10 +197,11 @@ double scoreVariance(const ItemScale<Stored, Status>& item, double expected, std
     return sum - expected * expected;
 }
 
-// The sequential-steps models (types 11 and up): each active category k is a
-// dichotomous step with odds e^(measure − threshold k); type 11 steps up
-// from category 0, the others down from the top. Writes probabilities[0..top]
-// and returns the expected score and variance. Inputs as for expectedScore.
+// `EXPSF`: the sequential-steps models (types 11 and up). Each active
+// category k is a dichotomous step with odds e^(measure − threshold k);
+// type 11 steps up from category 0, the others down from the top. Writes
+// probabilities[0..top] and returns the expected score and variance; inputs
+// as for expectedScore.
 template <std::floating_point Stored, std::integral Status>
 ModelScore sequentialScore(const ItemScale<Stored, Status>& item, Stored measure, std::span<double> probabilities,
                            const ArithmeticRules& rules) {
