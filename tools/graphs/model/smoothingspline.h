@@ -108,8 +108,8 @@ bool solveBand(SplineFit<Stored>& f, int m) {
     return true;
 }
 
-// Fits the spline through n ≥ 3 points x[1..n], y[1..n] (index 0 unused)
-// with steps h[1..n−1] > 0. False when the system cannot be solved.
+// Fits the smoothing spline to n ≥ 3 points x[1..n], y[1..n] (index 0
+// unused) with steps h[1..n−1] > 0. False when the system cannot be solved.
 template <std::floating_point Stored>
 bool fitSpline(SplineFit<Stored>& f, const std::vector<Stored>& x, const std::vector<Stored>& y,
                const std::vector<Stored>& h, Stored sigma, Stored lambda) {
