@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 
 #include "tests/tools/graphs/enhanced/engine/reading.h"
 #include "tests/tools/graphs/lib/graphdump.h"
