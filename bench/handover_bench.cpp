@@ -55,9 +55,9 @@ std::vector<std::string> benchfile() {
     for (int i = 1; i <= items; ++i)
         for (int j = 0; j < bins; ++j) {
             kelvor::EmpiricalBin b;
-            b.x = -7.5f + .05f * static_cast<float>(j) + .001f * static_cast<float>(i);
+            b.x = -7.5f + .05f * static_cast<float>(j) + .0012347f * static_cast<float>(i);
             b.count = static_cast<float>(1 + (i + j) % 9);
-            b.observed = b.count * 2.37f;
+            b.observed = b.count * 2.371937f;
             b.sqresidual = b.count * .731f;
             b.zsquared = b.count * 1.093f;
             b.variance = b.count * .912f;
@@ -67,7 +67,7 @@ std::vector<std::string> benchfile() {
     g.catfreq.resize(static_cast<std::size_t>(g.categorycells));
     for (std::size_t c = 0; c < g.catfreq.size(); ++c)
         for (int j = 0; j < cellbins; ++j)
-            g.catfreq[c].push_back({-6.25f + .5f * static_cast<float>(j), static_cast<float>(1 + (c + j) % 13)});
+            g.catfreq[c].push_back({-6.25f + .5f * static_cast<float>(j) + .0001234f * static_cast<float>(c % 97), static_cast<float>(1 + (c + j) % 13)});
     for (int j = 0; j < 1600; ++j) {
         kelvor::EmpiricalBin b;
         b.x = -8 + .01f * static_cast<float>(j);

@@ -20,32 +20,24 @@ for program in "$plotmill64" "$makehandover" "$plotdump"; do
     [ -x "$program" ] || { echo "Build it first: $program" >&2; exit 1; }
 done
 
-need=""
-command -v Xvfb >/dev/null 2>&1 || need="$need xvfb"
-command -v import >/dev/null 2>&1 || need="$need imagemagick"
-if [ -n "$need" ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update
-    $sudo apt-get install -y --no-install-recommends $need
-fi
+. "$root/scripts/xvfbshots.sh"
+install_capture_tools
 
 work=$(mktemp -d)
 mkdir -p "$shots"
 "$makehandover" "$work" >/dev/null
 file=$work/$fixture.txt
 
-display=${GRAPHSHOTS_DISPLAY:-:$((90 + $$ % 9))}
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 app=""
+xvfb=""
 cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
-sleep 1
+display=${GRAPHSHOTS_DISPLAY:-:$((90 + $$ % 9))}
+start_xvfb "$display"
 
 for code in 1 2 3 4 5 6 7 8 9 10 11 12 13; do
     "$plotdump" "$code" "$file" > "$shots/plotmill64-code$code.txt" 2>&1 || true

@@ -19,6 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The run as the window runs it: it stays open for the menus afterwards.
+class WindowHost : public test::RecordingHost {
+public:
+    bool interactive() const override { return true; }
+};
+
 // Keeps the process's settings folder and current folder as they were.
 class Surroundings {
 public:
@@ -50,7 +56,7 @@ std::vector<NamedFile> makeessays() {
     std::vector<NamedFile> files;
     {
         Surroundings keep(dir + "/config");
-        test::RecordingHost host;
+        WindowHost host;
         Analysis a{host};
         // No graph program beside it: the hand-over is written, none is started.
         a.programfolder = dir + "/program";
@@ -61,7 +67,11 @@ std::vector<NamedFile> makeessays() {
             for (const bool curves : {true, false}) {
                 kelvor::GraphData g;
                 const std::string path = graphmenurequest(a, g, enhancedgraphs, facet, curves ? "Y" : "YN");
-                if (path.empty()) throw std::runtime_error("no hand-over file for essays " + name);
+                if (path.empty()) {
+                    std::string shown;
+                    for (const auto& line : host.lines) shown += "\n" + line.second;
+                    throw std::runtime_error("no hand-over file for essays " + name + shown);
+                }
                 files.push_back({"essays-" + name + (curves ? "" : "-nocurves"), test::readlines(path)});
             }
         }

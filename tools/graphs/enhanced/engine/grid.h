@@ -5,6 +5,7 @@
 // the memory: the memory follows the lines that were read.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace kelvor::plotmill64 {
@@ -62,25 +63,31 @@ private:
 };
 
 // A one-index array with its upper bound: indexes 0..bound(), all 0 at first.
+// Booleans are held one a byte, so that every element can be read by reference.
 template <typename T>
 class List {
+    using Stored = std::conditional_t<std::is_same_v<T, bool>, unsigned char, T>;
+    using Read = std::conditional_t<std::is_same_v<T, bool>, bool, const T&>;
+
 public:
     List() = default;
     explicit List(std::int64_t bound) { resize(bound); }
-    void resize(std::int64_t bound) { cells_.assign(bound >= 0 ? static_cast<std::size_t>(bound) + 1 : 0, T{}); }
+    void resize(std::int64_t bound) {
+        cells_.assign(bound >= 0 ? static_cast<std::size_t>(bound) + 1 : 0, Stored{});
+    }
     std::int64_t bound() const { return static_cast<std::int64_t>(cells_.size()) - 1; }
-    const T& operator[](std::int64_t i) const {
-        static const T zero{};
-        return i >= 0 && static_cast<std::size_t>(i) < cells_.size() ? cells_[static_cast<std::size_t>(i)] : zero;
+    Read operator[](std::int64_t i) const {
+        static const Stored zero{};
+        const Stored& cell = i >= 0 && static_cast<std::size_t>(i) < cells_.size() ? cells_[static_cast<std::size_t>(i)] : zero;
+        if constexpr (std::is_same_v<T, bool>) return cell != 0;
+        else return cell;
     }
     void set(std::int64_t i, const T& value) {
-        if (i >= 0 && static_cast<std::size_t>(i) < cells_.size()) cells_[static_cast<std::size_t>(i)] = value;
+        if (i >= 0 && static_cast<std::size_t>(i) < cells_.size()) cells_[static_cast<std::size_t>(i)] = static_cast<Stored>(value);
     }
-    // Appends an element: the bound grows by one.
-    void push(const T& value) { cells_.push_back(value); }
 
 private:
-    std::vector<T> cells_;
+    std::vector<Stored> cells_;
 };
 
 }  // namespace kelvor::plotmill64

@@ -88,6 +88,9 @@ int plotmill64main(int argc, char** argv) {
         std::cerr << (state.ExeNameVersion.empty() ? std::string("plotmill64") : state.ExeNameVersion) << ": " << e.what()
                   << "\n";
         return 1;
+    } catch (...) {
+        std::cerr << "plotmill64: the start-up failed\n";
+        return 1;
     }
 }
 

@@ -53,7 +53,10 @@ TEST(Reader, TheExampleScalesFile) {
     EXPECT_EQ(g.catmaxIj[1], 4);  // R5: categories 1-5
     EXPECT_EQ(g.Catbottomj[1], 1);
     EXPECT_EQ(g.dlogit[1], 0);
-    EXPECT_EQ(g.eSj.bound(), 4);
+    // Sized by the file's category count M, which the example's scale leaves
+    // above its top category.
+    const Lines& lines = essays("essays-scales");
+    EXPECT_EQ(g.eSj.bound(), std::stoll(lines[markerline(lines, "5*") + 2]));
     EXPECT_EQ(g.catlogitSj(1, 0), 0);
     EXPECT_EQ(g.tgraphdataj.rows(), -1);  // "9*" 0: no test curves
     EXPECT_EQ(g.maxtinfo, 0);
