@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/graphs/enhanced/engine/axes.h"
+#include "tools/graphs/enhanced/engine/charttables.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/handover/numbers.h"
 #include "tools/graphs/model/categoryprobs.h"
@@ -17,6 +18,38 @@ namespace {
 int smallint(std::int64_t v) {
     return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+
+// One item's scale as the model arithmetic reads it, with room for its
+// category probabilities.
+class ItemModel {
+public:
+    ItemModel(const GraphData& g, std::int64_t item) : limit_(g.maxexpSj) {
+        const std::int64_t m = std::max<std::int64_t>(g.catmaxIj[item], 0);
+        thresholds_.resize(std::size_t(m) + 1);
+        status_.resize(std::size_t(m) + 1);
+        for (std::int64_t k = 0; k <= m; ++k) {
+            thresholds_[std::size_t(k)] = g.catlogitSj(item, k);
+            status_[std::size_t(k)] = g.catanchorIj(item, k);
+        }
+        scale_ = {smallint(g.modeltypeIj[g.cratemij[item]]), smallint(m), thresholds_, status_};
+        probabilities.resize(std::size_t(std::max(g.eSj.bound(), m)) + 1);
+    }
+    ItemModel(const ItemModel&) = delete;
+    ItemModel& operator=(const ItemModel&) = delete;
+    // The expected score (from category 0) and variance at `measure` logits;
+    // the probabilities left in `probabilities`.
+    graphmodel::ModelScore at(double measure) {
+        return graphmodel::modelScore(scale_, measure, limit_, std::span<double>(probabilities),
+                                      graphmodel::enhancedArithmetic);
+    }
+    std::vector<double> probabilities;
+
+private:
+    double limit_;
+    std::vector<double> thresholds_;
+    std::vector<std::int64_t> status_;
+    graphmodel::ItemScale<double, std::int64_t> scale_;
+};
 
 }  // namespace
 
@@ -42,16 +75,8 @@ std::optional<GridFailure> computemodelgrid(ModelGrid& out, std::int64_t item, s
     const std::int64_t m = std::max<std::int64_t>(g.catmaxIj[item], 0);
     const std::int64_t bottom = g.Catbottomj[item];
 
-    // The item's scale as the model arithmetic reads it.
-    std::vector<double> thresholds(std::size_t(m) + 1);
-    std::vector<std::int64_t> status(std::size_t(m) + 1);
-    for (std::int64_t k = 0; k <= m; ++k) {
-        thresholds[std::size_t(k)] = g.catlogitSj(item, k);
-        status[std::size_t(k)] = g.catanchorIj(item, k);
-    }
-    const graphmodel::ItemScale<double, std::int64_t> scale{smallint(g.modeltypeIj[g.cratemij[item]]), smallint(m),
-                                                            thresholds, status};
-    std::vector<double> p(std::size_t(std::max(g.eSj.bound(), m)) + 1);
+    ItemModel model(g, item);
+    std::vector<double>& p = model.probabilities;
 
     ModelGrid grid;
     grid.item = item;
@@ -75,8 +100,7 @@ std::optional<GridFailure> computemodelgrid(ModelGrid& out, std::int64_t item, s
     for (std::int64_t i = 1; i <= rows; ++i) {
         const double x = double(i - 1) * axes.colunits + double(axes.lowvalu);
         const double measure = x / units;
-        const graphmodel::ModelScore score =
-            graphmodel::modelScore(scale, measure, g.maxexpSj, std::span<double>(p), graphmodel::enhancedArithmetic);
+        const graphmodel::ModelScore score = model.at(measure);
         const double v = score.variance;
         if (v > grid.maxinfo) grid.maxinfo = v;
         put(i, 1, units * measure + shift);
@@ -125,6 +149,20 @@ void itemyranges(AxisScales& axes, const ModelGrid& grid, const GraphData& g) {
     };
     information(4, grid.maxinfo);
     information(5, grid.maxcinfo);
+}
+
+void a5002(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,
+           const AxisScales& axes) {
+    item = std::clamp<std::int64_t>(item, 1, std::max<std::int64_t>(g.catmaxIj.bound(), 1));
+    ItemModel model(g, item);
+    const double units = axisunits(g);
+    const double bottom = double(g.Catbottomj[item]);
+    chart.layer(column / 2).mbscurvekind = kModelCurve;
+    for (std::int64_t i = 1; i <= chart.xyplotrowcount; ++i) {
+        const double measure = (double(i - 1) * axes.colunits + double(axes.lowvalu)) / units;
+        chart.chartsetdataXY(i, column - 1, units * measure + shift, 0);
+        chart.chartsetdataXY(i, column, bottom + model.at(measure).expected, 0);
+    }
 }
 
 std::int64_t bisearch(const ModelGrid& grid, double x, std::int64_t column) {

@@ -14,6 +14,7 @@
 namespace kelvor::plotmill64 {
 
 struct AxisScales;
+struct ChartTables;
 struct GraphData;
 
 struct ModelGrid {
@@ -46,6 +47,13 @@ std::optional<GridFailure> computemodelgrid(ModelGrid& grid, std::int64_t item, 
 // The y ranges of the expected score and the two information graphs for the
 // grid's item, rewritten (and shown whole) only where they changed.
 void itemyranges(AxisScales& axes, const ModelGrid& grid, const GraphData& g);
+
+// The model expected score of any item (held among the items) straight into
+// the chart: x + `shift` into column - 1 and the score on the item's own
+// categories into `column`, rows 1..xyplotrowcount of the grid; the layer
+// that owns `column` becomes a model curve.
+void a5002(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,
+           const AxisScales& axes);
 
 // The row whose value in `column` is nearest to x, by bisection over a
 // rising column; a tie gives the lower row.

@@ -351,3 +351,26 @@ TEST(Plotdump, PrintsTheChartAndTheDataText) {
     EXPECT_EQ(run.out.substr(data + 11, head.size()), head);
     std::filesystem::remove_all(dir);
 }
+
+TEST(BadInput, EveryModelGraphStaysFinite) {
+    const std::vector<std::function<void(GraphData&)>> changes = {
+        [](GraphData& g) { g.catmaxIj.set(1, 0); },  // an item with top 0
+        [](GraphData& g) {
+            g.catlogitSj.set(1, 1, 1e6);
+            g.catlogitSj.set(1, 2, -1e6);
+            g.uscaleSj = 0;
+        },
+        [](GraphData& g) { g.modeltypeIj.set(1, 12); },
+    };
+    for (std::size_t c = 0; c < changes.size(); ++c) {
+        for (int button : {3, 6, 8, 13, 9, 25, 19, 24, 11, 27, 28, 2}) {
+            EnginePlot p(onescale(), 1, changes[c]);
+            p.e.doRightButtonAction(button);
+            const std::string all = datatext(p.e.chart);
+            const std::string text = all.substr(all.find("\r\n"));  // the cells, not the names
+            EXPECT_EQ(text.find("nan"), std::string::npos) << c << " " << button;
+            EXPECT_EQ(text.find("inf"), std::string::npos) << c << " " << button;
+            EXPECT_FALSE(p.s.busyrecharj);
+        }
+    }
+}
