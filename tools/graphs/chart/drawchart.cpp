@@ -25,6 +25,8 @@ namespace {
 // The property that ties a drawn series to its curve.
 constexpr char curveproperty[] = "kelvorcurve";
 constexpr double logslack = 1e-12;
+// The border round a chart that lays its plot out itself.
+constexpr int automaticmargin = 9;
 // Ticks are drawn one by one: a division count from a file stays bounded.
 constexpr int mostdivisions = 1000;
 
@@ -63,8 +65,7 @@ QAbstractAxis* makeaxis(const Axis& axis, const Font& titlefont, const std::opti
     made->setTitleFont(qtfont(titlefont));
     made->setTitleBrush(QBrush(Qt::black));
     made->setLabelsColor(Qt::black);
-    QPen line(Qt::black, std::max(axis.linewidth, 1.0));
-    made->setLinePen(line);
+    made->setLinePen(linepen(Qt::black, axis.linewidth, false));
     made->setGridLineVisible(grid.has_value());
     if (grid) made->setGridLineColor(rgbcolor(*grid));
     made->setMinorGridLineVisible(false);
@@ -162,15 +163,17 @@ void placeplot(QChart& chart, const Margins& m, QSizeF size) {
     chart.setPlotArea(want);
 }
 
-// The plot's black frame, over the grid (whose lines at the ends would hide
-// the chart's own) and under the axes. It follows the plot area until the
-// next drawing replaces it.
-class PlotFrame : public QGraphicsObject {
+// The plot's backdrop under the grid and its black frame over it (the grid
+// lines at the ends would hide a frame of the chart's own), both under the
+// axes. Each follows the plot area to the pixel, where the chart's own
+// backdrop keeps to its layout, until the next drawing replaces them.
+class PlotRect : public QGraphicsObject {
 public:
-    explicit PlotFrame(QChart& chart) : QGraphicsObject(&chart) {
-        setZValue(2.5);  // over the grid lines (2), under the axes (3)
+    PlotRect(QChart& chart, qreal z, QPen pen, QBrush brush)
+        : QGraphicsObject(&chart), pen(pen), brush(brush) {
+        setZValue(z);
         place(chart.plotArea());
-        QObject::connect(&chart, &QChart::plotAreaChanged, this, &PlotFrame::place);
+        QObject::connect(&chart, &QChart::plotAreaChanged, this, &PlotRect::place);
     }
     void place(const QRectF& area) {
         prepareGeometryChange();
@@ -178,19 +181,25 @@ public:
     }
     QRectF boundingRect() const override { return area.adjusted(-1, -1, 1, 1); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        painter->setPen(QPen(Qt::black, 1));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));  // on the edge pixels
+        painter->setPen(pen);
+        painter->setBrush(brush);
+        // A pen's line on the edge pixels, a fill over the whole area.
+        double inset = pen.style() == Qt::NoPen ? 0 : 0.5;
+        painter->drawRect(area.adjusted(inset, inset, -inset, -inset));
     }
 
 private:
     QRectF area;
+    QPen pen;
+    QBrush brush;
 };
 
-void frameplot(QChart& chart) {
+void paintplot(QChart& chart, Rgb background) {
     for (QGraphicsItem* item : chart.childItems())
-        if (dynamic_cast<PlotFrame*>(item)) delete item;
-    new PlotFrame(chart);  // the chart owns it
+        if (dynamic_cast<PlotRect*>(item)) delete item;
+    // The chart owns them. Shades lie at 1, grid lines at 2, the axes at 3.
+    new PlotRect(chart, 0.5, Qt::NoPen, QBrush(rgbcolor(background)));
+    new PlotRect(chart, 2.5, QPen(Qt::black, 1), Qt::NoBrush);
 }
 
 }  // namespace
@@ -213,9 +222,7 @@ void drawchart(const ChartDescription& d, QChart& chart) {
     chart.setTitle(qtext(d.title));
     chart.setTitleFont(qtfont(d.titlefont));
     chart.setTitleBrush(QBrush(Qt::black));
-    chart.setPlotAreaBackgroundVisible(true);
-    chart.setPlotAreaBackgroundBrush(QBrush(rgbcolor(d.plotbackground)));
-    chart.setPlotAreaBackgroundPen(Qt::NoPen);
+    chart.setPlotAreaBackgroundVisible(false);
 
     std::vector<std::vector<PlotPoint>> drawn;
     std::vector<double> xvalues, yvalues;
@@ -241,10 +248,10 @@ void drawchart(const ChartDescription& d, QChart& chart) {
     if (d.plotmargins) {
         placeplot(chart, *d.plotmargins, size);
     } else {
-        chart.setMargins(QMargins(9, 9, 9, 9));
+        chart.setMargins(QMargins(automaticmargin, automaticmargin, automaticmargin, automaticmargin));
         relayout(chart);
     }
-    frameplot(chart);
+    paintplot(chart, d.plotbackground);
 }
 
 QImage renderchart(const ChartDescription& description, int width, int height) {

@@ -342,18 +342,29 @@ TEST_F(DrawChart, AnEmptyDescriptionDrawsTitlesAndAxesOnlyAndARedrawReplacesAll)
 
 TEST_F(DrawChart, ThePictureShowsThePlotAndItsCurves) {
     ChartDescription d = unitchart();
-    d.x = {"x", AxisScale::linear, 0, 1, 2};
-    d.y = {"y", AxisScale::linear, 0, 1, 2};
+    // Labels and a title wider than the left margin still leave the plot where it was asked.
+    d.axistitlefont = {"", 12, true, true};
+    d.x = {"Measure relative to item difficulty", AxisScale::linear, 0, 1, 2, TickLabels::twodecimals, 3};
+    d.y = {"Category Probability", AxisScale::linear, 0, 1, 5, TickLabels::twodecimals, 3};
     d.plotbackground = yellow;
+    d.grid = 0xFFFFFF;
     d.plotmargins = Margins{55, 40, 25, 90};
-    d.curves = {curve({0, 1}, {0.5, 0.5})};
+    d.curves = {curve({0, 1}, {0.55, 0.55})};
     d.curves[0].linewidth = 3;
     QImage picture = renderchart(d, 650, 600);
     ASSERT_EQ(picture.size(), QSize(650, 600));
-    // y = 0.5 lies half-way down the plot: 40 + 470 / 2.
-    EXPECT_EQ(picture.pixelColor(300, 275), QColor(Qt::red));
-    EXPECT_EQ(picture.pixelColor(300, 150), QColor(0xFF, 0xFF, 0x80));
-    EXPECT_EQ(picture.pixelColor(10, 10), QColor(Qt::white));
+    // y = 0.55 lies 0.45 of 470 pixels below the plot's top at 40.
+    const QColor plot(0xFF, 0xFF, 0x80);
+    EXPECT_EQ(picture.pixelColor(300, 251), QColor(Qt::red));
+    EXPECT_EQ(picture.pixelColor(300, 150), plot);
+    EXPECT_EQ(picture.pixelColor(10, 580), QColor(Qt::white));
+    // The y axis's line (3 pixels) on the plot's left edge, the frame over the
+    // white grid line at the top and on the right edge.
+    EXPECT_EQ(picture.pixelColor(55, 150), QColor(Qt::black));
+    EXPECT_EQ(picture.pixelColor(58, 150), plot);
+    EXPECT_EQ(picture.pixelColor(300, 40), QColor(Qt::black));
+    EXPECT_EQ(picture.pixelColor(624, 150), QColor(Qt::black));
+    EXPECT_EQ(picture.pixelColor(625, 150), QColor(Qt::white));
     EXPECT_TRUE(renderchart(d, 0, 600).isNull());
     EXPECT_TRUE(renderchart(d, 650, -1).isNull());
 }
