@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QChart>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -16,8 +15,9 @@
 #include <QLogValueAxis>
 #include <QScatterSeries>
 #include <QValueAxis>
-#include <cstdlib>
-#include <memory>
+#include <utility>
+
+#include "tests/analysis/app/offscreenapp.h"
 
 namespace kelvor::graphs {
 namespace {
@@ -26,13 +26,7 @@ constexpr Rgb red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF, yellow = 0xFFFF
 
 class DrawChart : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "kelvor_graphchart_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { test::offscreenapp(); }
 
     QGraphicsScene scene;
     QChart* chart = nullptr;  // owned by the scene
@@ -95,8 +89,6 @@ ChartDescription unitchart() {
     return d;
 }
 
-QList<QPointF> pointsof(const QXYSeries* s) { return s->points(); }
-
 TEST_F(DrawChart, ALineBreaksIntoRunsAtMissingPointsWithOneLegendEntry) {
     ChartDescription d = unitchart();
     // Runs 0-1 and 3-5; the lone point 7 draws no line.
@@ -104,8 +96,8 @@ TEST_F(DrawChart, ALineBreaksIntoRunsAtMissingPointsWithOneLegendEntry) {
     draw(d);
     auto lines = seriesof<QLineSeries>();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(pointsof(lines[0]), (QList<QPointF>{{0, 0}, {1, 1}}));
-    EXPECT_EQ(pointsof(lines[1]), (QList<QPointF>{{3, 3}, {4, 4}, {5, 5}}));
+    EXPECT_EQ(lines[0]->points(), (QList<QPointF>{{0, 0}, {1, 1}}));
+    EXPECT_EQ(lines[1]->points(), (QList<QPointF>{{3, 3}, {4, 4}, {5, 5}}));
     EXPECT_EQ(lines[1]->name(), "Model ICC");
     auto entries = shownentries();
     ASSERT_EQ(entries.size(), 1u);
@@ -144,14 +136,14 @@ TEST_F(DrawChart, CurvesAreCutAtTheClipBox) {
     auto lines = seriesof<QLineSeries>();
     ASSERT_EQ(lines.size(), 1u);
     QList<QPointF> cut{{-2, 0.75}, {-1, 1}, {1, 2}, {2, 2.25}};
-    EXPECT_EQ(pointsof(lines[0]), cut);
+    EXPECT_EQ(lines[0]->points(), cut);
     auto scatters = seriesof<QScatterSeries>();
     ASSERT_EQ(scatters.size(), 1u);
-    EXPECT_EQ(pointsof(scatters[0]), cut);
+    EXPECT_EQ(scatters[0]->points(), cut);
     // Without a box the curve is handed over whole.
     d.clip.reset();
     draw(d);
-    EXPECT_EQ(pointsof(seriesof<QLineSeries>()[0]), (QList<QPointF>{{-5, 0}, {-1, 1}, {1, 2}, {5, 3}}));
+    EXPECT_EQ(seriesof<QLineSeries>()[0]->points(), (QList<QPointF>{{-5, 0}, {-1, 1}, {1, 2}, {5, 3}}));
 }
 
 TEST_F(DrawChart, LinearAxesHaveTheirFixedRangeAndDivisions) {
@@ -212,9 +204,9 @@ TEST_F(DrawChart, ALogAxisLeavesOutValuesNotAboveZeroAndSpansThePositiveOnes) {
     auto lines = seriesof<QLineSeries>();
     // The first curve in two runs, the second only as its legend entry.
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(pointsof(lines[0]), (QList<QPointF>{{0, 0.03}, {1, 0.5}}));
-    EXPECT_EQ(pointsof(lines[1]), (QList<QPointF>{{3, 450}, {4, 9}}));
-    EXPECT_TRUE(pointsof(lines[2]).isEmpty());
+    EXPECT_EQ(lines[0]->points(), (QList<QPointF>{{0, 0.03}, {1, 0.5}}));
+    EXPECT_EQ(lines[1]->points(), (QList<QPointF>{{3, 450}, {4, 9}}));
+    EXPECT_TRUE(lines[2]->points().isEmpty());
 }
 
 TEST_F(DrawChart, ColoursComeFromTheTableAndOutsideItBlack) {
@@ -263,7 +255,7 @@ TEST_F(DrawChart, MarkersAreADrawnXFilledAndEdged) {
     draw(d);
     auto scatters = seriesof<QScatterSeries>();
     ASSERT_EQ(scatters.size(), 1u);
-    EXPECT_EQ(pointsof(scatters[0]), (QList<QPointF>{{0, 1}, {2, 2}}));
+    EXPECT_EQ(scatters[0]->points(), (QList<QPointF>{{0, 1}, {2, 2}}));
     EXPECT_DOUBLE_EQ(scatters[0]->markerSize(), 20);
     QImage x = scatters[0]->lightMarker();
     ASSERT_EQ(x.size(), QSize(20, 20));
