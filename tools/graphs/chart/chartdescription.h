@@ -64,7 +64,8 @@ struct Legend {
     bool visible = true;
     // The legend's top-left corner, `left` from the chart's left edge and
     // `frombottom` above its bottom edge; none: below the plot, laid out by
-    // the chart. Entries run in one row, in curve order.
+    // the chart. Entries run left to right in curve order, wrapping at the
+    // chart's right edge.
     struct Corner {
         int left = 0, frombottom = 0;
     };

@@ -291,6 +291,9 @@ TEST_F(DrawChart, ThePlotRectangleAndLegendFollowTheMargins) {
     chart->resize(62, 64);
     draw(d);
     EXPECT_EQ(chart->plotArea().size(), QSizeF(1, 1));
+    chart->resize(0, 0);
+    draw(d);
+    EXPECT_LE(chart->plotArea().width(), 1);
     // Without margins the chart lays the plot and a docked legend out itself.
     d.plotmargins.reset();
     d.legend = Legend{};
