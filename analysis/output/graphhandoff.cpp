@@ -42,7 +42,8 @@ void testcurves(const HandoverInput& in, const GraphData& g, std::vector<std::st
         double e = 0, info = 0;
         if (in.expectinfo) {
             for (std::size_t item = 0; item < in.items.size(); ++item) {
-                const auto [expected, information] = in.expectinfo(item, x / scale);
+                // Each element's curve sits at its own measure on the shared axis.
+                const auto [expected, information] = in.expectinfo(item, x / scale - in.items[item].measure);
                 e += expected;
                 info += information;
             }
