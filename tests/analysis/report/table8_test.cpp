@@ -84,15 +84,19 @@ TEST(Table8Measures, MostProbable) {
         std::vector<float> thresholds;
         std::vector<float> m;
         std::vector<std::int16_t> f;
+        int unobserved = 0;  // a kept unobserved category, 0 none
     };
     const Case cases[] = {
         {{-1, 0, 1}, {0, -1, 0, 1}, {0, -1, -1, -1}},
         {{1, -1}, {0, 1, 0}, {0, 0, -1}},  // category 1 never wins
+        // Category 2 kept unobserved: P3/P1 = e^(2B - F3), so 3 overtakes 1 at F3/2.
+        {{-1, 0, 1}, {0, -1, 0, 0.5f}, {0, -1, 0, -1}, 2},
     };
     for (const Case& c : cases) {
         std::vector<float> param = {1};
         param.insert(param.end(), c.thresholds.begin(), c.thresholds.end());
         std::vector<std::int16_t> status(param.size(), 0);
+        if (c.unobserved > 0) status[static_cast<std::size_t>(c.unobserved)] = -3;
         const ScaleRow row{param, status};
         const auto top = static_cast<std::int16_t>(c.thresholds.size());
         const StructureMeasures m = structuremeasures(row, 0, top, 1, 88);
@@ -113,6 +117,23 @@ TEST(Table8Measures, ThreeCategoriesHandWorked) {
     EXPECT_NEAR(m.peak[1], std::exp(1.0) / (2 + std::exp(1.0)), 0.001);
     EXPECT_NEAR(m.thurstone[1], -m.thurstone[2], 0.02f);
     EXPECT_NEAR(m.expectation[0], -m.expectation[2], 0.02f);
+}
+
+TEST(Table8Measures, SymmetricScaleToThePrintedDecimals) {
+    // Thresholds -1.5, 0, 1.5 (worked by bisection on the exact model): the
+    // structure measures are symmetric and right to well below .005.
+    std::vector<float> param = {1, -1.5f, 0, 1.5f};
+    std::vector<std::int16_t> status(4, 0);
+    const StructureMeasures m = structuremeasures(ScaleRow{param, status}, 0, 3, 1, 88);
+    const struct {
+        float got, exact;
+    } cases[] = {
+        {m.expectation[0], -2.7417f}, {m.expectation[1], -0.8382f}, {m.expectation[2], 0.8382f},
+        {m.expectation[3], 2.7417f},  {m.halfpoint[1], -1.8909f},   {m.halfpoint[2], 0},
+        {m.halfpoint[3], 1.8909f},    {m.thurstone[1], -1.6778f},   {m.thurstone[2], 0},
+        {m.thurstone[3], 1.6778f},    {m.peakmark[0], -2.6668f},    {m.peakmark[3], 2.6668f},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(c.got, c.exact, 2e-4) << c.exact;
 }
 
 TEST(Table8Table, DataBlockWidthAndAbsentCodes) {
