@@ -95,6 +95,7 @@ TEST(SpecProcess, WhatTheKeywordsSet) {
         {"UTF8sub = ?x", [](const Analysis& a) { return a.settings.utf8sub; }, "?"},
         {"T7LGS = lg", [](const Analysis& a) { return a.settings.t7lgs; }, "LG"},
         {"T8NBC = n", [](const Analysis& a) { return a.settings.t8nbc; }, "N"},
+        {"T8NBC = nb+,2,", [](const Analysis& a) { return a.settings.t8nbc; }, "NB+,2,"},
         {"Usort = (N), u", [](const Analysis& a) { return a.settings.usort; }, "(N),u"},
         {"Delements = 1L, 2N", [](const Analysis& a) { return a.settings.delements; }, "1L,2N"},
         {"Show unobserved = yes", [](const Analysis& a) { return a.settings.omitunobserved; }, "N"},
