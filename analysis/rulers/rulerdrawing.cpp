@@ -331,7 +331,12 @@ void drawruler(Analysis& a, RulerLayout& r, std::int16_t subset, const std::stri
     reportline(a, echoline(r));
     if (stopping(a) || a.run.errornumber != 0) return;
     rulerrecords(a, r, subset);
-    if (stopping(a) || r.count == 0 || a.run.errornumber != 0) return;
+    if (stopping(a) || a.run.errornumber != 0) return;
+    if (r.count == 0) {
+        // No ruler to draw: still say which facets were left out.
+        if (!omitted.empty()) reportline(a, omitted);
+        return;
+    }
     rowstacks(r, a.arrays.nfacets);
     scalecolumns(a, r);
     columnwidths(a, r);
