@@ -489,7 +489,7 @@ void pairwisereport(Analysis& a, const BiasState& b, const std::string& codes, s
             const std::string announcement = pairannouncement(a, b, p, subtable, tag, count);
             if (count == 0) {
                 warnline(a, announcement);
-                reportline(a, "Table 14: " + announcement + " - No pairwise terms");
+                reportline(a, announcement + " - No pairwise terms");
                 if (stopping(a)) return;
                 continue;
             }
