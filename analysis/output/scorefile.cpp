@@ -23,10 +23,11 @@ namespace kelvor {
 
 namespace {
 
-// The first n characters of the text padded with blanks to n.
-std::string leftpart(const std::string& text, std::size_t n) {
-    std::string t = text.substr(0, std::min(n, text.size()));
-    t.resize(n, ' ');
+// A label cell of the fixed form: the first w characters of the text in
+// quote marks, then blanks to the cell's width, for headings and data alike.
+std::string fixedlabel(const std::string& qm, const std::string& text, std::size_t w) {
+    std::string t = qm + text.substr(0, std::min(w, text.size())) + qm;
+    t.resize(2 * qm.size() + w, ' ');
     return t;
 }
 
@@ -46,7 +47,7 @@ std::string fixedheading(const Analysis& a, std::int16_t facet, int field, const
     const std::string& qm = a.settings.qm;
     if (field == 26) {
         const auto w = static_cast<std::size_t>(labelwidthof(a, facet));
-        return " " + (qm + leftpart(name, w) + qm + std::string(w, ' ')).substr(0, 2 * qm.size() + w);
+        return " " + fixedlabel(qm, name, w);
     }
     if (field == 27) return " " + rightpart(std::string(10, ' ') + qm + name + qm, 10);
     if (field == 28) return " " + qm + name + qm;
@@ -80,7 +81,7 @@ std::string elementline(Analysis& a, std::int16_t facet, std::int32_t e, const s
         std::string text = scorefield(a, facet, e, field, fixed ? " " : sep);
         if (field == 26 || field == 28) {
             if (!fixed) line += excelcell(kind, qm + text + qm) + sep;
-            else if (field == 26) line += " " + (qm + text + qm + std::string(w, ' ')).substr(0, 2 * qm.size() + w);
+            else if (field == 26) line += " " + fixedlabel(qm, text, w);
             else line += " " + qm + text + qm;
         } else {
             if (fixed && field == 27) line += " ";

@@ -322,7 +322,8 @@ void scalecolumns(Analysis& a, RulerLayout& r) {
                 categoryfields(position, list, first, second, third, fourth);
                 longest = std::max(longest, utf8width(first, a.settings.utf8encoded));
             }
-            if (longest > 6) c.width = longest;
+            // The width holds the separator: one more than the longest label.
+            if (longest + 1 > c.width) c.width = longest + 1;
         }
         r.scales.push_back(c);
     }

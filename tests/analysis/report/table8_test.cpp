@@ -77,6 +77,12 @@ TEST(Table8Axis, Labels) {
     EXPECT_EQ(line.substr(0, 14), "Measr:-4.0    ");
     EXPECT_EQ(line.substr(23, 4), "-2.0");
     EXPECT_EQ(line.substr(75, 3), "4.0");
+    // A three-digit label moves right rather than cover the caption's colon.
+    const ScaleAxis wide = scaleaxis(-30, 30, 68);
+    ASSERT_EQ(wide.lo, -30);
+    line = "Measr:" + std::string(72, ' ');
+    axislabels(line, wide, 9, 78, 6);
+    EXPECT_EQ(line.substr(0, 11), "Measr:-30.0");
 }
 
 TEST(Table8Measures, MostProbable) {
