@@ -19,7 +19,7 @@ float heldstep(float step) {
     return step;
 }
 
-constexpr int maxsteps = 1000;
+constexpr int maxsteps = 100;
 
 // The searches go on until the score (or probability) is within this of its
 // target: the measure is then exact well below the two decimals printed.

@@ -27,7 +27,7 @@ const char* const kStyle =
     ".sortable th { background: var(--th-bg); color: var(--th-color); font-weight: normal; text-align: left; "
     "text-transform: capitalize; vertical-align: baseline; white-space: nowrap; }"
     // The headings of numeric columns stand over their right-aligned numbers.
-    ".sortable th[align=^RIGHT^] { text-align: right; }"
+    ".sortable th[align=RIGHT] { text-align: right; }"
     ".sortable td { color: var(--td-color); }"
     "</style>";
 
