@@ -9,6 +9,7 @@
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
+#include "analysis/core/userunits.h"
 #include "analysis/kernel/fitstats.h"
 #include "analysis/output/handoverkinds.h"
 #include "analysis/output/outputflags.h"
@@ -149,8 +150,8 @@ float scorevalue(Analysis& a, std::int16_t facet, std::int32_t e, int field) {
     case 2: return count;
     case 3: return ratio(score, count);
     case 4: return ratio(st.fairsum, st.count);
-    case 5: return cell(m.elemmeasure, e) * s.uscale + s.umean;
-    case 6: return st.se * s.uscale;
+    case 5: return cell(m.elemmeasure, e) * userscale(s.uscale) + s.umean;
+    case 6: return st.se * userscale(s.uscale);
     case 7: return st.infit;
     case 8: return static_cast<float>(st.infitz);
     case 9: return st.outfit;
@@ -161,7 +162,7 @@ float scorevalue(Analysis& a, std::int16_t facet, std::int32_t e, int field) {
     case 14:
         // Held for good, so that later output shows the same value.
         st.displacement = std::clamp(st.displacement, -10.0f, 10.0f);
-        return st.displacement * s.uscale * sign;
+        return st.displacement * userscale(s.uscale) * sign;
     case 15: return cell(m.elemstatus, e);
     case 16: return cell(m.elemgroup, e);
     case 17: return st.weight;

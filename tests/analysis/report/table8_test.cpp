@@ -190,6 +190,20 @@ TEST(Table8Table, StructureHeadingsAndValues) {
     EXPECT_NE(rowof(lines, 0).find("|   low  |   low    |100%|"), std::string::npos);
 }
 
+TEST(Table8Table, UscaleZeroCountsAsOneInEveryColumn) {
+    // Structure measures, thresholds and the curves alike stay in logits.
+    std::vector<std::vector<std::string>> tables;
+    for (float uscale : {1.0f, 0.0f}) {
+        test::Table8Fixture f;
+        f.scales({{{0, 1, 2, 3}, {-1, 0, 1}, {10, 10, 10, 10}}});
+        f.a.settings.uscale = uscale;
+        categorytable(f.a, "NBC", 0, -1, 1);
+        tables.push_back(asciilines(f));
+    }
+    EXPECT_EQ(tables[1], tables[0]);
+    EXPECT_NE(rowof(tables[1], 1).find("|  -1.00 |"), std::string::npos) << rowof(tables[1], 1);
+}
+
 TEST(Table8Table, DiagnosticBlockOnlyForLargeResiduals) {
     test::Table8Fixture f;
     f.scales({{{0, 1, 2}, {-1, 1}, {10, 10, 10}}});
