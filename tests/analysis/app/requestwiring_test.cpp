@@ -225,8 +225,19 @@ TEST_F(RequestWiringTest, StoreStaysReadableAfterTheRunForGraphsAndResiduals) {
     const std::string fake = dir + "/prog/plotmill64";
     test::writefile(fake, "#!/bin/sh\nprintf '%s\\n' \"$@\" end > \"$(dirname \"$0\")/args.txt\"\n");
     ::chmod(fake.c_str(), 0755);
+    // A failure message would wait for the user: it is noted and closed.
+    bool failuremessage = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&failuremessage] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            failuremessage = true;
+            w->close();
+        }
+    });
+    watch.start(100);
     // Below 10,000 observations the empirical curves come without a question.
     window->graphChoice(enhancedgraphs, 2);
+    EXPECT_FALSE(failuremessage);
     ASSERT_FALSE(stopping(*analysis));
     const std::string args = waitforfile(dir + "/prog/args.txt");
     ASSERT_EQ(args.substr(0, 2), "1\n");
@@ -239,6 +250,7 @@ TEST_F(RequestWiringTest, StoreStaysReadableAfterTheRunForGraphsAndResiduals) {
     const std::vector<std::string> residuals = residuallines(*analysis, 3, "txt", "\t");
     ASSERT_FALSE(stopping(*analysis));
     EXPECT_EQ(residuals.size(), analysis->settings.hlines == "Y" ? 6001u : 6000u);
+    EXPECT_FALSE(failuremessage);
 }
 
 TEST_F(RequestWiringTest, NoGraphsInTheQuestionStartsNothing) {
