@@ -2,6 +2,7 @@
 // values, the category table's layouts and the sub-table selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/core/modelkernel.h"
@@ -314,4 +315,14 @@ TEST(Table8Driver, ChartsAndRange) {
         if (in && l.rfind("Expected Score", 0) == 0) break;
     }
     EXPECT_EQ(margin, "1    Probability    0");
+
+    // Uscale 10: a three-digit low label leaves the caption's colon standing.
+    test::Table8Fixture g;
+    g.scales({{{0, 1, 2}, {-1, 1}, {5, 5, 5}}});
+    g.a.settings.uscale = 10;
+    categorystatistics(g.a, "B");
+    const auto wide = asciilines(g);
+    const auto measr = std::find_if(wide.begin(), wide.end(), [](const std::string& l) { return l.rfind("Measr", 0) == 0; });
+    ASSERT_NE(measr, wide.end());
+    EXPECT_EQ(measr->substr(0, 7), "Measr:-") << *measr;
 }
