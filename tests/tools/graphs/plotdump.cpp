@@ -1,6 +1,6 @@
-// plotdump [--press N]... <code> <file>: plotmill64's start-up and the
-// engine's first graph without a window, then each right-hand button N
-// pressed in turn. Prints the graph data and display state, one variable a
+// plotdump [--press N]... [--rho R] <code> <file>: plotmill64's start-up and
+// the engine's first graph without a window, with smoothing constant R (0
+// when not given), then each right-hand button N pressed in turn. Prints the graph data and display state, one variable a
 // line, the chart description, and after a line "data text:" the point table
 // as the data copy writes it (CR LF line ends). A start-up or file message
 // goes to standard error, status 1.
@@ -30,16 +30,19 @@ int main(int argc, char** argv) {
     using namespace kelvor::plotmill64;
     std::vector<std::string> args(argv + 1, argv + argc);
     std::vector<int> presses;
-    while (args.size() >= 2 && args[0] == "--press") {
+    double rho = 0;
+    while (args.size() >= 2 && (args[0] == "--press" || args[0] == "--rho")) {
         try {
-            presses.push_back(std::stoi(args[1]));
+            if (args[0] == "--press") presses.push_back(std::stoi(args[1]));
+            else rho = std::stod(args[1]);
         } catch (const std::exception&) {
-            std::cerr << "plotdump: --press wants a button number\n";
+            std::cerr << "plotdump: " << args[0] << " wants a number\n";
             return 2;
         }
         args.erase(args.begin(), args.begin() + 2);
     }
     DisplayState s;
+    s.RHO = rho;
     GraphData g;
     programtexts("plotmill64", s);
     ErrorHost host;
