@@ -277,6 +277,20 @@ TEST(CategoryCurves, SharesOfEachBin) {
     EXPECT_TRUE(novalue(one.e.chart.dataXY(1, 1)));
 }
 
+TEST(CategoryCurves, BinnedAsStoredAndMovedWhenWritten) {
+    // Element 1 (.5 logit, Uscale 2): category 0 once at -1, category 1
+    // twice at 0 and three times at 1. Absolute edges from -1.5 in steps of
+    // 1: -.5, .5, 1.5; the third bin is merged into the table's second row.
+    EnginePlot p(twoelements(), 1, [](GraphData& g) { g.rlowvalueAbs = -1.5; });
+    p.e.doRightButtonAction(28);
+    p.e.axes.xhold[2].xbinwidth = 1;
+    p.e.doRightButtonAction(20);
+    const auto lines = p.datalines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "0\t1\t0\t0\t0\t0");
+    EXPECT_EQ(lines[2], "1.6\t0\t1.6\t1\t1.6\t0");
+}
+
 TEST(CategoryCurves, OptionCurvesInTheLayersOfTheirSlots) {
     // Slots A and C hold points, B none: C's curve stays in layer 3, and the
     // bins beyond the table's two rows are merged into its last row.
@@ -328,6 +342,13 @@ TEST(Randomness, ItemMeanSquaresByBin) {
     EXPECT_EQ(one.e.chart.dataXY.rows(), 2);
     EXPECT_EQ(one.e.chart.dataXY.columns(), 6);
     EXPECT_EQ(one.datalines()[1], "0.1\t1\t0.1\t1\t-4\t1");
+
+    // No observations at all: nothing to draw, the chart stays as it was.
+    EnginePlot none(onescale(), 1);
+    const std::string before = datatext(none.e.chart);
+    none.e.doRightButtonAction(22);
+    EXPECT_EQ(datatext(none.e.chart), before);
+    EXPECT_EQ(none.w.renders, 1);
 }
 
 TEST(Randomness, TestRandomnessOnTheExampleFacet) {
