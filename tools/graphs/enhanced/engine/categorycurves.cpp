@@ -21,8 +21,8 @@ struct ShareCurve {
 
 // Bins the pairs of every curve together and writes each curve's shares.
 // The pairs are taken in increasing measure across the curves, so a pair
-// lands in the bin that holds its measure.
-void catempbuild(ChartTables& chart, const std::vector<ShareCurve>& curves, const Grid<double>& counts,
+// lands in the bin that holds its measure (`catempbuild`).
+void fillshares(ChartTables& chart, const std::vector<ShareCurve>& curves, const Grid<double>& counts,
                  const Grid<double>& measures, const EmpiricalInputs& in) {
     if (curves.size() < 2) return;
     const double shift = itemshift(in);
@@ -59,7 +59,7 @@ void catempbuild(ChartTables& chart, const std::vector<ShareCurve>& curves, cons
 
 }  // namespace
 
-void catempcomputj(ChartTables& chart, std::int64_t firstcolumn, const EmpiricalInputs& in) {
+void fillcategoryshares(ChartTables& chart, std::int64_t firstcolumn, const EmpiricalInputs& in) {
     const GraphData& g = in.g;
     const std::int64_t item = in.s.fcountji;
     // Category rows run through the whole test, item by item.
@@ -67,10 +67,10 @@ void catempcomputj(ChartTables& chart, std::int64_t firstcolumn, const Empirical
     for (std::int64_t i = 1; i < item; ++i) catlow += std::max<std::int64_t>(g.catmaxIj[i], 0) + 1;
     std::vector<ShareCurve> curves;
     for (std::int64_t k = 0; k <= g.catmaxIj[item]; ++k) curves.push_back({catlow + k, firstcolumn + 2 * k});
-    catempbuild(chart, curves, g.empcatcnt, g.empcatmeas, in);
+    fillshares(chart, curves, g.empcatcnt, g.empcatmeas, in);
 }
 
-void optempcomputj(ChartTables& chart, std::int64_t firstcolumn, const EmpiricalInputs& in) {
+void filloptionshares(ChartTables& chart, std::int64_t firstcolumn, const EmpiricalInputs& in) {
     const GraphData& g = in.g;
     const std::int64_t first = (in.s.fcountji - 1) * g.categs;
     std::vector<ShareCurve> curves;
@@ -78,7 +78,7 @@ void optempcomputj(ChartTables& chart, std::int64_t firstcolumn, const Empirical
         const std::int64_t row = g.alloptref[first + m];
         if (row > 0) curves.push_back({row, firstcolumn + 2 * (m - 1)});
     }
-    catempbuild(chart, curves, g.empoptcnt, g.empoptmeas, in);
+    fillshares(chart, curves, g.empoptcnt, g.empoptmeas, in);
 }
 
 }  // namespace kelvor::plotmill64

@@ -36,7 +36,7 @@ struct BinFrame {
     double width = 0;  // the bin width of the x axis in use
 };
 // `absoluteedges`: the bins start from the absolute x range's low end, else
-// from the relative one's.
+// from the relative one's (`empslotsub`).
 BinFrame binframe(const EmpiricalInputs& in, bool absoluteedges);
 
 // v held within [low, high]: the low bound first, then the high bound, so
@@ -56,7 +56,7 @@ struct BinSums {
 // no row. After `rowlimit` rows every further point is pooled into one bin,
 // which is merged into the last row. A width that is not above 0 (or not a
 // number) bins nothing; points with a count not above 0 or any value that is
-// not finite are skipped.
+// not finite are skipped (`empa5001`, `empa10001`).
 class Binning {
 public:
     Binning(const BinFrame& frame, std::int64_t rowlimit, std::size_t sums);
@@ -79,7 +79,7 @@ using Series = std::vector<graphmodel::BinPoint<double>>;
 // A series into the chart as the smoothing constant says: its points unchanged
 // (the layer's kind becomes points) or the smoothing spline sampled on
 // `curverows` rows (a curve); x + `xshift` into column `xycolumn`, y into the
-// next, rows 1 on.
+// next, rows 1 on (`DCSSMO`).
 void writeseries(ChartTables& chart, const Series& points, std::int64_t curverows, std::int64_t xycolumn,
                  double xshift, const EmpiricalInputs& in);
 
@@ -103,21 +103,22 @@ IccSeries empiricalicc(const std::vector<ObservedPoint>& points, double shift, s
                        const EmpiricalInputs& in);
 
 // Graph type 2: the current item's curve into the empirical layer and, with
-// bands, the two band layers the assembly laid out.
-void empcomputj(ChartTables& chart, const EmpiricalInputs& in);
+// bands, the two band layers the assembly laid out (`empcomputj`).
+void fillempiricalicc(ChartTables& chart, const EmpiricalInputs& in);
 
 // The observed shares of the current item's categories (`catempcomputj`) or
 // response options (`optempcomputj`) by bin, one curve a layer from column
 // `firstcolumn` on. Fewer than two curves give none. Each option curve goes
 // to the layer of its own slot.
-void catempcomputj(ChartTables& chart, std::int64_t firstcolumn, const EmpiricalInputs& in);
-void optempcomputj(ChartTables& chart, std::int64_t firstcolumn, const EmpiricalInputs& in);
+void fillcategoryshares(ChartTables& chart, std::int64_t firstcolumn, const EmpiricalInputs& in);
+void filloptionshares(ChartTables& chart, std::int64_t firstcolumn, const EmpiricalInputs& in);
 
 // Graph types 8 and 11: the point table made anew with 6 columns and at
 // least 2 rows, the outfit mean-square (mean of the first randomness sum) and
 // the infit variance ratio (third sum over second, 0 where the second is not
 // above 0) of each bin into the layers from `emplowcolumn` on. Type 11 bins
-// the test's points against the absolute axis without an item's shift.
-void xrancomputj(ChartTables& chart, const EmpiricalInputs& in);
+// the test's points against the absolute axis without an item's shift
+// (`xrancomputj`).
+void fillrandomness(ChartTables& chart, const EmpiricalInputs& in);
 
 }  // namespace kelvor::plotmill64

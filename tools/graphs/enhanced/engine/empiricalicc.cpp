@@ -43,7 +43,7 @@ IccSeries empiricalicc(const std::vector<ObservedPoint>& points, double shift, s
     return out;
 }
 
-void empcomputj(ChartTables& chart, const EmpiricalInputs& in) {
+void fillempiricalicc(ChartTables& chart, const EmpiricalInputs& in) {
     const std::int64_t rowlimit = chart.xyplotrowcount;
     const IccSeries icc =
         empiricalicc(wholesample(in.g, in.s.fcountji), itemshift(in), rowlimit, in.s.bands, in);

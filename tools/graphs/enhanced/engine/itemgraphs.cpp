@@ -65,7 +65,7 @@ void randomnesslayers(ChartTables& next, DisplayState& s) {
 
 // The randomness curves, then the line at 1.0 across the shown range of `r`.
 void randomnessstep(ChartTables& next, const EmpiricalInputs& in, const XTemplate& r) {
-    xrancomputj(next, in);
+    fillrandomness(next, in);
     referencelayer(next, "Expected randomness = 1.0");
     next.zonevalue = 1.0;
     const std::int64_t ycolumn = next.xyplotcolumncount;
@@ -227,14 +227,14 @@ bool GraphEngine::itemgraph(ChartTables& next, bool& pointspresent) {
 
     const EmpiricalInputs in{g, s, axes, grid};
     if (t == 2 && s.empiricalcurve) {
-        empcomputj(next, in);
+        fillempiricalicc(next, in);
     } else if (t == 8) {
         randomnessstep(next, in, axes.xhold[std::size_t(std::clamp<std::int64_t>(s.xabsolutebutton + 1, 1, 2))]);
     } else if (t == 1) {
         // Each builder fills its own block; the option block comes last.
         if (s.empiricalcurve)
-            catempcomputj(next, s.optioncurve ? next.emplowcolumn - 2 * (top + 1) : next.emplowcolumn, in);
-        if (s.optioncurve) optempcomputj(next, next.emplowcolumn, in);
+            fillcategoryshares(next, s.optioncurve ? next.emplowcolumn - 2 * (top + 1) : next.emplowcolumn, in);
+        if (s.optioncurve) filloptionshares(next, next.emplowcolumn, in);
     }
     return true;
 }

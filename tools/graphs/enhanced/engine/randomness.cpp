@@ -10,7 +10,7 @@
 
 namespace kelvor::plotmill64 {
 
-void xrancomputj(ChartTables& chart, const EmpiricalInputs& in) {
+void fillrandomness(ChartTables& chart, const EmpiricalInputs& in) {
     const GraphData& g = in.g;
     const bool test = in.s.ytype == 11;
     const std::int64_t n = std::max<std::int64_t>(test ? g.trdata1j.bound() : g.edata1j.rows(), 0);
