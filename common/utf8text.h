@@ -6,7 +6,9 @@
 //
 // `utf8encoded` is the UTF8encoded= value: "Y" treat text with bytes 128-255 as
 // UTF-8, "N" never, anything else decide from the text itself.
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "common/textutil.h"
 
@@ -23,5 +25,18 @@ std::string utf8substitute(const std::string& text, const std::string& utf8encod
                            const std::string& utf8sub);
 // The text cut or blank-padded to `width` display columns.
 std::string utf8pad(const std::string& text, int width, const std::string& utf8encoded);
+
+// Length (2 to 4) of the well-formed UTF-8 sequence that starts at byte `i`,
+// 0 when none starts there (overlong forms and surrogates are not well formed).
+std::size_t utf8sequence(std::string_view text, std::size_t i);
+// True when every byte of the text belongs to a well-formed UTF-8 character.
+bool isvalidutf8(std::string_view text);
+// The character `code` (below U+10000) appended in UTF-8.
+void appendutf8(std::string& out, unsigned code);
+// Bytes read as Windows code page 1252, written as UTF-8; the five unassigned
+// places keep their code.
+std::string cp1252toutf8(std::string_view bytes);
+// Valid UTF-8 sequences stay, every other byte is read as code page 1252.
+std::string mixedtoutf8(std::string_view bytes);
 
 }  // namespace kelvor

@@ -12,15 +12,8 @@ minikel=$build/analysis/app/minikel
 shots=$build/screenshots
 [ -x "$minikel" ] || { echo "Build minikel first: $minikel" >&2; exit 1; }
 
-need=""
-command -v Xvfb >/dev/null 2>&1 || need="$need xvfb"
-command -v import >/dev/null 2>&1 || need="$need imagemagick"
-if [ -n "$need" ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update
-    $sudo apt-get install -y --no-install-recommends $need
-fi
+. "$root/scripts/xvfbshots.sh"
+install_capture_tools
 
 work=$(mktemp -d)
 mkdir -p "$work/config/kelvor" "$shots"
@@ -29,15 +22,13 @@ cp "$root/examples/essays.txt" "$work/"
 printf 'Xtraask = N\r\nEditor = /bin/true\r\nCloseonexit = N\r\n' > "$work/config/kelvor/kelvor.ini"
 
 display=:$((90 + $$ % 9))
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+start_xvfb "$display"
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
-sleep 1
 
 (cd "$work" && DISPLAY=$display XDG_CONFIG_HOME=$work/config exec "$minikel" essays.txt out.txt) &
 app=$!

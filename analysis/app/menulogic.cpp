@@ -112,11 +112,6 @@ std::string urlencode(const std::string& text) {
     return out;
 }
 
-bool isfolder(const std::string& p) {
-    std::error_code ec;
-    return !p.empty() && fs::is_directory(p, ec);
-}
-
 bool isfile(const std::string& p) {
     std::error_code ec;
     return !p.empty() && fs::is_regular_file(p, ec);
@@ -137,13 +132,6 @@ std::string mailtolink(const std::string& recipient, const std::string& subject,
     }
     if (!body.empty()) link += std::string(first ? "?" : "&") + "body=" + urlencode(body);
     return link;
-}
-
-std::string helpfolder(const std::string& programfolder) {
-    for (const std::string& p : {programfolder + "/docs/help", programfolder + "/../share/kelvor/help",
-                                 std::string(KELVOR_SOURCE_DIR) + "/docs/help"})
-        if (isfolder(p)) return p;
-    return {};
 }
 
 std::string helppage(const std::string& folder, int& context) {

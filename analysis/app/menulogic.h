@@ -44,9 +44,6 @@ std::string newtoncaption(float value);
 std::string mailtolink(const std::string& recipient, const std::string& subject,
                        const std::string& body);
 
-// The help folder (docs/help) beside the program, else in the source tree
-// the program was built from; "" when there is none.
-std::string helpfolder(const std::string& programfolder);
 // The page for a help context: <n>.html, else index.html; "" when neither
 // exists. A negative context becomes 1.
 std::string helppage(const std::string& folder, int& context);

@@ -62,3 +62,15 @@ TEST(Utf8Text, CaseChangesOnlyAsciiLetters) {
     EXPECT_EQ(asciiupper("caf" + kEacute + " abz{"), "CAF" + kEacute + " ABZ{");
     EXPECT_EQ(asciilower("CAF\xC3\x89 AZ@"), "caf\xC3\x89 az@");
 }
+
+TEST(Utf8Text, WellFormedUtf8AndCodePage1252) {
+    EXPECT_TRUE(isvalidutf8("abc"));
+    EXPECT_TRUE(isvalidutf8(kZhong + kEacute + "\xF0\x9F\x98\x80"));
+    EXPECT_FALSE(isvalidutf8("\xC9l"));             // 1252 É
+    EXPECT_FALSE(isvalidutf8("\xC0\xAF"));          // overlong "/"
+    EXPECT_FALSE(isvalidutf8("\xED\xA0\x80"));      // a surrogate
+    EXPECT_FALSE(isvalidutf8(kZhong.substr(0, 2)));  // cut short
+    EXPECT_EQ(cp1252toutf8("\xC9l\x80\x81\x9F"), "Él€\xC2\x81Ÿ");
+    // Mixed: the well-formed sequence stays, the lone byte is 1252.
+    EXPECT_EQ(mixedtoutf8(kEacute + "\xE9"), "éé");
+}

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "common/numbertext.h"
+#include "common/platform/helplauncher.h"
 #include "common/platform/unattended.h"
 
 #ifndef KELVOR_HELP_FOLDER
@@ -74,11 +75,8 @@ std::string kelvorpath(const std::string& own) {
 
 std::string helppage(const std::string& own) {
     const std::size_t slash = own.rfind('/');
-    const std::string beside = (slash == std::string::npos ? std::string() : own.substr(0, slash + 1)) +
-                               "help/kelform.html";
-    std::error_code ec;
-    if (fs::exists(beside, ec)) return beside;
-    return std::string(KELVOR_HELP_FOLDER) + "/kelform.html";
+    const std::string folder = platform::helpfolder(slash == std::string::npos ? std::string(".") : own.substr(0, slash));
+    return (folder.empty() ? std::string(KELVOR_HELP_FOLDER) : folder) + "/kelform.html";
 }
 
 std::string HelpLauncher::address(int context) const {

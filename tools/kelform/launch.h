@@ -49,8 +49,8 @@ private:
     platform::StartedProcesses helpprocs_;
 };
 
-// The help page: "help/kelform.html" beside the program, else the project's
-// own docs/help page.
+// The help page kelform.html in the suite's help folder (found from the
+// program's folder), else in the project's own docs/help.
 std::string helppage(const std::string& own);
 
 }  // namespace kelvor::kelform

@@ -25,6 +25,7 @@
 #include "analysis/core/keypoll.h"
 #include "analysis/data/fastforward.h"
 #include "analysis/run/settingsfile.h"
+#include "common/platform/helplauncher.h"
 #include "common/platform/process.h"
 #include "common/platform/settingsfolder.h"
 #include "common/textutil.h"
@@ -65,7 +66,7 @@ MainWindow::MainWindow(WindowServices& services, const std::string& programpath,
     : QMainWindow(parent), services_(services), programpath_(programpath) {
     programfolder_ = fs::path(programpath).parent_path().string();
     programname_ = programname(fs::path(programpath).filename().string());
-    helpfolder_ = helpfolder(programfolder_);
+    helpfolder_ = platform::helpfolder(programfolder_);
     setWindowTitle(QStringLiteral("Kelvor"));
     report_ = new QTextEdit(this);
     report_->setAcceptRichText(false);

@@ -6,15 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/runprogram.h"
 #include "tests/support/scratch.h"
 
 namespace kelvor::test {
-
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 // Runs minikel with `args` in the folder `cwd`, without a display and with a
 // fresh settings folder (XDG_CONFIG_HOME) of its own unless `environment`
@@ -26,11 +21,6 @@ ProgramRun runminikel(const std::vector<std::string>& args, const std::string& c
 ProgramRun runminikel(const std::vector<std::string>& args, const std::string& cwd,
                       const std::vector<std::string>& environment,
                       const std::function<void(pid_t, const std::string&)>& during);
-// Runs any program the same way (a copy of minikel, a companion program).
-ProgramRun runprogram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
-                      const std::vector<std::string>& environment = {},
-                      const std::function<void(pid_t, const std::string&)>& during = nullptr);
-
 // The anchored element values of an anchor file: "facet/element" -> measure.
 std::map<std::string, double> anchoredvalues(const std::string& text);
 

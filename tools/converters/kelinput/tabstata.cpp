@@ -16,6 +16,7 @@
 
 #include "analysis/core/supportsite.h"
 #include "common/textutil.h"
+#include "common/utf8text.h"
 #include "tools/converters/kelinput/messages.h"
 #include "tools/converters/kelinput/output.h"
 #include "tools/converters/kelinput/readers.h"
@@ -32,12 +33,6 @@ constexpr const char* kPastEndText = "Input past end of file";
 // Numbers read from a format are bounded, so a damaged format cannot ask
 // for a picture of millions of characters.
 constexpr double kLargestPictureNumber = 300;
-
-// Code page 1252 at 0x80-0x9F; the five unassigned places keep their code.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The leading number of a text, as the display formats write it: blanks,
 // a sign, digits and one point; reading stops at anything else.
@@ -400,25 +395,7 @@ bool readstatadata(KelinputState& s, StataFile& f) {
 
 }  // namespace
 
-std::string cp1252text(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const unsigned code = static_cast<unsigned char>(ch);
-        const unsigned unicode = code >= 0x80 && code < 0xA0 ? kCp1252High[code - 0x80] : code;
-        if (unicode < 0x80) {
-            out += static_cast<char>(unicode);
-        } else if (unicode < 0x800) {
-            out += static_cast<char>(0xC0 | (unicode >> 6));
-            out += static_cast<char>(0x80 | (unicode & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (unicode >> 12));
-            out += static_cast<char>(0x80 | ((unicode >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (unicode & 0x3F));
-        }
-    }
-    return out;
-}
+std::string cp1252text(const std::string& bytes) { return cp1252toutf8(bytes); }
 
 void editword(const std::string& format, std::string& picture) {
     if (format.empty()) {

@@ -1,0 +1,129 @@
+#include "tests/tools/graphs/lib/graphdump.h"
+
+#include <charconv>
+
+#include "tools/graphs/enhanced/engine/displaystate.h"
+#include "tools/graphs/enhanced/engine/graphdata.h"
+
+namespace kelvor::graphtest {
+
+using namespace plotmill64;
+
+std::string exact(double value) {
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+namespace {
+
+std::string text(double v) { return exact(v); }
+std::string text(std::int64_t v) { return std::to_string(v); }
+std::string text(bool v) { return v ? "true" : "false"; }
+std::string text(const std::string& v) { return "\"" + v + "\""; }
+
+class Dump {
+public:
+    template <typename T>
+    void scalar(const std::string& name, const T& value) {
+        out.push_back(name + " = " + text(value));
+    }
+    // name[bound] = elements 0..bound
+    template <typename T>
+    void list(const std::string& name, const List<T>& l) {
+        std::string line = name + "[" + std::to_string(l.bound()) + "] =";
+        for (std::int64_t i = 0; i <= l.bound(); ++i) line += " " + text(l[i]);
+        out.push_back(line);
+    }
+    // name[rows, columns], then one line per row: name(r) = columns 0..bound
+    template <typename G>
+    void grid(const std::string& name, const G& g) {
+        out.push_back(name + "[" + std::to_string(g.rows()) + ", " + std::to_string(g.columns()) + "]");
+        for (std::int64_t r = 0; r <= g.rows(); ++r) {
+            std::string line = name + "(" + std::to_string(r) + ") =";
+            for (std::int64_t c = 0; c <= g.columns(); ++c) line += " " + text(g(r, c));
+            out.push_back(line);
+        }
+    }
+    std::vector<std::string> out;
+};
+
+}  // namespace
+
+std::vector<std::string> dumpgraphdata(const DisplayState& s, const GraphData& g) {
+    Dump d;
+    d.scalar("actiontype", s.actiontype);
+    d.scalar("expectedcurve", s.expectedcurve);
+    d.scalar("empiricalcurve", s.empiricalcurve);
+    d.scalar("bands", s.bands);
+    d.scalar("zones", s.zones);
+    d.scalar("optioncurve", s.optioncurve);
+    d.scalar("xabsolutebutton", s.xabsolutebutton);
+
+    d.scalar("umeanSj", g.umeanSj);
+    d.scalar("uscaleSj", g.uscaleSj);
+    d.scalar("maxexpSj", g.maxexpSj);
+    d.scalar("byitem", g.byitem);
+    d.scalar("rlowvalueRel", g.rlowvalueRel);
+    d.scalar("rhighvalueRel", g.rhighvalueRel);
+    d.scalar("rlowvalueAbs", g.rlowvalueAbs);
+    d.scalar("rhighvalueAbs", g.rhighvalueAbs);
+    d.list("modeltypeIj", g.modeltypeIj);
+    d.list("cratemij", g.cratemij);
+    d.list("dlogit", g.dlogit);
+    d.list("catmaxIj", g.catmaxIj);
+    d.list("Catbottomj", g.Catbottomj);
+    d.list("descCj", g.descCj);
+    d.grid("catlogitSj", g.catlogitSj);
+    d.grid("catanchorIj", g.catanchorIj);
+    d.grid("catnamesj", g.catnamesj);
+    d.list("eSj", g.eSj);
+    d.grid("tgraphdataj", g.tgraphdataj);
+    d.list("tgraphlow", g.tgraphlow);
+    d.list("tgraphhigh", g.tgraphhigh);
+    d.scalar("maxtinfo", g.maxtinfo);
+    d.grid("edata1j", g.edata1j);
+    d.grid("edata2j", g.edata2j);
+    d.grid("edata3j", g.edata3j);
+    d.grid("edata4j", g.edata4j);
+    d.grid("edata4j1", g.edata4j1);
+    d.grid("edata4j2", g.edata4j2);
+    d.scalar("maxrinfo", g.maxrinfo);
+    d.scalar("hideButton7EmpRan", g.hideButton7EmpRan);
+    d.scalar("allcats", g.allcats);
+    d.grid("empcatmeas", g.empcatmeas);
+    d.grid("empcatcnt", g.empcatcnt);
+    d.scalar("categs", g.categs);
+    d.list("catcodes", g.catcodes);
+    d.list("alloptref", g.alloptref);
+    d.grid("empoptmeas", g.empoptmeas);
+    d.grid("empoptcnt", g.empoptcnt);
+    d.list("trdata1j", g.trdata1j);
+    d.list("trdata3j", g.trdata3j);
+    d.list("trdata4j", g.trdata4j);
+    d.list("trdata4j1", g.trdata4j1);
+    d.list("trdata4j2", g.trdata4j2);
+    d.scalar("trmaxrinfo", g.trmaxrinfo);
+    d.scalar("difnumber", g.difnumber);
+    d.scalar("difmodel", g.difmodel);
+    d.scalar("difempiricalall", g.difempiricalall);
+    d.list("difcode", g.difcode);
+    d.list("diflabel", g.diflabel);
+    d.list("difcurveselect", g.difcurveselect);
+    d.list("difcurvetype", g.difcurvetype);
+    d.scalar("pdif", g.pdif);
+    d.scalar("bdmin", g.bdmin);
+    d.scalar("bdslot", g.bdslot);
+    d.list("bdmeas", g.bdmeas);
+    d.list("bdcount", g.bdcount);
+    d.list("bdscore", g.bdscore);
+    std::string places = "bdplace[" + std::to_string(g.bdplaceitems) + ", " + std::to_string(g.bdplaceclasses) + ", 1] =";
+    for (const auto& [key, rows] : g.bdplacerows)
+        places += " (" + std::to_string(key.first) + "," + std::to_string(key.second) + ")=" +
+                  std::to_string(rows.first) + ".." + std::to_string(rows.second);
+    d.out.push_back(places);
+    d.grid("uniformdif", g.uniformdif);
+    return d.out;
+}
+
+}  // namespace kelvor::graphtest

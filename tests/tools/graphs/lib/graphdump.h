@@ -1,0 +1,20 @@
+#pragma once
+// plotmill64's graph data and display state as text, one variable a line
+// under its own name, so that two readings can be compared line by line and
+// a reader's result can be looked at by hand (plotdump).
+#include <string>
+#include <vector>
+
+namespace kelvor::plotmill64 {
+struct DisplayState;
+struct GraphData;
+}  // namespace kelvor::plotmill64
+
+namespace kelvor::graphtest {
+
+// A number as its shortest exact text ("0.1", "-4.269653", "1e+300").
+std::string exact(double value);
+
+std::vector<std::string> dumpgraphdata(const plotmill64::DisplayState& s, const plotmill64::GraphData& g);
+
+}  // namespace kelvor::graphtest

@@ -1,0 +1,212 @@
+#include "tests/tools/graphs/lib/handoverfixtures.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "analysis/app/graphmenu.h"
+#include "analysis/core/analysis.h"
+#include "analysis/output/graphdata.h"
+#include "analysis/output/graphhandoff.h"
+#include "analysis/run/rundriver.h"
+#include "tests/analysis/core/testhost.h"
+#include "tests/support/scratch.h"
+
+namespace kelvor::graphtest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The run as the window runs it: it stays open for the menus afterwards.
+class WindowHost : public test::RecordingHost {
+public:
+    bool interactive() const override { return true; }
+};
+
+// Keeps the process's settings folder and current folder as they were.
+class Surroundings {
+public:
+    explicit Surroundings(const std::string& config) : folder_(fs::current_path()) {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        had_ = old != nullptr;
+        if (had_) saved_ = old;
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    }
+    ~Surroundings() {
+        std::error_code ec;
+        fs::current_path(folder_, ec);
+        if (had_) ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+    }
+
+private:
+    fs::path folder_;
+    std::string saved_;
+    bool had_ = false;
+};
+
+std::vector<NamedFile> makeessays() {
+    const std::string dir = test::scratchfolder();
+    fs::create_directories(dir + "/config/kelvor");
+    fs::create_directories(dir + "/program");
+    test::writefile(dir + "/config/kelvor/kelvor.ini", "Editor = /bin/true\r\n");
+    fs::copy_file(std::string(KELVOR_EXAMPLES) + "/essays.txt", dir + "/essays.txt");
+    std::vector<NamedFile> files;
+    {
+        Surroundings keep(dir + "/config");
+        WindowHost host;
+        Analysis a{host};
+        // No graph program beside it: the hand-over is written, none is started.
+        a.programfolder = dir + "/program";
+        runanalysis(a, {dir + "/essays.txt", dir + "/out.txt", "Xtraask=N"});
+        const std::vector<std::pair<std::string, std::int32_t>> entries = {
+            {"scales", 0}, {"facet1", 1}, {"facet2", 2}, {"facet3", 3}};
+        for (const auto& [name, facet] : entries) {
+            for (const bool curves : {true, false}) {
+                kelvor::GraphData g;
+                const std::string path = graphmenurequest(a, g, enhancedgraphs, facet, curves ? "Y" : "YN");
+                if (path.empty()) {
+                    std::string shown;
+                    for (const auto& line : host.lines) shown += "\n" + line.second;
+                    throw std::runtime_error("no hand-over file for essays " + name + shown);
+                }
+                files.push_back({"essays-" + name + (curves ? "" : "-nocurves"), test::readlines(path)});
+            }
+        }
+        a.temp.removeAll();
+    }
+    fs::remove_all(dir);
+    return files;
+}
+
+HandoverItem item(std::int16_t top, float measure, const std::string& description, std::vector<float> thresholds,
+                  std::vector<std::int16_t> anchors, std::vector<std::string> labels) {
+    HandoverItem i;
+    i.top = top;
+    i.measure = measure;
+    i.description = description;
+    i.thresholds = std::move(thresholds);
+    i.anchors = std::move(anchors);
+    i.labels = std::move(labels);
+    return i;
+}
+
+EmpiricalBin bin(float x, float observed, float count, float zsquared, float variance, float sqresidual) {
+    EmpiricalBin b;
+    b.x = x;
+    b.observed = observed;
+    b.count = count;
+    b.zsquared = zsquared;
+    b.variance = variance;
+    b.sqresidual = sqresidual;
+    return b;
+}
+
+}  // namespace
+
+const std::vector<NamedFile>& essaysfiles() {
+    static const std::vector<NamedFile> files = makeessays();
+    return files;
+}
+
+const Lines& essays(const std::string& name) {
+    for (const NamedFile& f : essaysfiles())
+        if (f.name == name) return f.lines;
+    throw std::runtime_error("no essays hand-over named " + name);
+}
+
+Lines written(const HandoverInput& in, const GraphData& g) { return handoverlines(in, g); }
+
+Lines onescale() {
+    HandoverInput in;
+    in.umean = 0;
+    in.uscale = 1;
+    in.hardware = 80;
+    in.maxcategory = 2;
+    in.items.push_back(item(2, 0, "Agreement", {0, -1, 1}, {0, 1, 1}, {"0 Disagree", "1 Neutral", "2 Agree"}));
+    GraphData g;
+    g.items.resize(2);
+    g.xaxislow = -4;
+    g.xaxishigh = 4;
+    return written(in, g);
+}
+
+Lines twoelements() {
+    HandoverInput in;
+    in.umean = 50;
+    in.uscale = 2;
+    in.hardware = 80;
+    in.elements = true;
+    in.maxcategory = 2;
+    in.items.push_back(item(2, .5f, "7. Élément 7", {0, -1, 1}, {0, 1, 2}, {"0 low", " 1 mid ", "2 high"}));
+    in.items.push_back(item(1, -1.25f, "8.  Zed ", {0, 0}, {0, 1}, {"0", "1"}));
+    in.items[0].stepoffset = 1;
+    in.expectinfo = [](std::size_t, double) { return std::pair<double, double>(.5, .125); };
+    GraphData g;
+    g.items = {{}, {bin(-1, 1.5f, 3, 9, .75f, .25f), bin(0, 2, 4, 1, 1, .5f)}, {bin(.5f, 0, 0, 0, 0, 0), bin(1, 1, 2, 0, .5f, .25f)}};
+    g.catfreq = {{{-1, 1}}, {{0, 2}, {1, 3}}, {}, {{.5f, 1}}, {{1, 2}}};
+    g.categorycells = 5;
+    g.test = {bin(0, 0, 5, 10, 1, .5f)};
+    g.xaxislow = -1;
+    g.xaxishigh = 1;
+    return written(in, g);
+}
+
+std::size_t markerline(const Lines& lines, const std::string& marker) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind(marker, 0) == 0) return i;
+    throw std::runtime_error("no line " + marker);
+}
+
+Lines replaced(Lines lines, std::size_t index, const std::string& text) {
+    lines.at(index) = text;
+    return lines;
+}
+
+Lines firstlines(const Lines& lines, std::size_t count) {
+    return Lines(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(count, lines.size())));
+}
+
+Lines withoptions(Lines lines) {
+    const std::size_t at = markerline(lines, "14*") + 1;  // its count "0"
+    const Lines section = {"2", "3", "2", "3", "2", "A B C ", "-1.5", "4", "0.5", "6", "*", "*", "2", "7", "*"};
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), section.begin(), section.end());
+    return lines;
+}
+
+Lines withdif(Lines lines) {
+    const std::size_t at = markerline(lines, "17*") + 1;
+    const std::size_t items = static_cast<std::size_t>(std::stoll(lines.at(markerline(lines, "3*") + 1)));
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end());
+    const Lines classes = {"2", " \"Girls\" ", "'Boys'", "  Gender  ", "18* END OF PDIF CODE LIST", "3", "-2", "0.5",
+                           "1\t1\t4\t10\t7", "1\t2\t6\t5\t3", "1\t1\t5\t2\t1", "19* END OF PDIF VALUE LIST"};
+    lines.insert(lines.end(), classes.begin(), classes.end());
+    for (std::size_t v = 1; v <= items * 2; ++v) lines.push_back(std::to_string(v) + ".5");
+    lines.push_back("20*");
+    return lines;
+}
+
+std::string filetext(const Lines& lines, const std::string& lineend) {
+    std::string text;
+    for (const std::string& l : lines) text += l + lineend;
+    return text;
+}
+
+void writehandover(const std::string& path, const Lines& lines, const std::string& lineend) {
+    std::ofstream out(path, std::ios::binary);
+    out << filetext(lines, lineend);
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<NamedFile> allfiles() {
+    std::vector<NamedFile> files = essaysfiles();
+    files.push_back({"onescale", onescale()});
+    files.push_back({"twoelements", twoelements()});
+    files.push_back({"twoelements-options-dif", withdif(withoptions(twoelements()))});
+    return files;
+}
+
+}  // namespace kelvor::graphtest

@@ -1,0 +1,70 @@
+#pragma once
+// Graph hand-over files for plotmill64's tests and scripts, all made by the
+// suite's own writer: the example analysed in process and handed over by the
+// Graphs menu; small files written from hand-built items for hand-worked
+// numbers; the sections the analysis never writes ("14*", "17*" to "20*")
+// spliced in the reader's layout; and broken copies for bad input.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace kelvor {
+struct HandoverInput;
+struct GraphData;
+}  // namespace kelvor
+
+namespace kelvor::graphtest {
+
+using Lines = std::vector<std::string>;
+
+struct NamedFile {
+    std::string name;  // what it shows, also its file name without ".txt"
+    Lines lines;
+};
+
+// examples/essays.txt analysed in process, then the Graphs menu's Enhanced
+// request for Scales and for each facet, with empirical curves ("essays-scales",
+// "essays-facet1" ...) and without ("...-nocurves"). Made once per process.
+const std::vector<NamedFile>& essaysfiles();
+// One of them by name.
+const Lines& essays(const std::string& name);
+
+// The writer's lines for hand-built items (the writer's own function).
+Lines written(const HandoverInput& in, const GraphData& g);
+
+// One rating scale (an item of the Scales entry): categories 0-2 labelled
+// "0 Disagree", "1 Neutral", "2 Agree", thresholds -1 and 1, x range -4..4,
+// no empirical curves.
+Lines onescale();
+
+// Two elements of a facet entry: "7. Élément 7" at .5 logit (thresholds
+// -1, 1, anchors 1, 2) and "8.  Zed " at -1.25 (dichotomous); Uscale 2;
+// expected score and information 1 and .25 at every point; empirical bins
+// (x, observed, count, z², W, y²): element 1 (-1, 1.5, 3, 9, .75, .25) and
+// (0, 2, 4, 1, 1, .5), element 2 (.5, 0, 0 ...: not written) and
+// (1, 1, 2, 0, .5, .25); category cells 0-4: (-1, 1) | (0, 2) (1, 3) | none |
+// (.5, 1) | (1, 2); one test randomness bin (0, count 5, 10, 1, .5).
+Lines twoelements();
+
+// Quillmar's option frequencies in "14*": C 2, R 3 (row 2 empty), Q 2,
+// 3 categories of width 2 on the code line "A B C ".
+Lines withoptions(Lines lines);
+// Two DIF classes ("Girls" quoted, 'Boys'), title "Gender", three "18*" rows
+// (bdmin -2, bdslot .5) and the "19*" uniform values 1..N×D, then "20*".
+Lines withdif(Lines lines);
+
+// Index of the first line that begins with `marker` (a section marker line).
+std::size_t markerline(const Lines& lines, const std::string& marker);
+// The lines with line `index` replaced by `text`.
+Lines replaced(Lines lines, std::size_t index, const std::string& text);
+// The first `count` lines.
+Lines firstlines(const Lines& lines, std::size_t count);
+
+// The file's bytes: every line followed by `lineend`.
+std::string filetext(const Lines& lines, const std::string& lineend = "\r\n");
+void writehandover(const std::string& path, const Lines& lines, const std::string& lineend = "\r\n");
+
+// Every file above, for scripts (makehandover).
+std::vector<NamedFile> allfiles();
+
+}  // namespace kelvor::graphtest

@@ -1,0 +1,43 @@
+#pragma once
+// The lines of a graph hand-over file, one at a time. The whole file is held
+// in memory once, with the start of every line, so a reader can ask how many
+// lines are left before it trusts a count. A line is handed out without its
+// line end (LF, or CR LF), a byte-order mark before the first line is
+// dropped, and a line that is not UTF-8 is read as Windows-1252 and handed
+// out as UTF-8. Shared by both graph programs.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvor::graphs {
+
+class LineSource {
+public:
+    LineSource() = default;
+    // The lines of `bytes`, as a file holding them would give them.
+    explicit LineSource(std::string bytes);
+
+    // Reads the whole file; false (and no lines) when it cannot be read.
+    bool open(const std::string& path);
+
+    bool atend() const { return next_ >= starts_.size(); }
+    std::size_t linesleft() const { return starts_.size() - next_; }
+    std::size_t linecount() const { return starts_.size(); }
+    // The number (from 1) of the line the last next() handed out.
+    std::size_t linenumber() const { return next_; }
+    // The next line into `line`; false, with `line` emptied, at the end.
+    bool next(std::string& line);
+
+private:
+    void split();
+    std::string bytes_;
+    std::vector<std::size_t> starts_;  // first byte of each line
+    std::size_t next_ = 0;
+};
+
+// The text as a line of the file: valid UTF-8 stays as it is, anything else is
+// read byte by byte as Windows-1252.
+std::string utf8line(std::string_view bytes);
+
+}  // namespace kelvor::graphs
