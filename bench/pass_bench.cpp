@@ -29,6 +29,7 @@ constexpr std::int32_t kExaminees = 20000, kRaters = 200;
 struct Run {
     bench::QuietHost host;
     Analysis a{host};
+    PassKeep keep;
     std::int32_t items = 1;
 
     explicit Run(std::int64_t observations) {
@@ -82,7 +83,7 @@ struct Run {
         a.estim.measurelow = 1;
         a.estim.measurehigh = 0;
         startpass(a);
-        estimationpass(a);
+        estimationpass(a, keep);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 };
