@@ -74,19 +74,27 @@ inline RatingRow ratingrow(const ScaleRow& scale, std::int16_t type, std::int16_
 // Whether the power route takes measure b (false for a NaN).
 inline bool powerroute(const RatingRow& r, float b) { return std::fabs(static_cast<double>(b)) <= r.powerbound; }
 
-// The probabilities p[0..last] from e^b by the power route; returns the
-// expected score.
-inline float ratingpowers(const RatingRow& r, double eb, float* p) {
+// The power route at e^b: the probabilities into p[0..last] and the expected
+// score returned; and, in the same loop, the expected score at e^b times
+// `shiftfactor` (the shifted measure's) into `shiftedexpected`.
+inline float ratingpowers(const RatingRow& r, double eb, float* p, double shiftfactor, float& shiftedexpected) {
     const double* c = r.factor.data();
     const int last = r.last;
+    const double es = eb * shiftfactor;
     double sum = 1.0, moment = 0.0, power = 1.0;
+    double shiftedsum = 1.0, shiftedmoment = 0.0, shiftedpower = 1.0;
     for (int k = 1; k <= last; ++k) {
         power *= eb;
+        shiftedpower *= es;
         const double n = c[k] * power;
+        const double ns = c[k] * shiftedpower;
         sum += n;
+        shiftedsum += ns;
         moment += static_cast<double>(k) * n;
+        shiftedmoment += static_cast<double>(k) * ns;
     }
     const double reciprocal = 1.0 / sum;
+    shiftedexpected = static_cast<float>(shiftedmoment / shiftedsum);
     p[0] = static_cast<float>(reciprocal);
     power = 1.0;
     for (int k = 1; k <= last; ++k) {

@@ -144,9 +144,8 @@ inline void ratingsums(const PassConstants& c, const RatingRow& rating, Observat
     float expected = 0;
     const float b = o.obsmeasure;
     if (powerroute(rating, b) && (!c.secant || std::fabs(static_cast<double>(b) - c.shift) <= rating.powerbound)) {
-        const double eb = std::exp(static_cast<double>(b));
-        if (c.secant) shifted = ratingpowers(rating, eb * c.shiftfactor, p);
-        expected = ratingpowers(rating, eb, p);
+        expected = ratingpowers(rating, std::exp(static_cast<double>(b)), p, c.shiftfactor, shifted);
+        if (!c.secant) shifted = 0;
     } else if (!c.secant) {
         expected = ratingprobs(rating, o.obsmeasure, p);
     } else if (q != nullptr) {
