@@ -30,9 +30,9 @@ struct RatingRow {
     std::vector<float> threshold;  // 1..last
     std::vector<char> unobserved;  // 1..last
     // The power route: c_0..c_last (c_0 = 1, 0 for an unobserved category),
-    // and the largest |measure| it takes (0: none, the exact route only).
+    // and the largest |measure| it takes (negative: none, the exact route only).
     std::vector<double> factor;
-    double powerbound = 0;
+    double powerbound = -1;
 };
 
 // Largest exponent the power route lets a numerator reach: e^600 leaves room
