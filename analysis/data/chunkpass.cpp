@@ -43,6 +43,12 @@ Evaluation ChunkObservations::evaluate(const PassTables& t, std::int64_t i, Obse
     return evaluateobservation(t, values_[n], stored_.data() + n * stride_, cur_.data(), pm_.data(), o);
 }
 
+Evaluation ChunkObservations::evaluate(const PackedTables& t, std::int64_t i, Observation& o) {
+    if (static_cast<std::size_t>(t.npositions()) + 1 > stride_) return Evaluation::mismatch;
+    const auto n = static_cast<std::size_t>(i);
+    return t.evaluate(values_[n], stored_.data() + n * stride_, cur_.data(), pm_.data(), o);
+}
+
 bool chunkstatus(Analysis& a, const PassTables& t, const ChunkStatus& s) {
     if (s.weightrecord > 0) weightwarning(a, s.weightrecord, s.weight);
     if (!s.failure.text.empty()) {

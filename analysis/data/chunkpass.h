@@ -65,6 +65,8 @@ class ChunkObservations {
     std::int64_t size() const { return static_cast<std::int64_t>(values_.size()); }
     // Evaluates record i of the chunk into `o`, `elements()` and `measures()`.
     Evaluation evaluate(const PassTables& t, std::int64_t i, Observation& o);
+    // The same through the pass's packed tables.
+    Evaluation evaluate(const PackedTables& t, std::int64_t i, Observation& o);
     // Element indexes and signed measures of the observation last evaluated, 1..npositions.
     std::span<const std::int32_t> elements() const { return cur_; }
     std::span<const float> measures() const { return pm_; }

@@ -381,6 +381,7 @@ struct PassKeep::Parts {
     std::vector<ChunkSums> places;
     // Pass totals of the single-precision sums, kept in double until the end.
     std::vector<ElementPartials<3>::Sums> totals;
+    PackedTables packed;
 };
 
 PassKeep::PassKeep() : parts(std::make_unique<Parts>()) {}
@@ -409,6 +410,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     if (places.size() < passwindow(threads)) places.resize(passwindow(threads));
     std::vector<ElementPartials<3>::Sums>& totals = keep.totals;
     totals.assign(m.elemstats.size(), ElementPartials<3>::Sums{});
+    const bool packed = keep.packed.pack(t);
 
     ChunkedPass pass;
     auto chunkwork = [&](Worker& w, const PassChunk& chunk) {
@@ -416,7 +418,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
         if (!w.chunk.read(readout, chunk, sums.status.failure)) return;
         ChunkSink sink{w, sums};
         for (std::int64_t i = 0; i < w.chunk.size(); ++i) {
-            const Evaluation e = w.chunk.evaluate(t, i, w.o);
+            const Evaluation e = packed ? w.chunk.evaluate(keep.packed, i, w.o) : w.chunk.evaluate(t, i, w.o);
             if (e == Evaluation::mismatch) {
                 sums.status.mismatch = true;
                 break;

@@ -1,4 +1,6 @@
+#include <bit>
 #include <cstdlib>
+#include <set>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -136,6 +138,48 @@ TEST(ChunkedPass, AChunkEvaluatesEachObservationAsTheSequentialFetchDoes) {
         }
     }
     EXPECT_EQ(n, expected.size());
+}
+
+// The packed tables evaluate every observation as the general evaluation
+// does, bit for bit; "-" terms and fair means are left to the general one.
+TEST(PackedTables, EvaluateAsTheGeneralEvaluation) {
+    StoreRun r;
+    passmodel(r);
+    storemixture(r, 5000);
+    StoreReadout readout;
+    ASSERT_TRUE(storereadout(r.a, readout));
+    const PassTables t = passtables(r.a);
+    PackedTables packed;
+    ASSERT_TRUE(packed.pack(t));
+    ChunkObservations general, fast;
+    ReadFailure failure;
+    ASSERT_TRUE(general.read(readout, PassChunk{0, 1, 5000}, failure));
+    ASSERT_TRUE(fast.read(readout, PassChunk{0, 1, 5000}, failure));
+    std::set<int> statuses;
+    for (std::int64_t i = 0; i < general.size(); ++i) {
+        Observation g, f;
+        ASSERT_EQ(general.evaluate(t, i, g), fast.evaluate(packed, i, f)) << i;
+        statuses.insert(g.obsstatus);
+        EXPECT_EQ(f.obsstatus, g.obsstatus) << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(f.obsmeasure), std::bit_cast<std::uint32_t>(g.obsmeasure)) << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(f.obsweight), std::bit_cast<std::uint32_t>(g.obsweight)) << i;
+        EXPECT_EQ(f.obscategory, g.obscategory) << i;
+        EXPECT_EQ(f.curscale, g.curscale) << i;
+        EXPECT_EQ(f.topcategory, g.topcategory) << i;
+        for (std::size_t p = 1; p <= 3; ++p) {
+            EXPECT_EQ(fast.elements()[p], general.elements()[p]) << i;
+            if (g.obsstatus > 0) EXPECT_EQ(fast.measures()[p], general.measures()[p]) << i;
+        }
+    }
+    EXPECT_EQ(statuses, (std::set<int>{-3, -2, -1, 1, 2}));  // the branches the mixture reaches
+
+    std::vector<std::int32_t> signrows{0, 1};
+    PassTables minus = t;
+    minus.statementsignrow = signrows;
+    EXPECT_FALSE(packed.pack(minus));
+    PassTables fair = t;
+    fair.fairmeans = true;
+    EXPECT_FALSE(packed.pack(fair));
 }
 
 TEST(ChunkedPass, AKeyIsAnsweredBetweenChunksAndAFailedMergeEndsThePass) {
