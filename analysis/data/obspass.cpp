@@ -34,6 +34,40 @@ void progressstep(Analysis& a) {
     st.progressdone = roundhalfeven(static_cast<double>(st.obscurrent) * st.progressscale);
     passtick(a);
 }
+
+// What an element's status makes of its observation; false when the
+// observation is not used (an element of status 0 or 4).
+bool takestatus(Observation& o, std::int16_t elementstatus, std::int32_t& measurable) {
+    const int status = std::abs(static_cast<int>(elementstatus));
+    if (status == 1) {
+        measurable += 1;
+    } else if (status == 0 || status == 4) {
+        o.obsstatus = -2;
+        o.obsmeasure = 0;
+        return false;
+    } else if (o.obsstatus == 2) {
+        o.obsstatus = -3;
+    } else if (o.obsstatus == 1) {
+        o.obsstatus = 2;
+    }
+    return true;
+}
+
+// The observation's status once every element is seen.
+Evaluation settled(Observation& o, std::int32_t measurable) {
+    Evaluation result = Evaluation::ok;
+    if (!(o.obsweight > 0)) {
+        o.obsstatus = -1;
+        result = Evaluation::weightignored;
+    }
+    if (measurable > 0) {
+        if (o.obscategory < 0) o.obsstatus = -1;
+    } else if (o.obsstatus > 0) {
+        o.obsstatus = -4;
+    }
+    return result;
+}
+
 }  // namespace
 
 bool reversedat(const PassTables& t, const Observation& o, std::int32_t p) {
@@ -222,18 +256,7 @@ Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std
         if (e == 0) continue;
         if (e < 0 || !within(t.elemstatus, e) || !within(t.elemmeasure, e) || !within(t.elemstats, e))
             return Evaluation::mismatch;
-        const int status = std::abs(static_cast<int>(t.elemstatus[static_cast<std::size_t>(e)]));
-        if (status == 1) {
-            measurable += 1;
-        } else if (status == 0 || status == 4) {
-            o.obsstatus = -2;
-            o.obsmeasure = 0;
-            return Evaluation::ok;
-        } else if (o.obsstatus == 2) {
-            o.obsstatus = -3;
-        } else if (o.obsstatus == 1) {
-            o.obsstatus = 2;
-        }
+        if (!takestatus(o, t.elemstatus[static_cast<std::size_t>(e)], measurable)) return Evaluation::ok;
 
         const std::int16_t f = t.activefacet[static_cast<std::size_t>(i)];
         if (!within(t.positive, f) || (t.fairmeans && !within(t.facetmean, f))) return Evaluation::mismatch;
@@ -263,17 +286,7 @@ Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std
         }
     }
 
-    Evaluation result = Evaluation::ok;
-    if (!(o.obsweight > 0)) {
-        o.obsstatus = -1;
-        result = Evaluation::weightignored;
-    }
-    if (measurable > 0) {
-        if (o.obscategory < 0) o.obsstatus = -1;
-    } else if (o.obsstatus > 0) {
-        o.obsstatus = -4;
-    }
-    return result;
+    return settled(o, measurable);
 }
 
 bool PackedTables::pack(const PassTables& t) {
@@ -351,18 +364,7 @@ Evaluation PackedTables::evaluate(const ObsValue& v, const std::int32_t* stored,
         if (e == 0) continue;
         if (e < 0 || static_cast<std::size_t>(e) >= elements_.size()) return Evaluation::mismatch;
         const Element& el = elements_[static_cast<std::size_t>(e)];
-        const int status = std::abs(static_cast<int>(el.status));
-        if (status == 1) {
-            measurable += 1;
-        } else if (status == 0 || status == 4) {
-            o.obsstatus = -2;
-            o.obsmeasure = 0;
-            return Evaluation::ok;
-        } else if (o.obsstatus == 2) {
-            o.obsstatus = -3;
-        } else if (o.obsstatus == 1) {
-            o.obsstatus = 2;
-        }
+        if (!takestatus(o, el.status, measurable)) return Evaluation::ok;
         if (added_[static_cast<std::size_t>(i)]) {
             pm[i] = el.measure;
             o.obsmeasure += el.measure;
@@ -373,17 +375,7 @@ Evaluation PackedTables::evaluate(const ObsValue& v, const std::int32_t* stored,
         if (el.weight != 1.0f) o.obsweight *= el.weight;
     }
 
-    Evaluation result = Evaluation::ok;
-    if (!(o.obsweight > 0)) {
-        o.obsstatus = -1;
-        result = Evaluation::weightignored;
-    }
-    if (measurable > 0) {
-        if (o.obscategory < 0) o.obsstatus = -1;
-    } else if (o.obsstatus > 0) {
-        o.obsstatus = -4;
-    }
-    return result;
+    return settled(o, measurable);
 }
 
 }  // namespace kelvor
