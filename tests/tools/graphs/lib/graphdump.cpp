@@ -1,9 +1,12 @@
 #include "tests/tools/graphs/lib/graphdump.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
+#include "tools/graphs/enhanced/engine/graphengine.h"
+#include "tools/graphs/enhanced/engine/windowcontrols.h"
 
 namespace kelvor::graphtest {
 
@@ -124,6 +127,46 @@ std::vector<std::string> dumpgraphdata(const DisplayState& s, const GraphData& g
     d.out.push_back(places);
     d.grid("uniformdif", g.uniformdif);
     return d.out;
+}
+
+std::vector<std::string> dumpchart(const GraphEngine& e, const HeadlessWindow& w) {
+    const ChartTables& c = e.chart;
+    const DisplayState& s = e.s;
+    auto quoted = [](const std::string& t) {
+        std::string q = "\"";
+        for (char ch : t) q += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+        return q + "\"";
+    };
+    std::vector<std::string> out;
+    out.push_back("window title = " + quoted(w.title));
+    out.push_back("chart title = " + quoted(c.mbstitle));
+    out.push_back("x title = " + quoted(c.mbsxtitle));
+    out.push_back("y title = " + quoted(c.mbsytitle));
+    out.push_back("legend = " + text(c.MBSLegendVisible));
+    out.push_back("ytype = " + text(s.ytype) + ", xtype = " + text(s.xtype) + ", item = " + text(s.fcountji));
+    const XTemplate& x = e.axes.xhold[std::size_t(std::clamp<std::int64_t>(s.xtype, 0, 2))];
+    const YTemplate& y = e.axes.yhold[std::size_t(std::clamp<std::int64_t>(s.ytype, 0, kGraphTypes))];
+    out.push_back("x axis = " + exact(x.xlowshown) + ".." + exact(x.xhighshown) + " in " + text(x.xdivisions) +
+                  " (full " + exact(x.xlowvalue) + ".." + exact(x.xhighvalue) + ")");
+    out.push_back("y axis = " + exact(y.ylowshown) + ".." + exact(y.yhighshown) + " in " + text(y.ydivisions));
+    out.push_back("points = " + text(c.dataXY.columns()) + " columns, " + text(c.dataXY.rows()) + " rows");
+    for (std::int64_t k = 1; k < std::int64_t(c.mbsline.size()); ++k) {
+        const LayerRecord& l = c.mbsline[std::size_t(k)];
+        out.push_back("layer " + text(k) + " = " + quoted(l.mbscurvenames) + ", colour " + text(l.mbscolorcode) +
+                      ", width " + text(l.mbslinewidth) + ", style " + text(l.mbslinestyle) + ", point size " +
+                      text(l.mbspointsize) + ", kind " + text(l.mbscurvekind) + ", display " + text(l.mbsdisplay));
+    }
+    std::string hidden = "hidden buttons =";
+    for (int b = 1; b <= kRightButtons; ++b)
+        if (!w.buttonshown(b)) hidden += " " + std::to_string(b);
+    out.push_back(hidden);
+    std::string sliders = "hidden sliders =";
+    for (int g = 1; g <= kSliderGroups; ++g)
+        if (!w.slidershown(g)) sliders += " " + std::to_string(g);
+    out.push_back(sliders);
+    for (int b : {12, 28, 29}) out.push_back("caption " + std::to_string(b) + " = " + quoted(w.caption(b)));
+    for (const std::string& m : w.messages) out.push_back("message = " + quoted(m));
+    return out;
 }
 
 }  // namespace kelvor::graphtest

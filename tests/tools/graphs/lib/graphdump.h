@@ -8,6 +8,8 @@
 namespace kelvor::plotmill64 {
 struct DisplayState;
 struct GraphData;
+class GraphEngine;
+class HeadlessWindow;
 }  // namespace kelvor::plotmill64
 
 namespace kelvor::graphtest {
@@ -16,5 +18,9 @@ namespace kelvor::graphtest {
 std::string exact(double value);
 
 std::vector<std::string> dumpgraphdata(const plotmill64::DisplayState& s, const plotmill64::GraphData& g);
+
+// The chart description the engine assembled: titles, axes, each layer's
+// name and looks, and the window's buttons and sliders as it left them.
+std::vector<std::string> dumpchart(const plotmill64::GraphEngine& e, const plotmill64::HeadlessWindow& w);
 
 }  // namespace kelvor::graphtest
