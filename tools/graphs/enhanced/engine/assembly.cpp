@@ -43,8 +43,8 @@ bool itemgraphtype(std::int64_t t) { return (t >= 1 && t <= 8) || t == 12 || t =
 }  // namespace
 
 void GraphEngine::buildaxes() {
-    Starting(axes, s);
-    main_s1010(axes, g);
+    graphtypetable(axes, s);
+    axisscales(axes, g);
 }
 
 int startbutton(std::int64_t code) {
@@ -59,7 +59,7 @@ void GraphEngine::opening() {
     s.ytype = std::clamp<std::int64_t>(s.ytype, 1, kGraphTypes);
     s.xtype = s.ytype <= 8 && s.xabsolutebutton == 0 ? 1 : 2;
     s.Buttoncaption = window.caption(startbutton(s.actiontype));
-    probcj2(0);
+    recomputeitem(0);
 }
 
 bool GraphEngine::refreshgrid() {
@@ -73,7 +73,7 @@ bool GraphEngine::refreshgrid() {
     return true;
 }
 
-void GraphEngine::probcj2(std::int64_t arg) {
+void GraphEngine::recomputeitem(std::int64_t arg) {
     {
         Counted active(s.subactive);
         if (refreshgrid()) Recharj(arg);

@@ -66,12 +66,12 @@ void fixedrange(AxisScales& axes, std::int64_t type, double low, double high, st
     y.ylowvalue = low;
     y.yhighvalue = high;
     y.ydivisions = divisions;
-    s2010yvalues(axes, type);
+    showwholeyrange(axes, type);
 }
 
 }  // namespace
 
-void Starting(AxisScales& axes, DisplayState& s) {
+void graphtypetable(AxisScales& axes, DisplayState& s) {
     s.fcountji = 1;
     axes.yhold = {};
     for (std::size_t t = 1; t <= kGraphTypes; ++t) {
@@ -80,7 +80,7 @@ void Starting(AxisScales& axes, DisplayState& s) {
     }
 }
 
-void s2010yvalues(AxisScales& axes, std::int64_t type) {
+void showwholeyrange(AxisScales& axes, std::int64_t type) {
     if (type < 0 || type > kGraphTypes) return;
     YTemplate& y = axes.yhold[std::size_t(type)];
     y.ylowshown = y.ylowvalue;
@@ -100,7 +100,7 @@ std::int64_t tickunit(std::int64_t t0) {
     return (lead + 1) * power;
 }
 
-void main_s1010(AxisScales& axes, const GraphData& g) {
+void axisscales(AxisScales& axes, const GraphData& g) {
     // The whole-number relative range; the reader made it symmetric.
     std::int64_t rlowI = floorwhole(g.rlowvalueRel);
     std::int64_t rhighI = ceilwhole(g.rhighvalueRel);

@@ -42,14 +42,16 @@ struct AxisScales {
     double dlow = 0, dhigh = 0;  // collected ends of the absolute range
 };
 
-// The graph-type names and y-axis titles, and the first item current.
-void Starting(AxisScales& axes, DisplayState& s);
+// The graph-type names and y-axis titles, and the first item current
+// (`App.Starting`).
+void graphtypetable(AxisScales& axes, DisplayState& s);
 
-// The x axes, the grid and the fixed y axes from the graph data.
-void main_s1010(AxisScales& axes, const GraphData& g);
+// The x axes, the grid and the fixed y axes from the graph data
+// (`main_s1010`).
+void axisscales(AxisScales& axes, const GraphData& g);
 
-// The shown y range of one type back to its full range.
-void s2010yvalues(AxisScales& axes, std::int64_t type);
+// The shown y range of one type back to its full range (`s2010yvalues`).
+void showwholeyrange(AxisScales& axes, std::int64_t type);
 
 // Divisions for a span: its floor, at most 10 (no lower bound).
 double divmd(double span);

@@ -63,7 +63,7 @@ WindowTask GraphEngine::doRightButtonAction(int button) {
     case 1:
     case 2:
         s.fcountji += button == 1 ? 1 : -1;
-        probcj2(-1);
+        recomputeitem(-1);
         return WindowTask::none;
     case 10:
         clearflags(s);

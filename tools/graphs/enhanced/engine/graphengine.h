@@ -53,8 +53,9 @@ public:
     // x axis from the command line's code, the start button's caption, and
     // the first graph.
     void opening();
-    // The current item's model curves recomputed, then the graph assembled.
-    void probcj2(std::int64_t arg);
+    // The current item's model curves recomputed, then the graph assembled
+    // (`probcj2`).
+    void recomputeitem(std::int64_t arg);
     // The graph of the current type and curve flags assembled and drawn. An
     // assembly with nothing to draw keeps the chart as it was.
     void Recharj(std::int64_t arg);

@@ -137,7 +137,7 @@ void itemyranges(AxisScales& axes, const ModelGrid& grid, const GraphData& g) {
         score.yhighvalue = double(m) + bottom;
         score.ylowvalue = bottom;
         score.ydivisions = m < 4 ? 4 * m : m;
-        s2010yvalues(axes, 2);
+        showwholeyrange(axes, 2);
     }
     auto information = [&](std::int64_t type, double top) {
         YTemplate& y = axes.yhold[std::size_t(type)];
@@ -145,13 +145,13 @@ void itemyranges(AxisScales& axes, const ModelGrid& grid, const GraphData& g) {
         y.ylowvalue = 0;
         y.yhighvalue = top;
         y.ydivisions = graphs::wholepart(y.yhighvalue > 3 ? y.yhighvalue : 4 * y.yhighvalue);
-        s2010yvalues(axes, type);
+        showwholeyrange(axes, type);
     };
     information(4, grid.maxinfo);
     information(5, grid.maxcinfo);
 }
 
-void a5002(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,
+void expectedscorecurve(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,
            const AxisScales& axes) {
     item = std::clamp<std::int64_t>(item, 1, std::max<std::int64_t>(g.catmaxIj.bound(), 1));
     ItemModel model(g, item);

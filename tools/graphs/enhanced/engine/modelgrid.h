@@ -48,11 +48,11 @@ std::optional<GridFailure> computemodelgrid(ModelGrid& grid, std::int64_t item, 
 // grid's item, rewritten (and shown whole) only where they changed.
 void itemyranges(AxisScales& axes, const ModelGrid& grid, const GraphData& g);
 
-// The model expected score of any item (held among the items) straight into
+// `a5002`: the model expected score of any item (held among the items) into
 // the chart: x + `shift` into column - 1 and the score on the item's own
 // categories into `column`, rows 1..xyplotrowcount of the grid; the layer
 // that owns `column` becomes a model curve.
-void a5002(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,
+void expectedscorecurve(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,
            const AxisScales& axes);
 
 // The row whose value in `column` is nearest to x, by bisection over a

@@ -20,8 +20,8 @@ AxisScales scales(double low, double high, double uscale, const std::function<vo
     if (change) change(g);
     AxisScales axes;
     DisplayState s;
-    Starting(axes, s);
-    main_s1010(axes, g);
+    graphtypetable(axes, s);
+    axisscales(axes, g);
     return axes;
 }
 

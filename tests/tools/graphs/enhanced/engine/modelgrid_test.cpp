@@ -144,7 +144,7 @@ TEST(ModelGrid, ExpectedScoreOfAnyItemIntoTheChart) {
     chart.redimdataxy();
     chart.sizelayers(2);
     chart.layer(2).mbscurvekind = kReferenceLine;
-    a5002(chart, 0, 4, 3, p.g, p.e.axes);  // item 0 held to item 1
+    expectedscorecurve(chart, 0, 4, 3, p.g, p.e.axes);  // item 0 held to item 1
     const ModelGrid grid = gridof(p.g, p.e.axes, 1);
     for (std::int64_t r = 1; r <= chart.xyplotrowcount; r += 20) {
         EXPECT_DOUBLE_EQ(chart.dataXY(3, r), grid.x(r) + 3);
@@ -153,6 +153,6 @@ TEST(ModelGrid, ExpectedScoreOfAnyItemIntoTheChart) {
     EXPECT_EQ(chart.layer(2).mbscurvekind, kModelCurve);
     EXPECT_TRUE(std::isnan(chart.dataXY(1, 1)));
     // Item 9 held to the last, a dichotomy at 0: x 6 at Uscale 2 is 3 logits.
-    a5002(chart, 9, 2, 0, p.g, p.e.axes);
+    expectedscorecurve(chart, 9, 2, 0, p.g, p.e.axes);
     EXPECT_NEAR(chart.dataXY(2, chart.xyplotrowcount), 1 / (1 + std::exp(-3.0)), 1e-12);
 }
