@@ -14,8 +14,9 @@ LAYERS = ["common", "kernel", "core", "spec", "data", "report", "rulers", "bias"
 RANK = {name: i for i, name in enumerate(LAYERS)}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s+<Q')
-# Only the window and dialog classes see Qt: the analysis and the batch run build without it.
-QT_FOLDERS = ("analysis/app/window/", "analysis/dialogs/")
+# Only the window and dialog classes and the graphs' shared chart drawing see Qt:
+# the analysis and the batch run build without it.
+QT_FOLDERS = ("analysis/app/window/", "analysis/dialogs/", "tools/graphs/chart/")
 
 
 # The graph programs, lowest first: the shared hand-over reader and model

@@ -1,0 +1,278 @@
+#include "tools/graphs/chart/drawchart.h"
+
+#include <QChart>
+#include <QGraphicsLayout>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLocale>
+#include <QLogValueAxis>
+#include <QPainter>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "tools/graphs/chart/chartlooks.h"
+#include "tools/graphs/chart/chartpoints.h"
+
+namespace kelvor::graphs {
+
+namespace {
+
+// The property that ties a drawn series to its curve.
+constexpr char curveproperty[] = "kelvorcurve";
+constexpr double logslack = 1e-12;
+// The border round a chart that lays its plot out itself.
+constexpr int automaticmargin = 9;
+// Ticks are drawn one by one: a division count from a file stays bounded.
+constexpr int mostdivisions = 1000;
+
+QList<QPointF> qtpoints(const std::vector<PlotPoint>& points) {
+    QList<QPointF> list;
+    list.reserve(static_cast<qsizetype>(points.size()));
+    for (const PlotPoint& p : points)
+        if (p.present()) list.append(QPointF(p.x, p.y));
+    return list;
+}
+
+QAbstractAxis* makeaxis(const Axis& axis, const Font& titlefont, const std::optional<Rgb>& grid,
+                        const std::vector<double>& drawnvalues) {
+    QAbstractAxis* made = nullptr;
+    if (axis.scale == AxisScale::log10) {
+        auto* log = new QLogValueAxis;
+        log->setBase(10);
+        Span span = logspan(drawnvalues);
+        // A hair beyond the end powers, so that rounding keeps their ticks.
+        log->setRange(span.low * (1 - logslack), span.high * (1 + logslack));
+        log->setMinorTickCount(0);
+        log->setLabelFormat("%.6g");  // 0.01, 0.1, 1, 10, 100, 1,000
+        made = log;
+    } else {
+        auto* linear = new QValueAxis;
+        Span span = linearspan(axis.low, axis.high);
+        linear->setRange(span.low, span.high);
+        linear->setTickType(QValueAxis::TicksFixed);
+        linear->setTickCount(std::clamp(axis.divisions, 1, mostdivisions) + 1);
+        linear->setMinorTickCount(0);
+        // Numbers follow the chart's fixed English locale: "1,234.50".
+        linear->setLabelFormat(axis.labels == TickLabels::twodecimals ? "%.2f" : "");
+        made = linear;
+    }
+    made->setTitleText(qtext(axis.title));
+    made->setTitleFont(qtfont(titlefont));
+    made->setTitleBrush(QBrush(Qt::black));
+    made->setLabelsColor(Qt::black);
+    made->setLinePen(linepen(Qt::black, axis.linewidth, false));
+    made->setGridLineVisible(grid.has_value());
+    if (grid) made->setGridLineColor(rgbcolor(*grid));
+    made->setMinorGridLineVisible(false);
+    return made;
+}
+
+void addseries(QChart& chart, QAbstractSeries* series, int curve, QAbstractAxis* xaxis,
+               QAbstractAxis* yaxis, bool inlegend) {
+    series->setProperty(curveproperty, curve);
+    chart.addSeries(series);
+    series->attachAxis(xaxis);
+    series->attachAxis(yaxis);
+    for (QLegendMarker* marker : chart.legend()->markers(series)) marker->setVisible(inlegend);
+}
+
+void drawcurve(QChart& chart, const ChartDescription& d, int index, const std::vector<PlotPoint>& points,
+               QAbstractAxis* xaxis, QAbstractAxis* yaxis) {
+    const Curve& curve = d.curves[static_cast<std::size_t>(index)];
+    QString name = qtext(curve.name);
+    bool entry = curve.listed;
+    if (curve.line) {
+        QPen pen = linepen(tablecolor(d.colors, curve.color), curve.linewidth, curve.dashed);
+        auto addrun = [&](const QList<QPointF>& run) {
+            auto* line = new QLineSeries;
+            line->setName(name);
+            line->setPen(pen);
+            line->append(run);
+            addseries(chart, line, index, xaxis, yaxis, entry);
+            entry = false;
+        };
+        for (const auto& run : pointruns(points))
+            if (run.size() >= 2) addrun(qtpoints(run));
+        // A listed curve keeps its entry even when no stretch of it shows.
+        if (entry) addrun({});
+    }
+    if (curve.markers) {
+        auto* scatter = new QScatterSeries;
+        scatter->setName(name);
+        QImage marker = xmarker(curve.markersize, tablecolor(d.colors, curve.markerfill),
+                                tablecolor(d.colors, curve.markeredge));
+        scatter->setLightMarker(marker);
+        scatter->setMarkerSize(marker.width());
+        scatter->setPen(Qt::NoPen);
+        scatter->append(qtpoints(points));
+        addseries(chart, scatter, index, xaxis, yaxis, entry);
+    }
+}
+
+void placelegend(QChart& chart, const Legend& legend, QSizeF size) {
+    QLegend* box = chart.legend();
+    box->setVisible(legend.visible);
+    box->setFont(qtfont(legend.font));
+    box->setLabelColor(Qt::black);
+    box->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    box->setBrush(QBrush(Qt::white));
+    box->setPen(QPen(Qt::white));
+    if (legend.corner) {
+        box->detachFromChart();
+        box->setBackgroundVisible(true);
+        box->setAlignment(Qt::AlignTop);
+        double top = size.height() - legend.corner->frombottom;
+        box->setGeometry(QRectF(legend.corner->left, top, std::max(size.width() - legend.corner->left, 1.0),
+                                std::max<double>(legend.corner->frombottom, 1)));
+    } else {
+        box->attachToChart();
+        box->setBackgroundVisible(false);
+        box->setAlignment(Qt::AlignBottom);
+    }
+}
+
+void relayout(QChart& chart) {
+    chart.layout()->invalidate();
+    chart.layout()->activate();
+}
+
+// Qt places the title, the plot's frame and the tick labels only around a plot
+// area of its own layout. So the chart's margins are set until its layout
+// lands on the wanted rectangle (the title and the axes take the same room
+// each time), and the rectangle is then pinned to the pixel.
+void placeplot(QChart& chart, const Margins& m, QSizeF size) {
+    QRectF want(m.left, m.top, std::max(size.width() - m.left - m.right, 1.0),
+                std::max(size.height() - m.top - m.bottom, 1.0));
+    QMarginsF margins(m.left, m.top, m.right, m.bottom);
+    for (int pass = 0; pass < 2; ++pass) {
+        chart.setMargins(margins.toMargins());
+        relayout(chart);
+        QRectF got = chart.plotArea();
+        if (!got.isValid()) break;
+        margins = QMarginsF(margins.left() + want.left() - got.left(), margins.top() + want.top() - got.top(),
+                            margins.right() + got.right() - want.right(),
+                            margins.bottom() + got.bottom() - want.bottom());
+    }
+    chart.setMargins(margins.toMargins());
+    relayout(chart);
+    chart.setPlotArea(want);
+}
+
+// The plot's backdrop under the grid and its black frame over it (the grid
+// lines at the ends would hide a frame of the chart's own), both under the
+// axes. Each follows the plot area to the pixel, where the chart's own
+// backdrop keeps to its layout, until the next drawing replaces them.
+class PlotRect : public QGraphicsObject {
+public:
+    PlotRect(QChart& chart, qreal z, QPen pen, QBrush brush)
+        : QGraphicsObject(&chart), pen(pen), brush(brush) {
+        setZValue(z);
+        place(chart.plotArea());
+        QObject::connect(&chart, &QChart::plotAreaChanged, this, &PlotRect::place);
+    }
+    void place(const QRectF& area) {
+        prepareGeometryChange();
+        this->area = area;
+    }
+    QRectF boundingRect() const override { return area.adjusted(-1, -1, 1, 1); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        painter->setPen(pen);
+        painter->setBrush(brush);
+        // A pen's line on the edge pixels, a fill over the whole area.
+        double inset = pen.style() == Qt::NoPen ? 0 : 0.5;
+        painter->drawRect(area.adjusted(inset, inset, -inset, -inset));
+    }
+
+private:
+    QRectF area;
+    QPen pen;
+    QBrush brush;
+};
+
+void paintplot(QChart& chart, Rgb background) {
+    for (QGraphicsItem* item : chart.childItems())
+        if (dynamic_cast<PlotRect*>(item)) delete item;
+    // The chart owns them. Shades lie at 1, grid lines at 2, the axes at 3.
+    new PlotRect(chart, 0.5, Qt::NoPen, QBrush(rgbcolor(background)));
+    new PlotRect(chart, 2.5, QPen(Qt::black, 1), Qt::NoBrush);
+}
+
+}  // namespace
+
+void drawchart(const ChartDescription& d, QChart& chart) {
+    chart.removeAllSeries();
+    for (QAbstractAxis* axis : chart.axes()) {
+        chart.removeAxis(axis);
+        delete axis;
+    }
+    chart.setAnimationOptions(QChart::NoAnimation);
+    // The graph windows shrink to a few pixels; the chart goes with them.
+    chart.setMinimumSize(0, 0);
+    chart.setBackgroundBrush(QBrush(Qt::white));
+    chart.setBackgroundPen(Qt::NoPen);
+    chart.setBackgroundRoundness(0);
+    chart.setDropShadowEnabled(false);
+    chart.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    chart.setLocalizeNumbers(true);
+    chart.setTitle(qtext(d.title));
+    chart.setTitleFont(qtfont(d.titlefont));
+    chart.setTitleBrush(QBrush(Qt::black));
+    chart.setPlotAreaBackgroundVisible(false);
+
+    std::vector<std::vector<PlotPoint>> drawn;
+    std::vector<double> xvalues, yvalues;
+    for (const Curve& curve : d.curves) {
+        drawn.push_back(drawnpoints(curve, d));
+        for (const PlotPoint& p : drawn.back()) {
+            if (!p.present()) continue;
+            xvalues.push_back(p.x);
+            yvalues.push_back(p.y);
+        }
+    }
+    QAbstractAxis* xaxis = makeaxis(d.x, d.axistitlefont, d.grid, xvalues);
+    QAbstractAxis* yaxis = makeaxis(d.y, d.axistitlefont, d.grid, yvalues);
+    chart.addAxis(xaxis, Qt::AlignBottom);
+    chart.addAxis(yaxis, Qt::AlignLeft);
+    for (std::size_t k = 0; k < d.curves.size(); ++k)
+        drawcurve(chart, d, static_cast<int>(k), drawn[k], xaxis, yaxis);
+
+    QSizeF size = chart.size();
+    placelegend(chart, d.legend, size);
+    chart.setPlotArea(QRectF());
+    chart.layout()->setContentsMargins(0, 0, 0, 0);
+    if (d.plotmargins) {
+        placeplot(chart, *d.plotmargins, size);
+    } else {
+        chart.setMargins(QMargins(automaticmargin, automaticmargin, automaticmargin, automaticmargin));
+        relayout(chart);
+    }
+    paintplot(chart, d.plotbackground);
+}
+
+QImage renderchart(const ChartDescription& description, int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    QGraphicsScene scene;
+    auto* chart = new QChart;  // the scene owns it
+    scene.addItem(chart);
+    chart->setMinimumSize(0, 0);
+    chart->resize(width, height);
+    drawchart(description, *chart);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.render(&painter, QRectF(0, 0, width, height), QRectF(0, 0, width, height));
+    return image;
+}
+
+int curveofseries(const QAbstractSeries& series) {
+    QVariant curve = series.property(curveproperty);
+    return curve.isValid() ? curve.toInt() : -1;
+}
+
+}  // namespace kelvor::graphs
