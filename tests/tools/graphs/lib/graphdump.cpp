@@ -1,6 +1,6 @@
 #include "tests/tools/graphs/lib/graphdump.h"
 
-#include <charconv>
+#include "tests/tools/graphs/lib/dumplines.h"
 
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
@@ -9,49 +9,8 @@ namespace kelvor::graphtest {
 
 using namespace plotmill64;
 
-std::string exact(double value) {
-    char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-namespace {
-
-std::string text(double v) { return exact(v); }
-std::string text(std::int64_t v) { return std::to_string(v); }
-std::string text(bool v) { return v ? "true" : "false"; }
-std::string text(const std::string& v) { return "\"" + v + "\""; }
-
-class Dump {
-public:
-    template <typename T>
-    void scalar(const std::string& name, const T& value) {
-        out.push_back(name + " = " + text(value));
-    }
-    // name[bound] = elements 0..bound
-    template <typename T>
-    void list(const std::string& name, const List<T>& l) {
-        std::string line = name + "[" + std::to_string(l.bound()) + "] =";
-        for (std::int64_t i = 0; i <= l.bound(); ++i) line += " " + text(l[i]);
-        out.push_back(line);
-    }
-    // name[rows, columns], then one line per row: name(r) = columns 0..bound
-    template <typename G>
-    void grid(const std::string& name, const G& g) {
-        out.push_back(name + "[" + std::to_string(g.rows()) + ", " + std::to_string(g.columns()) + "]");
-        for (std::int64_t r = 0; r <= g.rows(); ++r) {
-            std::string line = name + "(" + std::to_string(r) + ") =";
-            for (std::int64_t c = 0; c <= g.columns(); ++c) line += " " + text(g(r, c));
-            out.push_back(line);
-        }
-    }
-    std::vector<std::string> out;
-};
-
-}  // namespace
-
 std::vector<std::string> dumpgraphdata(const DisplayState& s, const GraphData& g) {
-    Dump d;
+    DumpLines d;
     d.scalar("actiontype", s.actiontype);
     d.scalar("expectedcurve", s.expectedcurve);
     d.scalar("empiricalcurve", s.empiricalcurve);

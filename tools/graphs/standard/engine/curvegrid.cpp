@@ -16,25 +16,21 @@ namespace {
 
 constexpr const char* kSource = "probcj2";
 
-// Int(x) when that is x, else Int(x) + 1.
-float roundedup(float x) {
-    const float whole = std::floor(x);
-    return whole == x ? x : whole + 1;
-}
-
-// The natural range of an information graph: 0 to `top`, one division a
-// unit, four up to 3.
-void informationrange(GraphState& s, std::int32_t type, float top) {
-    YTemplate& y = s.yhold[static_cast<std::size_t>(type)];
-    if (y.yhighvalue == top) return;
-    y.ylowvalue = 0;
-    y.yhighvalue = top;
-    y.ydivisions = roundlong(top <= 3 ? top * 4.0 : top, kSource, 10);
-    s.ytype = type;
-    s2010yvalues(s);
-}
-
 }  // namespace
+
+float informationaxis(GraphState& s, std::int32_t type, float largest) {
+    const float whole = std::floor(largest);
+    const float top = whole == largest ? largest : whole + 1;
+    YTemplate& y = s.yhold[static_cast<std::size_t>(type)];
+    if (y.yhighvalue != top) {
+        y.ylowvalue = 0;
+        y.yhighvalue = top;
+        y.ydivisions = roundlong(top <= 3 ? top * 4.0 : top, kSource, 10);
+        s.ytype = type;
+        s2010yvalues(s);
+    }
+    return top;
+}
 
 void curverows(std::int32_t top, GraphState& s) {
     const std::int32_t counts[9] = {0, top + 1, 1, top, 1, top + 1, top, 2 * top, 0};
@@ -116,8 +112,6 @@ void probcj2(EngineHost& host, GraphState& s, std::int32_t graphtype, std::int32
         cell(i, s.igraphlow[2]) = static_cast<float>(score.expected + bottom);
         cell(i, s.igraphlow[4]) = static_cast<float>(v);
     }
-    s.maxinfo = roundedup(s.maxinfo);
-    s.maxcinfo = roundedup(s.maxcinfo);
 
     YTemplate& expected = s.yhold[2];
     const float lowest = static_cast<float>(bottom), highest = static_cast<float>(static_cast<double>(bottom) + top);
@@ -128,8 +122,8 @@ void probcj2(EngineHost& host, GraphState& s, std::int32_t graphtype, std::int32
         s.ytype = 2;
         s2010yvalues(s);
     }
-    informationrange(s, 4, s.maxinfo);
-    informationrange(s, 5, s.maxcinfo);
+    s.maxinfo = informationaxis(s, 4, s.maxinfo);
+    s.maxcinfo = informationaxis(s, 5, s.maxcinfo);
 
     s.ytype = graphtype;
     host.recharj(s, replot);

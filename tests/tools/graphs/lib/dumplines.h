@@ -1,0 +1,50 @@
+#pragma once
+// Variables as text, one a line under their own names, so that two readings
+// can be compared line by line and a reader's result looked at by hand:
+// "name = value", "name[bound] = elements 0..bound", and a two-index array as
+// "name[rows, columns]" followed by one line per row. Numbers take their
+// shortest exact text in their own precision.
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvor::graphtest {
+
+// A number as its shortest exact text ("0.1", "-4.269653", "1e+300").
+std::string exact(double value);
+std::string exact(float value);
+
+class DumpLines {
+public:
+    template <typename T>
+    void scalar(const std::string& name, const T& value) {
+        out.push_back(name + " = " + text(value));
+    }
+    template <typename L>
+    void list(const std::string& name, const L& l) {
+        std::string line = name + "[" + std::to_string(l.bound()) + "] =";
+        for (std::int64_t i = 0; i <= l.bound(); ++i) line += " " + text(l[i]);
+        out.push_back(line);
+    }
+    template <typename G>
+    void grid(const std::string& name, const G& g) {
+        out.push_back(name + "[" + std::to_string(g.rows()) + ", " + std::to_string(g.columns()) + "]");
+        for (std::int64_t r = 0; r <= g.rows(); ++r) {
+            std::string line = name + "(" + std::to_string(r) + ") =";
+            for (std::int64_t c = 0; c <= g.columns(); ++c) line += " " + text(g(r, c));
+            out.push_back(line);
+        }
+    }
+    std::vector<std::string> out;
+
+private:
+    static std::string text(double v) { return exact(v); }
+    static std::string text(float v) { return exact(v); }
+    static std::string text(std::int64_t v) { return std::to_string(v); }
+    static std::string text(std::int32_t v) { return std::to_string(v); }
+    static std::string text(bool v) { return v ? "true" : "false"; }
+    static std::string text(const std::string& v) { return "\"" + v + "\""; }
+};
+
+}  // namespace kelvor::graphtest
