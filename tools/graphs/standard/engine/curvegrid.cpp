@@ -1,5 +1,6 @@
 #include "tools/graphs/standard/engine/curvegrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <vector>
@@ -60,7 +61,9 @@ void probcj2(EngineHost& host, GraphState& s, std::int32_t graphtype, std::int32
     }
 
     const std::int32_t group = s.cratemij[item];
-    const std::int32_t top = s.catmaxIj[item];
+    // A file that ended before "5*" sized no probabilities: its tops are not
+    // drawn beyond what was sized.
+    const std::int32_t top = std::max(0, std::min(s.catmaxIj[item], static_cast<std::int32_t>(s.eSj.size()) - 1));
     const std::int32_t bottom = s.Catbottomj[item];
     std::vector<float> thresholds(static_cast<std::size_t>(top) + 1);
     std::vector<std::int32_t> status(static_cast<std::size_t>(top) + 1);

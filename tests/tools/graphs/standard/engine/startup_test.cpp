@@ -161,6 +161,17 @@ TEST_F(StartupChain, FailureReportContinueOrCancel) {
     EXPECT_EQ(run({"1", path}), 2);
     EXPECT_EQ(host.failures, std::vector<std::string>{report});
     EXPECT_TRUE(host.replots.empty());
+    // A block of "13*" with more pairs than its count: the reading stops there,
+    // unrepaired, and the start-up goes on.
+    carryon = true;
+    Lines lines = twoelements();
+    lines[5] = "3";
+    const std::string pairs = write("pairs.txt", replaced(lines, markerline(lines, "13*") + 1, "1"));
+    EXPECT_EQ(run({"1", pairs}), std::nullopt);
+    EXPECT_EQ(host.failures, std::vector<std::string>{"Quillmar Graphing failed at plotmill32 5.3.3 onlyonce 13 : 9 "
+                                                      "Subscript out of range - Please report this to the Kelvor developers"});
+    EXPECT_EQ(s.rlowvalueRel, -1);  // -1..3 unrepaired: a repair makes it -3..3
+    EXPECT_EQ(host.replots.size(), 1u);
 }
 
 TEST_F(StartupChain, TheProgramAndPlotdumpAsScriptsRunThem) {
