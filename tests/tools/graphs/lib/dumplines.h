@@ -36,6 +36,16 @@ public:
             out.push_back(line);
         }
     }
+    // The first and last rows of each (item, class) pair that occurs:
+    // "name[items, classes, 1] = (a,b)=first..last ...".
+    template <typename Map>
+    void places(const std::string& name, long long items, long long classes, const Map& rows) {
+        std::string line = name + "[" + std::to_string(items) + ", " + std::to_string(classes) + ", 1] =";
+        for (const auto& [key, range] : rows)
+            line += " (" + std::to_string(key.first) + "," + std::to_string(key.second) + ")=" +
+                    std::to_string(range.first) + ".." + std::to_string(range.second);
+        out.push_back(line);
+    }
     std::vector<std::string> out;
 
 private:

@@ -76,11 +76,7 @@ std::vector<std::string> dumpgraphdata(const DisplayState& s, const GraphData& g
     d.list("bdmeas", g.bdmeas);
     d.list("bdcount", g.bdcount);
     d.list("bdscore", g.bdscore);
-    std::string places = "bdplace[" + std::to_string(g.bdplaceitems) + ", " + std::to_string(g.bdplaceclasses) + ", 1] =";
-    for (const auto& [key, rows] : g.bdplacerows)
-        places += " (" + std::to_string(key.first) + "," + std::to_string(key.second) + ")=" +
-                  std::to_string(rows.first) + ".." + std::to_string(rows.second);
-    d.out.push_back(places);
+    d.places("bdplace", g.bdplaceitems, g.bdplaceclasses, g.bdplacerows);
     d.grid("uniformdif", g.uniformdif);
     return d.out;
 }

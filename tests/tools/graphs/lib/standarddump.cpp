@@ -72,11 +72,7 @@ std::vector<std::string> dumpstandard(const GraphState& s) {
     d.list("bdmeas", s.bdmeas);
     d.list("bdcount", s.bdcount);
     d.list("bdscore", s.bdscore);
-    std::string places = "bdplace[" + std::to_string(s.bdplaceitems) + ", " + std::to_string(s.difnumber) + ", 1] =";
-    for (const auto& [key, rows] : s.bdplacerows)
-        places += " (" + std::to_string(key.first) + "," + std::to_string(key.second) + ")=" +
-                  std::to_string(rows.first) + ".." + std::to_string(rows.second);
-    d.out.push_back(places);
+    d.places("bdplace", s.bdplaceitems, s.difnumber, s.bdplacerows);
 
     d.scalar("TCCButton.Visible", s.controls.TCCButtonVisible);
     d.scalar("TIFButton.Visible", s.controls.TIFButtonVisible);
