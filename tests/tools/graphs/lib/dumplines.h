@@ -57,4 +57,36 @@ private:
     static std::string text(const std::string& v) { return "\"" + v + "\""; }
 };
 
+// The curve flags and the graph data up to the category labels, which both
+// graph programs keep under the same names.
+template <typename Flags>
+void curveflags(DumpLines& d, const Flags& s) {
+    d.scalar("expectedcurve", s.expectedcurve);
+    d.scalar("empiricalcurve", s.empiricalcurve);
+    d.scalar("bands", s.bands);
+    d.scalar("zones", s.zones);
+    d.scalar("optioncurve", s.optioncurve);
+    d.scalar("xabsolutebutton", s.xabsolutebutton);
+}
+template <typename Data>
+void itemdata(DumpLines& d, const Data& g) {
+    d.scalar("umeanSj", g.umeanSj);
+    d.scalar("uscaleSj", g.uscaleSj);
+    d.scalar("maxexpSj", g.maxexpSj);
+    d.scalar("byitem", g.byitem);
+    d.scalar("rlowvalueRel", g.rlowvalueRel);
+    d.scalar("rhighvalueRel", g.rhighvalueRel);
+    d.scalar("rlowvalueAbs", g.rlowvalueAbs);
+    d.scalar("rhighvalueAbs", g.rhighvalueAbs);
+    d.list("modeltypeIj", g.modeltypeIj);
+    d.list("cratemij", g.cratemij);
+    d.list("dlogit", g.dlogit);
+    d.list("catmaxIj", g.catmaxIj);
+    d.list("Catbottomj", g.Catbottomj);
+    d.list("descCj", g.descCj);
+    d.grid("catlogitSj", g.catlogitSj);
+    d.grid("catanchorIj", g.catanchorIj);
+    d.grid("catnamesj", g.catnamesj);
+}
+
 }  // namespace kelvor::graphtest
