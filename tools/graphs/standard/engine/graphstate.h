@@ -66,7 +66,8 @@ struct GraphState {
     std::string byitem;  // trimmed, upper case: "Y" when items are elements
     float rlowvalueRel = 0, rhighvalueRel = 0, rlowvalueAbs = 0, rhighvalueAbs = 0;
 
-    // Per item 0..N.
+    // Per item 0..N: model type, item group (the item itself), top and bottom
+    // category.
     List<std::int32_t> modeltypeIj, cratemij, catmaxIj, Catbottomj;
     List<float> dlogit;
     List<std::string> descCj;
@@ -82,7 +83,9 @@ struct GraphState {
     std::int32_t tgraphpresent = 0;
     float maxtinfo = 0;
 
-    // Empirical ICC "11*", (bin 0..B, item 0..N).
+    // Empirical ICC "11*", (bin 0..B, item 0..N): the bin's measure, its
+    // observed score total and count, and the three values of its comma line
+    // (these stay (0..0, 0..0) until a bin has a count).
     BinGrid<float> edata1j, edata2j, edata3j, edata4j, edata4j1, edata4j2;
     bool empranpresent = false;
     float maxrinfo = 0;
