@@ -305,7 +305,7 @@ void Reader::empiricalicc() {
 
 // "13*" after its marker, the file not at its end; then the "14*" marker.
 void Reader::categorycurves() {
-    const std::int32_t pairs = nextcountornone(2);
+    const std::int32_t pairs = nextcount(2);
     s_.allcats = nextcount();
     next();  // read and not used
     s_.empcatmeas.resize(s_.allcats, pairs);

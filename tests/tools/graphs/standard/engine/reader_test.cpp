@@ -279,6 +279,7 @@ TEST(Reader, BrokenAndHostileFilesAreRefused) {
         {items, "-1", caption + "Mismatch at 3* l$=-1"},
         {items, "1e40", caption + "Mismatch at 3* l$=1e40"},
         {markerline(lines, "9*") + 1, "1000", caption + "Mismatch at 9* l$=1000"},
+        {markerline(lines, "13*") + 1, "-1", caption + "Mismatch at 13* l$=-1"},
         {tops + 1, "-2", caption + "Mismatch at 4* l$=-2"},
         {tops + 1, "40000", caption + "Mismatch at 4* l$=40000"},
         {largest, "1", caption + "Mismatch at 5* l$=1"},
