@@ -7,6 +7,7 @@
 //
 //   pass_bench [observations] [repeats] [thread counts ...]
 //   pass_bench 1000000 9 1 2 4 8
+//   PASS_BENCH_PHASE=JMLE valgrind --tool=callgrind pass_bench 200000 3 1
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -29,6 +30,7 @@ constexpr std::int32_t kExaminees = 20000, kRaters = 200;
 struct Run {
     bench::QuietHost host;
     Analysis a{host};
+    PassKeep keep;
     std::int32_t items = 1;
 
     explicit Run(std::int64_t observations) {
@@ -82,7 +84,7 @@ struct Run {
         a.estim.measurelow = 1;
         a.estim.measurehigh = 0;
         startpass(a);
-        estimationpass(a);
+        estimationpass(a, keep);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 };
@@ -104,7 +106,10 @@ int main(int argc, char** argv) {
     }
     std::printf("%lld observations (%d examinees, %d raters, %d items)\n",
                 static_cast<long long>(r.a.store.obscount), kExaminees, kRaters, r.items);
+    // PASS_BENCH_PHASE=JMLE or PROX times one kind of pass only (for instruction counts).
+    const char* only = std::getenv("PASS_BENCH_PHASE");
     for (const char* phase : {"JMLE", "PROX"}) {
+        if (only != nullptr && std::string(only) != phase) continue;
         r.a.run.estphase = std::string(phase) == "JMLE" ? 2 : 1;
         for (const std::string& t : threads) {
             ::setenv("KELVOR_THREADS", t.c_str(), 1);

@@ -8,6 +8,7 @@
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
+#include "analysis/core/userunits.h"
 #include "analysis/kernel/fitstats.h"
 #include "analysis/kernel/residualterms.h"
 #include "analysis/report/observationheading.h"
@@ -134,7 +135,7 @@ void biastable12(Analysis& a, const BiasState& b) {
     for (std::int32_t i = 1; i <= b.nterms; ++i) {
         if (b.status[static_cast<std::size_t>(i)] == kTermNone) continue;
         const BiasTerm& t = b.terms[static_cast<std::size_t>(i)];
-        sizes.push_back(static_cast<double>(d) * t.size * a.settings.uscale);
+        sizes.push_back(static_cast<double>(d) * t.size * userscale(a.settings.uscale));
         ts.push_back(static_cast<double>(d) * t.maxscore);
     }
     for (const auto& [title, values] : {std::pair{"Bias/Interaction Size:", &sizes},

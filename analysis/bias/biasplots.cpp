@@ -9,6 +9,7 @@
 #include "analysis/core/files.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/screenwriters.h"
+#include "analysis/core/userunits.h"
 #include "analysis/data/companions.h"
 #include "analysis/report/excelcells.h"
 #include "analysis/report/fixedwidth.h"
@@ -110,8 +111,8 @@ struct Plot {
                 if (t > 0) {
                     const BiasTerm& x = b.terms[static_cast<std::size_t>(t)];
                     const auto sf = static_cast<float>(s);
-                    if (kind == "AM") v = value((cell(a.arrays.elemmeasure, e) + sf * x.size) * set.uscale + set.umean);
-                    else if (kind == "RM") v = value(x.size * sf * set.uscale);
+                    if (kind == "AM") v = value((cell(a.arrays.elemmeasure, e) + sf * x.size) * userscale(set.uscale) + set.umean);
+                    else if (kind == "RM") v = value(x.size * sf * userscale(set.uscale));
                     else if (kind == "TV") v = x.upperbias != 0 ? value(x.size / x.upperbias) : " ";
                     else v = value(x.observedraw / (x.count == 0 ? 1.0f : x.count));
                 }
@@ -151,7 +152,7 @@ struct Plot {
                         const BiasTerm& y = b.terms[static_cast<std::size_t>(t2)];
                         if (x.count + y.count > 2.0f && x.upperbias > 0 && y.upperbias > 0) {
                             const float d = x.size - y.size;
-                            v = kind == "PM" ? value(d * set.uscale * static_cast<float>(s))
+                            v = kind == "PM" ? value(d * userscale(set.uscale) * static_cast<float>(s))
                                              : value(d / std::sqrt(x.upperbias * x.upperbias + y.upperbias * y.upperbias) *
                                                      static_cast<float>(s));
                         }

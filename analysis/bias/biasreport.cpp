@@ -10,6 +10,7 @@
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/reliability.h"
 #include "analysis/report/summarysets.h"
@@ -60,7 +61,7 @@ std::string elementtext(Analysis& a, const BiasState& b, std::int32_t term, std:
         const std::int16_t f = b.selection.facets[k];
         elementcell(a, f, elements[k], 0);
         const float measure = cell(a.arrays.elemmeasure, elements[k]);
-        text += a.tables.layout.celltext + " " + fixedsingle(s.uscale * measure + s.umean, 5, s.udecimals) + " ";
+        text += a.tables.layout.celltext + " " + fixedsingle(userscale(s.uscale) * measure + s.umean, 5, s.udecimals) + " ";
     }
     return text;
 }

@@ -19,6 +19,7 @@
 #include "analysis/core/progressline.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
+#include "analysis/core/userunits.h"
 #include "analysis/data/fastforward.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/sortkeys.h"
@@ -189,8 +190,8 @@ std::string statusmark(std::int16_t status) { return status == kTermZero ? ">" :
 std::string contextcells(const Settings& s, const BiasTerm& x, std::int16_t status, float measure,
                          const std::string& cell) {
     const float average = (x.observedraw - x.expectedraw) / (x.count == 0 ? 1.0f : x.count);
-    return fixedsingle(measure * s.uscale + s.umean, 6, s.udecimals) + statusmark(status) +
-           fixedsingle(x.upperbias * s.uscale, 5, s.udecimals) + fixedsingle(average, 8, 2) + " " + cell + kV;
+    return fixedsingle(measure * userscale(s.uscale) + s.umean, 6, s.udecimals) + statusmark(status) +
+           fixedsingle(x.upperbias * userscale(s.uscale), 5, s.udecimals) + fixedsingle(average, 8, 2) + " " + cell + kV;
 }
 
 // 8 hexadecimal digits of an element index, most significant first.
@@ -319,7 +320,7 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
                 const float probability =
                     welchtest(r.t, df, x.count, y.count, x.upperbias * x.upperbias, y.upperbias * y.upperbias);
                 std::string shown = ltrimblanks(fixedsingle(probability, 6, 4)).substr(0, 5);
-                line += " " + fixedsingle(r.c * s.uscale, 6, s.udecimals) + " " + fixedsingle(r.j * s.uscale, 5, s.udecimals) +
+                line += " " + fixedsingle(r.c * userscale(s.uscale), 6, s.udecimals) + " " + fixedsingle(r.j * userscale(s.uscale), 5, s.udecimals) +
                         " " + fixedsingle(r.t, 5, 2) + fixedsingle(df < 0 ? 0.0f : df, 6, 0) + " " + shown + " " + kV;
                 if (k == 0) pairs.lines.clear();
                 pairs.lines.push_back(std::move(line));
@@ -489,7 +490,7 @@ void pairwisereport(Analysis& a, const BiasState& b, const std::string& codes, s
             const std::string announcement = pairannouncement(a, b, p, subtable, tag, count);
             if (count == 0) {
                 warnline(a, announcement);
-                reportline(a, "Table 14: " + announcement + " - No pairwise terms");
+                reportline(a, announcement + " - No pairwise terms");
                 if (stopping(a)) return;
                 continue;
             }

@@ -43,6 +43,12 @@ Evaluation ChunkObservations::evaluate(const PassTables& t, std::int64_t i, Obse
     return evaluateobservation(t, values_[n], stored_.data() + n * stride_, cur_.data(), pm_.data(), o);
 }
 
+Evaluation ChunkObservations::evaluate(const PackedTables& t, std::int64_t i, Observation& o) {
+    if (static_cast<std::size_t>(t.npositions()) + 1 > stride_) return Evaluation::mismatch;
+    const auto n = static_cast<std::size_t>(i);
+    return t.evaluate(values_[n], stored_.data() + n * stride_, cur_.data(), pm_.data(), o);
+}
+
 bool chunkstatus(Analysis& a, const PassTables& t, const ChunkStatus& s) {
     if (s.weightrecord > 0) weightwarning(a, s.weightrecord, s.weight);
     if (!s.failure.text.empty()) {
@@ -93,6 +99,72 @@ void workerloop(Schedule& s, const ChunkedPass& pass, unsigned worker, std::int6
     }
 }
 
+// The helper threads of the passes, kept from one pass to the next (a run
+// makes hundreds of passes): each pass hands its schedule to the helpers it
+// wants and waits until every one of them has left it. Never destroyed, so
+// that the end of the program never waits for a helper.
+class HelperPool {
+  public:
+    // Serialises the passes that share the helpers; a pass that finds them
+    // busy (one analysis beside another) runs on its own thread.
+    std::mutex passing;
+
+    // Starts `job` on helpers 1..want-1, as many as can be had; returns the
+    // number of threads taking part, the calling thread included.
+    unsigned start(unsigned want, std::function<void(unsigned)> job) {
+        std::lock_guard<std::mutex> hold(lock_);
+        while (helpers_.size() + 1 < want) {
+            try {
+                const auto worker = static_cast<unsigned>(helpers_.size() + 1);
+                helpers_.emplace_back([this, worker] { serve(worker); });
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: the ones there take every chunk
+            }
+        }
+        taking_ = static_cast<unsigned>(std::min<std::size_t>(want, helpers_.size() + 1));
+        inside_ = taking_ - 1;
+        job_ = std::move(job);
+        generation_ += 1;
+        wake_.notify_all();
+        return taking_;
+    }
+    // Waits until every helper of the pass is done with it.
+    void finish() {
+        std::unique_lock<std::mutex> hold(lock_);
+        left_.wait(hold, [&] { return inside_ == 0; });
+        job_ = nullptr;
+    }
+
+  private:
+    void serve(unsigned worker) {
+        std::unique_lock<std::mutex> hold(lock_);
+        std::uint64_t seen = 0;
+        for (;;) {
+            wake_.wait(hold, [&] { return generation_ != seen; });
+            seen = generation_;
+            if (worker >= taking_) continue;
+            const std::function<void(unsigned)>& job = job_;
+            hold.unlock();
+            job(worker);
+            hold.lock();
+            if (--inside_ == 0) left_.notify_all();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_, left_;
+    std::vector<std::thread> helpers_;
+    std::function<void(unsigned)> job_;
+    std::uint64_t generation_ = 0;
+    unsigned taking_ = 1;  // threads of the current pass
+    unsigned inside_ = 0;  // its helpers not yet done with it
+};
+
+HelperPool& helperpool() {
+    static HelperPool* pool = new HelperPool;
+    return *pool;
+}
+
 }  // namespace
 
 bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const ChunkedPass& pass) {
@@ -102,16 +174,10 @@ bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const C
     threads = static_cast<unsigned>(std::clamp<std::int64_t>(threads, 1, s.chunks));
     s.window = passwindow(threads);
     s.done.assign(s.window, 0);
-
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
-    for (unsigned w = 1; w < threads; ++w) {
-        try {
-            helpers.emplace_back(workerloop, std::ref(s), std::cref(pass), w, records);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: the ones running take every chunk
-        }
-    }
+    HelperPool& pool = helperpool();
+    std::unique_lock<std::mutex> pooled(pool.passing, std::try_to_lock);
+    if (!pooled.owns_lock()) threads = 1;
+    if (threads > 1) threads = pool.start(threads, [&](unsigned w) { workerloop(s, pass, w, records); });
 
     bool ok = true;
     auto lastpoll = std::chrono::steady_clock::now();
@@ -161,7 +227,7 @@ bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const C
     s.ended = true;
     s.changed.notify_all();
     hold.unlock();
-    for (std::thread& t : helpers) t.join();
+    if (threads > 1) pool.finish();
     return ok && !stopping(a);
 }
 

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <new>
+#include <span>
 #include <vector>
 
 #include "analysis/data/obspass.h"
@@ -16,6 +18,30 @@
 namespace kelvor {
 
 struct Analysis;
+
+// An allocator whose blocks start on a cache line and fill their last one:
+// a worker's small scratch written for every record then shares no line
+// with another thread's (false sharing would make the threads take turns).
+template <typename T>
+struct LineAllocator {
+    using value_type = T;
+    static constexpr std::size_t kLine = 64;
+    LineAllocator() = default;
+    template <typename U>
+    LineAllocator(const LineAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        const std::size_t bytes = (n * sizeof(T) + kLine - 1) / kLine * kLine;
+        return static_cast<T*>(::operator new(bytes, std::align_val_t{kLine}));
+    }
+    void deallocate(T* p, std::size_t) { ::operator delete(p, std::align_val_t{kLine}); }
+    template <typename U>
+    bool operator==(const LineAllocator<U>&) const {
+        return true;
+    }
+};
+
+template <typename T>
+using LineVector = std::vector<T, LineAllocator<T>>;
 
 // Records per chunk: one page of the value store.
 inline constexpr std::int64_t kChunkRecords = kValueRecordsPerPage;
@@ -39,16 +65,18 @@ class ChunkObservations {
     std::int64_t size() const { return static_cast<std::int64_t>(values_.size()); }
     // Evaluates record i of the chunk into `o`, `elements()` and `measures()`.
     Evaluation evaluate(const PassTables& t, std::int64_t i, Observation& o);
+    // The same through the pass's packed tables.
+    Evaluation evaluate(const PackedTables& t, std::int64_t i, Observation& o);
     // Element indexes and signed measures of the observation last evaluated, 1..npositions.
-    const std::vector<std::int32_t>& elements() const { return cur_; }
-    const std::vector<float>& measures() const { return pm_; }
+    std::span<const std::int32_t> elements() const { return cur_; }
+    std::span<const float> measures() const { return pm_; }
 
   private:
     std::vector<unsigned char> bytes_;
     std::vector<ObsValue> values_;
     std::vector<std::int32_t> stored_;
-    std::vector<std::int32_t> cur_;
-    std::vector<float> pm_;
+    LineVector<std::int32_t> cur_;
+    LineVector<float> pm_;
     std::size_t stride_ = 1;
 };
 
@@ -75,17 +103,19 @@ class ElementPartials {
     void size(std::size_t slots) {
         if (dense_.size() != slots) {
             dense_.assign(slots, Sums{});
-            stamp_.assign(slots, -1);
+            stamp_.assign(slots, 0);
         }
     }
-    void start(std::int64_t chunk) {
-        chunk_ = chunk;
+    // A new chunk: every slot counts as untouched (the table is kept from
+    // one chunk and one pass to the next).
+    void start() {
+        serial_ += 1;
         touched_.clear();
     }
     Sums& at(std::int32_t slot) {
         const auto i = static_cast<std::size_t>(slot);
-        if (stamp_[i] != chunk_) {
-            stamp_[i] = chunk_;
+        if (stamp_[i] != serial_) {
+            stamp_[i] = serial_;
             dense_[i] = Sums{};
             touched_.push_back(slot);
         }
@@ -98,10 +128,10 @@ class ElementPartials {
     }
 
   private:
-    std::vector<Sums> dense_;
-    std::vector<std::int64_t> stamp_;
-    std::vector<std::int32_t> touched_;
-    std::int64_t chunk_ = -1;
+    LineVector<Sums> dense_;
+    LineVector<std::int64_t> stamp_;
+    LineVector<std::int32_t> touched_;
+    std::int64_t serial_ = 0;
 };
 
 // The two halves of a chunked pass. `work` runs on any thread with the

@@ -1,5 +1,6 @@
 #include "analysis/data/obspass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -33,6 +34,40 @@ void progressstep(Analysis& a) {
     st.progressdone = roundhalfeven(static_cast<double>(st.obscurrent) * st.progressscale);
     passtick(a);
 }
+
+// What an element's status makes of its observation; false when the
+// observation is not used (an element of status 0 or 4).
+bool takestatus(Observation& o, std::int16_t elementstatus, std::int32_t& measurable) {
+    const int status = std::abs(static_cast<int>(elementstatus));
+    if (status == 1) {
+        measurable += 1;
+    } else if (status == 0 || status == 4) {
+        o.obsstatus = -2;
+        o.obsmeasure = 0;
+        return false;
+    } else if (o.obsstatus == 2) {
+        o.obsstatus = -3;
+    } else if (o.obsstatus == 1) {
+        o.obsstatus = 2;
+    }
+    return true;
+}
+
+// The observation's status once every element is seen.
+Evaluation settled(Observation& o, std::int32_t measurable) {
+    Evaluation result = Evaluation::ok;
+    if (!(o.obsweight > 0)) {
+        o.obsstatus = -1;
+        result = Evaluation::weightignored;
+    }
+    if (measurable > 0) {
+        if (o.obscategory < 0) o.obsstatus = -1;
+    } else if (o.obsstatus > 0) {
+        o.obsstatus = -4;
+    }
+    return result;
+}
+
 }  // namespace
 
 bool reversedat(const PassTables& t, const Observation& o, std::int32_t p) {
@@ -221,18 +256,7 @@ Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std
         if (e == 0) continue;
         if (e < 0 || !within(t.elemstatus, e) || !within(t.elemmeasure, e) || !within(t.elemstats, e))
             return Evaluation::mismatch;
-        const int status = std::abs(static_cast<int>(t.elemstatus[static_cast<std::size_t>(e)]));
-        if (status == 1) {
-            measurable += 1;
-        } else if (status == 0 || status == 4) {
-            o.obsstatus = -2;
-            o.obsmeasure = 0;
-            return Evaluation::ok;
-        } else if (o.obsstatus == 2) {
-            o.obsstatus = -3;
-        } else if (o.obsstatus == 1) {
-            o.obsstatus = 2;
-        }
+        if (!takestatus(o, t.elemstatus[static_cast<std::size_t>(e)], measurable)) return Evaluation::ok;
 
         const std::int16_t f = t.activefacet[static_cast<std::size_t>(i)];
         if (!within(t.positive, f) || (t.fairmeans && !within(t.facetmean, f))) return Evaluation::mismatch;
@@ -262,17 +286,96 @@ Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std
         }
     }
 
-    Evaluation result = Evaluation::ok;
-    if (!(o.obsweight > 0)) {
+    return settled(o, measurable);
+}
+
+bool PackedTables::pack(const PassTables& t) {
+    instances_.clear();
+    elements_.clear();
+    added_.clear();
+    npositions_ = t.npositions;
+    if (t.fairmeans || t.npositions < 0 || !within(t.activefacet, t.npositions)) return false;
+    for (std::int32_t i = 0; i <= t.npositions; ++i) {
+        const std::int16_t f = t.activefacet[static_cast<std::size_t>(i)];
+        if (i > 0 && !within(t.positive, f)) return false;
+        added_.push_back(i > 0 && t.positive[static_cast<std::size_t>(f)] == -1 ? 1 : 0);
+    }
+    const std::size_t models = std::min(t.instancemodel.size(), t.instancescale.size());
+    for (std::size_t n = 0; n < models; ++n) {
+        Instance x;
+        const std::int32_t s = t.instancemodel[n];
+        x.scale = t.instancescale[n];
+        if (!within(t.modelweight, s) || !within(t.modeltype, s) || !within(t.scaletop, x.scale)) {
+            x.mismatch = true;
+        } else {
+            x.weight = t.modelweight[static_cast<std::size_t>(s)];
+            x.type = t.modeltype[static_cast<std::size_t>(s)];
+            x.top = t.scaletop[static_cast<std::size_t>(x.scale)];
+            if (x.top >= 1 && x.type == 0) {
+                if (within(t.catmap, x.scale)) x.catmap = &t.catmap[static_cast<std::size_t>(x.scale)];
+                else x.mismatch = true;
+            }
+            if (!t.statementsignrow.empty() && (!within(t.statementsignrow, s) ||
+                                                t.statementsignrow[static_cast<std::size_t>(s)] != 0)) {
+                instances_.clear();
+                return false;  // "-" terms: the general evaluation
+            }
+        }
+        instances_.push_back(x);
+    }
+    const std::size_t slots = std::min({t.elemstatus.size(), t.elemmeasure.size(), t.elemstats.size()});
+    elements_.reserve(slots);
+    for (std::size_t e = 0; e < slots; ++e)
+        elements_.push_back(Element{t.elemmeasure[e], t.elemstats[e].weight, t.elemstatus[e]});
+    return true;
+}
+
+Evaluation PackedTables::evaluate(const ObsValue& v, const std::int32_t* stored, std::int32_t* cur, float* pm,
+                                  Observation& o) const {
+    o.obsmeasure = 0;
+    o.obsstatus = 1;
+    o.curinstance = v.model;
+    o.obsdatum = v.datum;
+    o.curweight = v.weight;
+    if (o.curinstance < 0 || static_cast<std::size_t>(o.curinstance) >= instances_.size())
+        return Evaluation::mismatch;
+    const Instance& x = instances_[static_cast<std::size_t>(o.curinstance)];
+    o.curscale = x.scale;
+    if (x.mismatch) return Evaluation::mismatch;
+    o.obsweight = o.curweight * x.weight;
+    o.scaletype = x.type;
+    o.topcategory = x.top;
+    o.obscategory = o.obsdatum;
+    if (o.topcategory < 1) {
         o.obsstatus = -1;
-        result = Evaluation::weightignored;
+    } else if (o.scaletype == 0) {
+        const std::vector<std::int16_t>& map = *x.catmap;
+        o.obscategory = o.obsdatum >= 0 && static_cast<std::size_t>(o.obsdatum) < map.size()
+                            ? map[static_cast<std::size_t>(o.obsdatum)]
+                            : static_cast<std::int16_t>(-1);
     }
-    if (measurable > 0) {
-        if (o.obscategory < 0) o.obsstatus = -1;
-    } else if (o.obsstatus > 0) {
-        o.obsstatus = -4;
+    const std::int32_t np = npositions_;
+    for (std::int32_t i = 1; i <= np; ++i) cur[i] = stored[i];
+    o.signrow = 0;
+    o.fairbase = 0;
+    std::int32_t measurable = 0;
+    for (std::int32_t i = np; i >= 1; --i) {
+        const std::int32_t e = cur[i];
+        if (e == 0) continue;
+        if (e < 0 || static_cast<std::size_t>(e) >= elements_.size()) return Evaluation::mismatch;
+        const Element& el = elements_[static_cast<std::size_t>(e)];
+        if (!takestatus(o, el.status, measurable)) return Evaluation::ok;
+        if (added_[static_cast<std::size_t>(i)]) {
+            pm[i] = el.measure;
+            o.obsmeasure += el.measure;
+        } else {
+            pm[i] = -el.measure;
+            o.obsmeasure -= el.measure;
+        }
+        if (el.weight != 1.0f) o.obsweight *= el.weight;
     }
-    return result;
+
+    return settled(o, measurable);
 }
 
 }  // namespace kelvor

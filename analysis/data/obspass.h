@@ -72,6 +72,42 @@ enum class Evaluation {
 // may call it at once, each with its own `cur`, `pm` and `o`.
 Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std::int32_t* stored,
                                std::int32_t* cur, float* pm, Observation& o);
+// The tables of one pass packed for evaluateobservation's common case (no
+// "-" terms, no fair means): per model number its statement's values side by
+// side, per element index its status, measure and weight side by side (the
+// element tables proper are much wider), per position its orientation, all
+// checked once when packed instead of at every observation.
+class PackedTables {
+  public:
+    // Packs `t`; false (and nothing packed) when the pass needs the general
+    // evaluation: "-" terms, fair means, or tables that disagree.
+    bool pack(const PassTables& t);
+    // evaluateobservation(t, v, stored, cur, pm, o) for the tables packed, with
+    // the same operations in the same order, so every result bit is the same.
+    Evaluation evaluate(const ObsValue& v, const std::int32_t* stored, std::int32_t* cur, float* pm,
+                        Observation& o) const;
+    std::int32_t npositions() const { return npositions_; }
+
+  private:
+    struct Instance {
+        std::int32_t scale = 0;
+        float weight = 0;
+        std::int16_t type = 0;
+        std::int16_t top = 0;
+        const std::vector<std::int16_t>* catmap = nullptr;  // null: no rating scale
+        bool mismatch = false;  // the store's model number meets tables that disagree
+    };
+    struct Element {
+        float measure = 0;
+        float weight = 0;
+        std::int16_t status = 0;
+    };
+    std::vector<Instance> instances_;
+    std::vector<Element> elements_;
+    std::vector<char> added_;  // per position: the measure is added (else subtracted)
+    std::int32_t npositions_ = 0;
+};
+
 // "Warning (21)!" for the observation at `record`, once per run.
 void weightwarning(Analysis& a, std::int64_t record, float weight);
 // The stop of a pass whose store and tables disagree.

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "analysis/core/analysis.h"
+#include "analysis/core/userunits.h"
 
 namespace kelvor {
 
 void uscalerescale(Analysis& a, float olduscale, float newuscale) {
-    if (olduscale == 0 || !std::isfinite(olduscale) || !std::isfinite(newuscale)) return;
-    const float factor = std::fabs(newuscale / olduscale);
+    const float factor = std::fabs(userscale(newuscale) / userscale(olduscale));
     a.report.curvelow *= factor;
     a.report.curvehigh *= factor;
 }

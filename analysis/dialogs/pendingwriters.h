@@ -9,8 +9,8 @@ namespace kelvor {
 
 struct Analysis;
 
-// Multiplies Table 8's curve range by |new / old|; an old Uscale of 0
-// changes nothing.
+// Multiplies Table 8's curve range by |new / old|, a Uscale of 0 counting
+// as 1.
 void uscalerescale(Analysis& a, float olduscale, float newuscale);
 
 }  // namespace kelvor

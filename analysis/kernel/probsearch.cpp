@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kelvor {
 
@@ -19,6 +20,10 @@ float heldstep(float step) {
 }
 
 constexpr int maxsteps = 100;
+
+// The searches go on until the score (or probability) is within this of its
+// target: the measure is then exact well below the two decimals printed.
+constexpr float closeenough = 1.0e-5f;
 
 // Category numbers are 16-bit; anything outside that range is no category.
 std::int32_t heldcategory(double x) {
@@ -44,7 +49,9 @@ void scoremeasure(const ScaleRow& scale, std::int16_t type, std::int16_t top, fl
     float factor = 2.0f;
     float previous = 1.0f;
     float d = 1.0f;
-    for (int count = 0; std::fabs(d) > 0.01f && count < maxsteps; ++count) {
+    // A large score holds only so many digits in single precision.
+    const float tolerance = std::max(closeenough, std::fabs(score) * 4 * std::numeric_limits<float>::epsilon());
+    for (int count = 0; std::fabs(d) > tolerance && count < maxsteps; ++count) {
         const float expected = catprobs(scale, type, top, b, hardware, catprob);
         d = score - expected;
         if (signof(d) != signof(previous)) factor *= 0.5f;
@@ -68,7 +75,7 @@ void cumprobmeasure(const ScaleRow& scale, std::int16_t type, std::int16_t top, 
     float previous = 1.0f;
     float step = 1.0f;
     float d = 1.0f;
-    for (int count = 0; !(std::fabs(d) <= 0.01f && std::fabs(step) <= 0.005f) && count < maxsteps; ++count) {
+    for (int count = 0; !(std::fabs(d) <= closeenough && std::fabs(step) <= closeenough) && count < maxsteps; ++count) {
         catprobs(scale, type, top, b, hardware, catprob);
         // Only the categories just filled count: above the last one the
         // cumulative probability is 1.

@@ -1,9 +1,19 @@
 #pragma once
 // The rating-scale case of catprobs (top category above 1) for the hot loop
 // of a pass: the scale's thresholds and unobserved categories unpacked once
-// per pass into flat arrays, the exponent limit held once, and the
-// probabilities computed inline with exactly catprobs's operations in
-// catprobs's order, so every result bit is the same.
+// per pass into flat arrays, the exponent limit held once.
+//
+// Two routes. The exact one (ratingprobs, ratingprobspair) computes the
+// probabilities with catprobs's operations in catprobs's order, so every
+// result bit is the same. The power one (ratingpowers, ratingpowerspair)
+// uses P_k proportional to exp(k b - sum of F_j for j <= k): with
+// c_k = exp(-sum F_j) taken once per scale and pass, one exponential e^b and
+// k multiplications give every numerator, in double precision; the shifted
+// evaluation multiplies e^b by e^-shift, also taken once per pass. It agrees
+// with the exact route to the last bits of single precision and is taken
+// while every exponent stays far inside the double range (`powerbound`);
+// beyond it, and for measures that are not numbers, the exact route is.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -19,7 +29,16 @@ struct RatingRow {
     float h = 0;                // Hardware= held
     std::vector<float> threshold;  // 1..last
     std::vector<char> unobserved;  // 1..last
+    // The power route: c_0..c_last (c_0 = 1, 0 for an unobserved category),
+    // and the largest |measure| it takes (negative: none, the exact route only).
+    std::vector<double> factor;
+    double powerbound = -1;
 };
+
+// Largest exponent the power route lets a numerator reach: e^600 leaves room
+// for the sum of up to 306 categories below the double limit (e^709), and
+// e^-600 is still a normal double.
+inline constexpr double kPowerExponentLimit = 600.0;
 
 // The row of a rating scale of top category `top`, for a probability vector
 // of `probs` entries; unusable (left to catprobs) otherwise.
@@ -36,7 +55,53 @@ inline RatingRow ratingrow(const ScaleRow& scale, std::int16_t type, std::int16_
         r.threshold[static_cast<std::size_t>(k)] = scale.threshold(k);
         r.unobserved[static_cast<std::size_t>(k)] = scale.unobserved(k) ? 1 : 0;
     }
+    r.factor.assign(static_cast<std::size_t>(top) + 1, 0.0);
+    r.factor[0] = 1.0;
+    double cumulated = 0.0, largest = 0.0;
+    for (int k = 1; k <= top; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (r.unobserved[i]) continue;  // skipped by the log-numerators too: no threshold, no numerator
+        cumulated += static_cast<double>(r.threshold[i]);
+        largest = std::max(largest, std::fabs(cumulated));
+        r.factor[i] = std::exp(-cumulated);
+    }
+    // |k b| + |sum F| within the limit for every k keeps every exponent there.
+    if (std::isfinite(largest) && largest < kPowerExponentLimit)
+        r.powerbound = (kPowerExponentLimit - largest) / static_cast<double>(top);
     return r;
+}
+
+// Whether the power route takes measure b (false for a NaN).
+inline bool powerroute(const RatingRow& r, float b) { return std::fabs(static_cast<double>(b)) <= r.powerbound; }
+
+// The power route at e^b: the probabilities into p[0..last] and the expected
+// score returned; and, in the same loop, the expected score at e^b times
+// `shiftfactor` (the shifted measure's) into `shiftedexpected`.
+inline float ratingpowers(const RatingRow& r, double eb, float* p, double shiftfactor, float& shiftedexpected) {
+    const double* c = r.factor.data();
+    const int last = r.last;
+    const double es = eb * shiftfactor;
+    double sum = 1.0, moment = 0.0, power = 1.0;
+    double shiftedsum = 1.0, shiftedmoment = 0.0, shiftedpower = 1.0;
+    for (int k = 1; k <= last; ++k) {
+        power *= eb;
+        shiftedpower *= es;
+        const double n = c[k] * power;
+        const double ns = c[k] * shiftedpower;
+        sum += n;
+        shiftedsum += ns;
+        moment += static_cast<double>(k) * n;
+        shiftedmoment += static_cast<double>(k) * ns;
+    }
+    const double reciprocal = 1.0 / sum;
+    shiftedexpected = static_cast<float>(shiftedmoment / shiftedsum);
+    p[0] = static_cast<float>(reciprocal);
+    power = 1.0;
+    for (int k = 1; k <= last; ++k) {
+        power *= eb;
+        p[k] = static_cast<float>(c[k] * power * reciprocal);
+    }
+    return static_cast<float>(moment * reciprocal);
 }
 
 namespace ratingdetail {

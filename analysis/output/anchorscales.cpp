@@ -4,6 +4,7 @@
 #include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
+#include "analysis/core/userunits.h"
 #include "analysis/output/anchorfile.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/speclines.h"
@@ -123,7 +124,7 @@ private:
     template <typename Entry>
     bool ratingblock(std::int32_t s, std::int32_t low, std::int32_t high, Entry entry) {
         const ModelArrays& r = a_.arrays;
-        const float uscale = a_.settings.uscale;
+        const float uscale = userscale(a_.settings.uscale);
         std::string thresholds;
         bool unobservedbefore = false;
         for (std::int32_t k = low; k <= high; ++k) {

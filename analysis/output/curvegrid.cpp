@@ -5,6 +5,7 @@
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/modelkernel.h"
+#include "analysis/core/userunits.h"
 #include "analysis/kernel/probsearch.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/table8axis.h"
@@ -20,8 +21,6 @@ constexpr std::int32_t kPoints = 1000;
 std::vector<float> probabilityvector(std::int16_t top) {
     return std::vector<float>(std::max<std::size_t>(306, static_cast<std::size_t>(std::max<std::int16_t>(top, 1)) * 2 + 2), 0.0f);
 }
-
-float heldscale(float uscale) { return uscale != 0 && std::isfinite(uscale) ? uscale : 1.0f; }
 
 }  // namespace
 
@@ -49,7 +48,7 @@ std::vector<CurvePoint> curvegrid(const Analysis& a, std::int32_t position, cons
     const Table8Scale t = table8scale(r, cell(r.scaleorderlist, position, std::int32_t{-1}));
     std::vector<CurvePoint> rows;
     if (t.top <= 0) return rows;
-    const float umean = a.settings.umean, uscale = heldscale(a.settings.uscale);
+    const float umean = a.settings.umean, uscale = userscale(a.settings.uscale);
     const ScaleAxis axis = scaleaxis(std::floor(umean + uscale * range.low), std::ceil(umean + uscale * range.high), kPoints);
     const std::vector<std::int32_t> codes = highestcodes(r, t.scale, t.top, highestcode(r, t.scale));
     const ScaleRow row = scalerow(r, t.scale);

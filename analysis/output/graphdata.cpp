@@ -1,4 +1,5 @@
 #include "analysis/output/graphdata.h"
+#include "analysis/core/userunits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,14 +69,13 @@ void xaxisrange(GraphData& g, float graphuscale) {
     }
     g.xaxislow = g.xaxiswidened ? xlow : static_cast<double>(static_cast<float>(xlow));
     g.xaxishigh = xhigh;
-    const double margin = halfeven((std::fabs(static_cast<double>(graphuscale)) + 0.1) * 2);
+    const double margin = halfeven((std::fabs(static_cast<double>(userscale(graphuscale))) + 0.1) * 2);
     g.xsliderhigh = whole32(xhigh + margin);
     g.xsliderlow = whole32(halfeven(g.xaxislow - margin));
 }
 
 void uscalerescale(GraphData& g, float olduscale, float newuscale) {
-    if (olduscale == 0 || !std::isfinite(olduscale) || !std::isfinite(newuscale)) return;
-    const float factor = std::fabs(newuscale / olduscale);
+    const float factor = std::fabs(userscale(newuscale) / userscale(olduscale));
     g.graphrangelow *= factor;
     g.graphrangehigh *= factor;
     g.xaxislow *= factor;
@@ -95,7 +95,7 @@ EmpiricalBins::EmpiricalBins(double low, double high, float uscale, const std::v
         low = low - 1;
     }
     low_ = low;
-    scale_ = (uscale == 0 || !std::isfinite(uscale)) ? 1.0f : std::fabs(uscale);
+    scale_ = std::fabs(userscale(uscale));
     double bins = halfeven((high - low) * density_) + 1;
     if (bins > kMaxBins) {
         density_ = (kMaxBins - 1) / (high - low);

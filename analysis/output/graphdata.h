@@ -54,7 +54,7 @@ void xaxisrange(GraphData& g, float graphuscale);
 
 // After Uscale changes from `olduscale` to `newuscale`: the x-axis and graph
 // ranges and, once data are prepared (axis low below high), the empirical x
-// values are multiplied by |new / old|. An old Uscale of 0 changes nothing.
+// values are multiplied by |new / old|, a Uscale of 0 counting as 1.
 void uscalerescale(GraphData& g, float olduscale, float newuscale);
 
 // One pass's binning: bins of 1/density logit over [low, high]; only

@@ -10,6 +10,7 @@
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/waits.h"
+#include "analysis/core/userunits.h"
 #include "analysis/data/companions.h"
 #include "analysis/output/curvefile.h"
 #include "analysis/output/graphdata.h"
@@ -28,21 +29,21 @@ std::string single(float v) { return trimblanks(numbertext(v)); }
 std::string dbl(double v) { return trimblanks(numbertext(v)); }
 std::string whole(long long v) { return std::to_string(v); }
 
-float heldscale(float uscale) { return uscale != 0 && std::isfinite(uscale) ? std::fabs(uscale) : 1.0f; }
-
 void testcurves(const HandoverInput& in, const GraphData& g, std::vector<std::string>& out) {
     const double low = g.xaxislow, high = g.xaxishigh;
     const double points = std::nearbyint(1 + 100 * (high - low));
     const long long p = points >= 1 && std::isfinite(points) ? static_cast<long long>(points) : 1;
     const double step = (high - low) / static_cast<double>(p);
-    const double scale = heldscale(in.uscale);
+    // Graph data is in |Uscale| units from the logit origin.
+    const double scale = std::fabs(userscale(in.uscale));
     out.push_back(whole(p + 1));
     for (long long i = 0; i <= p; ++i) {
         const double x = low + static_cast<double>(i) * step;
         double e = 0, info = 0;
         if (in.expectinfo) {
             for (std::size_t item = 0; item < in.items.size(); ++item) {
-                const auto [expected, information] = in.expectinfo(item, x / scale);
+                // Each element's curve sits at its own measure on the shared axis.
+                const auto [expected, information] = in.expectinfo(item, x / scale - in.items[item].measure);
                 e += expected;
                 info += information;
             }

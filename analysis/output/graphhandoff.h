@@ -30,8 +30,8 @@ struct HandoverInput {
     bool elements = false;              // a facet entry
     std::int16_t maxcategory = 0;
     std::vector<HandoverItem> items;
-    // Expected score and information of item i (from 0) at `logits`, for the
-    // test curves of a facet entry.
+    // Expected score and information of item i (from 0) at `logits` relative
+    // to its own measure, for the test curves of a facet entry.
     std::function<std::pair<double, double>(std::size_t, double)> expectinfo;
 };
 

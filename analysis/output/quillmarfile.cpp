@@ -9,6 +9,7 @@
 #include "analysis/core/formutils.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/screenwriters.h"
+#include "analysis/core/userunits.h"
 #include "analysis/data/obsstore.h"
 #include "analysis/output/curvefile.h"
 #include "analysis/report/numbertexts.h"
@@ -81,7 +82,7 @@ std::int64_t product(const std::vector<QuillmarFacet>& side) {
 }
 
 float term(const QuillmarInput& in, const QuillmarFacet& f, std::size_t offset) {
-    return in.uscale * cell(f.measures, static_cast<std::int64_t>(offset)) + in.umean;
+    return userscale(in.uscale) * cell(f.measures, static_cast<std::int64_t>(offset)) + in.umean;
 }
 
 // Cells of the table: dense while small, else only the filled ones. A stored
@@ -224,7 +225,7 @@ std::vector<std::string> quillmarlines(const QuillmarInput& in, const std::strin
         }
         out.push_back("namelen =" + numbertext(start) + " ; row label length");
         if (in.umean != 0) out.push_back("umean =" + numbertext(in.umean) + "  ; user mean measure");
-        if (in.uscale != 1) out.push_back("uscale =" + numbertext(in.uscale) + "  ; user logit scaling conversion");
+        if (userscale(in.uscale) != 1) out.push_back("uscale =" + numbertext(userscale(in.uscale)) + "  ; user logit scaling conversion");
         if (in.udecimals != 2) out.push_back("udecim =" + numbertext(in.udecimals) + "  ; user logit decimal places");
         if (in.orderedscalecount == 1 && in.categorysection) {
             out.push_back("clfile = *  ; category labels");
@@ -234,7 +235,7 @@ std::vector<std::string> quillmarlines(const QuillmarInput& in, const std::strin
         if (in.orderedscalecount != 1) out.push_back("groups = 0  ; allow each item to define its own rating scale");
         if (has(options, 'S') && in.orderedscalecount > 0) {
             out.push_back("safile = *  ; rating structure anchor values");
-            for (const auto& [m, v] : in.structure) out.push_back(trimmed(m) + " " + twodecimals(v * in.uscale));
+            for (const auto& [m, v] : in.structure) out.push_back(trimmed(m) + " " + twodecimals(v * userscale(in.uscale)));
             out.push_back("*");
         }
         auto anchors = [&](const std::vector<QuillmarFacet>& side, const std::vector<std::pair<std::int64_t, std::int64_t>>& list,

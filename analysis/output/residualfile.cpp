@@ -13,6 +13,7 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/specerrors.h"
+#include "analysis/core/userunits.h"
 #include "analysis/data/obspass.h"
 #include "analysis/kernel/exponentlimit.h"
 #include "analysis/output/handoverkinds.h"
@@ -188,8 +189,8 @@ std::string residualline(const Analysis& a, const ResidualValues& v, const std::
         case 6: line += realfield(v.stdresidual, decimals, fs); break;
         case 7: line += realfield(v.weight, decimals, fs); break;
         case 8: line += realfield(v.lprob, decimals, fs); break;
-        case 9: line += realfield(v.measure * s.uscale + s.umean, decimals, fs); break;
-        case 14: line += realfield(v.displacement * s.uscale, decimals, fs); break;
+        case 9: line += realfield(v.measure * userscale(s.uscale) + s.umean, decimals, fs); break;
+        case 14: line += realfield(v.displacement * userscale(s.uscale), decimals, fs); break;
         case 13: line += intfield(v.status, fs); break;
         default: line += intfield(v.mpcat, fs); break;
         }
@@ -201,7 +202,7 @@ std::string residualline(const Analysis& a, const ResidualValues& v, const std::
             line += longfield(element(p) > 0 ? elementnumber(m, element(p)) : s.keepzero, fs);
     if (flagat(flags, 15))
         for (std::int32_t p = 1; p <= n; ++p)
-            line += element(p) > 0 ? realfield(cell(m.elemmeasure, element(p)) * s.uscale + s.umean, decimals, fs)
+            line += element(p) > 0 ? realfield(cell(m.elemmeasure, element(p)) * userscale(s.uscale) + s.umean, decimals, fs)
                                    : longfield(0, fs);
     if (flagat(flags, 11))
         for (std::int32_t p = 1; p <= n; ++p) {

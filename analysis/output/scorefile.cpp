@@ -9,6 +9,7 @@
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
+#include "analysis/core/userunits.h"
 #include "analysis/kernel/fitstats.h"
 #include "analysis/output/handoverkinds.h"
 #include "analysis/output/outputflags.h"
@@ -23,10 +24,11 @@ namespace kelvor {
 
 namespace {
 
-// The first n characters of the text padded with blanks to n.
-std::string leftpart(const std::string& text, std::size_t n) {
-    std::string t = text.substr(0, std::min(n, text.size()));
-    t.resize(n, ' ');
+// A label cell of the fixed form: the first w characters of the text in
+// quote marks, then blanks to the cell's width, for headings and data alike.
+std::string fixedlabel(const std::string& qm, const std::string& text, std::size_t w) {
+    std::string t = qm + text.substr(0, std::min(w, text.size())) + qm;
+    t.resize(2 * qm.size() + w, ' ');
     return t;
 }
 
@@ -46,7 +48,7 @@ std::string fixedheading(const Analysis& a, std::int16_t facet, int field, const
     const std::string& qm = a.settings.qm;
     if (field == 26) {
         const auto w = static_cast<std::size_t>(labelwidthof(a, facet));
-        return " " + (qm + leftpart(name, w) + qm + std::string(w, ' ')).substr(0, 2 * qm.size() + w);
+        return " " + fixedlabel(qm, name, w);
     }
     if (field == 27) return " " + rightpart(std::string(10, ' ') + qm + name + qm, 10);
     if (field == 28) return " " + qm + name + qm;
@@ -80,7 +82,7 @@ std::string elementline(Analysis& a, std::int16_t facet, std::int32_t e, const s
         std::string text = scorefield(a, facet, e, field, fixed ? " " : sep);
         if (field == 26 || field == 28) {
             if (!fixed) line += excelcell(kind, qm + text + qm) + sep;
-            else if (field == 26) line += " " + (qm + text + qm + std::string(w, ' ')).substr(0, 2 * qm.size() + w);
+            else if (field == 26) line += " " + fixedlabel(qm, text, w);
             else line += " " + qm + text + qm;
         } else {
             if (fixed && field == 27) line += " ";
@@ -148,8 +150,8 @@ float scorevalue(Analysis& a, std::int16_t facet, std::int32_t e, int field) {
     case 2: return count;
     case 3: return ratio(score, count);
     case 4: return ratio(st.fairsum, st.count);
-    case 5: return cell(m.elemmeasure, e) * s.uscale + s.umean;
-    case 6: return st.se * s.uscale;
+    case 5: return cell(m.elemmeasure, e) * userscale(s.uscale) + s.umean;
+    case 6: return st.se * userscale(s.uscale);
     case 7: return st.infit;
     case 8: return static_cast<float>(st.infitz);
     case 9: return st.outfit;
@@ -160,7 +162,7 @@ float scorevalue(Analysis& a, std::int16_t facet, std::int32_t e, int field) {
     case 14:
         // Held for good, so that later output shows the same value.
         st.displacement = std::clamp(st.displacement, -10.0f, 10.0f);
-        return st.displacement * s.uscale * sign;
+        return st.displacement * userscale(s.uscale) * sign;
     case 15: return cell(m.elemstatus, e);
     case 16: return cell(m.elemgroup, e);
     case 17: return st.weight;

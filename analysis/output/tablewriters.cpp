@@ -5,6 +5,7 @@
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/files.h"
+#include "analysis/core/userunits.h"
 #include "analysis/output/residualfile.h"
 #include "analysis/output/scorefile.h"
 #include "analysis/report/outputfields.h"
@@ -95,7 +96,7 @@ std::vector<StatportVariable> scorespssvariables(const Analysis& a, const std::s
     c.totalscore = s.totalscore != 0;
     c.fairscore = s.fairscore;
     c.ptbiserial = s.ptbiserial;
-    c.uscale = s.uscale;
+    c.uscale = userscale(s.uscale);
     c.longestlabel = a.labels.labelwidthmax;
     c.facetlabelwidth = 1;
     for (std::int32_t f = 1; f <= a.arrays.nfacets; ++f)

@@ -26,6 +26,8 @@ const char* const kStyle =
     ".sortable tbody tr:nth-child(odd) { background-color: var(--stripe-color); color: var(--td-on-stripe-color); }"
     ".sortable th { background: var(--th-bg); color: var(--th-color); font-weight: normal; text-align: left; "
     "text-transform: capitalize; vertical-align: baseline; white-space: nowrap; }"
+    // The headings of numeric columns stand over their right-aligned numbers.
+    ".sortable th[align=RIGHT] { text-align: right; }"
     ".sortable td { color: var(--td-color); }"
     "</style>";
 

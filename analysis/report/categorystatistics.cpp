@@ -8,6 +8,7 @@
 #include "analysis/core/keypoll.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/userunits.h"
 #include "analysis/kernel/probsearch.h"
 #include "analysis/report/categorytable.h"
 #include "analysis/report/table8scale.h"
@@ -35,12 +36,12 @@ void chartrange(Analysis& a) {
         float x = 0.25f, probability = 0;
         scoremeasure(row, t.kind, t.top, x, probability, a.settings.hardware, catprob);
         if (stopping(a)) return;
-        x *= a.settings.uscale;
+        x *= userscale(a.settings.uscale);
         if (std::isfinite(x) && x < a.report.curvelow) a.report.curvelow = x;
         x = static_cast<float>(t.top) - 0.25f;
         scoremeasure(row, t.kind, t.top, x, probability, a.settings.hardware, catprob);
         if (stopping(a)) return;
-        x *= a.settings.uscale;
+        x *= userscale(a.settings.uscale);
         if (std::isfinite(x) && x > a.report.curvehigh) a.report.curvehigh = x;
     }
 }

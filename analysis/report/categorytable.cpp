@@ -8,6 +8,7 @@
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/userunits.h"
 #include "analysis/report/categorylayout.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/fixedwidth.h"
@@ -159,7 +160,7 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
         }
     const ScaleRow row = scalerow(r, scale);
     StructureMeasures m;
-    if (kind == 0) m = structuremeasures(row, kind, top, set.uscale, set.hardware);
+    if (kind == 0) m = structuremeasures(row, kind, top, userscale(set.uscale), set.hardware);
     if (layout.structure)
         for (std::int32_t c = std::max<std::int32_t>(r.maxcategory, highest); c >= 0; --c)
             if (categoryposition(r, scale, c) >= 0) {
@@ -170,7 +171,7 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
     if (selection.find('N') != std::string::npos) {
         categoryheading(a, layout);
         if (stopping(a)) return;
-        const float us = set.uscale;
+        const float us = userscale(set.uscale);
         const std::int16_t ud = set.udecimals;
         double running = 0, previous = 0;
         for (std::int32_t c = low; c <= high; ++c) {

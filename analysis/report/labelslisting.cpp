@@ -7,6 +7,7 @@
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/userunits.h"
 #include "analysis/data/subsets.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/speclines.h"
@@ -54,7 +55,7 @@ void labelslisting(Analysis& a, const std::string& option) {
 
             for (std::int32_t e = cell(m.facetlow, f); e <= cell(m.facethigh, f); ++e) {
                 if (e < 1 || static_cast<std::size_t>(e) >= m.elemmeasure.size()) break;
-                const float value = s.uscale * m.elemmeasure[static_cast<std::size_t>(e)] + s.umean;
+                const float value = userscale(s.uscale) * m.elemmeasure[static_cast<std::size_t>(e)] + s.umean;
                 line = numbertext(elementnumber(m, e)) + "=" + cell(m.elemlabel, e) + "," + plainnumber(value);
                 const std::int16_t group = cell(m.elemgroup, e);
                 if (group != 0) line += "," + std::to_string(std::abs(static_cast<int>(group)));

@@ -5,6 +5,7 @@
 #include "analysis/core/analysis.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/userunits.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/numbertexts.h"
@@ -96,7 +97,7 @@ std::vector<MeanSdRow> observationvalues(const MeanSdSets& s) {
 }
 
 std::vector<MeanSdRow> biasvalues(const Settings& st, const MeanSdSets& s) {
-    const double u = st.uscale;
+    const double u = userscale(st.uscale);
     auto plain = [&](std::span<const double> score, std::span<const double> estim) {
         return std::vector<double>{column(score, 0),     column(score, 2),     column(score, 1),
                                    column(score, 3),     u * column(estim, 0), u * column(estim, 1),
@@ -108,7 +109,7 @@ std::vector<MeanSdRow> biasvalues(const Settings& st, const MeanSdSets& s) {
     if (!(s.estimcount > 1 || s.scorecount > 1)) return rows;
     const float f1 = samplefactor(s.estimcount);
     const float f2 = samplefactor(s.scorecount);
-    const float uf = st.uscale;
+    const float uf = userscale(st.uscale);
     rows.push_back({MeanSdKind::sample, 0, false, true,
                     {by(f2, column(s.scoresd, 0)), by(f2, column(s.scoresd, 2)), by(f2, column(s.scoresd, 1)),
                      by(f2, column(s.scoresd, 3)), by(f1, column(s.estimsd, 0)) * uf,
@@ -118,7 +119,7 @@ std::vector<MeanSdRow> biasvalues(const Settings& st, const MeanSdSets& s) {
 }
 
 std::vector<MeanSdRow> elementvalues(const Settings& st, const MeanSdSets& s) {
-    const double u = st.uscale;
+    const double u = userscale(st.uscale);
     const bool correlation = st.ptbiserial != "N";
     std::vector<MeanSdRow> rows;
     rows.push_back({MeanSdKind::mean, s.scorecount, false, false,
@@ -136,7 +137,7 @@ std::vector<MeanSdRow> elementvalues(const Settings& st, const MeanSdSets& s) {
     const float f1 = samplefactor(s.estimcount);
     const float f2 = samplefactor(s.scorecount);
     const float f3 = samplefactor(s.measurecount);
-    const float uf = st.uscale;
+    const float uf = userscale(st.uscale);
     rows.push_back({MeanSdKind::sample, 0, false, true,
                     {by(f2, column(s.scoresd, 0)), by(f2, column(s.scoresd, 1)), by(f2, column(s.scoresd, 3)),
                      by(f2, column(s.scoresd, 4)), by(f3, column(s.measuresd, 0)) * uf,

@@ -12,6 +12,7 @@
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/reliability.h"
@@ -223,7 +224,7 @@ void facetreport(Analysis& a, std::int32_t f, const std::vector<std::string>& it
             std::fabs(st.displacement) > std::fabs(st.se) / 4) {
             // A copy is clamped for the test: the table never changes the record.
             const float d = std::clamp(st.displacement, -10.0f, 10.0f);
-            if (fixedsingle(d * s.uscale * sign, 6, s.udecimals) != zero) t.showdispl = true;
+            if (fixedsingle(d * userscale(s.uscale) * sign, 6, s.udecimals) != zero) t.showdispl = true;
         }
         // 3. Group range.
         if (!any || group < gmin) gmin = group;

@@ -5,6 +5,7 @@
 #include "analysis/core/analysis.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/table8axis.h"
 #include "analysis/report/table8scale.h"
@@ -21,15 +22,13 @@ const std::string kMargin = "1    Probability    0";
 
 char lastdigit(std::int32_t code) { return std::to_string(code).back(); }
 
-float heldscale(float uscale) { return uscale != 0 ? uscale : 1.0f; }
-
 // Walks the columns of the axis with the category probabilities of each.
 template <typename Visit>
 void columns(const ScaleRow& scale, std::int16_t kind, std::int16_t top, const ScaleAxis& axis, float uscale,
              float hardware, Visit visit) {
     std::vector<float> p(std::max<std::size_t>(306, static_cast<std::size_t>(std::max<std::int16_t>(top, 1)) * 2 + 2), 0.0f);
     for (std::int32_t l = 0; l <= axis.width; ++l) {
-        const float x = (static_cast<float>(axis.lo) + static_cast<float>(l) * axis.plotunit) / heldscale(uscale);
+        const float x = (static_cast<float>(axis.lo) + static_cast<float>(l) * axis.plotunit) / userscale(uscale);
         const float expected = catprobs(scale, kind, top, x, hardware, p);
         visit(l, p, expected);
     }

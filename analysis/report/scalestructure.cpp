@@ -102,8 +102,9 @@ void scalestructure(Analysis& a, std::int32_t definition, std::int32_t scale, st
         const std::int64_t p = kBarStart + static_cast<std::int64_t>(i) * axis.c;
         if (p >= 1 && p <= static_cast<std::int64_t>(length)) ticks[static_cast<std::size_t>(p - 1)] = '+';
     }
-    std::string labels = "Measr:" + std::string(length > 6 ? length - 6 : 0, ' ');
-    axislabels(labels, axis, kBarStart, length);
+    const std::string caption = "Measr:";
+    std::string labels = caption + std::string(length > caption.size() ? length - caption.size() : 0, ' ');
+    axislabels(labels, axis, kBarStart, length, caption.size());
 
     // The Mode row's end marks are Q(0) and Q(top); its middle marks E(k).
     std::vector<float> modepeaks = m.expectation;

@@ -8,6 +8,7 @@
 #include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/userunits.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/observationheading.h"
@@ -132,8 +133,8 @@ void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) 
 
         const float sign = cell(m.positive, facet) == -1 ? 1.0f : -1.0f;
         const std::string measuretext =
-            fixedsingle(s.uscale * measure + s.umean, 6, s.udecimals);
-        const std::string setext = fixedsingle(s.uscale * se, 5, s.udecimals);
+            fixedsingle(userscale(s.uscale) * measure + s.umean, 6, s.udecimals);
+        const std::string setext = fixedsingle(userscale(s.uscale) * se, 5, s.udecimals);
         const bool expected = s.ptbiserial != "N" && s.ptbiserial != "Y" && s.ptbiserial != "I";
         const std::string pbstext = s.ptbiserial == "N" ? "" : fixedsingle(pbs, 5, 2);
         const std::string pbsexptext = fixedsingle(st.ptcorrexp, 5, 2);
@@ -186,7 +187,7 @@ void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) 
                 float d = st.displacement;
                 if (d > 10) d = 10;
                 if (d < -10) d = -10;
-                displtext = fixedsingle(d * s.uscale * sign, 6, s.udecimals);
+                displtext = fixedsingle(d * userscale(s.uscale) * sign, 6, s.udecimals);
             }
             LineFill fill{a, t.linepicture};
             if (!fill.text(leftcell) || !fill.count(score) || !fill.count(count) ||
@@ -261,7 +262,7 @@ void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
             sums.estim.values[9] = static_cast<double>(tvalue) * tvalue;
             runningstats13(sums.estim, sums.estimmse);
             const bool listed =
-                (s.zscoresize != 0 && std::fabs(s.uscale * measure) >= s.zscoresize) ||
+                (s.zscoresize != 0 && std::fabs(userscale(s.uscale) * measure) >= s.zscoresize) ||
                 (s.zscoresize == 0 && s.zscoresig == 0) ||
                 (s.zscoresig != 0 && std::fabs(tvalue) >= s.zscoresig);
             if (!listed) return;
@@ -272,7 +273,7 @@ void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
             LineFill fill{a, t.linepicture};
             if (!fill.text(leftcell) || !fill.count(term.observed) || !fill.single(term.expected) ||
                 !fill.count(term.count) || !fill.text(fixedsingle(average, 6, 2)) ||
-                !fill.text(fixedsingle(s.uscale * measure, 6, s.udecimals)))
+                !fill.text(fixedsingle(userscale(s.uscale) * measure, 6, s.udecimals)))
                 return;
             const std::int32_t status = std::abs(term.status);
             if (status == 2 || status == 3) {
@@ -280,7 +281,7 @@ void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
                 fill.line += status == 3 ? "<" : ">";
                 ++fill.position;
             }
-            if (!fill.text(fixedsingle(s.uscale * term.se, 5, s.udecimals)) ||
+            if (!fill.text(fixedsingle(userscale(s.uscale) * term.se, 5, s.udecimals)) ||
                 !fill.text(fixedsingle(tvalue, 6, 2)) || !fill.text(fixedsingle(df, 6, 0)) ||
                 !fill.text(probability) || !fill.single(term.infit) || !fill.single(term.outfit) ||
                 !fill.text(t.celltext))

@@ -67,14 +67,16 @@ ScaleAxis scaleaxis(float low, float high, std::int32_t columns) {
     return axis;
 }
 
-void axislabels(std::string& line, const ScaleAxis& axis, std::int32_t first, std::size_t length) {
+void axislabels(std::string& line, const ScaleAxis& axis, std::int32_t first, std::size_t length,
+                std::size_t keep) {
     std::int64_t lastzero = 0;  // position of the "0" of the label last written
     for (std::int32_t i = 0; i <= axis.n; ++i) {
         const std::string label = labeltext(static_cast<std::int64_t>(axis.lo) + static_cast<std::int64_t>(i) * axis.step);
         const std::string digits = label.substr(0, label.size() - 2);
         std::int64_t p = first + static_cast<std::int64_t>(i) * axis.c;
         const auto len = static_cast<std::int64_t>(digits.size());
-        if (len >= p) p = len + 1;
+        const auto kept = static_cast<std::int64_t>(keep);
+        if (p - len <= kept) p = kept + len + 1;
         const std::int64_t start = p - len;
         if (start <= lastzero) continue;
         const std::size_t end = static_cast<std::size_t>(p + 1);

@@ -28,8 +28,10 @@ ScaleAxis scaleaxis(float low, float high, std::int32_t columns);
 
 // The labels of the ticks written into `line`: lo + i x step as text and
 // ".0", its "." at position first + i x c (1-based; moved right when the
-// label would not fit before it), each only when it starts after the end of
+// label would not fit before it or would cover the first `keep` characters,
+// a caption such as "Measr:"), each only when it starts after the end of
 // the label before. The line is widened as needed, then cut to `length`.
-void axislabels(std::string& line, const ScaleAxis& axis, std::int32_t first, std::size_t length);
+void axislabels(std::string& line, const ScaleAxis& axis, std::int32_t first, std::size_t length,
+                std::size_t keep = 0);
 
 }  // namespace kelvor

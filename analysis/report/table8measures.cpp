@@ -21,12 +21,19 @@ void mostprobablepass(const ScaleRow& scale, std::int16_t top, float uscale, Str
     bool first = true;
     float last = 0;
     std::int16_t k = 0;
+    // Kept unobserved categories skipped since the last modal category: each
+    // is one more step of the sum's average.
+    int skipped = 0;
     while (k < top) {
         ++k;
-        if (scale.unobserved(k)) continue;
+        if (scale.unobserved(k)) {
+            ++skipped;
+            continue;
+        }
         float sum = uscale * scale.threshold(k);
-        m.mostprobable[static_cast<std::size_t>(k)] = sum;
-        int n = 1;
+        int n = 1 + skipped;
+        skipped = 0;
+        m.mostprobable[static_cast<std::size_t>(k)] = sum / static_cast<float>(n);
         std::int16_t current = k;
         for (std::int16_t j = static_cast<std::int16_t>(k + 1); j <= top; ++j) {
             ++n;

@@ -9,6 +9,7 @@
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/rulers/rulerlayout.h"
 #include "analysis/rulers/verticalruler.h"
@@ -152,8 +153,7 @@ std::string columncell(Drawing& d, const RulerColumn& c, Cursor& at) {
 // Expected score of scale instance s at user measure v.
 float expectedat(Analysis& a, std::int32_t s, double v) {
     const ModelArrays& m = a.arrays;
-    const double uscale = a.settings.uscale != 0 ? a.settings.uscale : 1.0;
-    const double logit = std::clamp((v - a.settings.umean) / uscale, -1e6, 1e6);
+    const double logit = std::clamp(userlogits(a.settings, v), -1e6, 1e6);
     const std::int16_t type = cell(m.modeltype, cell(m.scalemodel, s));
     if (a.arrays.catprob.size() < 2) a.arrays.catprob.resize(2, 0.0f);
     const float e = catprobs(a.arrays, a.settings.hardware, s, type, cell(m.scaletop, s), static_cast<float>(logit));
@@ -331,7 +331,12 @@ void drawruler(Analysis& a, RulerLayout& r, std::int16_t subset, const std::stri
     reportline(a, echoline(r));
     if (stopping(a) || a.run.errornumber != 0) return;
     rulerrecords(a, r, subset);
-    if (stopping(a) || r.count == 0 || a.run.errornumber != 0) return;
+    if (stopping(a) || a.run.errornumber != 0) return;
+    if (r.count == 0) {
+        // No ruler to draw: still say which facets were left out.
+        if (!omitted.empty()) reportline(a, omitted);
+        return;
+    }
     rowstacks(r, a.arrays.nfacets);
     scalecolumns(a, r);
     columnwidths(a, r);

@@ -5,6 +5,7 @@
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
@@ -143,7 +144,7 @@ std::vector<ChartColumn> facetcolumns(const Analysis& a, std::int32_t first, std
     const bool all = s.barchart == 2;
     const char pt = s.ptbiserial.empty() ? 'N' : asciiupper(s.ptbiserial[0]);
     std::vector<ChartColumn> c(12);
-    c[1].title = s.uscale == 1 ? "Logit:" : "Measure:";
+    c[1].title = userscale(s.uscale) == 1 ? "Logit:" : "Measure:";
     c[2].title = "S.E.:";
     c[3].title = "Infit MnSq:";
     c[4].title = "Outfit MnSq:";
@@ -157,7 +158,7 @@ std::vector<ChartColumn> facetcolumns(const Analysis& a, std::int32_t first, std
     const auto per = [](double x, double n) { return x / (n != 0 ? n : 1.0); };
     const std::int32_t slots = std::min<std::int32_t>(m.elemslots, static_cast<std::int32_t>(m.elemstats.size()) - 1);
     const auto measure = [&](std::int32_t e) {
-        return s.umean + static_cast<double>(s.uscale) * cell(m.elemmeasure, e);
+        return s.umean + static_cast<double>(userscale(s.uscale)) * cell(m.elemmeasure, e);
     };
     for (std::int32_t e = std::max(rangefrom, 1); e <= slots; ++e) {
         const ElementStats& st = m.elemstats[static_cast<std::size_t>(e)];
@@ -165,7 +166,7 @@ std::vector<ChartColumn> facetcolumns(const Analysis& a, std::int32_t first, std
         const std::int16_t status = cell(m.elemstatus, e);
         if (status != 0 && status > -4) {
             c[1].rangevalues.push_back(measure(e));
-            if (all) c[2].rangevalues.push_back(static_cast<double>(s.uscale) * st.se);
+            if (all) c[2].rangevalues.push_back(static_cast<double>(userscale(s.uscale)) * st.se);
             if (status == 1 || status == -1) {
                 for (int k : {3, 4}) c[k].rangevalues.insert(c[k].rangevalues.end(), {st.infit, st.outfit});
                 for (int k : {5, 6}) c[k].rangevalues.insert(c[k].rangevalues.end(), {st.infitz, st.outfitz});
@@ -185,7 +186,7 @@ std::vector<ChartColumn> facetcolumns(const Analysis& a, std::int32_t first, std
         if (st.count == 0) continue;
         const double count = total ? st.tcount : st.count;
         const double score = total ? st.tscore : st.score;
-        const double values[12] = {0,        measure(e),        static_cast<double>(s.uscale) * st.se,
+        const double values[12] = {0,        measure(e),        static_cast<double>(userscale(s.uscale)) * st.se,
                                    st.infit, st.outfit,         st.infitz,
                                    st.outfitz, count,           score,
                                    per(score, count), per(st.fairsum, st.count), st.ptcorr};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -32,9 +33,10 @@ float entry(std::span<const float> v, std::int64_t i) {
 }
 
 // Row s of a category table when it holds categories 0..top; null otherwise.
-double* categoryrow(std::vector<std::vector<double>>& table, std::int32_t s, int top) {
+template <typename Row>
+double* categoryrow(std::vector<Row>& table, std::int32_t s, int top) {
     if (s < 0 || static_cast<std::size_t>(s) >= table.size()) return nullptr;
-    std::vector<double>& row = table[static_cast<std::size_t>(s)];
+    Row& row = table[static_cast<std::size_t>(s)];
     return top >= 0 && static_cast<std::size_t>(top) < row.size() ? row.data() : nullptr;
 }
 
@@ -67,6 +69,7 @@ PsiMoments discriminationmoments(std::span<const float> p, std::int16_t type, st
 struct PassConstants {
     float hardware = 0;
     float shiftdelta = 0;
+    double shift = 0, shiftfactor = 1;  // shiftdelta in double, and e^-shiftdelta
     bool secant = false;       // Newton= 0: the expected score at the shifted measure too
     bool reversedsum = false;
     std::vector<ScaleRow> rows;               // per scale
@@ -79,6 +82,8 @@ PassConstants passconstants(const Analysis& a, std::size_t probs) {
     PassConstants c;
     c.hardware = a.settings.hardware;
     c.shiftdelta = a.settings.shiftdelta;
+    c.shift = static_cast<double>(c.shiftdelta);
+    c.shiftfactor = std::exp(-c.shift);
     c.secant = a.estim.newtonstep == 0.0f;
     c.reversedsum = a.settings.reversedsum != 0;
     const std::size_t scales = std::max(m.scaletop.size(), std::max(m.scaleparam.size(), m.catstatus.size()));
@@ -137,7 +142,11 @@ inline void ratingsums(const PassConstants& c, const RatingRow& rating, Observat
     const float w = o.obsweight;
     float shifted = 0;
     float expected = 0;
-    if (!c.secant) {
+    const float b = o.obsmeasure;
+    if (powerroute(rating, b) && (!c.secant || std::fabs(static_cast<double>(b) - c.shift) <= rating.powerbound)) {
+        expected = ratingpowers(rating, std::exp(static_cast<double>(b)), p, c.shiftfactor, shifted);
+        if (!c.secant) shifted = 0;
+    } else if (!c.secant) {
         expected = ratingprobs(rating, o.obsmeasure, p);
     } else if (q != nullptr) {
         expected = ratingprobspair(rating, o.obsmeasure, p, o.obsmeasure - c.shiftdelta, q, shifted);
@@ -310,25 +319,28 @@ bool sequentialpass(Analysis& a) {
     return !stopping(a);
 }
 
-// One worker's scratch of the parallel pass, on cache lines of its own: its
-// observation and sums are written for every record.
-struct alignas(64) Worker {
-    ChunkObservations chunk;
-    Observation o;
-    std::vector<float> catprob, shiftprob;
-    ElementPartials<3> elements;
-};
-
 // What one chunk leaves for the merge.
 struct ChunkSums {
     ChunkStatus status;
     std::vector<ElementPartials<3>::Entry> elements;
-    std::vector<std::vector<double>> catexp, catvar;  // shaped as the run's tables
+    std::vector<LineVector<double>> catexp, catvar;  // shaped as the run's tables
     float measurelow = 1, measurehigh = 0;
     bool switchtojmle = false;
 };
 
-void zeroed(std::vector<std::vector<double>>& to, const std::vector<std::vector<double>>& shape) {
+// One worker's scratch of the parallel pass, on cache lines of its own: its
+// observation, probabilities and sums are written for every record. A
+// chunk's sums are built here and handed to the chunk's window place when
+// the chunk is done.
+struct alignas(64) Worker {
+    ChunkObservations chunk;
+    Observation o;
+    LineVector<float> catprob, shiftprob;
+    ElementPartials<3> elements;
+    ChunkSums sums;
+};
+
+void zeroed(std::vector<LineVector<double>>& to, const std::vector<std::vector<double>>& shape) {
     to.resize(shape.size());
     for (std::size_t s = 0; s < shape.size(); ++s) to[s].assign(shape[s].size(), 0.0);
 }
@@ -345,12 +357,13 @@ struct ChunkSink {
             c.measurehigh = std::max(c.measurehigh, b);
         }
     }
-    void catexp(std::int32_t s, int k, float v) {
-        if (double* x = cellat(c.catexp, s, k)) *x += v;
+    static void addto(std::vector<LineVector<double>>& table, std::int32_t s, int k, float v) {
+        if (s < 0 || static_cast<std::size_t>(s) >= table.size()) return;
+        LineVector<double>& row = table[static_cast<std::size_t>(s)];
+        if (k >= 0 && static_cast<std::size_t>(k) < row.size()) row[static_cast<std::size_t>(k)] += v;
     }
-    void catvar(std::int32_t s, int k, float v) {
-        if (double* x = cellat(c.catvar, s, k)) *x += v;
-    }
+    void catexp(std::int32_t s, int k, float v) { addto(c.catexp, s, k, v); }
+    void catvar(std::int32_t s, int k, float v) { addto(c.catvar, s, k, v); }
     double* catexprow(std::int32_t s, int top) { return categoryrow(c.catexp, s, top); }
     void add3(std::int32_t slot, float se, float expectedsum, float third) {
         ElementPartials<3>::Sums& x = w.elements.at(slot);
@@ -361,8 +374,23 @@ struct ChunkSink {
     void add(std::int32_t slot, int which, float v) { w.elements.at(slot)[static_cast<std::size_t>(which)] += v; }
 };
 
+}  // namespace
+
+struct PassKeep::Parts {
+    std::vector<Worker> workers;
+    std::vector<ChunkSums> places;
+    // Pass totals of the single-precision sums, kept in double until the end.
+    std::vector<ElementPartials<3>::Sums> totals;
+    PackedTables packed;
+};
+
+PassKeep::PassKeep() : parts(std::make_unique<Parts>()) {}
+PassKeep::~PassKeep() = default;
+
+namespace {
+
 // The PROX (without recount) or JMLE pass on every thread.
-bool parallelpass(Analysis& a) {
+bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     EstimationState& est = a.estim;
     ModelArrays& m = a.arrays;
     StoreReadout readout;
@@ -371,33 +399,26 @@ bool parallelpass(Analysis& a) {
     const PassConstants c = passconstants(a, std::max<std::size_t>(m.catprob.size(), 2));
     const bool prox = a.run.estphase < 2;
     const unsigned threads = passthreads();
-    std::vector<Worker> workers(threads);
+    std::vector<Worker>& workers = keep.workers;
+    if (workers.size() < threads) workers = std::vector<Worker>(threads);
     for (Worker& w : workers) {
         w.catprob.assign(std::max<std::size_t>(m.catprob.size(), 2), 0.0f);
         w.shiftprob.assign(w.catprob.size(), 0.0f);
         w.elements.size(m.elemstats.size());
     }
-    std::vector<ChunkSums> places(passwindow(threads));
-    // Pass totals of the single-precision sums, kept in double until the end.
-    std::vector<ElementPartials<3>::Sums> totals(m.elemstats.size(), ElementPartials<3>::Sums{});
+    std::vector<ChunkSums>& places = keep.places;
+    if (places.size() < passwindow(threads)) places.resize(passwindow(threads));
+    std::vector<ElementPartials<3>::Sums>& totals = keep.totals;
+    totals.assign(m.elemstats.size(), ElementPartials<3>::Sums{});
+    const bool packed = keep.packed.pack(t);
 
     ChunkedPass pass;
-    pass.work = [&](unsigned worker, const PassChunk& chunk, std::size_t place) {
-        Worker& w = workers[worker];
-        ChunkSums& sums = places[place];
-        sums.status.clear();
-        sums.measurelow = 1;
-        sums.measurehigh = 0;
-        sums.switchtojmle = false;
-        if (!prox) {
-            zeroed(sums.catexp, m.catexpcount);
-            zeroed(sums.catvar, m.catcumvar);
-        }
-        w.elements.start(chunk.index);
+    auto chunkwork = [&](Worker& w, const PassChunk& chunk) {
+        ChunkSums& sums = w.sums;
         if (!w.chunk.read(readout, chunk, sums.status.failure)) return;
         ChunkSink sink{w, sums};
         for (std::int64_t i = 0; i < w.chunk.size(); ++i) {
-            const Evaluation e = w.chunk.evaluate(t, i, w.o);
+            const Evaluation e = packed ? w.chunk.evaluate(keep.packed, i, w.o) : w.chunk.evaluate(t, i, w.o);
             if (e == Evaluation::mismatch) {
                 sums.status.mismatch = true;
                 break;
@@ -411,7 +432,27 @@ bool parallelpass(Analysis& a) {
             if (prox) proxsums(w.o, elements, w.chunk.measures(), sink);
             else jmlesums(c, w.o, elements, w.catprob, sink, w.shiftprob.data());
         }
+    };
+    pass.work = [&](unsigned worker, const PassChunk& chunk, std::size_t place) {
+        Worker& w = workers[worker];
+        ChunkSums& sums = w.sums;
+        sums.status.clear();
+        sums.measurelow = 1;
+        sums.measurehigh = 0;
+        sums.switchtojmle = false;
+        if (prox) {
+            sums.catexp.clear();
+            sums.catvar.clear();
+        } else {
+            zeroed(sums.catexp, m.catexpcount);
+            zeroed(sums.catvar, m.catcumvar);
+        }
+        w.elements.start();
+        chunkwork(w, chunk);
         w.elements.collect(sums.elements);
+        // The place's old sums were merged before its chunk was handed out:
+        // their room comes back to the worker.
+        std::swap(sums, places[place]);
     };
     pass.merge = [&](const PassChunk&, std::size_t place) {
         const ChunkSums& sums = places[place];
@@ -446,11 +487,11 @@ bool parallelpass(Analysis& a) {
 
 }  // namespace
 
-bool estimationpass(Analysis& a) {
+bool estimationpass(Analysis& a, PassKeep& keep) {
     // A pass that recounts or joins subsets goes one observation after
     // another; the others run in chunks on every core.
     if (a.estim.recount != 0 || a.settings.subsetmode != 0) return sequentialpass(a);
-    return parallelpass(a);
+    return parallelpass(a, *keep.parts);
 }
 
 }  // namespace kelvor

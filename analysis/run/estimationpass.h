@@ -4,12 +4,27 @@
 // scores, variances and category counts. A pass that neither recounts nor
 // joins subsets runs in chunks on every core (analysis/data/chunkpass.h).
 
+#include <memory>
+
 namespace kelvor {
 
 struct Analysis;
 
+// What the chunked passes of one estimation keep from one pass to the next:
+// the workers' scratch and the per-chunk sums, allocated once, not every
+// iteration.
+class PassKeep {
+  public:
+    PassKeep();
+    ~PassKeep();
+    PassKeep(const PassKeep&) = delete;
+    PassKeep& operator=(const PassKeep&) = delete;
+    struct Parts;
+    std::unique_ptr<Parts> parts;
+};
+
 // Runs the pass from `startpass` to the last observation. Returns false when
 // the run stops.
-bool estimationpass(Analysis& a);
+bool estimationpass(Analysis& a, PassKeep& keep);
 
 }  // namespace kelvor

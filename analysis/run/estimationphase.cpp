@@ -162,7 +162,7 @@ IterationValues iterationvalues(const Analysis& a) {
 }
 
 // One iteration of the current priority level.
-Flow iteration(Analysis& a) {
+Flow iteration(Analysis& a, PassKeep& keep) {
     EstimationState& est = a.estim;
     ModelArrays& m = a.arrays;
 
@@ -189,7 +189,7 @@ Flow iteration(Analysis& a) {
     startpass(a);
     if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return errorexit(a, a.run.errornumber);
-    if (!estimationpass(a)) return Flow::exit;
+    if (!estimationpass(a, keep)) return Flow::exit;
 
     const std::int64_t missing = static_cast<std::int64_t>(a.settings.progresswidth) - a.store.passmarks;
     colourline(a, repchar(static_cast<long>(missing), "=") + "<");
@@ -284,6 +284,7 @@ Flow estimationphase(Analysis& a) {
     est.discsums.assign(static_cast<std::size_t>(std::max(m.elemslots, 0)) + 1, DiscSums{});
     est.priority = -2;
 
+    PassKeep keep;
     for (;;) {
         nextpriority(a);
         if (stopping(a)) return Flow::exit;
@@ -293,7 +294,7 @@ Flow estimationphase(Analysis& a) {
         est.iterate = true;
         est.stall.restart();
         while (a.run.fastforward == 0 && est.iterate) {
-            const Flow f = iteration(a);
+            const Flow f = iteration(a, keep);
             if (f != Flow::go) return f;
         }
         fastforwardoff(a);

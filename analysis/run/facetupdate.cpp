@@ -40,10 +40,20 @@ struct FacetUpdate {
     Analysis& a;
     std::int16_t f;
     StepSettings settings;
+    std::int32_t low = 0;
+    // The steps of the centring class, taken in the first loop and applied
+    // in the second: nothing the step reads changes between the two.
+    std::vector<StepResult> centred;
+    std::vector<char> centredknown;
 
     StepResult step(std::int32_t e) {
         const double shifted = cell(a.estim.discsums, e).shiftedsum;
         return measurestep(settings, a.arrays, f, e, shifted);
+    }
+    // The element's step for the second loop.
+    StepResult stepagain(std::int32_t e) {
+        const auto i = static_cast<std::size_t>(e - low);
+        return i < centredknown.size() && centredknown[i] ? centred[i] : step(e);
     }
     ElementStats& stats(std::int32_t e) { return a.arrays.elemstats[static_cast<std::size_t>(e)]; }
     float laststepof(const StepResult& r) const { return a.run.estphase > 1 ? r.step : 0.0f; }
@@ -65,6 +75,11 @@ struct FacetUpdate {
     void centring(Classes& c, std::int32_t e) {
         const StepResult r = step(e);
         c.add(c.n, a.arrays.elemmeasure[static_cast<std::size_t>(e)] + r.step);
+        const auto i = static_cast<std::size_t>(e - low);
+        if (i < centred.size()) {
+            centred[i] = r;
+            centredknown[i] = 1;
+        }
     }
 };
 
@@ -93,7 +108,12 @@ void facetupdate(Analysis& a, std::int16_t f) {
                                .stepfactor = a.run.stepfactor,
                                .shiftdelta = a.settings.shiftdelta,
                                .minexp = a.settings.minexp,
-                               .estphase = static_cast<std::int16_t>(a.run.estphase)}};
+                               .estphase = static_cast<std::int16_t>(a.run.estphase)},
+                  low};
+    if (high >= low) {
+        u.centred.resize(static_cast<std::size_t>(high - low) + 1);
+        u.centredknown.assign(u.centred.size(), 0);
+    }
     StatSet running(0);
     Classes c(std::max<std::int32_t>(cell(m.facetmaxgroup, f), 0));
 
@@ -182,7 +202,7 @@ void facetupdate(Analysis& a, std::int16_t f) {
         const bool moves = !(st == 1 && !c.groupseen);
         if (moves) {
             ElementStats& s = m.elemstats[i];
-            const StepResult r = u.step(e);
+            const StepResult r = u.stepagain(e);
             float step = r.step;
             s.se = 0;
             s.fairsum = u.laststepof(r);  // laststep

@@ -168,8 +168,10 @@ Flow specificationfile(Analysis& a) {
 }
 
 // End-of-run steps after a normal end or a halt.
+// The observation store's work files stay open: the window's menus pass
+// over the store until closedown closes them.
 void endofrun(Analysis& a) {
-    closefiles(a);
+    closeallfiles(a);
     a.report.reporton = "Y";
     a.report.reportdefault = "Y";
     analysistime(a);

@@ -5,6 +5,7 @@
 
 #include "analysis/core/arrays.h"
 #include "analysis/core/headingtexts.h"
+#include "analysis/core/userunits.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 
@@ -54,8 +55,7 @@ void ratingsetup(ModelArrays& m, std::int32_t s, std::int32_t model, float uscal
     if (list == nullptr) return;
     readcategories(*list, m.maxcategory, [&](int k, const CategoryEntry& c) {
         if (!c.given()) return;
-        // A Uscale= of 0 cannot convert: the value is taken as logits.
-        const float value = uscale != 0.0f ? static_cast<float>(c.number) / uscale : static_cast<float>(c.number);
+        const float value = static_cast<float>(c.number) / userscale(uscale);
         setcell(m.scaleparam, s, k, value);
         setcell(m.prevthreshold, s, k, value);
         setcell(m.catlabels, s, k, c.label);

@@ -67,7 +67,9 @@ class ObservationElements {
                     static_cast<std::size_t>(e) < r.status_.size() ? r.status_[static_cast<std::size_t>(e)] : 0;
                 const bool shares = sharesobservation(status, r.o_->obsstatus);
                 if (r.sharingonly_ && !shares) continue;
-                here_ = ObservationElement{position_, e, shares, reversedat(*r.t_, *r.o_, position_)};
+                // Most observations have no "-" term: no call to look for one.
+                const bool reversed = r.o_->signrow != 0 && reversedat(*r.t_, *r.o_, position_);
+                here_ = ObservationElement{position_, e, shares, reversed};
                 return;
             }
         }

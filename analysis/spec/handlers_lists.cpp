@@ -38,15 +38,12 @@ bool refusedoncommandline(Analysis& a) {
     return true;
 }
 
-bool keywordstarts(const Analysis& a, const char* prefix) {
-    return asciiupper(a.spec.fields[0]).rfind(prefix, 0) == 0;
-}
-
-// A statement line: no keyword, or Models= itself. Any other keyword that
-// begins with M (Missing=, for one) ends the statements and is read as itself.
-bool modelsline(const Analysis& a) {
+// A line of the list of keyword `code`: no keyword, or that keyword itself.
+// Any other keyword (Missing= after Models=, for one) ends the list and is
+// read as itself.
+bool listline(const Analysis& a, std::int16_t code) {
     const std::string& keyword = a.spec.fields[0];
-    return keyword.empty() || keywordcode(asciiupper(keyword)).code == kModelsKeyword;
+    return keyword.empty() || keywordcode(asciiupper(keyword)).code == code;
 }
 
 // Reads and splits the next line. A line beginning with X is a list entry
@@ -161,7 +158,7 @@ bool modelkeyword(Analysis& a, KeywordCall& k) {
     if (s.splitlast <= 1 && specvalue(a, 1).empty()) {
         if (!nextlistentry(a)) return endofreading(a);
     }
-    while (s.splitlast >= 1 && modelsline(a) && s.fields[1] != "*") {
+    while (s.splitlast >= 1 && listline(a, kModelsKeyword) && s.fields[1] != "*") {
         recordline(a, k);
         if (!nextlistentry(a)) return endofreading(a);
     }
@@ -214,7 +211,7 @@ bool glabelkeyword(Analysis& a, KeywordCall&) {
     if (specvalue(a, 1).empty() && specvalue(a, 2).empty() && specvalue(a, 3).empty()) {
         if (!nextlistentry(a)) return endofreading(a);
     }
-    while (s.splitlast >= 1 && (s.fields[0].empty() || keywordstarts(a, "GL")) && s.fields[1] != "*") {
+    while (s.splitlast >= 1 && listline(a, kGlabelKeyword) && s.fields[1] != "*") {
         if (specvalue(a, 1).empty() || specvalue(a, 2).empty() || specvalue(a, 3).empty()) return refuse(a, 65);
         // The first label given for a facet and group stays.
         const std::string key = "\x01" + specvalue(a, 1) + "\x02" + specvalue(a, 2) + "\x03";

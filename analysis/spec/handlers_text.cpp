@@ -72,7 +72,8 @@ bool t7lgskeyword(Analysis& a, KeywordCall&) {
 }
 
 bool t8nbckeyword(Analysis& a, KeywordCall&) {
-    a.settings.t8nbc = asciiupper(specvalue(a, 1));
+    // The whole value: "NB+,2," selects scale 2 as the Table 8 dialog does.
+    a.settings.t8nbc = asciiupper(joinedvalues(a));
     return true;
 }
 

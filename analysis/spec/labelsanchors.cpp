@@ -8,6 +8,7 @@
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/smallnumbers.h"
+#include "analysis/core/userunits.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -76,8 +77,7 @@ bool anchorelement(Analysis& a, std::int16_t facet, std::int32_t index,
     if (!isnumber(anchor)) return true;
 
     // Written in user units; Umean= and Uscale= are fixed before Labels=.
-    const auto value = static_cast<float>((leadingnumber(anchor) - a.settings.umean) /
-                                          static_cast<double>(a.settings.uscale));
+    const auto value = static_cast<float>(userlogits(a.settings, leadingnumber(anchor)));
     if (!(std::fabs(value) <= a.settings.hardware)) {
         problemstop(a, "Failure (20)! Anchor value outside range: " + numbertext(value) + " (" +
                            numbertext(m.elemnumber[e]) + "," + label + "," + anchor + "," +

@@ -170,3 +170,21 @@ TEST_F(Minikel, WorkFilesAreGoneAfterTheRun) {
     EXPECT_NE(run.out.find("Valid responses used for estimation = 4"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(tmp));
 }
+
+TEST_F(Minikel, LabelledScaleColumnHoldsTheLongestLabel) {
+    // Vertical= with SL: each category number and, on the next line, its
+    // label; the column is one wider than "sometimes" for its separator.
+    std::string spec = "Facets = 2\nModels = ?,?,Freq\nRating scale = Freq, R2\n0=never\n1=sometimes\n2=always\n*\n"
+                       "Vertical = 1A,2A,SL\nLabels =\n1,Persons\n1-8\n*\n2,Items\n1-4\n*\nData =\n";
+    for (int p = 1; p <= 8; ++p)
+        for (int i = 1; i <= 4; ++i) spec += std::to_string(p) + "," + std::to_string(i) + "," + std::to_string((p + i) % 3) + "\n";
+    writefile(dir + "/spec.txt", spec);
+    auto run = runminikel({"spec.txt", "out.txt", "BATCH=Y"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = reportlines(readfile(dir + "/out.txt"));
+    const auto has = [&lines](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(), [&part](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("|sometimes|"));
+    EXPECT_TRUE(has("|  FREQ   |"));
+}

@@ -1,5 +1,6 @@
 // The main window's output menus and Graphs menu joined to the request forms
 // and the graph programs, offscreen, after a real run of a small example.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "analysis/app/window/requestwiring.h"
 #include "analysis/core/analysis.h"
 #include "analysis/dialogs/requestform.h"
+#include "analysis/output/residualfile.h"
 #include "analysis/run/rundriver.h"
 #include "common/platform/process.h"
 #include "tests/analysis/app/offscreenapp.h"
@@ -101,6 +103,19 @@ protected:
         if (had_) ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
         else ::unsetenv("XDG_CONFIG_HOME");
         ScratchFolderTest::TearDown();
+    }
+    // 300 persons answering 20 items: 6,000 observations, more than one page
+    // of the observation store. Person p is right where (7i + 3p) mod 20 is
+    // below 5 + p mod 11, so no person or item scores at an extreme.
+    void largespec() {
+        std::string text = "Title = Six thousand\nFacets = 2\nModels = ?,?,D\nLabels =\n1,Persons\n1-300\n*\n"
+                           "2,Items\n1-20\n*\nData =\n";
+        for (int p = 1; p <= 300; ++p) {
+            text += std::to_string(p) + ",1-20";
+            for (int i = 1; i <= 20; ++i) text += (7 * i + 3 * p) % 20 < 5 + p % 11 ? ",1" : ",0";
+            text += "\n";
+        }
+        test::writefile(dir + "/spec.txt", text);
     }
     // The example run as the windowed program runs it; the report opens in
     // the editor (here /bin/true) at its end.
@@ -201,6 +216,41 @@ TEST_F(RequestWiringTest, EnhancedGraphStartsPlotmill64WithOneAndTheFile) {
     EXPECT_NE(handover.find("\r\nN\r\n"), std::string::npos);  // line 4: the scales entry
     EXPECT_NE(handover.find("3* active items/groups and models\r\n"), std::string::npos);
     EXPECT_EQ(handover.substr(handover.size() - 28), "19* END OF PDIF VALUE LIST\r\n");
+}
+
+TEST_F(RequestWiringTest, StoreStaysReadableAfterTheRunForGraphsAndResiduals) {
+    largespec();
+    run();
+    ASSERT_EQ(analysis->store.obscount, 6000);
+    const std::string fake = dir + "/prog/plotmill64";
+    test::writefile(fake, "#!/bin/sh\nprintf '%s\\n' \"$@\" end > \"$(dirname \"$0\")/args.txt\"\n");
+    ::chmod(fake.c_str(), 0755);
+    // A failure message would wait for the user: it is noted and closed.
+    bool failuremessage = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&failuremessage] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            failuremessage = true;
+            w->close();
+        }
+    });
+    watch.start(100);
+    // Below 10,000 observations the empirical curves come without a question.
+    window->graphChoice(enhancedgraphs, 2);
+    EXPECT_FALSE(failuremessage);
+    ASSERT_FALSE(stopping(*analysis));
+    const std::string args = waitforfile(dir + "/prog/args.txt");
+    ASSERT_EQ(args.substr(0, 2), "1\n");
+    const std::vector<std::string> lines = test::readlines(args.substr(2, args.find('\n', 2) - 2));
+    const auto icc = std::find(lines.begin(), lines.end(), "11* empirical ICC");
+    ASSERT_NE(icc, lines.end());
+    ASSERT_NE(icc + 1, lines.end());
+    EXPECT_GT(std::stoi(*(icc + 1)), 0);
+    // A residual request after the run walks the whole store.
+    const std::vector<std::string> residuals = residuallines(*analysis, 3, "txt", "\t");
+    ASSERT_FALSE(stopping(*analysis));
+    EXPECT_EQ(residuals.size(), analysis->settings.hlines == "Y" ? 6001u : 6000u);
+    EXPECT_FALSE(failuremessage);
 }
 
 TEST_F(RequestWiringTest, NoGraphsInTheQuestionStartsNothing) {

@@ -97,6 +97,18 @@ TEST_F(TableOneRun, ExtraSpecificationsWinAndTheDuplicateIsAComment) {
     EXPECT_TRUE(has(lines, "Iterations (maximum) = 5"));
 }
 
+TEST_F(TableOneRun, T8nbcSelectsScalesAsTheTable8DialogDoes) {
+    const std::string spec = "Facets = 2\n" + kLabels + "Data = data.txt\n";
+    Lines lines = run("T8NBC = N+,2,\n" + spec);
+    ASSERT_EQ(last.status, 0) << last.err;
+    EXPECT_TRUE(has(lines, "T8NBC show table 8 numbers-barcharts-curves = N+,2,"));
+    EXPECT_FALSE(has(lines, "Table 8.1  Category Statistics."));
+    lines = run(spec, {"T8NBC=N+,1,"});
+    ASSERT_EQ(last.status, 0) << last.err;
+    EXPECT_TRUE(has(lines, "T8NBC show table 8 numbers-barcharts-curves = N+,1,"));
+    EXPECT_TRUE(has(lines, "Table 8.1  Category Statistics."));
+}
+
 TEST_F(TableOneRun, EnteredWarningsAreTheMessagesOfTableOne) {
     writefile(dir + "/data.txt", "1,1,3,1\n1,2,3,0\n2,1,4,0\n2,2,4,1\n");
     const Lines lines = run("Facets = 2\nEntered-in-data = 1, 2, 1\n" + kLabels + "Data = data.txt\n");

@@ -86,7 +86,7 @@ TEST_F(Pairwise, OneLineWorkedByHand) {
     // The items position has no pairs: its announcement in red and in the report.
     const std::string none = "Table 14.1.1.0 There are 0 pairwise terms for 2. Items (with 1. Raters)";
     EXPECT_EQ(l[10], none);
-    EXPECT_EQ(l[11], "Table 14: " + none + " - No pairwise terms");
+    EXPECT_EQ(l[11], none + " - No pairwise terms");
     EXPECT_TRUE(host.shows("Table 14.1.0.0 There are 1 pairwise terms for 1. Raters (with 2. Items)"));
 }
 
@@ -183,7 +183,7 @@ TEST_F(Pairwise, NestedPositionAndSubTableNumbers) {
     const auto all = from("");
     const std::string none = "Table 14.1.0.0 There are 0 pairwise terms for 1. Raters (with 2. Items)";
     EXPECT_TRUE(host.shows(none));
-    EXPECT_EQ(countof(all, "Table 14: " + none + " - No pairwise terms"), 1u);
+    EXPECT_EQ(countof(all, none + " - No pairwise terms"), 1u);
     EXPECT_TRUE(host.shows("Table 14.1.0.0 There are 1 pairwise terms for 2. Items (with 1. Raters)"));
     EXPECT_EQ(countof(all, "Table 14.1.1.2  Bias/Interaction Pairwise Report (arranged by mN)."), 1u);
     EXPECT_EQ(countof(all, "Table 14.1.2.2  Bias/Interaction Pairwise Report (arranged by fN)."), 1u);

@@ -6,6 +6,7 @@
 #include "analysis/core/analysis.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/smallnumbers.h"
+#include "analysis/core/userunits.h"
 #include "analysis/kernel/exponentlimit.h"
 #include "tests/analysis/core/testhost.h"
 
@@ -109,4 +110,19 @@ TEST(HeadingTexts, CategoryFieldsReadFourFieldsAtATime) {
     categoryfields(position, "a,b", f1, f2, f3, f4);  // fields without their commas
     EXPECT_EQ(f1 + "|" + f2 + "|" + f3 + "|" + f4, "a|b||");
     EXPECT_EQ(position, 4);
+}
+
+TEST(UserUnits, AUserScaleOfZeroCountsAsOne) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float uscale, factor;
+    } cases[] = {{10, 10}, {-2.5f, -2.5f}, {0, 1}, {nan, 1}, {inf, 1}, {-inf, 1}};
+    for (const auto& c : cases) EXPECT_EQ(userscale(c.uscale), c.factor) << c.uscale;
+    Settings s;
+    s.umean = 50;
+    s.uscale = 10;
+    EXPECT_DOUBLE_EQ(userlogits(s, 65), 1.5);
+    s.uscale = 0;
+    EXPECT_DOUBLE_EQ(userlogits(s, 48.5), -1.5);
 }

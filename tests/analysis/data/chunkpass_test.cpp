@@ -1,4 +1,6 @@
+#include <bit>
 #include <cstdlib>
+#include <set>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -138,6 +140,48 @@ TEST(ChunkedPass, AChunkEvaluatesEachObservationAsTheSequentialFetchDoes) {
     EXPECT_EQ(n, expected.size());
 }
 
+// The packed tables evaluate every observation as the general evaluation
+// does, bit for bit; "-" terms and fair means are left to the general one.
+TEST(PackedTables, EvaluateAsTheGeneralEvaluation) {
+    StoreRun r;
+    passmodel(r);
+    storemixture(r, 5000);
+    StoreReadout readout;
+    ASSERT_TRUE(storereadout(r.a, readout));
+    const PassTables t = passtables(r.a);
+    PackedTables packed;
+    ASSERT_TRUE(packed.pack(t));
+    ChunkObservations general, fast;
+    ReadFailure failure;
+    ASSERT_TRUE(general.read(readout, PassChunk{0, 1, 5000}, failure));
+    ASSERT_TRUE(fast.read(readout, PassChunk{0, 1, 5000}, failure));
+    std::set<int> statuses;
+    for (std::int64_t i = 0; i < general.size(); ++i) {
+        Observation g, f;
+        ASSERT_EQ(general.evaluate(t, i, g), fast.evaluate(packed, i, f)) << i;
+        statuses.insert(g.obsstatus);
+        EXPECT_EQ(f.obsstatus, g.obsstatus) << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(f.obsmeasure), std::bit_cast<std::uint32_t>(g.obsmeasure)) << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(f.obsweight), std::bit_cast<std::uint32_t>(g.obsweight)) << i;
+        EXPECT_EQ(f.obscategory, g.obscategory) << i;
+        EXPECT_EQ(f.curscale, g.curscale) << i;
+        EXPECT_EQ(f.topcategory, g.topcategory) << i;
+        for (std::size_t p = 1; p <= 3; ++p) {
+            EXPECT_EQ(fast.elements()[p], general.elements()[p]) << i;
+            if (g.obsstatus > 0) EXPECT_EQ(fast.measures()[p], general.measures()[p]) << i;
+        }
+    }
+    EXPECT_EQ(statuses, (std::set<int>{-3, -2, -1, 1, 2}));  // the branches the mixture reaches
+
+    std::vector<std::int32_t> signrows{0, 1};
+    PassTables minus = t;
+    minus.statementsignrow = signrows;
+    EXPECT_FALSE(packed.pack(minus));
+    PassTables fair = t;
+    fair.fairmeans = true;
+    EXPECT_FALSE(packed.pack(fair));
+}
+
 TEST(ChunkedPass, AKeyIsAnsweredBetweenChunksAndAFailedMergeEndsThePass) {
     StoreRun r;
     passmodel(r);
@@ -154,6 +198,55 @@ TEST(ChunkedPass, AKeyIsAnsweredBetweenChunksAndAFailedMergeEndsThePass) {
     EXPECT_FALSE(runchunkedpass(r.a, r.a.store.obscount, 2, p.pass));
     EXPECT_TRUE(keyseen);
     EXPECT_FLOAT_EQ(r.a.run.stepfactor, 1.5f);
+}
+
+// The helpers are kept from one pass to the next: passes with changing
+// thread counts, one of them ended early, each merge every chunk once with
+// the sums of the one-thread pass.
+TEST(ChunkedPass, KeptHelpersServePassAfterPassWhateverTheThreads) {
+    StoreRun r;
+    passmodel(r);
+    storemixture(r, 23456);
+    auto sums = [&](unsigned threads, std::int64_t lastmerged) {
+        SumPass p(r, threads);
+        if (lastmerged >= 0) {
+            auto merge = p.pass.merge;
+            p.pass.merge = [merge, lastmerged](const PassChunk& c, std::size_t place) {
+                return merge(c, place) && c.index < lastmerged;
+            };
+        }
+        startpass(r.a);
+        const bool finished = runchunkedpass(r.a, r.a.store.obscount, threads, p.pass);
+        EXPECT_EQ(finished, lastmerged < 0) << threads;
+        std::vector<double> out;
+        for (const Seen& s : p.merged) out.push_back(s.sum + static_cast<double>(s.usable));
+        return out;
+    };
+    const std::vector<double> one = sums(1, -1);
+    ASSERT_EQ(one.size(), 5u);
+    for (unsigned threads : {4u, 2u, 8u, 3u}) EXPECT_EQ(sums(threads, -1), one) << threads;
+    EXPECT_EQ(sums(4, 1).size(), 2u);  // ended after chunk 1: the helpers drop the rest
+    EXPECT_EQ(sums(4, -1), one);
+}
+
+// A chunk's partial sums start at zero in every slot, whatever the chunks
+// and passes before it left in the kept table.
+TEST(ElementPartials, EveryChunkStartsFromZero) {
+    ElementPartials<2> partials;
+    partials.size(10);
+    std::vector<ElementPartials<2>::Entry> out;
+    for (int chunk = 0; chunk < 3; ++chunk) {
+        partials.start();
+        partials.at(7)[0] += 1.5;
+        partials.at(2)[1] += 2.0;
+        partials.at(7)[1] += 0.25;
+        partials.collect(out);
+        ASSERT_EQ(out.size(), 2u) << chunk;
+        EXPECT_EQ(out[0].slot, 7);
+        EXPECT_EQ(out[0].sums, (ElementPartials<2>::Sums{1.5, 0.25}));
+        EXPECT_EQ(out[1].slot, 2);
+        EXPECT_EQ(out[1].sums, (ElementPartials<2>::Sums{0.0, 2.0}));
+    }
 }
 
 TEST(ChunkedPass, ThreadCountFromTheEnvironment) {

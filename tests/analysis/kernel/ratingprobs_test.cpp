@@ -1,11 +1,16 @@
 // The pass's unpacked rating-scale arithmetic, alone and as a pair of
 // evaluations side by side, gives catprobs's results bit for bit:
-// probabilities and expected score, for ordinary, unobserved and extreme cases.
+// probabilities and expected score, for ordinary, unobserved and extreme
+// cases. The power route (one exponential an observation) gives the
+// probabilities of the definition, P_k proportional to exp(sum over j <= k
+// of (b - F_j)), rounded once to single precision.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "analysis/kernel/catprobs.h"
@@ -67,6 +72,75 @@ TEST(RatingProbs, SameBitsAsCatprobs) {
             }
         }
     }
+}
+
+// The definition in long double: probabilities into p, the expected score returned.
+long double definition(const std::vector<float>& param, const std::vector<std::int16_t>& status, long double b,
+                       std::vector<long double>& p) {
+    const std::size_t top = param.size() - 1;
+    std::vector<long double> psi(top + 1, 0.0L);
+    long double largest = 0.0L;
+    for (std::size_t k = 1; k <= top; ++k) {
+        psi[k] = psi[k - 1] + b - (status[k] == -3 ? 0.0L : static_cast<long double>(param[k]));
+        if (status[k] != -3) largest = std::max(largest, psi[k]);
+    }
+    p.assign(top + 1, 0.0L);
+    long double sum = 0.0L, moment = 0.0L;
+    for (std::size_t k = 0; k <= top; ++k) {
+        if (k > 0 && status[k] == -3) continue;  // an unobserved category has no probability
+        p[k] = std::exp(psi[k] - largest);
+        sum += p[k];
+        moment += static_cast<long double>(k) * p[k];
+    }
+    for (long double& x : p) x /= sum;
+    return moment / sum;
+}
+
+// Within one single-precision rounding of the exact value (denormals by their spacing).
+void nearexact(float got, long double exact, const std::string& what) {
+    const long double allowed = std::fabs(exact) * 1.2e-7L + 1.5e-45L;
+    EXPECT_LE(std::fabs(static_cast<long double>(got) - exact), allowed) << what << ": " << got << " against "
+                                                                          << static_cast<double>(exact);
+}
+
+TEST(RatingProbs, PowerRouteGivesTheDefinitionRoundedOnce) {
+    const float shift = 0.37f;
+    for (const Case& c : cases) {
+        const ScaleRow scale{c.param, c.status};
+        const auto top = static_cast<std::int16_t>(c.param.size() - 1);
+        const RatingRow row = ratingrow(scale, 0, top, c.hardware, 12);
+        for (float b : {0.0f, 0.37f, -2.81f, 12.5f, -40.0f, 95.0f, 1.0e-8f, -0.0f}) {
+            const std::string at = std::string(c.name) + " at " + std::to_string(b);
+            ASSERT_TRUE(powerroute(row, b)) << at;
+            std::vector<float> p(12, 0.5f);
+            float shifted = 0;
+            const float e = ratingpowers(row, std::exp(static_cast<double>(b)), p.data(),
+                                         std::exp(-static_cast<double>(shift)), shifted);
+            std::vector<long double> exact, exactshifted;
+            nearexact(e, definition(c.param, c.status, b, exact), at + ", expected score");
+            nearexact(shifted, definition(c.param, c.status, static_cast<long double>(b) - shift, exactshifted),
+                      at + ", shifted expected score");
+            for (int k = 0; k <= top; ++k)
+                nearexact(p[static_cast<std::size_t>(k)], exact[static_cast<std::size_t>(k)],
+                          at + ", category " + std::to_string(k));
+        }
+    }
+}
+
+// Measures whose exponents could leave the double range, and measures that
+// are not numbers, are left to the exact route.
+TEST(RatingProbs, PowerRouteRefusesWhatCouldOverflow) {
+    const ScaleRow scale{cases[0].param, cases[0].status};
+    const RatingRow row = ratingrow(scale, 0, 4, 88.0f, 12);
+    // The thresholds' partial sums reach 2 at most: 4 b + 2 must stay within 600.
+    EXPECT_TRUE(powerroute(row, 140.0f));
+    EXPECT_FALSE(powerroute(row, -160.0f));
+    EXPECT_FALSE(powerroute(row, -1.0e7f));
+    EXPECT_FALSE(powerroute(row, std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_FALSE(powerroute(row, std::numeric_limits<float>::infinity()));
+    const std::vector<float> wide{1.0f, -700.0f, 300.0f, 400.0f};  // a partial sum beyond the limit
+    const std::vector<std::int16_t> status{0, 0, 0, 0};
+    EXPECT_FALSE(powerroute(ratingrow(ScaleRow{wide, status}, 0, 3, 88.0f, 12), 0.0f));
 }
 
 // Scales the inline arithmetic does not take stay with catprobs.

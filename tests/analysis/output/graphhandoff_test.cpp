@@ -218,9 +218,37 @@ TEST(GraphHandover, FacetEntryWithTestCurves) {
     EXPECT_EQ(curves[2], ".5");
     EXPECT_EQ(curves[3], ".25");
     EXPECT_EQ(curves[901 * 3 + 1], "5");
+    // Taken relative to Smith's own -1.25 logits.
     ASSERT_EQ(seen.size(), 902u);
-    EXPECT_NEAR(seen.front(), -0.4, 1e-9);
-    EXPECT_NEAR(seen.back(), 0.5, 1e-9);
+    EXPECT_NEAR(seen.front(), -0.4 + 1.25, 1e-9);
+    EXPECT_NEAR(seen.back(), 0.5 + 1.25, 1e-9);
+}
+
+TEST(GraphHandover, TestCurvesSumTheElementsAtTheirOwnMeasures) {
+    // Two elements at 0 and 2 logits on one dichotomy, Uscale 1: at x = 0
+    // the test score is .5 + 1/(1+e^2) = .6192 and the information
+    // .25 + .1050 = .3550; at x = 2 the score is .8808 + .5 = 1.3808.
+    HandoverInput in;
+    in.elements = true;
+    in.maxcategory = 1;
+    in.items = {item(1), item(1)};
+    in.items[1].measure = 2;
+    in.expectinfo = [](std::size_t, double logits) {
+        const double p = 1 / (1 + std::exp(-logits));
+        return std::pair<double, double>(p, p * (1 - p));
+    };
+    GraphData g;
+    graphsetup(g, 2);
+    g.xaxislow = 0;
+    g.xaxishigh = 2;
+    const Lines curves = section(handoverlines(in, g), "9* score file");
+    ASSERT_EQ(curves.size(), 1u + 202 * 3);
+    EXPECT_EQ(curves[1], "0");
+    EXPECT_NEAR(std::stod(curves[2]), 0.6192, 5e-5);
+    EXPECT_NEAR(std::stod(curves[3]), 0.3550, 5e-5);
+    EXPECT_EQ(curves[201 * 3 + 1], "2");
+    EXPECT_NEAR(std::stod(curves[201 * 3 + 2]), 1.3808, 5e-5);
+    EXPECT_NEAR(std::stod(curves[201 * 3 + 3]), 0.3550, 5e-5);
 }
 
 TEST(GraphHandover, EmpiricalSections) {

@@ -42,6 +42,6 @@ TEST(GraphRange, UscaleRescalesRangesAndPreparedBins) {
     unprepared.items = {{}, {EmpiricalBin{1.0f}}};
     uscalerescale(unprepared, 2, 4);
     EXPECT_FLOAT_EQ(unprepared.items[1][0].x, 1.0f);
-    uscalerescale(unprepared, 0, 4);  // no old scale: nothing changes
+    uscalerescale(unprepared, 0, 4);  // an old scale of 0 counts as 1: unprepared bins still stay
     EXPECT_FLOAT_EQ(unprepared.items[1][0].x, 1.0f);
 }

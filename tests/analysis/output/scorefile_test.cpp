@@ -108,6 +108,13 @@ TEST(ScoreFile, FixedFormWidths) {
     // and nothing fails.
     f.a.settings.qm = "'";
     EXPECT_EQ(scorelines(f.a, 1, "N", " ")[1], " 'Measure'  'Status'       '1' 'Judges' 'F-Number' 'F-Label'");
+    // A label column wider than the heading pads it after its closing mark, as the labels.
+    f.a.arrays.labelwidth[1] = 8;
+    f.a.settings.scorefields = flags({26});
+    const auto wide = scorelines(f.a, 1, "N", " ");
+    EXPECT_EQ(wide[1], " 'Judges'  ");
+    EXPECT_EQ(wide[2], " 'Anne'    ");
+    f.a.settings.scorefields = flags({5, 15, 25, 26, 27, 28, 29});
     f.a.settings.qm = "#####";
     f.a.settings.scorefields = flags({5});
     EXPECT_EQ(scorelines(f.a, 1, "N", " ")[1], " #########");

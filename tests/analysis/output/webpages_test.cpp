@@ -68,6 +68,8 @@ TEST(WebPages, ResourcesAndQuotes) {
     EXPECT_TRUE(script.ends_with("</script>"));
     EXPECT_EQ(script.find('^'), std::string::npos);
     EXPECT_NE(style.find("--stripe-color: #e4e4e4"), std::string::npos);
+    // The heading rule aligns left; right-aligned headings (numeric columns) override it.
+    EXPECT_NE(style.find(".sortable th[align=RIGHT] { text-align: right; }"), std::string::npos);
     EXPECT_EQ(htmltext("<b>&x \"q\" ^"), "&lt;b&gt;&amp;x &quot;q&quot; ^");
 }
 

@@ -2,6 +2,7 @@
 // values, the category table's layouts and the sub-table selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/core/modelkernel.h"
@@ -77,6 +78,12 @@ TEST(Table8Axis, Labels) {
     EXPECT_EQ(line.substr(0, 14), "Measr:-4.0    ");
     EXPECT_EQ(line.substr(23, 4), "-2.0");
     EXPECT_EQ(line.substr(75, 3), "4.0");
+    // A three-digit label moves right rather than cover the caption's colon.
+    const ScaleAxis wide = scaleaxis(-30, 30, 68);
+    ASSERT_EQ(wide.lo, -30);
+    line = "Measr:" + std::string(72, ' ');
+    axislabels(line, wide, 9, 78, 6);
+    EXPECT_EQ(line.substr(0, 11), "Measr:-30.0");
 }
 
 TEST(Table8Measures, MostProbable) {
@@ -84,15 +91,19 @@ TEST(Table8Measures, MostProbable) {
         std::vector<float> thresholds;
         std::vector<float> m;
         std::vector<std::int16_t> f;
+        int unobserved = 0;  // a kept unobserved category, 0 none
     };
     const Case cases[] = {
         {{-1, 0, 1}, {0, -1, 0, 1}, {0, -1, -1, -1}},
         {{1, -1}, {0, 1, 0}, {0, 0, -1}},  // category 1 never wins
+        // Category 2 kept unobserved: P3/P1 = e^(2B - F3), so 3 overtakes 1 at F3/2.
+        {{-1, 0, 1}, {0, -1, 0, 0.5f}, {0, -1, 0, -1}, 2},
     };
     for (const Case& c : cases) {
         std::vector<float> param = {1};
         param.insert(param.end(), c.thresholds.begin(), c.thresholds.end());
         std::vector<std::int16_t> status(param.size(), 0);
+        if (c.unobserved > 0) status[static_cast<std::size_t>(c.unobserved)] = -3;
         const ScaleRow row{param, status};
         const auto top = static_cast<std::int16_t>(c.thresholds.size());
         const StructureMeasures m = structuremeasures(row, 0, top, 1, 88);
@@ -113,6 +124,23 @@ TEST(Table8Measures, ThreeCategoriesHandWorked) {
     EXPECT_NEAR(m.peak[1], std::exp(1.0) / (2 + std::exp(1.0)), 0.001);
     EXPECT_NEAR(m.thurstone[1], -m.thurstone[2], 0.02f);
     EXPECT_NEAR(m.expectation[0], -m.expectation[2], 0.02f);
+}
+
+TEST(Table8Measures, SymmetricScaleToThePrintedDecimals) {
+    // Thresholds -1.5, 0, 1.5 (worked by bisection on the exact model): the
+    // structure measures are symmetric and right to well below .005.
+    std::vector<float> param = {1, -1.5f, 0, 1.5f};
+    std::vector<std::int16_t> status(4, 0);
+    const StructureMeasures m = structuremeasures(ScaleRow{param, status}, 0, 3, 1, 88);
+    const struct {
+        float got, exact;
+    } cases[] = {
+        {m.expectation[0], -2.7417f}, {m.expectation[1], -0.8382f}, {m.expectation[2], 0.8382f},
+        {m.expectation[3], 2.7417f},  {m.halfpoint[1], -1.8909f},   {m.halfpoint[2], 0},
+        {m.halfpoint[3], 1.8909f},    {m.thurstone[1], -1.6778f},   {m.thurstone[2], 0},
+        {m.thurstone[3], 1.6778f},    {m.peakmark[0], -2.6668f},    {m.peakmark[3], 2.6668f},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(c.got, c.exact, 2e-4) << c.exact;
 }
 
 TEST(Table8Table, DataBlockWidthAndAbsentCodes) {
@@ -161,6 +189,20 @@ TEST(Table8Table, StructureHeadingsAndValues) {
     EXPECT_NE(rowof(lines, 2).find("|    .00 |"), std::string::npos) << rowof(lines, 2);
     EXPECT_NE(rowof(lines, 3).find("|   1.00 |"), std::string::npos) << rowof(lines, 3);
     EXPECT_NE(rowof(lines, 0).find("|   low  |   low    |100%|"), std::string::npos);
+}
+
+TEST(Table8Table, UscaleZeroCountsAsOneInEveryColumn) {
+    // Structure measures, thresholds and the curves alike stay in logits.
+    std::vector<std::vector<std::string>> tables;
+    for (float uscale : {1.0f, 0.0f}) {
+        test::Table8Fixture f;
+        f.scales({{{0, 1, 2, 3}, {-1, 0, 1}, {10, 10, 10, 10}}});
+        f.a.settings.uscale = uscale;
+        categorytable(f.a, "NBC", 0, -1, 1);
+        tables.push_back(asciilines(f));
+    }
+    EXPECT_EQ(tables[1], tables[0]);
+    EXPECT_NE(rowof(tables[1], 1).find("|  -1.00 |"), std::string::npos) << rowof(tables[1], 1);
 }
 
 TEST(Table8Table, DiagnosticBlockOnlyForLargeResiduals) {
@@ -273,4 +315,14 @@ TEST(Table8Driver, ChartsAndRange) {
         if (in && l.rfind("Expected Score", 0) == 0) break;
     }
     EXPECT_EQ(margin, "1    Probability    0");
+
+    // Uscale 10: a three-digit low label leaves the caption's colon standing.
+    test::Table8Fixture g;
+    g.scales({{{0, 1, 2}, {-1, 1}, {5, 5, 5}}});
+    g.a.settings.uscale = 10;
+    categorystatistics(g.a, "B");
+    const auto wide = asciilines(g);
+    const auto measr = std::find_if(wide.begin(), wide.end(), [](const std::string& l) { return l.rfind("Measr", 0) == 0; });
+    ASSERT_NE(measr, wide.end());
+    EXPECT_EQ(measr->substr(0, 7), "Measr:-") << *measr;
 }

@@ -105,6 +105,18 @@ TEST(VerticalRuler, FacetsOfOneMeasureAreOmittedAndNamed) {
               lines.end());
 }
 
+TEST(VerticalRuler, EveryFacetOfOneMeasureStillSaysWhy) {
+    RulerFixture f;
+    f.build({"P", "Q"}, {{1, 1, "a", 1, 0.0f, observed()},
+                         {1, 2, "b", 1, 0.0f, observed()},
+                         {2, 1, "c", 1, 0.0f, observed()},
+                         {2, 2, "d", 1, 0.0f, observed()}});
+    const std::vector<std::string> lines = f.drawn("Y", "");
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Facet omitted because all elements have the same measure. Use Vertical= to force display: 1 2"),
+              lines.end());
+}
+
 TEST(VerticalRuler, StarsAndCounts) {
     RulerFixture f;
     std::vector<Elem> elems;

@@ -95,6 +95,7 @@ TEST(SpecProcess, WhatTheKeywordsSet) {
         {"UTF8sub = ?x", [](const Analysis& a) { return a.settings.utf8sub; }, "?"},
         {"T7LGS = lg", [](const Analysis& a) { return a.settings.t7lgs; }, "LG"},
         {"T8NBC = n", [](const Analysis& a) { return a.settings.t8nbc; }, "N"},
+        {"T8NBC = nb+,2,", [](const Analysis& a) { return a.settings.t8nbc; }, "NB+,2,"},
         {"Usort = (N), u", [](const Analysis& a) { return a.settings.usort; }, "(N),u"},
         {"Delements = 1L, 2N", [](const Analysis& a) { return a.settings.delements; }, "1L,2N"},
         {"Show unobserved = yes", [](const Analysis& a) { return a.settings.omitunobserved; }, "N"},
@@ -115,6 +116,10 @@ TEST(SpecProcess, WhatTheKeywordsSet) {
         {"Anchorfile = \"my anchors.txt\"", [](const Analysis& a) { return a.spec.anchorfile; }, "my anchors.txt"},
         {"Residualfile = r.txt", [](const Analysis& a) { return a.spec.residualfile; }, "r.txt"},
         {"Simulated = sim.txt", [](const Analysis& a) { return a.spec.simulatedfile; }, "sim.txt"},
+        // Glabel= goes on through lines without a keyword or with Glabel= itself; Graphfile= ends it.
+        {"Glabel = 1, 1, Boys\n2, 1, Day\nGL = 1, 2, Girls\nGraphfile = g.txt",
+         [](const Analysis& a) { return a.settings.glabel + "|" + a.spec.graphfile; },
+         "\x01" "1\x02" "1\x03" "Boys\x04\x01" "2\x02" "1\x03" "Day\x04\x01" "1\x02" "2\x03" "Girls\x04|g.txt"},
         {"HS = anything", [](const Analysis& a) { return a.settings.title; }, ""},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,12 @@
-// plotdump <code> <file>: plotmill64's start-up without its window, then the
-// graph data and display state it would draw from, one variable a line.
-// plotdump --standard <code> <file>: the same for plotmill32, with its axis
-// records and the model curves of the first item. A start-up or file message
-// goes to standard error, with the program's exit status.
+// plotdump [--press N]... <code> <file>: plotmill64's start-up and the
+// engine's first graph without a window, then each right-hand button N
+// pressed in turn. Prints the graph data and display state, one variable a
+// line, the chart description, and after a line "data text:" the point table
+// as the data copy writes it (CR LF line ends). A start-up or file message
+// goes to standard error, status 1.
+// plotdump --standard <code> <file>: plotmill32's start-up without its
+// window, then its graph data, axis records and the model curves of the first
+// item; a message goes to standard error, with the program's exit status.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,8 +15,11 @@
 #include "tests/tools/graphs/lib/graphdump.h"
 #include "tests/tools/graphs/lib/standarddump.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
+#include "tools/graphs/enhanced/engine/exporttext.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
+#include "tools/graphs/enhanced/engine/graphengine.h"
 #include "tools/graphs/enhanced/engine/startup.h"
+#include "tools/graphs/enhanced/engine/windowcontrols.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/startup.h"
@@ -53,11 +60,28 @@ int main(int argc, char** argv) {
     using namespace kelvor::plotmill64;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--standard") return standard(std::vector<std::string>(args.begin() + 1, args.end()));
+    std::vector<int> presses;
+    while (args.size() >= 2 && args[0] == "--press") {
+        try {
+            presses.push_back(std::stoi(args[1]));
+        } catch (const std::exception&) {
+            std::cerr << "plotdump: --press wants a button number\n";
+            return 2;
+        }
+        args.erase(args.begin(), args.begin() + 2);
+    }
     DisplayState s;
     GraphData g;
     programtexts("plotmill64", s);
     ErrorHost host;
     if (!startup(args, host, s, g)) return 1;
+    HeadlessWindow window(s);
+    GraphEngine engine(g, s, window);
+    engine.buildaxes();
+    engine.opening();
+    for (int button : presses) engine.doRightButtonAction(button);
     print(kelvor::graphtest::dumpgraphdata(s, g));
-    return 0;
+    print(kelvor::graphtest::dumpchart(engine, window));
+    std::cout << "data text:\n" << datatext(engine.chart);
+    return window.ended ? 1 : 0;
 }

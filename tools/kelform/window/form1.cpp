@@ -36,6 +36,10 @@ Form1::Form1(HelpLauncher* help, QWidget* parent) : QMainWindow(parent), help_(h
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(8.25);
     font.setWeight(QFont::Normal);
+    // Asked for explicitly, so that a machine whose fixed font resolves
+    // otherwise still falls back to a fixed-pitch face.
+    font.setFixedPitch(true);
+    font.setStyleHint(QFont::TypeWriter);
     logbox_->setFont(font);
     logbox_->setStyleSheet("QPlainTextEdit { background-color: rgb(0, 255, 255); }");
 

@@ -15,16 +15,25 @@ namespace kelvor::graphtest {
 std::string exact(double value);
 std::string exact(float value);
 
+// A value as a dump shows it: numbers exact, flags "true"/"false", texts in
+// double quotes.
+inline std::string valuetext(double v) { return exact(v); }
+inline std::string valuetext(float v) { return exact(v); }
+inline std::string valuetext(std::int64_t v) { return std::to_string(v); }
+inline std::string valuetext(std::int32_t v) { return std::to_string(v); }
+inline std::string valuetext(bool v) { return v ? "true" : "false"; }
+inline std::string valuetext(const std::string& v) { return "\"" + v + "\""; }
+
 class DumpLines {
 public:
     template <typename T>
     void scalar(const std::string& name, const T& value) {
-        out.push_back(name + " = " + text(value));
+        out.push_back(name + " = " + valuetext(value));
     }
     template <typename L>
     void list(const std::string& name, const L& l) {
         std::string line = name + "[" + std::to_string(l.bound()) + "] =";
-        for (std::int64_t i = 0; i <= l.bound(); ++i) line += " " + text(l[i]);
+        for (std::int64_t i = 0; i <= l.bound(); ++i) line += " " + valuetext(l[i]);
         out.push_back(line);
     }
     template <typename G>
@@ -32,7 +41,7 @@ public:
         out.push_back(name + "[" + std::to_string(g.rows()) + ", " + std::to_string(g.columns()) + "]");
         for (std::int64_t r = 0; r <= g.rows(); ++r) {
             std::string line = name + "(" + std::to_string(r) + ") =";
-            for (std::int64_t c = 0; c <= g.columns(); ++c) line += " " + text(g(r, c));
+            for (std::int64_t c = 0; c <= g.columns(); ++c) line += " " + valuetext(g(r, c));
             out.push_back(line);
         }
     }
@@ -47,14 +56,6 @@ public:
         out.push_back(line);
     }
     std::vector<std::string> out;
-
-private:
-    static std::string text(double v) { return exact(v); }
-    static std::string text(float v) { return exact(v); }
-    static std::string text(std::int64_t v) { return std::to_string(v); }
-    static std::string text(std::int32_t v) { return std::to_string(v); }
-    static std::string text(bool v) { return v ? "true" : "false"; }
-    static std::string text(const std::string& v) { return "\"" + v + "\""; }
 };
 
 // The curve flags and the graph data up to the category labels, which both

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -66,7 +67,11 @@ TEST_F(Form1Test, LogAppendsAtTheEndWhateverIsSelected) {
     EXPECT_EQ(form.log().toStdString(),
               "Number of facet - number of elements found: 1-1\n(Kelform:) Oops  (in line 3)\nv\nA = 1\n");
     EXPECT_TRUE(form.logbox()->isReadOnly());
-    EXPECT_TRUE(form.logbox()->font().fixedPitch() || QFontInfo(form.logbox()->font()).fixedPitch());
+    // What the window asks for, whichever font this machine resolves it to.
+    const QFont font = form.logbox()->font();
+    EXPECT_TRUE(font.fixedPitch());
+    EXPECT_EQ(font.styleHint(), QFont::TypeWriter);
+    EXPECT_EQ(font.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
 }
 
 TEST_F(Form1Test, ResizeRule) {

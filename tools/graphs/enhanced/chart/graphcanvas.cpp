@@ -2,6 +2,8 @@
 
 #include <QtCharts/QChart>
 
+#include "tools/graphs/chart/drawchart.h"
+
 namespace kelvor::plotmill64 {
 
 GraphCanvas::GraphCanvas(QWidget* parent) : QChartView(new QChart(), parent) {
@@ -9,5 +11,7 @@ GraphCanvas::GraphCanvas(QWidget* parent) : QChartView(new QChart(), parent) {
     chart()->legend()->hide();
     setRenderHint(QPainter::Antialiasing);
 }
+
+void GraphCanvas::draw(const graphs::ChartDescription& description) { graphs::drawchart(description, *chart()); }
 
 }  // namespace kelvor::plotmill64

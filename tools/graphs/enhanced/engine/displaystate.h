@@ -49,7 +49,9 @@ struct DisplayState {
     std::int64_t leftmargin = 55, bottommargin = 40;
     std::int64_t leftmarginselect = 3, bottommarginselect = 3;
 
-    // Colour handed to the next layer.
+    // The chart's colour table (0xRRGGBB, filled when the window opens) and
+    // the colour handed to the next layer.
+    std::array<std::uint32_t, 21> colorarray{};
     std::int64_t colorcode = 0;
 
     // Guards.

@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QtCharts/QChart>
 #include <cstdlib>
 #include <filesystem>
 
 #include "tests/support/runprogram.h"
 #include "tests/support/scratch.h"
 #include "tests/tools/graphs/lib/handoverfixtures.h"
+#include "tools/graphs/chart/chartdescription.h"
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
@@ -87,4 +89,19 @@ TEST_F(Plotmill64Process, AGoodFileWithoutADisplay) {
     const auto r = run({"2", dir + "/my", "graphs.txt"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "plotmill64: no display, the graph window cannot be shown\n");
+}
+
+TEST(GraphWindow, TheCanvasDrawsAChartDescription) {
+    offscreen();
+    DisplayState s;
+    GraphData g;
+    GraphWindow window(s, g);
+    kelvor::graphs::ChartDescription d;
+    kelvor::graphs::Curve c;
+    c.name = "0 Disagree";
+    c.x = {-1, 0, 1};
+    c.y = {.7, .2, .1};
+    d.curves.push_back(c);
+    window.canvas()->draw(d);
+    EXPECT_FALSE(window.canvas()->chart()->series().isEmpty());
 }

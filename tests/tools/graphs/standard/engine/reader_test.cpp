@@ -39,16 +39,23 @@ Lines inserted(Lines lines, std::size_t index, const Lines& extra) {
 }  // namespace
 
 TEST(Reader, EssaysScalesWithoutCurves) {
-    const GraphState s = readclean(essays("essays-scales-nocurves"));
-    EXPECT_EQ(s.rlowvalueRel, -4.269653f);
-    EXPECT_EQ(s.rhighvalueRel, 4.269653f);  // repaired: symmetric about 0
+    // The analysis's own numbers are what the file says: header line 5 and
+    // the thresholds after "5*"'s two counts.
+    const Lines& lines = essays("essays-scales-nocurves");
+    const GraphState s = readclean(lines);
+    const float low = std::stof(lines[4]);
+    EXPECT_LT(low, -4);
+    EXPECT_EQ(lines[5], "4");
+    EXPECT_EQ(s.rlowvalueRel, low);
+    EXPECT_EQ(s.rhighvalueRel, -low);  // repaired: symmetric about 0
     EXPECT_EQ(s.byitem, "N");
     EXPECT_EQ(s.catmaxIj.bound(), 1);
     EXPECT_EQ(s.catmaxIj[1], 4);
     EXPECT_EQ(s.Catbottomj[1], 1);
     EXPECT_EQ(s.eSj.size(), 6u);  // M 5
-    EXPECT_EQ(s.catlogitSj(1, 1), -3.169887f);
-    EXPECT_EQ(s.catlogitSj(1, 4), 2.499745f);
+    const std::size_t thresholds = markerline(lines, "5*") + 3;
+    EXPECT_EQ(s.catlogitSj(1, 1), std::stof(lines[thresholds]));
+    EXPECT_EQ(s.catlogitSj(1, 4), std::stof(lines[thresholds + 3]));
     EXPECT_EQ(s.catnamesj(1, 0), "1");
     // "11*" "0" then one "*": no empirical curves, the "*" skipped.
     EXPECT_EQ(s.edata1j.rows(), 0);
@@ -71,9 +78,11 @@ TEST(Reader, EssaysFacetsWithTestCurvesAndEmpiricalCurves) {
         EXPECT_EQ(s.maxtinfo, std::ceil(s.maxtinfo)) << name;
         EXPECT_EQ(s.descCj.bound(), s.catmaxIj.bound()) << name;
     }
-    const GraphState raters = readclean(essays("essays-facet1"));
+    const Lines& lines = essays("essays-facet1");
+    const GraphState raters = readclean(lines);
     EXPECT_EQ(raters.catmaxIj.bound(), 8);
-    EXPECT_EQ(raters.tgraphdataj.rows(), 829);
+    EXPECT_EQ(raters.tgraphdataj.rows(), std::stoi(lines[markerline(lines, "9*") + 1]));
+    EXPECT_GT(raters.tgraphdataj.rows(), 800);
     EXPECT_TRUE(raters.empranpresent);
     EXPECT_GT(raters.maxrinfo, 1);
     EXPECT_GT(raters.allcats, 0);

@@ -1,0 +1,190 @@
+// The graph assembler: its guard, the set-up common to every graph type, the
+// dispatch to the branch of the type shown and the common tail. The chart is
+// built aside and takes the place of the old one only when it is complete.
+#include <algorithm>
+
+#include "common/textutil.h"
+#include "tools/graphs/enhanced/engine/displaystate.h"
+#include "tools/graphs/enhanced/engine/graphdata.h"
+#include "tools/graphs/enhanced/engine/graphengine.h"
+#include "tools/graphs/enhanced/engine/windowcontrols.h"
+
+namespace kelvor::plotmill64 {
+
+namespace {
+
+// Sets a flag for its scope and clears it on every exit.
+class BusyFlag {
+public:
+    explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyFlag() { flag_ = false; }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+class Counted {
+public:
+    explicit Counted(std::int64_t& count) : count_(count) { ++count_; }
+    ~Counted() { --count_; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+
+private:
+    std::int64_t& count_;
+};
+
+std::size_t typeindex(std::int64_t ytype) { return ytype >= 1 && ytype <= kGraphTypes ? std::size_t(ytype) : 0; }
+
+bool itemgraphtype(std::int64_t t) { return (t >= 1 && t <= 8) || t == 12 || t == 13; }
+
+}  // namespace
+
+void GraphEngine::buildaxes() {
+    graphtypetable(axes, s);
+    axisscales(axes, g);
+}
+
+int startbutton(std::int64_t code) {
+    static constexpr int kStartButtons[kGraphTypes] = {3, 6, 8, 9, 25, 19, 24, 22, 11, 27, 26, 10, 17};
+    return kStartButtons[std::clamp<std::int64_t>(code, 1, kGraphTypes) - 1];
+}
+
+void GraphEngine::opening() {
+    Counted active(s.subactive);
+    fillcolortable(s);
+    s.ytype = s.ytypehold = s.actiontype;
+    s.ytype = std::clamp<std::int64_t>(s.ytype, 1, kGraphTypes);
+    s.xtype = s.ytype <= 8 && s.xabsolutebutton == 0 ? 1 : 2;
+    s.Buttoncaption = window.caption(startbutton(s.actiontype));
+    recomputeitem(0);
+}
+
+bool GraphEngine::refreshgrid() {
+    s.fcountji = wrapitem(s.fcountji, g);
+    if (s.fcountji < 1) return false;  // no items
+    if (const auto failure = computemodelgrid(grid, s.fcountji, s.xabsolutebutton, g, axes)) {
+        window.message(failure->message, true);
+        return false;
+    }
+    itemyranges(axes, grid, g);
+    return true;
+}
+
+void GraphEngine::recomputeitem(std::int64_t arg) {
+    {
+        Counted active(s.subactive);
+        if (refreshgrid()) Recharj(arg);
+    }
+    s.busypointerprocess = false;
+}
+
+void GraphEngine::Recharj(std::int64_t) {
+    if (s.busyrecharj) return;
+    BusyFlag busy(s.busyrecharj);
+    bool pointspresent = false;
+
+    // Model curves computed for the other x-axis kind (or another item) are
+    // computed again first, so that every curve of the chart shares one axis.
+    if (itemgraphtype(s.ytype) && (grid.absolute != s.xabsolutebutton || grid.item != s.fcountji) &&
+        !refreshgrid())
+        return;
+
+    ChartTables next;
+    commonsetup(next);
+    s.colorcode = 0;
+    if (s.ytype >= 1 && s.ytype <= 8) {
+        if (!itemgraph(next, pointspresent)) return;
+    } else if (s.ytype == 9 || s.ytype == 10) {
+        testcurves(next);
+    }
+    commontail(next, pointspresent);
+}
+
+void GraphEngine::commonsetup(ChartTables& next) {
+    if (s.ytype != s.ytypehold) {
+        s.ytypehold = s.ytype;
+        if (s.emplines != 0) {
+            s.emplines = 0;
+            window.setcaption(29, "Points, (Lines, None, Both)");
+        }
+    }
+    window.ButtonVisible(12, true);
+    if (asciilower(window.caption(12)).find("display") != std::string::npos) {
+        next.MBSLegendVisible = false;
+    } else {
+        window.setcaption(12, "Hide\nLegend");
+        next.MBSLegendVisible = true;
+    }
+    window.ButtonVisible(13, s.ytype == 3);
+
+    if (itemgraphtype(s.ytype)) {
+        if (g.byitem != "Y") {
+            s.xtype = 1;
+            window.ButtonVisible(28, false);
+        } else {
+            window.setcaption(28, s.xabsolutebutton == 1 ? "Relative\nx-axis" : "Absolute\nx-axis");
+            window.ButtonVisible(28, true);
+            s.xtype = s.xabsolutebutton + 1;
+        }
+    } else if (s.ytype >= 9 && s.ytype <= 11) {
+        s.xtype = 2;
+        window.ButtonVisible(28, false);
+    }
+    s.xtype = std::clamp<std::int64_t>(s.xtype, 1, 2);
+    window.settitle(windowtitle(s.Buttoncaption));
+
+    const YTemplate& y = axes.yhold[typeindex(s.ytype)];
+    if ((s.ytype >= 1 && s.ytype <= 8) || s.ytype == 13) {
+        next.mbstitle = g.descCj[s.fcountji];
+        if (s.ytype == 13) next.mbstitle += "  (DIF=" + g.pdif + ")";
+        const bool several = g.catmaxIj.bound() > 1;
+        for (int button : {2, 1, 18}) window.ButtonVisible(button, several);
+    } else if (s.ytype >= 9 && s.ytype <= 12) {
+        next.mbstitle = y.ycaption;
+    }
+    next.mbsytitle = s.ytype == 1 && s.optioncurve ? "Option Probability" : y.ytitle;
+    next.mbsxtitle = s.xabsolutebutton == 1 || s.xtype == 2 ? "Measure on latent variable"
+                                                             : "Measure relative to item difficulty";
+
+    const XTemplate& x = axes.xhold[std::size_t(s.xtype)];
+    window.sliderreset(3, double(x.xdivisions));
+    window.sliderreset(1, double(y.ydivisions));
+    for (int group : {6, 2}) {
+        s.sliderreal[std::size_t(group)].sliderlow = x.xlowvalue;
+        s.sliderreal[std::size_t(group)].sliderhigh = x.xhighvalue;
+    }
+    window.sliderreset(6, x.xhighshown);
+    window.sliderreset(2, x.xlowshown);
+    const bool randomness = s.ytype == 8 || s.ytype == 11;
+    for (int group : {8, 7, 1}) window.SliderVisible(group, !randomness);
+    for (int group : {8, 7}) {
+        s.sliderreal[std::size_t(group)].sliderlow = y.ylowvalue;
+        s.sliderreal[std::size_t(group)].sliderhigh = y.yhighvalue;
+    }
+    window.sliderreset(8, y.yhighshown);
+    window.sliderreset(7, y.ylowshown);
+}
+
+void GraphEngine::commontail(ChartTables& next, bool pointspresent) {
+    YTemplate& y = axes.yhold[typeindex(s.ytype)];
+    for (int group : {8, 7}) {
+        s.sliderreal[std::size_t(group)].sliderlow = y.ylowvalue;
+        s.sliderreal[std::size_t(group)].sliderhigh = y.yhighvalue;
+    }
+    y.yhighshown = y.yhighvalue;
+    y.ylowshown = y.ylowvalue;
+    window.sliderreset(8, y.yhighshown);
+    window.sliderreset(7, y.ylowshown);
+    const bool empirical = (s.empiricalcurve || s.optioncurve) && g.edata1j.rows() >= 1;
+    window.SliderVisible(4, empirical);
+    window.SliderVisible(5, empirical);
+    window.ButtonVisible(29, pointspresent);
+    for (std::int64_t k = 1; k <= next.layerend; ++k) next.layer(k).mbsdisplay = true;
+    chart = std::move(next);
+    window.render();
+}
+
+}  // namespace kelvor::plotmill64

@@ -1,0 +1,83 @@
+#pragma once
+// plotmill64's engine behind its graph window: the axes, the model curves of
+// the current item, and the assembly of the graph type shown into the chart
+// tables, driven by the window's opening and its right-hand buttons. It talks
+// to the window only through WindowControls, so it runs headless as well.
+#include <cstdint>
+
+#include "tools/graphs/enhanced/engine/axes.h"
+#include "tools/graphs/enhanced/engine/charttables.h"
+#include "tools/graphs/enhanced/engine/modelgrid.h"
+
+namespace kelvor::plotmill64 {
+
+struct DisplayState;
+struct GraphData;
+class WindowControls;
+
+// What a right-hand button leaves to the window once the engine has set the
+// display state.
+enum class WindowTask {
+    none,
+    showmultipleitems,  // the "Multiple ICCs" window
+    showdif,            // the "Non-Uniform DIF" window
+    copytor,
+    copypicture,
+    copydata,
+    showitemlist,
+    choosecolor,        // then a redraw, chosen or not
+    help,
+    showmargins,
+    showcustomize,
+};
+
+// The curve selection a graph button sets.
+struct GraphButton {
+    int button;
+    std::int64_t ytype;
+    bool expectedcurve, empiricalcurve, optioncurve, bands, zones;
+};
+// The graph button of that number; nullptr for the others.
+const GraphButton* graphbutton(int button);
+// The right-hand button that names graph-type code `code`'s first graph
+// (codes outside 1-13 held to them).
+int startbutton(std::int64_t code);
+
+class GraphEngine {
+public:
+    GraphEngine(GraphData& g, DisplayState& s, WindowControls& window) : g(g), s(s), window(window) {}
+
+    // After the reader: the graph-type table and the axis scales.
+    void buildaxes();
+    // The engine's share of the window's opening: colour table, graph type and
+    // x axis from the command line's code, the start button's caption, and
+    // the first graph.
+    void opening();
+    // The current item's model curves recomputed, then the graph assembled
+    // (`probcj2`).
+    void recomputeitem(std::int64_t arg);
+    // The graph of the current type and curve flags assembled and drawn. An
+    // assembly with nothing to draw keeps the chart as it was.
+    void Recharj(std::int64_t arg);
+    // A right-hand button's action on the display state and the chart.
+    WindowTask doRightButtonAction(int button);
+
+    GraphData& g;
+    DisplayState& s;
+    WindowControls& window;
+    AxisScales axes;
+    ModelGrid grid;
+    ChartTables chart;
+
+private:
+    bool refreshgrid();
+    void commonsetup(ChartTables& next);
+    bool itemgraph(ChartTables& next, bool& pointspresent);
+    void itemlayers(ChartTables& next);
+    void scorezones(ChartTables& next);
+    void halfline(ChartTables& next);
+    void testcurves(ChartTables& next);
+    void commontail(ChartTables& next, bool pointspresent);
+};
+
+}  // namespace kelvor::plotmill64

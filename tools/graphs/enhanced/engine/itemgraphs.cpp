@@ -1,0 +1,224 @@
+// The item branch of the assembly: the layer set-up of graph types 1 to 7
+// (the empirical types and blocks join with their curve builders), then the
+// shared item stage that sizes the point table, copies the model curves of
+// the current item and draws the reference lines.
+#include <algorithm>
+#include <string>
+
+#include "tools/graphs/enhanced/engine/displaystate.h"
+#include "tools/graphs/enhanced/engine/graphdata.h"
+#include "tools/graphs/enhanced/engine/graphengine.h"
+
+namespace kelvor::plotmill64 {
+
+namespace {
+
+void style(LayerRecord& layer, const std::string& name, std::int64_t colour, std::int64_t width,
+           std::int64_t linestyle, std::int64_t pointsize) {
+    layer.mbscurvenames = layername(name);
+    layer.mbscolorcode = colour;
+    layer.mbslinewidth = width;
+    layer.mbslinestyle = linestyle;
+    layer.mbspointsize = pointsize;
+}
+
+// The model layers as the first block: layers 1..n, columns 1..2n.
+void modelblock(ChartTables& next, std::int64_t n) {
+    next.xyplotcolumncount = 2 * n;
+    next.exlow = 1;
+    next.layerend = n;
+    next.sizelayers(n);
+}
+
+// A block of `count` layers after those laid out; returns its first layer.
+std::int64_t appendblock(ChartTables& next, std::int64_t count) {
+    const std::int64_t first = next.xyplotcolumncount / 2 + 1;
+    next.xyplotcolumncount += 2 * count;
+    next.layerend = next.xyplotcolumncount / 2;
+    next.sizelayers(next.layerend);
+    return first;
+}
+
+// The reference line as the table's last layer.
+LayerRecord& referencelayer(ChartTables& next, const std::string& name) {
+    next.layerend = next.xyplotcolumncount / 2;
+    next.sizelayers(next.layerend);
+    LayerRecord& line = next.layer(next.layerend);
+    style(line, name, 0, 2, kDashed, 0);
+    line.mbscurvekind = kReferenceLine;
+    return line;
+}
+
+// Category m's name: its label, or its number where the label is empty or
+// missing (`keepempty`: the Thurstone plot keeps an empty label).
+std::string categorylabel(const GraphData& g, std::int64_t item, std::int64_t m, bool keepempty = false) {
+    if (g.catnamesj.columns() >= m) {
+        const std::string& label = g.catnamesj(item, m);
+        if (keepempty || !label.empty()) return label;
+    }
+    return std::to_string(m);
+}
+
+}  // namespace
+
+void GraphEngine::itemlayers(ChartTables& next) {
+    const std::int64_t t = s.ytype;
+    const std::int64_t item = s.fcountji;
+    const std::int64_t n = std::max<std::int64_t>(grid.igraphhigh[std::size_t(t)] - grid.igraphlow[std::size_t(t)] + 1, 0);
+    if (t == 1) {
+        s.bands = false;
+        s.zones = false;
+        if (s.expectedcurve) {
+            modelblock(next, n);
+            for (std::int64_t j = 1; j <= n; ++j)
+                style(next.layer(j), categorylabel(g, item, j - 1), nextcolor(s), 3, kSolid, 0);
+        }
+        return;
+    }
+    if (t == 2) {
+        s.optioncurve = false;
+        if (s.expectedcurve) {
+            modelblock(next, n);
+            for (std::int64_t j = 1; j <= n; ++j) style(next.layer(j), "Model ICC/IRF", nextcolor(s), 3, kSolid, 0);
+        }
+        return;
+    }
+    if (t == 8) {
+        s.optioncurve = false;
+        s.expectedcurve = false;
+        s.empiricalcurve = true;
+        s.zones = true;
+        return;
+    }
+    s.expectedcurve = true;
+    s.empiricalcurve = s.bands = s.optioncurve = false;
+    s.zones = t == 3 || t == 6 || t == 7;
+    modelblock(next, n);
+    for (std::int64_t j = 1; j <= n; ++j) {
+        LayerRecord& layer = next.layer(j);
+        const std::string label = categorylabel(g, item, j - 1);
+        switch (t) {
+        case 3:
+            style(layer, (s.flipped != 0 ? "Cumulative probabilities above: " : "Cumulative probabilities up to: ") + label,
+                  nextcolor(s), 3, kSolid, 0);
+            break;
+        case 4:
+            style(layer, "Item information function", nextcolor(s), 3, kSolid, 0);
+            break;
+        case 5:
+            style(layer, "Category information function: " + label, nextcolor(s), 3, kSolid, 0);
+            break;
+        case 6:
+            style(layer, label, nextcolor(s), 3, kSolid, 0);
+            break;
+        default:  // thurprob: a pair of curves in one colour per threshold
+            if (j % 2 == 1)
+                style(layer, "Cum. prob. up to: " + categorylabel(g, item, (j + 1) / 2, true), nextcolor(s), 3, kSolid, 0);
+            else
+                style(layer, "Cum. prob. above: " + categorylabel(g, item, j / 2, true), next.layer(j - 1).mbscolorcode,
+                      3, kSolid, 0);
+        }
+    }
+    if (s.zones) appendblock(next, 1);
+}
+
+bool GraphEngine::itemgraph(ChartTables& next, bool&) {
+    const std::int64_t t = s.ytype;
+    const std::int64_t top = std::max<std::int64_t>(g.catmaxIj[s.fcountji], 0);
+    itemlayers(next);
+
+    std::int64_t rows = 0;
+    if (s.expectedcurve) rows = grid.points();
+    if ((s.empiricalcurve || s.optioncurve) && g.edata1j.rows() > rows) rows = g.edata1j.rows();
+    if (s.zones && t == 2) {
+        rows = std::max(rows, 5 * top);
+        next.xyplotcolumncount += 2;
+    }
+    if (rows < 1 || next.xyplotcolumncount < 1) return false;
+    next.xyplotrowcount = rows;
+    next.redimdataxy();
+
+    if (s.expectedcurve && t <= thurprob) {
+        const std::int64_t low = grid.igraphlow[std::size_t(t)], high = grid.igraphhigh[std::size_t(t)];
+        const bool flip = t == 3 && s.flipped != 0;
+        for (std::int64_t c = low; c <= high; ++c) {
+            const std::int64_t k = c - low;
+            const std::int64_t xcolumn = 2 * k + next.exlow;
+            next.layer(k + 1).mbscurvekind = kModelCurve;
+            for (std::int64_t p = 1; p <= grid.points(); ++p) {
+                const double v = grid.igraphdata(p, c);
+                if (flip) {
+                    if (v < 0) continue;
+                    next.chartsetdataXY(p, xcolumn, grid.x(p), 0);
+                    next.chartsetdataXY(p, xcolumn + 1, 1 - v, 0);
+                    continue;
+                }
+                next.chartsetdataXY(p, xcolumn, grid.x(p), 0);
+                if (v >= 0) next.chartsetdataXY(p, xcolumn + 1, v, 0);
+            }
+        }
+    }
+    next.zonevalue = 0;
+    if (s.zones) {
+        if (t == 2) scorezones(next);
+        else if (t == 3 || t == 6 || t == thurprob) halfline(next);
+    }
+    return true;
+}
+
+void GraphEngine::scorezones(ChartTables& next) {
+    referencelayer(next, ".5 score zones");
+    const std::int64_t ycolumn = 2 * next.layerend;
+    const std::int64_t top = std::max<std::int64_t>(g.catmaxIj[s.fcountji], 0);
+    const double bottom = double(g.Catbottomj[s.fcountji]);
+    const double left = axes.xhold[std::size_t(s.xtype)].xlowshown;
+    for (std::int64_t j = 1; j <= top; ++j) {
+        const double level = bottom + double(j) - 0.5;
+        const std::int64_t r = 4 * j - 3;
+        const double xg = grid.x(bisearch(grid, level, grid.igraphlow[2]));
+        next.chartsetdataXY(r, ycolumn - 1, left, 0);
+        next.chartsetdataXY(r, ycolumn, level, 0);
+        next.chartsetdataXY(r + 1, ycolumn - 1, xg, 0);
+        next.chartsetdataXY(r + 1, ycolumn, level, 0);
+        next.chartsetdataXY(r + 2, ycolumn - 1, xg, 0);
+        next.chartsetdataXY(r + 2, ycolumn, bottom, 0);
+    }
+}
+
+void GraphEngine::halfline(ChartTables& next) {
+    referencelayer(next, s.ytype == 6 ? "Expected 0.5 zones = Andrich thresholds"
+                                      : "Expected 0.5 zones = Thurstone thresholds");
+    next.zonevalue = 0.5;
+    // The record the x-axis button chooses, also where the items are scales.
+    const XTemplate& r = axes.xhold[std::size_t(std::clamp<std::int64_t>(s.xabsolutebutton + 1, 1, 2))];
+    const std::int64_t ycolumn = next.xyplotcolumncount;
+    next.chartsetdataXY(1, ycolumn - 1, r.xlowshown, 0);
+    next.chartsetdataXY(1, ycolumn, next.zonevalue, 0);
+    next.chartsetdataXY(2, ycolumn - 1, r.xhighshown, 0);
+    next.chartsetdataXY(2, ycolumn, next.zonevalue, 0);
+}
+
+void GraphEngine::testcurves(ChartTables& next) {
+    s.expectedcurve = s.empiricalcurve = s.bands = s.optioncurve = s.zones = false;
+    const std::int64_t t = s.ytype - 8;
+    const std::int64_t low = g.tgraphlow[t], high = g.tgraphhigh[t];
+    const std::int64_t n = std::max<std::int64_t>(high - low + 1, 1);
+    const char* name = s.ytype == 9 ? "Test Characteristic Curve" : "Test Information Function";
+    next.xyplotcolumncount = 2 * n;
+    next.layerend = n;
+    next.sizelayers(n);
+    for (std::int64_t k = 1; k <= n; ++k) style(next.layer(k), name, nextcolor(s), 3, kSolid, 0);
+    next.xyplotrowcount = g.tgraphdataj.rows();
+    next.redimdataxy();
+    for (std::int64_t i = low; i <= high; ++i) {
+        const std::int64_t c = 2 * (i - low + 1);
+        next.layer(c / 2).mbscurvekind = kModelCurve;
+        for (std::int64_t j = 1; j <= next.xyplotrowcount; ++j) {
+            next.chartsetdataXY(j, c - 1, g.tgraphdataj(j, 1), 0);
+            const double v = g.tgraphdataj(j, i);
+            if (v >= 0) next.chartsetdataXY(j, c, v, 0);
+        }
+    }
+}
+
+}  // namespace kelvor::plotmill64

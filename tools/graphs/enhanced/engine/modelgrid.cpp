@@ -1,0 +1,192 @@
+#include "tools/graphs/enhanced/engine/modelgrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "tools/graphs/enhanced/engine/axes.h"
+#include "tools/graphs/enhanced/engine/charttables.h"
+#include "tools/graphs/enhanced/engine/graphdata.h"
+#include "tools/graphs/handover/numbers.h"
+#include "tools/graphs/model/categoryprobs.h"
+
+namespace kelvor::plotmill64 {
+
+namespace {
+
+int smallint(std::int64_t v) {
+    return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// One item's scale as the model arithmetic reads it, with room for its
+// category probabilities.
+class ItemModel {
+public:
+    ItemModel(const GraphData& g, std::int64_t item) : limit_(g.maxexpSj) {
+        const std::int64_t m = std::max<std::int64_t>(g.catmaxIj[item], 0);
+        thresholds_.resize(std::size_t(m) + 1);
+        status_.resize(std::size_t(m) + 1);
+        for (std::int64_t k = 0; k <= m; ++k) {
+            thresholds_[std::size_t(k)] = g.catlogitSj(item, k);
+            status_[std::size_t(k)] = g.catanchorIj(item, k);
+        }
+        scale_ = {smallint(g.modeltypeIj[g.cratemij[item]]), smallint(m), thresholds_, status_};
+        probabilities.resize(std::size_t(std::max(g.eSj.bound(), m)) + 1);
+    }
+    ItemModel(const ItemModel&) = delete;
+    ItemModel& operator=(const ItemModel&) = delete;
+    // The expected score (from category 0) and variance at `measure` logits;
+    // the probabilities left in `probabilities`.
+    graphmodel::ModelScore at(double measure) {
+        return graphmodel::modelScore(scale_, measure, limit_, std::span<double>(probabilities),
+                                      graphmodel::enhancedArithmetic);
+    }
+    std::vector<double> probabilities;
+
+private:
+    double limit_;
+    std::vector<double> thresholds_;
+    std::vector<std::int64_t> status_;
+    graphmodel::ItemScale<double, std::int64_t> scale_;
+};
+
+}  // namespace
+
+double axisunits(const GraphData& g) {
+    const double u = std::fabs(g.uscaleSj);
+    return u > 0 && std::isfinite(u) ? u : 1.0;
+}
+
+std::int64_t wrapitem(std::int64_t item, const GraphData& g) {
+    const std::int64_t last = g.catmaxIj.bound();
+    if (item < 1) return last;
+    if (item > last) return 1;
+    return item;
+}
+
+std::optional<GridFailure> computemodelgrid(ModelGrid& out, std::int64_t item, std::int64_t absolute,
+                                            const GraphData& g, const AxisScales& axes) {
+    if (g.cratemij.bound() != g.catmaxIj.bound())
+        return GridFailure{"cratemij:" + std::to_string(g.cratemij.bound()) + " catmaxij:" +
+                           std::to_string(g.catmaxIj.bound()) + " fcountji:" + std::to_string(item)};
+    const double units = axisunits(g);
+    const double shift = absolute != 0 ? units * g.dlogit[item] : 0.0;
+    const std::int64_t m = std::max<std::int64_t>(g.catmaxIj[item], 0);
+    const std::int64_t bottom = g.Catbottomj[item];
+
+    ItemModel model(g, item);
+    std::vector<double>& p = model.probabilities;
+
+    ModelGrid grid;
+    grid.item = item;
+    grid.absolute = absolute;
+    auto& low = grid.igraphlow;
+    auto& high = grid.igraphhigh;
+    low[1] = 2, high[1] = low[1] + m;
+    low[2] = high[1] + 1, high[2] = low[2];
+    low[3] = high[2] + 1, high[3] = low[3] + m - 1;
+    low[4] = high[3] + 1, high[4] = low[4];
+    low[5] = high[4] + 1, high[5] = low[5] + m;
+    low[6] = high[5] + 1, high[6] = low[6] + m - 1;
+    low[7] = high[6] + 1, high[7] = low[7] + 2 * m - 1;
+    low[8] = high[7] + 1, high[8] = low[8];
+    const std::int64_t rows = axes.rrangej + 1;
+    grid.igraphdata.resize(rows, high[8]);
+    grid.maxinfo = 1;
+    grid.maxcinfo = 1;
+    auto put = [&](std::int64_t row, std::int64_t column, double v) { grid.igraphdata.set(row, column, v); };
+
+    for (std::int64_t i = 1; i <= rows; ++i) {
+        const double x = double(i - 1) * axes.colunits + double(axes.lowvalu);
+        const double measure = x / units;
+        const graphmodel::ModelScore score = model.at(measure);
+        const double v = score.variance;
+        if (v > grid.maxinfo) grid.maxinfo = v;
+        put(i, 1, units * measure + shift);
+        double cumulative = 0;
+        for (std::int64_t k = 0; k <= m; ++k) {
+            const double pk = p[std::size_t(k)];
+            put(i, low[1] + k, pk);
+            if (k < m) {
+                const double pnext = p[std::size_t(k + 1)];
+                cumulative += pk;
+                put(i, low[3] + k, cumulative);
+                put(i, low[7] + 2 * k, cumulative);
+                put(i, low[7] + 2 * k + 1, 1 - cumulative);
+                put(i, low[6] + k, pk == 0 || pnext == 0 ? -1.0 : pnext / (pnext + pk));
+            }
+            const double c = pk * v;
+            if (c > grid.maxcinfo) grid.maxcinfo = c;
+            put(i, low[5] + k, c);
+        }
+        put(i, low[2], double(bottom) + score.expected);
+        put(i, low[4], v);
+    }
+    grid.maxinfo = std::ceil(grid.maxinfo);
+    grid.maxcinfo = std::ceil(grid.maxcinfo);
+    out = std::move(grid);
+    return std::nullopt;
+}
+
+void itemyranges(AxisScales& axes, const ModelGrid& grid, const GraphData& g) {
+    const double bottom = double(g.Catbottomj[grid.item]);
+    const std::int64_t m = std::max<std::int64_t>(g.catmaxIj[grid.item], 0);
+    YTemplate& score = axes.yhold[2];
+    if (score.ylowvalue != bottom || score.yhighvalue != double(m) + bottom) {
+        score.yhighvalue = double(m) + bottom;
+        score.ylowvalue = bottom;
+        score.ydivisions = m < 4 ? 4 * m : m;
+        showwholeyrange(axes, 2);
+    }
+    auto information = [&](std::int64_t type, double top) {
+        YTemplate& y = axes.yhold[std::size_t(type)];
+        if (y.yhighvalue == top) return;
+        y.ylowvalue = 0;
+        y.yhighvalue = top;
+        y.ydivisions = graphs::wholepart(y.yhighvalue > 3 ? y.yhighvalue : 4 * y.yhighvalue);
+        showwholeyrange(axes, type);
+    };
+    information(4, grid.maxinfo);
+    information(5, grid.maxcinfo);
+}
+
+void expectedscorecurve(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,
+           const AxisScales& axes) {
+    item = std::clamp<std::int64_t>(item, 1, std::max<std::int64_t>(g.catmaxIj.bound(), 1));
+    ItemModel model(g, item);
+    const double units = axisunits(g);
+    const double bottom = double(g.Catbottomj[item]);
+    chart.layer(column / 2).mbscurvekind = kModelCurve;
+    for (std::int64_t i = 1; i <= chart.xyplotrowcount; ++i) {
+        const double measure = (double(i - 1) * axes.colunits + double(axes.lowvalu)) / units;
+        chart.chartsetdataXY(i, column - 1, units * measure + shift, 0);
+        chart.chartsetdataXY(i, column, bottom + model.at(measure).expected, 0);
+    }
+}
+
+std::int64_t bisearch(const ModelGrid& grid, double x, std::int64_t column) {
+    const auto& d = grid.igraphdata;
+    std::int64_t lo = 1, hi = d.rows();
+    if (hi < lo) return lo;
+    double vlo = d(lo, column), vhi = d(hi, column);
+    while (vlo < vhi) {
+        const std::int64_t mid = (lo + hi) / 2;
+        if (mid == lo || mid == hi) break;
+        const double v = d(mid, column);
+        if (x < v) {
+            hi = mid;
+            vhi = v;
+        } else if (x > v) {
+            lo = mid;
+            vlo = v;
+        } else {
+            lo = hi = mid;
+            vlo = vhi = v;
+            break;
+        }
+    }
+    return std::fabs(vhi - x) < std::fabs(vlo - x) ? hi : lo;
+}
+
+}  // namespace kelvor::plotmill64

@@ -1,0 +1,104 @@
+#include "tools/graphs/enhanced/engine/windowcontrols.h"
+
+#include <algorithm>
+
+#include "tools/graphs/enhanced/engine/displaystate.h"
+#include "tools/graphs/enhanced/engine/exporttext.h"
+#include "tools/graphs/enhanced/engine/strings.h"
+
+namespace kelvor::plotmill64 {
+
+const std::string& startcaption(int button) {
+    static const std::array<std::string, kRightButtons + 1> captions = {
+        "",
+        "Next Curve",
+        "Previous Curve",
+        "Probability \nCat. Curves",
+        "Prob+Empirical Cat. Curves",
+        "Prob+Empirical Option Curves",
+        "Expected Score ICC",
+        "Expected +\nEmpirical ICC",
+        "Cumulative Probabilities",
+        "Item Information",
+        "Multiple Item ICCs",
+        "Test CC",
+        "Display\nLegend",
+        "Flip Curves Vertically",
+        "Copy Plot to R Statistics",
+        "Copy Plot to Clipboard",
+        "Copy Data to Clipboard",
+        "Non-Uniform DIF",
+        "Select Curves",
+        "Conditional Probabilities",
+        "Empirical Cat. Curves",
+        "Empirical Option Curves",
+        "Empirical Randomness",
+        "Empirical ICC",
+        "Cumulative Thresholds",
+        "Category Information",
+        "Test Randomness",
+        "Test Information",
+        "Absolute\nx-axis",
+        "Points, Lines, None, Both",
+        "Set color",
+        "Help",
+        "Resize\nMargins",
+        "Customize\nCurves",
+    };
+    return captions[std::size_t(std::clamp(button, 0, kRightButtons))];
+}
+
+std::string resetslider(DisplayState& s, int group, double value) {
+    if (group < 1 || group > kSliderGroups) return {};
+    const std::string text = Removetrailingzeros(generalnumber(value));
+    s.slidertextstring[std::size_t(group)] = text;
+    SliderTemplate& slider = s.sliderreal[std::size_t(group)];
+    slider.slidervalue = std::clamp(value, std::min(slider.sliderlow, slider.sliderhigh),
+                                    std::max(slider.sliderlow, slider.sliderhigh));
+    return text;
+}
+
+std::string windowtitle(const std::string& caption) {
+    std::string title = caption;
+    std::replace(title.begin(), title.end(), '\n', ' ');
+    return title;
+}
+
+HeadlessWindow::HeadlessWindow(DisplayState& s) : s_(s) {
+    buttons_.fill(true);
+    sliders_.fill(true);
+    for (int b = 1; b <= kRightButtons; ++b) captions_[std::size_t(b)] = startcaption(b);
+}
+
+void HeadlessWindow::ButtonVisible(int button, bool visible) {
+    if (button >= 1 && button <= kRightButtons) buttons_[std::size_t(button)] = visible;
+}
+
+void HeadlessWindow::SliderVisible(int group, bool visible) {
+    if (group >= 1 && group <= kSliderGroups) sliders_[std::size_t(group)] = visible;
+}
+
+void HeadlessWindow::sliderreset(int group, double value) { resetslider(s_, group, value); }
+
+std::string HeadlessWindow::caption(int button) const {
+    return button >= 1 && button <= kRightButtons ? captions_[std::size_t(button)] : std::string();
+}
+
+void HeadlessWindow::setcaption(int button, const std::string& text) {
+    if (button >= 1 && button <= kRightButtons) captions_[std::size_t(button)] = text;
+}
+
+void HeadlessWindow::message(const std::string& text, bool fatal) {
+    messages.push_back(text);
+    ended = ended || fatal;
+}
+
+bool HeadlessWindow::buttonshown(int button) const {
+    return button >= 1 && button <= kRightButtons && buttons_[std::size_t(button)];
+}
+
+bool HeadlessWindow::slidershown(int group) const {
+    return group >= 1 && group <= kSliderGroups && sliders_[std::size_t(group)];
+}
+
+}  // namespace kelvor::plotmill64
