@@ -23,8 +23,8 @@ std::string exenameversion(const std::string& exename) {
            std::to_string(kVersionRevision);
 }
 
-void graphfailure(EngineHost& host, GraphState& s, const std::string& exename, const std::string& text) {
-    const std::string report = "Quillmar Graphing failed at " + exenameversion(exename) + " " + text +
+void graphfailure(EngineHost& host, GraphState& s, const std::string& text) {
+    const std::string report = "Quillmar Graphing failed at " + exenameversion(s.exename) + " " + text +
                                " - Please report this to " + kSupportsite;
     if (!host.failure(report)) throw EndProgram{2};
     s.busyvaluechanged = false;

@@ -52,17 +52,18 @@ std::string faulttext(const Fault& f);
 std::string exenameversion(const std::string& exename);
 
 // Shows "Quillmar Graphing failed at plotmill32 5.3.3 <text> - Please report
-// this to ..." through the host; "Continue?" clears `busyvaluechanged` and
-// returns, "Cancel" ends the program with status 2.
-void graphfailure(EngineHost& host, GraphState& s, const std::string& exename, const std::string& text);
+// this to ..." (the program's name from `s.exename`) through the host;
+// "Continue?" clears `busyvaluechanged` and returns, "Cancel" ends the
+// program with status 2.
+void graphfailure(EngineHost& host, GraphState& s, const std::string& text);
 
 // Runs `body` under the entry point's trap.
 template <typename Body>
-void trapped(EngineHost& host, GraphState& s, const std::string& exename, Body body) {
+void trapped(EngineHost& host, GraphState& s, Body body) {
     try {
         body();
     } catch (const Fault& f) {
-        graphfailure(host, s, exename, faulttext(f));
+        graphfailure(host, s, faulttext(f));
     }
 }
 

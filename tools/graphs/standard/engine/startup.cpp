@@ -72,14 +72,14 @@ std::optional<int> Main(const std::vector<std::string>& args, EngineHost& host, 
         const std::int32_t graphtype = initialflags(command.code, s);
         s.apptitle = programtitle(command.path);
 
-        trapped(host, s, s.exename, [&] {
+        trapped(host, s, [&] {
             graphs::LineSource lines;
             if (!lines.open(s.bignamef)) throw Fault{"onlyonce", 1, kFileNotOpened, "File not found"};
             onlyonce(lines, host, s);
         });
-        trapped(host, s, s.exename, [&] { Starting(s); });
-        trapped(host, s, s.exename, [&] { main_s1010(s); });
-        trapped(host, s, s.exename, [&] { probcj2(host, s, graphtype, 0); });
+        trapped(host, s, [&] { Starting(s); });
+        trapped(host, s, [&] { main_s1010(s); });
+        trapped(host, s, [&] { probcj2(host, s, graphtype, 0); });
     } catch (const EndProgram& end) {
         return end.status;
     }
