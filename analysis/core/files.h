@@ -16,6 +16,9 @@ struct Analysis;
 // an input of the run: every output is checked here. A failure shows two status
 // lines and leaves error 50 pending.
 void openoutput(Analysis& a, const std::string& path, int n);
+// A scratch file of the run's own work folder: written in place, since the
+// folder goes at the end of the run anyway.
+bool inworkfolder(const Analysis& a, const std::string& path);
 // Opens an input file read-only for the text reader; error 50 on failure.
 void openinput(Analysis& a, const std::string& path, int n);
 // Closes file `n` (output or input); closing file 1 ends the report file. An
@@ -25,8 +28,19 @@ void closefile(Analysis& a, int n);
 void discardfile(Analysis& a, int n);
 // Closes every numbered file at the end of the run: the report replaces the
 // earlier one unless the run was interrupted; every other output still open
-// is unfinished and discarded.
+// is unfinished and discarded. Outputs still held by the run (it did not
+// settle them) are discarded with it.
 void closeallfiles(Analysis& a);
+
+// What a run's end does with its outputs, which are held from its start.
+enum class RunOutputs {
+    all,         // complete: every output replaces its earlier file
+    reportonly,  // halted: the report, which shows why; no other output
+    none,        // stopped or failed: every earlier file stays as it was
+};
+// Settles the run's outputs and ends the holding; what is not written is
+// named in one line. A failure to put an output in place stops the run.
+void settleoutputs(Analysis& a, RunOutputs keep);
 // Opens `path` as the report (file 1) with the table format its name asks
 // for; clears screen mode and starts a fresh HTML prefix.
 void opentablefile(Analysis& a, const std::string& path);

@@ -1,6 +1,7 @@
 #include "analysis/output/curvefile.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/files.h"
@@ -78,14 +79,11 @@ bool replacefile(Analysis& a, const std::string& path, const std::vector<std::st
         return false;
     }
     platform::OutputFile file;
-    int error = file.open(path);
+    int error = file.open(path, inworkfolder(a, path));
     for (std::size_t i = 0; error == 0 && i < lines.size(); ++i)
         if (!file.write(lines[i] + "\r\n", false)) error = errno != 0 ? errno : EIO;
-    if (error == 0) error = file.commit();
-    if (error != 0) {
-        file.discard();
-        failure(a, path, error);
-    }
+    if (error == 0) error = a.report.outputfiles.complete(std::move(file));
+    if (error != 0) failure(a, path, error);
     return error == 0;
 }
 

@@ -167,8 +167,10 @@ Flow specificationfile(Analysis& a) {
     return stopping(a) ? Flow::exit : Flow::go;
 }
 
-// End-of-run steps after a normal end or a halt.
-void endofrun(Analysis& a) {
+// End-of-run steps after a normal end or a halt: the outputs are settled
+// together first.
+void endofrun(Analysis& a, RunOutputs keep) {
+    settleoutputs(a, keep);
     closefiles(a);
     a.report.reporton = "Y";
     a.report.reportdefault = "Y";
@@ -205,11 +207,13 @@ RunEnd haltpath(Analysis& a) {
     a.constraintnote.clear();
     a.subsetnote.clear();
     showline(a, "Execution halted");
-    endofrun(a);
+    endofrun(a, RunOutputs::reportonly);
     return endpath(a, RunEnd::halted);
 }
 
 RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
+    // Every output of the run waits for the others until its end.
+    a.report.outputfiles.hold(true);
     Flow f = startup(a);
     if (f == Flow::exit) return exitpath(a, RunEnd::stopped);
     if (f == Flow::halt) return haltpath(a);
@@ -240,10 +244,12 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
             case Flow::go: continue;
             case Flow::exit: return exitpath(a, RunEnd::stopped);
             case Flow::halt: return haltpath(a);
-            case Flow::direct: return RunEnd::direct;
+            case Flow::direct:
+                settleoutputs(a, RunOutputs::none);
+                return RunEnd::direct;
         }
     }
-    endofrun(a);
+    endofrun(a, RunOutputs::all);
     return endpath(a, RunEnd::normal);
 }
 

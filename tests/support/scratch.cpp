@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kelvor::test {
@@ -33,6 +35,19 @@ std::string scratchfolder() {
     std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/kelvortest-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) return {};
     return pattern;
+}
+
+bool mountsmalldisk(const std::string& path, std::size_t bytes) {
+    if (::mkdir(path.c_str(), 0700) != 0) return false;
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+    if (::mount("kelvortest", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0) return true;
+    ::rmdir(path.c_str());
+    return false;
+}
+
+void unmount(const std::string& path) {
+    ::umount2(path.c_str(), MNT_DETACH);
+    ::rmdir(path.c_str());
 }
 
 }  // namespace kelvor::test
