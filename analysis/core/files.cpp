@@ -76,6 +76,43 @@ void openoutput(Analysis& a, const std::string& path, int n) {
     if (!stopping(a)) a.run.errornumber = 50;
 }
 
+std::string reserveoutput(Analysis& a, const std::string& target, const std::string& extension) {
+    if (!inputclash(a, target).empty()) {
+        a.report.outputline = target;
+        a.run.errornumber = 37;
+        return {};
+    }
+    int error = 0;
+    std::string writing = a.report.outputfiles.reserve(target, extension, error);
+    if (writing.empty()) stopforwrite(a, target, error);
+    return writing;
+}
+
+std::string reservedoutput(const Analysis& a, const std::string& target) {
+    return a.report.outputfiles.reservedfor(target);
+}
+
+bool settlechildoutput(Analysis& a, const std::string& writing, bool made, const std::string& failure) {
+    OutputFiles& files = a.report.outputfiles;
+    if (!made) {
+        files.dropreserved(writing);
+        if (!stopping(a)) outputfailed(a, failure);
+        return false;
+    }
+    if (files.holding()) return true;
+    std::string failed;
+    if (int error = files.placeheld(failed); error != 0) {
+        outputfailed(a, "Failure writing output file: " + failed + " - " + std::strerror(error));
+        return false;
+    }
+    return true;
+}
+
+void outputfailed(Analysis& a, const std::string& message) {
+    if (a.report.outputfiles.holding()) problemstop(a, message);
+    else warnline(a, message);
+}
+
 void openinput(Analysis& a, const std::string& path, int n) {
     if (!outputclash(a, path).empty()) {
         a.report.outputline = path;

@@ -50,6 +50,21 @@ void printline(Analysis& a, int n, const std::string& line);
 // Stops the run because output file `n` could not be written, naming it.
 void writefailure(Analysis& a, int n);
 
+// Outputs another program writes (a workbook, an SPSS file, an R
+// workspace): `reserveoutput` gives the name the program writes instead of
+// `target` (ending in `extension`), held with the run's other outputs; ""
+// after a refusal (error 37) or a failure (the run stops). The name reserved
+// for `target` is found again with `reservedoutput`. `settlechildoutput`
+// then keeps what the program made (placed at once after the run) or, when
+// it made nothing, drops it and fails the output with `failure`.
+std::string reserveoutput(Analysis& a, const std::string& target, const std::string& extension);
+std::string reservedoutput(const Analysis& a, const std::string& target);
+bool settlechildoutput(Analysis& a, const std::string& writing, bool made, const std::string& failure);
+// An output asked for and not written: during a run it stops the run with
+// `message` (every output of the run is then discarded); asked for from the
+// menus after the run, a warning.
+void outputfailed(Analysis& a, const std::string& message);
+
 // An input file of the run, for the refusal of outputs that would overwrite it.
 void noteinputfile(Analysis& a, const std::string& path);
 // The input of the run (specification, included or data file, Data= names)

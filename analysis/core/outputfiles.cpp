@@ -67,6 +67,12 @@ void OutputFiles::dropreserved(const std::string& writing) {
         }
 }
 
+std::string OutputFiles::reservedfor(const std::string& target) const {
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it)
+        if (it->target() == target) return it->writingpath();
+    return {};
+}
+
 int OutputFiles::placeheld(std::string& failed) {
     int first = 0;
     for (platform::OutputFile& file : held_) {

@@ -40,6 +40,8 @@ public:
     std::string reserve(const std::string& target, const std::string& extension, int& error);
     // Drops the reserved name `writing` (the other program failed).
     void dropreserved(const std::string& writing);
+    // The name last reserved for `target`, or "".
+    std::string reservedfor(const std::string& target) const;
 
     // While held, complete outputs wait for one another: a run's outputs
     // replace the earlier files together at its end, or not at all.

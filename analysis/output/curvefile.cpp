@@ -112,9 +112,12 @@ void graphdatafile(Analysis& a, const std::string& workfile, const std::string& 
         labels += "\tProbability of category " + std::to_string(k);
         types += "\t-4";
     }
-    std::vector<std::string> lines = {target, names, labels, types, a.settings.title};
+    // statport writes under a reserved name, placed with the run's other outputs.
+    const std::string writing = reserveoutput(a, target, ".sav");
+    if (writing.empty()) return;
+    std::vector<std::string> lines = {writing, names, labels, types, a.settings.title};
     for (std::string& line : curvelines(a, 4, "\t", false, "")) lines.push_back(std::move(line));
-    replacefile(a, workfile, lines);
+    if (!replacefile(a, workfile, lines)) a.report.outputfiles.dropreserved(writing);
 }
 
 void graphfile(Analysis& a) { graphfilekinds(a); }

@@ -6,6 +6,7 @@
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/filerequests.h"
+#include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/handoverkinds.h"
 #include "common/textutil.h"
@@ -105,6 +106,10 @@ void openoutputfiles(Analysis& a, bool datainspec) {
             if (a.report.outputline.empty()) a.report.outputline = name;
             return;
         }
+        // The anchor and simulated-data writers write the file opened here;
+        // the residual and graph writers start their files afresh, of the
+        // kind the name asks for.
+        if (o.number == 5 || o.number == 13) discardfile(a, o.number);
     }
     checkscorefiles(a);
 }

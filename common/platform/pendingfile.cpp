@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/platform/outputfile.h"
+#include "common/platform/stopsignals.h"
 
 namespace kelvor::platform {
 
@@ -27,6 +28,7 @@ bool PendingFile::create(const std::string& finalpath, std::string* error) {
     ::fchmod(fd, newfilemode());
     ::close(fd);
     temp_ = name.data();
+    recordhardstopfile(temp_);
     final_ = finalpath;
     return true;
 }

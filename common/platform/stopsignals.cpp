@@ -11,6 +11,7 @@ namespace {
 
 std::atomic<int> signalcount{0};
 std::atomic<bool> installed{false};
+std::atomic<bool> immediate{false};
 
 // Entries "f<path>\0" or "d<path>\0", appended behind `used`. The handler reads
 // only up to `used`, which grows after the bytes are in place, so it never sees
@@ -47,15 +48,16 @@ void removeentries(char kind) noexcept {
 }
 
 extern "C" void onstopsignal(int) {
-    if (signalcount.fetch_add(1) == 0) return;
-    // The second signal: the run is not waited for any more.
+    if (signalcount.fetch_add(1) == 0 && !immediate.load()) return;
+    // The run is not waited for any more.
     hardstopcleanup();
     ::_exit(2);
 }
 
 }  // namespace
 
-void installstopsignals() {
+void installstopsignals(StopMode mode) {
+    immediate.store(mode == StopMode::immediate);
     installed.store(true);
     struct sigaction action {};
     action.sa_handler = onstopsignal;

@@ -8,8 +8,17 @@
 
 namespace kelvor::platform {
 
+// How a program takes a stop signal. Minikel's run polls for it (`polled`):
+// the first signal raises the flag and the run stops the way the stop key
+// stops it; a second one ends the program at once. A program that does not
+// poll (the companion programs) ends on the first signal (`immediate`).
+// Ending at once deletes the recorded temporary files and exits with status
+// 2; the earlier outputs stay, since every output replaces its earlier file
+// only when complete.
+enum class StopMode { polled, immediate };
+
 // Installs the handlers; later signals are counted from here.
-void installstopsignals();
+void installstopsignals(StopMode mode = StopMode::polled);
 // Stop signals received since the handlers were installed.
 int stopsignalcount();
 

@@ -2,6 +2,7 @@
 // or stopped run leaves earlier files as they were, stop signals, and runs
 // that would never end.
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
@@ -209,8 +210,8 @@ TEST_F(FileSafety, UnlimitedEstimationThatNeverConvergesEnds) {
     for (const auto& args : cases) {
         auto run = runminikel(args, dir);
         EXPECT_EQ(run.status, 0) << args[0];
-        const std::string warning = "Warning: estimation did not converge: no smaller score residual or "
-                                    "logit change in 200 iterations.";
+        const std::string warning = "Warning: estimation did not converge: no score residual 1% smaller in "
+                                    "200 iterations.";
         EXPECT_TRUE(has(run.err, warning)) << run.err;
         const std::string report = readfile(dir + "/out.txt");
         EXPECT_TRUE(has(report, warning));
@@ -369,5 +370,35 @@ TEST_F(FileSafety, AnOutputThatCannotBeHadIsFoundBeforeTheEstimation) {
         EXPECT_EQ(readfile(dir + "/anc.txt"), "earlier anc.txt\n") << c.output;
         EXPECT_EQ(names(), (std::vector<std::string>{"anc.txt", "folder.1.txt", "out.txt", "sc.2.txt", "spec.txt"}))
             << c.output;
+    }
+}
+
+// An output another program writes (an SPSS file through statport, a workbook
+// through sheetlink, an R workspace) that cannot be written on a full disk:
+// a numbered error and a non-zero status, the earlier file kept, no hidden
+// file left, and none of the run's other outputs written.
+TEST_F(FileSafety, AnOutputAnotherProgramCannotWriteFailsTheRun) {
+    largerun();
+    SmallDisk disk(dir + "/disk", 64 << 10);
+    if (!disk.mounted) GTEST_SKIP() << "no small file system can be mounted here";
+    const struct {
+        std::string setting;
+        std::string earlier;
+        std::string message;
+    } cases[] = {
+        {"Scorefile=disk/sc.sav", "sc.sav", "F64 SPSS Score file creation failed"},
+        {"Scorefile=disk/sc.xlsx", "sc.1.xlsx", "F64 Excel file creation failed: "},
+        {"Residualfile=disk/res.rda", "res.rda", "R processing failed: RESFILE"},
+    };
+    for (const auto& c : cases) {
+        if (c.earlier == "res.rda" && std::system("command -v R > /dev/null 2>&1") != 0) continue;  // no R here
+        earlierfiles(disk.path, {c.earlier});
+        earlierfiles(dir, {"out.txt"});
+        auto run = runminikel({"spec.txt", "out.txt", c.setting, "BATCH=Y"}, dir);
+        EXPECT_EQ(run.status, 2) << c.setting << run.err;
+        EXPECT_TRUE(has(run.err, c.message)) << run.err;
+        expectearlier(disk.path, {c.earlier}, c.setting);
+        EXPECT_EQ(readfile(dir + "/out.txt"), "earlier out.txt\n") << c.setting;
+        fs::remove(disk.path + "/" + c.earlier);
     }
 }
