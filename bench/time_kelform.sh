@@ -6,7 +6,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 lines="${1:-300000}"
-kelform="${2:-$here/../build/analysis/app/kelform}"
+kelform="$(realpath "${2:-$here/../build/analysis/app/kelform}")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 python3 - "$lines" "$work" <<'PY'

@@ -228,7 +228,9 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
         a.run.windowshown = -1;
     }
     f = specificationfile(a);
-    if (f == Flow::exit) return exitpath(a, a.spec.specfile.empty() ? RunEnd::normal : RunEnd::stopped);
+    // Nobody naming a file is a normal end; a stop signal meanwhile is a stop.
+    if (f == Flow::exit)
+        return exitpath(a, a.spec.specfile.empty() && a.run.interrupted == 0 ? RunEnd::normal : RunEnd::stopped);
     if (f == Flow::halt) return haltpath(a);
 
     using Phase = Flow (*)(Analysis&);

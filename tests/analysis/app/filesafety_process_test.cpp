@@ -379,7 +379,7 @@ TEST_F(FileSafety, AnOutputThatCannotBeHadIsFoundBeforeTheEstimation) {
 // file left, and none of the run's other outputs written.
 TEST_F(FileSafety, AnOutputAnotherProgramCannotWriteFailsTheRun) {
     largerun();
-    SmallDisk disk(dir + "/disk", 64 << 10);
+    SmallDisk disk(dir + "/disk", 16 << 10);
     if (!disk.mounted) GTEST_SKIP() << "no small file system can be mounted here";
     const struct {
         std::string setting;

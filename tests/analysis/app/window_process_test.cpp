@@ -61,10 +61,10 @@ TEST_F(WindowProcessTest, AStopSignalEndsAnOpenDialogAndTheProgram) {
     const test::ProgramRun run = test::runminikel(
         {"spec.txt", "out.txt"}, dir, {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + dir + "/.config"},
         [&](pid_t child, const std::string& out) {
-            for (int i = 0; i < 600 && !asked; ++i) {
-                asked = test::readfile(out).find("Processing specifications from") != std::string::npos;
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
+            // The recent list is written as the specification becomes known,
+            // just before the prompt opens.
+            (void)out;
+            asked = waitforfile(dir + "/.config/kelvor/recent.ini");
             std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the prompt is up
             ::kill(child, SIGTERM);
             // Still running after ten seconds: it did not take the signal.

@@ -191,9 +191,6 @@ TEST_F(Statport, TheProgramExitsWithItsStatus) {
     EXPECT_EQ(test::readsav(sav).rows, std::vector<Lines>{{"1"}});
 }
 
-}  // namespace
-}  // namespace kelvor::statport
-
 // A stop signal while the file is written: status 2, the older file as it
 // was and no temporary file left.
 TEST_F(Statport, AStopSignalKeepsTheOlderFile) {
@@ -207,3 +204,6 @@ TEST_F(Statport, AStopSignalKeepsTheOlderFile) {
         EXPECT_EQ(leftovers(), Lines{"out.sav"});
     }
 }
+
+}  // namespace
+}  // namespace kelvor::statport
