@@ -84,7 +84,7 @@ bool rexport(Analysis& a, const std::string& object, const std::string& data, co
     // run's other outputs: a stopped or failed R leaves the earlier file.
     const std::string writing = reserveoutput(a, target, fs::path(target).extension().string());
     if (writing.empty()) return false;
-    const std::string failure = "R processing failed: " + object;
+    const std::string failure = " R processing failed: " + object;
     if (!replacefile(a, script, rscriptlines(object, data, temp, writing)) || stopping(a))
         return settlechildoutput(a, writing, false, failure);
     const std::string program = findrprogram();

@@ -99,6 +99,7 @@ int OutputFile::open(const std::string& target, bool inplace) {
     final_ = followlinks(target);
     // Beside the target, so that the rename stays on one file system.
     std::string pattern = folderof(final_) + "/." + nameof(final_) + ".kelvor-XXXXXX";
+    StopSignalsHeld held;
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return errorornot(errno);
     recordhardstopfile(pattern);
@@ -162,6 +163,7 @@ int OutputFile::reserve(const std::string& target, const std::string& extension)
     if (int error = outputwritable(target); error != 0) return error;
     final_ = followlinks(target);
     std::string pattern = folderof(final_) + "/." + nameof(final_) + ".kelvor-XXXXXX" + extension;
+    StopSignalsHeld held;
     int fd = ::mkostemps(pattern.data(), static_cast<int>(extension.size()), O_CLOEXEC);
     if (fd < 0) return errorornot(errno);
     recordhardstopfile(pattern);

@@ -19,6 +19,7 @@ bool PendingFile::create(const std::string& finalpath, std::string* error) {
     std::string pattern = folder + (folder.back() == '/' ? "" : "/") + ".kelvor-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    StopSignalsHeld held;
     int fd = ::mkstemp(name.data());
     if (fd < 0) {
         if (error != nullptr) *error = std::strerror(errno);

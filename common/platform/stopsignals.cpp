@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <pthread.h>
 #include <cstring>
 #include <unistd.h>
 
@@ -67,6 +68,16 @@ void installstopsignals(StopMode mode) {
 }
 
 int stopsignalcount() { return signalcount.load(); }
+
+StopSignalsHeld::StopSignalsHeld() {
+    static_assert(sizeof(sigset_t) <= sizeof(saved_));
+    sigset_t held;
+    sigemptyset(&held);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&held, s);
+    ::pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(saved_));
+}
+
+StopSignalsHeld::~StopSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(saved_), nullptr); }
 
 void recordhardstopfile(const std::string& path) { record('f', path); }
 void recordhardstopfolder(const std::string& path) { record('d', path); }

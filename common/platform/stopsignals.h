@@ -26,6 +26,20 @@ int stopsignalcount();
 // are installed; a path recorded twice, or deleted meanwhile, does no harm.
 void recordhardstopfile(const std::string& path);
 void recordhardstopfolder(const std::string& path);
+// Holds the stop signals back for its lifetime (they arrive at its end), so
+// that a file made and recorded within it is never made without being
+// recorded.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld();
+    ~StopSignalsHeld();
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+private:
+    unsigned long long saved_[16];  // the earlier signal mask (a sigset_t)
+};
+
 // Deletes every recorded file, then every recorded folder (when empty).
 // Async-signal-safe.
 void hardstopcleanup() noexcept;

@@ -15,11 +15,12 @@ std::string writerversion() { return std::string("libxlsxwriter ") + LXW_VERSION
 namespace {
 
 // What a spreadsheet program can read back: XML 1.0 has no control
-// characters, so each becomes a blank, in cells, titles, labels and names.
+// characters but tab, line feed and carriage return, so each other one
+// becomes a blank, in cells, titles, labels and names.
 std::string xmltext(const std::string& text) {
     std::string out = text;
     for (char& c : out)
-        if ((static_cast<unsigned char>(c) < 0x20) || c == 0x7f) c = ' ';
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) c = ' ';
     return out;
 }
 

@@ -96,25 +96,39 @@ TEST(OutputFiles, AReportThatIsAnInputIsRefused) {
     }
 }
 
-TEST(OutputFiles, OptionalFilesThatCannotBeHadAreLeftOut) {
+// Every output must be had: a graph file in a missing folder ends the run
+// before the estimation instead of being left out. The residual and graph
+// files are only checked here, their writers start them afresh; the
+// simulated-data file stays open for its writer.
+TEST(OutputFiles, EveryOutputMustBeHad) {
     BatchFixture f;
     writefile(f.path("data.txt"), "1,1,3\n");
     f.a.spec.datafiles = "data.txt";
     f.a.spec.residualfile = "res";
-    f.a.spec.graphfile = "nofolder/graph.txt";
+    f.a.spec.graphfile = "graph.txt";
     f.a.spec.simulatedfile = "\"sim.txt\"";
     openoutputfiles(f.a, false);
     EXPECT_EQ(f.a.run.errornumber, 0);
     EXPECT_EQ(f.a.spec.residualfile, "res.txt");
-    EXPECT_TRUE(f.a.report.outputfiles.isopen(5));
-    EXPECT_TRUE(f.a.spec.graphfile.empty());
+    EXPECT_FALSE(f.a.report.outputfiles.isopen(5));
+    EXPECT_FALSE(f.a.report.outputfiles.isopen(13));
     EXPECT_EQ(f.a.spec.simulatedfile, "sim.txt");
     EXPECT_TRUE(f.a.report.outputfiles.isopen(16));
-    EXPECT_EQ(readfile(f.path("data.txt")), "1,1,3\n");
     EXPECT_TRUE(f.host.shows("Opening residual output file: \"res.txt\""));
-    EXPECT_TRUE(f.host.shows("Validating graphing output file=nofolder/graph.txt"));
     EXPECT_TRUE(f.host.shows("Validating simulated data file=sim.txt"));
-    EXPECT_TRUE(f.showsPart("Graph Output file name = nofolder/graph.txt"));
+
+    BatchFixture g;
+    writefile(g.path("data.txt"), "1,1,3\n");
+    g.a.spec.datafiles = "data.txt";
+    g.a.spec.graphfile = "nofolder/graph.txt";
+    g.a.spec.simulatedfile = "sim.txt";
+    openoutputfiles(g.a, false);
+    EXPECT_NE(g.a.run.errornumber, 0);
+    EXPECT_EQ(g.a.report.outputline, "nofolder/graph.txt");
+    EXPECT_TRUE(g.host.shows("Validating graphing output file=nofolder/graph.txt"));
+    EXPECT_TRUE(g.showsPart("Graph Output file name = nofolder/graph.txt"));
+    EXPECT_FALSE(g.host.shows("Validating simulated data file=sim.txt"));
+    EXPECT_EQ(readfile(g.path("data.txt")), "1,1,3\n");
 }
 
 // An anchor or simulated-data file is what the run is for: one that cannot be
