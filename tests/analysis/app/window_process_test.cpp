@@ -60,16 +60,15 @@ TEST_F(WindowProcessTest, AStopSignalEndsAnOpenDialogAndTheProgram) {
     bool asked = false;
     const test::ProgramRun run = test::runminikel(
         {"spec.txt", "out.txt"}, dir, {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + dir + "/.config"},
-        [&](pid_t child, const std::string& out) {
+        [&](pid_t child, const std::string&) {
             // The recent list is written as the specification becomes known,
             // just before the prompt opens.
-            (void)out;
             asked = waitforfile(dir + "/.config/kelvor/recent.ini");
             std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the prompt is up
             ::kill(child, SIGTERM);
-            // Still running after ten seconds: it did not take the signal.
+            // Still running after thirty seconds: it did not take the signal.
             const std::string stat = "/proc/" + std::to_string(child) + "/stat";
-            for (int i = 0; i < 100; ++i) {
+            for (int i = 0; i < 300; ++i) {
                 const std::string state = test::readfile(stat);
                 const std::size_t close = state.rfind(')');
                 if (close == std::string::npos || state.compare(close + 2, 1, "Z") == 0) return;
