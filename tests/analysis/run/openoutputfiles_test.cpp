@@ -101,13 +101,16 @@ TEST(OutputFiles, AReportThatIsAnInputIsRefused) {
 // files are only checked here, their writers start them afresh; the
 // simulated-data file stays open for its writer.
 TEST(OutputFiles, EveryOutputMustBeHad) {
+    const auto open = [](BatchFixture& x, const std::string& residual, const std::string& graph) {
+        writefile(x.path("data.txt"), "1,1,3\n");
+        x.a.spec.datafiles = "data.txt";
+        x.a.spec.residualfile = residual;
+        x.a.spec.graphfile = graph;
+        x.a.spec.simulatedfile = "\"sim.txt\"";
+        openoutputfiles(x.a, false);
+    };
     BatchFixture f;
-    writefile(f.path("data.txt"), "1,1,3\n");
-    f.a.spec.datafiles = "data.txt";
-    f.a.spec.residualfile = "res";
-    f.a.spec.graphfile = "graph.txt";
-    f.a.spec.simulatedfile = "\"sim.txt\"";
-    openoutputfiles(f.a, false);
+    open(f, "res", "graph.txt");
     EXPECT_EQ(f.a.run.errornumber, 0);
     EXPECT_EQ(f.a.spec.residualfile, "res.txt");
     EXPECT_FALSE(f.a.report.outputfiles.isopen(5));
@@ -118,11 +121,7 @@ TEST(OutputFiles, EveryOutputMustBeHad) {
     EXPECT_TRUE(f.host.shows("Validating simulated data file=sim.txt"));
 
     BatchFixture g;
-    writefile(g.path("data.txt"), "1,1,3\n");
-    g.a.spec.datafiles = "data.txt";
-    g.a.spec.graphfile = "nofolder/graph.txt";
-    g.a.spec.simulatedfile = "sim.txt";
-    openoutputfiles(g.a, false);
+    open(g, "", "nofolder/graph.txt");
     EXPECT_NE(g.a.run.errornumber, 0);
     EXPECT_EQ(g.a.report.outputline, "nofolder/graph.txt");
     EXPECT_TRUE(g.host.shows("Validating graphing output file=nofolder/graph.txt"));
