@@ -260,8 +260,9 @@ void GraphWindow::opening() {
     }
     for (int n = 1; n <= kRightButtons; ++n) anchor(rects_[std::size_t(n)], Anchor::topright);
     placeall();
-    // The canvas's opening brings the window to the front, once.
-    raise();
+    // The canvas's opening brings the window to the front, once (a platform
+    // without windows has no front).
+    if (QGuiApplication::platformName() != "offscreen") raise();
     activateWindow();
     engine_.opening();
 }

@@ -10,11 +10,13 @@
 
 #include "tests/support/runprogram.h"
 #include "tests/support/scratch.h"
+#include "tests/tools/graphs/enhanced/window/offscreen.h"
 #include "tests/tools/graphs/lib/handoverfixtures.h"
 #include "tools/graphs/chart/chartdescription.h"
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
+#include "tools/graphs/enhanced/engine/windowsetup.h"
 #include "tools/graphs/enhanced/window/graphwindow.h"
 #include "tools/graphs/enhanced/window/plotmill64app.h"
 
@@ -23,14 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& offscreen() {
-    static int argc = 1;
-    static char name[] = "plotmill64_window_tests";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using kelvor::graphtest::offscreen;
 
 class Plotmill64Process : public kelvor::test::ScratchFolderTest {
 protected:
@@ -48,6 +43,9 @@ TEST(GraphWindow, TitledByTheFileWithoutItsExtension) {
     GraphData g;
     g.bignamef = "/tmp/kelvor.x/Graph12.txt";
     GraphWindow window(s, g);
+    EXPECT_EQ(window.windowTitle().toStdString(), "Chart1.title");
+    // The set-up's title lasts until the first graph.
+    startingchart1(window.engine());
     EXPECT_EQ(window.windowTitle().toStdString(), "Graphs /tmp/kelvor.x/Graph12");
     EXPECT_NE(window.canvas(), nullptr);
     EXPECT_EQ(s.subactive, 0);
