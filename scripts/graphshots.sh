@@ -1,14 +1,15 @@
 #!/bin/sh
 # Pictures of plotmill64's graph window, one per graph-type code 1-13, on the
 # essays example's first facet (elements with empirical curves), with what
-# plotdump reads from the same file beside each, then the first graph in a
-# window widened and heightened by 100 pixels (plotmill64-code1-wide.png) and
-# in one dragged to its smallest size (plotmill64-code1-tiny.png). Installs
-# Xvfb and the capture tools when missing, writes the hand-over fixtures with
-# makehandover, starts plotmill64 under Xvfb per code, saves
-# build/screenshots/plotmill64-codeN.png and .txt, and ends its own processes
-# by their ids. Not part of CI. Run from the repository after building
-# plotmill64, makehandover and plotdump.
+# plotdump reads from the same file beside each, plotdump's charts of the
+# empirical graphs (buttons 4, 20, 22 and 26) unsmoothed and smoothed
+# (plotmill64-buttonN-rhoR.txt), then the first graph in a window widened and
+# heightened by 100 pixels (plotmill64-code1-wide.png) and in one dragged to
+# its smallest size (plotmill64-code1-tiny.png). Installs Xvfb and the capture
+# tools when missing, writes the hand-over fixtures with makehandover, starts
+# plotmill64 under Xvfb per code, saves build/screenshots/plotmill64-codeN.png
+# and .txt, and ends its own processes by their ids. Not part of CI. Run from
+# the repository after building plotmill64, makehandover and plotdump.
 #   GRAPHSHOTS_DISPLAY=:75 scripts/graphshots.sh      # the X display to use
 set -eu
 
@@ -41,6 +42,13 @@ cleanup() {
 trap cleanup EXIT INT TERM
 display=${GRAPHSHOTS_DISPLAY:-:$((90 + $$ % 9))}
 start_xvfb "$display"
+
+for button in 4 20 22 26; do
+    for rho in 0 1; do
+        "$plotdump" --press "$button" --rho "$rho" 1 "$file" > "$shots/plotmill64-button$button-rho$rho.txt" 2>&1 || true
+        echo "Saved $shots/plotmill64-button$button-rho$rho.txt"
+    done
+done
 
 # Starts plotmill64 for code $1 and waits for its window.
 startgraphs() {

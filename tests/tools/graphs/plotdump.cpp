@@ -1,21 +1,28 @@
-// plotdump [--press N]... <code> <file>: plotmill64's start-up and the
-// engine's first graph without a window, then each right-hand button N
-// pressed in turn. Prints the graph data and display state, one variable a
+// plotdump [--press N]... [--rho R] <code> <file>: plotmill64's start-up and
+// the engine's first graph without a window, with smoothing constant R (0
+// when not given), then each right-hand button N pressed in turn. Prints the graph data and display state, one variable a
 // line, the chart description, and after a line "data text:" the point table
 // as the data copy writes it (CR LF line ends). A start-up or file message
 // goes to standard error, status 1.
+// plotdump --standard <code> <file>: plotmill32's start-up without its
+// window, then its graph data, axis records and the model curves of the first
+// item; a message goes to standard error, with the program's exit status.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "common/platform/unattended.h"
 #include "tests/tools/graphs/lib/graphdump.h"
+#include "tests/tools/graphs/lib/standarddump.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/exporttext.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/graphengine.h"
 #include "tools/graphs/enhanced/engine/startup.h"
 #include "tools/graphs/enhanced/engine/windowcontrols.h"
+#include "tools/graphs/standard/engine/engine.h"
+#include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/startup.h"
 
 namespace {
 
@@ -24,22 +31,49 @@ public:
     void message(const std::string& text, const std::string&) override { kelvor::platform::boxtostderr(text); }
 };
 
+// Every box on standard error; a failure report answered "Continue?".
+class StandardErrorHost : public kelvor::plotmill32::EngineHost {
+public:
+    void message(const std::string& text, const std::string&) override { kelvor::platform::boxtostderr(text); }
+    bool failure(const std::string& text) override {
+        kelvor::platform::boxtostderr(text);
+        return true;
+    }
+    void recharj(kelvor::plotmill32::GraphState&, std::int32_t) override {}
+};
+
+void print(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) std::cout << line << '\n';
+}
+
+int standard(const std::vector<std::string>& args) {
+    kelvor::plotmill32::GraphState s;
+    StandardErrorHost host;
+    if (const auto status = kelvor::plotmill32::Main(args, host, s)) return *status;
+    print(kelvor::graphtest::dumpstandard(s));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace kelvor::plotmill64;
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--standard") return standard(std::vector<std::string>(args.begin() + 1, args.end()));
     std::vector<int> presses;
-    while (args.size() >= 2 && args[0] == "--press") {
+    double rho = 0;
+    while (args.size() >= 2 && (args[0] == "--press" || args[0] == "--rho")) {
         try {
-            presses.push_back(std::stoi(args[1]));
+            if (args[0] == "--press") presses.push_back(std::stoi(args[1]));
+            else rho = std::stod(args[1]);
         } catch (const std::exception&) {
-            std::cerr << "plotdump: --press wants a button number\n";
+            std::cerr << "plotdump: " << args[0] << " wants a number\n";
             return 2;
         }
         args.erase(args.begin(), args.begin() + 2);
     }
     DisplayState s;
+    s.RHO = rho;
     GraphData g;
     programtexts("plotmill64", s);
     ErrorHost host;
@@ -49,8 +83,8 @@ int main(int argc, char** argv) {
     engine.buildaxes();
     engine.opening();
     for (int button : presses) engine.doRightButtonAction(button);
-    for (const std::string& line : kelvor::graphtest::dumpgraphdata(s, g)) std::cout << line << '\n';
-    for (const std::string& line : kelvor::graphtest::dumpchart(engine, window)) std::cout << line << '\n';
+    print(kelvor::graphtest::dumpgraphdata(s, g));
+    print(kelvor::graphtest::dumpchart(engine, window));
     std::cout << "data text:\n" << datatext(engine.chart);
     return window.ended ? 1 : 0;
 }

@@ -77,6 +77,7 @@ private:
     void scorezones(ChartTables& next);
     void halfline(ChartTables& next);
     void testcurves(ChartTables& next);
+    void testrandomness(ChartTables& next);
     void commontail(ChartTables& next, bool pointspresent);
 };
 

@@ -57,7 +57,7 @@ TEST(ModelGraphs, CategoryProbabilitiesOfOneScale) {
 
 TEST(ModelGraphs, TheExampleScaleAtMeasureZero) {
     EnginePlot p(essays("essays-scales"), 1);
-    EXPECT_EQ(p.datalines().at(100), "0\t0.0144423\t0\t0.3437971\t0\t0.4514192\t0\t0.175899\t0\t0.0144423");
+    EXPECT_EQ(p.datalines().at(100), "0\t0.0144423\t0\t0.3437971\t0\t0.4514192\t0\t0.1758989\t0\t0.0144424");
     // The scale's categories 1-5: expected score 2.832102 counted from 1.
     p.e.doRightButtonAction(6);
     EXPECT_EQ(p.datalines().at(100).substr(0, 11), "0\t2.832102\t");

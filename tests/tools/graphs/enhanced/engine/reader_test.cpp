@@ -25,7 +25,7 @@ std::vector<std::string> dumped(const Lines& lines, const std::string& lineend =
 
 TEST(Reader, EveryFixtureReadsAlikeWithEitherLineEndAndUnderAGermanLocale) {
     std::vector<NamedFile> files = allfiles();
-    ASSERT_EQ(files.size(), 11u);
+    ASSERT_EQ(files.size(), 12u);
     for (const NamedFile& f : files) {
         SCOPED_TRACE(f.name);
         const std::vector<std::string> crlf = dumped(f.lines);
@@ -46,9 +46,9 @@ TEST(Reader, TheExampleScalesFile) {
     const GraphData& g = r.g;
     EXPECT_EQ(g.byitem, "N");
     EXPECT_EQ(g.uscaleSj, 1);
-    // The header's relative range -4.269653 .. 4, made symmetric.
-    EXPECT_EQ(g.rlowvalueRel, -4.269653);
-    EXPECT_EQ(g.rhighvalueRel, 4.269653);
+    // The header's relative range -4.309154 .. 4, made symmetric.
+    EXPECT_EQ(g.rlowvalueRel, -4.309154);
+    EXPECT_EQ(g.rhighvalueRel, 4.309154);
     ASSERT_EQ(g.catmaxIj.bound(), 1);
     EXPECT_EQ(g.catmaxIj[1], 4);  // R5: categories 1-5
     EXPECT_EQ(g.Catbottomj[1], 1);
@@ -74,7 +74,7 @@ TEST(Reader, TheExampleFacetFiles) {
     EXPECT_EQ(r.g.byitem, "Y");
     EXPECT_EQ(r.g.catmaxIj.bound(), 8);
     EXPECT_EQ(r.g.descCj[1], "1. Ana");
-    EXPECT_EQ(r.g.tgraphdataj.rows(), 829);
+    EXPECT_EQ(r.g.tgraphdataj.rows(), 833);
     EXPECT_EQ(r.g.tgraphlow[1], 2);
     EXPECT_EQ(r.g.tgraphhigh[2], 3);
     EXPECT_GE(r.g.maxtinfo, 1);
