@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "tests/tools/graphs/enhanced/engine/reading.h"
-#include "tests/tools/graphs/enhanced/window/offscreen.h"
+#include "tests/analysis/app/offscreenapp.h"
 #include "tools/graphs/enhanced/chart/chartlayout.h"
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 #include "tools/graphs/enhanced/engine/axes.h"
@@ -189,7 +189,7 @@ struct Shown {
     std::unique_ptr<GraphWindow> w;
     explicit Shown(std::int64_t code, const kelvor::graphtest::Lines& lines =
                                           kelvor::graphtest::essays("essays-facet1")) {
-        kelvor::graphtest::offscreen();
+        kelvor::test::offscreenapp();
         g = std::move(kelvor::graphtest::readfile(lines).g);
         initialflags(code, s);
         w = std::make_unique<GraphWindow>(s, g);

@@ -10,7 +10,7 @@
 
 #include "tests/support/runprogram.h"
 #include "tests/support/scratch.h"
-#include "tests/tools/graphs/enhanced/window/offscreen.h"
+#include "tests/analysis/app/offscreenapp.h"
 #include "tests/tools/graphs/lib/handoverfixtures.h"
 #include "tools/graphs/chart/chartdescription.h"
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using kelvor::graphtest::offscreen;
+using kelvor::test::offscreenapp;
 
 class Plotmill64Process : public kelvor::test::ScratchFolderTest {
 protected:
@@ -38,7 +38,7 @@ protected:
 }  // namespace
 
 TEST(GraphWindow, TitledByTheFileWithoutItsExtension) {
-    offscreen();
+    offscreenapp();
     DisplayState s;
     GraphData g;
     g.bignamef = "/tmp/kelvor.x/Graph12.txt";
@@ -52,7 +52,7 @@ TEST(GraphWindow, TitledByTheFileWithoutItsExtension) {
 }
 
 TEST(GraphWindow, ClosingTheWindowEndsWithStatusZero) {
-    QApplication& app = offscreen();
+    QApplication& app = offscreenapp();
     DisplayState s;
     GraphData g;
     g.bignamef = "g.txt";
@@ -90,7 +90,7 @@ TEST_F(Plotmill64Process, AGoodFileWithoutADisplay) {
 }
 
 TEST(GraphWindow, TheCanvasDrawsAChartDescription) {
-    offscreen();
+    offscreenapp();
     DisplayState s;
     GraphData g;
     GraphWindow window(s, g);

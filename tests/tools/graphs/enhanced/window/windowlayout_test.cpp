@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "tests/tools/graphs/enhanced/engine/reading.h"
-#include "tests/tools/graphs/enhanced/window/offscreen.h"
+#include "tests/analysis/app/offscreenapp.h"
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
@@ -23,7 +23,7 @@
 #include "tools/graphs/enhanced/window/windowlayout.h"
 
 using namespace kelvor::plotmill64;
-using kelvor::graphtest::offscreen;
+using kelvor::test::offscreenapp;
 
 namespace {
 
@@ -33,7 +33,7 @@ struct Window {
     GraphData g;
     std::unique_ptr<GraphWindow> w;
     explicit Window(const kelvor::graphtest::Lines& lines, std::int64_t code = 1, bool open = true) {
-        offscreen();
+        offscreenapp();
         g = std::move(kelvor::graphtest::readfile(lines).g);
         initialflags(code, s);
         s.appversion = "5.4.1-24";
