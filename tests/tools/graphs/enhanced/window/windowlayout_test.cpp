@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSlider>
@@ -284,4 +287,27 @@ TEST(GraphWindowLayout, OneButtonAtMostShowsTheHoverLook) {
     t.s.subactive = 0;
     QApplication::sendEvent(t.w->RightRect(4), &enter);
     EXPECT_EQ(hovered(), std::vector<int>{4});
+}
+
+TEST(GraphWindowLayout, APressOrAKeyActsOnTheButtonsOwnIndex) {
+    Window t(facet());
+    auto press = [&](int n) {
+        QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(t.w->RightRect(n), &down);
+    };
+    press(12);
+    EXPECT_EQ(t.w->caption(12), "Hide\nLegend");
+    EXPECT_TRUE(t.w->Canvas1()->chart()->legend()->isVisible());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(t.w->RightCanvas(12), &key);
+    EXPECT_EQ(t.w->caption(12), "Display\nLegend");
+    // While another handler is at work a press does nothing.
+    t.s.subactive = 1;
+    press(12);
+    EXPECT_EQ(t.w->caption(12), "Display\nLegend");
+    t.s.subactive = 0;
+    press(6);
+    EXPECT_EQ(t.w->windowTitle(), "Expected Score ICC");
+    EXPECT_EQ(t.s.ytype, 2);
 }
