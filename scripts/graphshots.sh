@@ -1,10 +1,12 @@
 #!/bin/sh
 # Pictures of plotmill64's graph window, one per graph-type code 1-13, on the
 # essays example's first facet (elements with empirical curves), with what
-# plotdump reads from the same file beside each, and plotdump's charts of the
+# plotdump reads from the same file beside each, plotdump's charts of the
 # empirical graphs (buttons 4, 20, 22 and 26) unsmoothed and smoothed
-# (plotmill64-buttonN-rhoR.txt). Installs Xvfb and a capture
-# tool when missing, writes the hand-over fixtures with makehandover, starts
+# (plotmill64-buttonN-rhoR.txt), then the first graph in a window widened and
+# heightened by 100 pixels (plotmill64-code1-wide.png) and in one dragged to
+# its smallest size (plotmill64-code1-tiny.png). Installs Xvfb and the capture
+# tools when missing, writes the hand-over fixtures with makehandover, starts
 # plotmill64 under Xvfb per code, saves build/screenshots/plotmill64-codeN.png
 # and .txt, and ends its own processes by their ids. Not part of CI. Run from
 # the repository after building plotmill64, makehandover and plotdump.
@@ -48,15 +50,37 @@ for button in 4 20 22 26; do
     done
 done
 
-for code in 1 2 3 4 5 6 7 8 9 10 11 12 13; do
-    "$plotdump" "$code" "$file" > "$shots/plotmill64-code$code.txt" 2>&1 || true
-    DISPLAY=$display XDG_CONFIG_HOME=$work/config "$plotmill64" "$code" "$file" &
+# Starts plotmill64 for code $1 and waits for its window.
+startgraphs() {
+    DISPLAY=$display XDG_CONFIG_HOME=$work/config "$plotmill64" "$1" "$file" &
     app=$!
     sleep 2
-    kill -0 "$app" 2>/dev/null || { echo "plotmill64 $code ended early" >&2; exit 1; }
-    DISPLAY=$display import -window root "$shots/plotmill64-code$code.png"
+    kill -0 "$app" 2>/dev/null || { echo "plotmill64 $1 ended early" >&2; exit 1; }
+}
+# Saves the screen as $1 and ends plotmill64.
+shotandend() {
+    DISPLAY=$display import -window root "$shots/$1"
     kill "$app"
     wait "$app" 2>/dev/null || true
     app=""
-    echo "Saved $shots/plotmill64-code$code.png"
+    echo "Saved $shots/$1"
+}
+# Resizes plotmill64's visible window to $1 x $2.
+resizegraphs() {
+    for window in $(DISPLAY=$display xdotool search --onlyvisible --pid "$app"); do
+        DISPLAY=$display xdotool windowmove "$window" 0 0 windowsize "$window" "$1" "$2"
+    done
+    sleep 1
+}
+
+for code in 1 2 3 4 5 6 7 8 9 10 11 12 13; do
+    "$plotdump" "$code" "$file" > "$shots/plotmill64-code$code.txt" 2>&1 || true
+    startgraphs "$code"
+    shotandend "plotmill64-code$code.png"
 done
+startgraphs 1
+resizegraphs 930 812
+shotandend plotmill64-code1-wide.png
+startgraphs 1
+resizegraphs 62 64
+shotandend plotmill64-code1-tiny.png

@@ -234,6 +234,9 @@ void drawchart(const ChartDescription& d, QChart& chart) {
             yvalues.push_back(p.y);
         }
     }
+    // Entries made while the legend is hidden stay hidden when it is shown
+    // again: the legend is shown or hidden before they are made.
+    chart.legend()->setVisible(d.legend.visible);
     QAbstractAxis* xaxis = makeaxis(d.x, d.axistitlefont, d.grid, xvalues);
     QAbstractAxis* yaxis = makeaxis(d.y, d.axistitlefont, d.grid, yvalues);
     chart.addAxis(xaxis, Qt::AlignBottom);

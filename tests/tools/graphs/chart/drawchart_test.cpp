@@ -123,6 +123,13 @@ TEST_F(DrawChart, LegendListsOnlyListedCurvesOnTheirLinesElseTheirMarkers) {
     EXPECT_EQ(chart->series()[2]->type(), QAbstractSeries::SeriesTypeScatter);
     QLineSeries foreign;
     EXPECT_EQ(curveofseries(foreign), -1);
+
+    // A legend hidden by one drawing shows every entry of the next.
+    d.legend.visible = false;
+    draw(d);
+    d.legend.visible = true;
+    draw(d);
+    EXPECT_EQ(shownentries().size(), 4u);
 }
 
 TEST_F(DrawChart, CurvesAreCutAtTheClipBox) {

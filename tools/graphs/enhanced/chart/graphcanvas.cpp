@@ -8,10 +8,20 @@ namespace kelvor::plotmill64 {
 
 GraphCanvas::GraphCanvas(QWidget* parent) : QChartView(new QChart(), parent) {
     setObjectName("GraphCanvas");
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus);
+    chart()->setMinimumSize(0, 0);
     chart()->legend()->hide();
     setRenderHint(QPainter::Antialiasing);
 }
 
-void GraphCanvas::draw(const graphs::ChartDescription& description) { graphs::drawchart(description, *chart()); }
+void GraphCanvas::draw(const graphs::ChartDescription& description) {
+    // The view follows its size only once it is shown; the chart takes it now.
+    setSceneRect(QRectF(QPointF(0, 0), QSizeF(size())));
+    chart()->resize(QSizeF(size()));
+    graphs::drawchart(description, *chart());
+}
 
 }  // namespace kelvor::plotmill64

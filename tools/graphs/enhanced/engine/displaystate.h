@@ -48,6 +48,7 @@ struct DisplayState {
     // Layout of the plot.
     std::int64_t leftmargin = 55, bottommargin = 40;
     std::int64_t leftmarginselect = 3, bottommarginselect = 3;
+    std::uint32_t MBSselectedcolor = 0xFFFFFF;  // the plot area's background
 
     // The chart's colour table (0xRRGGBB, filled when the window opens) and
     // the colour handed to the next layer.

@@ -1,20 +1,378 @@
 #include "tools/graphs/enhanced/window/graphwindow.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QSlider>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+
+#include "common/platform/unattended.h"
+#include "tools/graphs/enhanced/chart/chartlayout.h"
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
+#include "tools/graphs/enhanced/engine/guards.h"
 #include "tools/graphs/enhanced/engine/startup.h"
+#include "tools/graphs/enhanced/engine/windowsetup.h"
+#include "tools/graphs/enhanced/window/controls.h"
 
 namespace kelvor::plotmill64 {
 
+namespace {
+
+constexpr Box canvasbox{10, 8, 650, 600};
+constexpr Box versionbox{749, 690, 47, 20};
+constexpr Box arrowbox{808, 690, 22, 22};
+constexpr Box listbox{180, 154, 276, 299};
+constexpr int helpbutton = 31;
+// The captions' face: narrow enough for two lines of a caption in 70 pixels.
+QFont captionfont() {
+    QFont font("DejaVu Sans Condensed");
+    font.setPixelSize(11);
+    return font;
+}
+
+QRect qrect(const Box& b) { return QRect(b.left, b.top, b.width, b.height); }
+
+template <typename Control, std::size_t N>
+Control* member(const std::array<Control*, N>& set, int n) {
+    return n >= 1 && std::size_t(n) < N ? set[std::size_t(n)] : nullptr;
+}
+
+void blackpalette(QWidget* w, QPalette::ColorRole role = QPalette::WindowText) {
+    QPalette p = w->palette();
+    p.setColor(role, Qt::black);
+    w->setPalette(p);
+}
+
+// The pause of the press flash, a plain sleep on the event thread.
+constexpr unsigned long flashms = 10;
+
+}  // namespace
+
 GraphWindow::GraphWindow(DisplayState& state, GraphData& data, QWidget* parent, platform::StartedProcesses* processes)
-    : QMainWindow(parent), state_(state), data_(data), processes_(processes) {
-    ++state_.subactive;
-    setWindowTitle(QString::fromStdString(graphcaption(data_.bignamef)));
+    : QWidget(parent), state_(state), data_(data), processes_(processes), engine_(data, state, *this) {
+    Counted active(state_.subactive);
+    setObjectName("Chart1");
+    setWindowTitle("Chart1.title");
+    resize(kWindowWidth, kWindowHeight);
+    setMinimumSize(62, 64);
+    setMaximumSize(32000, 32000);
+    // Held, not painted: the window shows the platform's own background.
+    setAutoFillBackground(false);
+    createcontrols();
+    placeall();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    engine_.buildaxes();
+}
+
+GraphWindow::~GraphWindow() = default;
+
+void GraphWindow::createcontrols() {
+    // Buttons and groups in the order of their creation steps; the order sets
+    // which control lies above which.
+    for (int n : {1, 2, 4, 8, 16, 3, 5, 9, 17, 6, 10, 11, 18, 19, 20, 7, 32, 12, 13, 21, 22, 23, 14, 24, 25, 26,
+                  15, 27, 33, 28, 29})
+        createbutton(n);
+    creategroup(1);
+    createbutton(30);
+    createbutton(31);
+    for (int g : {2, 3, 5, 4, 6, 7, 8}) creategroup(g);
+
+    version_ = new QLabel("Version", this);
+    version_->setObjectName("VersionLabel");
+    version_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    version_->setFont(captionfont());
+    blackpalette(version_);
+    place(version_, versionbox, Anchor::rightbottom);
+
     canvas_ = new GraphCanvas(this);
-    setCentralWidget(canvas_);
-    resize(1000, 700);
-    --state_.subactive;
+    canvas_->setObjectName("Canvas1");
+    place(canvas_, canvasbox, Anchor::alledges);
+
+    list_ = new QTableWidget(0, 1, canvas_);
+    list_->setObjectName("List1");
+    list_->horizontalHeader()->setStretchLastSection(true);
+    list_->verticalHeader()->hide();
+    list_->setGeometry(listbox.left - canvasbox.left, listbox.top - canvasbox.top, listbox.width, listbox.height);
+
+    arrow_ = new QLabel(this);
+    arrow_->setObjectName("CanvasBottomArrow");
+    arrow_->setPixmap(QPixmap(":/plotmill64/searrowgreensmall.png"));
+    arrow_->setFocusPolicy(Qt::NoFocus);
+    arrow_->setAttribute(Qt::WA_TranslucentBackground);
+    place(arrow_, arrowbox, Anchor::rightbottom);
+}
+
+void GraphWindow::createbutton(int n) {
+    const ButtonPlace& p = buttonplace(n);
+    auto* frame = new ButtonFrame(n, p.fill, this);
+    place(frame, p.frame, Anchor::lefttop);
+    auto* face = new ButtonFace(n, frame);
+    face->setGeometry(p.face.left - p.frame.left, p.face.top - p.frame.top, p.face.width, p.face.height);
+    auto* label = new QLabel(QString::fromStdString(startcaption(n)), frame);
+    label->setObjectName(QString("RightLabel$%1").arg(n));
+    label->setGeometry(p.caption.left - p.frame.left, p.caption.top - p.frame.top, p.caption.width,
+                       p.caption.height);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setFont(captionfont());
+    blackpalette(label);
+    // The frame takes the mouse through the face and the caption.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    face->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    frame->entered = [this](ButtonFrame& f) {
+        if (state_.subactive == 0) domouseenter(f.index(), true);
+    };
+    frame->left = [this](ButtonFrame& f) { domouseexit(f.index()); };
+    frame->pressed = [this](ButtonFrame& f) {
+        if (state_.subactive == 0) pressbutton(f.index());
+    };
+    face->focused = [this](ButtonFace& f) {
+        if (state_.subactive == 0) domouseenter(f.index(), false);
+    };
+    face->unfocused = [this](ButtonFace& f) {
+        if (state_.subactive == 0) domouseexit(f.index());
+    };
+    face->keyed = [this](ButtonFace& f) {
+        if (state_.subactive != 0) return;
+        pressbutton(f.index());
+        domouseexit(f.index());
+    };
+    rects_[std::size_t(n)] = frame;
+    faces_[std::size_t(n)] = face;
+    labels_[std::size_t(n)] = label;
+}
+
+void GraphWindow::creategroup(int g) {
+    const SliderPlace& p = sliderplace(g);
+    auto* frame = new FilledRect(g, 0x0000FF, 0x000000, this);
+    frame->setObjectName(QString("SliderRect$%1").arg(g));
+    place(frame, p.frame, Anchor::lefttop);
+    // The slider reaches 5 pixels past its frame on both sides: it lies on the
+    // window over the frame, so that nothing cuts its ends.
+    auto* slider = new QSlider(Qt::Horizontal, this);
+    slider->setObjectName(QString("SliderPointer$%1").arg(g));
+    slider->setRange(0, 100);
+    slider->setValue(66);
+    slider->setSingleStep(1);
+    slider->setPageStep(20);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setTracking(false);
+    slider->setFocusPolicy(Qt::TabFocus);
+    place(slider, p.slider, Anchor::lefttop);
+    // Group 6's step buttons lie on the window, the others on their frame.
+    auto* steps = new StepButtons(g, g == 6 ? static_cast<QWidget*>(this) : frame);
+    if (g == 6) {
+        place(steps, p.steps, Anchor::lefttop);
+    } else {
+        steps->setGeometry(p.steps.left - p.frame.left, p.steps.top - p.frame.top, p.steps.width, p.steps.height);
+    }
+    auto* label = new QLabel(QString::fromUtf8(p.titletext), this);
+    label->setObjectName(QString("SliderLabel$%1").arg(g));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(g >= 7);
+    label->setFont(captionfont());
+    blackpalette(label);
+    place(label, p.title, Anchor::lefttop);
+    auto* text = new QLineEdit(QString::fromUtf8(p.placeholder), this);
+    text->setObjectName(QString("SliderText$%1").arg(g));
+    text->setAlignment(Qt::AlignCenter);
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    text->setPalette(palette);
+    text->setFocusPolicy(Qt::StrongFocus);
+    place(text, p.text, Anchor::lefttop);
+
+    sliderrects_[std::size_t(g)] = frame;
+    steps_[std::size_t(g)] = steps;
+    pointers_[std::size_t(g)] = slider;
+    sliderlabels_[std::size_t(g)] = label;
+    texts_[std::size_t(g)] = text;
+}
+
+void GraphWindow::place(QWidget* widget, const Box& design, Anchor anchor) {
+    placed_.push_back({widget, design, anchor});
+}
+
+void GraphWindow::anchor(QWidget* widget, Anchor to) {
+    for (Placed& p : placed_)
+        if (p.widget == widget) p.anchor = to;
+}
+
+void GraphWindow::placeall() {
+    const int dx = width() - kWindowWidth, dy = height() - kWindowHeight;
+    for (const Placed& p : placed_) {
+        QRect r = qrect(p.design);
+        switch (p.anchor) {
+            case Anchor::lefttop: break;
+            case Anchor::topright: r.translate(dx, 0); break;
+            case Anchor::leftbottom: r.translate(0, dy); break;
+            case Anchor::rightbottom: r.translate(dx, dy); break;
+            case Anchor::alledges:
+                r.setWidth(std::max(r.width() + dx, 0));
+                r.setHeight(std::max(r.height() + dy, 0));
+                break;
+        }
+        p.widget->setGeometry(r);
+    }
+}
+
+ButtonFrame* GraphWindow::RightRect(int n) const { return member(rects_, n); }
+ButtonFace* GraphWindow::RightCanvas(int n) const { return member(faces_, n); }
+QLabel* GraphWindow::RightLabel(int n) const { return member(labels_, n); }
+FilledRect* GraphWindow::SliderRect(int g) const { return member(sliderrects_, g); }
+StepButtons* GraphWindow::SliderButtons(int g) const { return member(steps_, g); }
+QSlider* GraphWindow::SliderPointer(int g) const { return member(pointers_, g); }
+QLabel* GraphWindow::SliderLabel(int g) const { return member(sliderlabels_, g); }
+QLineEdit* GraphWindow::SliderText(int g) const { return member(texts_, g); }
+
+void GraphWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!opened_) opening();
+}
+
+void GraphWindow::opening() {
+    opened_ = true;
+    Counted active(state_.subactive);
+    startingchart1(engine_);
+    helpstate();
+    if (faces_[1] != nullptr) faces_[1]->setFocus();
+    list_->hide();
+    version_->setText(QString::fromStdString(state_.appversion));
+    for (int g = 1; g <= kSliderGroups; ++g) {
+        const Anchor to = g <= 6 ? Anchor::leftbottom : Anchor::topright;
+        for (QWidget* w : {static_cast<QWidget*>(pointers_[std::size_t(g)]), static_cast<QWidget*>(sliderlabels_[std::size_t(g)]),
+                           static_cast<QWidget*>(texts_[std::size_t(g)]), static_cast<QWidget*>(steps_[std::size_t(g)]),
+                           static_cast<QWidget*>(sliderrects_[std::size_t(g)])})
+            anchor(w, to);
+    }
+    for (int n = 1; n <= kRightButtons; ++n) anchor(rects_[std::size_t(n)], Anchor::topright);
+    placeall();
+    // The canvas's opening brings the window to the front, once (a platform
+    // without windows has no front).
+    if (QGuiApplication::platformName() != "offscreen") raise();
+    activateWindow();
+    engine_.opening();
+}
+
+void GraphWindow::helpstate() {
+    if (!state_.Helpfile.empty()) return;
+    QLabel* label = labels_[helpbutton];
+    for (QWidget* w : {static_cast<QWidget*>(rects_[helpbutton]), static_cast<QWidget*>(faces_[helpbutton]),
+                       static_cast<QWidget*>(label)})
+        w->setEnabled(false);
+    label->setWordWrap(true);
+    label->move(label->x(), label->y() - 6);
+    label->setText("Help not found");
+}
+
+void GraphWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeall();
+    if (opened_ && !state_.rendering) render();
+}
+
+void GraphWindow::ButtonVisible(int button, bool visible) {
+    QLabel* label = RightLabel(button);
+    if (label == nullptr || label->isHidden() == !visible) return;
+    label->setVisible(visible);
+    faces_[std::size_t(button)]->setVisible(visible);
+    rects_[std::size_t(button)]->setVisible(visible);
+}
+
+void GraphWindow::SliderVisible(int group, bool visible) {
+    if (group < 1 || group > kSliderGroups) return;
+    const std::size_t g = std::size_t(group);
+    for (QWidget* w : {static_cast<QWidget*>(pointers_[g]), static_cast<QWidget*>(sliderlabels_[g]),
+                       static_cast<QWidget*>(texts_[g]), static_cast<QWidget*>(steps_[g]),
+                       static_cast<QWidget*>(sliderrects_[g])})
+        w->setVisible(visible);
+}
+
+void GraphWindow::sliderreset(int group, double value) {
+    if (group < 1 || group > kSliderGroups) return;
+    const std::size_t g = std::size_t(group);
+    const std::string text = resetslider(state_, group, value);
+    const SliderTemplate& slider = state_.sliderreal[g];
+    // The value put in is not read back through the slider's coarser grid.
+    const QSignalBlocker blockslider(pointers_[g]);
+    const QSignalBlocker blocktext(texts_[g]);
+    pointers_[g]->setValue(sliderrealtopointer(slider.sliderlow, slider.sliderhigh, slider.slidervalue));
+    texts_[g]->setText(QString::fromStdString(text));
+}
+
+std::string GraphWindow::caption(int button) const {
+    const QLabel* label = RightLabel(button);
+    return label != nullptr ? label->text().toStdString() : std::string();
+}
+
+void GraphWindow::setcaption(int button, const std::string& text) {
+    if (QLabel* label = RightLabel(button)) label->setText(QString::fromStdString(text));
+}
+
+void GraphWindow::settitle(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
+
+void GraphWindow::message(const std::string& text, bool fatal) {
+    if (platform::unattended()) {
+        platform::boxtostderr(text);
+    } else {
+        QMessageBox::information(this, "Graphing ... ", QString::fromStdString(text));
+    }
+    if (fatal) QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
+}
+
+void GraphWindow::render() {
+    if (state_.rendering) return;
+    BusyFlag busy(state_.rendering);
+    if (canvas_->width() <= 0 || canvas_->height() <= 0) return;
+    canvas_->draw(describechart(engine_.chart, engine_.axes, state_));
+}
+
+void GraphWindow::domouseenter(int n, bool takefocus) {
+    ButtonFrame* frame = RightRect(n);
+    if (frame == nullptr) return;
+    ButtonFrame::Look hover = frame->saved();
+    hover.corner = 24;
+    frame->setlook(hover);
+    if (takefocus && faces_[std::size_t(n)]->isEnabled()) faces_[std::size_t(n)]->setFocus();
+    for (int i = 1; i <= kRightButtons; ++i)
+        if (i != n) domouseexit(i);
+}
+
+void GraphWindow::domouseexit(int n) {
+    ButtonFrame* frame = RightRect(n);
+    if (frame == nullptr || frame->look().border == 0x000000) return;
+    frame->setlook({frame->saved().fill, 0x000000, 1, 16});
+}
+
+void GraphWindow::domousedown(int n) {
+    ButtonFrame* frame = RightRect(n);
+    if (frame == nullptr) return;
+    ButtonFrame::Look dark = frame->look();
+    const ButtonFrame::Look before = dark;
+    dark.fill = darkvariant(frame->saved().fill);
+    frame->setlook(dark);
+    QThread::msleep(flashms);
+    frame->setlook(before);
+}
+
+void GraphWindow::pressbutton(int n) {
+    domousedown(n);
+    // What the other windows and dialogs of a button do comes with them; the
+    // help page is here already.
+    if (engine_.doRightButtonAction(n) == WindowTask::help) help();
 }
 
 void GraphWindow::help() {

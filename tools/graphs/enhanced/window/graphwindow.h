@@ -1,8 +1,21 @@
 #pragma once
-// The graph window: titled "Graphs " and the hand-over file's path without
-// its extension, with the canvas the graph is drawn into. Its controls and
-// behaviour come with the window's own parts.
-#include <QMainWindow>
+// The graph window: the plot canvas with the chart, the 33 right-hand buttons
+// (frame, face, caption of one index), the 8 slider groups, the version label
+// and the corner arrow, laid out at 830 x 712 and kept at their distances from
+// the window's edges as it is resized. It is the engine's WindowControls; its
+// opening sets it up from the graph data and draws the first graph.
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "tools/graphs/enhanced/engine/graphengine.h"
+#include "tools/graphs/enhanced/engine/windowcontrols.h"
+#include "tools/graphs/enhanced/window/windowlayout.h"
+
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QTableWidget;
 
 namespace kelvor::platform {
 class StartedProcesses;
@@ -13,21 +26,95 @@ namespace kelvor::plotmill64 {
 struct DisplayState;
 struct GraphData;
 class GraphCanvas;
+class ButtonFrame;
+class ButtonFace;
+class FilledRect;
+class StepButtons;
 
-class GraphWindow : public QMainWindow {
+class GraphWindow : public QWidget, public WindowControls {
 public:
     // `processes` records the help viewer started from the window.
     GraphWindow(DisplayState& state, GraphData& data, QWidget* parent = nullptr,
                 platform::StartedProcesses* processes = nullptr);
+    ~GraphWindow() override;
+
+    // The controls by index; null for an index without a member.
+    ButtonFrame* RightRect(int n) const;
+    ButtonFace* RightCanvas(int n) const;
+    QLabel* RightLabel(int n) const;
+    FilledRect* SliderRect(int g) const;
+    StepButtons* SliderButtons(int g) const;
+    QSlider* SliderPointer(int g) const;
+    QLabel* SliderLabel(int g) const;
+    QLineEdit* SliderText(int g) const;
+    QLabel* VersionLabel() const { return version_; }
+    GraphCanvas* Canvas1() const { return canvas_; }
     GraphCanvas* canvas() const { return canvas_; }
+    QTableWidget* List1() const { return list_; }
+    QLabel* CanvasBottomArrow() const { return arrow_; }
+
+    GraphEngine& engine() { return engine_; }
     // The help page of the graph window.
     void help();
+    // Whether the opening has run.
+    bool opened() const { return opened_; }
+
+    // WindowControls.
+    void ButtonVisible(int button, bool visible) override;
+    void SliderVisible(int group, bool visible) override;
+    void sliderreset(int group, double value) override;
+    std::string caption(int button) const override;
+    void setcaption(int button, const std::string& text) override;
+    void settitle(const std::string& text) override;
+    void message(const std::string& text, bool fatal) override;
+    void render() override;
+
+    // The button looks: hover or focus on button n and the resting look on
+    // every other; the resting look; the press flash.
+    void domouseenter(int n, bool takefocus);
+    void domouseexit(int n);
+    void domousedown(int n);
+
+protected:
+    void showEvent(QShowEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
+    enum class Anchor { lefttop, topright, leftbottom, rightbottom, alledges };
+    struct Placed {
+        QWidget* widget;
+        Box design;  // window coordinates at 830 x 712
+        Anchor anchor;
+    };
+    void createcontrols();
+    void createbutton(int n);
+    void creategroup(int g);
+    void place(QWidget* widget, const Box& design, Anchor anchor);
+    void placeall();
+    void anchor(QWidget* widget, Anchor anchor);
+    void opening();
+    void pressbutton(int n);
+    void helpstate();
+
     DisplayState& state_;
     GraphData& data_;
-    GraphCanvas* canvas_ = nullptr;
     platform::StartedProcesses* processes_ = nullptr;
+    GraphEngine engine_;
+    bool opened_ = false;
+
+    std::array<ButtonFrame*, kRightButtons + 1> rects_{};
+    std::array<ButtonFace*, kRightButtons + 1> faces_{};
+    std::array<QLabel*, kRightButtons + 1> labels_{};
+    std::array<FilledRect*, kSliderGroups + 1> sliderrects_{};
+    std::array<StepButtons*, kSliderGroups + 1> steps_{};
+    std::array<QSlider*, kSliderGroups + 1> pointers_{};
+    std::array<QLabel*, kSliderGroups + 1> sliderlabels_{};
+    std::array<QLineEdit*, kSliderGroups + 1> texts_{};
+    QLabel* version_ = nullptr;
+    GraphCanvas* canvas_ = nullptr;
+    QTableWidget* list_ = nullptr;
+    QLabel* arrow_ = nullptr;
+    std::vector<Placed> placed_;
 };
 
 }  // namespace kelvor::plotmill64

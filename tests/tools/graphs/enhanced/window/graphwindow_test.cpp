@@ -10,11 +10,13 @@
 
 #include "tests/support/runprogram.h"
 #include "tests/support/scratch.h"
+#include "tests/analysis/app/offscreenapp.h"
 #include "tests/tools/graphs/lib/handoverfixtures.h"
 #include "tools/graphs/chart/chartdescription.h"
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
+#include "tools/graphs/enhanced/engine/windowsetup.h"
 #include "tools/graphs/enhanced/window/graphwindow.h"
 #include "tools/graphs/enhanced/window/plotmill64app.h"
 
@@ -23,14 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& offscreen() {
-    static int argc = 1;
-    static char name[] = "plotmill64_window_tests";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using kelvor::test::offscreenapp;
 
 class Plotmill64Process : public kelvor::test::ScratchFolderTest {
 protected:
@@ -43,18 +38,21 @@ protected:
 }  // namespace
 
 TEST(GraphWindow, TitledByTheFileWithoutItsExtension) {
-    offscreen();
+    offscreenapp();
     DisplayState s;
     GraphData g;
     g.bignamef = "/tmp/kelvor.x/Graph12.txt";
     GraphWindow window(s, g);
+    EXPECT_EQ(window.windowTitle().toStdString(), "Chart1.title");
+    // The set-up's title lasts until the first graph.
+    startingchart1(window.engine());
     EXPECT_EQ(window.windowTitle().toStdString(), "Graphs /tmp/kelvor.x/Graph12");
     EXPECT_NE(window.canvas(), nullptr);
     EXPECT_EQ(s.subactive, 0);
 }
 
 TEST(GraphWindow, ClosingTheWindowEndsWithStatusZero) {
-    QApplication& app = offscreen();
+    QApplication& app = offscreenapp();
     DisplayState s;
     GraphData g;
     g.bignamef = "g.txt";
@@ -92,7 +90,7 @@ TEST_F(Plotmill64Process, AGoodFileWithoutADisplay) {
 }
 
 TEST(GraphWindow, TheCanvasDrawsAChartDescription) {
-    offscreen();
+    offscreenapp();
     DisplayState s;
     GraphData g;
     GraphWindow window(s, g);

@@ -1,0 +1,32 @@
+#pragma once
+// The guards of the display state held for a scope and restored on every
+// exit, exceptions included.
+#include <cstdint>
+
+namespace kelvor::plotmill64 {
+
+// Sets a flag for its scope and clears it on every exit.
+class BusyFlag {
+public:
+    explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyFlag() { flag_ = false; }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// Counts a handler in for its scope.
+class Counted {
+public:
+    explicit Counted(std::int64_t& count) : count_(count) { ++count_; }
+    ~Counted() { --count_; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+
+private:
+    std::int64_t& count_;
+};
+
+}  // namespace kelvor::plotmill64
