@@ -133,4 +133,69 @@ std::string utf8pad(const std::string& text, int width, const std::string& utf8e
     return result;
 }
 
+namespace {
+
+// Code page 1252 at 0x80-0x9F.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void appendutf8(std::string& out, unsigned unicode) {
+    if (unicode < 0x80) {
+        out += static_cast<char>(unicode);
+    } else if (unicode < 0x800) {
+        out += static_cast<char>(0xC0 | (unicode >> 6));
+        out += static_cast<char>(0x80 | (unicode & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (unicode >> 12));
+        out += static_cast<char>(0x80 | ((unicode >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (unicode & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::size_t utf8sequence(std::string_view s, std::size_t i) {
+    if (i >= s.size()) return 0;
+    const unsigned c = static_cast<unsigned char>(s[i]);
+    const int more = c >= 128 ? followers(c) : -1;
+    if (more < 1 || i + static_cast<std::size_t>(more) >= s.size()) return 0;
+    for (int k = 1; k <= more; ++k)
+        if (!continuation(static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]))) return 0;
+    const unsigned c1 = static_cast<unsigned char>(s[i + 1]);
+    if (c == 0xE0 && c1 < 0xA0) return 0;   // overlong
+    if (c == 0xED && c1 >= 0xA0) return 0;  // surrogates
+    if (c == 0xF0 && c1 < 0x90) return 0;   // overlong
+    if (c == 0xF4 && c1 >= 0x90) return 0;  // beyond U+10FFFF
+    return static_cast<std::size_t>(more) + 1;
+}
+
+bool wellformedutf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t n = utf8sequence(bytes, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string cp1252toutf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const unsigned c = static_cast<unsigned char>(ch);
+        appendutf8(out, c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c);
+    }
+    return out;
+}
+
+std::string utf8orcp1252(std::string_view bytes) {
+    return wellformedutf8(bytes) ? std::string(bytes) : cp1252toutf8(bytes);
+}
+
 }  // namespace kelvor

@@ -7,6 +7,7 @@
 // `utf8encoded` is the UTF8encoded= value: "Y" treat text with bytes 128-255 as
 // UTF-8, "N" never, anything else decide from the text itself.
 #include <string>
+#include <string_view>
 
 #include "common/textutil.h"
 
@@ -23,5 +24,17 @@ std::string utf8substitute(const std::string& text, const std::string& utf8encod
                            const std::string& utf8sub);
 // The text cut or blank-padded to `width` display columns.
 std::string utf8pad(const std::string& text, int width, const std::string& utf8encoded);
+
+// Length (2 to 4) of the well-formed UTF-8 character at `i`; 0 when the bytes
+// there are not one (overlong forms and surrogates are not).
+std::size_t utf8sequence(std::string_view bytes, std::size_t i);
+// True when every byte belongs to a well-formed UTF-8 character.
+bool wellformedutf8(std::string_view bytes);
+// Bytes of 8-bit text read as code page 1252, written as UTF-8; the five
+// unassigned places keep their code.
+std::string cp1252toutf8(std::string_view bytes);
+// Text of unknown origin as UTF-8: as it is when it is well-formed UTF-8,
+// else read as code page 1252.
+std::string utf8orcp1252(std::string_view bytes);
 
 }  // namespace kelvor

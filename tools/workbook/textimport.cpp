@@ -3,49 +3,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/utf8text.h"
 #include "tools/workbook/workbook.h"
 
 namespace kelvor::workbook {
 
 namespace {
-
-// Code page 1252 at 0x80-0x9F; the five unassigned places keep their code.
-constexpr char16_t cp1252high[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void appendutf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// Length of the valid UTF-8 sequence at `i` (2-4), or 0.
-std::size_t utf8sequence(std::string_view s, std::size_t i) {
-    auto cont = [&](std::size_t k) {
-        return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80;
-    };
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-    if (n == 0) return 0;
-    for (std::size_t k = 1; k < n; ++k)
-        if (!cont(i + k)) return 0;
-    unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
-    if (c == 0xE0 && c1 < 0xA0) return 0;   // overlong
-    if (c == 0xED && c1 >= 0xA0) return 0;  // surrogates
-    if (c == 0xF0 && c1 < 0x90) return 0;   // overlong
-    if (c == 0xF4 && c1 >= 0x90) return 0;  // beyond U+10FFFF
-    return n;
-}
 
 bool isblank(char c) { return c == ' '; }
 
@@ -55,18 +18,13 @@ std::string tounicode(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
-        unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        if (std::size_t n = utf8sequence(bytes, i); n > 0) {
+        const std::size_t n = static_cast<unsigned char>(bytes[i]) < 0x80 ? 1 : utf8sequence(bytes, i);
+        if (n > 0) {
             out.append(bytes.substr(i, n));
             i += n;
             continue;
         }
-        appendutf8(out, c < 0xA0 ? cp1252high[c - 0x80] : c);
+        out += cp1252toutf8(bytes.substr(i, 1));
         ++i;
     }
     return out;
