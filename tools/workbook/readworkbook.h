@@ -10,6 +10,8 @@ namespace kelvor::workbook {
 struct Workbook;
 
 // Tells the formats apart by their first bytes, not by the file name.
+// Formulas stored without a value are evaluated; each that cannot be leaves
+// an empty cell and a line in its sheet's `warnings`.
 bool readworkbook(const std::string& path, Workbook& book, std::string* error);
 bool readxlsx(const std::string& path, Workbook& book, std::string* error);
 bool readxls(const std::string& path, Workbook& book, std::string* error);

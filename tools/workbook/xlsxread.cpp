@@ -9,6 +9,7 @@
 #include <vector>
 #include <zip.h>
 
+#include "tools/workbook/formula.h"
 #include "tools/workbook/readworkbook.h"
 #include "tools/workbook/workbook.h"
 
@@ -175,8 +176,7 @@ struct SheetEntry {
 
 class XlsxReader {
 public:
-    XlsxReader(Archive& zip, Workbook& book, std::string* error)
-        : zip_(zip), book_(book), error_(error) {}
+    XlsxReader(Archive& zip, Workbook& book, std::string* error) : zip_(zip), book_(book), error_(error) {}
 
     bool read() {
         std::string xml;
@@ -215,6 +215,11 @@ public:
                 sheet.kind = SheetKind::chart;
             } else if (endswith(it->second.first, "/worksheet")) {
                 if (!readsheet(resolve("xl/", it->second.second), sheet)) return false;
+                std::vector<std::string> unevaluated;
+                evaluateunstored(sheet, unstored_, &unevaluated);
+                for (const std::string& cell : unevaluated)
+                    sheet.warnings.push_back("Warning: the formula in cell " + cell + " of sheet " + sheet.name +
+                                             " cannot be evaluated; the cell is read as empty.");
             } else {
                 sheet.kind = SheetKind::chart;   // dialog and macro sheets: no cells to read
             }
@@ -284,6 +289,7 @@ private:
     bool readsheet(const std::string& part, Sheet& sheet) {
         std::string xml;
         if (!zip_.part(part, xml)) return fail("The sheet " + sheet.name + " cannot be read");
+        unstored_.clear();
         int row = -1, col = -1, nextrow = 0, nextcol = 0;
         std::string type, style, v, f, inl;
         std::string* sink = nullptr;
@@ -348,7 +354,14 @@ private:
         } else if (type == "str" || type == "e" || type == "d") {
             c.text = unescape(v);
         } else if (type == "b") {
-            c.text = v == "1" ? "TRUE" : "FALSE";
+            // TRUE and FALSE as 1 and 0, as the .xls reader gives them.
+            textvalue = false;
+            c.number = v == "1" ? 1 : 0;
+            if (f.empty()) {
+                c.kind = CellKind::number;
+                sheet.at(row, col) = std::move(c);
+                return;
+            }
         } else {
             textvalue = false;
             c.number = 0;
@@ -358,6 +371,7 @@ private:
             c.kind = CellKind::formula;
             c.formula = "=" + f;
             c.cachedtext = textvalue;
+            if (v.empty() && type != "s" && type != "inlineStr") unstored_.emplace_back(row, col);
         } else if (textvalue) {
             if (c.text.empty() && type != "s" && type != "inlineStr") return;
             c.kind = CellKind::text;
@@ -371,6 +385,7 @@ private:
     Archive& zip_;
     Workbook& book_;
     std::string* error_;
+    std::vector<std::pair<int, int>> unstored_;   // formula cells of the sheet without a value
     std::string sharedpart_, stylespart_;
     std::vector<std::string> shared_;
     std::vector<std::string> xfformats_;

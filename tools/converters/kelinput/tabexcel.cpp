@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/numbertext.h"
+#include "common/platform/unattended.h"
 #include "common/textutil.h"
 #include "tools/converters/kelinput/messages.h"
 #include "tools/converters/kelinput/output.h"
@@ -63,6 +64,7 @@ void tabexcelfile(KelinputState& s) {
         return;
     }
     s.sourcename = sheet->name;
+    for (const std::string& warning : sheet->warnings) platform::boxtostderr(warning);
     // The used range from A1: at least column A, rows below the first as cases.
     const int columns = std::max(1, sheet->usedcolumns());
     const int rows = std::max(1, sheet->usedrows());

@@ -122,6 +122,19 @@ TEST_F(WorkbookReader, AnXlsFileIsReadThroughFreexl) {
     EXPECT_EQ(status, 0);
 }
 
+// As openpyxl writes them: formulas without stored values, TRUE and FALSE.
+TEST_F(WorkbookReader, FormulasWithoutStoredValuesShowWhatASpreadsheetShows) {
+    const std::string path = std::string(KELVOR_FIXTURES) + "/openpyxl-formulas-uncached.xlsx";
+    const std::vector<std::string> lines = convert("Excel", path);
+    ASSERT_EQ(lines.size(), 7u) << err;
+    // E = D*2; F2 = SUM(D2:D5) = 2+3+1+4; F3 = E2+F2 = 4+10; F4 holds VLOOKUP.
+    const std::vector<std::string> rows = {"person\titem\trater\trating\tdouble\t\t", "1\t1\t1\t2\t4\t10\t1",
+                                           "2\t1\t1\t3\t6\t14\t0", "3\t2\t1\t1\t2\t\t", "4\t2\t1\t4\t8\t\t"};
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), rows);
+    EXPECT_EQ(err, "Warning: the formula in cell F4 of sheet Ratings cannot be evaluated; the cell is read as empty.\n");
+    EXPECT_EQ(status, 0);
+}
+
 TEST_F(WorkbookReader, AllColumnsOfAWorksheetAreRead) {
     workbook::Workbook book;
     workbook::Sheet& s = book.addworksheet("Full");
