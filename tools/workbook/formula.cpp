@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "tools/workbook/chart.h"
@@ -111,8 +112,8 @@ using CellResolver = std::function<bool(int row, int col)>;
 
 class Evaluator {
 public:
-    Evaluator(const Sheet& sheet, const std::string& text, const CellResolver& resolver = {})
-        : sheet_(sheet), s_(text), resolver_(resolver) {}
+    Evaluator(const Sheet& sheet, const std::string& text, CellResolver resolver = {})
+        : sheet_(sheet), s_(text), resolver_(std::move(resolver)) {}
 
     Value run() {
         pos_ = 0;
@@ -129,7 +130,7 @@ public:
 private:
     const Sheet& sheet_;
     const std::string& s_;
-    const CellResolver& resolver_;
+    CellResolver resolver_;
     std::size_t pos_ = 0;
     bool beyond_ = false;
 
@@ -491,9 +492,8 @@ void evaluateunstored(Sheet& sheet, const std::vector<std::pair<int, int>>& cell
         if (found == states.end() || found->second == State::done) return true;
         if (found->second != State::waiting) return false;   // circular, or beyond the evaluator
         found->second = State::busy;
-        Cell& cell = sheet.at(row - 1, col - 1);
         const CellResolver resolver = resolve;
-        Evaluator e(sheet, cell.formula, resolver);
+        Evaluator e(sheet, cell.formula, resolve);
         const Value v = e.run();
         if (e.beyond()) {
             // An empty cell, as a spreadsheet that cannot compute it shows none.
