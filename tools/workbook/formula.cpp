@@ -492,7 +492,7 @@ void evaluateunstored(Sheet& sheet, const std::vector<std::pair<int, int>>& cell
         if (found == states.end() || found->second == State::done) return true;
         if (found->second != State::waiting) return false;   // circular, or beyond the evaluator
         found->second = State::busy;
-        const CellResolver resolver = resolve;
+        Cell& cell = sheet.at(row - 1, col - 1);
         Evaluator e(sheet, cell.formula, resolve);
         const Value v = e.run();
         if (e.beyond()) {
