@@ -141,6 +141,8 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+}  // namespace
+
 void appendutf8(std::string& out, unsigned unicode) {
     if (unicode < 0x80) {
         out += static_cast<char>(unicode);
@@ -153,8 +155,6 @@ void appendutf8(std::string& out, unsigned unicode) {
         out += static_cast<char>(0x80 | (unicode & 0x3F));
     }
 }
-
-}  // namespace
 
 std::size_t utf8sequence(std::string_view s, std::size_t i) {
     if (i >= s.size()) return 0;

@@ -33,6 +33,8 @@ bool wellformedutf8(std::string_view bytes);
 // Bytes of 8-bit text read as code page 1252, written as UTF-8; the five
 // unassigned places keep their code.
 std::string cp1252toutf8(std::string_view bytes);
+// The code point (below U+10000) appended as UTF-8.
+void appendutf8(std::string& out, unsigned codepoint);
 // Text of unknown origin as UTF-8: as it is when it is well-formed UTF-8,
 // else read as code page 1252.
 std::string utf8orcp1252(std::string_view bytes);

@@ -17,14 +17,16 @@ struct ProcessResult {
 
 // Starts `program` with `args` (argv[1..]) without waiting. Returns the child
 // id, or -1 with `error` set. A program without "/" is looked up on PATH.
+// With `errorfile` set, the child's standard error goes to that file.
 pid_t startProcess(const std::string& program, const std::vector<std::string>& args,
-                   std::string* error = nullptr);
+                   std::string* error = nullptr, const std::string& errorfile = {});
 
 // Starts the program and waits for it, calling `poll` about every
 // `pollMilliseconds` while it runs; `poll` returning false abandons the wait
 // and ends the child.
 ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
-                         const std::function<bool()>& poll = {}, int pollMilliseconds = 100);
+                         const std::function<bool()>& poll = {}, int pollMilliseconds = 100,
+                         const std::string& errorfile = {});
 
 // The programs a run started and keeps open; closeAll() ends those still
 // running (SIGTERM, a short wait, then SIGKILL). Only our own children are

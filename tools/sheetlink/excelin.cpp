@@ -92,7 +92,7 @@ void excelin(SheetlinkState& state, SheetlinkHost& host, const std::string& comm
     state.book = workbook::Workbook{};
     std::string error;
     if (!workbook::readworkbook(command.book, state.book, &error)) {
-        excelfailed(state, host, errortext(label, 7, EINVAL, error + ": " + command.book));
+        excelfailed(state, host, errortext(label, 7, EINVAL, error));
         return;
     }
     const int count = static_cast<int>(state.book.sheets.size());

@@ -1,6 +1,6 @@
 #pragma once
 // Reads a workbook file into the in-process model: .xlsx through our own
-// reader (zip + XML), .xls through libfreexl. Cells keep their values, their
+// reader (zip + XML), .xls through our own BIFF8 reader. Cells keep their values, their
 // formulas with cached values and their number-format codes (.xlsx); chart
 // sheets are listed by name with kind SheetKind::chart.
 #include <string>
@@ -15,5 +15,11 @@ struct Workbook;
 bool readworkbook(const std::string& path, Workbook& book, std::string* error);
 bool readxlsx(const std::string& path, Workbook& book, std::string* error);
 bool readxls(const std::string& path, Workbook& book, std::string* error);
+
+// Shared by the two readers: the code of a built-in number format ("" for
+// General or an unknown number), and the warning of a formula that cannot
+// be evaluated.
+std::string builtinformat(int id);
+std::string unevaluatedwarning(const std::string& sheet, const std::string& cell);
 
 }  // namespace kelvor::workbook

@@ -45,9 +45,9 @@ void tabexcelfile(KelinputState& s) {
     if (s.abort != 0) return;
     workbook::Workbook book;
     std::string error;
-    const char* label = "Excelfileopen. Line:";
     if (!workbook::readworkbook(s.datafile, book, &error)) {
-        fatalmessage(s, errorlabel(label, 50, 1004, error + ": " + s.datafile));
+        // One sentence that names the file and what is wrong with it.
+        fatalmessage(s, error + ".");
         return;
     }
     // Chart sheets are not worksheets and are not counted.
