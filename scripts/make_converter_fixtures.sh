@@ -21,6 +21,7 @@ attr(d$rating, "label") <- "Rating given"
 write_dta(d, "haven-v12-utf8-general.dta", version = 12)   # format 115
 write_dta(d, "haven-v13-tagged.dta", version = 13)         # format 117, tagged
 write_dta(d, "haven-v14-tagged.dta", version = 14)         # format 118, refused
+write_xpt(data.frame(person = 1:2, rating = c(2, 3)), "haven-sas-transport.xpt", name = "RATINGS")   # not read
 RCODE
 Rscript gen.R
 
@@ -63,5 +64,5 @@ mkdir lo
 soffice --headless --convert-to xls --outdir lo xlwt-formulas-booleans.xls
 cp lo/xlwt-formulas-booleans.xls libreoffice-formulas-booleans.xls
 
-cp haven-v12-utf8-general.dta haven-v13-tagged.dta haven-v14-tagged.dta \
+cp haven-v12-utf8-general.dta haven-v13-tagged.dta haven-v14-tagged.dta haven-sas-transport.xpt \
    openpyxl-formulas-uncached.xlsx xlwt-formulas-booleans.xls libreoffice-formulas-booleans.xls "$out"

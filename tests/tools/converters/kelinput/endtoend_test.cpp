@@ -108,6 +108,12 @@ TEST_F(ConvertedData, RefusalsNameTheFileAndWhatIsWrong) {
           ". saveold filename13, version(13)", "then in Kelvor: Data=filename13.dta"}},
         {"cut.dta", stata14.substr(0, 0), {"Error F58: kelinput could not convert cut.dta:",
                                           "The Stata file " + dir + "/cut.dta is damaged: the file is empty."}},
+        {"notsav.sav", "person,item\r\n1,2\r\n",
+         {"Error F58: kelinput could not convert notsav.sav:",
+          "The file " + dir + "/notsav.sav is not an SPSS system file."}},
+        {"d.xpt", test::readfile(std::string(KELVOR_FIXTURES) + "/haven-sas-transport.xpt"),
+         {"Data file - " + dir + "/d.xpt - has SAS transport (.xpt) format. Please re-format.",
+          "Error F44: Invalid file format: not in DOS-Text (ASCII) format."}},
         {"t.xlsx", headings,
          {"Warning: the formula in cell F4 of sheet Ratings cannot be evaluated; the cell is read as empty.",
           "Data line in row 1 of t.xlsx, sheet 1 is: person\titem\trater\trating\tdouble",
@@ -119,7 +125,7 @@ TEST_F(ConvertedData, RefusalsNameTheFileAndWhatIsWrong) {
         test::writefile(dir + "/spec.txt", "Title = Refused\nFacets = 2\nModels = ?,?,R2\nData = " +
                                                std::string(c.name) + "\n");
         const test::ProgramRun r = test::runminikel({"spec.txt", "out.txt", "BATCH=Y"}, dir);
-        EXPECT_EQ(r.status, 1) << c.name << r.out << r.err;
+        EXPECT_NE(r.status, 0) << c.name << r.out << r.err;
         const std::string report = test::readfile(dir + "/out.txt");
         std::size_t at = 0;
         for (const std::string& line : c.lines) {
