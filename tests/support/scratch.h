@@ -1,5 +1,6 @@
 #pragma once
 // Private scratch folders and whole-file reads and writes for tests.
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -23,7 +24,11 @@ inline const std::string kTwoByTwoData = "1,1,1\n1,2,0\n2,1,0\n2,2,1\n";
 class ScratchFolderTest : public ::testing::Test {
 protected:
     void SetUp() override { dir = scratchfolder(); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    // KELVOR_KEEP_SCRATCH keeps the folder, so that what a test made can be
+    // looked at (scripts/render_charts.sh renders the workbooks).
+    void TearDown() override {
+        if (std::getenv("KELVOR_KEEP_SCRATCH") == nullptr) std::filesystem::remove_all(dir);
+    }
     std::string dir;
 };
 
