@@ -193,6 +193,10 @@ std::string cp1252toutf8(std::string_view bytes) {
     return out;
 }
 
+std::string utf8orcp1252(std::string_view bytes) {
+    return isvalidutf8(bytes) ? std::string(bytes) : cp1252toutf8(bytes);
+}
+
 std::string mixedtoutf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

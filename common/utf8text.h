@@ -38,5 +38,8 @@ void appendutf8(std::string& out, unsigned code);
 std::string cp1252toutf8(std::string_view bytes);
 // Valid UTF-8 sequences stay, every other byte is read as code page 1252.
 std::string mixedtoutf8(std::string_view bytes);
+// Text of unknown origin as UTF-8: as it is when it is well-formed UTF-8,
+// else read as code page 1252 throughout.
+std::string utf8orcp1252(std::string_view bytes);
 
 }  // namespace kelvor

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
-  libreadstat-dev libxlsxwriter-dev libfreexl-dev libzip-dev libexpat1-dev
+  libreadstat-dev libxlsxwriter-dev libzip-dev libexpat1-dev
   r-base-core locales
 )
 

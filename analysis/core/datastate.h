@@ -41,6 +41,13 @@ struct DataState {
     std::string pendingfiles;
     std::int64_t datastartline = 0;
     std::string convertfile;
+    // The last conversion: the data file as named, its package and worksheet,
+    // the comment lines that head the converted text (so that a data line
+    // can be named by its row), and what the converter wrote to standard
+    // error (its refusal, or its warnings).
+    std::string convertedfrom, convertedpackage, convertermessages;
+    std::int32_t convertedsheet = 0;
+    std::int64_t convertedcomments = 0;
 
     // Counters of Table 2 (all data files of the run)
     std::int64_t filelines = 0;   // lines of the current source

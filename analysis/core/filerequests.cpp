@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "analysis/core/analysis.h"
@@ -23,6 +24,19 @@ namespace fs = std::filesystem;
 namespace kelvor {
 
 namespace {
+
+// A file whose first bytes hold a zero byte is no text: said by its kind
+// where the bytes show it (a SAS transport file), else as binary.
+std::string binaryformat(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    // Versions 5 and 8 of the transport format: "LIBRARY" and "LIBV8".
+    if (head.rfind("HEADER RECORD*******LIB", 0) == 0) return "SAS transport (.xpt)";
+    if (head.find('\0') != std::string::npos) return "binary (not text)";
+    return {};
+}
 
 // A batch run never waits for a dialog.
 bool dialogsallowed(const Analysis& a) { return a.host.interactive() && a.run.batch != "Y"; }
@@ -157,6 +171,7 @@ void opencheck(Analysis& a, const std::string& path, const std::string& kind, in
             else if (head == "\xFF\xFE" || head == "\xFE\xFF") format = "Unicode";
             else if (head == "\xEF\xBB") format = "UTF-8";
         }
+        if (format.empty()) format = binaryformat(path);
         if (!format.empty()) {
             r.errornumber = 44;
             showline(a, " ");

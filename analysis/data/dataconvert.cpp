@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "analysis/core/analysis.h"
@@ -70,17 +71,51 @@ void dataconvert(Analysis& a, std::string& name, const std::string& package,
     filenameask(a, name, kind, "in", 0, "", "N", 137, pattern);
     if (stopping(a) || a.run.errornumber != 0) return;
     int status = -1;
+    a.data.convertermessages.clear();
     runkelinput(a, package, name, worksheet, work, status);
     if (stopping(a) || a.run.errornumber != 0) return;
     // The converter succeeded when it says so and left converted data.
     std::error_code ec;
     const bool written = !work.empty() && fs::is_regular_file(work, ec) && fs::file_size(work, ec) > 1 && !ec;
     if (status == 0 && written) {
+        // Its warnings go into the report.
+        std::istringstream lines(a.data.convertermessages);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty()) warnline(a, line);
+        a.data.convertedfrom = name;
+        a.data.convertedpackage = package;
+        a.data.convertedsheet = worksheet;
+        a.data.convertedcomments = commentlines(work);
         name = work;
         return;
     }
     a.run.errornumber = 58;
     a.spec.specline = name;
+}
+
+std::int64_t commentlines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::int64_t n = 0;
+    for (std::string line; std::getline(in, line) && !line.empty() && line[0] == ';';) ++n;
+    return n;
+}
+
+std::string convertedplace(const DataState& d, std::int64_t line) {
+    const std::int64_t row = line - d.convertedcomments;
+    const std::string file = fs::path(d.convertedfrom).filename().string();
+    if (d.convertedpackage == "Excel")
+        return "row " + std::to_string(row) + " of " + file + ", sheet " + std::to_string(d.convertedsheet);
+    return "case " + std::to_string(row) + " of " + file;
+}
+
+std::string converterrefusal(const std::string& messages) {
+    std::string text;
+    std::istringstream lines(messages);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("kelinput - ", 0) == 0) line.erase(0, 11);
+        if (!line.empty()) text += (text.empty() ? "" : "\n") + line;
+    }
+    return text;
 }
 
 void runkelinput(Analysis& a, const std::string& package, const std::string& name,
@@ -116,6 +151,10 @@ void runkelinput(Analysis& a, const std::string& package, const std::string& nam
     showline(a, "Importing datafile= " + name);
     if (stopping(a)) return;
     auto last = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+    // Its messages are caught in a file, so that the report can give them.
+    std::string messages;
+    tempfilename(a, "kelinputmessages", ".txt", messages);
+    if (stopping(a)) return;
     const platform::ProcessResult r = platform::runAndWait(program, {workfile}, [&]() {
         if (std::chrono::steady_clock::now() - last >= std::chrono::seconds(5)) {
             showline(a, "Waiting for imported datafile ... see Help menu: Waiting");
@@ -123,7 +162,13 @@ void runkelinput(Analysis& a, const std::string& package, const std::string& nam
         }
         keypoll(a);
         return !stopping(a);
-    });
+    }, 100, nullptr, messages);
+    {
+        std::ifstream in(messages, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        a.data.convertermessages = text.str();
+    }
     if (stopping(a)) return;
     if (!r.started) {
         redline(a, "Conversion failed: " + name + " - " + r.error);

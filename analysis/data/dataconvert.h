@@ -10,6 +10,7 @@
 namespace kelvor {
 
 struct Analysis;
+struct DataState;
 
 // The folder the program runs from (where its companion programs are).
 std::string programfolderof(Analysis& a);
@@ -26,6 +27,14 @@ void excelconvert(Analysis& a, std::string& name);
 // otherwise error 58 (with the name as `specline`) or the converter's error.
 void dataconvert(Analysis& a, std::string& name, const std::string& package,
                  const std::string& pattern, std::int32_t worksheet);
+// The comment lines (";") that head a converted text file.
+std::int64_t commentlines(const std::string& path);
+// Line `line` of the converted text named as the user knows it: "row 1 of
+// t.xlsx, sheet 1", or "case 3 of survey.dta".
+std::string convertedplace(const DataState& d, std::int64_t line);
+// The converter's messages without its "kelinput - " marks, one per line.
+std::string converterrefusal(const std::string& messages);
+
 // Writes the request file of kelinput, runs it and waits, showing a line
 // every 5 seconds. Error 1 when it cannot be run; its exit status otherwise
 // in `exitstatus`.

@@ -5,6 +5,7 @@
 #include "analysis/run/datafiles.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/filerequests.h"
@@ -120,8 +121,17 @@ bool datafilekind(Analysis& a, std::string& name) {
     if (!converted || stopping(a) || a.run.errornumber == 0) return true;
     a.host.addEditMenu(a.data.convertfile, "Data", "bottom");
     if (a.run.errornumber == 58) {
-        std::string place = "Data line in " + a.report.datafilename;
-        specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, a.spec.specline);
+        const std::string refusal = converterrefusal(a.data.convertermessages);
+        if (refusal.empty()) {
+            std::string place = "Data line in " + a.report.datafilename;
+            specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, a.spec.specline);
+        } else {
+            // The converter said what is wrong: that is the message.
+            showline(a, " ");
+            warnline(a, errorline(58, 0, "kelinput could not convert " + a.spec.specline + ":"));
+            std::istringstream lines(refusal);
+            for (std::string line; !stopping(a) && std::getline(lines, line);) warnline(a, line);
+        }
     }
     return false;
 }
@@ -153,6 +163,15 @@ Flow refusedataline(Analysis& a, const std::string& rangecounttext) {
                                          ? s.includepaths[static_cast<std::size_t>(s.includedepth)]
                                          : s.specfile;
         place += "(" + reading + ")";
+    } else if (!a.data.convertedfrom.empty() && a.report.datafilename == a.data.convertfile) {
+        // Converted data: named by the workbook's row or the file's case, not
+        // by a line of the temporary text.
+        const bool workbook = a.data.convertedpackage == "Excel";
+        place += convertedplace(a.data, a.spec.linecount);
+        specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, a.spec.specline, rangecounttext);
+        if (workbook && !stopping(a))
+            warnline(a, "kelinput passes every row of the worksheet as data, a row of headings too.");
+        return stopping(a) ? Flow::exit : Flow::halt;
     } else {
         place += a.report.datafilename;
     }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -15,7 +16,8 @@ extern char** environ;
 namespace kelvor::platform {
 
 pid_t startProcess(const std::string& program, const std::vector<std::string>& args,
-                   std::string* error, const std::vector<std::string>* environment) {
+                   std::string* error, const std::vector<std::string>* environment,
+                   const std::string& errorfile) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -27,9 +29,17 @@ pid_t startProcess(const std::string& program, const std::vector<std::string>& a
     }
     char** env = environment != nullptr ? envp.data() : environ;
     pid_t child = -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_t* redirect = nullptr;
+    if (!errorfile.empty()) {
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_addopen(&actions, 2, errorfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        redirect = &actions;
+    }
     int rc = (program.find('/') == std::string::npos)
-                 ? ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), env)
-                 : ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), env);
+                 ? ::posix_spawnp(&child, program.c_str(), redirect, nullptr, argv.data(), env)
+                 : ::posix_spawn(&child, program.c_str(), redirect, nullptr, argv.data(), env);
+    if (redirect != nullptr) ::posix_spawn_file_actions_destroy(redirect);
     if (rc != 0) {
         if (error != nullptr) *error = std::strerror(rc);
         return -1;
@@ -59,9 +69,9 @@ std::vector<std::string> renvironment() {
 
 ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
                          const std::function<bool()>& poll, int pollMilliseconds,
-                         const std::vector<std::string>* environment) {
+                         const std::vector<std::string>* environment, const std::string& errorfile) {
     ProcessResult result;
-    pid_t child = startProcess(program, args, &result.error, environment);
+    pid_t child = startProcess(program, args, &result.error, environment, errorfile);
     if (child < 0) return result;
     result.started = true;
     for (;;) {

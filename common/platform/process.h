@@ -17,16 +17,19 @@ struct ProcessResult {
 
 // Starts `program` with `args` (argv[1..]) without waiting. Returns the child
 // id, or -1 with `error` set. A program without "/" is looked up on PATH. The
-// child gets `environment` ("NAME=value" entries) when given, else ours.
+// child gets `environment` ("NAME=value" entries) when given, else ours. With
+// `errorfile` set, the child's standard error goes to that file.
 pid_t startProcess(const std::string& program, const std::vector<std::string>& args,
-                   std::string* error = nullptr, const std::vector<std::string>* environment = nullptr);
+                   std::string* error = nullptr, const std::vector<std::string>* environment = nullptr,
+                   const std::string& errorfile = {});
 
 // Starts the program and waits for it, calling `poll` about every
 // `pollMilliseconds` while it runs; `poll` returning false abandons the wait
 // and ends the child.
 ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
                          const std::function<bool()>& poll = {}, int pollMilliseconds = 100,
-                         const std::vector<std::string>* environment = nullptr);
+                         const std::vector<std::string>* environment = nullptr,
+                         const std::string& errorfile = {});
 
 // The environment to start R with. R's own start script passes TMPDIR
 // through the shell without quotes, so a TMPDIR with anything but letters,

@@ -1,5 +1,6 @@
 #pragma once
 // Private scratch folders and whole-file reads and writes for tests.
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -38,7 +39,11 @@ bool hastemporary(const std::string& folder);
 class ScratchFolderTest : public ::testing::Test {
 protected:
     void SetUp() override { dir = scratchfolder(); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    // KELVOR_KEEP_SCRATCH keeps the folder, so that what a test made can be
+    // looked at (scripts/render_charts.sh renders the workbooks).
+    void TearDown() override {
+        if (std::getenv("KELVOR_KEEP_SCRATCH") == nullptr) std::filesystem::remove_all(dir);
+    }
     std::string dir;
 };
 

@@ -12,31 +12,55 @@ namespace kelvor::kelform::detail {
 
 namespace {
 
-std::string quoted(const std::string& value) { return ischaracter(value) ? value : "\"" + value + "\""; }
+std::string quoted(const std::string& value) { return ischaracter(value) ? value : charactervalue(value); }
 
-std::string unquoted(const std::string& value) {
-    if (value.size() >= 2 && value.back() == '"') return value.substr(1, value.size() - 2);
-    return value.substr(1);
-}
-
-// The n-th field of the record (n of 1 or less: the first).
+// The n-th field of the record (n of 1 or less: the first), as a character
+// value. With a blank as separator, runs of blanks count as one; with any
+// other, a field that begins with a double quote runs to its closing quote
+// and "" inside it stands for one quote, as spreadsheets write CSV files.
 std::string recordfield(const std::string& record, char separator, int n) {
-    std::string copy;
     if (separator == ' ') {
         // Runs of blanks count as one, so leading blanks give an empty first field.
+        std::string copy;
         for (char c : record)
             if (!(c == ' ' && !copy.empty() && copy.back() == ' ')) copy += c;
-    } else {
-        copy = record;
+        std::size_t start = 0;
+        for (int k = 1; k < n && start <= copy.size(); ++k) {
+            const std::size_t next = copy.find(separator, start);
+            start = next == std::string::npos ? copy.size() + 1 : next + 1;
+        }
+        if (start >= copy.size()) return "\"\"";
+        const std::size_t end = std::min(copy.find(separator, start), copy.size());
+        return charactervalue(trimblanks(copy.substr(start, end - start)));
     }
-    std::size_t start = 0;
-    for (int k = 1; k < n && start <= copy.size(); ++k) {
-        const std::size_t next = copy.find(separator, start);
-        start = next == std::string::npos ? copy.size() + 1 : next + 1;
+    std::size_t at = 0;
+    std::string field;
+    for (int k = 1; at <= record.size(); ++k) {
+        field.clear();
+        std::size_t first = at;
+        while (first < record.size() && record[first] == ' ') ++first;
+        if (first < record.size() && record[first] == '"') {
+            at = first + 1;
+            while (at < record.size()) {
+                if (record[at] == '"') {
+                    if (at + 1 < record.size() && record[at + 1] == '"') {
+                        field += '"';
+                        at += 2;
+                        continue;
+                    }
+                    ++at;
+                    break;
+                }
+                field += record[at++];
+            }
+        }
+        // Up to the separator: the whole field, or what follows a closing quote.
+        const std::size_t end = std::min(record.find(separator, at), record.size());
+        field += record.substr(at, end - at);
+        if (k >= n) return charactervalue(trimblanks(field));
+        at = end + 1;
     }
-    if (start >= copy.size()) return "\"\"";
-    const std::size_t end = std::min(copy.find(separator, start), copy.size());
-    return "\"" + trimblanks(copy.substr(start, end - start)) + "\"";
+    return "\"\"";
 }
 
 // $S: the record's columns from start to an end given by "E" or a width by "W".
@@ -67,7 +91,7 @@ Outcome columns(Context& context, Piece s, int offset, std::string_view t) {
     const std::size_t padded = context.record.size() + width;
     std::string text = from < context.record.size() ? context.record.substr(from, width) : std::string();
     if (from < padded) text.resize(std::min(width, padded - from), ' ');
-    return success(context, "\"" + text + "\"");
+    return success(context, charactervalue(text));
 }
 
 }  // namespace
@@ -104,7 +128,7 @@ Outcome command(Context& context, Piece s, int offset, std::string_view t) {
     switch (letter) {
         case 'Q': return success(context, quoted(value));
         case 'A': return success(context, quoted(asciiupper(value)));
-        case 'U': return success(context, ischaracter(value) ? unquoted(value) : value);
+        case 'U': return success(context, ischaracter(value) ? charactertext(value) : value);
         case 'C':
         case 'T': {
             const char separator = letter == 'T' ? '\t' : static_cast<char>(context.runctl[kSeparator]);
@@ -113,7 +137,7 @@ Outcome command(Context& context, Piece s, int offset, std::string_view t) {
         default: break;  // $N and $I
     }
     if (ischaracter(value)) {
-        Outcome inner = solvetext(context, unquoted(value), 0);
+        Outcome inner = solvetext(context, charactertext(value), 0);
         if (!inner.ok()) {
             inner.column = offset + 3;
             return inner;

@@ -53,4 +53,10 @@ inline Outcome success(Context& context, std::string value) {
 
 inline bool ischaracter(std::string_view value) { return !value.empty() && value.front() == '"'; }
 
+// A character value's text: without its enclosing quotes, each doubled quote
+// inside made one (a name such as O"Hara travels as "O""Hara").
+std::string charactertext(std::string_view value);
+// A text as a character value: in quotes, each quote inside doubled.
+std::string charactervalue(std::string_view text);
+
 }  // namespace kelvor::kelform::detail

@@ -19,6 +19,25 @@ std::string numbervalue(float value) {
 
 namespace detail {
 
+std::string charactertext(std::string_view value) {
+    if (value.empty()) return {};
+    value.remove_prefix(1);
+    if (!value.empty() && value.back() == '"') value.remove_suffix(1);
+    std::string text;
+    text.reserve(value.size());
+    for (std::size_t k = 0; k < value.size(); ++k) {
+        text += value[k];
+        if (value[k] == '"' && k + 1 < value.size() && value[k + 1] == '"') ++k;
+    }
+    return text;
+}
+
+std::string charactervalue(std::string_view text) {
+    std::string value = "\"";
+    for (const char c : text) value += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return value + "\"";
+}
+
 namespace {
 
 constexpr std::string_view kArithmetic = "+-*/^&|";
@@ -54,11 +73,6 @@ bool single(const std::string& value, float& number) {
     return true;
 }
 
-// A character value without its enclosing quotes.
-std::string unquoted(const std::string& value) {
-    if (value.size() >= 2 && value.back() == '"') return value.substr(1, value.size() - 2);
-    return value.substr(1);
-}
 
 Outcome arithmetic(Context& context, char op, const std::string& left, const std::string& right,
                    std::string_view t, int offset, int at) {
@@ -138,7 +152,7 @@ Outcome comparison(Context& context, Piece s, int offset, int at, std::string_vi
         if (!ischaracter(left.value)) return failure("Unmatched character field: ", t, offset + at + 1);
         if (!ischaracter(right)) return failure("Unmatched character field: ", t, offset + 1);
         // Byte order, case-sensitive; a proper beginning is the smaller.
-        order = trimblanks(unquoted(left.value)).compare(trimblanks(unquoted(right)));
+        order = trimblanks(charactertext(left.value)).compare(trimblanks(charactertext(right)));
     } else {
         float a = 0, b = 0;
         if (!single(left.value, a) || !single(right, b)) return failure("Numeric overflow: ", t, offset + at);
@@ -183,7 +197,10 @@ Outcome solvetext(Context& context, std::string text, int offset) {
     context.work += 2 * text.size();
     std::string shadow = text;
     for (std::size_t open = shadow.find('"'); open != std::string::npos;) {
-        const std::size_t close = shadow.find('"', open + 1);
+        std::size_t close = shadow.find('"', open + 1);
+        // A doubled quote inside a character value stands for one quote.
+        while (close != std::string::npos && close + 1 < shadow.size() && shadow[close + 1] == '"')
+            close = shadow.find('"', close + 2);
         if (close == std::string::npos) return failure("Unmatched quote: ", text, offset + col(open) + 1);
         for (std::size_t k = open + 1; k < close; ++k) shadow[k] = ' ';
         open = shadow.find('"', close + 1);

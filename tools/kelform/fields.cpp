@@ -179,4 +179,8 @@ std::int16_t textint(const std::string& text) {
     return static_cast<std::int16_t>(roundedwithin(text, -32768.0, 32767.0));
 }
 
+bool plainwords(const std::string& text) {
+    return !trimblanks(text).empty() && text.find_first_of("\"$()+-*/^=<>&|") == std::string::npos;
+}
+
 }  // namespace kelvor::kelform

@@ -48,4 +48,8 @@ std::int16_t textint(const std::string& text);
 // otherwise it masks nothing.
 std::string maskquotes(const std::string& line, char mask, bool closeopen);
 
+// Plain words, as a label written without quotes ("Anne", "Anne Smith"):
+// not empty, and no quote, "$", parenthesis or operator character.
+bool plainwords(const std::string& text);
+
 }  // namespace kelvor::kelform

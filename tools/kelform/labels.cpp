@@ -102,13 +102,26 @@ bool elementfield(LogHost& host, Runctl& runctl, const FieldList& fields, const 
     return true;
 }
 
-// The label of field 3. Like the further fields and the text values of keyword
-// lines, a label that does not evaluate (a plain name such as Anne, which
-// would be an unknown variable) is taken as written.
-std::string labelfield(Runctl& runctl, const FieldList& fields, const LabelScope& scope) {
-    if (fields[3].empty()) return {};
+// The label of field 3. A label that does not evaluate is taken as written
+// only when it is plain words (a name such as Anne, which would be an
+// unknown variable): no quote, "$", parenthesis or operator that shows it was
+// meant as an expression. Any other failure is reported, so that two names
+// never become one label by failing alike.
+bool labelfield(LogHost& host, Runctl& runctl, const FieldList& fields, const LabelScope& scope, std::string& label,
+                std::string& message) {
+    label.clear();
+    if (fields[3].empty()) return true;
     const Evaluation e = expreval("$U(" + fields[3] + ")", scope.vstack, scope.lastdata, runctl);
-    return trimblanks(e.ok() ? e.value : fields[3]);
+    if (e.ok()) {
+        label = trimblanks(e.value);
+        return true;
+    }
+    if (plainwords(fields[3])) {
+        label = trimblanks(fields[3]);
+        return true;
+    }
+    message = fail(host, scope, e.error, fields[3], e.column - 3);
+    return false;
 }
 
 void labelcount(LogHost& host, LabelTable& table, int facet) {
@@ -161,7 +174,7 @@ std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, R
     std::string elementtext, label;
     if (!facetfield(host, runctl, fields, scope, facet, message)) return message;
     if (!elementfield(host, runctl, fields, scope, element, elementtext, message)) return message;
-    label = labelfield(runctl, fields, scope);
+    if (!labelfield(host, runctl, fields, scope, label, message)) return message;
     if (label.empty() && element == 0) {
         current[facet] = 0;
         return {};
@@ -248,7 +261,7 @@ std::string labelresolve(LogHost& host, const LabelTable& table, FacetArray& cur
         current[facet] = element;
         return {};
     }
-    label = labelfield(runctl, fields, scope);
+    if (!labelfield(host, runctl, fields, scope, label, message)) return message;
     if (label.empty()) {
         current[facet] = 0;
         return {};

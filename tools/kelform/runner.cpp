@@ -134,11 +134,13 @@ std::string Walk::facetlabel() {
     if (f < 1 || f > state_.runctl[kFacets])
         return fail("Facet number outside range 1 thru" + numbertext(state_.runctl[kFacets]) + ":" + text,
                     state_.entry, 0);
-    // Labels as at parse time: a part that does not evaluate is taken as written.
+    // Labels as at parse time: a part that does not evaluate is taken as
+    // written only when it is plain words; any other failure is reported.
     std::string label;
     for (int k = 2; k <= count_; ++k) {
         if (value(k).empty()) return fail("Expected format is: keyword = value", state_.entry, 0);
         const Evaluation e = evaluate("$U(" + value(k) + ")");
+        if (!e.ok() && !plainwords(value(k))) return fail(e.error, value(k), e.column - 3);
         label += (k > 2 ? "," : "") + (e.ok() ? e.value : value(k));
     }
     state_.keys.facetnames[static_cast<std::size_t>(f)] = label;

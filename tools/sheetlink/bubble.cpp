@@ -28,6 +28,10 @@ void bubblevb(SheetlinkState& state, SheetlinkHost& host, int variant) {
             s.bubblesizes = range(state, 3, first + 3, last, first + 3);
             s.values = range(state, 3, fitacross ? first + 1 : first + 2, last, fitacross ? first + 1 : first + 2);
             s.categories = range(state, 3, fitacross ? first + 2 : first + 1, last, fitacross ? first + 2 : first + 1);
+            // A thin black outline round each bubble.
+            s.line = workbook::Line::solid;
+            s.linecolour = 1;
+            s.lineweight = 0.75;
             return s;
         };
         chart.series.push_back(block(1, nA, celltext(sheet, 1, 2)));

@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/platform/pendingfile.h"
+#include "common/platform/unattended.h"
 #include "common/textutil.h"
 #include "tools/sheetlink/commandline.h"
-#include "common/platform/pendingfile.h"
 #include "tools/sheetlink/reporter.h"
 #include "tools/sheetlink/sheetlinkstate.h"
 #include "tools/workbook/displaytext.h"
@@ -91,7 +92,7 @@ void excelin(SheetlinkState& state, SheetlinkHost& host, const std::string& comm
     state.book = workbook::Workbook{};
     std::string error;
     if (!workbook::readworkbook(command.book, state.book, &error)) {
-        excelfailed(state, host, errortext(label, 7, EINVAL, error + ": " + command.book));
+        excelfailed(state, host, errortext(label, 7, EINVAL, error));
         return;
     }
     const int count = static_cast<int>(state.book.sheets.size());
@@ -108,6 +109,7 @@ void excelin(SheetlinkState& state, SheetlinkHost& host, const std::string& comm
     if (!savecheck(state, host, command.output, pending)) return;
     if (sameasinput(state, host, command.output, command.book)) return;
     const workbook::Sheet& sheet = state.book.sheets[static_cast<std::size_t>(command.sheet - 1)];
+    for (const std::string& warning : sheet.warnings) platform::boxtostderr(warning);
     if (!writeall(pending.temppath(), worksheettext(sheet, state.book.date1904))) {
         excelfailed(state, host, errortext(label, 12, EIO, std::string(std::strerror(EIO)) + ": " + command.output));
         return;

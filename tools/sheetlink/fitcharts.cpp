@@ -76,6 +76,7 @@ void fitaxes(workbook::Chart& chart, const FitOptions& o, int blanksacross) {
     y.crosses = o.on(10) ? workbook::Crossing::maximum : workbook::Crossing::minimum;
     x.linecolour = 57;
     x.dotted = true;
+    y.titlesize = 14;
 }
 
 void fittitles(SheetlinkState& state, const workbook::Sheet& sheet, const FitOptions& o) {

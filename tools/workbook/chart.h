@@ -70,6 +70,7 @@ struct Series {
 struct Axis {
     std::string title;
     int titleangle = 0;        // 0: the default; 90 reads upwards, -90 downwards
+    int titlesize = 0;         // points; 0: 14 across, 16 upright
     bool hasmin = false, hasmax = false;
     double min = 0, max = 0;
     bool reverse = false;
@@ -78,7 +79,7 @@ struct Axis {
     int labelangle = 0;
     bool labels = true;        // tick labels shown
     bool line = true;          // the axis line shown
-    bool hidden = false;       // the axis deleted
+    bool hidden = false;       // the axis deleted, with its gridlines
     bool gridlines = false;
     Crossing crosses = Crossing::automatic;   // where the other axis crosses this one
     int linecolour = 0;

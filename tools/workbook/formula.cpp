@@ -3,6 +3,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "tools/workbook/chart.h"
@@ -102,23 +105,39 @@ struct Arg {
     std::vector<Value> cells;
 };
 
+// Called before a cell (row, column from 1) is read, so that a formula
+// without a stored value can be evaluated first; false when that cell cannot
+// be evaluated (a circular reference or a formula beyond the evaluator).
+using CellResolver = std::function<bool(int row, int col)>;
+
 class Evaluator {
 public:
-    Evaluator(const Sheet& sheet, const std::string& text) : sheet_(sheet), s_(text) {}
+    Evaluator(const Sheet& sheet, const std::string& text, CellResolver resolver = {})
+        : sheet_(sheet), s_(text), resolver_(std::move(resolver)) {}
 
     Value run() {
         pos_ = 0;
         if (pos_ < s_.size() && s_[pos_] == '=') ++pos_;
         Value v = scalar(comparison());
         skip();
-        if (pos_ != s_.size()) return Value::err("#VALUE!");
+        if (pos_ != s_.size()) return unsupported();
         return v;
     }
+    // The formula holds what the evaluator does not know (a function, a
+    // reference to another sheet, an operator) or refers to such a formula.
+    bool beyond() const { return beyond_; }
 
 private:
     const Sheet& sheet_;
     const std::string& s_;
+    CellResolver resolver_;
     std::size_t pos_ = 0;
+    bool beyond_ = false;
+
+    Value unsupported() {
+        beyond_ = true;
+        return Value::err("#NAME?");
+    }
 
     void skip() {
         while (pos_ < s_.size() && s_[pos_] == ' ') ++pos_;
@@ -132,7 +151,8 @@ private:
         return false;
     }
 
-    Value cellvalue(int row, int col) const {
+    Value cellvalue(int row, int col) {
+        if (resolver_ && !resolver_(row, col)) return unsupported();
         const Cell* c = sheet_.cell(row - 1, col - 1);
         if (c == nullptr) return Value{};
         switch (c->kind) {
@@ -319,7 +339,7 @@ private:
             while (pos_ < s_.size() && (isletter(s_[pos_]) || isdigit(s_[pos_]))) ++pos_;
             std::string name = s_.substr(start, pos_ - start);
             for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-            if (!take('(')) return single(Value::err("#NAME?"));
+            if (!take('(')) return single(unsupported());
             std::vector<Arg> args;
             if (!take(')')) {
                 do args.push_back(comparison());
@@ -328,7 +348,7 @@ private:
             }
             return single(call(name, args));
         }
-        return single(Value::err("#VALUE!"));
+        return single(unsupported());
     }
 
     // The numbers of the arguments: from ranges numbers only, direct
@@ -417,6 +437,11 @@ private:
             for (double v : x) r = name == "MIN" ? std::min(r, v) : std::max(r, v);
             return Value::num(r);
         }
+        if (name == "SUM") {
+            double s = 0;
+            for (double v : x) s += v;
+            return Value::num(s);
+        }
         if (name == "SUMSQ") {
             double s = 0;
             for (double v : x) s += v * v;
@@ -426,15 +451,15 @@ private:
         if (name == "STDEVP") return x.empty() ? Value::err("#DIV/0!") : Value::num(std::sqrt(squares(x) / n));
         if (name == "STDEV") return x.size() < 2 ? Value::err("#DIV/0!") : Value::num(std::sqrt(squares(x) / (n - 1)));
         if (name == "VAR") return x.size() < 2 ? Value::err("#DIV/0!") : Value::num(squares(x) / (n - 1));
-        return Value::err("#NAME?");
+        return unsupported();
     }
 };
 
 }  // namespace
 
-Cell evaluateformula(const Sheet& sheet, const std::string& a1formula) {
-    Evaluator e(sheet, a1formula);
-    Value v = e.run();
+namespace {
+
+Cell formulacell(const std::string& a1formula, const Value& v) {
     Cell c;
     c.kind = CellKind::formula;
     c.formula = a1formula;
@@ -448,6 +473,43 @@ Cell evaluateformula(const Sheet& sheet, const std::string& a1formula) {
         break;
     }
     return c;
+}
+
+}  // namespace
+
+Cell evaluateformula(const Sheet& sheet, const std::string& a1formula) {
+    Evaluator e(sheet, a1formula);
+    return formulacell(a1formula, e.run());
+}
+
+void evaluateunstored(Sheet& sheet, const std::vector<std::pair<int, int>>& cells,
+                      std::vector<std::string>* unevaluated) {
+    enum class State { waiting, busy, done, failed };
+    std::map<std::pair<int, int>, State> states;
+    for (const auto& rc : cells) states[rc] = State::waiting;
+    std::function<bool(int, int)> resolve = [&](int row, int col) {
+        const auto found = states.find({row - 1, col - 1});
+        if (found == states.end() || found->second == State::done) return true;
+        if (found->second != State::waiting) return false;   // circular, or beyond the evaluator
+        found->second = State::busy;
+        Cell& cell = sheet.at(row - 1, col - 1);
+        Evaluator e(sheet, cell.formula, resolve);
+        const Value v = e.run();
+        if (e.beyond()) {
+            // An empty cell, as a spreadsheet that cannot compute it shows none.
+            cell = Cell{};
+            found->second = State::failed;
+            return false;
+        }
+        Cell result = formulacell(cell.formula, v);
+        result.numberformat = cell.numberformat;
+        cell = std::move(result);
+        found->second = State::done;
+        return true;
+    };
+    for (const auto& [row, col] : cells)
+        if (!resolve(row + 1, col + 1) && unevaluated != nullptr)
+            unevaluated->push_back(columnletters(col + 1) + std::to_string(row + 1));
 }
 
 void putformula(Sheet& sheet, int row, int col, const std::string& formula) {

@@ -38,6 +38,7 @@ struct Sheet {
     SheetKind kind = SheetKind::worksheet;
     std::vector<std::vector<Cell>> rows;   // rows[r][c], both from 0
     std::shared_ptr<Chart> chart;          // a chart sheet's chart, once built
+    std::vector<std::string> warnings;     // what a reader could not take as written
 
     // The cell at row r, column c (from 0), or nullptr when none was set.
     const Cell* cell(int r, int c) const;

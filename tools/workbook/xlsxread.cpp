@@ -9,6 +9,7 @@
 #include <vector>
 #include <zip.h>
 
+#include "tools/workbook/formula.h"
 #include "tools/workbook/readworkbook.h"
 #include "tools/workbook/workbook.h"
 
@@ -93,7 +94,7 @@ bool parsexml(const std::string& xml, XmlEvents& events, std::string* error) {
     });
     bool ok = XML_Parse(p, xml.data(), static_cast<int>(xml.size()), 1) != XML_STATUS_ERROR;
     if (!ok && error != nullptr)
-        *error = std::string("XML error: ") + XML_ErrorString(XML_GetErrorCode(p));
+        *error = std::string("a part of it is damaged (") + XML_ErrorString(XML_GetErrorCode(p)) + ")";
     XML_ParserFree(p);
     return ok;
 }
@@ -140,19 +141,6 @@ std::string resolve(const std::string& folder, const std::string& target) {
     return out;
 }
 
-std::string builtinformat(int id) {
-    static const std::map<int, std::string> formats = {
-        {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}, {9, "0%"}, {10, "0.00%"},
-        {11, "0.00E+00"}, {12, "# ?/?"}, {13, "# ?" "?/??"}, {14, "m/d/yyyy"},
-        {15, "d-mmm-yy"}, {16, "d-mmm"}, {17, "mmm-yy"}, {18, "h:mm AM/PM"},
-        {19, "h:mm:ss AM/PM"}, {20, "h:mm"}, {21, "h:mm:ss"}, {22, "m/d/yyyy h:mm"},
-        {37, "#,##0 ;(#,##0)"}, {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"},
-        {40, "#,##0.00;[Red](#,##0.00)"}, {45, "mm:ss"}, {46, "[h]:mm:ss"},
-        {47, "mmss.0"}, {48, "##0.0E+0"}, {49, "@"}};
-    auto it = formats.find(id);
-    return it == formats.end() ? std::string() : it->second;
-}
-
 // Parses a cell reference ("BC12") into row and column from 0.
 bool cellref(const std::string& ref, int& row, int& col) {
     std::size_t i = 0;
@@ -175,12 +163,11 @@ struct SheetEntry {
 
 class XlsxReader {
 public:
-    XlsxReader(Archive& zip, Workbook& book, std::string* error)
-        : zip_(zip), book_(book), error_(error) {}
+    XlsxReader(Archive& zip, Workbook& book, std::string* error) : zip_(zip), book_(book), error_(error) {}
 
     bool read() {
         std::string xml;
-        if (!zip_.part("xl/workbook.xml", xml)) return fail("No workbook part in the file");
+        if (!zip_.part("xl/workbook.xml", xml)) return fail("it has no workbook part");
         std::vector<SheetEntry> entries;
         XmlEvents wb;
         wb.start = [&](const std::string& n, const Attributes& a) {
@@ -210,11 +197,15 @@ public:
             Sheet sheet;
             sheet.name = e.name;
             auto it = rels.find(e.relid);
-            if (it == rels.end()) return fail("The sheet " + e.name + " has no part");
+            if (it == rels.end()) return fail("its sheet " + e.name + " has no part");
             if (endswith(it->second.first, "/chartsheet")) {
                 sheet.kind = SheetKind::chart;
             } else if (endswith(it->second.first, "/worksheet")) {
                 if (!readsheet(resolve("xl/", it->second.second), sheet)) return false;
+                std::vector<std::string> unevaluated;
+                evaluateunstored(sheet, unstored_, &unevaluated);
+                for (const std::string& cell : unevaluated)
+                    sheet.warnings.push_back(unevaluatedwarning(sheet.name, cell));
             } else {
                 sheet.kind = SheetKind::chart;   // dialog and macro sheets: no cells to read
             }
@@ -283,7 +274,8 @@ private:
 
     bool readsheet(const std::string& part, Sheet& sheet) {
         std::string xml;
-        if (!zip_.part(part, xml)) return fail("The sheet " + sheet.name + " cannot be read");
+        if (!zip_.part(part, xml)) return fail("its sheet " + sheet.name + " is damaged");
+        unstored_.clear();
         int row = -1, col = -1, nextrow = 0, nextcol = 0;
         std::string type, style, v, f, inl;
         std::string* sink = nullptr;
@@ -327,7 +319,7 @@ private:
             if (sink != nullptr) sink->append(s, static_cast<std::size_t>(len));
         };
         if (!parsexml(xml, ev, error_)) return false;
-        if (bad) return fail("The sheet " + sheet.name + " holds a cell outside a worksheet");
+        if (bad) return fail("its sheet " + sheet.name + " holds a cell outside a worksheet");
         return true;
     }
 
@@ -348,7 +340,14 @@ private:
         } else if (type == "str" || type == "e" || type == "d") {
             c.text = unescape(v);
         } else if (type == "b") {
-            c.text = v == "1" ? "TRUE" : "FALSE";
+            // TRUE and FALSE as 1 and 0, as the .xls reader gives them.
+            textvalue = false;
+            c.number = v == "1" ? 1 : 0;
+            if (f.empty()) {
+                c.kind = CellKind::number;
+                sheet.at(row, col) = std::move(c);
+                return;
+            }
         } else {
             textvalue = false;
             c.number = 0;
@@ -358,6 +357,7 @@ private:
             c.kind = CellKind::formula;
             c.formula = "=" + f;
             c.cachedtext = textvalue;
+            if (v.empty() && type != "s" && type != "inlineStr") unstored_.emplace_back(row, col);
         } else if (textvalue) {
             if (c.text.empty() && type != "s" && type != "inlineStr") return;
             c.kind = CellKind::text;
@@ -371,6 +371,7 @@ private:
     Archive& zip_;
     Workbook& book_;
     std::string* error_;
+    std::vector<std::pair<int, int>> unstored_;   // formula cells of the sheet without a value
     std::string sharedpart_, stylespart_;
     std::vector<std::string> shared_;
     std::vector<std::string> xfformats_;
@@ -378,14 +379,34 @@ private:
 
 }  // namespace
 
+std::string builtinformat(int id) {
+    static const std::map<int, std::string> formats = {
+        {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}, {9, "0%"}, {10, "0.00%"},
+        {11, "0.00E+00"}, {12, "# ?/?"}, {13, "# ?" "?/??"}, {14, "m/d/yyyy"},
+        {15, "d-mmm-yy"}, {16, "d-mmm"}, {17, "mmm-yy"}, {18, "h:mm AM/PM"},
+        {19, "h:mm:ss AM/PM"}, {20, "h:mm"}, {21, "h:mm:ss"}, {22, "m/d/yyyy h:mm"},
+        {37, "#,##0 ;(#,##0)"}, {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"},
+        {40, "#,##0.00;[Red](#,##0.00)"}, {45, "mm:ss"}, {46, "[h]:mm:ss"},
+        {47, "mmss.0"}, {48, "##0.0E+0"}, {49, "@"}};
+    auto it = formats.find(id);
+    return it == formats.end() ? std::string() : it->second;
+}
+
+std::string unevaluatedwarning(const std::string& sheet, const std::string& cell) {
+    return "Warning: the formula in cell " + cell + " of sheet " + sheet +
+           " cannot be evaluated; the cell is read as empty.";
+}
+
 bool readxlsx(const std::string& path, Workbook& book, std::string* error) {
     Archive zip(path);
     if (!zip.open()) {
-        if (error != nullptr) *error = "Not a readable .xlsx file: " + zip.error();
+        if (error != nullptr) *error = "The workbook " + path + " cannot be read: it is no .xlsx file (" + zip.error() + ")";
         return false;
     }
     XlsxReader reader(zip, book, error);
-    return reader.read();
+    if (reader.read()) return true;
+    if (error != nullptr) *error = "The workbook " + path + " cannot be read: " + *error;
+    return false;
 }
 
 }  // namespace kelvor::workbook

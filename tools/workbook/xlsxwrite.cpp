@@ -121,11 +121,14 @@ private:
 void Writer::axis(lxw_chart_axis* a, const Axis& m, bool xaxis) {
     if (m.hidden) {
         chart_axis_off(a);
+        chart_axis_major_gridlines_set_visible(a, 0);
+        chart_axis_minor_gridlines_set_visible(a, 0);
         return;
     }
     if (!m.title.empty()) {
         chart_axis_set_name(a, keep(m.title));
-        chart_axis_set_name_font(a, font(xaxis ? 14 : 16, true, false, m.titleangle == 0 ? 0 : -m.titleangle));
+        const double size = m.titlesize > 0 ? m.titlesize : xaxis ? 14 : 16;
+        chart_axis_set_name_font(a, font(size, true, false, m.titleangle == 0 ? 0 : -m.titleangle));
     }
     if (m.hasmin) chart_axis_set_min(a, m.min);
     if (m.hasmax) chart_axis_set_max(a, m.max);
@@ -164,6 +167,9 @@ bool Writer::series(lxw_chart* chart, const Series& m, ChartType type) {
     if (!m.labels.empty()) {
         labels_.emplace_back(m.labels.size());
         std::vector<lxw_chart_data_label>& points = labels_.back();
+        // Each point's label text carries the font and angle itself: a text of
+        // its own would otherwise stand upright whatever the series' labels say.
+        lxw_chart_font* labelfont = font(10, m.labelbold, m.labelitalic, -m.labelangle);
         labelpointers_.emplace_back();
         std::vector<lxw_chart_data_label*>& pointers = labelpointers_.back();
         for (std::size_t i = 0; i < m.labels.size(); ++i) {
@@ -175,6 +181,7 @@ bool Writer::series(lxw_chart* chart, const Series& m, ChartType type) {
                 // keeps it behind a zero-width space.
                 std::string text = m.labels[i][0] == '=' ? "\xE2\x80\x8B" + m.labels[i] : m.labels[i];
                 points[i].value = keep(text);
+                points[i].font = labelfont;
             }
             pointers.push_back(&points[i]);
         }
@@ -186,7 +193,7 @@ bool Writer::series(lxw_chart* chart, const Series& m, ChartType type) {
         case LabelPlace::right: chart_series_set_labels_position(s, LXW_CHART_LABEL_POSITION_RIGHT); break;
         case LabelPlace::above: chart_series_set_labels_position(s, LXW_CHART_LABEL_POSITION_ABOVE); break;
         }
-        chart_series_set_labels_font(s, font(10, m.labelbold, m.labelitalic, -m.labelangle));
+        chart_series_set_labels_font(s, labelfont);
     }
     if (m.trendline.present) {
         if (m.trendline.order >= 2)

@@ -68,6 +68,23 @@ TEST(ExprCommands, CommaAndTabFields) {
     check({{"$T2", "\"b c\""}, {"$t1", "\"a\""}}, "a\t b c \tz");
 }
 
+// Fields as spreadsheets write CSV: a quoted field keeps its separators,
+// "" inside stands for one quote, and a quote travels doubled in the value.
+TEST(ExprCommands, QuotedFieldsAndQuotesInValues) {
+    check({{"$C1", "\"Smith, J.\""},
+           {"$C2", "\"O\"\"Hara\""},
+           {"$C3", "\"3\""},
+           {"$U$C2", "O\"Hara"},
+           {"$U($C2)", "O\"Hara"},
+           {"$N$C3+1", "4"},
+           {"$C2+\"!\"", "\"O\"\"Hara!\""},
+           {"$C4", "\"D\"\"Arcy, \xC3\x89mile\""},
+           {"$C5", "\"\""}},
+          "\"Smith, J.\",O\"Hara,3, \"D\"\"Arcy, \xC3\x89mile\"");
+    check({{"$T1", "\"a\tb\""}, {"$T2", "\"c\""}}, "\"a\tb\"\tc");
+    check({{"$Q$S1W4", "\"a\"\"b \""}, {"\"x\"\"y\"=\"x\"\"y\"", "1"}}, "a\"b");
+}
+
 TEST(ExprCommands, FixedColumns) {
     check({{"$S1E3", "\"ab \""},
            {"$S1W2", "\"ab\""},

@@ -119,6 +119,10 @@ TEST(Labels, Errors) {
         {"300,1,A", 400, "Facet number outside range 1 thru 255:300"},
         {"1,0-4,A", 3, "Invalid element ordinal number: -4 from 0-4"},
         {"1,Q,A", 3, "Unknown variable name: Q"},
+        // A label that fails and is not plain words is reported, never taken as written.
+        {"1,1,Smith-Jones", 3, "Unknown variable name: Jones"},
+        {"1,1,$C1 + 1", 3, "Unmatched character field: $C1 + 1"},
+        {"1,1,\"Ann", 3, "Unmatched quote: $U(\"Ann)"},
     };
     for (const Case& c : cases) {
         Labels l;
@@ -134,6 +138,19 @@ TEST(Labels, Errors) {
                                              "Last keyword line: $LABEL = 1,2+,A"};
     EXPECT_EQ(all, report);
 
+}
+
+TEST(Labels, PlainWordsThatDoNotEvaluateAreTakenAsWritten) {
+    Labels l;
+    EXPECT_EQ(l.define("1, 3, Anne"), "");
+    EXPECT_EQ(l.define("1, 4, Anne Marie"), "");
+    EXPECT_EQ(l.define("1, 5, O'Hara"), "");
+    EXPECT_EQ(l.table.entries(), 3u);
+    EXPECT_EQ(l.table.label(l.table.lbltext[1]), "Anne Marie");
+    EXPECT_EQ(l.table.label(l.table.lbltext[2]), "O'Hara");
+    EXPECT_EQ(l.resolve("1, , Anne Marie"), "");
+    EXPECT_EQ(l.current[1], 4);
+    EXPECT_EQ(l.resolve("1, , Bob-Ray"), "Unknown variable name: Ray");
 }
 
 TEST(Labels, DataPassLookups) {

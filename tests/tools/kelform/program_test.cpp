@@ -40,6 +40,27 @@ TEST_F(KelformProgram, TheDocumentedExample) {
     EXPECT_NE(out.find("Input file lines: 2\nInput file line groups: 2\n"), std::string::npos);
 }
 
+// A CSV file as spreadsheets write it: a heading, names with quotes, commas
+// and accents, CR LF. Every person stays apart and Minikel counts every rating.
+TEST_F(KelformProgram, ARealisticCsvBecomesDataThatMinikelAnalysesWhole) {
+    write("ratings.csv", crlf({"name,item,rating", "\"Smith, J.\",1,3", "\"Smith, J.\",2,2", "O\"Hara,1,2",
+                               "O\"Hara,2,1", "\"D\"\"Arcy, \xC3\x89mile\",1,4", "\"D\"\"Arcy, \xC3\x89mile\",2,3",
+                               "B\xC3\xB6hm,1,1", "B\xC3\xB6hm,2,2"}));
+    write("kw.txt", crlf({"$Input = ratings.csv", "$Spoutput = spec.txt", "$Output = data.txt", "$Facets = 2",
+                          "$SE = \",\"", "$FL = 1, Persons", "$FL = 2, Items", "$IF = ($L > 1)", "$LABEL = 1, , $C1",
+                          "$LABEL = 2, $C2", "$RATING = $C3", "$ENDIF"}));
+    ASSERT_EQ(program("kw.txt"), 0) << read("out.txt") << read("err.txt");
+    const std::string spec = read("spec.txt");
+    EXPECT_NE(spec.find("1,Persons\r\n1=B\xC3\xB6hm\r\n2=D\"Arcy, \xC3\x89mile\r\n3=O\"Hara\r\n4=Smith, J.\r\n*\r\n"),
+              std::string::npos)
+        << spec;
+    EXPECT_EQ(read("data.txt"), crlf({"4,1-2,3,2", "3,1-2,2,1", "2,1-2,4,3", "1,1-2,1,2"}));
+    const std::string command = "cd '" + dir + "' && KELVOR_UNATTENDED=1 '" MINIKEL_PATH
+                                "' spec.txt report.txt >minikel.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << read("minikel.txt");
+    EXPECT_NE(read("report.txt").find("Valid responses used for estimation = 8"), std::string::npos);
+}
+
 TEST_F(KelformProgram, AnErrorEndsWithStatusOne) {
     write("kw.txt", crlf({"$Input = x.txt", "$Facets = 0"}));
     EXPECT_EQ(program("kw.txt"), 1);

@@ -396,8 +396,20 @@ TEST_F(Keyform, ScaleMaximumLeavesRoomForTheLabels) {
     EXPECT_TRUE(has(s[1], "<c:v>Headings</c:v>"));
     EXPECT_TRUE(has(s[1], "<c:dLblPos val=\"t\"/>"));
     EXPECT_TRUE(has(s[1], title("Second")));
+    // The headings read upwards, each point's label too; the removed axis
+    // takes its gridlines with it.
+    EXPECT_TRUE(has(s[1], "<c:dLbl><c:idx val=\"1\"/><c:layout/><c:tx><c:rich><a:bodyPr rot=\"-5400000\""));
+    EXPECT_FALSE(has(xml, "<c:majorGridlines"));
     // Code 6: the scale runs upright; -2 and 2 give the maximum 4.
     EXPECT_TRUE(has(xml, "<c:max val=\"4\"/><c:min val=\"-2\"/>"));
+}
+
+TEST_F(Keyform, Code5RemovesTheValueAxisWithItsGridlines) {
+    const std::string text = lines({"Keyform", "1\t-2\tlow\t1\t-2\t1\tFirst", "2\t2\thigh\t2\t2\t2\tSecond"});
+    ASSERT_TRUE(run(5, 3, text));
+    const std::string& xml = charts.at(0).xml;
+    EXPECT_TRUE(has(xml, "<c:delete val=\"1\"/>"));
+    EXPECT_FALSE(has(xml, "<c:majorGridlines"));
 }
 
 using Fitcharts = ChartRun;
@@ -420,6 +432,11 @@ TEST_F(Fitcharts, Code1WritesANativeBubbleChart) {
     EXPECT_TRUE(has(xml, "<c:logBase val=\"10\"/>"));
     EXPECT_TRUE(has(s[0], title("2. Second")));
     EXPECT_EQ(cell(1, 1).kind, workbook::CellKind::blank);
+    // Each point's label stands at 30 degrees; a thin black outline; both
+    // axis titles at 14 points.
+    EXPECT_TRUE(has(s[0], "<c:dLbl><c:idx val=\"1\"/><c:layout/><c:tx><c:rich><a:bodyPr rot=\"-1800000\""));
+    EXPECT_TRUE(has(s[0], "<a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"000000\"/>"));
+    EXPECT_FALSE(has(xml, "sz=\"1600\""));
 }
 
 TEST_F(Fitcharts, Code1WithoutDataRowsIsStillAWorkbook) {

@@ -5,6 +5,7 @@
 #include "tests/support/scratch.h"
 #include "tests/tools/sheetlink/chartrun.h"
 #include "tools/workbook/displaytext.h"
+#include "tools/workbook/formula.h"
 #include "tools/workbook/readworkbook.h"
 #include "tools/workbook/textimport.h"
 #include "tools/workbook/workbook.h"
@@ -35,6 +36,29 @@ TEST(WorkbookImport, OnlyPlainDecimalNumbersAreNumbers) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.field;
         }
     }
+}
+
+TEST(WorkbookFormulas, FormulasWithoutValuesAreEvaluatedAfterTheCellsTheyNeed) {
+    Sheet sheet;
+    auto formula = [&](int r, int c, const std::string& text) {
+        Cell& cell = sheet.at(r, c);
+        cell.kind = CellKind::formula;
+        cell.formula = text;
+    };
+    formula(0, 0, "=B1+1");            // A1 and B1 refer to each other
+    formula(0, 1, "=A1");
+    formula(0, 3, "=C1+SUM(A2:A3)");   // D1 needs C1, listed after it
+    formula(0, 2, "=A2*2");
+    formula(0, 4, "=ROUND(A2,0)");     // a function the evaluator does not know
+    formula(0, 5, "=E1+1");            // refers to it
+    sheet.at(1, 0) = Cell::ofnumber(3);
+    sheet.at(2, 0) = Cell::oftext("x");
+    std::vector<std::string> unevaluated;
+    evaluateunstored(sheet, {{0, 0}, {0, 1}, {0, 3}, {0, 2}, {0, 4}, {0, 5}}, &unevaluated);
+    EXPECT_EQ(sheet.cell(0, 2)->number, 6);
+    EXPECT_EQ(sheet.cell(0, 3)->number, 9);
+    for (int c : {0, 1, 4, 5}) EXPECT_EQ(sheet.cell(0, c)->kind, CellKind::blank) << c;
+    EXPECT_EQ(unevaluated, (std::vector<std::string>{"A1", "B1", "E1", "F1"}));
 }
 
 TEST(WorkbookImport, NonUtf8BytesAreCodePage1252) {

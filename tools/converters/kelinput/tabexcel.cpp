@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/numbertext.h"
+#include "common/platform/unattended.h"
 #include "common/textutil.h"
 #include "tools/converters/kelinput/messages.h"
 #include "tools/converters/kelinput/output.h"
@@ -44,9 +45,9 @@ void tabexcelfile(KelinputState& s) {
     if (s.abort != 0) return;
     workbook::Workbook book;
     std::string error;
-    const char* label = "Excelfileopen. Line:";
     if (!workbook::readworkbook(s.datafile, book, &error)) {
-        fatalmessage(s, errorlabel(label, 50, 1004, error + ": " + s.datafile));
+        // One sentence that names the file and what is wrong with it.
+        fatalmessage(s, error + ".");
         return;
     }
     // Chart sheets are not worksheets and are not counted.
@@ -63,6 +64,7 @@ void tabexcelfile(KelinputState& s) {
         return;
     }
     s.sourcename = sheet->name;
+    for (const std::string& warning : sheet->warnings) platform::boxtostderr(warning);
     // The used range from A1: at least column A, rows below the first as cases.
     const int columns = std::max(1, sheet->usedcolumns());
     const int rows = std::max(1, sheet->usedrows());

@@ -3,9 +3,11 @@
 // file does not say how many it holds); a second pass writes the rows.
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <readstat.h>
 
 #include "common/textutil.h"
+#include "tools/converters/kelinput/messages.h"
 #include "tools/converters/kelinput/output.h"
 #include "tools/converters/kelinput/readers.h"
 #include "tools/converters/kelinput/readstatrows.h"
@@ -99,7 +101,19 @@ std::string spssvalueperson(const SpssVariable& variable, readstat_value_t value
     return numbertextof(readstat_double_value(value), variable.decimals);
 }
 
-bool spssfileopen(KelinputState& s, SpssFile& file, std::string& problem) {
+// Why a file that ReadStat could not open is refused: what its first bytes
+// say it is, or ReadStat's reason.
+std::string spssrefusal(const std::string& path, const std::string& reason) {
+    char head[4] = {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const std::size_t got = f != nullptr ? std::fread(head, 1, 4, f) : 0;
+    if (f != nullptr) std::fclose(f);
+    const std::string magic(head, got);
+    if (magic != "$FL2" && magic != "$FL3") return "The file " + path + " is not an SPSS system file.";
+    return "The SPSS file " + path + " cannot be read: " + reason + ".";
+}
+
+bool spssfileopen(KelinputState& s, SpssFile& file, std::string& problem, std::string& refusal) {
     if (s.abort != 0) return false;
     s.sourcename = sourcenameof(s.datafile);
     readstat_parser_t* parser = readstat_parser_init();
@@ -110,6 +124,11 @@ bool spssfileopen(KelinputState& s, SpssFile& file, std::string& problem) {
     readstat_parser_free(parser);
     if (result != READSTAT_OK && !(result == READSTAT_ERROR_USER_ABORT && file.dictionaryread)) {
         problem = decodespssresult(result) + s.datafile;
+        const char* message = readstat_error_message(result);
+        std::string reason = message != nullptr ? message : "error " + std::to_string(result);
+        if (result == READSTAT_ERROR_READ) reason = "the file ends too early";
+        if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] + 32);
+        refusal = spssrefusal(s.datafile, reason);
         return false;
     }
     if (file.metavariables < 1) {
@@ -135,9 +154,12 @@ void tabspssfile(KelinputState& s) {
     if (s.abort != 0) return;
     SpssFile file;
     file.s = &s;
-    std::string problem;
-    if (!spssfileopen(s, file, problem)) {
-        // An opening problem ends the conversion without a message.
+    std::string problem, refusal;
+    if (!spssfileopen(s, file, problem, refusal)) {
+        // A file that is no SPSS data file, or one that cannot be read, is
+        // named in one sentence; other opening problems end the conversion
+        // without a message.
+        if (!refusal.empty()) fatalmessage(s, refusal);
         s.problem.clear();
         return;
     }

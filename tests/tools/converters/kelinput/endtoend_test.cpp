@@ -92,5 +92,51 @@ TEST_F(ConvertedData, MinikelAnalysesTheSecondWorksheetOfAWorkbook) {
     analyse("t.xlsx(2)");
 }
 
+// A refused conversion and a refused data line say what is wrong in the
+// user's terms: the converter's refusal, the workbook's row and sheet.
+TEST_F(ConvertedData, RefusalsNameTheFileAndWhatIsWrong) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;   // in the report, in this order
+    };
+    const std::string stata14 = test::readfile(std::string(KELVOR_FIXTURES) + "/haven-v14-tagged.dta");
+    const std::string headings = test::readfile(std::string(KELVOR_FIXTURES) + "/openpyxl-formulas-uncached.xlsx");
+    const Case cases[] = {
+        {"v14.dta", stata14,
+         {"Error F58: kelinput could not convert v14.dta:", "STATA 14 and later not supported.",
+          ". saveold filename13, version(13)", "then in Kelvor: Data=filename13.dta"}},
+        {"cut.dta", stata14.substr(0, 0), {"Error F58: kelinput could not convert cut.dta:",
+                                          "The Stata file " + dir + "/cut.dta is damaged: the file is empty."}},
+        {"notsav.sav", "person,item\r\n1,2\r\n",
+         {"Error F58: kelinput could not convert notsav.sav:",
+          "The file " + dir + "/notsav.sav is not an SPSS system file."}},
+        {"d.xpt", test::readfile(std::string(KELVOR_FIXTURES) + "/haven-sas-transport.xpt"),
+         {"Data file - " + dir + "/d.xpt - has SAS transport (.xpt) format. Please re-format.",
+          "Error F44: Invalid file format: not in DOS-Text (ASCII) format."}},
+        {"t.xlsx", headings,
+         {"Warning: the formula in cell F4 of sheet Ratings cannot be evaluated; the cell is read as empty.",
+          "Data line in row 1 of t.xlsx, sheet 1 is: person\titem\trater\trating\tdouble",
+          "Error F231: Invalid element number.",
+          "kelinput passes every row of the worksheet as data, a row of headings too."}},
+    };
+    for (const Case& c : cases) {
+        test::writefile(dir + "/" + c.name, c.bytes);
+        test::writefile(dir + "/spec.txt", "Title = Refused\nFacets = 2\nModels = ?,?,R2\nData = " +
+                                               std::string(c.name) + "\n");
+        const test::ProgramRun r = test::runminikel({"spec.txt", "out.txt", "BATCH=Y"}, dir);
+        EXPECT_NE(r.status, 0) << c.name << r.out << r.err;
+        const std::string report = test::readfile(dir + "/out.txt");
+        std::size_t at = 0;
+        for (const std::string& line : c.lines) {
+            at = report.find(line, at);
+            EXPECT_NE(at, std::string::npos) << c.name << ": " << line << "\n" << report;
+            if (at == std::string::npos) break;
+        }
+        EXPECT_EQ(report.find("Excel-related error"), std::string::npos) << c.name;
+        EXPECT_EQ(report.find("/kelvor-"), std::string::npos) << c.name;   // no temporary file named
+    }
+}
+
 }  // namespace
 }  // namespace kelvor::kelinput

@@ -5,6 +5,7 @@
 
 #include "tests/tools/converters/conversiontest.h"
 #include "tests/tools/converters/xlsfixture.h"
+#include "tools/workbook/readworkbook.h"
 #include "tools/workbook/workbook.h"
 #include "tools/workbook/xlsxwrite.h"
 
@@ -14,6 +15,8 @@ namespace kelvor::kelinput {
 namespace {
 
 using workbook::Cell;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 Cell formatted(double value, const std::string& code) {
     Cell cell = Cell::ofnumber(value);
@@ -105,7 +108,7 @@ TEST_F(WorkbookReader, AnEmptyWorksheetGivesColumnAAndOneEmptyRow) {
     EXPECT_EQ(status, 0);
 }
 
-TEST_F(WorkbookReader, AnXlsFileIsReadThroughFreexl) {
+TEST_F(WorkbookReader, AnXlsFileIsReadThroughOurOwnReader) {
     const std::string path = dir + "/old.xls";
     test::writefile(path, test::xlsbytes({{"Other", {{1.0}}},
                                           {"Data", {{"name", "score"}, {"Ann", 2.5}, {"Bo", 12.0}, {{}, 0.1}}}}));
@@ -119,6 +122,19 @@ TEST_F(WorkbookReader, AnXlsFileIsReadThroughFreexl) {
         "\t0.1",
     };
     EXPECT_EQ(convert("Excel", path, "2"), expected) << err;
+    EXPECT_EQ(status, 0);
+}
+
+// As openpyxl writes them: formulas without stored values, TRUE and FALSE.
+TEST_F(WorkbookReader, FormulasWithoutStoredValuesShowWhatASpreadsheetShows) {
+    const std::string path = std::string(KELVOR_FIXTURES) + "/openpyxl-formulas-uncached.xlsx";
+    const std::vector<std::string> lines = convert("Excel", path);
+    ASSERT_EQ(lines.size(), 7u) << err;
+    // E = D*2; F2 = SUM(D2:D5) = 2+3+1+4; F3 = E2+F2 = 4+10; F4 holds VLOOKUP.
+    const std::vector<std::string> rows = {"person\titem\trater\trating\tdouble\t\t", "1\t1\t1\t2\t4\t10\t1",
+                                           "2\t1\t1\t3\t6\t14\t0", "3\t2\t1\t1\t2\t\t", "4\t2\t1\t4\t8\t\t"};
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), rows);
+    EXPECT_EQ(err, "Warning: the formula in cell F4 of sheet Ratings cannot be evaluated; the cell is read as empty.\n");
     EXPECT_EQ(status, 0);
 }
 
@@ -146,9 +162,55 @@ TEST_F(WorkbookReader, WhatIsNoWorkbookEndsInTheOpeningMessage) {
         const std::string path = dir + "/bad.xlsx";
         test::writefile(path, bytes);
         EXPECT_TRUE(convert("Excel", path).empty()) << what;
-        EXPECT_EQ(err.rfind("kelinput - Excelfileopen. Line: 50 Error: 3EC ", 0), 0u) << what << ": " << err;
+        EXPECT_EQ(err.rfind("kelinput - The workbook " + path + " cannot be read: ", 0), 0u) << what << ": " << err;
+        EXPECT_EQ(err.substr(err.size() - 2), ".\n") << what;
         EXPECT_EQ(status, 1) << what;
     }
+}
+
+// xlwt stores no formula results; LibreOffice stores them: the same rows,
+// the formulas' row kept, TRUE and FALSE as 1 and 0.
+TEST_F(WorkbookReader, XlsFormulaResultsAndTruthValuesAreRead) {
+    const std::vector<std::string> rows = {"person\titem\trater\trating\tdouble\tflag", "1\t1\t1\t2\t4\t1",
+                                           "2\t1\t1\t3\t6\t0", "3\t2\t1\t1\t2\t1", "4\t2\t1\t4\t8\t0",
+                                           "5\t2\t1\t3\t\t"};
+    for (const char* name : {"xlwt-formulas-booleans.xls", "libreoffice-formulas-booleans.xls"}) {
+        const std::vector<std::string> lines = convert("Excel", std::string(KELVOR_FIXTURES) + "/" + name);
+        ASSERT_EQ(lines.size(), 8u) << name << err;
+        EXPECT_PRED2(contains, lines[0], "\tRatings\t\tCases: 5\tVariables: 6\t");
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), rows) << name;
+        EXPECT_EQ(status, 0);
+    }
+}
+
+// Damaged .xls files, cut or with bytes overwritten anywhere: each read
+// ends, and one that fails says so in one sentence.
+TEST_F(WorkbookReader, DamagedXlsFilesEndInTheDamagedFileMessage) {
+    const std::string good = test::readfile(std::string(KELVOR_FIXTURES) + "/libreoffice-formulas-booleans.xls");
+    std::vector<std::string> damaged;
+    for (std::size_t cut = 0; cut < good.size(); cut += 61) damaged.push_back(good.substr(0, cut));
+    for (std::size_t at = 0; at < good.size(); at += 13)
+        for (const char byte : {'\0', '\xFF', '\x7F'}) {
+            std::string bytes = good;
+            bytes[at] = byte;
+            damaged.push_back(bytes);
+        }
+    const std::string path = dir + "/bad.xls";
+    int refused = 0;
+    for (const std::string& bytes : damaged) {
+        test::writefile(path, bytes);
+        workbook::Workbook book;
+        std::string error;
+        if (!workbook::readworkbook(path, book, &error)) {
+            ++refused;
+            EXPECT_EQ(error.rfind("The workbook " + path + " cannot be read: ", 0), 0u) << error;
+        }
+    }
+    EXPECT_GT(refused, 20);
+    test::writefile(path, good.substr(0, good.size() / 2));
+    EXPECT_TRUE(convert("Excel", path).empty());
+    EXPECT_EQ(err.rfind("kelinput - The workbook " + path + " cannot be read: ", 0), 0u) << err;
+    EXPECT_EQ(status, 1);
 }
 
 TEST_F(WorkbookReader, AUsedRangeTooLargeToWriteIsRefused) {

@@ -75,7 +75,7 @@ TEST_F(SpssReader, AnUnknownCaseCountIsCountedByReading) {
     EXPECT_EQ(status, 1);
 }
 
-TEST_F(SpssReader, DamagedFilesLeaveAnEmptyOutputWithoutAMessage) {
+TEST_F(SpssReader, DamagedFilesLeaveAnEmptyOutputAndSayWhatIsWrong) {
     test::writesav(dir + "/good.sav", {"", {{"x", 0, "F8.0", ""}, {"y", 20, "A20", ""}},
                                        std::vector<std::vector<std::string>>(50, {"7", "some text here"})});
     const std::string good = test::readfile(dir + "/good.sav");
@@ -88,11 +88,23 @@ TEST_F(SpssReader, DamagedFilesLeaveAnEmptyOutputWithoutAMessage) {
     test::writefile(dir + "/huge.sav", good);
     test::setsavcasecount(dir + "/huge.sav", 2000000000);
     test::writesav(dir + "/novars.sav", {"no variables", {}, {}});
-    for (const std::string name : {"half", "head", "text", "empty", "more", "huge", "novars"}) {
-        EXPECT_TRUE(convert("SPSS", dir + "/" + name + ".sav").empty()) << name;
+    // A file that is no SPSS data file, or one that cannot be opened, is named
+    // in one sentence; one without variables, or with fewer cases than it
+    // says, ends without a message.
+    const std::pair<std::string, std::string> cases[] = {
+        {"half", ""}, {"head", "cannot be read: the file ends too early."},
+        {"text", "cannot be read: the file ends too early."}, {"empty", "is not an SPSS system file."}, {"more", ""},
+        {"huge", ""}, {"novars", "cannot be read: invalid file, or file has unsupported features."}};
+    for (const auto& [name, what] : cases) {
+        const std::string path = dir + "/" + name + ".sav";
+        EXPECT_TRUE(convert("SPSS", path).empty()) << name;
         EXPECT_EQ(status, 1) << name;
-        EXPECT_EQ(err, "") << name;
+        const std::string kind = what.rfind("is not", 0) == 0 ? "The file " : "The SPSS file ";
+        EXPECT_EQ(err, what.empty() ? "" : "kelinput - " + kind + path + " " + what + "\n") << name;
     }
+    test::writefile(dir + "/csv.sav", "person,item\r\n1,2\r\n");
+    EXPECT_TRUE(convert("SPSS", dir + "/csv.sav").empty());
+    EXPECT_EQ(err, "kelinput - The file " + dir + "/csv.sav is not an SPSS system file.\n");
     EXPECT_EQ(convert("SPSS", dir + "/good.sav").size(), 54u);
 }
 

@@ -285,12 +285,107 @@ TEST_F(StataReader, NoObservationsGiveTheCommentLinesOnly) {
     EXPECT_EQ(status, 0);
 }
 
-TEST_F(StataReader, TheTaggedLayoutIsRefusedWithAdviceForFormat115) {
-    const std::string path = writedta("<stata_dta><header><release>118</release>");
+TEST_F(StataReader, LaterTaggedReleasesAreRefusedWithAdviceForStata13) {
+    // As R haven writes version 14: format 118.
+    const std::string path = std::string(KELVOR_FIXTURES) + "/haven-v14-tagged.dta";
     EXPECT_TRUE(convert("STATA", path).empty());
-    EXPECT_EQ(err, "kelinput - STATA 14 and later not supported.\nIn STATA:\n. saveold filename12, version(12)\n"
-                   "then in Kelvor: Data=filename12.dta\n");
+    EXPECT_EQ(err, "kelinput - STATA 14 and later not supported.\nIn STATA:\n. saveold filename13, version(13)\n"
+                   "then in Kelvor: Data=filename13.dta\n");
     EXPECT_EQ(status, 1);
+}
+
+// R haven's files: UTF-8 text, doubles in %10.0g (general: the shortest text
+// that reads back), the same data in format 115 and in Stata 13's tagged 117.
+TEST_F(StataReader, HavenFilesGiveUtf8TextAndGeneralNumbersInBothLayouts) {
+    const std::vector<std::string> rows = {
+        "B\xC3\xB6hm\t2.5\t1", "Ana\t-0.25\t2", "Zo\xC3\xAB\t0.00001\t3", "O'Hara\t0.1\t1", "Lee\t1.5\t2"};
+    for (const auto& [name, version] : {std::pair<std::string, std::string>{"haven-v12-utf8-general.dta", "12"},
+                                        {"haven-v13-tagged.dta", "13"}}) {
+        const std::string path = std::string(KELVOR_FIXTURES) + "/" + name;
+        const std::vector<std::string> lines = convert("STATA", path);
+        ASSERT_EQ(lines.size(), 9u) << name << err;
+        EXPECT_PRED2(contains, lines[0], "\tSTATA Version: " + version + "\tCases: 5\tVariables: 3\t");
+        EXPECT_EQ(lines[1], ";person\trating\titem");
+        EXPECT_EQ(lines[3], ";\tRating given\t");
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), rows) << name;
+        EXPECT_EQ(status, 0) << name;
+        EXPECT_EQ(err, "");
+    }
+}
+
+// Stata 13's layout built by hand: big-endian, a float in %9.0g, a strL, a
+// characteristic, missing codes.
+TEST_F(StataReader, TaggedLayoutWithLongTextsAndCharacteristics) {
+    Dta d(true);
+    auto tag = [&](const std::string& t) { d.bytes += t; };
+    tag("<stata_dta><header><release>117</release><byteorder>MSF</byteorder><K>");
+    d.i16(3);
+    tag("</K><N>");
+    d.i32(2);
+    tag("</N><label>");
+    d.u8(5);
+    tag("Panel</label><timestamp>");
+    d.u8(0);
+    tag("</timestamp></header><map>");
+    const std::size_t map = d.bytes.size();
+    d.text("", 14 * 8);
+    tag("</map><variable_types>");
+    d.i16(65527).i16(32768).i16(4);
+    tag("</variable_types><varnames>");
+    for (const char* n : {"w", "note", "code"}) d.text(n, 33);
+    tag("</varnames><sortlist>");
+    d.text("", 8);
+    tag("</sortlist><formats>");
+    for (const char* f : {"%9.0g", "%9s", "%9s"}) d.text(f, 49);
+    tag("</formats><value_label_names>");
+    d.text("", 3 * 33);
+    tag("</value_label_names><variable_labels>");
+    d.text("Weight", 81).text("", 81).text("", 81);
+    tag("</variable_labels><characteristics><ch>");
+    d.i32(3);
+    tag("abc</ch></characteristics><data>");
+    d.f32(0.1f).i32(1).i32(1).text("x1", 4);
+    d.value({0, 0x08, 0, 0x7F}).i32(0).i32(0).text("\xE9", 4);   // ".a", no long text, cp1252
+    tag("</data>");
+    const std::size_t strls = d.bytes.size();
+    tag("<strls>GSO");
+    d.i32(1).i32(1).u8(130).i32(5);
+    tag("long");
+    d.u8(0);
+    tag("</strls><value_labels></value_labels></stata_dta>");
+    for (int k = 0; k < 8; ++k) d.bytes[map + 10 * 8 + static_cast<std::size_t>(k)] =
+        static_cast<char>((static_cast<std::uint64_t>(strls) >> (8 * (7 - k))) & 0xFF);
+    const std::vector<std::string> lines = convert("STATA", writedta(d.bytes));
+    const std::vector<std::string> expected = {
+        ";" + dir + "/t.dta\tt\tPanel\tSTATA Version: 13\tCases: 2\tVariables: 3\t" + kDate,
+        ";w\tnote\tcode", ";\t\t", ";Weight\t\t", "0.1\tlong\tx1", ".a\t\t\xC3\xA9"};
+    EXPECT_EQ(lines, expected) << err;
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(StataReader, ATaggedFileCutInsideItsObservationsIsNamedInOneSentence) {
+    // Records of haven's file: person (6 bytes), rating (8), item (4).
+    const std::string bytes = test::readfile(std::string(KELVOR_FIXTURES) + "/haven-v13-tagged.dta");
+    const std::size_t data = bytes.find("<data>") + 6;
+    ASSERT_NE(data, std::string::npos + 6);
+    const std::vector<std::string> lines = convert("STATA", writedta(bytes.substr(0, data + 18 + 5)));
+    EXPECT_EQ(lines.size(), 5u);
+    EXPECT_EQ(err, "kelinput - The Stata file " + dir + "/t.dta is damaged: the file ends before its 2nd observation.\n");
+    EXPECT_EQ(status, 1);
+}
+
+TEST_F(StataReader, FloatsAndDoublesInGeneralFormatsAreTheShortestTextThatReadsBack) {
+    const std::vector<DtaVariable> vars = {{"f", "x", "%9.0g", "", ""}, {"d", "y", "%10.0g", "", ""},
+                                           {"f", "z", "%9.2f", "", ""}};
+    const std::string path = writedta(dtabytes(115, false, "", "", vars, 3, [](Dta& d) {
+        d.f32(2.5f).f64(-0.25).f32(2.5f);
+        d.f32(1e-05f).f64(0.1).f32(0.125f);
+        d.f32(-0.0f).f64(123456789.125).f32(-0.001f);
+    }));
+    const std::vector<std::string> lines = convert("STATA", path);
+    ASSERT_EQ(lines.size(), 7u) << err;
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()),
+              (std::vector<std::string>{"2.5\t-0.25\t2.50", "0.00001\t0.1\t0.13", "0\t123456789.125\t0.00"}));
 }
 
 // A damaged file: the lines it gives, and the message (empty: none).
@@ -331,27 +426,27 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DamageCase {"NoVariables", [] { return withvariablecount(0); }, 0, ""},
         DamageCase {"VariableCountAbove32767", [] { return withvariablecount(0x8000); }, 0, ""},
-        DamageCase {"EmptyFile", [] { return std::string(); }, 0, "kelinput - Statafileopen. Line: 30 Error: 3E"},
+        DamageCase {"EmptyFile", [] { return std::string(); }, 0, "t.dta is damaged: the file is empty.\n"},
         DamageCase {"TruncatedHeader", [] { return surveyfile(115, false).substr(0, 50); }, 0,
-                    "kelinput - Statafileopen. Line: 30 Error: 3E Input past end of file"},
+                    "t.dta is damaged: its header is cut off.\n"},
         DamageCase {"TruncatedNames", [] { return surveyfile(115, false).substr(0, 150); }, 0,
-                    "kelinput - fillarray at Line:"},
+                    "t.dta is damaged: its variable descriptions are cut off.\n"},
         DamageCase {"NegativeExpansionLength",
                     [] { return withexpansion([](Dta& d) { d.u8(1).i32(-5); }); }, 0,
-                    "kelinput - Statafileopen. Line: 110 Error: 5"},
+                    "t.dta is damaged: an expansion field has a negative length.\n"},
         DamageCase {"EndlessExpansionRun",
                     [] {
                         return withexpansion([](Dta& d) {
                             for (int k = 0; k < 50; ++k) d.u8(1).i32(0);
                         }).substr(0, 500);
                     },
-                    0, "kelinput - Statafileopen. Line: 100 Error: 3E"},
+                    0, "t.dta is damaged: its expansion fields are cut off.\n"},
         DamageCase {"ExpansionPastTheEnd", [] { return withexpansion([](Dta& d) { d.u8(1).i32(1 << 30); }); }, 0,
-                    "kelinput - Statafileopen. Line: 110 Error: 3E"},
+                    "t.dta is damaged: its expansion fields are cut off.\n"},
         DamageCase {"ObservationsPastTheEnd",
                     [] { return dtabytes(115, false, "", "", kSurveyVariables, 5, surveyrecords).substr(
                              0, dtabytes(115, false, "", "", kSurveyVariables, 5, surveyrecords).size() - 22); },
-                    6, "kelinput - Readstatadata. Line: 20 Error: 3E Input past end of file"},
+                    6, "t.dta is damaged: the file ends before its 3rd observation.\n"},
         DamageCase {"LetterCodeBelow128",
                     [] {
                         std::string bytes = surveyfile(110, false);
