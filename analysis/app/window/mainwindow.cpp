@@ -732,19 +732,21 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     if (r.closingphase == 0) {
-        if (driverRunning_ && closeAskedDuringRun_) {
+        if (driverRunning_) {
+            if (!closeAskedDuringRun_ && r.cancelled == 0) {
+                // The user's close: an interrupted run, like a stop signal.
+                // The driver's next key poll stops it and discards its
+                // unfinished files; the window goes after it has returned.
+                if (closeonexitask()) closeAskedDuringRun_ = true;
+            } else {
+                // The key poll's close request: the driver stops at its next step.
+                r.cancelled = -1;
+                r.runstate = 2;
+            }
             event->ignore();
             return;
         }
         if (!closeonexitask()) {
-            event->ignore();
-            return;
-        }
-        if (driverRunning_) {
-            // An interrupted run, like a stop signal: the driver's next key
-            // poll stops it, discards its unfinished files and closes the
-            // window after it has returned.
-            closeAskedDuringRun_ = true;
             event->ignore();
             return;
         }

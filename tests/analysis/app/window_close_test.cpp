@@ -20,10 +20,9 @@ namespace fs = std::filesystem;
 namespace kelvor {
 namespace {
 
-// Starts nothing: the run must not reach its editor.
+// Opens no documents on the desktop.
 class NoDesktop : public WindowServices {
 public:
-    pid_t startProgram(const std::string&, const std::vector<std::string>&) override { return -1; }
     bool openDocument(const std::string&) override { return true; }
 };
 
@@ -81,6 +80,12 @@ TEST_F(WindowCloseTest, CloseBoxOrExitDuringTheRunKeepsTheEarlierReport) {
             auto* watch = new QTimer(&window);
             QObject::connect(watch, &QTimer::timeout, &window, [&, watch] {
                 Analysis* a = window.analysis();
+                // A run that ended before the close came fails the test, not hangs it.
+                if (!window.driverRunning()) {
+                    watch->stop();
+                    window.close();
+                    return;
+                }
                 // Once the new report is being written, the user closes.
                 if (closed || a == nullptr || !a->report.outputfiles.isopen(1)) return;
                 closed = true;

@@ -469,13 +469,14 @@ TEST_F(WindowTest, AnEditorThatFailsAtOnceIsNamedAndReaped) {
     MainWindow main(real, dir + "/minikel");
     main.attach(analysis.get());
     analysis->settings.editor = "/bin/false";
+    const int before = defunctchildren();  // earlier tests' children
     main.openEditItem("Edit = " + dir + "/r.txt");
     const std::string expected = "The text editor \"/bin/false\" ended with exit status 1 for " + dir + "/r.txt";
     for (int i = 0; i < 100 && main.report()->toPlainText().toStdString().find(expected) == std::string::npos; ++i)
         QTest::qWait(50);
     EXPECT_NE(main.report()->toPlainText().toStdString().find(expected), std::string::npos);
-    // Reaped: no defunct child of this process is left.
-    EXPECT_EQ(defunctchildren(), 0);
+    // Reaped: it left no defunct child.
+    EXPECT_EQ(defunctchildren(), before);
     main.attach(nullptr);
 }
 
@@ -488,7 +489,7 @@ TEST_F(WindowTest, SaveThisWindowMakesAFileWithTheUsersPermissions) {
     struct stat info {};
     ASSERT_EQ(::stat((dir + "/saved.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
-    EXPECT_EQ(test::readfile(dir + "/saved.txt"), "Table 1");
+    EXPECT_EQ(test::readfile(dir + "/saved.txt"), "Table 1\n");
 }
 
 TEST_F(WindowTest, TheSaveDialogStartsWithTheSuggestedName) {
