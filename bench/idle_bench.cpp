@@ -63,7 +63,8 @@ void measure(const char* name, const std::vector<std::string>& args,
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("idle_bench." + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("idle_bench." + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "config/kelvor");
     ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     std::ofstream(dir / "config/kelvor/kelvor.ini") << "Xtraask = N\r\nEditor = /bin/true\r\nCloseonexit = N\r\n";

@@ -387,7 +387,8 @@ void MainWindow::reapChildren() {
             if (it->child != child) continue;
             if (status != 0 && now - it->at < atonce) {
                 const std::string file = it->path.empty() ? std::string() : " for " + it->path;
-                const std::string why = status < 0 ? "was ended by a signal" : "ended with exit status " + std::to_string(status);
+                const std::string why =
+                    status < 0 ? "was ended by a signal" : "ended with exit status " + std::to_string(status);
                 appendText(false, "The text editor \"" + it->program + "\" " + why + file, 0x0000ffu, true);
             }
             editorStarts_.erase(it);
@@ -602,7 +603,8 @@ void MainWindow::showSettingsEditor() {
         return;
     }
     delete settingsEditor_;
-    settingsEditor_ = new SettingsEditor(a_->settings, services_, [this](int c) { showhelp(c); }, this, fieldSelection);
+    settingsEditor_ =
+        new SettingsEditor(a_->settings, services_, [this](int c) { showhelp(c); }, this, fieldSelection);
     settingsEditor_->show();
 }
 

@@ -129,7 +129,9 @@ void wirerequests(MainWindow& window, WindowDialogServices& services) {
         if (!usable(a)) return;
         // One selection at a time: an open one comes to the front.
         for (QDialog* open : parent->findChildren<QDialog*>()) {
-            if (open->isVisible() && (score ? dynamic_cast<ScSelForm*>(open) != nullptr : dynamic_cast<YniSelForm*>(open) != nullptr)) {
+            const bool same = score ? dynamic_cast<ScSelForm*>(open) != nullptr
+                                    : dynamic_cast<YniSelForm*>(open) != nullptr;
+            if (open->isVisible() && same) {
                 open->raise();
                 open->activateWindow();
                 return;

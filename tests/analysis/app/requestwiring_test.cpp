@@ -173,7 +173,8 @@ TEST_F(RequestWiringTest, SettingsEditorOpensTheFieldSelectionsWithoutMakeDefaul
     auto* score = editor->findChildren<ScSelForm*>().front();
     score->uncheckall->click();
     score->done->click();
-    EXPECT_EQ(analysis->settings.scorefields.find_first_not_of('N'), std::string::npos) << analysis->settings.scorefields;
+    EXPECT_EQ(analysis->settings.scorefields.find_first_not_of('N'), std::string::npos)
+        << analysis->settings.scorefields;
 }
 
 TEST_F(RequestWiringTest, TemporaryTableRecordsTheEditorAndAddsOneEditEntry) {

@@ -53,7 +53,8 @@ protected:
         fs::create_directories(dir + "/config/kelvor");
         test::writefile(dir + "/config/kelvor/kelvor.ini",
                         "Xtraask = N\r\nEditor = /bin/true\r\nCloseonexit = N\r\n");
-        test::writefile(dir + "/spec.txt", "Facets = 2\nLabels=\n1,Persons\n1-150\n*\n2,Items\n1-20\n*\nData=data.txt\n");
+        test::writefile(dir + "/spec.txt",
+                        "Facets = 2\nLabels=\n1,Persons\n1-150\n*\n2,Items\n1-20\n*\nData=data.txt\n");
         test::writefile(dir + "/data.txt", ratings(150, 20));
     }
     void TearDown() override {
