@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -498,6 +499,25 @@ TEST_F(WindowTest, TheSaveDialogStartsWithTheSuggestedName) {
                                   dir + "/essays.out.txt"),
               dir + "/new.txt");
     EXPECT_EQ(services.savedAt.back(), dir + "/essays.out.txt");
+}
+
+TEST_F(WindowTest, TheRealSaveDialogOffersTheNameAndAddsTheExtension) {
+    WindowServices real;
+    std::string offered;
+    whenModal([&offered](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        offered = name->text().toStdString();
+        name->setText(QStringLiteral("new report"));  // a new name, no extension
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const std::string chosen = real.saveFileName(nullptr, "What is the Report Output file name?",
+                                                 "Report Output Text Files (*.txt)|*.txt|All Files (*.*)|*.*", dir,
+                                                 "essays.out.txt");
+    EXPECT_EQ(offered, "essays.out.txt");
+    EXPECT_EQ(chosen, dir + "/new report.txt");
 }
 
 TEST_F(WindowTest, HelpOpensTheContextPage) {
