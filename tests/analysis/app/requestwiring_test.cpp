@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "analysis/app/graphmenu.h"
@@ -22,6 +23,7 @@
 #include "analysis/app/window/mainwindow.h"
 #include "analysis/app/window/requestwiring.h"
 #include "analysis/app/window/settingseditor.h"
+#include "analysis/app/window/windowrules.h"
 #include "analysis/core/analysis.h"
 #include "analysis/dialogs/fileforms.h"
 #include "analysis/dialogs/requestform.h"
@@ -142,6 +144,12 @@ TEST_F(RequestWiringTest, Table7ItemOpensTheTable7Form) {
     ASSERT_NE(form, nullptr);
     // Facets 1 and 2 besides "All".
     EXPECT_EQ(form->list->count(), 3);
+    // F1 in the form opens its topic, as its Help button does.
+    installwindowrules(*window);
+    services.opened.clear();
+    QTest::keyClick(form, Qt::Key_F1);
+    ASSERT_EQ(services.opened.size(), 1u);
+    EXPECT_NE(services.opened[0].find("/docs/help/"), std::string::npos);
 }
 
 TEST_F(RequestWiringTest, SettingsEditorOpensTheFieldSelectionsWithoutMakeDefault) {
