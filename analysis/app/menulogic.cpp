@@ -174,6 +174,17 @@ std::string dialogfilterlist(const std::string& filter) {
     return out;
 }
 
+std::string dialogdefaultsuffix(const std::string& filter) {
+    const std::size_t bar = filter.find('|');
+    if (bar == std::string::npos) return {};
+    std::string pattern = filter.substr(bar + 1, filter.find_first_of("|;", bar + 1) - bar - 1);
+    pattern = trimblanks(pattern);
+    if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0) return {};
+    pattern.erase(0, 2);
+    if (pattern.find_first_of("*?.[ ") != std::string::npos) return {};
+    return pattern;
+}
+
 std::string unquote(const std::string& path) {
     std::size_t b = 0, e = path.size();
     auto strip = [](char c) { return c == ' ' || c == '"' || c == '\''; };

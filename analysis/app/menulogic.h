@@ -53,6 +53,10 @@ std::string templatefile(const std::string& programfolder);
 
 // A "Name|pattern|Name|pattern" dialog filter as Qt writes it ("Name;;Name").
 std::string dialogfilterlist(const std::string& filter);
+// The extension a Save dialog adds to a name typed without one: that of the
+// filter's first pattern ("txt" for "Text Files|*.txt|..."), "" when the
+// first pattern names no single extension.
+std::string dialogdefaultsuffix(const std::string& filter);
 
 // The settings editor's values, as its controls hold them.
 struct SettingsForm {

@@ -204,10 +204,10 @@ void existingpath(const std::string& name, std::string& path) {
     path = fs::is_regular_file(name, ec) && !ec ? absolutepath(name) : std::string();
 }
 
-void showopendialog(Analysis& a, const std::string& title, const std::string& filter,
-                    std::string& name, std::string& cancelflag) {
+void showfiledialog(Analysis& a, const std::string& title, const std::string& filter, bool save,
+                    const std::string& suggested, std::string& name, std::string& cancelflag) {
     cancelflag.clear();
-    name = a.host.requestFile(title, filter, false);
+    name = a.host.requestFile(title, filter, save, save ? suggested : std::string());
     if (name.empty()) cancelflag = "Y";
 }
 
@@ -215,7 +215,7 @@ std::string filedialog(Analysis& a, const std::string& title, int helpcontext,
                        const std::string& kind, const std::string& filter) {
     (void)helpcontext;
     if (!dialogsallowed(a)) return {};
-    return a.host.requestFile(title, filter, !kind.empty() && kind[0] == 'S');
+    return a.host.requestFile(title, filter, !kind.empty() && kind[0] == 'S', {});
 }
 
 std::string dialogfilter(const std::string& defaulttype) {
@@ -270,7 +270,9 @@ void filenameask(Analysis& a, std::string& name, std::string& kind, const std::s
             const std::string title = "What is the " + kind + " file name?";
             r.errornumber = 0;
             std::string chosen, cancelled;
-            showopendialog(a, title, filter, chosen, cancelled);
+            // An output may be a new file: the Save dialog takes new names,
+            // offers the name the run would use and asks before replacing.
+            showfiledialog(a, title, filter, mode != "in", name, chosen, cancelled);
             if (stopping(a)) return;
             if (cancelled == "Y") {
                 r.errornumber = cancelanswer == "N" ? 0 : -1;

@@ -37,9 +37,10 @@ void fullpath(Analysis& a, const std::string& name, std::string& path,
 // The absolute path of an existing file, else "".
 void existingpath(const std::string& name, std::string& path);
 
-// The Open dialog: the chosen name, or "" and `cancelflag` "Y".
-void showopendialog(Analysis& a, const std::string& title, const std::string& filter,
-                    std::string& name, std::string& cancelflag);
+// The Open dialog, or for `save` the Save dialog offering `suggested`: the
+// chosen name, or "" and `cancelflag` "Y".
+void showfiledialog(Analysis& a, const std::string& title, const std::string& filter, bool save,
+                    const std::string& suggested, std::string& name, std::string& cancelflag);
 // The Open dialog, or the Save dialog for a kind beginning "S"; the chosen
 // name, "" when cancelled.
 std::string filedialog(Analysis& a, const std::string& title, int helpcontext,

@@ -61,10 +61,11 @@ public:
         (void)text; (void)flags; (void)caption; (void)helpcontext;
         return true;
     }
-    // Asks the user for a file name; "" when cancelled or when no dialog can be shown.
+    // Asks the user for a file name; "" when cancelled or when no dialog can be
+    // shown. A Save dialog starts with `suggested` when it is not empty.
     virtual std::string requestFile(const std::string& title, const std::string& filter,
-                                    bool save) {
-        (void)title; (void)filter; (void)save;
+                                    bool save, const std::string& suggested) {
+        (void)title; (void)filter; (void)save; (void)suggested;
         return {};
     }
     // The answer of the Query menu while the data display waits: "A" show the

@@ -260,7 +260,9 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
 
 RunEnd runanalysis(Analysis& a, const std::vector<std::string>& args) {
     try {
-        return runphases(a, args);
+        const RunEnd end = runphases(a, args);
+        // A stop noticed while the run was ending still discarded its files.
+        return a.run.interrupted != 0 ? RunEnd::stopped : end;
     } catch (const std::exception& e) {
         internalerror(a, std::string("runanalysis :") + " 0 " + e.what());
         return exitpath(a, RunEnd::stopped);

@@ -157,14 +157,7 @@ EditorCommand parseeditor(const std::string& command) {
     return e;
 }
 
-std::string defaulteditor() {
-    if (!platform::findProgram("xdg-open").empty()) return "xdg-open";
-    for (const char* name : {"VISUAL", "EDITOR"}) {
-        const char* v = std::getenv(name);
-        if (v != nullptr && *v != '\0') return v;
-    }
-    return {};
-}
+std::string defaulteditor() { return platform::desktopeditor(); }
 
 bool editorfound(const std::string& command) {
     const EditorCommand e = parseeditor(command);

@@ -35,8 +35,8 @@ struct EditorCommand {
     std::vector<std::string> args;
 };
 EditorCommand parseeditor(const std::string& command);
-// The desktop's text editor when the settings name none: xdg-open (the
-// desktop's program for text files), else $VISUAL, else $EDITOR.
+// The desktop's text editor when the settings name none: $VISUAL, else
+// $EDITOR, else xdg-open (the desktop's program for text files).
 std::string defaulteditor();
 // Whether an editor command names a program that can be started.
 bool editorfound(const std::string& command);

@@ -52,6 +52,23 @@ bool PendingFile::commit(bool replace, std::string* error) {
     return true;
 }
 
+bool writedocument(const std::string& path, const std::string& contents, std::string* error) {
+    PendingFile pending;
+    if (!pending.create(path, error)) return false;
+    std::FILE* out = std::fopen(pending.temppath().c_str(), "wb");
+    if (out == nullptr) {
+        if (error != nullptr) *error = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(contents.data(), 1, contents.size(), out) == contents.size();
+    const int saved = errno;
+    if (std::fclose(out) != 0 || !written) {
+        if (error != nullptr) *error = std::strerror(written ? errno : saved);
+        return false;
+    }
+    return pending.commit(true, error);
+}
+
 void PendingFile::discard() {
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();

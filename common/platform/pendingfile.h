@@ -33,4 +33,9 @@ private:
     int lasterror_ = 0;
 };
 
+// A document the user saves, written whole through a PendingFile: a new file
+// gets the permissions the umask gives, and an earlier file is replaced only
+// once the new one is complete. False with `error` set on failure.
+bool writedocument(const std::string& path, const std::string& contents, std::string* error);
+
 }  // namespace kelvor::platform

@@ -127,6 +127,14 @@ void StartedProcesses::closeAll(int graceMilliseconds) {
     children_.clear();
 }
 
+std::string desktopeditor() {
+    for (const char* name : {"VISUAL", "EDITOR"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[std::strspn(value, " \t")] != '\0') return value;
+    }
+    return "xdg-open";
+}
+
 std::string findProgram(const std::string& name) {
     if (name.empty()) return {};
     if (name.find('/') != std::string::npos)

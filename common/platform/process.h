@@ -52,6 +52,10 @@ private:
     std::vector<pid_t> children_;
 };
 
+// The desktop's text editor as a command line (a program and fixed arguments):
+// $VISUAL, else $EDITOR, else xdg-open, the desktop's program for the file.
+std::string desktopeditor();
+
 // Finds a program on PATH ("" when absent); a name with "/" is returned as it is
 // when the file is executable.
 std::string findProgram(const std::string& name);

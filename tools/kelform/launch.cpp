@@ -6,6 +6,7 @@
 
 #include "common/numbertext.h"
 #include "common/platform/helplauncher.h"
+#include "common/platform/process.h"
 #include "common/platform/unattended.h"
 
 #ifndef KELVOR_HELP_FOLDER
@@ -46,9 +47,8 @@ bool splitcommand(const char* text, LaunchCommand& command) {
 
 LaunchCommand findeditor() {
     LaunchCommand command;
-    if (splitcommand(std::getenv("VISUAL"), command)) return command;
-    if (splitcommand(std::getenv("EDITOR"), command)) return command;
-    return {"xdg-open", {}};
+    splitcommand(platform::desktopeditor().c_str(), command);
+    return command;
 }
 
 std::string commandtext(const LaunchCommand& command) {

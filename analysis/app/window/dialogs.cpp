@@ -1,6 +1,10 @@
 #include "analysis/app/window/dialogs.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +44,25 @@ QPushButton* button(const char* text, ButtonRole role, QWidget* parent) {
     return b;
 }
 
+// Wide enough for the whole caption, which a title bar never wraps, and for
+// the text's longest line, within most of the screen.
+void widenfor(QDialog* dialog, QLabel* label) {
+    const QScreen* screen = dialog->screen() != nullptr ? dialog->screen() : QGuiApplication::primaryScreen();
+    const int most = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : 1200;
+    QFont titlefont = dialog->font();
+    titlefont.setBold(true);
+    // Room for the title bar's icon and buttons beside the caption.
+    const int title = QFontMetrics(titlefont).horizontalAdvance(dialog->windowTitle()) + 160;
+    int text = 0;
+    if (label != nullptr) {
+        const QFontMetrics metrics(label->font());
+        for (const QString& line : label->text().split(QLatin1Char('\n')))
+            text = std::max(text, metrics.horizontalAdvance(line));
+        label->setMinimumWidth(std::min(text, most - 40));
+    }
+    dialog->setMinimumWidth(std::min(std::max(title, text + 40), most));
+}
+
 }  // namespace
 
 MessageDialog::MessageDialog(const std::string& text, int flags, const std::string& caption, int helpcontext,
@@ -75,6 +98,7 @@ MessageDialog::MessageDialog(const std::string& text, int flags, const std::stri
     connect(help_, &QPushButton::clicked, this, [help, helpcontext] {
         if (help) help(helpcontext);
     });
+    widenfor(this, label_);
 }
 
 CloseDialog::CloseDialog(const std::string& programfilename, HelpOpener help, QWidget* parent) : QDialog(parent) {
@@ -110,6 +134,7 @@ CloseDialog::CloseDialog(const std::string& programfilename, HelpOpener help, QW
     connect(helpbutton, &QPushButton::clicked, this, [help] {
         if (help) help(1);
     });
+    widenfor(this, label);
 }
 
 bool CloseDialog::always() const { return always_->isChecked(); }
@@ -196,6 +221,7 @@ NewtonDialog::NewtonDialog(float newton, std::function<void(bool, float)> onDone
     connect(helpbutton, &QPushButton::clicked, this, [help] {
         if (help) help(1);
     });
+    widenfor(this, label);
 }
 
 void NewtonDialog::finish(bool accepted) {

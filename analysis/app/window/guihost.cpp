@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QTimer>
 
 #include "analysis/app/window/mainwindow.h"
+#include "analysis/app/window/windowrules.h"
 #include "analysis/app/window/requestwiring.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/keypoll.h"
@@ -36,13 +38,16 @@ void GuiHost::addEditMenu(const std::string& path, const std::string& kind, cons
 void GuiHost::beep() { QApplication::beep(); }
 
 bool GuiHost::waitForInput(double seconds) {
-    QElapsedTimer waited;
-    waited.start();
-    const qint64 total = seconds > 0 ? static_cast<qint64>(seconds * 1000) : 0;
-    do {
-        const qint64 left = total - waited.elapsed();
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, static_cast<int>(left > 0 ? left : 0));
-    } while (waited.elapsed() < total);
+    // Sleeps in an event loop of its own: the window's events are handled as
+    // they come, and nothing spins while nothing happens.
+    const int total = seconds > 0 ? static_cast<int>(seconds * 1000) : 0;
+    if (total > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(total, &loop, &QEventLoop::quit);
+        loop.exec();
+    } else {
+        QCoreApplication::processEvents();
+    }
     sincePump_.restart();
     return false;
 }
@@ -53,7 +58,7 @@ void GuiHost::pumpMessages() {
     sincePump_.restart();
 }
 
-bool GuiHost::stopRequested() { return platform::stopsignalcount() > 0; }
+bool GuiHost::stopRequested() { return platform::stopsignalcount() > 0 || window_.closeAskedDuringRun(); }
 
 void GuiHost::postClose() {
     Host::postClose();
@@ -64,8 +69,9 @@ bool GuiHost::modalMessage(const std::string& text, int flags, const std::string
     return window_.modalMessage(text, flags, caption, helpcontext);
 }
 
-std::string GuiHost::requestFile(const std::string& title, const std::string& filter, bool save) {
-    return window_.requestFile(title, filter, save);
+std::string GuiHost::requestFile(const std::string& title, const std::string& filter, bool save,
+                                 const std::string& suggested) {
+    return window_.requestFile(title, filter, save, suggested);
 }
 
 std::string GuiHost::queryAnswer() { return window_.takeQueryAnswer(); }
@@ -89,12 +95,11 @@ void GuiHost::enableOutputMenus(const Analysis& a) { window_.enableOutputMenus(a
 
 void GuiHost::runEnded(Analysis&, const std::string& reportpath) { window_.openReport(reportpath); }
 
-int runwindowed(int& argc, char** argv, const std::vector<std::string>& args) {
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    WindowServices services;
+int runwindow(const std::vector<std::string>& args, WindowServices& services,
+              const std::function<void(MainWindow&)>& started) {
     const std::string program = QCoreApplication::applicationFilePath().toStdString();
     MainWindow window(services, program);
+    installwindowrules(window);
     // The output menus' forms and the graph requests, with the dialogs'
     // memory for this run.
     WindowDialogServices dialogservices(window);
@@ -117,18 +122,26 @@ int runwindowed(int& argc, char** argv, const std::vector<std::string>& args) {
     signalwatch.start(100);
     QTimer::singleShot(0, &window, [&] {
         window.setDriverRunning(true);
+        if (started) started(window);
         const RunEnd end = runanalysis(analysis, args);
         window.setDriverRunning(false);
         window.setExitStatus(exitstatus(end));
         // A stop, or a close asked for during the run: the window goes now.
-        if (stopping(analysis) || analysis.run.closingphase != 0) {
+        if (stopping(analysis) || analysis.run.closingphase != 0 || window.closeAskedDuringRun()) {
             closedown(analysis);
             window.close();
         }
     });
-    const int status = app.exec();
+    const int status = QCoreApplication::exec();
     window.attach(nullptr);
     return status;
+}
+
+int runwindowed(int& argc, char** argv, const std::vector<std::string>& args) {
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    WindowServices services;
+    return runwindow(args, services, {});
 }
 
 }  // namespace kelvor

@@ -3,6 +3,7 @@
 // thread; its key poll lets the window handle its events (at most every
 // 20 ms), so that menu handlers and dialogs change the run's control values
 // only between the driver's steps.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace kelvor {
 
 class MainWindow;
+class WindowServices;
 
 class GuiHost : public Host {
 public:
@@ -27,7 +29,8 @@ public:
     bool stopRequested() override;
     void postClose() override;
     bool modalMessage(const std::string& text, int flags, const std::string& caption, int helpcontext) override;
-    std::string requestFile(const std::string& title, const std::string& filter, bool save) override;
+    std::string requestFile(const std::string& title, const std::string& filter, bool save,
+                            const std::string& suggested) override;
     std::string queryAnswer() override;
     bool interactive() const override { return true; }
     void showWindow() override;
@@ -46,5 +49,9 @@ private:
 // Runs minikel with its main window: the driver starts once the event loop
 // runs; the window stays open after a normal end. Returns the exit status.
 int runwindowed(int& argc, char** argv, const std::vector<std::string>& args);
+// The same inside a running application, with the desktop's services given;
+// `started` is called once the driver is about to start.
+int runwindow(const std::vector<std::string>& args, WindowServices& services,
+              const std::function<void(MainWindow&)>& started);
 
 }  // namespace kelvor

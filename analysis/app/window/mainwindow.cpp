@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -19,6 +20,7 @@
 #include "analysis/app/window/dialogs.h"
 #include "analysis/app/window/settingseditor.h"
 #include "analysis/app/window/templateeditor.h"
+#include "analysis/app/window/windowrules.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/banner.h"
 #include "analysis/core/formutils.h"
@@ -26,6 +28,7 @@
 #include "analysis/data/fastforward.h"
 #include "analysis/run/settingsfile.h"
 #include "common/platform/helplauncher.h"
+#include "common/platform/pendingfile.h"
 #include "common/platform/process.h"
 #include "common/platform/settingsfolder.h"
 #include "common/textutil.h"
@@ -74,6 +77,8 @@ MainWindow::MainWindow(WindowServices& services, const std::string& programpath,
     QFont fixed(QStringLiteral("Monospace"));
     fixed.setStyleHint(QFont::TypeWriter);
     report_->setFont(fixed);
+    // Tables stay tables at any font size: long lines scroll sideways.
+    report_->setLineWrapMode(QTextEdit::NoWrap);
     setCentralWidget(report_);
 
     auto makebutton = [this](const QString& text, const QString& tip) {
@@ -95,6 +100,13 @@ MainWindow::MainWindow(WindowServices& services, const std::string& programpath,
     connect(ff2_, &QToolButton::clicked, this, [this] { fastforwardClicked(); });
 
     buildMenus();
+    // The run-control buttons sit in the menu bar's corner, clear of the report.
+    auto* controls = new QWidget(this);
+    auto* row = new QHBoxLayout(controls);
+    row->setContentsMargins(0, 0, 4, 0);
+    row->setSpacing(2);
+    for (QToolButton* b : {pause_, play_, ff_, ff2_}) row->addWidget(b);
+    menuBar()->setCornerWidget(controls, Qt::TopRightCorner);
     recent_ = loadrecent();
     for (const std::string& entry : recent_) addeditcaption(editOld_, entry, "", false);
     addeditcaption(editOld_, "", "new file", false);  // the text editor alone
@@ -105,13 +117,14 @@ MainWindow::MainWindow(WindowServices& services, const std::string& programpath,
     connect(&timer_, &QTimer::timeout, this, [this] { timerTick(); });
     timer_.start();
     resize(900, 620);
+    fitscreen(this);
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
-    files_ = bar->addMenu(QStringLiteral("Files"));
+    files_ = bar->addMenu(QStringLiteral("&Files"));
     spec_ = files_->addAction(QStringLiteral("Specification File Name?"), this, [this] {
         if (a_ != nullptr && a_->spec.specfile.empty()) a_->spec.specfile = "*";
     });
@@ -142,8 +155,8 @@ void MainWindow::buildMenus() {
     restart3_->setVisible(false);
     files_->addSeparator();
 
-    edit_ = bar->addMenu(QStringLiteral("Edit"));
-    bar->addAction(QStringLiteral("Font"), this, [this] {
+    edit_ = bar->addMenu(QStringLiteral("&Edit"));
+    bar->addAction(QStringLiteral("Fo&nt"), this, [this] {
         QTextCursor c = report_->textCursor();
         QFont font = c.hasSelection() ? c.charFormat().font() : report_->font();
         if (!services_.chooseFont(this, font)) return;
@@ -156,7 +169,7 @@ void MainWindow::buildMenus() {
         }
     });
 
-    estimation_ = bar->addMenu(QStringLiteral("Estimation"));
+    estimation_ = bar->addMenu(QStringLiteral("E&stimation"));
     estimation_->addAction(QStringLiteral("Help\tF1"), this, [this] {
         int c = 115;
         showhelp(c);
@@ -196,7 +209,7 @@ void MainWindow::buildMenus() {
     });
     specsAction_->setEnabled(false);
 
-    ofiles_ = bar->addMenu(QStringLiteral("Output &Files"));
+    ofiles_ = bar->addMenu(QStringLiteral("&Output Files"));
     ofiles_->addAction(QStringLiteral("&Specification settings"), this, [this] {
         if (requestDialog) requestDialog("Specification settings");
     });
@@ -356,7 +369,38 @@ void MainWindow::playClicked() {
     keypoll(*a_);
 }
 
+void MainWindow::watchEditor(pid_t child, const std::string& program, const std::string& path) {
+    const auto now = std::chrono::steady_clock::now();
+    if (child > 0) {
+        editorStarts_.push_back({child, program, path, now});
+        return;
+    }
+    const std::string file = path.empty() ? std::string() : " for " + path;
+    appendText(false, "The text editor \"" + program + "\" could not be started" + file, 0x0000ffu, true);
+}
+
+void MainWindow::reapChildren() {
+    // An editor that ends with an error this soon did not open the file.
+    constexpr auto atonce = std::chrono::seconds(3);
+    const auto now = std::chrono::steady_clock::now();
+    for (const auto& [child, status] : services_.reapFinished()) {
+        for (auto it = editorStarts_.begin(); it != editorStarts_.end(); ++it) {
+            if (it->child != child) continue;
+            if (status != 0 && now - it->at < atonce) {
+                const std::string file = it->path.empty() ? std::string() : " for " + it->path;
+                const std::string why =
+                    status < 0 ? "was ended by a signal" : "ended with exit status " + std::to_string(status);
+                appendText(false, "The text editor \"" + it->program + "\" " + why + file, 0x0000ffu, true);
+            }
+            editorStarts_.erase(it);
+            break;
+        }
+    }
+    std::erase_if(editorStarts_, [&](const EditorStart& e) { return now - e.at >= atonce; });
+}
+
 void MainWindow::timerTick() {
+    reapChildren();
     if (a_ == nullptr || a_->run.closingphase != 0) return;
     keypoll(*a_);
     RunControl& r = a_->run;
@@ -466,9 +510,15 @@ bool MainWindow::modalMessage(const std::string& text, int flags, const std::str
     return !box.cancelled();
 }
 
-std::string MainWindow::requestFile(const std::string& title, const std::string& filter, bool save) {
-    return save ? services_.saveFileName(this, title, filter, currentfolder())
-                : services_.openFileName(this, title, filter, currentfolder());
+std::string MainWindow::requestFile(const std::string& title, const std::string& filter, bool save,
+                                    const std::string& suggested) {
+    if (!save) return services_.openFileName(this, title, filter, currentfolder());
+    // The suggested name, relative or whole, starts the dialog in its folder.
+    std::error_code ec;
+    const fs::path start = suggested.empty() ? fs::path(currentfolder()) : fs::absolute(suggested, ec);
+    return suggested.empty() ? services_.saveFileName(this, title, filter, start.string())
+                             : services_.saveFileName(this, title, filter, start.parent_path().string(),
+                                                      start.filename().string());
 }
 
 bool MainWindow::extraSpecPrompt(std::string& items, const std::string& specfile) {
@@ -507,7 +557,7 @@ void MainWindow::startEditor(const std::string& path, bool record) {
     if (e.program.empty()) return;
     std::vector<std::string> args = e.args;
     if (!path.empty()) args.push_back(path);
-    startRecorded(e.program, args, record);
+    watchEditor(startRecorded(e.program, args, record), e.program, path);
 }
 
 void MainWindow::openEditItem(const std::string& caption) {
@@ -534,7 +584,9 @@ void MainWindow::openReport(const std::string& report) {
         if (!e.program.empty()) {
             std::vector<std::string> args = e.args;
             args.push_back(path);
-            if (startRecorded(e.program, args, true) > 0) return;
+            const pid_t child = startRecorded(e.program, args, true);
+            watchEditor(child, e.program, path);
+            if (child > 0) return;
         }
         if (attempt == 1 || stopping(*a_)) return;
         // Let the user correct the editor, then try once more.
@@ -552,7 +604,8 @@ void MainWindow::showSettingsEditor() {
         return;
     }
     delete settingsEditor_;
-    settingsEditor_ = new SettingsEditor(a_->settings, services_, [this](int c) { showhelp(c); }, this);
+    settingsEditor_ =
+        new SettingsEditor(a_->settings, services_, [this](int c) { showhelp(c); }, this, fieldSelection);
     settingsEditor_->show();
 }
 
@@ -616,7 +669,7 @@ void MainWindow::saveWindow() {
     if (name.empty()) return;
     const QByteArray text = report_->toPlainText().toUtf8();
     std::string error;
-    if (!platform::writeFileAtomically(name, std::string(text.constData(), static_cast<std::size_t>(text.size())),
+    if (!platform::writedocument(name, std::string(text.constData(), static_cast<std::size_t>(text.size())),
                                        &error))
         modalMessage("Failure opening output file: " + name + " " + error, 1, "Kelvor", 0);
 }
@@ -682,14 +735,21 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     if (r.closingphase == 0) {
-        if (!closeonexitask()) {
+        if (driverRunning_) {
+            if (!closeAskedDuringRun_ && r.cancelled == 0) {
+                // The user's close: an interrupted run, like a stop signal.
+                // The driver's next key poll stops it and discards its
+                // unfinished files; the window goes after it has returned.
+                if (closeonexitask()) closeAskedDuringRun_ = true;
+            } else {
+                // The key poll's close request: the driver stops at its next step.
+                r.cancelled = -1;
+                r.runstate = 2;
+            }
             event->ignore();
             return;
         }
-        if (driverRunning_) {
-            // The driver stops at its next step and closes the window after it.
-            r.cancelled = -1;
-            r.runstate = 2;
+        if (!closeonexitask()) {
             event->ignore();
             return;
         }
@@ -700,17 +760,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         if (w != nullptr) w->hide();
     event->accept();
     QCoreApplication::exit(exitStatus_);
-}
-
-void MainWindow::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    const int top = menuBar()->height();
-    const int middle = width() / 2;
-    pause_->move(middle - pause_->width(), top);
-    play_->move(middle - play_->width(), top);
-    ff_->move(middle, top);
-    ff2_->move(middle, top);
-    for (QToolButton* b : {pause_, play_, ff_, ff2_}) b->raise();
 }
 
 }  // namespace kelvor

@@ -3,6 +3,7 @@
 // and every menu. It reaches the running analysis only through the run's
 // control values (pending step command, pause, fast-forward, stop) and the
 // specification file name; its handlers run inside the driver's key poll.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -41,6 +42,9 @@ public:
     bool driverRunning() const { return driverRunning_; }
     void setExitStatus(int status) { exitStatus_ = status; }
     int exitStatus() const { return exitStatus_; }
+    // A close (close box, Files > Exit) asked for while the driver runs: the
+    // run stops as after a stop signal.
+    bool closeAskedDuringRun() const { return closeAskedDuringRun_; }
 
     // Host services.
     void appendText(bool mark, const std::string& text, unsigned colour, bool bold);
@@ -51,7 +55,8 @@ public:
     void addEditItem(const std::string& path, const std::string& kind, bool top);
     void addEditOld(const std::string& path, const std::string& kind, bool top);
     bool modalMessage(const std::string& text, int flags, const std::string& caption, int helpcontext);
-    std::string requestFile(const std::string& title, const std::string& filter, bool save);
+    std::string requestFile(const std::string& title, const std::string& filter, bool save,
+                            const std::string& suggested);
     std::string takeQueryAnswer();
     bool extraSpecPrompt(std::string& items, const std::string& specfile);
     void showSettingsEditor();
@@ -59,6 +64,10 @@ public:
     // editor cannot be started the settings editor is shown and, after it has
     // closed, the start is tried once more.
     void openReport(const std::string& path);
+    // An editor started for `path` (`child` -1: it could not be started). A
+    // start that fails, or an editor that ends with an error at once, shows
+    // one line naming the file and the editor tried.
+    void watchEditor(pid_t child, const std::string& program, const std::string& path);
 
     // Commands (menu items and buttons), public for tests.
     void showhelp(int& context);
@@ -78,6 +87,8 @@ public:
     // that are built elsewhere: called with the item's name.
     std::function<void(const std::string&)> requestDialog;
     std::function<void(int program, int item)> graphChoice;
+    // The settings editor's score (true) and response field selections.
+    std::function<void(QWidget* parent, bool score)> fieldSelection;
 
     // Read access for tests and the host.
     QTextEdit* report() const { return report_; }
@@ -96,13 +107,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenus();
     void rebuildFilesTail();
     void rebuildEditMenu();
     void timerTick();
+    void reapChildren();
     void fastforwardClicked();
     void startEditor(const std::string& path, bool record);
     pid_t startRecorded(const std::string& program, const std::vector<std::string>& args, bool record);
@@ -114,6 +125,7 @@ private:
     std::string programpath_, programfolder_, programname_, helpfolder_;
     Analysis* a_ = nullptr;
     bool driverRunning_ = false;
+    bool closeAskedDuringRun_ = false;
     int exitStatus_ = 0;
 
     QTextEdit* report_ = nullptr;
@@ -128,6 +140,12 @@ private:
     std::string specpath_;
     std::string queryTag_;
     std::vector<std::string> recent_, editItems_, editOld_;
+    struct EditorStart {
+        pid_t child;
+        std::string program, path;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::vector<EditorStart> editorStarts_;
     SettingsEditor* settingsEditor_ = nullptr;
     TemplateEditor* templateEditor_ = nullptr;
     NewtonDialog* newton_ = nullptr;

@@ -9,6 +9,7 @@
 #include "analysis/core/analysis.h"
 #include "analysis/core/formutils.h"
 #include "analysis/dialogs/filechoices.h"
+#include "analysis/dialogs/fileforms.h"
 #include "analysis/dialogs/requestform.h"
 #include "analysis/dialogs/requestmenu.h"
 #include "analysis/output/graphdata.h"
@@ -73,6 +74,7 @@ void WindowDialogServices::startProgram(const std::string& program, const std::v
         return;
     }
     const pid_t child = window_.services().startProgram(program, args);
+    window_.watchEditor(child, program, filepath);
     Analysis* a = window_.analysis();
     if (child > 0 && record && a != nullptr) a->startedprocesses.add(child);
 }
@@ -121,6 +123,25 @@ void wirerequests(MainWindow& window, WindowDialogServices& services) {
         if (!usable(a)) return;
         const std::string caption = shown(item);
         if (!openrequestform(caption, *a, services.state(), services, &window)) notavailable(*a, caption);
+    };
+    window.fieldSelection = [&window, &services](QWidget* parent, bool score) {
+        Analysis* a = window.analysis();
+        if (!usable(a)) return;
+        // One selection at a time: an open one comes to the front.
+        for (QDialog* open : parent->findChildren<QDialog*>()) {
+            const bool same = score ? dynamic_cast<ScSelForm*>(open) != nullptr
+                                    : dynamic_cast<YniSelForm*>(open) != nullptr;
+            if (open->isVisible() && same) {
+                open->raise();
+                open->activateWindow();
+                return;
+            }
+        }
+        // Without "Make this the default": the settings' OK saves the choice.
+        QDialog* form = score ? static_cast<QDialog*>(new ScSelForm(*a, services, false, parent))
+                              : static_cast<QDialog*>(new YniSelForm(*a, services, false, parent));
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
     };
     window.graphChoice = [&window, &services](int program, int item) {
         Analysis* a = window.analysis();

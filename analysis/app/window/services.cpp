@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QUrl>
+#include <sys/wait.h>
 
 #include "analysis/app/menulogic.h"
 #include "common/platform/process.h"
@@ -11,7 +12,22 @@
 namespace kelvor {
 
 pid_t WindowServices::startProgram(const std::string& program, const std::vector<std::string>& args) {
-    return platform::startProcess(program, args);
+    const pid_t child = platform::startProcess(program, args);
+    if (child > 0) children_.push_back(child);
+    return child;
+}
+
+std::vector<std::pair<pid_t, int>> WindowServices::reapFinished() {
+    std::vector<std::pair<pid_t, int>> ended;
+    std::vector<pid_t> running;
+    for (pid_t child : children_) {
+        int status = 0;
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == 0) running.push_back(child);
+        else if (done == child) ended.emplace_back(child, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+    children_.swap(running);
+    return ended;
 }
 
 bool WindowServices::openDocument(const std::string& pathOrUrl) {
@@ -30,10 +46,15 @@ std::string WindowServices::openFileName(QWidget* parent, const std::string& tit
 }
 
 std::string WindowServices::saveFileName(QWidget* parent, const std::string& title, const std::string& filter,
-                                         const std::string& folder) {
-    return QFileDialog::getSaveFileName(parent, QString::fromStdString(title), QString::fromStdString(folder),
-                                        QString::fromStdString(dialogfilterlist(filter)))
-        .toStdString();
+                                         const std::string& folder, const std::string& file) {
+    QFileDialog dialog(parent, QString::fromStdString(title), QString::fromStdString(folder),
+                       QString::fromStdString(dialogfilterlist(filter)));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QString::fromStdString(dialogdefaultsuffix(filter)));
+    if (!file.empty()) dialog.selectFile(QString::fromStdString(file));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst().toStdString();
 }
 
 bool WindowServices::chooseFont(QWidget* parent, QFont& font) {

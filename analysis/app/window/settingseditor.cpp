@@ -27,7 +27,8 @@ QRadioButton* option(const char* text, QHBoxLayout* row, QButtonGroup* group, QW
 
 }  // namespace
 
-SettingsEditor::SettingsEditor(Settings& settings, WindowServices& services, HelpOpener help, QWidget* parent)
+SettingsEditor::SettingsEditor(Settings& settings, WindowServices& services, HelpOpener help, QWidget* parent,
+                               FieldSelectionOpener fields)
     : QDialog(parent), settings_(settings), services_(services) {
     setWindowTitle(helpcaptioned("Edit Initial Settings"));
     auto* layout = new QVBoxLayout(this);
@@ -108,9 +109,12 @@ SettingsEditor::SettingsEditor(Settings& settings, WindowServices& services, Hel
     layout->addLayout(fieldrow);
     auto* scoreFields = new QPushButton(QStringLiteral("Score file output fields"), this);
     auto* yniFields = new QPushButton(QStringLiteral("Response file output fields"), this);
-    // The field-selection dialogs belong to the request dialogs, built elsewhere.
-    scoreFields->setEnabled(false);
-    yniFields->setEnabled(false);
+    // The selections the score and residual forms use; their OK changes the
+    // settings, and this window's OK saves them.
+    scoreFields->setEnabled(static_cast<bool>(fields));
+    yniFields->setEnabled(static_cast<bool>(fields));
+    connect(scoreFields, &QPushButton::clicked, this, [this, fields] { fields(this, true); });
+    connect(yniFields, &QPushButton::clicked, this, [this, fields] { fields(this, false); });
     fieldrow->addWidget(scoreFields);
     fieldrow->addWidget(yniFields);
 

@@ -16,9 +16,13 @@ namespace kelvor {
 struct Settings;
 class WindowServices;
 
+// Opens the score (true) or response (false) field selection over a parent.
+using FieldSelectionOpener = std::function<void(QWidget* parent, bool score)>;
+
 class SettingsEditor : public QDialog {
 public:
-    SettingsEditor(Settings& settings, WindowServices& services, HelpOpener help, QWidget* parent = nullptr);
+    SettingsEditor(Settings& settings, WindowServices& services, HelpOpener help, QWidget* parent = nullptr,
+                   FieldSelectionOpener fields = {});
     // The controls' values.
     SettingsForm form() const;
     void setForm(const SettingsForm& f);

@@ -9,6 +9,7 @@
 #include "analysis/app/window/mainwindow.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
+#include "common/platform/pendingfile.h"
 #include "common/platform/settingsfolder.h"
 
 namespace kelvor {
@@ -58,7 +59,7 @@ bool TemplateEditor::saveAs() {
     if (name.empty()) return false;
     const QByteArray text = box_->toPlainText().toUtf8();
     std::string error;
-    if (!platform::writeFileAtomically(name, std::string(text.constData(), static_cast<std::size_t>(text.size())),
+    if (!platform::writedocument(name, std::string(text.constData(), static_cast<std::size_t>(text.size())),
                                        &error)) {
         main_.modalMessage("Failure opening output file: " + name + " " + error, 1, "Kelvor", 0);
         return false;

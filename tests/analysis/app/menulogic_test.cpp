@@ -92,6 +92,19 @@ TEST(DialogFilter, PairsBecomeQtFilters) {
               "Text Files (*.txt);;Webpage Files (*.htm *.html);;All files (*.*)");
 }
 
+TEST(DialogFilter, SaveDialogsAddTheFirstPatternsExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Report Output Text Files (*.txt)|*.txt|Webpages (*.htm)|*.htm;*.html|All Files (*.*)|*.*||", "txt"},
+        {"Webpage Files (*.htm)|*.htm;*.html|Text Files (*.txt)|*.txt", "htm"},
+        {"Data (*.dta)| *.dta |Text Files (*.txt)|*.txt", "dta"},
+        {"All Files (*.*)|*.*", ""},
+        {"All Files (*)|*", ""},
+        {"Odd|*.t?t", ""},
+        {"No patterns", ""},
+    };
+    for (const auto& [filter, suffix] : cases) EXPECT_EQ(dialogdefaultsuffix(filter), suffix) << filter;
+}
+
 Settings startsettings() {
     Settings s;
     s.closeonexit = "A";

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "analysis/app/graphmenu.h"
@@ -22,7 +23,10 @@
 #include "analysis/app/window/guihost.h"
 #include "analysis/app/window/mainwindow.h"
 #include "analysis/app/window/requestwiring.h"
+#include "analysis/app/window/settingseditor.h"
+#include "analysis/app/window/windowrules.h"
 #include "analysis/core/analysis.h"
+#include "analysis/dialogs/fileforms.h"
 #include "analysis/dialogs/requestform.h"
 #include "analysis/output/residualfile.h"
 #include "analysis/run/rundriver.h"
@@ -52,7 +56,7 @@ public:
         return true;
     }
     std::string saveFileName(QWidget*, const std::string& title, const std::string& filter,
-                             const std::string&) override {
+                             const std::string&, const std::string&) override {
         titles.push_back(title);
         filters.push_back(filter);
         return {};
@@ -155,6 +159,45 @@ TEST_F(RequestWiringTest, Table7ItemOpensTheTable7Form) {
     ASSERT_NE(form, nullptr);
     // Facets 1 and 2 besides "All".
     EXPECT_EQ(form->list->count(), 3);
+    // F1 in the form opens its topic, as its Help button does.
+    installwindowrules(*window);
+    services.opened.clear();
+    QTest::keyClick(form, Qt::Key_F1);
+    ASSERT_EQ(services.opened.size(), 1u);
+    EXPECT_NE(services.opened[0].find("/docs/help/"), std::string::npos);
+}
+
+TEST_F(RequestWiringTest, SettingsEditorOpensTheFieldSelectionsWithoutMakeDefault) {
+    run();
+    window->showSettingsEditor();
+    SettingsEditor* editor = window->settingsEditor();
+    ASSERT_NE(editor, nullptr);
+    const struct {
+        const char* button;
+        const char* title;
+    } cases[] = {{"Score file output fields", "Score Output File Field Selection: F1 for Help"},
+                 {"Response file output fields", "Response Output File Field Selection: F1 for Help"}};
+    for (const auto& c : cases) {
+        QPushButton* button = nullptr;
+        for (QPushButton* b : editor->findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(c.button)) button = b;
+        ASSERT_NE(button, nullptr) << c.button;
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        button->click();  // the open one comes to the front, no second one
+        std::vector<QDialog*> shown;
+        for (QDialog* d : editor->findChildren<QDialog*>())
+            if (d->isVisible() && d->windowTitle() == QString::fromUtf8(c.title)) shown.push_back(d);
+        ASSERT_EQ(shown.size(), 1u) << c.title;
+        for (QPushButton* b : shown[0]->findChildren<QPushButton*>())
+            EXPECT_FALSE(b->text() == QStringLiteral("Make this the default") && b->isVisibleTo(shown[0]));
+    }
+    // Its OK changes the settings that the editor's OK then saves.
+    auto* score = editor->findChildren<ScSelForm*>().front();
+    score->uncheckall->click();
+    score->done->click();
+    EXPECT_EQ(analysis->settings.scorefields.find_first_not_of('N'), std::string::npos)
+        << analysis->settings.scorefields;
 }
 
 TEST_F(RequestWiringTest, TemporaryTableRecordsTheEditorAndAddsOneEditEntry) {

@@ -5,16 +5,20 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -24,6 +28,7 @@
 #include "analysis/app/window/mainwindow.h"
 #include "analysis/app/window/settingseditor.h"
 #include "analysis/app/window/templateeditor.h"
+#include "analysis/app/window/windowrules.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/formutils.h"
 #include "common/platform/process.h"
@@ -54,14 +59,30 @@ public:
         titles.push_back(title);
         return answer;
     }
-    std::string saveFileName(QWidget*, const std::string& title, const std::string&, const std::string&) override {
+    std::string saveFileName(QWidget*, const std::string& title, const std::string&, const std::string& folder,
+                             const std::string& file) override {
         titles.push_back(title);
+        savedAt.push_back(file.empty() ? folder : folder + "/" + file);
         return answer;
     }
-    std::vector<std::string> started, opened, titles;
+    std::vector<std::string> started, opened, titles, savedAt;
     std::string answer;
 };
 
+
+// Children of this process that have ended and were not reaped.
+int defunctchildren() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string stat = test::readfile(entry.path().string() + "/stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 4 >= stat.size()) continue;
+        char state = stat[close + 2];
+        const int parent = std::atoi(stat.c_str() + close + 4);
+        if (parent == ::getpid() && state == 'Z') ++count;
+    }
+    return count;
+}
 
 class WindowTest : public test::ScratchFolderTest {
 protected:
@@ -108,10 +129,11 @@ protected:
 TEST_F(WindowTest, MenuBarAndFilesCaptions) {
     std::vector<std::string> bar;
     for (QAction* a : window->menuBar()->actions()) bar.push_back(a->text().toStdString());
-    EXPECT_EQ(bar, (std::vector<std::string>{"Files", "Edit", "Font", "Estimation", "Output &Tables && Plots",
-                                             "Output &Files", "&Graphs", "&Help"}));
+    // Every menu has its own mnemonic: Alt+F opens Files.
+    EXPECT_EQ(bar, (std::vector<std::string>{"&Files", "&Edit", "Fo&nt", "E&stimation", "Output &Tables && Plots",
+                                             "&Output Files", "&Graphs", "&Help"}));
     EXPECT_EQ(window->windowTitle().toStdString(), "Kelvor");
-    EXPECT_EQ(captions("Files"),
+    EXPECT_EQ(captions("&Files"),
               (std::vector<std::string>{"Specification File Name?", "E&xit", "&Finish iterating or the current action",
                                         "Save this window", "Start another Minikel", "Exit then restart Minikel",
                                         "kelform not in same folder as Minikel"}));
@@ -121,13 +143,13 @@ TEST_F(WindowTest, MenuBarAndFilesCaptions) {
 }
 
 TEST_F(WindowTest, EditEstimationAndHelpCaptions) {
-    const std::vector<std::string> edit = captions("Edit");
+    const std::vector<std::string> edit = captions("&Edit");
     const std::vector<std::string> fixed = {"Edit from template", "Edit initial settings", "Copy .... Ctrl+C",
                                             "Cut .... Ctrl+X", "Delete .... Del", "Paste .... Ctrl+V",
                                             "Select All .... Ctrl+A"};
     ASSERT_GE(edit.size(), fixed.size());
     EXPECT_EQ(std::vector<std::string>(edit.end() - static_cast<long>(fixed.size()), edit.end()), fixed);
-    EXPECT_EQ(captions("Estimation"),
+    EXPECT_EQ(captions("E&stimation"),
               (std::vector<std::string>{"Help\tF1", "&Finish iterating or current action\tCtrl+F",
                                         "&Bigger changes between iterations", "&Reduce changes between iterations",
                                         "Query: &Show next Match", "Query=&No: quit data display",
@@ -146,7 +168,7 @@ TEST_F(WindowTest, OutputMenusDisabledUntilTheRunEnds) {
                           "Table 6: Vertical Rulers", "Table 7: Measures",
                           "Table 8: Rating (or partial credit) scale Structures",
                           "Tables 12-13-14: Bias/Interaction Reports and Plots", "Modify specifications"}));
-    EXPECT_EQ(captions("Output &Files"),
+    EXPECT_EQ(captions("&Output Files"),
               (std::vector<std::string>{"&Specification settings", "Anchor output file", "Graph output file",
                                         "Residuals/Responses file", "Score and Measure files", "Simulated data file",
                                         "Subset group-anchor file", "Quillmar control, data && anchor file"}));
@@ -172,7 +194,7 @@ TEST_F(WindowTest, SpecificationKnownSetsCaptionRestartItemsAndRecentList) {
     EXPECT_EQ(window->windowTitle().toStdString(), "b.txt");
     EXPECT_FALSE(window->findAction("Specification File Name?")->isEnabled());
     const std::string restart = "Restart: Minikel " + dir + "/b.txt";
-    const std::vector<std::string> files = captions("Files");
+    const std::vector<std::string> files = captions("&Files");
     EXPECT_NE(std::find(files.begin(), files.end(), restart), files.end());
     EXPECT_NE(std::find(files.begin(), files.end(), "Exit, then " + restart), files.end());
     EXPECT_EQ(window->recentEntries(), (std::vector<std::string>{dir + "/b.txt", dir + "/"}));
@@ -390,6 +412,112 @@ TEST_F(WindowTest, StepCommandsAndFinish) {
     EXPECT_EQ(analysis->run.fastforward, -1);
     EXPECT_TRUE(window->fastForward2Button()->isVisibleTo(window.get()));
     EXPECT_FALSE(window->fastForwardButton()->isVisibleTo(window.get()));
+}
+
+TEST_F(WindowTest, F1OpensTheWindowsHelpTopic) {
+    installwindowrules(*window);
+    // The main window: the help contents.
+    QTest::keyClick(window->report(), Qt::Key_F1);
+    ASSERT_EQ(services.opened.size(), 1u);
+    EXPECT_NE(services.opened[0].find("/docs/help/"), std::string::npos);
+    // A message box: its own topic, through its Help button.
+    std::vector<int> asked;
+    whenModal([](QWidget* w) {
+        QTest::keyClick(w, Qt::Key_F1);
+        static_cast<MessageDialog*>(w)->continueButton()->click();
+    });
+    MessageDialog box("text", 1, "Table 8 Request", 218, [&asked](int c) { asked.push_back(c); }, window.get());
+    box.exec();
+    EXPECT_EQ(asked, std::vector<int>{218});
+    // The settings editor: its Help button's topic.
+    window->showSettingsEditor();
+    const std::size_t before = services.opened.size();
+    QTest::keyClick(window->settingsEditor(), Qt::Key_F1);
+    EXPECT_EQ(services.opened.size(), before + 1);
+}
+
+TEST_F(WindowTest, WindowsFitTheScreenAndBoxesTheirTitles) {
+    // The offscreen screen is smaller than the window's first size.
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_LE(window->width(), area.width());
+    EXPECT_LE(window->height(), area.height());
+    for (const char* caption : {"Table 8 Request", "Minikel Closing ...", "Newton-Raphson Estimation"}) {
+        MessageDialog box("OK", 1, caption, 1, nullptr);
+        QFont bold = box.font();
+        bold.setBold(true);
+        EXPECT_GE(box.minimumWidth(), QFontMetrics(bold).horizontalAdvance(box.windowTitle())) << caption;
+    }
+    // The report never wraps: long lines scroll sideways.
+    EXPECT_EQ(window->report()->lineWrapMode(), QTextEdit::NoWrap);
+    // The run-control buttons sit in the menu bar, not over the report.
+    QWidget* corner = window->menuBar()->cornerWidget(Qt::TopRightCorner);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_TRUE(corner->isAncestorOf(window->pauseButton()));
+    EXPECT_TRUE(corner->isAncestorOf(window->fastForwardButton()));
+}
+
+TEST_F(WindowTest, AnEditorThatCannotStartIsNamedInTheWindow) {
+    analysis->settings.editor = "/no/such/editor -w";
+    window->openEditItem("Edit = /a b/c.txt");
+    EXPECT_NE(window->report()->toPlainText().toStdString().find(
+                  "The text editor \"/no/such/editor\" could not be started for /a b/c.txt"),
+              std::string::npos)
+        << window->report()->toPlainText().toStdString();
+}
+
+TEST_F(WindowTest, AnEditorThatFailsAtOnceIsNamedAndReaped) {
+    WindowServices real;
+    MainWindow main(real, dir + "/minikel");
+    main.attach(analysis.get());
+    analysis->settings.editor = "/bin/false";
+    const int before = defunctchildren();  // earlier tests' children
+    main.openEditItem("Edit = " + dir + "/r.txt");
+    const std::string expected = "The text editor \"/bin/false\" ended with exit status 1 for " + dir + "/r.txt";
+    for (int i = 0; i < 100 && main.report()->toPlainText().toStdString().find(expected) == std::string::npos; ++i)
+        QTest::qWait(50);
+    EXPECT_NE(main.report()->toPlainText().toStdString().find(expected), std::string::npos);
+    // Reaped: it left no defunct child.
+    EXPECT_EQ(defunctchildren(), before);
+    main.attach(nullptr);
+}
+
+TEST_F(WindowTest, SaveThisWindowMakesAFileWithTheUsersPermissions) {
+    window->appendText(false, "Table 1", 0, false);
+    services.answer = dir + "/saved.txt";
+    const mode_t mask = ::umask(022);
+    window->saveWindow();
+    ::umask(mask);
+    struct stat info {};
+    ASSERT_EQ(::stat((dir + "/saved.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(test::readfile(dir + "/saved.txt"), "Table 1\n");
+}
+
+TEST_F(WindowTest, TheSaveDialogStartsWithTheSuggestedName) {
+    services.answer = dir + "/new.txt";
+    EXPECT_EQ(window->requestFile("What is the Report Output file name?", "Text|*.txt", true,
+                                  dir + "/essays.out.txt"),
+              dir + "/new.txt");
+    EXPECT_EQ(services.savedAt.back(), dir + "/essays.out.txt");
+}
+
+TEST_F(WindowTest, TheRealSaveDialogOffersTheNameAndAddsTheExtension) {
+    WindowServices real;
+    std::string offered;
+    whenModal([&offered](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        offered = name->text().toStdString();
+        name->setText(QStringLiteral("new report"));  // a new name, no extension
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const std::string chosen = real.saveFileName(nullptr, "What is the Report Output file name?",
+                                                 "Report Output Text Files (*.txt)|*.txt|All Files (*.*)|*.*", dir,
+                                                 "essays.out.txt");
+    EXPECT_EQ(offered, "essays.out.txt");
+    EXPECT_EQ(chosen, dir + "/new report.txt");
 }
 
 TEST_F(WindowTest, HelpOpensTheContextPage) {

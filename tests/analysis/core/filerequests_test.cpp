@@ -18,8 +18,8 @@ class DialogHost : public test::DetailHost {
 public:
     bool interactive() const override { return true; }
     std::string requestFile(const std::string& title, const std::string& filter,
-                            bool save) override {
-        requests.push_back(title + "|" + filter + (save ? "|save" : ""));
+                            bool save, const std::string& suggested) override {
+        requests.push_back(title + "|" + filter + (save ? "|save " + suggested : ""));
         if (answers.empty()) return {};
         std::string a = answers.front();
         answers.pop_front();
@@ -188,6 +188,33 @@ TEST(FileNameAsk, CancelAndAskFlag) {
     filenameask(f.a, name, kind, "in", 0, "", "Y", 155, "txt");
     EXPECT_EQ(f.host.requests.size(), 2u);
     EXPECT_EQ(f.a.run.errornumber, 0);
+}
+
+TEST(FileNameAsk, AnOutputIsAskedForWithTheSaveDialogOfferingItsName) {
+    DialogFixture f;
+    // A new name is taken; the default name is offered first.
+    f.host.answers = {"new report.txt"};
+    std::string name = "essays.out.txt", kind = "Report Output";
+    filenameask(f.a, name, kind, "out", 1, "R", "Y", 108, "*.txt");
+    EXPECT_EQ(f.a.run.errornumber, 0);
+    ASSERT_EQ(f.host.requests.size(), 1u);
+    EXPECT_EQ(f.host.requests[0], "What is the Report Output file name?|Report Output Text Files (*.txt)|*.txt|"
+                                  "Webpages (*.htm)|*.htm;*.html|All Files (*.*)|*.*|||save essays.out.txt");
+    EXPECT_EQ(name, f.dir + "/new report.txt");
+    EXPECT_EQ(f.a.report.reportfilename, f.dir + "/new report.txt");
+
+    // Cancel: the run's answer for the report is "cancelled".
+    name = "essays.out.txt";
+    filenameask(f.a, name, kind, "out", 0, "R", "Y", 108, "*.txt");
+    EXPECT_EQ(f.a.run.errornumber, -1);
+    EXPECT_FALSE(fs::exists(f.dir + "/essays.out.txt"));
+    // An input is still asked for with the Open dialog.
+    f.host.requests.clear();
+    name = "";
+    kind = "Data";
+    filenameask(f.a, name, kind, "in", 0, "N", "N", 155, "txt");
+    ASSERT_EQ(f.host.requests.size(), 1u);
+    EXPECT_EQ(f.host.requests[0].find("|save"), std::string::npos);
 }
 
 TEST(FileNameAsk, AnOutputThatIsTheSpecificationIsAskedAgain) {

@@ -87,4 +87,16 @@ TEST_F(KelformProgram, AStopSignalKeepsTheOlderFiles) {
         EXPECT_EQ(read("ratings.txt"), "older ratings");
         EXPECT_FALSE(kelvor::test::hastemporary(dir));
     }
+
+TEST_F(KelformProgram, TheBundledExampleRunsInBatchMode) {
+    for (const char* name : {"kelform-keywords.txt", "kelform-scores.txt"})
+        write(name, kelvor::test::readfile(std::string(KELVOR_EXAMPLES) + "/" + name));
+    ASSERT_EQ(program("kelform-keywords.txt"), 0) << read("out.txt") << read("err.txt");
+    EXPECT_EQ(read("err.txt"), "");
+    // Eight students, three tasks each: one data line per student.
+    EXPECT_EQ(read("kelform-ratings.txt"),
+              crlf({"101,1-3,4,3,5", "102,1-3,2,3,2", "103,1-3,5,4,4", "104,1-3,3,2,3", "105,1-3,4,5,4",
+                    "106,1-3,1,2,2", "107,1-3,3,4,3", "108,1-3,2,1,3"}));
+    const std::string spec = read("kelform-spec.txt");
+    EXPECT_NE(spec.find("Facets = 2\r\nData file = kelform-ratings.txt\r\n"), std::string::npos) << spec;
 }

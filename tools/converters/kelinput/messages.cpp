@@ -12,7 +12,7 @@ namespace kelvor::kelinput {
 std::string msgformcaption(const KelinputState& s) {
     return s.programname + " " + std::to_string(KELVOR_VERSION_MAJOR) + "." + std::to_string(KELVOR_VERSION_MINOR) +
            "." + std::to_string(KELVOR_VERSION_PATCH) + " : " + s.package + " : " + s.datafile + " : " +
-           s.helpfile + " : " + s.worksheet;
+           (helpavailable(s) ? s.helpfile : std::string()) + " : " + s.worksheet;
 }
 
 std::string msgformtext(const KelinputState& s, const std::string& text) {

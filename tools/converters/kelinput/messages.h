@@ -18,7 +18,8 @@ std::string errorlabel(const std::string& label, int line, int error, const std:
 // The same for a system error number (errno).
 std::string errorlabel(const std::string& label, int line, int error);
 
-// "kelinput 3.87.0 : SPSS : data : help : worksheet".
+// "kelinput 3.87.0 : SPSS : data : help : worksheet"; the help file only
+// when it is there.
 std::string msgformcaption(const KelinputState& s);
 // The text with " (XL-" + version + ")" while a spreadsheet is involved.
 std::string msgformtext(const KelinputState& s, const std::string& text);

@@ -1,6 +1,7 @@
 #include "tools/converters/kelinput/startup.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -41,18 +42,17 @@ bool readline(std::istream& in, std::string& line) {
     return true;
 }
 
-std::string startmessage(const KelinputState& s) { return "Please start " + s.programname + ".exe from Kelvor"; }
+std::string startmessage(const KelinputState& s) { return "Please start " + s.programname + " from Minikel"; }
 
 bool openoutput(KelinputState& s) {
     std::string error;
     if (!s.pending.create(s.workfile, &error)) {
-        const int code = errno;
-        fatalmessage(s, errorlabel("Main at Line:", 100, code, error));
+        fatalmessage(s, "The work file " + s.workfile + " cannot be written: " + error);
         return false;
     }
     s.output = std::fopen(s.pending.temppath().c_str(), "wb");
     if (s.output == nullptr) {
-        fatalmessage(s, errorlabel("Main at Line:", 100, errno));
+        fatalmessage(s, "The work file " + s.workfile + " cannot be written: " + std::strerror(errno));
         return false;
     }
     return true;
@@ -88,7 +88,7 @@ int Main(KelinputState& s, const std::vector<std::string>& args) {
     WorkFile work;
     errno = 0;
     if (!readworkfile(s.workfile, work)) {
-        fatalmessage(s, errorlabel("Main at Line:", 60, errno != 0 ? errno : EIO));
+        fatalmessage(s, "The work file " + s.workfile + " cannot be read: " + std::strerror(errno != 0 ? errno : EIO));
         return endrun(s);
     }
     s.package = work.package;

@@ -134,7 +134,7 @@ int Main(const std::vector<std::string>& args, StatportHost& host) {
     std::string lines[5];
     for (std::string& line : lines) {
         if (!in.is_open() || !readline(in, line)) {
-            host.message(kIncorrectInput);
+            host.message(kIncorrectInput + ": " + workfile);
             return 1;
         }
     }
@@ -159,7 +159,7 @@ int Main(const std::vector<std::string>& args, StatportHost& host) {
     if (!names.empty() && names.back() != '\t') names += '\t';
     const std::size_t n = static_cast<std::size_t>(std::count(names.begin(), names.end(), '\t'));
     if (n == 0) {
-        host.message(kIncorrectInput);
+        host.message(kIncorrectInput + ": " + workfile);
         return 1;
     }
     run.names.assign(n, std::string());

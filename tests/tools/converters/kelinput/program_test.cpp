@@ -26,16 +26,16 @@ protected:
     std::string work;
 };
 
-TEST_F(KelinputProgram, WithoutAWorkFileItAsksToBeStartedFromKelvor) {
+TEST_F(KelinputProgram, WithoutAWorkFileItAsksToBeStartedFromMinikel) {
     const std::vector<std::string> argsets[] = {{}, {"  "}, {" ' \" "}, {"\"", "'"}};
     for (const auto& args : argsets) {
         const test::ProgramRun r = run(args);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "kelinput - Please start kelinput.exe from Kelvor\n");
+        EXPECT_EQ(r.err, "kelinput - Please start kelinput from Minikel\n");
     }
     // The message follows the program's own file name.
     fs::copy_file(KELINPUT_PATH, dir + "/convert");
-    EXPECT_EQ(run({}, dir + "/convert").err, "kelinput - Please start convert.exe from Kelvor\n");
+    EXPECT_EQ(run({}, dir + "/convert").err, "kelinput - Please start convert from Minikel\n");
 }
 
 TEST_F(KelinputProgram, AnUnknownKeywordEmptiesTheOutput) {
@@ -44,7 +44,7 @@ TEST_F(KelinputProgram, AnUnknownKeywordEmptiesTheOutput) {
         test::writefile(work, keyword + "\r\n" + dir + "/d.sav\r\n\r\n1\r\n");
         const test::ProgramRun r = run({work});
         EXPECT_EQ(r.status, 1) << keyword;
-        EXPECT_EQ(r.err, "kelinput - Please start kelinput.exe from Kelvor\n") << keyword;
+        EXPECT_EQ(r.err, "kelinput - Please start kelinput from Minikel\n") << keyword;
         EXPECT_EQ(test::readfile(work), "") << keyword;
     }
     // A work file of other text: binary bytes, one endless line.
@@ -57,7 +57,7 @@ TEST_F(KelinputProgram, AnUnknownKeywordEmptiesTheOutput) {
     EXPECT_EQ(r.err, "");   // its "data file" does not exist
     EXPECT_EQ(test::readfile(work), other);
     test::writefile(work, other + "\r\n" + dir + "/d.sav\r\n");
-    EXPECT_EQ(run({work}).err, "kelinput - Please start kelinput.exe from Kelvor\n");
+    EXPECT_EQ(run({work}).err, "kelinput - Please start kelinput from Minikel\n");
     EXPECT_EQ(test::readfile(work), "");
 }
 
@@ -90,7 +90,7 @@ TEST_F(KelinputProgram, TheWorkFileAsItsOwnDataFileIsRefused) {
 TEST_F(KelinputProgram, AnUnreadableWorkFileIsAFatalMessage) {
     const test::ProgramRun r = run({dir + "/missing.txt"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("kelinput - Main at Line: 60 Error: 2 ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err, "kelinput - The work file " + dir + "/missing.txt cannot be read: No such file or directory\n");
     EXPECT_FALSE(fs::exists(dir + "/missing.txt"));
 }
 

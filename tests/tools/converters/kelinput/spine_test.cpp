@@ -1,5 +1,6 @@
 // kelinput's text rules: the command-line path, the joining rule, the label
 // cleaner, counts, source names, the error label and the line writer.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "common/textutil.h"
@@ -83,9 +84,15 @@ TEST(KelinputText, CaptionAndSpreadsheetVersion) {
     KelinputState s;
     s.package = "SPSS";
     s.datafile = "/d/x.sav";
-    s.helpfile = "/opt/k/kelvor.chm";
     s.worksheet = "4";
-    EXPECT_EQ(msgformcaption(s), "kelinput 3.87.0 : SPSS : /d/x.sav : /opt/k/kelvor.chm : 4");
+    // A help file that is not there is not named.
+    s.helpfile = "/no/such/folder/kelvor.chm";
+    EXPECT_EQ(msgformcaption(s), "kelinput 3.87.0 : SPSS : /d/x.sav :  : 4");
+    const std::string dir = test::scratchfolder();
+    s.helpfile = dir + "/kelvor.chm";
+    test::writefile(s.helpfile, "help");
+    EXPECT_EQ(msgformcaption(s), "kelinput 3.87.0 : SPSS : /d/x.sav : " + s.helpfile + " : 4");
+    std::filesystem::remove_all(dir);
     EXPECT_EQ(msgformtext(s, "kelinput - x"), "kelinput - x");
     s.spreadsheetversion = "not found";
     EXPECT_EQ(msgformtext(s, "kelinput - x"), "kelinput - x (XL-not found)");
@@ -113,8 +120,8 @@ TEST(Messages, UnattendedFatalMessageGoesToStandardErrorAndTakesCancel) {
     s.window = [&](KelinputState&, const std::string&, int) { shown = true; };
     ::setenv("KELVOR_UNATTENDED", "1", 1);
     testing::internal::CaptureStderr();
-    fatalmessage(s, "Please start kelinput.exe from Kelvor");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kelinput - Please start kelinput.exe from Kelvor\n");
+    fatalmessage(s, "Please start kelinput from Minikel");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kelinput - Please start kelinput from Minikel\n");
     EXPECT_EQ(s.abort, -1);
     EXPECT_FALSE(shown);
     // A message that offers no Cancel leaves the flag as it was.

@@ -93,9 +93,9 @@ TEST_F(MsgFormTest, CancelIsSetBeforeTheWindowShows) {
         abortwhenshown = state.abort;
         shown = text;
     };
-    fatalmessage(s, "Please start kelinput.exe from Kelvor");
+    fatalmessage(s, "Please start kelinput from Minikel");
     EXPECT_EQ(abortwhenshown, -1);
-    EXPECT_EQ(shown, "kelinput - Please start kelinput.exe from Kelvor");
+    EXPECT_EQ(shown, "kelinput - Please start kelinput from Minikel");
     if (saved.empty()) ::unsetenv("DISPLAY");
     else ::setenv("DISPLAY", saved.c_str(), 1);
 }

@@ -56,9 +56,9 @@ TEST_F(Statport, MessagesForWhatCannotBeWritten) {
         Lines messages;
     };
     const Case cases[] = {
-        {{sav, "a\tb", "", ""}, {"SPSS interface: Input work file incorrect"}},
-        {{}, {"SPSS interface: Input work file incorrect"}},
-        {{sav, "", "", "", "t"}, {"SPSS interface: Input work file incorrect"}},
+        {{sav, "a\tb", "", ""}, {"SPSS interface: Input work file incorrect: " + work}},
+        {{}, {"SPSS interface: Input work file incorrect: " + work}},
+        {{sav, "", "", "", "t"}, {"SPSS interface: Input work file incorrect: " + work}},
         {{" \"\" ", "a", "", "", "t"}, {"SPSS interface: output file failed: "}},
         {{dir + "/no/such/folder/x", "a", "", "", "t"}, {"SPSS interface: output file failed: " + dir + "/no/such/folder/x.sav"}},
     };
@@ -75,7 +75,7 @@ TEST_F(Statport, MessagesForWhatCannotBeWritten) {
     EXPECT_EQ(Main({}, host), 1);
     EXPECT_EQ(host.messages.back(), "SPSS interface: This is called from Quillmar or Kelvor");
     EXPECT_EQ(Main({dir + "/missing.txt"}, host), 1);
-    EXPECT_EQ(host.messages.back(), "SPSS interface: Input work file incorrect");
+    EXPECT_EQ(host.messages.back(), "SPSS interface: Input work file incorrect: " + dir + "/missing.txt");
 }
 
 TEST_F(Statport, FiveLinesGiveVariablesWithoutCases) {

@@ -1,0 +1,114 @@
+// Closing the main window during a run: an interrupted run like a stop signal.
+// The unfinished report is discarded, the earlier report stays byte for byte,
+// the work folder goes and the exit status is 2.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+
+#include "analysis/app/window/guihost.h"
+#include "analysis/app/window/mainwindow.h"
+#include "analysis/app/window/services.h"
+#include "analysis/core/analysis.h"
+#include "tests/analysis/app/offscreenapp.h"
+#include "tests/support/scratch.h"
+
+namespace fs = std::filesystem;
+
+namespace kelvor {
+namespace {
+
+// Opens no documents on the desktop.
+class NoDesktop : public WindowServices {
+public:
+    bool openDocument(const std::string&) override { return true; }
+};
+
+// Enough persons and items that the run is still going when the close comes.
+std::string ratings(int persons, int items) {
+    std::string text;
+    unsigned seed = 12345;
+    for (int p = 1; p <= persons; ++p)
+        for (int i = 1; i <= items; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const int chance = 30 + 40 * p / persons - 30 * i / items;
+            text += std::to_string(p) + "," + std::to_string(i) + "," +
+                    ((seed >> 16) % 100 < static_cast<unsigned>(chance) ? "1" : "0") + "\n";
+        }
+    return text;
+}
+
+class WindowCloseTest : public test::ScratchFolderTest {
+protected:
+    void SetUp() override {
+        test::offscreenapp().setQuitOnLastWindowClosed(false);
+        ScratchFolderTest::SetUp();
+        oldcwd_ = fs::current_path();
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        had_ = old != nullptr;
+        if (had_) saved_ = old;
+        ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+        fs::create_directories(dir + "/config/kelvor");
+        test::writefile(dir + "/config/kelvor/kelvor.ini",
+                        "Xtraask = N\r\nEditor = /bin/true\r\nCloseonexit = N\r\n");
+        test::writefile(dir + "/spec.txt",
+                        "Facets = 2\nLabels=\n1,Persons\n1-150\n*\n2,Items\n1-20\n*\nData=data.txt\n");
+        test::writefile(dir + "/data.txt", ratings(150, 20));
+    }
+    void TearDown() override {
+        fs::current_path(oldcwd_);
+        if (had_) ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+        ScratchFolderTest::TearDown();
+    }
+    fs::path oldcwd_;
+    std::string saved_;
+    bool had_ = false;
+};
+
+TEST_F(WindowCloseTest, CloseBoxOrExitDuringTheRunKeepsTheEarlierReport) {
+    // Every byte of the earlier report, CR and NUL included, must stay.
+    const std::string earlier = std::string("An earlier, complete report\r\n\0Table 7\n", 38);
+    for (const bool byExitItem : {false, true}) {
+        SCOPED_TRACE(byExitItem ? "Files > Exit" : "close box");
+        test::writefile(dir + "/report.txt", earlier);
+        NoDesktop services;
+        std::string workfolder;
+        bool closed = false;
+        const int status = runwindow({dir + "/spec.txt", "report.txt"}, services, [&](MainWindow& window) {
+            auto* watch = new QTimer(&window);
+            QObject::connect(watch, &QTimer::timeout, &window, [&, watch] {
+                Analysis* a = window.analysis();
+                // A run that ended before the close came fails the test, not hangs it.
+                if (!window.driverRunning()) {
+                    watch->stop();
+                    window.close();
+                    return;
+                }
+                // Once the new report is being written, the user closes.
+                if (closed || a == nullptr || !a->report.outputfiles.isopen(1)) return;
+                closed = true;
+                watch->stop();
+                workfolder = a->temp.path();
+                if (byExitItem) window.findAction(QStringLiteral("E&xit"))->trigger();
+                else window.close();
+            });
+            watch->start(1);
+        });
+        fs::current_path(oldcwd_);
+        ASSERT_TRUE(closed);
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(test::readfile(dir + "/report.txt"), earlier);
+        EXPECT_FALSE(workfolder.empty());
+        EXPECT_FALSE(fs::exists(workfolder));
+        // Nothing else was left beside the report.
+        int files = 0;
+        for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(files, 3);
+    }
+}
+
+}  // namespace
+}  // namespace kelvor
