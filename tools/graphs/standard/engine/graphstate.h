@@ -62,6 +62,7 @@ struct Controls {
     bool windowvisible = false;
     std::string LegendButtonCaption = "Hide Legend";     // or "Display Legend": the legend is off
     std::string XscaleButtonCaption = "Absolute x-axis"; // or "Relative x-axis": the axis is absolute
+    std::string JoinButtonCaption = "Points, Lines, None, Both";  // the next styles, the one in force last
     bool FlipButtonVisible = false, XscaleButtonVisible = false;
     bool PreviousVisible = false, NextVisible = false, SelectionButtonVisible = false;
     AxisControl ydivisions, ylow, yhigh;                 // SliderY/textydiv, Slideryl/textyl, Slideryh/textyh
@@ -169,6 +170,7 @@ struct GraphState {
     std::int32_t zonecolumn = -1;
     float zonevalue = 0;
     std::int32_t flipped = 0, tgraphindex = 0;
+    std::int32_t emplines = 0;  // empirical points: 2 points only, 1 lines only, -1 neither, 0 both
 
     Controls controls;
     ChartModel chart;
