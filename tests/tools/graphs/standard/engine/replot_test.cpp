@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/graphs/standard/engine/itemscales.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
 #include "tools/graphs/standard/engine/axes.h"
 #include "tools/graphs/standard/engine/chartmodel.h"
@@ -34,32 +35,13 @@ public:
 // Items with thresholds `thresholds` (from category 1) on the grid
 // -2, -1, 0, 1, 2, labels "c0", "c1", ... (`labels` of them).
 GraphState items(std::int32_t count, const std::vector<float>& thresholds, std::int32_t labels, std::int32_t bottom = 0) {
-    GraphState s;
-    const std::int32_t top = static_cast<std::int32_t>(thresholds.size());
-    for (auto* l : {&s.modeltypeIj, &s.cratemij, &s.catmaxIj, &s.Catbottomj}) l->resize(count);
-    s.dlogit.resize(count);
+    GraphState s = test::items(count, thresholds, bottom);
     s.descCj.resize(count);
-    s.catlogitSj.resize(count, top);
-    s.catanchorIj.resize(count, top);
     s.catnamesj.resize(count, labels - 1);
     for (std::int32_t i = 1; i <= count; ++i) {
-        s.cratemij.set(i, i);
-        s.catmaxIj.set(i, top);
-        s.Catbottomj.set(i, bottom);
         s.descCj.set(i, "Item " + std::to_string(i));
         for (std::int32_t k = 0; k < labels; ++k) s.catnamesj.set(i, k, "c" + std::to_string(k));
-        for (std::int32_t k = 1; k <= top; ++k) {
-            s.catlogitSj.set(i, k, thresholds[static_cast<std::size_t>(k - 1)]);
-            s.catanchorIj.set(i, k, 1);
-        }
     }
-    s.eSj.assign(static_cast<std::size_t>(top) + 1, 0.0);
-    s.uscaleSj = 1;
-    s.maxexpSj = 88;
-    s.lowvalu = -2;
-    s.rrangej = 4;
-    s.colunits = 1;
-    s.fcountji = 1;
     Starting(s);
     for (XTemplate& x : s.xhold) x = XTemplate{10, -2, 2, -2, 2};
     for (YTemplate& y : s.yhold) y.ylowvalue = 0, y.yhighvalue = 1, y.ylowshown = 0, y.yhighshown = 1, y.ydivisions = 10;
