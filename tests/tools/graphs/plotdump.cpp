@@ -23,6 +23,8 @@
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/startup.h"
+#include "tools/graphs/standard/engine/buttons.h"
+#include "tools/graphs/standard/engine/replot.h"
 
 namespace {
 
@@ -39,18 +41,46 @@ public:
         kelvor::platform::boxtostderr(text);
         return true;
     }
-    void recharj(kelvor::plotmill32::GraphState&, std::int32_t) override {}
+    void recharj(kelvor::plotmill32::GraphState& s, std::int32_t keepseries) override {
+        kelvor::plotmill32::Recharj(*this, s, keepseries);
+    }
 };
 
 void print(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) std::cout << line << '\n';
 }
 
-int standard(const std::vector<std::string>& args) {
+// The start-up, each "--press <control>" in turn, then the graph state and
+// the chart model.
+int standard(std::vector<std::string> args) {
+    std::vector<std::string> presses;
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] != "--press") {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            std::cerr << "plotdump: --press wants a control\n";
+            return 2;
+        }
+        presses.push_back(args[i + 1]);
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    }
     kelvor::plotmill32::GraphState s;
     StandardErrorHost host;
-    if (const auto status = kelvor::plotmill32::Main(args, host, s)) return *status;
+    try {
+        if (const auto status = kelvor::plotmill32::Main(args, host, s)) return *status;
+        for (const std::string& control : presses) {
+            if (!kelvor::plotmill32::press(host, s, control)) {
+                std::cerr << "plotdump: no control " << control << "\n";
+                return 2;
+            }
+        }
+    } catch (const kelvor::plotmill32::EndProgram& end) {
+        return end.status;
+    }
     print(kelvor::graphtest::dumpstandard(s));
+    print(kelvor::graphtest::dumpchart(s));
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #include "tests/tools/graphs/lib/standarddump.h"
 
 #include "tests/tools/graphs/lib/dumplines.h"
+#include <cstdio>
+
 #include "tools/graphs/standard/engine/graphstate.h"
 
 namespace kelvor::graphtest {
@@ -93,6 +95,72 @@ std::vector<std::string> dumpstandard(const GraphState& s) {
     for (std::int32_t i = 1; i <= s.igraphpoints; ++i) {
         std::string line = "igraphdata(" + std::to_string(i) + ") =";
         for (std::int32_t r = 1; r <= s.igraphrows; ++r) line += " " + exact(s.igraphdata(i, r));
+        d.out.push_back(line);
+    }
+    return d.out;
+}
+
+namespace {
+
+std::string axistext(const ChartAxis& a) {
+    return "\"" + a.title + "\" " + (a.logarithmic ? "log10" : "linear") + (a.automatic ? " automatic" : "") + " " +
+           exact(a.minimum) + ".." + exact(a.maximum) + " divisions " + std::to_string(a.majordivisions) + "/" +
+           std::to_string(a.minordivisions) + " crossing " + (a.crossingautomatic ? "automatic" : exact(a.crossing));
+}
+
+std::string control(const AxisControl& c) {
+    return std::to_string(c.slider.Min) + ".." + std::to_string(c.slider.Max) + " at " + std::to_string(c.slider.Value) +
+           " \"" + c.text + "\"";
+}
+
+}  // namespace
+
+std::vector<std::string> dumpchart(const GraphState& s) {
+    DumpLines d;
+    const ChartModel& chart = s.chart;
+    const Controls& c = s.controls;
+    d.scalar("caption", c.caption);
+    d.scalar("title", chart.title);
+    d.out.push_back("x axis = " + axistext(chart.x));
+    d.out.push_back("y axis = " + axistext(chart.y));
+    d.scalar("legend", chart.legendvisible);
+    d.out.push_back("footnote = " + std::string(chart.footnotevisible ? "shown" : "hidden") + " \"" + chart.footnote + "\"");
+    for (std::int32_t col = 1; col <= chart.columns(); col += 2) {
+        const CurveStyle& st = chart.style(col);
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%06X", static_cast<unsigned>(st.color));
+        d.out.push_back("curve " + std::to_string(col / 2 + 1) + " = \"" + chart.label(col) + "\" hidden " +
+                        (st.hidden ? "1" : "0") + " line " + (st.line ? (st.dashed ? "dashed" : "1") : "0") + " markers " +
+                        (st.markers ? "1" : "0") + " colour " + (st.automaticcolor ? "automatic" : colour) + " width " +
+                        std::to_string(st.width));
+    }
+    d.scalar("windowvisible", c.windowvisible);
+    d.scalar("LegendButton.Caption", c.LegendButtonCaption);
+    d.scalar("XscaleButton.Caption", c.XscaleButtonCaption);
+    d.scalar("XscaleButton.Visible", c.XscaleButtonVisible);
+    d.scalar("FlipButton.Visible", c.FlipButtonVisible);
+    d.scalar("JoinButton.Caption", c.JoinButtonCaption);
+    d.scalar("Previous.Visible", c.PreviousVisible);
+    d.scalar("Next.Visible", c.NextVisible);
+    d.scalar("SelectionButton.Visible", c.SelectionButtonVisible);
+    d.out.push_back("SliderY textydiv = " + control(c.ydivisions));
+    d.out.push_back("Slideryl textyl = " + control(c.ylow));
+    d.out.push_back("Slideryh textyh = " + control(c.yhigh));
+    d.out.push_back("SliderDiv textxdiv = " + control(c.xdivisions));
+    d.out.push_back("Sliderxl textxl = " + control(c.xlow));
+    d.out.push_back("Sliderxh textxh = " + control(c.xhigh));
+    d.scalar("ycontrols.Visible", c.ycontrolsvisible);
+    d.scalar("empiricalcontrols.Visible", c.empiricalcontrolsvisible);
+    std::string heading;
+    for (std::int32_t col = 1; col <= chart.columns(); ++col) heading += (col > 1 ? "\t" : "") + chart.label(col);
+    d.out.push_back(heading);
+    for (std::int32_t r = 1; r <= chart.rows(); ++r) {
+        std::string line;
+        for (std::int32_t col = 1; col <= chart.columns(); ++col) {
+            if (col > 1) line += "\t";
+            const ChartCell cell = chart.cell(r, col);
+            if (!cell.null) line += exact(cell.value);
+        }
         d.out.push_back(line);
     }
     return d.out;

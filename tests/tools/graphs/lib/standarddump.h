@@ -14,4 +14,9 @@ namespace kelvor::graphtest {
 
 std::vector<std::string> dumpstandard(const plotmill32::GraphState& s);
 
+// The chart model and the controls the replot set: caption, title, axes,
+// legend, footnote, one line per curve, the controls, then the grid one row a
+// line, cells split by tabs, a missing point empty.
+std::vector<std::string> dumpchart(const plotmill32::GraphState& s);
+
 }  // namespace kelvor::graphtest

@@ -17,6 +17,7 @@
 // The plain bounded arrays of the graph data (memory follows what is written,
 // never a count), shared with the other graph program.
 #include "tools/graphs/enhanced/engine/grid.h"
+#include "tools/graphs/standard/engine/chartmodel.h"
 
 namespace kelvor::plotmill32 {
 
@@ -44,11 +45,32 @@ struct SliderControl {
     std::int32_t Min = 0, Max = 0, Value = 0;
 };
 
+// A slider with its text box.
+struct AxisControl {
+    SliderControl slider;
+    std::string text;
+};
+
 // What the engine sets on the graph window; the window shows it.
 struct Controls {
     bool TCCButtonVisible = true, TIFButtonVisible = true;            // hidden without test curves
     bool Command1OptVisible = false, Command1ProbOptVisible = false;  // option curves present
     SliderControl SliderEmp;                                          // empirical divisions
+
+    // Set by the replot.
+    std::string caption;                                 // the window's caption
+    bool windowvisible = false;
+    std::string LegendButtonCaption = "Hide Legend";     // or "Display Legend": the legend is off
+    std::string XscaleButtonCaption = "Absolute x-axis"; // or "Relative x-axis": the axis is absolute
+    std::string JoinButtonCaption = "Points, Lines, None, Both";  // the next styles, the one in force last
+    bool FlipButtonVisible = false, XscaleButtonVisible = false;
+    bool PreviousVisible = false, NextVisible = false, SelectionButtonVisible = false;
+    AxisControl ydivisions, ylow, yhigh;                 // SliderY/textydiv, Slideryl/textyl, Slideryh/textyh
+    AxisControl xdivisions, xlow, xhigh;                 // SliderDiv/textxdiv, Sliderxl/textxl, Sliderxh/textxh
+    bool ycontrolsvisible = true;                        // the twelve y controls
+    bool empiricalcontrolsvisible = false;               // divisions, smoothing and JoinButton
+    std::int32_t SmoothingValue = 0;
+    std::string textsmooth;
 };
 
 // The graph types: 1..13.
@@ -141,7 +163,17 @@ struct GraphState {
     std::array<std::int32_t, 9> igraphlow{}, igraphhigh{};
     float igraphdata(std::int32_t point, std::int32_t row) const;
 
+    // The replot's layout of the chart: names of the curves 1..n (entry 0
+    // empty), where each group of columns lies, the reference line's y value.
+    std::vector<std::string> curvenames{""};
+    std::int32_t explowcolumn = 0, emplowcolumn = 0, emphighcolumn = -1, blowcolumn = 0, bhighcolumn = -1;
+    std::int32_t zonecolumn = -1;
+    float zonevalue = 0;
+    std::int32_t flipped = 0, tgraphindex = 0;
+    std::int32_t emplines = 0;  // empirical points: 2 points only, 1 lines only, -1 neither, 0 both
+
     Controls controls;
+    ChartModel chart;
 };
 
 }  // namespace kelvor::plotmill32

@@ -13,6 +13,7 @@
 #include "common/platform/unattended.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/engine/startup.h"
 
 namespace kelvor::plotmill32 {
@@ -41,8 +42,8 @@ public:
         box.exec();
         return box.clickedButton() == carryon;
     }
-    // The graph window and its replot come with the window.
-    void recharj(GraphState&, std::int32_t) override {}
+    // The replot fills the chart model; the window that draws it is to come.
+    void recharj(GraphState& s, std::int32_t keepseries) override { Recharj(*this, s, keepseries); }
 };
 
 std::string ownpath(const char* argv0) {

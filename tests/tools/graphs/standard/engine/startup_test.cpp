@@ -198,6 +198,17 @@ TEST_F(StartupChain, TheProgramAndPlotdumpAsScriptsRunThem) {
     for (const char* line : {"rlowI = -5", "rhighI = 5", "lowvalu = -9", "highvalued = 9", "rrangej = 198",
                              "xhold(1) = 10 -9..9 shown -5..5", "empdivisions = 100", "catmaxIj[1] = 0 4"})
         EXPECT_NE(dump.out.find(std::string(line) + "\n"), std::string::npos) << line;
+    EXPECT_NE(dump.out.find("caption = \"Category Probability Curves\"\n"), std::string::npos);
+    EXPECT_NE(dump.out.find("curve 1 = \"Category probability: 1\" hidden 0 line 1 markers 0"), std::string::npos);
+    EXPECT_NE(dump.out.find("Sliderxl textxl = 0..100 at 22 \"-5\"\n"), std::string::npos);
+    const auto pressed =
+        kelvor::test::runprogram(PLOTDUMP_PATH, {"--standard", "1", good, "--press", "Command2Ex"}, dir);
+    EXPECT_EQ(pressed.status, 0) << pressed.err;
+    EXPECT_NE(pressed.out.find("caption = \"Expected Score ICC\"\n"), std::string::npos);
+    EXPECT_NE(pressed.out.find("curve 2 = \"Expected 0.5 zones\" hidden 0 line dashed markers 0 colour 000000 width 1"),
+              std::string::npos);
+    const auto unknown = kelvor::test::runprogram(PLOTDUMP_PATH, {"--standard", "1", good, "--press", "Nothing"}, dir);
+    EXPECT_EQ(unknown.status, 2);
     const auto refused = kelvor::test::runprogram(PLOTDUMP_PATH, {"--standard", "1", bad}, dir);
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "Mismatch at 3* l$=3b*\n");

@@ -1,0 +1,413 @@
+#include "tools/graphs/standard/engine/replot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/numbertext.h"
+#include "tools/graphs/standard/engine/engine.h"
+#include "tools/graphs/standard/engine/graphstate.h"
+
+namespace kelvor::plotmill32 {
+
+namespace {
+
+constexpr const char* kSource = "Recharj";
+
+// One replot: the state, and the one report it may make.
+struct Replot {
+    EngineHost& host;
+    GraphState& s;
+    bool reported = false;
+
+    void report(std::int32_t statement, std::int32_t number, const char* description) {
+        if (reported) return;
+        reported = true;
+        graphfailure(host, s, faulttext(Fault{kSource, statement, number, description}));
+    }
+    // A value that is no number becomes a missing point.
+    void put(std::int32_t row, std::int32_t column, float value) {
+        if (!std::isfinite(value)) {
+            report(20, kOverflow, "Overflow");
+            chartsetdataXY(s.chart, row, column, 0, 1);
+            return;
+        }
+        chartsetdataXY(s.chart, row, column, value, 0);
+    }
+    void missing(std::int32_t row, std::int32_t column) { chartsetdataXY(s.chart, row, column, 0, 1); }
+
+    // Columns so far, names so far.
+    std::int32_t D = 0, n = 0;
+    void addpairs(std::int32_t m) {
+        D += 2 * m;
+        s.curvenames.resize(static_cast<std::size_t>(std::max(0, D / 2)) + 1);
+    }
+    void name(const std::string& text) {
+        ++n;
+        if (static_cast<std::size_t>(n) >= s.curvenames.size()) s.curvenames.resize(static_cast<std::size_t>(n) + 1);
+        s.curvenames[static_cast<std::size_t>(n)] = text;
+    }
+    std::int32_t upper() const { return static_cast<std::int32_t>(s.curvenames.size()) - 1; }
+    // Category label k of the current item, or nothing beyond the labels.
+    bool label(std::int32_t k, std::string& out) const {
+        if (k < 0 || k > s.catnamesj.columns()) return false;
+        out = s.catnamesj(s.fcountji, k);
+        return true;
+    }
+    std::string labeltext(std::int32_t k) const {
+        std::string out;
+        label(k, out);
+        return out;
+    }
+
+    void emptygrid(std::int32_t rows, std::int32_t columns) {
+        s.chart.setcolumns(columns);
+        s.chart.setrows(rows);
+        for (std::int32_t r = 1; r <= rows; ++r)
+            for (std::int32_t c = 1; c <= columns; ++c) missing(r, c);
+    }
+
+    bool testcurves();
+    bool itemcurves();
+    void commonend();
+};
+
+bool Replot::testcurves() {
+    s.tgraphindex = s.ytype - 8;
+    const auto index = static_cast<std::size_t>(s.tgraphindex);
+    const std::int32_t low = s.tgraphlow[index], high = s.tgraphhigh[index];
+    const std::int32_t rows = static_cast<std::int32_t>(std::max<std::int64_t>(0, s.tgraphdataj.rows()));
+    emptygrid(rows, std::max(0, 2 * (high - low + 1)));
+    for (std::int32_t i = 1; i <= rows; ++i) {
+        for (std::int32_t c = low; c <= high; ++c) {
+            const std::int32_t y = 2 * (c - low + 1);
+            put(i, y - 1, s.tgraphdataj(i, 1));
+            if (s.tgraphdataj(i, c) < 0) {
+                missing(i, y - 1);
+                missing(i, y);
+            } else {
+                put(i, y, s.tgraphdataj(i, c));
+            }
+        }
+    }
+    const char* title = s.tgraphindex == 1 ? "Test Characteristic Curve" : "Test Information Function";
+    s.chart.title = title;
+    name(title);
+    return true;
+}
+
+bool Replot::itemcurves() {
+    const std::int32_t item = s.fcountji, t = s.ytype;
+    const auto tt = static_cast<std::size_t>(t);
+    if (s.catmaxIj.bound() > 1) s.controls.SelectionButtonVisible = s.controls.PreviousVisible = s.controls.NextVisible = true;
+    const std::int32_t top = s.catmaxIj[item];
+    const std::int32_t M = s.igraphhigh[tt] - s.igraphlow[tt] + 1;
+    std::int32_t Z = 0;
+
+    if (t == 1) {
+        s.bands = s.zones = false;
+        if (s.expectedcurve) {
+            s.explowcolumn = 1;
+            addpairs(M);
+            for (std::int32_t k = 1; k <= M; ++k) {
+                std::string text;
+                if (!label(k - 1, text) || text.empty()) text = numbertext(k);
+                name("Category probability: " + text);
+            }
+        }
+        if (s.empiricalcurve) {
+            s.emplowcolumn = D + 1;
+            addpairs(top + 1);
+            s.emphighcolumn = D;
+            for (std::int32_t k = 0; k <= s.catnamesj.columns(); ++k)
+                if (n < upper()) name("Scored category observed: " + labeltext(k));
+        }
+        if (s.optioncurve) {
+            s.emplowcolumn = D + 1;
+            addpairs(s.categs);
+            s.emphighcolumn = D;
+            for (std::int32_t k = 1; k <= s.categs; ++k)
+                if (s.alloptref[(item - 1) * s.categs + k] > 0 && n < upper()) name("Category code: " + s.catcodes[k]);
+        }
+        Z = D;
+    } else if (t == 2) {
+        s.optioncurve = false;
+        if (s.expectedcurve) {
+            s.explowcolumn = 1;
+            addpairs(M);
+            for (std::int32_t k = 1; k <= M; ++k) name("Expected score ogive: Model ICC");
+        }
+        if (s.empiricalcurve) {
+            s.emplowcolumn = D + 1;
+            addpairs(1);
+            s.emphighcolumn = D;
+            name("Empirical ICC");
+        }
+        if (s.bands) {
+            s.blowcolumn = D + 1;
+            addpairs(2);
+            s.bhighcolumn = D;
+            name("Upper 95% 2-sided confidence interval");
+            name("Lower 95% 2-sided confidence interval");
+        }
+        Z = D;
+        if (s.zones) {
+            Z = D + 2;
+            s.zonecolumn = Z;
+            s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
+            name("Expected 0.5 zones");
+        }
+    } else {
+        s.expectedcurve = true;
+        s.empiricalcurve = s.bands = s.optioncurve = s.zones = false;
+        D = 2 * M;
+        s.explowcolumn = 1;
+        if (t == 3 || t == 6 || t == 7) {
+            Z = D + 2;
+            s.zones = true;
+            s.zonecolumn = Z;
+            s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
+            if (t == 7) {
+                for (std::int32_t k = 0; k <= top - 1; ++k) {
+                    std::string text;
+                    if (!label(k, text)) {
+                        ++n;
+                        continue;
+                    }
+                    name("Cumulative probabilities up to: " + text);
+                    name("Cumulative probabilities above: " + text);
+                }
+            } else {
+                for (std::int32_t k = 1; k <= D / 2; ++k) {
+                    std::string text;
+                    if (!label(k - 1, text)) {
+                        ++n;
+                        continue;
+                    }
+                    if (t == 3)
+                        name((s.flipped == 0 ? "Cumulative probabilities up to: " : "Cumulative probabilities above: ") + text);
+                    else
+                        name("Conditional probability: " + text + " and " + labeltext(k));
+                }
+            }
+            name("0.5 Probability line");
+        } else {
+            Z = D;
+            s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
+            if (t == 4) {
+                name("Item information function");
+            } else {
+                for (std::int32_t k = 1; k <= D / 2; ++k) {
+                    std::string text;
+                    if (label(k - 1, text))
+                        name("Category information function for: " + text);
+                    else
+                        ++n;
+                }
+            }
+        }
+    }
+
+    std::int32_t R = 0;
+    if (s.expectedcurve) R = s.igraphpoints;
+    if (s.empiricalcurve || s.optioncurve) R = std::max(R, static_cast<std::int32_t>(s.edata1j.rows()));
+    if (t == 2 && s.zones) R = std::max(R, 4 * top);
+    if (R <= 0 || Z <= 0) {
+        s.controls.windowvisible = true;
+        return false;
+    }
+    emptygrid(R, Z);
+
+    if (s.expectedcurve) {
+        const std::int32_t N = s.igraphpoints;
+        for (std::int32_t i = 1; i <= N; ++i) {
+            for (std::int32_t c = s.igraphlow[tt]; c <= s.igraphhigh[tt]; ++c) {
+                const std::int32_t y = s.explowcolumn + 2 * (c - s.igraphlow[tt]) + 1;
+                put(i, y - 1, s.igraphdata(i, 1));
+                const float v = s.igraphdata(i, c);
+                if (v < 0) {
+                    missing(i, y - 1);
+                    missing(i, y);
+                } else {
+                    put(i, y, t == 3 && s.flipped != 0 ? 1 - v : v);
+                }
+            }
+        }
+    }
+
+    s.zonevalue = 0;
+    if (s.zones && (t == 2 || t == 3 || t == 6 || t == 7)) {
+        const std::int32_t y = s.zonecolumn;
+        std::int32_t i = 1;
+        if (t == 2) {
+            const auto bottom = static_cast<float>(s.Catbottomj[item]);
+            const float xlow = s.xhold[static_cast<std::size_t>(s.xtype)].xlowvalue;
+            for (std::int32_t k = 1; k <= top; ++k) {
+                const auto level = static_cast<float>(k - 0.5 + bottom);
+                const float xstar = s.igraphdata(bisearch(s, level, s.igraphlow[2]), 1);
+                put(i, y - 1, xlow), put(i, y, level), ++i;
+                put(i, y - 1, xstar), put(i, y, level), ++i;
+                put(i, y - 1, xstar), put(i, y, bottom), ++i;
+                missing(i, y - 1), missing(i, y), ++i;
+            }
+        } else {
+            s.zonevalue = 0.5f;
+            const XTemplate& x = s.xhold[static_cast<std::size_t>(s.xabsolutebutton + 1)];
+            put(1, y - 1, x.xlowvalue), put(1, y, s.zonevalue);
+            put(2, y - 1, x.xhighvalue), put(2, y, s.zonevalue);
+            i = 3;
+        }
+        for (; i <= R; ++i) missing(i, y - 1), missing(i, y);
+        CurveStyle& line = s.chart.style(y - 1);
+        line.dashed = true;
+        line.width = 1;
+        line.automaticcolor = false;
+        line.color = 0x000000;
+    }
+    s.chart.title = s.descCj[item];
+    return true;
+}
+
+// The minimum or maximum slider with its text box, the shown value clamped
+// into the record's range first.
+void minmaxcontrol(Replot& r, AxisControl& control, float& shown, float low, float high) {
+    control.slider.Min = 0;
+    control.slider.Max = 100;
+    if (shown < low) shown = low;
+    if (shown > high) shown = high;
+    std::int32_t position = 0;
+    if (sliderposition(shown, low, high, position))
+        control.slider.Value = position;
+    else
+        r.report(30, kDivisionByZero, "Division by zero");
+    control.text = numbertext(shown);
+}
+
+void Replot::commonend() {
+    Controls& c = s.controls;
+    YTemplate& y = s.yhold[static_cast<std::size_t>(s.ytype)];
+    XTemplate& x = s.xhold[static_cast<std::size_t>(s.xtype)];
+    const bool randomness = s.ytype == 8 || s.ytype == 11;
+    c.caption = y.ycaption;
+    ChartModel& chart = s.chart;
+    if (randomness) {
+        chart.y.automatic = true;
+        chart.y.logarithmic = true;
+        chart.x.crossingautomatic = true;
+    } else {
+        chart.y.logarithmic = false;
+        chart.y.automatic = false;
+        chart.y.maximum = y.yhighshown;
+        chart.y.minimum = y.ylowshown;
+        chart.y.majordivisions = y.ydivisions;
+        chart.y.minordivisions = 1;
+        chart.x.crossingautomatic = false;
+        chart.x.crossing = y.ylowshown;
+    }
+    chart.y.title = s.ytype == 1 && s.optioncurve ? "Option Probability" : y.ytitle;
+    c.ydivisions.slider = SliderControl{0, 50, y.ydivisions};
+    c.ydivisions.text = numbertext(y.ydivisions);
+    s.busyvaluechanged = true;
+    minmaxcontrol(*this, c.ylow, y.ylowshown, y.ylowvalue, y.yhighvalue);
+    minmaxcontrol(*this, c.yhigh, y.yhighshown, y.ylowvalue, y.yhighvalue);
+    s.busyvaluechanged = false;
+
+    chart.x.title = s.xabsolutebutton == 1 ? "Measure on latent variable" : "Measure relative to item difficulty";
+    chart.x.automatic = false;
+    chart.x.logarithmic = false;
+    chart.x.maximum = x.xhighshown;
+    chart.x.minimum = x.xlowshown;
+    std::int32_t divisions = 0;
+    fitslong(x.xdivisions, divisions);
+    chart.x.majordivisions = divisions;
+    if (x.xdivisions > 50) x.xdivisions = 50;
+    if (x.xdivisions < 0) x.xdivisions = 0;
+    fitslong(x.xdivisions, divisions);
+    c.xdivisions.slider = SliderControl{0, 50, divisions};
+    c.xdivisions.text = numbertext(x.xdivisions);
+    s.busyvaluechanged = true;
+    minmaxcontrol(*this, c.xlow, x.xlowshown, x.xlowvalue, x.xhighvalue);
+    minmaxcontrol(*this, c.xhigh, x.xhighshown, x.xlowvalue, x.xhighvalue);
+    s.busyvaluechanged = false;
+
+    if (!randomness) chart.x.crossing = y.ylowshown;
+    chart.y.crossingautomatic = false;
+    chart.y.crossing = x.xlowshown;
+
+    c.empiricalcontrolsvisible = (s.empiricalcurve || s.optioncurve) && s.edata1j.rows() > 0;
+    if (c.empiricalcontrolsvisible) c.textsmooth = numbertext(c.SmoothingValue);
+    c.ycontrolsvisible = !randomness;
+}
+
+}  // namespace
+
+bool sliderposition(float shown, float low, float high, std::int32_t& position) {
+    if (high == low) return false;
+    position = static_cast<std::int32_t>(
+        std::nearbyint(100.0 * (static_cast<double>(shown) - low) / (static_cast<double>(high) - low)));
+    return true;
+}
+
+std::int32_t bisearch(const GraphState& s, float target, std::int32_t row) {
+    std::int32_t best = 1;
+    float nearest = 0;
+    for (std::int32_t i = 1; i <= s.igraphpoints; ++i) {
+        const float distance = std::fabs(s.igraphdata(i, row) - target);
+        if (i == 1 || distance < nearest) best = i, nearest = distance;
+    }
+    return best;
+}
+
+void Recharj(EngineHost& host, GraphState& s, std::int32_t keepseries) {
+    Replot r{host, s};
+    trapped(host, s, [&] {
+        Controls& c = s.controls;
+        const std::int32_t entrytype = s.ytype;
+        c.windowvisible = false;
+        s.chart.legendvisible = c.LegendButtonCaption != "Display Legend";
+        c.FlipButtonVisible = s.ytype == 3;
+        s.chart.footnotevisible = false;
+        s.chart.footnote.clear();
+        for (std::int32_t col = 1; col <= s.chart.columns(); ++col) {
+            CurveStyle& style = s.chart.style(col);
+            const bool hidden = keepseries == -1 && style.hidden;
+            style = CurveStyle{};
+            style.hidden = hidden;
+        }
+        if (s.ytype >= 9 && s.ytype <= 11) {
+            s.xtype = 2;
+            c.XscaleButtonVisible = false;
+            s.xabsolutebutton = 1;
+        } else if (s.byitem != "Y") {
+            c.XscaleButtonVisible = false;
+            s.xabsolutebutton = 0;
+            s.xtype = 1;
+        } else {
+            c.XscaleButtonVisible = true;
+            s.xabsolutebutton = c.XscaleButtonCaption.find("Relative") != std::string::npos ? 1 : 0;
+            s.xtype = s.xabsolutebutton + 1;
+        }
+        s.curvenames.assign(1, "");
+        s.explowcolumn = 0, s.zonecolumn = -1, s.blowcolumn = 0, s.bhighcolumn = -1, s.emplowcolumn = 0,
+        s.emphighcolumn = -1;
+        c.PreviousVisible = c.NextVisible = c.SelectionButtonVisible = false;
+        s.chart.title.clear();
+
+        bool drawn = false;
+        if (s.ytype == 9 || s.ytype == 10)
+            drawn = r.testcurves();
+        else if (s.ytype >= 1 && s.ytype <= 7)
+            drawn = r.itemcurves();
+        if (drawn) r.commonend();
+
+        if (entrytype != 12 && entrytype != 13) {
+            for (std::int32_t col = 1; col <= s.chart.columns(); ++col) s.chart.label(col).clear();
+            for (std::int32_t col = 1, j = 1; col <= s.chart.columns() && j <= r.upper(); col += 2, ++j)
+                s.chart.label(col) = s.curvenames[static_cast<std::size_t>(j)];
+        }
+        c.windowvisible = true;
+    });
+    s.controls.windowvisible = true;
+}
+
+}  // namespace kelvor::plotmill32
