@@ -15,12 +15,18 @@ extern char** environ;
 
 namespace kelvor::platform {
 
-pid_t startProcess(const std::string& program, const std::vector<std::string>& args,
-                   std::string* error) {
+// argv for the spawn: the program, the arguments, a null pointer.
+static std::vector<char*> argvector(const std::string& program, const std::vector<std::string>& args) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
+
+pid_t startProcess(const std::string& program, const std::vector<std::string>& args,
+                   std::string* error) {
+    std::vector<char*> argv = argvector(program, args);
     pid_t child = -1;
     int rc = (program.find('/') == std::string::npos)
                  ? ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ)
@@ -35,10 +41,7 @@ pid_t startProcess(const std::string& program, const std::vector<std::string>& a
 pid_t startProcessIn(const std::string& program, const std::vector<std::string>& args,
                      const std::string& workingFolder, const std::vector<std::string>& environment,
                      std::string* error) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argvector(program, args);
     // Our entries first; an inherited entry of the same name is left out.
     std::vector<char*> envp;
     for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
