@@ -29,40 +29,12 @@ bool plainname(const std::string& name) {
 
 }  // namespace
 
-std::string rstring(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 32 || c == 127) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\x%02x", c);
-                out += hex;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
-
 std::vector<std::string> rscriptlines(const std::string& object, const std::string& data,
                                       const std::string& temp, const std::string& target) {
     std::vector<std::string> lines = {object + " <- utils::read.delim(" + rstring(data) + ", header = TRUE)",
                                       "save(" + object + ", file = " + rstring(temp) + ")"};
     if (target != temp) lines.push_back("save(" + object + ", file=" + rstring(target) + ")");
     return lines;
-}
-
-std::string findrprogram() {
-    std::string program = platform::findProgram("R");
-    if (program.empty()) program = platform::findProgram("Rscript");
-    return program;
 }
 
 bool rexport(Analysis& a, const std::string& object, const std::string& data, const std::string& target,

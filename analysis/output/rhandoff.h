@@ -4,21 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "common/rtext.h"
+
 namespace kelvor {
 
 struct Analysis;
-
-// `text` as an R string literal: in double quotes, with "\" and the double
-// quote escaped and control characters written as escapes.
-std::string rstring(const std::string& text);
 
 // The script: read the data into `object`, save it into `temp`, and into
 // `target` too when that is another file.
 std::vector<std::string> rscriptlines(const std::string& object, const std::string& data,
                                       const std::string& temp, const std::string& target);
-
-// R's console program on PATH ("R", else "Rscript"); "" when none.
-std::string findrprogram();
 
 // Turns `data` into the workspace `target` holding `object`: writes the
 // script beside its temporary workspace, runs R on it (output to a capture

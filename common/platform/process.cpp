@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -15,13 +16,19 @@ extern char** environ;
 
 namespace kelvor::platform {
 
-pid_t startProcess(const std::string& program, const std::vector<std::string>& args,
-                   std::string* error, const std::vector<std::string>* environment,
-                   const std::string& errorfile) {
+// argv for the spawn: the program, the arguments, a null pointer.
+static std::vector<char*> argvector(const std::string& program, const std::vector<std::string>& args) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
+
+pid_t startProcess(const std::string& program, const std::vector<std::string>& args,
+                   std::string* error, const std::vector<std::string>* environment,
+                   const std::string& errorfile) {
+    std::vector<char*> argv = argvector(program, args);
     std::vector<char*> envp;
     if (environment != nullptr) {
         for (const std::string& e : *environment) envp.push_back(const_cast<char*>(e.c_str()));
@@ -40,6 +47,38 @@ pid_t startProcess(const std::string& program, const std::vector<std::string>& a
                  ? ::posix_spawnp(&child, program.c_str(), redirect, nullptr, argv.data(), env)
                  : ::posix_spawn(&child, program.c_str(), redirect, nullptr, argv.data(), env);
     if (redirect != nullptr) ::posix_spawn_file_actions_destroy(redirect);
+    if (rc != 0) {
+        if (error != nullptr) *error = std::strerror(rc);
+        return -1;
+    }
+    return child;
+}
+
+pid_t startProcessIn(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& workingFolder, const std::vector<std::string>& environment,
+                     std::string* error) {
+    std::vector<char*> argv = argvector(program, args);
+    // Our entries first; an inherited entry of the same name is left out.
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view inherited(*e);
+        const std::string_view name = inherited.substr(0, inherited.find('='));
+        bool replaced = false;
+        for (const std::string& entry : environment)
+            replaced = replaced || std::string_view(entry).substr(0, entry.find('=')) == name;
+        if (!replaced) envp.push_back(*e);
+    }
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (!workingFolder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    pid_t child = -1;
+    // The program is looked up on PATH before the change of folder.
+    const std::string path = program.find('/') == std::string::npos ? findProgram(program) : program;
+    int rc = path.empty() ? ENOENT
+                          : ::posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         if (error != nullptr) *error = std::strerror(rc);
         return -1;

@@ -23,6 +23,13 @@ pid_t startProcess(const std::string& program, const std::vector<std::string>& a
                    std::string* error = nullptr, const std::vector<std::string>* environment = nullptr,
                    const std::string& errorfile = {});
 
+// Starts `program` like startProcess, in the folder `workingFolder` (unchanged
+// when empty) and with `environment`'s NAME=value entries added to, or
+// replacing, the program's own environment.
+pid_t startProcessIn(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& workingFolder, const std::vector<std::string>& environment,
+                     std::string* error = nullptr);
+
 // Starts the program and waits for it, calling `poll` about every
 // `pollMilliseconds` while it runs; `poll` returning false abandons the wait
 // and ends the child.

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "common/platform/process.h"
 #include "common/platform/settingsfolder.h"
@@ -124,4 +125,30 @@ TEST(REnvironment, ATmpdirRsScriptCannotTakeIsReplaced) {
     }
     if (before != nullptr) ::setenv("TMPDIR", saved.c_str(), 1);
     else ::unsetenv("TMPDIR");
+}
+
+TEST(Processes, StartInAFolderWithAddedEnvironment) {
+    TempFolder t;
+    ASSERT_TRUE(t.create());
+    const std::string out = t.path() + "/seen";
+    t.record(out);
+    ::setenv("KELVOR_TEST_KEPT", "kept", 1);
+    ::setenv("KELVOR_TEST_REPLACED", "old", 1);
+    const pid_t child = startProcessIn(
+        "sh", {"-c", "pwd > seen; echo \"$KELVOR_TEST_KEPT $KELVOR_TEST_REPLACED $KELVOR_TEST_NEW\" >> seen"},
+        t.path(), {"KELVOR_TEST_REPLACED=new", "KELVOR_TEST_NEW=a b"});
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::ifstream seen(out);
+    std::string folder, values;
+    std::getline(seen, folder);
+    std::getline(seen, values);
+    EXPECT_EQ(fs::canonical(folder), fs::canonical(t.path()));
+    EXPECT_EQ(values, "kept new a b");
+    std::string error;
+    EXPECT_EQ(startProcessIn("sh", {}, t.path() + "/missing", {}, &error), -1);
+    EXPECT_FALSE(error.empty());
+    ::unsetenv("KELVOR_TEST_KEPT");
+    ::unsetenv("KELVOR_TEST_REPLACED");
 }

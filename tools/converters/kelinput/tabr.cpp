@@ -16,30 +16,11 @@
 
 namespace kelvor::kelinput {
 
-std::string rstringliteral(const std::string& text) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string literal = "\"";
-    for (const char ch : text) {
-        const auto code = static_cast<unsigned char>(ch);
-        if (ch == '\\' || ch == '"') {
-            literal += '\\';
-            literal += ch;
-        } else if (code < 32 || code >= 127) {
-            literal += "\\x";
-            literal += hex[code >> 4];
-            literal += hex[code & 15];
-        } else {
-            literal += ch;
-        }
-    }
-    return literal + "\"";
-}
-
 std::string rscript(const std::string& datafile, const std::string& outputfile) {
-    return "load (" + rstringliteral(datafile) + ")\r\n" +
+    return "load (" + rstring(datafile) + ")\r\n" +
            "nn <-objects()\r\n"
            "x <- get(nn[1])\r\n"
-           "write.table(x,file=" + rstringliteral(outputfile) + ",append=T,row.names=F,sep=',')\r\n";
+           "write.table(x,file=" + rstring(outputfile) + ",append=T,row.names=F,sep=',')\r\n";
 }
 
 namespace {
@@ -65,7 +46,7 @@ void tabrfile(KelinputState& s) {
                         "\"); save(x, file = \"data.rda\"), then name the .rda file.");
         return;
     }
-    const std::string r = platform::findProgram("R");
+    const std::string r = findrprogram();
     // Whatever happens from here, the output holds what was written.
     s.keepoutput = true;
     if (r.empty()) {
@@ -88,9 +69,13 @@ void tabrfile(KelinputState& s) {
         fatalmessage(s, errorlabel(label, 40, errno != 0 ? errno : EIO));
         return;
     }
+    // Rscript, where R itself is missing, runs the same script without a log.
+    const bool scriptonly = std::filesystem::path(r).filename() == "Rscript";
     const std::vector<std::string> environment = platform::renvironment();
     const platform::ProcessResult result = platform::runAndWait(
-        r, {"CMD", "BATCH", "--no-save", "--slave", script, routput}, [] { return true; }, 100, &environment);
+        r, scriptonly ? std::vector<std::string>{"--no-save", script}
+                   : std::vector<std::string>{"CMD", "BATCH", "--no-save", "--slave", script, routput},
+        [] { return true; }, 100, &environment);
     temp.removeAll();
     // R's table is there when R ended well and wrote more than the ";".
     std::error_code ec;

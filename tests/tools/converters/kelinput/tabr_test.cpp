@@ -13,15 +13,6 @@ namespace fs = std::filesystem;
 namespace kelvor::kelinput {
 namespace {
 
-TEST(RScript, PathsBecomeEscapedRStringLiterals) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"/d/plain.rda", "\"/d/plain.rda\""},
-        {"/d/a b/\"q\"/back\\slash/$HOME.rda", "\"/d/a b/\\\"q\\\"/back\\\\slash/$HOME.rda\""},
-        {"/d/caf\xC3\xA9/x\n.rda", "\"/d/caf\\xC3\\xA9/x\\x0A.rda\""},
-    };
-    for (const auto& [path, literal] : cases) EXPECT_EQ(rstringliteral(path), literal) << path;
-}
-
 TEST(RScript, TheScriptLoadsTheFileAndAppendsItsFirstObject) {
     EXPECT_EQ(rscript("/d/a\"b.rda", "/w/out.txt"),
               "load (\"/d/a\\\"b.rda\")\r\n"
@@ -52,7 +43,7 @@ protected:
     // Saves the R expression's value as `name` in an .rda file.
     static void saverda(const std::string& path, const std::string& expression) {
         const platform::ProcessResult r = platform::runAndWait(
-            "Rscript", {"-e", "x <- " + expression + "; save(x, file=" + rstringliteral(path) + ")"});
+            "Rscript", {"-e", "x <- " + expression + "; save(x, file=" + rstring(path) + ")"});
         ASSERT_TRUE(r.started && r.exitStatus == 0) << r.error;
     }
     std::string temp, oldtmp;

@@ -1,0 +1,16 @@
+#pragma once
+// What every program of the suite needs to hand work to R: text as an R
+// string literal, and R itself found on PATH.
+#include <string>
+
+namespace kelvor {
+
+// `text` as an R string literal in double quotes: "\" and the double quote
+// escaped, control characters and every byte from 127 up as \xHH, so that R
+// receives exactly the text's bytes whatever its own encoding.
+std::string rstring(const std::string& text);
+
+// R's console program on PATH ("R", else "Rscript"); "" when none.
+std::string findrprogram();
+
+}  // namespace kelvor

@@ -1,0 +1,44 @@
+// R string literals and the R finder, shared by every program that hands
+// work to R.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "common/platform/tempfolder.h"
+#include "common/rtext.h"
+
+namespace fs = std::filesystem;
+using namespace kelvor;
+
+TEST(RText, TextBecomesAnRStringLiteralOfTheSameBytes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/tmp/a b/x.txt", "\"/tmp/a b/x.txt\""},
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"/d/a b/\"q\"/back\\slash/$HOME.rda", "\"/d/a b/\\\"q\\\"/back\\\\slash/$HOME.rda\""},
+        // Control characters and bytes from 127 up as escapes, whatever R's encoding.
+        {"a\nb\x01", "\"a\\x0Ab\\x01\""},
+        {"/d/caf\xC3\xA9/x\r\t\x7F.rda", "\"/d/caf\\xC3\\xA9/x\\x0D\\x09\\x7F.rda\""},
+        {"", "\"\""},
+    };
+    for (const auto& [text, literal] : cases) EXPECT_EQ(rstring(text), literal) << text;
+}
+
+TEST(RText, RIsFoundOnThePathBeforeRscript) {
+    platform::TempFolder t;
+    ASSERT_TRUE(t.create());
+    auto program = [&](const std::string& name) {
+        std::ofstream(t.path() + "/" + name) << "#!/bin/sh\n";
+        ::chmod((t.path() + "/" + name).c_str(), 0700);
+        t.record(t.path() + "/" + name);
+    };
+    const std::string oldpath = std::getenv("PATH");
+    ::setenv("PATH", t.path().c_str(), 1);
+    EXPECT_EQ(findrprogram(), "");
+    program("Rscript");
+    EXPECT_EQ(findrprogram(), t.path() + "/Rscript");
+    program("R");
+    EXPECT_EQ(findrprogram(), t.path() + "/R");
+    ::setenv("PATH", oldpath.c_str(), 1);
+}

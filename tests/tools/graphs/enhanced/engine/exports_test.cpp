@@ -1,0 +1,371 @@
+// The graph exports: the clipboard copies through a recording desk, the
+// temporary names, the files for R, and R started in a terminal (recording
+// stand-ins on PATH) or, in one test, the written script run by the real R.
+#include <algorithm>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "common/platform/process.h"
+#include "common/rtext.h"
+#include "tests/support/scratch.h"
+#include "tests/tools/graphs/enhanced/engine/engineplot.h"
+#include "tools/graphs/enhanced/engine/clipboardexports.h"
+#include "tools/graphs/enhanced/engine/rexport.h"
+#include "tools/graphs/enhanced/engine/tempnames.h"
+
+namespace fs = std::filesystem;
+
+namespace kelvor::plotmill64 {
+namespace {
+
+using graphtest::EnginePlot;
+using Lines = std::vector<std::string>;
+
+struct RecordingDesk : ExportDesk {
+    void copytext(const std::string& text) override { texts.push_back(text); }
+    void copypicture() override { ++pictures; }
+    Lines texts;
+    int pictures = 0;
+};
+
+Lines crlflines(const std::string& text) {
+    Lines lines;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
+        lines.push_back(text.substr(from, end - from));
+    EXPECT_EQ(from, text.size()) << "the last line ends CR LF";
+    return lines;
+}
+
+TEST(ClipboardExports, TheTestCharacteristicCurveAsDataText) {
+    EnginePlot p(graphtest::twoelements(), 9, [](GraphData& g) {
+        g.tgraphdataj.resize(3, 3);
+        const double rows[3][3] = {{-2, 0.5, 0.5}, {0, 1.234567, 1}, {2, -1, 1}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) g.tgraphdataj.set(r + 1, c + 1, rows[r][c]);
+    });
+    RecordingDesk desk;
+    copydatasub(p.e.chart, desk, p.w);
+    EXPECT_EQ(desk.texts, Lines{"Measure\tTest Characteristic Curve\r\n-2\t0.5\r\n0\t1.234567\r\n2\t\r\n"});
+    EXPECT_EQ(p.w.messages, Lines{"Data on clipboard"});
+
+    getpicture(desk, p.w);
+    EXPECT_EQ(desk.pictures, 1);
+    EXPECT_EQ(p.w.messages.back(), "Plot is on Clipboard! \"Paste Special Bitmap\"");
+}
+
+using TemporaryFiles = test::ScratchFolderTest;
+
+TEST_F(TemporaryFiles, NamesCountOnAndSkipWhatIsTaken) {
+    TemporaryNames names("2573");
+    EXPECT_EQ(names.MakeTemporaryFile(dir, "ZP", ".txt"), dir + "/ZP257301.txt");
+    EXPECT_EQ(names.MakeTemporaryFile(dir, "ZP", ".bat"), dir + "/ZP257302.bat");
+    struct stat info {};
+    ASSERT_EQ(::stat((dir + "/ZP257301.txt").c_str(), &info), 0);  // created, for us only
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    test::writefile(dir + "/ZP257303.txt", "someone else's");
+    EXPECT_EQ(names.MakeTemporaryFile(dir, "ZP", ".txt"), dir + "/ZP257304.txt");
+    EXPECT_EQ(names.nextfile(), 4);
+    EXPECT_EQ(test::readfile(dir + "/ZP257303.txt"), "someone else's");
+    while (names.nextfile() < 99) names.MakeTemporaryFile(dir, "ZP", ".txt");
+    EXPECT_EQ(names.MakeTemporaryFile(dir, "ZP", ".txt"), dir + "/ZP2573100.txt");  // no wrap to 00
+    EXPECT_EQ(names.MakeTemporaryFile(dir + "/missing", "ZP", ".txt"), "");
+
+    TemporaryNames drawn;
+    const std::string name = drawn.MakeTemporaryFile(dir, "ZP", ".txt");
+    ASSERT_EQ(drawn.randomnumber().size(), 4u);
+    EXPECT_TRUE(std::all_of(drawn.randomnumber().begin(), drawn.randomnumber().end(), ::isdigit));
+    EXPECT_EQ(name, dir + "/ZP" + drawn.randomnumber() + "01.txt");
+}
+
+TEST_F(TemporaryFiles, KillfileRemovesOnlyANamedFile) {
+    test::writefile(dir + "/a", "x");
+    killfile("   ");
+    killfile(dir);  // a folder is no file
+    killfile(dir + "/none");
+    EXPECT_TRUE(fs::exists(dir + "/a"));
+    killfile("  " + dir + "/a  ");
+    EXPECT_FALSE(fs::exists(dir + "/a"));
+}
+
+// Two layers of three points, a missing cell in each layer's y column.
+ChartTables twolayers() {
+    ChartTables t;
+    t.dataXY.redim(4, 3);
+    const double cells[3][4] = {{-2, 0.5, -2, 0.25}, {0, 1.25, 0, kNoValue}, {2, kNoValue, 2, 0.875}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) t.dataXY.put(c + 1, r + 1, cells[r][c]);
+    t.sizelayers(2);
+    t.layer(1).mbscurvekind = 1;
+    t.layer(2).mbscurvekind = 2;
+    return t;
+}
+
+TEST(RFiles, TheDataFileHasTheTableWithPointNumbersAndNA) {
+    const std::string expected =
+        "x1\tx2\tx3\tx4\tx5\r\n"
+        "1\t-2.00000\t0.50000\t-2.00000\t0.25000\r\n"
+        "2\t0.00000\t1.25000\t0.00000\tNA\r\n"
+        "3\t2.00000\tNA\t2.00000\t0.87500\r\n";
+    EXPECT_EQ(rdatafile(twolayers().dataXY), expected);
+    // A decimal comma in the user's locale changes nothing.
+    const std::string old = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) {
+        EXPECT_EQ(rdatafile(twolayers().dataXY), expected);
+        std::setlocale(LC_ALL, old.c_str());
+    }
+    EXPECT_EQ(rdatafile(ChartTables{}.dataXY), "x1\r\n");  // R reads a table without rows
+}
+
+TEST(RFiles, TheTitlesFileHasOneLineForEachTitle) {
+    EXPECT_EQ(crlflines(rtitlesfile("Expected + Empirical ICC", "Measure", "Score")),
+              (Lines{"Titles", "Expected + Empirical ICC", "Measure", "Score", " "}));
+    EXPECT_EQ(crlflines(rtitlesfile("a\r\nb", "", "\"q\"\tx")), (Lines{"Titles", "a  b", " ", "\"q\" x", " "}));
+}
+
+constexpr const char* kCommonPlot =
+    R"(gg <- ggplot (plotdata)  + labs(title=titles[1,1], x=titles[2,1], y=titles[3,1] , fill=titles[4,1]))"
+    R"( + scale_x_continuous(breaks = scales::pretty_breaks(n =9)) + scale_y_continuous(breaks = scales::pretty_breaks(n =6)))"
+    R"( + theme_bw()+ theme(panel.grid.major = element_blank(), panel.grid.minor = element_blank(), plot.title = element_text(hjust = 0.5))+ theme_Publication())";
+
+TEST(RFiles, ThePlotLineDrawsEveryFullPairByItsKind) {
+    ChartTables t;
+    t.dataXY.redim(11, 2);  // five layers and a lone column
+    t.sizelayers(5);
+    const std::int64_t kinds[] = {0, 1, 2, 3, 5};
+    for (int k = 1; k <= 5; ++k) t.layer(k).mbscurvekind = kinds[k - 1];
+    XTemplate x;
+    x.xdivisions = 8, x.xlowshown = -4, x.xhighshown = 4;
+    YTemplate y;
+    y.ydivisions = 5, y.ylowshown = 0, y.yhighshown = 1;
+    auto aes = [](int k) {
+        return ", aes_string(x=\"x" + std::to_string(2 * k) + "\",y=\"x" + std::to_string(2 * k + 1) + "\")";
+    };
+    const std::string expected =
+        std::string(kCommonPlot) + " + coord_cartesian(xlim=c(-4,4), ylim=c(0,1))" +
+        " + geom_path(linetype=1" + aes(1) + ") + geom_path(linetype=1" + aes(1) + ")" +
+        " + geom_path(linetype=1" + aes(2) + ") + geom_point(shape=4, size=3" + aes(2) +
+        ") + geom_path(linetype=2" + aes(2) + ")" +
+        " + geom_path(linetype=1" + aes(3) + ")" +
+        " + geom_path(linetype=1" + aes(4) + ") + geom_path(linetype = 3" + aes(4) + ")" +
+        " + geom_path(linetype=1" + aes(5) + ") + geom_point(shape=4, size=3" + aes(5) + ")";
+    EXPECT_EQ(rplotline(t, x, y), expected);
+    x.xlowshown = -1234567, y.yhighshown = 0.000001234;
+    EXPECT_NE(rplotline(t, x, y).find("coord_cartesian(xlim=c(-1.234567e+6,4), ylim=c(0,1.234000e-6))"),
+              std::string::npos);
+}
+
+TEST(RFiles, TheStartUpScriptLineByLine) {
+    const std::string plot = "gg <- ggplot (x) + geom_path(aes_string(x=\"x2\"))";
+    const Lines lines =
+        crlflines(rprofile("/t/a b/ZP1.txt", "/t/\"q\\/ZP2.txt", plot, "/home/u/My \"Desk\" caf\xC3\xA9"));
+    ASSERT_EQ(lines.size(), 46u + 3u);
+    const Lines head = {
+        "library(utils)",
+        R"(formals(quit)$save <- formals(q)$save <- "no")",
+        R"(packages <- c("RColorBrewer","ggplot2","ggthemes","grid","svglite"))",
+        "installed <- rownames(installed.packages())",
+        R"(install.packages(setdiff(packages, installed), repos = "https://cloud.r-project.org"))",
+        "library(grDevices)",
+        "library (ggplot2)",
+        "library(grid)",
+        "library(ggthemes)",
+        "rm(packages, installed)",
+    };
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 10), head);
+    EXPECT_EQ(lines[10].rfind("# Courtesy of ", 0), 0u);
+    EXPECT_EQ(lines[11], R"(theme_Publication <- function(base_size = 14, base_family = "sans") {)");
+    EXPECT_EQ(lines[38], "}");
+    EXPECT_EQ(lines[39], R"(titles <- read.delim("/t/a b/ZP1.txt", header = TRUE, quote = "", encoding = "UTF-8"))");
+    EXPECT_EQ(lines[40], R"(plotdata <- utils::read.delim("/t/\"q\\/ZP2.txt", header = TRUE))");
+    EXPECT_EQ(lines[41], R"(colnames (plotdata) = paste("x",1:ncol(plotdata),sep=""))");
+    EXPECT_EQ(lines[42], "options (warn = -1)");
+    EXPECT_EQ(lines[43], plot);
+    EXPECT_EQ(lines[44], "print(gg)");
+    EXPECT_EQ(lines[45], R"(message ("gg<-ggplot(x)+geom_path(aes_string(x=\"x2\")))");
+    EXPECT_EQ(lines[46], "To save a nice plot to your Desktop,");
+    EXPECT_EQ(lines[47], R"(> setwd(\"/home/u/My \\\"Desk\\\" caf\\xC3\\xA9\"))");
+    EXPECT_EQ(lines[48], R"x(right-click on plot or > ggsave('myplot.pdf') or > ggsave('myplot.svg')"))x");
+}
+
+// Recording stand-ins on PATH: R, and a terminal that writes what it was
+// given (folder, R_PROFILE_USER, its own id, arguments) and stays running.
+class RStart : public test::ScratchFolderTest {
+protected:
+    void SetUp() override {
+        ScratchFolderTest::SetUp();
+        bin = dir + "/bin";
+        tmp = dir + "/t m\"p\\$caf\xC3\xA9";
+        fs::create_directories(bin);
+        fs::create_directories(tmp);
+        oldpath = std::getenv("PATH");
+        const char* oldtmpdir = std::getenv("TMPDIR");
+        oldtmp = oldtmpdir != nullptr ? oldtmpdir : "";
+        ::setenv("PATH", bin.c_str(), 1);
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        ::setenv("KELVOR_TEST_RECORD", (dir + "/record").c_str(), 1);
+    }
+    void TearDown() override {
+        ::setenv("PATH", oldpath.c_str(), 1);
+        if (oldtmp.empty()) ::unsetenv("TMPDIR");
+        else ::setenv("TMPDIR", oldtmp.c_str(), 1);
+        ScratchFolderTest::TearDown();
+    }
+    void program(const std::string& name, const std::string& script) {
+        test::writefile(bin + "/" + name, "#!/bin/sh\n" + script);
+        ::chmod((bin + "/" + name).c_str(), 0700);
+    }
+    void terminal(const std::string& name = "x-terminal-emulator") {
+        program(name, "{ pwd; printf '%s\\n' \"$R_PROFILE_USER\" $$ \"$@\"; } > \"$KELVOR_TEST_RECORD\"\n"
+                      "exec /bin/sleep 30\n");
+    }
+    Lines record() {
+        for (int i = 0; i < 200 && !fs::exists(dir + "/record"); ++i) ::usleep(10000);
+        ::usleep(20000);
+        return test::readlines(dir + "/record");
+    }
+    std::string bin, tmp, oldpath, oldtmp;
+};
+
+TEST_F(RStart, WithoutRNothingIsWrittenAndTheNextPressSearchesAgain) {
+    EnginePlot p(graphtest::onescale(), 2);
+    RExports r;
+    r.attended = true;
+    terminal();
+    r.copydatarstatsub(p.e, p.w);
+    EXPECT_EQ(p.w.messages, Lines{"R Statistics not found"});
+    EXPECT_TRUE(fs::is_empty(tmp));
+
+    program("R", "exit 0\n");
+    r.copydatarstatsub(p.e, p.w);
+    EXPECT_EQ(p.w.messages.size(), 1u);
+    EXPECT_EQ(r.rstatpath, bin + "/R");
+    EXPECT_EQ(r.folders().size(), 1u);
+}
+
+TEST_F(RStart, WithoutATerminalNothingIsWritten) {
+    EnginePlot p(graphtest::onescale(), 2);
+    RExports r;
+    r.attended = true;
+    program("R", "exit 0\n");
+    r.copydatarstatsub(p.e, p.w);
+    EXPECT_EQ(p.w.messages, Lines{"R Statistics not found"});
+    EXPECT_TRUE(fs::is_empty(tmp));
+    terminal("xterm");  // the second choice
+    r.copydatarstatsub(p.e, p.w);
+    EXPECT_EQ(p.w.messages.size(), 1u);
+    EXPECT_EQ(record().at(3), "-e");
+}
+
+TEST_F(RStart, RStartsInATerminalInAPrivateFolderAndEndsWithTheExports) {
+    EnginePlot p(graphtest::onescale(), 2);
+    program("R", "exit 0\n");
+    terminal();
+    std::string folder;
+    pid_t session = 0;
+    {
+        RExports r;
+        r.attended = true;
+        r.names = TemporaryNames("2573");
+        r.copydatarstatsub(p.e, p.w);
+        EXPECT_TRUE(p.w.messages.empty());
+        ASSERT_EQ(r.folders().size(), 1u);
+        folder = r.folders()[0];
+        EXPECT_EQ(fs::path(folder).parent_path(), fs::path(tmp));
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        const Lines seen = record();
+        ASSERT_EQ(seen.size(), 6u);
+        EXPECT_EQ(fs::canonical(seen[0]), fs::canonical(folder));
+        EXPECT_EQ(seen[1], folder + "/.Rprofile");
+        session = std::stoi(seen[2]);
+        EXPECT_EQ(Lines(seen.begin() + 3, seen.end()), (Lines{"-e", bin + "/R", "--no-restore"}));
+
+        // The data file first, then the titles, both named in the script as R literals.
+        const std::string data = folder + "/ZP257301.txt", titles = folder + "/ZP257302.txt";
+        EXPECT_EQ(test::readfile(data), rdatafile(p.e.chart.dataXY));
+        const Lines titlelines = test::readlines(titles);
+        ASSERT_EQ(titlelines.size(), 5u);
+        EXPECT_EQ(titlelines[1], windowtitle(p.s.Buttoncaption));
+        EXPECT_EQ(titlelines[1].find('\n'), std::string::npos);
+        const Lines script = test::readlines(folder + "/.Rprofile");
+        ASSERT_EQ(script.size(), 49u);
+        EXPECT_EQ(script[39].find("titles <- read.delim(" + rstring(titles)), 0u);
+        EXPECT_EQ(script[40], "plotdata <- utils::read.delim(" + rstring(data) + ", header = TRUE)");
+
+        // A second export: a folder of its own, the counter going on.
+        r.copydatarstatsub(p.e, p.w);
+        ASSERT_EQ(r.folders().size(), 2u);
+        EXPECT_TRUE(fs::exists(r.folders()[1] + "/ZP257303.txt"));
+        EXPECT_TRUE(fs::exists(folder + "/ZP257301.txt"));
+    }
+    // The session ended and the folders went with the exports.
+    EXPECT_NE(::kill(session, 0), 0);
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+TEST_F(RStart, UnattendedTheFilesAreWrittenAndNamedButNothingStarts) {
+    EnginePlot p(graphtest::onescale(), 2);
+    program("R", "exit 0\n");
+    terminal();
+    RExports r;
+    r.attended = false;
+    testing::internal::CaptureStderr();
+    r.copydatarstatsub(p.e, p.w);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(r.folders().size(), 1u);
+    EXPECT_NE(err.find(r.folders()[0]), std::string::npos) << err;
+    EXPECT_TRUE(fs::exists(r.folders()[0] + "/.Rprofile"));
+    EXPECT_TRUE(p.w.messages.empty());
+    ::usleep(100000);
+    EXPECT_FALSE(fs::exists(dir + "/record"));
+}
+
+// The script as written, run by the real R with Debian's packages, offline.
+TEST_F(RStart, RealRDrawsTheGraphFromTheScript) {
+    ::setenv("PATH", oldpath.c_str(), 1);
+    const std::string rscript = platform::findProgram("Rscript");
+    if (rscript.empty()) GTEST_SKIP() << "R is not installed";
+    const platform::ProcessResult packages = platform::runAndWait(
+        rscript, {"-e", "for (p in c('ggplot2','ggthemes','RColorBrewer','svglite','scales')) "
+                        "if (!requireNamespace(p, quietly = TRUE)) quit(status = 3)"});
+    if (packages.exitStatus != 0) GTEST_SKIP() << "an R package is missing";
+    EnginePlot p(graphtest::onescale(), 2);
+    p.e.chart.mbsxtitle = "Measure \"on\" caf\xC3\xA9";
+    RExports r;
+    r.attended = false;
+    r.desktop = dir + "/Desk \"top\"\\";
+    testing::internal::CaptureStderr();
+    r.copydatarstatsub(p.e, p.w);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(r.folders().size(), 1u);
+    const std::string folder = r.folders()[0];
+    // R reads the folder's .Rprofile first; the plot's x title must be the one written.
+    const pid_t child = platform::startProcessIn(
+        "/bin/sh",
+        {"-c", "exec \"$0\" -e 'stopifnot(titles[2,1] == \"Measure \\\"on\\\" caf\\u00e9\"); "
+               "ggplot2::ggsave(\"t.pdf\", gg)' > out.txt 2>&1",
+         rscript},
+        // R's own session folder goes elsewhere: R removes it through a shell.
+        folder, {"HOME=" + dir, "R_LIBS_USER=" + dir + "/nolibs", "LANG=C.UTF-8", "TMPDIR=" + dir});
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string out = test::readfile(folder + "/out.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_GT(fs::file_size(folder + "/t.pdf"), 0u) << out;
+    // The message names the desktop as R code that sets it.
+    EXPECT_NE(out.find("> setwd(" + rstring(r.desktop) + ")"), std::string::npos) << out;
+    fs::remove(folder + "/t.pdf");
+    fs::remove(folder + "/out.txt");
+}
+
+}  // namespace
+}  // namespace kelvor::plotmill64
