@@ -7,34 +7,12 @@
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/graphengine.h"
+#include "tools/graphs/enhanced/engine/guards.h"
 #include "tools/graphs/enhanced/engine/windowcontrols.h"
 
 namespace kelvor::plotmill64 {
 
 namespace {
-
-// Sets a flag for its scope and clears it on every exit.
-class BusyFlag {
-public:
-    explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyFlag() { flag_ = false; }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-
-private:
-    bool& flag_;
-};
-
-class Counted {
-public:
-    explicit Counted(std::int64_t& count) : count_(count) { ++count_; }
-    ~Counted() { --count_; }
-    Counted(const Counted&) = delete;
-    Counted& operator=(const Counted&) = delete;
-
-private:
-    std::int64_t& count_;
-};
 
 std::size_t typeindex(std::int64_t ytype) { return ytype >= 1 && ytype <= kGraphTypes ? std::size_t(ytype) : 0; }
 

@@ -1,0 +1,33 @@
+#pragma once
+// The re-entry guards of the window's handlers as scopes: a flag raised or a
+// count raised for the scope and restored on every exit, an exception
+// included, so that no guard can stay set after a failed handler.
+#include <cstdint>
+
+namespace kelvor::plotmill64 {
+
+// Sets a flag for its scope and clears it on every exit.
+class BusyFlag {
+public:
+    explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyFlag() { flag_ = false; }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// Adds one to a count for its scope.
+class Counted {
+public:
+    explicit Counted(std::int64_t& count) : count_(count) { ++count_; }
+    ~Counted() { --count_; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+
+private:
+    std::int64_t& count_;
+};
+
+}  // namespace kelvor::plotmill64
