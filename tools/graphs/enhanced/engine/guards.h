@@ -30,4 +30,16 @@ private:
     std::int64_t& count_;
 };
 
+// Runs `work` as one of the graph window's event handlers: not at all while
+// another handler is at work (`subactive` not 0), otherwise with the count
+// raised for the whole run, the press flash, the action and the window it
+// opens included, so that the events they raise are ignored. True when it ran.
+template <typename Work>
+bool whenidle(std::int64_t& subactive, Work&& work) {
+    if (subactive != 0) return false;
+    Counted active(subactive);
+    work();
+    return true;
+}
+
 }  // namespace kelvor::plotmill64

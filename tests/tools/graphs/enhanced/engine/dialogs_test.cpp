@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 #include "tests/tools/graphs/enhanced/engine/engineplot.h"
 #include "tools/graphs/enhanced/engine/customize.h"
+#include "tools/graphs/enhanced/engine/guards.h"
 #include "tools/graphs/enhanced/engine/itemlist.h"
 #include "tools/graphs/enhanced/engine/margins.h"
 #include "tools/graphs/enhanced/engine/messagewindow.h"
@@ -111,6 +113,27 @@ TEST(RightButtons, ButtonThirteenBeforeTheRebuildAndTheTitle) {
     EXPECT_EQ(p.w.caption(12), "Display\nLegend");
     EXPECT_FALSE(p.e.chart.MBSLegendVisible);
     EXPECT_EQ(p.w.calls, (std::vector<std::string>{"render", "render"}));
+}
+
+TEST(RightButtons, HandlersWaitForTheOthers) {
+    RecordingPlot p;
+    std::int64_t during = 0;
+    EXPECT_TRUE(whenidle(p.s.subactive, [&] {
+        during = p.s.subactive;
+        p.e.doRightButtonAction(13);
+    }));
+    EXPECT_EQ(during, 1);
+    EXPECT_EQ(p.s.flipped, 1);
+    EXPECT_EQ(p.s.subactive, 0);
+    // Another handler at work: no press, no look, nothing changed.
+    p.s.subactive = 1;
+    bool ran = false;
+    EXPECT_FALSE(whenidle(p.s.subactive, [&] { ran = true; }));
+    EXPECT_FALSE(ran);
+    p.s.subactive = 0;
+    // A failing action leaves the count as it found it.
+    EXPECT_THROW(whenidle(p.s.subactive, [] { throw std::runtime_error("failed"); }), std::runtime_error);
+    EXPECT_EQ(p.s.subactive, 0);
 }
 
 TEST(RightButtons, PlotColourChosenOrCancelled) {
