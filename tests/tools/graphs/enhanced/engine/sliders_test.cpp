@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "tests/support/runprogram.h"
+#include "tests/support/scratch.h"
 #include "tests/tools/graphs/enhanced/engine/engineplot.h"
 
 using namespace kelvor::graphtest;
@@ -262,4 +264,17 @@ TEST(SliderGroups, GuardsBlockAndAreRestored) {
     EXPECT_FALSE(s.busypointerprocess || s.busytextprocess || s.busypressed || s.busyvaluechanged ||
                  s.busyrecharj);
     EXPECT_EQ(s.subactive, 0);
+}
+
+TEST(SliderGroups, PlotdumpTypesAndSteps) {
+    const std::string dir = kelvor::test::scratchfolder();
+    writehandover(dir + "/g.txt", onescale());
+    const auto run = kelvor::test::runprogram(
+        PLOTDUMP_PATH, {"--type", "2", "-1.5", "--step", "2", "0", "--press", "30", "1", dir + "/g.txt"}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("slider 2 = \"-1.6\", value -1.6 of "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("x axis = -1.6.."), std::string::npos);
+    const auto bad = kelvor::test::runprogram(PLOTDUMP_PATH, {"--step", "x", "1", "1", dir + "/g.txt"}, dir);
+    EXPECT_EQ(bad.status, 2);
+    std::filesystem::remove_all(dir);
 }
