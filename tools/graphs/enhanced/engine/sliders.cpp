@@ -25,6 +25,21 @@ constexpr double kNoChange = 0.01;
 // The least gap a minimum keeps below its maximum.
 constexpr double kPartnerGap = 0.1;
 
+// The group another one is held against, and on which side of it.
+struct Partner {
+    int group = 0;
+    bool above = false;
+};
+Partner partnerof(int group) {
+    switch (group) {
+    case 2: return {6, false};
+    case 6: return {2, true};
+    case 7: return {8, false};
+    case 8: return {7, true};
+    default: return {};
+    }
+}
+
 }  // namespace
 
 double sliderstep(int group) { return group == 1 || group == 3 ? 1 : 0.1; }
@@ -87,26 +102,13 @@ SliderOutcome GraphEngine::pointerprocess(int group, double x) {
     const auto value = [this](int g) { return s.sliderreal[std::size_t(g)].slidervalue; };
     if (!std::isfinite(x)) x = 0;
 
-    switch (group) {
-    case 6:
-        if (x <= value(2)) x = value(2) + kPartnerGap;
-        break;
-    case 2:
-        if (x >= value(6)) x = value(6) - kPartnerGap;
-        break;
-    case 8:
-        if (x <= value(7)) x = value(7) + kPartnerGap;
-        break;
-    case 7:
-        if (x >= value(8)) x = value(8) - kPartnerGap;
-        break;
-    case 1:
-    case 3:
-        x = std::round(x);  // halves away from zero
-        break;
-    default:
-        break;
+    // A minimum stays below its maximum and a maximum above its minimum.
+    if (const Partner p = partnerof(group); p.group != 0) {
+        const double other = value(p.group);
+        if (p.above && x <= other) x = other + kPartnerGap;
+        if (!p.above && x >= other) x = other - kPartnerGap;
     }
+    if (group == 1 || group == 3) x = std::round(x);  // divisions: halves away from zero
     SliderTemplate& slider = s.sliderreal[std::size_t(group)];
     if (x > slider.sliderhigh) x = slider.sliderhigh;
     if (x < slider.sliderlow) x = slider.sliderlow;
