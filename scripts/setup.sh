@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libreadstat-dev libxlsxwriter-dev libfreexl-dev libzip-dev libexpat1-dev
   r-base-core locales
+  # The Arial-metric face of the graph program's drawn button captions.
+  fonts-liberation2
 )
 
 missing=()

@@ -51,6 +51,8 @@ std::optional<DrawnButton> drawnbutton(ButtonRow row, int index, std::int64_t xa
 // over the focus ring; the caption bold 11 pt at (10, baseline 20).
 inline constexpr int kRowCorner = 16, kRowPen = 5;
 inline constexpr std::uint32_t kPressRing = 0xFF0000, kFocusRing = 0x0000FF, kCaptionColour = 0x000000;
+// The caption face: Arial's metrics, from fonts-liberation2.
+inline constexpr const char* kCaptionFace = "Liberation Sans";
 inline constexpr int kCaptionPoints = 11, kCaptionX = 10, kCaptionBaseline = 20;
 inline constexpr int kRowButtonWidth = 76, kRowButtonHeight = 34;
 enum class Ring { none, press, focus };
