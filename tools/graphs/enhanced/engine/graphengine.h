@@ -76,7 +76,8 @@ public:
     // again or rebuilt. Nothing while a value is being applied, nor before the
     // first graph is computed.
     SliderOutcome pointerprocess(int group, double value);
-    // The group's text field applied (Return, Enter, focus lost).
+    // The group's text field applied (Return, Enter, focus lost); when
+    // nothing applies the field keeps what the user typed.
     SliderOutcome textprocess(int group, const std::string& text);
     // A step segment pressed: kStepDown "◀" or kStepUp "▶".
     SliderOutcome sliderpressed(int group, int segment);
