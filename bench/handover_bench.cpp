@@ -1,10 +1,12 @@
-// Reading a large graph hand-over file as plotmill64 does at start-up: the
-// file of 1,000 elements with 6 categories and empirical curves, written by the
-// suite's own writer, then read (line source and reader) several times, in a
-// process of its own so that the peak memory is the reader's.
+// Reading a large graph hand-over file as plotmill64 (read) or plotmill32
+// (standard) does at start-up: the file of 1,000 elements with 6 categories
+// and empirical curves, written by the suite's own writer, then read (line
+// source and reader) several times, in a process of its own so that the peak
+// memory is the reader's.
 //
 //     build/bench/handover_bench write FILE
 //     build/bench/handover_bench read FILE [repeats]
+//     build/bench/handover_bench standard FILE [repeats]
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -21,6 +23,9 @@
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/reader.h"
 #include "tools/graphs/handover/linesource.h"
+#include "tools/graphs/standard/engine/engine.h"
+#include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/reader.h"
 
 namespace {
 
@@ -82,6 +87,39 @@ std::vector<std::string> benchfile() {
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// plotmill32's messages: any box means the file was refused.
+class RefusingHost : public kelvor::plotmill32::EngineHost {
+public:
+    void message(const std::string& text, const std::string&) override { refused = text; }
+    bool failure(const std::string& text) override {
+        refused = text;
+        return false;
+    }
+    void recharj(kelvor::plotmill32::GraphState&, std::int32_t) override {}
+    std::string refused;
+};
+
+// One reading by plotmill64's or plotmill32's reader; the message of a
+// refused file, "" when it was read.
+std::string readonce(const std::string& mode, const std::string& path) {
+    kelvor::graphs::LineSource source;
+    if (!source.open(path)) return "cannot open " + path;
+    if (mode == "read") {
+        kelvor::plotmill64::GraphData g;
+        g.bignamef = path;
+        const auto failure = kelvor::plotmill64::readhandover(source, g, "5.4.1-24");
+        return failure ? failure->message : "";
+    }
+    kelvor::plotmill32::GraphState s;
+    s.bignamef = path;
+    RefusingHost host;
+    try {
+        kelvor::plotmill32::onlyonce(source, host, s);
+    } catch (const kelvor::plotmill32::EndProgram&) {
+    }
+    return host.refused;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,22 +132,18 @@ int main(int argc, char** argv) {
         std::printf("file: %zu lines, %.1f MB\n", lines.size(), static_cast<double>(out.tellp()) / 1e6);
         return out ? 0 : 1;
     }
-    if (mode != "read") {
-        std::fprintf(stderr, "usage: handover_bench write FILE | read FILE [repeats]\n");
+    if (mode != "read" && mode != "standard") {
+        std::fprintf(stderr, "usage: handover_bench write FILE | read FILE [repeats] | standard FILE [repeats]\n");
         return 2;
     }
     const int repeats = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     std::vector<double> times;
     for (int r = 0; r < repeats; ++r) {
         const auto start = std::chrono::steady_clock::now();
-        kelvor::graphs::LineSource source;
-        kelvor::plotmill64::GraphData g;
-        g.bignamef = path;
-        if (!source.open(path)) return 1;
-        const auto failure = kelvor::plotmill64::readhandover(source, g, "5.4.1-24");
+        const std::string refused = readonce(mode, path);
         times.push_back(seconds(std::chrono::steady_clock::now() - start));
-        if (failure) {
-            std::printf("refused: %s\n", failure->message.c_str());
+        if (!refused.empty()) {
+            std::printf("refused: %s\n", refused.c_str());
             return 1;
         }
     }

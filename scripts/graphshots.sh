@@ -1,7 +1,9 @@
 #!/bin/sh
 # Pictures of plotmill64's graph window, one per graph-type code 1-13, on the
 # essays example's first facet (elements with empirical curves), with what
-# plotdump reads from the same file beside each. Installs Xvfb and a capture
+# plotdump reads from the same file beside each, and plotdump's charts of the
+# empirical graphs (buttons 4, 20, 22 and 26) unsmoothed and smoothed
+# (plotmill64-buttonN-rhoR.txt). Installs Xvfb and a capture
 # tool when missing, writes the hand-over fixtures with makehandover, starts
 # plotmill64 under Xvfb per code, saves build/screenshots/plotmill64-codeN.png
 # and .txt, and ends its own processes by their ids. Not part of CI. Run from
@@ -38,6 +40,13 @@ cleanup() {
 trap cleanup EXIT INT TERM
 display=${GRAPHSHOTS_DISPLAY:-:$((90 + $$ % 9))}
 start_xvfb "$display"
+
+for button in 4 20 22 26; do
+    for rho in 0 1; do
+        "$plotdump" --press "$button" --rho "$rho" 1 "$file" > "$shots/plotmill64-button$button-rho$rho.txt" 2>&1 || true
+        echo "Saved $shots/plotmill64-button$button-rho$rho.txt"
+    done
+done
 
 for code in 1 2 3 4 5 6 7 8 9 10 11 12 13; do
     "$plotdump" "$code" "$file" > "$shots/plotmill64-code$code.txt" 2>&1 || true

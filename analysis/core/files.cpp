@@ -15,6 +15,7 @@
 #include "analysis/core/filerequests.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/screenwriters.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
@@ -37,14 +38,6 @@ bool samefile(const std::string& x, const std::string& y) {
     return !ex && !ey && px == py;
 }
 
-// A scratch file of the run's own work folder, written in place: the folder
-// goes at the end of the run anyway.
-bool inworkfolder(const Analysis& a, const std::string& path) {
-    const std::string& folder = a.temp.path();
-    return !folder.empty() && path.size() > folder.size() + 1 &&
-           path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
-}
-
 // The run stops: the output file could not take what was written to it.
 void stopforwrite(Analysis& a, const std::string& path, int error) {
     std::string why = error != 0 ? std::strerror(error) : "write error";
@@ -57,6 +50,12 @@ void stopforwrite(Analysis& a, const std::string& path, int error) {
 }
 
 }  // namespace
+
+bool inworkfolder(const Analysis& a, const std::string& path) {
+    const std::string& folder = a.temp.path();
+    return !folder.empty() && path.size() > folder.size() + 1 &&
+           path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
 
 void openoutput(Analysis& a, const std::string& path, int n) {
     closefile(a, n);
@@ -75,6 +74,43 @@ void openoutput(Analysis& a, const std::string& path, int n) {
     if (stopping(a)) return;
     showline(a, "Kelvor: Error reported is:" + numbertext(error) + " for" + numbertext(n));
     if (!stopping(a)) a.run.errornumber = 50;
+}
+
+std::string reserveoutput(Analysis& a, const std::string& target, const std::string& extension) {
+    if (!inputclash(a, target).empty()) {
+        a.report.outputline = target;
+        a.run.errornumber = 37;
+        return {};
+    }
+    int error = 0;
+    std::string writing = a.report.outputfiles.reserve(target, extension, error);
+    if (writing.empty()) stopforwrite(a, target, error);
+    return writing;
+}
+
+std::string reservedoutput(const Analysis& a, const std::string& target) {
+    return a.report.outputfiles.reservedfor(target);
+}
+
+bool settlechildoutput(Analysis& a, const std::string& writing, bool made, const std::string& failure) {
+    OutputFiles& files = a.report.outputfiles;
+    if (!made) {
+        files.dropreserved(writing);
+        if (!stopping(a)) outputfailed(a, failure);
+        return false;
+    }
+    if (files.holding()) return true;
+    std::string failed;
+    if (int error = files.placeheld(failed); error != 0) {
+        outputfailed(a, "Failure writing output file: " + failed + " - " + std::strerror(error));
+        return false;
+    }
+    return true;
+}
+
+void outputfailed(Analysis& a, const std::string& message) {
+    if (a.report.outputfiles.holding()) problemstop(a, message);
+    else warnline(a, message);
 }
 
 void openinput(Analysis& a, const std::string& path, int n) {
@@ -113,12 +149,43 @@ void discardfile(Analysis& a, int n) {
 }
 
 void closeallfiles(Analysis& a) {
+    if (a.report.outputfiles.holding()) settleoutputs(a, RunOutputs::none);
     // The report is whole whenever the run ends by itself; any other output
     // still open was left unfinished by its writer.
     if (a.run.interrupted != 0) discardfile(a, 1);
     else closefile(a, 1);
     for (const auto& [n, path] : a.report.outputfiles.openfiles()) discardfile(a, n);
     a.textfiles.closeall();
+}
+
+void settleoutputs(Analysis& a, RunOutputs keep) {
+    OutputFiles& files = a.report.outputfiles;
+    std::vector<std::string> dropped;
+    for (const auto& [n, path] : files.openfiles()) {
+        if (n == 1 && keep != RunOutputs::none) continue;
+        dropped.push_back(path);
+        discardfile(a, n);
+    }
+    if (keep != RunOutputs::all)
+        for (std::string& path : files.discardheld()) dropped.push_back(std::move(path));
+    if (keep != RunOutputs::none && files.isopen(1)) {
+        std::string path = files.pathof(1);
+        a.report.reportfilename.clear();
+        if (int error = files.close(1); error != 0) {
+            files.hold(false);
+            for (std::string& p : files.discardheld()) dropped.push_back(std::move(p));
+            stopforwrite(a, path, error);
+        }
+    }
+    std::string failed;
+    if (int error = files.placeheld(failed); error != 0) stopforwrite(a, failed, error);
+    files.hold(false);
+    if (dropped.empty()) return;
+    std::string names;
+    for (const std::string& path : dropped) names += (names.empty() ? " " : ", ") + path;
+    const std::string line = "Output files not written, the earlier files kept:" + names;
+    if (stopping(a)) a.host.screenText(ScreenLine::red, line, kRed, true);
+    else redline(a, line);
 }
 
 void opentablefile(Analysis& a, const std::string& path) {

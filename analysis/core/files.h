@@ -16,6 +16,9 @@ struct Analysis;
 // an input of the run: every output is checked here. A failure shows two status
 // lines and leaves error 50 pending.
 void openoutput(Analysis& a, const std::string& path, int n);
+// A scratch file of the run's own work folder: written in place, since the
+// folder goes at the end of the run anyway.
+bool inworkfolder(const Analysis& a, const std::string& path);
 // Opens an input file read-only for the text reader; error 50 on failure.
 void openinput(Analysis& a, const std::string& path, int n);
 // Closes file `n` (output or input); closing file 1 ends the report file. An
@@ -25,8 +28,19 @@ void closefile(Analysis& a, int n);
 void discardfile(Analysis& a, int n);
 // Closes every numbered file at the end of the run: the report replaces the
 // earlier one unless the run was interrupted; every other output still open
-// is unfinished and discarded.
+// is unfinished and discarded. Outputs still held by the run (it did not
+// settle them) are discarded with it.
 void closeallfiles(Analysis& a);
+
+// What a run's end does with its outputs, which are held from its start.
+enum class RunOutputs {
+    all,         // complete: every output replaces its earlier file
+    reportonly,  // halted: the report, which shows why; no other output
+    none,        // stopped or failed: every earlier file stays as it was
+};
+// Settles the run's outputs and ends the holding; what is not written is
+// named in one line. A failure to put an output in place stops the run.
+void settleoutputs(Analysis& a, RunOutputs keep);
 // Opens `path` as the report (file 1) with the table format its name asks
 // for; clears screen mode and starts a fresh HTML prefix.
 void opentablefile(Analysis& a, const std::string& path);
@@ -35,6 +49,21 @@ void opentablefile(Analysis& a, const std::string& path);
 void printline(Analysis& a, int n, const std::string& line);
 // Stops the run because output file `n` could not be written, naming it.
 void writefailure(Analysis& a, int n);
+
+// Outputs another program writes (a workbook, an SPSS file, an R
+// workspace): `reserveoutput` gives the name the program writes instead of
+// `target` (ending in `extension`), held with the run's other outputs; ""
+// after a refusal (error 37) or a failure (the run stops). The name reserved
+// for `target` is found again with `reservedoutput`. `settlechildoutput`
+// then keeps what the program made (placed at once after the run) or, when
+// it made nothing, drops it and fails the output with `failure`.
+std::string reserveoutput(Analysis& a, const std::string& target, const std::string& extension);
+std::string reservedoutput(const Analysis& a, const std::string& target);
+bool settlechildoutput(Analysis& a, const std::string& writing, bool made, const std::string& failure);
+// An output asked for and not written: during a run it stops the run with
+// `message` (every output of the run is then discarded); asked for from the
+// menus after the run, a warning.
+void outputfailed(Analysis& a, const std::string& message);
 
 // An input file of the run, for the refusal of outputs that would overwrite it.
 void noteinputfile(Analysis& a, const std::string& path);

@@ -40,7 +40,7 @@ void keypoll(Analysis& a) {
         r.interrupted = -1;
         r.cancelled = -1;
         a.host.screenLine(ScreenLine::red,
-                          "Stop requested: the run ends, its unfinished report and output files are discarded");
+                          "Stop requested: the run ends; none of its report and output files is written");
     }
     if (r.cancelled != 0) {
         if (r.closingphase == 0) {

@@ -36,9 +36,61 @@ bool OutputFiles::write(int n, const std::string& bytes, bool flush) {
 int OutputFiles::close(int n) {
     auto it = files_.find(n);
     if (it == files_.end()) return 0;
-    int error = it->second.commit();
+    platform::OutputFile file = std::move(it->second);
     files_.erase(it);
-    return error;
+    return keep(std::move(file));
+}
+
+int OutputFiles::complete(platform::OutputFile file) { return keep(std::move(file)); }
+
+int OutputFiles::keep(platform::OutputFile file) {
+    // A scratch file written in place has no earlier file to wait for.
+    if (!holding_ || file.writingpath() == file.target()) return file.commit();
+    if (int error = file.finish(); error != 0) return error;
+    held_.push_back(std::move(file));
+    return 0;
+}
+
+std::string OutputFiles::reserve(const std::string& target, const std::string& extension, int& error) {
+    platform::OutputFile file;
+    error = file.reserve(target, extension);
+    if (error != 0) return {};
+    held_.push_back(std::move(file));
+    return held_.back().writingpath();
+}
+
+void OutputFiles::dropreserved(const std::string& writing) {
+    for (auto it = held_.begin(); it != held_.end(); ++it)
+        if (it->writingpath() == writing) {
+            held_.erase(it);
+            return;
+        }
+}
+
+std::string OutputFiles::reservedfor(const std::string& target) const {
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it)
+        if (it->target() == target) return it->writingpath();
+    return {};
+}
+
+int OutputFiles::placeheld(std::string& failed) {
+    int first = 0;
+    for (platform::OutputFile& file : held_) {
+        const std::string target = file.target();
+        if (int error = file.place(); error != 0 && first == 0) {
+            first = error;
+            failed = target;
+        }
+    }
+    held_.clear();
+    return first;
+}
+
+std::vector<std::string> OutputFiles::discardheld() {
+    std::vector<std::string> targets;
+    for (platform::OutputFile& file : held_) targets.push_back(file.target());
+    held_.clear();
+    return targets;
 }
 
 void OutputFiles::discard(int n) {
@@ -56,6 +108,7 @@ std::map<int, std::string> OutputFiles::openfiles() const {
 
 void OutputFiles::closeall() {
     while (!files_.empty()) discard(files_.begin()->first);
+    held_.clear();
 }
 
 }  // namespace kelvor

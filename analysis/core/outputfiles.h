@@ -5,6 +5,7 @@
 // earlier file only when it is committed (platform::OutputFile).
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/platform/outputfile.h"
 
@@ -27,18 +28,43 @@ public:
     // Writes the bytes as they are; `flush` hands them to the system at once.
     // False when the system refused them.
     bool write(int n, const std::string& bytes, bool flush);
-    // Closes `n` as complete: it replaces the earlier file. Returns 0, or the
-    // system's error number when it could not be written.
+    // Closes `n` as complete: it replaces the earlier file, or while outputs
+    // are held waits for `placeheld`. Returns 0, or the system's error number
+    // when it could not be written.
     int close(int n);
+    // A whole file written outside the numbered ones, complete: as `close`.
+    int complete(platform::OutputFile file);
+    // For a file another program writes as `target`: the name it writes
+    // instead (ending in `extension`), held until `placeheld`; "" with
+    // `error` set when none can be made.
+    std::string reserve(const std::string& target, const std::string& extension, int& error);
+    // Drops the reserved name `writing` (the other program failed).
+    void dropreserved(const std::string& writing);
+    // The name last reserved for `target`, or "".
+    std::string reservedfor(const std::string& target) const;
+
+    // While held, complete outputs wait for one another: a run's outputs
+    // replace the earlier files together at its end, or not at all.
+    void hold(bool on) { holding_ = on; }
+    bool holding() const { return holding_; }
+    // Puts every held output in place. Returns 0, or the first error (with
+    // its target in `failed`); the others are still placed.
+    int placeheld(std::string& failed);
+    // Drops every held output; returns their targets.
+    std::vector<std::string> discardheld();
     // Closes `n` as incomplete: the earlier file stays as it was.
     void discard(int n);
     // The numbers of the open files, in increasing order.
     std::map<int, std::string> openfiles() const;
-    // Discards every open file.
+    // Discards every open and held file.
     void closeall();
 
 private:
+    int keep(platform::OutputFile file);
+
     std::map<int, platform::OutputFile> files_;
+    std::vector<platform::OutputFile> held_;
+    bool holding_ = false;
 };
 
 }  // namespace kelvor

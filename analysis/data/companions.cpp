@@ -13,6 +13,7 @@
 #include "analysis/core/keypoll.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/dataconvert.h"
+#include "common/platform/process.h"
 
 extern char** environ;
 
@@ -93,8 +94,13 @@ pid_t startcaptured(const std::string& program, const std::vector<std::string>& 
     ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     ::posix_spawn_file_actions_addopen(&actions, 1, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    // R is the program started this way: its environment is one R's start script can take.
+    const std::vector<std::string> environment = platform::renvironment();
+    std::vector<char*> envp;
+    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
     pid_t child = -1;
-    const int rc = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? child : -1;
 }

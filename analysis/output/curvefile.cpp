@@ -1,6 +1,7 @@
 #include "analysis/output/curvefile.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/files.h"
@@ -78,14 +79,11 @@ bool replacefile(Analysis& a, const std::string& path, const std::vector<std::st
         return false;
     }
     platform::OutputFile file;
-    int error = file.open(path);
+    int error = file.open(path, inworkfolder(a, path));
     for (std::size_t i = 0; error == 0 && i < lines.size(); ++i)
         if (!file.write(lines[i] + "\r\n", false)) error = errno != 0 ? errno : EIO;
-    if (error == 0) error = file.commit();
-    if (error != 0) {
-        file.discard();
-        failure(a, path, error);
-    }
+    if (error == 0) error = a.report.outputfiles.complete(std::move(file));
+    if (error != 0) failure(a, path, error);
     return error == 0;
 }
 
@@ -114,9 +112,12 @@ void graphdatafile(Analysis& a, const std::string& workfile, const std::string& 
         labels += "\tProbability of category " + std::to_string(k);
         types += "\t-4";
     }
-    std::vector<std::string> lines = {target, names, labels, types, a.settings.title};
+    // statport writes under a reserved name, placed with the run's other outputs.
+    const std::string writing = reserveoutput(a, target, ".sav");
+    if (writing.empty()) return;
+    std::vector<std::string> lines = {writing, names, labels, types, a.settings.title};
     for (std::string& line : curvelines(a, 4, "\t", false, "")) lines.push_back(std::move(line));
-    replacefile(a, workfile, lines);
+    if (!replacefile(a, workfile, lines)) a.report.outputfiles.dropreserved(writing);
 }
 
 void graphfile(Analysis& a) { graphfilekinds(a); }

@@ -64,6 +64,28 @@ void graphfilekinds(Analysis& a) {
     }
 }
 
+namespace {
+
+std::string scoreextension(OutputKind kind) {
+    return kind == OutputKind::spreadsheet ? ".xls" : kind == OutputKind::rdata ? ".rda" : ".txt";
+}
+
+}  // namespace
+
+std::vector<std::string> scorefilenames(const Analysis& a, const std::string& setting) {
+    const OutputKind kind = outputkind(setting);
+    if (kind == OutputKind::spss) return {setting};
+    std::string name = setting;
+    defaultextension(name, scoreextension(kind));
+    std::vector<std::string> names;
+    for (std::int32_t f = 1; f <= a.arrays.nfacets; ++f) {
+        if (cell(a.arrays.facetlabel, f, std::string()).empty()) continue;
+        const std::string file = perfacetname(name, f);
+        names.push_back(kind == OutputKind::spreadsheet ? writtenworkbook(file) : file);
+    }
+    return names;
+}
+
 void scorefilekinds(Analysis& a, const TableWriter& scoresout) {
     std::string& setting = a.spec.scorefile;
     showline(a, "Writing Scorefile output file ... " + setting);
@@ -77,7 +99,7 @@ void scorefilekinds(Analysis& a, const TableWriter& scoresout) {
         spssexport(a, work, path, "Score");
         return;
     }
-    const std::string extension = kind == OutputKind::spreadsheet ? ".xls" : kind == OutputKind::rdata ? ".rda" : ".txt";
+    const std::string extension = scoreextension(kind);
     defaultextension(setting, extension);
     defaultextension(path, extension);
     if (!scoresout.lines) return;

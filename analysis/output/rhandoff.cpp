@@ -80,27 +80,29 @@ bool rexport(Analysis& a, const std::string& object, const std::string& data, co
     const std::string capture = stem + ".txx";
     addtempfile(a, temp);
     addtempfile(a, capture);
-    if (const std::string clash = inputclash(a, target); !clash.empty()) {
-        a.report.outputline = target;
-        a.run.errornumber = 37;
-        return false;
-    }
-    if (!replacefile(a, script, rscriptlines(object, data, temp, target)) || stopping(a)) return false;
+    // R saves under a reserved name, which replaces the earlier file with the
+    // run's other outputs: a stopped or failed R leaves the earlier file.
+    const std::string writing = reserveoutput(a, target, fs::path(target).extension().string());
+    if (writing.empty()) return false;
+    const std::string failure = " R processing failed: " + object;
+    if (!replacefile(a, script, rscriptlines(object, data, temp, writing)) || stopping(a))
+        return settlechildoutput(a, writing, false, failure);
     const std::string program = findrprogram();
     if (program.empty()) {
         showline(a, " R Statistics not found");
-        return false;
+        return settlechildoutput(a, writing, false, failure);
     }
     const bool rscript = fs::path(program).filename() == "Rscript";
     const std::vector<std::string> args =
         rscript ? std::vector<std::string>{"--no-restore", "--no-save", script}
                 : std::vector<std::string>{"--no-restore", "--no-save", "--file=" + script};
     const pid_t child = startcaptured(program, args, capture);
-    if (child <= 0) return failed();
+    if (child <= 0) return settlechildoutput(a, writing, false, failure);
     const ChildEnd end = waitchild(a, child, limitseconds);
     if (stopping(a)) return false;
     std::error_code ec;
-    if (!(end.ended && end.exitstatus == 0 && fs::is_regular_file(target, ec))) return failed();
+    const bool made = end.ended && end.exitstatus == 0 && fs::file_size(writing, ec) > 0 && !ec;
+    if (!settlechildoutput(a, writing, made, failure)) return false;
     if (asciiupper(trimblanks(opengui)) == "Y") platform::opendocument(temp);
     showline(a, " R processing completed: " + object);
     return true;

@@ -1,5 +1,8 @@
 #include "analysis/output/sheetlinkstart.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "analysis/core/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
@@ -25,19 +28,34 @@ std::string writtenworkbook(const std::string& workbook) {
 bool sheetlinkhandover(Analysis& a, const std::string& code, const std::string& prefix,
                        const std::string& workbook, const std::vector<std::string>& lines,
                        double limitseconds) {
+    // A code-97 workbook is an output of its own: sheetlink writes it under a
+    // reserved name, which replaces the earlier file with the run's other
+    // outputs, so it is waited for and judged by its exit status.
+    const bool output = code == "97";
+    std::string writing;
+    if (output) {
+        writing = reserveoutput(a, writtenworkbook(workbook), ".xlsx");
+        if (writing.empty()) return false;
+    }
+    const std::string failure = "F64 Excel file creation failed: " + writtenworkbook(workbook);
     std::string work;
     tempfilename(a, prefix, ".txt", work);
-    if (stopping(a) || work.empty()) return false;
+    if (stopping(a) || work.empty()) return output ? settlechildoutput(a, writing, false, failure) : false;
     std::vector<std::string> all;
     all.reserve(lines.size() + 1);
-    all.push_back(workbook);
+    all.push_back(output ? writing : workbook);
     all.insert(all.end(), lines.begin(), lines.end());
-    if (!replacefile(a, work, all) || stopping(a)) return false;
+    if (!replacefile(a, work, all) || stopping(a)) return output ? settlechildoutput(a, writing, false, failure) : false;
     a.host.pumpMessages();
     const SheetlinkStart start = runsheetlink(a, code, "0", work);
     if (stopping(a)) return false;
-    if (start.process > 0 && code == "97" && !a.host.interactive()) waitchild(a, start.process, limitseconds);
-    return !stopping(a);
+    if (!output) return true;
+    if (start.process <= 0) return settlechildoutput(a, writing, false, failure);
+    const ChildEnd end = waitchild(a, start.process, limitseconds);
+    if (stopping(a)) return false;
+    std::error_code ec;
+    const bool made = end.ended && end.exitstatus == 0 && std::filesystem::file_size(writing, ec) > 0 && !ec;
+    return settlechildoutput(a, writing, made, failure);
 }
 
 }  // namespace kelvor

@@ -46,7 +46,13 @@ std::string statportlabel(const Analysis& a) { return a.settings.title + " - " +
 bool statportworkfile(Analysis& a, const std::string& workfile, const std::string& savpath,
                       const std::vector<StatportVariable>& variables,
                       const std::vector<std::vector<std::string>>& rows, bool trailingtab) {
-    return replacefile(a, workfile, statportlines(savpath, variables, statportlabel(a), rows, trailingtab));
+    // statport writes under a reserved name, which replaces the earlier file
+    // with the run's other outputs.
+    const std::string writing = reserveoutput(a, savpath, ".sav");
+    if (writing.empty()) return false;
+    if (replacefile(a, workfile, statportlines(writing, variables, statportlabel(a), rows, trailingtab))) return true;
+    a.report.outputfiles.dropreserved(writing);
+    return false;
 }
 
 std::vector<StatportVariable> scorespssvariables(const ScoreSpssChoice& c) {
@@ -137,27 +143,20 @@ std::vector<StatportVariable> residualspssvariables(const std::string& yniselect
 
 bool spssexport(Analysis& a, const std::string& workfile, const std::string& savpath, const std::string& kind,
                 double limitseconds) {
+    const std::string writing = reservedoutput(a, savpath);
+    if (writing.empty()) return false;
+    const std::string failure = "F64 SPSS " + kind + " file creation failed";
     const std::string program = findcompanion(a, "statport");
-    if (program.empty()) return false;
-    // statport replaces the file: never one the run reads.
-    if (const std::string clash = inputclash(a, savpath); !clash.empty()) {
-        a.report.outputline = savpath;
-        a.run.errornumber = 37;
-        return false;
-    }
-    std::error_code ec;
-    if (!savpath.empty() && fs::is_regular_file(savpath, ec)) fs::remove(savpath, ec);
-    if (stopping(a)) return false;
+    if (program.empty()) return settlechildoutput(a, writing, false, failure);
     std::string error;
     const pid_t child = platform::startProcess(program, {workfile}, &error);
     if (child > 0) a.startedprocesses.add(child);
     const ChildEnd end = waitchild(a, child, limitseconds);
     if (stopping(a)) return false;
-    const bool made = end.ended && end.exitstatus == 0 && fs::is_regular_file(savpath, ec);
-    if (!made) {
-        warnline(a, "F64 SPSS " + kind + " file creation failed");
-        return false;
-    }
+    // Judged by its exit status and what it wrote, never by a file being there.
+    std::error_code ec;
+    const bool made = end.ended && end.exitstatus == 0 && fs::file_size(writing, ec) > 0 && !ec;
+    if (!settlechildoutput(a, writing, made, failure)) return false;
     a.host.addEditMenu(savpath, "SPSS " + kind + " file", "bottom");
     if (stopping(a)) return false;
     showline(a, "SPSS " + kind + " file created: " + savpath);

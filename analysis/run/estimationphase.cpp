@@ -237,7 +237,7 @@ Flow iteration(Analysis& a, PassKeep& keep) {
         if (a.run.estphase < 2 || est.recount != 0 || est.subsets.subsetchanged != 0)
             est.stall.restart();
         else if (est.stall.stalled(est.maxscoreresidual, est.maxlogitchange)) {
-            warnline(a, "Warning: estimation did not converge: no smaller score residual or logit change in" +
+            warnline(a, "Warning: estimation did not converge: no score residual 1% smaller in" +
                             numbertext(StallWatch::kStallLimit) + " iterations. Reported measures are of iteration" +
                             numbertext(est.iterationcount) + ".");
             est.iterate = false;

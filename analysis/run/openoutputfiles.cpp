@@ -1,8 +1,14 @@
 #include "analysis/run/openoutputfiles.h"
 
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
 #include "analysis/core/analysis.h"
 #include "analysis/core/filerequests.h"
+#include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
+#include "analysis/output/handoverkinds.h"
 #include "common/textutil.h"
 
 namespace kelvor {
@@ -13,6 +19,32 @@ std::string defaultreportname(const std::string& specfile, const std::string& as
     if (dot > 0) return specfile.substr(0, static_cast<std::size_t>(dot)) + "out." + type;
     return specfile + ".out." + type;
 }
+
+namespace {
+
+// The score files are written after the estimation; every name they will
+// have (one per facet, hidden names included) is checked now. The setting
+// itself must not name a folder.
+void checkscorefiles(Analysis& a) {
+    std::string& setting = a.spec.scorefile;
+    setting = stripquotes(setting);
+    if (setting.empty()) return;
+    std::vector<std::string> names = scorefilenames(a, setting);
+    names.insert(names.begin(), setting);
+    for (std::string name : names) {
+        std::error_code ec;
+        if (name != setting || std::filesystem::is_directory(name, ec)) {
+            std::string kind = "Score";
+            filenameask(a, name, kind, "out", 0, "", "N", 0, "*.txt");
+        }
+        if (stopping(a) || a.run.errornumber != 0) {
+            if (a.report.outputline.empty()) a.report.outputline = name;
+            return;
+        }
+    }
+}
+
+}  // namespace
 
 void openoutputfiles(Analysis& a, bool datainspec) {
     SpecState& s = a.spec;
@@ -43,24 +75,24 @@ void openoutputfiles(Analysis& a, bool datainspec) {
     }
     showline(a, "Writing specifications to output file: \"" + s.outputfile + "\"");
 
-    // The further output files; a residual or graph file that cannot be had
-    // is left out.
-    struct Optional {
+    // The further output files, each of which must be had: an output that
+    // cannot be written ends the run now, before the estimation, rather than
+    // after it with the other outputs half written.
+    struct Output {
         std::string* name;
         const char* note;
         bool quoted;
         const char* kind;
         int number;
         int help;
-        bool required;  // refused with its error, rather than left out
     };
-    const Optional optional[] = {
-        {&s.residualfile, "Opening residual output file: ", true, "Residual", 5, 111, false},
-        {&s.anchorfile, "Opening anchor output file: ", true, "Anchor", 4, 581, true},
-        {&s.graphfile, "Validating graphing output file=", false, "Graph", 13, 162, false},
-        {&s.simulatedfile, "Validating simulated data file=", false, "Simulated data", 16, 260, true},
+    const Output outputs[] = {
+        {&s.residualfile, "Opening residual output file: ", true, "Residual", 5, 111},
+        {&s.anchorfile, "Opening anchor output file: ", true, "Anchor", 4, 581},
+        {&s.graphfile, "Validating graphing output file=", false, "Graph", 13, 162},
+        {&s.simulatedfile, "Validating simulated data file=", false, "Simulated data", 16, 260},
     };
-    for (const Optional& o : optional) {
+    for (const Output& o : outputs) {
         std::string& name = *o.name;
         name = stripquotes(name);
         if (name.empty()) continue;
@@ -70,18 +102,16 @@ void openoutputfiles(Analysis& a, bool datainspec) {
         std::string k = o.kind;
         filenameask(a, name, k, "out", o.number, "", "N", o.help, "*.txt");
         if (stopping(a)) return;
-        // An anchor or simulated-data file the user asked for is the purpose
-        // of the run: one that cannot be had ends it with its error. No
-        // output may name an input of the run.
-        if (r.errornumber != 0 && (o.required || r.errornumber == 37)) {
+        if (r.errornumber != 0) {
             if (a.report.outputline.empty()) a.report.outputline = name;
             return;
         }
-        if (r.errornumber != 0) {
-            r.errornumber = 0;
-            name.clear();
-        }
+        // The anchor and simulated-data writers write the file opened here;
+        // the residual and graph writers start their files afresh, of the
+        // kind the name asks for.
+        if (o.number == 5 || o.number == 13) discardfile(a, o.number);
     }
+    checkscorefiles(a);
 }
 
 }  // namespace kelvor

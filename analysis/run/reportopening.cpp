@@ -36,6 +36,8 @@ Flow reportopening(Analysis& a) {
     openoutputfiles(a, a.spec.datainspec != 0);
     if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) {
+        // Nothing is written yet: no earlier file is touched.
+        settleoutputs(a, RunOutputs::none);
         std::string place = a.report.outputline;
         specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
         a.run.errornumber = 0;

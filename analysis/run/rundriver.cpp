@@ -167,10 +167,11 @@ Flow specificationfile(Analysis& a) {
     return stopping(a) ? Flow::exit : Flow::go;
 }
 
-// End-of-run steps after a normal end or a halt.
-// The observation store's work files stay open: the window's menus pass
-// over the store until closedown closes them.
-void endofrun(Analysis& a) {
+// End-of-run steps after a normal end or a halt: the outputs are settled
+// together first. The observation store's work files stay open: the window's
+// menus pass over the store until closedown closes them.
+void endofrun(Analysis& a, RunOutputs keep) {
+    settleoutputs(a, keep);
     closeallfiles(a);
     a.report.reporton = "Y";
     a.report.reportdefault = "Y";
@@ -207,11 +208,13 @@ RunEnd haltpath(Analysis& a) {
     a.constraintnote.clear();
     a.subsetnote.clear();
     showline(a, "Execution halted");
-    endofrun(a);
+    endofrun(a, RunOutputs::reportonly);
     return endpath(a, RunEnd::halted);
 }
 
 RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
+    // Every output of the run waits for the others until its end.
+    a.report.outputfiles.hold(true);
     Flow f = startup(a);
     if (f == Flow::exit) return exitpath(a, RunEnd::stopped);
     if (f == Flow::halt) return haltpath(a);
@@ -226,7 +229,9 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
         a.run.windowshown = -1;
     }
     f = specificationfile(a);
-    if (f == Flow::exit) return exitpath(a, a.spec.specfile.empty() ? RunEnd::normal : RunEnd::stopped);
+    // Nobody naming a file is a normal end; a stop signal meanwhile is a stop.
+    if (f == Flow::exit)
+        return exitpath(a, a.spec.specfile.empty() && a.run.interrupted == 0 ? RunEnd::normal : RunEnd::stopped);
     if (f == Flow::halt) return haltpath(a);
 
     using Phase = Flow (*)(Analysis&);
@@ -242,10 +247,12 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
             case Flow::go: continue;
             case Flow::exit: return exitpath(a, RunEnd::stopped);
             case Flow::halt: return haltpath(a);
-            case Flow::direct: return RunEnd::direct;
+            case Flow::direct:
+                settleoutputs(a, RunOutputs::none);
+                return RunEnd::direct;
         }
     }
-    endofrun(a);
+    endofrun(a, RunOutputs::all);
     return endpath(a, RunEnd::normal);
 }
 

@@ -99,6 +99,7 @@ int OutputFile::open(const std::string& target, bool inplace) {
     final_ = followlinks(target);
     // Beside the target, so that the rename stays on one file system.
     std::string pattern = folderof(final_) + "/." + nameof(final_) + ".kelvor-XXXXXX";
+    StopSignalsHeld held;
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return errorornot(errno);
     recordhardstopfile(pattern);
@@ -124,6 +125,11 @@ bool OutputFile::write(const std::string& bytes, bool flush) {
 }
 
 int OutputFile::commit() {
+    if (int error = finish(); error != 0) return error;
+    return place();
+}
+
+int OutputFile::finish() {
     if (handle_ == nullptr) return 0;
     errno = 0;
     bool ok = std::fflush(handle_) == 0 && std::ferror(handle_) == 0;
@@ -138,11 +144,34 @@ int OutputFile::commit() {
         error = errorornot(errno);
     }
     handle_ = nullptr;
-    if (temp_.empty()) return error;
-    if (ok && ::rename(temp_.c_str(), final_.c_str()) != 0) error = errorornot(errno);
+    if (error != 0) discard();
+    return error;
+}
+
+int OutputFile::place() {
+    if (handle_ != nullptr || temp_.empty()) return 0;
+    int error = ::rename(temp_.c_str(), final_.c_str()) != 0 ? errorornot(errno) : 0;
     if (error != 0) ::unlink(temp_.c_str());
     temp_.clear();
     return error;
+}
+
+int OutputFile::reserve(const std::string& target, const std::string& extension) {
+    discard();
+    target_ = target;
+    final_ = target;
+    if (int error = outputwritable(target); error != 0) return error;
+    final_ = followlinks(target);
+    std::string pattern = folderof(final_) + "/." + nameof(final_) + ".kelvor-XXXXXX" + extension;
+    StopSignalsHeld held;
+    int fd = ::mkostemps(pattern.data(), static_cast<int>(extension.size()), O_CLOEXEC);
+    if (fd < 0) return errorornot(errno);
+    recordhardstopfile(pattern);
+    struct stat st {};
+    ::fchmod(fd, ::stat(final_.c_str(), &st) == 0 ? (st.st_mode & 07777) : newfilemode());
+    ::close(fd);
+    temp_ = pattern;
+    return 0;
 }
 
 void OutputFile::discard() {

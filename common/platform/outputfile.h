@@ -34,6 +34,17 @@ public:
     // Closes the file and puts it in place of the target. Returns 0, or the
     // system's error number (the target then stays as it was).
     int commit();
+    // The two halves of `commit`, for outputs that take their places together:
+    // `finish` closes the file with every byte on disk (0, or the error, after
+    // which the file is discarded); `place` then renames it onto the target.
+    int finish();
+    int place();
+    bool finished() const { return handle_ == nullptr && !temp_.empty(); }
+    // For a file another program writes: an empty finished file beside
+    // `target`, whose name ends in `extension`, for the program to write to
+    // (its writingpath); `place` then puts it in place of the target.
+    // Returns 0, or the system's error number.
+    int reserve(const std::string& target, const std::string& extension);
     // Closes the file and deletes what was written; the target stays as it was.
     void discard();
 

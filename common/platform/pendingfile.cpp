@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/platform/outputfile.h"
+#include "common/platform/stopsignals.h"
 
 namespace kelvor::platform {
 
@@ -18,6 +19,7 @@ bool PendingFile::create(const std::string& finalpath, std::string* error) {
     std::string pattern = folder + (folder.back() == '/' ? "" : "/") + ".kelvor-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    StopSignalsHeld held;
     int fd = ::mkstemp(name.data());
     if (fd < 0) {
         if (error != nullptr) *error = std::strerror(errno);
@@ -27,6 +29,7 @@ bool PendingFile::create(const std::string& finalpath, std::string* error) {
     ::fchmod(fd, newfilemode());
     ::close(fd);
     temp_ = name.data();
+    recordhardstopfile(temp_);
     final_ = finalpath;
     return true;
 }

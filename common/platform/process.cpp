@@ -15,15 +15,21 @@ extern char** environ;
 namespace kelvor::platform {
 
 pid_t startProcess(const std::string& program, const std::vector<std::string>& args,
-                   std::string* error) {
+                   std::string* error, const std::vector<std::string>* environment) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    if (environment != nullptr) {
+        for (const std::string& e : *environment) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+    }
+    char** env = environment != nullptr ? envp.data() : environ;
     pid_t child = -1;
     int rc = (program.find('/') == std::string::npos)
-                 ? ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ)
-                 : ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+                 ? ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), env)
+                 : ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), env);
     if (rc != 0) {
         if (error != nullptr) *error = std::strerror(rc);
         return -1;
@@ -36,10 +42,26 @@ static void fillStatus(ProcessResult& result, int status) {
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 }
 
+std::vector<std::string> renvironment() {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string entry = *e;
+        if (entry.rfind("TMPDIR=", 0) == 0) {
+            const std::string value = entry.substr(7);
+            const bool safe = !value.empty() && value.find_first_not_of(
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-") == std::string::npos;
+            if (!safe) entry = "TMPDIR=/tmp";
+        }
+        environment.push_back(std::move(entry));
+    }
+    return environment;
+}
+
 ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
-                         const std::function<bool()>& poll, int pollMilliseconds) {
+                         const std::function<bool()>& poll, int pollMilliseconds,
+                         const std::vector<std::string>* environment) {
     ProcessResult result;
-    pid_t child = startProcess(program, args, &result.error);
+    pid_t child = startProcess(program, args, &result.error, environment);
     if (child < 0) return result;
     result.started = true;
     for (;;) {

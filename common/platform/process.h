@@ -16,15 +16,23 @@ struct ProcessResult {
 };
 
 // Starts `program` with `args` (argv[1..]) without waiting. Returns the child
-// id, or -1 with `error` set. A program without "/" is looked up on PATH.
+// id, or -1 with `error` set. A program without "/" is looked up on PATH. The
+// child gets `environment` ("NAME=value" entries) when given, else ours.
 pid_t startProcess(const std::string& program, const std::vector<std::string>& args,
-                   std::string* error = nullptr);
+                   std::string* error = nullptr, const std::vector<std::string>* environment = nullptr);
 
 // Starts the program and waits for it, calling `poll` about every
 // `pollMilliseconds` while it runs; `poll` returning false abandons the wait
 // and ends the child.
 ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
-                         const std::function<bool()>& poll = {}, int pollMilliseconds = 100);
+                         const std::function<bool()>& poll = {}, int pollMilliseconds = 100,
+                         const std::vector<std::string>* environment = nullptr);
+
+// The environment to start R with. R's own start script passes TMPDIR
+// through the shell without quotes, so a TMPDIR with anything but letters,
+// digits and "/._-" (a blank, a quote) is replaced by /tmp, where R makes its
+// own private session folder.
+std::vector<std::string> renvironment();
 
 // The programs a run started and keeps open; closeAll() ends those still
 // running (SIGTERM, a short wait, then SIGKILL). Only our own children are

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <pthread.h>
 #include <cstring>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@ namespace {
 
 std::atomic<int> signalcount{0};
 std::atomic<bool> installed{false};
+std::atomic<bool> immediate{false};
 
 // Entries "f<path>\0" or "d<path>\0", appended behind `used`. The handler reads
 // only up to `used`, which grows after the bytes are in place, so it never sees
@@ -47,15 +49,16 @@ void removeentries(char kind) noexcept {
 }
 
 extern "C" void onstopsignal(int) {
-    if (signalcount.fetch_add(1) == 0) return;
-    // The second signal: the run is not waited for any more.
+    if (signalcount.fetch_add(1) == 0 && !immediate.load()) return;
+    // The run is not waited for any more.
     hardstopcleanup();
     ::_exit(2);
 }
 
 }  // namespace
 
-void installstopsignals() {
+void installstopsignals(StopMode mode) {
+    immediate.store(mode == StopMode::immediate);
     installed.store(true);
     struct sigaction action {};
     action.sa_handler = onstopsignal;
@@ -65,6 +68,16 @@ void installstopsignals() {
 }
 
 int stopsignalcount() { return signalcount.load(); }
+
+StopSignalsHeld::StopSignalsHeld() {
+    static_assert(sizeof(sigset_t) <= sizeof(saved_));
+    sigset_t held;
+    sigemptyset(&held);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&held, s);
+    ::pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(saved_));
+}
+
+StopSignalsHeld::~StopSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(saved_), nullptr); }
 
 void recordhardstopfile(const std::string& path) { record('f', path); }
 void recordhardstopfolder(const std::string& path) { record('d', path); }

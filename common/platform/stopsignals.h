@@ -8,8 +8,17 @@
 
 namespace kelvor::platform {
 
+// How a program takes a stop signal. Minikel's run polls for it (`polled`):
+// the first signal raises the flag and the run stops the way the stop key
+// stops it; a second one ends the program at once. A program that does not
+// poll (the companion programs) ends on the first signal (`immediate`).
+// Ending at once deletes the recorded temporary files and exits with status
+// 2; the earlier outputs stay, since every output replaces its earlier file
+// only when complete.
+enum class StopMode { polled, immediate };
+
 // Installs the handlers; later signals are counted from here.
-void installstopsignals();
+void installstopsignals(StopMode mode = StopMode::polled);
 // Stop signals received since the handlers were installed.
 int stopsignalcount();
 
@@ -17,6 +26,20 @@ int stopsignalcount();
 // are installed; a path recorded twice, or deleted meanwhile, does no harm.
 void recordhardstopfile(const std::string& path);
 void recordhardstopfolder(const std::string& path);
+// Holds the stop signals back for its lifetime (they arrive at its end), so
+// that a file made and recorded within it is never made without being
+// recorded.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld();
+    ~StopSignalsHeld();
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+private:
+    unsigned long long saved_[16];  // the earlier signal mask (a sigset_t)
+};
+
 // Deletes every recorded file, then every recorded folder (when empty).
 // Async-signal-safe.
 void hardstopcleanup() noexcept;

@@ -25,6 +25,7 @@ static std::string makeUnder(const std::string& base) {
 
 bool TempFolder::create(const std::string& base) {
     if (ready()) return true;
+    StopSignalsHeld held;
     std::string made = makeUnder(base);
     if (made.empty()) {
         const char* tmpdir = std::getenv("TMPDIR");
@@ -41,6 +42,7 @@ std::string TempFolder::newFile(const std::string& prefix, const std::string& ex
     for (int attempt = 0; attempt < 1000; ++attempt) {
         std::string name = path_ + "/" + prefix + std::to_string(::getpid()) + "_" +
                            std::to_string(++counter_) + extension;
+        StopSignalsHeld held;
         int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -101,4 +102,26 @@ TEST(Locale, LanguageComesFromTheFirstSetVariable) {
     ::unsetenv("LC_MESSAGES");
     ::unsetenv("LANG");
     EXPECT_EQ(userLanguage(), "");
+}
+
+// R's start script passes TMPDIR through the shell unquoted: a TMPDIR with a
+// blank or a quote is replaced for R, a plain one kept.
+TEST(REnvironment, ATmpdirRsScriptCannotTakeIsReplaced) {
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before != nullptr ? before : "";
+    const std::pair<std::string, std::string> cases[] = {
+        {"/tmp/my work", "TMPDIR=/tmp"}, {"/tmp/o'brien", "TMPDIR=/tmp"}, {"/tmp/$(x)", "TMPDIR=/tmp"},
+        {"/var/tmp/run-1.2_x", "TMPDIR=/var/tmp/run-1.2_x"}};
+    for (const auto& [value, expected] : cases) {
+        ::setenv("TMPDIR", value.c_str(), 1);
+        int found = 0;
+        for (const std::string& e : kelvor::platform::renvironment())
+            if (e.rfind("TMPDIR=", 0) == 0) {
+                EXPECT_EQ(e, expected) << value;
+                ++found;
+            }
+        EXPECT_EQ(found, 1) << value;
+    }
+    if (before != nullptr) ::setenv("TMPDIR", saved.c_str(), 1);
+    else ::unsetenv("TMPDIR");
 }

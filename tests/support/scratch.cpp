@@ -1,9 +1,16 @@
 #include "tests/support/scratch.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <thread>
 
 namespace kelvor::test {
 
@@ -33,6 +40,60 @@ std::string scratchfolder() {
     std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/kelvortest-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) return {};
     return pattern;
+}
+
+bool mountsmalldisk(const std::string& path, std::size_t bytes) {
+    if (::mkdir(path.c_str(), 0700) != 0) return false;
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+    if (::mount("kelvortest", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0) return true;
+    ::rmdir(path.c_str());
+    return false;
+}
+
+void unmount(const std::string& path) {
+    ::umount2(path.c_str(), MNT_DETACH);
+    ::rmdir(path.c_str());
+}
+
+bool hastemporary(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name[0] == '.' && name.find("kelvor-") != std::string::npos) return true;
+    }
+    return false;
+}
+
+int stopwhilewriting(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                     const std::string& watch, int signal) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(cwd.c_str()) != 0) ::_exit(127);
+        const int null = ::open("/dev/null", O_RDWR);
+        for (int fd : {0, 1, 2}) ::dup2(null, fd);
+        ::setenv("KELVOR_UNATTENDED", "1", 1);
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) ::unsetenv(name);
+        std::vector<std::string> copy = args;
+        std::vector<char*> argv;
+        std::string path = program;
+        argv.push_back(path.data());
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+    bool sent = false;
+    int status = 0;
+    for (;;) {
+        if (::waitpid(child, &status, WNOHANG) == child) break;
+        if (!sent && hastemporary(watch)) {
+            ::kill(child, signal);
+            sent = true;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (!sent) return -2;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace kelvor::test

@@ -19,6 +19,21 @@ void writefile(const std::string& path, const std::string& content);
 inline const std::string kTwoByTwoSpec = "Facets = 2\nLabels=\n1,Persons\n1-2\n*\n2,Items\n1-2\n*\n";
 inline const std::string kTwoByTwoData = "1,1,1\n1,2,0\n2,1,0\n2,2,1\n";
 
+// A small file system of `bytes` mounted at the new folder `path`, for tests
+// of a full disk: false (and nothing mounted) where this process may not
+// mount one. `unmount` takes it away again.
+bool mountsmalldisk(const std::string& path, std::size_t bytes);
+void unmount(const std::string& path);
+
+// Runs `program` with `args` in `cwd` unattended, sends it `signal` as soon
+// as a hidden temporary file (".*.kelvor-*" or ".kelvor-*") appears in
+// `watch`, and returns its exit status (-1 when it did not exit by itself,
+// -2 when no such file appeared before it ended).
+int stopwhilewriting(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                     const std::string& watch, int signal);
+// Whether `folder` holds a hidden temporary file of ours.
+bool hastemporary(const std::string& folder);
+
 // A test that works in a fresh private folder `dir`, removed afterwards.
 class ScratchFolderTest : public ::testing::Test {
 protected:

@@ -21,6 +21,36 @@ std::int32_t newslot(LabelTable& table, const std::string& label) {
     return static_cast<std::int32_t>(table.labelpool.size());
 }
 
+std::string labelkey(int facet, const std::string& label) {
+    return std::to_string(facet) + '\0' + label;
+}
+
+// The changes of an entry, with its indexes.
+void setelement(LabelTable& table, std::size_t j, std::int32_t element) {
+    const std::int32_t facet = table.lblfacet[j];
+    if (table.lblelement[j] != 0) table.byelement[{facet, table.lblelement[j]}].erase(j);
+    table.lblelement[j] = element;
+    if (element != 0) table.byelement[{facet, element}].insert(j);
+}
+
+void setlabelslot(LabelTable& table, std::size_t j, std::int32_t slot) {
+    table.lbltext[j] = slot;
+    table.bylabel[labelkey(table.lblfacet[j], table.label(slot))].insert(j);
+}
+
+void retire(LabelTable& table, std::size_t k) {
+    table.bylabel[labelkey(table.lblfacet[k], table.label(table.lbltext[k]))].erase(k);
+    if (table.lblelement[k] != 0) table.byelement[{table.lblfacet[k], table.lblelement[k]}].erase(k);
+    table.lblfacet[k] = -1;
+}
+
+// The entries of a facet and label, in order (none: an empty set).
+const std::set<std::size_t>& withlabel(const LabelTable& table, int facet, const std::string& label) {
+    static const std::set<std::size_t> none;
+    auto it = table.bylabel.find(labelkey(facet, label));
+    return it == table.bylabel.end() ? none : it->second;
+}
+
 std::string fail(LogHost& host, const LabelScope& scope, const std::string& message, const std::string& lineinerror,
                  int column) {
     errorreport(host, scope.vstack,
@@ -90,11 +120,13 @@ void labelcount(LogHost& host, LabelTable& table, int facet) {
 // Merges later entries of the same facet and label into entry j (index).
 void absorb(LogHost& host, LabelTable& table, const Runctl& runctl, std::size_t j, int facet,
             const std::string& label, const LabelScope& scope) {
-    for (std::size_t k = j + 1; k < table.entries(); ++k) {
-        if (table.lblfacet[k] != facet || table.label(table.lbltext[k]) != label) continue;
+    const std::set<std::size_t>& same = withlabel(table, facet, label);
+    std::vector<std::size_t> later(same.upper_bound(j), same.end());
+    for (std::size_t k : later) {
         if (table.lblelement[j] == 0) {
-            table.lblelement[j] = table.lblelement[k];
-            table.lblelement[k] = 0;
+            const std::int32_t element = table.lblelement[k];
+            setelement(table, k, 0);
+            setelement(table, j, element);
         }
         if (table.lblelement[k] != 0) {
             if (runctl[kLabelWarnings] > 0)
@@ -104,10 +136,10 @@ void absorb(LogHost& host, LabelTable& table, const Runctl& runctl, std::size_t 
                                   numbertext(facet) + " from: " + scope.lastkeyword);
             continue;
         }
-        table.lblfacet[k] = -1;
+        retire(table, k);
         const std::string moved = table.extra(table.lbltext[k]);
         if (moved.empty()) continue;
-        if (table.lbltext[j] == 0) table.lbltext[j] = newslot(table, std::string());
+        if (table.lbltext[j] == 0) setlabelslot(table, j, newslot(table, std::string()));
         table.extrapool[static_cast<std::size_t>(table.lbltext[j]) - 1] = moved;
         table.extrapool[static_cast<std::size_t>(table.lbltext[k]) - 1].clear();
     }
@@ -147,18 +179,16 @@ std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, R
     std::size_t j = table.entries();
     bool bynumber = false;
     if (element >= 1 && element <= table.facetmax[facet]) {
-        for (std::size_t k = 0; k < table.entries(); ++k)
-            if (table.lblfacet[k] == facet && table.lblelement[k] == element) {
-                j = k;
-                bynumber = true;
-                break;
-            }
+        auto it = table.byelement.find({facet, element});
+        if (it != table.byelement.end() && !it->second.empty()) {
+            j = *it->second.begin();
+            bynumber = true;
+        }
     }
     if (!bynumber) {
         if (!label.empty()) {
-            for (std::size_t k = 0; k < table.entries(); ++k)
-                if (table.lblfacet[k] == facet && table.label(table.lbltext[k]) == label &&
-                    (table.lblelement[k] == 0 || element == 0)) {
+            for (std::size_t k : withlabel(table, facet, label))
+                if (table.lblelement[k] == 0 || element == 0) {
                     j = k;
                     break;
                 }
@@ -174,7 +204,7 @@ std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, R
         }
         if (element > 0) {
             if (table.lblelement[j] == 0) {
-                table.lblelement[j] = element;
+                setelement(table, j, element);
                 table.facetmax[facet] = std::max(table.facetmax[facet], element);
             } else if (table.lblelement[j] != element) {
                 return fail(host, scope,
@@ -187,7 +217,7 @@ std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, R
 
     if (!label.empty()) {
         if (table.lbltext[j] == 0) {
-            table.lbltext[j] = newslot(table, label);
+            setlabelslot(table, j, newslot(table, label));
         } else {
             const std::string kept = table.label(table.lbltext[j]);
             const std::string mark = std::string(1, '\0') + label + std::string(1, '\0');
@@ -200,7 +230,7 @@ std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, R
         }
     }
     if (!extra.empty()) {
-        if (table.lbltext[j] == 0) table.lbltext[j] = newslot(table, std::string());
+        if (table.lbltext[j] == 0) setlabelslot(table, j, newslot(table, std::string()));
         table.extrapool[static_cast<std::size_t>(table.lbltext[j]) - 1] = extra;
     }
     return {};
@@ -223,11 +253,11 @@ std::string labelresolve(LogHost& host, const LabelTable& table, FacetArray& cur
         current[facet] = 0;
         return {};
     }
-    for (std::size_t k = 0; k < table.entries(); ++k)
-        if (table.lblfacet[k] == facet && table.label(table.lbltext[k]) == label) {
-            current[facet] = table.lblelement[k];
-            return {};
-        }
+    const std::set<std::size_t>& found = withlabel(table, facet, label);
+    if (!found.empty()) {
+        current[facet] = table.lblelement[*found.begin()];
+        return {};
+    }
     return fail(host, scope, "Label not found: " + label, scope.lastkeyword, 0);
 }
 

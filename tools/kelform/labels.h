@@ -3,7 +3,11 @@
 // completes an element of a facet; in the data pass it selects the current
 // element by number or by label.
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tools/kelform/fields.h"
@@ -25,6 +29,13 @@ struct LabelTable {
     FacetArray facetcount{};  // entries made per facet
     FacetArray facetmax{};    // highest element number given per facet
     std::string warned;       // labels already warned about, each between code-0 characters
+
+    // Where the entries of a facet and label, and of a facet and element
+    // number, stand (indexes in increasing order), so that a large input is
+    // read in time that grows with its lines, not with their square. They
+    // follow every change the label pass makes; merged entries leave them.
+    std::unordered_map<std::string, std::set<std::size_t>> bylabel;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::set<std::size_t>> byelement;
 
     std::size_t entries() const { return lblfacet.size(); }
     // A pool text trimmed of blanks; empty for slot 0.

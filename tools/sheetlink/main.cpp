@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/stopsignals.h"
 #include "common/platform/unattended.h"
 #include "tools/sheetlink/commandline.h"
 #include "tools/sheetlink/sheetlinkstate.h"
@@ -46,6 +47,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A stop signal ends the program at once: its temporary files go, and
+    // every earlier output stays, since none is replaced before it is complete.
+    kelvor::platform::installstopsignals(kelvor::platform::StopMode::immediate);
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     kelvor::sheetlink::SheetlinkState state;
     state.programversion = kelvor::sheetlink::makeprogramversion(argc > 0 ? argv[0] : "sheetlink");

@@ -1,5 +1,6 @@
 #include "tools/workbook/xlsxwrite.h"
 
+#include <cmath>
 #include <deque>
 #include <map>
 #include <xlsxwriter.h>
@@ -12,6 +13,19 @@ namespace kelvor::workbook {
 std::string writerversion() { return std::string("libxlsxwriter ") + LXW_VERSION; }
 
 namespace {
+
+// What a spreadsheet program can read back: XML 1.0 has no control
+// characters but tab, line feed and carriage return, so each other one
+// becomes a blank, in cells, titles, labels and names.
+std::string xmltext(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) c = ' ';
+    return out;
+}
+
+// A number that is not finite has no cell value: it is written as its text.
+std::string nonfinitetext(double v) { return std::isnan(v) ? "NaN" : v > 0 ? "INF" : "-INF"; }
 
 class Writer {
 public:
@@ -35,15 +49,17 @@ public:
         case CellKind::blank:
             return LXW_NO_ERROR;
         case CellKind::number:
+            if (!std::isfinite(cell.number))
+                return worksheet_write_string(ws, row, col, nonfinitetext(cell.number).c_str(), f);
             return worksheet_write_number(ws, row, col, cell.number, f);
         case CellKind::text:
-            return worksheet_write_string(ws, row, col, cell.text.c_str(), f);
+            return worksheet_write_string(ws, row, col, xmltext(cell.text).c_str(), f);
         case CellKind::formula:
             if (cell.cachedtext)
-                return worksheet_write_formula_str(ws, row, col, cell.formula.c_str(), f,
-                                                   cell.text.c_str());
-            return worksheet_write_formula_num(ws, row, col, cell.formula.c_str(), f,
-                                               cell.number);
+                return worksheet_write_formula_str(ws, row, col, xmltext(cell.formula).c_str(), f,
+                                                   xmltext(cell.text).c_str());
+            return worksheet_write_formula_num(ws, row, col, xmltext(cell.formula).c_str(), f,
+                                               std::isfinite(cell.number) ? cell.number : 0);
         }
         return LXW_NO_ERROR;
     }
@@ -64,7 +80,7 @@ private:
     std::deque<std::vector<lxw_chart_data_label*>> labelpointers_;
 
     char* keep(const std::string& text) {
-        texts_.push_back(text);
+        texts_.push_back(xmltext(text));
         return texts_.back().data();
     }
     lxw_chart_font* font(double size, bool bold, bool italic, int rotation) {
@@ -250,13 +266,13 @@ bool writexlsx(const Workbook& book, const std::string& path, std::string* error
     std::string failure;
     for (const Sheet& sheet : book.sheets) {
         if (sheet.kind == SheetKind::chart) {
-            lxw_chartsheet* cs = workbook_add_chartsheet(out, sheet.name.c_str());
+            lxw_chartsheet* cs = workbook_add_chartsheet(out, xmltext(sheet.name).c_str());
             failure = cs == nullptr ? "The sheet name " + sheet.name + " was refused"
                                     : writer.chart(cs, sheet, book, patch);
             if (!failure.empty()) break;
             continue;
         }
-        lxw_worksheet* ws = workbook_add_worksheet(out, sheet.name.c_str());
+        lxw_worksheet* ws = workbook_add_worksheet(out, xmltext(sheet.name).c_str());
         if (ws == nullptr) {
             failure = "The sheet name " + sheet.name + " was refused";
             break;

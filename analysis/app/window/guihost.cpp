@@ -1,6 +1,7 @@
 #include "analysis/app/window/guihost.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 
 #include "analysis/app/window/mainwindow.h"
@@ -101,6 +102,19 @@ int runwindowed(int& argc, char** argv, const std::vector<std::string>& args) {
     GuiHost host(window);
     Analysis analysis(host);
     window.attach(&analysis);
+    // A stop signal also ends a dialog that is open, whether the run or the
+    // user opened it: the run then reaches its next poll and stops there.
+    QTimer signalwatch;
+    QObject::connect(&signalwatch, &QTimer::timeout, &window, [] {
+        if (platform::stopsignalcount() == 0) return;
+        for (int i = 0; i < 16; ++i) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr) break;
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
+            else modal->close();
+        }
+    });
+    signalwatch.start(100);
     QTimer::singleShot(0, &window, [&] {
         window.setDriverRunning(true);
         const RunEnd end = runanalysis(analysis, args);

@@ -2,6 +2,7 @@
 // or stopped run leaves earlier files as they were, stop signals, and runs
 // that would never end.
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
@@ -36,6 +37,35 @@ protected:
     }
     static bool has(const std::string& text, const std::string& part) {
         return text.find(part) != std::string::npos;
+    }
+    // spec.txt and data.txt: 2,000 examinees, each rated by two of ten raters
+    // on twenty items; its residual file is about 17 MB.
+    void largerun() {
+        std::string spec = "Title = Signal\nFacets = 3\nModels = ?,?,?,R4\nLabels =\n1,Examinees\n1-2000\n*\n"
+                           "2,Raters\n1-10\n*\n3,Items\n1-20\n*\nData = data.txt\n";
+        std::string data;
+        for (int e = 1; e <= 2000; ++e)
+            for (int r : {e % 10 + 1, (e + 3) % 10 + 1}) {
+                data += std::to_string(e) + "," + std::to_string(r) + ",1-20";
+                for (int i = 1; i <= 20; ++i) data += "," + std::to_string((e * 7 + r * 3 + i * 5) % 5);
+                data += "\n";
+            }
+        writefile(dir + "/spec.txt", spec);
+        writefile(dir + "/data.txt", data);
+    }
+    // Each of `files` (in `folder`) made with its name as its text.
+    void earlierfiles(const std::string& folder, const std::vector<std::string>& files) {
+        for (const std::string& f : files) writefile(folder + "/" + f, "earlier " + f + "\n");
+    }
+    void expectearlier(const std::string& folder, const std::vector<std::string>& files, const std::string& what) {
+        for (const std::string& f : files)
+            EXPECT_TRUE(readfile(folder + "/" + f) == "earlier " + f + "\n") << what << ": " << f;
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(folder)) found.push_back(e.path().filename().string());
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> expected = files;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << what;
     }
 };
 
@@ -180,8 +210,8 @@ TEST_F(FileSafety, UnlimitedEstimationThatNeverConvergesEnds) {
     for (const auto& args : cases) {
         auto run = runminikel(args, dir);
         EXPECT_EQ(run.status, 0) << args[0];
-        const std::string warning = "Warning: estimation did not converge: no smaller score residual or "
-                                    "logit change in 200 iterations.";
+        const std::string warning = "Warning: estimation did not converge: no score residual 1% smaller in "
+                                    "200 iterations.";
         EXPECT_TRUE(has(run.err, warning)) << run.err;
         const std::string report = readfile(dir + "/out.txt");
         EXPECT_TRUE(has(report, warning));
@@ -193,18 +223,7 @@ TEST_F(FileSafety, UnlimitedEstimationThatNeverConvergesEnds) {
 // status 2, its work folder removed, the earlier report as it was and no
 // output file of its own left anywhere.
 TEST_F(FileSafety, AStopSignalEndsTheRunAndKeepsTheEarlierFiles) {
-    // 2,000 examinees, each rated by two of ten raters on twenty items.
-    std::string spec = "Title = Signal\nFacets = 3\nModels = ?,?,?,R4\nLabels =\n1,Examinees\n1-2000\n*\n"
-                       "2,Raters\n1-10\n*\n3,Items\n1-20\n*\nData = data.txt\n";
-    std::string data;
-    for (int e = 1; e <= 2000; ++e)
-        for (int r : {e % 10 + 1, (e + 3) % 10 + 1}) {
-            data += std::to_string(e) + "," + std::to_string(r) + ",1-20";
-            for (int i = 1; i <= 20; ++i) data += "," + std::to_string((e * 7 + r * 3 + i * 5) % 5);
-            data += "\n";
-        }
-    writefile(dir + "/spec.txt", spec);
-    writefile(dir + "/data.txt", data);
+    largerun();
     writefile(dir + "/out.txt", "earlier report\n");
     writefile(dir + "/anc.txt", "earlier anchor\n");
     const std::string work = dir + "/work";
@@ -232,5 +251,154 @@ TEST_F(FileSafety, AStopSignalEndsTheRunAndKeepsTheEarlierFiles) {
         EXPECT_EQ(readfile(dir + "/out.txt"), "earlier report\n");
         EXPECT_EQ(readfile(dir + "/anc.txt"), "earlier anchor\n");
         EXPECT_EQ(names(), (std::vector<std::string>{"anc.txt", "data.txt", "out.txt", "spec.txt", "work"}));
+    }
+}
+
+// An output refused because it names an input ends the run before anything
+// is written: the earlier report and every other file stay as they were.
+TEST_F(FileSafety, ARefusedOutputLeavesEveryOtherFile) {
+    essays("spec.txt", "Data = data.txt\n");
+    std::string text = readfile(std::string(KELVOR_EXAMPLES) + "/essays.txt");
+    writefile(dir + "/data.txt", text.substr(text.find('\n', text.find("Data =")) + 1));
+    const std::string spec = readfile(dir + "/spec.txt"), data = readfile(dir + "/data.txt");
+    const std::vector<std::vector<std::string>> cases = {
+        {"spec.txt", "out.txt", "", "Residualfile=data.txt"},
+        {"spec.txt", "out.txt", "", "Graphfile=spec.txt"},
+        {"spec.txt", "out.txt", "", "SI=data.txt"},
+        {"spec.txt", "out.txt", "spec.txt"},
+    };
+    for (std::vector<std::string> args : cases) {
+        earlierfiles(dir, {"out.txt"});
+        args.push_back("BATCH=Y");
+        auto run = runminikel(args, dir);
+        const std::string what = args.back() + " " + args[2] + " " + args[3];
+        EXPECT_EQ(run.status, 1) << what;
+        EXPECT_TRUE(has(run.err, "Incompatible file usage: ")) << what << run.err;
+        EXPECT_EQ(readfile(dir + "/out.txt"), "earlier out.txt\n") << what;
+        EXPECT_EQ(readfile(dir + "/spec.txt"), spec) << what;
+        EXPECT_EQ(readfile(dir + "/data.txt"), data) << what;
+        EXPECT_EQ(names(), (std::vector<std::string>{"data.txt", "out.txt", "spec.txt"})) << what;
+    }
+}
+
+namespace {
+
+// A small file system mounted for one test, taken away at its end.
+struct SmallDisk {
+    SmallDisk(const std::string& path, std::size_t bytes) : path(path), mounted(kelvor::test::mountsmalldisk(path, bytes)) {}
+    ~SmallDisk() {
+        if (mounted) kelvor::test::unmount(path);
+    }
+    std::string path;
+    bool mounted;
+};
+
+}  // namespace
+
+// An output that fails half-way (the disk is full) or a stop while the
+// outputs are written: the run's outputs are one set, none of it is written,
+// and every earlier file stays as it was.
+TEST_F(FileSafety, ARunsOutputsAreOneSet) {
+    largerun();
+    SmallDisk disk(dir + "/disk", 2 << 20);
+    if (!disk.mounted) GTEST_SKIP() << "no small file system can be mounted here";
+    const std::vector<std::string> earlier = {"out.txt", "anc.txt", "res.txt", "g.txt", "sc.1.txt", "sc.3.txt"};
+    const std::vector<std::string> args = {"spec.txt", "disk/out.txt", "disk/anc.txt", "disk/res.txt",
+                                           "disk/g.txt", "Scorefile=disk/sc.txt", "BATCH=Y"};
+    earlierfiles(disk.path, earlier);
+    auto full = runminikel(args, dir);
+    EXPECT_EQ(full.status, 2) << full.err;
+    EXPECT_TRUE(has(full.err, "res.txt - No space left on device"))
+        << full.err;
+    EXPECT_TRUE(has(full.err, "Output files not written, the earlier files kept:")) << full.err;
+    expectearlier(disk.path, earlier, "full disk");
+
+    // A stop while the residual file is written.
+    fs::remove(disk.path + "/res.txt");
+    earlierfiles(dir, {"out.txt", "anc.txt", "res.txt", "g.txt", "sc.1.txt", "sc.3.txt"});
+    bool signalled = false;
+    std::vector<std::string> local = args;
+    for (std::string& a : local)
+        if (a.find("disk/") != std::string::npos) a.erase(a.find("disk/"), 5);
+    auto stopped = runminikel(local, dir, {}, [&](pid_t child, const std::string& out) {
+        for (int i = 0; i < 60000 && !signalled; ++i) {
+            if (readfile(out).find("Writing residual output file") != std::string::npos) {
+                ::kill(child, SIGTERM);
+                signalled = true;
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+        }
+    });
+    ASSERT_TRUE(signalled);
+    EXPECT_EQ(stopped.status, 2) << stopped.err;
+    EXPECT_TRUE(has(stopped.err, "Output files not written, the earlier files kept:")) << stopped.err;
+    for (const std::string& f : earlier) EXPECT_TRUE(readfile(dir + "/" + f) == "earlier " + f + "\n") << f;
+    EXPECT_EQ(names(), (std::vector<std::string>{"anc.txt", "data.txt", "disk", "g.txt", "out.txt", "res.txt",
+                                                 "sc.1.txt", "sc.3.txt", "spec.txt"}));
+}
+
+// Every output's final names are checked when the outputs are opened, before
+// the estimation: a per-facet score file that cannot be written or that is
+// the data file ends the run with its error, and nothing is written.
+TEST_F(FileSafety, AnOutputThatCannotBeHadIsFoundBeforeTheEstimation) {
+    essays("spec.txt", "Data = sc.2.txt\n");
+    std::string text = readfile(std::string(KELVOR_EXAMPLES) + "/essays.txt");
+    const std::string data = text.substr(text.find('\n', text.find("Data =")) + 1);
+    writefile(dir + "/sc.2.txt", data);
+    fs::create_directory(dir + "/folder.1.txt");
+    const struct {
+        std::string output;  // a Scorefile= value, or the residual file's argument
+        std::string cause;
+    } cases[] = {
+        {"Scorefile=sc.txt", "Incompatible file usage: "},
+        {"Scorefile=folder.txt", "21 Is a directory: Score Output file name = folder.1.txt"},
+        {"Scorefile=.", "21 Is a directory: Score Output file name = ."},
+        {"Scorefile=nofolder/sc.txt", "2 No such file or directory: Score Output file name = nofolder/sc.1.txt"},
+        {"nofolder/res.txt", "2 No such file or directory: Residual Output file name = nofolder/res.txt"},
+        {"Graphfile=nofolder/g.txt", "2 No such file or directory: Graph Output file name = nofolder/g.txt"},
+    };
+    for (const auto& c : cases) {
+        earlierfiles(dir, {"out.txt", "anc.txt"});
+        std::vector<std::string> args = {"spec.txt", "out.txt", "anc.txt", c.output, "BATCH=Y"};
+        auto run = runminikel(args, dir);
+        EXPECT_EQ(run.status, 1) << c.output << run.err;
+        EXPECT_TRUE(has(run.err, c.cause)) << run.err;
+        EXPECT_FALSE(has(run.out, "JMLE")) << c.output;
+        EXPECT_EQ(readfile(dir + "/sc.2.txt"), data);
+        EXPECT_EQ(readfile(dir + "/out.txt"), "earlier out.txt\n") << c.output;
+        EXPECT_EQ(readfile(dir + "/anc.txt"), "earlier anc.txt\n") << c.output;
+        EXPECT_EQ(names(), (std::vector<std::string>{"anc.txt", "folder.1.txt", "out.txt", "sc.2.txt", "spec.txt"}))
+            << c.output;
+    }
+}
+
+// An output another program writes (an SPSS file through statport, a workbook
+// through sheetlink, an R workspace) that cannot be written on a full disk:
+// a numbered error and a non-zero status, the earlier file kept, no hidden
+// file left, and none of the run's other outputs written.
+TEST_F(FileSafety, AnOutputAnotherProgramCannotWriteFailsTheRun) {
+    largerun();
+    SmallDisk disk(dir + "/disk", 16 << 10);
+    if (!disk.mounted) GTEST_SKIP() << "no small file system can be mounted here";
+    const struct {
+        std::string setting;
+        std::string earlier;
+        std::string message;
+    } cases[] = {
+        {"Scorefile=disk/sc.sav", "sc.sav", "F64 SPSS Score file creation failed"},
+        {"Scorefile=disk/sc.xlsx", "sc.1.xlsx", "F64 Excel file creation failed: "},
+        {"Residualfile=disk/res.rda", "res.rda", "R processing failed: RESFILE"},
+    };
+    for (const auto& c : cases) {
+        if (c.earlier == "res.rda" && std::system("command -v R > /dev/null 2>&1") != 0) continue;  // no R here
+        earlierfiles(disk.path, {c.earlier});
+        earlierfiles(dir, {"out.txt"});
+        auto run = runminikel({"spec.txt", "out.txt", c.setting, "BATCH=Y"}, dir);
+        EXPECT_EQ(run.status, 2) << c.setting << run.err;
+        EXPECT_TRUE(has(run.err, c.message)) << run.err;
+        expectearlier(disk.path, {c.earlier}, c.setting);
+        EXPECT_EQ(readfile(dir + "/out.txt"), "earlier out.txt\n") << c.setting;
+        fs::remove(disk.path + "/" + c.earlier);
     }
 }

@@ -89,14 +89,25 @@ TEST_F(Handovers, MissingGraphProgramWarnsAndStartsNothing) {
     EXPECT_EQ(a.startedprocesses.size(), 0u);
 }
 
+// Writes "x" to the file named in line 1 of the work file (its last
+// argument), then exits with $FAKESTATUS.
+const char* const kWritesLineOne =
+    "eval last=\\${$#}; head -n 1 \"$last\" | tr -d '\\r' | xargs -0 -I{} sh -c 'printf x > \"$(printf %s \"{}\" | tr -d \"\\n\")\"'\n"
+    "exit ${FAKESTATUS:-0}";
+
 TEST_F(Handovers, SheetlinkGetsCodeVariantAndTheWorkFile) {
-    fake("sheetlink");
+    fake("sheetlink", kWritesLineOne);
     const std::string workbook = dir + "/my results.2.xls";
     ASSERT_TRUE(sheetlinkhandover(a, "97", "Scorefile", workbook, {"Measure\tLabel", "1.5\tSmith"}));
     const std::string args = recorded("sheetlink");
     ASSERT_EQ(args.rfind("97\n0\n", 0), 0u) << args;
     const std::string work = args.substr(5, args.size() - 6);
-    EXPECT_EQ(readfile(work), workbook + "\r\nMeasure\tLabel\r\n1.5\tSmith\r\n");
+    // Sheetlink writes a name reserved beside the workbook, which then takes
+    // the workbook's own (.xlsx) name.
+    const std::string text = readfile(work);
+    EXPECT_EQ(text.rfind(dir + "/.my results.2.xlsx.kelvor-", 0), 0u) << text;
+    EXPECT_NE(text.find(".xlsx\r\nMeasure\tLabel\r\n1.5\tSmith\r\n"), std::string::npos) << text;
+    EXPECT_EQ(readfile(dir + "/my results.2.xlsx"), "x");
     EXPECT_TRUE(host.shows("Launching Excel ...."));
     EXPECT_TRUE(host.shows("Ready ...."));
     EXPECT_EQ(a.startedprocesses.size(), 0u);  // not recorded
@@ -107,7 +118,7 @@ TEST_F(Handovers, SheetlinkGetsCodeVariantAndTheWorkFile) {
 
 TEST_F(Handovers, StatportSuccessNeedsExitZeroAndTheFile) {
     // Writes the file named in line 1 of the work file, then exits with $STATUS.
-    fake("statport", "head -n 1 \"$1\" | tr -d '\\r' | xargs -0 -I{} sh -c 'printf x > \"$(printf %s \"{}\" | tr -d \"\\n\")\"'\nexit ${FAKESTATUS:-0}");
+    fake("statport", kWritesLineOne);
     const std::string sav = dir + "/scores.sav";
     const std::string work = dir + "/work.txt";
     ASSERT_TRUE(statportworkfile(a, work, sav, {{"Score", "Score", -4}}, {{"3"}}, true));
@@ -118,24 +129,31 @@ TEST_F(Handovers, StatportSuccessNeedsExitZeroAndTheFile) {
     EXPECT_EQ(host.edits, (std::vector<std::string>{"SPSS Score file = " + sav}));
 
     setenv("FAKESTATUS", "1", 1);  // the file is there, but statport failed
+    ASSERT_TRUE(statportworkfile(a, work, sav, {{"Score", "Score", -4}}, {{"4"}}, true));
     EXPECT_FALSE(spssexport(a, work, sav, "Score"));
     EXPECT_TRUE(red("F64 SPSS Score file creation failed"));
     EXPECT_EQ(host.edits.size(), 1u);
     unsetenv("FAKESTATUS");
 }
 
-TEST_F(Handovers, StatportOldFileGoesFirst) {
+// The old file stays until statport has made the new one; a statport that
+// makes nothing leaves it, and no hidden file.
+TEST_F(Handovers, StatportKeepsTheOldFileUntilItsFileIsMade) {
     fake("statport", "exit 0");  // writes nothing
     const std::string sav = dir + "/old.sav";
     writefile(sav, "old");
+    ASSERT_TRUE(statportworkfile(a, dir + "/work.txt", sav, {{"Score", "Score", -4}}, {{"3"}}, true));
     EXPECT_FALSE(spssexport(a, dir + "/work.txt", sav, "Residual"));
-    EXPECT_FALSE(fs::exists(sav));
+    EXPECT_EQ(readfile(sav), "old");
     EXPECT_TRUE(red("F64 SPSS Residual file creation failed"));
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".old.sav"), std::string::npos) << e.path();
 }
 
 TEST_F(Handovers, AStopEndsTheWaitAndStatport) {
     fake("statport", "exec sleep 30");
     host.stop = true;
+    ASSERT_TRUE(statportworkfile(a, dir + "/work.txt", dir + "/x.sav", {{"Score", "Score", -4}}, {{"3"}}, true));
     EXPECT_FALSE(spssexport(a, dir + "/work.txt", dir + "/x.sav", "Score"));
     EXPECT_TRUE(stopping(a));
     a.startedprocesses.reapFinished();
@@ -143,6 +161,7 @@ TEST_F(Handovers, AStopEndsTheWaitAndStatport) {
 }
 
 TEST_F(Handovers, MissingStatportWarns) {
+    ASSERT_TRUE(statportworkfile(a, dir + "/work.txt", dir + "/x.sav", {{"Score", "Score", -4}}, {{"3"}}, true));
     EXPECT_FALSE(spssexport(a, dir + "/work.txt", dir + "/x.sav", "Graph"));
     EXPECT_TRUE(red("F63 Module " + programs + "/statport not found. Kelvor is not installed correctly."));
 }

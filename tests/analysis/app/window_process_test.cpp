@@ -50,6 +50,37 @@ TEST_F(WindowProcessTest, RunEndsWithTheReportInTheEditorAndAStopSignalCloses) {
               "0=" + dir + "/spec.txt\n1=" + dir + "/\n");
 }
 
+// A stop signal while a dialog is open (here the extra-specifications
+// prompt) ends the dialog and the run, and the program with status 2.
+TEST_F(WindowProcessTest, AStopSignalEndsAnOpenDialogAndTheProgram) {
+    std::filesystem::create_directories(dir + "/.config/kelvor");
+    test::writefile(dir + "/.config/kelvor/kelvor.ini", "Xtraask = Y\r\nCloseonexit = N\r\n");
+    test::writefile(dir + "/spec.txt", test::kTwoByTwoSpec + "Data=data.txt\n");
+    test::writefile(dir + "/data.txt", test::kTwoByTwoData);
+    bool asked = false;
+    const test::ProgramRun run = test::runminikel(
+        {"spec.txt", "out.txt"}, dir, {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + dir + "/.config"},
+        [&](pid_t child, const std::string&) {
+            // The recent list is written as the specification becomes known,
+            // just before the prompt opens.
+            asked = waitforfile(dir + "/.config/kelvor/recent.ini");
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the prompt is up
+            ::kill(child, SIGTERM);
+            // Still running after thirty seconds: it did not take the signal.
+            const std::string stat = "/proc/" + std::to_string(child) + "/stat";
+            for (int i = 0; i < 300; ++i) {
+                const std::string state = test::readfile(stat);
+                const std::size_t close = state.rfind(')');
+                if (close == std::string::npos || state.compare(close + 2, 1, "Z") == 0) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            ::kill(child, SIGKILL);
+        });
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/out.txt"));
+}
+
 TEST_F(WindowProcessTest, BatchRunNeedsNoDisplayAndReadsTheSettingsFile) {
     std::filesystem::create_directories(dir + "/.config/kelvor");
     test::writefile(dir + "/.config/kelvor/kelvor.ini", "Editor = /opt/some editor\r\nno equals sign here\r\n\x01\xff\r\n");

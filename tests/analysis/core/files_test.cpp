@@ -56,6 +56,35 @@ TEST(OutputFiles, LinesByNumberEndWithCrLf) {
     EXPECT_EQ(f.a.run.runstate, 2);
 }
 
+// While a run holds its outputs, a closed output and a name reserved for
+// another program wait for one another: settled complete, all replace their
+// earlier files; settled after a stop, none does, and none is left behind.
+TEST(OutputFiles, HeldOutputsAreSettledTogether) {
+    for (RunOutputs keep : {RunOutputs::all, RunOutputs::none}) {
+        test::ReportFixture f;
+        for (const char* name : {"anchor.txt", "scores.sav"}) writefile(f.path(name), "earlier");
+        f.a.report.outputfiles.hold(true);
+        openoutput(f.a, f.path("anchor.txt"), 4);
+        printline(f.a, 4, "new anchor");
+        closefile(f.a, 4);
+        const std::string writing = reserveoutput(f.a, f.path("scores.sav"), ".sav");
+        writefile(writing, "new scores");
+        EXPECT_TRUE(settlechildoutput(f.a, writing, true, "F64"));
+        EXPECT_EQ(readfile(f.path("anchor.txt")), "earlier");
+        EXPECT_EQ(readfile(f.path("scores.sav")), "earlier");
+        settleoutputs(f.a, keep);
+        const bool all = keep == RunOutputs::all;
+        EXPECT_EQ(readfile(f.path("anchor.txt")), all ? "new anchor\r\n" : "earlier");
+        EXPECT_EQ(readfile(f.path("scores.sav")), all ? "new scores" : "earlier");
+        EXPECT_FALSE(f.a.report.outputfiles.holding());
+        EXPECT_EQ(f.host.shows("Output files not written, the earlier files kept: " + f.path("anchor.txt") + ", " +
+                               f.path("scores.sav")),
+                  !all);
+        for (const auto& e : fs::directory_iterator(f.path("")))
+            EXPECT_EQ(e.path().filename().string().find(".kelvor-"), std::string::npos) << e.path();
+    }
+}
+
 TEST(OutputFiles, AWriteThatFailsAtCloseStopsTheRun) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     test::ReportFixture f;

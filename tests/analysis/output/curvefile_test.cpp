@@ -142,10 +142,18 @@ TEST(CurveFile, StatportWorkFileBytes) {
     f.a.settings.csvalues = ",";
     f.a.settings.hlines = "Y";
     f.a.settings.qm = "'";
-    graphdatafile(f.a, f.path("work.txt"), "/data/out.sav");
-    const std::string text = readfile(f.path("work.txt"));
+    graphdatafile(f.a, f.path("work.txt"), f.path("out.sav"));
+    std::string text = readfile(f.path("work.txt"));
+    // statport writes a name reserved beside the target, which takes the
+    // target's place with the run's other outputs.
+    const std::size_t end = text.find("\r\n");
+    ASSERT_NE(end, std::string::npos);
+    const std::string writing = text.substr(0, end);
+    EXPECT_EQ(writing, f.a.report.outputfiles.reservedfor(f.path("out.sav")));
+    EXPECT_EQ(writing.rfind(f.path(".out.sav.kelvor-"), 0), 0u) << writing;
+    EXPECT_EQ(writing.substr(writing.size() - 4), ".sav");
+    text.erase(0, end + 2);
     const std::string head =
-        "/data/out.sav\r\n"
         "Scale\tMeasure\tExpected\tExpCat\tProb:0\tProb:1\r\n"
         "Rating Scale\tRasch Measure\tExpected Score\tMean Category\tProbability of category 0\tProbability of category 1\r\n"
         "0\t-4\t-4\t0\t-4\t-4\r\n"

@@ -96,25 +96,38 @@ TEST(OutputFiles, AReportThatIsAnInputIsRefused) {
     }
 }
 
-TEST(OutputFiles, OptionalFilesThatCannotBeHadAreLeftOut) {
+// Every output must be had: a graph file in a missing folder ends the run
+// before the estimation instead of being left out. The residual and graph
+// files are only checked here, their writers start them afresh; the
+// simulated-data file stays open for its writer.
+TEST(OutputFiles, EveryOutputMustBeHad) {
+    const auto open = [](BatchFixture& x, const std::string& residual, const std::string& graph) {
+        writefile(x.path("data.txt"), "1,1,3\n");
+        x.a.spec.datafiles = "data.txt";
+        x.a.spec.residualfile = residual;
+        x.a.spec.graphfile = graph;
+        x.a.spec.simulatedfile = "\"sim.txt\"";
+        openoutputfiles(x.a, false);
+    };
     BatchFixture f;
-    writefile(f.path("data.txt"), "1,1,3\n");
-    f.a.spec.datafiles = "data.txt";
-    f.a.spec.residualfile = "res";
-    f.a.spec.graphfile = "nofolder/graph.txt";
-    f.a.spec.simulatedfile = "\"sim.txt\"";
-    openoutputfiles(f.a, false);
+    open(f, "res", "graph.txt");
     EXPECT_EQ(f.a.run.errornumber, 0);
     EXPECT_EQ(f.a.spec.residualfile, "res.txt");
-    EXPECT_TRUE(f.a.report.outputfiles.isopen(5));
-    EXPECT_TRUE(f.a.spec.graphfile.empty());
+    EXPECT_FALSE(f.a.report.outputfiles.isopen(5));
+    EXPECT_FALSE(f.a.report.outputfiles.isopen(13));
     EXPECT_EQ(f.a.spec.simulatedfile, "sim.txt");
     EXPECT_TRUE(f.a.report.outputfiles.isopen(16));
-    EXPECT_EQ(readfile(f.path("data.txt")), "1,1,3\n");
     EXPECT_TRUE(f.host.shows("Opening residual output file: \"res.txt\""));
-    EXPECT_TRUE(f.host.shows("Validating graphing output file=nofolder/graph.txt"));
     EXPECT_TRUE(f.host.shows("Validating simulated data file=sim.txt"));
-    EXPECT_TRUE(f.showsPart("Graph Output file name = nofolder/graph.txt"));
+
+    BatchFixture g;
+    open(g, "", "nofolder/graph.txt");
+    EXPECT_NE(g.a.run.errornumber, 0);
+    EXPECT_EQ(g.a.report.outputline, "nofolder/graph.txt");
+    EXPECT_TRUE(g.host.shows("Validating graphing output file=nofolder/graph.txt"));
+    EXPECT_TRUE(g.showsPart("Graph Output file name = nofolder/graph.txt"));
+    EXPECT_FALSE(g.host.shows("Validating simulated data file=sim.txt"));
+    EXPECT_EQ(readfile(g.path("data.txt")), "1,1,3\n");
 }
 
 // An anchor or simulated-data file is what the run is for: one that cannot be

@@ -1,23 +1,31 @@
-// plotdump [--press N | --type G TEXT | --step G S]... <code> <file>:
-// plotmill64's start-up and the engine's first graph without a window, then in
-// turn each right-hand button N pressed (the colour dialog cancelled), TEXT
-// typed into slider group G and applied, or step segment S (0 "◀", 1 "▶") of
-// group G pressed. Prints the graph data and display state, one variable a
+// plotdump [--press N | --type G TEXT | --step G S | --rho R]... <code>
+// <file>: plotmill64's start-up and the engine's first graph without a
+// window, with smoothing constant R (0 when not given), then in turn each
+// right-hand button N pressed (the colour dialog cancelled), TEXT typed into
+// slider group G and applied, or step segment S (0 "◀", 1 "▶") of group G
+// pressed. Prints the graph data and display state, one variable a
 // line, the chart description, and after a line "data text:" the point table
 // as the data copy writes it (CR LF line ends). A start-up or file message
 // goes to standard error, status 1.
+// plotdump --standard <code> <file>: plotmill32's start-up without its
+// window, then its graph data, axis records and the model curves of the first
+// item; a message goes to standard error, with the program's exit status.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "common/platform/unattended.h"
 #include "tests/tools/graphs/lib/graphdump.h"
+#include "tests/tools/graphs/lib/standarddump.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/exporttext.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/graphengine.h"
 #include "tools/graphs/enhanced/engine/startup.h"
 #include "tools/graphs/enhanced/engine/windowcontrols.h"
+#include "tools/graphs/standard/engine/engine.h"
+#include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/startup.h"
 
 namespace {
 
@@ -26,22 +34,49 @@ public:
     void message(const std::string& text, const std::string&) override { kelvor::platform::boxtostderr(text); }
 };
 
+// Every box on standard error; a failure report answered "Continue?".
+class StandardErrorHost : public kelvor::plotmill32::EngineHost {
+public:
+    void message(const std::string& text, const std::string&) override { kelvor::platform::boxtostderr(text); }
+    bool failure(const std::string& text) override {
+        kelvor::platform::boxtostderr(text);
+        return true;
+    }
+    void recharj(kelvor::plotmill32::GraphState&, std::int32_t) override {}
+};
+
+void print(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) std::cout << line << '\n';
+}
+
+int standard(const std::vector<std::string>& args) {
+    kelvor::plotmill32::GraphState s;
+    StandardErrorHost host;
+    if (const auto status = kelvor::plotmill32::Main(args, host, s)) return *status;
+    print(kelvor::graphtest::dumpstandard(s));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace kelvor::plotmill64;
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--standard") return standard(std::vector<std::string>(args.begin() + 1, args.end()));
     struct Action {
         std::string option;
         int number = 0;
         std::string text;
     };
     std::vector<Action> actions;
-    while (args.size() >= 2 && (args[0] == "--press" || args[0] == "--type" || args[0] == "--step")) {
-        const std::size_t taken = args[0] == "--press" ? 2 : 3;
+    double rho = 0;
+    while (args.size() >= 2 &&
+           (args[0] == "--press" || args[0] == "--type" || args[0] == "--step" || args[0] == "--rho")) {
+        const std::size_t taken = args[0] == "--type" || args[0] == "--step" ? 3 : 2;
         try {
             if (args.size() < taken + 1) throw std::invalid_argument("short");
-            actions.push_back({args[0], std::stoi(args[1]), taken == 3 ? args[2] : std::string()});
+            if (args[0] == "--rho") rho = std::stod(args[1]);
+            else actions.push_back({args[0], std::stoi(args[1]), taken == 3 ? args[2] : std::string()});
         } catch (const std::exception&) {
             std::cerr << "plotdump: " << args[0] << " wants a number" << (taken == 3 ? " and a value" : "")
                       << " before the code and the file\n";
@@ -50,6 +85,7 @@ int main(int argc, char** argv) {
         args.erase(args.begin(), args.begin() + std::ptrdiff_t(taken));
     }
     DisplayState s;
+    s.RHO = rho;
     GraphData g;
     programtexts("plotmill64", s);
     ErrorHost host;
@@ -67,8 +103,8 @@ int main(int argc, char** argv) {
             engine.setplotcolour(std::nullopt);
         }
     }
-    for (const std::string& line : kelvor::graphtest::dumpgraphdata(s, g)) std::cout << line << '\n';
-    for (const std::string& line : kelvor::graphtest::dumpchart(engine, window)) std::cout << line << '\n';
+    print(kelvor::graphtest::dumpgraphdata(s, g));
+    print(kelvor::graphtest::dumpchart(engine, window));
     std::cout << "data text:\n" << datatext(engine.chart);
     return window.ended ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 // folder, its files and exit status.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <sys/wait.h>
 
@@ -48,4 +49,21 @@ TEST_F(KelformProgram, AnErrorEndsWithStatusOne) {
         << err;
     EXPECT_EQ(program("missing.txt"), 1);
     EXPECT_EQ(read("err.txt"), "Keyword file: missing.txt not found, please re-enter:\n");
+}
+
+// A stop signal while the output is written: status 2, the older files as
+// they were and no temporary file left.
+TEST_F(KelformProgram, AStopSignalKeepsTheOlderFiles) {
+    std::string scores;
+    for (int i = 0; i < 200000; ++i) scores += std::to_string(100000 + i) + " N" + std::to_string(i) + " 4 3\r\n";
+    write("scores.txt", scores);
+    write("kw.txt", crlf(kStudentKeywords));
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        write("spec.txt", "older spec");
+        write("ratings.txt", "older ratings");
+        EXPECT_EQ(kelvor::test::stopwhilewriting(KELFORM_PATH, {"kw.txt"}, dir, dir, signal), 2) << signal;
+        EXPECT_EQ(read("spec.txt"), "older spec");
+        EXPECT_EQ(read("ratings.txt"), "older ratings");
+        EXPECT_FALSE(kelvor::test::hastemporary(dir));
+    }
 }

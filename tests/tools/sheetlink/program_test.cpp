@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -30,6 +31,27 @@ TEST_F(SheetlinkProgram, Code97SavesQuietly) {
     EXPECT_EQ(run("'0 1 " + dir + "/t.txt\t" + dir + "/book.xlsx'"), 0);
     EXPECT_EQ(test::readfile(dir + "/err"), "excelin\n");
     EXPECT_EQ(test::readfile(dir + "/t.txt"), "A\tB\r\n1\t0.5\r\n");
+}
+
+}  // namespace
+}  // namespace kelvor::sheetlink
+
+namespace kelvor::sheetlink {
+namespace {
+
+// A stop signal while the workbook is written: status 2, the older workbook
+// as it was and no temporary file left.
+TEST_F(SheetlinkProgram, AStopSignalKeepsTheOlderWorkbook) {
+    std::string text = dir + "/book.xlsx\r\nA\tB\tC\tD\r\n";
+    for (int i = 0; i < 200000; ++i) text += std::to_string(i) + "\t.5\tword\t7\r\n";
+    test::writefile(dir + "/in.txt", text);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        test::writefile(dir + "/book.xlsx", "older");
+        EXPECT_EQ(test::stopwhilewriting(SHEETLINK_PATH, {"97", "0", dir + "/in.txt"}, dir, dir, signal), 2)
+            << signal;
+        EXPECT_EQ(test::readfile(dir + "/book.xlsx"), "older");
+        EXPECT_FALSE(test::hastemporary(dir));
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <xlsxwriter.h>
 
 #include "tests/support/scratch.h"
+#include "tests/tools/sheetlink/chartrun.h"
 #include "tools/workbook/displaytext.h"
 #include "tools/workbook/readworkbook.h"
 #include "tools/workbook/textimport.h"
@@ -92,10 +93,48 @@ TEST_F(WorkbookFiles, WrittenWorkbookReadsBack) {
     EXPECT_EQ(r.cell(2, 0)->kind, CellKind::text);
     EXPECT_EQ(r.cell(2, 0)->text, "=1+2");
     EXPECT_DOUBLE_EQ(r.cell(2, 1)->number, 1e-05);
-    EXPECT_EQ(r.cell(3, 0)->text, "ctl\x01x");
+    EXPECT_EQ(r.cell(3, 0)->text, "ctl x");  // no control character reaches the workbook
     EXPECT_EQ(r.cell(1, 2)->kind, CellKind::formula);
     EXPECT_EQ(r.cell(1, 2)->formula, "=B2*2");
     EXPECT_DOUBLE_EQ(r.cell(1, 2)->number, 0.7);
+}
+
+// Control characters in any text and numbers that are not finite never
+// reach the workbook's XML, which a spreadsheet program could not open: they
+// become blanks and text.
+TEST_F(WorkbookFiles, ControlCharactersAndInfinitiesStayOutOfTheXml) {
+    Workbook book;
+    Sheet& s = book.addworksheet("Data\x02");
+    std::string error;
+    ASSERT_TRUE(importtext("Name\x1b\tValue\r\nA\x01\x7f\t1\r\n", '.', s, &error));
+    for (double v : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        Cell c;
+        c.kind = CellKind::number;
+        c.number = v;
+        s.at(static_cast<int>(s.rows.size()), 1) = c;
+    }
+    ASSERT_TRUE(writexlsx(book, dir + "/c.xlsx", &error)) << error;
+    zip_t* zip = zip_open((dir + "/c.xlsx").c_str(), ZIP_RDONLY, nullptr);
+    ASSERT_NE(zip, nullptr);
+    std::string xml;
+    for (const char* part : {"xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"})
+        xml += test::zippart(zip, part);
+    zip_close(zip);
+    for (char c : xml) EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r' && c != '\t') || c == 0x7f);
+    EXPECT_EQ(xml.find("_x00"), std::string::npos);
+    EXPECT_EQ(xml.find("inf<"), std::string::npos);
+
+    Workbook back;
+    ASSERT_TRUE(readworkbook(dir + "/c.xlsx", back, &error)) << error;
+    const Sheet& r = back.sheets.at(0);
+    EXPECT_EQ(r.name, "Data ");
+    EXPECT_EQ(r.cell(0, 0)->text, "Name ");
+    EXPECT_EQ(r.cell(1, 0)->text, "A  ");
+    const std::string texts[] = {"INF", "-INF", "NaN"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.cell(2 + i, 1)->kind, CellKind::text);
+        EXPECT_EQ(r.cell(2 + i, 1)->text, texts[i]);
+    }
 }
 
 TEST_F(WorkbookFiles, ChartSheetsAreListedAsCharts) {

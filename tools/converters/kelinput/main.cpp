@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/stopsignals.h"
 #include "tools/converters/kelinput/msgform.h"
 #include "tools/converters/kelinput/startup.h"
 
 int main(int argc, char** argv) {
+    // A stop signal ends the program at once: its temporary files go, and
+    // every earlier output stays, since none is replaced before it is complete.
+    kelvor::platform::installstopsignals(kelvor::platform::StopMode::immediate);
     namespace fs = std::filesystem;
     kelvor::kelinput::KelinputState s;
     if (argc > 0 && argv[0] != nullptr && *argv[0] != '\0') s.programname = fs::path(argv[0]).stem().string();

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "common/platform/process.h"
+#include "common/textutil.h"
 #include "common/platform/tempfolder.h"
 #include "tools/converters/kelinput/messages.h"
 #include "tools/converters/kelinput/output.h"
@@ -55,6 +56,15 @@ bool writetext(const std::string& path, const std::string& text) {
 void tabrfile(KelinputState& s) {
     if (s.abort != 0) return;
     const char* label = "Tabrfile:";
+    // An .rds file holds one object written by saveRDS(), which load() cannot
+    // read: the user is told how to make the workspace that is read.
+    const std::string name = std::filesystem::path(s.datafile).filename().string();
+    if (asciilower(std::filesystem::path(s.datafile).extension().string()) == ".rds") {
+        fatalmessage(s, "Cannot read " + name + ": an .rds file holds one R object saved by saveRDS(). In R, "
+                        "read it and save it as an .rda file, for example x <- readRDS(\"" + name +
+                        "\"); save(x, file = \"data.rda\"), then name the .rda file.");
+        return;
+    }
     const std::string r = platform::findProgram("R");
     // Whatever happens from here, the output holds what was written.
     s.keepoutput = true;
@@ -78,8 +88,9 @@ void tabrfile(KelinputState& s) {
         fatalmessage(s, errorlabel(label, 40, errno != 0 ? errno : EIO));
         return;
     }
+    const std::vector<std::string> environment = platform::renvironment();
     const platform::ProcessResult result = platform::runAndWait(
-        r, {"CMD", "BATCH", "--no-save", "--slave", script, routput}, [] { return true; }, 100);
+        r, {"CMD", "BATCH", "--no-save", "--slave", script, routput}, [] { return true; }, 100, &environment);
     temp.removeAll();
     // R's table is there when R ended well and wrote more than the ";".
     std::error_code ec;

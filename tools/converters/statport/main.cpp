@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/stopsignals.h"
 #include "common/platform/unattended.h"
 #include "tools/converters/statport/statport.h"
 
@@ -42,6 +43,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A stop signal ends the program at once: its temporary files go, and
+    // every earlier output stays, since none is replaced before it is complete.
+    kelvor::platform::installstopsignals(kelvor::platform::StopMode::immediate);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     ProgramHost host(argc, argv);
     return kelvor::statport::Main(args, host);

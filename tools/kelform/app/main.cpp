@@ -5,12 +5,16 @@
 #include <filesystem>
 #include <iostream>
 
+#include "common/platform/stopsignals.h"
 #include "common/platform/unattended.h"
 #include "tools/kelform/kelformrun.h"
 #include "tools/kelform/launch.h"
 #include "tools/kelform/window/form1.h"
 
 int main(int argc, char** argv) {
+    // A stop signal ends the program at once: its temporary files go, and
+    // every earlier output stays, since none is replaced before it is complete.
+    kelvor::platform::installstopsignals(kelvor::platform::StopMode::immediate);
     using namespace kelvor::kelform;
     RunSetup setup;
     setup.args.assign(argv + 1, argv + argc);

@@ -1,5 +1,6 @@
 // The kelinput program as Minikel starts it: exit status, standard error,
 // and what is left at the work file's path.
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -105,6 +106,34 @@ TEST_F(KelinputProgram, ACompleteConversionReplacesTheWorkFile) {
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(dir)) files += entry.path().filename().string()[0] != '.';
     EXPECT_EQ(files, 2u);
+}
+
+// An .rds file (one object from saveRDS) is refused with its name and how
+// to make an .rda workspace of it; the work file stays as it was.
+TEST_F(KelinputProgram, AnRdsFileIsRefusedWithWhatToDo) {
+    test::writefile(dir + "/d.rds", std::string("\x1f\x8b\x08\x00", 4) + "not a workspace");
+    const std::string request = "R\r\n" + dir + "/d.rds\r\n\r\n1\r\n";
+    test::writefile(work, request);
+    const test::ProgramRun r = run({work});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("Cannot read d.rds: an .rds file holds one R object saved by saveRDS()."), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("save(x, file = \"data.rda\")"), std::string::npos) << r.err;
+}
+
+// A stop signal while the conversion is written: status 2, the work file as
+// it was and no temporary file left.
+TEST_F(KelinputProgram, AStopSignalKeepsTheWorkFile) {
+    test::SavFile big{"", {{"x", 0, "F8.0", ""}, {"y", 0, "F8.2", ""}, {"z", 8, "", ""}}, {}};
+    for (int i = 0; i < 300000; ++i) big.rows.push_back({std::to_string(i), "1.5", "word"});
+    test::writesav(dir + "/d.sav", big);
+    const std::string request = "SPSS\r\n" + dir + "/d.sav\r\n\r\n1\r\n";
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        test::writefile(work, request);
+        EXPECT_EQ(test::stopwhilewriting(KELINPUT_PATH, {work}, dir, dir, signal), 2) << signal;
+        EXPECT_EQ(test::readfile(work), request);
+        EXPECT_FALSE(test::hastemporary(dir));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // statport runs: its messages, the .sav it writes read back with ReadStat,
 // and that a failure leaves no data file.
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <readstat.h>
@@ -188,6 +189,20 @@ TEST_F(Statport, TheProgramExitsWithItsStatus) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(test::readsav(sav).rows, std::vector<Lines>{{"1"}});
+}
+
+// A stop signal while the file is written: status 2, the older file as it
+// was and no temporary file left.
+TEST_F(Statport, AStopSignalKeepsTheOlderFile) {
+    std::string text = sav + "\r\na\tb\tc\r\n\r\n\r\n\r\n";
+    for (int i = 0; i < 400000; ++i) text += std::to_string(i) + "\t1.5\t2\r\n";
+    test::writefile(work, text);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        test::writefile(sav, "older");
+        EXPECT_EQ(test::stopwhilewriting(STATPORT_PATH, {work}, dir, dir, signal), 2) << signal;
+        EXPECT_EQ(test::readfile(sav), "older");
+        EXPECT_EQ(leftovers(), Lines{"out.sav"});
+    }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "tests/tools/graphs/lib/graphdump.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
@@ -12,74 +11,12 @@ namespace kelvor::graphtest {
 
 using namespace plotmill64;
 
-std::string exact(double value) {
-    char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-namespace {
-
-std::string text(double v) { return exact(v); }
-std::string text(std::int64_t v) { return std::to_string(v); }
-std::string text(bool v) { return v ? "true" : "false"; }
-std::string text(const std::string& v) { return "\"" + v + "\""; }
-
-class Dump {
-public:
-    template <typename T>
-    void scalar(const std::string& name, const T& value) {
-        out.push_back(name + " = " + text(value));
-    }
-    // name[bound] = elements 0..bound
-    template <typename T>
-    void list(const std::string& name, const List<T>& l) {
-        std::string line = name + "[" + std::to_string(l.bound()) + "] =";
-        for (std::int64_t i = 0; i <= l.bound(); ++i) line += " " + text(l[i]);
-        out.push_back(line);
-    }
-    // name[rows, columns], then one line per row: name(r) = columns 0..bound
-    template <typename G>
-    void grid(const std::string& name, const G& g) {
-        out.push_back(name + "[" + std::to_string(g.rows()) + ", " + std::to_string(g.columns()) + "]");
-        for (std::int64_t r = 0; r <= g.rows(); ++r) {
-            std::string line = name + "(" + std::to_string(r) + ") =";
-            for (std::int64_t c = 0; c <= g.columns(); ++c) line += " " + text(g(r, c));
-            out.push_back(line);
-        }
-    }
-    std::vector<std::string> out;
-};
-
-}  // namespace
-
 std::vector<std::string> dumpgraphdata(const DisplayState& s, const GraphData& g) {
-    Dump d;
+    DumpLines d;
     d.scalar("actiontype", s.actiontype);
-    d.scalar("expectedcurve", s.expectedcurve);
-    d.scalar("empiricalcurve", s.empiricalcurve);
-    d.scalar("bands", s.bands);
-    d.scalar("zones", s.zones);
-    d.scalar("optioncurve", s.optioncurve);
-    d.scalar("xabsolutebutton", s.xabsolutebutton);
+    curveflags(d, s);
 
-    d.scalar("umeanSj", g.umeanSj);
-    d.scalar("uscaleSj", g.uscaleSj);
-    d.scalar("maxexpSj", g.maxexpSj);
-    d.scalar("byitem", g.byitem);
-    d.scalar("rlowvalueRel", g.rlowvalueRel);
-    d.scalar("rhighvalueRel", g.rhighvalueRel);
-    d.scalar("rlowvalueAbs", g.rlowvalueAbs);
-    d.scalar("rhighvalueAbs", g.rhighvalueAbs);
-    d.list("modeltypeIj", g.modeltypeIj);
-    d.list("cratemij", g.cratemij);
-    d.list("dlogit", g.dlogit);
-    d.list("catmaxIj", g.catmaxIj);
-    d.list("Catbottomj", g.Catbottomj);
-    d.list("descCj", g.descCj);
-    d.grid("catlogitSj", g.catlogitSj);
-    d.grid("catanchorIj", g.catanchorIj);
-    d.grid("catnamesj", g.catnamesj);
+    itemdata(d, g);
     d.list("eSj", g.eSj);
     d.grid("tgraphdataj", g.tgraphdataj);
     d.list("tgraphlow", g.tgraphlow);
@@ -120,11 +57,7 @@ std::vector<std::string> dumpgraphdata(const DisplayState& s, const GraphData& g
     d.list("bdmeas", g.bdmeas);
     d.list("bdcount", g.bdcount);
     d.list("bdscore", g.bdscore);
-    std::string places = "bdplace[" + std::to_string(g.bdplaceitems) + ", " + std::to_string(g.bdplaceclasses) + ", 1] =";
-    for (const auto& [key, rows] : g.bdplacerows)
-        places += " (" + std::to_string(key.first) + "," + std::to_string(key.second) + ")=" +
-                  std::to_string(rows.first) + ".." + std::to_string(rows.second);
-    d.out.push_back(places);
+    d.places("bdplace", g.bdplaceitems, g.bdplaceclasses, g.bdplacerows);
     d.grid("uniformdif", g.uniformdif);
     return d.out;
 }
@@ -142,19 +75,19 @@ std::vector<std::string> dumpchart(const GraphEngine& e, const HeadlessWindow& w
     out.push_back("chart title = " + quoted(c.mbstitle));
     out.push_back("x title = " + quoted(c.mbsxtitle));
     out.push_back("y title = " + quoted(c.mbsytitle));
-    out.push_back("legend = " + text(c.MBSLegendVisible));
-    out.push_back("ytype = " + text(s.ytype) + ", xtype = " + text(s.xtype) + ", item = " + text(s.fcountji));
+    out.push_back("legend = " + valuetext(c.MBSLegendVisible));
+    out.push_back("ytype = " + valuetext(s.ytype) + ", xtype = " + valuetext(s.xtype) + ", item = " + valuetext(s.fcountji));
     const XTemplate& x = e.axes.xhold[std::size_t(std::clamp<std::int64_t>(s.xtype, 0, 2))];
     const YTemplate& y = e.axes.yhold[std::size_t(std::clamp<std::int64_t>(s.ytype, 0, kGraphTypes))];
-    out.push_back("x axis = " + exact(x.xlowshown) + ".." + exact(x.xhighshown) + " in " + text(x.xdivisions) +
+    out.push_back("x axis = " + exact(x.xlowshown) + ".." + exact(x.xhighshown) + " in " + valuetext(x.xdivisions) +
                   " (full " + exact(x.xlowvalue) + ".." + exact(x.xhighvalue) + ")");
-    out.push_back("y axis = " + exact(y.ylowshown) + ".." + exact(y.yhighshown) + " in " + text(y.ydivisions));
-    out.push_back("points = " + text(c.dataXY.columns()) + " columns, " + text(c.dataXY.rows()) + " rows");
+    out.push_back("y axis = " + exact(y.ylowshown) + ".." + exact(y.yhighshown) + " in " + valuetext(y.ydivisions));
+    out.push_back("points = " + valuetext(c.dataXY.columns()) + " columns, " + valuetext(c.dataXY.rows()) + " rows");
     for (std::int64_t k = 1; k < std::int64_t(c.mbsline.size()); ++k) {
         const LayerRecord& l = c.mbsline[std::size_t(k)];
-        out.push_back("layer " + text(k) + " = " + quoted(l.mbscurvenames) + ", colour " + text(l.mbscolorcode) +
-                      ", width " + text(l.mbslinewidth) + ", style " + text(l.mbslinestyle) + ", point size " +
-                      text(l.mbspointsize) + ", kind " + text(l.mbscurvekind) + ", display " + text(l.mbsdisplay));
+        out.push_back("layer " + valuetext(k) + " = " + quoted(l.mbscurvenames) + ", colour " + valuetext(l.mbscolorcode) +
+                      ", width " + valuetext(l.mbslinewidth) + ", style " + valuetext(l.mbslinestyle) + ", point size " +
+                      valuetext(l.mbspointsize) + ", kind " + valuetext(l.mbscurvekind) + ", display " + valuetext(l.mbsdisplay));
     }
     std::string hidden = "hidden buttons =";
     for (int b = 1; b <= kRightButtons; ++b)

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/graphs/lib/dumplines.h"
+
 namespace kelvor::plotmill64 {
 struct DisplayState;
 struct GraphData;
@@ -13,9 +15,6 @@ class HeadlessWindow;
 }  // namespace kelvor::plotmill64
 
 namespace kelvor::graphtest {
-
-// A number as its shortest exact text ("0.1", "-4.269653", "1e+300").
-std::string exact(double value);
 
 std::vector<std::string> dumpgraphdata(const plotmill64::DisplayState& s, const plotmill64::GraphData& g);
 

@@ -119,7 +119,9 @@ const Lines& essays(const std::string& name) {
 
 Lines written(const HandoverInput& in, const GraphData& g) { return handoverlines(in, g); }
 
-Lines onescale() {
+namespace {
+
+Lines scaleofthree(std::vector<EmpiricalBin> bins) {
     HandoverInput in;
     in.umean = 0;
     in.uscale = 1;
@@ -127,10 +129,20 @@ Lines onescale() {
     in.maxcategory = 2;
     in.items.push_back(item(2, 0, "Agreement", {0, -1, 1}, {0, 1, 1}, {"0 Disagree", "1 Neutral", "2 Agree"}));
     GraphData g;
-    g.items.resize(2);
+    g.items = {{}, std::move(bins)};
     g.xaxislow = -4;
     g.xaxishigh = 4;
     return written(in, g);
+}
+
+}  // namespace
+
+Lines onescale() { return scaleofthree({}); }
+
+Lines onescalecurves() {
+    // The writer lists a bin's sums as z², W, y²: the outfit, infit
+    // denominator and numerator sums.
+    return scaleofthree({bin(.1f, 1, 2, .8f, .5f, .4f), bin(.2f, 2, 2, 1, 1, 1), bin(1.5f, 8, 4, 4, 2, 2)});
 }
 
 Lines twoelements() {
@@ -204,6 +216,7 @@ void writehandover(const std::string& path, const Lines& lines, const std::strin
 std::vector<NamedFile> allfiles() {
     std::vector<NamedFile> files = essaysfiles();
     files.push_back({"onescale", onescale()});
+    files.push_back({"onescale-curves", onescalecurves()});
     files.push_back({"twoelements", twoelements()});
     files.push_back({"twoelements-options-dif", withdif(withoptions(twoelements()))});
     return files;

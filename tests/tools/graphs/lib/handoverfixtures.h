@@ -36,6 +36,10 @@ Lines written(const HandoverInput& in, const GraphData& g);
 // "0 Disagree", "1 Neutral", "2 Agree", thresholds -1 and 1, x range -4..4,
 // no empirical curves.
 Lines onescale();
+// The same scale with empirical curves: three bins (x, observed total, count,
+// then the three randomness sums) (.1, 1, 2, .8, .5, .4), (.2, 2, 2, 1, 1, 1)
+// and (1.5, 8, 4, 4, 2, 2).
+Lines onescalecurves();
 
 // Two elements of a facet entry: "7. Élément 7" at .5 logit (thresholds
 // -1, 1, anchors 1, 2) and "8.  Zed " at -1.25 (dichotomous); Uscale 2;

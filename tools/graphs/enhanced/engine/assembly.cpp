@@ -77,6 +77,9 @@ void GraphEngine::Recharj(std::int64_t) {
         if (!itemgraph(next, pointspresent)) return;
     } else if (s.ytype == 9 || s.ytype == 10) {
         testcurves(next);
+    } else if (s.ytype == 11) {
+        testrandomness(next);
+        pointspresent = true;
     }
     commontail(next, pointspresent);
 }

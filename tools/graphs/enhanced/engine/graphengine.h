@@ -102,6 +102,7 @@ private:
     void scorezones(ChartTables& next);
     void halfline(ChartTables& next);
     void testcurves(ChartTables& next);
+    void testrandomness(ChartTables& next);
     void commontail(ChartTables& next, bool pointspresent);
 };
 

@@ -1,11 +1,12 @@
-// The item branch of the assembly: the layer set-up of graph types 1 to 7
-// (the empirical types and blocks join with their curve builders), then the
-// shared item stage that sizes the point table, copies the model curves of
-// the current item and draws the reference lines.
+// The item branch of the assembly: the layer set-up of graph types 1 to 8,
+// then the shared item stage that sizes the point table, copies the model
+// curves of the current item, draws the reference lines and has the empirical
+// curves built; and the test graphs.
 #include <algorithm>
 #include <string>
 
 #include "tools/graphs/enhanced/engine/displaystate.h"
+#include "tools/graphs/enhanced/engine/empirical.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/graphengine.h"
 
@@ -49,6 +50,31 @@ LayerRecord& referencelayer(ChartTables& next, const std::string& name) {
     return line;
 }
 
+// The outfit and infit layers of the randomness graphs and, last, their
+// reference line.
+void randomnesslayers(ChartTables& next, DisplayState& s) {
+    next.emplowcolumn = 1;
+    next.emphighcolumn = 4;
+    next.xyplotcolumncount = 6;
+    next.layerend = 3;
+    next.sizelayers(3);
+    style(next.layer(1), "Mean-square (Outfit)", nextcolor(s), 3, kSolid, 10);
+    style(next.layer(2), "Variance ratio (Infit)", nextcolor(s), 3, kSolid, 10);
+    style(next.layer(3), "", 0, 2, kDashed, 0);
+}
+
+// The randomness curves, then the line at 1.0 across the shown range of `r`.
+void randomnessstep(ChartTables& next, const EmpiricalInputs& in, const XTemplate& r) {
+    fillrandomness(next, in);
+    referencelayer(next, "Expected randomness = 1.0");
+    next.zonevalue = 1.0;
+    const std::int64_t ycolumn = next.xyplotcolumncount;
+    next.chartsetdataXY(1, ycolumn - 1, r.xlowshown, 0);
+    next.chartsetdataXY(1, ycolumn, next.zonevalue, 0);
+    next.chartsetdataXY(2, ycolumn - 1, r.xhighshown, 0);
+    next.chartsetdataXY(2, ycolumn, next.zonevalue, 0);
+}
+
 // Category m's name: its label, or its number where the label is empty or
 // missing (`keepempty`: the Thurstone plot keeps an empty label).
 std::string categorylabel(const GraphData& g, std::int64_t item, std::int64_t m, bool keepempty = false) {
@@ -73,6 +99,25 @@ void GraphEngine::itemlayers(ChartTables& next) {
             for (std::int64_t j = 1; j <= n; ++j)
                 style(next.layer(j), categorylabel(g, item, j - 1), nextcolor(s), 3, kSolid, 0);
         }
+        // Empirical layers take the colour of the model layer of their place.
+        auto colour = [&](std::int64_t j) { return s.expectedcurve ? next.layer(j).mbscolorcode : nextcolor(s); };
+        if (s.empiricalcurve) {
+            const std::int64_t top = std::max<std::int64_t>(g.catmaxIj[item], 0);
+            const std::int64_t first = appendblock(next, top + 1);
+            next.emplowcolumn = 2 * first - 1;
+            next.emphighcolumn = next.xyplotcolumncount;
+            for (std::int64_t i = 1; i <= top + 1; ++i)
+                style(next.layer(first + i - 1), categorylabel(g, item, i - 1), colour(i), 2, kSolid, 10);
+        }
+        if (s.optioncurve) {
+            const std::int64_t first = appendblock(next, g.categs);
+            next.emplowcolumn = 2 * first - 1;
+            next.emphighcolumn = next.xyplotcolumncount;
+            for (std::int64_t m = 1; m <= g.categs; ++m) {
+                const bool points = g.alloptref[(item - 1) * g.categs + m] > 0;
+                style(next.layer(first + m - 1), points ? g.catcodes[m] : std::string(), colour(m), 2, kSolid, 10);
+            }
+        }
         return;
     }
     if (t == 2) {
@@ -81,6 +126,19 @@ void GraphEngine::itemlayers(ChartTables& next) {
             modelblock(next, n);
             for (std::int64_t j = 1; j <= n; ++j) style(next.layer(j), "Model ICC/IRF", nextcolor(s), 3, kSolid, 0);
         }
+        if (s.empiricalcurve) {
+            const std::int64_t first = appendblock(next, 1);
+            next.emplowcolumn = 2 * first - 1;
+            next.emphighcolumn = 2 * first;
+            style(next.layer(first), "Empirical ICC/IRF", nextcolor(s), 2, kSolid, 10);
+            if (s.bands) {
+                const std::int64_t band = appendblock(next, 2);
+                next.blowcolumn = 2 * band - 1;
+                next.bhighcolumn = next.xyplotcolumncount;
+                style(next.layer(band), "Upper 95% 2-sided confidence interval", 10, 2, kSolid, 0);
+                style(next.layer(band + 1), "Lower 95% 2-sided confidence interval", 10, 2, kSolid, 0);
+            }
+        }
         return;
     }
     if (t == 8) {
@@ -88,6 +146,7 @@ void GraphEngine::itemlayers(ChartTables& next) {
         s.expectedcurve = false;
         s.empiricalcurve = true;
         s.zones = true;
+        randomnesslayers(next, s);
         return;
     }
     s.expectedcurve = true;
@@ -122,10 +181,12 @@ void GraphEngine::itemlayers(ChartTables& next) {
     if (s.zones) appendblock(next, 1);
 }
 
-bool GraphEngine::itemgraph(ChartTables& next, bool&) {
+bool GraphEngine::itemgraph(ChartTables& next, bool& pointspresent) {
     const std::int64_t t = s.ytype;
     const std::int64_t top = std::max<std::int64_t>(g.catmaxIj[s.fcountji], 0);
     itemlayers(next);
+    pointspresent = std::any_of(next.mbsline.begin(), next.mbsline.end(),
+                                [](const LayerRecord& l) { return l.mbspointsize != 0; });
 
     std::int64_t rows = 0;
     if (s.expectedcurve) rows = grid.points();
@@ -163,6 +224,18 @@ bool GraphEngine::itemgraph(ChartTables& next, bool&) {
         if (t == 2) scorezones(next);
         else if (t == 3 || t == 6 || t == thurprob) halfline(next);
     }
+
+    const EmpiricalInputs in{g, s, axes, grid};
+    if (t == 2 && s.empiricalcurve) {
+        fillempiricalicc(next, in);
+    } else if (t == 8) {
+        randomnessstep(next, in, axes.xhold[std::size_t(std::clamp<std::int64_t>(s.xabsolutebutton + 1, 1, 2))]);
+    } else if (t == 1) {
+        // Each builder fills its own block; the option block comes last.
+        if (s.empiricalcurve)
+            fillcategoryshares(next, s.optioncurve ? next.emplowcolumn - 2 * (top + 1) : next.emplowcolumn, in);
+        if (s.optioncurve) filloptionshares(next, next.emplowcolumn, in);
+    }
     return true;
 }
 
@@ -196,6 +269,13 @@ void GraphEngine::halfline(ChartTables& next) {
     next.chartsetdataXY(1, ycolumn, next.zonevalue, 0);
     next.chartsetdataXY(2, ycolumn - 1, r.xhighshown, 0);
     next.chartsetdataXY(2, ycolumn, next.zonevalue, 0);
+}
+
+void GraphEngine::testrandomness(ChartTables& next) {
+    s.optioncurve = s.expectedcurve = false;
+    s.empiricalcurve = s.zones = true;
+    randomnesslayers(next, s);
+    randomnessstep(next, {g, s, axes, grid}, axes.xhold[2]);
 }
 
 void GraphEngine::testcurves(ChartTables& next) {

@@ -1,0 +1,101 @@
+#include "tests/tools/graphs/lib/standarddump.h"
+
+#include "tests/tools/graphs/lib/dumplines.h"
+#include "tools/graphs/standard/engine/graphstate.h"
+
+namespace kelvor::graphtest {
+
+using namespace plotmill32;
+
+std::vector<std::string> dumpstandard(const GraphState& s) {
+    DumpLines d;
+    d.scalar("apptitle", s.apptitle);
+    curveflags(d, s);
+
+    itemdata(d, s);
+    d.scalar("eSj.bound", static_cast<std::int64_t>(s.eSj.size()) - 1);
+    d.grid("tgraphdataj", s.tgraphdataj);
+    d.scalar("tgraphpresent", s.tgraphpresent);
+    d.scalar("maxtinfo", s.maxtinfo);
+    d.grid("edata1j", s.edata1j);
+    d.grid("edata2j", s.edata2j);
+    d.grid("edata3j", s.edata3j);
+    d.grid("edata4j", s.edata4j);
+    d.grid("edata4j1", s.edata4j1);
+    d.grid("edata4j2", s.edata4j2);
+    d.scalar("empranpresent", s.empranpresent);
+    d.scalar("maxrinfo", s.maxrinfo);
+    d.scalar("allcats", s.allcats);
+    d.grid("empcatmeas", s.empcatmeas);
+    d.grid("empcatcnt", s.empcatcnt);
+    d.scalar("categs", s.categs);
+    d.list("catcodes", s.catcodes);
+    d.list("alloptref", s.alloptref);
+    d.grid("empoptmeas", s.empoptmeas);
+    d.grid("empoptcnt", s.empoptcnt);
+    d.list("trdata1j", s.trdata1j);
+    d.list("trdata3j", s.trdata3j);
+    d.list("trdata4j", s.trdata4j);
+    d.list("trdata4j1", s.trdata4j1);
+    d.list("trdata4j2", s.trdata4j2);
+    d.scalar("trehighSj", s.trehighSj);
+    d.scalar("trelowSj", s.trelowSj);
+    d.scalar("trmaxrinfo", s.trmaxrinfo);
+    d.scalar("difnumber", s.difnumber);
+    d.list("diflabel", s.diflabel);
+    d.list("difcode", s.difcode);
+    d.list("difcurveselect", s.difcurveselect);
+    d.scalar("pdif", s.pdif);
+    d.scalar("bdmin", s.bdmin);
+    d.scalar("bdslot", s.bdslot);
+    d.list("bdmeas", s.bdmeas);
+    d.list("bdcount", s.bdcount);
+    d.list("bdscore", s.bdscore);
+    d.places("bdplace", s.bdplaceitems, s.difnumber, s.bdplacerows);
+
+    d.scalar("TCCButton.Visible", s.controls.TCCButtonVisible);
+    d.scalar("TIFButton.Visible", s.controls.TIFButtonVisible);
+    d.scalar("Command1Opt.Visible", s.controls.Command1OptVisible);
+    d.scalar("Command1ProbOpt.Visible", s.controls.Command1ProbOptVisible);
+    d.out.push_back("SliderEmp = " + std::to_string(s.controls.SliderEmp.Min) + ".." +
+                    std::to_string(s.controls.SliderEmp.Max) + " at " + std::to_string(s.controls.SliderEmp.Value));
+
+    for (std::size_t t = 1; t < s.yhold.size(); ++t) {
+        const YTemplate& y = s.yhold[t];
+        d.out.push_back("yhold(" + std::to_string(t) + ") = " + std::to_string(y.ydivisions) + " " + exact(y.ylowvalue) +
+                        ".." + exact(y.yhighvalue) + " shown " + exact(y.ylowshown) + ".." + exact(y.yhighshown) +
+                        " \"" + y.ycaption + "\" \"" + y.ytitle + "\"");
+    }
+    for (std::size_t t = 1; t < s.xhold.size(); ++t) {
+        const XTemplate& x = s.xhold[t];
+        d.out.push_back("xhold(" + std::to_string(t) + ") = " + exact(x.xdivisions) + " " + exact(x.xlowvalue) + ".." +
+                        exact(x.xhighvalue) + " shown " + exact(x.xlowshown) + ".." + exact(x.xhighshown));
+    }
+    d.scalar("xtype", s.xtype);
+    d.scalar("ytype", s.ytype);
+    d.scalar("fcountji", s.fcountji);
+    d.scalar("rlowI", s.rlowI);
+    d.scalar("rhighI", s.rhighI);
+    d.scalar("lowvalu", s.lowvalu);
+    d.scalar("highvalued", s.highvalued);
+    d.scalar("rrangej", s.rrangej);
+    d.scalar("colunits", s.colunits);
+    d.scalar("dlow", s.dlow);
+    d.scalar("dhigh", s.dhigh);
+    d.scalar("empdivisions", s.empdivisions);
+    d.scalar("maxinfo", s.maxinfo);
+    d.scalar("maxcinfo", s.maxcinfo);
+
+    std::string kinds = "igraphlow..igraphhigh =";
+    for (std::size_t k = 1; k < s.igraphlow.size(); ++k)
+        kinds += " " + std::to_string(s.igraphlow[k]) + ".." + std::to_string(s.igraphhigh[k]);
+    d.out.push_back(kinds);
+    for (std::int32_t i = 1; i <= s.igraphpoints; ++i) {
+        std::string line = "igraphdata(" + std::to_string(i) + ") =";
+        for (std::int32_t r = 1; r <= s.igraphrows; ++r) line += " " + exact(s.igraphdata(i, r));
+        d.out.push_back(line);
+    }
+    return d.out;
+}
+
+}  // namespace kelvor::graphtest

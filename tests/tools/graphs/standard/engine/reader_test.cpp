@@ -1,0 +1,308 @@
+// plotmill32's hand-over reader on files made by the suite's own writer: what
+// it keeps of each section, where a file may end, how lists end, the repair
+// of the x ranges, and the messages of broken and hostile files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/tools/graphs/lib/handoverfixtures.h"
+#include "tests/tools/graphs/standard/engine/recordinghost.h"
+#include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/reader.h"
+
+using namespace kelvor::plotmill32;
+using namespace kelvor::graphtest;
+using kelvor::plotmill32::test::RecordingHost;
+
+namespace {
+
+const std::string kNotEnough =
+    "Graphs h12: Graphs: Not enough data in /tmp/kelvor/Graph12.txt - please email your control and data file to "
+    "the Kelvor developers";
+
+// Reads `lines` and expects no box.
+GraphState readclean(const Lines& lines, const std::string& lineend = "\r\n") {
+    RecordingHost host;
+    GraphState s;
+    EXPECT_EQ(test::readlines(lines, host, s, lineend), 0);
+    EXPECT_TRUE(host.boxes.empty()) << host.boxes.front();
+    EXPECT_TRUE(host.failures.empty());
+    return s;
+}
+
+// The lines with `extra` put in before line `index`.
+Lines inserted(Lines lines, std::size_t index, const Lines& extra) {
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index), extra.begin(), extra.end());
+    return lines;
+}
+
+}  // namespace
+
+TEST(Reader, EssaysScalesWithoutCurves) {
+    // The analysis's own numbers are what the file says: header line 5 and
+    // the thresholds after "5*"'s two counts.
+    const Lines& lines = essays("essays-scales-nocurves");
+    const GraphState s = readclean(lines);
+    const float low = std::stof(lines[4]);
+    EXPECT_LT(low, -4);
+    EXPECT_EQ(lines[5], "4");
+    EXPECT_EQ(s.rlowvalueRel, low);
+    EXPECT_EQ(s.rhighvalueRel, -low);  // repaired: symmetric about 0
+    EXPECT_EQ(s.byitem, "N");
+    EXPECT_EQ(s.catmaxIj.bound(), 1);
+    EXPECT_EQ(s.catmaxIj[1], 4);
+    EXPECT_EQ(s.Catbottomj[1], 1);
+    EXPECT_EQ(s.eSj.size(), 6u);  // M 5
+    const std::size_t thresholds = markerline(lines, "5*") + 3;
+    EXPECT_EQ(s.catlogitSj(1, 1), std::stof(lines[thresholds]));
+    EXPECT_EQ(s.catlogitSj(1, 4), std::stof(lines[thresholds + 3]));
+    EXPECT_EQ(s.catnamesj(1, 0), "1");
+    // "11*" "0" then one "*": no empirical curves, the "*" skipped.
+    EXPECT_EQ(s.edata1j.rows(), 0);
+    EXPECT_FALSE(s.empranpresent);
+    EXPECT_EQ(s.maxrinfo, 1);
+    EXPECT_EQ(s.tgraphpresent, 0);
+    EXPECT_FALSE(s.controls.TCCButtonVisible || s.controls.TIFButtonVisible);
+    EXPECT_EQ(s.difnumber, 0);
+}
+
+TEST(Reader, EssaysFacetsWithTestCurvesAndEmpiricalCurves) {
+    for (const char* name : {"essays-facet1", "essays-facet2", "essays-facet3", "essays-facet1-nocurves"}) {
+        const GraphState s = readclean(essays(name));
+        EXPECT_EQ(s.byitem, "Y") << name;
+        EXPECT_EQ(s.tgraphpresent, 1) << name;
+        EXPECT_TRUE(s.controls.TCCButtonVisible) << name;
+        EXPECT_EQ(s.tgraphlow[1], 2);
+        EXPECT_EQ(s.tgraphhigh[2], 3);
+        EXPECT_GE(s.maxtinfo, 1) << name;
+        EXPECT_EQ(s.maxtinfo, std::ceil(s.maxtinfo)) << name;
+        EXPECT_EQ(s.descCj.bound(), s.catmaxIj.bound()) << name;
+    }
+    const Lines& lines = essays("essays-facet1");
+    const GraphState raters = readclean(lines);
+    EXPECT_EQ(raters.catmaxIj.bound(), 8);
+    EXPECT_EQ(raters.tgraphdataj.rows(), std::stoi(lines[markerline(lines, "9*") + 1]));
+    EXPECT_GT(raters.tgraphdataj.rows(), 800);
+    EXPECT_TRUE(raters.empranpresent);
+    EXPECT_GT(raters.maxrinfo, 1);
+    EXPECT_GT(raters.allcats, 0);
+}
+
+TEST(Reader, LineEndsLabelsAndTrimming) {
+    const Lines lines = twoelements();
+    const GraphState crlf = readclean(lines, "\r\n");
+    const GraphState lf = readclean(lines, "\n");
+    for (const GraphState* s : {&crlf, &lf}) {
+        EXPECT_EQ(s->descCj[1], "7. Élément 7");
+        EXPECT_EQ(s->descCj[2], "8.  Zed");  // as the writer left it
+        EXPECT_EQ(s->catnamesj(1, 1), "1 mid");
+        EXPECT_EQ(s->dlogit[2], -1.25f);
+        EXPECT_EQ(s->catanchorIj(1, 2), 2);
+        EXPECT_EQ(s->uscaleSj, 2);
+        EXPECT_EQ(s->umeanSj, 50);
+    }
+    // Line 4 is trimmed and raised.
+    EXPECT_EQ(readclean(replaced(lines, 3, " y ")).byitem, "Y");
+    // Numbers: blanks inside are passed over, D is an exponent, counts round half to even.
+    const std::size_t measures = markerline(lines, "3B*") + 2;
+    EXPECT_EQ(readclean(replaced(lines, measures, " - 1 . 5")).dlogit[1], -1.5f);
+    EXPECT_EQ(readclean(replaced(lines, measures, "25D-2")).dlogit[1], .25f);
+    const std::size_t model = markerline(lines, "3*") + 2;
+    EXPECT_EQ(readclean(replaced(lines, model, "2.5")).modeltypeIj[1], 2);
+    EXPECT_EQ(readclean(replaced(lines, model, "3.5")).modeltypeIj[1], 4);
+}
+
+TEST(Reader, EmpiricalPointsOptionsAndDifRows) {
+    const GraphState s = readclean(withdif(withoptions(twoelements())));
+    // Element 1's two bins, element 2's one bin (its empty one not written).
+    EXPECT_EQ(s.edata1j.rows(), 2);
+    EXPECT_EQ(s.edata1j(2, 1), 0);
+    EXPECT_EQ(s.edata2j(1, 1), 1.5f);
+    EXPECT_EQ(s.edata3j(2, 1), 4);
+    EXPECT_EQ(s.edata1j(1, 2), 1);
+    EXPECT_EQ(s.edata3j(2, 2), 0);
+    EXPECT_EQ(s.edata4j(1, 1), 9);
+    EXPECT_EQ(s.edata4j1(1, 1), .75f);
+    EXPECT_EQ(s.edata4j2(2, 1), .5f);
+    EXPECT_EQ(s.maxrinfo, 3);  // 9 / 3
+    EXPECT_EQ(s.allcats, 5);
+    EXPECT_EQ(s.empcatmeas(2, 2), 1);
+    EXPECT_EQ(s.empcatcnt(2, 2), 3);
+    EXPECT_EQ(s.categs, 3);
+    EXPECT_EQ(s.catcodes[2], "B ");
+    EXPECT_EQ(s.alloptref[1], 1);
+    EXPECT_EQ(s.alloptref[2], 0);
+    EXPECT_EQ(s.alloptref[3], 2);
+    EXPECT_EQ(s.empoptcnt(2, 1), 7);
+    EXPECT_EQ(s.trdata3j[1], 5);
+    EXPECT_EQ(s.trmaxrinfo, 2);  // 10 / 5
+    EXPECT_EQ(s.difnumber, 2);
+    const std::vector<std::string> labels = {"Girls", "Boys", "Empirical: All", "Model curve"};
+    const std::vector<std::string> codes = {"Girls", "'Boys'", "All", "Model"};
+    for (std::int32_t r = 1; r <= 4; ++r) {
+        EXPECT_EQ(s.diflabel[r], labels[static_cast<std::size_t>(r - 1)]);
+        EXPECT_EQ(s.difcode[r], codes[static_cast<std::size_t>(r - 1)]);
+        EXPECT_TRUE(s.difcurveselect[r]);
+    }
+    EXPECT_EQ(s.pdif, "Gender");
+    EXPECT_EQ(s.bdmeas[1], 0);  // .5 × 4 − 2
+    EXPECT_EQ(s.bdcount[2], 5);
+    EXPECT_EQ(s.bdscore[3], 1);
+    EXPECT_EQ(s.bdplace(1, 1, 0), 1);
+    EXPECT_EQ(s.bdplace(1, 1, 1), 3);
+    EXPECT_EQ(s.bdplace(1, 2, 0), 2);
+    // Sized from the rows (the largest item they name), not the test points.
+    EXPECT_EQ(s.bdplaceitems, 1);
+}
+
+TEST(Reader, DifClassLinesKeepTheirQuotesAsCodes) {
+    Lines lines = withdif(twoelements());
+    const std::size_t at = markerline(lines, "17*") + 2;
+    lines = replaced(replaced(lines, at, "  "), at + 1, "\"Girls \"");
+    const GraphState s = readclean(lines);
+    EXPECT_EQ(s.diflabel[1], "");
+    EXPECT_EQ(s.difcode[1], "\" \"");
+    EXPECT_EQ(s.diflabel[2], "Girls");
+    EXPECT_EQ(s.difcode[2], "\"Girls \"");  // a blank inside the quotes keeps them
+}
+
+TEST(Reader, ListsEndAsEachSectionSays) {
+    const Lines lines = withoptions(twoelements());
+    // "11*": only a line that is exactly "*" ends an item's bins, so the
+    // bins run on into the next sections.
+    {
+        const std::size_t end = markerline(lines, "12*") - 1;  // element 2's "*"
+        RecordingHost host;
+        GraphState s;
+        EXPECT_EQ(test::readlines(replaced(lines, end, "* "), host, s), 1);
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_EQ(host.boxes[0].rfind("plotmill32 5.3.3: Mismatch at 12* l$=", 0), 0u) << host.boxes[0];
+    }
+    // "13*" and "14*": a line beginning with "*".
+    {
+        Lines changed = lines;
+        const std::size_t cells = markerline(changed, "13*");
+        for (std::size_t i = cells; i < markerline(changed, "15*"); ++i)
+            if (changed[i] == "*") changed[i] = "* end";
+        const GraphState s = readclean(changed);
+        EXPECT_EQ(s.empcatcnt(2, 2), 3);
+        EXPECT_EQ(s.empoptcnt(2, 1), 7);
+    }
+    // "15*": any line holding a "*".
+    {
+        const std::size_t end = markerline(lines, "16*");
+        const GraphState s = readclean(replaced(lines, end, "x*y"));
+        EXPECT_EQ(s.trdata3j[1], 5);
+    }
+}
+
+TEST(Reader, FilesEndingEarly) {
+    const Lines lines = twoelements();
+    // Right after "3B*": no message, measures 0..0, the rest skipped, ranges repaired.
+    {
+        const GraphState s = readclean(firstlines(lines, markerline(lines, "3B*") + 1));
+        EXPECT_EQ(s.dlogit.bound(), 0);
+        EXPECT_EQ(s.catmaxIj.bound(), -1);
+        EXPECT_EQ(s.difnumber, 0);
+        EXPECT_EQ(s.trmaxrinfo, 1);
+        EXPECT_EQ(s.rlowvalueRel, -1);
+    }
+    // Right after "9*" or "11*": "Not enough data" at the "13*" marker, no repair.
+    for (const char* marker : {"9*", "11*"}) {
+        Lines cut = firstlines(lines, markerline(lines, marker) + 1);
+        cut[5] = "3";  // relative range -1..3: a repair would make it -3..3
+        RecordingHost host;
+        GraphState s;
+        EXPECT_EQ(test::readlines(cut, host, s), 0) << marker;
+        EXPECT_EQ(host.boxes, std::vector<std::string>{kNotEnough}) << marker;
+        EXPECT_EQ(s.rlowvalueRel, -1) << marker;
+        EXPECT_EQ(s.catmaxIj[1], 2) << marker;
+        EXPECT_EQ(s.controls.TCCButtonVisible, std::string(marker) == "11*") << marker;
+        EXPECT_EQ(s.maxrinfo, 1) << marker;
+    }
+    // After "13*", "14*", "15*" and "17*": the rest is empty, no message.
+    for (const char* marker : {"13*", "14*", "15*", "17*"}) {
+        const GraphState s = readclean(firstlines(lines, markerline(lines, marker) + 1));
+        EXPECT_EQ(s.difnumber, 0) << marker;
+        EXPECT_EQ(s.rlowvalueRel, -1) << marker;
+        EXPECT_EQ(s.trmaxrinfo, std::string(marker) == "17*" ? 2 : 1) << marker;
+    }
+    // Inside a section: element 2's threshold missing.
+    RecordingHost host;
+    GraphState s;
+    EXPECT_EQ(test::readlines(firstlines(lines, markerline(lines, "5*") + 5), host, s), 0);
+    EXPECT_EQ(host.boxes, std::vector<std::string>{kNotEnough});
+}
+
+TEST(Reader, RepairOfTheXRanges) {
+    struct Case {
+        float low, high;
+        bool absolute;
+        float repairedlow, repairedhigh;
+    };
+    const Case cases[] = {
+        {3, 3, true, 3, 4},         {-4, 2.5f, true, -4, 2.5f},  {-3, 2.5f, true, -3, 3},
+        {-4, 4.5f, true, -4.5f, 4.5f}, {3, 3, false, -4, 4},     {-4, 2, false, -4, 4},
+        {1, 5, false, -5, 5},
+    };
+    for (const Case& c : cases) {
+        GraphState s;
+        s.rlowvalueAbs = s.rlowvalueRel = -1;
+        s.rhighvalueAbs = s.rhighvalueRel = 1;
+        (c.absolute ? s.rlowvalueAbs : s.rlowvalueRel) = c.low;
+        (c.absolute ? s.rhighvalueAbs : s.rhighvalueRel) = c.high;
+        repairranges(s);
+        EXPECT_EQ(c.absolute ? s.rlowvalueAbs : s.rlowvalueRel, c.repairedlow) << c.low << " " << c.high;
+        EXPECT_EQ(c.absolute ? s.rhighvalueAbs : s.rhighvalueRel, c.repairedhigh) << c.low << " " << c.high;
+    }
+}
+
+TEST(Reader, SoundFormsOfTheWritersFiles) {
+    const Lines lines = twoelements();
+    // An item listing more bins than "11*" counts raises the count.
+    {
+        const std::size_t count = markerline(lines, "11*") + 1;
+        const GraphState s = readclean(replaced(lines, count, "1"));
+        EXPECT_EQ(s.edata1j.rows(), 2);
+        EXPECT_EQ(s.edata3j(2, 1), 4);
+    }
+    // No user scale counts as one unit per logit.
+    EXPECT_EQ(readclean(replaced(lines, 1, "0")).uscaleSj, 1);
+}
+
+TEST(Reader, BrokenAndHostileFilesAreRefused) {
+    const Lines lines = withdif(twoelements());
+    const std::size_t items = markerline(lines, "3*") + 1;
+    const std::size_t tops = markerline(lines, "4*") + 1;
+    const std::size_t largest = markerline(lines, "5*") + 2;
+    const std::size_t row = markerline(lines, "18*") + 4;
+    struct Case {
+        std::size_t index;
+        std::string text, box;
+    };
+    const std::string caption = "plotmill32 5.3.3: ";
+    const Case cases[] = {
+        {markerline(lines, "4*"), "4 *", caption + "Mismatch at 4* l$=4 *"},
+        {markerline(lines, "3B*"), "3b* item difficulties", caption + "Mismatch at 3B* l$=3b* item difficulties"},
+        {items, "2000000000", caption + "Mismatch at 3* l$=2000000000"},
+        {items, "-1", caption + "Mismatch at 3* l$=-1"},
+        {items, "1e40", caption + "Mismatch at 3* l$=1e40"},
+        {markerline(lines, "9*") + 1, "1000", caption + "Mismatch at 9* l$=1000"},
+        {markerline(lines, "13*") + 1, "-1", caption + "Mismatch at 13* l$=-1"},
+        {tops + 1, "-2", caption + "Mismatch at 4* l$=-2"},
+        {tops + 1, "40000", caption + "Mismatch at 4* l$=40000"},
+        {largest, "1", caption + "Mismatch at 5* l$=1"},
+        {largest, "40000", caption + "Mismatch at 5* l$=40000"},
+        {markerline(lines, "3B*") + 2, "1e39", caption + "Mismatch at 3B* l$=1e39"},
+        {row, "3\t1\t4\t10\t7", caption + "Mismatch at 18* l$=3\t1\t4\t10\t7"},
+        {row, "1\t3\t4\t10\t7", caption + "Mismatch at 18* l$=1\t3\t4\t10\t7"},
+        {row, "1\t1\t4\t10", caption + "Mismatch at 18* l$=1\t1\t4\t10"},
+        {tops, " 3 ", "Please report this bug to the Kelvor developers: cratemij:  2 catmaxij:  3"},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        GraphState s;
+        EXPECT_EQ(test::readlines(replaced(lines, c.index, c.text), host, s), 1) << c.text;
+        EXPECT_EQ(host.boxes, std::vector<std::string>{c.box}) << c.text;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The engine's surroundings for tests: every box recorded as "title: text",
+// every failure report recorded and answered as the test says, and the
+// replots counted.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/tools/graphs/lib/handoverfixtures.h"
+#include "tools/graphs/handover/linesource.h"
+#include "tools/graphs/standard/engine/engine.h"
+#include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/reader.h"
+
+namespace kelvor::plotmill32::test {
+
+class RecordingHost : public EngineHost {
+public:
+    void message(const std::string& text, const std::string& title) override { boxes.push_back(title + ": " + text); }
+    bool failure(const std::string& text) override {
+        failures.push_back(text);
+        return carryon;
+    }
+    void recharj(GraphState& s, std::int32_t flag) override {
+        replots.push_back(flag);
+        replottype = s.ytype;
+    }
+    std::vector<std::string> boxes, failures;
+    std::vector<std::int32_t> replots;
+    std::int32_t replottype = 0;
+    bool carryon = true;  // the answer to a failure report
+};
+
+// The file's lines read by the reader alone; the exit status when it ended
+// the program, else 0.
+inline int readlines(const graphtest::Lines& lines, RecordingHost& host, GraphState& s,
+                     const std::string& lineend = "\r\n") {
+    graphs::LineSource source(graphtest::filetext(lines, lineend));
+    s.bignamef = "/tmp/kelvor/Graph12.txt";
+    s.apptitle = "Graphs h12";
+    try {
+        onlyonce(source, host, s);
+    } catch (const EndProgram& end) {
+        return end.status;
+    }
+    return 0;
+}
+
+}  // namespace kelvor::plotmill32::test

@@ -1,0 +1,204 @@
+// plotmill32's start-up: the command line, the curve flags, the program
+// title, the start-up chain with its messages and exit statuses, and the
+// program and plotdump run as scripts run them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "analysis/output/graphdata.h"
+#include "analysis/output/graphhandoff.h"
+#include "tests/support/runprogram.h"
+#include "tests/support/scratch.h"
+#include "tests/tools/graphs/lib/handoverfixtures.h"
+#include "tests/tools/graphs/standard/engine/recordinghost.h"
+#include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/startup.h"
+
+using namespace kelvor::plotmill32;
+using namespace kelvor::graphtest;
+using kelvor::plotmill32::test::RecordingHost;
+namespace fs = std::filesystem;
+
+TEST(Startup, CommandLine) {
+    struct Case {
+        std::vector<std::string> args;
+        bool empty;
+        std::int32_t code;
+        std::string path;
+    };
+    const Case cases[] = {
+        {{}, true, 0, ""},
+        {{" ", ""}, true, 0, ""},
+        {{"1", "my graphs/a b.txt"}, false, 1, "my graphs/a b.txt"},
+        {{"1", "\"my graphs/a b.txt\""}, false, 1, "my graphs/a b.txt"},
+        {{"1", "my", "graphs/a", "b.txt"}, false, 1, "my graphs/a b.txt"},
+        {{"2", " ' g\"x.txt ' "}, false, 2, "g\"x.txt"},
+        {{"abc", "g.txt"}, false, 0, "g.txt"},
+        {{"2.5", "g.txt"}, false, 2, "g.txt"},
+        {{"3.5", "g.txt"}, false, 4, "g.txt"},
+        {{"- 7", "g.txt"}, false, -7, "g.txt"},
+        {{"1e20", "g.txt"}, false, 0, "g.txt"},
+        {{"12"}, false, 12, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLine got = parsecommandline(c.args);
+        EXPECT_EQ(got.empty, c.empty) << c.path;
+        EXPECT_EQ(got.code, c.code) << c.path;
+        EXPECT_EQ(got.path, c.path);
+    }
+}
+
+TEST(Startup, FlagsOfEachCode) {
+    struct Case {
+        std::int32_t code, first;
+        bool empirical, bands;
+    };
+    const Case cases[] = {{1, 1, false, false}, {2, 2, true, true},     {12, 2, true, true},
+                          {13, 13, true, false}, {0, 0, false, false}, {99, 99, false, false}};
+    for (const Case& c : cases) {
+        GraphState s;
+        s.zones = s.optioncurve = true;
+        s.xabsolutebutton = 1;
+        EXPECT_EQ(initialflags(c.code, s), c.first) << c.code;
+        EXPECT_TRUE(s.expectedcurve) << c.code;
+        EXPECT_EQ(s.empiricalcurve, c.empirical) << c.code;
+        EXPECT_EQ(s.bands, c.bands) << c.code;
+        EXPECT_FALSE(s.zones || s.optioncurve) << c.code;
+        EXPECT_EQ(s.xabsolutebutton, 0) << c.code;
+    }
+}
+
+TEST(Startup, ProgramTitleAndName) {
+    EXPECT_EQ(programtitle("/tmp/kelvor/Graph12.txt"), "Graphs aph");
+    EXPECT_EQ(programtitle("abcdefghi"), "Graphs abc");
+    EXPECT_EQ(programtitle("abcdefgh"), "Graphs ab");  // under 9 characters: what exists
+    EXPECT_EQ(programtitle("a.txt"), "Graphs ");
+    EXPECT_EQ(exenamefrom("/opt/kelvor/plotmill32"), "plotmill32");
+    EXPECT_EQ(exenamefrom("C:/kelvor/plotmill32.exe"), "plotmill32");
+    EXPECT_EQ(exenameversion("plotmill32"), "plotmill32 5.3.3");
+}
+
+class StartupChain : public kelvor::test::ScratchFolderTest {
+protected:
+    std::optional<int> run(const std::vector<std::string>& args) {
+        s = GraphState();
+        host = RecordingHost();
+        host.carryon = carryon;
+        return Main(args, host, s);
+    }
+    std::string write(const std::string& name, const Lines& lines) {
+        const std::string path = dir + "/" + name;
+        fs::create_directories(fs::path(path).parent_path());
+        writehandover(path, lines);
+        return path;
+    }
+    GraphState s;
+    RecordingHost host;
+    bool carryon = true;
+};
+
+TEST_F(StartupChain, RefusedStarts) {
+    EXPECT_EQ(run({}), 1);
+    EXPECT_EQ(host.boxes, std::vector<std::string>{"plotmill32: Please start this from the Graphs menu in Quillmar or Lomaren"});
+    EXPECT_EQ(run({"1", dir + "/none.txt"}), 1);
+    EXPECT_EQ(host.boxes, std::vector<std::string>{"plotmill32: Graphs: File not found: " + dir + "/none.txt"});
+    EXPECT_EQ(run({"1", dir}), 1);
+    EXPECT_EQ(run({"1"}), 1);
+    EXPECT_EQ(host.boxes, std::vector<std::string>{"plotmill32: Graphs: File not found: "});
+    const Lines lines = onescale();
+    EXPECT_EQ(run({"1", write("bad.txt", replaced(lines, markerline(lines, "4*"), "4 *"))}), 1);
+    EXPECT_EQ(host.boxes, std::vector<std::string>{"plotmill32 5.3.3: Mismatch at 4* l$=4 *"});
+    EXPECT_TRUE(host.replots.empty());
+}
+
+TEST_F(StartupChain, TheFirstGraph) {
+    const std::string path = write("my graphs/a b.txt", twoelements());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"12", path}, {"12", "\"" + path + "\""}, {"12", dir + "/my", "graphs/a", "b.txt"}}) {
+        EXPECT_EQ(run(args), std::nullopt) << args[1];
+        EXPECT_TRUE(host.boxes.empty());
+        EXPECT_EQ(s.bignamef, path);
+        EXPECT_EQ(s.apptitle, "Graphs s/a");  // "...graphs/a b.txt"
+        EXPECT_TRUE(s.bands && s.empiricalcurve && s.expectedcurve);
+        EXPECT_EQ(host.replots, std::vector<std::int32_t>{0});
+        EXPECT_EQ(host.replottype, 2);
+        EXPECT_EQ(s.fcountji, 1);
+        EXPECT_EQ(s.igraphrows, 17);  // element 1: categories 0..2
+        EXPECT_EQ(s.yhold[1].ycaption, "Category Probability Curves");
+        EXPECT_EQ(s.rrangej, 198);
+    }
+}
+
+TEST_F(StartupChain, NotEnoughDataGoesOnAndNoItemsEnd) {
+    const Lines lines = twoelements();
+    const std::string cut = write("cut.txt", firstlines(lines, markerline(lines, "11*") + 1));
+    EXPECT_EQ(run({"1", cut}), std::nullopt);
+    // Titled with the 9th to 7th characters from the path's end.
+    EXPECT_EQ(host.boxes, std::vector<std::string>{"Graphs " + cut.substr(cut.size() - 9, 3) + ": Graphs: Not enough data in " + cut +
+                                                   " - please email your control and data file to the Kelvor developers"});
+    EXPECT_EQ(host.replots.size(), 1u);
+
+    kelvor::HandoverInput none;
+    none.uscale = 1;
+    kelvor::GraphData nothing;
+    nothing.xaxislow = -1;
+    nothing.xaxishigh = 1;
+    EXPECT_EQ(run({"1", write("none.txt", written(none, nothing))}), 1);
+    EXPECT_EQ(host.boxes,
+              std::vector<std::string>{"Please report this bug to the Kelvor developers: cratemij:0 catmaxij:0 fcountji:1"});
+}
+
+TEST_F(StartupChain, FailureReportContinueOrCancel) {
+    // A user scale of 1e30 leaves no whole-number margin.
+    const std::string path = write("huge.txt", replaced(onescale(), 1, "1e30"));
+    const std::string report =
+        "Quillmar Graphing failed at plotmill32 5.3.3 main_s1010 5 : 6 Overflow - Please report this to the Kelvor "
+        "developers";
+    EXPECT_EQ(run({"1", path}), std::nullopt);
+    EXPECT_EQ(host.failures, std::vector<std::string>{report});
+    EXPECT_EQ(host.replots.size(), 1u);  // the start-up went on
+    carryon = false;
+    EXPECT_EQ(run({"1", path}), 2);
+    EXPECT_EQ(host.failures, std::vector<std::string>{report});
+    EXPECT_TRUE(host.replots.empty());
+    // A block of "13*" with more pairs than its count: the reading stops there,
+    // unrepaired, and the start-up goes on.
+    carryon = true;
+    Lines lines = twoelements();
+    lines[5] = "3";
+    const std::string pairs = write("pairs.txt", replaced(lines, markerline(lines, "13*") + 1, "1"));
+    EXPECT_EQ(run({"1", pairs}), std::nullopt);
+    EXPECT_EQ(host.failures, std::vector<std::string>{"Quillmar Graphing failed at plotmill32 5.3.3 onlyonce 13 : 9 "
+                                                      "Subscript out of range - Please report this to the Kelvor developers"});
+    EXPECT_EQ(s.rlowvalueRel, -1);  // -1..3 unrepaired: a repair makes it -3..3
+    EXPECT_EQ(host.replots.size(), 1u);
+}
+
+TEST_F(StartupChain, TheProgramAndPlotdumpAsScriptsRunThem) {
+    const std::string good = write("g.txt", essays("essays-scales-nocurves"));
+    const std::string bad = write("bad.txt", replaced(onescale(), 8, "3b*"));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{}, 1, "Please start this from the Graphs menu in Quillmar or Lomaren\n"},
+        {{"1", dir + "/none.txt"}, 1, "Graphs: File not found: " + dir + "/none.txt\n"},
+        {{"1", bad}, 1, "Mismatch at 3* l$=3b*\n"},
+        {{"2", good}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const auto run = kelvor::test::runprogram(PLOTMILL32_PATH, c.args, dir);
+        EXPECT_EQ(run.status, c.status) << c.err;
+        EXPECT_EQ(run.err, c.err);
+    }
+    const auto dump = kelvor::test::runprogram(PLOTDUMP_PATH, {"--standard", "1", good}, dir);
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    for (const char* line : {"rlowI = -5", "rhighI = 5", "lowvalu = -9", "highvalued = 9", "rrangej = 198",
+                             "xhold(1) = 10 -9..9 shown -5..5", "empdivisions = 100", "catmaxIj[1] = 0 4"})
+        EXPECT_NE(dump.out.find(std::string(line) + "\n"), std::string::npos) << line;
+    const auto refused = kelvor::test::runprogram(PLOTDUMP_PATH, {"--standard", "1", bad}, dir);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "Mismatch at 3* l$=3b*\n");
+}

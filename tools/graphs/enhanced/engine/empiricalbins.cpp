@@ -1,0 +1,96 @@
+// The binning and the smoothing hand-over that every empirical curve shares.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "tools/graphs/enhanced/engine/axes.h"
+#include "tools/graphs/enhanced/engine/charttables.h"
+#include "tools/graphs/enhanced/engine/displaystate.h"
+#include "tools/graphs/enhanced/engine/empirical.h"
+#include "tools/graphs/enhanced/engine/graphdata.h"
+#include "tools/graphs/enhanced/engine/modelgrid.h"
+#include "tools/graphs/handover/numbers.h"
+
+namespace kelvor::plotmill64 {
+
+BinFrame binframe(const EmpiricalInputs& in, bool absoluteedges) {
+    const YTemplate& y = in.axes.yhold[std::size_t(std::clamp<std::int64_t>(in.s.ytype, 0, kGraphTypes))];
+    const XTemplate& x = in.axes.xhold[std::size_t(std::clamp<std::int64_t>(in.s.xtype, 1, 2))];
+    BinFrame f;
+    f.ylow = double(graphs::wholepart(y.ylowvalue));
+    f.yhigh = double(graphs::wholepart(y.yhighvalue));
+    f.margin = (f.yhigh - f.ylow) * 0.01;
+    f.width = x.xbinwidth;
+    f.firstedge = (absoluteedges ? in.g.rlowvalueAbs : in.g.rlowvalueRel) + f.width;
+    return f;
+}
+
+double heldin(double v, double low, double high) {
+    if (v < low) v = low;
+    if (v > high) v = high;
+    return v;
+}
+
+Binning::Binning(const BinFrame& frame, std::int64_t rowlimit, std::size_t sums)
+    : edge_(frame.firstedge), width_(frame.width), rowlimit_(std::size_t(std::max<std::int64_t>(rowlimit, 0))),
+      usable_(frame.width > 0 && std::isfinite(frame.width) && std::isfinite(frame.firstedge)) {
+    open_.sums.assign(sums, 0.0);
+}
+
+void Binning::add(double x, double count, std::span<const double> sums) {
+    if (!usable_ || !(count > 0) || !std::isfinite(count) || !std::isfinite(x)) return;
+    if (!std::all_of(sums.begin(), sums.end(), [](double v) { return std::isfinite(v); })) return;
+    if (x > edge_ && rows_.size() < rowlimit_) {
+        close();
+        // Straight to the bin that holds x: the empty bins between give no row.
+        edge_ += std::ceil((x - edge_) / width_) * width_;
+        if (edge_ < x) edge_ += width_;
+        if (!(edge_ >= x)) edge_ = x;  // beyond the precision of the edges
+    }
+    open_.count += count;
+    open_.countx += count * x;
+    for (std::size_t k = 0; k < sums.size() && k < open_.sums.size(); ++k) open_.sums[k] += sums[k];
+}
+
+void Binning::close() {
+    if (!(open_.count > 0)) return;
+    rows_.push_back(open_);
+    open_.count = open_.countx = 0;
+    std::fill(open_.sums.begin(), open_.sums.end(), 0.0);
+}
+
+std::vector<BinSums> Binning::finish() {
+    if (open_.count > 0) {
+        if (rows_.size() < rowlimit_) {
+            close();
+        } else if (!rows_.empty()) {
+            BinSums& last = rows_.back();
+            last.count += open_.count;
+            last.countx += open_.countx;
+            for (std::size_t k = 0; k < last.sums.size(); ++k) last.sums[k] += open_.sums[k];
+        }
+    }
+    return std::move(rows_);
+}
+
+void writeseries(ChartTables& chart, const Series& points, std::int64_t curverows, std::int64_t xycolumn,
+                 double xshift, const EmpiricalInputs& in) {
+    const int rows = int(std::clamp<std::int64_t>(curverows, 0, std::numeric_limits<int>::max()));
+    const graphmodel::SmoothedCurve curve = graphmodel::smoothCurve<double>(
+        std::span<const graphmodel::BinPoint<double>>(points), in.s.RHO, in.g.uscaleSj, rows, xshift);
+    chart.layer((xycolumn + 1) / 2).mbscurvekind = curve.smoothed ? kModelCurve : kEmpiricalPoints;
+    std::int64_t row = 0;
+    for (const graphmodel::CurvePoint& p : curve.rows) {
+        ++row;
+        chart.chartsetdataXY(row, xycolumn, p.x, 0);
+        chart.chartsetdataXY(row, xycolumn + 1, p.y, 0);
+    }
+}
+
+double itemshift(const EmpiricalInputs& in) {
+    if (in.s.xabsolutebutton == 0) return 0;
+    const double shift = axisunits(in.g) * in.g.dlogit[in.s.fcountji];
+    return std::isfinite(shift) ? shift : 0.0;
+}
+
+}  // namespace kelvor::plotmill64

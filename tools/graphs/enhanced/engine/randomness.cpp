@@ -1,0 +1,45 @@
+// The randomness curves of an item (graph type 8) and of the test (type 11):
+// by bin, the mean squared standardized residual (outfit) and the ratio of the
+// squared residuals to the model variance (infit).
+#include <algorithm>
+
+#include "tools/graphs/enhanced/engine/charttables.h"
+#include "tools/graphs/enhanced/engine/displaystate.h"
+#include "tools/graphs/enhanced/engine/empirical.h"
+#include "tools/graphs/enhanced/engine/graphdata.h"
+
+namespace kelvor::plotmill64 {
+
+void fillrandomness(ChartTables& chart, const EmpiricalInputs& in) {
+    const GraphData& g = in.g;
+    const bool test = in.s.ytype == 11;
+    const std::int64_t n = std::max<std::int64_t>(test ? g.trdata1j.bound() : g.edata1j.rows(), 0);
+    chart.xyplotrowcount = std::max<std::int64_t>(n, 2);
+    chart.xyplotcolumncount = 6;
+    chart.redimdataxy();
+
+    // The test's points lie on the absolute axis, where its graph is drawn.
+    const BinFrame f = binframe(in, test || in.s.xabsolutebutton != 0);
+    const double shift = test ? 0.0 : itemshift(in);
+    const std::int64_t item = in.s.fcountji;
+    Binning bins(f, chart.xyplotrowcount, 3);
+    for (std::int64_t j = 1; j <= n; ++j) {
+        if (test) {
+            const double sums[] = {g.trdata4j[j], g.trdata4j1[j], g.trdata4j2[j]};
+            bins.add(g.trdata1j[j] + shift, g.trdata3j[j], sums);
+        } else {
+            const double sums[] = {g.edata4j(j, item), g.edata4j1(j, item), g.edata4j2(j, item)};
+            bins.add(g.edata1j(j, item) + shift, g.edata3j(j, item), sums);
+        }
+    }
+    Series outfit, infit;
+    for (const BinSums& b : bins.finish()) {
+        const double xm = b.meanx();
+        outfit.push_back({xm, b.sums[0] / b.count});
+        infit.push_back({xm, b.sums[1] > 0 ? b.sums[2] / b.sums[1] : 0.0});
+    }
+    writeseries(chart, outfit, chart.xyplotrowcount, chart.emplowcolumn, 0, in);
+    writeseries(chart, infit, chart.xyplotrowcount, chart.emplowcolumn + 2, 0, in);
+}
+
+}  // namespace kelvor::plotmill64

@@ -1,0 +1,135 @@
+#include "tools/graphs/standard/engine/curvegrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "common/supportsite.h"
+#include "tools/graphs/model/categoryprobs.h"
+#include "tools/graphs/standard/engine/axes.h"
+#include "tools/graphs/standard/engine/engine.h"
+#include "tools/graphs/standard/engine/graphstate.h"
+
+namespace kelvor::plotmill32 {
+
+namespace {
+
+constexpr const char* kSource = "probcj2";
+
+}  // namespace
+
+float informationaxis(GraphState& s, std::int32_t type, float largest) {
+    const float whole = std::floor(largest);
+    const float top = whole == largest ? largest : whole + 1;
+    YTemplate& y = s.yhold[static_cast<std::size_t>(type)];
+    if (y.yhighvalue != top) {
+        y.ylowvalue = 0;
+        y.yhighvalue = top;
+        y.ydivisions = roundlong(top <= 3 ? top * 4.0 : top, kSource, 10);
+        s.ytype = type;
+        s2010yvalues(s);
+    }
+    return top;
+}
+
+void curverows(std::int32_t top, GraphState& s) {
+    const std::int32_t counts[9] = {0, top + 1, 1, top, 1, top + 1, top, 2 * top, 0};
+    std::int32_t next = 2;
+    for (int kind = 1; kind <= 7; ++kind) {
+        s.igraphlow[static_cast<std::size_t>(kind)] = next;
+        s.igraphhigh[static_cast<std::size_t>(kind)] = next + counts[kind] - 1;
+        next += counts[kind];
+    }
+    s.igraphlow[8] = s.igraphhigh[8] = s.igraphhigh[7];
+}
+
+void probcj2(EngineHost& host, GraphState& s, std::int32_t graphtype, std::int32_t replot) {
+    const std::int32_t items = s.catmaxIj.bound();
+    if (s.fcountji >= 1 && s.fcountji > items) s.fcountji = 1;
+    if (s.fcountji < 1) s.fcountji = items;
+    const std::int32_t item = s.fcountji;
+    const float scale = std::fabs(s.uscaleSj);
+    // Measures are in logits, the x axis in user units.
+    const float shift = s.xabsolutebutton != 0 ? scale * s.dlogit[item] : 0.0f;
+
+    if (s.cratemij.bound() != items || item < 1 || item > items) {
+        host.message("cratemij:" + std::to_string(s.cratemij.bound()) + " catmaxij:" + std::to_string(items) +
+                         " fcountji:" + std::to_string(item),
+                     std::string("Please report this bug to ") + kSupportsite);
+        throw EndProgram{1};
+    }
+
+    const std::int32_t group = s.cratemij[item];
+    // A file that ended before "5*" sized no probabilities: its tops are not
+    // drawn beyond what was sized.
+    const std::int32_t top = std::max(0, std::min(s.catmaxIj[item], static_cast<std::int32_t>(s.eSj.size()) - 1));
+    const std::int32_t bottom = s.Catbottomj[item];
+    std::vector<float> thresholds(static_cast<std::size_t>(top) + 1);
+    std::vector<std::int32_t> status(static_cast<std::size_t>(top) + 1);
+    for (std::int32_t k = 0; k <= top; ++k) {
+        thresholds[static_cast<std::size_t>(k)] = s.catlogitSj(item, k);
+        status[static_cast<std::size_t>(k)] = s.catanchorIj(item, k);
+    }
+    const graphmodel::ItemScale<float, std::int32_t> scaleof{s.modeltypeIj[group], top, thresholds, status};
+
+    curverows(top, s);
+    s.igraphpoints = roundlong(static_cast<double>(s.rrangej) + 1, kSource, 5);
+    s.igraphrows = s.igraphhigh[8];
+    if (s.igraphpoints < 1) throw Fault{kSource, 5, kOutOfRange, "Subscript out of range"};
+    s.igraphcells.assign(static_cast<std::size_t>(s.igraphpoints) * static_cast<std::size_t>(s.igraphrows), 0.0f);
+    auto cell = [&](std::int32_t point, std::int32_t row) -> float& {
+        return s.igraphcells[static_cast<std::size_t>(point - 1) * static_cast<std::size_t>(s.igraphrows) +
+                             static_cast<std::size_t>(row - 1)];
+    };
+    auto probability = [&](std::int32_t k) {
+        return k >= 0 && static_cast<std::size_t>(k) < s.eSj.size() ? s.eSj[static_cast<std::size_t>(k)] : 0.0;
+    };
+
+    s.maxinfo = 1;
+    s.maxcinfo = 1;
+    if (scale == 0) throw Fault{kSource, 7, kDivisionByZero, "Division by zero"};
+    for (std::int32_t i = 1; i <= s.igraphpoints; ++i) {
+        const float x = static_cast<float>((static_cast<double>(s.colunits) * (i - 1) + s.lowvalu) / scale);
+        const graphmodel::ModelScore score =
+            graphmodel::modelScore(scaleof, x, s.maxexpSj, std::span<double>(s.eSj), graphmodel::standardArithmetic);
+        const double v = score.variance;
+        if (static_cast<float>(v) > s.maxinfo) s.maxinfo = static_cast<float>(v);
+        cell(i, 1) = static_cast<float>(static_cast<double>(scale) * x + shift);
+        float cumulative = 0;
+        for (std::int32_t k = 0; k <= top; ++k) {
+            const double pk = probability(k);
+            cell(i, s.igraphlow[1] + k) = static_cast<float>(pk);
+            if (k < top) {
+                cumulative = static_cast<float>(cumulative + pk);
+                cell(i, s.igraphlow[3] + k) = cumulative;
+                cell(i, s.igraphlow[7] + 2 * k) = cumulative;
+                cell(i, s.igraphlow[7] + 2 * k + 1) = 1 - cumulative;
+                const double above = probability(k + 1);
+                cell(i, s.igraphlow[6] + k) = static_cast<float>(pk != 0 && above != 0 ? above / (pk + above) : -1.0);
+            }
+            const float information = static_cast<float>(v * pk);
+            if (information > s.maxcinfo) s.maxcinfo = information;
+            cell(i, s.igraphlow[5] + k) = information;
+        }
+        cell(i, s.igraphlow[2]) = static_cast<float>(score.expected + bottom);
+        cell(i, s.igraphlow[4]) = static_cast<float>(v);
+    }
+
+    YTemplate& expected = s.yhold[2];
+    const float lowest = static_cast<float>(bottom), highest = static_cast<float>(static_cast<double>(bottom) + top);
+    if (!(expected.ylowvalue == lowest && expected.yhighvalue == highest)) {
+        expected.yhighvalue = highest;
+        expected.ylowvalue = lowest;
+        expected.ydivisions = top < 4 ? 4 * top : top;
+        s.ytype = 2;
+        s2010yvalues(s);
+    }
+    s.maxinfo = informationaxis(s, 4, s.maxinfo);
+    s.maxcinfo = informationaxis(s, 5, s.maxcinfo);
+
+    s.ytype = graphtype;
+    host.recharj(s, replot);
+}
+
+}  // namespace kelvor::plotmill32

@@ -1,0 +1,147 @@
+#pragma once
+// plotmill32's one block of state: the graph data the reader fills once from
+// the hand-over file, the axis records and model-curve grid the start-up
+// derives from them, the current graph and curve flags, and the controls the
+// engine sets for the window to mirror. Measures and thresholds are float,
+// counts and codes int32_t, probabilities double; every value is computed in
+// double and rounded to float where it is stored. Arrays keep their
+// documented bounds (index 0 never filled; an array without elements has the
+// bound -1), and a read outside an array gives 0 or "".
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The plain bounded arrays of the graph data (memory follows what is written,
+// never a count), shared with the other graph program.
+#include "tools/graphs/enhanced/engine/grid.h"
+
+namespace kelvor::plotmill32 {
+
+using plotmill64::BinGrid;
+using plotmill64::Grid;
+using plotmill64::List;
+
+// One y-axis record, one per graph type.
+struct YTemplate {
+    std::int32_t ydivisions = 0;
+    float ylowvalue = 0, yhighvalue = 0;  // natural range: the sliders' limits
+    std::string ycaption;                  // the graph's name
+    std::string ytitle;                    // the y axis's title
+    float ylowshown = 0, yhighshown = 0;   // range shown
+};
+
+// One x-axis record: 1 relative to the item, 2 absolute.
+struct XTemplate {
+    float xdivisions = 0;                  // a whole number held as a float
+    float xlowvalue = 0, xhighvalue = 0;   // natural range: the sliders' limits
+    float xlowshown = 0, xhighshown = 0;   // range shown
+};
+
+struct SliderControl {
+    std::int32_t Min = 0, Max = 0, Value = 0;
+};
+
+// What the engine sets on the graph window; the window shows it.
+struct Controls {
+    bool TCCButtonVisible = true, TIFButtonVisible = true;            // hidden without test curves
+    bool Command1OptVisible = false, Command1ProbOptVisible = false;  // option curves present
+    SliderControl SliderEmp;                                          // empirical divisions
+};
+
+// The graph types: 1..13.
+inline constexpr std::int32_t kGraphTypes = 13;
+
+struct GraphState {
+    GraphState();
+
+    std::string exename = "plotmill32";  // the program file's name
+    std::string apptitle;                // "Graphs " and three characters of the path
+    std::string bignamef;                // the hand-over file's path
+
+    // Header lines 1 to 8.
+    float umeanSj = 0, uscaleSj = 0, maxexpSj = 0;
+    std::string byitem;  // trimmed, upper case: "Y" when items are elements
+    float rlowvalueRel = 0, rhighvalueRel = 0, rlowvalueAbs = 0, rhighvalueAbs = 0;
+
+    // Per item 0..N: model type, item group (the item itself), top and bottom
+    // category.
+    List<std::int32_t> modeltypeIj, cratemij, catmaxIj, Catbottomj;
+    List<float> dlogit;
+    List<std::string> descCj;
+    // Per item and category (0..N, 0..M).
+    Grid<float> catlogitSj;
+    Grid<std::int32_t> catanchorIj;
+    Grid<std::string> catnamesj;
+    std::vector<double> eSj;  // probabilities at one measure, 0..M
+
+    // Test curves "9*": rows 1..P of measure, expected score, information.
+    Grid<float> tgraphdataj;
+    std::array<std::int32_t, 3> tgraphlow{}, tgraphhigh{};
+    std::int32_t tgraphpresent = 0;
+    float maxtinfo = 0;
+
+    // Empirical ICC "11*", (bin 0..B, item 0..N): the bin's measure, its
+    // observed score total and count, and the three values of its comma line
+    // (these stay (0..0, 0..0) until a bin has a count).
+    BinGrid<float> edata1j, edata2j, edata3j, edata4j, edata4j1, edata4j2;
+    bool empranpresent = false;
+    float maxrinfo = 0;
+
+    // Category curves "13*", (block, pair).
+    std::int32_t allcats = 0;
+    Grid<float> empcatmeas, empcatcnt;
+
+    // Option curves "14*".
+    std::int32_t categs = 0;
+    List<std::string> catcodes;
+    List<std::int32_t> alloptref;
+    Grid<float> empoptmeas, empoptcnt;
+
+    // Test randomness "15*", bins 0..K.
+    List<float> trdata1j, trdata3j, trdata4j, trdata4j1, trdata4j2;
+    float trehighSj = 0, trelowSj = 0, trmaxrinfo = 0;
+
+    // DIF classes "17*" and bins "18*".
+    std::int32_t difnumber = 0;
+    List<std::string> diflabel, difcode;  // rows 1..D, D+1 all, D+2 model
+    List<bool> difcurveselect;
+    std::string pdif;
+    float bdmin = 0, bdslot = 0;
+    List<float> bdmeas;
+    List<std::int32_t> bdcount, bdscore;
+    // bdplace(g, c, 0) first and (g, c, 1) last row of item g and class c;
+    // bounds (0..bdplaceitems, 0..difnumber, 0..1), only pairs that occur held.
+    std::int32_t bdplaceitems = -1;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::pair<std::int32_t, std::int32_t>> bdplacerows;
+    std::int32_t bdplace(std::int32_t g, std::int32_t c, int end) const;
+
+    // Axis records, grid and sliders.
+    std::array<YTemplate, kGraphTypes + 1> yhold{};
+    std::array<XTemplate, 3> xhold{};
+    std::int32_t xtype = 0, actiontype = 0;
+    std::int32_t lowvalu = 0, highvalued = 0, rlowI = 0, rhighI = 0, rrangej = 0;
+    float colunits = 0, dlow = 0, dhigh = 0;
+    std::int32_t empdivisions = 0;
+    float binwidth = 0;
+    float maxinfo = 0, maxcinfo = 0;
+
+    // The current graph and its flags.
+    std::int32_t ytype = 0, fcountji = 0;
+    bool expectedcurve = false, empiricalcurve = false, bands = false, zones = false, optioncurve = false;
+    std::int32_t xabsolutebutton = 0;
+    bool busyvaluechanged = false;
+
+    // Model curves of the current item: igraphdata(point 1..rrangej+1, row
+    // 1..igraphhigh(8)); igraphlow/igraphhigh give each curve kind's rows.
+    std::int32_t igraphpoints = 0, igraphrows = 0;
+    std::vector<float> igraphcells;
+    std::array<std::int32_t, 9> igraphlow{}, igraphhigh{};
+    float igraphdata(std::int32_t point, std::int32_t row) const;
+
+    Controls controls;
+};
+
+}  // namespace kelvor::plotmill32
