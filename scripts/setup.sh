@@ -11,6 +11,8 @@ packages=(
   r-base-core locales
   # plotmill64's export draws the graph again in R with ggplot2.
   r-cran-ggplot2 r-cran-ggthemes r-cran-rcolorbrewer r-cran-svglite r-cran-scales
+  # The Arial-metric face of the graph program's drawn button captions.
+  fonts-liberation2
 )
 
 missing=()

@@ -1,6 +1,9 @@
-// plotdump [--press N]... [--rho R] <code> <file>: plotmill64's start-up and
-// the engine's first graph without a window, with smoothing constant R (0
-// when not given), then each right-hand button N pressed in turn. Prints the graph data and display state, one variable a
+// plotdump [--press N | --type G TEXT | --step G S | --rho R]... <code>
+// <file>: plotmill64's start-up and the engine's first graph without a
+// window, with smoothing constant R (0 when not given), then in turn each
+// right-hand button N pressed (the colour dialog cancelled), TEXT typed into
+// slider group G and applied, or step segment S (0 "◀", 1 "▶") of group G
+// pressed. Prints the graph data and display state, one variable a
 // line, the chart description, and after a line "data text:" the point table
 // as the data copy writes it (CR LF line ends). A start-up or file message
 // goes to standard error, status 1.
@@ -90,17 +93,26 @@ int main(int argc, char** argv) {
     using namespace kelvor::plotmill64;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--standard") return standard(std::vector<std::string>(args.begin() + 1, args.end()));
-    std::vector<int> presses;
+    struct Action {
+        std::string option;
+        int number = 0;
+        std::string text;
+    };
+    std::vector<Action> actions;
     double rho = 0;
-    while (args.size() >= 2 && (args[0] == "--press" || args[0] == "--rho")) {
+    while (args.size() >= 2 &&
+           (args[0] == "--press" || args[0] == "--type" || args[0] == "--step" || args[0] == "--rho")) {
+        const std::size_t taken = args[0] == "--type" || args[0] == "--step" ? 3 : 2;
         try {
-            if (args[0] == "--press") presses.push_back(std::stoi(args[1]));
-            else rho = std::stod(args[1]);
+            if (args.size() < taken + 1) throw std::invalid_argument("short");
+            if (args[0] == "--rho") rho = std::stod(args[1]);
+            else actions.push_back({args[0], std::stoi(args[1]), taken == 3 ? args[2] : std::string()});
         } catch (const std::exception&) {
-            std::cerr << "plotdump: " << args[0] << " wants a number\n";
+            std::cerr << "plotdump: " << args[0] << " wants a number" << (taken == 3 ? " and a value" : "")
+                      << " before the code and the file\n";
             return 2;
         }
-        args.erase(args.begin(), args.begin() + 2);
+        args.erase(args.begin(), args.begin() + std::ptrdiff_t(taken));
     }
     DisplayState s;
     s.RHO = rho;
@@ -112,7 +124,15 @@ int main(int argc, char** argv) {
     GraphEngine engine(g, s, window);
     engine.buildaxes();
     engine.opening();
-    for (int button : presses) engine.doRightButtonAction(button);
+    for (const Action& a : actions) {
+        if (a.option == "--type") {
+            engine.textprocess(a.number, a.text);
+        } else if (a.option == "--step") {
+            engine.sliderpressed(a.number, a.text == "1" ? kStepUp : kStepDown);
+        } else if (engine.doRightButtonAction(a.number) == WindowTask::choosecolor) {
+            engine.setplotcolour(std::nullopt);
+        }
+    }
     print(kelvor::graphtest::dumpgraphdata(s, g));
     print(kelvor::graphtest::dumpchart(engine, window));
     std::cout << "data text:\n" << datatext(engine.chart);

@@ -87,6 +87,7 @@ TEST_F(KelformProgram, AStopSignalKeepsTheOlderFiles) {
         EXPECT_EQ(read("ratings.txt"), "older ratings");
         EXPECT_FALSE(kelvor::test::hastemporary(dir));
     }
+}
 
 TEST_F(KelformProgram, TheBundledExampleRunsInBatchMode) {
     for (const char* name : {"kelform-keywords.txt", "kelform-scores.txt"})

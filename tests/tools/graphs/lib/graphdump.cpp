@@ -97,6 +97,12 @@ std::vector<std::string> dumpchart(const GraphEngine& e, const HeadlessWindow& w
     for (int g = 1; g <= kSliderGroups; ++g)
         if (!w.slidershown(g)) sliders += " " + std::to_string(g);
     out.push_back(sliders);
+    for (int g = 1; g <= kSliderGroups; ++g) {
+        const SliderTemplate& slider = s.sliderreal[std::size_t(g)];
+        out.push_back("slider " + std::to_string(g) + " = " + quoted(s.slidertextstring[std::size_t(g)]) + ", value " +
+                      exact(slider.slidervalue) + " of " + exact(slider.sliderlow) + ".." + exact(slider.sliderhigh));
+    }
+    out.push_back("smoothing = " + exact(s.RHO) + ", bin width = " + exact(x.xbinwidth));
     for (int b : {12, 28, 29}) out.push_back("caption " + std::to_string(b) + " = " + quoted(w.caption(b)));
     for (const std::string& m : w.messages) out.push_back("message = " + quoted(m));
     return out;

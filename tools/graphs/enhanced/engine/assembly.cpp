@@ -52,11 +52,11 @@ bool GraphEngine::refreshgrid() {
 }
 
 void GraphEngine::recomputeitem(std::int64_t arg) {
-    {
-        Counted active(s.subactive);
-        if (refreshgrid()) Recharj(arg);
-    }
-    s.busypointerprocess = false;
+    // Slider values apply only once a graph has been computed; the guard is
+    // lowered at the end of every computation, a failed one included.
+    BusyFlag sliders(s.busypointerprocess);
+    Counted active(s.subactive);
+    if (refreshgrid()) Recharj(arg);
 }
 
 void GraphEngine::Recharj(std::int64_t) {

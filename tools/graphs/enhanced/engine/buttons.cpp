@@ -128,4 +128,14 @@ WindowTask GraphEngine::doRightButtonAction(int button) {
     }
 }
 
+void GraphEngine::setplotcolour(std::optional<std::uint32_t> chosen) {
+    if (chosen) s.MBSselectedcolor = *chosen & 0xFFFFFF;
+    window.render();
+}
+
+void GraphEngine::chooseitem(std::int64_t row) {
+    s.fcountji = row + 1;
+    recomputeitem(0);
+}
+
 }  // namespace kelvor::plotmill64

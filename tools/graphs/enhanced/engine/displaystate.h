@@ -47,8 +47,10 @@ struct DisplayState {
 
     // Layout of the plot.
     std::int64_t leftmargin = 55, bottommargin = 40;
-    std::int64_t leftmarginselect = 3, bottommarginselect = 3;
-    std::uint32_t MBSselectedcolor = 0xFFFFFF;  // the plot area's background
+    // Positions of the two margins in the margin dialog's lists ("55", "40").
+    std::int64_t leftmarginselect = 5, bottommarginselect = 2;
+    // The plot area's background, 0xRRGGBB.
+    std::uint32_t MBSselectedcolor = 0xFFFFFF;
 
     // The chart's colour table (0xRRGGBB, filled when the window opens) and
     // the colour handed to the next layer.

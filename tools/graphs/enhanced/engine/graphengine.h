@@ -4,10 +4,13 @@
 // tables, driven by the window's opening and its right-hand buttons. It talks
 // to the window only through WindowControls, so it runs headless as well.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "tools/graphs/enhanced/engine/axes.h"
 #include "tools/graphs/enhanced/engine/charttables.h"
 #include "tools/graphs/enhanced/engine/modelgrid.h"
+#include "tools/graphs/enhanced/engine/sliders.h"
 
 namespace kelvor::plotmill64 {
 
@@ -61,6 +64,28 @@ public:
     void Recharj(std::int64_t arg);
     // A right-hand button's action on the display state and the chart.
     WindowTask doRightButtonAction(int button);
+    // After the colour dialog of button 30: the chosen colour (none when it
+    // was cancelled) becomes the plot area's, and the chart is drawn again.
+    void setplotcolour(std::optional<std::uint32_t> chosen);
+    // A click on row `row` (from 0) of the item list: that item shown.
+    void chooseitem(std::int64_t row);
+
+    // Slider group `group` (1-8) asked for `value`: held to its partner, whole
+    // numbers and range, then, when it moved by 0.01 or more, shown in the
+    // group (window.sliderreset), written into its setting and the chart drawn
+    // again or rebuilt. Nothing while a value is being applied, nor before the
+    // first graph is computed.
+    SliderOutcome pointerprocess(int group, double value);
+    // The group's text field applied (Return, Enter, focus lost); when
+    // nothing applies the field keeps what the user typed.
+    SliderOutcome textprocess(int group, const std::string& text);
+    // A step segment pressed: kStepDown "◀" or kStepUp "▶".
+    SliderOutcome sliderpressed(int group, int segment);
+    // The slider moved by the user to `position`.
+    SliderOutcome slidermoved(int group, std::int64_t position, std::int64_t lowest = kSliderLowest,
+                              std::int64_t highest = kSliderHighest);
+    // How typed values are read: the user's conventions.
+    NumberSeparators separators = userseparators();
 
     GraphData& g;
     DisplayState& s;

@@ -1,6 +1,7 @@
 #pragma once
-// The guards of the display state held for a scope and restored on every
-// exit, exceptions included.
+// The re-entry guards of the window's handlers as scopes: a flag raised or a
+// count raised for the scope and restored on every exit, an exception
+// included, so that no guard can stay set after a failed handler.
 #include <cstdint>
 
 namespace kelvor::plotmill64 {
@@ -17,7 +18,7 @@ private:
     bool& flag_;
 };
 
-// Counts a handler in for its scope.
+// Adds one to a count for its scope.
 class Counted {
 public:
     explicit Counted(std::int64_t& count) : count_(count) { ++count_; }
@@ -28,5 +29,17 @@ public:
 private:
     std::int64_t& count_;
 };
+
+// Runs `work` as one of the graph window's event handlers: not at all while
+// another handler is at work (`subactive` not 0), otherwise with the count
+// raised for the whole run, the press flash, the action and the window it
+// opens included, so that the events they raise are ignored. True when it ran.
+template <typename Work>
+bool whenidle(std::int64_t& subactive, Work&& work) {
+    if (subactive != 0) return false;
+    Counted active(subactive);
+    work();
+    return true;
+}
 
 }  // namespace kelvor::plotmill64

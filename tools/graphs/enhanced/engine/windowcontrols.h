@@ -23,8 +23,10 @@ public:
     virtual ~WindowControls() = default;
     virtual void ButtonVisible(int button, bool visible) = 0;
     virtual void SliderVisible(int group, bool visible) = 0;
-    // Shows `value` in the group's text field and moves its slider; the
-    // group's record is kept by resetslider.
+    // Shows `value` in the group's text field and moves its slider to
+    // sliderrealtopointer's position with the slider's change events blocked,
+    // so that the value put in is never applied again from the slider's 1%
+    // grid; the group's record is kept by resetslider.
     virtual void sliderreset(int group, double value) = 0;
     virtual std::string caption(int button) const = 0;
     virtual void setcaption(int button, const std::string& text) = 0;

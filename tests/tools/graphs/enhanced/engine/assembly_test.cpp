@@ -263,6 +263,7 @@ TEST(AssemblyFrame, AnErrorInTheDrawingClearsTheBusyFlag) {
     e.buildaxes();
     EXPECT_THROW(e.opening(), std::runtime_error);
     EXPECT_FALSE(s.busyrecharj);
+    EXPECT_FALSE(s.busypointerprocess);  // the sliders answer after a failed first graph too
     EXPECT_EQ(s.subactive, 0);
 }
 
