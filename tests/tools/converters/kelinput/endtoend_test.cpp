@@ -126,7 +126,9 @@ TEST_F(ConvertedData, RefusalsNameTheFileAndWhatIsWrong) {
                                                std::string(c.name) + "\n");
         const test::ProgramRun r = test::runminikel({"spec.txt", "out.txt", "BATCH=Y"}, dir);
         EXPECT_NE(r.status, 0) << c.name << r.out << r.err;
-        const std::string report = test::readfile(dir + "/out.txt");
+        // A stopped run (status 2) keeps the earlier report: its messages are
+        // on standard error.
+        const std::string report = r.status == 2 ? r.err : test::readfile(dir + "/out.txt");
         std::size_t at = 0;
         for (const std::string& line : c.lines) {
             at = report.find(line, at);

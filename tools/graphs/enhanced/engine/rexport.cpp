@@ -181,7 +181,10 @@ std::string rprofile(const std::string& titlesfile, const std::string& datafile,
     // The titles are text as written: no quoting, UTF-8.
     out += "titles <- read.delim(" + rstring(titlesfile) + ", header = TRUE, quote = \"\", encoding = \"UTF-8\")" +
            kCrLf;
-    out += "plotdata <- utils::read.delim(" + rstring(datafile) + ", header = TRUE)" + kCrLf;
+    // Every column numeric: a layer with no drawn point is all "NA", which R
+    // would otherwise read as logical and refuse on a continuous scale.
+    out += "plotdata <- utils::read.delim(" + rstring(datafile) + ", header = TRUE, colClasses = \"numeric\")" +
+           kCrLf;
     out += std::string("colnames (plotdata) = paste(\"x\",1:ncol(plotdata),sep=\"\")") + kCrLf;
     out += std::string("options (warn = -1)") + kCrLf;
     out += plotline + kCrLf;

@@ -182,7 +182,7 @@ TEST(RFiles, TheStartUpScriptLineByLine) {
     EXPECT_EQ(lines[11], R"(theme_Publication <- function(base_size = 14, base_family = "sans") {)");
     EXPECT_EQ(lines[38], "}");
     EXPECT_EQ(lines[39], R"(titles <- read.delim("/t/a b/ZP1.txt", header = TRUE, quote = "", encoding = "UTF-8"))");
-    EXPECT_EQ(lines[40], R"(plotdata <- utils::read.delim("/t/\"q\\/ZP2.txt", header = TRUE))");
+    EXPECT_EQ(lines[40], R"(plotdata <- utils::read.delim("/t/\"q\\/ZP2.txt", header = TRUE, colClasses = "numeric"))");
     EXPECT_EQ(lines[41], R"(colnames (plotdata) = paste("x",1:ncol(plotdata),sep=""))");
     EXPECT_EQ(lines[42], "options (warn = -1)");
     EXPECT_EQ(lines[43], plot);
@@ -297,7 +297,7 @@ TEST_F(RStart, RStartsInATerminalInAPrivateFolderAndEndsWithTheExports) {
         const Lines script = test::readlines(folder + "/.Rprofile");
         ASSERT_EQ(script.size(), 49u);
         EXPECT_EQ(script[39].find("titles <- read.delim(" + rstring(titles)), 0u);
-        EXPECT_EQ(script[40], "plotdata <- utils::read.delim(" + rstring(data) + ", header = TRUE)");
+        EXPECT_EQ(script[40], "plotdata <- utils::read.delim(" + rstring(data) + ", header = TRUE, colClasses = \"numeric\")");
 
         // A second export: a folder of its own, the counter going on.
         r.copydatarstatsub(p.e, p.w);
