@@ -16,6 +16,7 @@
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/startup.h"
 #include "tools/graphs/enhanced/window/graphwindow.h"
+#include "tools/graphs/chart/graphmessage.h"
 
 namespace kelvor::plotmill64 {
 
@@ -29,11 +30,7 @@ bool hasvalue(const char* name) {
 class BoxHost : public StartupHost {
 public:
     void message(const std::string& text, const std::string& title) override {
-        if (platform::unattended() || QApplication::instance() == nullptr) {
-            platform::boxtostderr(text);
-            return;
-        }
-        QMessageBox::information(nullptr, QString::fromStdString(title), QString::fromStdString(text));
+        graphs::showgraphmessage(text, title);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/engine/startup.h"
+#include "tools/graphs/chart/graphmessage.h"
 
 namespace kelvor::plotmill32 {
 
@@ -23,11 +24,7 @@ namespace {
 class BoxHost : public EngineHost {
 public:
     void message(const std::string& text, const std::string& title) override {
-        if (platform::unattended() || QApplication::instance() == nullptr) {
-            platform::boxtostderr(text);
-            return;
-        }
-        QMessageBox::information(nullptr, QString::fromStdString(title), QString::fromStdString(text));
+        graphs::showgraphmessage(text, title);
     }
     bool failure(const std::string& text) override {
         // Nobody to answer: the default, "Continue?".
