@@ -25,59 +25,30 @@ static std::vector<char*> argvector(const std::string& program, const std::vecto
     return argv;
 }
 
-pid_t startProcess(const std::string& program, const std::vector<std::string>& args,
-                   std::string* error, const std::vector<std::string>* environment,
-                   const std::string& errorfile) {
-    std::vector<char*> argv = argvector(program, args);
-    std::vector<char*> envp;
-    if (environment != nullptr) {
-        for (const std::string& e : *environment) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-    }
-    char** env = environment != nullptr ? envp.data() : environ;
-    pid_t child = -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_t* redirect = nullptr;
-    if (!errorfile.empty()) {
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_addopen(&actions, 2, errorfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        redirect = &actions;
-    }
-    int rc = (program.find('/') == std::string::npos)
-                 ? ::posix_spawnp(&child, program.c_str(), redirect, nullptr, argv.data(), env)
-                 : ::posix_spawn(&child, program.c_str(), redirect, nullptr, argv.data(), env);
-    if (redirect != nullptr) ::posix_spawn_file_actions_destroy(redirect);
-    if (rc != 0) {
-        if (error != nullptr) *error = std::strerror(rc);
-        return -1;
-    }
-    return child;
+// The pointers of `entries` for the spawn, ending in a null pointer.
+static std::vector<char*> pointers(const std::vector<std::string>& entries) {
+    std::vector<char*> out;
+    for (const std::string& e : entries) out.push_back(const_cast<char*>(e.c_str()));
+    out.push_back(nullptr);
+    return out;
 }
 
-pid_t startProcessIn(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& workingFolder, const std::vector<std::string>& environment,
-                     std::string* error) {
-    std::vector<char*> argv = argvector(program, args);
-    // Our entries first; an inherited entry of the same name is left out.
-    std::vector<char*> envp;
-    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string_view inherited(*e);
-        const std::string_view name = inherited.substr(0, inherited.find('='));
-        bool replaced = false;
-        for (const std::string& entry : environment)
-            replaced = replaced || std::string_view(entry).substr(0, entry.find('=')) == name;
-        if (!replaced) envp.push_back(*e);
-    }
-    envp.push_back(nullptr);
+// The one spawn of both starts: `path` as found (a name without "/" is
+// looked up on PATH by the spawn), standard error to `errorfile` and the
+// working folder when given.
+static pid_t spawn(const std::string& path, const std::vector<std::string>& args, char** env,
+                   const std::string& workingFolder, const std::string& errorfile, std::string* error) {
+    std::vector<char*> argv = argvector(path, args);
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
+    if (!errorfile.empty())
+        ::posix_spawn_file_actions_addopen(&actions, 2, errorfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (!workingFolder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     pid_t child = -1;
-    // The program is looked up on PATH before the change of folder.
-    const std::string path = program.find('/') == std::string::npos ? findProgram(program) : program;
-    int rc = path.empty() ? ENOENT
-                          : ::posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int rc = path.empty() ? ENOENT
+                   : path.find('/') == std::string::npos
+                       ? ::posix_spawnp(&child, path.c_str(), &actions, nullptr, argv.data(), env)
+                       : ::posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), env);
     ::posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         if (error != nullptr) *error = std::strerror(rc);
@@ -86,25 +57,53 @@ pid_t startProcessIn(const std::string& program, const std::vector<std::string>&
     return child;
 }
 
+pid_t startProcess(const std::string& program, const std::vector<std::string>& args,
+                   std::string* error, const std::vector<std::string>* environment,
+                   const std::string& errorfile) {
+    if (environment == nullptr) return spawn(program, args, environ, {}, errorfile, error);
+    std::vector<char*> envp = pointers(*environment);
+    return spawn(program, args, envp.data(), {}, errorfile, error);
+}
+
+std::vector<std::string> withentries(const std::vector<std::string>& added) {
+    // Our entries first; an inherited entry of the same name is left out.
+    std::vector<std::string> environment = added;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view inherited(*e);
+        const std::string_view name = inherited.substr(0, inherited.find('='));
+        bool replaced = false;
+        for (const std::string& entry : added)
+            replaced = replaced || std::string_view(entry).substr(0, entry.find('=')) == name;
+        if (!replaced) environment.emplace_back(inherited);
+    }
+    return environment;
+}
+
+pid_t startProcessIn(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& workingFolder, const std::vector<std::string>& environment,
+                     std::string* error) {
+    const std::vector<std::string> entries = withentries(environment);
+    std::vector<char*> envp = pointers(entries);
+    // The program is looked up on PATH before the change of folder.
+    const std::string path = program.find('/') == std::string::npos ? findProgram(program) : program;
+    return spawn(path, args, envp.data(), workingFolder, {}, error);
+}
+
 static void fillStatus(ProcessResult& result, int status) {
     if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 }
 
-std::vector<std::string> renvironment() {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) {
-        std::string entry = *e;
-        if (entry.rfind("TMPDIR=", 0) == 0) {
-            const std::string value = entry.substr(7);
-            const bool safe = !value.empty() && value.find_first_not_of(
-                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-") == std::string::npos;
-            if (!safe) entry = "TMPDIR=/tmp";
-        }
-        environment.push_back(std::move(entry));
-    }
-    return environment;
+std::vector<std::string> rtmpdirentries() {
+    const char* value = std::getenv("TMPDIR");
+    if (value == nullptr) return {};
+    const std::string_view folder(value);
+    const bool safe = !folder.empty() && folder.find_first_not_of(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-") == std::string_view::npos;
+    return safe ? std::vector<std::string>{} : std::vector<std::string>{"TMPDIR=/tmp"};
 }
+
+std::vector<std::string> renvironment() { return withentries(rtmpdirentries()); }
 
 ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
                          const std::function<bool()>& poll, int pollMilliseconds,

@@ -38,10 +38,17 @@ ProcessResult runAndWait(const std::string& program, const std::vector<std::stri
                          const std::vector<std::string>* environment = nullptr,
                          const std::string& errorfile = {});
 
-// The environment to start R with. R's own start script passes TMPDIR
-// through the shell without quotes, so a TMPDIR with anything but letters,
-// digits and "/._-" (a blank, a quote) is replaced by /tmp, where R makes its
-// own private session folder.
+// Our environment with `added`'s NAME=value entries added to it or replacing
+// entries of the same name.
+std::vector<std::string> withentries(const std::vector<std::string>& added);
+
+// The entries R must be started with on top of ours: R's own start script
+// passes TMPDIR through the shell without quotes, so a TMPDIR with anything
+// but letters, digits and "/._-" (a blank, a quote) becomes /tmp, where R
+// makes its own private session folder. Empty when ours is safe.
+std::vector<std::string> rtmpdirentries();
+
+// The environment to start R with: ours with rtmpdirentries().
 std::vector<std::string> renvironment();
 
 // The programs a run started and keeps open; closeAll() ends those still

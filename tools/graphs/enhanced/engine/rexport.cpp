@@ -249,8 +249,11 @@ void RExports::copydatarstatsub(const GraphEngine& engine, WindowControls& windo
         folders_.push_back(std::move(folder));
         return;
     }
-    const pid_t session = platform::startProcessIn(terminal, {"-e", rstatpath, "--no-restore"}, folder->path(),
-                                                   {"R_PROFILE_USER=" + profile});
+    // R's TMPDIR rule as for every other start of R in the suite.
+    std::vector<std::string> entries = platform::rtmpdirentries();
+    entries.push_back("R_PROFILE_USER=" + profile);
+    const pid_t session =
+        platform::startProcessIn(terminal, {"-e", rstatpath, "--no-restore"}, folder->path(), entries);
     if (session <= 0) {
         folder->removeAll();
         rstatpath.clear();
