@@ -476,7 +476,10 @@ TEST(WindowDialogs, CustomizeGridKeys) {
     auto* editor = grid->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
-    QTest::keyClicks(editor, QString::fromUtf8("Lé w"));
+    QTest::keyClicks(editor, "L");
+    QKeyEvent accented(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("é"));
+    QApplication::sendEvent(editor, &accented);
+    QTest::keyClicks(editor, " w");
     EXPECT_EQ(editor->text(), "L w");
     // Down takes the edit to the next row's cell, committing this one.
     QTest::keyClick(editor, Qt::Key_Down);
