@@ -14,7 +14,6 @@
 #include "tools/graphs/enhanced/engine/graphengine.h"
 #include "tools/graphs/enhanced/engine/guards.h"
 #include "tools/graphs/enhanced/window/dialogframe.h"
-#include "tools/graphs/enhanced/window/gridkeys.h"
 
 namespace kelvor::plotmill64 {
 
@@ -67,7 +66,7 @@ CustomizeDialog::CustomizeDialog(GraphEngine& engine, QWidget* owner)
     grid_->setStyleSheet("QTableWidget#itGrid1 { gridline-color: #000000; border: 1px solid #444444; }");
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A heading press never sorts: row r stays layer r + 1.
-    selectiongridkeys(grid_);
+    grid_->setSortingEnabled(false);
     grid_->horizontalHeader()->setSectionsMovable(false);
     heading(grid_, "background-color: rgba(136, 136, 136, 30); color: #FFFFFF;");
 

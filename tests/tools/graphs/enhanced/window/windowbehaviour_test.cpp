@@ -465,29 +465,3 @@ TEST(WindowDialogs, HelpThroughTheHelpLauncher) {
     ASSERT_EQ(opened.size(), 2u);
     for (const std::string& page : opened) EXPECT_EQ(page, "file:///opt/kelvor/docs/help/Graph_Window.html");
 }
-
-TEST(WindowDialogs, CustomizeGridKeys) {
-    OpenWindow o(kelvor::graphtest::onescale());
-    o.click(33);
-    QTableWidget* grid = o.w->customizeDialog()->itGrid1();
-    o.w->customizeDialog()->activateWindow();
-    // A click opens the editor from column 1 on; only printable ASCII enters.
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 3)).center());
-    auto* editor = grid->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, "L");
-    QKeyEvent accented(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("é"));
-    QApplication::sendEvent(editor, &accented);
-    QTest::keyClicks(editor, " w");
-    EXPECT_EQ(editor->text(), "L w");
-    // Down takes the edit to the next row's cell, committing this one.
-    QTest::keyClick(editor, Qt::Key_Down);
-    EXPECT_EQ(grid->item(0, 3)->text(), "L w");
-    EXPECT_EQ(grid->currentRow(), 1);
-    EXPECT_NE(grid->indexWidget(grid->currentIndex()), nullptr);  // editing there
-    // A heading press leaves the rows in layer order.
-    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
-    EXPECT_EQ(grid->item(0, 0)->text(), "1");
-    EXPECT_EQ(grid->item(2, 0)->text(), "3");
-}
