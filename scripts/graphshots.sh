@@ -5,10 +5,7 @@
 # empirical graphs (buttons 4, 20, 22 and 26) unsmoothed and smoothed
 # (plotmill64-buttonN-rhoR.txt), then the first graph in a window widened and
 # heightened by 100 pixels (plotmill64-code1-wide.png) and in one dragged to
-# its smallest size (plotmill64-code1-tiny.png), then, in one more run, the
-# legend shown, the item list, the margin, customize and colour dialogs, the
-# plot in grey and the message of a data copy (plotmill64-legend.png,
-# -itemlist, -margins, -customize, -colourdialog, -grey, -message). Installs Xvfb and the capture
+# its smallest size (plotmill64-code1-tiny.png). Installs Xvfb and the capture
 # tools when missing, writes the hand-over fixtures with makehandover, starts
 # plotmill64 under Xvfb per code, saves build/screenshots/plotmill64-codeN.png
 # and .txt, and ends its own processes by their ids. Not part of CI. Run from
