@@ -181,3 +181,17 @@ TEST_F(WindowTest, EveryControlIsNamedAndOnThePanel) {
     w.mirror();
     EXPECT_TRUE(seen.empty());
 }
+
+TEST_F(WindowTest, AnEndAskedForInAHandlerClosesTheWindowOnceItReturns) {
+    GraphWindow& w = open(onescale(), 1);
+    bool ran = false;
+    w.sethandler("Paste1", [&](std::int32_t) {
+        ran = true;
+        throw EndProgram{2};
+    });
+    w.button("Paste1")->click();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(w.isVisible());
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+}
