@@ -1,5 +1,6 @@
 #include "tools/graphs/standard/chart/chartwidget.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
@@ -19,6 +20,32 @@ namespace kelvor::plotmill32 {
 namespace {
 
 QString colorname(std::uint32_t rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QChar('0')); }
+
+// Room round the plot for the title, the tick labels and the axis titles.
+constexpr int kPlotLeft = 80, kPlotTop = 40, kPlotRight = 30, kPlotBottom = 62;
+// A legend entry: its line sample and the gaps round it; a row's height.
+constexpr int kEntryExtra = 40, kLegendRow = 22, kLegendLeft = 10;
+
+// The legend in rows under the plot, wrapped at the chart's width so that no
+// name is cut, and the plot kept clear of it.
+void placeplot(graphs::ChartDescription& d, int width) {
+    int rows = 0;
+    if (d.legend.visible) {
+        QFont font;
+        if (d.legend.font.points > 0) font.setPointSizeF(d.legend.font.points);
+        const QFontMetrics metrics(font);
+        int x = width;  // a new row before the first entry
+        for (const graphs::Curve& curve : d.curves) {
+            if (!curve.listed) continue;
+            const int entry = metrics.horizontalAdvance(QString::fromStdString(curve.name)) + kEntryExtra;
+            if (x + entry > width - kLegendLeft) ++rows, x = kLegendLeft;
+            x += entry;
+        }
+    }
+    const int band = rows * kLegendRow + (rows > 0 ? 8 : 0);
+    d.plotmargins = graphs::Margins{kPlotLeft, kPlotTop, kPlotRight, kPlotBottom + band};
+    d.legend.corner = graphs::Legend::Corner{kLegendLeft, band};
+}
 
 }  // namespace
 
@@ -61,6 +88,7 @@ void ChartWidget::draw(const ChartModel& model) {
     layout()->activate();
     ModelChart described = describemodel(model);
     described.description.plotbackground = backdrop_;
+    placeplot(described.description, view_->width());
     series_ = std::move(described.series);
     const QSize size = view_->size();
     view_->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));
