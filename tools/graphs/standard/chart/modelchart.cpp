@@ -43,6 +43,7 @@ ModelChart describemodel(const ChartModel& chart) {
     d.x = describeaxis(chart.x);
     d.y = describeaxis(chart.y);
     d.legend.visible = chart.legendvisible;
+    d.legend.font = graphs::Font{"", 8, false, false};
     for (std::int32_t column = 1; column + 1 <= chart.columns(); column += 2) {
         const CurveStyle& style = chart.style(column);
         if (style.hidden) continue;
@@ -52,15 +53,15 @@ ModelChart describemodel(const ChartModel& chart) {
             curve.x.push_back(cellvalue(chart, row, column));
             curve.y.push_back(cellvalue(chart, row, column + 1));
         }
-        d.colors.push_back(curvecolor(chart, column));
-        curve.color = curve.markerfill = curve.markeredge = static_cast<int>(d.colors.size()) - 1;
-        if (style.crossmarker) {
-            // Empirical points: a red inside, an edge of its own.
-            d.colors.push_back(style.markerfill);
-            curve.markerfill = static_cast<int>(d.colors.size()) - 1;
-            d.colors.push_back(style.markeredge);
-            curve.markeredge = static_cast<int>(d.colors.size()) - 1;
-        }
+        // The table holds each curve's pen, then its marker's inside and edge.
+        const auto pen = static_cast<int>(d.colors.size());
+        const graphs::Rgb color = curvecolor(chart, column);
+        d.colors.push_back(color);
+        d.colors.push_back(style.crossmarker ? style.markerfill : color);
+        d.colors.push_back(style.crossmarker ? style.markeredge : color);
+        curve.color = pen;
+        curve.markerfill = pen + 1;
+        curve.markeredge = pen + 2;
         curve.linewidth = penpixels(style.width);
         curve.dashed = style.dashed;
         curve.line = style.line;

@@ -229,6 +229,8 @@ bool Replot::itemcurves() {
     // Both ends of the expected randomness line, however few the bins.
     if (t == 8 && R > 0) R = std::max(R, 2);
     if (R <= 0 || Z <= 0) {
+        // Nothing to draw: no curve of an earlier graph stays behind.
+        emptygrid(0, 0);
         s.controls.windowvisible = true;
         return false;
     }
