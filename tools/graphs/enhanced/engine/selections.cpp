@@ -1,5 +1,5 @@
-// The selection windows' grids and buttons: fills, clicks, captions and the
-// actions of their drawn buttons.
+// The selection windows' grids and buttons: fills, clicks and the actions of
+// their drawn buttons.
 #include "tools/graphs/enhanced/engine/selections.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/graphengine.h"
+#include "tools/graphs/enhanced/engine/messagewindow.h"
 #include "tools/graphs/enhanced/engine/selectiongrid.h"
 #include "tools/graphs/enhanced/engine/windowcontrols.h"
 
@@ -17,44 +18,6 @@ namespace kelvor::plotmill64 {
 namespace {
 
 constexpr int kMultipleItemsButton = 10, kDifButton = 17;
-
-// A drawn button of a row: its caption (empty for the x-axis button, whose
-// caption follows the axis) and face.
-struct DrawnFace {
-    const char* caption;
-    std::uint32_t face;
-};
-constexpr std::array<DrawnFace, kMultipleItemsButtons + 1> kMultipleItemsFaces = {{
-    {"", 0},
-    {"OK", 0x80FF80},
-    {"Cancel", 0xFF80C0},
-    {"Help", 0xFFFF80},
-    {"Clear", 0x80FFFF},
-    {"All Model", 0xC040F0},
-    {"All Empir.", 0xFF80C0},
-    {"All IIFs", 0xFF80C0},
-    {"", 0xFF8000},
-}};
-constexpr std::array<DrawnFace, kDifButtons + 1> kDifFaces = {{
-    {"", 0},
-    {"OK", 0x80FF80},
-    {"Cancel", 0xFF80C0},
-    {"Help", 0xFFFF80},
-    {"Clear", 0x80FFFF},
-    {"Select All", 0x80FFFF},
-    {"", 0xFF8000},
-}};
-
-template <std::size_t N>
-std::string caption(const std::array<DrawnFace, N>& faces, int index, const DisplayState& s) {
-    if (index < 1 || std::size_t(index) >= N) return "";
-    return index == int(N) - 1 ? xaxiscaption(s) : faces[std::size_t(index)].caption;
-}
-
-template <std::size_t N>
-std::uint32_t face(const std::array<DrawnFace, N>& faces, int index) {
-    return index >= 1 && std::size_t(index) < N ? faces[std::size_t(index)].face : 0;
-}
 
 // OK's share common to both windows: the button's caption as the title, the
 // curve flags cleared (the assembly sets those it draws), the graph type and a
@@ -81,8 +44,6 @@ std::optional<SelectionOutcome> commonaction(GraphEngine& e, int action, int xax
 
 }  // namespace
 
-std::string xaxiscaption(const DisplayState& s) { return s.xabsolutebutton == 0 ? "Absolute x" : "Relative x"; }
-
 // --- "Multiple ICCs" ---
 
 const std::array<std::string, 4>& multipleitemheadings() {
@@ -100,12 +61,9 @@ void clickmultipleitems(SelectionGrid& grid, std::int64_t row, std::int64_t colu
     if (column >= kModelMark && column <= kInformationMark) grid.toggle(row, column);
 }
 
-std::string multipleitemscaption(int index, const DisplayState& s) { return caption(kMultipleItemsFaces, index, s); }
-std::uint32_t multipleitemsface(int index) { return face(kMultipleItemsFaces, index); }
-
 SelectionOutcome domulticcaction(GraphEngine& e, int action) {
     SelectionGrid& grid = e.s.multicc;
-    if (const auto outcome = commonaction(e, action, kMultipleItemsButtons)) return *outcome;
+    if (const auto outcome = commonaction(e, action, rowbuttons(ButtonRow::multipleitems))) return *outcome;
     switch (action) {
     case kSelectionOk:
         drawselected(e, kMultipleItemsButton, 12);
@@ -162,9 +120,6 @@ std::uint32_t difbackground(const SelectionGrid& grid, std::int64_t row, std::in
     return grid.CellBackgroundColor(row, column).value_or(kNoBackground);
 }
 
-std::string difcaption(int index, const DisplayState& s) { return caption(kDifFaces, index, s); }
-std::uint32_t difface(int index) { return face(kDifFaces, index); }
-
 void difselection(GraphData& g, const SelectionGrid& grid) {
     const std::int64_t d = std::max<std::int64_t>(g.difnumber, 0);
     g.difcurveselect.resize(d + g.difempiricalall);
@@ -179,7 +134,7 @@ void difselection(GraphData& g, const SelectionGrid& grid) {
 
 SelectionOutcome donudiffaction(GraphEngine& e, int action) {
     SelectionGrid& grid = e.s.nudif;
-    if (const auto outcome = commonaction(e, action, kDifButtons)) return *outcome;
+    if (const auto outcome = commonaction(e, action, rowbuttons(ButtonRow::dif))) return *outcome;
     switch (action) {
     case kSelectionOk:
         difselection(e.g, grid);

@@ -1,7 +1,7 @@
 #pragma once
 // What the two curve-selection windows do, without the windows: filling their
-// grids from the graph data, a click on a cell, the drawn buttons' captions
-// and actions. "Multiple ICCs" chooses the curves of graph type 12 item by
+// grids from the graph data, a click on a cell, the actions of the drawn
+// buttons. "Multiple ICCs" chooses the curves of graph type 12 item by
 // item, "Non-Uniform DIF" the curves of graph type 13. Only OK changes the
 // graph window: graph type, curve flags, title, then a rebuild.
 #include <array>
@@ -22,25 +22,18 @@ enum class SelectionOutcome {
     help,  // the help page of the graph window
 };
 
-// The drawn buttons' action numbers.
+// The drawn buttons' action numbers (their captions and faces:
+// drawnbutton).
 inline constexpr int kSelectionOk = 1, kSelectionCancel = 2, kSelectionHelp = 3, kSelectionClear = 4;
-
-// "Absolute x" while the x axis is relative, "Relative x" while absolute:
-// the axis a press switches to.
-std::string xaxiscaption(const DisplayState& s);
 
 // --- "Multiple ICCs" ---
 // Columns of its grid: the three marks and the item's description.
 inline constexpr std::int64_t kModelMark = 0, kEmpiricalMark = 1, kInformationMark = 2, kItemLabel = 3;
-inline constexpr int kMultipleItemsButtons = 8;
 const std::array<std::string, 4>& multipleitemheadings();
 // One row per item, every mark empty, the item's description in column 3.
 void fillmultipleitems(SelectionGrid& grid, const GraphData& g);
 // A click on a mark cell toggles it; the label column is never changed.
 void clickmultipleitems(SelectionGrid& grid, std::int64_t row, std::int64_t column);
-// Drawn button `index` (1-8): caption and face colour (0xRRGGBB).
-std::string multipleitemscaption(int index, const DisplayState& s);
-std::uint32_t multipleitemsface(int index);
 // `multicc.domulticcaction`: 1 OK (graph type 12 from the marks; call it once
 // the window is hidden), 2 Cancel, 3 Help, 4 Clear, 5-7 mark every empty cell
 // of column 0-2, 8 the x axis switched.
@@ -49,7 +42,6 @@ SelectionOutcome domulticcaction(GraphEngine& e, int action);
 // --- "Non-Uniform DIF" ---
 // Columns: the curve's name, its mark, its label.
 inline constexpr std::int64_t kDifName = 0, kDifMark = 1, kDifLabel = 2;
-inline constexpr int kDifButtons = 6;
 // Heading row, model curve, whole sample, a non-uniform row per class and,
 // when the data carry uniform values, a uniform row per class.
 void filldif(SelectionGrid& grid, const GraphData& g);
@@ -65,8 +57,6 @@ DifClick clickdif(SelectionGrid& grid, std::int64_t row, std::int64_t column);
 // loses; 0xFFFFFFFF for a cell given none.
 inline constexpr std::uint32_t kNoBackground = 0xFFFFFFFF;
 std::uint32_t difbackground(const SelectionGrid& grid, std::int64_t row, std::int64_t column);
-std::string difcaption(int index, const DisplayState& s);
-std::uint32_t difface(int index);
 // `difcurveselect` made anew from the grid's marks.
 void difselection(GraphData& g, const SelectionGrid& grid);
 // `NUDIFForm.donudiffaction`: 1 OK (graph type 13 from the marks), 2 Cancel,

@@ -139,12 +139,8 @@ TEST(MultipleIcc, GridClicksAndButtons) {
     EXPECT_EQ(grid.CellBackgroundColor(4, kModelMark), 0xFFFFFFu);
 
     // The x-axis button names the axis it switches to; Cancel keeps the switch.
-    EXPECT_EQ(multipleitemscaption(8, p.s), "Absolute x");
     EXPECT_EQ(domulticcaction(p.e, 8), SelectionOutcome::stay);
     EXPECT_EQ(p.s.xabsolutebutton, 1);
-    EXPECT_EQ(multipleitemscaption(8, p.s), "Relative x");
-    EXPECT_EQ(multipleitemscaption(6, p.s), "All Empir.");
-    EXPECT_EQ(multipleitemsface(5), 0xC040F0u);
     const int renders = p.w.renders;
     EXPECT_EQ(domulticcaction(p.e, kSelectionCancel), SelectionOutcome::hide);
     EXPECT_EQ(domulticcaction(p.e, kSelectionHelp), SelectionOutcome::help);
@@ -358,9 +354,6 @@ TEST(DifWindow, ClicksAndBackgrounds) {
     clickdif(grid, 3, kDifMark);
     EXPECT_EQ(grid.Cell(3, kDifMark), "");
     EXPECT_EQ(difbackground(grid, 3, kDifMark), 0xFFFFFFu);
-    EXPECT_EQ(difcaption(5, p.s), "Select All");
-    EXPECT_EQ(difcaption(6, p.s), "Absolute x");
-    EXPECT_EQ(difface(6), 0xFF8000u);
 }
 
 TEST(DifWindow, OkMapsRowsToCurves) {
