@@ -25,7 +25,8 @@ Window* single(GraphWindow& owner, const char* name, Make make) {
     Window* window = dynamic_cast<Window*>(owner.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly));
     if (window == nullptr) window = make();
     window->show();
-    window->raise();
+    // A platform without windows has no front.
+    if (QGuiApplication::platformName() != "offscreen") window->raise();
     window->activateWindow();
     return window;
 }
