@@ -75,7 +75,8 @@ bool GridKeys::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (CellKeyDown(gridkeycode(key->key(), key->text()))) return true;
     }
-    return QStyledItemDelegate::eventFilter(watched, event);
+    // The delegate's own handling is for editors; the grid is not one.
+    return watched == grid_ ? false : QStyledItemDelegate::eventFilter(watched, event);
 }
 
 GridKeys* installgridkeys(QTableWidget* grid) {

@@ -202,6 +202,15 @@ TEST(SelectionGrids, SharedKeys) {
     EXPECT_EQ(at(0, 0, Qt::Key_End), std::make_pair(7, 3));
     EXPECT_EQ(at(7, 1, Qt::Key_Down), std::make_pair(7, 1));
     EXPECT_EQ(at(0, 1, Qt::Key_Up), std::make_pair(0, 1));
+    // The grid losing the focus (its window hidden by OK) is no editor's
+    // focus: nothing is committed.
+    static std::vector<std::string> warnings;
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { warnings.push_back(m.toStdString()); });
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(grid, &out);
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
     click(o.multicc()->CanvasTest(2));
 
     // In an editor (a DIF label): printable characters are taken, the
