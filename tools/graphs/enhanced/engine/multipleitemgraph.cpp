@@ -11,6 +11,7 @@
 #include "tools/graphs/enhanced/engine/graphengine.h"
 #include "tools/graphs/enhanced/engine/selectiongraphs.h"
 #include "tools/graphs/enhanced/engine/selections.h"
+#include "tools/graphs/enhanced/engine/windowcontrols.h"
 
 namespace kelvor::plotmill64 {
 
@@ -60,6 +61,8 @@ bool multipleitemgraph(GraphEngine& e, ChartTables& next, bool& pointspresent) {
     }
     y.ydivisions = span > 3 ? span : 4 * span;
     showwholeyrange(e.axes, kMultipleItems);
+    // The divisions slider shows the divisions this graph has just been given.
+    e.window.sliderreset(1, double(y.ydivisions));
 
     std::vector<Placed> layers{{0, 0}};  // from 1
     for (std::int64_t kind : kLayerOrder)

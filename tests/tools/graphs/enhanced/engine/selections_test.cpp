@@ -172,6 +172,7 @@ TEST(MultipleIcc, AllModelCurvesOfTheExampleFacet) {
     EXPECT_EQ(y.ydivisions, 4);
     EXPECT_EQ(y.ylowshown, 1);
     EXPECT_EQ(y.yhighshown, 5);
+    EXPECT_EQ(p.s.slidertextstring[1], "4");
     EXPECT_TRUE(p.s.expectedcurve);
     EXPECT_FALSE(p.s.empiricalcurve);
     EXPECT_FALSE(p.w.buttonshown(29));
@@ -412,6 +413,7 @@ TEST(DifGraph, EveryCurveOfFixtureD) {
     EXPECT_EQ(y.ylowvalue, 0);
     EXPECT_EQ(y.yhighvalue, 2);
     EXPECT_EQ(y.ydivisions, 8);
+    EXPECT_EQ(p.s.slidertextstring[1], "8");
     EXPECT_TRUE(p.w.buttonshown(29));
     EXPECT_TRUE(p.s.expectedcurve && p.s.empiricalcurve);
     EXPECT_FALSE(p.w.buttonshown(1));  // one item
