@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "tests/tools/graphs/enhanced/engine/engineplot.h"
+#include "tools/graphs/enhanced/engine/empirical.h"
 #include "tools/graphs/enhanced/engine/selectiongrid.h"
 #include "tools/graphs/enhanced/engine/selections.h"
 #include "tools/graphs/enhanced/engine/windowsetup.h"
@@ -501,4 +502,16 @@ TEST(DifGraph, NextItemDrawsTheSameSelection) {
     // Slot 4 is 0 logits; 1 of 2 observations.
     EXPECT_EQ(p.e.chart.dataXY(3, 1), 0);
     EXPECT_EQ(p.e.chart.dataXY(4, 1), 0.5);
+}
+
+TEST(DifGraph, ClassRowsPastTheTableAreNeverRead) {
+    EnginePlot p(onescaledif(), 1);
+    ASSERT_EQ(difclass(p.g, 1, 2).size(), 2u);  // rows 3 and 4
+    p.g.bdplacerows[{1, 2}] = {3, 99};
+    const auto points = difclass(p.g, 1, 2);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1].x, 0.5);
+    p.g.bdplacerows[{1, 2}] = {-7, 0};
+    EXPECT_TRUE(difclass(p.g, 1, 2).empty());
+    EXPECT_TRUE(difclass(p.g, 5, 1).empty());  // an item without DIF rows
 }
