@@ -108,10 +108,14 @@ shot() {
     DISPLAY=$display import -window root "$shots/$1"
     echo "Saved $shots/$1"
 }
-startgraphs 1
-graphwindow=$(DISPLAY=$display xdotool search --onlyvisible --pid "$app" | head -n 1)
-DISPLAY=$display xdotool windowmove "$graphwindow" 0 0
-sleep 1
+# Starts plotmill64 for code 1 with its window in the screen's corner.
+startatcorner() {
+    startgraphs 1
+    graphwindow=$(DISPLAY=$display xdotool search --onlyvisible --pid "$app" | head -n 1)
+    DISPLAY=$display xdotool windowmove "$graphwindow" 0 0
+    sleep 1
+}
+startatcorner
 clickbutton 12 708 542
 shot plotmill64-legend.png
 clickbutton 18 787 157
@@ -152,10 +156,7 @@ echo "Saved $shots/plotmill64-type12-dif.txt and plotmill64-type13-dif.txt"
 clickdrawn() {
     clickin "$1" $(($3 + $4 * ($2 - 1) + 38)) $(($5 + 17))
 }
-startgraphs 1
-graphwindow=$(DISPLAY=$display xdotool search --onlyvisible --pid "$app" | head -n 1)
-DISPLAY=$display xdotool windowmove "$graphwindow" 0 0
-sleep 1
+startatcorner
 clickbutton 10 708 437
 shot plotmill64-multicc.png
 for button in 5 6 7; do clickdrawn "Multiple ICCs" "$button" 20 85 324; done

@@ -31,6 +31,15 @@ Window* single(GraphWindow& owner, const char* name, Make make) {
     return window;
 }
 
+// Centred across the main screen, 1 / `part` of the free height above it.
+void placeonscreen(QWidget* window, int part) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        window->move(free.left() + (free.width() - window->width()) / 2,
+                     free.top() + (free.height() - window->height()) / part);
+    }
+}
+
 }  // namespace
 
 SelectionWindow::SelectionWindow(GraphWindow& owner, SelectionGrid& model, const Layout& layout,
@@ -111,10 +120,7 @@ MultipleItemsWindow::MultipleItemsWindow(GraphWindow& owner)
     });
 
     // Across the main screen, a third of the free height above it.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect free = screen->availableGeometry();
-        move(free.left() + (free.width() - width()) / 2, free.top() + (free.height() - height()) / 3);
-    }
+    placeonscreen(this, 3);
 }
 
 MultipleItemsWindow* MultipleItemsWindow::open(GraphWindow& owner) {
@@ -153,10 +159,7 @@ DifWindow::DifWindow(GraphWindow& owner)
         else if (click == DifClick::edit) grid_->keys().EditCell(row, column);
     });
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect free = screen->availableGeometry();
-        move(free.left() + (free.width() - width()) / 2, free.top() + (free.height() - height()) / 2);
-    }
+    placeonscreen(this, 2);
 }
 
 DifWindow* DifWindow::open(GraphWindow& owner) {

@@ -185,23 +185,22 @@ TEST(SelectionGrids, SharedKeys) {
     o.press(10);
     QTableWidget* grid = o.multicc()->itGrid1();
     grid->setFocus();
-    auto at = [&](int row, int column, Qt::Key k) {
-        grid->setCurrentCell(row, column);
-        key(grid, k);
-        return current(grid);
+    // From (row, column), key -> the current cell after it.
+    const struct {
+        int row, column;
+        Qt::Key key;
+        int torow, tocolumn;
+    } moves[] = {
+        {2, 3, Qt::Key_Right, 2, 3},    {2, 3, Qt::Key_Tab, 2, 3},    {2, 1, Qt::Key_Tab, 2, 2},
+        {2, 1, Qt::Key_Left, 2, 1},     {2, 2, Qt::Key_Left, 2, 1},   {0, 2, Qt::Key_PageUp, 1, 2},
+        {5, 2, Qt::Key_PageUp, 1, 2},   {5, 0, Qt::Key_Down, 5, 0},   {2, 1, Qt::Key_PageDown, 7, 1},
+        {0, 0, Qt::Key_End, 7, 3},      {7, 1, Qt::Key_Down, 7, 1},   {0, 1, Qt::Key_Up, 0, 1},
     };
-    EXPECT_EQ(at(2, 3, Qt::Key_Right), std::make_pair(2, 3));
-    EXPECT_EQ(at(2, 3, Qt::Key_Tab), std::make_pair(2, 3));
-    EXPECT_EQ(at(2, 1, Qt::Key_Tab), std::make_pair(2, 2));
-    EXPECT_EQ(at(2, 1, Qt::Key_Left), std::make_pair(2, 1));
-    EXPECT_EQ(at(2, 2, Qt::Key_Left), std::make_pair(2, 1));
-    EXPECT_EQ(at(0, 2, Qt::Key_PageUp), std::make_pair(1, 2));
-    EXPECT_EQ(at(5, 2, Qt::Key_PageUp), std::make_pair(1, 2));
-    EXPECT_EQ(at(5, 0, Qt::Key_Down), std::make_pair(5, 0));
-    EXPECT_EQ(at(2, 1, Qt::Key_PageDown), std::make_pair(7, 1));
-    EXPECT_EQ(at(0, 0, Qt::Key_End), std::make_pair(7, 3));
-    EXPECT_EQ(at(7, 1, Qt::Key_Down), std::make_pair(7, 1));
-    EXPECT_EQ(at(0, 1, Qt::Key_Up), std::make_pair(0, 1));
+    for (const auto& m : moves) {
+        grid->setCurrentCell(m.row, m.column);
+        key(grid, m.key);
+        EXPECT_EQ(current(grid), std::make_pair(m.torow, m.tocolumn)) << m.row << "," << m.column << " key " << m.key;
+    }
     // The grid losing the focus (its window hidden by OK) is no editor's
     // focus: nothing is committed.
     static std::vector<std::string> warnings;
