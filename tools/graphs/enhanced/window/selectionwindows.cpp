@@ -59,8 +59,6 @@ SelectionWindow::SelectionWindow(GraphWindow& owner, SelectionGrid& model, const
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
     grid_->setPalette(palette);
-    QFont font = QGuiApplication::font();
-    grid_->setFont(font);
 
     row_ = std::make_unique<DrawnButtonRow>(layout.buttons, this, owner.engine().s.xabsolutebutton,
                                             [this](int index) { buttonaction(index); });

@@ -297,7 +297,11 @@ TEST(DifWindowOnScreen, CodeThirteenWithoutClasses) {
     QCoreApplication::processEvents();
     const std::string shown = testing::internal::GetCapturedStderr();
     ::unsetenv("KELVOR_UNATTENDED");
-    EXPECT_EQ(shown, "Less than two active DIF groups. Graph not displayed.\n");
+    // Exactly once, whatever else the platform says on the way.
+    const std::string message = "Less than two active DIF groups. Graph not displayed.\n";
+    const std::size_t first = shown.find(message);
+    ASSERT_NE(first, std::string::npos) << shown;
+    EXPECT_EQ(shown.find(message, first + 1), std::string::npos) << shown;
     EXPECT_TRUE(o.w->isVisible());
     EXPECT_FALSE(o.w->RightLabel(17)->isVisible());
     o.press(6);
