@@ -321,5 +321,20 @@ TEST(SelectionGrids, TheCustomizeGridTakesTheSharedKeys) {
     grid->setCurrentCell(0, 1);
     key(grid, Qt::Key_Left);  // never into column 0
     EXPECT_EQ(current(grid), std::make_pair(0, 1));
+    // In a label's editor only printable ASCII enters; Down commits it and
+    // takes the edit to the next row.
+    clickcell(grid, 0, 3);
+    QLineEdit* editor = editorof(grid);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "L");
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("é"));
+    QApplication::sendEvent(editor, &accented);
+    QTest::keyClicks(editor, " w");
+    EXPECT_EQ(editor->text(), "L w");
+    key(editor, Qt::Key_Down);
+    EXPECT_EQ(grid->item(0, 3)->text(), "L w");
+    EXPECT_EQ(current(grid), std::make_pair(1, 3));
+    EXPECT_NE(editorof(grid), nullptr);
     o.w->customizeDialog()->close();
 }
