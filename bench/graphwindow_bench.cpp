@@ -1,7 +1,8 @@
 // plotmill64's graph window on a large hand-over file (handover_bench write
 // makes it): the file read, the window made and opened offscreen with its
 // first graph drawn, then every graph type 1-11 switched to by its button,
-// each switch timed from the press to the drawn chart.
+// each switch timed from the press to the drawn chart, and graph type 12
+// drawn by the "Multiple ICCs" OK for ten marked items and for all.
 //
 //     build/bench/graphwindow_bench FILE [code] [rounds]
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/reader.h"
+#include "tools/graphs/enhanced/engine/selectiongrid.h"
+#include "tools/graphs/enhanced/engine/selections.h"
 #include "tools/graphs/enhanced/engine/startup.h"
 #include "tools/graphs/enhanced/window/graphwindow.h"
 #include "tools/graphs/handover/linesource.h"
@@ -70,5 +73,30 @@ int main(int argc, char** argv) {
         std::printf("type %2d (button %2d): best %.1f ms, worst %.1f ms, %lld layers\n", sw.type, sw.button,
                     times.front(), times.back(), static_cast<long long>(window.engine().chart.layerend));
     }
+
+    // Graph type 12 from the "Multiple ICCs" marks, as its OK draws it: ten
+    // items spread over the file with all three curves each, then the model
+    // curve of every item.
+    kelvor::plotmill64::SelectionGrid& marks = s.multicc;
+    kelvor::plotmill64::fillmultipleitems(marks, g);
+    const std::int64_t items = marks.ListCount();
+    for (std::int64_t k = 0; k < 10 && items > 0; ++k)
+        for (std::int64_t c = 0; c <= 2; ++c) marks.mark(k * items / 10, c);
+    auto timeok = [&](const char* what) {
+        std::vector<double> times;
+        for (int r = 0; r < rounds; ++r) {
+            window.engine().doRightButtonAction(switches[0].button);  // from another type
+            const auto t0 = std::chrono::steady_clock::now();
+            kelvor::plotmill64::domulticcaction(window.engine(), kelvor::plotmill64::kSelectionOk);
+            times.push_back(ms(std::chrono::steady_clock::now() - t0));
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("type 12, %s: best %.1f ms, worst %.1f ms, %lld layers\n", what, times.front(), times.back(),
+                    static_cast<long long>(window.engine().chart.layerend));
+    };
+    timeok("10 items with every curve");
+    kelvor::plotmill64::domulticcaction(window.engine(), kelvor::plotmill64::kSelectionClear);
+    kelvor::plotmill64::domulticcaction(window.engine(), 5);  // "All Model"
+    timeok("every item's model curve");
     return 0;
 }

@@ -5,7 +5,9 @@
 # empirical graphs (buttons 4, 20, 22 and 26) unsmoothed and smoothed
 # (plotmill64-buttonN-rhoR.txt), then the first graph in a window widened and
 # heightened by 100 pixels (plotmill64-code1-wide.png) and in one dragged to
-# its smallest size (plotmill64-code1-tiny.png). Installs Xvfb and the capture
+# its smallest size (plotmill64-code1-tiny.png), the window's own windows and
+# dialogs, and the curve-selection windows with graph types 12 and 13 on a
+# file with DIF classes (plotmill64-multicc*, -nudif*, -type1[23]-dif). Installs Xvfb and the capture
 # tools when missing, writes the hand-over fixtures with makehandover, starts
 # plotmill64 under Xvfb per code, saves build/screenshots/plotmill64-codeN.png
 # and .txt, and ends its own processes by their ids. Not part of CI. Run from
@@ -113,10 +115,14 @@ shot() {
     DISPLAY=$display import -window root "$shots/$1"
     echo "Saved $shots/$1"
 }
-startgraphs 1
-graphwindow=$(DISPLAY=$display xdotool search --onlyvisible --pid "$app" | head -n 1)
-DISPLAY=$display xdotool windowmove "$graphwindow" 0 0
-sleep 1
+# Starts plotmill64 for code 1 with its window in the screen's corner.
+startatcorner() {
+    startgraphs 1
+    graphwindow=$(DISPLAY=$display xdotool search --onlyvisible --pid "$app" | head -n 1)
+    DISPLAY=$display xdotool windowmove "$graphwindow" 0 0
+    sleep 1
+}
+startatcorner
 clickbutton 12 708 542
 shot plotmill64-legend.png
 clickbutton 18 787 157
@@ -158,3 +164,33 @@ shotandend plotmill32-code1-click.png
 startgraphs 1 "$plotmill32"
 resizegraphs 600 500
 shotandend plotmill32-code1-small.png
+
+# The curve-selection windows on the one written scale with the DIF classes
+# "A" and "B" (onescale-dif): "Multiple ICCs" as it opens, with every curve of
+# the item marked, and the type 12 graph its OK draws; "Non-Uniform DIF" as it
+# opens, with every row marked, and the type 13 graph. plotdump's charts of the
+# same two graphs beside them.
+file=$work/onescale-dif.txt
+"$plotdump" --multicc 5 --multicc 6 --multicc 7 --multicc 1 1 "$file" > "$shots/plotmill64-type12-dif.txt" 2>&1 || true
+"$plotdump" --nudif 5 --nudif 1 1 "$file" > "$shots/plotmill64-type13-dif.txt" 2>&1 || true
+echo "Saved $shots/plotmill64-type12-dif.txt and plotmill64-type13-dif.txt"
+# Drawn button $2 of the row at ($3 + $4 (n - 1), $5) of window $1, at its centre.
+clickdrawn() {
+    clickin "$1" $(($3 + $4 * ($2 - 1) + 38)) $(($5 + 17))
+}
+startatcorner
+clickbutton 10 708 437
+shot plotmill64-multicc.png
+for button in 5 6 7; do clickdrawn "Multiple ICCs" "$button" 20 85 324; done
+shot plotmill64-multicc-marked.png
+clickdrawn "Multiple ICCs" 1 20 85 324
+shot plotmill64-type12-dif.png
+clickbutton 17 787 122
+shot plotmill64-nudif.png
+clickdrawn "Non-Uniform DIF" 5 30 90 304
+shot plotmill64-nudif-marked.png
+clickdrawn "Non-Uniform DIF" 1 30 90 304
+shot plotmill64-type13-dif.png
+kill "$app"
+wait "$app" 2>/dev/null || true
+app=""

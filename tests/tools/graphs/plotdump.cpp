@@ -1,9 +1,10 @@
-// plotdump [--press N | --type G TEXT | --step G S | --rho R]... <code>
-// <file>: plotmill64's start-up and the engine's first graph without a
-// window, with smoothing constant R (0 when not given), then in turn each
-// right-hand button N pressed (the colour dialog cancelled), TEXT typed into
-// slider group G and applied, or step segment S (0 "◀", 1 "▶") of group G
-// pressed. Prints the graph data and display state, one variable a
+// plotdump [--press N | --type G TEXT | --step G S | --rho R | --multicc A |
+// --nudif A]... <code> <file>: plotmill64's start-up and the engine's first
+// graph without a window, with smoothing constant R (0 when not given), then
+// in turn each right-hand button N pressed (the colour dialog cancelled), TEXT
+// typed into slider group G and applied, step segment S (0 "◀", 1 "▶") of
+// group G pressed, or drawn button A of the "Multiple ICCs" or "Non-Uniform
+// DIF" window pressed (its grid filled as the window opens first). Prints the graph data and display state, one variable a
 // line, the chart description, and after a line "data text:" the point table
 // as the data copy writes it (CR LF line ends). A start-up or file message
 // goes to standard error, status 1.
@@ -21,6 +22,8 @@
 #include "tools/graphs/enhanced/engine/exporttext.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/graphengine.h"
+#include "tools/graphs/enhanced/engine/selectiongrid.h"
+#include "tools/graphs/enhanced/engine/selections.h"
 #include "tools/graphs/enhanced/engine/startup.h"
 #include "tools/graphs/enhanced/engine/windowcontrols.h"
 #include "tools/graphs/standard/engine/engine.h"
@@ -101,7 +104,8 @@ int main(int argc, char** argv) {
     std::vector<Action> actions;
     double rho = 0;
     while (args.size() >= 2 &&
-           (args[0] == "--press" || args[0] == "--type" || args[0] == "--step" || args[0] == "--rho")) {
+           (args[0] == "--press" || args[0] == "--type" || args[0] == "--step" || args[0] == "--rho" ||
+            args[0] == "--multicc" || args[0] == "--nudif")) {
         const std::size_t taken = args[0] == "--type" || args[0] == "--step" ? 3 : 2;
         try {
             if (args.size() < taken + 1) throw std::invalid_argument("short");
@@ -129,6 +133,12 @@ int main(int argc, char** argv) {
             engine.textprocess(a.number, a.text);
         } else if (a.option == "--step") {
             engine.sliderpressed(a.number, a.text == "1" ? kStepUp : kStepDown);
+        } else if (a.option == "--multicc") {
+            if (!s.multicc.filled()) fillmultipleitems(s.multicc, g);
+            domulticcaction(engine, a.number);
+        } else if (a.option == "--nudif") {
+            if (!s.nudif.filled()) filldif(s.nudif, g);
+            donudiffaction(engine, a.number);
         } else if (engine.doRightButtonAction(a.number) == WindowTask::choosecolor) {
             engine.setplotcolour(std::nullopt);
         }

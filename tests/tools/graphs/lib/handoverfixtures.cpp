@@ -166,6 +166,21 @@ Lines twoelements() {
     return written(in, g);
 }
 
+Lines dichotomies(int count) {
+    HandoverInput in;
+    in.uscale = 1;
+    in.hardware = 80;
+    in.elements = true;
+    in.maxcategory = 1;
+    for (int k = 1; k <= count; ++k)
+        in.items.push_back(item(1, .25f * float(k), "Item " + std::to_string(k), {0, 0}, {0, 1}, {"0", "1"}));
+    GraphData g;
+    g.items.resize(std::size_t(count) + 1);
+    g.xaxislow = -3;
+    g.xaxishigh = 3;
+    return written(in, g);
+}
+
 std::size_t markerline(const Lines& lines, const std::string& marker) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].rfind(marker, 0) == 0) return i;
@@ -189,16 +204,32 @@ Lines withoptions(Lines lines) {
     return lines;
 }
 
-Lines withdif(Lines lines) {
+Lines withdif(Lines lines, const DifSections& dif) {
     const std::size_t at = markerline(lines, "17*") + 1;
-    const std::size_t items = static_cast<std::size_t>(std::stoll(lines.at(markerline(lines, "3*") + 1)));
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end());
-    const Lines classes = {"2", " \"Girls\" ", "'Boys'", "  Gender  ", "18* END OF PDIF CODE LIST", "3", "-2", "0.5",
-                           "1\t1\t4\t10\t7", "1\t2\t6\t5\t3", "1\t1\t5\t2\t1", "19* END OF PDIF VALUE LIST"};
-    lines.insert(lines.end(), classes.begin(), classes.end());
-    for (std::size_t v = 1; v <= items * 2; ++v) lines.push_back(std::to_string(v) + ".5");
+    auto append = [&lines](const Lines& more) { lines.insert(lines.end(), more.begin(), more.end()); };
+    lines.push_back(std::to_string(dif.classes.size()));
+    append(dif.classes);
+    append({dif.title, "18* END OF PDIF CODE LIST", std::to_string(dif.rows.size()), dif.bdmin, dif.bdslot});
+    append(dif.rows);
+    lines.push_back("19* END OF PDIF VALUE LIST");
+    append(dif.uniform);
     lines.push_back("20*");
     return lines;
+}
+
+Lines withdif(Lines lines) {
+    const std::size_t items = static_cast<std::size_t>(std::stoll(lines.at(markerline(lines, "3*") + 1)));
+    DifSections dif{{" \"Girls\" ", "'Boys'"}, "  Gender  ", "-2", "0.5",
+                    {"1\t1\t4\t10\t7", "1\t2\t6\t5\t3", "1\t1\t5\t2\t1"}, {}};
+    for (std::size_t v = 1; v <= items * 2; ++v) dif.uniform.push_back(std::to_string(v) + ".5");
+    return withdif(std::move(lines), dif);
+}
+
+Lines onescaledif() {
+    return withdif(onescalecurves(), {{"A", "B"}, "Gender", "-2", "0.5",
+                                      {"1\t1\t2\t3\t2", "1\t1\t6\t2\t3", "1\t2\t3\t4\t2", "1\t2\t5\t1\t1"},
+                                      {"0.3", "-0.3"}});
 }
 
 std::string filetext(const Lines& lines, const std::string& lineend) {
@@ -219,6 +250,7 @@ std::vector<NamedFile> allfiles() {
     files.push_back({"onescale-curves", onescalecurves()});
     files.push_back({"twoelements", twoelements()});
     files.push_back({"twoelements-options-dif", withdif(withoptions(twoelements()))});
+    files.push_back({"onescale-dif", onescaledif()});
     return files;
 }
 

@@ -50,12 +50,30 @@ Lines onescalecurves();
 // (.5, 1) | (1, 2); one test randomness bin (0, count 5, 10, 1, .5).
 Lines twoelements();
 
+// `count` dichotomous elements "Item k" at .25 k logits, x range -3..3, no
+// empirical curves.
+Lines dichotomies(int count);
+
 // Quillmar's option frequencies in "14*": C 2, R 3 (row 2 empty), Q 2,
 // 3 categories of width 2 on the code line "A B C ".
 Lines withoptions(Lines lines);
+// The DIF sections "17*" to "20*" in place of the file's end: the class lines
+// as written (their count first), the title, the "18*" rows after their
+// count and `bdmin` and `bdslot`, and the "19*" uniform values.
+struct DifSections {
+    Lines classes;
+    std::string title, bdmin, bdslot;
+    Lines rows, uniform;
+};
+Lines withdif(Lines lines, const DifSections& dif);
 // Two DIF classes ("Girls" quoted, 'Boys'), title "Gender", three "18*" rows
 // (bdmin -2, bdslot .5) and the "19*" uniform values 1..N×D, then "20*".
 Lines withdif(Lines lines);
+// The one scale with curves and two classes "A" and "B" of "Gender": "18*"
+// rows (item, class, slot, count, score) 1 1 2 3 2, 1 1 6 2 3, 1 2 3 4 2,
+// 1 2 5 1 1 with bdmin -2 and bdslot .5 (class A: 2 of 3 at -1 and 3 of 2 at
+// 1; class B: 2 of 4 at -.5 and 1 of 1 at .5), uniform values .3 and -.3.
+Lines onescaledif();
 
 // Index of the first line that begins with `marker` (a section marker line).
 std::size_t markerline(const Lines& lines, const std::string& marker);

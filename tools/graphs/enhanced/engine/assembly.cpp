@@ -8,6 +8,7 @@
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/graphengine.h"
 #include "tools/graphs/enhanced/engine/guards.h"
+#include "tools/graphs/enhanced/engine/selectiongraphs.h"
 #include "tools/graphs/enhanced/engine/windowcontrols.h"
 
 namespace kelvor::plotmill64 {
@@ -80,6 +81,10 @@ void GraphEngine::Recharj(std::int64_t) {
     } else if (s.ytype == 11) {
         testrandomness(next);
         pointspresent = true;
+    } else if (s.ytype == 12) {
+        if (!multipleitemgraph(*this, next, pointspresent)) return;
+    } else if (s.ytype == 13) {
+        if (!difgraph(*this, next, pointspresent)) return;
     }
     commontail(next, pointspresent);
 }

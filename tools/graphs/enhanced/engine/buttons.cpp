@@ -33,8 +33,6 @@ constexpr std::array<GraphButton, 17> kGraphButtons = {{
     {26, 11, false, true, false, false, true},
 }};
 
-void clearflags(DisplayState& s) { s.expectedcurve = s.empiricalcurve = s.optioncurve = s.bands = s.zones = false; }
-
 }  // namespace
 
 const GraphButton* graphbutton(int button) {
@@ -44,7 +42,8 @@ const GraphButton* graphbutton(int button) {
 }
 
 WindowTask GraphEngine::doRightButtonAction(int button) {
-    if ((button >= 3 && button <= 11) || button == 17 || (button >= 19 && button <= 27))
+    // Buttons 10 and 17 name the graph only when their window's OK draws it.
+    if ((button >= 3 && button <= 11 && button != 10) || (button >= 19 && button <= 27))
         s.Buttoncaption = window.caption(button);
 
     if (const GraphButton* b = graphbutton(button)) {
@@ -66,7 +65,6 @@ WindowTask GraphEngine::doRightButtonAction(int button) {
         recomputeitem(-1);
         return WindowTask::none;
     case 10:
-        clearflags(s);
         return WindowTask::showmultipleitems;
     case 12: {
         const bool show = window.caption(12).find("Display") != std::string::npos;
@@ -86,8 +84,6 @@ WindowTask GraphEngine::doRightButtonAction(int button) {
     case 16:
         return WindowTask::copydata;
     case 17:
-        s.ytype = 1;
-        clearflags(s);
         return WindowTask::showdif;
     case 18:
         return WindowTask::showitemlist;

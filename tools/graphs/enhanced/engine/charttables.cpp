@@ -18,6 +18,15 @@ std::string layername(std::string_view name) {
     return std::string(name.substr(0, end));
 }
 
+void style(LayerRecord& layer, std::string_view name, std::int64_t colour, std::int64_t width, std::int64_t linestyle,
+           std::int64_t pointsize) {
+    layer.mbscurvenames = layername(name);
+    layer.mbscolorcode = colour;
+    layer.mbslinewidth = width;
+    layer.mbslinestyle = linestyle;
+    layer.mbspointsize = pointsize;
+}
+
 void PointTable::redim(std::int64_t columns, std::int64_t rows) {
     columns_ = std::max<std::int64_t>(columns, -1);
     rows_ = std::max<std::int64_t>(rows, -1);

@@ -38,6 +38,11 @@ struct LayerRecord {
 // A layer name as stored: its first 80 bytes, never a broken UTF-8 character.
 std::string layername(std::string_view name);
 
+// A layer's legend name (as layername stores it), colour number, line width
+// and style, and point size.
+void style(LayerRecord& layer, std::string_view name, std::int64_t colour, std::int64_t width, std::int64_t linestyle,
+           std::int64_t pointsize);
+
 // `dataXY`: cells (column, row), both from 0; row 0 and column 0 carry no
 // points. Held column by column, so a layer's x and y values are two spans.
 class PointTable {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/graphs/enhanced/engine/selectiongrid.h"
+
 namespace kelvor::plotmill64 {
 
 // Real range and value of one slider group.
@@ -56,6 +58,10 @@ struct DisplayState {
     // the colour handed to the next layer.
     std::array<std::uint32_t, 21> colorarray{};
     std::int64_t colorcode = 0;
+
+    // The grids of the "Multiple ICCs" and "Non-Uniform DIF" windows: the
+    // curves graph types 12 and 13 draw.
+    SelectionGrid multicc, nudif;
 
     // Guards.
     std::int64_t subactive = 0;

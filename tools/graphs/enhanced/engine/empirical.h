@@ -67,6 +67,8 @@ void writeseries(ChartTables& chart, const Series& points, std::int64_t curverow
 
 // The axis-unit shift of the current item's curves on the absolute x axis.
 double itemshift(const EmpiricalInputs& in);
+// The same for `item`: 0 on the relative axis or past the items' measures.
+double itemshift(const EmpiricalInputs& in, std::int64_t item);
 
 // One observed point of an item: measure, count and total observed score.
 struct ObservedPoint {
@@ -87,6 +89,15 @@ IccSeries empiricalicc(const std::vector<ObservedPoint>& points, double shift, s
 // Graph type 2: the current item's curve into the empirical layer and, with
 // bands, the two band layers the assembly laid out (`empcomputj`).
 void fillempiricalicc(ChartTables& chart, const EmpiricalInputs& in);
+
+// The points of DIF class `v` of `item` (its `bdplace` rows), in the file's
+// order.
+std::vector<ObservedPoint> difclass(const GraphData& g, std::int64_t item, std::int64_t v);
+// Graph types 12 and 13: the curve of `points` (an item's whole sample, or a
+// DIF class's) moved by `shift`, without bands, into the layer whose y column
+// is `column` (`miccempcomputj`, and `empcomputj` for a DIF layer).
+void fillpointsicc(ChartTables& chart, std::int64_t column, const std::vector<ObservedPoint>& points, double shift,
+                   const EmpiricalInputs& in);
 
 // The observed shares of the current item's categories (`catempcomputj`) or
 // response options (`optempcomputj`) by bin, one curve a layer from column

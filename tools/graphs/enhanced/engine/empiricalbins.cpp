@@ -39,9 +39,11 @@ void writeseries(ChartTables& chart, const Series& points, std::int64_t curverow
     }
 }
 
-double itemshift(const EmpiricalInputs& in) {
+double itemshift(const EmpiricalInputs& in) { return itemshift(in, in.s.fcountji); }
+
+double itemshift(const EmpiricalInputs& in, std::int64_t item) {
     if (in.s.xabsolutebutton == 0) return 0;
-    const double shift = axisunits(in.g) * in.g.dlogit[in.s.fcountji];
+    const double shift = axisunits(in.g) * in.g.dlogit[item];
     return std::isfinite(shift) ? shift : 0.0;
 }
 

@@ -1,5 +1,6 @@
 // The empirical ICC: each bin's mean observed score at its mean measure, and
 // the 95% band of such a mean around the model's expected score.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/graphs/enhanced/engine/charttables.h"
@@ -41,6 +42,20 @@ IccSeries empiricalicc(const std::vector<ObservedPoint>& points, double shift, s
         out.lower.push_back({xm, heldin(centre - half, f.ylow + 0.5 * f.margin, f.yhigh - 1.5 * f.margin)});
     }
     return out;
+}
+
+std::vector<ObservedPoint> difclass(const GraphData& g, std::int64_t item, std::int64_t v) {
+    std::vector<ObservedPoint> points;
+    const std::int64_t last = std::min(g.bdplace(item, v, 1), g.bdmeas.bound());
+    for (std::int64_t r = std::max<std::int64_t>(g.bdplace(item, v, 0), 1); r <= last; ++r)
+        points.push_back({g.bdmeas[r], double(g.bdcount[r]), double(g.bdscore[r])});
+    return points;
+}
+
+void fillpointsicc(ChartTables& chart, std::int64_t column, const std::vector<ObservedPoint>& points, double shift,
+                   const EmpiricalInputs& in) {
+    const std::int64_t rowlimit = chart.xyplotrowcount;
+    writeseries(chart, empiricalicc(points, shift, rowlimit, false, in).means, rowlimit, column - 1, 0, in);
 }
 
 void fillempiricalicc(ChartTables& chart, const EmpiricalInputs& in) {

@@ -14,15 +14,6 @@ namespace kelvor::plotmill64 {
 
 namespace {
 
-void style(LayerRecord& layer, const std::string& name, std::int64_t colour, std::int64_t width,
-           std::int64_t linestyle, std::int64_t pointsize) {
-    layer.mbscurvenames = layername(name);
-    layer.mbscolorcode = colour;
-    layer.mbslinewidth = width;
-    layer.mbslinestyle = linestyle;
-    layer.mbspointsize = pointsize;
-}
-
 // The model layers as the first block: layers 1..n, columns 1..2n.
 void modelblock(ChartTables& next, std::int64_t n) {
     next.xyplotcolumncount = 2 * n;

@@ -151,8 +151,14 @@ void itemyranges(AxisScales& axes, const ModelGrid& grid, const GraphData& g) {
     information(5, grid.maxcinfo);
 }
 
-void expectedscorecurve(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,
-           const AxisScales& axes) {
+namespace {
+
+// One model curve of any item (held among the items) on the grid's measures:
+// x + `shift` into column - 1, `value` of the item's bottom category and its
+// score at each measure into `column`.
+template <typename Value>
+void itemcurve(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,
+               const AxisScales& axes, Value value) {
     item = std::clamp<std::int64_t>(item, 1, std::max<std::int64_t>(g.catmaxIj.bound(), 1));
     ItemModel model(g, item);
     const double units = axisunits(g);
@@ -161,8 +167,21 @@ void expectedscorecurve(ChartTables& chart, std::int64_t item, std::int64_t colu
     for (std::int64_t i = 1; i <= chart.xyplotrowcount; ++i) {
         const double measure = (double(i - 1) * axes.colunits + double(axes.lowvalu)) / units;
         chart.chartsetdataXY(i, column - 1, units * measure + shift, 0);
-        chart.chartsetdataXY(i, column, bottom + model.at(measure).expected, 0);
+        chart.chartsetdataXY(i, column, value(bottom, model.at(measure)), 0);
     }
+}
+
+}  // namespace
+
+void expectedscorecurve(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,
+           const AxisScales& axes) {
+    itemcurve(chart, item, column, shift, g, axes,
+              [](double bottom, const graphmodel::ModelScore& m) { return bottom + m.expected; });
+}
+
+void informationcurve(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,
+                      const AxisScales& axes) {
+    itemcurve(chart, item, column, shift, g, axes, [](double, const graphmodel::ModelScore& m) { return m.variance; });
 }
 
 std::int64_t bisearch(const ModelGrid& grid, double x, std::int64_t column) {

@@ -55,6 +55,10 @@ void itemyranges(AxisScales& axes, const ModelGrid& grid, const GraphData& g);
 void expectedscorecurve(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,
            const AxisScales& axes);
 
+// The same for the item's information (the variance of its score).
+void informationcurve(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,
+                      const AxisScales& axes);
+
 // The row whose value in `column` is nearest to x, by bisection over a
 // rising column; a tie gives the lower row.
 std::int64_t bisearch(const ModelGrid& grid, double x, std::int64_t column);

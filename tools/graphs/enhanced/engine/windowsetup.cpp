@@ -48,7 +48,7 @@ void startingchart1(GraphEngine& e) {
     WindowControls& w = e.window;
     fillcolortable(s);
     w.settitle(graphcaption(g.bignamef));
-    w.ButtonVisible(17, g.difnumber != 0);
+    w.ButtonVisible(17, g.difnumber >= 1);
     s.ytype = s.ytypehold = s.actiontype;
     s.ytype = std::clamp<std::int64_t>(s.ytype, 1, kGraphTypes);
     s.xtype = s.ytype <= 8 && s.xabsolutebutton == 0 ? 1 : 2;

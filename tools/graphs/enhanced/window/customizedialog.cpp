@@ -14,6 +14,7 @@
 #include "tools/graphs/enhanced/engine/graphengine.h"
 #include "tools/graphs/enhanced/engine/guards.h"
 #include "tools/graphs/enhanced/window/dialogframe.h"
+#include "tools/graphs/enhanced/window/selectiongridview.h"
 
 namespace kelvor::plotmill64 {
 
@@ -69,6 +70,7 @@ CustomizeDialog::CustomizeDialog(GraphEngine& engine, QWidget* owner)
     grid_->setSortingEnabled(false);
     grid_->horizontalHeader()->setSectionsMovable(false);
     heading(grid_, "background-color: rgba(136, 136, 136, 30); color: #FFFFFF;");
+    installgridkeys(grid_);
 
     colours_ = new QTableWidget(this);
     colours_->setObjectName("ColorListBox");

@@ -12,6 +12,7 @@
 #include "tools/graphs/enhanced/window/graphwindow.h"
 #include "tools/graphs/enhanced/window/margindialog.h"
 #include "tools/graphs/enhanced/window/messageform.h"
+#include "tools/graphs/enhanced/window/selectionwindows.h"
 
 namespace kelvor::plotmill64 {
 
@@ -22,10 +23,12 @@ void GraphWindow::dowindowtask(WindowTask task) {
 
     // Button 10: the "Multiple ICCs" window.
     case WindowTask::showmultipleitems:
+        MultipleItemsWindow::open(*this);
         break;
 
     // Button 17: the "Non-Uniform DIF" window.
     case WindowTask::showdif:
+        DifWindow::open(*this);
         break;
 
     // Button 14: the plot to R.

@@ -329,10 +329,12 @@ TEST(RightButtons, ItemStepsAndWindowTasks) {
     EXPECT_EQ(p.layers(), 2);  // a dichotomy: two categories
     p.e.doRightButtonAction(1);  // after the last: the first
     EXPECT_EQ(p.s.fcountji, 1);
+    // The selection windows' buttons change the graph only at their OK.
+    const std::string caption = p.s.Buttoncaption;
     EXPECT_EQ(p.e.doRightButtonAction(10), WindowTask::showmultipleitems);
-    EXPECT_EQ(p.s.Buttoncaption, "Multiple Item ICCs");
-    EXPECT_FALSE(p.s.expectedcurve);
     EXPECT_EQ(p.e.doRightButtonAction(17), WindowTask::showdif);
+    EXPECT_EQ(p.s.Buttoncaption, caption);
+    EXPECT_TRUE(p.s.expectedcurve);
     EXPECT_EQ(p.s.ytype, 1);
     EXPECT_EQ(p.e.doRightButtonAction(16), WindowTask::copydata);
     EXPECT_EQ(p.e.doRightButtonAction(30), WindowTask::choosecolor);

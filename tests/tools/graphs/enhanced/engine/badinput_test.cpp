@@ -43,6 +43,7 @@ TEST(BadInput, MessagesOfTheReader) {
         {"more pairs than C", at(two, "13*", 1, "1"), "Mismatch at 13* l$=1"},
         {"test bins under a K of 0", at(two, "15*", 1, "0.5"), "Mismatch at 16* l$=0"},
         {"number beyond a double", at(one, "5*", 3, "1e999"), "Mismatch at 5* l$=1e999"},
+        {"negative 17* count", at(dif, "17*", 1, "-1"), "Mismatch at 17* l$=-1"},
         {"18* row short of four tabs", at(dif, "18*", 4, "1\t1\t4\t10"), "Mismatch at 18* l$=1\t1\t4\t10"},
         {"18* item outside N", at(dif, "18*", 4, "3\t1\t4\t10\t7"), "Mismatch at 18* l$=3\t1\t4\t10\t7"},
         {"18* class outside D", at(dif, "18*", 4, "1\t3\t4\t10\t7"), "Mismatch at 18* l$=1\t3\t4\t10\t7"},
