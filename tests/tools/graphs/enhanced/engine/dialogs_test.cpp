@@ -75,8 +75,8 @@ TEST(RightButtons, RebuildRedrawOrNeither) {
         const WindowTask task = p.e.doRightButtonAction(button);
         if (task == WindowTask::choosecolor) p.e.setplotcolour(std::nullopt);  // cancelled
         EXPECT_EQ(p.rebuilt(), asks == rebuild);
-        if (asks == redraw) EXPECT_EQ(p.renders(), 1);
-        if (asks == neither) EXPECT_TRUE(p.w.calls.empty());
+        if (asks == redraw) { EXPECT_EQ(p.renders(), 1); }
+        if (asks == neither) { EXPECT_TRUE(p.w.calls.empty()); }
     }
     const std::pair<int, WindowTask> tasks[] = {{18, WindowTask::showitemlist}, {30, WindowTask::choosecolor},
                                                 {31, WindowTask::help},         {32, WindowTask::showmargins},

@@ -204,9 +204,9 @@ TEST(SliderGroups, BadTypedValuesApplyAsNoNumber) {
             const SliderTemplate& slider = p.s.sliderreal[std::size_t(group)];
             SCOPED_TRACE(std::string(typed) + " group " + std::to_string(group));
             const double zero = std::clamp(0.0, slider.sliderlow, slider.sliderhigh);
-            if (group == 2) EXPECT_EQ(slider.slidervalue, 0);
-            if (group == 5) EXPECT_EQ(p.s.RHO, 0);
-            if (group != 6 && group != 8) EXPECT_NEAR(slider.slidervalue, zero, 0.0101);
+            if (group == 2) { EXPECT_EQ(slider.slidervalue, 0); }
+            if (group == 5) { EXPECT_EQ(p.s.RHO, 0); }
+            if (group != 6 && group != 8) { EXPECT_NEAR(slider.slidervalue, zero, 0.0101); }
             for (double v : {p.x().xlowshown, p.x().xhighshown, p.x().xbinwidth, p.y().ylowshown,
                              p.y().yhighshown, p.s.RHO, slider.slidervalue})
                 EXPECT_TRUE(std::isfinite(v));

@@ -600,7 +600,7 @@ TEST(EmpiricalIcc, EssaysScalesFileCode2) {
     for (std::size_t i = 0; i < points.size(); ++i) {
         EXPECT_GE(points[i].y, 1.04f);
         EXPECT_LE(points[i].y, 4.96f);
-        if (i > 0) EXPECT_GT(points[i].x, points[i - 1].x);
+        if (i > 0) { EXPECT_GT(points[i].x, points[i - 1].x); }
     }
     EXPECT_TRUE(blankfrom(s, 3, static_cast<std::int32_t>(points.size()) + 1));
     for (std::int32_t column : {5, 7}) EXPECT_EQ(curve(s, column).size(), points.size());
