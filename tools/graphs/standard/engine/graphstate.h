@@ -18,6 +18,7 @@
 // never a count), shared with the other graph program.
 #include "tools/graphs/enhanced/engine/grid.h"
 #include "tools/graphs/standard/engine/chartmodel.h"
+#include "tools/graphs/standard/engine/selection.h"
 
 namespace kelvor::plotmill32 {
 
@@ -71,6 +72,9 @@ struct Controls {
     bool empiricalcontrolsvisible = false;               // divisions, smoothing and JoinButton
     std::int32_t SmoothingValue = 0;
     std::string textsmooth;
+    // Set by a replot that refuses its graph: the window goes once the
+    // message is answered, and the program ends.
+    bool windowunloaded = false;
 };
 
 // The graph types: 1..13.
@@ -171,6 +175,14 @@ struct GraphState {
     float zonevalue = 0;
     std::int32_t flipped = 0, tgraphindex = 0;
     std::int32_t emplines = 0;  // empirical points: 2 points only, 1 lines only, -1 neither, 0 both
+
+    // The many-curve graphs: the item marks of type 12, the DIF dialog's rows
+    // of type 13, and per curve 1..n the item or DIF row it shows (entry 0
+    // unused); the empirical curves' first and last series.
+    ItemMarks multiccmarks;
+    DifRows difrows;
+    std::vector<std::int32_t> chartref{0};
+    std::int32_t firstseries = 0, lastseries = 0;
 
     Controls controls;
     ChartModel chart;
