@@ -181,17 +181,16 @@ struct GraphState {
     float RHO = 0;              // smoothing of the empirical curves; 0: the bin points as they are
     // The curves a click on the chart may hide and the join button shows again.
     std::int32_t firstseries = 0, lastseries = 0;
-    // Graph type 12: the items (grid rows) marked in the selection's
-    // "Empirical" column, in grid order; the dialog's owner keeps it.
+    // Graph type 12: the items marked in the selection's "Empirical" column,
+    // in item order, as the last replot of the graph found them.
     std::vector<std::int32_t> multiccempirical;
 
     // The many-curve graphs: the item marks of type 12, the DIF dialog's rows
     // of type 13, and per curve 1..n the item or DIF row it shows (entry 0
-    // unused); the empirical curves' first and last series.
+    // unused).
     ItemMarks multiccmarks;
     DifRows difrows;
     std::vector<std::int32_t> chartref{0};
-    std::int32_t firstseries = 0, lastseries = 0;
 
     Controls controls;
     ChartModel chart;

@@ -8,6 +8,7 @@
 
 #include "tools/graphs/model/categoryprobs.h"
 #include "tools/graphs/standard/engine/axes.h"
+#include "tools/graphs/standard/engine/empirical.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 
@@ -16,28 +17,6 @@ namespace kelvor::plotmill32 {
 namespace {
 
 constexpr const char* kSource = "Recharj";
-
-// The colour cycle: blue, red, magenta, green, cyan, black, then blue again.
-std::uint32_t nextcolor(std::string& state) {
-    if (state.size() != 3) state = "000";
-    if (state[0] != '1') {
-        state[0] = '1';
-        if (state[1] != '1') {
-            state[1] = '1';
-            if (state[2] != '1')
-                state = "211";
-            else
-                state[2] = '2';
-        } else {
-            state[1] = '2';
-        }
-    } else {
-        state[0] = '2';
-    }
-    if (state == "122") state = "111";
-    const auto on = [&](int i) -> std::uint32_t { return state[static_cast<std::size_t>(i)] == '2' ? 0xFFu : 0u; };
-    return on(1) << 16 | on(2) << 8 | on(0);
-}
 
 // The curves of one branch: the chart, the colour cycle, and whether a value
 // that is no number had to become a missing point.
@@ -72,13 +51,10 @@ struct Curves {
         return style;
     }
 
-    // An empirical curve's pen: thin, with point markers while unsmoothed.
+    // An empirical curve: the next colour, its "X" markers edged in it.
     void empiricalstyle(std::int32_t column) {
-        CurveStyle& style = colored(column, nextcolor(colorstate));
-        style.width = 10;
-        style.line = s.emplines == 0 || s.emplines == 1;
-        style.markers = s.emplines == 0 || s.emplines == 2;
-        style.markerwidth = 30;
+        const std::uint32_t pen = nextcolor(colorstate);
+        empiricallooks(s, column, &pen, pen);
     }
 
     // The model curve (or, with `information`, the information function) of
@@ -186,12 +162,16 @@ BranchEnd multipleitemcurves(EngineHost& host, GraphState& s) {
     auto colorof = [&](std::int32_t curve) { return s.chart.style(2 * curve - 1).color; };
 
     if (nemp > 0) {
-        s.firstseries = 1;
-        s.lastseries = 2 * nemp - 1;
+        s.multiccempirical.clear();
         for (k = 1; k <= nemp; ++k) {
             curves.empiricalstyle(2 * k - 1);
             name(k, "E-");
+            s.multiccempirical.push_back(s.chartref[static_cast<std::size_t>(k)]);
         }
+        empcomputj(host, s, 1);
+        // Every empirical curve is one a click may hide.
+        s.firstseries = 1;
+        s.lastseries = 2 * nemp - 1;
     }
     for (k = nemp + 1; k <= nemp + nmodel; ++k) {
         const std::int32_t row = s.chartref[static_cast<std::size_t>(k)];
@@ -258,9 +238,10 @@ BranchEnd nonuniformdifcurves(EngineHost& host, GraphState& s) {
     for (k = 1; k <= n; ++k) s.chart.label(2 * k - 1) = s.curvenames[static_cast<std::size_t>(k)];
 
     if (m > 0) {
+        for (k = 1; k <= m; ++k) curves.empiricalstyle(2 * k - 1);
+        empcomputj(host, s, 1);
         s.firstseries = 1;
         s.lastseries = 2 * m - 1;
-        for (k = 1; k <= m; ++k) curves.empiricalstyle(2 * k - 1);
     }
     if (model) curves.modelcurve(item, itemshift(s, item), n, false, nextcolor(curves.colorstate));
 

@@ -45,6 +45,8 @@ GraphState lettered(std::int32_t count, const std::vector<float>& thresholds, st
     for (std::int32_t i = 1; i <= count; ++i) s.descCj.set(i, std::string(1, static_cast<char>('A' + (i - 1) % 26)));
     Starting(s);
     for (XTemplate& x : s.xhold) x = XTemplate{4, -2, 2, -2, 2};
+    s.rlowvalueRel = s.rlowvalueAbs = -2;  // one empirical bin spans the range
+    s.rhighvalueRel = s.rhighvalueAbs = 2;
     s.multiccmarks.load(count);
     return s;
 }
@@ -185,7 +187,7 @@ TEST(MultipleItems, ThreeItemsInAllColumns) {
         EXPECT_EQ(s.chart.cell(r, 13).value, static_cast<float>(x));
         EXPECT_NEAR(s.chart.cell(r, 14).value, p * (1 - p), 1e-6);
     }
-    EXPECT_TRUE(host.failures.empty());
+    EXPECT_TRUE(host.failures.empty()) << (host.failures.empty() ? "" : host.failures[0]);
     EXPECT_TRUE(s.controls.windowvisible);
 }
 
@@ -244,7 +246,12 @@ TEST(MultipleItems, AbsoluteAxisAndRowsPastTheGrid) {
     s.dlogit.set(1, .5f);
     s.byitem = "Y";
     s.controls.XscaleButtonCaption = "Relative x-axis";
-    s.edata1j.resize(7, 2);  // seven empirical bins outnumber the five grid points
+    // Seven empirical bins outnumber the five grid points; item B has one
+    // point, .5 with 1 in 2 observed.
+    for (auto* e : {&s.edata1j, &s.edata2j, &s.edata3j}) e->resize(7, 2);
+    s.edata1j.set(1, 2, .5f);
+    s.edata2j.set(1, 2, 1);
+    s.edata3j.set(1, 2, 2);
     mark(s, {1}, {kModelMark, kInformationMark});
     mark(s, {2}, {kEmpiricalMark});
     draw(host, s, 12);
@@ -260,6 +267,12 @@ TEST(MultipleItems, AbsoluteAxisAndRowsPastTheGrid) {
         EXPECT_FLOAT_EQ(s.chart.cell(r, 5).value, s.chart.cell(r, 3).value);  // information on the model's x
         EXPECT_NEAR(s.chart.cell(r, 6).value, p * (1 - p), 1e-6);
     }
+    EXPECT_FLOAT_EQ(s.chart.cell(1, 1).value, .5f);
+    EXPECT_FLOAT_EQ(s.chart.cell(1, 2).value, .5f);
+    for (std::int32_t r = 2; r <= 7; ++r) EXPECT_TRUE(s.chart.cell(r, 1).null && s.chart.cell(r, 2).null);
+    EXPECT_EQ(s.multiccempirical, std::vector<std::int32_t>{2});
+    EXPECT_TRUE(s.chart.style(1).crossmarker);
+    EXPECT_EQ(s.chart.style(1).markeredge, 0x0000FFu);
     // Item B's empirical curve took blue first; item A's two curves share red.
     EXPECT_EQ(colors(s), (std::vector<std::uint32_t>{kBlue, kRed, kRed}));
 }
@@ -328,6 +341,12 @@ TEST(NonUniformDif, ClassesThenTheWholeSampleThenTheModel) {
     EXPECT_EQ(s.firstseries, 1);
     EXPECT_EQ(s.lastseries, 5);
     EXPECT_TRUE(s.controls.windowvisible);
+    // 'Boys' has one fine bin, at 1 with 3 in 5: one point, its mean .6 held
+    // above the bottom 1 by the margin (3 − 1) × .01.
+    EXPECT_FLOAT_EQ(s.chart.cell(1, 3).value, 1);
+    EXPECT_FLOAT_EQ(s.chart.cell(1, 4).value, 1.02f);
+    EXPECT_TRUE(s.chart.cell(2, 3).null);
+    EXPECT_TRUE(s.chart.style(3).crossmarker);
 
     // Next: element 2 with the same selection.
     ASSERT_TRUE(press(host, s, "Next"));
