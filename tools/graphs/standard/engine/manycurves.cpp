@@ -194,10 +194,18 @@ BranchEnd multipleitemcurves(EngineHost& host, GraphState& s) {
     return BranchEnd::drawn;
 }
 
+std::string manycurvefootnote(const GraphState& s, std::int32_t curve) {
+    if (curve < 1 || static_cast<std::size_t>(curve) >= s.chartref.size()) return {};
+    const std::int32_t row = s.chartref[static_cast<std::size_t>(curve)];
+    if (s.ytype == 12) return s.descCj[row];
+    const std::string& label = s.diflabel[row];
+    return label == s.difcode[row] ? label : label + " = " + s.difcode[row];
+}
+
 BranchEnd nonuniformdifcurves(EngineHost& host, GraphState& s) {
     const std::int32_t d = s.difnumber;
     if (d < 1) {
-        host.message(kNoDifGroups, "Graphing ... " + exenameversion(s.exename));
+        host.msgboxsub(kNoDifGroups, 1, "Graphing ...", kGraphHelpContext);
         s.controls.windowunloaded = true;
         return BranchEnd::refused;
     }

@@ -21,6 +21,10 @@ enum class BranchEnd {
 BranchEnd multipleitemcurves(EngineHost& host, GraphState& s);
 BranchEnd nonuniformdifcurves(EngineHost& host, GraphState& s);
 
+// What the footnote says of curve `curve` of graph 12 or 13: the item's
+// description; the DIF row's label, with " = " and its code when they differ.
+std::string manycurvefootnote(const GraphState& s, std::int32_t curve);
+
 // The refusal of type 13 on a file without DIF classes.
 inline constexpr const char* kNoDifGroups = "Less than two active DIF groups. Graph not displayed.";
 

@@ -18,6 +18,7 @@
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/window/messageform.h"
+#include "tools/graphs/standard/window/selectiondialogs.h"
 #include "tools/graphs/standard/window/windowlayout.h"
 
 namespace kelvor::plotmill32 {
@@ -222,6 +223,7 @@ void GraphWindow::sethandlers() {
     for (const char* name : {"Next", "Previous", "FlipButton", "JoinButton", "LegendButton", "XscaleButton"})
         pressing(name);
     sethandler("Help", [this](std::int32_t) { help(kGraphHelpContext); });
+    hookselectiondialogs(*this);
 }
 
 void GraphWindow::load() {
@@ -302,7 +304,21 @@ bool GraphWindow::failure(const std::string& text) {
 
 void GraphWindow::recharj(GraphState& s, std::int32_t keepseries) {
     Recharj(*this, s, keepseries);
+    if (s.controls.windowunloaded) {
+        // The replot refused its graph: the window goes once this call has
+        // returned, and the program ends.
+        QTimer::singleShot(0, this, [this] {
+            close();
+            QApplication::exit(0);
+        });
+        return;
+    }
     mirror();
+}
+
+void GraphWindow::msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
+                            std::int32_t helpcontext) {
+    msgboxfunction(text, flags, caption, helpcontext, [this](std::int32_t context) { help(context); }, this);
 }
 
 void GraphWindow::help(std::int32_t context) { (void)context; }

@@ -89,6 +89,8 @@ public:
     void message(const std::string& text, const std::string& title) override;
     bool failure(const std::string& text) override;
     void recharj(GraphState& s, std::int32_t keepseries) override;
+    void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
+                   std::int32_t helpcontext) override;
 
     // The help page of `context` (below 1: 1), opened in the desktop's viewer.
     void help(std::int32_t context);

@@ -7,17 +7,17 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
+#include <type_traits>
 
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/selection.h"
+#include "tools/graphs/standard/window/graphwindow.h"
+#include "tools/graphs/standard/window/windowlayout.h"
 
 namespace kelvor::plotmill32 {
 
 namespace {
-
-// The layout is given in twips; the window shows 15 twips a pixel.
-int px(int twips) { return (twips + 7) / 15; }
 
 QColor rgbcolor(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -60,7 +60,7 @@ QPushButton* SelectionDialog::addbutton(const char* name, const char* caption, s
                                         int height) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
     b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(px(left), px(3840), px(width), px(height));
+    b->setGeometry(twipspixels(left), twipspixels(3840), twipspixels(width), twipspixels(height));
     b->setAutoDefault(false);
     b->setStyleSheet(QStringLiteral("background-color: %1; color: black;").arg(rgbcolor(rgb).name()));
     return b;
@@ -95,8 +95,8 @@ MultICC::MultICC(EngineHost& host, GraphState& s, Help help, QWidget* owner)
     : SelectionDialog(host, s, kMultIccHelp, std::move(help), owner) {
     setObjectName(QStringLiteral("MultICC"));
     setWindowTitle(QStringLiteral("Multiple ICCs: F1 for Help"));
-    setFixedSize(px(10305), px(4440));
-    grid_->setGeometry(px(15), 0, px(9360), px(3615));
+    setFixedSize(twipspixels(10305), twipspixels(4440));
+    grid_->setGeometry(twipspixels(15), 0, twipspixels(9360), twipspixels(3615));
     headings(grid_, {QStringLiteral("Model"), QStringLiteral("Empirical"), QStringLiteral("Information"),
                      QStringLiteral("<= Click on blank cell to select")});
     grid_->horizontalHeader()->setStretchLastSection(true);
@@ -169,8 +169,8 @@ NUDIFForm::NUDIFForm(EngineHost& host, GraphState& s, Help help, QWidget* owner)
     : SelectionDialog(host, s, kNudifHelp, std::move(help), owner) {
     setObjectName(QStringLiteral("NUDIFForm"));
     setWindowTitle(QString::fromStdString("Non-Uniform DIF: F1 for Help = " + s.pdif));
-    setFixedSize(px(8085), px(4440));
-    grid_->setGeometry(px(15), 0, px(8055), px(3615));
+    setFixedSize(twipspixels(8085), twipspixels(4440));
+    grid_->setGeometry(twipspixels(15), 0, twipspixels(8055), twipspixels(3615));
     headings(grid_, {QStringLiteral("Classification"), QStringLiteral("x = display"),
                      QStringLiteral("Label: type in what will display")});
     grid_->horizontalHeaderItem(1)->setBackground(QColor(0, 255, 0));
@@ -245,6 +245,31 @@ void NUDIFForm::closeEvent(QCloseEvent* event) {
     s_.difrows.unload();
     grid_->setRowCount(0);
     QDialog::closeEvent(event);
+}
+
+void hookselectiondialogs(GraphWindow& window) {
+    GraphState& s = window.state();
+    // The dialog is the window's own child, made on first use and kept.
+    // (The dialogs have no meta-object of their own: they are found by name.)
+    auto open = [&window, &s](auto* made, const char* name) {
+        using Dialog = std::remove_pointer_t<decltype(made)>;
+        QDialog* dialog = window.findChild<QDialog*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        if (dialog == nullptr) dialog = new Dialog(window, s, [&window](int context) { window.help(context); }, &window);
+        if (dialog->isVisible()) {
+            dialog->raise();
+            dialog->activateWindow();
+        }
+        dialog->show();
+    };
+    window.sethandler("MultICCButton", [&s, open](std::int32_t) {
+        s.bands = s.empiricalcurve = s.expectedcurve = s.optioncurve = s.zones = false;
+        open(static_cast<MultICC*>(nullptr), "MultICC");
+    });
+    window.sethandler("NonUniformDIF", [&s, open](std::int32_t) {
+        s.ytype = 1;
+        s.bands = s.empiricalcurve = s.expectedcurve = s.optioncurve = s.zones = false;
+        open(static_cast<NUDIFForm*>(nullptr), "NUDIFForm");
+    });
 }
 
 }  // namespace kelvor::plotmill32

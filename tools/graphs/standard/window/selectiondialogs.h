@@ -16,6 +16,7 @@ class QPushButton;
 namespace kelvor::plotmill32 {
 
 class EngineHost;
+class GraphWindow;
 struct GraphState;
 
 // The help contexts of the two dialogs.
@@ -82,5 +83,11 @@ private:
     void ok();
     bool filling_ = false;
 };
+
+// The graph window's "Multiple Item ICCs" and "Non-Uniform DIF" buttons: the
+// curve flags cleared (and for the DIF dialog the graph type made 1), the
+// dialog made on first use as the window's own, brought to the front and
+// shown.
+void hookselectiondialogs(GraphWindow& window);
 
 }  // namespace kelvor::plotmill32

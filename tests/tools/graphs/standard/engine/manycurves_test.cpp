@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/runprogram.h"
+#include "tests/support/scratch.h"
 #include "tests/tools/graphs/lib/handoverfixtures.h"
 #include "tests/tools/graphs/standard/engine/itemscales.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
@@ -35,6 +38,10 @@ public:
     void recharj(GraphState& s, std::int32_t flag) override {
         RecordingHost::recharj(s, flag);
         Recharj(*this, s, flag);
+    }
+    void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
+                   std::int32_t helpcontext) override {
+        boxes.push_back(caption + ": " + text + " [" + std::to_string(flags) + ", " + std::to_string(helpcontext) + "]");
     }
 };
 
@@ -407,7 +414,7 @@ TEST(NonUniformDif, AFileWithoutClassesIsRefused) {
     ASSERT_EQ(s.difnumber, 0);
     probcj2(host, s, 13, 0);
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0], std::string("Graphing ... plotmill32 5.3.3: ") + kNoDifGroups);
+    EXPECT_EQ(host.boxes[0], "Graphing ...: Less than two active DIF groups. Graph not displayed. [1, 25]");
     EXPECT_TRUE(s.controls.windowunloaded);
     EXPECT_FALSE(s.controls.windowvisible);
     EXPECT_EQ(s.ytype, 13);
@@ -426,4 +433,14 @@ TEST(NonUniformDif, GroupsAboveTheTestPointCountDrawEveryClass) {
     probcj2(host, s, 13, 0);
     EXPECT_EQ(labels(s), (std::vector<std::string>{"Girls", "Boys", "Empirical: All", "Model curve"}));
     EXPECT_TRUE(host.failures.empty());
+}
+
+TEST(NonUniformDif, TheProgramStartedWithCode13RefusesAndEndsWithZero) {
+    const std::string dir = kelvor::test::scratchfolder();
+    const std::string path = dir + "/nodif.txt";
+    kelvor::graphtest::writehandover(path, kelvor::graphtest::twoelements());
+    const auto run = kelvor::test::runprogram(PLOTMILL32_PATH, {"13", path}, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, std::string(kNoDifGroups) + "\n");
+    std::filesystem::remove_all(dir);
 }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/analysis/app/offscreenapp.h"
 #include "tests/tools/graphs/lib/handoverfixtures.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
 #include "tools/graphs/standard/engine/axes.h"
@@ -16,6 +18,8 @@
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/graphtypes.h"
 #include "tools/graphs/standard/engine/replot.h"
+#include "tools/graphs/standard/engine/manycurves.h"
+#include "tools/graphs/standard/window/graphwindow.h"
 #include "tools/graphs/standard/window/selectiondialogs.h"
 
 using namespace kelvor::plotmill32;
@@ -23,14 +27,7 @@ using kelvor::plotmill32::test::RecordingHost;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "selectiondialogs_test";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication application(argc, argv);
-    return application;
-}
+QApplication& app() { return kelvor::test::offscreenapp(); }
 
 class ReplotHost : public RecordingHost {
 public:
@@ -200,4 +197,62 @@ TEST(NUDIFForm, RowsClicksLabelsOkAndCancel) {
 
     dialog.button("Help")->click();
     EXPECT_EQ(helps, std::vector<int>{411});
+}
+
+TEST(GraphWindowSelection, TheButtonsOpenTheDialogsWhoseOkReplots) {
+    app();
+    RecordingHost reader;
+    GraphState s = difstate(reader);
+    s.byitem = "Y";
+    GraphWindow window(s);
+    window.act("MultICCButton");
+    auto* multicc = window.findChild<QDialog*>(QStringLiteral("MultICC"));
+    ASSERT_NE(multicc, nullptr);
+    EXPECT_TRUE(multicc->isVisible());
+    EXPECT_FALSE(s.expectedcurve || s.empiricalcurve || s.bands);
+    window.act("MultICCButton");  // the same dialog again
+    EXPECT_EQ(window.findChildren<QDialog*>(QStringLiteral("MultICC")).size(), 1);
+    auto* grid = multicc->findChild<QTableWidget*>(QStringLiteral("itGrid1"));
+    emit grid->cellClicked(1, 0);
+    emit grid->cellClicked(1, 2);
+    multicc->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    EXPECT_EQ(s.ytype, 12);
+    EXPECT_EQ(legend(s), (std::vector<std::string>{"M-8.  Zed", "I-8.  Zed"}));
+    EXPECT_EQ(s.chart.title, "Item Characteristic Curves");
+    EXPECT_EQ(window.button("LegendButton")->property("caption").toString().toStdString(), "Hide Legend");
+
+    window.act("NonUniformDIF");
+    EXPECT_EQ(s.ytype, 1);
+    auto* nudif = window.findChild<QDialog*>(QStringLiteral("NUDIFForm"));
+    ASSERT_NE(nudif, nullptr);
+    nudif->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    EXPECT_EQ(s.ytype, 13);
+    EXPECT_EQ(legend(s), (std::vector<std::string>{"Girls", "Boys", "Empirical: All", "Model curve"}));
+    EXPECT_TRUE(window.button("Next")->isVisibleTo(&window));
+    // A clicked DIF curve's footnote: the label, and the code when it differs.
+    EXPECT_EQ(manycurvefootnote(s, 4), "Model curve = Model");
+    EXPECT_EQ(manycurvefootnote(s, 1), "Girls");
+    EXPECT_EQ(manycurvefootnote(s, 2), "Boys = 'Boys'");
+}
+
+TEST(GraphWindowSelection, ARefusedReplotClosesTheWindowAfterwards) {
+    app();
+    ::setenv("KELVOR_UNATTENDED", "1", 1);
+    RecordingHost reader;
+    GraphState s;
+    ASSERT_EQ(test::readlines(kelvor::graphtest::twoelements(), reader, s), 0);
+    Starting(s);
+    main_s1010(s);
+    auto* window = new GraphWindow(s);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<GraphWindow> alive(window);
+    window->show();
+    s.ytype = 13;
+    window->recharj(s, 0);
+    EXPECT_TRUE(window->isVisible());  // not inside its own call
+    EXPECT_TRUE(s.controls.windowunloaded);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    ::unsetenv("KELVOR_UNATTENDED");
 }
