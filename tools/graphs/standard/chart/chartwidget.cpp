@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -59,12 +60,19 @@ void ChartWidget::draw(const ChartModel& model) {
     }
     layout()->activate();
     ModelChart described = describemodel(model);
+    described.description.plotbackground = backdrop_;
     series_ = std::move(described.series);
     const QSize size = view_->size();
     view_->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));
     chart()->resize(QSizeF(size));
     graphs::drawchart(described.description, *chart());
+    chart()->setBackgroundBrush(QBrush(QColor::fromRgb(backdrop_)));
     hookseries();
+}
+
+void ChartWidget::setbackdrop(std::uint32_t rgb) {
+    backdrop_ = rgb & 0xFFFFFFu;
+    chart()->setBackgroundBrush(QBrush(QColor::fromRgb(backdrop_)));
 }
 
 void ChartWidget::hookseries() {
@@ -74,6 +82,7 @@ void ChartWidget::hookseries() {
         const std::int32_t number = series_[static_cast<std::size_t>(curve)];
         auto* xy = qobject_cast<QXYSeries*>(series);
         if (xy == nullptr) continue;
+        connect(xy, &QXYSeries::pressed, this, [this](const QPointF&) { pressnamed_ = true; });
         connect(xy, &QXYSeries::clicked, this, [this, number](const QPointF&) {
             if (seriesclicked) seriesclicked(number);
         });
@@ -83,6 +92,7 @@ void ChartWidget::hookseries() {
     }
     for (QLegendMarker* marker : chart()->legend()->markers())
         connect(marker, &QLegendMarker::clicked, this, [this] {
+            pressnamed_ = true;
             if (legendclicked) legendclicked();
         });
 }
@@ -93,6 +103,13 @@ bool ChartWidget::eventFilter(QObject* watched, QEvent* event) {
             if (footnoteclicked) footnoteclicked();
             return true;
         }
+        // The chart's scene sees the press after this filter: once it has
+        // been handled, a press that named no curve and no legend entry
+        // reaches the window as such.
+        pressnamed_ = false;
+        QTimer::singleShot(0, this, [this] {
+            if (!pressnamed_ && elsewhereclicked) elsewhereclicked();
+        });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -27,6 +27,9 @@ public:
     QLabel* footnote() const { return footnote_; }
     // The series number of each curve drawn, in drawing order.
     const std::vector<std::int32_t>& series() const { return series_; }
+    // The backdrop's colour (0xRRGGBB), kept through every drawing.
+    void setbackdrop(std::uint32_t rgb);
+    std::uint32_t backdrop() const { return backdrop_; }
 
     std::function<void(std::int32_t series)> seriesclicked, seriesdoubleclicked;
     std::function<void()> legendclicked, footnoteclicked, elsewhereclicked;
@@ -40,6 +43,9 @@ private:
     QChartView* view_;
     QLabel* footnote_;
     std::vector<std::int32_t> series_;
+    std::uint32_t backdrop_ = 0xFFFFFF;
+    // Whether the press under way landed on a curve or the legend.
+    bool pressnamed_ = false;
 };
 
 }  // namespace kelvor::plotmill32

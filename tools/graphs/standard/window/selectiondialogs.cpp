@@ -13,6 +13,7 @@
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/selection.h"
 #include "tools/graphs/standard/window/graphwindow.h"
+#include "tools/graphs/standard/window/messageform.h"
 #include "tools/graphs/standard/window/windowlayout.h"
 
 namespace kelvor::plotmill32 {
@@ -94,7 +95,7 @@ void SelectionDialog::resizeEvent(QResizeEvent* event) {
 MultICC::MultICC(EngineHost& host, GraphState& s, Help help, QWidget* owner)
     : SelectionDialog(host, s, kMultIccHelp, std::move(help), owner) {
     setObjectName(QStringLiteral("MultICC"));
-    setWindowTitle(QStringLiteral("Multiple ICCs: F1 for Help"));
+    setWindowTitle(QString::fromStdString(f1caption("Multiple ICCs")));
     setFixedSize(twipspixels(10305), twipspixels(4440));
     grid_->setGeometry(twipspixels(15), 0, twipspixels(9360), twipspixels(3615));
     headings(grid_, {QStringLiteral("Model"), QStringLiteral("Empirical"), QStringLiteral("Information"),
@@ -168,7 +169,7 @@ void MultICC::closeEvent(QCloseEvent* event) {
 NUDIFForm::NUDIFForm(EngineHost& host, GraphState& s, Help help, QWidget* owner)
     : SelectionDialog(host, s, kNudifHelp, std::move(help), owner) {
     setObjectName(QStringLiteral("NUDIFForm"));
-    setWindowTitle(QString::fromStdString("Non-Uniform DIF: F1 for Help = " + s.pdif));
+    setWindowTitle(QString::fromStdString(f1caption("Non-Uniform DIF") + " = " + s.pdif));
     setFixedSize(twipspixels(8085), twipspixels(4440));
     grid_->setGeometry(twipspixels(15), 0, twipspixels(8055), twipspixels(3615));
     headings(grid_, {QStringLiteral("Classification"), QStringLiteral("x = display"),

@@ -220,6 +220,8 @@ TEST(GraphWindowSelection, TheButtonsOpenTheDialogsWhoseOkReplots) {
     EXPECT_EQ(legend(s), (std::vector<std::string>{"M-8.  Zed", "I-8.  Zed"}));
     EXPECT_EQ(s.chart.title, "Item Characteristic Curves");
     EXPECT_EQ(window.button("LegendButton")->property("caption").toString().toStdString(), "Hide Legend");
+    window.act("MSChart1.click", 3);
+    EXPECT_EQ(s.chart.footnote, "8.  Zed");
 
     window.act("NonUniformDIF");
     EXPECT_EQ(s.ytype, 1);
@@ -230,6 +232,9 @@ TEST(GraphWindowSelection, TheButtonsOpenTheDialogsWhoseOkReplots) {
     EXPECT_EQ(legend(s), (std::vector<std::string>{"Girls", "Boys", "Empirical: All", "Model curve"}));
     EXPECT_TRUE(window.button("Next")->isVisibleTo(&window));
     // A clicked DIF curve's footnote: the label, and the code when it differs.
+    window.act("MSChart1.click", 7);  // the model curve's x series
+    EXPECT_EQ(s.chart.footnote, "Model curve = Model");
+    EXPECT_EQ(s.chart.footnotecolor, 0x00FF00u);  // green, the fourth colour
     EXPECT_EQ(manycurvefootnote(s, 4), "Model curve = Model");
     EXPECT_EQ(manycurvefootnote(s, 1), "Girls");
     EXPECT_EQ(manycurvefootnote(s, 2), "Boys = 'Boys'");
