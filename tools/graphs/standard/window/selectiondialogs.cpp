@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <type_traits>
@@ -59,11 +60,21 @@ QPushButton* SelectionDialog::button(const char* name) const { return findChild<
 
 QPushButton* SelectionDialog::addbutton(const char* name, const char* caption, std::uint32_t rgb, int left, int width,
                                         int height) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    auto* b = new QPushButton(this);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(twipspixels(left), twipspixels(3840), twipspixels(width), twipspixels(height));
     b->setAutoDefault(false);
     b->setStyleSheet(QStringLiteral("background-color: %1; color: black;").arg(rgbcolor(rgb).name()));
+    b->setProperty("caption", QString::fromUtf8(caption));
+    // The longer captions wrap within the button.
+    auto* text = new QLabel(QString::fromUtf8(caption), b);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    QFont small = text->font();
+    small.setPointSizeF(7.5);
+    text->setFont(small);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    text->setGeometry(2, 1, b->width() - 4, b->height() - 2);
     return b;
 }
 

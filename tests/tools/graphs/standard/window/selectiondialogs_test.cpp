@@ -94,7 +94,7 @@ TEST(MultICC, GridClicksButtonsAndOk) {
 
     emit grid->cellClicked(1, 2);
     dialog.button("SelectModel")->click();  // fills only the empty cells
-    EXPECT_EQ(dialog.button("SelectModel")->text().toStdString(), "Select All Model ICCs");
+    EXPECT_EQ(dialog.button("SelectModel")->property("caption").toString().toStdString(), "Select All Model ICCs");
     EXPECT_EQ(text(grid, 0, 0), "x");
     EXPECT_EQ(text(grid, 1, 0), "x");
     EXPECT_EQ(text(grid, 1, 2), "x");
