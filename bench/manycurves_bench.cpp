@@ -68,15 +68,17 @@ int main(int argc, char** argv) {
     for (std::int32_t i = 1; i <= marked; ++i)
         for (int c = 0; c < kMarkColumns; ++c) state.multiccmarks.set(i, c, true);
 
-    std::vector<double> times;
+    std::vector<double> times, painting;
     for (int r = 0; r < rounds; ++r) {
         press(window, state, "Command2ExEm");  // from another graph
         window.grab();
         const auto t0 = std::chrono::steady_clock::now();
         state.ytype = 12;
         window.recharj(state, 0);
+        const auto t1 = std::chrono::steady_clock::now();
         window.grab();
         times.push_back(ms(std::chrono::steady_clock::now() - t0));
+        painting.push_back(ms(std::chrono::steady_clock::now() - t1));
     }
     // The replot alone, into the chart model.
     std::vector<double> engine;
@@ -88,6 +90,9 @@ int main(int argc, char** argv) {
     }
     std::sort(engine.begin(), engine.end());
     std::printf("type 12 replot alone: best %.1f ms, median %.1f ms\n", engine.front(), engine[engine.size() / 2]);
+    std::sort(painting.begin(), painting.end());
+    std::printf("type 12 painting of the window alone: best %.1f ms, median %.1f ms\n", painting.front(),
+                painting[painting.size() / 2]);
     std::sort(times.begin(), times.end());
     std::printf("type 12, %d items in all three columns: best %.1f ms, median %.1f ms, worst %.1f ms, %d rows x %d "
                 "columns\n",
