@@ -360,6 +360,11 @@ TEST(NonUniformDif, ClassesThenTheWholeSampleThenTheModel) {
     EXPECT_EQ(s.fcountji, 2);
     EXPECT_EQ(s.chart.title, "8.  Zed  (DIF=Gender)");
     EXPECT_EQ(labels(s).size(), 4u);
+    // Neither class has bins for element 2: no points, and no message.
+    for (std::int32_t r = 1; r <= s.chart.rows(); ++r)
+        for (std::int32_t c = 1; c <= 4; ++c) EXPECT_TRUE(s.chart.cell(r, c).null) << r << " " << c;
+    EXPECT_TRUE(host.failures.empty());
+    EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST(NonUniformDif, SelectionsAndTheirRows) {
@@ -421,17 +426,25 @@ TEST(NonUniformDif, AFileWithoutClassesIsRefused) {
 }
 
 TEST(NonUniformDif, GroupsAboveTheTestPointCountDrawEveryClass) {
-    // Element 2's rows name group 2, above the one test-curve point.
+    // Element 2's rows name group 2, above the one test-curve point left in "9*".
     Lines lines = kelvor::graphtest::withdif(kelvor::graphtest::twoelements());
+    const std::size_t points = kelvor::graphtest::markerline(lines, "9*") + 1;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(points),
+                lines.begin() + static_cast<std::ptrdiff_t>(kelvor::graphtest::markerline(lines, "10*")));
+    const Lines onepoint = {"1", "0", "1", ".5"};
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(points), onepoint.begin(), onepoint.end());
     const std::size_t at = kelvor::graphtest::markerline(lines, "18*");
     lines = kelvor::graphtest::replaced(lines, at + 4, "2\t1\t4\t10\t7");
     lines = kelvor::graphtest::replaced(lines, at + 5, "2\t2\t6\t5\t3");
     ReplotHost host;
     GraphState s = difstate(host, lines);
+    ASSERT_EQ(s.tgraphdataj.rows(), 1);
     ASSERT_EQ(s.bdplace(2, 2, 0), 2);
     s.fcountji = 2;
     probcj2(host, s, 13, 0);
     EXPECT_EQ(labels(s), (std::vector<std::string>{"Girls", "Boys", "Empirical: All", "Model curve"}));
+    EXPECT_FALSE(s.chart.cell(1, 1).null);
+    EXPECT_FALSE(s.chart.cell(1, 3).null);
     EXPECT_TRUE(host.failures.empty());
 }
 
