@@ -8,6 +8,7 @@
 
 #include "tools/graphs/model/categoryprobs.h"
 #include "tools/graphs/standard/engine/axes.h"
+#include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/empirical.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
@@ -66,16 +67,9 @@ struct Curves {
 void Curves::modelcurve(std::int32_t item, float offset, std::int32_t k, bool information, std::uint32_t color) {
     const std::int32_t items = static_cast<std::int32_t>(s.catmaxIj.bound());
     item = std::clamp(item, 1, std::max(1, items));
-    const std::int32_t group = s.cratemij[item];
-    const std::int32_t top = std::max(0, std::min(s.catmaxIj[item], static_cast<std::int32_t>(s.eSj.size()) - 1));
+    const ItemModel model = itemmodel(s, item);
+    const graphmodel::ItemScale<float, std::int32_t> scale{model.modeltype, model.top, model.thresholds, model.status};
     const std::int32_t bottom = s.Catbottomj[item];
-    std::vector<float> thresholds(static_cast<std::size_t>(top) + 1);
-    std::vector<std::int32_t> status(static_cast<std::size_t>(top) + 1);
-    for (std::int32_t j = 0; j <= top; ++j) {
-        thresholds[static_cast<std::size_t>(j)] = s.catlogitSj(group, j);
-        status[static_cast<std::size_t>(j)] = s.catanchorIj(group, j);
-    }
-    const graphmodel::ItemScale<float, std::int32_t> scale{s.modeltypeIj[group], top, thresholds, status};
     const float units = std::fabs(s.uscaleSj);
     if (units == 0) throw Fault{kSource, 12, kDivisionByZero, "Division by zero"};
 

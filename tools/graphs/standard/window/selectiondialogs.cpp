@@ -101,6 +101,17 @@ void SelectionDialog::resizeEvent(QResizeEvent* event) {
         owner->setWindowState(owner->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
 }
 
+void SelectionDialog::showEvent(QShowEvent* event) {
+    load();
+    QDialog::showEvent(event);
+}
+
+void SelectionDialog::closeEvent(QCloseEvent* event) {
+    drop();
+    grid_->setRowCount(0);
+    QDialog::closeEvent(event);
+}
+
 // ---- MultICC ----
 
 MultICC::MultICC(EngineHost& host, GraphState& s, Help help, QWidget* owner)
@@ -163,17 +174,8 @@ void MultICC::ok() {
     host_.recharj(s_, 0);
 }
 
-void MultICC::showEvent(QShowEvent* event) {
-    load();
-    QDialog::showEvent(event);
-}
-
-void MultICC::closeEvent(QCloseEvent* event) {
-    // Closed, not hidden: the next opening starts without marks.
-    s_.multiccmarks.unload();
-    grid_->setRowCount(0);
-    QDialog::closeEvent(event);
-}
+// Closed, not hidden: the next opening starts without marks.
+void MultICC::drop() { s_.multiccmarks.unload(); }
 
 // ---- NUDIFForm ----
 
@@ -185,7 +187,10 @@ NUDIFForm::NUDIFForm(EngineHost& host, GraphState& s, Help help, QWidget* owner)
     grid_->setGeometry(twipspixels(15), 0, twipspixels(8055), twipspixels(3615));
     headings(grid_, {QStringLiteral("Classification"), QStringLiteral("x = display"),
                      QStringLiteral("Label: type in what will display")});
-    grid_->horizontalHeaderItem(1)->setBackground(QColor(0, 255, 0));
+    // The mark column's heading is green (the middle of the three sections).
+    grid_->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: rgb(255, 255, 0); }"
+                       "QHeaderView::section:middle { background-color: rgb(0, 255, 0); }"));
     grid_->horizontalHeader()->setStretchLastSection(true);  // the label column fills the rest
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -247,17 +252,8 @@ void NUDIFForm::ok() {
     if (s_.difrows.apply(s_)) host_.recharj(s_, 0);
 }
 
-void NUDIFForm::showEvent(QShowEvent* event) {
-    load();
-    QDialog::showEvent(event);
-}
-
-void NUDIFForm::closeEvent(QCloseEvent* event) {
-    // Closed, not hidden: the next opening shows the rows of the last OK.
-    s_.difrows.unload();
-    grid_->setRowCount(0);
-    QDialog::closeEvent(event);
-}
+// Closed, not hidden: the next opening shows the rows of the last OK.
+void NUDIFForm::drop() { s_.difrows.unload(); }
 
 void hookselectiondialogs(GraphWindow& window) {
     GraphState& s = window.state();

@@ -32,8 +32,14 @@ public:
     QTableWidget* grid() const { return grid_; }
     // A button by its name ("OK", "Cancel", "Help", "Clear", "SelectModel", ...).
     QPushButton* button(const char* name) const;
+    // The grid filled from the selection model (on each showing).
+    virtual void load() = 0;
 
 protected:
+    // The close box, not Cancel: the selection model lets go of the rows.
+    virtual void drop() = 0;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     // A button of the row below the grid, at `left` twips.
     QPushButton* addbutton(const char* name, const char* caption, std::uint32_t rgb, int left, int width, int height);
     // The cell shows a mark ("x" on green) or is empty (white).
@@ -52,13 +58,10 @@ class MultICC : public SelectionDialog {
 public:
     MultICC(EngineHost& host, GraphState& s, Help help = {}, QWidget* owner = nullptr);
     // The grid filled from the item marks (the first opening sizes them).
-    void load();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void load() override;
 
 private:
+    void drop() override;
     void cellclicked(int row, int column);
     void refresh();
     void selectall(int column);
@@ -70,13 +73,10 @@ public:
     NUDIFForm(EngineHost& host, GraphState& s, Help help = {}, QWidget* owner = nullptr);
     // The grid filled from the DIF rows: on the first opening, or after the
     // close box, from the graph data; otherwise as the user left it.
-    void load();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void load() override;
 
 private:
+    void drop() override;
     void cellclicked(int row, int column);
     void refresh();
     void labeledited(int row, int column);
