@@ -4,7 +4,7 @@
 // graph drawn offscreen, then every graph type 1-11 switched to by its button,
 // each switch timed from the press to the window drawn again (the replot,
 // the window's mirror of it and a paint of the whole window). With `items`,
-// then the multiple-item graph (type 12) with items 1..items marked in all
+// first the multiple-item graph (type 12) with items 1..items marked in all
 // three columns of its selection, redrawn as the dialog's OK does it, from
 // another graph each time; the replot alone timed beside it.
 //
@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
     std::printf("start-up with the first graph's curves %.0f ms, window made and drawn %.0f ms, together %.0f ms\n",
                 ms(loaded - start), ms(drawn - loaded), ms(drawn - start));
 
+    if (argc > 4) multipleitems(window, state, host, std::atoi(argv[4]), rounds);
+
     // The graph buttons of types 1-11 in type order, with empirical curves
     // where the type has them.
     const struct {
@@ -124,6 +126,5 @@ int main(int argc, char** argv) {
         std::printf("type %2d (%s): best %.1f ms, worst %.1f ms, %d rows x %d columns\n", sw.type, sw.button,
                     times.front(), times.back(), state.chart.rows(), state.chart.columns());
     }
-    if (argc > 4) multipleitems(window, state, host, std::atoi(argv[4]), rounds);
     return 0;
 }
