@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtCharts/QAbstractAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
@@ -25,6 +26,7 @@ QString colorname(std::uint32_t rgb) { return QStringLiteral("#%1").arg(rgb & 0x
 constexpr int kPlotLeft = 80, kPlotTop = 40, kPlotRight = 30, kPlotBottom = 62;
 // A legend entry: its line sample and the gaps round it; a row's height.
 constexpr int kEntryExtra = 40, kLegendRow = 22, kLegendLeft = 10;
+constexpr double kTickPoints = 7.5;
 
 // The legend in rows under the plot, wrapped at the chart's width so that no
 // name is cut, and the plot kept clear of it.
@@ -94,6 +96,12 @@ void ChartWidget::draw(const ChartModel& model) {
     view_->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));
     chart()->resize(QSizeF(size));
     graphs::drawchart(described.description, *chart());
+    // Small numbers at the ticks: up to 50 divisions share the axis.
+    for (QAbstractAxis* axis : chart()->axes()) {
+        QFont font = axis->labelsFont();
+        font.setPointSizeF(kTickPoints);
+        axis->setLabelsFont(font);
+    }
     chart()->setBackgroundBrush(QBrush(QColor::fromRgb(backdrop_)));
     hookseries();
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 #include <filesystem>
@@ -194,4 +196,16 @@ TEST_F(WindowTest, AnEndAskedForInAHandlerClosesTheWindowOnceItReturns) {
     EXPECT_TRUE(w.isVisible());
     QApplication::processEvents();
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(WindowTest, ThePanelScrollsInASmallerWindowAndTheWindowNeverGrowsBeyondIt) {
+    GraphWindow& w = open(onescale(), 1);
+    w.resize(1200, 1000);
+    EXPECT_LE(w.width(), 833);
+    EXPECT_LE(w.height(), 712);
+    w.resize(500, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(w.panel()->size(), QSize(833, 712));
+    EXPECT_TRUE(w.scrollarea()->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(w.scrollarea()->verticalScrollBar()->isVisible());
 }
