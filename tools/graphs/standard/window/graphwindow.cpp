@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -368,6 +369,13 @@ void GraphWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void GraphWindow::resizeEvent(QResizeEvent* event) {
+    // Every new size shows the panel from its top-left corner.
+    QWidget::resizeEvent(event);
+    scroll_->horizontalScrollBar()->setValue(0);
+    scroll_->verticalScrollBar()->setValue(0);
+}
+
 void GraphWindow::closeEvent(QCloseEvent* event) {
     // The help pages this window opened go with it.
     if (processes_ != nullptr) processes_->closeAll();
@@ -448,9 +456,12 @@ void GraphWindow::msgboxsub(const std::string& text, std::int32_t flags, const s
         throw EndProgram{2};
 }
 
+std::string GraphWindow::helppage(std::int32_t context) const {
+    return platform::helptopicpage(helpfolder_, std::to_string(context < 0 ? 1 : context));
+}
+
 void GraphWindow::help(std::int32_t context) {
-    if (context < 0) context = 1;
-    const std::string page = platform::helptopicpage(helpfolder_, std::to_string(context));
+    const std::string page = helppage(context);
     if (page.empty() || platform::unattended()) return;
     std::string error;
     const pid_t child = platform::startProcess("xdg-open", {platform::pageaddress(page)}, &error);

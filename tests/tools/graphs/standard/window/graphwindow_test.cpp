@@ -83,6 +83,13 @@ TEST_F(WindowTest, HelpShowsOnlyWithTheHelpPages) {
     GraphWindow& w = open(onescale(), 1);
     EXPECT_TRUE(w.button("Help")->isVisible());
     EXPECT_FALSE(w.helpfolder().empty());
+    // The pages by context: the window's, the message dialog's (and a
+    // negative context's), the selection dialogs'.
+    for (const auto& [context, page] : {std::pair{25, "25"}, {-5, "1"}, {1, "1"}, {392, "392"}, {411, "411"}}) {
+        const std::string path = w.helppage(context);
+        EXPECT_EQ(std::filesystem::path(path).filename().string(), std::string(page) + ".html") << context;
+    }
+    EXPECT_EQ(w.helppage(7), "");
     w.sethelpfolder(dir);
     EXPECT_FALSE(w.button("Help")->isVisible());
     EXPECT_FALSE(w.button("Help")->isEnabled());
@@ -205,6 +212,12 @@ TEST_F(WindowTest, ThePanelScrollsInASmallerWindowAndTheWindowNeverGrowsBeyondIt
     EXPECT_LE(w.height(), 712);
     w.resize(500, 400);
     QApplication::processEvents();
+    // Each new size starts from the panel's top-left corner.
+    w.scrollarea()->verticalScrollBar()->setValue(50);
+    ASSERT_EQ(w.scrollarea()->verticalScrollBar()->value(), 50);
+    w.resize(510, 410);
+    QApplication::processEvents();
+    EXPECT_EQ(w.scrollarea()->verticalScrollBar()->value(), 0);
     EXPECT_EQ(w.panel()->size(), QSize(833, 712));
     EXPECT_TRUE(w.scrollarea()->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(w.scrollarea()->verticalScrollBar()->isVisible());
