@@ -154,7 +154,10 @@ void GraphWindow::createcontrols() {
         auto* slider = new QSlider(Qt::Horizontal, panel_);
         placed(slider, g.slider, g.sliderplace.left, g.sliderplace.top, g.sliderplace.width, g.sliderplace.height);
         slider->setTickPosition(QSlider::TicksBelow);
-        slider->setTickInterval(2);
+        // The four minimum and maximum sliders tick every second position.
+        const std::string name = g.slider;
+        const bool range = name == "Sliderxl" || name == "Sliderxh" || name == "Slideryl" || name == "Slideryh";
+        slider->setTickInterval(range ? 2 : 1);
         const std::string slidername = g.slider;
         QObject::connect(slider, &QSlider::valueChanged, this, [this, slidername](int value) {
             if (!mirroring_) act(slidername, value);
