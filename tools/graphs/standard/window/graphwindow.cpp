@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -154,7 +155,10 @@ void GraphWindow::createcontrols() {
         auto* slider = new QSlider(Qt::Horizontal, panel_);
         placed(slider, g.slider, g.sliderplace.left, g.sliderplace.top, g.sliderplace.width, g.sliderplace.height);
         slider->setTickPosition(QSlider::TicksBelow);
-        slider->setTickInterval(2);
+        // The four minimum and maximum sliders tick every second position.
+        const std::string name = g.slider;
+        const bool range = name == "Sliderxl" || name == "Sliderxh" || name == "Slideryl" || name == "Slideryh";
+        slider->setTickInterval(range ? 2 : 1);
         const std::string slidername = g.slider;
         QObject::connect(slider, &QSlider::valueChanged, this, [this, slidername](int value) {
             if (!mirroring_) act(slidername, value);
@@ -370,6 +374,13 @@ void GraphWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void GraphWindow::resizeEvent(QResizeEvent* event) {
+    // Every new size shows the panel from its top-left corner.
+    QWidget::resizeEvent(event);
+    scroll_->horizontalScrollBar()->setValue(0);
+    scroll_->verticalScrollBar()->setValue(0);
+}
+
 void GraphWindow::closeEvent(QCloseEvent* event) {
     // The help pages this window opened go with it.
     if (processes_ != nullptr) processes_->closeAll();
@@ -463,9 +474,12 @@ void GraphWindow::msgboxsub(const std::string& text, std::int32_t flags, const s
         throw EndProgram{2};
 }
 
+std::string GraphWindow::helppage(std::int32_t context) const {
+    return platform::helptopicpage(helpfolder_, std::to_string(context < 0 ? 1 : context));
+}
+
 void GraphWindow::help(std::int32_t context) {
-    if (context < 0) context = 1;
-    const std::string page = platform::helptopicpage(helpfolder_, std::to_string(context));
+    const std::string page = helppage(context);
     if (page.empty() || platform::unattended()) return;
     std::string error;
     const pid_t child = platform::startProcess("xdg-open", {platform::pageaddress(page)}, &error);
