@@ -8,8 +8,12 @@
 // three columns of its selection, redrawn as the dialog's OK does it, from
 // another graph each time; the replot alone timed beside it.
 //
-//     build/bench/plotmill32_bench FILE [code] [rounds] [items]
+//     build/bench/plotmill32_bench FILE [code] [rounds] [folder] [items]
+//
+// With a folder (not ""), the window of each type is saved there as typeN.png.
 #include <QApplication>
+#include <QEvent>
+#include <QString>
 #include <QPixmap>
 #include <algorithm>
 #include <chrono>
@@ -19,9 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/standard/engine/buttons.h"
 #include "tools/graphs/standard/engine/engine.h"
+#include "tools/graphs/standard/engine/axes.h"
+#include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/graphtypes.h"
+#include "tools/graphs/standard/engine/reader.h"
 #include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/engine/selection.h"
 #include "tools/graphs/standard/engine/startup.h"
@@ -30,6 +39,13 @@
 namespace {
 
 double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// What the event loop does after a press: the chart's removed parts deleted,
+// then the window painted.
+void drawnow(QWidget& window) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.grab();
+}
 
 // The start-up's host: messages and failures on standard error, the first
 // replot into the chart model only.
@@ -56,11 +72,11 @@ void multipleitems(kelvor::plotmill32::GraphWindow& window, kelvor::plotmill32::
     std::vector<double> times, engine;
     for (int r = 0; r < rounds; ++r) {
         press(window, state, "Command2ExEm");
-        window.grab();
+        drawnow(window);
         const auto t0 = std::chrono::steady_clock::now();
         state.ytype = 12;
         window.recharj(state, 0);
-        window.grab();
+        drawnow(window);
         times.push_back(ms(std::chrono::steady_clock::now() - t0));
         const auto t1 = std::chrono::steady_clock::now();
         Recharj(host, state, 0);
@@ -78,7 +94,7 @@ void multipleitems(kelvor::plotmill32::GraphWindow& window, kelvor::plotmill32::
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: plotmill32_bench FILE [code] [rounds] [items]\n");
+        std::fprintf(stderr, "usage: plotmill32_bench FILE [code] [rounds] [folder] [items]\n");
         return 2;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -86,23 +102,41 @@ int main(int argc, char** argv) {
     const std::string path = argv[1];
     const std::string code = argc > 2 ? argv[2] : "2";
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    const std::string folder = argc > 4 ? argv[4] : "";
 
+    // The start-up's chain, step by step.
+    namespace p32 = kelvor::plotmill32;
     const auto start = std::chrono::steady_clock::now();
-    kelvor::plotmill32::GraphState state;
+    p32::GraphState state;
     QuietHost host;
-    if (const auto status = kelvor::plotmill32::Main({code, path}, host, state)) {
-        std::printf("refused: status %d\n", *status);
+    const std::int32_t graphtype = p32::initialflags(std::atoi(code.c_str()), state);
+    kelvor::graphs::LineSource lines;
+    if (!lines.open(path)) {
+        std::printf("cannot open %s\n", path.c_str());
         return 1;
     }
+    try {
+        p32::onlyonce(lines, host, state);
+    } catch (const p32::EndProgram& end) {
+        std::printf("refused: status %d\n", end.status);
+        return 1;
+    }
+    const auto read = std::chrono::steady_clock::now();
+    p32::Starting(state);
+    p32::main_s1010(state);
+    const auto axes = std::chrono::steady_clock::now();
+    p32::probcj2(host, state, graphtype, 0);
     const auto loaded = std::chrono::steady_clock::now();
+    std::printf("read %.0f ms, graph types and axes %.0f ms, first item's curves and replot %.0f ms\n", ms(read - start),
+                ms(axes - read), ms(loaded - axes));
     kelvor::plotmill32::GraphWindow window(state);
     window.show();
-    window.grab();
+    drawnow(window);
     const auto drawn = std::chrono::steady_clock::now();
-    std::printf("start-up with the first graph's curves %.0f ms, window made and drawn %.0f ms, together %.0f ms\n",
+    std::printf("start-up %.0f ms, window made and drawn %.0f ms, together %.0f ms\n",
                 ms(loaded - start), ms(drawn - loaded), ms(drawn - start));
 
-    if (argc > 4) multipleitems(window, state, host, std::atoi(argv[4]), rounds);
+    if (argc > 5) multipleitems(window, state, host, std::atoi(argv[5]), rounds);
 
     // The graph buttons of types 1-11 in type order, with empirical curves
     // where the type has them.
@@ -116,12 +150,13 @@ int main(int argc, char** argv) {
         std::vector<double> times;
         for (int r = 0; r < rounds; ++r) {
             kelvor::plotmill32::press(window, state, switches[sw.type % 11].button);  // from another type
-            window.grab();
+            drawnow(window);
             const auto t0 = std::chrono::steady_clock::now();
             kelvor::plotmill32::press(window, state, sw.button);
-            window.grab();
+            drawnow(window);
             times.push_back(ms(std::chrono::steady_clock::now() - t0));
         }
+        if (!folder.empty()) window.grab().save(QString::fromStdString(folder + "/type" + std::to_string(sw.type) + ".png"));
         std::sort(times.begin(), times.end());
         std::printf("type %2d (%s): best %.1f ms, worst %.1f ms, %d rows x %d columns\n", sw.type, sw.button,
                     times.front(), times.back(), state.chart.rows(), state.chart.columns());
