@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -104,7 +105,9 @@ TEST(MultICC, GridClicksButtonsAndOk) {
     EXPECT_EQ(text(grid, 1, 3), "8.  Zed");
 
     dialog.button("Help")->click();
-    EXPECT_EQ(helps, std::vector<int>{392});
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &f1);
+    EXPECT_EQ(helps, (std::vector<int>{392, 392}));
 
     // Marks made, then Cancel: they still count at the next type-12 replot.
     emit grid->cellClicked(0, 0);
