@@ -3,11 +3,14 @@
 // empirical curves in the chart model), the graph window made and its first
 // graph drawn offscreen, then every graph type 1-11 switched to by its button,
 // each switch timed from the press to the window drawn again (the replot,
-// the window's mirror of it and a paint of the whole window).
+// the window's mirror of it and a paint of the whole window). With `items`,
+// first the multiple-item graph (type 12) with items 1..items marked in all
+// three columns of its selection, redrawn as the dialog's OK does it, from
+// another graph each time; the replot alone timed beside it.
 //
-//     build/bench/plotmill32_bench FILE [code] [rounds] [folder]
+//     build/bench/plotmill32_bench FILE [code] [rounds] [folder] [items]
 //
-// With a folder, the window of each type is saved there as typeN.png.
+// With a folder (not ""), the window of each type is saved there as typeN.png.
 #include <QApplication>
 #include <QEvent>
 #include <QString>
@@ -29,6 +32,7 @@
 #include "tools/graphs/standard/engine/graphtypes.h"
 #include "tools/graphs/standard/engine/reader.h"
 #include "tools/graphs/standard/engine/replot.h"
+#include "tools/graphs/standard/engine/selection.h"
 #include "tools/graphs/standard/engine/startup.h"
 #include "tools/graphs/standard/window/graphwindow.h"
 
@@ -57,11 +61,40 @@ public:
     }
 };
 
+// Type 12 with items 1..`items` marked in all three columns.
+void multipleitems(kelvor::plotmill32::GraphWindow& window, kelvor::plotmill32::GraphState& state, QuietHost& host,
+                   int items, int rounds) {
+    using namespace kelvor::plotmill32;
+    state.multiccmarks.load(static_cast<std::int32_t>(state.descCj.bound()));
+    const int marked = std::clamp(items, 1, std::max(1, state.multiccmarks.items()));
+    for (std::int32_t i = 1; i <= marked; ++i)
+        for (int c = 0; c < kMarkColumns; ++c) state.multiccmarks.set(i, c, true);
+    std::vector<double> times, engine;
+    for (int r = 0; r < rounds; ++r) {
+        press(window, state, "Command2ExEm");
+        drawnow(window);
+        const auto t0 = std::chrono::steady_clock::now();
+        state.ytype = 12;
+        window.recharj(state, 0);
+        drawnow(window);
+        times.push_back(ms(std::chrono::steady_clock::now() - t0));
+        const auto t1 = std::chrono::steady_clock::now();
+        Recharj(host, state, 0);
+        engine.push_back(ms(std::chrono::steady_clock::now() - t1));
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(engine.begin(), engine.end());
+    std::printf("type 12, %d items in all three columns: best %.1f ms, median %.1f ms, worst %.1f ms (the replot "
+                "alone: median %.1f ms), %d rows x %d columns\n",
+                marked, times.front(), times[times.size() / 2], times.back(), engine[engine.size() / 2],
+                state.chart.rows(), state.chart.columns());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: plotmill32_bench FILE [code] [rounds] [folder]\n");
+        std::fprintf(stderr, "usage: plotmill32_bench FILE [code] [rounds] [folder] [items]\n");
         return 2;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -102,6 +135,8 @@ int main(int argc, char** argv) {
     const auto drawn = std::chrono::steady_clock::now();
     std::printf("start-up %.0f ms, window made and drawn %.0f ms, together %.0f ms\n",
                 ms(loaded - start), ms(drawn - loaded), ms(drawn - start));
+
+    if (argc > 5) multipleitems(window, state, host, std::atoi(argv[5]), rounds);
 
     // The graph buttons of types 1-11 in type order, with empirical curves
     // where the type has them.

@@ -14,7 +14,7 @@
 # the repository after building plotmill64, makehandover and plotdump.
 # Then plotmill32's window per code 1-13 on the same file
 # (plotmill32-codeN.png, with plotdump --standard beside it as .txt), after a
-# click on its first curve (plotmill32-code1-click.png) and dragged smaller
+# click on its second curve (plotmill32-code1-click.png) and dragged smaller
 # than its panel (plotmill32-code1-small.png); it needs plotmill32 built.
 #   GRAPHSHOTS_DISPLAY=:75 scripts/graphshots.sh      # the X display to use
 set -eu
@@ -155,10 +155,10 @@ for code in 1 2 3 4 5 6 7 8 9 10 11 12 13; do
     startgraphs "$code" "$plotmill32"
     shotandend "plotmill32-code$code.png"
 done
-# A click on the first curve's line, a third of the way along the x axis, at
-# the height it has there: its name under the chart in its colour.
+# A click on the top of the second curve (-1.8, .67 on the first element's
+# graph): its name under the chart in its colour.
 startgraphs 1 "$plotmill32"
-DISPLAY=$display xdotool mousemove 20 300 click 1 >/dev/null 2>&1 || true
+DISPLAY=$display xdotool mousemove 258 193 click 1 >/dev/null 2>&1 || true
 sleep 1
 shotandend plotmill32-code1-click.png
 startgraphs 1 "$plotmill32"

@@ -5,11 +5,15 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtCharts/QAbstractAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
 #include <QtCharts/QXYSeries>
+#include <algorithm>
+#include <QLineF>
 
 #include "tools/graphs/chart/drawchart.h"
 #include "tools/graphs/standard/chart/modelchart.h"
@@ -25,6 +29,16 @@ QString colorname(std::uint32_t rgb) { return QStringLiteral("#%1").arg(rgb & 0x
 constexpr int kPlotLeft = 80, kPlotTop = 40, kPlotRight = 30, kPlotBottom = 62;
 // A legend entry: its line sample and the gaps round it; a row's height.
 constexpr int kEntryExtra = 40, kLegendRow = 22, kLegendLeft = 10;
+constexpr double kTickPoints = 7.5;
+// How near a click must come to a curve to name it, in pixels.
+constexpr double kClickPixels = 5;
+
+double segmentdistance(QPointF at, QPointF a, QPointF b) {
+    const QPointF d = b - a;
+    const double length = QPointF::dotProduct(d, d);
+    const double t = length > 0 ? std::clamp(QPointF::dotProduct(at - a, d) / length, 0.0, 1.0) : 0.0;
+    return QLineF(at, a + t * d).length();
+}
 
 // The legend in rows under the plot, wrapped at the chart's width so that no
 // name is cut, and the plot kept clear of it.
@@ -94,8 +108,13 @@ void ChartWidget::draw(const ChartModel& model) {
     view_->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));
     chart()->resize(QSizeF(size));
     graphs::drawchart(described.description, *chart());
+    // Small numbers at the ticks: up to 50 divisions share the axis.
+    for (QAbstractAxis* axis : chart()->axes()) {
+        QFont font = axis->labelsFont();
+        font.setPointSizeF(kTickPoints);
+        axis->setLabelsFont(font);
+    }
     chart()->setBackgroundBrush(QBrush(QColor::fromRgb(backdrop_)));
-    hookseries();
 }
 
 void ChartWidget::setbackdrop(std::uint32_t rgb) {
@@ -103,43 +122,53 @@ void ChartWidget::setbackdrop(std::uint32_t rgb) {
     chart()->setBackgroundBrush(QBrush(QColor::fromRgb(backdrop_)));
 }
 
-void ChartWidget::hookseries() {
+std::int32_t ChartWidget::seriesat(QPoint position) const {
+    const QPointF at = chart()->mapFromScene(view_->mapToScene(position));
+    std::int32_t found = 0;
+    double nearest = kClickPixels;
     for (QAbstractSeries* series : chart()->series()) {
+        const auto* xy = qobject_cast<QXYSeries*>(series);
         const int curve = graphs::curveofseries(*series);
-        if (curve < 0 || curve >= static_cast<int>(series_.size())) continue;
-        const std::int32_t number = series_[static_cast<std::size_t>(curve)];
-        auto* xy = qobject_cast<QXYSeries*>(series);
-        if (xy == nullptr) continue;
-        connect(xy, &QXYSeries::pressed, this, [this](const QPointF&) { pressnamed_ = true; });
-        connect(xy, &QXYSeries::clicked, this, [this, number](const QPointF&) {
-            if (seriesclicked) seriesclicked(number);
-        });
-        connect(xy, &QXYSeries::doubleClicked, this, [this, number](const QPointF&) {
-            if (seriesdoubleclicked) seriesdoubleclicked(number);
-        });
+        if (xy == nullptr || !xy->isVisible() || curve < 0 || curve >= static_cast<int>(series_.size())) continue;
+        const bool line = qobject_cast<const QLineSeries*>(series) != nullptr;
+        const QList<QPointF> points = xy->points();
+        QPointF before;
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const QPointF p = chart()->mapToPosition(points[i], const_cast<QXYSeries*>(xy));
+            const double distance = line && i > 0 ? segmentdistance(at, before, p) : QLineF(at, p).length();
+            if (distance <= nearest) nearest = distance, found = series_[static_cast<std::size_t>(curve)];
+            before = p;
+        }
     }
-    for (QLegendMarker* marker : chart()->legend()->markers())
-        connect(marker, &QLegendMarker::clicked, this, [this] {
-            pressnamed_ = true;
-            if (legendclicked) legendclicked();
-        });
+    return found;
+}
+
+void ChartWidget::pressed(QPoint position, bool doubleclick) {
+    if (const std::int32_t series = seriesat(position); series != 0) {
+        const auto& answer = doubleclick ? seriesdoubleclicked : seriesclicked;
+        if (answer) answer(series);
+        return;
+    }
+    if (doubleclick) return;
+    QLegend* legend = chart()->legend();
+    if (legend->isVisible() && legend->sceneBoundingRect().contains(view_->mapToScene(position))) {
+        if (legendclicked) legendclicked();
+    } else if (elsewhereclicked) {
+        elsewhereclicked();
+    }
 }
 
 bool ChartWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == footnote_) {
-            if (footnoteclicked) footnoteclicked();
-            return true;
-        }
-        // The chart's scene sees the press after this filter: once it has
-        // been handled, a press that named no curve and no legend entry
-        // reaches the window as such.
-        pressnamed_ = false;
-        QTimer::singleShot(0, this, [this] {
-            if (!pressnamed_ && elsewhereclicked) elsewhereclicked();
-        });
+    const bool press = event->type() == QEvent::MouseButtonPress, twice = event->type() == QEvent::MouseButtonDblClick;
+    if (!press && !twice) return QWidget::eventFilter(watched, event);
+    if (watched == footnote_) {
+        if (press && footnoteclicked) footnoteclicked();
+        return true;
     }
-    return QWidget::eventFilter(watched, event);
+    // Answered after the event: the answer redraws the chart under the mouse.
+    const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+    QTimer::singleShot(0, this, [this, position, twice] { pressed(position, twice); });
+    return true;
 }
 
 }  // namespace kelvor::plotmill32

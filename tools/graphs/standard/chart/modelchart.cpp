@@ -20,6 +20,8 @@ graphs::Axis describeaxis(const ChartAxis& axis) {
     out.low = axis.minimum;
     out.high = axis.maximum;
     out.divisions = axis.majordivisions;
+    // Many divisions leave little room for each number.
+    out.labels = graphs::TickLabels::shortest;
     return out;
 }
 

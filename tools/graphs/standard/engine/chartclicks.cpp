@@ -4,6 +4,7 @@
 
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/manycurves.h"
 
 namespace kelvor::plotmill32 {
 
@@ -13,14 +14,17 @@ std::int32_t seriescurve(std::int32_t series) {
 
 void dolegend(EngineHost& host, GraphState& s, std::int32_t series) {
     trapped(host, s, [&] {
-        if (s.ytype >= 12 || s.ytype < 1) return;
+        if (s.ytype > 13 || s.ytype < 1) return;
         const std::int32_t curve = seriescurve(series);
         const auto names = static_cast<std::int32_t>(s.curvenames.size()) - 1;
         ChartModel& chart = s.chart;
         chart.footnotevisible = true;
         chart.footnotepoints = kFootnotePoints;
         chart.footnotecolor = curvecolor(chart, 2 * curve - 1);
-        chart.footnote = curve >= 0 && curve <= names ? s.curvenames[static_cast<std::size_t>(curve)] : std::string();
+        if (s.ytype >= 12)
+            chart.footnote = manycurvefootnote(s, curve);
+        else
+            chart.footnote = curve >= 0 && curve <= names ? s.curvenames[static_cast<std::size_t>(curve)] : std::string();
     });
 }
 

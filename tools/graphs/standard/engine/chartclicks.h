@@ -23,7 +23,8 @@ inline constexpr float kFootnotePoints = 15;
 inline constexpr std::int32_t kPointsMarkerWidth = 30;
 
 // The description of the clicked curve in the footnote: the curve's name on
-// graph types 1 to 11, an empty footnote past the names.
+// graph types 1 to 11, an empty footnote past the names; on 12 and 13 its
+// item or DIF row (manycurvefootnote).
 void dolegend(EngineHost& host, GraphState& s, std::int32_t series);
 
 // The next display state of the double-clicked curve; on the expected-score

@@ -33,6 +33,19 @@ float informationaxis(GraphState& s, std::int32_t type, float largest) {
     return top;
 }
 
+ItemModel itemmodel(const GraphState& s, std::int32_t item) {
+    ItemModel m;
+    m.modeltype = s.modeltypeIj[s.cratemij[item]];
+    // A file that ended before "5*" sized no probabilities: its tops are not
+    // drawn beyond what was sized.
+    m.top = std::max(0, std::min(s.catmaxIj[item], static_cast<std::int32_t>(s.eSj.size()) - 1));
+    for (std::int32_t k = 0; k <= m.top; ++k) {
+        m.thresholds.push_back(s.catlogitSj(item, k));
+        m.status.push_back(s.catanchorIj(item, k));
+    }
+    return m;
+}
+
 void curverows(std::int32_t top, GraphState& s) {
     const std::int32_t counts[9] = {0, top + 1, 1, top, 1, top + 1, top, 2 * top, 0};
     std::int32_t next = 2;
@@ -60,18 +73,10 @@ void probcj2(EngineHost& host, GraphState& s, std::int32_t graphtype, std::int32
         throw EndProgram{1};
     }
 
-    const std::int32_t group = s.cratemij[item];
-    // A file that ended before "5*" sized no probabilities: its tops are not
-    // drawn beyond what was sized.
-    const std::int32_t top = std::max(0, std::min(s.catmaxIj[item], static_cast<std::int32_t>(s.eSj.size()) - 1));
+    const ItemModel model = itemmodel(s, item);
+    const std::int32_t top = model.top;
     const std::int32_t bottom = s.Catbottomj[item];
-    std::vector<float> thresholds(static_cast<std::size_t>(top) + 1);
-    std::vector<std::int32_t> status(static_cast<std::size_t>(top) + 1);
-    for (std::int32_t k = 0; k <= top; ++k) {
-        thresholds[static_cast<std::size_t>(k)] = s.catlogitSj(item, k);
-        status[static_cast<std::size_t>(k)] = s.catanchorIj(item, k);
-    }
-    const graphmodel::ItemScale<float, std::int32_t> scaleof{s.modeltypeIj[group], top, thresholds, status};
+    const graphmodel::ItemScale<float, std::int32_t> scaleof{model.modeltype, top, model.thresholds, model.status};
 
     curverows(top, s);
     s.igraphpoints = roundlong(static_cast<double>(s.rrangej) + 1, kSource, 5);

@@ -5,11 +5,22 @@
 // and the Thurstone pairs; then the natural y ranges of types 2, 4 and 5,
 // the graph type to show and the replot.
 #include <cstdint>
+#include <vector>
 
 namespace kelvor::plotmill32 {
 
 class EngineHost;
 struct GraphState;
+
+// The response scale of item `item` as the model arithmetic takes it: its
+// model type, its top category held to what the probability vector holds,
+// and copies of its thresholds and category codes 0..top.
+struct ItemModel {
+    std::int32_t modeltype = 0, top = 0;
+    std::vector<float> thresholds;
+    std::vector<std::int32_t> status;
+};
+ItemModel itemmodel(const GraphState& s, std::int32_t item);
 
 // The curves of item `fcountji` (wrapped into 1..N first), then `ytype` :=
 // `graphtype` and the host's replot with `replot`. Data that do not fit

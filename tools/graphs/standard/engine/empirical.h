@@ -76,6 +76,10 @@ void recomputeempirical(EngineHost& host, GraphState& s, std::int32_t fromslider
 // curve), `firstseries` and `lastseries` set to the curves the join button
 // shows again.
 void empiricalseries(EngineHost& host, GraphState& s);
+// The looks every empirical series shares: a solid wide line shown by
+// `emplines`, and an "X" with a red inside and an edge of `edge`, shown only
+// on unsmoothed points. `pen` none keeps the chart's own colour.
+void empiricallooks(GraphState& s, std::int32_t column, const std::uint32_t* pen, std::uint32_t edge);
 // The replot's branch of graph type 11: names, the two test curves and the
 // dashed black expected line at 1.0 in rows 1 and 2 of columns 5 and 6.
 void testrandomness(EngineHost& host, GraphState& s);

@@ -14,9 +14,17 @@ constexpr std::uint32_t kConfidence = 0x004646;  // (0, 70, 70)
 // In the chart's own units: empirical lines ten times the reference lines.
 constexpr std::int32_t kEmpiricalWidth = 10, kMarkerWidth = 30;
 
-// The looks every empirical series shares: a solid wide line shown by
-// `emplines`, and an "X" with a red inside, shown only on unsmoothed points.
-// `pen` none keeps the chart's own colour.
+void confidencelooks(GraphState& s, std::int32_t column) {
+    CurveStyle& style = s.chart.style(column);
+    style.dashed = false;
+    style.width = kEmpiricalWidth;
+    style.automaticcolor = false;
+    style.color = kConfidence;
+    style.markers = false;
+}
+
+}  // namespace
+
 void empiricallooks(GraphState& s, std::int32_t column, const std::uint32_t* pen, std::uint32_t edge) {
     CurveStyle& style = s.chart.style(column);
     style.dashed = false;
@@ -29,17 +37,6 @@ void empiricallooks(GraphState& s, std::int32_t column, const std::uint32_t* pen
     style.markerwidth = kMarkerWidth;
     style.markers = s.RHO == 0 && (s.emplines == 0 || s.emplines == 2);
 }
-
-void confidencelooks(GraphState& s, std::int32_t column) {
-    CurveStyle& style = s.chart.style(column);
-    style.dashed = false;
-    style.width = kEmpiricalWidth;
-    style.automaticcolor = false;
-    style.color = kConfidence;
-    style.markers = false;
-}
-
-}  // namespace
 
 void empiricalseries(EngineHost& host, GraphState& s) {
     if (s.ytype == 2 && s.empiricalcurve) {

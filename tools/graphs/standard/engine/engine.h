@@ -26,6 +26,14 @@ public:
     virtual bool failure(const std::string& text) = 0;
     // `Recharj`, the replot of the graph of type `ytype`: the window's.
     virtual void recharj(GraphState& s, std::int32_t flag) = 0;
+    // `msgboxsub`: the program's message dialog with the answer buttons of
+    // `flags` (1 "Continue?", 2 "Cancel"), captioned `caption` and the
+    // version, with help context `helpcontext`. Without the dialog, a box.
+    virtual void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
+                           std::int32_t helpcontext) {
+        (void)flags, (void)helpcontext;
+        message(text, caption);
+    }
 };
 
 // The program ends with `status`.

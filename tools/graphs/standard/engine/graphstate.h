@@ -18,6 +18,7 @@
 // never a count), shared with the other graph program.
 #include "tools/graphs/enhanced/engine/grid.h"
 #include "tools/graphs/standard/engine/chartmodel.h"
+#include "tools/graphs/standard/engine/selection.h"
 
 namespace kelvor::plotmill32 {
 
@@ -74,6 +75,9 @@ struct Controls {
     bool empiricalcontrolsvisible = false;               // divisions, smoothing and JoinButton
     std::int32_t SmoothingValue = 0;
     std::string textsmooth;
+    // Set by a replot that refuses its graph: the window goes once the
+    // message is answered, and the program ends.
+    bool windowunloaded = false;
 };
 
 // The graph types: 1..13.
@@ -179,9 +183,16 @@ struct GraphState {
     float RHO = 0;              // smoothing of the empirical curves; 0: the bin points as they are
     // The curves a click on the chart may hide and the join button shows again.
     std::int32_t firstseries = 0, lastseries = 0;
-    // Graph type 12: the items (grid rows) marked in the selection's
-    // "Empirical" column, in grid order; the dialog's owner keeps it.
+    // Graph type 12: the items marked in the selection's "Empirical" column,
+    // in item order, as the last replot of the graph found them.
     std::vector<std::int32_t> multiccempirical;
+
+    // The many-curve graphs: the item marks of type 12, the DIF dialog's rows
+    // of type 13, and per curve 1..n the item or DIF row it shows (entry 0
+    // unused).
+    ItemMarks multiccmarks;
+    DifRows difrows;
+    std::vector<std::int32_t> chartref{0};
 
     Controls controls;
     ChartModel chart;

@@ -8,6 +8,7 @@
 #include "tools/graphs/standard/engine/empirical.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/manycurves.h"
 
 namespace kelvor::plotmill32 {
 
@@ -404,7 +405,11 @@ void Recharj(EngineHost& host, GraphState& s, std::int32_t keepseries) {
         s.chart.title.clear();
 
         bool drawn = false;
-        if (s.ytype == 9 || s.ytype == 10)
+        if (s.ytype == 12 || s.ytype == 13) {
+            const BranchEnd end = s.ytype == 12 ? multipleitemcurves(host, s) : nonuniformdifcurves(host, s);
+            if (end == BranchEnd::refused) return;
+            drawn = end == BranchEnd::drawn;
+        } else if (s.ytype == 9 || s.ytype == 10)
             drawn = r.testcurves();
         else if (s.ytype >= 1 && s.ytype <= 8)
             drawn = r.itemcurves();
@@ -419,7 +424,7 @@ void Recharj(EngineHost& host, GraphState& s, std::int32_t keepseries) {
         }
         c.windowvisible = true;
     });
-    s.controls.windowvisible = true;
+    if (!s.controls.windowunloaded) s.controls.windowvisible = true;
 }
 
 }  // namespace kelvor::plotmill32

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -28,6 +29,7 @@
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/window/messageform.h"
+#include "tools/graphs/standard/window/selectiondialogs.h"
 #include "tools/graphs/standard/window/windowlayout.h"
 
 namespace kelvor::plotmill32 {
@@ -153,7 +155,10 @@ void GraphWindow::createcontrols() {
         auto* slider = new QSlider(Qt::Horizontal, panel_);
         placed(slider, g.slider, g.sliderplace.left, g.sliderplace.top, g.sliderplace.width, g.sliderplace.height);
         slider->setTickPosition(QSlider::TicksBelow);
-        slider->setTickInterval(2);
+        // The four minimum and maximum sliders tick every second position.
+        const std::string name = g.slider;
+        const bool range = name == "Sliderxl" || name == "Sliderxh" || name == "Slideryl" || name == "Slideryh";
+        slider->setTickInterval(range ? 2 : 1);
         const std::string slidername = g.slider;
         QObject::connect(slider, &QSlider::valueChanged, this, [this, slidername](int value) {
             if (!mirroring_) act(slidername, value);
@@ -250,6 +255,7 @@ void GraphWindow::sethandlers() {
     for (const char* name : {"Next", "Previous", "FlipButton", "JoinButton", "LegendButton", "XscaleButton"})
         pressing(name);
     sethandler("Help", [this](std::int32_t) { help(kGraphHelpContext); });
+    hookselectiondialogs(*this);
     sethandler("SelectionButton", [this](std::int32_t) { selectcurves(); });
     sethandler("List1", [this](std::int32_t row) {
         list_->hide();
@@ -368,6 +374,13 @@ void GraphWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void GraphWindow::resizeEvent(QResizeEvent* event) {
+    // Every new size shows the panel from its top-left corner.
+    QWidget::resizeEvent(event);
+    scroll_->horizontalScrollBar()->setValue(0);
+    scroll_->verticalScrollBar()->setValue(0);
+}
+
 void GraphWindow::closeEvent(QCloseEvent* event) {
     // The help pages this window opened go with it.
     if (processes_ != nullptr) processes_->closeAll();
@@ -443,6 +456,15 @@ bool GraphWindow::failure(const std::string& text) {
 
 void GraphWindow::recharj(GraphState& s, std::int32_t keepseries) {
     Recharj(*this, s, keepseries);
+    if (s.controls.windowunloaded) {
+        // The replot refused its graph: the window goes once this call has
+        // returned, and the program ends.
+        QTimer::singleShot(0, this, [this] {
+            close();
+            QApplication::exit(0);
+        });
+        return;
+    }
     mirror();
 }
 
@@ -452,9 +474,12 @@ void GraphWindow::msgboxsub(const std::string& text, std::int32_t flags, const s
         throw EndProgram{2};
 }
 
+std::string GraphWindow::helppage(std::int32_t context) const {
+    return platform::helptopicpage(helpfolder_, std::to_string(context < 0 ? 1 : context));
+}
+
 void GraphWindow::help(std::int32_t context) {
-    if (context < 0) context = 1;
-    const std::string page = platform::helptopicpage(helpfolder_, std::to_string(context));
+    const std::string page = helppage(context);
     if (page.empty() || platform::unattended()) return;
     std::string error;
     const pid_t child = platform::startProcess("xdg-open", {platform::pageaddress(page)}, &error);

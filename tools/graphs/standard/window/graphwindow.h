@@ -93,11 +93,15 @@ public:
 
     // A notice or question in the program's message dialog ("Cancel" ends
     // the program once the handler under way returns).
-    void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption, std::int32_t helpcontext);
+    void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
+                   std::int32_t helpcontext) override;
 
     // The help page of `context` (below 1: 1), opened in the desktop's viewer;
     // nothing without the help pages.
     void help(std::int32_t context);
+    // The page `help` opens: <context>.html in the help folder, a negative
+    // context taken as 1; "" when the folder holds no such page.
+    std::string helppage(std::int32_t context) const;
     // The folder of the help pages; Help shows only when it holds the
     // window's page.
     void sethelpfolder(const std::string& folder);
@@ -112,6 +116,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createcontrols();

@@ -34,6 +34,10 @@ public:
         return msgboxfunction(text, kContinueFlag | kCancelFlag, "Graphing...", kGraphHelpContext);
     }
     void recharj(GraphState& s, std::int32_t keepseries) override { Recharj(*this, s, keepseries); }
+    void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
+                   std::int32_t helpcontext) override {
+        msgboxfunction(text, flags, caption, helpcontext);
+    }
 };
 
 std::string ownpath(const char* argv0) {
@@ -68,6 +72,8 @@ int plotmill32main(int argc, char** argv) {
         BoxHost host;
         const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         if (const std::optional<int> status = Main(args, host, state)) return *status;
+        // The first graph was refused after its message: the window never opens.
+        if (state.controls.windowunloaded) return 0;
         if (!display) {
             std::cerr << "plotmill32: no display, the graph window cannot be shown\n";
             return 1;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QtCharts/QChartView>
 #include <QTimer>
 
 #include "tests/tools/graphs/standard/window/openwindow.h"
@@ -21,17 +23,59 @@ QLineSeries* line(GraphWindow& w, const std::string& name) {
     return nullptr;
 }
 
+// Where point `index` of the series lies in the chart view.
+QPoint onview(GraphWindow& w, QXYSeries* series, qsizetype index) {
+    QChart& chart = drawn(w);
+    const QPointF inchart = chart.mapToPosition(series->at(index), series);
+    return w.MSChart1()->view()->mapFromScene(chart.mapToScene(inchart));
+}
+
+// A press (or a double click) of the left button at `at` on the chart.
+void press(GraphWindow& w, QPoint at, QEvent::Type type = QEvent::MouseButtonPress) {
+    QWidget* viewport = w.MSChart1()->view()->viewport();
+    QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+    QApplication::processEvents();
+}
+
 }  // namespace
+
+TEST_F(WindowTest, PressesOnTheChartFindTheNearestCurve) {
+    GraphWindow& w = open(essays("essays-scales"), 1);
+    QLineSeries* second = line(w, "Category probability: 2");
+    ASSERT_NE(second, nullptr);
+    const QPoint peak = onview(w, second, 70);
+    EXPECT_EQ(w.MSChart1()->seriesat(peak), 3);
+    EXPECT_EQ(w.MSChart1()->seriesat(peak + QPoint(0, 4)), 3);
+    EXPECT_EQ(w.MSChart1()->seriesat(peak + QPoint(0, 12)), 0);
+    press(w, peak);
+    EXPECT_EQ(s->selectedseries, 3);
+    EXPECT_EQ(w.MSChart1()->footnote()->text().toStdString(), "Category probability: 2");
+    // The footnote's line took room: the curve lies elsewhere now.
+    second = line(w, "Category probability: 2");
+    press(w, onview(w, second, 70), QEvent::MouseButtonDblClick);
+    EXPECT_EQ(s->selectedseries, 0);
+    EXPECT_FALSE(w.MSChart1()->footnote()->isVisible());
+    EXPECT_EQ(line(w, "Category probability: 2"), nullptr);
+    // Away from every curve: no curve is chosen any more.
+    w.act("MSChart1.click", 1);
+    press(w, QPoint(5, 5));
+    EXPECT_EQ(s->selectedseries, 0);
+    // On the legend: it goes.
+    const QRectF legend = drawn(w).legend()->sceneBoundingRect();
+    press(w, w.MSChart1()->view()->mapFromScene(legend.center()));
+    EXPECT_FALSE(drawn(w).legend()->isVisible());
+    EXPECT_EQ(caption(w, "LegendButton"), "Display Legend");
+}
 
 TEST_F(WindowTest, AClickOnACurveNamesItUnderTheChart) {
     GraphWindow& w = open(essays("essays-scales"), 1);
     QLabel* footnote = w.MSChart1()->footnote();
     EXPECT_FALSE(footnote->isVisible());
-    // The chart reports the second curve's line as series 3.
+    // The second curve's line is series 3.
     s->chart.x.crossing = 99;
-    QLineSeries* second = line(w, "Category probability: 2");
-    ASSERT_NE(second, nullptr);
-    emit second->clicked(QPointF(0, 0));
+    w.act("MSChart1.click", 3);
     EXPECT_EQ(s->selectedseries, 3);
     EXPECT_TRUE(footnote->isVisible());
     EXPECT_EQ(footnote->text().toStdString(), "Category probability: 2");

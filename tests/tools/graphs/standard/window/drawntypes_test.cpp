@@ -166,3 +166,12 @@ TEST(ModelChart, PensMarkersAndColours) {
     const kelvor::graphs::Curve& a = m.description.curves[0];
     EXPECT_EQ(m.description.colors[static_cast<std::size_t>(a.color)], curvecolor(chart, 1));
 }
+
+TEST_F(WindowTest, ACodeThatNamesNoGraphTypeDrawsTheFirst) {
+    for (std::int32_t code : {0, 14, 99, -3}) {
+        GraphWindow& w = open(onescale(), code);
+        EXPECT_EQ(s->ytype, 1) << code;
+        EXPECT_EQ(w.windowTitle().toStdString(), "Category Probability Curves") << code;
+        EXPECT_EQ(legendnames(w).size(), 3u) << code;
+    }
+}

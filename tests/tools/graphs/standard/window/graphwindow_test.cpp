@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 #include <filesystem>
@@ -81,6 +83,13 @@ TEST_F(WindowTest, HelpShowsOnlyWithTheHelpPages) {
     GraphWindow& w = open(onescale(), 1);
     EXPECT_TRUE(w.button("Help")->isVisible());
     EXPECT_FALSE(w.helpfolder().empty());
+    // The pages by context: the window's, the message dialog's (and a
+    // negative context's), the selection dialogs'.
+    for (const auto& [context, page] : {std::pair{25, "25"}, {-5, "1"}, {1, "1"}, {392, "392"}, {411, "411"}}) {
+        const std::string path = w.helppage(context);
+        EXPECT_EQ(std::filesystem::path(path).filename().string(), std::string(page) + ".html") << context;
+    }
+    EXPECT_EQ(w.helppage(7), "");
     w.sethelpfolder(dir);
     EXPECT_FALSE(w.button("Help")->isVisible());
     EXPECT_FALSE(w.button("Help")->isEnabled());
@@ -88,56 +97,23 @@ TEST_F(WindowTest, HelpShowsOnlyWithTheHelpPages) {
     EXPECT_FALSE(w.button("Help")->isVisible());
 }
 
-TEST_F(WindowTest, GraphTypeButtonsSetTheTypeAndTheFiveFlags) {
-    struct Row {
-        const char* button;
-        const char* caption;
-        std::int32_t type;
-        bool expected, empirical, option, bands, zones;
-    };
-    constexpr bool T = true, F = false;
-    const Row rows[] = {
-        {"Command1Prob", "Probability Cat. Curves", 1, T, F, F, F, F},
-        {"Command1ProbEmp", "Prob+Empircal Cat. Curves", 1, T, T, F, F, F},
-        {"Command1Emp", "Empirical Cat. Curves", 1, F, T, F, F, F},
-        {"Command1ProbOpt", "Prob+Empircal Option Curves", 1, T, F, T, F, F},
-        {"Command1Opt", "Empirical Option-Curves", 1, F, F, T, F, F},
-        {"Command2Ex", "Expected Score ICC", 2, T, F, F, F, T},
-        {"Command2Em", "Empirical ICC", 2, F, T, F, F, F},
-        {"Command2ExEm", "Exp+Empirical ICC", 2, T, T, F, T, F},
-        {"Command3", "Cumulative Probabilities", 3, T, F, F, F, F},
-        {"Command4", "Item Information", 4, T, F, F, F, F},
-        {"Command5", "Category Information", 5, T, F, F, F, F},
-        {"Command6", "Conditional Probabilities", 6, T, F, F, F, F},
-        {"ThurstoneProb", "Cumulative Thresholds", 7, T, F, F, F, F},
-        {"Command7", "Empirical Randomness", 8, F, T, F, F, T},
-        {"TCCButton", "Test CC", 9, T, F, F, F, F},
-        {"TIFButton", "Test Information", 10, T, F, F, F, F},
-        {"TRanButton", "Test Randomness", 11, F, T, F, F, T},
-    };
+TEST_F(WindowTest, GraphTypeButtonsShowTheirCaptionsAndDrawTheirType) {
+    // The engine's table of buttons, types and flags is its own test's; here
+    // each window button carries its caption and a click draws its type.
     GraphWindow& w = open(withoptions(twoelements()), 1);
-    for (const Row& r : rows) {
-        QPushButton* b = w.button(r.button);
-        ASSERT_NE(b, nullptr) << r.button;
-        EXPECT_EQ(caption(w, r.button), r.caption);
-        b->click();
-        EXPECT_EQ(s->ytype, r.type) << r.button;
-        // The replot may settle flags of its own type (type 1's zones and
-        // bands, the model curve of types 3 to 7); the five as the button set
-        // them are those of the engine's table.
-        EXPECT_EQ(w.windowTitle().toStdString(), s->yhold[static_cast<std::size_t>(r.type)].ycaption) << r.button;
+    ASSERT_EQ(graphbuttons().size(), 17u);
+    for (const GraphButton& b : graphbuttons()) {
+        QPushButton* button = w.button(b.control);
+        ASSERT_NE(button, nullptr) << b.control;
+        EXPECT_EQ(caption(w, b.control), b.caption);
+        button->click();
+        EXPECT_EQ(s->ytype, b.ytype) << b.control;
+        EXPECT_EQ(w.windowTitle().toStdString(), s->yhold[static_cast<std::size_t>(b.ytype)].ycaption) << b.control;
     }
-    ASSERT_EQ(graphbuttons().size(), std::size(rows));
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const GraphButton& b = graphbuttons()[i];
-        const Row& r = rows[i];
-        EXPECT_EQ(std::string(b.control), r.button);
-        EXPECT_EQ(std::string(b.caption), r.caption);
-        EXPECT_EQ(std::vector<bool>({b.expectedcurve, b.empiricalcurve, b.optioncurve, b.bands, b.zones}),
-                  std::vector<bool>({r.expected, r.empirical, r.option, r.bands, r.zones}))
-            << r.button;
-        EXPECT_EQ(b.ytype, r.type);
-    }
+    // The three captions as the file of buttons has them, misspelling kept.
+    EXPECT_EQ(caption(w, "Command1ProbEmp"), "Prob+Empircal Cat. Curves");
+    EXPECT_EQ(caption(w, "Command1ProbOpt"), "Prob+Empircal Option Curves");
+    EXPECT_EQ(caption(w, "Command1Opt"), "Empirical Option-Curves");
 }
 
 TEST_F(WindowTest, EveryControlIsNamedAndOnThePanel) {
@@ -194,4 +170,22 @@ TEST_F(WindowTest, AnEndAskedForInAHandlerClosesTheWindowOnceItReturns) {
     EXPECT_TRUE(w.isVisible());
     QApplication::processEvents();
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(WindowTest, ThePanelScrollsInASmallerWindowAndTheWindowNeverGrowsBeyondIt) {
+    GraphWindow& w = open(onescale(), 1);
+    w.resize(1200, 1000);
+    EXPECT_LE(w.width(), 833);
+    EXPECT_LE(w.height(), 712);
+    w.resize(500, 400);
+    QApplication::processEvents();
+    // Each new size starts from the panel's top-left corner.
+    w.scrollarea()->verticalScrollBar()->setValue(50);
+    ASSERT_EQ(w.scrollarea()->verticalScrollBar()->value(), 50);
+    w.resize(510, 410);
+    QApplication::processEvents();
+    EXPECT_EQ(w.scrollarea()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(w.panel()->size(), QSize(833, 712));
+    EXPECT_TRUE(w.scrollarea()->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(w.scrollarea()->verticalScrollBar()->isVisible());
 }

@@ -1,0 +1,266 @@
+// The two selection dialogs offscreen: their grids, clicks, select and clear
+// buttons, OK and Cancel, and what the replot then draws.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/analysis/app/offscreenapp.h"
+#include "tests/tools/graphs/lib/handoverfixtures.h"
+#include "tests/tools/graphs/standard/engine/recordinghost.h"
+#include "tools/graphs/standard/engine/axes.h"
+#include "tools/graphs/standard/engine/curvegrid.h"
+#include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/graphtypes.h"
+#include "tools/graphs/standard/engine/replot.h"
+#include "tools/graphs/standard/engine/manycurves.h"
+#include "tools/graphs/standard/window/graphwindow.h"
+#include "tools/graphs/standard/window/selectiondialogs.h"
+
+using namespace kelvor::plotmill32;
+using kelvor::plotmill32::test::RecordingHost;
+
+namespace {
+
+QApplication& app() { return kelvor::test::offscreenapp(); }
+
+class ReplotHost : public RecordingHost {
+public:
+    void recharj(GraphState& s, std::int32_t flag) override {
+        RecordingHost::recharj(s, flag);
+        Recharj(*this, s, flag);
+    }
+};
+
+// The two elements with DIF classes "Girls" and 'Boys', set up as at start.
+GraphState difstate(RecordingHost& host) {
+    GraphState s;
+    EXPECT_EQ(test::readlines(kelvor::graphtest::withdif(kelvor::graphtest::twoelements()), host, s), 0);
+    Starting(s);
+    main_s1010(s);
+    probcj2(host, s, 2, 0);
+    return s;
+}
+
+std::string text(QTableWidget* grid, int row, int column) {
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item != nullptr ? item->text().toStdString() : std::string();
+}
+
+QColor background(QTableWidget* grid, int row, int column) { return grid->item(row, column)->background().color(); }
+
+std::vector<std::string> legend(const GraphState& s) {
+    std::vector<std::string> out;
+    for (std::int32_t c = 1; c <= s.chart.columns(); c += 2) out.push_back(s.chart.label(c));
+    return out;
+}
+
+const QColor kGreen(0, 255, 0), kWhite(255, 255, 255);
+
+}  // namespace
+
+TEST(MultICC, GridClicksButtonsAndOk) {
+    app();
+    ReplotHost host;
+    GraphState s = difstate(host);
+    std::vector<int> helps;
+    MultICC dialog(host, s, [&](int context) { helps.push_back(context); });
+    dialog.show();
+    QTableWidget* grid = dialog.grid();
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Multiple ICCs: F1 for Help");
+    ASSERT_EQ(grid->columnCount(), 4);
+    const char* headings[] = {"Model", "Empirical", "Information", "<= Click on blank cell to select"};
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(grid->horizontalHeaderItem(c)->text().toStdString(), headings[c]);
+    ASSERT_EQ(grid->rowCount(), 2);  // item r in row r, below the heading row
+    EXPECT_EQ(text(grid, 0, 3), "7. Élément 7");
+    EXPECT_EQ(text(grid, 1, 3), "8.  Zed");
+    EXPECT_EQ(text(grid, 0, 0), "");
+    EXPECT_EQ(background(grid, 0, 0), kWhite);
+
+    emit grid->cellClicked(0, 0);
+    EXPECT_EQ(text(grid, 0, 0), "x");
+    EXPECT_EQ(background(grid, 0, 0), kGreen);
+    EXPECT_TRUE(s.multiccmarks.marked(1, kModelMark));
+    emit grid->cellClicked(0, 0);  // a second click empties it
+    EXPECT_EQ(text(grid, 0, 0), "");
+    EXPECT_EQ(background(grid, 0, 0), kWhite);
+    emit grid->cellClicked(0, 3);  // the description column does nothing
+    EXPECT_EQ(text(grid, 0, 3), "7. Élément 7");
+
+    emit grid->cellClicked(1, 2);
+    dialog.button("SelectModel")->click();  // fills only the empty cells
+    EXPECT_EQ(dialog.button("SelectModel")->property("caption").toString().toStdString(), "Select All Model ICCs");
+    EXPECT_EQ(text(grid, 0, 0), "x");
+    EXPECT_EQ(text(grid, 1, 0), "x");
+    EXPECT_EQ(text(grid, 1, 2), "x");
+    dialog.button("Clear")->click();
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(text(grid, r, c), "") << r << c;
+    EXPECT_EQ(text(grid, 1, 3), "8.  Zed");
+
+    dialog.button("Help")->click();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &f1);
+    EXPECT_EQ(helps, (std::vector<int>{392, 392}));
+
+    // Marks made, then Cancel: they still count at the next type-12 replot.
+    emit grid->cellClicked(0, 0);
+    emit grid->cellClicked(1, 1);
+    dialog.button("Cancel")->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(host.replots.empty() || host.replottype != 12);
+    dialog.show();
+    EXPECT_EQ(text(grid, 0, 0), "x");  // the grid as the user left it
+    dialog.button("OK")->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(host.replottype, 12);
+    EXPECT_EQ(host.replots.back(), 0);
+    EXPECT_EQ(legend(s), (std::vector<std::string>{"E-8.  Zed", "M-7. Élément 7"}));
+}
+
+TEST(MultICC, TheCloseBoxDropsTheMarks) {
+    app();
+    ReplotHost host;
+    GraphState s = difstate(host);
+    MultICC dialog(host, s);
+    dialog.show();
+    emit dialog.grid()->cellClicked(0, 1);
+    dialog.close();
+    EXPECT_FALSE(s.multiccmarks.marked(1, kEmpiricalMark));
+    dialog.show();
+    ASSERT_EQ(dialog.grid()->rowCount(), 2);
+    EXPECT_EQ(text(dialog.grid(), 0, 1), "");
+}
+
+TEST(NUDIFForm, RowsClicksLabelsOkAndCancel) {
+    app();
+    ReplotHost host;
+    GraphState s = difstate(host);
+    std::vector<int> helps;
+    NUDIFForm dialog(host, s, [&](int context) { helps.push_back(context); });
+    dialog.show();
+    QTableWidget* grid = dialog.grid();
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Non-Uniform DIF: F1 for Help = Gender");
+    const char* headings[] = {"Classification", "x = display", "Label: type in what will display"};
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(grid->horizontalHeaderItem(c)->text().toStdString(), headings[c]);
+    ASSERT_EQ(grid->rowCount(), 4);
+    const std::vector<std::vector<std::string>> rows = {
+        {"Model", "x", "Model curve"}, {"All", "x", "Empirical: All"}, {"Girls", "x", "Girls"}, {"'Boys'", "x", "Boys"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(text(grid, r, c), rows[r][c]) << r << c;
+    EXPECT_EQ(background(grid, 0, 1), kGreen);
+
+    // Clicks act in column 1 only.
+    emit grid->cellClicked(0, 0);
+    emit grid->cellClicked(0, 2);
+    EXPECT_EQ(text(grid, 0, 1), "x");
+    dialog.button("Clear")->click();
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(text(grid, r, 1), "");
+    dialog.button("SelectAll")->click();
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(text(grid, r, 1), "x");
+
+    // A typed label reaches the legend at OK.
+    grid->item(3, 2)->setText(QStringLiteral("Boys typed"));
+    emit grid->cellClicked(1, 1);  // "Empirical: All" off
+    dialog.button("OK")->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(host.replottype, 13);
+    EXPECT_EQ(legend(s), (std::vector<std::string>{"Girls", "Boys typed", "Model curve"}));
+
+    // Cancel keeps the old label in the graph, the typed one in the grid.
+    dialog.show();
+    grid->item(2, 2)->setText(QStringLiteral("Girls typed"));
+    dialog.button("Cancel")->click();
+    EXPECT_EQ(s.diflabel[1], "Girls");
+    dialog.show();
+    EXPECT_EQ(text(grid, 2, 2), "Girls typed");
+
+    // Only the model row: expected, not empirical, type 13.
+    dialog.button("Clear")->click();
+    emit grid->cellClicked(0, 1);
+    dialog.button("OK")->click();
+    EXPECT_TRUE(s.expectedcurve);
+    EXPECT_FALSE(s.empiricalcurve);
+    EXPECT_EQ(s.ytype, 13);
+    EXPECT_EQ(legend(s), (std::vector<std::string>{"Model curve"}));
+
+    // Nothing marked: type 1, no replot.
+    const std::size_t replots = host.replots.size();
+    dialog.show();
+    dialog.button("Clear")->click();
+    dialog.button("OK")->click();
+    EXPECT_EQ(s.ytype, 1);
+    EXPECT_EQ(host.replots.size(), replots);
+
+    dialog.button("Help")->click();
+    EXPECT_EQ(helps, std::vector<int>{411});
+}
+
+TEST(GraphWindowSelection, TheButtonsOpenTheDialogsWhoseOkReplots) {
+    app();
+    RecordingHost reader;
+    GraphState s = difstate(reader);
+    s.byitem = "Y";
+    GraphWindow window(s);
+    window.act("MultICCButton");
+    auto* multicc = window.findChild<QDialog*>(QStringLiteral("MultICC"));
+    ASSERT_NE(multicc, nullptr);
+    EXPECT_TRUE(multicc->isVisible());
+    EXPECT_FALSE(s.expectedcurve || s.empiricalcurve || s.bands);
+    window.act("MultICCButton");  // the same dialog again
+    EXPECT_EQ(window.findChildren<QDialog*>(QStringLiteral("MultICC")).size(), 1);
+    auto* grid = multicc->findChild<QTableWidget*>(QStringLiteral("itGrid1"));
+    emit grid->cellClicked(1, 0);
+    emit grid->cellClicked(1, 2);
+    multicc->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    EXPECT_EQ(s.ytype, 12);
+    EXPECT_EQ(legend(s), (std::vector<std::string>{"M-8.  Zed", "I-8.  Zed"}));
+    EXPECT_EQ(s.chart.title, "Item Characteristic Curves");
+    EXPECT_EQ(window.button("LegendButton")->property("caption").toString().toStdString(), "Hide Legend");
+    window.act("MSChart1.click", 3);
+    EXPECT_EQ(s.chart.footnote, "8.  Zed");
+
+    window.act("NonUniformDIF");
+    EXPECT_EQ(s.ytype, 1);
+    auto* nudif = window.findChild<QDialog*>(QStringLiteral("NUDIFForm"));
+    ASSERT_NE(nudif, nullptr);
+    nudif->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    EXPECT_EQ(s.ytype, 13);
+    EXPECT_EQ(legend(s), (std::vector<std::string>{"Girls", "Boys", "Empirical: All", "Model curve"}));
+    EXPECT_TRUE(window.button("Next")->isVisibleTo(&window));
+    // A clicked DIF curve's footnote: the label, and the code when it differs.
+    window.act("MSChart1.click", 7);  // the model curve's x series
+    EXPECT_EQ(s.chart.footnote, "Model curve = Model");
+    EXPECT_EQ(s.chart.footnotecolor, 0x00FF00u);  // green, the fourth colour
+    EXPECT_EQ(manycurvefootnote(s, 4), "Model curve = Model");
+    EXPECT_EQ(manycurvefootnote(s, 1), "Girls");
+    EXPECT_EQ(manycurvefootnote(s, 2), "Boys = 'Boys'");
+}
+
+TEST(GraphWindowSelection, ARefusedReplotClosesTheWindowAfterwards) {
+    app();
+    ::setenv("KELVOR_UNATTENDED", "1", 1);
+    RecordingHost reader;
+    GraphState s;
+    ASSERT_EQ(test::readlines(kelvor::graphtest::twoelements(), reader, s), 0);
+    Starting(s);
+    main_s1010(s);
+    auto* window = new GraphWindow(s);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<GraphWindow> alive(window);
+    window->show();
+    s.ytype = 13;
+    window->recharj(s, 0);
+    EXPECT_TRUE(window->isVisible());  // not inside its own call
+    EXPECT_TRUE(s.controls.windowunloaded);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    ::unsetenv("KELVOR_UNATTENDED");
+}

@@ -1,0 +1,283 @@
+#include "tools/graphs/standard/window/selectiondialogs.h"
+
+#include <QBrush>
+#include <QCloseEvent>
+#include <QColor>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <type_traits>
+
+#include "tools/graphs/standard/engine/engine.h"
+#include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/selection.h"
+#include "tools/graphs/standard/window/graphwindow.h"
+#include "tools/graphs/standard/window/messageform.h"
+#include "tools/graphs/standard/window/windowlayout.h"
+
+namespace kelvor::plotmill32 {
+
+namespace {
+
+QColor rgbcolor(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+const QColor kMarkGreen(0, 255, 0), kEmptyWhite(255, 255, 255), kHeadingYellow(255, 255, 0);
+
+QTableWidgetItem* cell(QTableWidget* grid, int row, int column) {
+    QTableWidgetItem* item = grid->item(row, column);
+    if (item == nullptr) {
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled);
+        grid->setItem(row, column, item);
+    }
+    return item;
+}
+
+void headings(QTableWidget* grid, const QStringList& texts) {
+    grid->setColumnCount(static_cast<int>(texts.size()));
+    for (int c = 0; c < texts.size(); ++c) {
+        auto* item = new QTableWidgetItem(texts[c]);
+        item->setBackground(kHeadingYellow);
+        grid->setHorizontalHeaderItem(c, item);
+    }
+}
+
+}  // namespace
+
+SelectionDialog::SelectionDialog(EngineHost& host, GraphState& s, int helpcontext, Help help, QWidget* owner)
+    : QDialog(owner), host_(host), s_(s), grid_(new QTableWidget(this)), helpcontext_(helpcontext), help_(std::move(help)) {
+    grid_->setObjectName(QStringLiteral("itGrid1"));
+    grid_->verticalHeader()->hide();
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The heading row stays in view; the design's yellow marks it.
+    grid_->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: rgb(255, 255, 0); }"));
+}
+
+QPushButton* SelectionDialog::button(const char* name) const { return findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+QPushButton* SelectionDialog::addbutton(const char* name, const char* caption, std::uint32_t rgb, int left, int width,
+                                        int height) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(twipspixels(left), twipspixels(3840), twipspixels(width), twipspixels(height));
+    b->setAutoDefault(false);
+    b->setStyleSheet(QStringLiteral("background-color: %1; color: black;").arg(rgbcolor(rgb).name()));
+    b->setProperty("caption", QString::fromUtf8(caption));
+    // The longer captions wrap within the button.
+    auto* text = new QLabel(QString::fromUtf8(caption), b);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    QFont small = text->font();
+    small.setPointSizeF(7.5);
+    text->setFont(small);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    text->setGeometry(2, 1, b->width() - 4, b->height() - 2);
+    return b;
+}
+
+void SelectionDialog::showmark(int row, int column, bool marked) {
+    QTableWidgetItem* item = cell(grid_, row, column);
+    item->setText(marked ? QStringLiteral("x") : QString());
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setBackground(marked ? kMarkGreen : kEmptyWhite);
+}
+
+void SelectionDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        if (help_) help_(helpcontext_);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void SelectionDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // The graph window comes back to its normal state beside the dialog.
+    QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (!isMinimized() && owner != nullptr)
+        owner->setWindowState(owner->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+void SelectionDialog::showEvent(QShowEvent* event) {
+    load();
+    QDialog::showEvent(event);
+}
+
+void SelectionDialog::closeEvent(QCloseEvent* event) {
+    drop();
+    grid_->setRowCount(0);
+    QDialog::closeEvent(event);
+}
+
+// ---- MultICC ----
+
+MultICC::MultICC(EngineHost& host, GraphState& s, Help help, QWidget* owner)
+    : SelectionDialog(host, s, kMultIccHelp, std::move(help), owner) {
+    setObjectName(QStringLiteral("MultICC"));
+    setWindowTitle(QString::fromStdString(f1caption("Multiple ICCs")));
+    setFixedSize(twipspixels(10305), twipspixels(4440));
+    grid_->setGeometry(twipspixels(15), 0, twipspixels(9360), twipspixels(3615));
+    headings(grid_, {QStringLiteral("Model"), QStringLiteral("Empirical"), QStringLiteral("Information"),
+                     QStringLiteral("<= Click on blank cell to select")});
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    connect(grid_, &QTableWidget::cellClicked, this, &MultICC::cellclicked);
+    connect(addbutton("OK", "OK", 0x80FF80, 96, 1212, 492), &QPushButton::clicked, this, &MultICC::ok);
+    connect(addbutton("Cancel", "Cancel", 0xFF8080, 1452, 1212, 492), &QPushButton::clicked, this, &QDialog::hide);
+    connect(addbutton("Help", "Help", 0xFFFF80, 2808, 1212, 492), &QPushButton::clicked, this,
+            [this] { if (help_) help_(helpcontext_); });
+    connect(addbutton("Clear", "Clear", 0x80FFFF, 4140, 1212, 492), &QPushButton::clicked, this, [this] {
+        s_.multiccmarks.clear();
+        refresh();
+    });
+    connect(addbutton("SelectModel", "Select All Model ICCs", 0xFFC0FF, 5436, 1212, 492), &QPushButton::clicked, this,
+            [this] { selectall(kModelMark); });
+    connect(addbutton("SelectEmpirical", "Select All Empirical ICCs", 0xFF80FF, 6744, 1212, 492), &QPushButton::clicked,
+            this, [this] { selectall(kEmpiricalMark); });
+    connect(addbutton("SelectInfo", "Select All IIFs", 0xFF80FF, 8040, 1212, 492), &QPushButton::clicked, this,
+            [this] { selectall(kInformationMark); });
+}
+
+void MultICC::load() {
+    ItemMarks& marks = s_.multiccmarks;
+    if (!marks.loaded()) marks.load(static_cast<std::int32_t>(s_.descCj.bound()));
+    if (grid_->rowCount() == marks.items()) return;
+    grid_->setRowCount(marks.items());
+    for (std::int32_t i = 1; i <= marks.items(); ++i)
+        cell(grid_, static_cast<int>(i - 1), 3)->setText(QString::fromStdString(s_.descCj[i]));
+    refresh();
+}
+
+void MultICC::refresh() {
+    const ItemMarks& marks = s_.multiccmarks;
+    for (std::int32_t i = 1; i <= marks.items(); ++i)
+        for (int c = 0; c < kMarkColumns; ++c) showmark(static_cast<int>(i - 1), c, marks.marked(i, c));
+}
+
+// Grid row r shows item r + 1; the heading row is the grid's header.
+void MultICC::cellclicked(int row, int column) {
+    if (column < 0 || column >= kMarkColumns) return;
+    s_.multiccmarks.toggle(row + 1, column);
+    showmark(row, column, s_.multiccmarks.marked(row + 1, column));
+}
+
+void MultICC::selectall(int column) {
+    s_.multiccmarks.selectall(column);
+    refresh();
+}
+
+void MultICC::ok() {
+    hide();
+    s_.ytype = 12;
+    host_.recharj(s_, 0);
+}
+
+// Closed, not hidden: the next opening starts without marks.
+void MultICC::drop() { s_.multiccmarks.unload(); }
+
+// ---- NUDIFForm ----
+
+NUDIFForm::NUDIFForm(EngineHost& host, GraphState& s, Help help, QWidget* owner)
+    : SelectionDialog(host, s, kNudifHelp, std::move(help), owner) {
+    setObjectName(QStringLiteral("NUDIFForm"));
+    setWindowTitle(QString::fromStdString(f1caption("Non-Uniform DIF") + " = " + s.pdif));
+    setFixedSize(twipspixels(8085), twipspixels(4440));
+    grid_->setGeometry(twipspixels(15), 0, twipspixels(8055), twipspixels(3615));
+    headings(grid_, {QStringLiteral("Classification"), QStringLiteral("x = display"),
+                     QStringLiteral("Label: type in what will display")});
+    // The mark column's heading is green (the middle of the three sections).
+    grid_->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: rgb(255, 255, 0); }"
+                       "QHeaderView::section:middle { background-color: rgb(0, 255, 0); }"));
+    grid_->horizontalHeader()->setStretchLastSection(true);  // the label column fills the rest
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    connect(grid_, &QTableWidget::cellClicked, this, &NUDIFForm::cellclicked);
+    connect(grid_, &QTableWidget::cellChanged, this, &NUDIFForm::labeledited);
+    connect(addbutton("OK", "OK", 0x80FF80, 360, 1215, 495), &QPushButton::clicked, this, &NUDIFForm::ok);
+    connect(addbutton("Cancel", "Cancel", 0xFF8080, 1800, 1215, 495), &QPushButton::clicked, this, &QDialog::hide);
+    connect(addbutton("Help", "Help", 0xFFFF80, 3240, 1215, 495), &QPushButton::clicked, this,
+            [this] { if (help_) help_(helpcontext_); });
+    connect(addbutton("Clear", "Clear", 0x80FFFF, 4680, 1215, 495), &QPushButton::clicked, this, [this] {
+        s_.difrows.clear();
+        refresh();
+    });
+    connect(addbutton("SelectAll", "Select All", 0x80FFFF, 6120, 1215, 495), &QPushButton::clicked, this, [this] {
+        s_.difrows.selectall();
+        refresh();
+    });
+}
+
+void NUDIFForm::load() {
+    DifRows& rows = s_.difrows;
+    if (rows.loaded() && grid_->rowCount() == rows.size()) return;
+    if (!rows.loaded()) rows.load(s_);
+    filling_ = true;
+    grid_->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const DifRow& row = rows.row(r + 1);
+        cell(grid_, r, 0)->setText(QString::fromStdString(row.code));
+        QTableWidgetItem* label = cell(grid_, r, 2);
+        label->setFlags(Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsSelectable);
+        label->setText(QString::fromStdString(row.label));
+    }
+    filling_ = false;
+    refresh();
+}
+
+void NUDIFForm::refresh() {
+    filling_ = true;
+    for (int r = 0; r < s_.difrows.size(); ++r) showmark(r, 1, s_.difrows.row(r + 1).marked);
+    filling_ = false;
+}
+
+void NUDIFForm::cellclicked(int row, int column) {
+    if (column != 1) return;
+    s_.difrows.toggle(row + 1, column);
+    filling_ = true;
+    showmark(row, 1, s_.difrows.row(row + 1).marked);
+    filling_ = false;
+}
+
+void NUDIFForm::labeledited(int row, int column) {
+    if (filling_ || column != 2) return;
+    s_.difrows.setlabel(row + 1, grid_->item(row, column)->text().toStdString());
+}
+
+void NUDIFForm::ok() {
+    hide();
+    if (s_.difrows.apply(s_)) host_.recharj(s_, 0);
+}
+
+// Closed, not hidden: the next opening shows the rows of the last OK.
+void NUDIFForm::drop() { s_.difrows.unload(); }
+
+void hookselectiondialogs(GraphWindow& window) {
+    GraphState& s = window.state();
+    // The dialog is the window's own child, made on first use and kept.
+    // (The dialogs have no meta-object of their own: they are found by name.)
+    auto open = [&window, &s](auto* made, const char* name) {
+        using Dialog = std::remove_pointer_t<decltype(made)>;
+        QDialog* dialog = window.findChild<QDialog*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        if (dialog == nullptr) dialog = new Dialog(window, s, [&window](int context) { window.help(context); }, &window);
+        if (dialog->isVisible()) {
+            dialog->raise();
+            dialog->activateWindow();
+        }
+        dialog->show();
+    };
+    window.sethandler("MultICCButton", [&s, open](std::int32_t) {
+        s.bands = s.empiricalcurve = s.expectedcurve = s.optioncurve = s.zones = false;
+        open(static_cast<MultICC*>(nullptr), "MultICC");
+    });
+    window.sethandler("NonUniformDIF", [&s, open](std::int32_t) {
+        s.ytype = 1;
+        s.bands = s.empiricalcurve = s.expectedcurve = s.optioncurve = s.zones = false;
+        open(static_cast<NUDIFForm*>(nullptr), "NUDIFForm");
+    });
+}
+
+}  // namespace kelvor::plotmill32
