@@ -74,7 +74,6 @@ struct Controls {
     bool empiricalcontrolsvisible = false;               // divisions, smoothing and JoinButton
     std::int32_t SmoothingValue = 0;
     std::string textsmooth;
-    std::string textemp;                                 // the empirical bin width
 };
 
 // The graph types: 1..13.
@@ -152,7 +151,6 @@ struct GraphState {
     float colunits = 0, dlow = 0, dhigh = 0;
     std::int32_t empdivisions = 0;
     float binwidth = 0;
-    float RHO = 0;  // smoothing of the empirical curves, 0 none
     float maxinfo = 0, maxcinfo = 0;
 
     // The current graph and its flags.
