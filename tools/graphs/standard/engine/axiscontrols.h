@@ -40,6 +40,29 @@ public:
     virtual void xrancomputj(std::int32_t fromslider) = 0;
 };
 
+// `setaxes`: the axes' crossings follow the shown ranges: the x axis crosses
+// at the shown y minimum (on the randomness graphs 8 and 11 where the chart
+// chooses), the y axis at the shown x minimum. The window repaints the chart.
+void setaxes(GraphState& s);
+
+// The engine's own actions: `setaxes` on the chart model and the empirical
+// routines on the state. The window adds its repaint.
+class EngineActions : public AxisActions {
+public:
+    EngineActions(EngineHost& host, GraphState& s) : host_(host), s_(s) {}
+    void setaxes() override;
+    void empcomputj(std::int32_t fromslider) override;
+    // With option curves as well, the category block stands before the
+    // option block, where the replot leaves `emplowcolumn`.
+    void catempcomputj(std::int32_t fromslider) override;
+    void optempcomputj(std::int32_t fromslider) override;
+    void xrancomputj(std::int32_t fromslider) override;
+
+protected:
+    EngineHost& host_;
+    GraphState& s_;
+};
+
 // The recomputation of the empirical curves as a table: per graph type (0
 // for every type no row names) the curve flag it needs and the routine.
 enum class EmpiricalRoutine { empcomputj, catempcomputj, optempcomputj, xrancomputj };

@@ -1,7 +1,8 @@
 // The axis controls headless: the sliders' gap rules and positions, the
 // spinners' steps and limits, the divisions, the empirical bin-width steps,
 // the recompute table, the typed boxes, the guard and the bad input, on a
-// small hand-set state: x natural -5..5 shown -2..2, y natural 0..1.
+// small hand-set state: x natural -5..5 shown -2..2, y natural 0..1; and the
+// empirical controls on the engine's own routines.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,9 +11,14 @@
 
 #include "common/numbertext.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
+#include "tools/graphs/standard/engine/axes.h"
 #include "tools/graphs/standard/engine/axiscontrols.h"
+#include "tools/graphs/standard/engine/buttons.h"
+#include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/graphtypes.h"
+#include "tools/graphs/standard/engine/replot.h"
 
 using namespace kelvor::plotmill32;
 using kelvor::NumberSeparators;
@@ -507,4 +513,56 @@ TEST(AxisGuard, AHeldGuardStopsEverySetterAndCancelStillReleasesIt) {
     w.host.carryon = false;
     EXPECT_THROW(w.controls.textylset("nan"), EndProgram);
     EXPECT_FALSE(w.s.busyvaluechanged);
+}
+
+TEST(SetAxes, TheCrossingsFollowTheShownMinima) {
+    Window w;
+    EngineActions actions(w.host, w.s);
+    AxisControls controls(w.host, actions, w.s);
+    w.y().ylowshown = 0.2f;
+    controls.xminslide(20);  // -5 + 10 × 20 / 100
+    EXPECT_FALSE(w.s.chart.x.crossingautomatic);
+    EXPECT_EQ(w.s.chart.x.crossing, 0.2f);
+    EXPECT_FALSE(w.s.chart.y.crossingautomatic);
+    EXPECT_EQ(w.s.chart.y.crossing, -3);
+    w.s.ytype = 8;
+    setaxes(w.s);
+    EXPECT_TRUE(w.s.chart.x.crossingautomatic);
+    w.s.xtype = 2;
+    w.s.xhold[2].xlowshown = -1;
+    setaxes(w.s);
+    EXPECT_EQ(w.s.chart.y.crossing, -1);
+}
+
+TEST(AxisControlsOnTheEngine, TheEmpiricalControlsRecomputeInPlace) {
+    RecordingHost host;
+    GraphState s;
+    ASSERT_EQ(test::readlines(kelvor::graphtest::onescalecurves(), host, s), 0);
+    Starting(s);
+    main_s1010(s);
+    probcj2(host, s, 2, 0);
+    class Replotting : public RecordingHost {
+    public:
+        void recharj(GraphState& state, std::int32_t flag) override {
+            RecordingHost::recharj(state, flag);
+            Recharj(*this, state, flag);
+        }
+    } window;
+    ASSERT_TRUE(press(window, s, "Command2ExEm"));
+    const std::size_t replots = window.replots.size();
+    EngineActions actions(window, s);
+    AxisControls controls(window, actions, s);
+
+    s.binwidth = 0.01f;
+    controls.empdivup();  // .001, raised to .01 again by the binning
+    EXPECT_FLOAT_EQ(s.binwidth, 0.01f);
+    EXPECT_EQ(s.controls.textemp, " .01");
+    controls.textempset(".015");
+    EXPECT_EQ(s.controls.SliderEmp.Value, 200);
+    EXPECT_EQ(s.empdivisions, 200);
+    controls.empdivslide(100);
+    EXPECT_EQ(s.empdivisions, 100);
+    EXPECT_GT(s.binwidth, 0.01f);
+    EXPECT_EQ(window.replots.size(), replots);
+    EXPECT_TRUE(window.failures.empty());
 }
