@@ -24,6 +24,7 @@ graphs::Axis describeaxis(const ChartAxis& axis) {
     out.low = axis.minimum;
     out.high = axis.maximum;
     out.divisions = axis.majordivisions;
+    out.scalevisible = !axis.scalehidden;
     return out;
 }
 

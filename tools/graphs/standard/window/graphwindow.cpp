@@ -17,6 +17,7 @@
 #include "tools/graphs/standard/engine/buttons.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/replot.h"
+#include "tools/graphs/standard/window/axiswiring.h"
 #include "tools/graphs/standard/window/messageform.h"
 #include "tools/graphs/standard/window/windowlayout.h"
 
@@ -70,7 +71,11 @@ GraphWindow::GraphWindow(GraphState& state, QWidget* parent, platform::StartedPr
     mirror();
 }
 
-GraphWindow::~GraphWindow() = default;
+GraphWindow::~GraphWindow() {
+    // Closing the window takes the focus out of a text box; its signal must
+    // not reach the handlers, which go before the widgets do.
+    for (auto& [name, widget] : controls_) widget->blockSignals(true);
+}
 
 QWidget* GraphWindow::placed(QWidget* widget, const char* name, int left, int top, int width, int height) {
     widget->setObjectName(name);
@@ -222,6 +227,7 @@ void GraphWindow::sethandlers() {
     for (const char* name : {"Next", "Previous", "FlipButton", "JoinButton", "LegendButton", "XscaleButton"})
         pressing(name);
     sethandler("Help", [this](std::int32_t) { help(kGraphHelpContext); });
+    wireaxiscontrols(*this);
 }
 
 void GraphWindow::load() {
@@ -283,6 +289,8 @@ void GraphWindow::mirror() {
         s->setValue(c.SliderEmp.Value);
     }
     if (QSlider* s = slider("SmoothingSlider")) s->setValue(c.SmoothingValue);
+    if (QLineEdit* t = textbox("textemp")) t->setText(qtext(c.textemp));
+    if (QLabel* l = label("LabelEmp"); l != nullptr && !c.LabelEmp.empty()) l->setText(qtext(c.LabelEmp));
     for (const char* name : kYControls) setvisible(name, c.ycontrolsvisible);
     for (const char* name : kEmpiricalControls) setvisible(name, c.empiricalcontrolsvisible);
     if (c.empiricalcontrolsvisible)
