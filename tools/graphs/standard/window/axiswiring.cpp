@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSlider>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "common/typednumber.h"
@@ -91,7 +92,7 @@ private:
         window_.mirror();
     }
     // The text of a box that was edited, or nothing.
-    bool edited(const char* box, std::string& text) const {
+    bool edited(const std::string& box, std::string& text) const {
         const QLineEdit* edit = window_.textbox(box);
         if (edit == nullptr || !edit->isModified()) return false;
         text = edit->text().toStdString();
@@ -103,6 +104,7 @@ private:
     EngineActions actions_;
     AxisControls controls_;
     NumberSeparators separators_;
+    std::map<std::string, std::function<void(const std::string&)>> workers_;
 };
 
 void AxisWiring::wire() {
@@ -112,6 +114,9 @@ void AxisWiring::wire() {
             slider->setPageStep(s.page);
         }
     if (QSlider* smoothing = window_.slider("SmoothingSlider")) smoothing->setRange(kSmoothingMin, kSmoothingMax);
+    // A drag changes the setting once, where it ends.
+    for (const auto& s : kSliders)
+        if (QSlider* slider = window_.slider(s.slider)) slider->setTracking(false);
 
     for (const auto& s : kSliders) {
         const Setter setter = s.setter;
@@ -126,24 +131,31 @@ void AxisWiring::wire() {
         });
         if (QSlider* slider = window_.slider(s.slider)) slider->installEventFilter(this);
     }
+    for (const auto& b : kBoxes) {
+        const Typed worker = b.worker;
+        workers_[b.box] = [this, worker](const std::string& text) { (controls_.*worker)(text); };
+    }
+    workers_["textsmooth"] = [this](const std::string& text) { controls_.textsmoothset(text, separators_); };
+    for (const auto& [box, worker] : workers_) {
+        const std::string name = box;
+        window_.sethandler(name, [this, name](std::int32_t) {
+            std::string text;
+            if (edited(name, text)) run([&] { workers_[name](text); });
+        });
+    }
+    // The arrows take no focus: what was typed into the box that has it is
+    // applied first, as its losing the focus would, and never overwritten.
     for (const auto& s : kSpinners) {
         const Step down = s.down, up = s.up;
         window_.sethandler(s.spinner, [this, down, up](std::int32_t step) {
+            for (const auto& [box, worker] : workers_) {
+                std::string text;
+                if (window_.textbox(box) != nullptr && window_.textbox(box)->hasFocus() && edited(box, text))
+                    run([&] { worker(text); });
+            }
             run([&] { (controls_.*(step < 0 ? down : up))(); });
         });
     }
-    for (const auto& b : kBoxes) {
-        const Typed worker = b.worker;
-        const char* box = b.box;
-        window_.sethandler(box, [this, worker, box](std::int32_t) {
-            std::string text;
-            if (edited(box, text)) run([&] { (controls_.*worker)(text); });
-        });
-    }
-    window_.sethandler("textsmooth", [this](std::int32_t) {
-        std::string text;
-        if (edited("textsmooth", text)) run([&] { controls_.textsmoothset(text, separators_); });
-    });
     for (const char* box : kAxisBoxes)
         if (QLineEdit* edit = window_.textbox(box))
             QObject::connect(edit, &QLineEdit::returnPressed, this, [this, box] { focusnextbox(box); });

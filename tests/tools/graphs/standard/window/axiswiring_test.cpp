@@ -134,3 +134,14 @@ TEST(AxisWiring, EnterAppliesTheBoxAndMovesOnToTheNextBox) {
     w.enter("textyh", "1");  // the last box: on to the first
     EXPECT_TRUE(w.box("textydiv")->hasFocus());
 }
+
+TEST(AxisWiring, AnArrowFirstAppliesWhatWasTypedIntoTheFocusedBox) {
+    Shown w;
+    QLineEdit* low = w.box("textxl");
+    low->setFocus();
+    low->selectAll();
+    QTest::keyClicks(low, "-1");
+    w.window->spinner("Updownxl")->up()->click();
+    EXPECT_EQ(w.x().xlowshown, static_cast<float>(-1 + 0.1));
+    EXPECT_EQ(low->text().toStdString(), kelvor::numbertext(w.x().xlowshown));
+}
