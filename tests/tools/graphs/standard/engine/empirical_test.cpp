@@ -25,16 +25,9 @@
 using namespace kelvor::plotmill32;
 using kelvor::graphmodel::BinPoint;
 using kelvor::plotmill32::test::RecordingHost;
+using kelvor::plotmill32::test::ReplotHost;
 
 namespace {
-
-class ReplotHost : public RecordingHost {
-public:
-    void recharj(GraphState& s, std::int32_t flag) override {
-        RecordingHost::recharj(s, flag);
-        Recharj(*this, s, flag);
-    }
-};
 
 // The x range lo..hi on both axes, the slider 1..200, y range `ylow`..`yhigh`
 // for every graph type, an empty chart of `rows` × `columns`.
@@ -473,8 +466,9 @@ namespace {
 GraphState started(const std::string& file) {
     RecordingHost host;
     GraphState s;
-    const kelvor::graphtest::Lines lines =
-        file == "twoelements" ? kelvor::graphtest::twoelements() : kelvor::graphtest::onescalecurves();
+    const kelvor::graphtest::Lines lines = file == "twoelements"       ? kelvor::graphtest::twoelements()
+                                           : file == "onescale-curves" ? kelvor::graphtest::onescalecurves()
+                                                                       : kelvor::graphtest::essays(file);
     EXPECT_EQ(test::readlines(lines, host, s), 0);
     Starting(s);
     main_s1010(s);
@@ -578,11 +572,8 @@ TEST(EmpiricalLooks, RecomputeInPlaceKeepsColoursAndFollowsTheSmoothing) {
 
 TEST(EmpiricalIcc, EssaysScalesFileCode2) {
     ReplotHost host;
-    GraphState s;
-    ASSERT_EQ(test::readlines(kelvor::graphtest::essays("essays-scales"), host, s), 0);
-    Starting(s);
-    main_s1010(s);
-    probcj2(host, s, initialflags(2, s), 0);
+    GraphState s = started("essays-scales");
+    press(host, s, "Command2ExEm");  // code 2's curves
     EXPECT_EQ(s.chart.rows(), 199);
     ASSERT_EQ(s.chart.columns(), 8);
     EXPECT_EQ(s.chart.label(3), "Empirical ICC");

@@ -11,6 +11,7 @@
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/reader.h"
+#include "tools/graphs/standard/engine/replot.h"
 
 namespace kelvor::plotmill32::test {
 
@@ -29,6 +30,15 @@ public:
     std::vector<std::int32_t> replots;
     std::int32_t replottype = 0;
     bool carryon = true;  // the answer to a failure report
+};
+
+// The window's seam: every replot fills the chart model.
+class ReplotHost : public RecordingHost {
+public:
+    void recharj(GraphState& s, std::int32_t flag) override {
+        RecordingHost::recharj(s, flag);
+        Recharj(*this, s, flag);
+    }
 };
 
 // The file's lines read by the reader alone; the exit status when it ended
