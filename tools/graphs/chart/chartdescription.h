@@ -42,6 +42,7 @@ struct Axis {
     int divisions = 10;         // ticks at low + i (high - low) / divisions; 0 or less: one span
     TickLabels labels = TickLabels::automatic;
     double linewidth = 1;       // pixels of the axis line
+    bool scalevisible = true;   // the tick labels drawn
 };
 
 struct Font {

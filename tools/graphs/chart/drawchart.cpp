@@ -67,6 +67,7 @@ QAbstractAxis* makeaxis(const Axis& axis, const Font& titlefont, const std::opti
     made->setTitleFont(qtfont(titlefont));
     made->setTitleBrush(QBrush(Qt::black));
     made->setLabelsColor(Qt::black);
+    made->setLabelsVisible(axis.scalevisible);
     made->setLinePen(linepen(Qt::black, axis.linewidth, false));
     made->setGridLineVisible(grid.has_value());
     if (grid) made->setGridLineColor(rgbcolor(*grid));

@@ -22,6 +22,7 @@ graphs::Axis describeaxis(const ChartAxis& axis) {
     out.divisions = axis.majordivisions;
     // Many divisions leave little room for each number.
     out.labels = graphs::TickLabels::shortest;
+    out.scalevisible = !axis.scalehidden;
     return out;
 }
 

@@ -41,6 +41,7 @@ struct ChartAxis {
     std::int32_t majordivisions = 10, minordivisions = 0;
     bool crossingautomatic = false;
     float crossing = 0;           // where the other axis crosses this one
+    bool scalehidden = false;     // no scale drawn: the divisions set none
 };
 
 class ChartModel {

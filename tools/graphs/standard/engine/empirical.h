@@ -65,8 +65,9 @@ void optempcomputj(EngineHost& host, GraphState& s, std::int32_t fromslider);
 // 6 columns wide and at least 2 rows deep.
 void xrancomputj(EngineHost& host, GraphState& s, std::int32_t fromslider);
 
-// What the smoothing and empirical-division controls call: the empirical
-// curves of the graph shown computed again in place, when it has any.
+// The empirical curves of the graph shown computed again in place, when it
+// has any, by the axis controls' table as the smoothing controls use it
+// (item curves only on graph types 2, 12 and 13).
 void recomputeempirical(EngineHost& host, GraphState& s, std::int32_t fromslider);
 
 // The replot's empirical stage after the model curves of graph types 1, 2

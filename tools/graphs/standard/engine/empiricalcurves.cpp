@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/graphs/model/empiricalbins.h"
+#include "tools/graphs/standard/engine/axiscontrols.h"
 #include "tools/graphs/standard/engine/empirical.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
@@ -251,22 +252,8 @@ void xrancomputj(EngineHost& host, GraphState& s, std::int32_t fromslider) {
 }
 
 void recomputeempirical(EngineHost& host, GraphState& s, std::int32_t fromslider) {
-    if (s.ytype == 8 || s.ytype == 11) {
-        xrancomputj(host, s, fromslider);
-    } else if (s.ytype == 1) {
-        if (s.empiricalcurve && s.optioncurve) {
-            // Both blocks: the category block stands before the option block.
-            const std::int32_t options = s.emplowcolumn;
-            s.emplowcolumn = options - 2 * (std::max(s.catmaxIj[s.fcountji], 0) + 1);
-            catempcomputj(host, s, fromslider);
-            s.emplowcolumn = options;
-        } else if (s.empiricalcurve) {
-            catempcomputj(host, s, fromslider);
-        }
-        if (s.optioncurve) optempcomputj(host, s, fromslider);
-    } else if (s.empiricalcurve && (s.ytype == 2 || s.ytype == 12 || s.ytype == 13)) {
-        empcomputj(host, s, fromslider);
-    }
+    EngineActions actions(host, s);
+    recomputeempirical(actions, s, fromslider, RecomputeCaller::smoothing);
 }
 
 }  // namespace kelvor::plotmill32

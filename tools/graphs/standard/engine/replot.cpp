@@ -364,9 +364,7 @@ void Replot::commonend() {
 
 bool sliderposition(float shown, float low, float high, std::int32_t& position) {
     if (high == low) return false;
-    position = static_cast<std::int32_t>(
-        std::nearbyint(100.0 * (static_cast<double>(shown) - low) / (static_cast<double>(high) - low)));
-    return true;
+    return fitslong(100.0 * (static_cast<double>(shown) - low) / (static_cast<double>(high) - low), position);
 }
 
 void Recharj(EngineHost& host, GraphState& s, std::int32_t keepseries) {

@@ -21,7 +21,8 @@ void Recharj(EngineHost& host, GraphState& s, std::int32_t keepseries);
 // nearer end; no grid point at all is a fault.
 std::int32_t bisearch(const GraphState& s, float target, std::int32_t row);
 
-// 0..100 over low..high, halves to even; nothing when high equals low.
+// 0..100 over low..high, halves to even; nothing when high equals low or
+// the position is no int32_t.
 bool sliderposition(float shown, float low, float high, std::int32_t& position);
 
 }  // namespace kelvor::plotmill32

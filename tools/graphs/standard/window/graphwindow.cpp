@@ -20,7 +20,7 @@
 #include "common/platform/helplauncher.h"
 #include "common/platform/process.h"
 #include "common/platform/unattended.h"
-#include "tools/graphs/standard/engine/axiscrossings.h"
+#include "tools/graphs/standard/engine/axiscontrols.h"
 #include "tools/graphs/standard/engine/chartclicks.h"
 #include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/chart/graphmessage.h"
@@ -28,6 +28,7 @@
 #include "tools/graphs/standard/engine/buttons.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/replot.h"
+#include "tools/graphs/standard/window/axiswiring.h"
 #include "tools/graphs/standard/window/messageform.h"
 #include "tools/graphs/standard/window/selectiondialogs.h"
 #include "tools/graphs/standard/window/windowlayout.h"
@@ -95,7 +96,11 @@ GraphWindow::GraphWindow(GraphState& state, QWidget* parent, platform::StartedPr
     mirror();
 }
 
-GraphWindow::~GraphWindow() = default;
+GraphWindow::~GraphWindow() {
+    // Closing the window takes the focus out of a text box; its signal must
+    // not reach the handlers, which go before the widgets do.
+    for (auto& [name, widget] : controls_) widget->blockSignals(true);
+}
 
 QWidget* GraphWindow::placed(QWidget* widget, const char* name, int left, int top, int width, int height) {
     widget->setObjectName(name);
@@ -256,6 +261,7 @@ void GraphWindow::sethandlers() {
         pressing(name);
     sethandler("Help", [this](std::int32_t) { help(kGraphHelpContext); });
     hookselectiondialogs(*this);
+    wireaxiscontrols(*this);
     sethandler("SelectionButton", [this](std::int32_t) { selectcurves(); });
     sethandler("List1", [this](std::int32_t row) {
         list_->hide();
@@ -287,7 +293,7 @@ void GraphWindow::chartclick(std::int32_t series) {
     redrawchart();
     QApplication::processEvents();
     if (first) {
-        setaxes(*this, state_);
+        setaxes(state_);
         redrawchart();
     }
     busychartclick_ = false;
@@ -427,20 +433,14 @@ void GraphWindow::mirror() {
         s->setValue(c.SliderEmp.Value);
     }
     if (QSlider* s = slider("SmoothingSlider")) s->setValue(c.SmoothingValue);
+    if (QLineEdit* t = textbox("textemp")) t->setText(qtext(c.textemp));
+    if (QLabel* l = label("LabelEmp"); l != nullptr && !c.LabelEmp.empty()) l->setText(qtext(c.LabelEmp));
     for (const char* name : kYControls) setvisible(name, c.ycontrolsvisible);
     for (const char* name : kEmpiricalControls) setvisible(name, c.empiricalcontrolsvisible);
     // The join button only while unsmoothed points are shown.
     setvisible("JoinButton", c.JoinButtonVisible);
-    if (!c.textemp.empty())
-        if (QLineEdit* t = textbox("textemp")) t->setText(qtext(c.textemp));
-    if (!c.LabelEmp.empty())
-        if (QLabel* l = label("LabelEmp")) l->setText(qtext(c.LabelEmp));
     if (c.empiricalcontrolsvisible)
         if (QLineEdit* t = textbox("textsmooth")) t->setText(qtext(c.textsmooth));
-    // The bin set-up's width and the join button, hidden on smoothed curves.
-    setvisible("JoinButton", c.JoinButtonVisible);
-    if (QLineEdit* t = textbox("textemp"); t != nullptr && !c.textemp.empty()) t->setText(qtext(c.textemp));
-    if (QLabel* l = label("LabelEmp"); l != nullptr && !c.LabelEmp.empty()) l->setText(qtext(c.LabelEmp));
     mirroring_ = false;
     redrawchart();
 }
