@@ -11,14 +11,10 @@
 
 #include "common/numbertext.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
-#include "tools/graphs/standard/engine/axes.h"
 #include "tools/graphs/standard/engine/axiscontrols.h"
 #include "tools/graphs/standard/engine/buttons.h"
-#include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
-#include "tools/graphs/standard/engine/graphtypes.h"
-#include "tools/graphs/standard/engine/replot.h"
 
 using namespace kelvor::plotmill32;
 using kelvor::NumberSeparators;
@@ -535,19 +531,9 @@ TEST(SetAxes, TheCrossingsFollowTheShownMinima) {
 }
 
 TEST(AxisControlsOnTheEngine, TheEmpiricalControlsRecomputeInPlace) {
-    RecordingHost host;
+    test::ReplotHost window;
     GraphState s;
-    ASSERT_EQ(test::readlines(kelvor::graphtest::onescalecurves(), host, s), 0);
-    Starting(s);
-    main_s1010(s);
-    probcj2(host, s, 2, 0);
-    class Replotting : public RecordingHost {
-    public:
-        void recharj(GraphState& state, std::int32_t flag) override {
-            RecordingHost::recharj(state, flag);
-            Recharj(*this, state, flag);
-        }
-    } window;
+    test::startwith(kelvor::graphtest::onescalecurves(), window, s, 2);
     ASSERT_TRUE(press(window, s, "Command2ExEm"));
     const std::size_t replots = window.replots.size();
     EngineActions actions(window, s);

@@ -25,16 +25,9 @@
 using namespace kelvor::plotmill32;
 using kelvor::graphmodel::BinPoint;
 using kelvor::plotmill32::test::RecordingHost;
+using kelvor::plotmill32::test::ReplotHost;
 
 namespace {
-
-class ReplotHost : public RecordingHost {
-public:
-    void recharj(GraphState& s, std::int32_t flag) override {
-        RecordingHost::recharj(s, flag);
-        Recharj(*this, s, flag);
-    }
-};
 
 // The x range lo..hi on both axes, the slider 1..200, y range `ylow`..`yhigh`
 // for every graph type, an empty chart of `rows` × `columns`.

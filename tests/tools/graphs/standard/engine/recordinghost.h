@@ -1,16 +1,22 @@
 #pragma once
 // The engine's surroundings for tests: every box recorded as "title: text",
 // every failure report recorded and answered as the test says, and the
-// replots counted.
+// replots counted (and, with ReplotHost, made).
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/tools/graphs/lib/handoverfixtures.h"
 #include "tools/graphs/handover/linesource.h"
+#include "tools/graphs/standard/engine/axes.h"
+#include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/graphtypes.h"
 #include "tools/graphs/standard/engine/reader.h"
+#include "tools/graphs/standard/engine/replot.h"
 
 namespace kelvor::plotmill32::test {
 
@@ -31,6 +37,15 @@ public:
     bool carryon = true;  // the answer to a failure report
 };
 
+// The window's seam as well: every replot fills the chart model.
+class ReplotHost : public RecordingHost {
+public:
+    void recharj(GraphState& s, std::int32_t flag) override {
+        RecordingHost::recharj(s, flag);
+        Recharj(*this, s, flag);
+    }
+};
+
 // The file's lines read by the reader alone; the exit status when it ended
 // the program, else 0.
 inline int readlines(const graphtest::Lines& lines, RecordingHost& host, GraphState& s,
@@ -44,6 +59,15 @@ inline int readlines(const graphtest::Lines& lines, RecordingHost& host, GraphSt
         return end.status;
     }
     return 0;
+}
+
+// The file read and set up as the start-up does, with the model curves of
+// graph type `code` computed and replotted through `host`.
+inline void startwith(const graphtest::Lines& lines, RecordingHost& host, GraphState& s, std::int32_t code) {
+    EXPECT_EQ(readlines(lines, host, s), 0);
+    Starting(s);
+    main_s1010(s);
+    probcj2(host, s, code, 0);
 }
 
 }  // namespace kelvor::plotmill32::test

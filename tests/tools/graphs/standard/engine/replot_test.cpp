@@ -20,17 +20,9 @@
 
 using namespace kelvor::plotmill32;
 using kelvor::plotmill32::test::RecordingHost;
+using kelvor::plotmill32::test::ReplotHost;
 
 namespace {
-
-// The window's seam: every replot fills the chart model.
-class ReplotHost : public RecordingHost {
-public:
-    void recharj(GraphState& s, std::int32_t flag) override {
-        RecordingHost::recharj(s, flag);
-        Recharj(*this, s, flag);
-    }
-};
 
 // Items with thresholds `thresholds` (from category 1) on the grid
 // -2, -1, 0, 1, 2, labels "c0", "c1", ... (`labels` of them).

@@ -14,10 +14,7 @@
 #include "common/numbertext.h"
 #include "tests/analysis/app/offscreenapp.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
-#include "tools/graphs/standard/engine/axes.h"
-#include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/graphstate.h"
-#include "tools/graphs/standard/engine/graphtypes.h"
 #include "tools/graphs/standard/window/graphwindow.h"
 
 using namespace kelvor::plotmill32;
@@ -33,10 +30,7 @@ struct Shown {
     Shown() {
         kelvor::test::offscreenapp();
         RecordingHost host;
-        EXPECT_EQ(test::readlines(kelvor::graphtest::onescalecurves(), host, s), 0);
-        Starting(s);
-        main_s1010(s);
-        probcj2(host, s, 2, 0);
+        test::startwith(kelvor::graphtest::onescalecurves(), host, s, 2);
         window = std::make_unique<GraphWindow>(s);
         window->act("Command2ExEm");
         window->show();
