@@ -9,11 +9,14 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QChart>
 #include <memory>
 
 #include "common/numbertext.h"
 #include "tests/analysis/app/offscreenapp.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
+#include "tools/graphs/standard/chart/chartwidget.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/window/graphwindow.h"
 
@@ -138,4 +141,16 @@ TEST(AxisWiring, AnArrowFirstAppliesWhatWasTypedIntoTheFocusedBox) {
     w.window->spinner("Updownxl")->up()->click();
     EXPECT_EQ(w.x().xlowshown, static_cast<float>(-1 + 0.1));
     EXPECT_EQ(low->text().toStdString(), kelvor::numbertext(w.x().xlowshown));
+}
+
+TEST(AxisWiring, AHiddenScaleDrawsNoLabelsAndKeepsItsTitle) {
+    Shown w;
+    w.enter("textydiv", "abc");
+    EXPECT_EQ(w.box("textydiv")->text(), "abc");
+    const QList<QAbstractAxis*> axes = w.window->MSChart1()->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    EXPECT_EQ(axes[0]->labelsColor().alpha(), 0);
+    EXPECT_FALSE(axes[0]->titleText().isEmpty());
+    w.enter("textydiv", "5");
+    EXPECT_EQ(w.window->MSChart1()->chart()->axes(Qt::Vertical)[0]->labelsColor().alpha(), 255);
 }
