@@ -30,7 +30,8 @@ struct Curve {
 };
 
 enum class AxisScale { linear, log10 };
-enum class TickLabels { automatic, twodecimals };  // twodecimals: "1,234.50"
+// twodecimals: "1,234.50"; shortest: as few digits as the value needs, "-4.5".
+enum class TickLabels { automatic, twodecimals, shortest };
 
 struct Axis {
     std::string title;

@@ -58,7 +58,9 @@ QAbstractAxis* makeaxis(const Axis& axis, const Font& titlefont, const std::opti
         linear->setTickCount(std::clamp(axis.divisions, 1, mostdivisions) + 1);
         linear->setMinorTickCount(0);
         // Numbers follow the chart's fixed English locale: "1,234.50".
-        linear->setLabelFormat(axis.labels == TickLabels::twodecimals ? "%.2f" : "");
+        linear->setLabelFormat(axis.labels == TickLabels::twodecimals ? "%.2f"
+                               : axis.labels == TickLabels::shortest  ? "%.6g"
+                                                                      : "");
         made = linear;
     }
     made->setTitleText(qtext(axis.title));

@@ -158,6 +158,8 @@ struct GraphState {
     bool expectedcurve = false, empiricalcurve = false, bands = false, zones = false, optioncurve = false;
     std::int32_t xabsolutebutton = 0;
     bool busyvaluechanged = false;
+    // The series a click on the chart last named, 0 for none: "Set Color" colours it, else the backdrop.
+    std::int32_t selectedseries = 0;
 
     // Model curves of the current item: igraphdata(point 1..rrangej+1, row
     // 1..igraphhigh(8)); igraphlow/igraphhigh give each curve kind's rows.

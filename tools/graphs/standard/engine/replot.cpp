@@ -227,6 +227,8 @@ bool Replot::itemcurves() {
     if (s.empiricalcurve || s.optioncurve) R = std::max(R, static_cast<std::int32_t>(s.edata1j.rows()));
     if (t == 2 && s.zones) R = std::max(R, 4 * top);
     if (R <= 0 || Z <= 0) {
+        // Nothing to draw: no curve of an earlier graph stays behind.
+        emptygrid(0, 0);
         s.controls.windowvisible = true;
         return false;
     }

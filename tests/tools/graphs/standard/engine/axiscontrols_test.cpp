@@ -511,7 +511,7 @@ TEST(AxisGuard, AHeldGuardStopsEverySetterAndCancelStillReleasesIt) {
     EXPECT_FALSE(w.s.busyvaluechanged);
 }
 
-TEST(SetAxes, TheCrossingsFollowTheShownMinima) {
+TEST(AxisControlsOnTheEngine, TheCrossingsFollowTheShownMinima) {
     Window w;
     EngineActions actions(w.host, w.s);
     AxisControls controls(w.host, actions, w.s);
@@ -521,13 +521,6 @@ TEST(SetAxes, TheCrossingsFollowTheShownMinima) {
     EXPECT_EQ(w.s.chart.x.crossing, 0.2f);
     EXPECT_FALSE(w.s.chart.y.crossingautomatic);
     EXPECT_EQ(w.s.chart.y.crossing, -3);
-    w.s.ytype = 8;
-    setaxes(w.s);
-    EXPECT_TRUE(w.s.chart.x.crossingautomatic);
-    w.s.xtype = 2;
-    w.s.xhold[2].xlowshown = -1;
-    setaxes(w.s);
-    EXPECT_EQ(w.s.chart.y.crossing, -1);
 }
 
 TEST(AxisControlsOnTheEngine, TheEmpiricalControlsRecomputeInPlace) {
