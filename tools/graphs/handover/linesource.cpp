@@ -1,5 +1,7 @@
 #include "tools/graphs/handover/linesource.h"
 
+#include <algorithm>
+
 #include <fstream>
 #include <iterator>
 
@@ -15,7 +17,21 @@ bool LineSource::open(const std::string& path) {
     next_ = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the whole file where its size is known, so that the
+    // bytes are not copied again and again while they grow.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) {
+        bytes_.resize(static_cast<std::size_t>(size));
+        in.read(bytes_.data(), size);
+        bytes_.resize(static_cast<std::size_t>(in.gcount()));
+        if (!in.eof()) bytes_.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        in.clear(in.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
+    } else {
+        in.clear();
+        bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad()) {
         bytes_.clear();
         return false;
@@ -27,6 +43,7 @@ bool LineSource::open(const std::string& path) {
 void LineSource::split() {
     std::size_t start = 0;
     if (bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+    starts_.reserve(static_cast<std::size_t>(std::count(bytes_.begin(), bytes_.end(), '\n')) + 1);
     while (start < bytes_.size()) {
         starts_.push_back(start);
         const std::size_t lf = bytes_.find('\n', start);

@@ -64,10 +64,9 @@ void chartsetdataXY(ChartModel& chart, std::int32_t row, std::int32_t column, fl
 }
 
 std::uint32_t automaticcurvecolor(std::int32_t column) {
-    // Sixteen colours that stand apart on white, then round again.
-    static constexpr std::array<std::uint32_t, 16> table{
-        0x0000FF, 0xFF0000, 0x008000, 0xFF00FF, 0x00A0A0, 0x804000, 0xFF8000, 0x800080,
-        0x808000, 0x000080, 0x800000, 0x008080, 0x808080, 0x00C000, 0xFF60A0, 0x404040};
+    // Eight colours that stand apart on white, then round again.
+    static constexpr std::array<std::uint32_t, 8> table{0x0000FF, 0xFF0000, 0x008000, 0xFF00FF,
+                                                       0x00A0A0, 0x000000, 0xFF8000, 0x800080};
     const std::int32_t curve = column < 1 ? 0 : (column - 1) / 2;
     return table[static_cast<std::size_t>(curve) % table.size()];
 }

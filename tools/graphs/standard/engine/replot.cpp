@@ -226,6 +226,8 @@ bool Replot::itemcurves() {
     if (s.expectedcurve) R = s.igraphpoints;
     if (s.empiricalcurve || s.optioncurve) R = std::max(R, static_cast<std::int32_t>(s.edata1j.rows()));
     if (t == 2 && s.zones) R = std::max(R, 4 * top);
+    // Both ends of the expected randomness line, however few the bins.
+    if (t == 8 && R > 0) R = std::max(R, 2);
     if (R <= 0 || Z <= 0) {
         // Nothing to draw: no curve of an earlier graph stays behind.
         emptygrid(0, 0);

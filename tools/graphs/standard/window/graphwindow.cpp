@@ -441,6 +441,10 @@ void GraphWindow::mirror() {
         if (QLabel* l = label("LabelEmp")) l->setText(qtext(c.LabelEmp));
     if (c.empiricalcontrolsvisible)
         if (QLineEdit* t = textbox("textsmooth")) t->setText(qtext(c.textsmooth));
+    // The bin set-up's width and the join button, hidden on smoothed curves.
+    setvisible("JoinButton", c.JoinButtonVisible);
+    if (QLineEdit* t = textbox("textemp"); t != nullptr && !c.textemp.empty()) t->setText(qtext(c.textemp));
+    if (QLabel* l = label("LabelEmp"); l != nullptr && !c.LabelEmp.empty()) l->setText(qtext(c.LabelEmp));
     mirroring_ = false;
     redrawchart();
 }

@@ -37,7 +37,7 @@ public:
     bool carryon = true;  // the answer to a failure report
 };
 
-// The window's seam as well: every replot fills the chart model.
+// The window's seam: every replot fills the chart model.
 class ReplotHost : public RecordingHost {
 public:
     void recharj(GraphState& s, std::int32_t flag) override {
