@@ -155,9 +155,13 @@ void AxisWiring::wire() {
             run([&] { (controls_.*(step < 0 ? down : up))(); });
         });
     }
+    QWidget* previous = nullptr;
     for (const char* box : kAxisBoxes)
-        if (QLineEdit* edit = window_.textbox(box))
+        if (QLineEdit* edit = window_.textbox(box)) {
             QObject::connect(edit, &QLineEdit::returnPressed, this, [this, box] { focusnextbox(box); });
+            if (previous != nullptr) QWidget::setTabOrder(previous, edit);
+            previous = edit;
+        }
 }
 
 bool AxisWiring::eventFilter(QObject* watched, QEvent* event) {

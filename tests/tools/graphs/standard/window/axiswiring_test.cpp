@@ -130,6 +130,8 @@ TEST(AxisWiring, EnterAppliesTheBoxAndMovesOnToTheNextBox) {
     EXPECT_TRUE(w.box("textxh")->hasFocus());
     w.enter("textyh", "1");  // the last box: on to the first
     EXPECT_TRUE(w.box("textydiv")->hasFocus());
+    QTest::keyClick(w.box("textydiv"), Qt::Key_Tab);  // Tab keeps the same order
+    EXPECT_TRUE(w.box("textxl")->hasFocus());
 }
 
 TEST(AxisWiring, AnArrowFirstAppliesWhatWasTypedIntoTheFocusedBox) {
