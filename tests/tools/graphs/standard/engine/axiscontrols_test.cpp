@@ -15,6 +15,7 @@
 #include "tools/graphs/standard/engine/buttons.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/replot.h"
 
 using namespace kelvor::plotmill32;
 using kelvor::NumberSeparators;
@@ -544,4 +545,24 @@ TEST(AxisControlsOnTheEngine, TheEmpiricalControlsRecomputeInPlace) {
     EXPECT_GT(s.binwidth, 0.01f);
     EXPECT_EQ(window.replots.size(), replots);
     EXPECT_TRUE(window.failures.empty());
+}
+
+TEST(AxisControlsOnTheEngine, DivisionsPastFiftyAreCappedByTheNextReplot) {
+    test::ReplotHost window;
+    GraphState s;
+    test::startwith(kelvor::graphtest::onescalecurves(), window, s, 1);
+    EngineActions actions(window, s);
+    AxisControls controls(window, actions, s);
+    XTemplate& x = s.xhold[static_cast<std::size_t>(s.xtype)];
+    x.xdivisions = 50;
+    const std::int32_t position = s.controls.xdivisions.slider.Value;
+    controls.xdivup();
+    controls.xdivup();
+    EXPECT_EQ(x.xdivisions, 52);
+    EXPECT_EQ(s.chart.x.majordivisions, 52);
+    EXPECT_EQ(s.controls.xdivisions.slider.Value, position);
+    Recharj(window, s, -1);
+    EXPECT_EQ(x.xdivisions, 50);
+    EXPECT_EQ(s.controls.xdivisions.slider.Value, 50);
+    EXPECT_EQ(s.controls.xdivisions.text, " 50");
 }

@@ -17,6 +17,7 @@
 #include "tools/graphs/standard/engine/graphtypes.h"
 #include "tools/graphs/standard/engine/reader.h"
 #include "tools/graphs/standard/engine/replot.h"
+#include "tools/graphs/standard/engine/startup.h"
 
 namespace kelvor::plotmill32::test {
 
@@ -61,13 +62,13 @@ inline int readlines(const graphtest::Lines& lines, RecordingHost& host, GraphSt
     return 0;
 }
 
-// The file read and set up as the start-up does, with the model curves of
-// graph type `code` computed and replotted through `host`.
+// The file read and set up as the start-up does, with the curve flags of
+// graph-type code `code` and its graph computed and replotted through `host`.
 inline void startwith(const graphtest::Lines& lines, RecordingHost& host, GraphState& s, std::int32_t code) {
     EXPECT_EQ(readlines(lines, host, s), 0);
     Starting(s);
     main_s1010(s);
-    probcj2(host, s, code, 0);
+    probcj2(host, s, initialflags(code, s), 0);
 }
 
 }  // namespace kelvor::plotmill32::test
