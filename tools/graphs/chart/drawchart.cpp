@@ -66,8 +66,8 @@ QAbstractAxis* makeaxis(const Axis& axis, const Font& titlefont, const std::opti
     made->setTitleText(qtext(axis.title));
     made->setTitleFont(qtfont(titlefont));
     made->setTitleBrush(QBrush(Qt::black));
-    made->setLabelsColor(Qt::black);
-    made->setLabelsVisible(axis.scalevisible);
+    // A hidden scale keeps its room, so that the axis title stays whole.
+    made->setLabelsColor(axis.scalevisible ? QColor(Qt::black) : QColor(Qt::transparent));
     made->setLinePen(linepen(Qt::black, axis.linewidth, false));
     made->setGridLineVisible(grid.has_value());
     if (grid) made->setGridLineColor(rgbcolor(*grid));

@@ -31,20 +31,19 @@ using Setter = void (AxisControls::*)(std::int32_t);
 using Step = void (AxisControls::*)();
 using Typed = void (AxisControls::*)(const std::string&);
 
-constexpr struct {
+struct SliderSetter {
     const char* slider;
     Setter setter;
-} kSliders[] = {
+};
+
+constexpr SliderSetter kSliders[] = {
     {"Sliderxl", &AxisControls::xminslide}, {"Sliderxh", &AxisControls::xmaxslide},
     {"Slideryl", &AxisControls::yminslide}, {"Slideryh", &AxisControls::ymaxslide},
     {"SliderEmp", &AxisControls::empdivslide}, {"SmoothingSlider", &AxisControls::smoothingslide},
 };
 
 // The division sliders act on a click or the end of a drag.
-constexpr struct {
-    const char* slider;
-    Setter setter;
-} kClickedSliders[] = {
+constexpr SliderSetter kClickedSliders[] = {
     {"SliderDiv", &AxisControls::xdivslide},
     {"SliderY", &AxisControls::ydivslide},
 };
@@ -156,9 +155,13 @@ void AxisWiring::wire() {
             run([&] { (controls_.*(step < 0 ? down : up))(); });
         });
     }
+    QWidget* previous = nullptr;
     for (const char* box : kAxisBoxes)
-        if (QLineEdit* edit = window_.textbox(box))
+        if (QLineEdit* edit = window_.textbox(box)) {
             QObject::connect(edit, &QLineEdit::returnPressed, this, [this, box] { focusnextbox(box); });
+            if (previous != nullptr) QWidget::setTabOrder(previous, edit);
+            previous = edit;
+        }
 }
 
 bool AxisWiring::eventFilter(QObject* watched, QEvent* event) {

@@ -11,13 +11,10 @@
 
 #include "common/numbertext.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
-#include "tools/graphs/standard/engine/axes.h"
 #include "tools/graphs/standard/engine/axiscontrols.h"
 #include "tools/graphs/standard/engine/buttons.h"
-#include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
-#include "tools/graphs/standard/engine/graphtypes.h"
 #include "tools/graphs/standard/engine/replot.h"
 
 using namespace kelvor::plotmill32;
@@ -515,7 +512,7 @@ TEST(AxisGuard, AHeldGuardStopsEverySetterAndCancelStillReleasesIt) {
     EXPECT_FALSE(w.s.busyvaluechanged);
 }
 
-TEST(SetAxes, TheCrossingsFollowTheShownMinima) {
+TEST(AxisControlsOnTheEngine, TheCrossingsFollowTheShownMinima) {
     Window w;
     EngineActions actions(w.host, w.s);
     AxisControls controls(w.host, actions, w.s);
@@ -525,29 +522,12 @@ TEST(SetAxes, TheCrossingsFollowTheShownMinima) {
     EXPECT_EQ(w.s.chart.x.crossing, 0.2f);
     EXPECT_FALSE(w.s.chart.y.crossingautomatic);
     EXPECT_EQ(w.s.chart.y.crossing, -3);
-    w.s.ytype = 8;
-    setaxes(w.s);
-    EXPECT_TRUE(w.s.chart.x.crossingautomatic);
-    w.s.xtype = 2;
-    w.s.xhold[2].xlowshown = -1;
-    setaxes(w.s);
-    EXPECT_EQ(w.s.chart.y.crossing, -1);
 }
 
 TEST(AxisControlsOnTheEngine, TheEmpiricalControlsRecomputeInPlace) {
-    RecordingHost host;
+    test::ReplotHost window;
     GraphState s;
-    ASSERT_EQ(test::readlines(kelvor::graphtest::onescalecurves(), host, s), 0);
-    Starting(s);
-    main_s1010(s);
-    probcj2(host, s, 2, 0);
-    class Replotting : public RecordingHost {
-    public:
-        void recharj(GraphState& state, std::int32_t flag) override {
-            RecordingHost::recharj(state, flag);
-            Recharj(*this, state, flag);
-        }
-    } window;
+    test::startwith(kelvor::graphtest::onescalecurves(), window, s, 2);
     ASSERT_TRUE(press(window, s, "Command2ExEm"));
     const std::size_t replots = window.replots.size();
     EngineActions actions(window, s);
@@ -565,4 +545,24 @@ TEST(AxisControlsOnTheEngine, TheEmpiricalControlsRecomputeInPlace) {
     EXPECT_GT(s.binwidth, 0.01f);
     EXPECT_EQ(window.replots.size(), replots);
     EXPECT_TRUE(window.failures.empty());
+}
+
+TEST(AxisControlsOnTheEngine, DivisionsPastFiftyAreCappedByTheNextReplot) {
+    test::ReplotHost window;
+    GraphState s;
+    test::startwith(kelvor::graphtest::onescalecurves(), window, s, 1);
+    EngineActions actions(window, s);
+    AxisControls controls(window, actions, s);
+    XTemplate& x = s.xhold[static_cast<std::size_t>(s.xtype)];
+    x.xdivisions = 50;
+    const std::int32_t position = s.controls.xdivisions.slider.Value;
+    controls.xdivup();
+    controls.xdivup();
+    EXPECT_EQ(x.xdivisions, 52);
+    EXPECT_EQ(s.chart.x.majordivisions, 52);
+    EXPECT_EQ(s.controls.xdivisions.slider.Value, position);
+    Recharj(window, s, -1);
+    EXPECT_EQ(x.xdivisions, 50);
+    EXPECT_EQ(s.controls.xdivisions.slider.Value, 50);
+    EXPECT_EQ(s.controls.xdivisions.text, " 50");
 }

@@ -1,17 +1,23 @@
 #pragma once
 // The engine's surroundings for tests: every box recorded as "title: text",
 // every failure report recorded and answered as the test says, and the
-// replots counted.
+// replots counted (and, with ReplotHost, made).
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/tools/graphs/lib/handoverfixtures.h"
 #include "tools/graphs/handover/linesource.h"
+#include "tools/graphs/standard/engine/axes.h"
+#include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/graphtypes.h"
 #include "tools/graphs/standard/engine/reader.h"
 #include "tools/graphs/standard/engine/replot.h"
+#include "tools/graphs/standard/engine/startup.h"
 
 namespace kelvor::plotmill32::test {
 
@@ -54,6 +60,15 @@ inline int readlines(const graphtest::Lines& lines, RecordingHost& host, GraphSt
         return end.status;
     }
     return 0;
+}
+
+// The file read and set up as the start-up does, with the curve flags of
+// graph-type code `code` and its graph computed and replotted through `host`.
+inline void startwith(const graphtest::Lines& lines, RecordingHost& host, GraphState& s, std::int32_t code) {
+    EXPECT_EQ(readlines(lines, host, s), 0);
+    Starting(s);
+    main_s1010(s);
+    probcj2(host, s, initialflags(code, s), 0);
 }
 
 }  // namespace kelvor::plotmill32::test

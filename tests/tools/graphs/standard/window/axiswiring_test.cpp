@@ -9,15 +9,15 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QChart>
 #include <memory>
 
 #include "common/numbertext.h"
 #include "tests/analysis/app/offscreenapp.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
-#include "tools/graphs/standard/engine/axes.h"
-#include "tools/graphs/standard/engine/curvegrid.h"
+#include "tools/graphs/standard/chart/chartwidget.h"
 #include "tools/graphs/standard/engine/graphstate.h"
-#include "tools/graphs/standard/engine/graphtypes.h"
 #include "tools/graphs/standard/window/graphwindow.h"
 
 using namespace kelvor::plotmill32;
@@ -33,10 +33,7 @@ struct Shown {
     Shown() {
         kelvor::test::offscreenapp();
         RecordingHost host;
-        EXPECT_EQ(test::readlines(kelvor::graphtest::onescalecurves(), host, s), 0);
-        Starting(s);
-        main_s1010(s);
-        probcj2(host, s, 2, 0);
+        test::startwith(kelvor::graphtest::onescalecurves(), host, s, 2);
         window = std::make_unique<GraphWindow>(s);
         window->act("Command2ExEm");
         window->show();
@@ -133,6 +130,8 @@ TEST(AxisWiring, EnterAppliesTheBoxAndMovesOnToTheNextBox) {
     EXPECT_TRUE(w.box("textxh")->hasFocus());
     w.enter("textyh", "1");  // the last box: on to the first
     EXPECT_TRUE(w.box("textydiv")->hasFocus());
+    QTest::keyClick(w.box("textydiv"), Qt::Key_Tab);  // Tab keeps the same order
+    EXPECT_TRUE(w.box("textxl")->hasFocus());
 }
 
 TEST(AxisWiring, AnArrowFirstAppliesWhatWasTypedIntoTheFocusedBox) {
@@ -144,4 +143,16 @@ TEST(AxisWiring, AnArrowFirstAppliesWhatWasTypedIntoTheFocusedBox) {
     w.window->spinner("Updownxl")->up()->click();
     EXPECT_EQ(w.x().xlowshown, static_cast<float>(-1 + 0.1));
     EXPECT_EQ(low->text().toStdString(), kelvor::numbertext(w.x().xlowshown));
+}
+
+TEST(AxisWiring, AHiddenScaleDrawsNoLabelsAndKeepsItsTitle) {
+    Shown w;
+    w.enter("textydiv", "abc");
+    EXPECT_EQ(w.box("textydiv")->text(), "abc");
+    const QList<QAbstractAxis*> axes = w.window->MSChart1()->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    EXPECT_EQ(axes[0]->labelsColor().alpha(), 0);
+    EXPECT_FALSE(axes[0]->titleText().isEmpty());
+    w.enter("textydiv", "5");
+    EXPECT_EQ(w.window->MSChart1()->chart()->axes(Qt::Vertical)[0]->labelsColor().alpha(), 255);
 }
