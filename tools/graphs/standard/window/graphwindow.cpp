@@ -21,6 +21,7 @@
 #include "common/platform/process.h"
 #include "common/platform/unattended.h"
 #include "tools/graphs/standard/engine/axiscontrols.h"
+#include "tools/graphs/standard/engine/axiscrossings.h"
 #include "tools/graphs/standard/engine/chartclicks.h"
 #include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/chart/graphmessage.h"
@@ -293,7 +294,7 @@ void GraphWindow::chartclick(std::int32_t series) {
     redrawchart();
     QApplication::processEvents();
     if (first) {
-        setaxes(state_);
+        setaxes(*this, state_);
         redrawchart();
     }
     busychartclick_ = false;
