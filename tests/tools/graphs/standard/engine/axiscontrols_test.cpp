@@ -108,9 +108,18 @@ TEST(AxisSliders, GapRulesLeaveThePartnersShownValueAlone) {
         EXPECT_EQ(self.slider.Value, c.selfafter) << name << " to " << c.moveto;
         EXPECT_EQ(partner.slider.Value, c.partnerafter) << name << " to " << c.moveto;
         EXPECT_EQ(partner.text, partnertext) << name;
-        if (xmin) EXPECT_EQ(w.x().xhighshown, x.xhighshown);
-        if (xmax) EXPECT_EQ(w.x().xlowshown, x.xlowshown);
-        if (ymin) EXPECT_EQ(w.y().yhighshown, y.yhighshown);
+        if (xmin) {
+            EXPECT_EQ(w.x().xhighshown, x.xhighshown);
+            EXPECT_EQ(w.s.chart.x.maximum, 2);
+        }
+        if (xmax) {
+            EXPECT_EQ(w.x().xlowshown, x.xlowshown);
+            EXPECT_EQ(w.s.chart.x.minimum, -2);
+        }
+        if (ymin) {
+            EXPECT_EQ(w.y().yhighshown, y.yhighshown);
+            EXPECT_EQ(w.s.chart.y.maximum, 1);
+        }
         EXPECT_EQ(w.actions.calls, kSetaxes) << name;
         EXPECT_EQ(w.actions.guarded, std::vector<bool>{true});
         EXPECT_FALSE(w.s.busyvaluechanged);
