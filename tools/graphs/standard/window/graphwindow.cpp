@@ -20,7 +20,7 @@
 #include "common/platform/helplauncher.h"
 #include "common/platform/process.h"
 #include "common/platform/unattended.h"
-#include "tools/graphs/standard/engine/axiscrossings.h"
+#include "tools/graphs/standard/engine/axiscontrols.h"
 #include "tools/graphs/standard/engine/chartclicks.h"
 #include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/chart/graphmessage.h"
@@ -291,7 +291,7 @@ void GraphWindow::chartclick(std::int32_t series) {
     redrawchart();
     QApplication::processEvents();
     if (first) {
-        setaxes(*this, state_);
+        setaxes(state_);
         redrawchart();
     }
     busychartclick_ = false;
@@ -435,10 +435,6 @@ void GraphWindow::mirror() {
     for (const char* name : kEmpiricalControls) setvisible(name, c.empiricalcontrolsvisible);
     // The join button only while unsmoothed points are shown.
     setvisible("JoinButton", c.JoinButtonVisible);
-    if (!c.textemp.empty())
-        if (QLineEdit* t = textbox("textemp")) t->setText(qtext(c.textemp));
-    if (!c.LabelEmp.empty())
-        if (QLabel* l = label("LabelEmp")) l->setText(qtext(c.LabelEmp));
     if (c.empiricalcontrolsvisible)
         if (QLineEdit* t = textbox("textsmooth")) t->setText(qtext(c.textsmooth));
     // The bin set-up's width and the join button, hidden on smoothed curves.

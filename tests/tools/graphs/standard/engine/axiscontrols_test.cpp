@@ -521,7 +521,7 @@ TEST(AxisGuard, AHeldGuardStopsEverySetterAndCancelStillReleasesIt) {
     EXPECT_FALSE(w.s.busyvaluechanged);
 }
 
-TEST(AxisControlsOnTheEngine, TheCrossingsFollowTheShownMinima) {
+TEST(SetAxes, TheCrossingsFollowTheShownMinima) {
     Window w;
     EngineActions actions(w.host, w.s);
     AxisControls controls(w.host, actions, w.s);
@@ -531,6 +531,13 @@ TEST(AxisControlsOnTheEngine, TheCrossingsFollowTheShownMinima) {
     EXPECT_EQ(w.s.chart.x.crossing, 0.2f);
     EXPECT_FALSE(w.s.chart.y.crossingautomatic);
     EXPECT_EQ(w.s.chart.y.crossing, -3);
+    w.s.ytype = 8;
+    setaxes(w.s);
+    EXPECT_TRUE(w.s.chart.x.crossingautomatic);
+    w.s.xtype = 2;
+    w.s.xhold[2].xlowshown = -1;
+    setaxes(w.s);
+    EXPECT_EQ(w.s.chart.y.crossing, -1);
 }
 
 TEST(AxisControlsOnTheEngine, TheEmpiricalControlsRecomputeInPlace) {

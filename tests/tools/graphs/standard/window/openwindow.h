@@ -21,21 +21,11 @@
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
 #include "tools/graphs/standard/chart/chartwidget.h"
 #include "tools/graphs/standard/engine/graphstate.h"
-#include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/engine/startup.h"
 #include "tools/graphs/standard/window/graphwindow.h"
 #include "tools/graphs/standard/window/windowlayout.h"
 
 namespace kelvor::plotmill32::test {
-
-// The start-up's replots fill the chart model, as the program's do.
-class StartHost : public RecordingHost {
-public:
-    void recharj(GraphState& s, std::int32_t flag) override {
-        RecordingHost::recharj(s, flag);
-        Recharj(*this, s, flag);
-    }
-};
 
 class WindowTest : public kelvor::test::ScratchFolderTest {
 protected:
@@ -46,7 +36,8 @@ protected:
         s = std::make_unique<GraphState>();
         const std::string path = dir + "/" + name;
         graphtest::writehandover(path, lines);
-        StartHost host;
+        // The start-up's replots fill the chart model, as the program's do.
+        ReplotHost host;
         EXPECT_EQ(Main({std::to_string(code), path}, host, *s), std::nullopt);
         EXPECT_TRUE(host.failures.empty()) << host.failures.front();
         window = std::make_unique<GraphWindow>(*s);
