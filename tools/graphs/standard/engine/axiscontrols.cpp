@@ -10,7 +10,6 @@
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "tools/graphs/enhanced/engine/guards.h"
-#include "tools/graphs/standard/engine/axiscrossings.h"
 #include "tools/graphs/standard/engine/chartmodel.h"
 #include "tools/graphs/standard/engine/empirical.h"
 #include "tools/graphs/standard/engine/engine.h"
@@ -145,7 +144,21 @@ const SpinRule& spinrule(const char* source) {
 
 }  // namespace
 
-void EngineActions::setaxes() { plotmill32::setaxes(host_, s_); }
+void setaxes(GraphState& s) {
+    const YTemplate& y = yrecord(s);
+    const XTemplate& x = xrecord(s);
+    ChartModel& chart = s.chart;
+    if (s.ytype == 8 || s.ytype == 11) {
+        chart.x.crossingautomatic = true;
+    } else {
+        chart.x.crossingautomatic = false;
+        chart.x.crossing = y.ylowshown;
+    }
+    chart.y.crossingautomatic = false;
+    chart.y.crossing = x.xlowshown;
+}
+
+void EngineActions::setaxes() { plotmill32::setaxes(s_); }
 void EngineActions::empcomputj(std::int32_t fromslider) { plotmill32::empcomputj(host_, s_, fromslider); }
 void EngineActions::optempcomputj(std::int32_t fromslider) { plotmill32::optempcomputj(host_, s_, fromslider); }
 void EngineActions::xrancomputj(std::int32_t fromslider) { plotmill32::xrancomputj(host_, s_, fromslider); }

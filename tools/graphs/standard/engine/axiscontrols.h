@@ -40,6 +40,11 @@ public:
     virtual void xrancomputj(std::int32_t fromslider) = 0;
 };
 
+// `setaxes`: the axes' crossings follow the shown ranges: the x axis crosses
+// at the shown y minimum (on the randomness graphs 8 and 11 where the chart
+// chooses), the y axis at the shown x minimum. The window repaints the chart.
+void setaxes(GraphState& s);
+
 // The engine's own actions: `setaxes` on the chart model and the empirical
 // routines on the state. The window adds its repaint.
 class EngineActions : public AxisActions {

@@ -21,7 +21,6 @@
 #include "common/platform/process.h"
 #include "common/platform/unattended.h"
 #include "tools/graphs/standard/engine/axiscontrols.h"
-#include "tools/graphs/standard/engine/axiscrossings.h"
 #include "tools/graphs/standard/engine/chartclicks.h"
 #include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/chart/graphmessage.h"
@@ -294,7 +293,7 @@ void GraphWindow::chartclick(std::int32_t series) {
     redrawchart();
     QApplication::processEvents();
     if (first) {
-        setaxes(*this, state_);
+        setaxes(state_);
         redrawchart();
     }
     busychartclick_ = false;

@@ -108,9 +108,18 @@ TEST(AxisSliders, GapRulesLeaveThePartnersShownValueAlone) {
         EXPECT_EQ(self.slider.Value, c.selfafter) << name << " to " << c.moveto;
         EXPECT_EQ(partner.slider.Value, c.partnerafter) << name << " to " << c.moveto;
         EXPECT_EQ(partner.text, partnertext) << name;
-        if (xmin) EXPECT_EQ(w.x().xhighshown, x.xhighshown);
-        if (xmax) EXPECT_EQ(w.x().xlowshown, x.xlowshown);
-        if (ymin) EXPECT_EQ(w.y().yhighshown, y.yhighshown);
+        if (xmin) {
+            EXPECT_EQ(w.x().xhighshown, x.xhighshown);
+            EXPECT_EQ(w.s.chart.x.maximum, 2);
+        }
+        if (xmax) {
+            EXPECT_EQ(w.x().xlowshown, x.xlowshown);
+            EXPECT_EQ(w.s.chart.x.minimum, -2);
+        }
+        if (ymin) {
+            EXPECT_EQ(w.y().yhighshown, y.yhighshown);
+            EXPECT_EQ(w.s.chart.y.maximum, 1);
+        }
         EXPECT_EQ(w.actions.calls, kSetaxes) << name;
         EXPECT_EQ(w.actions.guarded, std::vector<bool>{true});
         EXPECT_FALSE(w.s.busyvaluechanged);
@@ -512,7 +521,7 @@ TEST(AxisGuard, AHeldGuardStopsEverySetterAndCancelStillReleasesIt) {
     EXPECT_FALSE(w.s.busyvaluechanged);
 }
 
-TEST(AxisControlsOnTheEngine, TheCrossingsFollowTheShownMinima) {
+TEST(SetAxes, TheCrossingsFollowTheShownMinima) {
     Window w;
     EngineActions actions(w.host, w.s);
     AxisControls controls(w.host, actions, w.s);
@@ -522,6 +531,13 @@ TEST(AxisControlsOnTheEngine, TheCrossingsFollowTheShownMinima) {
     EXPECT_EQ(w.s.chart.x.crossing, 0.2f);
     EXPECT_FALSE(w.s.chart.y.crossingautomatic);
     EXPECT_EQ(w.s.chart.y.crossing, -3);
+    w.s.ytype = 8;
+    setaxes(w.s);
+    EXPECT_TRUE(w.s.chart.x.crossingautomatic);
+    w.s.xtype = 2;
+    w.s.xhold[2].xlowshown = -1;
+    setaxes(w.s);
+    EXPECT_EQ(w.s.chart.y.crossing, -1);
 }
 
 TEST(AxisControlsOnTheEngine, TheEmpiricalControlsRecomputeInPlace) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
-#include "tools/graphs/standard/engine/axiscrossings.h"
+#include "tools/graphs/standard/engine/axiscontrols.h"
 #include "tools/graphs/standard/engine/chartclicks.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 
@@ -99,22 +99,21 @@ TEST(ChartClicks, ResetShowsTheEmpiricalSeriesAgain) {
 }
 
 TEST(ChartClicks, TheAxesCrossAtTheShownMinima) {
-    RecordingHost host;
     GraphState s;
     s.ytype = 1;
     s.xtype = 1;
     s.yhold[1].ylowshown = 0.2f;
     s.xhold[1].xlowshown = -2;
     s.xhold[2].xlowshown = -7;
-    setaxes(host, s);
+    setaxes(s);
     EXPECT_FALSE(s.chart.x.crossingautomatic);
     EXPECT_EQ(s.chart.x.crossing, 0.2f);
     EXPECT_EQ(s.chart.y.crossing, -2);
     s.xtype = 2;
-    setaxes(host, s);
+    setaxes(s);
     EXPECT_EQ(s.chart.y.crossing, -7);
     // The randomness graphs leave the x axis's crossing to the chart.
     s.ytype = 8;
-    setaxes(host, s);
+    setaxes(s);
     EXPECT_TRUE(s.chart.x.crossingautomatic);
 }
