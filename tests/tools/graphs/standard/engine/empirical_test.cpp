@@ -71,6 +71,21 @@ bool blankfrom(const GraphState& s, std::int32_t column, std::int32_t row) {
     return true;
 }
 
+// A fixture file read and set up as the start-up does, with the first
+// item's model curves.
+GraphState started(const std::string& file) {
+    RecordingHost host;
+    GraphState s;
+    const kelvor::graphtest::Lines lines = file == "twoelements"       ? kelvor::graphtest::twoelements()
+                                           : file == "onescale-curves" ? kelvor::graphtest::onescalecurves()
+                                                                       : kelvor::graphtest::essays(file);
+    EXPECT_EQ(test::readlines(lines, host, s), 0);
+    Starting(s);
+    main_s1010(s);
+    probcj2(host, s, 1, 0);
+    return s;
+}
+
 }  // namespace
 
 TEST(EmpiricalBins, SliderWidthLabelAndFirstEdge) {
@@ -250,8 +265,10 @@ GraphState iccstate(const std::vector<std::array<float, 3>>& bins, float ylow, f
 
 TEST(EmpiricalIcc, BinMeansClampsAndConfidenceLines) {
     RecordingHost host;
-    // A count-0 bin takes no part.
-    GraphState s = iccstate({{.3f, 1, 2}, {.35f, 40, 0}, {.4f, 3, 3}}, 0, 2, false);
+    // A count-0 bin takes no part, nor do bins whose measure or count is no
+    // number.
+    const float nan = std::nanf(""), inf = INFINITY;
+    GraphState s = iccstate({{.3f, 1, 2}, {.35f, 40, 0}, {nan, 9, 9}, {.38f, 9, inf}, {.4f, 3, 3}}, 0, 2, false);
     empcomputj(host, s, 0);
     ASSERT_EQ(curve(s, 1).size(), 1u);
     EXPECT_FLOAT_EQ(curve(s, 1)[0].x, .36f);
@@ -426,6 +443,24 @@ TEST(EmpiricalRandomness, OutfitAndInfitPerBin) {
     EXPECT_TRUE(blankfrom(s, 1, 3));
     EXPECT_EQ(s.firstseries, 1);
     EXPECT_EQ(s.lastseries, 4);
+}
+
+TEST(EmpiricalRandomness, ItemGraphLayout) {
+    ReplotHost host;
+    GraphState s = started("onescale-curves");
+    press(host, s, "Command7");
+    EXPECT_EQ(s.chart.columns(), 6);
+    EXPECT_EQ(s.chart.label(1), "Mean-square (Outfit)");
+    EXPECT_EQ(s.chart.label(3), "Variance ratio (Infit)");
+    EXPECT_EQ(s.chart.label(5), "Expected Randomness");
+    EXPECT_EQ(curve(s, 5).size(), 2u);
+    EXPECT_EQ(s.chart.cell(1, 6).value, 1);
+    EXPECT_EQ(s.chart.cell(2, 6).value, 1);
+    EXPECT_TRUE(blankfrom(s, 5, 3));
+    EXPECT_FALSE(curve(s, 1).empty());
+    EXPECT_EQ(s.firstseries, 1);
+    EXPECT_EQ(s.lastseries, 4);
+    EXPECT_TRUE(host.failures.empty());
 }
 
 TEST(EmpiricalRandomness, TestGraphWithOneBin) {
