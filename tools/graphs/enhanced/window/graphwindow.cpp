@@ -20,6 +20,7 @@
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/guards.h"
+#include "tools/graphs/enhanced/engine/messagewindow.h"
 #include "tools/graphs/enhanced/engine/startup.h"
 #include "tools/graphs/enhanced/engine/windowsetup.h"
 #include "tools/graphs/enhanced/window/controls.h"
@@ -99,11 +100,8 @@ void GraphWindow::createcontrols() {
     canvas_->setObjectName("Canvas1");
     place(canvas_, canvasbox, Anchor::alledges);
 
-    list_ = new QTableWidget(0, 1, canvas_);
-    list_->setObjectName("List1");
-    list_->horizontalHeader()->setStretchLastSection(true);
-    list_->verticalHeader()->hide();
-    list_->setGeometry(listbox.left - canvasbox.left, listbox.top - canvasbox.top, listbox.width, listbox.height);
+    createitemlist();
+    list_->setGeometry(qrect(listbox).translated(-canvasbox.left, -canvasbox.top));
 
     arrow_ = new QLabel(this);
     arrow_->setObjectName("CanvasBottomArrow");
@@ -131,23 +129,18 @@ void GraphWindow::createbutton(int n) {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     face->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    frame->entered = [this](ButtonFrame& f) {
-        if (state_.subactive == 0) domouseenter(f.index(), true);
-    };
+    // Each handler acts only while no other is at work, and counts itself in
+    // for its whole run; the mouse leaving a frame restores its look always.
+    frame->entered = [this](ButtonFrame& f) { whenidle(state_.subactive, [&] { domouseenter(f.index(), true); }); };
     frame->left = [this](ButtonFrame& f) { domouseexit(f.index()); };
-    frame->pressed = [this](ButtonFrame& f) {
-        if (state_.subactive == 0) pressbutton(f.index());
-    };
-    face->focused = [this](ButtonFace& f) {
-        if (state_.subactive == 0) domouseenter(f.index(), false);
-    };
-    face->unfocused = [this](ButtonFace& f) {
-        if (state_.subactive == 0) domouseexit(f.index());
-    };
+    frame->pressed = [this](ButtonFrame& f) { whenidle(state_.subactive, [&] { pressbutton(f.index()); }); };
+    face->focused = [this](ButtonFace& f) { whenidle(state_.subactive, [&] { domouseenter(f.index(), false); }); };
+    face->unfocused = [this](ButtonFace& f) { whenidle(state_.subactive, [&] { domouseexit(f.index()); }); };
     face->keyed = [this](ButtonFace& f) {
-        if (state_.subactive != 0) return;
-        pressbutton(f.index());
-        domouseexit(f.index());
+        whenidle(state_.subactive, [&] {
+            pressbutton(f.index());
+            domouseexit(f.index());
+        });
     };
     rects_[std::size_t(n)] = frame;
     faces_[std::size_t(n)] = face;
@@ -194,6 +187,15 @@ void GraphWindow::creategroup(int g) {
     text->setPalette(palette);
     text->setFocusPolicy(Qt::StrongFocus);
     place(text, p.text, Anchor::lefttop);
+
+    // The three ways into a group: the slider, the step segments, the typed
+    // text (Return, Enter or leaving the field; typing alone applies nothing).
+    QObject::connect(slider, &QSlider::valueChanged, this, [this, g, slider](int position) {
+        engine_.slidermoved(g, position, slider->minimum(), slider->maximum());
+    });
+    steps->pressed = [this](StepButtons& b, int segment) { engine_.sliderpressed(b.index(), segment); };
+    QObject::connect(text, &QLineEdit::editingFinished, this,
+                     [this, g, text] { engine_.textprocess(g, text->text().toStdString()); });
 
     sliderrects_[std::size_t(g)] = frame;
     steps_[std::size_t(g)] = steps;
@@ -250,6 +252,8 @@ void GraphWindow::opening() {
     helpstate();
     if (faces_[1] != nullptr) faces_[1]->setFocus();
     list_->hide();
+    // The set-up's page step: one position, as the arrow keys.
+    for (int g = 1; g <= kSliderGroups; ++g) pointers_[std::size_t(g)]->setPageStep(1);
     version_->setText(QString::fromStdString(state_.appversion));
     for (int g = 1; g <= kSliderGroups; ++g) {
         const Anchor to = g <= 6 ? Anchor::leftbottom : Anchor::topright;
@@ -327,8 +331,10 @@ void GraphWindow::settitle(const std::string& text) { setWindowTitle(QString::fr
 void GraphWindow::message(const std::string& text, bool fatal) {
     if (platform::unattended()) {
         platform::boxtostderr(text);
+    } else if (fatal) {
+        QMessageBox::information(this, QString::fromStdString(messagetitle(kNoticeTitle)), QString::fromStdString(text));
     } else {
-        QMessageBox::information(this, "Graphing ... ", QString::fromStdString(text));
+        dxprint(text);
     }
     if (fatal) QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
 }
@@ -370,9 +376,7 @@ void GraphWindow::domousedown(int n) {
 
 void GraphWindow::pressbutton(int n) {
     domousedown(n);
-    // What the other windows and dialogs of a button do comes with them; the
-    // help page is here already.
-    if (engine_.doRightButtonAction(n) == WindowTask::help) help();
+    dowindowtask(engine_.doRightButtonAction(n));
 }
 
 void GraphWindow::help() {

@@ -4,6 +4,7 @@
 // and the corner arrow, laid out at 830 x 712 and kept at their distances from
 // the window's edges as it is resized. It is the engine's WindowControls; its
 // opening sets it up from the graph data and draws the first graph.
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -30,6 +31,9 @@ class ButtonFrame;
 class ButtonFace;
 class FilledRect;
 class StepButtons;
+class MessageForm;
+class MarginDialog;
+class CustomizeDialog;
 
 class GraphWindow : public QWidget, public WindowControls {
 public:
@@ -56,6 +60,28 @@ public:
     GraphEngine& engine() { return engine_; }
     // The help page of the graph window.
     void help();
+    // What a right-hand button leaves to the window after the engine's share:
+    // the one place where the windows, dialogs and exports of the buttons are
+    // opened (windowtasks.cpp).
+    void dowindowtask(WindowTask task);
+    // Button 18: the item list filled, placed over the canvas and shown.
+    void showitemlist();
+    // Button 30: the plot area's colour picked, then the chart drawn again.
+    void choosecolour();
+    // The message window filled and shown; returns 0 at once.
+    std::int64_t msgboxfunction(const std::string& text, std::int64_t buttons, const std::string& title,
+                                std::int64_t help);
+    void msgboxsub(const std::string& text, std::int64_t buttons, const std::string& title, std::int64_t help);
+    // A notice: OK and Help under "Graphing ... ".
+    void dxprint(const std::string& text);
+    // Button 32: the margin dialog; button 33: the customize dialog.
+    void showmargins();
+    void showcustomize();
+    // The other windows while they exist; null before their first showing and
+    // after their close box.
+    MessageForm* MsgForm() const;
+    MarginDialog* marginDialog() const;
+    CustomizeDialog* customizeDialog() const;
     // Whether the opening has run.
     bool opened() const { return opened_; }
 
@@ -88,6 +114,7 @@ private:
     };
     void createcontrols();
     void createbutton(int n);
+    void createitemlist();
     void creategroup(int g);
     void place(QWidget* widget, const Box& design, Anchor anchor);
     void placeall();
@@ -115,6 +142,9 @@ private:
     QTableWidget* list_ = nullptr;
     QLabel* arrow_ = nullptr;
     std::vector<Placed> placed_;
+    QPointer<MessageForm> msgform_;
+    QPointer<MarginDialog> margins_;
+    QPointer<CustomizeDialog> customize_;
 };
 
 }  // namespace kelvor::plotmill64
