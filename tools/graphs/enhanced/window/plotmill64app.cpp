@@ -16,16 +16,12 @@
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/startup.h"
 #include "tools/graphs/enhanced/window/graphwindow.h"
+#include "tools/graphs/chart/display.h"
 #include "tools/graphs/chart/graphmessage.h"
 
 namespace kelvor::plotmill64 {
 
 namespace {
-
-bool hasvalue(const char* name) {
-    const char* v = std::getenv(name);
-    return v != nullptr && *v != '\0';
-}
 
 class BoxHost : public StartupHost {
 public:
@@ -41,15 +37,6 @@ std::string ownpath(const char* argv0) {
 }
 
 }  // namespace
-
-bool hasdisplay() {
-    if (hasvalue("DISPLAY") || hasvalue("WAYLAND_DISPLAY")) return true;
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const std::string name = platform != nullptr ? platform : "";
-    for (const char* windowless : {"offscreen", "minimal", "vnc", "linuxfb", "eglfs"})
-        if (name.rfind(windowless, 0) == 0) return true;
-    return false;
-}
 
 int showgraphwindow(QApplication& app, DisplayState& state, GraphData& data) {
     platform::StartedProcesses processes;
@@ -75,7 +62,7 @@ int plotmill64main(int argc, char** argv) {
         BoxHost host;
         const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         if (!startup(args, host, state, data)) return 1;
-        if (!hasdisplay()) {
+        if (!graphs::hasdisplay()) {
             std::cerr << "plotmill64: no display, the graph window cannot be shown\n";
             return 1;
         }

@@ -10,10 +10,6 @@ namespace kelvor::plotmill64 {
 struct DisplayState;
 struct GraphData;
 
-// Whether a window can be shown at all: a display, or a window platform
-// that needs none (offscreen).
-bool hasdisplay();
-
 // Shows the graph window and runs the application until it is closed: 0.
 int showgraphwindow(QApplication& app, DisplayState& state, GraphData& data);
 

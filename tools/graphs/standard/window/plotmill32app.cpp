@@ -1,8 +1,6 @@
 #include "tools/graphs/standard/window/plotmill32app.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -10,36 +8,31 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/process.h"
 #include "common/platform/unattended.h"
+#include "tools/graphs/chart/display.h"
+#include "tools/graphs/chart/graphmessage.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/engine/startup.h"
-#include "tools/graphs/chart/graphmessage.h"
+#include "tools/graphs/standard/window/graphwindow.h"
+#include "tools/graphs/standard/window/messageform.h"
 
 namespace kelvor::plotmill32 {
 
 namespace {
 
+// The start-up's host: the first replot only fills the chart model, which the
+// window shows once it opens.
 class BoxHost : public EngineHost {
 public:
     void message(const std::string& text, const std::string& title) override {
         graphs::showgraphmessage(text, title);
     }
     bool failure(const std::string& text) override {
-        // Nobody to answer: the default, "Continue?".
-        if (platform::unattended() || QApplication::instance() == nullptr) {
-            platform::boxtostderr(text);
-            return true;
-        }
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Graphing..."), QString::fromStdString(text));
-        QPushButton* carryon = box.addButton(QStringLiteral("Continue?"), QMessageBox::AcceptRole);
-        box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-        box.setDefaultButton(carryon);
-        box.exec();
-        return box.clickedButton() == carryon;
+        return msgboxfunction(text, kContinueFlag | kCancelFlag, "Graphing...", kGraphHelpContext);
     }
-    // The replot fills the chart model; the window that draws it is to come.
     void recharj(GraphState& s, std::int32_t keepseries) override { Recharj(*this, s, keepseries); }
 };
 
@@ -51,16 +44,36 @@ std::string ownpath(const char* argv0) {
 
 }  // namespace
 
+int showgraphwindow(QApplication& app, GraphState& state) {
+    platform::StartedProcesses processes;
+    int status = 0;
+    {
+        GraphWindow window(state, nullptr, &processes);
+        window.show();
+        status = app.exec();
+    }
+    // Only our own children, and only those that have ended, are reaped.
+    processes.reapFinished();
+    return status;
+}
+
 int plotmill32main(int argc, char** argv) {
     GraphState state;
     try {
         state.exename = exenamefrom(ownpath(argc > 0 ? argv[0] : nullptr));
+        const bool display = graphs::hasdisplay();
         // Boxes need the application; nobody to answer them needs none.
         std::unique_ptr<QApplication> app;
-        if (!platform::unattended()) app = std::make_unique<QApplication>(argc, argv);
+        if (display && !platform::unattended()) app = std::make_unique<QApplication>(argc, argv);
         BoxHost host;
         const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-        return Main(args, host, state).value_or(0);
+        if (const std::optional<int> status = Main(args, host, state)) return *status;
+        if (!display) {
+            std::cerr << "plotmill32: no display, the graph window cannot be shown\n";
+            return 1;
+        }
+        if (!app) app = std::make_unique<QApplication>(argc, argv);
+        return showgraphwindow(*app, state);
     } catch (const std::exception& e) {
         std::cerr << exenameversion(state.exename) << ": " << e.what() << "\n";
         return 1;

@@ -186,7 +186,7 @@ TEST_F(StartupChain, TheProgramAndPlotdumpAsScriptsRunThem) {
         {{}, 1, "Please start this from the Graphs menu in Quillmar or Lomaren\n"},
         {{"1", dir + "/none.txt"}, 1, "Graphs: File not found: " + dir + "/none.txt\n"},
         {{"1", bad}, 1, "Mismatch at 3* l$=3b*\n"},
-        {{"2", good}, 0, ""},
+        {{"2", good}, 1, "plotmill32: no display, the graph window cannot be shown\n"},
     };
     for (const Case& c : cases) {
         const auto run = kelvor::test::runprogram(PLOTMILL32_PATH, c.args, dir);

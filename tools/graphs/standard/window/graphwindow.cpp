@@ -1,0 +1,310 @@
+#include "tools/graphs/standard/window/graphwindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/platform/process.h"
+#include "tools/graphs/chart/graphmessage.h"
+#include "tools/graphs/standard/chart/chartwidget.h"
+#include "tools/graphs/standard/engine/buttons.h"
+#include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/replot.h"
+#include "tools/graphs/standard/window/messageform.h"
+#include "tools/graphs/standard/window/windowlayout.h"
+
+namespace kelvor::plotmill32 {
+
+namespace {
+
+QString qtext(const std::string& text) { return QString::fromStdString(text); }
+
+QString colorname(std::uint32_t rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QChar('0')); }
+
+// The twelve y controls and the nine empirical controls the replot shows and hides.
+constexpr const char* kYControls[] = {"Slideryh", "Slideryl", "UpDownyh", "UpDownyl", "UpDownY", "SliderY",
+                                      "textydiv", "Label10",  "Label14",  "Label30",  "textyh",  "textyl"};
+constexpr const char* kEmpiricalControls[] = {"SliderEmp",       "LabelEmp",   "UpDownEmp", "SmoothingSlider", "SmoothLabel",
+                                              "JoinButton",      "SmoothingUpDown", "textemp", "textsmooth"};
+
+}  // namespace
+
+SpinButtons::SpinButtons(QWidget* parent) : QWidget(parent) {
+    down_ = new QToolButton(this);
+    down_->setArrowType(Qt::LeftArrow);
+    down_->setObjectName("down");
+    up_ = new QToolButton(this);
+    up_->setArrowType(Qt::RightArrow);
+    up_->setObjectName("up");
+    for (QToolButton* b : {down_, up_}) {
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    QObject::connect(down_, &QToolButton::clicked, this, [this] {
+        if (stepped) stepped(-1);
+    });
+    QObject::connect(up_, &QToolButton::clicked, this, [this] {
+        if (stepped) stepped(1);
+    });
+}
+
+void SpinButtons::resizeEvent(QResizeEvent*) {
+    const int half = width() / 2;
+    down_->setGeometry(0, 0, half, height());
+    up_->setGeometry(half, 0, width() - half, height());
+}
+
+GraphWindow::GraphWindow(GraphState& state, QWidget* parent, platform::StartedProcesses* processes)
+    : QWidget(parent), state_(state), processes_(processes) {
+    setObjectName("Chart1");
+    createcontrols();
+    sethandlers();
+    load();
+    mirror();
+}
+
+GraphWindow::~GraphWindow() = default;
+
+QWidget* GraphWindow::placed(QWidget* widget, const char* name, int left, int top, int width, int height) {
+    widget->setObjectName(name);
+    widget->setGeometry(twipspixels(left), twipspixels(top), twipspixels(width), twipspixels(height));
+    controls_[name] = widget;
+    return widget;
+}
+
+void GraphWindow::createcontrols() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName("picClientScroll");
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(false);
+    panel_ = new QWidget;
+    panel_->setObjectName("picClient");
+    panel_->setFixedSize(kPanelWidth, kPanelHeight);
+    panel_->setAutoFillBackground(true);
+    QPalette back = panel_->palette();
+    back.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    panel_->setPalette(back);
+    scroll_->setWidget(panel_);
+    outer->addWidget(scroll_);
+    // Never larger than the panel.
+    setMaximumSize(kPanelWidth, kPanelHeight);
+    resize(kPanelWidth, kPanelHeight);
+
+    chart_ = new ChartWidget(panel_);
+    placed(chart_, "MSChart1", kChartPlace.left, kChartPlace.top, kChartPlace.width, kChartPlace.height);
+
+    QFont small = font();
+    small.setPointSizeF(8.25);
+    for (const ButtonLayout& b : buttonlayouts()) {
+        auto* button = new QPushButton(QString::fromUtf8(b.caption), panel_);
+        placed(button, b.name, b.place.left, b.place.top, b.place.width, b.place.height);
+        button->setFont(small);
+        button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; "
+                                             "border-radius: 6px; }"
+                                             "QPushButton:pressed { border: 2px solid #404040; }")
+                                  .arg(colorname(b.color)));
+        // The captions wrap within the button.
+        auto* text = new QLabel(button->text(), button);
+        text->setObjectName(QString::fromUtf8(b.name) + "Caption");
+        text->setAlignment(Qt::AlignCenter);
+        text->setWordWrap(true);
+        text->setFont(small);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        text->setGeometry(2, 1, button->width() - 4, button->height() - 2);
+        button->setText(QString());
+        button->setProperty("caption", QString::fromUtf8(b.caption));
+        const std::string name = b.name;
+        QObject::connect(button, &QPushButton::clicked, this, [this, name] { act(name); });
+    }
+    for (const SliderGroupLayout& g : slidergrouplayouts()) {
+        auto* slider = new QSlider(Qt::Horizontal, panel_);
+        placed(slider, g.slider, g.sliderplace.left, g.sliderplace.top, g.sliderplace.width, g.sliderplace.height);
+        slider->setTickPosition(QSlider::TicksBelow);
+        slider->setTickInterval(2);
+        const std::string slidername = g.slider;
+        QObject::connect(slider, &QSlider::valueChanged, this, [this, slidername](int value) {
+            if (!mirroring_) act(slidername, value);
+        });
+        auto* spinner = new SpinButtons(panel_);
+        placed(spinner, g.spinner, g.spinnerplace.left, g.spinnerplace.top, g.spinnerplace.width,
+               g.spinnerplace.height);
+        if (*g.spinnertip != '\0') spinner->setToolTip(QString::fromUtf8(g.spinnertip));
+        const std::string spinnername = g.spinner;
+        spinner->stepped = [this, spinnername](std::int32_t step) { act(spinnername, step); };
+        auto* label = new QLabel(QString::fromUtf8(g.labeltext), panel_);
+        placed(label, g.label, g.labelplace.left, g.labelplace.top, g.labelplace.width, g.labelplace.height);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(small);
+        auto* text = new QLineEdit(QString::fromUtf8(g.text), panel_);
+        placed(text, g.text, g.textplace.left, g.textplace.top, g.textplace.width, g.textplace.height);
+        text->setFont(small);
+        const std::string textname = g.text;
+        QObject::connect(text, &QLineEdit::editingFinished, this, [this, textname] {
+            if (!mirroring_) act(textname);
+        });
+    }
+    qobject_cast<QSlider*>(controls_["Sliderxh"])->setToolTip(QStringLiteral("Changes maximum x value"));
+    for (const LabelLayout& l : labellayouts()) {
+        auto* label = new QLabel(QString::fromUtf8(l.text), panel_);
+        placed(label, l.name, l.place.left, l.place.top, l.place.width, l.place.height);
+        label->setFont(small);
+        label->setWordWrap(true);
+        if (std::string(l.name) == "Label2") label->setAlignment(Qt::AlignCenter);
+    }
+
+    list_ = new QListWidget(panel_);
+    placed(list_, "List1", kListPlace.left, kListPlace.top, kListPlace.width, kListPlace.height);
+    list_->setToolTip(QStringLiteral("Select Curves"));
+    list_->hide();
+    QObject::connect(list_, &QListWidget::itemClicked, this,
+                     [this](QListWidgetItem* item) { act("List1", list_->row(item)); });
+    button("FlipButton")->hide();
+
+    chart_->seriesclicked = [this](std::int32_t series) { act("MSChart1.click", series); };
+    chart_->seriesdoubleclicked = [this](std::int32_t series) { act("MSChart1.doubleclick", series); };
+    chart_->legendclicked = [this] { act("MSChart1.legend"); };
+    chart_->footnoteclicked = [this] { act("MSChart1.footnote"); };
+    chart_->elsewhereclicked = [this] { act("MSChart1.elsewhere"); };
+}
+
+QWidget* GraphWindow::control(const std::string& name) const {
+    const auto found = controls_.find(name);
+    return found == controls_.end() ? nullptr : found->second;
+}
+QPushButton* GraphWindow::button(const std::string& name) const { return qobject_cast<QPushButton*>(control(name)); }
+QSlider* GraphWindow::slider(const std::string& name) const { return qobject_cast<QSlider*>(control(name)); }
+SpinButtons* GraphWindow::spinner(const std::string& name) const { return dynamic_cast<SpinButtons*>(control(name)); }
+QLineEdit* GraphWindow::textbox(const std::string& name) const { return qobject_cast<QLineEdit*>(control(name)); }
+QLabel* GraphWindow::label(const std::string& name) const { return qobject_cast<QLabel*>(control(name)); }
+
+void GraphWindow::setvisible(const char* name, bool visible) {
+    if (QWidget* w = control(name)) w->setVisible(visible);
+}
+
+void GraphWindow::sethandler(const std::string& control, Handler handler) { handlers_[control] = std::move(handler); }
+
+bool GraphWindow::hashandler(const std::string& control) const { return handlers_.count(control) != 0; }
+
+void GraphWindow::act(const std::string& control, std::int32_t value) {
+    const auto found = handlers_.find(control);
+    if (found == handlers_.end() || !found->second) return;
+    try {
+        // A copy: a handler may replace its own entry.
+        Handler handler = found->second;
+        handler(value);
+    } catch (const EndProgram& end) {
+        // Never inside the handler's own call: the window goes once it returns.
+        QTimer::singleShot(0, this, [this, status = end.status] {
+            close();
+            QApplication::exit(status);
+        });
+    }
+}
+
+void GraphWindow::sethandlers() {
+    // The graph-type buttons and the display buttons act on the engine's state.
+    auto pressing = [this](const std::string& name) {
+        sethandler(name, [this, name](std::int32_t) {
+            press(*this, state_, name);
+            mirror();
+        });
+    };
+    for (const GraphButton& b : graphbuttons()) pressing(b.control);
+    for (const char* name : {"Next", "Previous", "FlipButton", "JoinButton", "LegendButton", "XscaleButton"})
+        pressing(name);
+    sethandler("Help", [this](std::int32_t) { help(kGraphHelpContext); });
+}
+
+void GraphWindow::load() {
+    const GraphState& s = state_;
+    const Controls& c = s.controls;
+    setvisible("NonUniformDIF", s.difnumber >= 1);
+    if (QWidget* w = control("NonUniformDIF")) w->setEnabled(s.difnumber >= 1);
+    const bool bins = s.edata1j.rows() != 0;
+    for (const char* name : {"Command1Emp", "Command1ProbEmp", "Command2Em", "Command2ExEm"}) setvisible(name, bins);
+    setvisible("Command1Opt", c.Command1OptVisible);
+    setvisible("Command1ProbOpt", c.Command1ProbOptVisible);
+    setvisible("Command7", s.empranpresent);
+    setvisible("TCCButton", c.TCCButtonVisible);
+    setvisible("TIFButton", c.TIFButtonVisible);
+    setvisible("TRanButton", s.trdata1j.bound() > 0);
+    setvisible("MultICCButton", s.byitem == "Y");
+    if (QLabel* v = label("Version"))
+        v->setText(QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+    setWindowTitle(qtext(s.apptitle));
+}
+
+void GraphWindow::mirror() {
+    mirroring_ = true;
+    const Controls& c = state_.controls;
+    if (!c.caption.empty()) setWindowTitle(qtext(c.caption));
+    auto caption = [this](const char* name, const std::string& text) {
+        if (QPushButton* b = button(name)) {
+            b->setProperty("caption", qtext(text));
+            if (auto* l = b->findChild<QLabel*>()) l->setText(qtext(text));
+        }
+    };
+    caption("LegendButton", c.LegendButtonCaption);
+    caption("XscaleButton", c.XscaleButtonCaption);
+    caption("JoinButton", c.JoinButtonCaption);
+    setvisible("FlipButton", c.FlipButtonVisible);
+    setvisible("XscaleButton", c.XscaleButtonVisible);
+    setvisible("Previous", c.PreviousVisible);
+    setvisible("Next", c.NextVisible);
+    setvisible("SelectionButton", c.SelectionButtonVisible);
+    setvisible("TCCButton", c.TCCButtonVisible);
+    setvisible("TIFButton", c.TIFButtonVisible);
+    setvisible("Command1Opt", c.Command1OptVisible);
+    setvisible("Command1ProbOpt", c.Command1ProbOptVisible);
+    auto axis = [this](const char* slidername, const char* textname, const AxisControl& a) {
+        if (QSlider* s = slider(slidername)) {
+            s->setRange(a.slider.Min, a.slider.Max);
+            s->setValue(a.slider.Value);
+        }
+        if (QLineEdit* t = textbox(textname)) t->setText(qtext(a.text));
+    };
+    axis("SliderY", "textydiv", c.ydivisions);
+    axis("Slideryl", "textyl", c.ylow);
+    axis("Slideryh", "textyh", c.yhigh);
+    axis("SliderDiv", "textxdiv", c.xdivisions);
+    axis("Sliderxl", "textxl", c.xlow);
+    axis("Sliderxh", "textxh", c.xhigh);
+    if (QSlider* s = slider("SliderEmp")) {
+        s->setRange(c.SliderEmp.Min, c.SliderEmp.Max);
+        s->setValue(c.SliderEmp.Value);
+    }
+    if (QSlider* s = slider("SmoothingSlider")) s->setValue(c.SmoothingValue);
+    for (const char* name : kYControls) setvisible(name, c.ycontrolsvisible);
+    for (const char* name : kEmpiricalControls) setvisible(name, c.empiricalcontrolsvisible);
+    if (c.empiricalcontrolsvisible)
+        if (QLineEdit* t = textbox("textsmooth")) t->setText(qtext(c.textsmooth));
+    mirroring_ = false;
+    redrawchart();
+}
+
+void GraphWindow::redrawchart() { chart_->draw(state_.chart); }
+
+void GraphWindow::message(const std::string& text, const std::string& title) { graphs::showgraphmessage(text, title); }
+
+bool GraphWindow::failure(const std::string& text) {
+    return msgboxfunction(text, kContinueFlag | kCancelFlag, "Graphing...", kGraphHelpContext,
+                          [this](std::int32_t context) { help(context); }, this);
+}
+
+void GraphWindow::recharj(GraphState& s, std::int32_t keepseries) {
+    Recharj(*this, s, keepseries);
+    mirror();
+}
+
+void GraphWindow::help(std::int32_t context) { (void)context; }
+
+}  // namespace kelvor::plotmill32

@@ -1,0 +1,114 @@
+#pragma once
+// plotmill32's graph window: a panel of 833 x 712 pixels in a scroll area
+// (the window never grows beyond it) holding the chart, the buttons, the
+// slider groups (slider, spinner, label, text box), the labels and the item
+// list, each named as the engine names it. The window shows what the engine
+// set in the Controls record and the chart model (`mirror`), and every event
+// of a control reaches one dispatch point, `act`, under the control's name.
+// It is the engine's host: its replot redraws the window.
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "tools/graphs/standard/engine/engine.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+class QSlider;
+class QToolButton;
+
+namespace kelvor::platform {
+class StartedProcesses;
+}
+
+namespace kelvor::plotmill32 {
+
+struct GraphState;
+class ChartWidget;
+
+// A spin button: "◀" steps down (−1), "▶" steps up (+1).
+class SpinButtons : public QWidget {
+public:
+    explicit SpinButtons(QWidget* parent);
+    QToolButton* down() const { return down_; }
+    QToolButton* up() const { return up_; }
+    std::function<void(std::int32_t step)> stepped;
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    QToolButton *down_, *up_;
+};
+
+class GraphWindow : public QWidget, public EngineHost {
+public:
+    // `processes` records the help pages opened from the window.
+    explicit GraphWindow(GraphState& state, QWidget* parent = nullptr, platform::StartedProcesses* processes = nullptr);
+    ~GraphWindow() override;
+
+    GraphState& state() { return state_; }
+
+    // The controls by name (the engine's names); null for another name or kind.
+    QWidget* control(const std::string& name) const;
+    QPushButton* button(const std::string& name) const;
+    QSlider* slider(const std::string& name) const;
+    SpinButtons* spinner(const std::string& name) const;
+    QLineEdit* textbox(const std::string& name) const;
+    QLabel* label(const std::string& name) const;
+    QListWidget* List1() const { return list_; }
+    ChartWidget* MSChart1() const { return chart_; }
+    QWidget* panel() const { return panel_; }
+    QScrollArea* scrollarea() const { return scroll_; }
+
+    // The one dispatch point. A button's click, a slider's move by the user
+    // (value: the new position), a spinner's step (value: +1 up, −1 down), a
+    // text box's Enter or leaving it, a row of List1 chosen (value: the row
+    // from 0), and the chart's own events arrive here by name ("MSChart1.click"
+    // and "MSChart1.doubleclick" with the series number, "MSChart1.legend",
+    // "MSChart1.footnote", "MSChart1.elsewhere"). The handler set for the name
+    // runs; a name without one does nothing.
+    using Handler = std::function<void(std::int32_t value)>;
+    void sethandler(const std::string& control, Handler handler);
+    bool hashandler(const std::string& control) const;
+    void act(const std::string& control, std::int32_t value = 0);
+
+    // Shows what the engine set: caption, the Controls record and the chart
+    // model. Handlers call it after changing the state.
+    void mirror();
+    // Draws the chart model alone (an axis change without a replot).
+    void redrawchart();
+
+    // EngineHost: messages through the program's message dialog; the replot
+    // fills the chart model and mirrors it.
+    void message(const std::string& text, const std::string& title) override;
+    bool failure(const std::string& text) override;
+    void recharj(GraphState& s, std::int32_t keepseries) override;
+
+    // The help page of `context` (below 1: 1), opened in the desktop's viewer.
+    void help(std::int32_t context);
+
+private:
+    void createcontrols();
+    void load();
+    void sethandlers();
+    QWidget* placed(QWidget* widget, const char* name, int left, int top, int width, int height);
+    void setvisible(const char* name, bool visible);
+
+    GraphState& state_;
+    platform::StartedProcesses* processes_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* panel_ = nullptr;
+    ChartWidget* chart_ = nullptr;
+    QListWidget* list_ = nullptr;
+    std::map<std::string, QWidget*> controls_;
+    std::map<std::string, Handler> handlers_;
+    bool mirroring_ = false;
+};
+
+}  // namespace kelvor::plotmill32

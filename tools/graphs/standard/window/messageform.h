@@ -1,0 +1,29 @@
+#pragma once
+// plotmill32's own message dialog: the text, "Continue?" (flag bit 1),
+// "Cancel" (flag bit 2; flags 0 show both) and Help (hidden with help context
+// 0), captioned with the caption, a blank and the program's version. Nobody
+// to answer (unattended, or no application): the text goes to standard error
+// and the answer is "Continue?".
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace kelvor::plotmill32 {
+
+inline constexpr std::int32_t kContinueFlag = 1, kCancelFlag = 2;
+
+// The dialog's caption: "Graphing ..." and version 5.3.3 give "Graphing ... 5.3.3".
+std::string messagecaption(const std::string& caption);
+// Which of the two answer buttons flags show.
+bool showscontinue(std::int32_t flags);
+bool showscancel(std::int32_t flags);
+
+// Shows the dialog modally; false when it was answered with "Cancel", true
+// after "Continue?" or its close box. `help` runs for the Help button with
+// the help context.
+bool msgboxfunction(const std::string& text, std::int32_t flags, const std::string& caption, std::int32_t helpcontext,
+                    const std::function<void(std::int32_t)>& help = {}, QWidget* parent = nullptr);
+
+}  // namespace kelvor::plotmill32
