@@ -18,6 +18,7 @@
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/window/messageform.h"
+#include "tools/graphs/standard/window/windowcopies.h"
 #include "tools/graphs/standard/window/windowlayout.h"
 
 namespace kelvor::plotmill32 {
@@ -222,6 +223,7 @@ void GraphWindow::sethandlers() {
     for (const char* name : {"Next", "Previous", "FlipButton", "JoinButton", "LegendButton", "XscaleButton"})
         pressing(name);
     sethandler("Help", [this](std::int32_t) { help(kGraphHelpContext); });
+    wirecopies(*this);
 }
 
 void GraphWindow::load() {
