@@ -7,7 +7,7 @@
 
 namespace kelvor::graphs {
 
-void endwindowonstopsignals() {
+QObject* endwindowonstopsignals() {
     platform::installstopsignals(platform::StopMode::polled);
     // The handler only counts; the loops are left from the event thread.
     auto* poll = new QTimer(QCoreApplication::instance());
@@ -15,6 +15,7 @@ void endwindowonstopsignals() {
         if (platform::stopsignalcount() > 0) QCoreApplication::exit(2);
     });
     poll->start(100);
+    return poll;
 }
 
 }  // namespace kelvor::graphs

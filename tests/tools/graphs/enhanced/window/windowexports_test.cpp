@@ -7,12 +7,16 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
 #include "common/rtext.h"
 #include "tests/analysis/app/offscreenapp.h"
 #include "tests/tools/graphs/enhanced/engine/reading.h"
+#include "tests/tools/graphs/lib/recordingr.h"
+#include "tools/graphs/chart/windowstop.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/exporttext.h"
 #include "tools/graphs/enhanced/engine/startup.h"
@@ -70,6 +74,42 @@ TEST(WindowExports, TheThreeButtonsCopyAndHandOver) {
         }
     }
     if (!folder.empty()) EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder ends with the window";
+}
+
+using RStart = kelvor::graphtest::RStart;
+
+// A stop signal leaves the window's event loop, and the R session started in
+// a terminal and its folder end with the window.
+TEST_F(RStart, AStopSignalEndsTheWindowItsRSessionsAndFolders) {
+    QApplication& app = kelvor::test::offscreenapp();
+    const char* display = std::getenv("DISPLAY");
+    const std::string olddisplay = display != nullptr ? display : "";
+    ::setenv("DISPLAY", ":0", 1);  // someone to answer: R is started
+    program("R", "exit 0\n");
+    terminal();
+    DisplayState s;
+    GraphData g = kelvor::graphtest::readfile(kelvor::graphtest::essays("essays-facet1")).g;
+    initialflags(1, s);
+    s.busypointerprocess = true;
+    pid_t session = 0;
+    std::string folder;
+    {
+        GraphWindow w(s, g);
+        w.show();
+        QTest::mousePress(w.RightRect(14), Qt::LeftButton);
+        const std::vector<std::string> seen = record();
+        ASSERT_GE(seen.size(), 3u);
+        folder = std::filesystem::path(seen[1]).parent_path().string();
+        session = std::stoi(seen[2]);
+        EXPECT_EQ(::kill(session, 0), 0);
+        std::unique_ptr<QObject> watch(kelvor::graphs::endwindowonstopsignals());
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        EXPECT_EQ(app.exec(), 2);
+    }
+    EXPECT_NE(::kill(session, 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    if (olddisplay.empty()) ::unsetenv("DISPLAY");
+    else ::setenv("DISPLAY", olddisplay.c_str(), 1);
 }
 
 }  // namespace
