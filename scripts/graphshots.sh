@@ -84,3 +84,55 @@ shotandend plotmill64-code1-wide.png
 startgraphs 1
 resizegraphs 62 64
 shotandend plotmill64-code1-tiny.png
+
+# The window's own windows and choices, in one run of code 1: the legend
+# shown (button 12), the item list (18), the margin dialog (32), the customize
+# dialog (33), the colour dialog (30) and the plot in the grey it picks, and
+# the message window of a data copy (16).
+# Clicks button $1 of the graph window at its place ($2, $3) in the layout.
+clickbutton() {
+    DISPLAY=$display xdotool mousemove --window "$graphwindow" "$2" "$3" click 1
+    sleep 1
+}
+# Clicks at $2, $3 inside the visible window named $1.
+clickin() {
+    window=$(DISPLAY=$display xdotool search --onlyvisible --name "$1" | head -n 1)
+    [ -n "$window" ] || { echo "No window \"$1\"" >&2; return 0; }
+    DISPLAY=$display xdotool mousemove --window "$window" "$2" "$3" click 1
+    sleep 1
+}
+# Saves the screen as $1 and leaves plotmill64 running.
+shot() {
+    DISPLAY=$display import -window root "$shots/$1"
+    echo "Saved $shots/$1"
+}
+startgraphs 1
+graphwindow=$(DISPLAY=$display xdotool search --onlyvisible --pid "$app" | head -n 1)
+DISPLAY=$display xdotool windowmove "$graphwindow" 0 0
+sleep 1
+clickbutton 12 708 542
+shot plotmill64-legend.png
+clickbutton 18 787 157
+shot plotmill64-itemlist.png
+# The list's heading closes it.
+DISPLAY=$display xdotool mousemove --window "$graphwindow" 200 95 click 1
+sleep 1
+clickbutton 32 708 507
+shot plotmill64-margins.png
+clickin "Adjust left margin" 125 388
+clickbutton 33 787 507
+shot plotmill64-customize.png
+clickin "Customize the Graph" 125 388
+clickbutton 30 787 612
+shot plotmill64-colourdialog.png
+# Grey typed into the dialog's HTML field, then OK.
+clickin "Select a color please" 418 346
+DISPLAY=$display xdotool key ctrl+a type "#808080"
+DISPLAY=$display xdotool key Return
+sleep 1
+shot plotmill64-grey.png
+clickbutton 16 787 87
+shot plotmill64-message.png
+kill "$app"
+wait "$app" 2>/dev/null || true
+app=""

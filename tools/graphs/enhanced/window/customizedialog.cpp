@@ -1,11 +1,14 @@
 #include "tools/graphs/enhanced/window/customizedialog.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 
+#include "tools/graphs/chart/chartlooks.h"
 #include "tools/graphs/enhanced/engine/customize.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphengine.h"
@@ -14,8 +17,6 @@
 namespace kelvor::plotmill64 {
 
 namespace {
-
-QColor qcolor(std::uint32_t rgb) { return QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 QTableWidgetItem* textcell(const std::string& text, bool editable, bool centred) {
     auto* item = new QTableWidgetItem(QString::fromStdString(text));
@@ -26,16 +27,23 @@ QTableWidgetItem* textcell(const std::string& text, bool editable, bool centred)
     return item;
 }
 
-// Column widths as shares of the grid's inner width; the last takes the rest.
+// Column widths as shares of the grid's inner width; the last column takes
+// the rest.
 void sharewidths(QTableWidget* grid, std::initializer_list<int> percents) {
-    const int inner = grid->viewport()->width() > 0 ? grid->viewport()->width() : grid->width();
-    int column = 0;
-    for (int percent : percents) grid->setColumnWidth(column++, inner * percent / 100);
+    const int inner = grid->width() - 2 * grid->frameWidth();
+    grid->horizontalHeader()->setMinimumSectionSize(8);
+    int column = 0, used = 0;
+    for (int percent : percents) {
+        grid->setColumnWidth(column++, inner * percent / 100);
+        used += inner * percent / 100;
+    }
+    grid->setColumnWidth(column, std::max(inner - used, 8));
 }
 
-void whiteheading(QTableWidget* grid) {
-    grid->horizontalHeader()->setStyleSheet("QHeaderView::section { background-color: rgba(136, 136, 136, 30); "
-                                            "color: #FFFFFF; }");
+// Headings drawn by the grid itself, with room for short words in narrow
+// columns.
+void heading(QTableWidget* grid, const char* look) {
+    grid->horizontalHeader()->setStyleSheet(QString("QHeaderView::section { padding: 0px; %1 }").arg(look));
 }
 
 }  // namespace
@@ -71,7 +79,7 @@ CustomizeDialog::CustomizeDialog(GraphEngine& engine, QWidget* owner)
     // A heading press never sorts: row r stays layer r + 1.
     grid_->setSortingEnabled(false);
     grid_->horizontalHeader()->setSectionsMovable(false);
-    whiteheading(grid_);
+    heading(grid_, "background-color: rgba(136, 136, 136, 30); color: #FFFFFF;");
 
     colours_ = new QTableWidget(this);
     colours_->setObjectName("ColorListBox");
@@ -84,6 +92,7 @@ CustomizeDialog::CustomizeDialog(GraphEngine& engine, QWidget* owner)
     colours_->setSelectionMode(QAbstractItemView::MultiSelection);
     colours_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     colours_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    heading(colours_, "");
     colours_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // A click opens the cell's editor from column 1 on; column 4 has none.
@@ -111,17 +120,16 @@ void CustomizeDialog::fill() {
     for (const char* h : kCustomizeHeadings) headings << h;
     headings << "";
     grid_->setHorizontalHeaderLabels(headings);
-    grid_->horizontalHeader()->setStretchLastSection(true);
     sharewidths(grid_, {10, 15, 10, 60});
     for (int r = 0; r < int(rows.size()); ++r) {
         const CustomizeRow& row = rows[std::size_t(r)];
         grid_->setItem(r, kLayerColumn, textcell(row.layer, false, true));
         grid_->setItem(r, kDisplayColumn, textcell(row.display, true, true));
         QTableWidgetItem* colour = textcell(row.colour, true, true);
-        colour->setForeground(qcolor(row.colourvalue));
+        colour->setForeground(graphs::rgbcolor(row.colourvalue));
         grid_->setItem(r, kColourColumn, colour);
         QTableWidgetItem* swatch = textcell("", false, false);
-        swatch->setBackground(qcolor(row.colourvalue));
+        swatch->setBackground(graphs::rgbcolor(row.colourvalue));
         grid_->setItem(r, kSwatchColumn, swatch);
         grid_->setItem(r, kLabelColumn, textcell(row.label, true, false));
     }
@@ -130,14 +138,13 @@ void CustomizeDialog::fill() {
     colours_->setColumnCount(2);
     colours_->setRowCount(kColourListRows);
     colours_->setHorizontalHeaderLabels({kColourListHeadings[0], kColourListHeadings[1]});
-    colours_->setColumnWidth(0, colours_->width() * 60 / 100);
-    colours_->horizontalHeader()->setStretchLastSection(true);
+    sharewidths(colours_, {60});
     for (int k = 1; k <= kColourListRows; ++k) {
         QTableWidgetItem* number = textcell(std::to_string(k), false, true);
-        number->setForeground(qcolor(previewcolour(engine_.s, k)));
+        number->setForeground(graphs::rgbcolor(previewcolour(engine_.s, k)));
         colours_->setItem(k - 1, 0, number);
         QTableWidgetItem* swatch = textcell("", false, true);
-        swatch->setBackground(qcolor(previewcolour(engine_.s, k)));
+        swatch->setBackground(graphs::rgbcolor(previewcolour(engine_.s, k)));
         colours_->setItem(k - 1, 1, swatch);
     }
     filling_ = false;
@@ -154,7 +161,7 @@ void CustomizeDialog::colouredited(QTableWidgetItem* item) {
     // The cell shows the whole number it read, drawn in that number's colour,
     // and the swatch follows; the layer itself changes only at OK.
     const std::int64_t number = colournumber(item->text().toStdString());
-    const QColor preview = qcolor(previewcolour(engine_.s, number));
+    const QColor preview = graphs::rgbcolor(previewcolour(engine_.s, number));
     filling_ = true;
     item->setText(QString::number(number));
     item->setForeground(preview);

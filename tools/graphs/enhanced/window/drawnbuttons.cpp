@@ -4,11 +4,11 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "tools/graphs/chart/chartlooks.h"
+
 namespace kelvor::plotmill64 {
 
 namespace {
-
-QColor qcolor(std::uint32_t rgb) { return QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 QFont captionfont() {
     QFont font(kCaptionFace);
@@ -41,17 +41,17 @@ void DrawnButtonCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(qcolor(button->face));
+    painter.setBrush(graphs::rgbcolor(button->face));
     painter.drawRoundedRect(QRectF(1, 1, width() - 2, height() - 2), kCornerRadius, kCornerRadius);
 
     lastring_ = ringfor(row_.downclick, row_.onfocus);
     if (lastring_ != Ring::none) {
-        painter.setPen(QPen(qcolor(lastring_ == Ring::press ? kPressRing : kFocusRing), kRowPen));
+        painter.setPen(QPen(graphs::rgbcolor(lastring_ == Ring::press ? kPressRing : kFocusRing), kRowPen));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(0, 0, width(), height()), kCornerRadius, kCornerRadius);
     }
     // A button that cannot be pressed shows a grey caption.
-    painter.setPen(isEnabled() ? qcolor(kCaptionColour) : QColor(Qt::gray));
+    painter.setPen(isEnabled() ? graphs::rgbcolor(kCaptionColour) : QColor(Qt::gray));
     painter.setFont(captionfont());
     painter.drawText(QPointF(kCaptionX, kCaptionBaseline), QString::fromStdString(button->caption));
     row_.downclick = false;

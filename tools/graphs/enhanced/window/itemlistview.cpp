@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "tools/graphs/chart/chartlooks.h"
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 #include "tools/graphs/enhanced/engine/itemlist.h"
 #include "tools/graphs/enhanced/window/graphwindow.h"
@@ -11,10 +12,8 @@ namespace kelvor::plotmill64 {
 
 namespace {
 
-QColor qcolor(std::uint32_t rgb) { return QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
 void cellbackground(QTableWidget* list, int row, int column, std::uint32_t colour) {
-    if (QTableWidgetItem* item = list->item(row, column)) item->setBackground(qcolor(colour));
+    if (QTableWidgetItem* item = list->item(row, column)) item->setBackground(graphs::rgbcolor(colour));
 }
 
 }  // namespace
@@ -29,8 +28,8 @@ void GraphWindow::createitemlist() {
     list_->setFrameStyle(QFrame::Box | QFrame::Plain);
     list_->setLineWidth(1);
     QPalette palette = list_->palette();
-    palette.setColor(QPalette::WindowText, qcolor(kItemListBorder));
-    palette.setColor(QPalette::Base, qcolor(kItemListBackground));
+    palette.setColor(QPalette::WindowText, graphs::rgbcolor(kItemListBorder));
+    palette.setColor(QPalette::Base, graphs::rgbcolor(kItemListBackground));
     // Light text, to be read on the dark background.
     palette.setColor(QPalette::Text, Qt::white);
     list_->setPalette(palette);

@@ -1,5 +1,7 @@
 #include "tools/graphs/enhanced/window/margindialog.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGuiApplication>
@@ -33,6 +35,9 @@ QWidget* radiolist(QWidget* parent, const char* name, const QRect& place,
         group->addButton(item, k);
     }
     frame->setFocusPolicy(Qt::TabFocus);
+    // As wide as its longest item needs: this platform's default face is
+    // wider than the one the lists were laid out for.
+    frame->resize(std::max(place.width(), frame->sizeHint().width()), place.height());
     return frame;
 }
 

@@ -4,6 +4,7 @@
 // builds it.
 #include <QColorDialog>
 
+#include "tools/graphs/chart/chartlooks.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/itemlist.h"
 #include "tools/graphs/enhanced/engine/messagewindow.h"
@@ -72,8 +73,7 @@ void GraphWindow::dowindowtask(WindowTask task) {
 
 void GraphWindow::choosecolour() {
     const std::uint32_t now = state_.MBSselectedcolor;
-    const QColor chosen = QColorDialog::getColor(QColor::fromRgb((now >> 16) & 0xFF, (now >> 8) & 0xFF, now & 0xFF),
-                                                 this, kColourPrompt);
+    const QColor chosen = QColorDialog::getColor(graphs::rgbcolor(now), this, kColourPrompt);
     // Cancelled: the colour stays, and the chart is drawn all the same.
     engine_.setplotcolour(chosen.isValid() ? std::optional<std::uint32_t>(chosen.rgb() & 0xFFFFFF) : std::nullopt);
 }

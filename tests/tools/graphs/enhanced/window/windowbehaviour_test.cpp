@@ -13,9 +13,15 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 
+#include "common/platform/process.h"
 #include "tests/analysis/app/offscreenapp.h"
+#include "tests/support/scratch.h"
 #include "tests/tools/graphs/enhanced/engine/reading.h"
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
@@ -40,11 +46,14 @@ struct OpenWindow {
     GraphData g;
     std::unique_ptr<GraphWindow> w;
 
-    explicit OpenWindow(const Lines& lines, std::int64_t code = 1, bool open = true) {
+    kelvor::platform::StartedProcesses processes;
+
+    explicit OpenWindow(const Lines& lines, std::int64_t code = 1, bool open = true, const std::string& helpfile = "") {
         g = kelvor::graphtest::readfile(lines).g;
         initialflags(code, s);
         s.busypointerprocess = true;  // as start-up leaves it
-        w = std::make_unique<GraphWindow>(s, g);
+        s.Helpfile = helpfile;
+        w = std::make_unique<GraphWindow>(s, g, nullptr, &processes);
         if (open) w->show();
     }
     void click(int button) { QTest::mousePress(w->RightRect(button), Qt::LeftButton); }
@@ -396,4 +405,63 @@ TEST(WindowDialogs, MessageWindow) {
     o.w->msgboxfunction("T", 1, "Title", 0);
     EXPECT_FALSE(m->CanvasTest(3)->isVisibleTo(m));
     EXPECT_EQ(m->windowTitle(), "Title ");
+}
+
+TEST(WindowSliders, BadTypedValuesAndNoDivisions) {
+    OpenWindow o(essays());
+    for (int group = 1; group <= 8; ++group) {
+        for (const char* typed : {"nan", "inf", "1e999", "text", "", "-1e999"}) {
+            o.type(group, typed);
+            QTest::keyClick(o.w->SliderText(group), Qt::Key_Return);
+            EXPECT_TRUE(std::isfinite(o.s.sliderreal[std::size_t(group)].slidervalue)) << group << " " << typed;
+        }
+    }
+    // No divisions on either axis: drawn all the same.
+    for (int group : {1, 3}) {
+        o.type(group, "0");
+        QTest::keyClick(o.w->SliderText(group), Qt::Key_Return);
+        EXPECT_EQ(o.text(group), "0");
+    }
+    o.click(12);
+    EXPECT_FALSE(o.s.rendering);
+}
+
+TEST(WindowDialogs, HelpThroughTheHelpLauncher) {
+    // A stand-in for the desktop's opener records the page it was given.
+    const std::string dir = kelvor::test::scratchfolder();
+    const std::string record = dir + "/opened.txt";
+    kelvor::test::writefile(dir + "/xdg-open", "#!/bin/sh\necho \"$@\" >> " + record + "\n");
+    std::filesystem::permissions(dir + "/xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir + ":" + path).c_str(), 1);
+    // Someone at a display (the window itself stays offscreen).
+    const char* unattended = std::getenv("KELVOR_UNATTENDED");
+    const std::string keptunattended = unattended != nullptr ? unattended : "";
+    ::unsetenv("KELVOR_UNATTENDED");
+    const char* display = std::getenv("DISPLAY");
+    const std::string keptdisplay = display != nullptr ? display : "";
+    ::setenv("DISPLAY", ":nowhere", 1);
+
+    OpenWindow o(essays(), 1, true, "/opt/kelvor/docs/help/Graph_Window.html");
+    EXPECT_TRUE(o.w->RightRect(31)->isEnabled());
+    o.click(31);
+    o.w->dxprint("T");
+    QTest::mousePress(o.w->MsgForm()->CanvasTest(3), Qt::LeftButton);
+    QTest::mouseRelease(o.w->MsgForm()->CanvasTest(3), Qt::LeftButton);
+    EXPECT_TRUE(o.w->MsgForm()->isVisible());  // Help leaves the message
+    EXPECT_EQ(o.w->MsgForm()->DialogResult, 0);
+    EXPECT_EQ(o.processes.size(), 2u);
+    std::vector<std::string> opened;
+    for (int wait = 0; wait < 100 && opened.size() < 2; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (std::filesystem::exists(record)) opened = kelvor::test::readlines(record);
+    }
+
+    ::setenv("PATH", path.c_str(), 1);
+    if (unattended != nullptr) ::setenv("KELVOR_UNATTENDED", keptunattended.c_str(), 1);
+    display != nullptr ? ::setenv("DISPLAY", keptdisplay.c_str(), 1) : ::unsetenv("DISPLAY");
+    o.processes.closeAll();
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(opened.size(), 2u);
+    for (const std::string& page : opened) EXPECT_EQ(page, "file:///opt/kelvor/docs/help/Graph_Window.html");
 }
