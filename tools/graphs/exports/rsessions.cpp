@@ -66,7 +66,8 @@ RHandover RSessions::handover(const std::string& data, const std::string& titles
 
     auto folder = std::make_unique<platform::TempFolder>();
     std::string datafile, titlesfile, profile;
-    bool written = folder->create();
+    // Under $TMPDIR as the user set it: a folder that refuses is reported.
+    bool written = folder->createintmpdir();
     if (written) {
         // Each name recorded as it is made, so a stop never leaves one behind.
         auto made = [&folder](const auto& make) {

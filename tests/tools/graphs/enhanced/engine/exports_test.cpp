@@ -190,6 +190,21 @@ TEST_F(RStart, WithoutATerminalNothingIsWritten) {
     EXPECT_EQ(record().at(3), "-e");
 }
 
+TEST_F(RStart, AnUnwritableTemporaryFolderEndsTheProgramWithNothingWritten) {
+    EnginePlot p(graphtest::onescale(), 2);
+    program("R", "exit 0\n");
+    terminal();
+    test::writefile(dir + "/file", "not a folder");
+    ::setenv("TMPDIR", (dir + "/file").c_str(), 1);
+    RExports r;
+    r.attended = true;
+    r.copydatarstatsub(p.e, p.w);
+    EXPECT_EQ(p.w.messages, Lines{"Cannot write temporary file"});
+    EXPECT_TRUE(p.w.ended);
+    EXPECT_TRUE(r.folders().empty());
+    EXPECT_FALSE(fs::exists(dir + "/record"));
+}
+
 TEST_F(RStart, RStartsInATerminalInAPrivateFolderAndEndsWithTheExports) {
     EnginePlot p(graphtest::onescale(), 2);
     program("R", "exit 0\n");

@@ -289,6 +289,23 @@ TEST_F(RStart, ATerminalThatCannotStartIsOneFailureReport) {
     EXPECT_TRUE(fs::is_empty(tmp));
 }
 
+TEST_F(RStart, AnUnwritableTemporaryFolderIsOneFailureReport) {
+    GraphState s = charted();
+    RecordingHost host;
+    RecordingDesk desk;
+    program("R", "exit 0\n");
+    terminal();
+    kelvor::test::writefile(dir + "/file", "not a folder");
+    ::setenv("TMPDIR", (dir + "/file").c_str(), 1);
+    RExports r;
+    r.attended = true;
+    r.copydatarstatsub(host, s, desk);
+    ASSERT_EQ(host.failures.size(), 1u);
+    EXPECT_NE(host.failures[0].find("copydatarstatsub 6 : 75 Path/File access error"), std::string::npos);
+    EXPECT_TRUE(r.folders().empty());
+    EXPECT_FALSE(fs::exists(dir + "/record"));
+}
+
 // The script as written, run by the real R with Debian's packages, offline;
 // an information graph on a log axis keeps its log10 transform.
 TEST_F(RStart, RealRDrawsTheChartFromTheScript) {
