@@ -1,6 +1,6 @@
 #pragma once
-// R handed a graph in tests: recording stand-ins on PATH for R and the
-// terminal, and a $TMPDIR with a blank, quotes, "\\", "$" and a non-ASCII
+// R handed a graph in tests: the script's lines, the folder named on
+// standard error, recording stand-ins on PATH for R and the terminal, and a $TMPDIR with a blank, quotes, "\\", "$" and a non-ASCII
 // letter in it.
 #include <filesystem>
 #include <string>
@@ -13,6 +13,26 @@
 #include "tests/support/scratch.h"
 
 namespace kelvor::graphtest {
+
+// The lines of a text whose every line ends CR LF ("" at the end when the
+// last one does not).
+inline std::vector<std::string> crlflines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
+        lines.push_back(text.substr(from, end - from));
+    if (from != text.size()) lines.push_back("");
+    return lines;
+}
+
+// The folder an unattended hand-over to R named on standard error; "" when
+// none was named.
+inline std::string namedfolder(const std::string& err) {
+    const std::string said = ": the files for R are in ";
+    const std::size_t at = err.find(said);
+    if (at == std::string::npos) return {};
+    return err.substr(at + said.size(), err.find('\n', at) - at - said.size());
+}
 
 // Recording stand-ins on PATH: R, and a terminal that writes what it was
 // given (folder, R_PROFILE_USER, its own id, arguments) and stays running.

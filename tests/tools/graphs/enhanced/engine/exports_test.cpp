@@ -26,6 +26,7 @@ namespace {
 using graphtest::EnginePlot;
 using graphtest::RStart;
 using Lines = std::vector<std::string>;
+using graphtest::crlflines;
 
 struct RecordingDesk : ExportDesk {
     void copytext(const std::string& text) override { texts.push_back(text); }
@@ -33,15 +34,6 @@ struct RecordingDesk : ExportDesk {
     Lines texts;
     int pictures = 0;
 };
-
-Lines crlflines(const std::string& text) {
-    Lines lines;
-    std::size_t from = 0;
-    for (std::size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
-        lines.push_back(text.substr(from, end - from));
-    EXPECT_EQ(from, text.size()) << "the last line ends CR LF";
-    return lines;
-}
 
 TEST(ClipboardExports, TheTestCharacteristicCurveAsDataText) {
     EnginePlot p(graphtest::twoelements(), 9, [](GraphData& g) {

@@ -66,10 +66,8 @@ TEST(WindowExports, TheThreeButtonsCopyAndHandOver) {
 
         if (!kelvor::findrprogram().empty()) {
             const std::string err = press(w, 14);
-            const std::string said = ": the files for R are in ";
-            const std::size_t at = err.find(said);
-            ASSERT_NE(at, std::string::npos) << err;
-            folder = err.substr(at + said.size(), err.find('\n', at) - at - said.size());
+            folder = kelvor::graphtest::namedfolder(err);
+            ASSERT_FALSE(folder.empty()) << err;
             EXPECT_TRUE(std::filesystem::exists(folder + "/.Rprofile")) << folder;
         }
     }

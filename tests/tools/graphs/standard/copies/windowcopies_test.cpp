@@ -11,6 +11,7 @@
 
 #include "common/rtext.h"
 #include "tests/analysis/app/offscreenapp.h"
+#include "tests/tools/graphs/lib/recordingr.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
 #include "tools/graphs/exports/exporttext.h"
 #include "tools/graphs/standard/engine/axes.h"
@@ -62,10 +63,8 @@ TEST(WindowCopies, TheThreeButtonsCopyAndHandOver) {
 
         if (!kelvor::findrprogram().empty()) {
             const std::string err = press(w, "CopyDataToRStatistics");
-            const std::string said = ": the files for R are in ";
-            const std::size_t at = err.find(said);
-            ASSERT_NE(at, std::string::npos) << err;
-            folder = err.substr(at + said.size(), err.find('\n', at) - at - said.size());
+            folder = kelvor::graphtest::namedfolder(err);
+            ASSERT_FALSE(folder.empty()) << err;
             EXPECT_TRUE(std::filesystem::exists(folder + "/.Rprofile")) << folder;
         }
     }

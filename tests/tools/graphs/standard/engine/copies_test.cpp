@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 using namespace kelvor::plotmill32;
 using kelvor::plotmill32::test::RecordingHost;
 using Lines = std::vector<std::string>;
+using kelvor::graphtest::crlflines;
 
 namespace {
 
@@ -50,15 +51,6 @@ struct RecordingDesk : CopyDesk {
     Lines texts, boxes;
     int pictures = 0;
 };
-
-Lines crlflines(const std::string& text) {
-    Lines lines;
-    std::size_t from = 0;
-    for (std::size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
-        lines.push_back(text.substr(from, end - from));
-    EXPECT_EQ(from, text.size()) << "the last line ends CR LF";
-    return lines;
-}
 
 // Curves of three rows, each a pair (x, y); a cell given as NAN is null.
 ChartModel chartof(const std::vector<std::vector<float>>& rows, const Lines& names) {
