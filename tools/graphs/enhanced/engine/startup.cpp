@@ -8,6 +8,7 @@
 #include "common/textutil.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
+#include "tools/graphs/enhanced/engine/guards.h"
 #include "tools/graphs/enhanced/engine/reader.h"
 #include "tools/graphs/enhanced/engine/strings.h"
 #include "tools/graphs/handover/linesource.h"
@@ -56,12 +57,12 @@ void initialflags(std::int64_t code, DisplayState& s) {
 }
 
 bool startup(const std::vector<std::string>& args, StartupHost& host, DisplayState& s, GraphData& g) {
-    ++s.subactive;
+    // Counted in for the whole start-up, and out again on every exit.
+    Counted active(s.subactive);
     s.busypointerprocess = true;
     const CommandLine command = parsecommandline(args);
     if (command.empty) {
         host.message("Please start this from the Graphs menu in Quillmar, Lomaren, Kelvor or Minikel", s.ExeNameVersion);
-        --s.subactive;
         return false;
     }
     g.bignamef = command.path;
@@ -69,16 +70,13 @@ bool startup(const std::vector<std::string>& args, StartupHost& host, DisplaySta
     std::error_code ec;
     if (!fs::is_regular_file(command.path, ec) || !lines.open(command.path)) {
         host.message("Graphs " + s.appversion + ": File not found: " + command.path, s.ExeNameVersion);
-        --s.subactive;
         return false;
     }
     initialflags(command.code, s);
     if (const auto failure = readhandover(lines, g, s.appversion)) {
         host.message(failure->message, s.ExeNameVersion);
-        --s.subactive;
         return false;
     }
-    --s.subactive;
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphengine.h"
 #include "tools/graphs/enhanced/engine/guards.h"
+#include "tools/graphs/enhanced/window/dialogframe.h"
 
 namespace kelvor::plotmill64 {
 
@@ -49,22 +50,10 @@ void heading(QTableWidget* grid, const char* look) {
 }  // namespace
 
 CustomizeDialog::CustomizeDialog(GraphEngine& engine, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      engine_(engine) {
-    setObjectName("CustomizeDialog");
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kCustomizeTitle);
-    setFixedSize(kCustomizeWidth, kCustomizeHeight);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0x00, 0xFF, 0xFF));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    : QWidget(owner, dialogflags()), engine_(engine) {
+    dialogframe(this, "CustomizeDialog", kCustomizeTitle, kCustomizeWidth, kCustomizeHeight);
 
-    ok_ = new QPushButton("OK", this);
-    ok_->setObjectName("OKButton");
-    ok_->setGeometry(85, 374, 80, 28);
-    ok_->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(ok_, &QPushButton::pressed, this, [this] { accept(); });
+    ok_ = okbutton(this, [this] { accept(); });
 
     grid_ = new QTableWidget(this);
     grid_->setObjectName("itGrid1");

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "tools/graphs/enhanced/engine/graphengine.h"
+#include "tools/graphs/enhanced/window/dialogframe.h"
 #include "tools/graphs/enhanced/engine/margins.h"
 
 namespace kelvor::plotmill64 {
@@ -60,27 +61,14 @@ void selectposition(QButtonGroup* group, int position) {
 }  // namespace
 
 MarginDialog::MarginDialog(GraphEngine& engine, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      engine_(engine) {
-    setObjectName("MarginDialog");
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kMarginTitle);
-    setFixedSize(kMarginWidth, kMarginHeight);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0x00, 0xFF, 0xFF));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    : QWidget(owner, dialogflags()), engine_(engine) {
+    dialogframe(this, "MarginDialog", kMarginTitle, kMarginWidth, kMarginHeight);
 
     leftframe_ = radiolist(this, "LeftGroup", QRect(62, 38, 39, 331), kLeftMargins, left_);
     bottomframe_ = radiolist(this, "BottomGroup", QRect(155, 38, 41, 324), kLegendHeights, bottom_);
     label1_ = heading(this, "Label1", kLeftMarginLabel, QRect(42, 9, 59, 31));
     label2_ = heading(this, "Label2", kLegendHeightLabel, QRect(137, 9, 59, 31));
-    ok_ = new QPushButton("OK", this);
-    ok_->setObjectName("OKButton");
-    ok_->setGeometry(85, 374, 80, 28);
-    ok_->setFocusPolicy(Qt::NoFocus);
-    // OK acts as the mouse goes down on it.
-    QObject::connect(ok_, &QPushButton::pressed, this, [this] { accept(); });
+    ok_ = okbutton(this, [this] { accept(); });
 
     preselect();
     if (const QScreen* screen = QGuiApplication::primaryScreen())

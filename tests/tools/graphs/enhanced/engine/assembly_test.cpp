@@ -310,6 +310,9 @@ TEST(RightButtons, GraphButtonsSetTypeAndCurves) {
         p.e.doRightButtonAction(w.button);
         EXPECT_EQ(p.s.Buttoncaption, startcaption(w.button));
         EXPECT_EQ(p.s.ytype, w.ytype);
+        // The rebuild titles the window with the caption, its line break a blank.
+        EXPECT_EQ(p.w.title, windowtitle(startcaption(w.button)));
+        EXPECT_EQ(p.w.title.find('\n'), std::string::npos);
     }
     for (int other : {1, 2, 10, 12, 13, 17, 28, 29, 33}) EXPECT_EQ(graphbutton(other), nullptr);
     EXPECT_EQ(startbutton(1), 3);

@@ -339,6 +339,10 @@ TEST(WindowDialogs, CustomizeDialog) {
     grid->item(1, 1)->setText("y");
     grid->item(2, 1)->setText(" Yes");
     grid->item(2, 3)->setText("");
+    // Asked for again, the dialog shows as it stands, edits and all.
+    o.click(33);
+    EXPECT_EQ(o.w->customizeDialog(), d);
+    EXPECT_EQ(grid->item(1, 1)->text(), "y");
     // The close box writes nothing.
     d->close();
     OpenWindow::settle();
@@ -384,6 +388,9 @@ TEST(WindowDialogs, MessageWindow) {
     // No help page: Help is there but cannot be pressed.
     EXPECT_FALSE(m->CanvasTest(3)->isEnabled());
     EXPECT_FALSE(m->Timer1()->isActive());
+    QTest::mouseClick(m->CanvasTest(3), Qt::LeftButton);
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(o.processes.size(), 0u);
 
     QTest::mousePress(m->CanvasTest(1), Qt::LeftButton);
     QTest::mouseRelease(m->CanvasTest(1), Qt::LeftButton);
