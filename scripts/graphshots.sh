@@ -5,24 +5,27 @@
 # empirical graphs (buttons 4, 20, 22 and 26) unsmoothed and smoothed
 # (plotmill64-buttonN-rhoR.txt), then the first graph in a window widened and
 # heightened by 100 pixels (plotmill64-code1-wide.png) and in one dragged to
-# its smallest size (plotmill64-code1-tiny.png), the window's own windows, and
-# the exports of buttons 14-16 with the clipboard's text and picture read back
-# (plotmill64-clipboard-*, plotmill64-r-*). Installs Xvfb and the capture
+# its smallest size (plotmill64-code1-tiny.png). Installs Xvfb and the capture
 # tools when missing, writes the hand-over fixtures with makehandover, starts
 # plotmill64 under Xvfb per code, saves build/screenshots/plotmill64-codeN.png
 # and .txt, and ends its own processes by their ids. Not part of CI. Run from
 # the repository after building plotmill64, makehandover and plotdump.
+# Then plotmill32's window per code 1-13 on the same file
+# (plotmill32-codeN.png, with plotdump --standard beside it as .txt), after a
+# click on its second curve (plotmill32-code1-click.png) and dragged smaller
+# than its panel (plotmill32-code1-small.png); it needs plotmill32 built.
 #   GRAPHSHOTS_DISPLAY=:75 scripts/graphshots.sh      # the X display to use
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build}
 plotmill64=$build/analysis/app/plotmill64
+plotmill32=$build/analysis/app/plotmill32
 makehandover=$build/tests/tools/graphs/makehandover
 plotdump=$build/tests/tools/graphs/plotdump
 shots=$build/screenshots
 fixture=${GRAPHSHOTS_FIXTURE:-essays-facet1}
-for program in "$plotmill64" "$makehandover" "$plotdump"; do
+for program in "$plotmill64" "$plotmill32" "$makehandover" "$plotdump"; do
     [ -x "$program" ] || { echo "Build it first: $program" >&2; exit 1; }
 done
 
@@ -52,14 +55,16 @@ for button in 4 20 22 26; do
     done
 done
 
-# Starts plotmill64 for code $1 and waits for its window.
+# Starts the graph program $2 (plotmill64 unless given) for code $1 and waits
+# for its window.
 startgraphs() {
-    DISPLAY=$display XDG_CONFIG_HOME=$work/config "$plotmill64" "$1" "$file" &
+    program=${2:-$plotmill64}
+    DISPLAY=$display XDG_CONFIG_HOME=$work/config "$program" "$1" "$file" &
     app=$!
     sleep 2
-    kill -0 "$app" 2>/dev/null || { echo "plotmill64 $1 ended early" >&2; exit 1; }
+    kill -0 "$app" 2>/dev/null || { echo "$(basename "$program") $1 ended early" >&2; exit 1; }
 }
-# Saves the screen as $1 and ends plotmill64.
+# Saves the screen as $1 and ends the graph program.
 shotandend() {
     DISPLAY=$display import -window root "$shots/$1"
     kill "$app"
@@ -173,3 +178,18 @@ fi
 kill "$app"
 wait "$app" 2>/dev/null || true
 app=""
+
+for code in 1 2 3 4 5 6 7 8 9 10 11 12 13; do
+    "$plotdump" --standard "$code" "$file" > "$shots/plotmill32-code$code.txt" 2>&1 || true
+    startgraphs "$code" "$plotmill32"
+    shotandend "plotmill32-code$code.png"
+done
+# A click on the top of the second curve (-1.8, .67 on the first element's
+# graph): its name under the chart in its colour.
+startgraphs 1 "$plotmill32"
+DISPLAY=$display xdotool mousemove 258 193 click 1 >/dev/null 2>&1 || true
+sleep 1
+shotandend plotmill32-code1-click.png
+startgraphs 1 "$plotmill32"
+resizegraphs 600 500
+shotandend plotmill32-code1-small.png

@@ -126,40 +126,6 @@ void nextkeyline(std::istream& in, std::string& raw, std::string& content, std::
 
 namespace {
 
-// Hexadecimal or octal digits after "&H" or "&O"; the sum is held below the
-// largest double so that range checks refuse it instead of meeting infinity.
-double radixnumber(const std::string& text, std::size_t from, int radix) {
-    double value = 0;
-    for (std::size_t k = from; k < text.size(); ++k) {
-        const char c = asciiupper(text[k]);
-        int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (radix == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        if (digit < 0 || digit >= radix) break;
-        if (value < 1e300) value = value * radix + digit;
-    }
-    return value;
-}
-
-}  // namespace
-
-double valuenumber(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t\n");
-    if (first == std::string::npos) return 0;
-    if (text[first] == '&' && first + 1 < text.size()) {
-        const char radix = asciiupper(text[first + 1]);
-        if (radix == 'H') return radixnumber(text, first + 2, 16);
-        if (radix == 'O') return radixnumber(text, first + 2, 8);
-    }
-    if (text.find('\n') == std::string::npos) return leadingnumber(text);
-    std::string joined;
-    for (char c : text)
-        if (c != '\n') joined += c;
-    return leadingnumber(joined);
-}
-
-namespace {
-
 // Halves away from zero. The range is tested on the unrounded number, and only
 // numbers that round into the integer type pass: 32767.4 gives 32767, 32767.6
 // gives 0.

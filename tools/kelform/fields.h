@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/typednumber.h"
+
 namespace kelvor::kelform {
 
 // Keyword in 0, comma-separated fields from 1: a line carries at most 255 fields.
@@ -33,11 +35,8 @@ bool readtextline(std::istream& in, std::string& line);
 // `counter` grows by one for every line read. Empty content at the end.
 void nextkeyline(std::istream& in, std::string& raw, std::string& content, std::int32_t& counter);
 
-// The leading number of a value text, read the way the evaluator reads values:
-// blanks, tabs and line feeds skipped, an optional sign, digits with one
-// point, an exponent written E or D; "&H" and "&O" read hexadecimal and octal
-// digits. A text without a leading number reads as 0.
-double valuenumber(const std::string& text);
+// Values are read as the suite reads typed numbers, "&H" and "&O" included.
+using kelvor::valuenumber;
 
 // Text to integer, halves away from zero; 0 when out of range or no number.
 std::int32_t textlong(const std::string& text);

@@ -30,7 +30,8 @@ struct Curve {
 };
 
 enum class AxisScale { linear, log10 };
-enum class TickLabels { automatic, twodecimals };  // twodecimals: "1,234.50"
+// twodecimals: "1,234.50"; shortest: as few digits as the value needs, "-4.5".
+enum class TickLabels { automatic, twodecimals, shortest };
 
 struct Axis {
     std::string title;
@@ -41,6 +42,7 @@ struct Axis {
     int divisions = 10;         // ticks at low + i (high - low) / divisions; 0 or less: one span
     TickLabels labels = TickLabels::automatic;
     double linewidth = 1;       // pixels of the axis line
+    bool scalevisible = true;   // the tick labels drawn
 };
 
 struct Font {

@@ -58,13 +58,16 @@ QAbstractAxis* makeaxis(const Axis& axis, const Font& titlefont, const std::opti
         linear->setTickCount(std::clamp(axis.divisions, 1, mostdivisions) + 1);
         linear->setMinorTickCount(0);
         // Numbers follow the chart's fixed English locale: "1,234.50".
-        linear->setLabelFormat(axis.labels == TickLabels::twodecimals ? "%.2f" : "");
+        linear->setLabelFormat(axis.labels == TickLabels::twodecimals ? "%.2f"
+                               : axis.labels == TickLabels::shortest  ? "%.6g"
+                                                                      : "");
         made = linear;
     }
     made->setTitleText(qtext(axis.title));
     made->setTitleFont(qtfont(titlefont));
     made->setTitleBrush(QBrush(Qt::black));
     made->setLabelsColor(Qt::black);
+    made->setLabelsVisible(axis.scalevisible);
     made->setLinePen(linepen(Qt::black, axis.linewidth, false));
     made->setGridLineVisible(grid.has_value());
     if (grid) made->setGridLineColor(rgbcolor(*grid));

@@ -113,6 +113,18 @@ std::string control(const AxisControl& c) {
            " \"" + c.text + "\"";
 }
 
+std::string hexcolour(std::uint32_t rgb) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(rgb));
+    return text;
+}
+
+// A text on one line: a line break written as a backslash and "n".
+std::string oneline(std::string text) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.replace(at, 1, "\\n");
+    return text;
+}
+
 }  // namespace
 
 std::vector<std::string> dumpchart(const GraphState& s) {
@@ -132,7 +144,7 @@ std::vector<std::string> dumpchart(const GraphState& s) {
         d.out.push_back("curve " + std::to_string(col / 2 + 1) + " = \"" + chart.label(col) + "\" hidden " +
                         (st.hidden ? "1" : "0") + " line " + (st.line ? (st.dashed ? "dashed" : "1") : "0") + " markers " +
                         (st.markers ? "1" : "0") + " colour " + (st.automaticcolor ? "automatic" : colour) + " width " +
-                        std::to_string(st.width));
+                        std::to_string(st.width) + (st.crossmarker ? " X edge " + hexcolour(st.markeredge) : ""));
     }
     d.scalar("windowvisible", c.windowvisible);
     d.scalar("LegendButton.Caption", c.LegendButtonCaption);
@@ -140,6 +152,11 @@ std::vector<std::string> dumpchart(const GraphState& s) {
     d.scalar("XscaleButton.Visible", c.XscaleButtonVisible);
     d.scalar("FlipButton.Visible", c.FlipButtonVisible);
     d.scalar("JoinButton.Caption", c.JoinButtonCaption);
+    d.scalar("JoinButton.Visible", c.JoinButtonVisible);
+    d.scalar("firstseries", s.firstseries);
+    d.scalar("lastseries", s.lastseries);
+    d.scalar("textemp", c.textemp);
+    d.scalar("LabelEmp", oneline(c.LabelEmp));
     d.scalar("Previous.Visible", c.PreviousVisible);
     d.scalar("Next.Visible", c.NextVisible);
     d.scalar("SelectionButton.Visible", c.SelectionButtonVisible);

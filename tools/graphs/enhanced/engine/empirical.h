@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "tools/graphs/model/empiricalbins.h"
 #include "tools/graphs/model/smoothingspline.h"
 
 namespace kelvor::plotmill64 {
@@ -39,39 +40,20 @@ struct BinFrame {
 // from the relative one's (`empslotsub`).
 BinFrame binframe(const EmpiricalInputs& in, bool absoluteedges);
 
-// v held within [low, high]: the low bound first, then the high bound, so
-// that a range without room gives `high`.
-double heldin(double v, double low, double high);
+// v held within [low, high] (the shared rule).
+inline double heldin(double v, double low, double high) { return graphmodel::heldin(v, low, high); }
 
 // One bin's sums: observations, observations × measure, and the curve's own.
-struct BinSums {
-    double count = 0, countx = 0;
-    std::vector<double> sums;
-    double meanx() const { return countx / count; }
-};
+using BinSums = graphmodel::BinSums<double>;
 
-// Pools points, in the order they come, into bins that are half-open on the
-// left: a point belongs to the open bin while its measure is at most the
-// bin's edge, so points below the range join the first bin. Empty bins give
-// no row. After `rowlimit` rows every further point is pooled into one bin,
-// which is merged into the last row. A width that is not above 0 (or not a
-// number) bins nothing; points with a count not above 0 or any value that is
-// not finite are skipped (`empa5001`, `empa10001`).
-class Binning {
+// The shared pooling (graphmodel::Binning) on the frame's edges; after
+// `rowlimit` rows every further point is pooled into one bin, which is merged
+// into the last row (`empa5001`, `empa10001`).
+class Binning : public graphmodel::Binning<double> {
 public:
-    Binning(const BinFrame& frame, std::int64_t rowlimit, std::size_t sums);
-    void add(double x, double count, std::span<const double> sums);
-    // The rows, in increasing measure.
-    std::vector<BinSums> finish();
-
-private:
-    void close();
-
-    double edge_, width_;
-    std::size_t rowlimit_;
-    bool usable_;
-    BinSums open_;
-    std::vector<BinSums> rows_;
+    Binning(const BinFrame& frame, std::int64_t rowlimit, std::size_t sums)
+        : graphmodel::Binning<double>(frame.firstedge, frame.width, rowlimit, sums,
+                                      graphmodel::BinOverflow::mergeIntoLast) {}
 };
 
 using Series = std::vector<graphmodel::BinPoint<double>>;

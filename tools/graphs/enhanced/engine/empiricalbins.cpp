@@ -25,54 +25,6 @@ BinFrame binframe(const EmpiricalInputs& in, bool absoluteedges) {
     return f;
 }
 
-double heldin(double v, double low, double high) {
-    if (v < low) v = low;
-    if (v > high) v = high;
-    return v;
-}
-
-Binning::Binning(const BinFrame& frame, std::int64_t rowlimit, std::size_t sums)
-    : edge_(frame.firstedge), width_(frame.width), rowlimit_(std::size_t(std::max<std::int64_t>(rowlimit, 0))),
-      usable_(frame.width > 0 && std::isfinite(frame.width) && std::isfinite(frame.firstedge)) {
-    open_.sums.assign(sums, 0.0);
-}
-
-void Binning::add(double x, double count, std::span<const double> sums) {
-    if (!usable_ || !(count > 0) || !std::isfinite(count) || !std::isfinite(x)) return;
-    if (!std::all_of(sums.begin(), sums.end(), [](double v) { return std::isfinite(v); })) return;
-    if (x > edge_ && rows_.size() < rowlimit_) {
-        close();
-        // Straight to the bin that holds x: the empty bins between give no row.
-        edge_ += std::ceil((x - edge_) / width_) * width_;
-        if (edge_ < x) edge_ += width_;
-        if (!(edge_ >= x)) edge_ = x;  // beyond the precision of the edges
-    }
-    open_.count += count;
-    open_.countx += count * x;
-    for (std::size_t k = 0; k < sums.size() && k < open_.sums.size(); ++k) open_.sums[k] += sums[k];
-}
-
-void Binning::close() {
-    if (!(open_.count > 0)) return;
-    rows_.push_back(open_);
-    open_.count = open_.countx = 0;
-    std::fill(open_.sums.begin(), open_.sums.end(), 0.0);
-}
-
-std::vector<BinSums> Binning::finish() {
-    if (open_.count > 0) {
-        if (rows_.size() < rowlimit_) {
-            close();
-        } else if (!rows_.empty()) {
-            BinSums& last = rows_.back();
-            last.count += open_.count;
-            last.countx += open_.countx;
-            for (std::size_t k = 0; k < last.sums.size(); ++k) last.sums[k] += open_.sums[k];
-        }
-    }
-    return std::move(rows_);
-}
-
 void writeseries(ChartTables& chart, const Series& points, std::int64_t curverows, std::int64_t xycolumn,
                  double xshift, const EmpiricalInputs& in) {
     const int rows = int(std::clamp<std::int64_t>(curverows, 0, std::numeric_limits<int>::max()));

@@ -36,7 +36,7 @@ IccSeries empiricalicc(const std::vector<ObservedPoint>& points, double shift, s
         out.means.push_back({xm, heldin(b.sums[0] / b.count, f.ylow + f.margin, f.yhigh - f.margin)});
         if (!bands) continue;
         const double centre = grid.igraphdata(bisearch(grid, xm, 1), expected);
-        const double half = 1.96 * std::sqrt(b.sums[1] / (b.count * b.count));
+        const double half = graphmodel::confidencehalfwidth(b.sums[1], b.count);
         out.upper.push_back({xm, heldin(centre + half, f.ylow + 1.5 * f.margin, f.yhigh - 0.5 * f.margin)});
         out.lower.push_back({xm, heldin(centre - half, f.ylow + 0.5 * f.margin, f.yhigh - 1.5 * f.margin)});
     }

@@ -35,8 +35,8 @@ void fillrandomness(ChartTables& chart, const EmpiricalInputs& in) {
     Series outfit, infit;
     for (const BinSums& b : bins.finish()) {
         const double xm = b.meanx();
-        outfit.push_back({xm, b.sums[0] / b.count});
-        infit.push_back({xm, b.sums[1] > 0 ? b.sums[2] / b.sums[1] : 0.0});
+        outfit.push_back({xm, graphmodel::outfitmeansquare(b)});
+        infit.push_back({xm, graphmodel::infitvarianceratio(b)});
     }
     writeseries(chart, outfit, chart.xyplotrowcount, chart.emplowcolumn, 0, in);
     writeseries(chart, infit, chart.xyplotrowcount, chart.emplowcolumn + 2, 0, in);

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <locale>
 
 #include "common/numbertext.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
@@ -65,35 +63,6 @@ std::int64_t sliderrealtopointer(DisplayState& s, int group, std::int64_t lowest
     const double position =
         double(lowest) + ((slider.slidervalue - slider.sliderlow) * double(highest - lowest)) / span;
     return std::clamp(std::int64_t(position), lowest, highest);
-}
-
-NumberSeparators separatorsof(const std::string& localename) {
-    NumberSeparators separators;
-    try {
-        const std::locale named(localename.c_str());
-        const auto& punctuation = std::use_facet<std::numpunct<char>>(named);
-        separators.decimal = punctuation.decimal_point();
-        // Without grouping a locale's separator is never written, so not read.
-        if (!punctuation.grouping().empty() && punctuation.thousands_sep() != separators.decimal)
-            separators.thousands = punctuation.thousands_sep();
-    } catch (const std::runtime_error&) {
-        // A locale that is not installed: the plain conventions.
-    }
-    return separators;
-}
-
-double readtypednumber(const std::string& text, const NumberSeparators& separators) {
-    std::string plain;
-    plain.reserve(text.size());
-    for (char c : text) {
-        if (separators.thousands != '\0' && c == separators.thousands) continue;
-        plain += c == separators.decimal ? '.' : c;
-    }
-    const double value = leadingnumber(plain);
-    // The reader holds a number too large for a double at the largest one: a
-    // value that is not finite, which counts as no number.
-    if (!std::isfinite(value) || std::fabs(value) == std::numeric_limits<double>::max()) return 0;
-    return value;
 }
 
 SliderOutcome GraphEngine::pointerprocess(int group, double x) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/typednumber.h"
+
 namespace kelvor::plotmill64 {
 
 struct DisplayState;
@@ -37,20 +39,11 @@ double sliderpointertoreal(const DisplayState& s, int group, std::int64_t positi
 std::int64_t sliderrealtopointer(DisplayState& s, int group, std::int64_t lowest = kSliderLowest,
                                  std::int64_t highest = kSliderHighest);
 
-// The user's decimal point and thousands separator (none when the locale
-// groups no digits).
-struct NumberSeparators {
-    char decimal = '.';
-    char thousands = '\0';
-};
-// The conventions of a named locale ("" the user's own, from LC_ALL, LC_NUMERIC
-// and LANG); the plain "." without grouping when it is not installed.
-NumberSeparators separatorsof(const std::string& localename);
-inline NumberSeparators userseparators() { return separatorsof(""); }
-
-// A typed value: the thousands separator dropped everywhere, the decimal
-// separator read as the point, then the leading number. Text that does not
-// begin with a number, and a number too large to hold ("1e999"), read as 0.
-double readtypednumber(const std::string& text, const NumberSeparators& separators);
+// Typed text is read with the user's number conventions, as every box of the
+// suite that follows them reads it.
+using kelvor::NumberSeparators;
+using kelvor::readtypednumber;
+using kelvor::separatorsof;
+using kelvor::userseparators;
 
 }  // namespace kelvor::plotmill64

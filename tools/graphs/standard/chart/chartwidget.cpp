@@ -1,13 +1,19 @@
 #include "tools/graphs/standard/chart/chartwidget.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QtCharts/QAbstractAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
 #include <QtCharts/QXYSeries>
+#include <algorithm>
+#include <QLineF>
 
 #include "tools/graphs/chart/drawchart.h"
 #include "tools/graphs/standard/chart/modelchart.h"
@@ -18,6 +24,42 @@ namespace kelvor::plotmill32 {
 namespace {
 
 QString colorname(std::uint32_t rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QChar('0')); }
+
+// Room round the plot for the title, the tick labels and the axis titles.
+constexpr int kPlotLeft = 80, kPlotTop = 40, kPlotRight = 30, kPlotBottom = 62;
+// A legend entry: its line sample and the gaps round it; a row's height.
+constexpr int kEntryExtra = 40, kLegendRow = 22, kLegendLeft = 10;
+constexpr double kTickPoints = 7.5;
+// How near a click must come to a curve to name it, in pixels.
+constexpr double kClickPixels = 5;
+
+double segmentdistance(QPointF at, QPointF a, QPointF b) {
+    const QPointF d = b - a;
+    const double length = QPointF::dotProduct(d, d);
+    const double t = length > 0 ? std::clamp(QPointF::dotProduct(at - a, d) / length, 0.0, 1.0) : 0.0;
+    return QLineF(at, a + t * d).length();
+}
+
+// The legend in rows under the plot, wrapped at the chart's width so that no
+// name is cut, and the plot kept clear of it.
+void placeplot(graphs::ChartDescription& d, int width) {
+    int rows = 0;
+    if (d.legend.visible) {
+        QFont font;
+        if (d.legend.font.points > 0) font.setPointSizeF(d.legend.font.points);
+        const QFontMetrics metrics(font);
+        int x = width;  // a new row before the first entry
+        for (const graphs::Curve& curve : d.curves) {
+            if (!curve.listed) continue;
+            const int entry = metrics.horizontalAdvance(QString::fromStdString(curve.name)) + kEntryExtra;
+            if (x + entry > width - kLegendLeft) ++rows, x = kLegendLeft;
+            x += entry;
+        }
+    }
+    const int band = rows * kLegendRow + (rows > 0 ? 8 : 0);
+    d.plotmargins = graphs::Margins{kPlotLeft, kPlotTop, kPlotRight, kPlotBottom + band};
+    d.legend.corner = graphs::Legend::Corner{kLegendLeft, band};
+}
 
 }  // namespace
 
@@ -59,42 +101,74 @@ void ChartWidget::draw(const ChartModel& model) {
     }
     layout()->activate();
     ModelChart described = describemodel(model);
+    described.description.plotbackground = backdrop_;
+    placeplot(described.description, view_->width());
     series_ = std::move(described.series);
     const QSize size = view_->size();
     view_->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));
     chart()->resize(QSizeF(size));
     graphs::drawchart(described.description, *chart());
-    hookseries();
+    // Small numbers at the ticks: up to 50 divisions share the axis.
+    for (QAbstractAxis* axis : chart()->axes()) {
+        QFont font = axis->labelsFont();
+        font.setPointSizeF(kTickPoints);
+        axis->setLabelsFont(font);
+    }
+    chart()->setBackgroundBrush(QBrush(QColor::fromRgb(backdrop_)));
 }
 
-void ChartWidget::hookseries() {
+void ChartWidget::setbackdrop(std::uint32_t rgb) {
+    backdrop_ = rgb & 0xFFFFFFu;
+    chart()->setBackgroundBrush(QBrush(QColor::fromRgb(backdrop_)));
+}
+
+std::int32_t ChartWidget::seriesat(QPoint position) const {
+    const QPointF at = chart()->mapFromScene(view_->mapToScene(position));
+    std::int32_t found = 0;
+    double nearest = kClickPixels;
     for (QAbstractSeries* series : chart()->series()) {
+        const auto* xy = qobject_cast<QXYSeries*>(series);
         const int curve = graphs::curveofseries(*series);
-        if (curve < 0 || curve >= static_cast<int>(series_.size())) continue;
-        const std::int32_t number = series_[static_cast<std::size_t>(curve)];
-        auto* xy = qobject_cast<QXYSeries*>(series);
-        if (xy == nullptr) continue;
-        connect(xy, &QXYSeries::clicked, this, [this, number](const QPointF&) {
-            if (seriesclicked) seriesclicked(number);
-        });
-        connect(xy, &QXYSeries::doubleClicked, this, [this, number](const QPointF&) {
-            if (seriesdoubleclicked) seriesdoubleclicked(number);
-        });
+        if (xy == nullptr || !xy->isVisible() || curve < 0 || curve >= static_cast<int>(series_.size())) continue;
+        const bool line = qobject_cast<const QLineSeries*>(series) != nullptr;
+        const QList<QPointF> points = xy->points();
+        QPointF before;
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const QPointF p = chart()->mapToPosition(points[i], const_cast<QXYSeries*>(xy));
+            const double distance = line && i > 0 ? segmentdistance(at, before, p) : QLineF(at, p).length();
+            if (distance <= nearest) nearest = distance, found = series_[static_cast<std::size_t>(curve)];
+            before = p;
+        }
     }
-    for (QLegendMarker* marker : chart()->legend()->markers())
-        connect(marker, &QLegendMarker::clicked, this, [this] {
-            if (legendclicked) legendclicked();
-        });
+    return found;
+}
+
+void ChartWidget::pressed(QPoint position, bool doubleclick) {
+    if (const std::int32_t series = seriesat(position); series != 0) {
+        const auto& answer = doubleclick ? seriesdoubleclicked : seriesclicked;
+        if (answer) answer(series);
+        return;
+    }
+    if (doubleclick) return;
+    QLegend* legend = chart()->legend();
+    if (legend->isVisible() && legend->sceneBoundingRect().contains(view_->mapToScene(position))) {
+        if (legendclicked) legendclicked();
+    } else if (elsewhereclicked) {
+        elsewhereclicked();
+    }
 }
 
 bool ChartWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == footnote_) {
-            if (footnoteclicked) footnoteclicked();
-            return true;
-        }
+    const bool press = event->type() == QEvent::MouseButtonPress, twice = event->type() == QEvent::MouseButtonDblClick;
+    if (!press && !twice) return QWidget::eventFilter(watched, event);
+    if (watched == footnote_) {
+        if (press && footnoteclicked) footnoteclicked();
+        return true;
     }
-    return QWidget::eventFilter(watched, event);
+    // Answered after the event: the answer redraws the chart under the mouse.
+    const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+    QTimer::singleShot(0, this, [this, position, twice] { pressed(position, twice); });
+    return true;
 }
 
 }  // namespace kelvor::plotmill32

@@ -1,7 +1,6 @@
 #include "tools/graphs/standard/chart/modelchart.h"
 
 #include <algorithm>
-#include <array>
 
 #include "tools/graphs/standard/engine/chartmodel.h"
 
@@ -14,9 +13,6 @@ constexpr double kOwnWidth = 10;
 // A marker 100 units across.
 constexpr double kMarkerPixels = 10;
 
-constexpr std::array<graphs::Rgb, 8> kPalette{0x0000FF, 0xFF0000, 0x008000, 0xFF00FF,
-                                             0x00A0A0, 0x000000, 0xFF8000, 0x800080};
-
 graphs::Axis describeaxis(const ChartAxis& axis) {
     graphs::Axis out;
     out.title = axis.title;
@@ -24,6 +20,9 @@ graphs::Axis describeaxis(const ChartAxis& axis) {
     out.low = axis.minimum;
     out.high = axis.maximum;
     out.divisions = axis.majordivisions;
+    // Many divisions leave little room for each number.
+    out.labels = graphs::TickLabels::shortest;
+    out.scalevisible = !axis.scalehidden;
     return out;
 }
 
@@ -38,11 +37,6 @@ double penpixels(std::int32_t width) {
     return std::max(1.0, 0.15 * (width > 0 ? static_cast<double>(width) : kOwnWidth));
 }
 
-graphs::Rgb automaticcolor(std::int32_t curve) {
-    const auto n = static_cast<std::int32_t>(kPalette.size());
-    return kPalette[static_cast<std::size_t>(((curve - 1) % n + n) % n)];
-}
-
 ModelChart describemodel(const ChartModel& chart) {
     ModelChart out;
     graphs::ChartDescription& d = out.description;
@@ -52,6 +46,7 @@ ModelChart describemodel(const ChartModel& chart) {
     d.x = describeaxis(chart.x);
     d.y = describeaxis(chart.y);
     d.legend.visible = chart.legendvisible;
+    d.legend.font = graphs::Font{"", 8, false, false};
     for (std::int32_t column = 1; column + 1 <= chart.columns(); column += 2) {
         const CurveStyle& style = chart.style(column);
         if (style.hidden) continue;
@@ -61,9 +56,15 @@ ModelChart describemodel(const ChartModel& chart) {
             curve.x.push_back(cellvalue(chart, row, column));
             curve.y.push_back(cellvalue(chart, row, column + 1));
         }
-        const std::int32_t number = (column + 1) / 2;
-        d.colors.push_back(style.automaticcolor ? automaticcolor(number) : style.color);
-        curve.color = curve.markerfill = curve.markeredge = static_cast<int>(d.colors.size()) - 1;
+        // The table holds each curve's pen, then its marker's inside and edge.
+        const auto pen = static_cast<int>(d.colors.size());
+        const graphs::Rgb color = curvecolor(chart, column);
+        d.colors.push_back(color);
+        d.colors.push_back(style.crossmarker ? style.markerfill : color);
+        d.colors.push_back(style.crossmarker ? style.markeredge : color);
+        curve.color = pen;
+        curve.markerfill = pen + 1;
+        curve.markeredge = pen + 2;
         curve.linewidth = penpixels(style.width);
         curve.dashed = style.dashed;
         curve.line = style.line;

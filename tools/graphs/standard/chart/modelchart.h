@@ -20,8 +20,6 @@ struct ModelChart {
 
 // Pixels of a pen `width` units wide; 0 is the chart's own width.
 double penpixels(std::int32_t width);
-// The colour of a curve without a colour of its own, by curve number 1, 2, ...
-graphs::Rgb automaticcolor(std::int32_t curve);
 
 ModelChart describemodel(const ChartModel& chart);
 

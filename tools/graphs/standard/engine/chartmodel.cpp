@@ -1,5 +1,6 @@
 #include "tools/graphs/standard/engine/chartmodel.h"
 
+#include <array>
 #include <cstddef>
 
 namespace kelvor::plotmill32 {
@@ -60,6 +61,20 @@ const std::string& ChartModel::label(std::int32_t column) const {
 
 void chartsetdataXY(ChartModel& chart, std::int32_t row, std::int32_t column, float value, std::int32_t nullflag) {
     chart.put(row, column, value, nullflag != 0);
+}
+
+std::uint32_t automaticcurvecolor(std::int32_t column) {
+    // Sixteen colours that stand apart on white, then round again.
+    static constexpr std::array<std::uint32_t, 16> table{
+        0x0000FF, 0xFF0000, 0x008000, 0xFF00FF, 0x00A0A0, 0x804000, 0xFF8000, 0x800080,
+        0x808000, 0x000080, 0x800000, 0x008080, 0x808080, 0x00C000, 0xFF60A0, 0x404040};
+    const std::int32_t curve = column < 1 ? 0 : (column - 1) / 2;
+    return table[static_cast<std::size_t>(curve) % table.size()];
+}
+
+std::uint32_t curvecolor(const ChartModel& chart, std::int32_t column) {
+    const CurveStyle& style = chart.style(column);
+    return style.automaticcolor ? automaticcurvecolor(column) : style.color;
 }
 
 }  // namespace kelvor::plotmill32

@@ -26,7 +26,12 @@ struct CurveStyle {
     std::int32_t width = 0;       // 0: the chart's own width
     bool automaticcolor = true;   // a colour from the palette by curve number
     std::uint32_t color = 0;      // 0xRRGGBB when not automatic
+    // Empirical points: an "X" with a red inside and an edge of its own
+    // colour; otherwise the chart's own marker in the curve's colour.
+    bool crossmarker = false;
+    std::uint32_t markerfill = 0xFF0000, markeredge = 0x000000;
 };
+
 
 struct ChartAxis {
     std::string title;
@@ -36,6 +41,7 @@ struct ChartAxis {
     std::int32_t majordivisions = 10, minordivisions = 0;
     bool crossingautomatic = false;
     float crossing = 0;           // where the other axis crosses this one
+    bool scalehidden = false;     // no scale drawn: the divisions set none
 };
 
 class ChartModel {
@@ -74,5 +80,11 @@ private:
 
 // Writes one cell; a row or column outside the grid writes nothing.
 void chartsetdataXY(ChartModel& chart, std::int32_t row, std::int32_t column, float value, std::int32_t nullflag);
+
+// The colour the chart gives the curve whose x column is `column` when its
+// style asks for an automatic colour: a fixed table, by curve number.
+std::uint32_t automaticcurvecolor(std::int32_t column);
+// The colour the curve at x column `column` is drawn in.
+std::uint32_t curvecolor(const ChartModel& chart, std::int32_t column);
 
 }  // namespace kelvor::plotmill32

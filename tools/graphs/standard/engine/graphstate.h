@@ -56,6 +56,9 @@ struct Controls {
     bool TCCButtonVisible = true, TIFButtonVisible = true;            // hidden without test curves
     bool Command1OptVisible = false, Command1ProbOptVisible = false;  // option curves present
     SliderControl SliderEmp;                                          // empirical divisions
+    std::string textemp;   // the bin width as number text: " .35"
+    std::string LabelEmp;  // "Empirical", a line break, the width with two decimals, " Interval"
+    bool JoinButtonVisible = false;                                   // unsmoothed empirical points shown
 
     // Set by the replot.
     std::string caption;                                 // the window's caption
@@ -155,6 +158,8 @@ struct GraphState {
     bool expectedcurve = false, empiricalcurve = false, bands = false, zones = false, optioncurve = false;
     std::int32_t xabsolutebutton = 0;
     bool busyvaluechanged = false;
+    // The series a click on the chart last named, 0 for none: "Set Color" colours it, else the backdrop.
+    std::int32_t selectedseries = 0;
 
     // Model curves of the current item: igraphdata(point 1..rrangej+1, row
     // 1..igraphhigh(8)); igraphlow/igraphhigh give each curve kind's rows.
@@ -171,6 +176,12 @@ struct GraphState {
     float zonevalue = 0;
     std::int32_t flipped = 0, tgraphindex = 0;
     std::int32_t emplines = 0;  // empirical points: 2 points only, 1 lines only, -1 neither, 0 both
+    float RHO = 0;              // smoothing of the empirical curves; 0: the bin points as they are
+    // The curves a click on the chart may hide and the join button shows again.
+    std::int32_t firstseries = 0, lastseries = 0;
+    // Graph type 12: the items (grid rows) marked in the selection's
+    // "Empirical" column, in grid order; the dialog's owner keeps it.
+    std::vector<std::int32_t> multiccempirical;
 
     Controls controls;
     ChartModel chart;

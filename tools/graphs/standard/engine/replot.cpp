@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/numbertext.h"
+#include "tools/graphs/standard/engine/empirical.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 
@@ -157,6 +158,19 @@ bool Replot::itemcurves() {
             s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
             name("Expected 0.5 zones");
         }
+    } else if (t == 8) {
+        s.optioncurve = s.expectedcurve = false;
+        s.empiricalcurve = s.zones = true;
+        s.emplowcolumn = 1;
+        addpairs(1);
+        name("Mean-square (Outfit)");
+        addpairs(1);
+        name("Variance ratio (Infit)");
+        s.emphighcolumn = 4;
+        Z = 6;
+        s.zonecolumn = Z;
+        s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
+        name("Expected Randomness");
     } else {
         s.expectedcurve = true;
         s.empiricalcurve = s.bands = s.optioncurve = s.zones = false;
@@ -213,6 +227,8 @@ bool Replot::itemcurves() {
     if (s.empiricalcurve || s.optioncurve) R = std::max(R, static_cast<std::int32_t>(s.edata1j.rows()));
     if (t == 2 && s.zones) R = std::max(R, 4 * top);
     if (R <= 0 || Z <= 0) {
+        // Nothing to draw: no curve of an earlier graph stays behind.
+        emptygrid(0, 0);
         s.controls.windowvisible = true;
         return false;
     }
@@ -236,7 +252,7 @@ bool Replot::itemcurves() {
     }
 
     s.zonevalue = 0;
-    if (s.zones && (t == 2 || t == 3 || t == 6 || t == 7)) {
+    if (s.zones && (t == 2 || t == 3 || t == 6 || t == 7 || t == 8)) {
         const std::int32_t y = s.zonecolumn;
         std::int32_t i = 1;
         if (t == 2) {
@@ -251,7 +267,7 @@ bool Replot::itemcurves() {
                 missing(i, y - 1), missing(i, y), ++i;
             }
         } else {
-            s.zonevalue = 0.5f;
+            s.zonevalue = t == 8 ? 1.0f : 0.5f;
             const XTemplate& x = s.xhold[static_cast<std::size_t>(s.xabsolutebutton + 1)];
             put(1, y - 1, x.xlowvalue), put(1, y, s.zonevalue);
             put(2, y - 1, x.xhighvalue), put(2, y, s.zonevalue);
@@ -265,6 +281,7 @@ bool Replot::itemcurves() {
         line.color = 0x000000;
     }
     s.chart.title = s.descCj[item];
+    empiricalseries(host, s);
     return true;
 }
 
@@ -336,6 +353,7 @@ void Replot::commonend() {
 
     c.empiricalcontrolsvisible = (s.empiricalcurve || s.optioncurve) && s.edata1j.rows() > 0;
     if (c.empiricalcontrolsvisible) c.textsmooth = numbertext(c.SmoothingValue);
+    c.JoinButtonVisible = c.empiricalcontrolsvisible && s.RHO == 0;
     c.ycontrolsvisible = !randomness;
 }
 
@@ -343,19 +361,7 @@ void Replot::commonend() {
 
 bool sliderposition(float shown, float low, float high, std::int32_t& position) {
     if (high == low) return false;
-    position = static_cast<std::int32_t>(
-        std::nearbyint(100.0 * (static_cast<double>(shown) - low) / (static_cast<double>(high) - low)));
-    return true;
-}
-
-std::int32_t bisearch(const GraphState& s, float target, std::int32_t row) {
-    std::int32_t best = 1;
-    float nearest = 0;
-    for (std::int32_t i = 1; i <= s.igraphpoints; ++i) {
-        const float distance = std::fabs(s.igraphdata(i, row) - target);
-        if (i == 1 || distance < nearest) best = i, nearest = distance;
-    }
-    return best;
+    return fitslong(100.0 * (static_cast<double>(shown) - low) / (static_cast<double>(high) - low), position);
 }
 
 void Recharj(EngineHost& host, GraphState& s, std::int32_t keepseries) {
@@ -396,8 +402,10 @@ void Recharj(EngineHost& host, GraphState& s, std::int32_t keepseries) {
         bool drawn = false;
         if (s.ytype == 9 || s.ytype == 10)
             drawn = r.testcurves();
-        else if (s.ytype >= 1 && s.ytype <= 7)
+        else if (s.ytype >= 1 && s.ytype <= 8)
             drawn = r.itemcurves();
+        else if (s.ytype == 11)
+            testrandomness(host, s), drawn = true;
         if (drawn) r.commonend();
 
         if (entrytype != 12 && entrytype != 13) {

@@ -16,10 +16,13 @@ struct GraphState;
 // through `graphfailure`; the replot goes on and the window is shown.
 void Recharj(EngineHost& host, GraphState& s, std::int32_t keepseries);
 
-// The grid point whose value in curve row `row` is nearest `target`.
+// The grid point whose value in curve row `row` is nearest `target`, by
+// bisection on a rising curve (a tie goes to the lower point), else the
+// nearer end; no grid point at all is a fault.
 std::int32_t bisearch(const GraphState& s, float target, std::int32_t row);
 
-// 0..100 over low..high, halves to even; nothing when high equals low.
+// 0..100 over low..high, halves to even; nothing when high equals low or
+// the position is no int32_t.
 bool sliderposition(float shown, float low, float high, std::int32_t& position);
 
 }  // namespace kelvor::plotmill32

@@ -69,7 +69,9 @@ std::optional<int> Main(const std::vector<std::string>& args, EngineHost& host, 
             host.message("Graphs: File not found: " + command.path, s.exename);
             return 1;
         }
-        const std::int32_t graphtype = initialflags(command.code, s);
+        std::int32_t graphtype = initialflags(command.code, s);
+        // A code that names no graph type draws the first.
+        if (graphtype < 1 || graphtype > kGraphTypes) graphtype = 1;
         s.apptitle = programtitle(command.path);
 
         trapped(host, s, [&] {

@@ -6,17 +6,29 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QKeyEvent>
+#include <filesystem>
+
+#include "common/platform/helplauncher.h"
 #include "common/platform/process.h"
+#include "common/platform/unattended.h"
+#include "tools/graphs/standard/engine/axiscontrols.h"
+#include "tools/graphs/standard/engine/chartclicks.h"
+#include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/chart/graphmessage.h"
 #include "tools/graphs/standard/chart/chartwidget.h"
 #include "tools/graphs/standard/engine/buttons.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/replot.h"
+#include "tools/graphs/standard/window/axiswiring.h"
 #include "tools/graphs/standard/window/messageform.h"
 #include "tools/graphs/standard/window/windowcopies.h"
 #include "tools/graphs/standard/window/windowlayout.h"
@@ -27,13 +39,20 @@ namespace {
 
 QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
+// The folder this program runs from.
+std::string programfolder() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.parent_path().string();
+}
+
 QString colorname(std::uint32_t rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QChar('0')); }
 
 // The twelve y controls and the nine empirical controls the replot shows and hides.
 constexpr const char* kYControls[] = {"Slideryh", "Slideryl", "UpDownyh", "UpDownyl", "UpDownY", "SliderY",
                                       "textydiv", "Label10",  "Label14",  "Label30",  "textyh",  "textyl"};
 constexpr const char* kEmpiricalControls[] = {"SliderEmp",       "LabelEmp",   "UpDownEmp", "SmoothingSlider", "SmoothLabel",
-                                              "JoinButton",      "SmoothingUpDown", "textemp", "textsmooth"};
+                                              "SmoothingUpDown", "textemp",   "textsmooth"};
 
 }  // namespace
 
@@ -65,13 +84,23 @@ void SpinButtons::resizeEvent(QResizeEvent*) {
 GraphWindow::GraphWindow(GraphState& state, QWidget* parent, platform::StartedProcesses* processes)
     : QWidget(parent), state_(state), processes_(processes) {
     setObjectName("Chart1");
+    helpfolder_ = platform::helpfolder(programfolder());
+    choosecolor = [this]() -> std::optional<std::uint32_t> {
+        const QColor color = QColorDialog::getColor(Qt::white, this);
+        if (!color.isValid()) return std::nullopt;
+        return static_cast<std::uint32_t>(color.rgb() & 0xFFFFFFu);
+    };
     createcontrols();
     sethandlers();
     load();
     mirror();
 }
 
-GraphWindow::~GraphWindow() = default;
+GraphWindow::~GraphWindow() {
+    // Closing the window takes the focus out of a text box; its signal must
+    // not reach the handlers, which go before the widgets do.
+    for (auto& [name, widget] : controls_) widget->blockSignals(true);
+}
 
 QWidget* GraphWindow::placed(QWidget* widget, const char* name, int left, int top, int width, int height) {
     widget->setObjectName(name);
@@ -103,7 +132,8 @@ void GraphWindow::createcontrols() {
     chart_ = new ChartWidget(panel_);
     placed(chart_, "MSChart1", kChartPlace.left, kChartPlace.top, kChartPlace.width, kChartPlace.height);
 
-    QFont small = font();
+    // The controls' own font: a sans serif of 8.25 points.
+    QFont small(QStringLiteral("Arial"));
     small.setPointSizeF(8.25);
     for (const ButtonLayout& b : buttonlayouts()) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), panel_);
@@ -130,7 +160,10 @@ void GraphWindow::createcontrols() {
         auto* slider = new QSlider(Qt::Horizontal, panel_);
         placed(slider, g.slider, g.sliderplace.left, g.sliderplace.top, g.sliderplace.width, g.sliderplace.height);
         slider->setTickPosition(QSlider::TicksBelow);
-        slider->setTickInterval(2);
+        // The four minimum and maximum sliders tick every second position.
+        const std::string name = g.slider;
+        const bool range = name == "Sliderxl" || name == "Sliderxh" || name == "Slideryl" || name == "Slideryh";
+        slider->setTickInterval(range ? 2 : 1);
         const std::string slidername = g.slider;
         QObject::connect(slider, &QSlider::valueChanged, this, [this, slidername](int value) {
             if (!mirroring_) act(slidername, value);
@@ -145,6 +178,7 @@ void GraphWindow::createcontrols() {
         placed(label, g.label, g.labelplace.left, g.labelplace.top, g.labelplace.width, g.labelplace.height);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(small);
+        label->lower();
         auto* text = new QLineEdit(QString::fromUtf8(g.text), panel_);
         placed(text, g.text, g.textplace.left, g.textplace.top, g.textplace.width, g.textplace.height);
         text->setFont(small);
@@ -160,11 +194,14 @@ void GraphWindow::createcontrols() {
         label->setFont(small);
         label->setWordWrap(true);
         if (std::string(l.name) == "Label2") label->setAlignment(Qt::AlignCenter);
+        // Labels lie under the other controls, as drawn on the panel itself.
+        label->lower();
     }
 
     list_ = new QListWidget(panel_);
     placed(list_, "List1", kListPlace.left, kListPlace.top, kListPlace.width, kListPlace.height);
     list_->setToolTip(QStringLiteral("Select Curves"));
+    list_->setFont(small);
     list_->hide();
     QObject::connect(list_, &QListWidget::itemClicked, this,
                      [this](QListWidgetItem* item) { act("List1", list_->row(item)); });
@@ -223,7 +260,88 @@ void GraphWindow::sethandlers() {
     for (const char* name : {"Next", "Previous", "FlipButton", "JoinButton", "LegendButton", "XscaleButton"})
         pressing(name);
     sethandler("Help", [this](std::int32_t) { help(kGraphHelpContext); });
+    wireaxiscontrols(*this);
     wirecopies(*this);
+    sethandler("SelectionButton", [this](std::int32_t) { selectcurves(); });
+    sethandler("List1", [this](std::int32_t row) {
+        list_->hide();
+        state_.fcountji = row + 1;
+        trapped(*this, state_, [&] { probcj2(*this, state_, state_.ytype, -1); });
+    });
+    sethandler("Background", [this](std::int32_t) { setcolor(); });
+    sethandler("MSChart1.click", [this](std::int32_t series) { chartclick(series); });
+    sethandler("MSChart1.doubleclick", [this](std::int32_t series) { chartdoubleclick(series); });
+    sethandler("MSChart1.legend", [this](std::int32_t) {
+        state_.chart.legendvisible = false;
+        state_.controls.LegendButtonCaption = "Display Legend";
+        mirror();
+    });
+    sethandler("MSChart1.footnote", [this](std::int32_t) {
+        state_.chart.footnotevisible = false;
+        redrawchart();
+    });
+    sethandler("MSChart1.elsewhere", [this](std::int32_t) { state_.selectedseries = 0; });
+}
+
+void GraphWindow::chartclick(std::int32_t series) {
+    // The events let through below may bring a click back: it does nothing.
+    if (busychartclick_) return;
+    busychartclick_ = true;
+    const bool first = state_.chart.footnote.empty();
+    state_.selectedseries = series;
+    dolegend(*this, state_, series);
+    redrawchart();
+    QApplication::processEvents();
+    if (first) {
+        setaxes(state_);
+        redrawchart();
+    }
+    busychartclick_ = false;
+}
+
+void GraphWindow::chartdoubleclick(std::int32_t series) {
+    state_.selectedseries = 0;
+    ChartModel& chart = state_.chart;
+    chart.footnotevisible = false;
+    chart.footnote.clear();
+    seriesselsub(*this, state_, series);
+    redrawchart();
+}
+
+void GraphWindow::selectcurves() {
+    if (!list_->isVisible() && list_->count() == 0) {
+        QFont font = list_->font();
+        font.setUnderline(true);
+        list_->setFont(font);
+        std::size_t longest = 0;
+        for (std::int64_t i = 1; i <= state_.descCj.bound(); ++i) {
+            const QString text = qtext(state_.descCj[static_cast<std::int32_t>(i)]);
+            list_->addItem(text);
+            longest = std::max(longest, static_cast<std::size_t>(text.size()));
+        }
+        const double points = font.pointSizeF();
+        const int rows = std::min(list_->count(), 10);
+        const int height = twipspixels(static_cast<int>(points * rows * 20 * 1.4));
+        const int width = twipspixels(static_cast<int>(points * static_cast<double>(longest) * 20 * 0.5 + 300));
+        list_->setGeometry((chart_->width() - width) / 2 + chart_->x(), (chart_->height() - height) / 2 + chart_->y(),
+                           width, height);
+    }
+    list_->show();
+    list_->raise();
+}
+
+void GraphWindow::setcolor() {
+    const std::optional<std::uint32_t> color = choosecolor ? choosecolor() : std::nullopt;
+    if (!color) return;
+    if (state_.selectedseries != 0) {
+        CurveStyle& style = state_.chart.style(2 * seriescurve(state_.selectedseries) - 1);
+        style.automaticcolor = false;
+        style.color = *color;
+        style.markerfill = style.markeredge = *color;
+    } else {
+        chart_->setbackdrop(*color);
+    }
+    redrawchart();
 }
 
 void GraphWindow::load() {
@@ -242,7 +360,37 @@ void GraphWindow::load() {
     setvisible("MultICCButton", s.byitem == "Y");
     if (QLabel* v = label("Version"))
         v->setText(QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+    setWindowTitle(qtext(f1caption(windowTitle().toStdString())));
+    sethelpfolder(helpfolder_);
     setWindowTitle(qtext(s.apptitle));
+}
+
+void GraphWindow::sethelpfolder(const std::string& folder) {
+    helpfolder_ = folder;
+    const bool pages = !platform::helptopicpage(folder, std::to_string(kGraphHelpContext)).empty();
+    setvisible("Help", pages);
+    if (QWidget* w = control("Help")) w->setEnabled(pages);
+}
+
+void GraphWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        help(kGraphHelpContext);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void GraphWindow::resizeEvent(QResizeEvent* event) {
+    // Every new size shows the panel from its top-left corner.
+    QWidget::resizeEvent(event);
+    scroll_->horizontalScrollBar()->setValue(0);
+    scroll_->verticalScrollBar()->setValue(0);
+}
+
+void GraphWindow::closeEvent(QCloseEvent* event) {
+    // The help pages this window opened go with it.
+    if (processes_ != nullptr) processes_->closeAll();
+    QWidget::closeEvent(event);
 }
 
 void GraphWindow::mirror() {
@@ -285,8 +433,12 @@ void GraphWindow::mirror() {
         s->setValue(c.SliderEmp.Value);
     }
     if (QSlider* s = slider("SmoothingSlider")) s->setValue(c.SmoothingValue);
+    if (QLineEdit* t = textbox("textemp")) t->setText(qtext(c.textemp));
+    if (QLabel* l = label("LabelEmp"); l != nullptr && !c.LabelEmp.empty()) l->setText(qtext(c.LabelEmp));
     for (const char* name : kYControls) setvisible(name, c.ycontrolsvisible);
     for (const char* name : kEmpiricalControls) setvisible(name, c.empiricalcontrolsvisible);
+    // The join button only while unsmoothed points are shown.
+    setvisible("JoinButton", c.JoinButtonVisible);
     if (c.empiricalcontrolsvisible)
         if (QLineEdit* t = textbox("textsmooth")) t->setText(qtext(c.textsmooth));
     mirroring_ = false;
@@ -307,6 +459,26 @@ void GraphWindow::recharj(GraphState& s, std::int32_t keepseries) {
     mirror();
 }
 
-void GraphWindow::help(std::int32_t context) { (void)context; }
+void GraphWindow::msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
+                            std::int32_t helpcontext) {
+    if (!msgboxfunction(text, flags, caption, helpcontext, [this](std::int32_t context) { help(context); }, this))
+        throw EndProgram{2};
+}
+
+std::string GraphWindow::helppage(std::int32_t context) const {
+    return platform::helptopicpage(helpfolder_, std::to_string(context < 0 ? 1 : context));
+}
+
+void GraphWindow::help(std::int32_t context) {
+    const std::string page = helppage(context);
+    if (page.empty() || platform::unattended()) return;
+    std::string error;
+    const pid_t child = platform::startProcess("xdg-open", {platform::pageaddress(page)}, &error);
+    if (child > 0) {
+        if (processes_ != nullptr) processes_->add(child);
+    } else {
+        graphfailure(*this, state_, faulttext(Fault{"HelpProcessor", 4, kFileNotOpened, error}));
+    }
+}
 
 }  // namespace kelvor::plotmill32

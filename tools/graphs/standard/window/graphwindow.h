@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "tools/graphs/standard/engine/engine.h"
@@ -90,8 +91,31 @@ public:
     bool failure(const std::string& text) override;
     void recharj(GraphState& s, std::int32_t keepseries) override;
 
-    // The help page of `context` (below 1: 1), opened in the desktop's viewer.
+    // A notice or question in the program's message dialog ("Cancel" ends
+    // the program once the handler under way returns).
+    void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption, std::int32_t helpcontext);
+
+    // The help page of `context` (below 1: 1), opened in the desktop's viewer;
+    // nothing without the help pages.
     void help(std::int32_t context);
+    // The page `help` opens: <context>.html in the help folder, a negative
+    // context taken as 1; "" when the folder holds no such page.
+    std::string helppage(std::int32_t context) const;
+    // The folder of the help pages; Help shows only when it holds the
+    // window's page.
+    void sethelpfolder(const std::string& folder);
+    const std::string& helpfolder() const { return helpfolder_; }
+
+    // How "Set Color" asks for a colour (0xRRGGBB; none when cancelled); the
+    // colour dialog unless replaced.
+    std::function<std::optional<std::uint32_t>()> choosecolor;
+    // True while a click on a curve is being answered.
+    bool busychartclick() const { return busychartclick_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createcontrols();
@@ -99,6 +123,10 @@ private:
     void sethandlers();
     QWidget* placed(QWidget* widget, const char* name, int left, int top, int width, int height);
     void setvisible(const char* name, bool visible);
+    void chartclick(std::int32_t series);
+    void chartdoubleclick(std::int32_t series);
+    void selectcurves();
+    void setcolor();
 
     GraphState& state_;
     platform::StartedProcesses* processes_ = nullptr;
@@ -109,6 +137,8 @@ private:
     std::map<std::string, QWidget*> controls_;
     std::map<std::string, Handler> handlers_;
     bool mirroring_ = false;
+    bool busychartclick_ = false;
+    std::string helpfolder_;
 };
 
 }  // namespace kelvor::plotmill32

@@ -1,7 +1,7 @@
 #include "tools/graphs/standard/window/messageform.h"
 
 #include <QApplication>
-#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -16,7 +16,7 @@ namespace {
 QPushButton* answerbutton(QDialog& dialog, const char* name, const char* caption, std::uint32_t rgb, int left) {
     auto* button = new QPushButton(QString::fromUtf8(caption), &dialog);
     button->setObjectName(name);
-    QFont font = button->font();
+    QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(9.75);
     font.setBold(true);
     button->setFont(font);
@@ -33,8 +33,54 @@ std::string messagecaption(const std::string& caption) {
            std::to_string(kVersionRevision);
 }
 
+std::string f1caption(const std::string& caption) {
+    return caption.find("F1") == std::string::npos ? caption + ": F1 for Help" : caption;
+}
+
 bool showscontinue(std::int32_t flags) { return flags == 0 || (flags & kContinueFlag) != 0; }
 bool showscancel(std::int32_t flags) { return flags == 0 || (flags & kCancelFlag) != 0; }
+
+MsgForm::MsgForm(const std::string& text, std::int32_t flags, const std::string& caption, std::int32_t helpcontext,
+                 Help help, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      helpcontext_(helpcontext),
+      help_(std::move(help)) {
+    setObjectName("MsgForm");
+    setWindowTitle(QString::fromStdString(messagecaption(caption)));
+    setFixedSize(twipspixels(4335), twipspixels(2205));
+    auto* label = new QLabel(QString::fromStdString(text), this);
+    label->setObjectName("Label1");
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(twipspixels(120), 0, twipspixels(4095), twipspixels(1485));
+    QPushButton* yes = answerbutton(*this, "YesButton", "Continue?", 0x80FF80, 96);
+    QPushButton* no = answerbutton(*this, "NoButton", "Cancel", 0xFF8080, 1536);
+    QPushButton* helpbutton = answerbutton(*this, "Help", "Help", 0xFFFF80, 2976);
+    yes->setVisible(showscontinue(flags));
+    no->setVisible(showscancel(flags));
+    helpbutton->setVisible(helpcontext != 0);
+    connect(yes, &QPushButton::clicked, this, &QDialog::accept);
+    connect(no, &QPushButton::clicked, this, [this] {
+        cancelled_ = true;
+        reject();
+    });
+    connect(helpbutton, &QPushButton::clicked, this, [this] {
+        if (help_) help_(helpcontext_);
+    });
+}
+
+void MsgForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        if (help_) help_(helpcontext_);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 bool msgboxfunction(const std::string& text, std::int32_t flags, const std::string& caption, std::int32_t helpcontext,
                     const std::function<void(std::int32_t)>& help, QWidget* parent) {
@@ -44,38 +90,10 @@ bool msgboxfunction(const std::string& text, std::int32_t flags, const std::stri
     }
     QApplication::processEvents();
     // A fresh dialog for every message: nothing of an earlier one carries over.
-    QDialog dialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
-                               Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialog.setObjectName("MsgForm");
-    dialog.setWindowTitle(QString::fromStdString(messagecaption(caption)));
-    dialog.setFixedSize(twipspixels(4335), twipspixels(2205));
-    auto* label = new QLabel(QString::fromStdString(text), &dialog);
-    label->setObjectName("Label1");
-    QFont font = label->font();
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    label->setFont(font);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(twipspixels(120), 0, twipspixels(4095), twipspixels(1485));
-    QPushButton* yes = answerbutton(dialog, "YesButton", "Continue?", 0x80FF80, 96);
-    QPushButton* no = answerbutton(dialog, "NoButton", "Cancel", 0xFF8080, 1536);
-    QPushButton* helpbutton = answerbutton(dialog, "Help", "Help", 0xFFFF80, 2976);
-    yes->setVisible(showscontinue(flags));
-    no->setVisible(showscancel(flags));
-    helpbutton->setVisible(helpcontext != 0);
-    bool cancelled = false;
-    QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(no, &QPushButton::clicked, &dialog, [&] {
-        cancelled = true;
-        dialog.reject();
-    });
-    QObject::connect(helpbutton, &QPushButton::clicked, &dialog, [&] {
-        if (help) help(helpcontext);
-    });
+    MsgForm dialog(text, flags, caption, helpcontext, help, parent);
     dialog.exec();
     QApplication::processEvents();
-    return !cancelled;
+    return !dialog.cancelled();
 }
 
 }  // namespace kelvor::plotmill32

@@ -1,0 +1,191 @@
+// plotmill32's graph window offscreen: the first graph of the example's Scales
+// file as the user sees it, the buttons shown at load by what the file holds,
+// the buttons' table, and the controls named as the engine names them.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QToolButton>
+#include <filesystem>
+
+#include "tests/tools/graphs/standard/window/openwindow.h"
+#include "tools/graphs/standard/engine/buttons.h"
+
+using namespace kelvor::plotmill32;
+using namespace kelvor::plotmill32::test;
+using namespace kelvor::graphtest;
+
+TEST_F(WindowTest, TheEssaysScalesFirstGraph) {
+    GraphWindow& w = open(essays("essays-scales"), 1);
+    EXPECT_EQ(w.windowTitle().toStdString(), "Category Probability Curves");
+    EXPECT_EQ(drawn(w).title().toStdString(), "Model = ?,?,?,R5");
+    EXPECT_EQ(title(w, Qt::Vertical), "Category Probability");
+    EXPECT_EQ(title(w, Qt::Horizontal), "Measure relative to item difficulty");
+    const std::pair<const char*, const char*> boxes[] = {{"textxl", "-5"}, {"textxh", " 5"}, {"textxdiv", " 10"},
+                                                        {"textyl", " 0"}, {"textyh", " 1"}, {"textydiv", " 10"}};
+    for (const auto& [box, shown] : boxes) EXPECT_EQ(text(w, box), shown) << box;
+    EXPECT_EQ(w.slider("Sliderxl")->value(), 22);
+    EXPECT_EQ(w.slider("Sliderxh")->value(), 78);
+    EXPECT_EQ(w.slider("Sliderxl")->maximum(), 100);
+    const Range x = range(w, Qt::Horizontal), y = range(w, Qt::Vertical);
+    EXPECT_EQ(x.low, -5);
+    EXPECT_EQ(x.high, 5);
+    EXPECT_EQ(x.ticks, 11);
+    EXPECT_EQ(y.low, 0);
+    EXPECT_EQ(y.high, 1);
+    EXPECT_EQ(legendnames(w), (std::vector<std::string>{"Category probability: 1", "Category probability: 2",
+                                                        "Category probability: 3", "Category probability: 4",
+                                                        "Category probability: 5"}));
+    // One line per curve, every grid point on it.
+    for (QAbstractSeries* series : drawn(w).series()) {
+        auto* line = qobject_cast<QLineSeries*>(series);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->count(), 199);
+    }
+    EXPECT_EQ(w.label("Version")->text().toStdString(), "5.3.3");
+    EXPECT_EQ(w.label("Label2")->text().toStdString(), "Click on line for description Double-click to erase line");
+}
+
+TEST_F(WindowTest, ButtonsShownAtLoadFollowTheFile) {
+    struct Case {
+        const char* file;
+        bool empirical, randomness, multiple, test, testrandomness;
+    };
+    const Case cases[] = {
+        {"essays-scales-nocurves", false, false, false, false, false},
+        {"onescale-curves", true, true, false, false, false},
+        {"twoelements", true, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        const Lines lines = std::string(c.file) == "onescale-curves" ? onescalecurves()
+                            : std::string(c.file) == "twoelements"   ? twoelements()
+                                                                     : essays(c.file);
+        GraphWindow& w = open(lines, 1);
+        for (const char* b : {"Command1Emp", "Command1ProbEmp", "Command2Em", "Command2ExEm"})
+            EXPECT_EQ(w.button(b)->isVisible(), c.empirical) << c.file << " " << b;
+        EXPECT_EQ(w.button("Command7")->isVisible(), c.randomness) << c.file;
+        EXPECT_EQ(w.button("MultICCButton")->isVisible(), c.multiple) << c.file;
+        EXPECT_EQ(w.button("TCCButton")->isVisible(), c.test) << c.file;
+        EXPECT_EQ(w.button("TIFButton")->isVisible(), c.test) << c.file;
+        EXPECT_EQ(w.button("TRanButton")->isVisible(), c.testrandomness) << c.file;
+        // No DIF classes in any of them.
+        EXPECT_FALSE(w.button("NonUniformDIF")->isVisible()) << c.file;
+        EXPECT_FALSE(w.button("NonUniformDIF")->isEnabled()) << c.file;
+    }
+    GraphWindow& w = open(withdif(twoelements()), 1);
+    EXPECT_TRUE(w.button("NonUniformDIF")->isVisible());
+    EXPECT_TRUE(w.button("NonUniformDIF")->isEnabled());
+}
+
+TEST_F(WindowTest, HelpShowsOnlyWithTheHelpPages) {
+    GraphWindow& w = open(onescale(), 1);
+    EXPECT_TRUE(w.button("Help")->isVisible());
+    EXPECT_FALSE(w.helpfolder().empty());
+    // The pages by context: the window's, the message dialog's (and a
+    // negative context's), the selection dialogs'.
+    for (const auto& [context, page] : {std::pair{25, "25"}, {-5, "1"}, {1, "1"}, {392, "392"}, {411, "411"}}) {
+        const std::string path = w.helppage(context);
+        EXPECT_EQ(std::filesystem::path(path).filename().string(), std::string(page) + ".html") << context;
+    }
+    EXPECT_EQ(w.helppage(7), "");
+    w.sethelpfolder(dir);
+    EXPECT_FALSE(w.button("Help")->isVisible());
+    EXPECT_FALSE(w.button("Help")->isEnabled());
+    w.sethelpfolder("");
+    EXPECT_FALSE(w.button("Help")->isVisible());
+}
+
+TEST_F(WindowTest, GraphTypeButtonsShowTheirCaptionsAndDrawTheirType) {
+    // The engine's table of buttons, types and flags is its own test's; here
+    // each window button carries its caption and a click draws its type.
+    GraphWindow& w = open(withoptions(twoelements()), 1);
+    ASSERT_EQ(graphbuttons().size(), 17u);
+    for (const GraphButton& b : graphbuttons()) {
+        QPushButton* button = w.button(b.control);
+        ASSERT_NE(button, nullptr) << b.control;
+        EXPECT_EQ(caption(w, b.control), b.caption);
+        button->click();
+        EXPECT_EQ(s->ytype, b.ytype) << b.control;
+        EXPECT_EQ(w.windowTitle().toStdString(), s->yhold[static_cast<std::size_t>(b.ytype)].ycaption) << b.control;
+    }
+    // The three captions as the file of buttons has them, misspelling kept.
+    EXPECT_EQ(caption(w, "Command1ProbEmp"), "Prob+Empircal Cat. Curves");
+    EXPECT_EQ(caption(w, "Command1ProbOpt"), "Prob+Empircal Option Curves");
+    EXPECT_EQ(caption(w, "Command1Opt"), "Empirical Option-Curves");
+}
+
+TEST_F(WindowTest, EveryControlIsNamedAndOnThePanel) {
+    GraphWindow& w = open(onescale(), 1);
+    for (const char* name :
+         {"CopyDataToRStatistics", "Paste1", "CopyDataToClipBoard", "Next", "NonUniformDIF", "Previous", "SelectionButton",
+          "MultICCButton", "LegendButton", "XscaleButton", "FlipButton", "JoinButton", "Background", "Help"})
+        EXPECT_NE(w.button(name), nullptr) << name;
+    for (const char* name : {"SliderY", "Slideryl", "Slideryh", "SliderDiv", "Sliderxl", "Sliderxh", "SliderEmp",
+                             "SmoothingSlider"})
+        EXPECT_NE(w.slider(name), nullptr) << name;
+    for (const char* name : {"UpDownY", "UpDownyl", "UpDownyh", "DivUpDown", "Updownxl", "UpDownxh", "UpDownEmp",
+                             "SmoothingUpDown"})
+        EXPECT_NE(w.spinner(name), nullptr) << name;
+    for (const char* name : {"textydiv", "textyl", "textyh", "textxdiv", "textxl", "textxh", "textemp", "textsmooth"})
+        EXPECT_NE(w.textbox(name), nullptr) << name;
+    for (const char* name : {"Label10", "Label14", "Label30", "Label31", "LabelDiv0", "LabelEmp", "SmoothLabel", "Label1",
+                             "Label2", "Version"})
+        EXPECT_NE(w.label(name), nullptr) << name;
+    // Twips over 15: Sliderxh at 8280, 9240, 1695 x 495; the panel 833 x 712.
+    EXPECT_EQ(w.slider("Sliderxh")->geometry(), QRect(552, 616, 113, 33));
+    EXPECT_EQ(w.panel()->size(), QSize(833, 712));
+    EXPECT_LE(w.maximumWidth(), 833);
+    EXPECT_LE(w.maximumHeight(), 712);
+    EXPECT_EQ(w.control("MSChart1")->geometry(), QRect(0, 0, 665, 617));
+    EXPECT_EQ(w.label("Label30")->text().toStdString(), "Minimum y-value");
+    EXPECT_EQ(w.spinner("UpDownY")->toolTip().toStdString(), "Fine-tune number of Y-Axis divisions");
+    // Every event reaches the one dispatch point under the control's name.
+    std::vector<std::pair<std::string, std::int32_t>> seen;
+    for (const char* name : {"Paste1", "Sliderxl", "UpDownyh", "textxl"})
+        w.sethandler(name, [&seen, name](std::int32_t value) { seen.emplace_back(name, value); });
+    w.button("Paste1")->click();
+    w.slider("Sliderxl")->setValue(40);
+    w.spinner("UpDownyh")->up()->click();
+    w.spinner("UpDownyh")->down()->click();
+    emit w.textbox("textxl")->editingFinished();
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::int32_t>>{
+                        {"Paste1", 0}, {"Sliderxl", 40}, {"UpDownyh", 1}, {"UpDownyh", -1}, {"textxl", 0}}));
+    // Showing what the engine set is no user's move.
+    seen.clear();
+    w.mirror();
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(WindowTest, AnEndAskedForInAHandlerClosesTheWindowOnceItReturns) {
+    GraphWindow& w = open(onescale(), 1);
+    bool ran = false;
+    w.sethandler("Paste1", [&](std::int32_t) {
+        ran = true;
+        throw EndProgram{2};
+    });
+    w.button("Paste1")->click();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(w.isVisible());
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(WindowTest, ThePanelScrollsInASmallerWindowAndTheWindowNeverGrowsBeyondIt) {
+    GraphWindow& w = open(onescale(), 1);
+    w.resize(1200, 1000);
+    EXPECT_LE(w.width(), 833);
+    EXPECT_LE(w.height(), 712);
+    w.resize(500, 400);
+    QApplication::processEvents();
+    // Each new size starts from the panel's top-left corner.
+    w.scrollarea()->verticalScrollBar()->setValue(50);
+    ASSERT_EQ(w.scrollarea()->verticalScrollBar()->value(), 50);
+    w.resize(510, 410);
+    QApplication::processEvents();
+    EXPECT_EQ(w.scrollarea()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(w.panel()->size(), QSize(833, 712));
+    EXPECT_TRUE(w.scrollarea()->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(w.scrollarea()->verticalScrollBar()->isVisible());
+}
