@@ -3,6 +3,7 @@
 // standard error, recording stand-ins on PATH for R and the terminal, and a $TMPDIR with a blank, quotes, "\\", "$" and a non-ASCII
 // letter in it.
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -69,6 +70,22 @@ protected:
         for (int i = 0; i < 200 && !std::filesystem::exists(dir + "/record"); ++i) ::usleep(10000);
         ::usleep(20000);
         return test::readlines(dir + "/record");
+    }
+    // R started in a terminal in `folder`, a private folder (mode 0700),
+    // with R_PROFILE_USER naming its .Rprofile: the terminal's id, 0 when
+    // the record says otherwise (the failures are reported).
+    pid_t startedin(const std::string& folder) {
+        struct stat info {};
+        EXPECT_EQ(::stat(folder.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        const std::vector<std::string> seen = record();
+        EXPECT_EQ(seen.size(), 6u);
+        if (seen.size() != 6u) return 0;
+        EXPECT_EQ(std::filesystem::canonical(seen[0]), std::filesystem::canonical(folder));
+        EXPECT_EQ(seen[1], folder + "/.Rprofile");
+        EXPECT_EQ(std::vector<std::string>(seen.begin() + 3, seen.end()),
+                  (std::vector<std::string>{"-e", bin + "/R", "--no-restore"}));
+        return std::stoi(seen[2]);
     }
     // The real Rscript on the PATH we started with, when it and the
     // packages the script loads are installed; else "" and why not.

@@ -212,15 +212,8 @@ TEST_F(RStart, RStartsInATerminalInAPrivateFolderAndEndsWithTheExports) {
         ASSERT_EQ(r.folders().size(), 1u);
         folder = r.folders()[0];
         EXPECT_EQ(fs::path(folder).parent_path(), fs::path(tmp));
-        struct stat info {};
-        ASSERT_EQ(::stat(folder.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0700u);
-        const Lines seen = record();
-        ASSERT_EQ(seen.size(), 6u);
-        EXPECT_EQ(fs::canonical(seen[0]), fs::canonical(folder));
-        EXPECT_EQ(seen[1], folder + "/.Rprofile");
-        session = std::stoi(seen[2]);
-        EXPECT_EQ(Lines(seen.begin() + 3, seen.end()), (Lines{"-e", bin + "/R", "--no-restore"}));
+        session = startedin(folder);
+        ASSERT_GT(session, 0);
 
         // The data file first, then the titles, both named in the script as R literals.
         const std::string data = folder + "/ZP257301.txt", titles = folder + "/ZP257302.txt";

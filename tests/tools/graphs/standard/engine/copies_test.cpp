@@ -233,12 +233,8 @@ TEST_F(RStart, RStartsInATerminalAndTwoExportsKeepTwoFoldersUntilTheEnd) {
         r.copydatarstatsub(host, s, desk);
         ASSERT_EQ(r.folders().size(), 1u);
         first = r.folders()[0];
-        const Lines seen = record();
-        ASSERT_EQ(seen.size(), 6u);
-        EXPECT_EQ(fs::canonical(seen[0]), fs::canonical(first));
-        EXPECT_EQ(seen[1], first + "/.Rprofile");
-        session = std::stoi(seen[2]);
-        EXPECT_EQ(Lines(seen.begin() + 3, seen.end()), (Lines{"-e", bin + "/R", "--no-restore"}));
+        session = startedin(first);
+        ASSERT_GT(session, 0);
 
         const Lines script = kelvor::test::readlines(first + "/.Rprofile");
         ASSERT_EQ(script.size(), 49u);
