@@ -19,9 +19,10 @@ QT_INCLUDE = re.compile(r'^\s*#\s*include\s+<Q')
 QT_FOLDERS = ("analysis/app/window/", "analysis/dialogs/", "tools/graphs/chart/")
 
 
-# The graph programs, lowest first: the shared hand-over reader and model
-# arithmetic, then each program's engine, chart, window and its main.cpp.
-GRAPH_LAYERS = ["handover", "model", "engine", "chart", "window", "app"]
+# The graph programs, lowest first: the shared hand-over reader, model
+# arithmetic and copies out (exports), then each program's engine, chart,
+# window and its main.cpp.
+GRAPH_LAYERS = ["handover", "model", "exports", "engine", "chart", "window", "app"]
 GRAPH_RANK = {name: i for i, name in enumerate(GRAPH_LAYERS)}
 GRAPH_QT = ("chart", "window", "app")
 

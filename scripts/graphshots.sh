@@ -150,6 +150,41 @@ kill "$app"
 wait "$app" 2>/dev/null || true
 app=""
 
+# The exports of graph type 2 (expected and empirical ICC): button 16's data
+# text (plotmill64-clipboard-data.txt) and button 15's picture
+# (plotmill64-clipboard-picture.png) read back from the clipboard, and button
+# 14's files for R (plotmill64-r-*, written unattended, so nothing is started)
+# with the plot R draws from them (plotmill64-r-plot.png) when R is there.
+KELVOR_UNATTENDED=1 DISPLAY=$display XDG_CONFIG_HOME=$work/config "$plotmill64" 2 "$file" 2>"$work/exports.err" &
+app=$!
+sleep 2
+graphwindow=$(DISPLAY=$display xdotool search --onlyvisible --pid "$app" | head -n 1)
+DISPLAY=$display xdotool windowmove "$graphwindow" 0 0
+sleep 1
+clickbutton 16 787 87
+DISPLAY=$display xclip -selection clipboard -o > "$shots/plotmill64-clipboard-data.txt"
+echo "Saved $shots/plotmill64-clipboard-data.txt"
+clickbutton 15 787 52
+DISPLAY=$display xclip -selection clipboard -t image/png -o > "$shots/plotmill64-clipboard-picture.png"
+echo "Saved $shots/plotmill64-clipboard-picture.png"
+clickbutton 14 787 17
+rfolder=$(sed -n 's/.*: the files for R are in //p' "$work/exports.err" | tail -n 1)
+if [ -n "$rfolder" ] && [ -d "$rfolder" ]; then
+    cp "$rfolder/.Rprofile" "$shots/plotmill64-r-Rprofile.txt"
+    for f in "$rfolder"/ZP*.txt; do cp "$f" "$shots/plotmill64-r-$(basename "$f")"; done
+    echo "Saved $shots/plotmill64-r-*"
+    if command -v Rscript >/dev/null 2>&1; then
+        (cd "$rfolder" && Rscript -e "ggplot2::ggsave('$shots/plotmill64-r-plot.png', gg, width = 7, height = 6)" \
+            > "$shots/plotmill64-r-console.txt" 2>&1) || true
+        echo "Saved $shots/plotmill64-r-plot.png"
+    fi
+else
+    echo "Button 14 named no folder: $(cat "$work/exports.err")" >&2
+fi
+kill "$app"
+wait "$app" 2>/dev/null || true
+app=""
+
 for code in 1 2 3 4 5 6 7 8 9 10 11 12 13; do
     "$plotdump" --standard "$code" "$file" > "$shots/plotmill32-code$code.txt" 2>&1 || true
     startgraphs "$code" "$plotmill32"
@@ -194,3 +229,4 @@ shot plotmill64-type13-dif.png
 kill "$app"
 wait "$app" 2>/dev/null || true
 app=""
+

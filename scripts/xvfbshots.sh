@@ -1,13 +1,14 @@
 # Shared by the screenshot scripts (sourced, not run): the X server and the
 # capture tool they need.
 
-# Installs Xvfb, ImageMagick's import and xdotool (to resize a window) when
-# any is missing.
+# Installs Xvfb, ImageMagick's import, xdotool (to resize a window) and
+# xclip (to read the clipboard) when any is missing.
 install_capture_tools() {
     need=""
     command -v Xvfb >/dev/null 2>&1 || need="$need xvfb"
     command -v import >/dev/null 2>&1 || need="$need imagemagick"
     command -v xdotool >/dev/null 2>&1 || need="$need xdotool"
+    command -v xclip >/dev/null 2>&1 || need="$need xclip"
     if [ -n "$need" ]; then
         sudo=""
         [ "$(id -u)" -eq 0 ] || sudo=sudo

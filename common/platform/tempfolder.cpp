@@ -37,6 +37,15 @@ bool TempFolder::create(const std::string& base) {
     return ready();
 }
 
+bool TempFolder::createintmpdir() {
+    if (ready()) return true;
+    StopSignalsHeld held;
+    const char* tmpdir = std::getenv("TMPDIR");
+    path_ = makeUnder(tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp");
+    recordhardstopfolder(path_);
+    return ready();
+}
+
 std::string TempFolder::newFile(const std::string& prefix, const std::string& extension) {
     if (!ready()) return {};
     for (int attempt = 0; attempt < 1000; ++attempt) {

@@ -16,6 +16,9 @@ public:
     // Creates the folder (mode 0700) below `base`, or below $TMPDIR, or /tmp
     // when `base` is empty or unusable. Returns false when none could be made.
     bool create(const std::string& base = {});
+    // Creates the folder (mode 0700) below $TMPDIR, or /tmp when it is unset
+    // or empty, and nowhere else: false when that folder refuses it.
+    bool createintmpdir();
     bool ready() const { return !path_.empty(); }
     const std::string& path() const { return path_; }
 

@@ -1,5 +1,6 @@
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 
+#include <QImage>
 #include <QtCharts/QChart>
 
 #include "tools/graphs/chart/drawchart.h"
@@ -22,6 +23,13 @@ void GraphCanvas::draw(const graphs::ChartDescription& description) {
     setSceneRect(QRectF(QPointF(0, 0), QSizeF(size())));
     chart()->resize(QSizeF(size()));
     graphs::drawchart(description, *chart());
+    last_ = std::make_shared<const graphs::ChartDescription>(description);
+    drawnsize_ = size();
+}
+
+QImage GraphCanvas::lastpicture() {
+    if (!last_) return grab().toImage();
+    return graphs::renderchart(*last_, drawnsize_.width(), drawnsize_.height());
 }
 
 }  // namespace kelvor::plotmill64

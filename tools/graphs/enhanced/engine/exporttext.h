@@ -1,17 +1,30 @@
 #pragma once
-// The texts the graph exports write: the general number text and the point
-// table as tab-separated data text.
+// The point table as the copies read it: the data text of "Copy Data to
+// Clipboard" (and plotdump's DATA), with the graph programs' shared number
+// text.
 #include <string>
+
+#include "tools/graphs/exports/exporttext.h"
 
 namespace kelvor::plotmill64 {
 
 struct ChartTables;
+class PointTable;
 
-// A number as the exports write it, "." as the point, no grouping: 0 as "0";
-// from 0.00001 below 1 seven decimals, from 1 to 1,000,000 seven digits in
-// all, trailing zeros and a bare point dropped; otherwise one digit, six
-// decimals, "e", the exponent's sign and digits (1.234567e+6).
-std::string generalnumber(double value);
+using graphs::generalnumber;
+
+// The point table as a grid: columns 1..C, points 1..R, a cell holding the
+// no-value marker without a value.
+class PointTableGrid : public graphs::PointGrid {
+public:
+    explicit PointTableGrid(const PointTable& table) : table_(table) {}
+    std::int64_t columns() const override;
+    std::int64_t rows() const override;
+    bool cell(std::int64_t column, std::int64_t row, double& value) const override;
+
+private:
+    const PointTable& table_;
+};
 
 // The point table under a heading "Measure", name per layer (its number when
 // the name is blank), one line per row, cells without a value empty; every

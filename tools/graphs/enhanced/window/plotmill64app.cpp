@@ -18,6 +18,7 @@
 #include "tools/graphs/enhanced/window/graphwindow.h"
 #include "tools/graphs/chart/display.h"
 #include "tools/graphs/chart/graphmessage.h"
+#include "tools/graphs/chart/windowstop.h"
 
 namespace kelvor::plotmill64 {
 
@@ -44,11 +45,12 @@ int showgraphwindow(QApplication& app, DisplayState& state, GraphData& data) {
     {
         GraphWindow window(state, data, nullptr, &processes);
         window.show();
+        graphs::endwindowonstopsignals();
         status = app.exec();
     }
     // Only our own children, and only those that have ended, are reaped.
     processes.reapFinished();
-    return status == 0 ? 0 : 1;
+    return status == 0 || status == 2 ? status : 1;
 }
 
 int plotmill64main(int argc, char** argv) {

@@ -13,6 +13,7 @@
 #include "tools/graphs/enhanced/window/margindialog.h"
 #include "tools/graphs/enhanced/window/messageform.h"
 #include "tools/graphs/enhanced/window/selectionwindows.h"
+#include "tools/graphs/enhanced/window/windowexports.h"
 
 namespace kelvor::plotmill64 {
 
@@ -33,14 +34,17 @@ void GraphWindow::dowindowtask(WindowTask task) {
 
     // Button 14: the plot to R.
     case WindowTask::copytor:
+        copyplottor(*this);
         break;
 
     // Button 15: the picture to the clipboard.
     case WindowTask::copypicture:
+        copyplottoclipboard(*this);
         break;
 
     // Button 16: the data to the clipboard.
     case WindowTask::copydata:
+        copydatatoclipboard(*this);
         break;
 
     // Button 18: the item list.

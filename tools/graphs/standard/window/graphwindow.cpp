@@ -31,6 +31,7 @@
 #include "tools/graphs/standard/window/axiswiring.h"
 #include "tools/graphs/standard/window/messageform.h"
 #include "tools/graphs/standard/window/selectiondialogs.h"
+#include "tools/graphs/standard/window/windowcopies.h"
 #include "tools/graphs/standard/window/windowlayout.h"
 
 namespace kelvor::plotmill32 {
@@ -262,6 +263,7 @@ void GraphWindow::sethandlers() {
     sethandler("Help", [this](std::int32_t) { help(kGraphHelpContext); });
     hookselectiondialogs(*this);
     wireaxiscontrols(*this);
+    wirecopies(*this);
     sethandler("SelectionButton", [this](std::int32_t) { selectcurves(); });
     sethandler("List1", [this](std::int32_t row) {
         list_->hide();

@@ -12,6 +12,7 @@
 #include "common/platform/unattended.h"
 #include "tools/graphs/chart/display.h"
 #include "tools/graphs/chart/graphmessage.h"
+#include "tools/graphs/chart/windowstop.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/replot.h"
@@ -54,6 +55,7 @@ int showgraphwindow(QApplication& app, GraphState& state) {
     {
         GraphWindow window(state, nullptr, &processes);
         window.show();
+        graphs::endwindowonstopsignals();
         status = app.exec();
     }
     // Only our own children, and only those that have ended, are reaped.

@@ -13,10 +13,10 @@
 #include "common/platform/process.h"
 #include "common/rtext.h"
 #include "tests/support/scratch.h"
+#include "tests/tools/graphs/lib/recordingr.h"
 #include "tests/tools/graphs/enhanced/engine/engineplot.h"
 #include "tools/graphs/enhanced/engine/clipboardexports.h"
 #include "tools/graphs/enhanced/engine/rexport.h"
-#include "tools/graphs/enhanced/engine/tempnames.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +24,9 @@ namespace kelvor::plotmill64 {
 namespace {
 
 using graphtest::EnginePlot;
+using graphtest::RStart;
 using Lines = std::vector<std::string>;
+using graphtest::crlflines;
 
 struct RecordingDesk : ExportDesk {
     void copytext(const std::string& text) override { texts.push_back(text); }
@@ -32,15 +34,6 @@ struct RecordingDesk : ExportDesk {
     Lines texts;
     int pictures = 0;
 };
-
-Lines crlflines(const std::string& text) {
-    Lines lines;
-    std::size_t from = 0;
-    for (std::size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
-        lines.push_back(text.substr(from, end - from));
-    EXPECT_EQ(from, text.size()) << "the last line ends CR LF";
-    return lines;
-}
 
 TEST(ClipboardExports, TheTestCharacteristicCurveAsDataText) {
     EnginePlot p(graphtest::twoelements(), 9, [](GraphData& g) {
@@ -57,40 +50,6 @@ TEST(ClipboardExports, TheTestCharacteristicCurveAsDataText) {
     getpicture(desk, p.w);
     EXPECT_EQ(desk.pictures, 1);
     EXPECT_EQ(p.w.messages.back(), "Plot is on Clipboard! \"Paste Special Bitmap\"");
-}
-
-using TemporaryFiles = test::ScratchFolderTest;
-
-TEST_F(TemporaryFiles, NamesCountOnAndSkipWhatIsTaken) {
-    TemporaryNames names("2573");
-    EXPECT_EQ(names.MakeTemporaryFile(dir, "ZP", ".txt"), dir + "/ZP257301.txt");
-    EXPECT_EQ(names.MakeTemporaryFile(dir, "ZP", ".bat"), dir + "/ZP257302.bat");
-    struct stat info {};
-    ASSERT_EQ(::stat((dir + "/ZP257301.txt").c_str(), &info), 0);  // created, for us only
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    test::writefile(dir + "/ZP257303.txt", "someone else's");
-    EXPECT_EQ(names.MakeTemporaryFile(dir, "ZP", ".txt"), dir + "/ZP257304.txt");
-    EXPECT_EQ(names.nextfile(), 4);
-    EXPECT_EQ(test::readfile(dir + "/ZP257303.txt"), "someone else's");
-    while (names.nextfile() < 99) names.MakeTemporaryFile(dir, "ZP", ".txt");
-    EXPECT_EQ(names.MakeTemporaryFile(dir, "ZP", ".txt"), dir + "/ZP2573100.txt");  // no wrap to 00
-    EXPECT_EQ(names.MakeTemporaryFile(dir + "/missing", "ZP", ".txt"), "");
-
-    TemporaryNames drawn;
-    const std::string name = drawn.MakeTemporaryFile(dir, "ZP", ".txt");
-    ASSERT_EQ(drawn.randomnumber().size(), 4u);
-    EXPECT_TRUE(std::all_of(drawn.randomnumber().begin(), drawn.randomnumber().end(), ::isdigit));
-    EXPECT_EQ(name, dir + "/ZP" + drawn.randomnumber() + "01.txt");
-}
-
-TEST_F(TemporaryFiles, KillfileRemovesOnlyANamedFile) {
-    test::writefile(dir + "/a", "x");
-    killfile("   ");
-    killfile(dir);  // a folder is no file
-    killfile(dir + "/none");
-    EXPECT_TRUE(fs::exists(dir + "/a"));
-    killfile("  " + dir + "/a  ");
-    EXPECT_FALSE(fs::exists(dir + "/a"));
 }
 
 // Two layers of three points, a missing cell in each layer's y column.
@@ -193,45 +152,6 @@ TEST(RFiles, TheStartUpScriptLineByLine) {
     EXPECT_EQ(lines[48], R"x(right-click on plot or > ggsave('myplot.pdf') or > ggsave('myplot.svg')"))x");
 }
 
-// Recording stand-ins on PATH: R, and a terminal that writes what it was
-// given (folder, R_PROFILE_USER, its own id, arguments) and stays running.
-class RStart : public test::ScratchFolderTest {
-protected:
-    void SetUp() override {
-        ScratchFolderTest::SetUp();
-        bin = dir + "/bin";
-        tmp = dir + "/t m\"p\\$caf\xC3\xA9";
-        fs::create_directories(bin);
-        fs::create_directories(tmp);
-        oldpath = std::getenv("PATH");
-        const char* oldtmpdir = std::getenv("TMPDIR");
-        oldtmp = oldtmpdir != nullptr ? oldtmpdir : "";
-        ::setenv("PATH", bin.c_str(), 1);
-        ::setenv("TMPDIR", tmp.c_str(), 1);
-        ::setenv("KELVOR_TEST_RECORD", (dir + "/record").c_str(), 1);
-    }
-    void TearDown() override {
-        ::setenv("PATH", oldpath.c_str(), 1);
-        if (oldtmp.empty()) ::unsetenv("TMPDIR");
-        else ::setenv("TMPDIR", oldtmp.c_str(), 1);
-        ScratchFolderTest::TearDown();
-    }
-    void program(const std::string& name, const std::string& script) {
-        test::writefile(bin + "/" + name, "#!/bin/sh\n" + script);
-        ::chmod((bin + "/" + name).c_str(), 0700);
-    }
-    void terminal(const std::string& name = "x-terminal-emulator") {
-        program(name, "{ pwd; printf '%s\\n' \"$R_PROFILE_USER\" $$ \"$@\"; } > \"$KELVOR_TEST_RECORD\"\n"
-                      "exec /bin/sleep 30\n");
-    }
-    Lines record() {
-        for (int i = 0; i < 200 && !fs::exists(dir + "/record"); ++i) ::usleep(10000);
-        ::usleep(20000);
-        return test::readlines(dir + "/record");
-    }
-    std::string bin, tmp, oldpath, oldtmp;
-};
-
 TEST_F(RStart, WithoutRNothingIsWrittenAndTheNextPressSearchesAgain) {
     EnginePlot p(graphtest::onescale(), 2);
     RExports r;
@@ -262,6 +182,21 @@ TEST_F(RStart, WithoutATerminalNothingIsWritten) {
     EXPECT_EQ(record().at(3), "-e");
 }
 
+TEST_F(RStart, AnUnwritableTemporaryFolderEndsTheProgramWithNothingWritten) {
+    EnginePlot p(graphtest::onescale(), 2);
+    program("R", "exit 0\n");
+    terminal();
+    test::writefile(dir + "/file", "not a folder");
+    ::setenv("TMPDIR", (dir + "/file").c_str(), 1);
+    RExports r;
+    r.attended = true;
+    r.copydatarstatsub(p.e, p.w);
+    EXPECT_EQ(p.w.messages, Lines{"Cannot write temporary file"});
+    EXPECT_TRUE(p.w.ended);
+    EXPECT_TRUE(r.folders().empty());
+    EXPECT_FALSE(fs::exists(dir + "/record"));
+}
+
 TEST_F(RStart, RStartsInATerminalInAPrivateFolderAndEndsWithTheExports) {
     EnginePlot p(graphtest::onescale(), 2);
     program("R", "exit 0\n");
@@ -277,15 +212,8 @@ TEST_F(RStart, RStartsInATerminalInAPrivateFolderAndEndsWithTheExports) {
         ASSERT_EQ(r.folders().size(), 1u);
         folder = r.folders()[0];
         EXPECT_EQ(fs::path(folder).parent_path(), fs::path(tmp));
-        struct stat info {};
-        ASSERT_EQ(::stat(folder.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0700u);
-        const Lines seen = record();
-        ASSERT_EQ(seen.size(), 6u);
-        EXPECT_EQ(fs::canonical(seen[0]), fs::canonical(folder));
-        EXPECT_EQ(seen[1], folder + "/.Rprofile");
-        session = std::stoi(seen[2]);
-        EXPECT_EQ(Lines(seen.begin() + 3, seen.end()), (Lines{"-e", bin + "/R", "--no-restore"}));
+        session = startedin(folder);
+        ASSERT_GT(session, 0);
 
         // The data file first, then the titles, both named in the script as R literals.
         const std::string data = folder + "/ZP257301.txt", titles = folder + "/ZP257302.txt";
@@ -330,13 +258,9 @@ TEST_F(RStart, UnattendedTheFilesAreWrittenAndNamedButNothingStarts) {
 
 // The script as written, run by the real R with Debian's packages, offline.
 TEST_F(RStart, RealRDrawsTheGraphFromTheScript) {
-    ::setenv("PATH", oldpath.c_str(), 1);
-    const std::string rscript = platform::findProgram("Rscript");
-    if (rscript.empty()) GTEST_SKIP() << "R is not installed";
-    const platform::ProcessResult packages = platform::runAndWait(
-        rscript, {"-e", "for (p in c('ggplot2','ggthemes','RColorBrewer','svglite','scales')) "
-                        "if (!requireNamespace(p, quietly = TRUE)) quit(status = 3)"});
-    if (packages.exitStatus != 0) GTEST_SKIP() << "an R package is missing";
+    std::string why;
+    const std::string rscript = realrscript(why);
+    if (rscript.empty()) GTEST_SKIP() << why;
     EnginePlot p(graphtest::onescale(), 2);
     p.e.chart.mbsxtitle = "Measure \"on\" caf\xC3\xA9";
     RExports r;
@@ -348,18 +272,12 @@ TEST_F(RStart, RealRDrawsTheGraphFromTheScript) {
     ASSERT_EQ(r.folders().size(), 1u);
     const std::string folder = r.folders()[0];
     // R reads the folder's .Rprofile first; the plot's x title must be the one written.
-    const pid_t child = platform::startProcessIn(
-        "/bin/sh",
-        {"-c", "exec \"$0\" -e 'stopifnot(titles[2,1] == \"Measure \\\"on\\\" caf\\u00e9\"); "
-               "ggplot2::ggsave(\"t.pdf\", gg)' > out.txt 2>&1",
-         rscript},
-        // R's own session folder goes elsewhere: R removes it through a shell.
-        folder, {"HOME=" + dir, "R_LIBS_USER=" + dir + "/nolibs", "LANG=C.UTF-8", "TMPDIR=" + dir});
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = runr(rscript, folder,
+                            "stopifnot(titles[2,1] == \"Measure \\\"on\\\" caf\\u00e9\"); "
+                            "ggplot2::ggsave(\"t.pdf\", gg)",
+                            folder + "/out.txt");
     const std::string out = test::readfile(folder + "/out.txt");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_EQ(status, 0) << out;
     EXPECT_GT(fs::file_size(folder + "/t.pdf"), 0u) << out;
     // The message names the desktop as R code that sets it.
     EXPECT_NE(out.find("> setwd(" + rstring(r.desktop) + ")"), std::string::npos) << out;

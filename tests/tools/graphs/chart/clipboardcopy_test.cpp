@@ -5,27 +5,20 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
-#include <cstdlib>
 
-#include "tools/graphs/enhanced/chart/clipboardcopy.h"
+#include "tests/analysis/app/offscreenapp.h"
+#include "tools/graphs/chart/clipboardcopy.h"
 
-using namespace kelvor::plotmill64;
+using namespace kelvor::graphs;
 
 namespace {
 
-QGuiApplication& offscreen() {
-    static int argc = 1;
-    static char name[] = "plotmill64_clipboard_tests";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    return *app;
-}
+void offscreen() { kelvor::test::offscreenapp(); }
 
 TEST(Clipboard, TextIsPutAsItIs) {
     offscreen();
     const std::string text = "Measure\tcaf\xC3\xA9\r\n-2\t0.5\r\n2\t\r\n";
-    cliptext(text);
+    EXPECT_TRUE(cliptext(text));
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text);
 }
 
@@ -35,7 +28,7 @@ TEST(Clipboard, ThePictureReplacesTheText) {
     QImage picture(650, 600, QImage::Format_RGB32);
     picture.fill(Qt::white);
     picture.setPixelColor(10, 20, QColor(255, 0, 0));
-    clippicture(picture);
+    EXPECT_TRUE(clippicture(picture));
     const QImage back = QGuiApplication::clipboard()->image();
     EXPECT_EQ(back.size(), QSize(650, 600));
     EXPECT_EQ(back.pixelColor(10, 20), QColor(255, 0, 0));

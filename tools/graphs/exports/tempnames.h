@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kelvor::plotmill64 {
+namespace kelvor::graphs {
 
 class TemporaryNames {
 public:
@@ -30,4 +30,4 @@ private:
 // a file; anything else is silently ignored.
 void killfile(const std::string& name);
 
-}  // namespace kelvor::plotmill64
+}  // namespace kelvor::graphs

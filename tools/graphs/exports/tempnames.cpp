@@ -1,4 +1,4 @@
-#include "tools/graphs/enhanced/engine/tempnames.h"
+#include "tools/graphs/exports/tempnames.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tools/graphs/enhanced/engine/strings.h"
+#include "common/textutil.h"
 
-namespace kelvor::plotmill64 {
+namespace kelvor::graphs {
 
 namespace {
 
@@ -42,9 +42,9 @@ std::string TemporaryNames::MakeTemporaryFile(const std::string& folder, const s
 }
 
 void killfile(const std::string& name) {
-    const std::string path = trimwhite(name);
+    const std::string path = trimblanks(name);
     struct stat info {};
     if (!path.empty() && ::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) ::unlink(path.c_str());
 }
 
-}  // namespace kelvor::plotmill64
+}  // namespace kelvor::graphs
