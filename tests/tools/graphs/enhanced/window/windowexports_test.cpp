@@ -71,7 +71,7 @@ TEST(WindowExports, TheThreeButtonsCopyAndHandOver) {
             EXPECT_TRUE(std::filesystem::exists(folder + "/.Rprofile")) << folder;
         }
     }
-    if (!folder.empty()) EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder ends with the window";
+    if (!folder.empty()) { EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder ends with the window"; }
 }
 
 using RStart = kelvor::graphtest::RStart;

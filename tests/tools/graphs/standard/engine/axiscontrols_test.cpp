@@ -377,7 +377,7 @@ TEST(AxisBoxes, DivisionBoxes) {
         EXPECT_EQ(w.s.chart.y.majordivisions, c.major) << c.text;
         EXPECT_EQ(w.s.chart.y.scalehidden, c.hidden) << c.text;
         EXPECT_EQ(w.s.controls.ydivisions.text, c.textafter) << c.text;
-        if (!c.hidden) EXPECT_EQ(w.s.controls.ydivisions.slider.Value, c.stored) << c.text;
+        if (!c.hidden) { EXPECT_EQ(w.s.controls.ydivisions.slider.Value, c.stored) << c.text; }
         EXPECT_EQ(w.actions.calls, kSetaxes);
     }
     Window w;

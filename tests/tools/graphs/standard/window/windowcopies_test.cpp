@@ -68,7 +68,7 @@ TEST(WindowCopies, TheThreeButtonsCopyAndHandOver) {
             EXPECT_TRUE(std::filesystem::exists(folder + "/.Rprofile")) << folder;
         }
     }
-    if (!folder.empty()) EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder ends with the window";
+    if (!folder.empty()) { EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder ends with the window"; }
 }
 
 }  // namespace
