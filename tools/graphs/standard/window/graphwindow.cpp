@@ -435,6 +435,8 @@ void GraphWindow::mirror() {
         s->setValue(c.SliderEmp.Value);
     }
     if (QSlider* s = slider("SmoothingSlider")) s->setValue(c.SmoothingValue);
+    if (QLineEdit* t = textbox("textemp")) t->setText(qtext(c.textemp));
+    if (QLabel* l = label("LabelEmp"); l != nullptr && !c.LabelEmp.empty()) l->setText(qtext(c.LabelEmp));
     for (const char* name : kYControls) setvisible(name, c.ycontrolsvisible);
     for (const char* name : kEmpiricalControls) setvisible(name, c.empiricalcontrolsvisible);
     // The join button only while unsmoothed points are shown.
