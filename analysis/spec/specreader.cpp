@@ -53,7 +53,6 @@ bool samefile(const std::string& a, const std::string& b) {
 bool openinclude(Analysis& a, const std::string& name) {
     SpecState& s = a.spec;
     showline(a, "Reading % include file: " + name);
-    if (stopping(a)) return false;
     const std::string file = inrunfolder(a.currentfolder, name);
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
@@ -156,7 +155,6 @@ void nextlistline(Analysis& a, bool collect) {
                 s.commentlist.push_back(s.specline);
             } else {
                 reportline(a, s.specline);
-                if (stopping(a)) return;
             }
         }
         s.listline = stripcomment(s.specline);

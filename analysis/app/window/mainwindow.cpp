@@ -726,7 +726,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     RunControl& r = a_->run;
-    if (r.closingphase == 1) {
+    // While closing down, and until the driver has returned with the exit
+    // status: the driver closes the window itself once it has returned.
+    if (r.closingphase == 1 || (r.closingphase == 2 && driverRunning_)) {
         event->ignore();
         return;
     }

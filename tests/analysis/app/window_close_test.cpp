@@ -113,6 +113,8 @@ TEST_F(WindowCloseTest, CloseBoxOrExitDuringTheRunKeepsTheEarlierReport) {
 // Pause is a command the run takes at its next key poll: the estimation holds
 // while paused and goes on to a normal end after Play.
 TEST_F(WindowCloseTest, PauseHoldsTheEstimationUntilPlay) {
+    // Enough data that the iterations outlast the watch's first looks.
+    test::writefile(dir + "/data.txt", ratings(3000, 40));
     NoDesktop services;
     int heldfrom = -1, heldto = -1;
     bool played = false;
@@ -133,15 +135,15 @@ TEST_F(WindowCloseTest, PauseHoldsTheEstimationUntilPlay) {
                 heldfrom = a->estim.iterationcount;
                 return;
             }
-            if (++ticks < 40) return;  // a second paused
+            if (++ticks < 100) return;  // half a second paused, or longer
             heldto = a->estim.iterationcount;
             played = true;
             window.playClicked();
         });
-        watch->start(25);
+        watch->start(5);
     });
     fs::current_path(oldcwd_);
-    ASSERT_TRUE(played);
+    ASSERT_TRUE(played) << "exit status " << status << ", paused at iteration " << heldfrom;
     EXPECT_EQ(heldto, heldfrom);
     EXPECT_EQ(status, 0);
     EXPECT_NE(test::readfile(dir + "/report.txt").find("Table 7"), std::string::npos);
