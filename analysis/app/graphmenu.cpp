@@ -20,7 +20,7 @@ std::string graphmenurequest(Analysis& a, GraphData& g, int program, std::int32_
     }
     // A second letter "N": no empirical curves; else one pass builds them.
     if (answer.size() > 1 && answer[1] == 'N') graphsetup(a, g, graphfacet);
-    else zvsub(a, g, graphfacet);
+    else fillempirical(a, g, graphfacet);
     if (stopping(a)) return {};
     return graphhandoff(a, g, graphfacet, program == enhancedgraphs ? 1 : 0);
 }
