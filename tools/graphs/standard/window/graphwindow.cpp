@@ -231,7 +231,6 @@ void GraphWindow::setvisible(const char* name, bool visible) {
 
 void GraphWindow::sethandler(const std::string& control, Handler handler) { handlers_[control] = std::move(handler); }
 
-bool GraphWindow::hashandler(const std::string& control) const { return handlers_.count(control) != 0; }
 
 void GraphWindow::act(const std::string& control, std::int32_t value) {
     const auto found = handlers_.find(control);
@@ -362,7 +361,6 @@ void GraphWindow::load() {
     setvisible("MultICCButton", s.byitem == "Y");
     if (QLabel* v = label("Version"))
         v->setText(QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
-    setWindowTitle(qtext(f1caption(windowTitle().toStdString())));
     sethelpfolder(helpfolder_);
     setWindowTitle(qtext(s.apptitle));
 }
