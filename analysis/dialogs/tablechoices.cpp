@@ -168,7 +168,7 @@ T8Choices t8load(Analysis& a) {
         const Table8Scale t = table8scale(r, cellof(r.scaleorderlist, p));
         if (t.instance < 0) continue;
         std::string text;
-        modelcodes(a, text, t.instance);
+        modelcodes(a.arrays, text, t.instance);
         if (stopping(a)) break;
         c.structures.items.push_back(
             ltrimblanks(numbertext(p) + " " + utf8substitute(text, a.settings.utf8encoded, a.settings.utf8sub)));

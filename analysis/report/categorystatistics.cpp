@@ -70,7 +70,7 @@ void categorystatistics(Analysis& a, const std::string& selection) {
         const Table8Scale t = table8scale(r, cell(r.scaleorderlist, p, std::int32_t{-1}));
         if (t.instance >= 0) {
             std::string text;
-            modelcodes(a, text, t.instance);
+            modelcodes(a.arrays, text, t.instance);
             if (stopping(a)) return;
             reportline(a, " Model = " + text);
         }

@@ -333,7 +333,7 @@ std::string modeltext(Analysis& a, std::int32_t scale) {
     const std::int32_t instance = valueat(a.arrays.scaleinstance, scale);
     if (stopping(a) || scale < 0 || at(scale) >= a.arrays.scaleinstance.size()) return {};
     std::string text;
-    modelcodes(a, text, instance);
+    modelcodes(a.arrays, text, instance);
     if (stopping(a)) return {};
     return "Model = " + text;
 }

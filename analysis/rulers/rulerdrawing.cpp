@@ -316,7 +316,7 @@ void footer(Drawing& d, const std::string& omitted) {
         const std::int32_t instance = cell(m.scaleinstance, cell(m.scaleorderlist, i), std::int32_t{-1});
         if (instance < 0) continue;
         std::string text;
-        modelcodes(a, text, instance);
+        modelcodes(a.arrays, text, instance);
         if (stopping(a)) return;
         reportline(a, "S." + std::to_string(i) + ": Model = " + text);
         if (stopping(a)) return;

@@ -220,7 +220,7 @@ bool fitsums(Analysis& a, const PassTables& t, const float* fair) {
     }
     if (o.obsstatus == 1 && set.biasmode != -1 && set.t4max > 0 && std::fabs(o.stdresidual) >= set.unexpected)
         unexpectedcandidate(a);
-    if (a.labels.esubtotalsflag == "Y") esubtotalsadd(a);
+    if (a.labels.esubtotalsflag == "Y") esubtotalsadd(a.labels, a.arrays);
     fitobservation(a, t, fair);
     return !stopping(a);
 }

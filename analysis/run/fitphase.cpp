@@ -105,7 +105,7 @@ Flow fitphase(Analysis& a) {
     if (a.store.obscount <= 0) return Flow::go;
     showline(a, "Calculating fit statistics");
     if (stopping(a)) return Flow::exit;
-    esubtotalscreate(a);
+    esubtotalscreate(a.labels, a.arrays);
     fitreset(a);
     facetmeans(a.arrays);
 

@@ -19,7 +19,7 @@ namespace {
 
 std::string scalelabel(Analysis& a, std::int32_t s) {
     std::string text;
-    modelcodes(a, text, cell(a.arrays.scaleinstance, s));
+    modelcodes(a.arrays, text, cell(a.arrays.scaleinstance, s));
     return text;
 }
 

@@ -16,13 +16,6 @@ namespace kelvor {
 
 namespace {
 
-const std::string& field(const Analysis& a, std::int32_t k) {
-    static const std::string none;
-    if (k < 0 || k > a.spec.splitlast || static_cast<std::size_t>(k) >= a.spec.fields.size())
-        return none;
-    return a.spec.fields[static_cast<std::size_t>(k)];
-}
-
 // A facet number from a value: computed, rounded halves to even; 0 when it
 // is not a facet number (the check comes before the conversion).
 bool facetvalue(Analysis& a, const std::string& text, std::int16_t& facet) {
@@ -36,7 +29,7 @@ bool facetvalue(Analysis& a, const std::string& text, std::int16_t& facet) {
 // One entry: target facet in field 1, reference facets after it.
 bool esubtotalsentry(Analysis& a) {
     std::int16_t target = 0;
-    if (!facetvalue(a, field(a, 1), target)) return false;
+    if (!facetvalue(a, specvalue(a.spec, 1), target)) return false;
     if (target == 0) {
         a.run.errornumber = 54;
         return false;
@@ -44,7 +37,7 @@ bool esubtotalsentry(Analysis& a) {
     auto& ref = a.arrays.esubtotals;
     for (std::int32_t i = 2; i <= a.spec.splitlast; ++i) {
         std::int16_t facet = 0;
-        if (!facetvalue(a, field(a, i), facet)) return false;
+        if (!facetvalue(a, specvalue(a.spec, i), facet)) return false;
         if (facet == 0) continue;
         ref[static_cast<std::size_t>(target)][static_cast<std::size_t>(facet)] = facet;
         ref[static_cast<std::size_t>(target)][0] = target;
@@ -61,23 +54,21 @@ bool nextentryline(Analysis& a) {
     return a.run.errornumber == 0 && a.run.runstate != 2;
 }
 
-std::int32_t& cell(Analysis& a, std::int32_t element, std::int32_t column) {
-    return a.labels.esubtotaltable[static_cast<std::size_t>(element) *
-                                       static_cast<std::size_t>(a.labels.esubtotalcolumns) +
-                                   static_cast<std::size_t>(column)];
+std::int32_t& cell(LabelsState& l, std::int32_t element, std::int32_t column) {
+    return l.esubtotaltable[static_cast<std::size_t>(element) * static_cast<std::size_t>(l.esubtotalcolumns) +
+                            static_cast<std::size_t>(column)];
 }
 
-bool incell(const Analysis& a, std::int32_t element, std::int32_t column) {
-    const LabelsState& l = a.labels;
+bool incell(const LabelsState& l, std::int32_t element, std::int32_t column) {
     if (element < 0 || column < 0 || column >= l.esubtotalcolumns) return false;
     return static_cast<std::size_t>(element) * static_cast<std::size_t>(l.esubtotalcolumns) +
                static_cast<std::size_t>(column) <
            l.esubtotaltable.size();
 }
 
-void note(Analysis& a, std::int32_t element, std::int32_t column, std::int32_t other) {
-    if (!incell(a, element, column)) return;
-    std::int32_t& c = cell(a, element, column);
+void note(LabelsState& l, std::int32_t element, std::int32_t column, std::int32_t other) {
+    if (!incell(l, element, column)) return;
+    std::int32_t& c = cell(l, element, column);
     if (c == -1 || c == other) return;
     c = c == 0 ? other : -1;
 }
@@ -90,14 +81,14 @@ void esubtotalsread(Analysis& a) {
     if (m.esubtotals.size() != static_cast<std::size_t>(m.nfacets) + 1)
         m.esubtotals.assign(static_cast<std::size_t>(m.nfacets) + 1,
                             std::vector<std::int16_t>(static_cast<std::size_t>(m.nfacets) + 1, 0));
-    if (field(a, 1).empty() || field(a, 1) == "*") {
+    if (specvalue(a.spec, 1).empty() || specvalue(a.spec, 1) == "*") {
         if (!nextentryline(a)) return;
-        if (!field(a, 0).empty()) return;  // no entries
+        if (!a.spec.fields[0].empty()) return;  // no entries
     }
     for (;;) {
         if (!esubtotalsentry(a)) return;
         if (!nextentryline(a)) return;
-        if (!field(a, 0).empty() || field(a, 1) == "*") return;
+        if (!a.spec.fields[0].empty() || specvalue(a.spec, 1) == "*") return;
     }
 }
 
@@ -110,22 +101,20 @@ bool esubtotalskeyword(Analysis& a, KeywordCall&) {
     return a.run.errornumber == 0;
 }
 
-void esubtotalscreate(Analysis& a) {
-    LabelsState& l = a.labels;
+void esubtotalscreate(LabelsState& l, const ModelArrays& m) {
     if (l.esubtotalsflag.empty()) {
         l.esubtotaltable.assign(1, 0);
         l.esubtotalcolumns = 1;
         return;
     }
-    l.esubtotalcolumns = std::max<std::int32_t>(a.arrays.nfacets, 1);
-    l.esubtotaltable.assign((static_cast<std::size_t>(a.arrays.elemslots) + 1) *
+    l.esubtotalcolumns = std::max<std::int32_t>(m.nfacets, 1);
+    l.esubtotaltable.assign((static_cast<std::size_t>(m.elemslots) + 1) *
                                 static_cast<std::size_t>(l.esubtotalcolumns),
                             0);
 }
 
-void esubtotalsadd(Analysis& a) {
-    if (a.labels.esubtotalsflag != "Y") return;
-    const ModelArrays& m = a.arrays;
+void esubtotalsadd(LabelsState& l, const ModelArrays& m) {
+    if (l.esubtotalsflag != "Y") return;
     const std::int32_t positions = std::min<std::int32_t>(
         m.activepositions, static_cast<std::int32_t>(
                                std::min(m.currentelements.size(), m.activefacet.size())) - 1);
@@ -137,8 +126,8 @@ void esubtotalsadd(Analysis& a) {
             const std::int32_t eb = m.currentelements[static_cast<std::size_t>(j)];
             if (eb <= 0) continue;
             const std::int32_t fb = m.activefacet[static_cast<std::size_t>(j)];
-            note(a, ea, fb - 1, eb);
-            note(a, eb, fa - 1, ea);
+            note(l, ea, fb - 1, eb);
+            note(l, eb, fa - 1, ea);
         }
     }
 }
@@ -148,7 +137,7 @@ void elementlists(Analysis& a) {
     for (std::int32_t n = 1; n <= a.arrays.elemslots; ++n) {
         std::string line = numbertext(n) + "=";
         for (std::int32_t f = 1; f <= a.arrays.nfacets; ++f)
-            line += numbertext(incell(a, n, f - 1) ? cell(a, n, f - 1) : 0) + ",";
+            line += numbertext(incell(a.labels, n, f - 1) ? cell(a.labels, n, f - 1) : 0) + ",";
         reportline(a, line);
     }
 }

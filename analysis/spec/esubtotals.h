@@ -7,6 +7,8 @@
 namespace kelvor {
 
 struct Analysis;
+struct LabelsState;
+struct ModelArrays;
 
 // The handler of Esubtotals=: the entries "target facet, reference facet,
 // ..." from the keyword line, or from the lines after it when its first value
@@ -17,11 +19,11 @@ void esubtotalsread(Analysis& a);
 
 // Creates the pairing table when the fit statistics begin: 0..elemslots by
 // nfacets columns while Esubtotals= is in force, otherwise one cell.
-void esubtotalscreate(Analysis& a);
+void esubtotalscreate(LabelsState& l, const ModelArrays& m);
 
 // The current observation (`currentelements`): every pair of its elements
 // notes the other one's element in its row (also `esubtotalsupdate`).
-void esubtotalsadd(Analysis& a);
+void esubtotalsadd(LabelsState& l, const ModelArrays& m);
 
 // One report line per element index: " n=" and, per facet, the element index
 // it was always observed with (0 none, -1 several) and ",".

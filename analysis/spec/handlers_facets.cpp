@@ -5,44 +5,40 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/core/analysis.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/arrays.h"
+#include "analysis/core/modeltablesstate.h"
+#include "analysis/core/settings.h"
 #include "analysis/core/smallnumbers.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
+#include "analysis/spec/messagelines.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
 
 namespace {
 
-bool refuse(Analysis& a, std::int16_t error) {
-    a.run.errornumber = error;
-    return false;
-}
-
 std::size_t at(std::int32_t i) { return static_cast<std::size_t>(i); }
 
 // A facet number of a list (Entered-in-data=, Non-center=, Positive=): any
 // conversion problem refuses the line with error 2.
-bool listfacet(Analysis& a, const std::string& value, double limit, std::int16_t& facet) {
+bool listfacet(KeywordCall& k, const std::string& value, double limit, std::int16_t& facet) {
     std::int16_t error = 0;
     facet = textinteger(value, limit, error);
-    if (error != 0) return refuse(a, 2);
+    if (error != 0) return k.refuse(2);
     return true;
 }
 
 // Non-center= and Positive= before any Facets=: as many facets as the largest
-// listed, and at least 2.
-bool facetcountfromlist(Analysis& a) {
-    ModelArrays& r = a.arrays;
+// listed, and at least 2. Values before `from` are not facets.
+bool facetcountfromlist(ModelArrays& r, KeywordCall& k, std::int32_t from) {
     if (r.nfacets != 0) return true;
     std::int16_t most = 2;
-    for (std::int32_t n = 1; n <= a.spec.splitlast; ++n) {
-        const std::string& v = specvalue(a, n);
+    for (std::int32_t n = from; n <= k.last(); ++n) {
+        const std::string& v = k.value(n);
         if (v.empty()) continue;
         std::int16_t f = 0;
-        if (!listfacet(a, v, 255, f)) return false;
+        if (!listfacet(k, v, 255, f)) return false;
         most = std::max(most, f);
     }
     r.nfacets = most;
@@ -53,82 +49,78 @@ bool facetcountfromlist(Analysis& a) {
 // The per-position tables must reach data position `datafacets`. Tables sized
 // earlier for fewer positions (by the default facet order of a Model= or
 // Dvalues= line before this one) are sized again rather than written past.
-bool positiontables(Analysis& a) {
-    ModelArrays& r = a.arrays;
+bool positiontables(ModelArrays& r, KeywordCall& k) {
     const std::size_t need = at(r.datafacets) + 1;
     if (r.positionbound != 0 && r.entered.size() >= need && r.positionfacet.size() >= need &&
         r.activefacet.size() >= need && r.activeposition.size() >= need)
         return true;
     if (sizeentered(r)) return true;
-    a.run.errornumber = 2;
-    return false;
+    return k.refuse(2);
 }
 
 }  // namespace
 
-bool facetskeyword(Analysis& a, KeywordCall&) {
-    ModelArrays& r = a.arrays;
+bool facetskeyword(ModelArrays& r, KeywordCall& k) {
     std::int16_t error = 0;
-    const std::int16_t n = textinteger(specvalue(a, 1), 255, error);
-    if (error != 0) return refuse(a, error);
+    const std::int16_t n = textinteger(k.value(1), 255, error);
+    if (error != 0) return k.refuse(error);
     if (r.nfacets == 0) {
         r.nfacets = n;
         sizefacets(r);
     } else if (n != r.nfacets) {
-        return refuse(a, 8);
+        return k.refuse(8);
     }
     std::int16_t m = r.nfacets;
-    if (a.spec.splitlast >= 2) {
-        m = textinteger(specvalue(a, 2), 255, error);
-        if (error != 0) return refuse(a, error);
+    if (k.last() >= 2) {
+        m = textinteger(k.value(2), 255, error);
+        if (error != 0) return k.refuse(error);
     }
     if (r.datafacets == 0)
         r.datafacets = m != 0 ? m : r.nfacets;
     else if (m != 0 && m != r.datafacets)
-        return refuse(a, 8);
+        return k.refuse(8);
     return true;
 }
 
-bool enteredkeyword(Analysis& a, KeywordCall&) {
-    ModelArrays& r = a.arrays;
-    if (r.nfacets == 0) return refuse(a, 34);
-    a.models.enteredinorder = -1;
+bool enteredkeyword(ModelArrays& r, ModelTables& models, KeywordCall& k, MessageLines& lines) {
+    if (r.nfacets == 0) return k.refuse(34);
+    models.enteredinorder = -1;
     r.enteredrepeat = 0;
 
     // The facet of every position, checked before anything is set; the facet
     // found here is the one the position gets.
-    const std::int32_t values = a.spec.splitlast;
+    const std::int32_t values = k.last();
     std::vector<std::int16_t> facet(at(std::max(values, 0)) + 1, 0);
     std::int32_t last = 0;
     for (std::int32_t n = 1; n <= values; ++n) {
-        const std::string& v = specvalue(a, n);
+        const std::string& v = k.value(n);
         if (v.empty()) continue;
-        if (!listfacet(a, v, r.nfacets, facet[at(n)])) return false;
+        if (!listfacet(k, v, r.nfacets, facet[at(n)])) return false;
         last = n;
     }
     if (last == 0) return true;
-    if (last > 32767) return refuse(a, 2);
+    if (last > 32767) return k.refuse(2);
 
     std::int32_t count = 0;
     for (std::int32_t n = 1; n <= last; ++n) {
-        if (specvalue(a, n).empty() || facet[at(n)] == 0) continue;
+        if (k.value(n).empty() || facet[at(n)] == 0) continue;
         ++count;
-        if (count != facet[at(n)]) a.models.enteredinorder = 0;
+        if (count != facet[at(n)]) models.enteredinorder = 0;
     }
-    if (count == 0) return refuse(a, 2);
+    if (count == 0) return k.refuse(2);
 
     if (last != r.datafacets)
-        warnline(a, " Entered= has" + numbertext(last) + " facet positions. This must match Data=");
+        lines.warn(" Entered= has" + numbertext(last) + " facet positions. This must match Data=");
     if (count != r.nfacets)
-        warnline(a, " Entered= has" + numbertext(count) + " active facet positions. This must match Models=");
+        lines.warn(" Entered= has" + numbertext(count) + " active facet positions. This must match Models=");
 
     r.datafacets = static_cast<std::int16_t>(last);
     r.activepositions = static_cast<std::int16_t>(count);
-    if (!positiontables(a)) return false;
+    if (!positiontables(r, k)) return false;
 
     r.activepositions = 0;
     for (std::int32_t p = 1; p <= r.datafacets; ++p) {
-        if (specvalue(a, p).empty()) continue;
+        if (k.value(p).empty()) continue;
         const std::int16_t f = facet[at(p)];
         if (f <= 0) continue;
         ++r.activepositions;
@@ -144,19 +136,18 @@ bool enteredkeyword(Analysis& a, KeywordCall&) {
     return true;
 }
 
-bool noncenterkeyword(Analysis& a, KeywordCall& k) {
-    ModelArrays& r = a.arrays;
-    if (!facetcountfromlist(a)) return false;
+bool noncenterkeyword(ModelArrays& r, KeywordCall& k) {
+    if (!facetcountfromlist(r, k, 1)) return false;
     if (k.inverse == 0) {
         r.noncenter[1] = 0;
     } else {
         for (std::int32_t f = 1; f <= r.nfacets; ++f) r.noncenter[at(f)] = -1;
     }
-    for (std::int32_t n = 1; n <= a.spec.splitlast; ++n) {
-        const std::string& v = specvalue(a, n);
+    for (std::int32_t n = 1; n <= k.last(); ++n) {
+        const std::string& v = k.value(n);
         if (v.empty()) continue;
         std::int16_t f = 0;
-        if (!listfacet(a, v, r.nfacets, f)) return false;
+        if (!listfacet(k, v, r.nfacets, f)) return false;
         if (f <= 0) continue;
         if (k.inverse == 0)
             r.noncenter[at(f)] = -1;
@@ -166,17 +157,14 @@ bool noncenterkeyword(Analysis& a, KeywordCall& k) {
     return true;
 }
 
-bool positivekeyword(Analysis& a, KeywordCall& k) {
-    ModelArrays& r = a.arrays;
+bool positivekeyword(ModelArrays& r, KeywordCall& k) {
     std::int16_t inverse = k.inverse;
-    const char first = firstletter(a, 1);
-    if (first == 'Y' || first == 'N') {
-        // Y and N speak for every facet; Y on Negative= means none is positive.
-        if (first == 'Y') inverse = inverse == 0 ? -1 : 0;
-        a.spec.fields[1].clear();
-    }
-    if (!facetcountfromlist(a)) return false;
-    if (specvalue(a, 1).empty()) {
+    const char first = k.firstletter(1);
+    // Y and N speak for every facet; Y on Negative= means none is positive.
+    const bool everyfacet = first == 'Y' || first == 'N' || k.value(1).empty();
+    if (first == 'Y') inverse = inverse == 0 ? -1 : 0;
+    if (!facetcountfromlist(r, k, everyfacet ? 2 : 1)) return false;
+    if (everyfacet) {
         for (std::int32_t f = 1; f <= r.nfacets; ++f) r.positive[at(f)] = inverse;
         return true;
     }
@@ -185,35 +173,35 @@ bool positivekeyword(Analysis& a, KeywordCall& k) {
     } else {
         for (std::int32_t f = 1; f <= r.nfacets; ++f) r.positive[at(f)] = -1;
     }
-    for (std::int32_t n = 1; n <= a.spec.splitlast; ++n) {
-        const std::string& v = specvalue(a, n);
+    for (std::int32_t n = 1; n <= k.last(); ++n) {
+        const std::string& v = k.value(n);
         if (v.empty()) continue;
         std::int16_t f = 0;
-        if (!listfacet(a, v, r.nfacets, f)) return false;
+        if (!listfacet(k, v, r.nfacets, f)) return false;
         if (f > 0) r.positive[at(f)] = inverse == 0 ? -1 : 0;
     }
     return true;
 }
 
-bool interraterkeyword(Analysis& a, KeywordCall&) {
+bool interraterkeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     // Facet numbers as whole values: absolute, rounded halves to even, and
     // within the 16-bit range before they are converted.
-    auto whole = [&a](std::int32_t n, std::int16_t& result) {
+    auto whole = [&k, &lines](std::int32_t n, std::int16_t& result) {
         float v = 0;
-        if (!specnumber(a, specvalue(a, n), v)) return false;
+        if (!specnumber(lines, k.value(n), v)) return k.refuse(1);
         long long w = 0;
-        if (!wholenumber(std::fabs(v), 0, 32767, w)) return refuse(a, 2);
+        if (!wholenumber(std::fabs(v), 0, 32767, w)) return k.refuse(2);
         result = static_cast<std::int16_t>(w);
         return true;
     };
-    std::vector<std::int16_t>& table = a.settings.interrater;
+    std::vector<std::int16_t>& table = s.interrater;
     std::int16_t first = 0;
     if (!whole(1, first)) return false;
     table.assign(1, first);
     if (first <= 0) return true;
     std::vector<std::int16_t> values(1, 0);
     bool further = false;
-    for (std::int32_t n = 1; n <= a.spec.splitlast; ++n) {
+    for (std::int32_t n = 1; n <= k.last(); ++n) {
         std::int16_t w = 0;
         if (!whole(n, w)) return false;
         values.push_back(w);

@@ -48,11 +48,11 @@ bool listline(const Analysis& a, std::int16_t code) {
 
 // Reads and splits the next line. A line beginning with X is a list entry
 // with the placeholder X first, not an Xtreme= line. False on an error
-// (refuse) or a stop (`stopping` tells which).
+// with the error pending.
 bool nextlistentry(Analysis& a) {
     SpecState& s = a.spec;
     readspecfields(a);
-    if (stopping(a) || a.run.errornumber != 0) return false;
+    if (a.run.errornumber != 0) return false;
     if (!s.listline.empty() && asciiupper(s.listline[0]) == 'X') {
         s.listline[0] = '!';
         splitlistline(a);
@@ -67,11 +67,8 @@ bool nextnonempty(Analysis& a) {
     a.spec.splitlast = 0;
     a.spec.fields[0].clear();
     nextspecfields(a);
-    return !stopping(a) && a.run.errornumber == 0;
+    return a.run.errornumber == 0;
 }
-
-// The refusal of a handler whose reading stopped: no refusal on a stop.
-bool endofreading(const Analysis& a) { return stopping(a); }
 
 bool refuse(Analysis& a, std::int16_t error) {
     a.run.errornumber = error;
@@ -83,7 +80,7 @@ bool refuse(Analysis& a, std::int16_t error) {
 bool wholevalue(Analysis& a, std::int32_t n, long long low, long long high, long long& result,
                 bool& inrange) {
     float v = 0;
-    if (!specnumber(a, specvalue(a, n), v)) return false;
+    if (!specnumber(a, specvalue(a.spec, n), v)) return false;
     inrange = wholenumber(v, low, high, result);
     return true;
 }
@@ -97,20 +94,20 @@ bool dvaluesline(Analysis& a) {
     if (!wholevalue(a, 1, 1, r.nfacets, d, inrange)) return false;
     // A facet beyond the data positions would have no place in the position
     // tables: refused like a facet beyond Facets=.
-    if (a.spec.splitlast > 4 || !inrange || d > r.datafacets || specvalue(a, 2).empty() ||
+    if (a.spec.splitlast > 4 || !inrange || d > r.datafacets || specvalue(a.spec, 2).empty() ||
         static_cast<std::size_t>(d) >= r.dvaluetext.size())
         return refuse(a, 54);
     const auto p = static_cast<std::size_t>(d);
-    r.dvaluetext[p] = specvalue(a, 2);
-    if (specvalue(a, 3).empty()) {
-        a.settings.dvalues += specvalue(a, 1) + "," + specvalue(a, 2) + "\x01";
+    r.dvaluetext[p] = specvalue(a.spec, 2);
+    if (specvalue(a.spec, 3).empty()) {
+        a.settings.dvalues += specvalue(a.spec, 1) + "," + specvalue(a.spec, 2) + "\x01";
         return true;
     }
     long long source = 0;
     if (!wholevalue(a, 2, 1, r.datafacets, source, inrange)) return false;
     if (!inrange || source == d) return refuse(a, 59);
     r.dvaluesource[p] = static_cast<std::int16_t>(source);
-    const std::string& third = specvalue(a, 3);
+    const std::string& third = specvalue(a.spec, 3);
     if (third.size() >= 2 && third[0] == '$' && asciiupper(third[1]) == 'G') {
         r.dvaluestart[p] = -1;
         r.dvaluelength[p] = 0;
@@ -124,8 +121,8 @@ bool dvaluesline(Analysis& a) {
         r.dvaluelength[p] = static_cast<std::int16_t>(length);
     }
     r.dvaluesranges = 1;
-    a.settings.dvalues += specvalue(a, 1) + "," + specvalue(a, 2) + "," + specvalue(a, 3) + "," +
-                          specvalue(a, 4) + "\x01";
+    a.settings.dvalues += specvalue(a.spec, 1) + "," + specvalue(a.spec, 2) + "," + specvalue(a.spec, 3) + "," +
+                          specvalue(a.spec, 4) + "\x01";
     return true;
 }
 
@@ -134,12 +131,12 @@ bool dvaluesline(Analysis& a) {
 bool datakeyword(Analysis& a, KeywordCall&) {
     SpecState& s = a.spec;
     if (s.datafiles.empty()) {
-        s.datafiles = specvalue(a, 1);
+        s.datafiles = specvalue(a.spec, 1);
         if (s.datafiles.empty()) {
             s.datafiles = s.specfile;
             s.datainspec = -1;
         }
-    } else if (specvalue(a, 1).empty()) {
+    } else if (specvalue(a.spec, 1).empty()) {
         // The data are named already: the rest of the specification is passed over.
         std::string line;
         while (!specinputended(a)) {
@@ -154,12 +151,12 @@ bool datakeyword(Analysis& a, KeywordCall&) {
 bool modelkeyword(Analysis& a, KeywordCall& k) {
     SpecState& s = a.spec;
     if (refusedoncommandline(a)) return false;
-    if (s.splitlast <= 1 && specvalue(a, 1).empty()) {
-        if (!nextlistentry(a)) return endofreading(a);
+    if (s.splitlast <= 1 && specvalue(a.spec, 1).empty()) {
+        if (!nextlistentry(a)) return false;
     }
     while (s.splitlast >= 1 && listline(a, kModelsKeyword) && s.fields[1] != "*") {
-        recordline(a, k);
-        if (!nextlistentry(a)) return endofreading(a);
+        recordline(a.spec, k);
+        if (!nextlistentry(a)) return false;
     }
     return true;
 }
@@ -170,12 +167,12 @@ bool ratingscalekeyword(Analysis& a, KeywordCall&) {
     clearmark(a, kRatingScaleKeyword);
     ++a.arrays.nratingscales;
     std::int16_t type = 0, count = 0;
-    if (int error = scaletypecode(specvalue(a, 2), type, count, 9, 255); error != 0) {
+    if (int error = scaletypecode(specvalue(a.spec, 2), type, count, 9, 255); error != 0) {
         a.run.errornumber = static_cast<std::int16_t>(error);
         return false;
     }
     std::string record;
-    if (!scalelist(a, count, record)) return endofreading(a);
+    if (!scalelist(a, count, record)) return false;
     s.scalerecords.push_back(record);
     // The "*" lines that close the definition.
     while (s.splitlast >= 1 && s.fields[0].empty() && s.fields[1] == "*") {
@@ -191,13 +188,13 @@ bool dvalueskeyword(Analysis& a, KeywordCall&) {
     if (a.arrays.activepositions == 0) {
         facetorder(a);
     }
-    if (specvalue(a, 1).empty() || specvalue(a, 1) == "*") {
-        if (!nextnonempty(a)) return endofreading(a);
+    if (specvalue(a.spec, 1).empty() || specvalue(a.spec, 1) == "*") {
+        if (!nextnonempty(a)) return false;
         if (!s.fields[0].empty()) return true;
     }
     do {
         if (!dvaluesline(a)) return false;
-        if (!nextnonempty(a)) return endofreading(a);
+        if (!nextnonempty(a)) return false;
     } while (s.fields[0].empty() && s.fields[1] != "*");
     return true;
 }
@@ -205,15 +202,15 @@ bool dvalueskeyword(Analysis& a, KeywordCall&) {
 bool glabelkeyword(Analysis& a, KeywordCall&) {
     SpecState& s = a.spec;
     std::string& glabels = a.settings.glabel;
-    if (specvalue(a, 1).empty() && specvalue(a, 2).empty() && specvalue(a, 3).empty()) {
-        if (!nextlistentry(a)) return endofreading(a);
+    if (specvalue(a.spec, 1).empty() && specvalue(a.spec, 2).empty() && specvalue(a.spec, 3).empty()) {
+        if (!nextlistentry(a)) return false;
     }
     while (s.splitlast >= 1 && listline(a, kGlabelKeyword) && s.fields[1] != "*") {
-        if (specvalue(a, 1).empty() || specvalue(a, 2).empty() || specvalue(a, 3).empty()) return refuse(a, 65);
+        if (specvalue(a.spec, 1).empty() || specvalue(a.spec, 2).empty() || specvalue(a.spec, 3).empty()) return refuse(a, 65);
         // The first label given for a facet and group stays.
-        const std::string key = "\x01" + specvalue(a, 1) + "\x02" + specvalue(a, 2) + "\x03";
-        if (glabels.find(key) == std::string::npos) glabels += key + specvalue(a, 3) + "\x04";
-        if (!nextlistentry(a)) return endofreading(a);
+        const std::string key = "\x01" + specvalue(a.spec, 1) + "\x02" + specvalue(a.spec, 2) + "\x03";
+        if (glabels.find(key) == std::string::npos) glabels += key + specvalue(a.spec, 3) + "\x04";
+        if (!nextlistentry(a)) return false;
     }
     clearmark(a, kGlabelKeyword);
     return true;

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/core/analysis.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/arrays.h"
+#include "analysis/core/runcontrol.h"
+#include "analysis/core/settings.h"
+#include "analysis/core/specstate.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
+#include "analysis/spec/messagelines.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -20,18 +23,19 @@ constexpr long long kInt32Min = std::numeric_limits<std::int32_t>::min();
 // exp(-88) is still a positive single; a larger exponent limit would not be.
 constexpr float kHardwareLimit = 88;
 
-// Value n as a number; `given` false when the value is empty.
-bool number(Analysis& a, std::int32_t n, float& v, bool& given) {
-    const std::string& t = specvalue(a, n);
+// Value n as a number; `given` false when the value is empty. A value that
+// cannot be evaluated refuses the line with error 1.
+bool number(KeywordCall& k, MessageLines& lines, std::int32_t n, float& v, bool& given) {
+    const std::string& t = k.value(n);
     given = !t.empty();
     if (!given) return true;
-    return specnumber(a, t, v);
+    return specnumber(lines, t, v) || k.refuse(1);
 }
 
-bool number(Analysis& a, std::int32_t n, float& v) {
+bool number(KeywordCall& k, MessageLines& lines, std::int32_t n, float& v) {
     bool given = false;
     v = 0;
-    return number(a, n, v, given);
+    return number(k, lines, n, v, given);
 }
 
 template <typename T>
@@ -44,128 +48,120 @@ bool whole(float v, long long low, long long high, T& out) {
 
 // Umean= and Uscale= are the units of the anchor values and rating-scale
 // values that follow them.
-bool unitsinorder(Analysis& a) {
-    if (a.spec.labelsline > 0 || a.arrays.nratingscales >= 0) {
-        a.run.errornumber = 39;
-        return false;
-    }
+bool unitsinorder(const SpecState& spec, const ModelArrays& arrays, KeywordCall& k) {
+    if (spec.labelsline > 0 || arrays.nratingscales >= 0) return k.refuse(39);
     return true;
 }
 
 }  // namespace
 
-bool convergencekeyword(Analysis& a, KeywordCall&) {
-    Settings& s = a.settings;
+bool convergencekeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     float* targets[] = {&s.convergescore, &s.convergelogit, &s.convergescore3, &s.convergelogit4};
     for (std::int32_t n = 1; n <= 4; ++n) {
         float v = 0;
         bool given = false;
-        if (!number(a, n, v, given)) return false;
+        if (!number(k, lines, n, v, given)) return false;
         if (given) *targets[n - 1] = std::fabs(v);
     }
     return true;
 }
 
-bool hardwarekeyword(Analysis& a, KeywordCall&) {
-    Settings& s = a.settings;
+bool hardwarekeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     float v = 0;
-    if (!number(a, 1, v)) return false;
+    if (!number(k, lines, 1, v)) return false;
     if (v > 0) s.hardware = std::fmin(v, kHardwareLimit);
-    showline(a, "Hardware maximum exponent =" + numbertext(s.hardware));
+    lines.show("Hardware maximum exponent =" + numbertext(s.hardware));
     s.minexp = std::exp(-s.hardware);
     return true;
 }
 
-bool iterationskeyword(Analysis& a, KeywordCall&) {
+bool iterationskeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     float v = 0;
-    if (!number(a, 1, v)) return false;
-    return whole(v, kInt32Min, kInt32Max, a.settings.iterations);
+    if (!number(k, lines, 1, v)) return false;
+    return whole(v, kInt32Min, kInt32Max, s.iterations);
 }
 
-bool juxtaposekeyword(Analysis& a, KeywordCall&) {
+bool juxtaposekeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     float v = 0;
-    if (!number(a, 1, v)) return false;
-    return whole(std::fabs(v), 0, kInt16Max, a.settings.juxtapose);
+    if (!number(k, lines, 1, v)) return false;
+    return whole(std::fabs(v), 0, kInt16Max, s.juxtapose);
 }
 
-bool keepzerokeyword(Analysis& a, KeywordCall&) {
+bool keepzerokeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     float v = 0;
-    if (!number(a, 1, v)) return false;
+    if (!number(k, lines, 1, v)) return false;
     if (!(v >= -1.0f && static_cast<double>(v) <= 2147483646.0) ||
-        !whole(v, -1, 2147483646, a.settings.keepzero)) {
-        a.run.errornumber = 76;
-        return false;
-    }
+        !whole(v, -1, 2147483646, s.keepzero))
+        return k.refuse(76);
     return true;
 }
 
-bool unexpectedkeyword(Analysis& a, KeywordCall&) {
+bool unexpectedkeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     float v = 0;
-    if (!number(a, 1, v)) return false;
-    a.settings.unexpected = std::fabs(v);
+    if (!number(k, lines, 1, v)) return false;
+    s.unexpected = std::fabs(v);
     return true;
 }
 
-bool xtremekeyword(Analysis& a, KeywordCall&) {
-    Settings& s = a.settings;
+bool xtremekeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     float v = 0;
     bool given = false;
-    if (!number(a, 1, v, given)) return false;
+    if (!number(k, lines, 1, v, given)) return false;
     if (given && std::fabs(v) > 0 && std::fabs(v) < 1) s.xtreme = std::fabs(v);
-    if (!number(a, 2, v, given)) return false;
+    if (!number(k, lines, 2, v, given)) return false;
     if (given && std::fabs(v) < 1) s.xtremebias = std::fabs(v);
     return true;
 }
 
-bool zscorekeyword(Analysis& a, KeywordCall&) {
-    Settings& s = a.settings;
+bool zscorekeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     float* targets[] = {&s.zscoresize, &s.zscoresig};
     for (std::int32_t n = 1; n <= 2; ++n) {
         float v = 0;
         bool given = false;
-        if (!number(a, n, v, given)) return false;
+        if (!number(k, lines, n, v, given)) return false;
         if (given) *targets[n - 1] = std::fabs(v);
     }
     return true;
 }
 
-bool t4maxkeyword(Analysis& a, KeywordCall&) {
+bool t4maxkeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     float v = 0;
-    if (!number(a, 1, v)) return false;
-    return whole(std::fabs(v), 0, kInt32Max, a.settings.t4max);
+    if (!number(k, lines, 1, v)) return false;
+    return whole(std::fabs(v), 0, kInt32Max, s.t4max);
 }
 
-bool umeankeyword(Analysis& a, KeywordCall&) {
-    Settings& s = a.settings;
+bool umeankeyword(Settings& s, const SpecState& spec, const ModelArrays& arrays, KeywordCall& k,
+                  MessageLines& lines) {
     float v = 0;
     bool given = false;
-    if (!number(a, 1, v, given)) return false;
+    if (!number(k, lines, 1, v, given)) return false;
     if (given) s.umean = v;
-    if (!number(a, 2, v, given)) return false;
+    if (!number(k, lines, 2, v, given)) return false;
     if (given && v != 0) s.uscale = v;
-    if (!number(a, 3, v, given)) return false;
+    if (!number(k, lines, 3, v, given)) return false;
     if (given && !whole(v, kInt16Min, kInt16Max, s.udecimals)) return false;
-    return unitsinorder(a);
+    return unitsinorder(spec, arrays, k);
 }
 
-bool uscalekeyword(Analysis& a, KeywordCall&) {
+bool uscalekeyword(Settings& s, const SpecState& spec, const ModelArrays& arrays, KeywordCall& k,
+                   MessageLines& lines) {
     float v = 0;
-    if (!number(a, 1, v)) return false;
-    if (v != 0) a.settings.uscale = v;
-    return unitsinorder(a);
+    if (!number(k, lines, 1, v)) return false;
+    if (v != 0) s.uscale = v;
+    return unitsinorder(spec, arrays, k);
 }
 
-bool udecimalskeyword(Analysis& a, KeywordCall&) {
+bool udecimalskeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     float v = 0;
-    if (!number(a, 1, v)) return false;
-    return whole(v, kInt16Min, kInt16Max, a.settings.udecimals);
+    if (!number(k, lines, 1, v)) return false;
+    return whole(v, kInt16Min, kInt16Max, s.udecimals);
 }
 
-bool newtonkeyword(Analysis& a, KeywordCall&) {
+bool newtonkeyword(RunControl& run, KeywordCall& k, MessageLines& lines) {
     float v = 0;
-    if (!number(a, 1, v)) return false;
-    a.run.newton = std::fabs(v);
-    if (firstletter(a, 1) == 'Y') a.run.newton = 0.5f;
+    if (!number(k, lines, 1, v)) return false;
+    run.newton = std::fabs(v);
+    if (k.firstletter(1) == 'Y') run.newton = 0.5f;
     // The Estimation menu's Newton-Raphson item shows `newton` once there is a window.
     return true;
 }

@@ -1,160 +1,160 @@
 // Keywords that choose between a few settings by the first letter of their value.
-#include "analysis/core/analysis.h"
+#include "analysis/core/runcontrol.h"
+#include "analysis/core/settings.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 
 namespace kelvor {
 
 namespace {
-bool yes(const Analysis& a) { return firstletter(a, 1) == 'Y'; }
-std::string yesno(const Analysis& a) { return yes(a) ? "Y" : "N"; }
+bool yes(const KeywordCall& k) { return k.firstletter(1) == 'Y'; }
+std::string yesno(const KeywordCall& k) { return yes(k) ? "Y" : "N"; }
 std::int16_t flag(bool on) { return on ? -1 : 0; }
 }  // namespace
 
-bool batchkeyword(Analysis& a, KeywordCall&) {
+bool batchkeyword(RunControl& run, const KeywordCall& k) {
     // The main window's visibility follows `batch` once there is a window.
-    a.run.batch = yesno(a);
+    run.batch = yesno(k);
     return true;
 }
 
-bool beepkeyword(Analysis& a, KeywordCall&) {
-    a.settings.beep = yes(a) ? std::string(1, '\a') : std::string();
+bool beepkeyword(Settings& s, const KeywordCall& k) {
+    s.beep = yes(k) ? std::string(1, '\a') : std::string();
     return true;
 }
 
-bool boxshowkeyword(Analysis& a, KeywordCall&) {
-    a.settings.boxshow = yesno(a);
+bool boxshowkeyword(Settings& s, const KeywordCall& k) {
+    s.boxshow = yesno(k);
     return true;
 }
 
-bool fairscorekeyword(Analysis& a, KeywordCall&) {
-    a.settings.fairscore = firstletter(a, 1) == 'Z' ? "Z" : "M";
+bool fairscorekeyword(Settings& s, const KeywordCall& k) {
+    s.fairscore = k.firstletter(1) == 'Z' ? "Z" : "M";
     return true;
 }
 
-bool headinglineskeyword(Analysis& a, KeywordCall&) {
-    a.settings.hlines = yes(a) ? "Y" : "";
+bool headinglineskeyword(Settings& s, const KeywordCall& k) {
+    s.hlines = yes(k) ? "Y" : "";
     return true;
 }
 
-bool lefthandkeyword(Analysis& a, KeywordCall&) {
-    a.settings.lefthand = flag(yes(a));
+bool lefthandkeyword(Settings& s, const KeywordCall& k) {
+    s.lefthand = flag(yes(k));
     return true;
 }
 
-bool omitunobservedkeyword(Analysis& a, KeywordCall&) {
-    a.settings.omitunobserved = yesno(a);
+bool omitunobservedkeyword(Settings& s, const KeywordCall& k) {
+    s.omitunobserved = yesno(k);
     return true;
 }
 
-bool showunobservedkeyword(Analysis& a, KeywordCall&) {
-    a.settings.omitunobserved = yes(a) ? "N" : "Y";
+bool showunobservedkeyword(Settings& s, const KeywordCall& k) {
+    s.omitunobserved = yes(k) ? "N" : "Y";
     return true;
 }
 
-bool reversedkeyword(Analysis& a, KeywordCall&) {
-    a.settings.reversedsum = flag(yes(a));
+bool reversedkeyword(Settings& s, const KeywordCall& k) {
+    s.reversedsum = flag(yes(k));
     return true;
 }
 
-bool totalscorekeyword(Analysis& a, KeywordCall&) {
-    a.settings.totalscore = flag(yes(a));
+bool totalscorekeyword(Settings& s, const KeywordCall& k) {
+    s.totalscore = flag(yes(k));
     return true;
 }
 
-bool whexactkeyword(Analysis& a, KeywordCall&) {
-    a.settings.whexact = yesno(a);
+bool whexactkeyword(Settings& s, const KeywordCall& k) {
+    s.whexact = yesno(k);
     return true;
 }
 
-bool writeiterationkeyword(Analysis& a, KeywordCall&) {
-    a.settings.writeiteration = flag(yes(a));
+bool writeiterationkeyword(Settings& s, const KeywordCall& k) {
+    s.writeiteration = flag(yes(k));
     return true;
 }
 
-bool querykeyword(Analysis& a, KeywordCall&) {
+bool querykeyword(Settings& s, const KeywordCall& k) {
     // The Query menu items of the main window follow `query` once there is a window.
-    a.settings.query = flag(yes(a));
+    s.query = flag(yes(k));
     return true;
 }
 
-bool standarderrorkeyword(Analysis& a, KeywordCall&) {
-    const char c = firstletter(a, 1);
-    a.settings.standarderror = flag(c == 'E' || c == 'R' || specvalue(a, 1).empty());
+bool standarderrorkeyword(Settings& s, const KeywordCall& k) {
+    const char c = k.firstletter(1);
+    s.standarderror = flag(c == 'E' || c == 'R' || k.value(1).empty());
     return true;
 }
 
-bool barchartkeyword(Analysis& a, KeywordCall&) {
-    const char c = firstletter(a, 1);
-    a.settings.barchart = c == 'Y' ? 1 : c == 'A' ? 2 : 0;
+bool barchartkeyword(Settings& s, const KeywordCall& k) {
+    const char c = k.firstletter(1);
+    s.barchart = c == 'Y' ? 1 : c == 'A' ? 2 : 0;
     return true;
 }
 
-bool ptbiserialkeyword(Analysis& a, KeywordCall&) {
-    const char c = firstletter(a, 1);
+bool ptbiserialkeyword(Settings& s, const KeywordCall& k) {
+    const char c = k.firstletter(1);
     if (c == 'Y' || c == 'B' || c == 'P' || c == 'O') {
-        a.settings.ptbiserial = "Y";
+        s.ptbiserial = "Y";
     } else if (c == 'I' || c == 'A') {
-        a.settings.ptbiserial = "I";
+        s.ptbiserial = "I";
     } else if (c == 'M') {
-        a.settings.ptbiserial = "M";
+        s.ptbiserial = "M";
     } else {
-        a.settings.ptbiserial = "N";
+        s.ptbiserial = "N";
     }
     return true;
 }
 
-bool biaskeyword(Analysis& a, KeywordCall&) {
-    a.settings.biasdirection = biasvalue(specvalue(a, 1));
+bool biaskeyword(Settings& s, const KeywordCall& k) {
+    s.biasdirection = biasvalue(k.value(1));
     return true;
 }
 
-bool subsetskeyword(Analysis& a, KeywordCall&) {
-    Settings& s = a.settings;
-    switch (firstletter(a, 1)) {
+bool subsetskeyword(Settings& s, std::string& subsetnote, const KeywordCall& k) {
+    switch (k.firstletter(1)) {
         case 'Y': s.subsetmode = 1, s.subsets = 0; break;
         case 'R': s.subsetmode = 2, s.subsets = 1; break;
         case 'L': s.subsetmode = 2, s.subsets = 2; break;
         default:
             s.subsetmode = 0, s.subsets = 0;
-            a.subsetnote = "Warning (2)! Subset checking bypassed";
+            subsetnote = "Warning (2)! Subset checking bypassed";
     }
     return true;
 }
 
-bool asciikeyword(Analysis& a, KeywordCall&) {
-    const char c = firstletter(a, 1);
-    a.settings.ascii = c == 'Y' || c == 'N' || c == 'W' ? std::string(1, c) : "Y";
+bool asciikeyword(Settings& s, const KeywordCall& k) {
+    const char c = k.firstletter(1);
+    s.ascii = c == 'Y' || c == 'N' || c == 'W' ? std::string(1, c) : "Y";
     return true;
 }
 
-bool t3onscreenkeyword(Analysis& a, KeywordCall&) {
-    a.settings.t3onscreen = firstletter(a, 1) == 'N' ? "N" : "Y";
+bool t3onscreenkeyword(Settings& s, const KeywordCall& k) {
+    s.t3onscreen = k.firstletter(1) == 'N' ? "N" : "Y";
     return true;
 }
 
-bool tableskeyword(Analysis& a, KeywordCall&) {
-    const char c = firstletter(a, 1);
+bool tableskeyword(Settings& s, const KeywordCall& k) {
+    const char c = k.firstletter(1);
     if (c == '0' || c == '1') {
         // One switch per table.
-        a.settings.tables = (specvalue(a, 1) + std::string(14, '0')).substr(0, 14);
+        s.tables = (k.value(1) + std::string(14, '0')).substr(0, 14);
     } else {
-        a.settings.tables = c == 'N' ? "N" : "Y";
+        s.tables = c == 'N' ? "N" : "Y";
     }
     return true;
 }
 
-bool nothingkeyword(Analysis&, KeywordCall&) { return true; }
+bool nothingkeyword(const KeywordCall&) { return true; }
 
-bool dataerrormodekeyword(Analysis& a, KeywordCall&) {
-    const char c = firstletter(a, 1);
-    a.settings.dataerrormode = c == 'S' || c == '1' ? 1 : c == 'R' || c == '2' ? 2 : 0;
+bool dataerrormodekeyword(Settings& s, const KeywordCall& k) {
+    const char c = k.firstletter(1);
+    s.dataerrormode = c == 'S' || c == '1' ? 1 : c == 'R' || c == '2' ? 2 : 0;
     return true;
 }
 
-bool utf8encodedkeyword(Analysis& a, KeywordCall&) {
-    const std::string& v = specvalue(a, 1);
-    a.settings.utf8encoded = (v.empty() ? std::string() : std::string(1, firstletter(a, 1))) + "?";
+bool utf8encodedkeyword(Settings& s, const KeywordCall& k) {
+    const std::string& v = k.value(1);
+    s.utf8encoded = (v.empty() ? std::string() : std::string(1, k.firstletter(1))) + "?";
     return true;
 }
 

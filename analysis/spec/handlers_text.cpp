@@ -1,5 +1,5 @@
 // Keywords whose values are texts, code lists or one-letter codes.
-#include "analysis/core/analysis.h"
+#include "analysis/core/settings.h"
 #include "analysis/core/formutils.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
@@ -9,92 +9,89 @@
 
 namespace kelvor {
 
-bool titlekeyword(Analysis& a, KeywordCall&) {
-    std::string t = stripquotes(specvalue(a, 1));
-    for (std::int32_t n = 2; n <= a.spec.splitlast; ++n) t += ", " + stripquotes(specvalue(a, n));
-    a.settings.title = t + " " + a.rundate;
+bool titlekeyword(Settings& s, const std::string& rundate, const KeywordCall& k) {
+    std::string t = stripquotes(k.value(1));
+    for (std::int32_t n = 2; n <= k.last(); ++n) t += ", " + stripquotes(k.value(n));
+    s.title = t + " " + rundate;
     return true;
 }
 
-bool arrangekeyword(Analysis& a, KeywordCall&) {
-    if (specvalue(a, 1).empty()) {
-        a.settings.arrange.clear();
+bool arrangekeyword(Settings& s, KeywordCall& k) {
+    if (k.value(1).empty()) {
+        s.arrange.clear();
         return true;
     }
-    if (int error = arrangeparse(a.settings.arrange, a.spec.fields, a.spec.splitlast); error != 0) {
-        a.run.errornumber = static_cast<std::int16_t>(error);
-        return false;
-    }
+    if (int error = arrangeparse(s.arrange, k.fields(), k.last()); error != 0)
+        return k.refuse(static_cast<std::int16_t>(error));
     return true;
 }
 
-bool verticalkeyword(Analysis& a, KeywordCall&) {
-    Settings& s = a.settings;
-    if (firstletter(a, 1) == 'N' || specvalue(a, 1).empty()) {
+bool verticalkeyword(Settings& s, const KeywordCall& k) {
+    if (k.firstletter(1) == 'N' || k.value(1).empty()) {
         s.verticalon = 0;
         s.vertical.clear();
     } else {
         s.verticalon = -1;
-        s.vertical = joinedvalues(a);
+        s.vertical = k.joined();
     }
     return true;
 }
 
-bool yardstickkeyword(Analysis& a, KeywordCall&) {
-    a.settings.yardstick = joinedvalues(a);
+bool yardstickkeyword(Settings& s, const KeywordCall& k) {
+    s.yardstick = k.joined();
     return true;
 }
 
-bool usortkeyword(Analysis& a, KeywordCall&) {
-    a.settings.usort = joinedvalues(a);
+bool usortkeyword(Settings& s, const KeywordCall& k) {
+    s.usort = k.joined();
     return true;
 }
 
-bool delementskeyword(Analysis& a, KeywordCall&) {
-    a.settings.delements = joinedvalues(a);
+bool delementskeyword(Settings& s, const KeywordCall& k) {
+    s.delements = k.joined();
     return true;
 }
 
-bool missingkeyword(Analysis& a, KeywordCall&) {
+bool missingkeyword(Settings& s, const KeywordCall& k) {
     // A list of codes, each followed by ",", with a leading ",".
-    std::string& m = a.settings.missing;
-    for (std::int32_t n = 1; n <= a.spec.splitlast; ++n) {
-        const std::string& v = specvalue(a, n);
+    std::string& m = s.missing;
+    for (std::int32_t n = 1; n <= k.last(); ++n) {
+        const std::string& v = k.value(n);
         if (v.empty()) continue;
         m += m.empty() ? "," + v + "," : v + ",";
     }
     return true;
 }
 
-bool t7lgskeyword(Analysis& a, KeywordCall&) {
-    a.settings.t7lgs = asciiupper(specvalue(a, 1));
+bool t7lgskeyword(Settings& s, const KeywordCall& k) {
+    s.t7lgs = asciiupper(k.value(1));
     return true;
 }
 
-bool t8nbckeyword(Analysis& a, KeywordCall&) {
+bool t8nbckeyword(Settings& s, const KeywordCall& k) {
     // The whole value: "NB+,2," selects scale 2 as the Table 8 dialog does.
-    a.settings.t8nbc = asciiupper(joinedvalues(a));
+    s.t8nbc = asciiupper(k.joined());
     return true;
 }
 
-bool replicationkeyword(Analysis& a, KeywordCall&) {
-    const std::string& v = specvalue(a, 1);
-    a.settings.replication = v.empty() ? "R" : asciiupper(v);
+bool replicationkeyword(Settings& s, const KeywordCall& k) {
+    const std::string& v = k.value(1);
+    s.replication = v.empty() ? "R" : asciiupper(v);
     return true;
 }
 
-bool utf8subkeyword(Analysis& a, KeywordCall&) {
-    a.settings.utf8sub = specvalue(a, 1).substr(0, 1);
+bool utf8subkeyword(Settings& s, const KeywordCall& k) {
+    s.utf8sub = k.value(1).substr(0, 1);
     return true;
 }
 
-bool qmkeyword(Analysis& a, KeywordCall&) {
-    a.settings.qm = quotechar(specvalue(a, 1));
+bool qmkeyword(Settings& s, const KeywordCall& k) {
+    s.qm = quotechar(k.value(1));
     return true;
 }
 
-bool csvkeyword(Analysis& a, KeywordCall&) {
-    a.settings.csvalues = separatorchar(specvalue(a, 1));
+bool csvkeyword(Settings& s, const KeywordCall& k) {
+    s.csvalues = separatorchar(k.value(1));
     return true;
 }
 

@@ -1,82 +1,95 @@
 #pragma once
 // The handlers of the keyword table, one per keyword code, grouped in files
 // by kind: switches, numbers, texts and lists, file names, and the facet,
-// model and list keywords. Each returns false to refuse the line.
+// model and list keywords. Each takes the parts of the run it reads and
+// writes; the table hands them over. Each returns false to refuse the line.
+// The handlers that read the lines after their keyword line take the run.
+#include <string>
+
 #include "analysis/spec/keywords_table.h"
 
 namespace kelvor {
 
-// handlers_switches.cpp
-bool batchkeyword(Analysis&, KeywordCall&);
-bool beepkeyword(Analysis&, KeywordCall&);
-bool boxshowkeyword(Analysis&, KeywordCall&);
-bool fairscorekeyword(Analysis&, KeywordCall&);
-bool headinglineskeyword(Analysis&, KeywordCall&);
-bool lefthandkeyword(Analysis&, KeywordCall&);
-bool omitunobservedkeyword(Analysis&, KeywordCall&);
-bool showunobservedkeyword(Analysis&, KeywordCall&);
-bool reversedkeyword(Analysis&, KeywordCall&);
-bool totalscorekeyword(Analysis&, KeywordCall&);
-bool whexactkeyword(Analysis&, KeywordCall&);
-bool writeiterationkeyword(Analysis&, KeywordCall&);
-bool querykeyword(Analysis&, KeywordCall&);
-bool standarderrorkeyword(Analysis&, KeywordCall&);
-bool barchartkeyword(Analysis&, KeywordCall&);
-bool ptbiserialkeyword(Analysis&, KeywordCall&);
-bool biaskeyword(Analysis&, KeywordCall&);
-bool subsetskeyword(Analysis&, KeywordCall&);
-bool asciikeyword(Analysis&, KeywordCall&);
-bool t3onscreenkeyword(Analysis&, KeywordCall&);
-bool tableskeyword(Analysis&, KeywordCall&);
-bool nothingkeyword(Analysis&, KeywordCall&);
-bool dataerrormodekeyword(Analysis&, KeywordCall&);
-bool utf8encodedkeyword(Analysis&, KeywordCall&);
+struct ModelArrays;
+struct ModelTables;
+struct RunControl;
+struct Settings;
+class MessageLines;
 
-// handlers_numbers.cpp
-bool convergencekeyword(Analysis&, KeywordCall&);
-bool hardwarekeyword(Analysis&, KeywordCall&);
-bool iterationskeyword(Analysis&, KeywordCall&);
-bool juxtaposekeyword(Analysis&, KeywordCall&);
-bool keepzerokeyword(Analysis&, KeywordCall&);
-bool unexpectedkeyword(Analysis&, KeywordCall&);
-bool xtremekeyword(Analysis&, KeywordCall&);
-bool zscorekeyword(Analysis&, KeywordCall&);
-bool t4maxkeyword(Analysis&, KeywordCall&);
-bool umeankeyword(Analysis&, KeywordCall&);
-bool uscalekeyword(Analysis&, KeywordCall&);
-bool udecimalskeyword(Analysis&, KeywordCall&);
-bool newtonkeyword(Analysis&, KeywordCall&);
+// handlers_switches.cpp
+bool batchkeyword(RunControl&, const KeywordCall&);
+bool beepkeyword(Settings&, const KeywordCall&);
+bool boxshowkeyword(Settings&, const KeywordCall&);
+bool fairscorekeyword(Settings&, const KeywordCall&);
+bool headinglineskeyword(Settings&, const KeywordCall&);
+bool lefthandkeyword(Settings&, const KeywordCall&);
+bool omitunobservedkeyword(Settings&, const KeywordCall&);
+bool showunobservedkeyword(Settings&, const KeywordCall&);
+bool reversedkeyword(Settings&, const KeywordCall&);
+bool totalscorekeyword(Settings&, const KeywordCall&);
+bool whexactkeyword(Settings&, const KeywordCall&);
+bool writeiterationkeyword(Settings&, const KeywordCall&);
+bool querykeyword(Settings&, const KeywordCall&);
+bool standarderrorkeyword(Settings&, const KeywordCall&);
+bool barchartkeyword(Settings&, const KeywordCall&);
+bool ptbiserialkeyword(Settings&, const KeywordCall&);
+bool biaskeyword(Settings&, const KeywordCall&);
+// Without subset checking `subsetnote` holds the warning for the end of the run.
+bool subsetskeyword(Settings&, std::string& subsetnote, const KeywordCall&);
+bool asciikeyword(Settings&, const KeywordCall&);
+bool t3onscreenkeyword(Settings&, const KeywordCall&);
+bool tableskeyword(Settings&, const KeywordCall&);
+bool nothingkeyword(const KeywordCall&);
+bool dataerrormodekeyword(Settings&, const KeywordCall&);
+bool utf8encodedkeyword(Settings&, const KeywordCall&);
+
+// handlers_numbers.cpp: a value that cannot be evaluated is shown in `lines`
+bool convergencekeyword(Settings&, KeywordCall&, MessageLines& lines);
+bool hardwarekeyword(Settings&, KeywordCall&, MessageLines& lines);
+bool iterationskeyword(Settings&, KeywordCall&, MessageLines& lines);
+bool juxtaposekeyword(Settings&, KeywordCall&, MessageLines& lines);
+bool keepzerokeyword(Settings&, KeywordCall&, MessageLines& lines);
+bool unexpectedkeyword(Settings&, KeywordCall&, MessageLines& lines);
+bool xtremekeyword(Settings&, KeywordCall&, MessageLines& lines);
+bool zscorekeyword(Settings&, KeywordCall&, MessageLines& lines);
+bool t4maxkeyword(Settings&, KeywordCall&, MessageLines& lines);
+// Umean= and Uscale= must come before Labels= and the rating scales.
+bool umeankeyword(Settings&, const SpecState&, const ModelArrays&, KeywordCall&, MessageLines& lines);
+bool uscalekeyword(Settings&, const SpecState&, const ModelArrays&, KeywordCall&, MessageLines& lines);
+bool udecimalskeyword(Settings&, KeywordCall&, MessageLines& lines);
+bool newtonkeyword(RunControl&, KeywordCall&, MessageLines& lines);
 
 // handlers_text.cpp
-bool titlekeyword(Analysis&, KeywordCall&);
-bool arrangekeyword(Analysis&, KeywordCall&);
-bool verticalkeyword(Analysis&, KeywordCall&);
-bool yardstickkeyword(Analysis&, KeywordCall&);
-bool usortkeyword(Analysis&, KeywordCall&);
-bool delementskeyword(Analysis&, KeywordCall&);
-bool missingkeyword(Analysis&, KeywordCall&);
-bool t7lgskeyword(Analysis&, KeywordCall&);
-bool t8nbckeyword(Analysis&, KeywordCall&);
-bool replicationkeyword(Analysis&, KeywordCall&);
-bool utf8subkeyword(Analysis&, KeywordCall&);
-bool qmkeyword(Analysis&, KeywordCall&);
-bool csvkeyword(Analysis&, KeywordCall&);
+// The title ends with the run's date, `rundate`.
+bool titlekeyword(Settings&, const std::string& rundate, const KeywordCall&);
+bool arrangekeyword(Settings&, KeywordCall&);
+bool verticalkeyword(Settings&, const KeywordCall&);
+bool yardstickkeyword(Settings&, const KeywordCall&);
+bool usortkeyword(Settings&, const KeywordCall&);
+bool delementskeyword(Settings&, const KeywordCall&);
+bool missingkeyword(Settings&, const KeywordCall&);
+bool t7lgskeyword(Settings&, const KeywordCall&);
+bool t8nbckeyword(Settings&, const KeywordCall&);
+bool replicationkeyword(Settings&, const KeywordCall&);
+bool utf8subkeyword(Settings&, const KeywordCall&);
+bool qmkeyword(Settings&, const KeywordCall&);
+bool csvkeyword(Settings&, const KeywordCall&);
 
 // handlers_files.cpp
-bool outputfilekeyword(Analysis&, KeywordCall&);
-bool scorefilekeyword(Analysis&, KeywordCall&);
-bool graphfilekeyword(Analysis&, KeywordCall&);
-bool anchorfilekeyword(Analysis&, KeywordCall&);
-bool residualfilekeyword(Analysis&, KeywordCall&);
-bool simulatedkeyword(Analysis&, KeywordCall&);
+bool outputfilekeyword(SpecState&, const KeywordCall&);
+bool scorefilekeyword(SpecState&, const KeywordCall&);
+bool graphfilekeyword(SpecState&, const KeywordCall&);
+bool anchorfilekeyword(SpecState&, const KeywordCall&);
+bool residualfilekeyword(SpecState&, const KeywordCall&);
+bool simulatedkeyword(SpecState&, const KeywordCall&);
 
 // handlers_facets.cpp: the facet keywords; their lines are kept for the
 // facet set-up
-bool facetskeyword(Analysis&, KeywordCall&);
-bool enteredkeyword(Analysis&, KeywordCall&);
-bool noncenterkeyword(Analysis&, KeywordCall&);
-bool positivekeyword(Analysis&, KeywordCall&);
-bool interraterkeyword(Analysis&, KeywordCall&);
+bool facetskeyword(ModelArrays&, KeywordCall&);
+bool enteredkeyword(ModelArrays&, ModelTables&, KeywordCall&, MessageLines& lines);
+bool noncenterkeyword(ModelArrays&, KeywordCall&);
+bool positivekeyword(ModelArrays&, KeywordCall&);
+bool interraterkeyword(Settings&, KeywordCall&, MessageLines& lines);
 
 // handlers_lists.cpp: keywords followed by list lines, and Data=
 bool datakeyword(Analysis&, KeywordCall&);

@@ -4,20 +4,41 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kelvor {
 
 struct Analysis;
+struct SpecState;
 
-// What a handler is told about the line it acts on; the values are in
-// `a.spec.fields` (1..`a.spec.splitlast`).
+// The line a handler acts on: its keyword, its values (`fields`
+// 1..`splitlast` of the split line) and the refusal the handler gives.
 struct KeywordCall {
     std::int16_t code = 0;
     std::int16_t inverse = 0;  // -1 for Centered and Negative
     std::string keyword;       // field 0 upper-cased
+    const SpecState* line = nullptr;  // the split line
+    std::int16_t refusal = 0;  // the error number of a refused line; 0 gives error 1
+
+    // Value n (field n); empty when absent.
+    const std::string& value(std::int32_t n) const;
+    // The first character of value n upper-cased; a blank for an empty value.
+    char firstletter(std::int32_t n) const;
+    // Values 1..last joined by "," (empty values included).
+    std::string joined() const;
+    // The number of the last value (`splitlast`).
+    std::int32_t last() const;
+    const std::vector<std::string>& fields() const;
+    // Refuses the line with error `error`.
+    bool refuse(std::int16_t error) {
+        refusal = error;
+        return false;
+    }
 };
 
-// Returns false to refuse the line (the error number it set, or 1).
+// Every entry's handler has this shape; each handler itself takes only the
+// parts of the run it reads and writes, and the table hands them over.
+// Returns false to refuse the line.
 using KeywordHandler = bool (*)(Analysis&, KeywordCall&);
 
 struct KeywordEntry {

@@ -1,8 +1,9 @@
 #include "analysis/spec/keywordvalues.h"
 
 #include "analysis/core/analysis.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/specstate.h"
 #include "analysis/spec/keywords_table.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/spec/valuecodes.h"
 #include "analysis/spec/vlcompute.h"
 #include "common/utf8text.h"
@@ -13,37 +14,48 @@ namespace {
 const std::string kNone;
 }
 
-const std::string& specvalue(const Analysis& a, std::int32_t n) {
-    if (n < 1 || n > a.spec.splitlast || static_cast<std::size_t>(n) >= a.spec.fields.size())
-        return kNone;
-    return a.spec.fields[static_cast<std::size_t>(n)];
+const std::string& specvalue(const SpecState& s, std::int32_t n) {
+    if (n < 1 || n > s.splitlast || static_cast<std::size_t>(n) >= s.fields.size()) return kNone;
+    return s.fields[static_cast<std::size_t>(n)];
 }
 
-char firstletter(const Analysis& a, std::int32_t n) {
-    const std::string& v = specvalue(a, n);
+char firstletter(const SpecState& s, std::int32_t n) {
+    const std::string& v = specvalue(s, n);
     return v.empty() ? ' ' : asciiupper(v[0]);
 }
 
-std::string joinedvalues(const Analysis& a) {
+std::string joinedvalues(const SpecState& s) {
     std::string t;
-    for (std::int32_t n = 1; n <= a.spec.splitlast; ++n) {
+    for (std::int32_t n = 1; n <= s.splitlast; ++n) {
         if (n > 1) t += ',';
-        t += specvalue(a, n);
+        t += specvalue(s, n);
     }
     return t;
 }
 
-bool specnumber(Analysis& a, const std::string& text, float& result) {
+const std::string& KeywordCall::value(std::int32_t n) const { return specvalue(*line, n); }
+char KeywordCall::firstletter(std::int32_t n) const { return kelvor::firstletter(*line, n); }
+std::string KeywordCall::joined() const { return joinedvalues(*line); }
+std::int32_t KeywordCall::last() const { return line->splitlast; }
+const std::vector<std::string>& KeywordCall::fields() const { return line->fields; }
+
+bool specnumber(MessageLines& lines, const std::string& text, float& result) {
     ValueResult r = VLCOMPUTE(text);
     if (!r.ok) {
         // The line is refused through the specification error road rather
         // than ending the program.
-        warnline(a, r.message);
-        a.run.errornumber = 1;
+        lines.warn(r.message);
         return false;
     }
     result = r.value;
     return true;
+}
+
+bool specnumber(Analysis& a, const std::string& text, float& result) {
+    MessageLines lines(a);
+    if (specnumber(lines, text, result)) return true;
+    a.run.errornumber = 1;
+    return false;
 }
 
 bool wholenumber(float v, long long low, long long high, long long& result) {
@@ -60,15 +72,15 @@ std::int16_t biasvalue(const std::string& value) {
     return 0;
 }
 
-void recordline(Analysis& a, const KeywordCall& k) {
+void recordline(SpecState& s, const KeywordCall& k) {
     KeywordRecord r;
     r.code = k.code;
     r.inverse = k.inverse;
-    r.line = a.spec.linecount;
-    r.specline = a.spec.specline;
+    r.line = s.linecount;
+    r.specline = s.specline;
     r.values.assign(1, std::string());
-    for (std::int32_t n = 1; n <= a.spec.splitlast; ++n) r.values.push_back(specvalue(a, n));
-    a.spec.keywordrecords.push_back(std::move(r));
+    for (std::int32_t n = 1; n <= s.splitlast; ++n) r.values.push_back(specvalue(s, n));
+    s.keywordrecords.push_back(std::move(r));
 }
 
 }  // namespace kelvor

@@ -9,16 +9,21 @@ namespace kelvor {
 
 struct Analysis;
 struct KeywordCall;
+struct SpecState;
+class MessageLines;
 
-// Value n of the current line (field n); empty when absent.
-const std::string& specvalue(const Analysis& a, std::int32_t n);
+// Value n of the split line (field n); empty when absent.
+const std::string& specvalue(const SpecState& s, std::int32_t n);
 // The first character of value n upper-cased; a blank for an empty value.
-char firstletter(const Analysis& a, std::int32_t n);
+char firstletter(const SpecState& s, std::int32_t n);
 // Values 1..splitlast joined by "," (empty values included).
-std::string joinedvalues(const Analysis& a);
+std::string joinedvalues(const SpecState& s);
 
 // The number a value text denotes. When the text cannot be evaluated, shows
-// "VLCOMPUTE: " and the text, sets error 1 and returns false.
+// "VLCOMPUTE: " and the text and returns false; the caller refuses the line
+// with error 1.
+bool specnumber(MessageLines& lines, const std::string& text, float& result);
+// The same, setting error 1 itself.
 bool specnumber(Analysis& a, const std::string& text, float& result);
 
 // `v` rounded (halves to even) when the result lies in low..high; otherwise
@@ -31,7 +36,6 @@ std::int16_t biasvalue(const std::string& value);
 
 // Keeps the current line of a keyword whose set-up comes after the
 // specification has been read.
-void recordline(Analysis& a, const KeywordCall& k);
-
+void recordline(SpecState& s, const KeywordCall& k);
 
 }  // namespace kelvor

@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::int16_t kLabelsKeyword = 12;
 
-bool haltedreading(const Analysis& a) { return stopping(a) || a.run.errornumber != 0; }
-
 // One record: the line number as text with its leading blank, TAB, the text.
 void labelsrecordout(Analysis& a, const std::string& text) {
     printline(a, kLabelsFile, numbertext(a.spec.linecount) + "\t" + text);
@@ -51,22 +49,22 @@ bool labelskeyword(Analysis& a, KeywordCall&) {
 
     std::string& path = a.labels.labelsfile;
     tempfilename(a, a.report.tablehead, ".txt", path);
-    if (haltedreading(a)) return stopping(a);
+    if (a.run.errornumber != 0) return false;
     openoutput(a, path, kLabelsFile);
-    if (haltedreading(a)) return stopping(a);
+    if (a.run.errornumber != 0) return false;
     labelsrecordout(a, s.specline);
-    if (haltedreading(a)) return stopping(a);
+    if (a.run.errornumber != 0) return false;
 
     nextlistline(a, s.collectcomments);
-    if (haltedreading(a)) return stopping(a);
+    if (a.run.errornumber != 0) return false;
     bool copied = false, closed = false;
     while (islistline(s.listline) && s.specend == 0) {
         closed = s.listline[0] == '*';
         labelsrecordout(a, s.listline);
         copied = true;
-        if (haltedreading(a)) return stopping(a);
+        if (a.run.errornumber != 0) return false;
         nextlistline(a, s.collectcomments);
-        if (haltedreading(a)) return stopping(a);
+        if (a.run.errornumber != 0) return false;
     }
     if (!copied || !closed) {
         showline(a, " ");
@@ -74,7 +72,7 @@ bool labelskeyword(Analysis& a, KeywordCall&) {
                         "\" * or number = value expected");
     }
     closefile(a, kLabelsFile);
-    if (haltedreading(a)) return stopping(a);
+    if (a.run.errornumber != 0) return false;
     if (s.specend != 0) s.listline.clear();
     splitlistline(a);
     return true;

@@ -73,7 +73,7 @@ bool collectblock(Analysis& a, ElementList& list, std::int16_t facet, bool& inor
     const std::int32_t keepzero = a.settings.keepzero;
     for (;;) {
         labelsrecord(a);
-        if (labelsfield(a, 1) == "*") return true;
+        if (labelsfield(a.spec, 1) == "*") return true;
         std::int32_t first = 0, last = 0;
         if (!labelsrange(a, first, last)) return false;
         if (facet < lastfacet || (facet == lastfacet && first < lastnumber)) inorder = false;
@@ -235,10 +235,10 @@ void labelsprocess(Analysis& a) {
     std::int64_t lastnumber = -1;
     labelsskipkeyword(a);
 
-    while (!labelsatend(a)) {
+    while (!labelsatend(a.textfiles)) {
         if (labelscheckpoint(a)) return;
         std::int16_t error = 0;
-        const std::int16_t facet = textinteger(labelsfield(a, 1), m.nfacets, error);
+        const std::int16_t facet = textinteger(labelsfield(a.spec, 1), m.nfacets, error);
         if (error != 0) {
             a.run.errornumber = 9;
         } else if (facet == 0) {
@@ -246,7 +246,7 @@ void labelsprocess(Analysis& a) {
         } else if (facet < 1) {
             a.run.errornumber = 9;
         }
-        showtext(a, " " + labelsfield(a, 1));
+        showtext(a, " " + labelsfield(a.spec, 1));
         if (a.run.errornumber != 0) return;
         char& mark = marker[static_cast<std::size_t>(facet) - 1];
         if (mark != ' ') {

@@ -7,6 +7,7 @@
 #include "analysis/core/files.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
+#include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/labelsprocess.h"
 #include "analysis/spec/modelterm.h"
 #include "analysis/spec/splitspec.h"
@@ -15,7 +16,6 @@
 namespace kelvor {
 
 namespace {
-const std::string kNoField;
 
 char altseparator(const Analysis& a) {
     return a.settings.altseparator.empty() ? static_cast<char>(255) : a.settings.altseparator[0];
@@ -50,16 +50,12 @@ void labelsrecord(Analysis& a) {
     splitrecord(a, record);
 }
 
-const std::string& labelsfield(const Analysis& a, std::int32_t k) {
-    if (k < 0 || k > a.spec.splitlast || static_cast<std::size_t>(k) >= a.spec.fields.size())
-        return kNoField;
-    return a.spec.fields[static_cast<std::size_t>(k)];
-}
+const std::string& labelsfield(const SpecState& s, std::int32_t k) { return specvalue(s, k); }
 
-bool labelsatend(const Analysis& a) { return a.textfiles.atend(kLabelsFile); }
+bool labelsatend(const TextFiles& files) { return files.atend(kLabelsFile); }
 
 bool labelsrange(Analysis& a, std::int32_t& first, std::int32_t& last) {
-    std::string text = labelsfield(a, 1);
+    std::string text = labelsfield(a.spec, 1);
     std::int16_t error = 0;
     first = last = 0;
     rangeparse(text, first, last, error);
@@ -72,7 +68,7 @@ bool labelsrange(Analysis& a, std::int32_t& first, std::int32_t& last) {
 }
 
 void labelsskipstars(Analysis& a) {
-    while (labelsfield(a, 1) == "*" && !labelsatend(a)) labelsrecord(a);
+    while (labelsfield(a.spec, 1) == "*" && !labelsatend(a.textfiles)) labelsrecord(a);
 }
 
 void labelsskipkeyword(Analysis& a) {

@@ -7,6 +7,8 @@
 namespace kelvor {
 
 struct Analysis;
+struct SpecState;
+class TextFiles;
 
 // Opens the scratch file as file 24 for input; error 50 when it cannot be read.
 bool labelsopen(Analysis& a);
@@ -14,8 +16,8 @@ bool labelsopen(Analysis& a);
 // `specline`, and the text is split into `fields`/`splitlast`. At the end of
 // the file the line is "*".
 void labelsrecord(Analysis& a);
-// Field k of the split record ("" beyond the last one).
-const std::string& labelsfield(const Analysis& a, std::int32_t k);
+// Field k (1..) of the split record ("" beyond the last one).
+const std::string& labelsfield(const SpecState& s, std::int32_t k);
 // The element numbers field 1 of the record names (one number or a range),
 // lowest first; false with the error pending when it names none.
 bool labelsrange(Analysis& a, std::int32_t& first, std::int32_t& last);
@@ -23,7 +25,7 @@ bool labelsrange(Analysis& a, std::int32_t& first, std::int32_t& last);
 void labelsskipstars(Analysis& a);
 // Passes over the keyword record just read and the "*" records after it.
 void labelsskipkeyword(Analysis& a);
-bool labelsatend(const Analysis& a);
+bool labelsatend(const TextFiles& files);
 // A progress tick and a key poll; true when the processing is to return now
 // (stop request, pending error or fast-forward).
 bool labelscheckpoint(Analysis& a);

@@ -30,10 +30,10 @@ bool holdszero(const std::string& text) { return text.find('0') != std::string::
 void facetheading(Analysis& a, std::int16_t facet, bool& anchorstep) {
     ModelArrays& m = a.arrays;
     const auto f = static_cast<std::size_t>(facet);
-    const std::string& label = labelsfield(a, 2);
-    m.facetlabel[f] = label.empty() ? labelsfield(a, 1) : label;
-    m.facetcodes[f] = asciiupper(trimblanks(labelsfield(a, 3))) + " ";
-    const std::string& priority = labelsfield(a, 4);
+    const std::string& label = labelsfield(a.spec, 2);
+    m.facetlabel[f] = label.empty() ? labelsfield(a.spec, 1) : label;
+    m.facetcodes[f] = asciiupper(trimblanks(labelsfield(a.spec, 3))) + " ";
+    const std::string& priority = labelsfield(a.spec, 4);
     if (!priority.empty()) {
         float value = 0;
         if (!specnumber(a, priority, value)) return;
@@ -54,7 +54,7 @@ void facetheading(Analysis& a, std::int16_t facet, bool& anchorstep) {
 bool targetfield(Analysis& a, std::int32_t slot, std::int16_t facet, const std::string& record,
                  bool& targetgiven) {
     ModelArrays& m = a.arrays;
-    const std::string& text = labelsfield(a, 6);
+    const std::string& text = labelsfield(a.spec, 6);
     float value = 0;
     if (!specnumber(a, text, value)) return false;
     if (value == 0 && !holdszero(text)) return true;
@@ -99,11 +99,11 @@ bool elementline(Analysis& a, std::int16_t facet, std::vector<std::string>& grou
     const std::string record = a.spec.specline;
     std::int32_t first = 0, last = 0;
     if (!labelsrange(a, first, last)) return false;
-    const std::string label = labelsfield(a, 2);
-    const std::string anchor = labelsfield(a, 3);
-    const std::string group = labelsfield(a, 4);
-    const std::string weighttext = labelsfield(a, 5);
-    const bool hastarget = !labelsfield(a, 6).empty();
+    const std::string label = labelsfield(a.spec, 2);
+    const std::string anchor = labelsfield(a.spec, 3);
+    const std::string group = labelsfield(a.spec, 4);
+    const std::string weighttext = labelsfield(a.spec, 5);
+    const bool hastarget = !labelsfield(a.spec, 6).empty();
 
     float weight = 0;
     bool weightgiven = false;
@@ -175,7 +175,7 @@ void labelsvalues(Analysis& a) {
     } guard{a};
 
     labelsrecord(a);
-    l.labelsflag = asciiupper(labelsfield(a, 1).substr(0, 1));
+    l.labelsflag = asciiupper(labelsfield(a.spec, 1).substr(0, 1));
     bool anchorstep = false;
     bool targetgiven = false;
     if (labelscheckpoint(a)) return;
@@ -183,16 +183,16 @@ void labelsvalues(Analysis& a) {
 
     // Group fields as written, held until the anchor step.
     std::vector<std::string> grouptexts(static_cast<std::size_t>(m.elemslots) + 1);
-    while (!labelsatend(a)) {
+    while (!labelsatend(a.textfiles)) {
         if (labelscheckpoint(a)) return;
         std::int16_t error = 0;
-        const std::int16_t facet = textinteger(labelsfield(a, 1), m.nfacets, error);
+        const std::int16_t facet = textinteger(labelsfield(a.spec, 1), m.nfacets, error);
         if (error != 0 || facet < 1) return;  // the first pass refused this already
         facetheading(a, facet, anchorstep);
         if (a.run.errornumber != 0) return;
         for (;;) {
             labelsrecord(a);
-            if (labelsfield(a, 1) == "*") break;
+            if (labelsfield(a.spec, 1) == "*") break;
             if (a.spec.splitlast < 2) continue;
             if (!elementline(a, facet, grouptexts, anchorstep, targetgiven)) return;
         }

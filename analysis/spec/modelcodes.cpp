@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "analysis/core/analysis.h"
+#include "analysis/core/arrays.h"
 #include "analysis/core/headingtexts.h"
 #include "common/numbertext.h"
 
@@ -61,8 +61,7 @@ std::string withouttrailingblanks(std::string text) {
 
 }  // namespace
 
-void modelcodes(Analysis& a, std::string& text, std::int32_t model) {
-    const ModelArrays& r = a.arrays;
+void modelcodes(const ModelArrays& r, std::string& text, std::int32_t model) {
     const std::int32_t* statement = at(r.instancemodel, model);
     text.clear();
     if (statement == nullptr) return;

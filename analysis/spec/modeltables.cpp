@@ -40,7 +40,7 @@ void facetorder(Analysis& a) {
     a.models.enteredinorder = -1;
     if (r.datafacets == 0) r.datafacets = r.nfacets;
     if (r.activepositions == 0) r.activepositions = r.datafacets;
-    if (!sizepositions(a) || stopping(a)) return;
+    if (!sizepositions(a)) return;
     for (std::int16_t i = r.datafacets; i >= 1; --i) {
         const auto p = static_cast<std::size_t>(i);
         r.positionfacet[p] = i;
@@ -53,7 +53,7 @@ void facetorder(Analysis& a) {
 void modeltables(Analysis& a) {
     ModelArrays& r = a.arrays;
     ModelTables& m = a.models;
-    if (!sizepositions(a) || stopping(a)) return;
+    if (!sizepositions(a)) return;
     try {
         const std::size_t n = entries(r.nmodels);
         const std::size_t positions = entries(r.datafacets);

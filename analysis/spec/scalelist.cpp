@@ -60,10 +60,10 @@ std::string firstupper(const std::string& v, const char* whenempty) {
 }  // namespace
 
 bool scalelist(Analysis& a, std::int16_t count, std::string& record) {
-    const std::string type = asciiupper(specvalue(a, 2));
-    std::string header = asciiupper(specvalue(a, 1)) + ctl(1) + type + ctl(2) +
-                         firstupper(specvalue(a, 3), "G") + "," + firstupper(specvalue(a, 4), "O") +
-                         ctl(3) + specvalue(a, 6) + ctl(4);
+    const std::string type = asciiupper(specvalue(a.spec, 2));
+    std::string header = asciiupper(specvalue(a.spec, 1)) + ctl(1) + type + ctl(2) +
+                         firstupper(specvalue(a.spec, 3), "G") + "," + firstupper(specvalue(a.spec, 4), "O") +
+                         ctl(3) + specvalue(a.spec, 6) + ctl(4);
     if (!type.empty() && type[0] == 'M') count = 255;
 
     // Category records of categories -1..count in slots 0..count + 1.
@@ -71,9 +71,9 @@ bool scalelist(Analysis& a, std::int16_t count, std::string& record) {
     std::string recodes;
 
     readspecfields(a, true);
-    if (stopping(a) || a.run.errornumber != 0) return false;
+    if (a.run.errornumber != 0) return false;
     while (a.spec.fields[0].empty() && a.spec.splitlast >= 1 && a.spec.fields[1] != "*") {
-        const std::string& v1 = specvalue(a, 1);
+        const std::string& v1 = specvalue(a.spec, 1);
         std::int32_t category = -1;
         if (v1.find('-') == std::string::npos && v1.find('_') == std::string::npos) {
             int error = categorynumber(v1, count, category);
@@ -85,7 +85,7 @@ bool scalelist(Analysis& a, std::int16_t count, std::string& record) {
             }
         }
         bool anything = false;
-        for (std::int32_t n = 2; n <= 7; ++n) anything = anything || !specvalue(a, n).empty();
+        for (std::int32_t n = 2; n <= 7; ++n) anything = anything || !specvalue(a.spec, n).empty();
         if (anything) {
             auto& slot = slots[static_cast<std::size_t>(category + 1)];
             if (slot) {
@@ -96,7 +96,7 @@ bool scalelist(Analysis& a, std::int16_t count, std::string& record) {
             if (number[0] == ' ') number.erase(0, 1);
 
             std::string ownrecodes;
-            const std::string v5 = specvalue(a, 5);
+            const std::string v5 = specvalue(a.spec, 5);
             std::size_t start = 0;
             while (start <= v5.size()) {
                 std::size_t plus = v5.find('+', start);
@@ -120,11 +120,11 @@ bool scalelist(Analysis& a, std::int16_t count, std::string& record) {
                 }
             }
             if (!ownrecodes.empty()) ownrecodes.erase(0, 1);
-            slot = specvalue(a, 2) + "," + specvalue(a, 3) + "," +
-                   firstupper(specvalue(a, 4), "") + "," + ownrecodes + ",";
+            slot = specvalue(a.spec, 2) + "," + specvalue(a.spec, 3) + "," +
+                   firstupper(specvalue(a.spec, 4), "") + "," + ownrecodes + ",";
         }
         readspecfields(a, true);
-        if (stopping(a) || a.run.errornumber != 0) return false;
+        if (a.run.errornumber != 0) return false;
     }
 
     std::string categories;

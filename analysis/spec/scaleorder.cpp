@@ -48,8 +48,7 @@ bool observedscale(const ModelArrays& r, std::int32_t s) {
 
 }  // namespace
 
-int scalecompare(Analysis& a, std::int32_t scaleA, std::int32_t scaleB) {
-    const ModelArrays& r = a.arrays;
+int scalecompare(const ModelArrays& r, std::int32_t scaleA, std::int32_t scaleB) {
     for (std::int32_t c = 0; c <= r.activepositions; ++c) {
         const double ta = termvalue(r, scaleA, c);
         const double tb = termvalue(r, scaleB, c);
@@ -80,7 +79,7 @@ void scaleorder(Analysis& a) {
             const std::int32_t scaleA = list[static_cast<std::size_t>(i)];
             for (std::int32_t j = i - gap; j >= 1; j -= gap) {
                 const std::int32_t scaleB = list[static_cast<std::size_t>(j)];
-                if (scalecompare(a, scaleA, scaleB) == 1) break;
+                if (scalecompare(r, scaleA, scaleB) == 1) break;
                 keypoll(a);
                 if (a.run.errornumber != 0 || a.run.fastforward != 0) return;
                 std::swap(list[static_cast<std::size_t>(j)], list[static_cast<std::size_t>(j + gap)]);

@@ -9,8 +9,8 @@
 
 namespace kelvor {
 
-bool markkeyword(Analysis& a, std::int16_t code) {
-    std::string& used = a.spec.specused;
+bool markkeyword(SpecState& s, std::int16_t code) {
+    std::string& used = s.specused;
     if (used.size() <= static_cast<std::size_t>(code)) used.append(static_cast<std::size_t>(code) + 20, ' ');
     if (used[static_cast<std::size_t>(code)] != ' ') return false;
     used[static_cast<std::size_t>(code)] = kUsedMark;
@@ -36,7 +36,7 @@ void specprocess(Analysis& a) {
     call.code = kc.code;
     call.inverse = kc.inverse;
 
-    if (!markkeyword(a, call.code)) {
+    if (!markkeyword(s, call.code)) {
         std::string note = call.keyword;
         if (s.specline.find_first_not_of(' ') != std::string::npos) {
             note = "Duplicate specification ignored: " + s.specline;
@@ -47,7 +47,11 @@ void specprocess(Analysis& a) {
     }
 
     const KeywordEntry& entry = keywordentry(call.code);
-    if (!entry.handler(a, call) && a.run.errornumber == 0 && !stopping(a)) a.run.errornumber = 1;
+    if (entry.handler(a, call)) return;
+    if (call.refusal != 0)
+        a.run.errornumber = call.refusal;
+    else if (a.run.errornumber == 0 && !stopping(a))
+        a.run.errornumber = 1;
 }
 
 }  // namespace kelvor

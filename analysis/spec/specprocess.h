@@ -5,6 +5,7 @@
 namespace kelvor {
 
 struct Analysis;
+struct SpecState;
 
 // Acts on the line split in `fields`: finds its keyword code, ignores a
 // repeated keyword ("Duplicate specification ignored: ", also listed among
@@ -15,6 +16,6 @@ struct Analysis;
 void specprocess(Analysis& a);
 
 // Marks a keyword code as used; false when it was used already.
-bool markkeyword(Analysis& a, std::int16_t code);
+bool markkeyword(SpecState& s, std::int16_t code);
 
 }  // namespace kelvor

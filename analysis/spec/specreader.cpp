@@ -149,7 +149,7 @@ void nextlistline(Analysis& a, bool collect) {
         s.listline.clear();
         if (specinputended(a)) return;
         nextspecline(a, s.specline);
-        if (a.run.errornumber != 0 || stopping(a)) return;
+        if (a.run.errornumber != 0) return;
         if (s.specline.find(";;") != std::string::npos) {
             if (collect) {
                 s.commentlist.push_back(s.specline);
@@ -175,7 +175,7 @@ void splitlistline(Analysis& a) {
 
 void readspecfields(Analysis& a, bool collect) {
     nextlistline(a, collect);
-    if (stopping(a) || a.run.errornumber != 0) return;
+    if (a.run.errornumber != 0) return;
     splitlistline(a);
 }
 
@@ -191,7 +191,7 @@ void nextspecfields(Analysis& a) {
             return;
         }
         readspecfields(a);
-        if (a.run.errornumber != 0 || stopping(a)) return;
+        if (a.run.errornumber != 0) return;
     }
 }
 

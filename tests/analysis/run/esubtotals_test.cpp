@@ -21,11 +21,11 @@ struct PairingFixture : test::ReportFixture {
         a.arrays.activefacet = {0, 1, 2, 3};
         a.arrays.currentelements = {0, 0, 0, 0};
         a.labels.esubtotalsflag = "Y";
-        esubtotalscreate(a);
+        esubtotalscreate(a.labels, a.arrays);
     }
     void observe(std::int32_t e1, std::int32_t e2, std::int32_t e3) {
         a.arrays.currentelements = {0, e1, e2, e3};
-        esubtotalsadd(a);
+        esubtotalsadd(a.labels, a.arrays);
     }
     std::string listing() {
         EXPECT_TRUE(openreport(a, path("r.txt")));
@@ -72,7 +72,7 @@ TEST(Esubtotals, SameElementKeepsItsCellAnotherMakesItSeveralForGood) {
 TEST(Esubtotals, FeatureOffKeepsNoTableAndListsNothing) {
     PairingFixture f;
     f.a.labels.esubtotalsflag.clear();
-    esubtotalscreate(f.a);
+    esubtotalscreate(f.a.labels, f.a.arrays);
     EXPECT_EQ(f.a.labels.esubtotaltable.size(), 1u);
     f.observe(1, 4, 5);
     EXPECT_EQ(f.a.labels.esubtotaltable[0], 0);

@@ -108,7 +108,7 @@ TEST(ModelsKeyword, NoModelsGiveTheDefaultStatement) {
     EXPECT_EQ(r.a.arrays.modelfields[4][0], "D");
     r.a.arrays.instancemodel = {0};
     std::string text;
-    modelcodes(r.a, text, 0);
+    modelcodes(r.a.arrays, text, 0);
     EXPECT_EQ(text, "?,?,?,D");
 }
 

@@ -37,7 +37,7 @@ protected:
     }
     std::string text(std::int32_t model) {
         std::string t = "old";
-        modelcodes(a, t, model);
+        modelcodes(a.arrays, t, model);
         return t;
     }
     test::RecordingHost host;

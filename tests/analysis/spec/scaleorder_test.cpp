@@ -62,12 +62,12 @@ TEST_F(ScaleOrder, ScalesWithObservationsByTermsDefinitionAndCode) {
 }
 
 TEST_F(ScaleOrder, ComparisonDecidesEveryPair) {
-    EXPECT_EQ(scalecompare(a, 0, 1), 1);
-    EXPECT_EQ(scalecompare(a, 1, 0), -1);
-    EXPECT_EQ(scalecompare(a, 3, 4), 1);
+    EXPECT_EQ(scalecompare(a.arrays, 0, 1), 1);
+    EXPECT_EQ(scalecompare(a.arrays, 1, 0), -1);
+    EXPECT_EQ(scalecompare(a.arrays, 3, 4), 1);
     // Two scales equal in everything: the later one moves down.
-    EXPECT_EQ(scalecompare(a, 9, 0), -1);
-    EXPECT_EQ(scalecompare(a, 0, 9), -1);
+    EXPECT_EQ(scalecompare(a.arrays, 9, 0), -1);
+    EXPECT_EQ(scalecompare(a.arrays, 0, 9), -1);
 }
 
 TEST_F(ScaleOrder, FastForwardLeavesTheListUnsorted) {
