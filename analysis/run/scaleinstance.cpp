@@ -5,6 +5,7 @@
 #include "analysis/core/analysis.h"
 #include "analysis/run/datastore.h"
 #include "analysis/run/modelrow.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modeltables.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
@@ -41,7 +42,8 @@ void scaleinstancesetup(Analysis& a, std::int32_t m, std::int16_t scaletype, boo
     ModelArrays& r = a.arrays;
     ModelTables& t = a.models;
     r.ninstances += 1;
-    growmodels(a);
+    RunMessageLines lines(a);
+    growmodels(r, lines);
     ensure(r.instancemodel, r.ninstances, 0);
     ensure(r.instancescale, r.ninstances, 0);
     const std::int32_t cur = r.ninstances;

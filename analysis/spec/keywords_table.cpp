@@ -29,7 +29,7 @@ T& part(Analysis& a, KeywordCall& k, MessageLines& lines) {
 
 template <typename... Parts>
 bool withparts(bool (*handler)(Parts...), Analysis& a, KeywordCall& k) {
-    MessageLines lines(a);
+    RunMessageLines lines(a);
     return handler(part<std::remove_cvref_t<Parts>>(a, k, lines)...);
 }
 

@@ -52,7 +52,7 @@ bool specnumber(MessageLines& lines, const std::string& text, float& result) {
 }
 
 bool specnumber(Analysis& a, const std::string& text, float& result) {
-    MessageLines lines(a);
+    RunMessageLines lines(a);
     if (specnumber(lines, text, result)) return true;
     a.run.errornumber = 1;
     return false;

@@ -1,10 +1,12 @@
 #include "analysis/spec/messagelines.h"
 
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/screenwriters.h"
 
 namespace kelvor {
 
-void MessageLines::show(const std::string& line) { showline(a_, line); }
-void MessageLines::warn(const std::string& line) { warnline(a_, line); }
+void RunMessageLines::show(const std::string& line) { showline(a_, line); }
+void RunMessageLines::warn(const std::string& line) { warnline(a_, line); }
+void RunMessageLines::internalerror(const std::string& where) { kelvor::internalerror(a_, where); }
 
 }  // namespace kelvor

@@ -1,6 +1,7 @@
 #pragma once
-// Where the specification steps send their lines: status lines and warnings
-// of the run. A routine that takes this and not the run writes nothing else.
+// Where the specification steps send their lines: status lines, warnings and
+// internal failures. A routine that takes this and not the run writes
+// nothing else; a test hands it lines of its own.
 #include <string>
 
 namespace kelvor {
@@ -9,12 +10,22 @@ struct Analysis;
 
 class MessageLines {
 public:
-    explicit MessageLines(Analysis& a) : a_(a) {}
-
+    virtual ~MessageLines() = default;
     // A status line (`showline`).
-    void show(const std::string& line);
+    virtual void show(const std::string& line) = 0;
     // A warning that also reaches the report (`warnline`).
-    void warn(const std::string& line);
+    virtual void warn(const std::string& line) = 0;
+    // An internal failure at `where` (`internalerror`): the run stops.
+    virtual void internalerror(const std::string& where) = 0;
+};
+
+// The run's own lines: the screen, the report and the run's stop.
+class RunMessageLines final : public MessageLines {
+public:
+    explicit RunMessageLines(Analysis& a) : a_(a) {}
+    void show(const std::string& line) override;
+    void warn(const std::string& line) override;
+    void internalerror(const std::string& where) override;
 
 private:
     Analysis& a_;

@@ -6,6 +6,7 @@
 #include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modeltables.h"
 #include "analysis/spec/modelterm.h"
 #include "common/numbertext.h"
@@ -119,7 +120,10 @@ void modelslines(Analysis& a) {
                 a.run.errornumber = 34;
                 return;
             }
-            if (a.arrays.activepositions == 0) facetorder(a);
+            if (a.arrays.activepositions == 0) {
+                RunMessageLines lines(a);
+                facetorder(a.arrays, a.models, lines);
+            }
             if (!openmodelsfile(a)) return;
             opened = true;
         }
@@ -137,12 +141,13 @@ void modelslines(Analysis& a) {
 
 void modelsetup(Analysis& a) {
     ModelArrays& r = a.arrays;
-    if (r.activepositions == 0) facetorder(a);
+    RunMessageLines lines(a);
+    if (r.activepositions == 0) facetorder(r, a.models, lines);
     if (r.nmodels < 0) {
         defaultstatement(a);
         if (stopping(a) || a.run.errornumber != 0) return;
     }
-    modeltables(a);
+    modeltables(r, a.models, lines);
 
     openinput(a, a.models.modelsfile, kModelsFile);
     if (stopping(a) || a.run.errornumber != 0) return;

@@ -4,8 +4,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "analysis/core/analysis.h"
+#include "analysis/core/arrays.h"
 #include "analysis/core/errorreporter.h"
+#include "analysis/spec/messagelines.h"
 
 namespace kelvor {
 
@@ -24,10 +25,10 @@ bool positionssized(const ModelArrays& r) {
            r.rangeallowed.size() >= need;
 }
 
-bool sizepositions(Analysis& a) {
-    if (positionssized(a.arrays)) return true;
-    if (!sizeentered(a.arrays)) {
-        internalerror(a, traptext("sizeentered", 0, 6, "Overflow"));
+bool sizepositions(ModelArrays& r, MessageLines& lines) {
+    if (positionssized(r)) return true;
+    if (!sizeentered(r)) {
+        lines.internalerror(traptext("sizeentered", 0, 6, "Overflow"));
         return false;
     }
     return true;
@@ -35,12 +36,11 @@ bool sizepositions(Analysis& a) {
 
 }  // namespace
 
-void facetorder(Analysis& a) {
-    ModelArrays& r = a.arrays;
-    a.models.enteredinorder = -1;
+void facetorder(ModelArrays& r, ModelTables& m, MessageLines& lines) {
+    m.enteredinorder = -1;
     if (r.datafacets == 0) r.datafacets = r.nfacets;
     if (r.activepositions == 0) r.activepositions = r.datafacets;
-    if (!sizepositions(a)) return;
+    if (!sizepositions(r, lines)) return;
     for (std::int16_t i = r.datafacets; i >= 1; --i) {
         const auto p = static_cast<std::size_t>(i);
         r.positionfacet[p] = i;
@@ -50,10 +50,8 @@ void facetorder(Analysis& a) {
     }
 }
 
-void modeltables(Analysis& a) {
-    ModelArrays& r = a.arrays;
-    ModelTables& m = a.models;
-    if (!sizepositions(a)) return;
+void modeltables(ModelArrays& r, ModelTables& m, MessageLines& lines) {
+    if (!sizepositions(r, lines)) return;
     try {
         const std::size_t n = entries(r.nmodels);
         const std::size_t positions = entries(r.datafacets);
@@ -69,12 +67,11 @@ void modeltables(Analysis& a) {
         m.termlow.assign(n, std::vector<std::int32_t>(positions, 0));
         m.termhigh.assign(n, std::vector<std::int32_t>(positions, 0));
     } catch (const std::bad_alloc&) {
-        internalerror(a, traptext("modeltables", 0, 7, "Out of memory"));
+        lines.internalerror(traptext("modeltables", 0, 7, "Out of memory"));
     }
 }
 
-void growmodels(Analysis& a) {
-    ModelArrays& r = a.arrays;
+void growmodels(ModelArrays& r, MessageLines& lines) {
     if (r.ninstances < 0) return;
     try {
         const auto last = static_cast<std::size_t>(r.ninstances);
@@ -86,9 +83,9 @@ void growmodels(Analysis& a) {
         if (r.instanceterms.size() < (last + 1) * positions + 1)
             r.instanceterms.resize((last + 100) * positions + 1, 0);
     } catch (const std::bad_alloc&) {
-        internalerror(a, traptext("growmodels", 0, 7, "Out of memory"));
+        lines.internalerror(traptext("growmodels", 0, 7, "Out of memory"));
     } catch (const std::length_error&) {
-        internalerror(a, traptext("growmodels", 0, 7, "Out of memory"));
+        lines.internalerror(traptext("growmodels", 0, 7, "Out of memory"));
     }
 }
 

@@ -1,19 +1,21 @@
 #pragma once
 // The routines that size the model tables at their fixed moments of a run.
+// A table that cannot be sized is an internal failure, told to `lines`.
 #include "analysis/core/modeltablesstate.h"
 
 namespace kelvor {
 
-struct Analysis;
+struct ModelArrays;
+class MessageLines;
 
 // Fixes the data positions when there is no Entered-in-data=: data position i
 // holds facet i as entered position i.
-void facetorder(Analysis& a);
+void facetorder(ModelArrays& r, ModelTables& m, MessageLines& lines);
 // Sizes the statement tables for statements 0..nmodels, clearing them; every
 // statement's rating-scale instance is "none yet" (-2).
-void modeltables(Analysis& a);
+void modeltables(ModelArrays& r, ModelTables& m, MessageLines& lines);
 // Enlarges the instance tables, in steps of 100 instances and keeping their
 // contents, once ninstances has outgrown them.
-void growmodels(Analysis& a);
+void growmodels(ModelArrays& r, MessageLines& lines);
 
 }  // namespace kelvor

@@ -5,6 +5,7 @@
 #include "analysis/spec/matchmodels.h"
 #include "analysis/spec/modeltables.h"
 #include "tests/analysis/core/testhost.h"
+#include "tests/analysis/spec/keptlines.h"
 
 using namespace kelvor;
 
@@ -17,9 +18,9 @@ protected:
         ModelArrays& r = a.arrays;
         r.nfacets = 2;
         sizefacets(r);
-        facetorder(a);
+        facetorder(r, a.models, lines);
         r.nmodels = static_cast<std::int32_t>(list.size()) - 1;
-        modeltables(a);
+        modeltables(r, a.models, lines);
         for (std::size_t m = 0; m < list.size(); ++m) {
             r.modelfields[1][m] = "?";
             r.modelfields[2][m] = "?";
@@ -43,6 +44,7 @@ protected:
     }
     test::RecordingHost host;
     Analysis a{host};
+    test::KeptLines lines;
 };
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "analysis/core/analysis.h"
+#include "analysis/core/arrays.h"
 #include "analysis/spec/modelcodes.h"
 #include "analysis/spec/modeltables.h"
-#include "tests/analysis/core/testhost.h"
+#include "tests/analysis/spec/keptlines.h"
 
 using namespace kelvor;
 
@@ -14,10 +14,9 @@ namespace {
 class ModelCodes : public ::testing::Test {
 protected:
     void SetUp() override {
-        ModelArrays& r = a.arrays;
         r.nfacets = 3;
         sizefacets(r);
-        facetorder(a);
+        facetorder(r, models, lines);
         r.facetlabel = {"", "Persons", "Items", "Raters"};
         r.facetlow = {0, 1, 2, 4};
         r.facethigh = {0, 1, 3, 4};
@@ -37,11 +36,12 @@ protected:
     }
     std::string text(std::int32_t model) {
         std::string t = "old";
-        modelcodes(a.arrays, t, model);
+        modelcodes(r, t, model);
         return t;
     }
-    test::RecordingHost host;
-    Analysis a{host};
+    ModelArrays r;
+    ModelTables models;
+    test::KeptLines lines;
 };
 
 }  // namespace
@@ -58,7 +58,7 @@ TEST_F(ModelCodes, TermsScaleAndLabelNotes) {
 }
 
 TEST_F(ModelCodes, NotesFollowThePositionOrder) {
-    a.arrays.modelfields[2][2] = "7";
+    r.modelfields[2][2] = "7";
     EXPECT_EQ(text(2), "3,7,99,R  ; Persons: Ann  Items: Item seven");
 }
 

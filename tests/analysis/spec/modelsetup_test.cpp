@@ -4,6 +4,7 @@
 #include "analysis/spec/modelsetup.h"
 #include "analysis/spec/modeltables.h"
 #include "tests/analysis/core/failurehost.h"
+#include "tests/analysis/spec/keptlines.h"
 #include "tests/support/scratch.h"
 
 using namespace kelvor;
@@ -36,12 +37,13 @@ protected:
 
     test::MessageHost host;
     Analysis a{host};
+    test::KeptLines lines;
 };
 
 }  // namespace
 
 TEST_F(ModelSetup, ThreeFacetsWithoutEnteredInDataTakeTheirOwnPositions) {
-    facetorder(a);
+    facetorder(a.arrays, a.models, lines);
     EXPECT_EQ(a.arrays.datafacets, 3);
     EXPECT_EQ(a.arrays.activepositions, 3);
     EXPECT_EQ(a.models.enteredinorder, -1);
@@ -146,12 +148,12 @@ TEST_F(ModelSetup, TheInstanceTablesGrowInStepsOfAHundred) {
     a.arrays.instancemodel[100] = 7;
     a.arrays.instanceterms[50] = 9;
     a.arrays.ninstances = 100;
-    growmodels(a);
+    growmodels(a.arrays, lines);
     EXPECT_EQ(a.arrays.instancemodel.size(), 101u);
     // Instance 100 needs entries up to 303 of the terms.
     EXPECT_EQ(a.arrays.instanceterms.size(), 200u * 3 + 1);
     a.arrays.ninstances = 101;
-    growmodels(a);
+    growmodels(a.arrays, lines);
     EXPECT_EQ(a.arrays.instancemodel.size(), 202u);
     EXPECT_EQ(a.arrays.instancescale.size(), 202u);
     EXPECT_EQ(a.arrays.instancemodel[100], 7);

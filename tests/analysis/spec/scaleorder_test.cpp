@@ -4,6 +4,7 @@
 #include "analysis/spec/modeltables.h"
 #include "analysis/spec/scaleorder.h"
 #include "tests/analysis/core/testhost.h"
+#include "tests/analysis/spec/keptlines.h"
 
 using namespace kelvor;
 
@@ -18,7 +19,7 @@ protected:
         ModelArrays& r = a.arrays;
         r.nfacets = 3;
         sizefacets(r);
-        facetorder(a);
+        facetorder(r, a.models, lines);
         const std::vector<std::vector<std::string>> statements = {
             {"R4", "?", "3", "?"},  {"R4", "?", "1", "?"}, {"R4", "?", "-2", "?"},
             {"R4", "#", "?", "?"},  {"R4", "?", "?", "?"}, {"R4", "?", "?", "?"},
@@ -49,6 +50,7 @@ protected:
     }
     test::RecordingHost host;
     Analysis a{host};
+    test::KeptLines lines;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "analysis/spec/scalefileread.h"
 #include "analysis/spec/scaletables.h"
 #include "tests/analysis/core/failurehost.h"
+#include "tests/analysis/spec/keptlines.h"
 
 using namespace kelvor;
 
@@ -16,6 +17,7 @@ class ScaleTables : public ::testing::Test {
 protected:
     test::MessageHost host;
     Analysis a{host};
+    test::KeptLines lines;
 
     // Scales with their top category, statement type and whether any
     // category was observed; instance s uses scale s and statement s.
@@ -111,7 +113,7 @@ TEST_F(ScaleTables, ModelSizesMakeRoomForEveryElementOfAHashFacet) {
     sizefacets(r);
     r.facetlow[2] = 5;
     r.facethigh[2] = 154;
-    facetorder(a);
+    facetorder(r, a.models, lines);
     r.nmodels = 1;
     r.modelfields.assign(r.lastfield + 1, std::vector<std::string>(2));
     r.modelfields[2][1] = "#";
@@ -131,7 +133,7 @@ TEST_F(ScaleTables, ModelSizesLeaveLargeEnoughTablesAlone) {
     ModelArrays& r = a.arrays;
     r.nfacets = 2;
     sizefacets(r);
-    facetorder(a);
+    facetorder(r, a.models, lines);
     r.nmodels = 2;
     r.modelfields.assign(r.lastfield + 1, std::vector<std::string>(3));
     startingsizes(r);

@@ -1,0 +1,19 @@
+#pragma once
+// Message lines a test keeps instead of a run's screen and report.
+#include <string>
+#include <vector>
+
+#include "analysis/spec/messagelines.h"
+
+namespace kelvor::test {
+
+class KeptLines : public MessageLines {
+public:
+    void show(const std::string& line) override { shown.push_back(line); }
+    void warn(const std::string& line) override { warned.push_back(line); }
+    void internalerror(const std::string& where) override { failures.push_back(where); }
+
+    std::vector<std::string> shown, warned, failures;
+};
+
+}  // namespace kelvor::test
