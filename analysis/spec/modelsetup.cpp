@@ -172,8 +172,8 @@ void modelsetup(Analysis& a) {
                 continue;
             }
             std::string normalised;
-            modelterm(a, m, f, normalised, text);
-            if (a.run.errornumber != 0) {
+            if (const std::int16_t error = modelterm(a.models, m, f, normalised, text); error != 0) {
+                a.run.errornumber = error;
                 a.spec.specline = raw + " : " + visibleline(line);
                 if (mi < a.models.modellines.size()) a.spec.linecount = a.models.modellines[mi];
                 closefile(a, kModelsFile);

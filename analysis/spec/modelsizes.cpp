@@ -4,8 +4,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "analysis/core/analysis.h"
+#include "analysis/core/arrays.h"
 #include "analysis/core/errorreporter.h"
+#include "analysis/spec/messagelines.h"
 
 namespace kelvor {
 
@@ -27,8 +28,7 @@ std::int64_t hashspan(const ModelArrays& r, std::int16_t b) {
 
 }  // namespace
 
-void modelsizes(Analysis& a) {
-    ModelArrays& r = a.arrays;
+void modelsizes(ModelArrays& r, MessageLines& lines) {
     std::int64_t top = r.nmodels;
     for (std::int32_t i = 0; i <= r.nmodels; ++i)
         for (std::int16_t b = r.activepositions; b >= 1; --b) {
@@ -59,9 +59,9 @@ void modelsizes(Analysis& a) {
             r.catdatacount.assign(static_cast<std::size_t>(scales) + 1,
                                   std::vector<double>(static_cast<std::size_t>(categories) + 1, 0.0));
     } catch (const std::bad_alloc&) {
-        internalerror(a, traptext("modelsizes", 0, 7, "Out of memory"));
+        lines.internalerror(traptext("modelsizes", 0, 7, "Out of memory"));
     } catch (const std::length_error&) {
-        internalerror(a, traptext("modelsizes", 0, 7, "Out of memory"));
+        lines.internalerror(traptext("modelsizes", 0, 7, "Out of memory"));
     }
 }
 

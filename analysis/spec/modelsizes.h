@@ -3,12 +3,14 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct ModelArrays;
+class MessageLines;
 
 // Finds the most instances the statements can need (one per statement, or one
 // per element of a facet at a "#" term) and makes the instance tables, the
 // per-scale top categories and the per-scale counts (categories 0..5 at least)
-// that large, afresh, when they are smaller.
-void modelsizes(Analysis& a);
+// that large, afresh, when they are smaller. Tables that do not fit in memory
+// are an internal failure, told to `lines`.
+void modelsizes(ModelArrays& r, MessageLines& lines);
 
 }  // namespace kelvor

@@ -1,6 +1,7 @@
 #include "analysis/spec/modelstep.h"
 
 #include "analysis/core/analysis.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelsetup.h"
 #include "analysis/spec/modelsizes.h"
 #include "analysis/spec/scalefileread.h"
@@ -28,7 +29,10 @@ bool modelstep(Analysis& a) {
         scalefileread(a);
         if (!goon(a)) return false;
     }
-    if (facets) modelsizes(a);
+    if (facets) {
+        RunMessageLines lines(a);
+        modelsizes(a.arrays, lines);
+    }
     if (!goon(a)) return false;
     a.spec.linecount = linecount;
     return true;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/core/analysis.h"
+#include "analysis/core/modeltablesstate.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 
@@ -83,12 +83,11 @@ std::int16_t normaliseterm(const std::string& term, ModelTerm& result) {
     return 0;
 }
 
-void modelterm(Analysis& a, std::int32_t m, std::int16_t f, std::string& normalised,
-               const std::string& term) {
-    ModelTables& t = a.models;
+std::int16_t modelterm(ModelTables& t, std::int32_t m, std::int16_t f, std::string& normalised,
+                       const std::string& term) {
     if (m < 0 || static_cast<std::size_t>(m) >= t.termlow.size() || f < 0 ||
         static_cast<std::size_t>(f) >= t.termlow[static_cast<std::size_t>(m)].size())
-        return;
+        return 0;
     const auto mi = static_cast<std::size_t>(m);
     const auto fi = static_cast<std::size_t>(f);
     ModelTerm r;
@@ -96,12 +95,10 @@ void modelterm(Analysis& a, std::int32_t m, std::int16_t f, std::string& normali
     const std::int16_t error = normaliseterm(term, r);
     t.termlow[mi][fi] = r.low;
     if (r.hash) t.modelhash[mi] = -1;
-    if (error != 0) {
-        a.run.errornumber = error;
-        return;
-    }
+    if (error != 0) return error;
     t.termhigh[mi][fi] = r.high;
     normalised = r.normalised;
+    return 0;
 }
 
 std::int32_t posnumber(const std::string& text, std::int16_t& errornumber) {

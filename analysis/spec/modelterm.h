@@ -6,7 +6,7 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct ModelTables;
 
 // Largest element number a term may name.
 inline constexpr std::int32_t kLargestElement = 2147483646;
@@ -25,10 +25,10 @@ struct ModelTerm {
 std::int16_t normaliseterm(const std::string& term, ModelTerm& result);
 
 // The term of statement m at entered position f into the statement tables:
-// termlow / termhigh at (m, f), and the statement's "#" flag. Leaves
-// `errornumber` 23 on a bad number.
-void modelterm(Analysis& a, std::int32_t m, std::int16_t f, std::string& normalised,
-               const std::string& term);
+// termlow / termhigh at (m, f), and the statement's "#" flag. Returns 0, or 23
+// on a bad number.
+std::int16_t modelterm(ModelTables& t, std::int32_t m, std::int16_t f, std::string& normalised,
+                       const std::string& term);
 
 // A whole number 0 or above: the leading number of the text rounded (halves to
 // even). 0 counts only when the text begins with a digit. Sets `errornumber` to

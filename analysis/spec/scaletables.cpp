@@ -4,8 +4,10 @@
 #include <cmath>
 #include <new>
 
-#include "analysis/core/analysis.h"
+#include "analysis/core/arrays.h"
 #include "analysis/core/errorreporter.h"
+#include "analysis/core/modeltablesstate.h"
+#include "analysis/spec/messagelines.h"
 
 namespace kelvor {
 
@@ -55,8 +57,7 @@ std::vector<float> logfactorials() {
     return table;
 }
 
-void scalerange(Analysis& a) {
-    ModelArrays& r = a.arrays;
+void scalerange(ModelArrays& r) {
     for (std::int32_t k = r.ninstances; k >= 0; --k) {
         std::size_t s = 0;
         if (scaleofinstance(r, k, s) && static_cast<std::size_t>(k) < r.instancemodel.size())
@@ -73,9 +74,7 @@ void scalerange(Analysis& a) {
     }
 }
 
-void scaletables(Analysis& a) {
-    ModelArrays& r = a.arrays;
-    ModelTables& t = a.models;
+void scaletables(ModelArrays& r, ModelTables& t, MessageLines& lines) {
     try {
         const std::size_t scales = entries(r.nscales);
         r.scalemodel.assign(scales, -1);
@@ -86,7 +85,7 @@ void scaletables(Analysis& a) {
             std::size_t s = 0;
             if (scaleofinstance(r, k, s)) r.scaleinstance[s] = k;
         }
-        scalerange(a);
+        scalerange(r);
 
         const std::size_t codes = entries(r.maxcatcode);
         const std::size_t categories = entries(r.maxcategory);
@@ -108,7 +107,7 @@ void scaletables(Analysis& a) {
             t.logfactorial.assign(1, 0.0f);
         }
     } catch (const std::bad_alloc&) {
-        internalerror(a, traptext("scaletables", 0, 7, "Out of memory"));
+        lines.internalerror(traptext("scaletables", 0, 7, "Out of memory"));
     }
 }
 

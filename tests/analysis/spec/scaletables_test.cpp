@@ -65,7 +65,7 @@ TEST_F(ScaleTables, CategoryBoundsFollowTheScalesAndTheirTypes) {
     };
     for (const Case& c : cases) {
         scales(c.list);
-        scaletables(a);
+        scaletables(a.arrays, a.models, lines);
         EXPECT_EQ(a.arrays.maxcatcode, c.maxcatcode);
         EXPECT_EQ(a.arrays.maxcategory, c.maxcategory);
         const auto n = c.list.size();
@@ -86,18 +86,18 @@ TEST_F(ScaleTables, ScalesKnowTheirFirstStatementAndLastInstance) {
     // Instances 1 and 2 share scale 1 but come from statements 1 and 2.
     a.arrays.instancescale = {0, 1, 1};
     a.arrays.nscales = 1;
-    scaletables(a);
+    scaletables(a.arrays, a.models, lines);
     EXPECT_EQ(a.arrays.scalemodel, (std::vector<std::int32_t>{0, 1}));
     EXPECT_EQ(a.arrays.scaleinstance, (std::vector<std::int32_t>{0, 2, -1}));
 }
 
 TEST_F(ScaleTables, LogFactorialsOnlyWithAPoissonScale) {
     scales({{4, 0, true}});
-    scaletables(a);
+    scaletables(a.arrays, a.models, lines);
     EXPECT_EQ(a.models.logfactorial, (std::vector<float>{0.0f}));
 
     a.models.poissonscales = -1;
-    scaletables(a);
+    scaletables(a.arrays, a.models, lines);
     const std::vector<float>& lf = a.models.logfactorial;
     ASSERT_EQ(lf.size(), 306u);
     EXPECT_EQ(lf[0], 0.0f);
@@ -119,7 +119,7 @@ TEST_F(ScaleTables, ModelSizesMakeRoomForEveryElementOfAHashFacet) {
     r.modelfields[2][1] = "#";
     startingsizes(r);
     r.instancemodel[3] = 4;
-    modelsizes(a);
+    modelsizes(a.arrays, lines);
     EXPECT_EQ(r.instancemodel.size(), 250u);  // 0..149 + 100
     EXPECT_EQ(r.instancemodel[3], 0);         // made anew
     EXPECT_EQ(r.instanceterms.size(), 249u * 2 + 1);
@@ -139,7 +139,7 @@ TEST_F(ScaleTables, ModelSizesLeaveLargeEnoughTablesAlone) {
     startingsizes(r);
     r.instancemodel[3] = 4;
     r.catdatacount.assign(3, std::vector<double>(8, 1.0));
-    modelsizes(a);
+    modelsizes(a.arrays, lines);
     EXPECT_EQ(r.instancemodel.size(), 101u);
     EXPECT_EQ(r.instancemodel[3], 4);
     EXPECT_EQ(r.catdatacount.size(), 3u);
