@@ -312,7 +312,7 @@ void labelsprocess(Analysis& a) {
 bool labelssetup(Analysis& a) {
     const std::int64_t saved = a.spec.linecount;
     labelsprocess(a);
-    if (stopping(a) || a.run.errornumber != 0) return false;
+    if (a.run.errornumber != 0) return false;
     a.spec.linecount = saved;
     if (a.labels.groupwarning != 0) {
         warnline(a, "Warning (13)! Measure values specified for elements in group-anchored facet" +

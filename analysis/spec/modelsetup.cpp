@@ -40,7 +40,7 @@ std::string nextfield(const std::string& line, std::size_t& at) {
 bool openmodelsfile(Analysis& a) {
     if (a.models.modelsfile.empty()) tempfilename(a, "Models", ".txt", a.models.modelsfile);
     openoutput(a, a.models.modelsfile, kModelsFile);
-    return !stopping(a) && a.run.errornumber == 0;
+    return a.run.errornumber == 0;
 }
 
 void defaultstatement(Analysis& a) {
@@ -133,7 +133,7 @@ void modelslines(Analysis& a) {
         a.spec.fields = k.values;
         a.spec.splitlast = static_cast<std::int32_t>(k.values.size()) - 1;
         modelstatement(a, k.values);
-        if (stopping(a) || a.run.errornumber != 0) return;
+        if (a.run.errornumber != 0) return;
         a.models.modellines.push_back(k.line);
     }
     if (opened) closefile(a, kModelsFile);
@@ -145,12 +145,12 @@ void modelsetup(Analysis& a) {
     if (r.activepositions == 0) facetorder(r, a.models, lines);
     if (r.nmodels < 0) {
         defaultstatement(a);
-        if (stopping(a) || a.run.errornumber != 0) return;
+        if (a.run.errornumber != 0) return;
     }
     modeltables(r, a.models, lines);
 
     openinput(a, a.models.modelsfile, kModelsFile);
-    if (stopping(a) || a.run.errornumber != 0) return;
+    if (a.run.errornumber != 0) return;
 
     for (std::int32_t m = 0; m <= r.nmodels; ++m) {
         std::string line;

@@ -28,7 +28,7 @@ void scalelines(Analysis& a) {
     if (records.empty()) return;
     if (t.scalesfile.empty()) tempfilename(a, "Scales", ".txt", t.scalesfile);
     openoutput(a, t.scalesfile, kScalesFile);
-    if (stopping(a) || a.run.errornumber != 0) return;
+    if (a.run.errornumber != 0) return;
     for (const std::string& record : records) {
         printline(a, kScalesFile, record);
     }
@@ -39,7 +39,7 @@ void scalefileread(Analysis& a) {
     ModelTables& t = a.models;
     closefile(a, kScalesFile);
     openinput(a, t.scalesfile, kScalesFile);
-    if (stopping(a) || a.run.errornumber != 0) return;
+    if (a.run.errornumber != 0) return;
     const std::int32_t last = a.arrays.nratingscales;
     a.arrays.ratingscales.assign(last < 0 ? 0 : static_cast<std::size_t>(last) + 1, {});
     for (std::int32_t i = 0; i <= last; ++i) {
