@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/core/analysis.h"
+#include "analysis/core/arrays.h"
+#include "analysis/core/modeltablesstate.h"
 #include "analysis/spec/modelsetup.h"
 #include "analysis/spec/modelsizes.h"
 #include "analysis/spec/scalefileread.h"
@@ -15,8 +17,11 @@ namespace {
 
 class ScaleTables : public ::testing::Test {
 protected:
-    test::MessageHost host;
-    Analysis a{host};
+    // The two parts of a run that the scale tables use.
+    struct RunParts {
+        ModelArrays arrays;
+        ModelTables models;
+    } a;
     test::KeptLines lines;
 
     // Scales with their top category, statement type and whether any
@@ -162,7 +167,18 @@ TEST(ScaleRecord, PiecesGoToTheirColumns) {
     EXPECT_EQ(cut[kScaleCategories], "");
 }
 
-TEST_F(ScaleTables, ScaleFileReadTakesOneRecordPerDefinition) {
+namespace {
+
+// The scratch file of the scales needs a whole run: its files and its stop.
+class ScaleFile : public ::testing::Test {
+protected:
+    test::MessageHost host;
+    Analysis a{host};
+};
+
+}  // namespace
+
+TEST_F(ScaleFile, ScaleFileReadTakesOneRecordPerDefinition) {
     ASSERT_TRUE(a.temp.create());
     a.spec.scalerecords = {"ONE\x01R9\x02G,O\x03\x04\x07\x05,,,,\x06",
                            "TWO\x01" "D\x02S,K\x03\x04\x07\x05\x06"};
