@@ -64,7 +64,7 @@ bool copyspecification(Analysis& a, const std::string& settings, bool commanduni
     SpecState& s = a.spec;
     const std::int64_t datastart = a.data.datastartline;
     bool modelsblock = false;
-    while (!specinputended(a) && (datastart == 0 || s.linecount < datastart - 1)) {
+    while (!specinputended(a.spec) && (datastart == 0 || s.linecount < datastart - 1)) {
         std::string line;
         nextspecline(a, line);
         if (ended(a)) return false;
@@ -143,7 +143,7 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
 
         if (a.spec.datainspec != 0) {
             if (withdata == "A") {
-                while (!specinputended(a)) {
+                while (!specinputended(a.spec)) {
                     std::string line;
                     nextspecline(a, line);
                     if (ended(a)) return;
@@ -156,7 +156,7 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
                 if (stopping(a)) return;
             }
         }
-        closeincludes(a);
+        closeincludes(a.spec, a.textfiles);
         if (a.report.screenmode == 0) closefile(a, kAnchorFile);
     } catch (const std::exception& x) {
         internalerror(a, traptext("anchorsout", 0, 0, x.what()));

@@ -159,7 +159,7 @@ Flow readdatalines(Analysis& a) {
             nextdatum = df + 1;
             d.rangestep = 1;
             s.splitlast = 0;
-            if (specinputended(a)) break;
+            if (specinputended(a.spec)) break;
             nextlistline(a, false);
             if (a.run.errornumber != 0) return refusedataline(a);
             if (s.specend != 0) break;  // no line was left to read
@@ -240,7 +240,7 @@ Flow readdatalines(Analysis& a) {
             d.rangedvalues = 0;
         }
     }
-    closeincludes(a);
+    closeincludes(a.spec, a.textfiles);
     progressend(a);
     const std::string total = "Total lines in data file =" + numbertext(d.filelines);
     showline(a, total);

@@ -76,7 +76,7 @@ Flow setupafterreading(Analysis& a) {
     if (!modelstep(a)) return stopping(a) ? Flow::exit : refuseline(a);
 
     // With the data in the specification file, file 3 stays open at the first data line.
-    if (a.spec.datainspec == 0) closeincludes(a);
+    if (a.spec.datainspec == 0) closeincludes(a.spec, a.textfiles);
 
     // Labels belong to facets: without Facets= there is nothing to label, and
     // the facet check reports that (error 34).
@@ -111,7 +111,7 @@ Flow extraspecifications(Analysis& a) {
             return refuseline(a);
         }
         s.listline = item;
-        splitlistline(a);
+        splitlistline(a.spec, a.settings);
         if (s.fields[0].empty()) {
             // An item without a keyword ("3=4") is refused like such a line of
             // the file, rather than passed over unseen.
@@ -166,7 +166,7 @@ Flow specificationphase(Analysis& a) {
     if (!modelstep(a)) return stopping(a) ? Flow::exit : refuseline(a);
 
     // With the data in the specification file, file 3 stays open at the first data line.
-    if (a.spec.datainspec == 0) closeincludes(a);
+    if (a.spec.datainspec == 0) closeincludes(a.spec, a.textfiles);
 
     // Then the labels, the group-anchor warning, the Labels=N check, Delements=
     // and the Dvalues= references. Labels belong to facets: without Facets=

@@ -56,7 +56,7 @@ bool nextlistentry(Analysis& a) {
     if (a.run.errornumber != 0) return false;
     if (!s.listline.empty() && asciiupper(s.listline[0]) == 'X') {
         s.listline[0] = '!';
-        splitlistline(a);
+        splitlistline(s, a.settings);
         if (s.splitlast >= 1 && !s.fields[1].empty()) s.fields[1][0] = 'X';
     }
     return true;
@@ -140,7 +140,7 @@ bool datakeyword(Analysis& a, KeywordCall&) {
     } else if (specvalue(a.spec, 1).empty()) {
         // The data are named already: the rest of the specification is passed over.
         std::string line;
-        while (!specinputended(a)) {
+        while (!specinputended(s)) {
             nextspecline(a, line);
             if (a.run.errornumber != 0) return false;
         }

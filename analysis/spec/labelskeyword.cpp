@@ -74,7 +74,7 @@ bool labelskeyword(Analysis& a, KeywordCall&) {
     closefile(a, kLabelsFile);
     if (a.run.errornumber != 0) return false;
     if (s.specend != 0) s.listline.clear();
-    splitlistline(a);
+    splitlistline(s, a.settings);
     return true;
 }
 

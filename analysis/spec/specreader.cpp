@@ -96,7 +96,7 @@ bool openinclude(Analysis& a, const std::string& name) {
 
 bool openspecfile(Analysis& a, const std::string& path) {
     SpecState& s = a.spec;
-    closeincludes(a);
+    closeincludes(s, a.textfiles);
     s.specend = 0;
     s.linecount = 0;
     s.includepaths.assign(1, path);
@@ -147,7 +147,7 @@ void nextlistline(Analysis& a, bool collect) {
     SpecState& s = a.spec;
     for (;;) {
         s.listline.clear();
-        if (specinputended(a)) return;
+        if (specinputended(s)) return;
         nextspecline(a, s.specline);
         if (a.run.errornumber != 0) return;
         if (s.specline.find(";;") != std::string::npos) {
@@ -166,9 +166,8 @@ void nextlistline(Analysis& a, bool collect) {
     }
 }
 
-void splitlistline(Analysis& a) {
-    SpecState& s = a.spec;
-    const char alt = a.settings.altseparator.empty() ? static_cast<char>(255) : a.settings.altseparator[0];
+void splitlistline(SpecState& s, const Settings& settings) {
+    const char alt = settings.altseparator.empty() ? static_cast<char>(255) : settings.altseparator[0];
     if (s.nfields < 1) s.nfields = 255;
     splitspec(s.listline, s.splitlast, s.fields, s.nfields, alt);
 }
@@ -176,7 +175,7 @@ void splitlistline(Analysis& a) {
 void readspecfields(Analysis& a, bool collect) {
     nextlistline(a, collect);
     if (a.run.errornumber != 0) return;
-    splitlistline(a);
+    splitlistline(a.spec, a.settings);
 }
 
 void readspecfields(Analysis& a) { readspecfields(a, a.spec.collectcomments); }
@@ -185,7 +184,7 @@ void nextspecfields(Analysis& a) {
     SpecState& s = a.spec;
     if (s.fields.size() < 2) s.fields.resize(2);
     while (s.fields[0].empty() && s.splitlast == 0) {
-        if (specinputended(a)) {
+        if (specinputended(s)) {
             s.fields[1] = "*";
             s.splitlast = 1;
             return;
@@ -195,18 +194,17 @@ void nextspecfields(Analysis& a) {
     }
 }
 
-void closeincludes(Analysis& a) {
-    SpecState& s = a.spec;
-    a.textfiles.utf8close(kSpecFile);
+void closeincludes(SpecState& s, TextFiles& files) {
+    files.utf8close(kSpecFile);
     for (std::size_t d = 1; d < s.includefiles.size(); ++d) {
-        if (s.includefiles[d] != 0) a.textfiles.utf8close(s.includefiles[d]);
+        if (s.includefiles[d] != 0) files.utf8close(s.includefiles[d]);
         s.includefiles[d] = 0;
     }
     s.includedepth = 0;
 }
 
-bool specinputended(const Analysis& a) {
-    return a.spec.specend != 0 || a.spec.extraspecphase != 0;
+bool specinputended(const SpecState& s) {
+    return s.specend != 0 || s.extraspecphase != 0;
 }
 
 }  // namespace kelvor

@@ -7,6 +7,9 @@
 namespace kelvor {
 
 struct Analysis;
+struct Settings;
+struct SpecState;
+class TextFiles;
 
 // Opens `path` as input file 3 and empties the include stack; `linecount` and
 // the end flag start again. A failure shows "Failure opening input file: "
@@ -38,14 +41,14 @@ void readspecfields(Analysis& a, bool collect);
 void nextspecfields(Analysis& a);
 
 // Closes file 3 and every included file still open; depth 0.
-void closeincludes(Analysis& a);
+void closeincludes(SpecState& s, TextFiles& files);
 
 // True once no further specification line can come: the input is exhausted,
 // or the extra specifications of the command line are being read (a list
 // given there ends with its own item).
-bool specinputended(const Analysis& a);
+bool specinputended(const SpecState& s);
 
 // Splits `listline` (rewritten in place) into `fields` and `splitlast`.
-void splitlistline(Analysis& a);
+void splitlistline(SpecState& s, const Settings& settings);
 
 }  // namespace kelvor

@@ -111,7 +111,7 @@ TEST(SpecReader, TheEndOfTheInputIsAStarLine) {
     EXPECT_EQ(r.a.spec.splitlast, 1);
     EXPECT_EQ(r.a.spec.fields[1], "*");
     EXPECT_EQ(r.a.spec.linecount, 1);
-    closeincludes(r.a);
+    closeincludes(r.a.spec, r.a.textfiles);
     EXPECT_FALSE(r.a.textfiles.isopen(3));
 }
 
