@@ -72,10 +72,10 @@ bool collectblock(Analysis& a, ElementList& list, std::int16_t facet, bool& inor
                   std::int16_t& lastfacet, std::int64_t& lastnumber) {
     const std::int32_t keepzero = a.settings.keepzero;
     for (;;) {
-        labelsrecord(a);
+        labelsrecord(a.spec, a.textfiles, a.settings);
         if (labelsfield(a.spec, 1) == "*") return true;
         std::int32_t first = 0, last = 0;
-        if (!labelsrange(a, first, last)) return false;
+        if (!labelsrange(a.spec, a.run.errornumber, first, last)) return false;
         if (facet < lastfacet || (facet == lastfacet && first < lastnumber)) inorder = false;
         lastfacet = facet;
         lastnumber = last;
@@ -226,14 +226,14 @@ void labelsprocess(Analysis& a) {
     if (!labelsopen(a)) return;
     LabelsFileGuard guard{a};
 
-    labelsrecord(a);
+    labelsrecord(a.spec, a.textfiles, a.settings);
     if (labelscheckpoint(a)) return;
     l.labelwidthmax = 0;
     ElementList list;
     bool inorder = true;
     std::int16_t lastfacet = -1;
     std::int64_t lastnumber = -1;
-    labelsskipkeyword(a);
+    labelsskipkeyword(a.spec, a.textfiles, a.settings);
 
     while (!labelsatend(a.textfiles)) {
         if (labelscheckpoint(a)) return;
@@ -255,7 +255,7 @@ void labelsprocess(Analysis& a) {
         }
         mark = '*';
         if (!collectblock(a, list, facet, inorder, lastfacet, lastnumber)) return;
-        labelsskipstars(a);
+        labelsskipstars(a.spec, a.textfiles, a.settings);
     }
 
     a.textfiles.utf8close(kLabelsFile);

@@ -17,12 +17,12 @@ namespace kelvor {
 
 namespace {
 
-char altseparator(const Analysis& a) {
-    return a.settings.altseparator.empty() ? static_cast<char>(255) : a.settings.altseparator[0];
+char altseparator(const Settings& settings) {
+    return settings.altseparator.empty() ? static_cast<char>(255) : settings.altseparator[0];
 }
 
-void splitrecord(Analysis& a, std::string line) {
-    splitspec(line, a.spec.splitlast, a.spec.fields, a.spec.nfields, altseparator(a));
+void splitrecord(SpecState& s, const Settings& settings, std::string line) {
+    splitspec(line, s.splitlast, s.fields, s.nfields, altseparator(settings));
 }
 }  // namespace
 
@@ -32,51 +32,51 @@ bool labelsopen(Analysis& a) {
     return a.run.errornumber == 0 && a.run.runstate != 2;
 }
 
-void labelsrecord(Analysis& a) {
-    if (a.textfiles.atend(kLabelsFile)) {
-        splitrecord(a, "*");
+void labelsrecord(SpecState& s, TextFiles& files, const Settings& settings) {
+    if (files.atend(kLabelsFile)) {
+        splitrecord(s, settings, "*");
         return;
     }
     std::string record;
-    a.textfiles.utf8read(kLabelsFile, record);
+    files.utf8read(kLabelsFile, record);
     const std::size_t tab = record.find('\t');
     if (tab != std::string::npos) {
         // Our own file, but the number is checked before it becomes a count.
         const double number = leadingnumber(record.substr(0, tab));
-        if (number >= 0 && number < 9.0e18) a.spec.linecount = static_cast<std::int64_t>(number);
+        if (number >= 0 && number < 9.0e18) s.linecount = static_cast<std::int64_t>(number);
         record.erase(0, tab + 1);
     }
-    a.spec.specline = record;
-    splitrecord(a, record);
+    s.specline = record;
+    splitrecord(s, settings, record);
 }
 
 const std::string& labelsfield(const SpecState& s, std::int32_t k) { return specvalue(s, k); }
 
 bool labelsatend(const TextFiles& files) { return files.atend(kLabelsFile); }
 
-bool labelsrange(Analysis& a, std::int32_t& first, std::int32_t& last) {
-    std::string text = labelsfield(a.spec, 1);
+bool labelsrange(const SpecState& s, std::int16_t& errornumber, std::int32_t& first, std::int32_t& last) {
+    std::string text = labelsfield(s, 1);
     std::int16_t error = 0;
     first = last = 0;
     rangeparse(text, first, last, error);
     if (error != 0) {
-        a.run.errornumber = error;
+        errornumber = error;
         return false;
     }
     if (first > last) std::swap(first, last);
     return true;
 }
 
-void labelsskipstars(Analysis& a) {
-    while (labelsfield(a.spec, 1) == "*" && !labelsatend(a.textfiles)) labelsrecord(a);
+void labelsskipstars(SpecState& s, TextFiles& files, const Settings& settings) {
+    while (labelsfield(s, 1) == "*" && !labelsatend(files)) labelsrecord(s, files, settings);
 }
 
-void labelsskipkeyword(Analysis& a) {
+void labelsskipkeyword(SpecState& s, TextFiles& files, const Settings& settings) {
     // The keyword record counts as a "*" record, whatever its value says.
-    if (a.spec.fields.size() < 2) a.spec.fields.resize(2);
-    if (a.spec.splitlast < 1) a.spec.splitlast = 1;
-    a.spec.fields[1] = "*";
-    labelsskipstars(a);
+    if (s.fields.size() < 2) s.fields.resize(2);
+    if (s.splitlast < 1) s.splitlast = 1;
+    s.fields[1] = "*";
+    labelsskipstars(s, files, settings);
 }
 
 bool labelscheckpoint(Analysis& a) {

@@ -7,6 +7,7 @@
 namespace kelvor {
 
 struct Analysis;
+struct Settings;
 struct SpecState;
 class TextFiles;
 
@@ -15,16 +16,16 @@ bool labelsopen(Analysis& a);
 // Reads the next record: its line number becomes `linecount`, its text
 // `specline`, and the text is split into `fields`/`splitlast`. At the end of
 // the file the line is "*".
-void labelsrecord(Analysis& a);
+void labelsrecord(SpecState& s, TextFiles& files, const Settings& settings);
 // Field k (1..) of the split record ("" beyond the last one).
 const std::string& labelsfield(const SpecState& s, std::int32_t k);
 // The element numbers field 1 of the record names (one number or a range),
-// lowest first; false with the error pending when it names none.
-bool labelsrange(Analysis& a, std::int32_t& first, std::int32_t& last);
+// lowest first; false with the error in `errornumber` when it names none.
+bool labelsrange(const SpecState& s, std::int16_t& errornumber, std::int32_t& first, std::int32_t& last);
 // Reads records while field 1 is "*" and the file is not at its end.
-void labelsskipstars(Analysis& a);
+void labelsskipstars(SpecState& s, TextFiles& files, const Settings& settings);
 // Passes over the keyword record just read and the "*" records after it.
-void labelsskipkeyword(Analysis& a);
+void labelsskipkeyword(SpecState& s, TextFiles& files, const Settings& settings);
 bool labelsatend(const TextFiles& files);
 // A progress tick and a key poll; true when the processing is to return now
 // (stop request, pending error or fast-forward).

@@ -98,7 +98,7 @@ bool elementline(Analysis& a, std::int16_t facet, std::vector<std::string>& grou
     LabelsState& l = a.labels;
     const std::string record = a.spec.specline;
     std::int32_t first = 0, last = 0;
-    if (!labelsrange(a, first, last)) return false;
+    if (!labelsrange(a.spec, a.run.errornumber, first, last)) return false;
     const std::string label = labelsfield(a.spec, 2);
     const std::string anchor = labelsfield(a.spec, 3);
     const std::string group = labelsfield(a.spec, 4);
@@ -174,12 +174,12 @@ void labelsvalues(Analysis& a) {
         ~Guard() { a.textfiles.utf8close(kLabelsFile); }
     } guard{a};
 
-    labelsrecord(a);
+    labelsrecord(a.spec, a.textfiles, a.settings);
     l.labelsflag = asciiupper(labelsfield(a.spec, 1).substr(0, 1));
     bool anchorstep = false;
     bool targetgiven = false;
     if (labelscheckpoint(a)) return;
-    labelsskipkeyword(a);
+    labelsskipkeyword(a.spec, a.textfiles, a.settings);
 
     // Group fields as written, held until the anchor step.
     std::vector<std::string> grouptexts(static_cast<std::size_t>(m.elemslots) + 1);
@@ -191,12 +191,12 @@ void labelsvalues(Analysis& a) {
         facetheading(a, facet, anchorstep);
         if (a.run.errornumber != 0) return;
         for (;;) {
-            labelsrecord(a);
+            labelsrecord(a.spec, a.textfiles, a.settings);
             if (labelsfield(a.spec, 1) == "*") break;
             if (a.spec.splitlast < 2) continue;
             if (!elementline(a, facet, grouptexts, anchorstep, targetgiven)) return;
         }
-        labelsskipstars(a);
+        labelsskipstars(a.spec, a.textfiles, a.settings);
     }
 
     a.textfiles.utf8close(kLabelsFile);
