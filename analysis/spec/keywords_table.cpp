@@ -33,22 +33,23 @@ bool withparts(bool (*handler)(Parts...), Analysis& a, KeywordCall& k) {
     return handler(part<std::remove_cvref_t<Parts>>(a, k, lines)...);
 }
 
+// The call with its values: those of the run's split line.
+KeywordCall& withline(Analysis& a, KeywordCall& k) {
+    k.line = &a.spec;
+    return k;
+}
+
 // The table's entry for a handler: hands it the parts its parameters name.
 template <auto handler>
 bool handing(Analysis& a, KeywordCall& k) {
-    k.line = &a.spec;  // the values are those of the run's split line
-    return withparts(handler, a, k);
+    return withparts(handler, a, withline(a, k));
 }
 
 // Handlers that take a single field of the run besides its parts.
 bool subsetsentry(Analysis& a, KeywordCall& k) {
-    k.line = &a.spec;
-    return subsetskeyword(a.settings, a.subsetnote, k);
+    return subsetskeyword(a.settings, a.subsetnote, withline(a, k));
 }
-bool titleentry(Analysis& a, KeywordCall& k) {
-    k.line = &a.spec;
-    return titlekeyword(a.settings, a.rundate, k);
-}
+bool titleentry(Analysis& a, KeywordCall& k) { return titlekeyword(a.settings, a.rundate, withline(a, k)); }
 
 // Codes 1..26 are also reached by the keyword's first letter. Codes 63 and 66
 // have handlers but no prefix reaches them.
