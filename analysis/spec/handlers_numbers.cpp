@@ -90,8 +90,7 @@ bool juxtaposekeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
 bool keepzerokeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     float v = 0;
     if (!number(k, lines, 1, v)) return false;
-    if (!(v >= -1.0f && static_cast<double>(v) <= 2147483646.0) ||
-        !whole(v, -1, 2147483646, s.keepzero))
+    if (!(v >= -1.0f && static_cast<double>(v) <= 2147483646.0) || !whole(v, -1, 2147483646, s.keepzero))
         return k.refuse(76);
     return true;
 }
@@ -130,8 +129,7 @@ bool t4maxkeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     return whole(std::fabs(v), 0, kInt32Max, s.t4max);
 }
 
-bool umeankeyword(Settings& s, const SpecState& spec, const ModelArrays& arrays, KeywordCall& k,
-                  MessageLines& lines) {
+bool umeankeyword(Settings& s, const SpecState& spec, const ModelArrays& arrays, KeywordCall& k, MessageLines& lines) {
     float v = 0;
     bool given = false;
     if (!number(k, lines, 1, v, given)) return false;
@@ -143,8 +141,7 @@ bool umeankeyword(Settings& s, const SpecState& spec, const ModelArrays& arrays,
     return unitsinorder(spec, arrays, k);
 }
 
-bool uscalekeyword(Settings& s, const SpecState& spec, const ModelArrays& arrays, KeywordCall& k,
-                   MessageLines& lines) {
+bool uscalekeyword(Settings& s, const SpecState& spec, const ModelArrays& arrays, KeywordCall& k, MessageLines& lines) {
     float v = 0;
     if (!number(k, lines, 1, v)) return false;
     if (v != 0) s.uscale = v;

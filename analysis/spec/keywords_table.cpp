@@ -16,15 +16,24 @@ inline constexpr bool kNotAPart = false;
 // The part of the run a handler's parameter of type T stands for.
 template <typename T>
 T& part(Analysis& a, KeywordCall& k, MessageLines& lines) {
-    if constexpr (std::is_same_v<T, KeywordCall>) return k;
-    else if constexpr (std::is_same_v<T, MessageLines>) return lines;
-    else if constexpr (std::is_same_v<T, Settings>) return a.settings;
-    else if constexpr (std::is_same_v<T, SpecState>) return a.spec;
-    else if constexpr (std::is_same_v<T, ModelArrays>) return a.arrays;
-    else if constexpr (std::is_same_v<T, ModelTables>) return a.models;
-    else if constexpr (std::is_same_v<T, RunControl>) return a.run;
-    else if constexpr (std::is_same_v<T, Analysis>) return a;
-    else static_assert(kNotAPart<T>, "no part of the run has this type");
+    if constexpr (std::is_same_v<T, KeywordCall>)
+        return k;
+    else if constexpr (std::is_same_v<T, MessageLines>)
+        return lines;
+    else if constexpr (std::is_same_v<T, Settings>)
+        return a.settings;
+    else if constexpr (std::is_same_v<T, SpecState>)
+        return a.spec;
+    else if constexpr (std::is_same_v<T, ModelArrays>)
+        return a.arrays;
+    else if constexpr (std::is_same_v<T, ModelTables>)
+        return a.models;
+    else if constexpr (std::is_same_v<T, RunControl>)
+        return a.run;
+    else if constexpr (std::is_same_v<T, Analysis>)
+        return a;
+    else
+        static_assert(kNotAPart<T>, "no part of the run has this type");
 }
 
 template <typename... Parts>
@@ -46,9 +55,7 @@ bool handing(Analysis& a, KeywordCall& k) {
 }
 
 // Handlers that take a single field of the run besides its parts.
-bool subsetsentry(Analysis& a, KeywordCall& k) {
-    return subsetskeyword(a.settings, a.subsetnote, withline(a, k));
-}
+bool subsetsentry(Analysis& a, KeywordCall& k) { return subsetskeyword(a.settings, a.subsetnote, withline(a, k)); }
 bool titleentry(Analysis& a, KeywordCall& k) { return titlekeyword(a.settings, a.rundate, withline(a, k)); }
 
 // Codes 1..26 are also reached by the keyword's first letter. Codes 63 and 66

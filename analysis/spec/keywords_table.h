@@ -15,10 +15,10 @@ struct SpecState;
 // 1..`splitlast` of the split line) and the refusal the handler gives.
 struct KeywordCall {
     std::int16_t code = 0;
-    std::int16_t inverse = 0;  // -1 for Centered and Negative
-    std::string keyword;       // field 0 upper-cased
+    std::int16_t inverse = 0;         // -1 for Centered and Negative
+    std::string keyword;              // field 0 upper-cased
     const SpecState* line = nullptr;  // the split line
-    std::int16_t refusal = 0;  // the error number of a refused line; 0 gives error 1
+    std::int16_t refusal = 0;         // the error number of a refused line; 0 gives error 1
 
     // Value n (field n); empty when absent.
     const std::string& value(std::int32_t n) const;
