@@ -106,15 +106,23 @@ struct FacetListing {
         clearsums(a);
         listcount = count;
         if (count == 0) return;
-        for (std::int32_t i = 1; i <= count; ++i) {
+        // The rows first, the statistics sets from them, then the lines.
+        std::vector<ElementRow> rows;
+        if (a.settings.biasmode == 0) rows.reserve(static_cast<std::size_t>(count));
+        for (std::int32_t i = 1; i <= count && a.settings.biasmode == 0; ++i) {
             const std::string& key = ts.sortkeys[i];
             const std::string tail = key.size() >= 8 ? key.substr(key.size() - 8) : key;
             const std::int32_t element = CVLhex(a, Swapl(a, tail));
             if (stopping(a)) return;
             elementcell(a, facet, element, ts.layout.elementwidth);
-            elementline(a, element, facet, ts.listingflag);
-            if (stopping(a)) return;
+            rows.push_back(elementrow(a.settings, a.arrays, a.irstats, ts.inputs, element, facet, ts.layout.celltext));
         }
+        for (const ElementRow& row : rows) addtosets(ts.sums, row);
+        if (!ts.listingflag)
+            for (const ElementRow& row : rows) {
+                writeelementline(a, row);
+                if (stopping(a)) return;
+            }
         ts.sums.elementsummary = -1;
         summaryrows(a, facet, group, ts.firstsummary);
     }
