@@ -82,6 +82,11 @@ std::string statusword(std::int32_t status) {
 float cutzstd(float value) { return std::trunc(value * 10.0f) / 10.0f; }
 double cutzstd(double value) { return std::trunc(value * 10.0) / 10.0; }
 
+ShownScore shownscore(const Settings& s, const ElementStats& st) {
+    if (s.totalscore != 0) return {st.tscore, st.tcount};
+    return {st.score, st.count};
+}
+
 ElementRow elementrow(const Settings& s, const ModelArrays& m, const InterRaterStats& ir, const Table7Inputs& inputs,
                       std::int32_t e, std::int32_t facet, std::string celltext) {
     ElementRow row;
@@ -95,16 +100,15 @@ ElementRow elementrow(const Settings& s, const ModelArrays& m, const InterRaterS
     if (st.count != 0 && std::abs(row.status) == 1) row.kind = ElementKind::measured;
     else if (row.status == -2 || row.status == -3 || row.status == -5) row.kind = ElementKind::extreme;
 
-    row.score = st.score;
-    row.count = st.count;
+    const ShownScore shown = shownscore(s, st);
+    row.score = shown.score;
+    row.count = shown.count;
     const float r = 1.0f / (st.count == 0 ? 1.0f : st.count);
-    row.average = row.score * r;
+    // The totals are divided; the estimation's score is multiplied by the
+    // reciprocal the fair average also uses. The two can differ in the last
+    // digit, so each keeps its own form.
+    row.average = s.totalscore != 0 ? row.score / (row.count == 0 ? 1.0f : row.count) : row.score * r;
     row.fair = st.fairsum * r;
-    if (s.totalscore != 0) {
-        row.score = st.tscore;
-        row.count = st.tcount;
-        row.average = row.score / (row.count == 0 ? 1.0f : row.count);
-    }
 
     row.flag = kV;
     const std::string codes = kelvor::cell(m.facetcodes, facet);

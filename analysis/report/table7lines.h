@@ -38,6 +38,13 @@ struct ElementRow {
     std::string subsets;         // " in subset:" and the numbers, when not in the main subset
 };
 
+// The score and count an element's line shows: under Totalscore=Yes its
+// totals with the observations in extreme scores, else those of estimation.
+struct ShownScore {
+    float score = 0, count = 0;
+};
+ShownScore shownscore(const Settings& s, const ElementStats& st);
+
 // The row of element index `element` of `facet` with element cell `celltext`.
 ElementRow elementrow(const Settings& s, const ModelArrays& m, const InterRaterStats& ir, const Table7Inputs& inputs,
                       std::int32_t element, std::int32_t facet, std::string celltext);
