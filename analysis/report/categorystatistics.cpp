@@ -66,7 +66,6 @@ void categorystatistics(Analysis& a, const std::string& selection) {
         if (!selected(selection, p)) continue;
         a.report.tablehead = "Table 8." + std::to_string(p) + "  Category Statistics";
         tabletitle(a);
-        if (stopping(a)) return;
         const Table8Scale t = table8scale(r, cell(r.scaleorderlist, p, std::int32_t{-1}));
         if (t.instance >= 0) {
             std::string text;
@@ -87,7 +86,6 @@ void categorystatistics(Analysis& a, const std::string& selection) {
             showmark(a, std::string(static_cast<std::size_t>(target - marks), '='));
             marks = target;
         }
-        if (stopping(a)) return;
     }
     const auto rest = static_cast<std::int32_t>(std::lround(width - marks));
     colourline(a, std::string(static_cast<std::size_t>(std::max(rest, 0)), '=') + "<");

@@ -219,7 +219,6 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
 
     if (selection.find('N') != std::string::npos) {
         categoryheading(a, layout);
-        if (stopping(a)) return;
         const float us = userscale(set.uscale);
         const std::int16_t ud = set.udecimals;
         for (const CategoryRow& line : rows.rows) {
@@ -229,7 +228,6 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
             const std::string right = choice.labelsleft ? "" : line.label;
             if (k < 0) {
                 Row(a, layout.absentrow).text(left).integer(c).text(counttext(line.total, rows.decimals)).text(right).write();
-                if (stopping(a)) return;
                 continue;
             }
             const double used = line.used;
@@ -280,19 +278,14 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
                 out.text(countthreshold(kind, top, k, rows.discrimination, us));
             }
             out.text(residualtext).text(displacement).text(right).write();
-            if (stopping(a)) return;
         }
         std::string bottom;
         frameline(a, kind == 0 && top > 1 ? layout.structureframe : layout.frame, "bot", 8, bottom);
         reportline(a, bottom);
-        if (stopping(a)) return;
     }
 
     if (kind == 0 && top > 1) {
-        if (selection.find('B') != std::string::npos) {
-            scalestructure(a, definition, scale, top, m, rows.high);
-            if (stopping(a)) return;
-        }
+        if (selection.find('B') != std::string::npos) scalestructure(a, definition, scale, top, m, rows.high);
         if (selection.find('C') != std::string::npos) probabilitycurves(a, scale, kind, top, rows.high);
     } else if ((kind == 1 && top > 1) || kind == 2) {
         reportline(a, discriminationline(kind, rows.discrimination, rows.discriminationanchored, rows.information));

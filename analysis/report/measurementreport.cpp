@@ -73,7 +73,6 @@ struct FacetListing {
         a.report.tablehead = head;
         if (group == 0) tableheading(a);
         else tabletitle(a);
-        if (stopping(a)) return;
         std::string cell, padded, wide;
         numheading(a, kelvor::cell(m.labelwidth, facet), kelvor::cell(m.numberwidth, facet), kelvor::cell(m.facetlabel, facet),
                    cell, padded, wide);
@@ -119,10 +118,7 @@ struct FacetListing {
         }
         for (const ElementRow& row : rows) addtosets(ts.sums, row);
         if (!ts.listingflag)
-            for (const ElementRow& row : rows) {
-                writeelementline(a, row);
-                if (stopping(a)) return;
-            }
+            for (const ElementRow& row : rows) writeelementline(a, row);
         ts.sums.elementsummary = -1;
         summaryrows(a, facet, group, ts.firstsummary);
     }
@@ -130,7 +126,6 @@ struct FacetListing {
     // d. Separation block, chi-squared lines and inter-rater agreement.
     void statistics(std::int32_t group) {
         reliabilityblock(a, facet, group);
-        if (stopping(a)) return;
         const Settings& s = a.settings;
         const SummarySets& sums = a.tables.sums;
         const double n = sums.measure.count;
@@ -142,7 +137,6 @@ struct FacetListing {
             double chi = mean[9] > s.minexp ? (mean[11] - mean[10] * mean[10] / mean[9]) * n : 0.0;
             double df = n - 1;
             reportline(a, prefix + ", Fixed (all same)" + chisquaretext(chi, df));
-            if (stopping(a)) return;
         }
         if (n > 2) {
             double variance = sums.measuresd[0] * sums.measuresd[0] * n / (n - 1);
@@ -150,7 +144,6 @@ struct FacetListing {
             if (variance > 0 && std::sqrt(variance) > error) {
                 variance -= error * error;
                 randomchisquare(a, group, static_cast<float>(variance), prefix, low, high);
-                if (stopping(a)) return;
             }
         }
         if (!s.interrater.empty() && s.interrater[0] >= 1 && s.interrater[0] == facet &&
@@ -176,15 +169,10 @@ struct FacetListing {
 
     void subtable(std::int32_t group, const std::string& item) {
         heading(group, item);
-        if (stopping(a)) return;
-        if (gmin < gmax && group > 0) {
-            groupline(group);
-            if (stopping(a)) return;
-        }
+        if (gmin < gmax && group > 0) groupline(group);
         listing(group, item);
         if (halted(a)) return;
         statistics(group);
-        if (stopping(a)) return;
         bottomline();
     }
 };
@@ -277,7 +265,6 @@ void facetreport(Analysis& a, std::int32_t f, const std::vector<std::string>& it
     if (lgs.find('S') == std::string::npos || nogroups || gmin == gmax || groupsseen < 2) return;
     SummaryFlags flags(ts);
     listing.heading(0, "N");
-    if (stopping(a)) return;
     for (std::int32_t g = gmin; g <= gmax; ++g) {
         listing.listing(g, "N");
         if (halted(a)) return;

@@ -170,7 +170,6 @@ void columnheadings(Analysis& a, std::int32_t facet) {
         std::string line;
         frameline(a, t.columnpicture, "top", 0, line);
         reportline(a, line);
-        if (stopping(a)) return;
         headingmidline(a);
     } catch (const std::exception& e) {
         internalerror(a, traptext("columnheadings", 0, 0, e.what()));
@@ -179,7 +178,6 @@ void columnheadings(Analysis& a, std::int32_t facet) {
 
 void headingmidline(Analysis& a) {
     headinglines(a);
-    if (stopping(a)) return;
     std::string line;
     frameline(a, a.tables.layout.columnpicture, "mid", 0, line);
     reportline(a, line);
@@ -190,7 +188,6 @@ void headinglines(Analysis& a) {
     for (int i = 1; i <= t.nheadlines && i < static_cast<int>(t.headlines.size()); ++i) {
         if (t.headlines[i].find_first_not_of(' ') == std::string::npos) continue;
         reportline(a, t.headlines[i]);
-        if (stopping(a)) return;
     }
 }
 

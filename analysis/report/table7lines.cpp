@@ -150,7 +150,6 @@ void addtosets(SummarySets& sums, const ElementRow& row) {
 
 void writeelementline(Analysis& a, const ElementRow& row) {
     try {
-        if (stopping(a)) return;
         const Settings& s = a.settings;
         const TableLayout& t = a.tables.layout;
         const ElementStats& st = row.stats;
@@ -234,7 +233,7 @@ void writeelementline(Analysis& a, const ElementRow& row) {
 }
 
 void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) {
-    if (stopping(a) || a.settings.biasmode != 0) return;
+    if (a.settings.biasmode != 0) return;
     const ElementRow row = elementrow(a.settings, a.arrays, a.irstats, a.tables.inputs, e, facet, a.tables.layout.celltext);
     addtosets(a.tables.sums, row);
     if (!listing) writeelementline(a, row);
