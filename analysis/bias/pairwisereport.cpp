@@ -60,7 +60,7 @@ std::string inverted(std::string text) {
 // The element cells of one table, made once per element.
 class CellCache {
 public:
-    CellCache(Analysis& a, std::int32_t least) : a_(a), least_(least) {}
+    CellCache(const Analysis& a, std::int32_t least) : m_(a.arrays), mode_(a.settings.utf8encoded), least_(least) {}
     const std::string& of(std::int16_t facet, std::int32_t element) {
         const auto i = static_cast<std::size_t>(std::max(element, 0));
         if (cells_.size() <= i) {
@@ -68,15 +68,15 @@ public:
             made_.resize(i + 1, false);
         }
         if (!made_[i]) {
-            elementcell(a_, facet, element, least_);
-            cells_[i] = a_.tables.layout.celltext;
+            cells_[i] = elementcelltext(m_, mode_, facet, element, least_);
             made_[i] = true;
         }
         return cells_[i];
     }
 
 private:
-    Analysis& a_;
+    const ModelArrays& m_;
+    const std::string& mode_;
     std::int32_t least_;
     std::vector<std::string> cells_;
     std::vector<bool> made_;

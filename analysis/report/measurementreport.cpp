@@ -113,8 +113,9 @@ struct FacetListing {
             const std::string tail = key.size() >= 8 ? key.substr(key.size() - 8) : key;
             const std::int32_t element = CVLhex(a, Swapl(a, tail));
             if (stopping(a)) return;
-            elementcell(a, facet, element, ts.layout.elementwidth);
-            rows.push_back(elementrow(a.settings, a.arrays, a.irstats, ts.inputs, element, facet, ts.layout.celltext));
+            rows.push_back(elementrow(a.settings, a.arrays, a.irstats, ts.inputs, element, facet,
+                                      elementcelltext(a.arrays, a.settings.utf8encoded, facet, element,
+                                                      ts.layout.elementwidth)));
         }
         for (const ElementRow& row : rows) addtosets(ts.sums, row);
         if (!ts.listingflag)

@@ -191,27 +191,23 @@ void headinglines(Analysis& a) {
     }
 }
 
-void elementcell(Analysis& a, std::int32_t facet, std::int32_t element, std::int32_t leastwidth) {
-    TableLayout& t = a.tables.layout;
-    const ModelArrays& m = a.arrays;
-    const std::string& mode = a.settings.utf8encoded;
+std::string elementcelltext(const ModelArrays& m, const std::string& mode, std::int32_t facet, std::int32_t element,
+                            std::int32_t leastwidth) {
     const int labelwidth = kelvor::cell(m.labelwidth, facet);
     const int numberwidth = kelvor::cell(m.numberwidth, facet);
-    if (labelwidth == 0) {
-        t.celltext.clear();
-        return;
-    }
-    if (element <= 0) {
-        t.celltext = std::string(std::max(numberwidth + labelwidth + 2, 0), ' ');
-        return;
-    }
+    if (labelwidth == 0) return {};
+    if (element <= 0) return std::string(std::max(numberwidth + labelwidth + 2, 0), ' ');
     std::string number = numbertext(elementnumber(m, element));
     while (static_cast<int>(number.size()) > numberwidth && number[0] == ' ') number.erase(0, 1);
     if (static_cast<int>(number.size()) < numberwidth)
         number.insert(0, std::string(numberwidth - number.size(), ' '));
     std::string cell = number + " " + utf8pad(kelvor::cell(m.elemlabel, element), labelwidth + 1, mode);
     if (utf8width(cell, mode) < leastwidth) cell = utf8pad(cell, leastwidth, mode);
-    t.celltext = cell;
+    return cell;
+}
+
+void elementcell(Analysis& a, std::int32_t facet, std::int32_t element, std::int32_t leastwidth) {
+    a.tables.layout.celltext = elementcelltext(a.arrays, a.settings.utf8encoded, facet, element, leastwidth);
 }
 
 }  // namespace kelvor

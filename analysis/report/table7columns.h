@@ -8,6 +8,7 @@
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
 
 // Builds the heading lines (slots 1 and 2), `columnhead`, the four pictures
 // and `elementwidth` for the facet's sub-table from the column flags and the
@@ -20,10 +21,13 @@ void columnheadings(Analysis& a, std::int32_t facet);
 void headingmidline(Analysis& a);
 // Heading slots 1..`nheadlines` that are not blank.
 void headinglines(Analysis& a);
-// The element cell of a line into `celltext`: the element number right-aligned
-// in the facet's number width, a blank, the label padded or cut to label width
-// + 1 columns; widened to `leastwidth`. Blanks for an index of 0 or less,
-// empty for a facet without labels.
+// The element cell of a line: the element number right-aligned in the facet's
+// number width, a blank, the label padded or cut to label width + 1 columns
+// (display columns in `utf8mode`); widened to `leastwidth`. Blanks for an
+// index of 0 or less, empty for a facet without labels.
+std::string elementcelltext(const ModelArrays& m, const std::string& utf8mode, std::int32_t facet,
+                            std::int32_t element, std::int32_t leastwidth);
+// `elementcelltext` into the layout's `celltext`.
 void elementcell(Analysis& a, std::int32_t facet, std::int32_t element, std::int32_t leastwidth);
 
 // The box code of a vertical line, as text.

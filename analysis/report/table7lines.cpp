@@ -12,7 +12,6 @@
 #include "analysis/core/userunits.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/fixedwidth.h"
-#include "analysis/report/observationheading.h"
 #include "analysis/report/table7columns.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
@@ -188,7 +187,6 @@ void writeelementline(Analysis& a, const ElementRow& row) {
             reportline(a, fill.line);
         };
 
-        repeatheading(a);
         if (row.kind == ElementKind::measured) {
             std::string displtext;
             if (t.showdispl) {
@@ -274,7 +272,6 @@ void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
                 (s.zscoresize == 0 && s.zscoresig == 0) ||
                 (s.zscoresig != 0 && std::fabs(tvalue) >= s.zscoresig);
             if (!listed) return;
-            if (!listing) repeatheading(a);
             const float df = term.count - 1 < 1 ? 1.0f : term.count - 1;
             std::string probability = fixedsingle(term.probability, 6, 4);
             probability.erase(0, probability.find_first_not_of(' '));
@@ -298,7 +295,6 @@ void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
             if (!listing) reportline(a, fill.line);
             return;
         }
-        if (!listing) repeatheading(a);
         LineFill fill{a, t.statuspicture};
         if (!fill.text(leftcell) || !fill.count(term.observed) || !fill.single(term.expected) ||
             !fill.count(term.count) || !fill.text(statusword(term.status)) || !fill.text(t.celltext))

@@ -92,12 +92,11 @@ int comparecode(const Analysis& a, const UnexpectedList& list, const SortValues&
 }
 
 // The element text of a slot: the element cells of its positions, joined.
-std::string elementtext(Analysis& a, const UnexpectedList& list, std::int32_t slot) {
+std::string elementtext(const Analysis& a, const UnexpectedList& list, std::int32_t slot) {
     std::string text;
     for (std::int32_t p = 1; p <= list.modelpositions; ++p) {
         const std::int32_t facet = cell(a.arrays.activefacet, p);
-        elementcell(a, facet, unexpectedelement(list, slot, p), 0);
-        text += a.tables.layout.celltext;
+        text += elementcelltext(a.arrays, a.settings.utf8encoded, facet, unexpectedelement(list, slot, p), 0);
     }
     return text;
 }
@@ -131,7 +130,6 @@ void subtablebody(Analysis& a) {
             const std::int32_t s = unexpectedslot(list, i);
             const float stres = cell(list.unexpectedresidual, s);
             if (!(std::fabs(stres) >= a.settings.unexpected)) continue;
-            repeatheading(a);
             if (stopping(a)) return;
             const std::string text = elementtext(a, list, s);
             const std::int16_t score = cell(list.unexpectedvalue, s);
