@@ -35,12 +35,10 @@ void chartrange(Analysis& a) {
         const ScaleRow row = scalerow(r, t.scale);
         float x = 0.25f, probability = 0;
         scoremeasure(row, t.kind, t.top, x, probability, a.settings.hardware, catprob);
-        if (stopping(a)) return;
         x *= userscale(a.settings.uscale);
         if (std::isfinite(x) && x < a.report.curvelow) a.report.curvelow = x;
         x = static_cast<float>(t.top) - 0.25f;
         scoremeasure(row, t.kind, t.top, x, probability, a.settings.hardware, catprob);
-        if (stopping(a)) return;
         x *= userscale(a.settings.uscale);
         if (std::isfinite(x) && x > a.report.curvehigh) a.report.curvehigh = x;
     }
@@ -56,7 +54,6 @@ void categorystatistics(Analysis& a, const std::string& selection) {
     const double width = a.settings.progresswidth > 0 ? a.settings.progresswidth : 59;
     std::int32_t marks = 0;
     chartrange(a);
-    if (stopping(a)) return;
     keypoll(a);
     if (stopping(a)) return;
 
