@@ -29,15 +29,14 @@ struct Pictures {
 };
 
 // Table 7's fixed groups and the optional ones the facet asks for.
-Pictures table7groups(const Analysis& a, std::int32_t facet) {
-    const Settings& s = a.settings;
-    const TableLayout& t = a.tables.layout;
+Pictures table7groups(const Settings& s, const ModelArrays& m, const Table7Inputs& inputs, const TableLayout& t,
+                      std::int32_t facet) {
     const std::string& V = kV;
-    const std::string S = a.tables.inputs.weightedscores != 0 ? "Weightd"
+    const std::string S = inputs.weightedscores != 0 ? "Weightd"
                           : s.totalscore != 0                 ? "Total  "
                                                               : "Obsvd  ";
     const std::string F = s.fairscore == "M" ? "Fair(M)" : "Fair(Z)";
-    const std::string G = kelvor::cell(a.arrays.positive, facet) == -1 ? "+" : "-";
+    const std::string G = kelvor::cell(m.positive, facet) == -1 ? "+" : "-";
     Pictures p;
     p.line1 = V + "  " + S + " " + S + " Obsvd  " + F + V + "   " + G +
               (s.standarderror != 0 ? "     Real " : "    Model ") + V +
@@ -93,11 +92,11 @@ Pictures table7groups(const Analysis& a, std::int32_t facet) {
 }
 
 // Table 13's groups (no optional ones).
-Pictures table13groups(const Analysis& a) {
+Pictures table13groups(const Settings& s) {
     const std::string& V = kV;
     Pictures p;
     p.line1 = V + "Observd  Expctd  Observd  Obs-Exp" + V + " Bias" +
-              (a.settings.biasdirection == 1 ? "+" : "-") + "  Model                    " + V +
+              (s.biasdirection == 1 ? "+" : "-") + "  Model                    " + V +
               "Infit Outfit" + V;
     p.line2 = V + "  Score   Score    Count  Average" + V + "  Size   S.E.     t   d.f. Prob. " +
               V + " MnSq  MnSq " + V;
@@ -112,10 +111,10 @@ Pictures table13groups(const Analysis& a) {
 
 }  // namespace
 
-std::string columnlayout(Analysis& a, std::int32_t facet) {
-    TableLayout& t = a.tables.layout;
-    const std::string& mode = a.settings.utf8encoded;
-    const bool bias = a.settings.biasmode != 0;
+std::string columnlayout(const Settings& s, const ModelArrays& m, const Table7Inputs& inputs, TableLayout& t,
+                         std::int32_t facet) {
+    const std::string& mode = s.utf8encoded;
+    const bool bias = s.biasmode != 0;
 
     int w = utf8width(t.elementhead, mode);
     if (w < 20) {
@@ -125,14 +124,14 @@ std::string columnlayout(Analysis& a, std::int32_t facet) {
     t.elementwidth = static_cast<std::int16_t>(w);
     const std::string P = bias ? utf8pad(" " + t.biaselementhead, w, mode) : std::string(w, ' ');
 
-    Pictures p = bias ? table13groups(a) : table7groups(a, facet);
+    Pictures p = bias ? table13groups(s) : table7groups(s, m, inputs, t, facet);
 
     std::string frame;
     for (char c : p.line2) frame += c == kV[0] ? 'x' : '-';
 
     const std::string head = utf8pad(t.elementhead, w, mode);
     const std::string field = " \\" + std::string(w - 2, ' ') + "\\";
-    if (a.settings.lefthand != 0) {
+    if (s.lefthand != 0) {
         p.line1 = kV + P + " " + p.line1;
         p.line2 = kV + " " + head + p.line2;
         for (std::string* pic : {&p.ordinary, &p.extreme, &p.status, &p.summary})
@@ -164,7 +163,7 @@ std::string columnlayout(Analysis& a, std::int32_t facet) {
 void columnheadings(Analysis& a, std::int32_t facet) {
     try {
         TableLayout& t = a.tables.layout;
-        t.columnpicture = columnlayout(a, facet);
+        t.columnpicture = columnlayout(a.settings, a.arrays, a.tables.inputs, t, facet);
         t.headlines[2] = t.columnhead;
         t.nheadlines = 2;
         std::string line;

@@ -9,11 +9,15 @@ namespace kelvor {
 
 struct Analysis;
 struct ModelArrays;
+struct Settings;
+struct Table7Inputs;
+struct TableLayout;
 
 // Builds the heading lines (slots 1 and 2), `columnhead`, the four pictures
-// and `elementwidth` for the facet's sub-table from the column flags and the
-// settings; returns the frame picture.
-std::string columnlayout(Analysis& a, std::int32_t facet);
+// and `elementwidth` of `layout` for the facet's sub-table from its column
+// flags and the settings; returns the frame picture.
+std::string columnlayout(const Settings& s, const ModelArrays& m, const Table7Inputs& inputs, TableLayout& layout,
+                         std::int32_t facet);
 // `columnlayout` into `columnpicture`, then the top frame line, the heading
 // lines and the mid frame line.
 void columnheadings(Analysis& a, std::int32_t facet);

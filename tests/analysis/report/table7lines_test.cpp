@@ -44,7 +44,7 @@ struct LinesFixture : test::Table7Fixture {
     }
     void layout() {
         a.tables.layout.elementhead = "N Examinees ";
-        a.tables.layout.columnpicture = columnlayout(a, 1);
+        a.tables.layout.columnpicture = columnlayout(a.settings, a.arrays, a.tables.inputs, a.tables.layout, 1);
     }
     void line(int e, bool listing = false) {
         elementcell(a, 1, e, a.tables.layout.elementwidth);
@@ -180,7 +180,7 @@ struct BiasFixture : test::Table7Fixture {
         a.settings.biasmode = -1;
         a.tables.layout.elementhead = "Sq Examinees Items";
         a.tables.layout.biaselementhead = "Examinees";
-        a.tables.layout.columnpicture = columnlayout(a, 0);
+        a.tables.layout.columnpicture = columnlayout(a.settings, a.arrays, a.tables.inputs, a.tables.layout, 0);
         a.tables.layout.celltext = "1 Anna 1 Item";
     }
 };
