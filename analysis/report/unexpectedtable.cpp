@@ -113,9 +113,7 @@ void subtablebody(Analysis& a) {
     TableLayout& t = a.tables.layout;
     observationheading(a, "");
     writeframe(a, "top");
-    if (stopping(a)) return;
     headingmidline(a);
-    if (stopping(a)) return;
     if (list.unexpectedcount <= 0) {
         std::string line = kV + " *** No unexpected observation with StRes >=" + numbertext(a.settings.unexpected);
         const std::size_t width = t.columnpicture.size();
@@ -139,13 +137,10 @@ void subtablebody(Analysis& a) {
                                expected, static_cast<float>(score) - expected, stres, cell(list.unexpectedobservation, s));
             if (stopping(a)) return;
             reportline(a, line);
-            if (stopping(a)) return;
         }
         writeframe(a, "mid");
-        if (stopping(a)) return;
         headinglines(a);
     }
-    if (stopping(a)) return;
     writeframe(a, "bot");
 }
 
@@ -309,12 +304,10 @@ void unexpectedresponses(Analysis& a) {
         std::string codes, grouptext;
         const std::size_t before = remaining.size();
         usortgroup(remaining, codes, grouptext, positions);
-        if (stopping(a)) return;
         if (grouptext.empty()) grouptext = "order in data";
         head += " (" + std::to_string(std::max(list.unexpectedcount, 0)) + " residuals sorted by " + grouptext + ")";
         a.report.tablehead = head;
         tableheading(a);
-        if (stopping(a)) return;
         unexpectedsort(a, list, list.unexpectedcount, codes);
         if (stopping(a)) return;
         subtablebody(a);
