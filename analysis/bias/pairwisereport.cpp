@@ -60,7 +60,7 @@ std::string inverted(std::string text) {
 // The element cells of one table, made once per element.
 class CellCache {
 public:
-    CellCache(Analysis& a, std::int32_t least) : a_(a), least_(least) {}
+    CellCache(const Analysis& a, std::int32_t least) : m_(a.arrays), mode_(a.settings.utf8encoded), least_(least) {}
     const std::string& of(std::int16_t facet, std::int32_t element) {
         const auto i = static_cast<std::size_t>(std::max(element, 0));
         if (cells_.size() <= i) {
@@ -68,15 +68,15 @@ public:
             made_.resize(i + 1, false);
         }
         if (!made_[i]) {
-            elementcell(a_, facet, element, least_);
-            cells_[i] = a_.tables.layout.celltext;
+            cells_[i] = elementcelltext(m_, mode_, facet, element, least_);
             made_[i] = true;
         }
         return cells_[i];
     }
 
 private:
-    Analysis& a_;
+    const ModelArrays& m_;
+    const std::string& mode_;
     std::int32_t least_;
     std::vector<std::string> cells_;
     std::vector<bool> made_;
@@ -142,15 +142,12 @@ private:
     std::size_t length_ = 0, count_ = 0;
 };
 
-// What one sub-table computes for a pair.
-struct Contrast {
-    float m1 = 0, m2 = 0, c = 0, j = 0, t = 0;
-    int sign = 0;
-};
+using Contrast = PairRow;
 
-Contrast contrast(const Analysis& a, const BiasState& b, const std::int32_t* elements, std::size_t position,
-                  std::int32_t t, std::int32_t u) {
-    const ModelArrays& m = a.arrays;
+// What every scan computes for a pair: the measures, contrast, joint S.E.
+// and t of its row (the key and the Zscore= filter read them).
+Contrast contrast(const ModelArrays& m, const Settings& settings, const BiasState& b, const std::int32_t* elements,
+                  std::size_t position, std::int32_t t, std::int32_t u) {
     const std::vector<std::int16_t>& facets = b.selection.facets;
     Contrast r;
     float s = 0;
@@ -167,21 +164,33 @@ Contrast contrast(const Analysis& a, const BiasState& b, const std::int32_t* ele
     }
     const BiasTerm& x = term(b, t);
     const BiasTerm& y = term(b, u);
-    r.m1 = (s + x.size) * static_cast<float>(r.sign);
-    r.m2 = (s + y.size) * static_cast<float>(r.sign);
-    r.c = r.m1 - r.m2;
-    r.j = std::sqrt(x.upperbias * x.upperbias + y.upperbias * y.upperbias);
+    r.measure1 = (s + x.size) * static_cast<float>(r.sign);
+    r.measure2 = (s + y.size) * static_cast<float>(r.sign);
+    r.contrast = r.measure1 - r.measure2;
+    r.jointse = std::sqrt(x.upperbias * x.upperbias + y.upperbias * y.upperbias);
     // Two terms without information (both S.E.s 0) would give a t beyond the
     // range of a single: it is held at the largest one.
-    const double quotient = static_cast<double>(r.c) / std::max(r.j, a.settings.minexp);
+    const double quotient = static_cast<double>(r.contrast) / std::max(r.jointse, settings.minexp);
     const double most = std::numeric_limits<float>::max();
     r.t = static_cast<float>(std::clamp(quotient, -most, most));
     return r;
 }
 
+// The row of a pair from its contrast: the Welch test added.
+PairRow completed(const BiasState& b, std::int32_t t, std::int32_t u, const Contrast& r) {
+    PairRow row = r;
+    row.first = t;
+    row.second = u;
+    const BiasTerm& x = term(b, t);
+    const BiasTerm& y = term(b, u);
+    row.probability = welchtest(r.t, row.df, x.count, y.count, x.upperbias * x.upperbias, y.upperbias * y.upperbias);
+    return row;
+}
+
 bool reported(const Settings& s, const Contrast& r) {
     if (s.zscoresize == 0 && s.zscoresig == 0) return true;
-    return (s.zscoresize != 0 && std::fabs(r.c) >= s.zscoresize) || (s.zscoresig != 0 && std::fabs(r.t) >= s.zscoresig);
+    return (s.zscoresize != 0 && std::fabs(r.contrast) >= s.zscoresize) ||
+           (s.zscoresig != 0 && std::fabs(r.t) >= s.zscoresig);
 }
 
 std::string statusmark(std::int16_t status) { return status == kTermZero ? ">" : status == kTermMaximum ? "<" : " "; }
@@ -232,8 +241,8 @@ void makekey(std::string& key, const Analysis& a, const BiasState& b, const std:
             case 'n': key += inverted(elementpiece()); break;
             case 'A': key += labelpiece(false); break;
             case 'a': key += labelpiece(true); break;
-            case 'M': key += sortkey(r.c); break;
-            case 'm': key += sortkey(-r.c); break;
+            case 'M': key += sortkey(r.contrast); break;
+            case 'm': key += sortkey(-r.contrast); break;
             case 'F': key += sortkey(r.t); break;
             case 'f': key += sortkey(-r.t); break;
             default: break;
@@ -286,7 +295,7 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
                 const std::int32_t u = *it;
                 if (!ispair(b, t, u)) continue;
                 const std::int32_t* ue = elementsof(u);
-                const Contrast r = contrast(a, b, te, position, t, u);
+                const Contrast r = contrast(a.arrays, s, b, te, position, t, u);
                 if (!reported(s, r)) continue;
                 if (keys.empty()) {
                     ++subtable;
@@ -307,23 +316,12 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
                     failurestop(a, 3, "Sort length error.", "  Contact ");
                     return 0;
                 }
-                if (pairs.complete && k < pairs.lines.size()) continue;
-                std::string line = kV;
-                for (std::size_t q = 0; q < n; ++q)
-                    if (q != position) line += " " + targetcells.of(b.selection.facets[q], te[q]);
-                line += kV;
-                line += contextcells(s, term(b, t), termstatus(b, t), r.m1, contextcells7.of(contextfacet, te[position]));
-                line += contextcells(s, term(b, u), termstatus(b, u), r.m2, contextcells7.of(contextfacet, ue[position]));
-                float df = 0;
-                const BiasTerm& x = term(b, t);
-                const BiasTerm& y = term(b, u);
-                const float probability =
-                    welchtest(r.t, df, x.count, y.count, x.upperbias * x.upperbias, y.upperbias * y.upperbias);
-                std::string shown = ltrimblanks(fixedsingle(probability, 6, 4)).substr(0, 5);
-                line += " " + fixedsingle(r.c * userscale(s.uscale), 6, s.udecimals) + " " + fixedsingle(r.j * userscale(s.uscale), 5, s.udecimals) +
-                        " " + fixedsingle(r.t, 5, 2) + fixedsingle(df < 0 ? 0.0f : df, 6, 0) + " " + shown + " " + kV;
-                if (k == 0) pairs.lines.clear();
-                pairs.lines.push_back(std::move(line));
+                if (pairs.complete && k < pairs.rows.size()) continue;
+                if (k == 0) {
+                    pairs.rows.clear();
+                    pairs.lines.clear();
+                }
+                pairs.rows.push_back(completed(b, t, u, r));
             }
         }
         keypoll(a);
@@ -342,6 +340,27 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
     if (keys.empty()) {
         reportline(a, "Table 14. Nothing to report");
         return 0;
+    }
+    // The lines of the rows, made once for all the position's arrangements.
+    if (pairs.lines.size() != pairs.rows.size()) {
+        pairs.lines.clear();
+        for (const PairRow& row : pairs.rows) {
+            const std::int32_t* te = elementsof(row.first);
+            const std::int32_t* ue = elementsof(row.second);
+            std::string line = kV;
+            for (std::size_t q = 0; q < n; ++q)
+                if (q != position) line += " " + targetcells.of(b.selection.facets[q], te[q]);
+            line += kV;
+            line += contextcells(s, term(b, row.first), termstatus(b, row.first), row.measure1,
+                                 contextcells7.of(contextfacet, te[position]));
+            line += contextcells(s, term(b, row.second), termstatus(b, row.second), row.measure2,
+                                 contextcells7.of(contextfacet, ue[position]));
+            const std::string shown = ltrimblanks(fixedsingle(row.probability, 6, 4)).substr(0, 5);
+            line += " " + fixedsingle(row.contrast * userscale(s.uscale), 6, s.udecimals) + " " +
+                    fixedsingle(row.jointse * userscale(s.uscale), 5, s.udecimals) + " " + fixedsingle(row.t, 5, 2) +
+                    fixedsingle(row.df < 0 ? 0.0f : row.df, 6, 0) + " " + shown + " " + kV;
+            pairs.lines.push_back(std::move(line));
+        }
     }
 
     // Equal keys keep the order a whole-line sort gives them: by the line.
@@ -382,6 +401,12 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
 }
 
 }  // namespace
+
+PairRow pairrow(const ModelArrays& m, const Settings& s, const BiasState& b, std::size_t position,
+                std::int32_t first, std::int32_t second) {
+    const std::vector<std::int32_t> te = termelements(b, first);
+    return completed(b, first, second, contrast(m, s, b, te.data(), position, first, second));
+}
 
 PairIndex::PairIndex(const BiasState& b, std::size_t position) {
     const auto nterms = static_cast<std::size_t>(std::max(b.nterms, 0));

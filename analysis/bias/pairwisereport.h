@@ -13,12 +13,30 @@
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
+struct Settings;
+
+// One reported pair of Table 14 as numbers, in logits: the target's measure
+// in each context (the sum of the other elements' measures plus the term's
+// bias, in the sign of the first of them), their contrast, its joint S.E.,
+// t, Welch d.f. and two-sided probability.
+struct PairRow {
+    std::int32_t first = 0, second = 0;  // the two terms
+    int sign = 0;
+    float measure1 = 0, measure2 = 0;
+    float contrast = 0, jointse = 0, t = 0;
+    float df = 0, probability = 0;
+};
+
+// The row of terms `first` and `second`, which differ at `position` only.
+PairRow pairrow(const ModelArrays& m, const Settings& s, const BiasState& b, std::size_t position,
+                std::int32_t first, std::int32_t second);
 
 // The terms of an interaction grouped for the pair scans of one position:
 // for each term, the terms after it that share every element but the one at
-// the position. It also keeps the lines of the reported pairs once a scan
-// has made them all, for the position's other arrangements: every scan
-// meets the same pairs in the same order.
+// the position. It also keeps the rows of the reported pairs once a scan
+// has made them all, and their lines, for the position's other
+// arrangements: every scan meets the same pairs in the same order.
 class PairIndex {
 public:
     PairIndex(const BiasState& b, std::size_t position);
@@ -26,8 +44,9 @@ public:
     const std::int32_t* begin(std::int32_t t) const;
     const std::int32_t* end(std::int32_t t) const;
 
-    std::vector<std::string> lines;  // the reported pairs' lines, in scan order
-    bool complete = false;           // set when `lines` holds every reported pair
+    std::vector<PairRow> rows;       // the reported pairs, in scan order
+    std::vector<std::string> lines;  // their lines
+    bool complete = false;           // set when `rows` holds every reported pair
 
 private:
     std::vector<std::int32_t> order_;      // terms by (target, term)

@@ -17,6 +17,7 @@
 #include "analysis/output/tablewriters.h"
 #include "analysis/report/excelcells.h"
 #include "analysis/report/outputfields.h"
+#include "analysis/report/table7lines.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
 
@@ -141,9 +142,7 @@ float scorevalue(Analysis& a, std::int16_t facet, std::int32_t e, int field) {
     ElementStats outside;
     ElementStats* held = cellat(m.elemstats, e);
     ElementStats& st = held != nullptr ? *held : outside;
-    const bool total = s.totalscore != 0;
-    const float score = total ? st.tscore : st.score;
-    const float count = total ? st.tcount : st.count;
+    const auto [score, count] = shownscore(s, st);
     const float sign = cell(m.positive, facet) == -1 ? 1.0f : -1.0f;
     switch (field) {
     case 1: return score;

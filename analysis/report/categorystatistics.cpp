@@ -35,12 +35,10 @@ void chartrange(Analysis& a) {
         const ScaleRow row = scalerow(r, t.scale);
         float x = 0.25f, probability = 0;
         scoremeasure(row, t.kind, t.top, x, probability, a.settings.hardware, catprob);
-        if (stopping(a)) return;
         x *= userscale(a.settings.uscale);
         if (std::isfinite(x) && x < a.report.curvelow) a.report.curvelow = x;
         x = static_cast<float>(t.top) - 0.25f;
         scoremeasure(row, t.kind, t.top, x, probability, a.settings.hardware, catprob);
-        if (stopping(a)) return;
         x *= userscale(a.settings.uscale);
         if (std::isfinite(x) && x > a.report.curvehigh) a.report.curvehigh = x;
     }
@@ -56,7 +54,6 @@ void categorystatistics(Analysis& a, const std::string& selection) {
     const double width = a.settings.progresswidth > 0 ? a.settings.progresswidth : 59;
     std::int32_t marks = 0;
     chartrange(a);
-    if (stopping(a)) return;
     keypoll(a);
     if (stopping(a)) return;
 
@@ -66,7 +63,6 @@ void categorystatistics(Analysis& a, const std::string& selection) {
         if (!selected(selection, p)) continue;
         a.report.tablehead = "Table 8." + std::to_string(p) + "  Category Statistics";
         tabletitle(a);
-        if (stopping(a)) return;
         const Table8Scale t = table8scale(r, cell(r.scaleorderlist, p, std::int32_t{-1}));
         if (t.instance >= 0) {
             std::string text;
@@ -87,7 +83,6 @@ void categorystatistics(Analysis& a, const std::string& selection) {
             showmark(a, std::string(static_cast<std::size_t>(target - marks), '='));
             marks = target;
         }
-        if (stopping(a)) return;
     }
     const auto rest = static_cast<std::int32_t>(std::lround(width - marks));
     colourline(a, std::string(static_cast<std::size_t>(std::max(rest, 0)), '=') + "<");

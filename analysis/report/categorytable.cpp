@@ -111,29 +111,27 @@ std::string countthreshold(std::int16_t kind, std::int16_t top, std::int32_t k, 
     return "";
 }
 
-void categorytable(Analysis& a, const std::string& selection, std::int32_t scale, std::int32_t definition,
-                   std::int32_t) {
-    const ModelArrays& r = a.arrays;
-    const Settings& set = a.settings;
+CategoryRows categoryrows(const ModelArrays& r, const FitState& fit, const Settings& set, std::int32_t scale,
+                          std::int32_t definition) {
     const Table8Scale t = table8scale(r, scale);
     const std::int16_t top = t.top;
     const std::int16_t kind = t.kind;
-    const ScaleCounts n{r, a.fit, scale};
+    const ScaleCounts n{r, fit, scale};
     const std::int32_t countbound = std::max<std::int32_t>(r.maxcatcode, top);
     const std::int32_t highest = highestcode(r, scale);
+    CategoryRows rows;
 
     // Layout switches.
-    CategoryLayoutChoice choice;
+    CategoryLayoutChoice& choice = rows.choice;
     choice.top = top;
     choice.kind = kind;
-    int decimals = 0;
     double usedsum = 0;
     for (std::int32_t c = 0; c <= highest; ++c)
-        if (fractional(n.total(c))) decimals = 1;
+        if (fractional(n.total(c))) rows.decimals = 1;
     for (std::int32_t i = countbound; i >= 0; --i) {
         const std::int16_t k = categoryposition(r, scale, i);
         if (kind == 0 && k >= 0 && k + t.bottom != i) choice.wide = true;
-        if (fractional(n.total(i)) || fractional(n.used(i))) decimals = 1;
+        if (fractional(n.total(i)) || fractional(n.used(i))) rows.decimals = 1;
         usedsum += n.used(i);
         if (std::fabs(n.used(i) - n.expected(i)) > 0.5) choice.diagnostic = true;
     }
@@ -147,7 +145,6 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
     for (const std::string& l : labels.labels) choice.labelwidth = std::max(choice.labelwidth, utf8width(l, set.utf8encoded));
     if (choice.labelwidth > 0 && choice.labelwidth < 7) choice.labelwidth = 7;
     choice.labelsleft = set.lefthand != 0;
-    const CategoryLayout layout = categorylayout(choice);
     auto label = [&labels](std::int32_t c) { return cell(labels.labels, c); };
 
     // The reported codes, and the structure values, whether or not the table
@@ -159,48 +156,92 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
             low = c;
         }
     const ScaleRow row = scalerow(r, scale);
-    StructureMeasures m;
-    if (kind == 0) m = structuremeasures(row, kind, top, userscale(set.uscale), set.hardware);
-    if (layout.structure)
+    if (kind == 0) rows.structure = structuremeasures(row, kind, top, userscale(set.uscale), set.hardware);
+    if (categorylayout(choice).structure)
         for (std::int32_t c = std::max<std::int32_t>(r.maxcategory, highest); c >= 0; --c)
             if (categoryposition(r, scale, c) >= 0) {
                 low = std::min(low, c);
                 high = std::max(high, c);
             }
+    rows.low = low;
+    rows.high = high;
+    rows.discrimination = row.discrimination();
+    rows.discriminationanchored = cell(r.catstatus, scale, 0) == -1;
+    rows.information = cell(r.catcumvar, scale, 1);
+
+    double running = 0, previous = 0;
+    for (std::int32_t c = low; c <= high; ++c) {
+        CategoryRow& line = rows.rows.emplace_back();
+        line.code = c;
+        line.label = label(c);
+        line.total = n.total(c);
+        const std::int32_t k = kind != 0 ? c : categoryposition(r, scale, c);
+        if (k < 0) continue;
+        line.position = k;
+        const double used = n.used(k);
+        line.used = used;
+        running += used;
+        line.percent = used * factor;
+        line.cumulative = running * factor;
+        if (used > 0) {
+            line.average = n.measure(k, 0);
+            line.disordered = line.average < previous && previous != 0;
+            previous = line.average;
+            line.expected = n.measure(k, 3);
+            const double num = n.measure(k, 1), den = n.measure(k, 2);
+            line.hasoutfit = den > 0;
+            if (den > 0) line.outfit = static_cast<float>(num > 9.9 * den ? 9.9 : num / den);
+        }
+        line.residual = used - n.expected(k);
+        const double o1 = used, o0 = n.used(k - 1), e1 = n.expected(k), e0 = n.expected(k - 1);
+        line.hasdisplacement = k >= 1 && o1 > 0 && o0 > 0 && e1 > 0 && e0 > 0;
+        if (line.hasdisplacement) line.displacement = std::log(e1 / e0) - std::log(o1 / o0);
+        line.threshold = row.threshold(k);
+        line.anchored = cell(r.catstatus, scale, k) == -1;
+        line.hasse = used != 0 && top > 1;
+        if (line.hasse) {
+            const double info = std::max(cell(r.catcumvar, scale, k), 0.0) + 0.00001;
+            line.se = static_cast<float>(1.0 / std::sqrt(info));
+        }
+    }
+    return rows;
+}
+
+void categorytable(Analysis& a, const std::string& selection, std::int32_t scale, std::int32_t definition,
+                   std::int32_t) {
+    const Settings& set = a.settings;
+    const CategoryRows rows = categoryrows(a.arrays, a.fit, set, scale, definition);
+    const CategoryLayoutChoice& choice = rows.choice;
+    const std::int16_t top = choice.top;
+    const std::int16_t kind = choice.kind;
+    const StructureMeasures& m = rows.structure;
+    const CategoryLayout layout = categorylayout(choice);
 
     if (selection.find('N') != std::string::npos) {
         categoryheading(a, layout);
-        if (stopping(a)) return;
         const float us = userscale(set.uscale);
         const std::int16_t ud = set.udecimals;
-        double running = 0, previous = 0;
-        for (std::int32_t c = low; c <= high; ++c) {
-            const std::int32_t k = kind != 0 ? c : categoryposition(r, scale, c);
-            const std::string left = choice.labelsleft ? label(c) : "";
-            const std::string right = choice.labelsleft ? "" : label(c);
+        for (const CategoryRow& line : rows.rows) {
+            const std::int32_t c = line.code;
+            const std::int32_t k = line.position;
+            const std::string left = choice.labelsleft ? line.label : "";
+            const std::string right = choice.labelsleft ? "" : line.label;
             if (k < 0) {
-                Row(a, layout.absentrow).text(left).integer(c).text(counttext(n.total(c), decimals)).text(right).write();
-                if (stopping(a)) return;
+                Row(a, layout.absentrow).text(left).integer(c).text(counttext(line.total, rows.decimals)).text(right).write();
                 continue;
             }
-            const double used = n.used(k);
-            running += used;
+            const double used = line.used;
             std::string quality;
             if (used > 0) {
-                const double average = n.measure(k, 0);
-                quality = average < previous && previous != 0 ? "*" : " ";
-                previous = average;
-                quality += fixedsingle(static_cast<float>(average) * us, 6, ud);
-                quality += fixedsingle(static_cast<float>(n.measure(k, 3)) * us, 6, ud);
-                const double num = n.measure(k, 1), den = n.measure(k, 2);
-                if (den > 0) quality += blanktoend(fixedsingle(static_cast<float>(num > 9.9 * den ? 9.9 : num / den), 6, 1));
+                quality = line.disordered ? "*" : " ";
+                quality += fixedsingle(static_cast<float>(line.average) * us, 6, ud);
+                quality += fixedsingle(static_cast<float>(line.expected) * us, 6, ud);
+                if (line.hasoutfit) quality += blanktoend(fixedsingle(line.outfit, 6, 1));
             }
-            const double residual = used - n.expected(k);
-            std::string residualtext = std::fabs(residual) > 0.5 ? blanktoend(fixeddouble2(residual, 10, 1)) : blanks(10);
+            std::string residualtext =
+                std::fabs(line.residual) > 0.5 ? blanktoend(fixeddouble2(line.residual, 10, 1)) : blanks(10);
             std::string displacement = blanks(7);
-            const double o1 = used, o0 = n.used(k - 1), e1 = n.expected(k), e0 = n.expected(k - 1);
-            if (k >= 1 && o1 > 0 && o0 > 0 && e1 > 0 && e0 > 0)
-                displacement = fixedsingle(static_cast<float>(us * (std::log(e1 / e0) - std::log(o1 / o0))), 7, 2);
+            if (line.hasdisplacement) displacement = fixedsingle(static_cast<float>(us * line.displacement), 7, 2);
             if (!choice.diagnostic) residualtext = displacement = "";
 
             const bool bottomrow = layout.structure && k == 0;
@@ -208,27 +249,24 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
             Row out(a, bottomrow ? layout.bottomrow : toprow ? layout.toprow : layout.middlerow);
             out.text(left).integer(c);
             if (choice.wide) out.integer(k);
-            out.text(counttext(n.total(c), decimals)).text(counttext(used, decimals));
-            out.text(fixedsingle(static_cast<float>(used * factor), 3, 0)).text(fixeddouble2(running * factor, 3, 0));
+            out.text(counttext(line.total, rows.decimals)).text(counttext(used, rows.decimals));
+            out.text(fixedsingle(static_cast<float>(line.percent), 3, 0)).text(fixeddouble2(line.cumulative, 3, 0));
             out.text(quality);
             if (layout.structure) {
                 const auto i = static_cast<std::size_t>(std::min<std::int32_t>(k, static_cast<std::int32_t>(m.expectation.size()) - 1));
                 if (bottomrow) {
                     out.text(fixedsingle(m.expectation[i], 6, ud));
                 } else {
-                    const float threshold = row.threshold(k);
-                    const bool anchored = cell(r.catstatus, scale, k) == -1;
                     std::string mark = " ", measure = blanks(6), se = blanks(5);
-                    if (anchored) {
+                    if (line.anchored) {
                         mark = "A";
-                        measure = fixedsingle(threshold * us, 6, ud);
+                        measure = fixedsingle(line.threshold * us, 6, ud);
                     }
                     if (used == 0) {
-                        if (!anchored) measure = "infin.";
+                        if (!line.anchored) measure = "infin.";
                     } else {
-                        measure = fixedsingle(threshold * us, 6, ud);
-                        const double info = std::max(cell(r.catcumvar, scale, k), 0.0) + 0.00001;
-                        if (top > 1) se = fixedsingle(static_cast<float>(1.0 / std::sqrt(info)) * us, 5, ud);
+                        measure = fixedsingle(line.threshold * us, 6, ud);
+                        if (line.hasse) se = fixedsingle(line.se * us, 5, ud);
                     }
                     out.text(measure).text(mark).text(se);
                     out.text(fixedsingle(m.expectation[i], 6, ud)).text(fixedsingle(m.halfpoint[i], 6, ud));
@@ -237,26 +275,20 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
                     if (!toprow) out.number(m.peak[i] * 100.0f);
                 }
             } else if (layout.thresholdcolumn) {
-                out.text(countthreshold(kind, top, k, row.discrimination(), us));
+                out.text(countthreshold(kind, top, k, rows.discrimination, us));
             }
             out.text(residualtext).text(displacement).text(right).write();
-            if (stopping(a)) return;
         }
         std::string bottom;
         frameline(a, kind == 0 && top > 1 ? layout.structureframe : layout.frame, "bot", 8, bottom);
         reportline(a, bottom);
-        if (stopping(a)) return;
     }
 
     if (kind == 0 && top > 1) {
-        if (selection.find('B') != std::string::npos) {
-            scalestructure(a, definition, scale, top, m, high);
-            if (stopping(a)) return;
-        }
-        if (selection.find('C') != std::string::npos) probabilitycurves(a, scale, kind, top, high);
+        if (selection.find('B') != std::string::npos) scalestructure(a, definition, scale, top, m, rows.high);
+        if (selection.find('C') != std::string::npos) probabilitycurves(a, scale, kind, top, rows.high);
     } else if ((kind == 1 && top > 1) || kind == 2) {
-        reportline(a, discriminationline(kind, row.discrimination(), cell(r.catstatus, scale, 0) == -1,
-                                         cell(r.catcumvar, scale, 1)));
+        reportline(a, discriminationline(kind, rows.discrimination, rows.discriminationanchored, rows.information));
     }
 }
 

@@ -181,15 +181,15 @@ float samplefactor(double n) {
     return static_cast<float>(std::sqrt(n / (n - 1)));
 }
 
-std::vector<MeanSdRow> meansdvalues(const Analysis& a, const MeanSdSets& sets, const MeanSdLayout& layout) {
+std::vector<MeanSdRow> meansdvalues(const Settings& settings, const MeanSdSets& sets, const MeanSdLayout& layout) {
     if (!layout.elementsummary) return observationvalues(sets);
-    if (layout.biasmode) return biasvalues(a.settings, sets);
-    return elementvalues(a.settings, sets);
+    if (layout.biasmode) return biasvalues(settings, sets);
+    return elementvalues(settings, sets);
 }
 
 void meansdrows(Analysis& a, const MeanSdSets& sets, const MeanSdLayout& layout, std::int16_t facet,
                 std::int16_t group) {
-    const std::vector<MeanSdRow> rows = meansdvalues(a, sets, layout);
+    const std::vector<MeanSdRow> rows = meansdvalues(a.settings, sets, layout);
     const Settings& st = a.settings;
     const std::vector<ColumnFormat> formats = columnformats(st, layout);
 
@@ -224,7 +224,6 @@ void meansdrows(Analysis& a, const MeanSdSets& sets, const MeanSdLayout& layout,
             line += grouplabel(st.glabel, facet, group);
         }
         reportline(a, line);
-        if (stopping(a)) return;
     }
 }
 

@@ -11,6 +11,7 @@
 namespace kelvor {
 
 struct Analysis;
+struct Settings;
 
 // The statistics sets the rows read, with their S.D.s already computed.
 // Columns past the end of a span read as 0.
@@ -55,7 +56,7 @@ struct MeanSdRow {
 
 // The Mean and S.D. (Population) rows, and the S.D. (Sample) row when more
 // than one element or response was summarised.
-std::vector<MeanSdRow> meansdvalues(const Analysis& a, const MeanSdSets& sets, const MeanSdLayout& layout);
+std::vector<MeanSdRow> meansdvalues(const Settings& settings, const MeanSdSets& sets, const MeanSdLayout& layout);
 
 // Writes the rows of `meansdvalues`. `facet` and `group` are used by the
 // Table 7 rows only. A row is abandoned unwritten when the run stops while it

@@ -73,7 +73,6 @@ struct FacetListing {
         a.report.tablehead = head;
         if (group == 0) tableheading(a);
         else tabletitle(a);
-        if (stopping(a)) return;
         std::string cell, padded, wide;
         numheading(a, kelvor::cell(m.labelwidth, facet), kelvor::cell(m.numberwidth, facet), kelvor::cell(m.facetlabel, facet),
                    cell, padded, wide);
@@ -106,15 +105,21 @@ struct FacetListing {
         clearsums(a);
         listcount = count;
         if (count == 0) return;
-        for (std::int32_t i = 1; i <= count; ++i) {
+        // The rows first, the statistics sets from them, then the lines.
+        std::vector<ElementRow> rows;
+        if (a.settings.biasmode == 0) rows.reserve(static_cast<std::size_t>(count));
+        for (std::int32_t i = 1; i <= count && a.settings.biasmode == 0; ++i) {
             const std::string& key = ts.sortkeys[i];
             const std::string tail = key.size() >= 8 ? key.substr(key.size() - 8) : key;
             const std::int32_t element = CVLhex(a, Swapl(a, tail));
             if (stopping(a)) return;
-            elementcell(a, facet, element, ts.layout.elementwidth);
-            elementline(a, element, facet, ts.listingflag);
-            if (stopping(a)) return;
+            rows.push_back(elementrow(a.settings, a.arrays, a.irstats, ts.inputs, element, facet,
+                                      elementcelltext(a.arrays, a.settings.utf8encoded, facet, element,
+                                                      ts.layout.elementwidth)));
         }
+        for (const ElementRow& row : rows) addtosets(ts.sums, row);
+        if (!ts.listingflag)
+            for (const ElementRow& row : rows) writeelementline(a, row);
         ts.sums.elementsummary = -1;
         summaryrows(a, facet, group, ts.firstsummary);
     }
@@ -122,7 +127,6 @@ struct FacetListing {
     // d. Separation block, chi-squared lines and inter-rater agreement.
     void statistics(std::int32_t group) {
         reliabilityblock(a, facet, group);
-        if (stopping(a)) return;
         const Settings& s = a.settings;
         const SummarySets& sums = a.tables.sums;
         const double n = sums.measure.count;
@@ -134,7 +138,6 @@ struct FacetListing {
             double chi = mean[9] > s.minexp ? (mean[11] - mean[10] * mean[10] / mean[9]) * n : 0.0;
             double df = n - 1;
             reportline(a, prefix + ", Fixed (all same)" + chisquaretext(chi, df));
-            if (stopping(a)) return;
         }
         if (n > 2) {
             double variance = sums.measuresd[0] * sums.measuresd[0] * n / (n - 1);
@@ -142,7 +145,6 @@ struct FacetListing {
             if (variance > 0 && std::sqrt(variance) > error) {
                 variance -= error * error;
                 randomchisquare(a, group, static_cast<float>(variance), prefix, low, high);
-                if (stopping(a)) return;
             }
         }
         if (!s.interrater.empty() && s.interrater[0] >= 1 && s.interrater[0] == facet &&
@@ -168,15 +170,10 @@ struct FacetListing {
 
     void subtable(std::int32_t group, const std::string& item) {
         heading(group, item);
-        if (stopping(a)) return;
-        if (gmin < gmax && group > 0) {
-            groupline(group);
-            if (stopping(a)) return;
-        }
+        if (gmin < gmax && group > 0) groupline(group);
         listing(group, item);
         if (halted(a)) return;
         statistics(group);
-        if (stopping(a)) return;
         bottomline();
     }
 };
@@ -269,7 +266,6 @@ void facetreport(Analysis& a, std::int32_t f, const std::vector<std::string>& it
     if (lgs.find('S') == std::string::npos || nogroups || gmin == gmax || groupsseen < 2) return;
     SummaryFlags flags(ts);
     listing.heading(0, "N");
-    if (stopping(a)) return;
     for (std::int32_t g = gmin; g <= gmax; ++g) {
         listing.listing(g, "N");
         if (halted(a)) return;

@@ -50,6 +50,4 @@ void observationheading(Analysis& a, const std::string& tag) {
     t.nheadlines = 1;
 }
 
-void repeatheading(Analysis&) {}
-
 }  // namespace kelvor

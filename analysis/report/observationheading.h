@@ -13,8 +13,4 @@ struct Analysis;
 // facet and the " Sequence" heading; any other tag an element part of blanks.
 void observationheading(Analysis& a, const std::string& tag);
 
-// Called before each listed line of Tables 4 and 7. The headings are written
-// once per table: no count of lines since the headings is kept.
-void repeatheading(Analysis& a);
-
 }  // namespace kelvor

@@ -86,22 +86,19 @@ void probabilitycurves(Analysis& a, std::int32_t scale, std::int16_t kind, std::
     frameline(a, indent + picture, "top", 91, top_);
     frameline(a, indent + picture, "bot", 91, bottom);
 
-    auto write = [&a](const std::string& line) {
-        reportline(a, line);
-        return !stopping(a);
-    };
+    auto write = [&a](const std::string& line) { reportline(a, line); };
     auto plot = [&](const std::string& title, const std::vector<std::string>& rows, auto margin) {
-        if (!write("") || !write(title) || !write(labels) || !write(top_)) return false;
+        for (const std::string& line : {std::string(), title, labels, top_}) write(line);
         for (std::size_t i = 0; i < rows.size(); ++i)
-            if (!write(margin(static_cast<std::int32_t>(rows.size() - 1 - i)) + v + rows[i] + v)) return false;
-        return write(bottom) && write(labels);
+            write(margin(static_cast<std::int32_t>(rows.size() - 1 - i)) + v + rows[i] + v);
+        write(bottom);
+        write(labels);
     };
 
     const auto curves = probabilitygrid(row, kind, top, codes, axis, a.settings.uscale, a.settings.hardware);
-    if (!plot("Probability Curves", curves, [&](std::int32_t r) {
-            return indent + kMargin[static_cast<std::size_t>(20 - r)] + " ";
-        }))
-        return;
+    plot("Probability Curves", curves, [&](std::int32_t r) {
+        return indent + kMargin[static_cast<std::size_t>(20 - r)] + " ";
+    });
 
     const std::int32_t g = ogiveheight(top);
     std::vector<std::string> rowlabels(static_cast<std::size_t>(g) + 1, std::string(6, ' '));
@@ -111,9 +108,8 @@ void probabilitycurves(Analysis& a, std::int32_t scale, std::int16_t kind, std::
         rowlabels[static_cast<std::size_t>(r)] = t.substr(t.size() - 6);
     }
     const auto ogive = ogivegrid(row, kind, top, codes, axis, a.settings.uscale, a.settings.hardware);
-    if (!plot("Expected Score Ogive (Model ICC)", ogive,
-              [&](std::int32_t r) { return rowlabels[static_cast<std::size_t>(r)] + " "; }))
-        return;
+    plot("Expected Score Ogive (Model ICC)", ogive,
+         [&](std::int32_t r) { return rowlabels[static_cast<std::size_t>(r)] + " "; });
     write("");
 }
 

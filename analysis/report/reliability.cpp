@@ -76,7 +76,6 @@ void summaryrows(Analysis& a, std::int32_t facet, std::int32_t group, std::int32
             firstflag = 0;
         } else {
             writeframe(a, "mid", 16);
-            if (stopping(a)) return;
         }
         const TableLayout& t = a.tables.layout;
         MeanSdLayout layout;
@@ -98,20 +97,17 @@ void reliabilityblock(Analysis& a, std::int32_t facet, std::int32_t group) {
         if (a.settings.biasmode == 0) {
             if (s.estim.count < 2 && s.measure.count < 2) return;
             writeframe(a, "bot", 17);
-            if (stopping(a)) return;
             const std::string word = a.settings.standarderror != 0 ? "Real" : "Model";
             std::string prefix;
             auto twolines = [&](const StatSet& set, double sd0, const std::string& label) {
                 const float observed = static_cast<float>(sd0 * sd0);
                 float error = static_cast<float>(set.means[12]);
                 separationline(a, facet, observed, error, label + word + ", Populn");
-                if (stopping(a)) return;
                 const auto n = static_cast<float>(set.count);
                 separationline(a, facet, observed * n / (n - 1), error, label + word + ", Sample");
             };
             if (s.measure.count >= 2 && s.measure.count != s.estim.count) {
                 twolines(s.measure, s.measuresd[0], "   With extremes, ");
-                if (stopping(a)) return;
                 prefix = "Without extremes, ";
             }
             if (s.estim.count >= 2) twolines(s.estim, s.estimsd[0], prefix);
@@ -119,7 +115,6 @@ void reliabilityblock(Analysis& a, std::int32_t facet, std::int32_t group) {
         }
         if (s.estim.count > 1) {
             writeframe(a, "bot", 18);
-            if (stopping(a)) return;
             double chi = s.estim.count * s.estim.means[9];
             double df = s.estim.count;
             reportline(a, "Fixed (all = 0)" + chisquaretext(chi, df));

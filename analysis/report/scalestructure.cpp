@@ -33,10 +33,10 @@ float at(const std::vector<float>& v, int k) { return cell(v, k); }
 
 }  // namespace
 
-std::vector<std::int32_t> lowestcodes(const Analysis& a, std::int32_t scale, std::int16_t top, std::int32_t highest) {
+std::vector<std::int32_t> lowestcodes(const ModelArrays& r, std::int32_t scale, std::int16_t top, std::int32_t highest) {
     std::vector<std::int32_t> codes(static_cast<std::size_t>(std::max<std::int16_t>(top, 0)) + 1, -1);
     for (std::int32_t code = highest; code >= 0; --code) {
-        const std::int16_t k = categoryposition(a.arrays, scale, code);
+        const std::int16_t k = categoryposition(r, scale, code);
         if (k >= 0 && k <= top) codes[static_cast<std::size_t>(k)] = code;
     }
     return codes;
@@ -85,15 +85,16 @@ std::string structurebar(const std::string& caption, const ScaleAxis& axis, cons
     return row;
 }
 
-void scalestructure(Analysis& a, std::int32_t definition, std::int32_t scale, std::int16_t top,
-                    const StructureMeasures& m, std::int32_t highest) {
-    const ScaleAxis axis = scaleaxis(a.report.curvelow, a.report.curvehigh, kChartColumns);
-    const std::vector<std::int32_t> codes = lowestcodes(a, scale, top, highest);
+std::vector<std::string> scalestructurelines(const ModelArrays& r, float curvelow, float curvehigh,
+                                             std::int32_t definition, std::int32_t scale, std::int16_t top,
+                                             const StructureMeasures& m, std::int32_t highest) {
+    const ScaleAxis axis = scaleaxis(curvelow, curvehigh, kChartColumns);
+    const std::vector<std::int32_t> codes = lowestcodes(r, scale, top, highest);
     const std::size_t length = static_cast<std::size_t>(axis.width) + 10;
 
     std::string heading = "Scale structure";
-    if (definition >= 0 && static_cast<std::size_t>(definition) < a.arrays.ratingscales.size()) {
-        const auto& d = a.arrays.ratingscales[static_cast<std::size_t>(definition)];
+    if (definition >= 0 && static_cast<std::size_t>(definition) < r.ratingscales.size()) {
+        const auto& d = r.ratingscales[static_cast<std::size_t>(definition)];
         if (!d[kScaleName].empty()) heading += " for \"" + asciiupper(d[kScaleName]) + "\"";
         if (!d[kScaleExtra].empty()) heading += " (" + asciiupper(d[kScaleExtra]) + ")";
     }
@@ -112,17 +113,20 @@ void scalestructure(Analysis& a, std::int32_t definition, std::int32_t scale, st
     if (top >= 0 && static_cast<std::size_t>(top) < modepeaks.size())
         modepeaks[static_cast<std::size_t>(top)] = cell(m.peakmark, top);
 
-    const std::string lines[] = {
+    return {
         "", heading, "", labels, ticks,
         structurebar("  Mode", axis, m.mostprobable, m.modal, true, modepeaks, top, codes), "",
         structurebar("Median", axis, m.thurstone, m.modal, false, m.peakmark, top, codes), "",
         structurebar("  Mean", axis, m.halfpoint, m.modal, false, m.expectation, top, codes),
         ticks, labels,
     };
-    for (const std::string& line : lines) {
+}
+
+void scalestructure(Analysis& a, std::int32_t definition, std::int32_t scale, std::int16_t top,
+                    const StructureMeasures& m, std::int32_t highest) {
+    for (const std::string& line :
+         scalestructurelines(a.arrays, a.report.curvelow, a.report.curvehigh, definition, scale, top, m, highest))
         reportline(a, line);
-        if (stopping(a)) return;
-    }
 }
 
 }  // namespace kelvor

@@ -11,10 +11,11 @@
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
 
 // The response code shown for each category 0..top: the lowest code of the
 // scale that maps to it, -1 when none does (codes 0..highest).
-std::vector<std::int32_t> lowestcodes(const Analysis& a, std::int32_t scale, std::int16_t top, std::int32_t highest);
+std::vector<std::int32_t> lowestcodes(const ModelArrays& r, std::int32_t scale, std::int16_t top, std::int32_t highest);
 
 // One bar row: caption, ":<", dashes from position 9 to 9 + width, ">".
 // Zone starts for categories 1..top, the peak marks 0..top; `modalonly`
@@ -23,8 +24,12 @@ std::string structurebar(const std::string& caption, const ScaleAxis& axis, cons
                          const std::vector<std::int16_t>& modal, bool modalonly, const std::vector<float>& peaks,
                          std::int16_t top, const std::vector<std::int32_t>& codes);
 
-// The whole chart for scale `scale` (definition column `definition`, -1 for
-// none) over the Table 8 range `curvelow`..`curvehigh`.
+// The lines of the whole chart for scale `scale` (definition column
+// `definition`, -1 for none) over the Table 8 range `curvelow`..`curvehigh`.
+std::vector<std::string> scalestructurelines(const ModelArrays& r, float curvelow, float curvehigh,
+                                             std::int32_t definition, std::int32_t scale, std::int16_t top,
+                                             const StructureMeasures& m, std::int32_t highest);
+// Those lines, to the report.
 void scalestructure(Analysis& a, std::int32_t definition, std::int32_t scale, std::int16_t top,
                     const StructureMeasures& m, std::int32_t highest);
 

@@ -202,19 +202,15 @@ void tablefive(Analysis& a) {
     try {
         a.report.tablehead = "Table 5. Measurable Data Summary";
         tableheading(a);
-        if (stopping(a)) return;
         observationheading(a, "Table 5");
         if (!frame(a, "top", 101)) return;
         headinglines(a);
-        if (stopping(a)) return;
 
         SummarySets& sums = a.tables.sums;
         sums.elementsummary = 0;
         std::int32_t first = 0;
         summaryrows(a, 0, 0, first);
-        if (stopping(a)) return;
         reliabilityblock(a, 0, 0);
-        if (stopping(a)) return;
         a.fit.sdobserved = static_cast<float>(sums.respsd[1]);
         a.fit.sdresidual = static_cast<float>(sums.respsd[3]);
         if (!frame(a, "bot", 2)) return;

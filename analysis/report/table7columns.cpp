@@ -29,15 +29,14 @@ struct Pictures {
 };
 
 // Table 7's fixed groups and the optional ones the facet asks for.
-Pictures table7groups(const Analysis& a, std::int32_t facet) {
-    const Settings& s = a.settings;
-    const TableLayout& t = a.tables.layout;
+Pictures table7groups(const Settings& s, const ModelArrays& m, const Table7Inputs& inputs, const TableLayout& t,
+                      std::int32_t facet) {
     const std::string& V = kV;
-    const std::string S = a.tables.inputs.weightedscores != 0 ? "Weightd"
+    const std::string S = inputs.weightedscores != 0 ? "Weightd"
                           : s.totalscore != 0                 ? "Total  "
                                                               : "Obsvd  ";
     const std::string F = s.fairscore == "M" ? "Fair(M)" : "Fair(Z)";
-    const std::string G = kelvor::cell(a.arrays.positive, facet) == -1 ? "+" : "-";
+    const std::string G = kelvor::cell(m.positive, facet) == -1 ? "+" : "-";
     Pictures p;
     p.line1 = V + "  " + S + " " + S + " Obsvd  " + F + V + "   " + G +
               (s.standarderror != 0 ? "     Real " : "    Model ") + V +
@@ -93,11 +92,11 @@ Pictures table7groups(const Analysis& a, std::int32_t facet) {
 }
 
 // Table 13's groups (no optional ones).
-Pictures table13groups(const Analysis& a) {
+Pictures table13groups(const Settings& s) {
     const std::string& V = kV;
     Pictures p;
     p.line1 = V + "Observd  Expctd  Observd  Obs-Exp" + V + " Bias" +
-              (a.settings.biasdirection == 1 ? "+" : "-") + "  Model                    " + V +
+              (s.biasdirection == 1 ? "+" : "-") + "  Model                    " + V +
               "Infit Outfit" + V;
     p.line2 = V + "  Score   Score    Count  Average" + V + "  Size   S.E.     t   d.f. Prob. " +
               V + " MnSq  MnSq " + V;
@@ -112,10 +111,10 @@ Pictures table13groups(const Analysis& a) {
 
 }  // namespace
 
-std::string columnlayout(Analysis& a, std::int32_t facet) {
-    TableLayout& t = a.tables.layout;
-    const std::string& mode = a.settings.utf8encoded;
-    const bool bias = a.settings.biasmode != 0;
+std::string columnlayout(const Settings& s, const ModelArrays& m, const Table7Inputs& inputs, TableLayout& t,
+                         std::int32_t facet) {
+    const std::string& mode = s.utf8encoded;
+    const bool bias = s.biasmode != 0;
 
     int w = utf8width(t.elementhead, mode);
     if (w < 20) {
@@ -125,14 +124,14 @@ std::string columnlayout(Analysis& a, std::int32_t facet) {
     t.elementwidth = static_cast<std::int16_t>(w);
     const std::string P = bias ? utf8pad(" " + t.biaselementhead, w, mode) : std::string(w, ' ');
 
-    Pictures p = bias ? table13groups(a) : table7groups(a, facet);
+    Pictures p = bias ? table13groups(s) : table7groups(s, m, inputs, t, facet);
 
     std::string frame;
     for (char c : p.line2) frame += c == kV[0] ? 'x' : '-';
 
     const std::string head = utf8pad(t.elementhead, w, mode);
     const std::string field = " \\" + std::string(w - 2, ' ') + "\\";
-    if (a.settings.lefthand != 0) {
+    if (s.lefthand != 0) {
         p.line1 = kV + P + " " + p.line1;
         p.line2 = kV + " " + head + p.line2;
         for (std::string* pic : {&p.ordinary, &p.extreme, &p.status, &p.summary})
@@ -164,13 +163,12 @@ std::string columnlayout(Analysis& a, std::int32_t facet) {
 void columnheadings(Analysis& a, std::int32_t facet) {
     try {
         TableLayout& t = a.tables.layout;
-        t.columnpicture = columnlayout(a, facet);
+        t.columnpicture = columnlayout(a.settings, a.arrays, a.tables.inputs, t, facet);
         t.headlines[2] = t.columnhead;
         t.nheadlines = 2;
         std::string line;
         frameline(a, t.columnpicture, "top", 0, line);
         reportline(a, line);
-        if (stopping(a)) return;
         headingmidline(a);
     } catch (const std::exception& e) {
         internalerror(a, traptext("columnheadings", 0, 0, e.what()));
@@ -179,7 +177,6 @@ void columnheadings(Analysis& a, std::int32_t facet) {
 
 void headingmidline(Analysis& a) {
     headinglines(a);
-    if (stopping(a)) return;
     std::string line;
     frameline(a, a.tables.layout.columnpicture, "mid", 0, line);
     reportline(a, line);
@@ -190,31 +187,26 @@ void headinglines(Analysis& a) {
     for (int i = 1; i <= t.nheadlines && i < static_cast<int>(t.headlines.size()); ++i) {
         if (t.headlines[i].find_first_not_of(' ') == std::string::npos) continue;
         reportline(a, t.headlines[i]);
-        if (stopping(a)) return;
     }
 }
 
-void elementcell(Analysis& a, std::int32_t facet, std::int32_t element, std::int32_t leastwidth) {
-    TableLayout& t = a.tables.layout;
-    const ModelArrays& m = a.arrays;
-    const std::string& mode = a.settings.utf8encoded;
+std::string elementcelltext(const ModelArrays& m, const std::string& mode, std::int32_t facet, std::int32_t element,
+                            std::int32_t leastwidth) {
     const int labelwidth = kelvor::cell(m.labelwidth, facet);
     const int numberwidth = kelvor::cell(m.numberwidth, facet);
-    if (labelwidth == 0) {
-        t.celltext.clear();
-        return;
-    }
-    if (element <= 0) {
-        t.celltext = std::string(std::max(numberwidth + labelwidth + 2, 0), ' ');
-        return;
-    }
+    if (labelwidth == 0) return {};
+    if (element <= 0) return std::string(std::max(numberwidth + labelwidth + 2, 0), ' ');
     std::string number = numbertext(elementnumber(m, element));
     while (static_cast<int>(number.size()) > numberwidth && number[0] == ' ') number.erase(0, 1);
     if (static_cast<int>(number.size()) < numberwidth)
         number.insert(0, std::string(numberwidth - number.size(), ' '));
     std::string cell = number + " " + utf8pad(kelvor::cell(m.elemlabel, element), labelwidth + 1, mode);
     if (utf8width(cell, mode) < leastwidth) cell = utf8pad(cell, leastwidth, mode);
-    t.celltext = cell;
+    return cell;
+}
+
+void elementcell(Analysis& a, std::int32_t facet, std::int32_t element, std::int32_t leastwidth) {
+    a.tables.layout.celltext = elementcelltext(a.arrays, a.settings.utf8encoded, facet, element, leastwidth);
 }
 
 }  // namespace kelvor

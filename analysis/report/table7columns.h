@@ -8,11 +8,16 @@
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
+struct Settings;
+struct Table7Inputs;
+struct TableLayout;
 
 // Builds the heading lines (slots 1 and 2), `columnhead`, the four pictures
-// and `elementwidth` for the facet's sub-table from the column flags and the
-// settings; returns the frame picture.
-std::string columnlayout(Analysis& a, std::int32_t facet);
+// and `elementwidth` of `layout` for the facet's sub-table from its column
+// flags and the settings; returns the frame picture.
+std::string columnlayout(const Settings& s, const ModelArrays& m, const Table7Inputs& inputs, TableLayout& layout,
+                         std::int32_t facet);
 // `columnlayout` into `columnpicture`, then the top frame line, the heading
 // lines and the mid frame line.
 void columnheadings(Analysis& a, std::int32_t facet);
@@ -20,10 +25,13 @@ void columnheadings(Analysis& a, std::int32_t facet);
 void headingmidline(Analysis& a);
 // Heading slots 1..`nheadlines` that are not blank.
 void headinglines(Analysis& a);
-// The element cell of a line into `celltext`: the element number right-aligned
-// in the facet's number width, a blank, the label padded or cut to label width
-// + 1 columns; widened to `leastwidth`. Blanks for an index of 0 or less,
-// empty for a facet without labels.
+// The element cell of a line: the element number right-aligned in the facet's
+// number width, a blank, the label padded or cut to label width + 1 columns
+// (display columns in `utf8mode`); widened to `leastwidth`. Blanks for an
+// index of 0 or less, empty for a facet without labels.
+std::string elementcelltext(const ModelArrays& m, const std::string& utf8mode, std::int32_t facet,
+                            std::int32_t element, std::int32_t leastwidth);
+// `elementcelltext` into the layout's `celltext`.
 void elementcell(Analysis& a, std::int32_t facet, std::int32_t element, std::int32_t leastwidth);
 
 // The box code of a vertical line, as text.

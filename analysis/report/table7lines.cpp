@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
@@ -11,7 +12,6 @@
 #include "analysis/core/userunits.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/fixedwidth.h"
-#include "analysis/report/observationheading.h"
 #include "analysis/report/table7columns.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
@@ -81,117 +81,122 @@ std::string statusword(std::int32_t status) {
 float cutzstd(float value) { return std::trunc(value * 10.0f) / 10.0f; }
 double cutzstd(double value) { return std::trunc(value * 10.0) / 10.0; }
 
-void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) {
-    try {
-        if (stopping(a) || a.settings.biasmode != 0) return;
-        const Settings& s = a.settings;
-        const ModelArrays& m = a.arrays;
-        TableState& ts = a.tables;
-        TableLayout& t = ts.layout;
-        SummarySets& sums = ts.sums;
-        const ElementStats st = cell(m.elemstats, e);
+ShownScore shownscore(const Settings& s, const ElementStats& st) {
+    if (s.totalscore != 0) return {st.tscore, st.tcount};
+    return {st.score, st.count};
+}
 
-        // 1. Values
-        const std::int32_t status = cell(m.elemstatus, e);
-        const float measure = cell(m.elemmeasure, e);
-        const float se = st.se;
-        float score = st.score;
-        float count = st.count;
-        const float pbs = st.ptcorr;
-        const float r = 1.0f / (st.count == 0 ? 1.0f : st.count);
-        float average = score * r;
-        const float fair = st.fairsum * r;
-        if (s.totalscore != 0) {
-            score = st.tscore;
-            count = st.tcount;
-            average = score / (count == 0 ? 1.0f : count);
-        }
-        const std::int32_t group = cell(m.elemgroup, e);
+ElementRow elementrow(const Settings& s, const ModelArrays& m, const InterRaterStats& ir, const Table7Inputs& inputs,
+                      std::int32_t e, std::int32_t facet, std::string celltext) {
+    ElementRow row;
+    row.element = e;
+    row.facet = facet;
+    row.cell = std::move(celltext);
+    const ElementStats& st = row.stats = kelvor::cell(m.elemstats, e);
+    row.status = kelvor::cell(m.elemstatus, e);
+    row.group = kelvor::cell(m.elemgroup, e);
+    row.measure = kelvor::cell(m.elemmeasure, e);
+    if (st.count != 0 && std::abs(row.status) == 1) row.kind = ElementKind::measured;
+    else if (row.status == -2 || row.status == -3 || row.status == -5) row.kind = ElementKind::extreme;
+
+    const ShownScore shown = shownscore(s, st);
+    row.score = shown.score;
+    row.count = shown.count;
+    const float r = 1.0f / (st.count == 0 ? 1.0f : st.count);
+    // The totals are divided; the estimation's score is multiplied by the
+    // reciprocal the fair average also uses. The two can differ in the last
+    // digit, so each keeps its own form.
+    row.average = s.totalscore != 0 ? row.score / (row.count == 0 ? 1.0f : row.count) : row.score * r;
+    row.fair = st.fairsum * r;
+
+    row.flag = kV;
+    const std::string codes = kelvor::cell(m.facetcodes, facet);
+    if (row.group <= 0 && row.status == 1) row.flag = "A";
+    else if (row.group > 0 && row.status == 1) row.flag = codes.substr(0, 1);
+    else if (row.group > 0 && !codes.empty() && codes[0] == 'G' && (row.status == -2 || row.status == -3))
+        row.flag = "G";
+
+    if (!s.interrater.empty() && s.interrater[0] >= 1 && s.interrater[0] == facet) {
+        const std::int32_t k = e - kelvor::cell(m.facetlow, facet);
+        row.agreement = true;
+        row.agreeobserved = kelvor::cell(ir.irobspct, k);
+        row.agreeexpected = kelvor::cell(ir.irexppct, k);
+    }
+    const std::string numbers = kelvor::cell(inputs.subsettexts, e);
+    if (inputs.nsubsets > 1 && kelvor::cell(m.elemsubsetflag, e) == -1 && !numbers.empty())
+        row.subsets = " in subset:" + numbers;
+    return row;
+}
+
+void addtosets(SummarySets& sums, const ElementRow& row) {
+    const ElementStats& st = row.stats;
+    if (st.count > 0) {
+        sums.score.values = {row.score, row.count, st.ptcorr, row.average, row.fair};
+        runningstats5(sums.score);
+    }
+    if (row.kind == ElementKind::other) return;
+    measurecolumns(sums.measure, row.measure, st.se);
+    runningstats13(sums.measure, sums.measuremse);
+    if (row.kind != ElementKind::measured) return;
+    for (int c = 2; c <= 8; ++c) sums.estim.values[c] = 0;
+    measurecolumns(sums.estim, row.measure, st.se);
+    sums.estim.values[2] = st.infit;
+    sums.estim.values[3] = st.infitz;
+    sums.estim.values[4] = st.outfit;
+    sums.estim.values[5] = st.outfitz;
+    runningstats13(sums.estim, sums.estimmse);
+}
+
+void writeelementline(Analysis& a, const ElementRow& row) {
+    try {
+        const Settings& s = a.settings;
+        const TableLayout& t = a.tables.layout;
+        const ElementStats& st = row.stats;
+
         std::string grouptext;
         if (t.commongroup == -1) {
             grouptext = std::string(6, ' ');
-            if (group != 0) {
-                const std::string padded = grouptext + numbertext(std::abs(group));
+            if (row.group != 0) {
+                const std::string padded = grouptext + numbertext(std::abs(row.group));
                 grouptext = padded.substr(padded.size() - 6);
             }
         }
         const std::string weighttext = t.showweight ? fixedsingle(st.weight, 6, 2) : "";
-
-        // 2. The score set
-        if (st.count > 0) {
-            sums.score.values = {score, count, pbs, average, fair};
-            runningstats5(sums.score);
-        }
-
-        // 3. Flag character
-        std::string flag = kV;
-        const std::string codes = cell(m.facetcodes, facet);
-        if (group <= 0 && status == 1) flag = "A";
-        else if (group > 0 && status == 1) flag = codes.substr(0, 1);
-        else if (group > 0 && !codes.empty() && codes[0] == 'G' && (status == -2 || status == -3))
-            flag = "G";
-
-        const float sign = cell(m.positive, facet) == -1 ? 1.0f : -1.0f;
+        const float sign = cell(a.arrays.positive, row.facet) == -1 ? 1.0f : -1.0f;
         const std::string measuretext =
-            fixedsingle(userscale(s.uscale) * measure + s.umean, 6, s.udecimals);
-        const std::string setext = fixedsingle(userscale(s.uscale) * se, 5, s.udecimals);
+            fixedsingle(userscale(s.uscale) * row.measure + s.umean, 6, s.udecimals);
+        const std::string setext = fixedsingle(userscale(s.uscale) * st.se, 5, s.udecimals);
         const bool expected = s.ptbiserial != "N" && s.ptbiserial != "Y" && s.ptbiserial != "I";
-        const std::string pbstext = s.ptbiserial == "N" ? "" : fixedsingle(pbs, 5, 2);
+        const std::string pbstext = s.ptbiserial == "N" ? "" : fixedsingle(st.ptcorr, 5, 2);
         const std::string pbsexptext = fixedsingle(st.ptcorrexp, 5, 2);
-        std::string agreeobs, agreeexp;
-        if (!s.interrater.empty() && s.interrater[0] >= 1 && s.interrater[0] == facet) {
-            const std::int32_t k = e - cell(m.facetlow, facet);
-            agreeobs = fixedsingle(cell(a.irstats.irobspct, k), 5, 1);
-            agreeexp = fixedsingle(cell(a.irstats.irexppct, k), 5, 1);
-        }
-        std::string subsettext;
-        const std::string numbers = cell(ts.inputs.subsettexts, e);
-        if (ts.inputs.nsubsets > 1 && cell(m.elemsubsetflag, e) == -1 && !numbers.empty())
-            subsettext = " in subset:" + numbers;
-
-        std::string leftcell;
-        if (s.lefthand != 0) {
-            leftcell = t.celltext;
-            t.celltext.clear();
-        }
-        t.celltextleft = leftcell;
+        const std::string agreeobs = row.agreement ? fixedsingle(row.agreeobserved, 5, 1) : "";
+        const std::string agreeexp = row.agreement ? fixedsingle(row.agreeexpected, 5, 1) : "";
+        // Left-hand tables show the element cell first, none at the end.
+        const std::string leftcell = s.lefthand != 0 ? row.cell : "";
+        const std::string rightcell = s.lefthand != 0 ? "" : row.cell;
 
         // The columns after the fit columns, the same on every picture.
         auto tail = [&](LineFill& fill) {
             if (!fill.text(pbstext)) return false;
             if (expected && !fill.text(pbsexptext)) return false;
             return fill.text(agreeobs) && fill.text(agreeexp) && fill.text(grouptext) &&
-                   fill.text(weighttext) && fill.text(t.celltext) && fill.text(subsettext);
+                   fill.text(weighttext) && fill.text(rightcell) && fill.text(row.subsets);
         };
         auto write = [&](LineFill& fill) {
             fill.rest();
-            if (!listing) reportline(a, fill.line);
+            reportline(a, fill.line);
         };
 
-        if (st.count != 0 && std::abs(status) == 1) {
-            // 4. Measured element: into both sets first.
-            measurecolumns(sums.measure, measure, se);
-            runningstats13(sums.measure, sums.measuremse);
-            for (int c = 2; c <= 8; ++c) sums.estim.values[c] = 0;
-            measurecolumns(sums.estim, measure, se);
-            sums.estim.values[2] = st.infit;
-            sums.estim.values[3] = st.infitz;
-            sums.estim.values[4] = st.outfit;
-            sums.estim.values[5] = st.outfitz;
-            runningstats13(sums.estim, sums.estimmse);
-            if (!listing) repeatheading(a);
-
+        if (row.kind == ElementKind::measured) {
             std::string displtext;
             if (t.showdispl) {
                 // The clamp is the printed value's; the record keeps its own.
-                float d = st.displacement;
-                if (d > 10) d = 10;
-                if (d < -10) d = -10;
+                const float d = std::clamp(st.displacement, -10.0f, 10.0f);
                 displtext = fixedsingle(d * userscale(s.uscale) * sign, 6, s.udecimals);
             }
             LineFill fill{a, t.linepicture};
-            if (!fill.text(leftcell) || !fill.count(score) || !fill.count(count) ||
-                !fill.single(average) || !fill.single(fair) || !fill.text(flag) ||
+            if (!fill.text(leftcell) || !fill.count(row.score) || !fill.count(row.count) ||
+                !fill.single(row.average) || !fill.single(row.fair) || !fill.text(row.flag) ||
                 !fill.text(measuretext) || !fill.text(setext) || !fill.single(st.infit) ||
                 !fill.single(static_cast<float>(cutzstd(st.infitz))) || !fill.single(st.outfit) ||
                 !fill.single(cutzstd(st.outfitz)) ||
@@ -202,33 +207,34 @@ void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) 
             return;
         }
 
-        const std::string word = statusword(status);
-        if (!listing) repeatheading(a);
-        if (status == -2 || status == -3 || status == -5) {
-            // 5. Extreme score or one datum: measure and S.E. in parentheses.
+        const std::string word = statusword(row.status);
+        if (row.kind == ElementKind::extreme) {
             LineFill fill{a, t.extremepicture};
-            if (!fill.text(leftcell) || !fill.count(score) || !fill.count(count) ||
-                !fill.single(average) || !fill.single(fair) || !fill.text(flag) ||
+            if (!fill.text(leftcell) || !fill.count(row.score) || !fill.count(row.count) ||
+                !fill.single(row.average) || !fill.single(row.fair) || !fill.text(row.flag) ||
                 !fill.text(measuretext) || !fill.text(setext) || !fill.text(word) || !tail(fill))
                 return;
             write(fill);
-            if (fill.stopped()) return;
-            measurecolumns(sums.measure, measure, se);
-            runningstats13(sums.measure, sums.measuremse);
             return;
         }
 
-        // 6. Any other element: its status word, nothing accumulated.
         LineFill fill{a, t.statuspicture};
-        if (!fill.text(leftcell) || !fill.count(score) || !fill.count(count) ||
-            !fill.single(average) || !fill.text(flag) ||
-            !fill.text(status == 1 ? measuretext : std::string(6, ' ')) || !fill.text(word) ||
+        if (!fill.text(leftcell) || !fill.count(row.score) || !fill.count(row.count) ||
+            !fill.single(row.average) || !fill.text(row.flag) ||
+            !fill.text(row.status == 1 ? measuretext : std::string(6, ' ')) || !fill.text(word) ||
             !tail(fill))
             return;
         write(fill);
     } catch (const std::exception& ex) {
         internalerror(a, traptext("elementline", 0, 0, ex.what()));
     }
+}
+
+void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) {
+    if (a.settings.biasmode != 0) return;
+    const ElementRow row = elementrow(a.settings, a.arrays, a.irstats, a.tables.inputs, e, facet, a.tables.layout.celltext);
+    addtosets(a.tables.sums, row);
+    if (!listing) writeelementline(a, row);
 }
 
 void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
@@ -266,7 +272,6 @@ void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
                 (s.zscoresize == 0 && s.zscoresig == 0) ||
                 (s.zscoresig != 0 && std::fabs(tvalue) >= s.zscoresig);
             if (!listed) return;
-            if (!listing) repeatheading(a);
             const float df = term.count - 1 < 1 ? 1.0f : term.count - 1;
             std::string probability = fixedsingle(term.probability, 6, 4);
             probability.erase(0, probability.find_first_not_of(' '));
@@ -290,7 +295,6 @@ void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
             if (!listing) reportline(a, fill.line);
             return;
         }
-        if (!listing) repeatheading(a);
         LineFill fill{a, t.statuspicture};
         if (!fill.text(leftcell) || !fill.count(term.observed) || !fill.single(term.expected) ||
             !fill.count(term.count) || !fill.text(statusword(term.status)) || !fill.text(t.celltext))

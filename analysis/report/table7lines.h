@@ -1,19 +1,65 @@
 #pragma once
-// One line of a Table 7 listing per element, on the pictures of the column
-// layout, feeding the statistics sets of the summary rows as it goes.
+// One line of a Table 7 listing per element: its numbers first (a row), then
+// the statistics sets of the summary rows fed from the rows, then the line
+// on the pictures of the column layout.
 #include <cstdint>
 #include <string>
+
+#include "analysis/kernel/elementstats.h"
 
 namespace kelvor {
 
 struct Analysis;
+struct InterRaterStats;
+struct ModelArrays;
+struct Settings;
+struct SummarySets;
+struct Table7Inputs;
 
-// Builds the line of element index `element` of `facet`, writes it unless
-// `listing` is set (lines only computed), and accumulates its statistics:
-// measured elements into both 13-column sets, extreme and one-datum elements
-// into the set with extremes only, every element with observations into the
-// score set. The element's record is read, never changed. In bias mode the
-// terms' lines come from `biaselementline`; this one writes nothing.
+// What a line shows of one element: a measured element (observations and an
+// estimated or anchored measure), an extreme score or one datum (measure and
+// S.E. in parentheses), or any other element (its status word).
+enum class ElementKind { measured, extreme, other };
+
+// One element's line as numbers, measures in logits. The element's record
+// is copied, never changed.
+struct ElementRow {
+    std::int32_t element = 0, facet = 0;
+    std::int32_t status = 0, group = 0;
+    ElementKind kind = ElementKind::other;
+    std::string cell;            // the element cell (number and label)
+    ElementStats stats;          // the record: fit, correlations, displacement, weight
+    float measure = 0;
+    float score = 0, count = 0;  // as shown: the totals under Totalscore=Yes
+    float average = 0, fair = 0; // observed and fair averages
+    std::string flag;            // "A" anchored, "G" group-anchored extreme, a group-anchor code, else the bar
+    bool agreement = false;      // the inter-rater facet: its agreement percents
+    float agreeobserved = 0, agreeexpected = 0;
+    std::string subsets;         // " in subset:" and the numbers, when not in the main subset
+};
+
+// The score and count an element's line shows: under Totalscore=Yes its
+// totals with the observations in extreme scores, else those of estimation.
+struct ShownScore {
+    float score = 0, count = 0;
+};
+ShownScore shownscore(const Settings& s, const ElementStats& st);
+
+// The row of element index `element` of `facet` with element cell `celltext`.
+ElementRow elementrow(const Settings& s, const ModelArrays& m, const InterRaterStats& ir, const Table7Inputs& inputs,
+                      std::int32_t element, std::int32_t facet, std::string celltext);
+
+// What a row adds to the statistics sets: measured elements into both
+// 13-column sets, extreme and one-datum elements into the set with extremes
+// only, every element with observations into the score set.
+void addtosets(SummarySets& sums, const ElementRow& row);
+
+// The line of a row, to the report.
+void writeelementline(Analysis& a, const ElementRow& row);
+
+// One element at once: its row from the element cell in `celltext`, its
+// statistics, and its line unless `listing` is set (sets only). In bias mode
+// the terms' lines come from `biaselementline`; this one does nothing.
 void elementline(Analysis& a, std::int32_t element, std::int32_t facet, bool listing);
 
 // What a Table 13 line shows of one bias/interaction term: its record's

@@ -92,12 +92,11 @@ int comparecode(const Analysis& a, const UnexpectedList& list, const SortValues&
 }
 
 // The element text of a slot: the element cells of its positions, joined.
-std::string elementtext(Analysis& a, const UnexpectedList& list, std::int32_t slot) {
+std::string elementtext(const Analysis& a, const UnexpectedList& list, std::int32_t slot) {
     std::string text;
     for (std::int32_t p = 1; p <= list.modelpositions; ++p) {
         const std::int32_t facet = cell(a.arrays.activefacet, p);
-        elementcell(a, facet, unexpectedelement(list, slot, p), 0);
-        text += a.tables.layout.celltext;
+        text += elementcelltext(a.arrays, a.settings.utf8encoded, facet, unexpectedelement(list, slot, p), 0);
     }
     return text;
 }
@@ -114,9 +113,7 @@ void subtablebody(Analysis& a) {
     TableLayout& t = a.tables.layout;
     observationheading(a, "");
     writeframe(a, "top");
-    if (stopping(a)) return;
     headingmidline(a);
-    if (stopping(a)) return;
     if (list.unexpectedcount <= 0) {
         std::string line = kV + " *** No unexpected observation with StRes >=" + numbertext(a.settings.unexpected);
         const std::size_t width = t.columnpicture.size();
@@ -131,7 +128,6 @@ void subtablebody(Analysis& a) {
             const std::int32_t s = unexpectedslot(list, i);
             const float stres = cell(list.unexpectedresidual, s);
             if (!(std::fabs(stres) >= a.settings.unexpected)) continue;
-            repeatheading(a);
             if (stopping(a)) return;
             const std::string text = elementtext(a, list, s);
             const std::int16_t score = cell(list.unexpectedvalue, s);
@@ -141,13 +137,10 @@ void subtablebody(Analysis& a) {
                                expected, static_cast<float>(score) - expected, stres, cell(list.unexpectedobservation, s));
             if (stopping(a)) return;
             reportline(a, line);
-            if (stopping(a)) return;
         }
         writeframe(a, "mid");
-        if (stopping(a)) return;
         headinglines(a);
     }
-    if (stopping(a)) return;
     writeframe(a, "bot");
 }
 
@@ -311,12 +304,10 @@ void unexpectedresponses(Analysis& a) {
         std::string codes, grouptext;
         const std::size_t before = remaining.size();
         usortgroup(remaining, codes, grouptext, positions);
-        if (stopping(a)) return;
         if (grouptext.empty()) grouptext = "order in data";
         head += " (" + std::to_string(std::max(list.unexpectedcount, 0)) + " residuals sorted by " + grouptext + ")";
         a.report.tablehead = head;
         tableheading(a);
-        if (stopping(a)) return;
         unexpectedsort(a, list, list.unexpectedcount, codes);
         if (stopping(a)) return;
         subtablebody(a);

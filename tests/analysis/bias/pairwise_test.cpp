@@ -90,6 +90,31 @@ TEST_F(Pairwise, OneLineWorkedByHand) {
     EXPECT_TRUE(host.shows("Table 14.1.0.0 There are 1 pairwise terms for 1. Raters (with 2. Items)"));
 }
 
+TEST_F(Pairwise, RowWorkedByHand) {
+    // The numbers of the line above before any text: the item's measure .5
+    // plus each rater's bias, .8 and .4; contrast .4, joint S.E.
+    // sqrt(.2^2 + .15^2) = .25, t = 1.6; Welch d.f. .0625^2 / (.04^2 / 9 +
+    // .0225^2 / 7) = 15.62, cut to 15; two-sided p(1.6, 15) = .13045.
+    ratersbyitem({{0, 0, 0.3f, 0.2f, 10, 25, 23}, {1, 0, -0.1f, 0.15f, 8, 12, 13}}, 2);
+    const PairRow row = pairrow(a.arrays, a.settings, b, 0, 1, 2);
+    EXPECT_EQ(row.first, 1);
+    EXPECT_EQ(row.second, 2);
+    EXPECT_EQ(row.sign, 1);
+    EXPECT_NEAR(row.measure1, 0.8f, 1e-6);
+    EXPECT_NEAR(row.measure2, 0.4f, 1e-6);
+    EXPECT_NEAR(row.contrast, 0.4f, 1e-6);
+    EXPECT_NEAR(row.jointse, 0.25f, 1e-6);
+    EXPECT_NEAR(row.t, 1.6f, 1e-5);
+    EXPECT_FLOAT_EQ(row.df, 15);
+    EXPECT_NEAR(row.probability, 0.13045f, 5e-5);
+    // Item facet not positive: the other elements' measures count against.
+    a.arrays.positive[2] = 0;
+    const PairRow negative = pairrow(a.arrays, a.settings, b, 0, 1, 2);
+    EXPECT_EQ(negative.sign, -1);
+    EXPECT_NEAR(negative.measure1, -(-0.5f + 0.3f), 1e-6);
+    EXPECT_NEAR(negative.contrast, -0.4f, 1e-6);
+}
+
 TEST_F(Pairwise, StatusMarksDegreesOfFreedomAndProbability) {
     struct Case {
         std::int16_t status1, status2;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/core/reportlines.h"
+#include "analysis/core/settings.h"
 #include "analysis/report/meansdrows.h"
 #include "analysis/report/reliability.h"
 #include "analysis/report/summarysets.h"
@@ -191,11 +192,11 @@ TEST(MeanSdRows, SampleFactor) {
 // scores' S.D.s are sqrt(200/3) and 10, the infits' sqrt(.08/3) and .2.
 // Shown with Uscale=10 and Umean=50.
 TEST(MeanSdRows, ThreeElementsAsNumbers) {
-    StoreRun r;
-    r.a.settings.uscale = 10;
-    r.a.settings.umean = 50;
-    r.a.settings.ptbiserial = "N";
-    SummarySets& sums = r.a.tables.sums;
+    Settings settings;
+    settings.uscale = 10;
+    settings.umean = 50;
+    settings.ptbiserial = "N";
+    SummarySets sums;
     clearsums(sums);
     const double scores[] = {10, 20, 30}, measures[] = {1, 2, 4}, infits[] = {0.8, 1.0, 1.2};
     for (int i = 0; i < 3; ++i) {
@@ -211,7 +212,7 @@ TEST(MeanSdRows, ThreeElementsAsNumbers) {
         }
     }
     const MeanSdSets sets = finishsets(sums);
-    const std::vector<MeanSdRow> rows = meansdvalues(r.a, sets, MeanSdLayout{"", 20, true, false});
+    const std::vector<MeanSdRow> rows = meansdvalues(settings, sets, MeanSdLayout{"", 20, true, false});
 
     struct Case {
         MeanSdKind kind;

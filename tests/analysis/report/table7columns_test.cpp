@@ -25,7 +25,7 @@ struct ColumnsFixture : test::Table7Fixture {
         a.tables.layout.elementhead = "N Examinees ";
     }
     std::string frame;
-    void layout(int facet = 1) { frame = columnlayout(a, facet); }
+    void layout(int facet = 1) { frame = columnlayout(a.settings, a.arrays, a.tables.inputs, a.tables.layout, facet); }
     std::string line1() const { return ascii(a.tables.layout.headlines[1]); }
     std::string line2() const { return ascii(a.tables.layout.columnhead); }
 };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+#include "analysis/core/interraterstate.h"
+#include "analysis/core/settings.h"
+#include "analysis/core/tablestate.h"
 #include "analysis/report/table7columns.h"
 #include "analysis/report/table7lines.h"
 #include "tests/analysis/core/table7fixture.h"
@@ -41,7 +44,7 @@ struct LinesFixture : test::Table7Fixture {
     }
     void layout() {
         a.tables.layout.elementhead = "N Examinees ";
-        a.tables.layout.columnpicture = columnlayout(a, 1);
+        a.tables.layout.columnpicture = columnlayout(a.settings, a.arrays, a.tables.inputs, a.tables.layout, 1);
     }
     void line(int e, bool listing = false) {
         elementcell(a, 1, e, a.tables.layout.elementwidth);
@@ -177,7 +180,7 @@ struct BiasFixture : test::Table7Fixture {
         a.settings.biasmode = -1;
         a.tables.layout.elementhead = "Sq Examinees Items";
         a.tables.layout.biaselementhead = "Examinees";
-        a.tables.layout.columnpicture = columnlayout(a, 0);
+        a.tables.layout.columnpicture = columnlayout(a.settings, a.arrays, a.tables.inputs, a.tables.layout, 0);
         a.tables.layout.celltext = "1 Anna 1 Item";
     }
 };
@@ -239,4 +242,77 @@ TEST(Table7Lines, BiasTermsBelowTheZscoreLimitsAreCountedNotListed) {
     EXPECT_TRUE(g.lines().empty());  // |t| 1.875 is below 2
     EXPECT_NEAR(g.a.tables.sums.estim.means[0], -0.75, 1e-6);
     EXPECT_NEAR(g.a.tables.sums.estim.means[8], -1.875, 1e-6);
+}
+
+TEST(Table7Rows, NumbersOfEachKindOfElement) {
+    // Three elements of facet 1 built from their parts alone: a measured
+    // element of group 2 (group-anchor code "B"), a maximum score of group 2
+    // in a facet whose code is "G", and an unmeasurable one.
+    ModelArrays m;
+    m.facetcodes = {"", "B"};
+    m.facetlow = {0, 1};
+    ElementStats st = test::measured(24, 10, 0.5f, 1, 0, 1, 0);
+    st.tscore = 30;  // with its extreme-score observations
+    st.tcount = 12;
+    st.fairsum = 23;
+    ElementStats top;
+    top.tscore = 8;
+    top.tcount = 2;
+    m.elemstats = {{}, st, top, {}};
+    m.elemstatus = {0, 1, -3, 4};
+    m.elemgroup = {0, 2, 2, 0};
+    m.elemmeasure = {0, 0.75f, 2.5f, 0};
+    m.elemsubsetflag = {0, -1, 0, 0};
+    Settings s;
+    s.interrater = {1};
+    InterRaterStats ir;
+    ir.irobspct = {40, 55.5f, 60};
+    ir.irexppct = {35, 50.25f, 45};
+    Table7Inputs inputs;
+    inputs.nsubsets = 2;
+    inputs.subsettexts = {"", " 2", " 1", ""};
+
+    // Observed average 24 / 10, fair average 23 / 10; with totals 30 / 12
+    // and still 23 / 10 (the fair score is the record's own).
+    ElementRow row = elementrow(s, m, ir, inputs, 1, 1, "1 Anna");
+    EXPECT_EQ(row.kind, ElementKind::measured);
+    EXPECT_EQ(row.cell, "1 Anna");
+    EXPECT_EQ(row.flag, "B");
+    EXPECT_FLOAT_EQ(row.score, 24);
+    EXPECT_FLOAT_EQ(row.count, 10);
+    EXPECT_FLOAT_EQ(row.average, 2.4f);
+    EXPECT_FLOAT_EQ(row.fair, 2.3f);
+    EXPECT_FLOAT_EQ(row.measure, 0.75f);
+    EXPECT_TRUE(row.agreement);  // element 1 is the facet's second: k = 1 - facetlow = 0
+    EXPECT_FLOAT_EQ(row.agreeobserved, 40);
+    EXPECT_FLOAT_EQ(row.agreeexpected, 35);
+    EXPECT_EQ(row.subsets, " in subset: 2");
+    s.totalscore = 1;
+    row = elementrow(s, m, ir, inputs, 1, 1, "");
+    EXPECT_FLOAT_EQ(row.score, 30);
+    EXPECT_FLOAT_EQ(row.count, 12);
+    EXPECT_FLOAT_EQ(row.average, 2.5f);
+    EXPECT_FLOAT_EQ(row.fair, 2.3f);
+
+    m.facetcodes[1] = "G";
+    row = elementrow(s, m, ir, inputs, 2, 1, "");
+    EXPECT_EQ(row.kind, ElementKind::extreme);
+    EXPECT_EQ(row.flag, "G");
+    EXPECT_FLOAT_EQ(row.average, 4);  // 8 / 2
+    EXPECT_EQ(row.subsets, "");      // in the main subset
+
+    row = elementrow(s, m, ir, inputs, 3, 1, "");
+    EXPECT_EQ(row.kind, ElementKind::other);
+    EXPECT_EQ(row.flag, kV);
+
+    // The sets: the measured element in both 13-column sets and the score
+    // set; the maximum in the set with extremes only; the other in none.
+    SummarySets sums;
+    for (std::int32_t e = 1; e <= 3; ++e) addtosets(sums, elementrow(s, m, ir, inputs, e, 1, ""));
+    EXPECT_EQ(sums.estim.count, 1);
+    EXPECT_EQ(sums.measure.count, 2);
+    EXPECT_EQ(sums.score.count, 1);
+    EXPECT_NEAR(sums.measure.means[0], (0.75 + 2.5) / 2, 1e-6);
+    EXPECT_NEAR(sums.estim.means[9], 4, 1e-6);  // 1 / .5^2
+    EXPECT_NEAR(sums.score.means[3], 2.5, 1e-6);
 }

@@ -326,3 +326,83 @@ TEST(Table8Driver, ChartsAndRange) {
     ASSERT_NE(measr, wide.end());
     EXPECT_EQ(measr->substr(0, 7), "Measr:-") << *measr;
 }
+
+TEST(Table8Rows, CountsQualityAndStructureHandWorked) {
+    // Three categories used 20, 30 and 50 times (code 0 met 21 times in
+    // all), expected 25, 30 and 45 times; the top threshold anchored.
+    test::Table8Fixture f;
+    f.scales({{{0, 1, 2}, {-1, 1}, {20, 30, 50}, 0, 1, {0, 0, -1}}});
+    f.a.arrays.catdatacount[0][0] = 21;
+    f.a.arrays.catexpcount[0] = {25, 30, 45};
+    // Average measure, outfit numerator and denominator, expected measure.
+    f.a.fit.passsums.catstats[0][0] = {-1.0, 2, 4, -0.8, 0, 0};
+    f.a.fit.passsums.catstats[0][1] = {-1.5, 30, 2, -0.2, 0, 0};
+    f.a.fit.passsums.catstats[0][2] = {1.0, 1, 0, 0.9, 0, 0};
+    const CategoryRows rows = categoryrows(f.a.arrays, f.a.fit, f.a.settings, 0, -1);
+    EXPECT_TRUE(rows.choice.diagnostic);  // residuals of 5
+    EXPECT_FALSE(rows.choice.wide);
+    EXPECT_EQ(rows.decimals, 0);
+    EXPECT_EQ(rows.low, 0);
+    EXPECT_EQ(rows.high, 2);
+    ASSERT_EQ(rows.rows.size(), 3u);
+    const CategoryRow& r0 = rows.rows[0];
+    const CategoryRow& r1 = rows.rows[1];
+    const CategoryRow& r2 = rows.rows[2];
+    EXPECT_EQ(r0.position, 0);
+    EXPECT_DOUBLE_EQ(r0.total, 21);
+    EXPECT_DOUBLE_EQ(r0.used, 20);
+    // Percents of the 100 used responses: 20, 30, 50; running 20, 50, 100.
+    EXPECT_DOUBLE_EQ(r0.percent, 20);
+    EXPECT_DOUBLE_EQ(r1.percent, 30);
+    EXPECT_DOUBLE_EQ(r1.cumulative, 50);
+    EXPECT_DOUBLE_EQ(r2.cumulative, 100);
+    // Outfit 2 / 4; 30 / 2 held at 9.9; none without a denominator.
+    EXPECT_FLOAT_EQ(r0.outfit, 0.5f);
+    EXPECT_FLOAT_EQ(r1.outfit, 9.9f);
+    EXPECT_FALSE(r2.hasoutfit);
+    // -1.5 falls below -1.0; 1.0 does not fall below -1.5.
+    EXPECT_FALSE(r0.disordered);
+    EXPECT_TRUE(r1.disordered);
+    EXPECT_FALSE(r2.disordered);
+    EXPECT_DOUBLE_EQ(r1.expected, -0.2);
+    EXPECT_DOUBLE_EQ(r0.residual, -5);
+    EXPECT_DOUBLE_EQ(r2.residual, 5);
+    // Displacement ln(E1/E0) - ln(O1/O0): ln(30/25) - ln(30/20) = ln .8 and
+    // ln(45/30) - ln(50/30) = ln .9; none for the bottom category.
+    EXPECT_FALSE(r0.hasdisplacement);
+    EXPECT_NEAR(r1.displacement, -0.2231436, 1e-7);
+    EXPECT_NEAR(r2.displacement, -0.1053605, 1e-7);
+    // Thresholds -1 and 1 (the top one anchored), S.E. 1 / sqrt(4).
+    EXPECT_FLOAT_EQ(r1.threshold, -1);
+    EXPECT_FALSE(r1.anchored);
+    EXPECT_TRUE(r2.anchored);
+    EXPECT_TRUE(r1.hasse);
+    EXPECT_NEAR(r1.se, 0.5f, 1e-5);
+    // The structure measures of thresholds -1 and 1 are symmetric.
+    EXPECT_NEAR(rows.structure.expectation[0], -rows.structure.expectation[2], 0.02f);
+}
+
+TEST(Table8Rows, CodesOffTheScaleAndCountScales) {
+    // Codes 1, 3 and 5 as categories 0..2: codes 2 and 4 are counts only.
+    test::Table8Fixture f;
+    f.scales({{{1, 3, 5}, {-1, 1}, {5, 5, 5}}});
+    CategoryRows rows = categoryrows(f.a.arrays, f.a.fit, f.a.settings, 0, -1);
+    ASSERT_EQ(rows.rows.size(), 5u);
+    const int positions[] = {0, -1, 1, -1, 2};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(rows.rows[i].code, i + 1);
+        EXPECT_EQ(rows.rows[i].position, positions[i]) << i;
+    }
+    EXPECT_TRUE(rows.choice.wide);
+    // A binomial-trials scale: the code is the category; its discrimination
+    // line reads the first threshold's information.
+    test::Table8Fixture g;
+    g.scales({{{0, 1, 2}, {0, 0}, {4, 4, 4}, 1, 0.8f, {-1, 0, 0}}});
+    rows = categoryrows(g.a.arrays, g.a.fit, g.a.settings, 0, -1);
+    ASSERT_EQ(rows.rows.size(), 3u);
+    EXPECT_EQ(rows.rows[2].position, 2);
+    EXPECT_FLOAT_EQ(rows.discrimination, 0.8f);
+    EXPECT_TRUE(rows.discriminationanchored);
+    EXPECT_DOUBLE_EQ(rows.information, 4);
+    EXPECT_TRUE(rows.structure.expectation.empty());
+}
