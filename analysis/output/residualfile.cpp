@@ -19,7 +19,6 @@
 #include "analysis/output/handoverkinds.h"
 #include "analysis/output/outputflags.h"
 #include "analysis/output/outputnames.h"
-#include "analysis/output/tablewriters.h"
 #include "analysis/report/excelcells.h"
 #include "analysis/report/outputfields.h"
 #include "common/numbertext.h"
@@ -290,7 +289,7 @@ void residualsout(Analysis& a, std::int32_t selection, const std::string& kind, 
 
 void residualfile(Analysis& a) {
     a.report.screenmode = 0;
-    residualfilekinds(a, residualtable());
+    residualfilekinds(a);
 }
 
 }  // namespace kelvor

@@ -85,8 +85,6 @@ std::vector<std::string> splittabs(const std::string& line) {
     }
 }
 
-std::string allfacets(const Analysis& a) { return std::string(static_cast<std::size_t>(std::max(a.arrays.nfacets, std::int16_t{0})), '1'); }
-
 }  // namespace
 
 std::vector<StatportVariable> scorespssvariables(const Analysis& a, const std::string& selection) {
@@ -154,36 +152,6 @@ bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selecti
     return statportworkfile(a, workfile, spssname, residualspssvariables(a), rows, false) && !stopping(a);
 }
 
-TableWriter scoretable() {
-    TableWriter w;
-    w.lines = [](Analysis& a, std::int32_t facet, const std::string& form, const std::string& separator) {
-        return scorelines(a, static_cast<std::int16_t>(facet), form, separator);
-    };
-    w.spssvariables = [](Analysis& a) { return scorespssvariables(a, allfacets(a)); };
-    w.spssrows = [](Analysis& a) { return scorespssrows(a, allfacets(a)); };
-    w.textfile = [](Analysis& a, std::int32_t facet, const std::string& path) {
-        openoutput(a, path, kScoreFile);
-        if (stopping(a) || a.run.errornumber != 0) return;
-        scoresout(a, static_cast<std::int16_t>(facet), " ", a.settings.csvalues);
-    };
-    return w;
-}
-
-TableWriter residualtable() {
-    TableWriter w;
-    w.lines = [](Analysis& a, std::int32_t selection, const std::string& form, const std::string& separator) {
-        return residuallines(a, selection, form, separator);
-    };
-    w.spssvariables = [](Analysis& a) { return residualspssvariables(a); };
-    w.spssrows = [](Analysis& a) { return residualspssrows(a, 3); };
-    w.textfile = [](Analysis& a, std::int32_t selection, const std::string& path) {
-        // The file opened when the run began holds nothing yet; it is started afresh.
-        discardfile(a, kResidualFile);
-        openoutput(a, path, kResidualFile);
-        if (stopping(a) || a.run.errornumber != 0) return;
-        residualsout(a, selection, "", "");
-    };
-    return w;
-}
+std::string allfacets(const Analysis& a) { return std::string(static_cast<std::size_t>(std::max(a.arrays.nfacets, std::int16_t{0})), '1'); }
 
 }  // namespace kelvor

@@ -1,12 +1,10 @@
 #pragma once
-// The score and residual tables as the hand-over kinds take them: table
-// lines for the workbook, R and text kinds, and the variables and cases of
-// the statport work file of an SPSS file.
+// The score and residual tables as an SPSS file takes them: the variables
+// and cases of the statport work file.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "analysis/output/handoverkinds.h"
 #include "analysis/output/statportfile.h"
 
 namespace kelvor {
@@ -30,8 +28,7 @@ std::vector<StatportVariable> residualspssvariables(const Analysis& a);
 std::vector<std::vector<std::string>> residualspssrows(Analysis& a, std::int32_t selection);
 bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selection, const std::string& spssname);
 
-// The writers of Scorefile= and Residualfile= for the kind dispatch.
-TableWriter scoretable();
-TableWriter residualtable();
+// The selection of every facet: "1" at each place.
+std::string allfacets(const Analysis& a);
 
 }  // namespace kelvor
