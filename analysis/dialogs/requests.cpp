@@ -453,9 +453,9 @@ FormState scorewebrequest(DialogContext& c, ScoreChoices& choices) {
 
 // Residual file.
 
-ResidualChoices residualload(const Analysis& a) {
+ResidualChoices residualload(const Settings& s) {
     ResidualChoices r;
-    r.layout = layoutload(a.settings);
+    r.layout = layoutload(s);
     return r;
 }
 

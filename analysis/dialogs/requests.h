@@ -61,7 +61,7 @@ struct ResidualChoices {
     LayoutChoices layout;
     bool used = true, unused = false;
 };
-ResidualChoices residualload(const Analysis& a);
+ResidualChoices residualload(const Settings& s);
 FormState residualrequest(DialogContext& c, const ResidualChoices& choices, Destination where);
 FormState residualrrequest(DialogContext& c, const ResidualChoices& choices);
 FormState residualexcelrequest(DialogContext& c);

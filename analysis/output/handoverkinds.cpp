@@ -48,10 +48,10 @@ std::string scoreextension(OutputKind kind) {
 }
 
 // The facets with a label, each with its file.
-std::vector<FacetFile> facetfiles(const Analysis& a, const std::string& name) {
+std::vector<FacetFile> facetfiles(const ModelArrays& m, const std::string& name) {
     std::vector<FacetFile> files;
-    for (std::int32_t f = 1; f <= a.arrays.nfacets; ++f)
-        if (!cell(a.arrays.facetlabel, f, std::string()).empty()) files.push_back({f, perfacetname(name, f)});
+    for (std::int32_t f = 1; f <= m.nfacets; ++f)
+        if (!cell(m.facetlabel, f, std::string()).empty()) files.push_back({f, perfacetname(name, f)});
     return files;
 }
 
@@ -60,18 +60,17 @@ std::vector<FacetFile> facetfiles(const Analysis& a, const std::string& name) {
 void graphfilekinds(Analysis& a) {
     const std::string& path = a.spec.graphfile;
     showline(a, "Writing graph output file ... " + path);
-    if (stopping(a)) return;
     const OutputKind kind = outputkind(path);
     carryout(a, endofrun(RequestWhat::graph, path, kind == OutputKind::rdata ? "Gr" : "Graphfile"));
 }
 
-std::vector<std::string> scorefilenames(const Analysis& a, const std::string& setting) {
+std::vector<std::string> scorefilenames(const ModelArrays& m, const std::string& setting) {
     const OutputKind kind = outputkind(setting);
     if (kind == OutputKind::spss) return {setting};
     std::string name = setting;
     defaultextension(name, scoreextension(kind));
     std::vector<std::string> names;
-    for (const FacetFile& file : facetfiles(a, name))
+    for (const FacetFile& file : facetfiles(m, name))
         names.push_back(kind == OutputKind::spreadsheet ? writtenworkbook(file.path) : file.path);
     return names;
 }
@@ -79,17 +78,16 @@ std::vector<std::string> scorefilenames(const Analysis& a, const std::string& se
 void scorefilekinds(Analysis& a) {
     std::string& setting = a.spec.scorefile;
     showline(a, "Writing Scorefile output file ... " + setting);
-    if (stopping(a)) return;
     std::string path = absolutename(a, setting);
     const OutputKind kind = outputkind(path);
     OutputRequest r = endofrun(RequestWhat::score, path, kind == OutputKind::rdata ? "Sc" : "Scorefile");
     if (kind == OutputKind::spss) {
-        r.facets = allfacets(a);
+        r.facets = allfacets(a.arrays);
     } else {
         const std::string extension = scoreextension(kind);
         defaultextension(setting, extension);
         defaultextension(path, extension);
-        r.files = facetfiles(a, path);
+        r.files = facetfiles(a.arrays, path);
         r.form = " ";
     }
     listwritten(a, carryout(a, r));
@@ -98,7 +96,6 @@ void scorefilekinds(Analysis& a) {
 void residualfilekinds(Analysis& a) {
     const std::string& path = a.spec.residualfile;
     showline(a, "Writing residual output file ... " + path);
-    if (stopping(a)) return;
     const OutputKind kind = outputkind(path);
     OutputRequest r = endofrun(RequestWhat::residual, path, kind == OutputKind::rdata ? "Re" : "Residualfile");
     // The text file and the workbook have the file's own response selection;

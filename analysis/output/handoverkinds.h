@@ -9,13 +9,14 @@
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
 
 // Graphfile= (name already absolute) by its kind.
 void graphfilekinds(Analysis& a);
 
 // The files Scorefile= `setting` writes, as named: one SPSS file, or one
 // file per facet with a label (a workbook's ".xlsx" name).
-std::vector<std::string> scorefilenames(const Analysis& a, const std::string& setting);
+std::vector<std::string> scorefilenames(const ModelArrays& m, const std::string& setting);
 
 // Scorefile= by its kind: one workbook, R workspace or text file per facet
 // with a label; one SPSS file for all facets.

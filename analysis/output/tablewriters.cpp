@@ -126,14 +126,13 @@ bool scorespss(Analysis& a, const std::string& selection, const std::string& wor
     return statportworkfile(a, workfile, spssname, scorespssvariables(a, selection), rows, true) && !stopping(a);
 }
 
-std::vector<StatportVariable> residualspssvariables(const Analysis& a) {
-    const ModelArrays& m = a.arrays;
+std::vector<StatportVariable> residualspssvariables(const ModelArrays& m, const std::string& yniselection) {
     std::vector<PositionFacet> positions;
     for (std::int32_t p = 1; p <= m.activepositions; ++p) {
         const std::int32_t f = cell(m.activefacet, p);
         positions.push_back({f, cell(m.facetlabel, f), cell(m.labelwidth, f)});
     }
-    return residualspssvariables(a.settings.yniselection, positions);
+    return residualspssvariables(yniselection, positions);
 }
 
 std::vector<std::vector<std::string>> residualspssrows(Analysis& a, std::int32_t selection) {
@@ -149,9 +148,9 @@ std::vector<std::vector<std::string>> residualspssrows(Analysis& a, std::int32_t
 bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selection, const std::string& spssname) {
     std::vector<std::vector<std::string>> rows = residualspssrows(a, selection);
     if (stopping(a)) return false;
-    return statportworkfile(a, workfile, spssname, residualspssvariables(a), rows, false) && !stopping(a);
+    return statportworkfile(a, workfile, spssname, residualspssvariables(a.arrays, a.settings.yniselection), rows, false) && !stopping(a);
 }
 
-std::string allfacets(const Analysis& a) { return std::string(static_cast<std::size_t>(std::max(a.arrays.nfacets, std::int16_t{0})), '1'); }
+std::string allfacets(const ModelArrays& m) { return std::string(static_cast<std::size_t>(std::max(m.nfacets, std::int16_t{0})), '1'); }
 
 }  // namespace kelvor

@@ -290,7 +290,7 @@ TEST(FormRequests, ResidualRequestWritesTheResidualHeading) {
     r.layout({2, 2}, {1, 2});
     r.a.arrays.facetlabel = {"", "Persons", "Test items"};
     r.a.settings.yniselection = "YYYYNNNNNYYNNNNN";
-    ResidualChoices c = residualload(r.a);
+    ResidualChoices c = residualload(r.a.settings);
     c.layout.kind = LayoutChoices::Kind::character;
     c.layout.character = ",";
     c.layout.headings = true;
