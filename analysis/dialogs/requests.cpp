@@ -27,6 +27,8 @@ struct FrameRow {
     bool errorstops, clearerror, writeropens, fileargument, fileargumenttemp, biasstyle;
 };
 
+// caption, what, table, title, help, prefix, file number, then errorstops,
+// clearerror, writeropens, fileargument, fileargumenttemp, biasstyle.
 const FrameRow framerows[] = {
     {"Table 4", RequestWhat::table, 4, "Save Table 4 as...", 204, "T4", 1, false, false, false, true, true, false},
     {"Table 5", RequestWhat::table, 5, "Save Table 5 as...", 981, "T5", 1, false, true, false, true, true, false},

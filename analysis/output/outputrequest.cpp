@@ -91,7 +91,8 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
             scoresout(a, facet, textform(r, file.path), a.settings.csvalues);
             if (stopping(a)) break;
             if (!r.endofrun) closefile(a, kScoreFile);
-            if (!going(a) && (r.endofrun || stopping(a))) break;
+            // A form's request goes on after a failed close; the next open shows it.
+            if (r.endofrun ? !going(a) : stopping(a)) break;
             written.push_back({file.path, "Score File (" + std::to_string(file.facet) + ")"});
         }
         break;
