@@ -327,7 +327,7 @@ ScoreChoices ScForm::choices() const {
 
 ResidualFileForm::ResidualFileForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Residual output file Request", "Response-level output  file", 1, parent) {
-    const ResidualChoices c = residualload(context_.a);
+    const ResidualChoices c = residualload(context_.a.settings);
     layout = addlayoutcontrols(this, body(), c.layout);
     auto* status = new QHBoxLayout;
     status->addWidget(new QLabel("Status:", this));

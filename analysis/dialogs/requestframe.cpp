@@ -16,6 +16,16 @@ void incompatible(Analysis& a, const std::string& path) {
     if (a.run.errornumber == 37 && !stopping(a)) showline(a, "Incompatible file usage: " + path);
 }
 
+void write(Analysis& a, const RequestSpec& spec, const std::string& path) {
+    if (spec.writer) {
+        spec.writer(path);
+        return;
+    }
+    OutputRequest request = spec.request;
+    request.path = path;
+    carryout(a, request);
+}
+
 void openrequest(Analysis& a, const RequestSpec& spec, const std::string& path) {
     if (spec.table) opentablefile(a, path);
     else if (!spec.writeropens) openoutput(a, path, spec.filenumber);
@@ -29,7 +39,7 @@ FormState writefile(Analysis& a, DialogServices& services, const RequestSpec& sp
         return FormState::hidden;
     }
     a.report.screenmode = 0;
-    spec.writer(path);
+    write(a, spec, path);
     incompatible(a, path);
     if (spec.biasstyle && ended(a)) return FormState::hidden;
     if (spec.table) closefile(a, 1);
@@ -110,7 +120,7 @@ FormState runrequest(Analysis& a, DialogServices& services, const RequestSpec& s
         case Destination::screen:
             hide();
             a.report.screenmode = 1;
-            spec.writer(std::string());
+            write(a, spec, std::string());
             if (spec.clearerror && !stopping(a)) a.run.errornumber = 0;
             if (stopping(a) || (spec.errorstops && a.run.errornumber != 0)) return FormState::hidden;
             return FormState::unloaded;

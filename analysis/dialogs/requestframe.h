@@ -2,12 +2,14 @@
 // The common frame of the request dialogs: Permanent Output File, Temporary
 // Output File and Output to Screen, from the form's options through the
 // file, its writer, the editor and the Edit menu. Each form gives its
-// constants and its writer; the frame runs the steps in order.
+// constants and its output request (or a writer of its own); the frame runs
+// the steps in order and hands the request, with the file, to `carryout`.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "analysis/dialogs/dialogservices.h"
+#include "analysis/output/outputrequest.h"
 
 namespace kelvor {
 
@@ -35,7 +37,9 @@ struct RequestSpec {
     std::function<void()> hide;
     // Called with the chosen permanent name before it is opened.
     std::function<void(const std::string&)> chosen;
-    // Writes the output; `path` is "" in screen mode.
+    // What is written: the request, carried out with the file's path ("" in
+    // screen mode), unless a writer of its own is given.
+    OutputRequest request;
     std::function<void(const std::string& path)> writer;
     // The Edit-menu kind of a written file.
     std::function<std::string(Destination)> kind;

@@ -1,7 +1,9 @@
 #pragma once
-// The requests of every form: its frame constants, options and writers.
-// The Qt forms call these with their controls' choices; tests call them
-// with choices of their own.
+// The requests of every form: its options checked, then an output request
+// built from its choices and carried out (`carryout`, outputrequest.h)
+// through the request frame or, for the R, spreadsheet, SPSS and webpage
+// kinds, after the save dialog. The Qt forms call these with their controls'
+// choices; tests call them with choices of their own.
 #include <cstdint>
 #include <string>
 
@@ -61,7 +63,7 @@ struct ResidualChoices {
     LayoutChoices layout;
     bool used = true, unused = false;
 };
-ResidualChoices residualload(const Analysis& a);
+ResidualChoices residualload(const Settings& s);
 FormState residualrequest(DialogContext& c, const ResidualChoices& choices, Destination where);
 FormState residualrrequest(DialogContext& c, const ResidualChoices& choices);
 FormState residualexcelrequest(DialogContext& c);

@@ -57,12 +57,12 @@ void failure(Analysis& a, const std::string& path, int error) {
 
 std::vector<std::string> curvelines(const Analysis& a, std::int16_t decimals, const std::string& separator,
                                     bool heading, const std::string& quote) {
-    const CurveRange range = curverange(a);
+    const CurveRange range = curverange(a.arrays, a.models, a.settings);
     std::vector<std::string> lines;
-    if (heading) lines.push_back(headingline(headingcodes(a, range.maxtop), separator, quote));
+    if (heading) lines.push_back(headingline(headingcodes(a.arrays, range.maxtop), separator, quote));
     const std::string sep = fixedform(separator) ? " " : separator;
     for (std::int32_t p = 1; p <= a.models.scaleinuse; ++p) {
-        for (const CurvePoint& point : curvegrid(a, p, range)) {
+        for (const CurvePoint& point : curvegrid(a.arrays, a.settings, p, range)) {
             std::string line = longfield(point.scale, sep) + realfield(point.measure, decimals, sep) +
                                realfield(point.expected, decimals, sep) + longfield(point.expectedcode, sep);
             for (float probability : point.probability) line += realfield(probability, decimals, sep);
@@ -102,8 +102,8 @@ void curvedata(Analysis& a, const std::string& path, std::int16_t decimals, cons
 }
 
 void graphdatafile(Analysis& a, const std::string& workfile, const std::string& target) {
-    const std::int16_t maxtop = curverange(a).maxtop;
-    const std::vector<std::int32_t> codes = headingcodes(a, maxtop);
+    const std::int16_t maxtop = curverange(a.arrays, a.models, a.settings).maxtop;
+    const std::vector<std::int32_t> codes = headingcodes(a.arrays, maxtop);
     std::string names = "Scale\tMeasure\tExpected\tExpCat";
     std::string labels = "Rating Scale\tRasch Measure\tExpected Score\tMean Category";
     std::string types = "0\t-4\t-4\t0";

@@ -24,31 +24,30 @@ std::vector<float> probabilityvector(std::int16_t top) {
 
 }  // namespace
 
-CurveRange curverange(const Analysis& a) {
-    const ModelArrays& r = a.arrays;
+CurveRange curverange(const ModelArrays& r, const ModelTables& models, const Settings& s) {
     CurveRange range;
-    for (std::int32_t p = 1; p <= a.models.scaleinuse; ++p) {
+    for (std::int32_t p = 1; p <= models.scaleinuse; ++p) {
         const Table8Scale t = table8scale(r, cell(r.scaleorderlist, p, std::int32_t{-1}));
         if (t.top <= 0) continue;
         range.maxtop = std::max(range.maxtop, t.top);
         std::vector<float> catprob = probabilityvector(t.top);
         const ScaleRow row = scalerow(r, t.scale);
         float x = 0.1f, probability = 0;
-        scoremeasure(row, t.kind, t.top, x, probability, a.settings.hardware, catprob);
+        scoremeasure(row, t.kind, t.top, x, probability, s.hardware, catprob);
         if (std::isfinite(x)) range.low = std::min(range.low, x);
         x = static_cast<float>(t.top) - 0.1f;
-        scoremeasure(row, t.kind, t.top, x, probability, a.settings.hardware, catprob);
+        scoremeasure(row, t.kind, t.top, x, probability, s.hardware, catprob);
         if (std::isfinite(x)) range.high = std::max(range.high, x);
     }
     return range;
 }
 
-std::vector<CurvePoint> curvegrid(const Analysis& a, std::int32_t position, const CurveRange& range) {
-    const ModelArrays& r = a.arrays;
+std::vector<CurvePoint> curvegrid(const ModelArrays& r, const Settings& s, std::int32_t position,
+                                  const CurveRange& range) {
     const Table8Scale t = table8scale(r, cell(r.scaleorderlist, position, std::int32_t{-1}));
     std::vector<CurvePoint> rows;
     if (t.top <= 0) return rows;
-    const float umean = a.settings.umean, uscale = userscale(a.settings.uscale);
+    const float umean = s.umean, uscale = userscale(s.uscale);
     const ScaleAxis axis = scaleaxis(std::floor(umean + uscale * range.low), std::ceil(umean + uscale * range.high), kPoints);
     const std::vector<std::int32_t> codes = highestcodes(r, t.scale, t.top, highestcode(r, t.scale));
     const ScaleRow row = scalerow(r, t.scale);
@@ -58,7 +57,7 @@ std::vector<CurvePoint> curvegrid(const Analysis& a, std::int32_t position, cons
         CurvePoint point;
         point.scale = position;
         point.measure = (static_cast<float>(axis.lo) + static_cast<float>(i) * axis.plotunit - umean) / uscale;
-        const float e = catprobs(row, t.kind, t.top, point.measure, a.settings.hardware, catprob);
+        const float e = catprobs(row, t.kind, t.top, point.measure, s.hardware, catprob);
         point.expected = e + static_cast<float>(cell(codes, 0));
         point.expectedcode = cell(codes, std::clamp<std::int32_t>(roundinteger(e), 0, t.top));
         point.probability.assign(catprob.begin(), catprob.begin() + t.top + 1);
@@ -67,8 +66,7 @@ std::vector<CurvePoint> curvegrid(const Analysis& a, std::int32_t position, cons
     return rows;
 }
 
-std::vector<std::int32_t> headingcodes(const Analysis& a, std::int16_t maxtop) {
-    const ModelArrays& r = a.arrays;
+std::vector<std::int32_t> headingcodes(const ModelArrays& r, std::int16_t maxtop) {
     std::vector<std::int32_t> codes(static_cast<std::size_t>(std::max<std::int16_t>(maxtop, 0)) + 1, 0);
     const std::vector<std::int32_t> own = highestcodes(r, 0, cell(r.scaletop, 0), highestcode(r, 0));
     for (std::size_t k = 0; k < codes.size() && k < own.size(); ++k) codes[k] = own[k];

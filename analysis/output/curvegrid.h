@@ -8,7 +8,9 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct ModelArrays;
+struct ModelTables;
+struct Settings;
 
 struct CurveRange {
     float low = 0, high = 0;   // logits, relative to each scale's location
@@ -23,14 +25,16 @@ struct CurvePoint {
     std::vector<float> probability;  // categories 0..top of this scale
 };
 
-CurveRange curverange(const Analysis& a);
+// The range of the scales in use (`scaleinuse` of the model tables).
+CurveRange curverange(const ModelArrays& arrays, const ModelTables& models, const Settings& s);
 
 // The rows of the scale at list position `position` (none for a top
 // category of 0); at most 1001 of them.
-std::vector<CurvePoint> curvegrid(const Analysis& a, std::int32_t position, const CurveRange& range);
+std::vector<CurvePoint> curvegrid(const ModelArrays& arrays, const Settings& s, std::int32_t position,
+                                  const CurveRange& range);
 
 // The heading codes of the probability columns 0..maxtop: scale 0's codes,
 // raised where needed so that they always increase.
-std::vector<std::int32_t> headingcodes(const Analysis& a, std::int16_t maxtop);
+std::vector<std::int32_t> headingcodes(const ModelArrays& arrays, std::int16_t maxtop);
 
 }  // namespace kelvor

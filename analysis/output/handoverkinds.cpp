@@ -1,13 +1,11 @@
 #include "analysis/output/handoverkinds.h"
 
 #include "analysis/core/analysis.h"
-#include "analysis/core/runstop.h"
-#include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
-#include "analysis/output/curvefile.h"
 #include "analysis/output/outputnames.h"
-#include "analysis/output/rhandoff.h"
+#include "analysis/output/outputrequest.h"
 #include "analysis/output/sheetlinkstart.h"
+#include "analysis/output/tablewriters.h"
 #include "common/tablecells.h"
 
 namespace kelvor {
@@ -20,138 +18,91 @@ std::string absolutename(const Analysis& a, const std::string& name) {
     return a.currentfolder.back() == '/' ? a.currentfolder + name : a.currentfolder + "/" + name;
 }
 
-bool going(const Analysis& a) { return !stopping(a) && a.run.errornumber == 0; }
-
-// A work file of the temporary folder; "" when none could be made.
-std::string workfile(Analysis& a, const std::string& prefix) {
-    std::string work;
-    tempfilename(a, prefix, ".txt", work);
-    return going(a) ? work : std::string();
+RequestKind requestkind(OutputKind kind) {
+    switch (kind) {
+    case OutputKind::spreadsheet: return RequestKind::spreadsheet;
+    case OutputKind::spss: return RequestKind::spss;
+    case OutputKind::rdata: return RequestKind::rdata;
+    case OutputKind::text: break;
+    }
+    return RequestKind::text;
 }
 
-// An R workspace from table lines: R reads its heading, so the heading
-// line is always there.
-bool rfromlines(Analysis& a, const std::string& prefix, const std::vector<std::string>& lines,
-                const std::string& object, const std::string& target) {
-    const std::string work = workfile(a, prefix);
-    if (work.empty() || !replacefile(a, work, lines) || !going(a)) return false;
-    return rexport(a, object, work, target, "N");
+OutputRequest endofrun(RequestWhat what, const std::string& path, const std::string& workprefix) {
+    OutputRequest r;
+    r.what = what;
+    r.kind = requestkind(outputkind(path));
+    r.path = path;
+    r.endofrun = true;
+    r.workprefix = workprefix;
+    return r;
+}
+
+// The Edit menu lists each file written, at its bottom.
+void listwritten(Analysis& a, const std::vector<WrittenFile>& written) {
+    for (const WrittenFile& w : written) a.host.addEditMenu(w.path, w.kind, "bottom");
+}
+
+std::string scoreextension(OutputKind kind) {
+    return kind == OutputKind::spreadsheet ? ".xls" : kind == OutputKind::rdata ? ".rda" : ".txt";
+}
+
+// The facets with a label, each with its file.
+std::vector<FacetFile> facetfiles(const ModelArrays& m, const std::string& name) {
+    std::vector<FacetFile> files;
+    for (std::int32_t f = 1; f <= m.nfacets; ++f)
+        if (!cell(m.facetlabel, f, std::string()).empty()) files.push_back({f, perfacetname(name, f)});
+    return files;
 }
 
 }  // namespace
 
 void graphfilekinds(Analysis& a) {
     const std::string& path = a.spec.graphfile;
-    const Settings& s = a.settings;
     showline(a, "Writing graph output file ... " + path);
-    if (stopping(a)) return;
-    switch (outputkind(path)) {
-    case OutputKind::text:
-        curvedata(a, path, 4, "");
-        break;
-    case OutputKind::spreadsheet:
-        sheetlinkhandover(a, "97", "Graphfile", path, curvelines(a, 4, "\t", s.hlines == "Y", s.qm));
-        break;
-    case OutputKind::spss: {
-        const std::string work = workfile(a, "Graphfile");
-        if (work.empty()) return;
-        graphdatafile(a, work, path);
-        if (going(a)) spssexport(a, work, path, "Graph");
-        break;
-    }
-    case OutputKind::rdata:
-        rfromlines(a, "Gr", curvelines(a, 4, "\t", true, s.qm), "GRAPHFILE", path);
-        break;
-    }
+    const OutputKind kind = outputkind(path);
+    carryout(a, endofrun(RequestWhat::graph, path, kind == OutputKind::rdata ? "Gr" : "Graphfile"));
 }
 
-namespace {
-
-std::string scoreextension(OutputKind kind) {
-    return kind == OutputKind::spreadsheet ? ".xls" : kind == OutputKind::rdata ? ".rda" : ".txt";
-}
-
-}  // namespace
-
-std::vector<std::string> scorefilenames(const Analysis& a, const std::string& setting) {
+std::vector<std::string> scorefilenames(const ModelArrays& m, const std::string& setting) {
     const OutputKind kind = outputkind(setting);
     if (kind == OutputKind::spss) return {setting};
     std::string name = setting;
     defaultextension(name, scoreextension(kind));
     std::vector<std::string> names;
-    for (std::int32_t f = 1; f <= a.arrays.nfacets; ++f) {
-        if (cell(a.arrays.facetlabel, f, std::string()).empty()) continue;
-        const std::string file = perfacetname(name, f);
-        names.push_back(kind == OutputKind::spreadsheet ? writtenworkbook(file) : file);
-    }
+    for (const FacetFile& file : facetfiles(m, name))
+        names.push_back(kind == OutputKind::spreadsheet ? writtenworkbook(file.path) : file.path);
     return names;
 }
 
-void scorefilekinds(Analysis& a, const TableWriter& scoresout) {
+void scorefilekinds(Analysis& a) {
     std::string& setting = a.spec.scorefile;
     showline(a, "Writing Scorefile output file ... " + setting);
-    if (stopping(a)) return;
     std::string path = absolutename(a, setting);
     const OutputKind kind = outputkind(path);
+    OutputRequest r = endofrun(RequestWhat::score, path, kind == OutputKind::rdata ? "Sc" : "Scorefile");
     if (kind == OutputKind::spss) {
-        const std::string work = workfile(a, "Scorefile");
-        if (work.empty() || !scoresout.spssvariables || !scoresout.spssrows) return;
-        if (!statportworkfile(a, work, path, scoresout.spssvariables(a), scoresout.spssrows(a), true) || !going(a)) return;
-        spssexport(a, work, path, "Score");
-        return;
+        r.facets = allfacets(a.arrays);
+    } else {
+        const std::string extension = scoreextension(kind);
+        defaultextension(setting, extension);
+        defaultextension(path, extension);
+        r.files = facetfiles(a.arrays, path);
+        r.form = " ";
     }
-    const std::string extension = scoreextension(kind);
-    defaultextension(setting, extension);
-    defaultextension(path, extension);
-    if (!scoresout.lines) return;
-    for (std::int32_t f = 1; f <= a.arrays.nfacets; ++f) {
-        if (cell(a.arrays.facetlabel, f, std::string()).empty()) continue;
-        const std::string name = perfacetname(path, f);
-        const std::string number = " " + std::to_string(f);
-        pumpmessages(a);
-        switch (kind) {
-        case OutputKind::spreadsheet:
-            if (!sheetlinkhandover(a, "97", "Scorefile", name, scoresout.lines(a, f, "Excel", "\t"))) return;
-            a.host.addEditMenu(writtenworkbook(name), "Excel Score" + number + " output file", "bottom");
-            break;
-        case OutputKind::rdata:
-            if (rfromlines(a, "Sc", scoresout.lines(a, f, "Rstat", "\t"), "SCFILE." + std::to_string(f), name))
-                a.host.addEditMenu(name, "Rstatistics Score" + number + " output file", "bottom");
-            break;
-        default:
-            if (scoresout.textfile) scoresout.textfile(a, f, name);
-            else if (!replacefile(a, name, scoresout.lines(a, f, " ", a.settings.csvalues))) return;
-            if (!going(a)) return;
-            a.host.addEditMenu(name, "Score File (" + std::to_string(f) + ")", "bottom");
-            break;
-        }
-        if (!going(a)) return;
-    }
+    listwritten(a, carryout(a, r));
 }
 
-void residualfilekinds(Analysis& a, const TableWriter& residualsout) {
+void residualfilekinds(Analysis& a) {
     const std::string& path = a.spec.residualfile;
     showline(a, "Writing residual output file ... " + path);
-    if (stopping(a)) return;
-    switch (outputkind(path)) {
-    case OutputKind::spreadsheet:
-        if (residualsout.lines) sheetlinkhandover(a, "97", "Residualfile", path, residualsout.lines(a, 0, "Excel", "\t"));
-        break;
-    case OutputKind::spss: {
-        const std::string work = workfile(a, "Residualfile");
-        if (work.empty() || !residualsout.spssvariables || !residualsout.spssrows) return;
-        if (statportworkfile(a, work, path, residualsout.spssvariables(a), residualsout.spssrows(a), false) && going(a))
-            spssexport(a, work, path, "Residual");
-        break;
-    }
-    case OutputKind::rdata:
-        if (residualsout.lines) rfromlines(a, "Re", residualsout.lines(a, 3, "Rstat", "\t"), "RESFILE", path);
-        break;
-    case OutputKind::text:
-        if (residualsout.textfile) residualsout.textfile(a, 0, path);
-        else if (residualsout.lines) replacefile(a, path, residualsout.lines(a, 0, "", ""));
-        break;
-    }
+    const OutputKind kind = outputkind(path);
+    OutputRequest r = endofrun(RequestWhat::residual, path, kind == OutputKind::rdata ? "Re" : "Residualfile");
+    // The text file and the workbook have the file's own response selection;
+    // R and SPSS all responses.
+    r.responses = kind == OutputKind::rdata || kind == OutputKind::spss ? 3 : 0;
+    r.form = "";
+    listwritten(a, carryout(a, r));
 }
 
 }  // namespace kelvor

@@ -19,7 +19,6 @@
 #include "analysis/output/handoverkinds.h"
 #include "analysis/output/outputflags.h"
 #include "analysis/output/outputnames.h"
-#include "analysis/output/tablewriters.h"
 #include "analysis/report/excelcells.h"
 #include "analysis/report/outputfields.h"
 #include "common/numbertext.h"
@@ -116,9 +115,7 @@ std::int16_t residualdecimals(const std::string& yniselection) {
     return c >= '0' && c <= '9' ? static_cast<std::int16_t>(c - '0') : std::int16_t{2};
 }
 
-std::string residualheading(const Analysis& a, const std::string& kind, const std::string& sep) {
-    const Settings& s = a.settings;
-    const ModelArrays& m = a.arrays;
+std::string residualheading(const Settings& s, const ModelArrays& m, const std::string& kind, const std::string& sep) {
     const std::string& flags = s.yniselection;
     const std::string& qm = s.qm;
     const bool fixed = fixedfields(sep);
@@ -267,7 +264,7 @@ std::vector<std::string> residuallines(Analysis& a, std::int32_t selection, cons
     const Settings& s = a.settings;
     const std::string sep = separator.empty() ? s.csvalues : separator;
     std::vector<std::string> lines;
-    if (s.hlines == "Y" || kind == "Rstat") lines.push_back(residualheading(a, kind, sep));
+    if (s.hlines == "Y" || kind == "Rstat") lines.push_back(residualheading(s, a.arrays, kind, sep));
     residuallinepass(a, sep, residualdecimals(s.yniselection), selection, kind, [&lines](const std::string& line) {
         lines.push_back(line);
         return true;
@@ -281,7 +278,7 @@ void residualsout(Analysis& a, std::int32_t selection, const std::string& kind, 
     const Settings& s = a.settings;
     const std::string sep = separator.empty() ? s.csvalues : separator;
     if (s.hlines == "Y" || kind == "Rstat") {
-        if (!writeline(a, residualheading(a, kind, sep))) return;
+        if (!writeline(a, residualheading(s, a.arrays, kind, sep))) return;
     }
     residualrecord(a, sep, residualdecimals(s.yniselection), selection, kind);
     if (stopping(a)) return;
@@ -290,7 +287,7 @@ void residualsout(Analysis& a, std::int32_t selection, const std::string& kind, 
 
 void residualfile(Analysis& a) {
     a.report.screenmode = 0;
-    residualfilekinds(a, residualtable());
+    residualfilekinds(a);
 }
 
 }  // namespace kelvor

@@ -14,6 +14,8 @@
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
+struct Settings;
 struct Observation;
 
 inline constexpr int kResidualFile = 5;
@@ -41,7 +43,8 @@ std::string underscoreblanks(std::string text);
 // The decimal places: character 12 of the selection when a digit, else 2.
 std::int16_t residualdecimals(const std::string& yniselection);
 // The heading line for separator `separator` (a blank: 10-character fields).
-std::string residualheading(const Analysis& a, const std::string& kind, const std::string& separator);
+std::string residualheading(const Settings& s, const ModelArrays& m, const std::string& kind,
+                            const std::string& separator);
 // The values of the observation the pass just fetched; `catprob` is the
 // caller's work vector, so that the run's own is not touched.
 ResidualValues currentresidual(Analysis& a, std::vector<float>& catprob);

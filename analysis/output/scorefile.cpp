@@ -14,7 +14,6 @@
 #include "analysis/output/handoverkinds.h"
 #include "analysis/output/outputflags.h"
 #include "analysis/output/outputnames.h"
-#include "analysis/output/tablewriters.h"
 #include "analysis/report/excelcells.h"
 #include "analysis/report/outputfields.h"
 #include "analysis/report/table7lines.h"
@@ -230,7 +229,7 @@ void scoresout(Analysis& a, std::int16_t facet, const std::string& kind, const s
 void scorefiles(Analysis& a) {
     a.spec.scorefile = stripquotes(a.spec.scorefile);
     a.report.screenmode = 0;
-    scorefilekinds(a, scoretable());
+    scorefilekinds(a);
 }
 
 }  // namespace kelvor

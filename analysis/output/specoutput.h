@@ -15,4 +15,10 @@ struct Analysis;
 // same file as the specification, an included file or a data file; false then.
 bool outputfileusable(Analysis& a, int n);
 
+// The specification-settings file: every current setting as a specification
+// line, the Models= block, the rating scales and Labels=. Writes to file 4
+// (opened by the caller) or, in screen mode, to the report; closes file 4 at
+// the end unless in screen mode.
+void specsettingsout(Analysis& a);
+
 }  // namespace kelvor

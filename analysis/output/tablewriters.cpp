@@ -85,8 +85,6 @@ std::vector<std::string> splittabs(const std::string& line) {
     }
 }
 
-std::string allfacets(const Analysis& a) { return std::string(static_cast<std::size_t>(std::max(a.arrays.nfacets, std::int16_t{0})), '1'); }
-
 }  // namespace
 
 std::vector<StatportVariable> scorespssvariables(const Analysis& a, const std::string& selection) {
@@ -128,14 +126,13 @@ bool scorespss(Analysis& a, const std::string& selection, const std::string& wor
     return statportworkfile(a, workfile, spssname, scorespssvariables(a, selection), rows, true) && !stopping(a);
 }
 
-std::vector<StatportVariable> residualspssvariables(const Analysis& a) {
-    const ModelArrays& m = a.arrays;
+std::vector<StatportVariable> residualspssvariables(const ModelArrays& m, const std::string& yniselection) {
     std::vector<PositionFacet> positions;
     for (std::int32_t p = 1; p <= m.activepositions; ++p) {
         const std::int32_t f = cell(m.activefacet, p);
         positions.push_back({f, cell(m.facetlabel, f), cell(m.labelwidth, f)});
     }
-    return residualspssvariables(a.settings.yniselection, positions);
+    return residualspssvariables(yniselection, positions);
 }
 
 std::vector<std::vector<std::string>> residualspssrows(Analysis& a, std::int32_t selection) {
@@ -151,39 +148,9 @@ std::vector<std::vector<std::string>> residualspssrows(Analysis& a, std::int32_t
 bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selection, const std::string& spssname) {
     std::vector<std::vector<std::string>> rows = residualspssrows(a, selection);
     if (stopping(a)) return false;
-    return statportworkfile(a, workfile, spssname, residualspssvariables(a), rows, false) && !stopping(a);
+    return statportworkfile(a, workfile, spssname, residualspssvariables(a.arrays, a.settings.yniselection), rows, false) && !stopping(a);
 }
 
-TableWriter scoretable() {
-    TableWriter w;
-    w.lines = [](Analysis& a, std::int32_t facet, const std::string& form, const std::string& separator) {
-        return scorelines(a, static_cast<std::int16_t>(facet), form, separator);
-    };
-    w.spssvariables = [](Analysis& a) { return scorespssvariables(a, allfacets(a)); };
-    w.spssrows = [](Analysis& a) { return scorespssrows(a, allfacets(a)); };
-    w.textfile = [](Analysis& a, std::int32_t facet, const std::string& path) {
-        openoutput(a, path, kScoreFile);
-        if (stopping(a) || a.run.errornumber != 0) return;
-        scoresout(a, static_cast<std::int16_t>(facet), " ", a.settings.csvalues);
-    };
-    return w;
-}
-
-TableWriter residualtable() {
-    TableWriter w;
-    w.lines = [](Analysis& a, std::int32_t selection, const std::string& form, const std::string& separator) {
-        return residuallines(a, selection, form, separator);
-    };
-    w.spssvariables = [](Analysis& a) { return residualspssvariables(a); };
-    w.spssrows = [](Analysis& a) { return residualspssrows(a, 3); };
-    w.textfile = [](Analysis& a, std::int32_t selection, const std::string& path) {
-        // The file opened when the run began holds nothing yet; it is started afresh.
-        discardfile(a, kResidualFile);
-        openoutput(a, path, kResidualFile);
-        if (stopping(a) || a.run.errornumber != 0) return;
-        residualsout(a, selection, "", "");
-    };
-    return w;
-}
+std::string allfacets(const ModelArrays& m) { return std::string(static_cast<std::size_t>(std::max(m.nfacets, std::int16_t{0})), '1'); }
 
 }  // namespace kelvor

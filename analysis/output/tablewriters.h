@@ -1,17 +1,16 @@
 #pragma once
-// The score and residual tables as the hand-over kinds take them: table
-// lines for the workbook, R and text kinds, and the variables and cases of
-// the statport work file of an SPSS file.
+// The score and residual tables as an SPSS file takes them: the variables
+// and cases of the statport work file.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "analysis/output/handoverkinds.h"
 #include "analysis/output/statportfile.h"
 
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
 
 // The score variables of the run's settings for the facets whose position in
 // `selection` holds "1".
@@ -24,14 +23,13 @@ std::vector<std::vector<std::string>> scorespssrows(Analysis& a, const std::stri
 bool scorespss(Analysis& a, const std::string& selection, const std::string& workfile, const std::string& spssname);
 
 // The residual variables of Residual selection= over the active positions.
-std::vector<StatportVariable> residualspssvariables(const Analysis& a);
+std::vector<StatportVariable> residualspssvariables(const ModelArrays& m, const std::string& yniselection);
 // One case per observation of the response selection (see
 // residualselected), numbers with four decimals.
 std::vector<std::vector<std::string>> residualspssrows(Analysis& a, std::int32_t selection);
 bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selection, const std::string& spssname);
 
-// The writers of Scorefile= and Residualfile= for the kind dispatch.
-TableWriter scoretable();
-TableWriter residualtable();
+// The selection of every facet: "1" at each place.
+std::string allfacets(const ModelArrays& m);
 
 }  // namespace kelvor

@@ -102,13 +102,13 @@ void graphwebpage(Analysis& a, const std::string& path, const std::string& style
     try {
         closefile(a, kWebPageFile);
         if (stopping(a) || !pagehead(a, path, "Graphs: ", style)) return;
-        const CurveRange range = curverange(a);
+        const CurveRange range = curverange(a.arrays, a.models, a.settings);
         std::string heading = headingcell("Scale") + headingcell("Measure") + headingcell("Expected") +
                               headingcell("ExpCat");
-        for (std::int32_t code : headingcodes(a, range.maxtop)) heading += headingcell("Prob:" + std::to_string(code));
+        for (std::int32_t code : headingcodes(a.arrays, range.maxtop)) heading += headingcell("Prob:" + std::to_string(code));
         if (!put(a, heading) || !put(a, "</tr></thead><tbody>")) return;
         for (std::int32_t p = 1; p <= a.models.scaleinuse; ++p) {
-            for (const CurvePoint& point : curvegrid(a, p, range)) {
+            for (const CurvePoint& point : curvegrid(a.arrays, a.settings, p, range)) {
                 std::string row = "<TR>" + datacell(untabbed(longfield(point.scale, kTab))) +
                                   datacell(untabbed(realfield(point.measure, 4, kTab))) +
                                   datacell(untabbed(realfield(point.expected, 4, kTab))) +

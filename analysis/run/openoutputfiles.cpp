@@ -29,7 +29,7 @@ void checkscorefiles(Analysis& a) {
     std::string& setting = a.spec.scorefile;
     setting = stripquotes(setting);
     if (setting.empty()) return;
-    std::vector<std::string> names = scorefilenames(a, setting);
+    std::vector<std::string> names = scorefilenames(a.arrays, setting);
     names.insert(names.begin(), setting);
     for (std::string name : names) {
         std::error_code ec;

@@ -222,6 +222,54 @@ TEST(FormRequests, QuillmarPermanentPassesTheFileToTheDesktopRule) {
     EXPECT_EQ(r.services.messages, std::vector<std::string>{"Please check a Facet in upper list"});
 }
 
+// Each form asks for its file with its own save dialog; cancelling it
+// writes nothing and leaves the form as it was.
+TEST(FormRequests, EachFormsSaveDialog) {
+    struct Case {
+        std::function<FormState(DialogContext&)> request;
+        std::string title;
+        int help;
+        FileFilter filter;
+    };
+    const std::vector<Case> cases = {
+        {[](DialogContext& c) { return t4request(c, {"2", "u", "3"}, Destination::permanent); }, "Save Table 4 as...",
+         204, FileFilter::table},
+        {[](DialogContext& c) { return t5request(c, Destination::permanent); }, "Save Table 5 as...", 981,
+         FileFilter::table},
+        {[](DialogContext& c) { return t6request(c, t6load(c.a.settings, 1), Destination::permanent); },
+         "Save Table 6 as...", 961, FileFilter::table},
+        {[](DialogContext& c) { return t8request(c, t8load(c.a), Destination::permanent); }, "Save Table 8 as...", 981,
+         FileFilter::table},
+        {[](DialogContext& c) { return anchorrequest(c, AnchorChoices{}, Destination::permanent); },
+         "Save Anchor File as...", 581, FileFilter::text},
+        {[](DialogContext& c) { return simulrequest(c, Destination::permanent); }, "Save Simulated Data File as...", 260,
+         FileFilter::text},
+        {[](DialogContext& c) { return subsetrequest(c, Destination::permanent); }, "Save Subset File as...", 223,
+         FileFilter::text},
+        {[](DialogContext& c) { return graphrequest(c, LayoutChoices{}, Destination::permanent); },
+         "Save Graph output file as...", 162, FileFilter::text},
+        {[](DialogContext& c) { return residualrequest(c, ResidualChoices{}, Destination::permanent); },
+         "Save Residuals Output File as...", 111, FileFilter::text},
+    };
+    const auto files = [](const std::string& dir) {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::recursive_directory_iterator(dir)) ++n;
+        return n;
+    };
+    for (const Case& k : cases) {
+        FormRun r;
+        const std::size_t before = files(r.dir);
+        r.services.answers = {""};
+        EXPECT_EQ(k.request(r.context), FormState::visible) << k.title;
+        ASSERT_EQ(r.services.saves.size(), 1u) << k.title;
+        EXPECT_EQ(r.services.saves[0].title, k.title);
+        EXPECT_EQ(r.services.saves[0].helpcontext, k.help) << k.title;
+        EXPECT_EQ(r.services.saves[0].filter, k.filter) << k.title;
+        EXPECT_EQ(r.hidden, 0) << k.title;
+        EXPECT_EQ(files(r.dir), before) << k.title;
+    }
+}
+
 TEST(FormRequests, ScoreFilesPerFacet) {
     FormRun r;
     r.layout({2, 2}, {1, 2});
@@ -290,7 +338,7 @@ TEST(FormRequests, ResidualRequestWritesTheResidualHeading) {
     r.layout({2, 2}, {1, 2});
     r.a.arrays.facetlabel = {"", "Persons", "Test items"};
     r.a.settings.yniselection = "YYYYNNNNNYYNNNNN";
-    ResidualChoices c = residualload(r.a);
+    ResidualChoices c = residualload(r.a.settings);
     c.layout.kind = LayoutChoices::Kind::character;
     c.layout.character = ",";
     c.layout.headings = true;

@@ -40,11 +40,11 @@ void twoscales(test::Table8Fixture& f) {
 TEST(CurveGrid, MatchesTheRaschAndrichFormulas) {
     test::Table8Fixture f;
     twoscales(f);
-    const CurveRange range = curverange(f.a);
+    const CurveRange range = curverange(f.a.arrays, f.a.models, f.a.settings);
     EXPECT_EQ(range.maxtop, 2);
     const std::vector<double> taus[] = {{0.5}, {-1, 1}};
     for (int p = 1; p <= 2; ++p) {
-        const auto rows = curvegrid(f.a, p, range);
+        const auto rows = curvegrid(f.a.arrays, f.a.settings, p, range);
         ASSERT_FALSE(rows.empty());
         for (double x : {-2.0, 0.0, 2.0}) {
             const CurvePoint* at = nullptr;
@@ -61,7 +61,7 @@ TEST(CurveGrid, MatchesTheRaschAndrichFormulas) {
         }
     }
     // Hand-worked at 0 for thresholds -1, 1: 1/(2+e), e/(2+e), 1/(2+e); expected 1.
-    const auto rows = curvegrid(f.a, 2, range);
+    const auto rows = curvegrid(f.a.arrays, f.a.settings, 2, range);
     for (const CurvePoint& r : rows)
         if (std::fabs(r.measure) < 1e-6) {
             EXPECT_NEAR(r.probability[0], 0.2119, 5e-5);
@@ -75,10 +75,10 @@ TEST(CurveGrid, EvenlySpacedInUserUnitsAndBounded) {
     twoscales(f);
     f.a.settings.umean = 50;
     f.a.settings.uscale = 10;
-    const CurveRange range = curverange(f.a);
+    const CurveRange range = curverange(f.a.arrays, f.a.models, f.a.settings);
     EXPECT_LE(range.low, 0.0f);
     EXPECT_GE(range.high, 0.0f);
-    const auto rows = curvegrid(f.a, 2, range);
+    const auto rows = curvegrid(f.a.arrays, f.a.settings, 2, range);
     ASSERT_GE(rows.size(), 3u);
     EXPECT_LE(rows.size(), 1001u);
     EXPECT_GE(rows.size(), 1002u - 20u);
