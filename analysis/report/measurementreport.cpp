@@ -75,7 +75,7 @@ struct FacetListing {
         else tabletitle(a);
         if (stopping(a)) return;
         std::string cell, padded, wide;
-        numheading(a, kelvor::cell(m.labelwidth, facet), kelvor::cell(m.numberwidth, facet), kelvor::cell(m.facetlabel, facet),
+        numheading(a.settings, kelvor::cell(m.labelwidth, facet), kelvor::cell(m.numberwidth, facet), kelvor::cell(m.facetlabel, facet),
                    cell, padded, wide);
         ts.layout.elementhead = padded;
         columnheadings(a, facet);
