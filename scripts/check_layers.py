@@ -2,7 +2,10 @@
 """Refuses an #include that reaches a layer above the including file's own.
 
 The layers, lowest first, are the folders of LAYERS; a test folder counts as
-the layer it mirrors. The graph programs under tools/graphs have layers of
+the layer it mirrors. The run's state (analysis/state: plain structs) sits
+below core, so a state header never includes a sink; and no sink in core
+calls the key poll, which belongs to the run control (RUN_CONTROL) and the
+passes above. The graph programs under tools/graphs have layers of
 their own (GRAPH_LAYERS), see Qt only in their chart and window folders and
 never include the analysis. Nothing in common/ includes above it. The other
 tools include their own folder, the shared workbook library and common/,
@@ -13,7 +16,7 @@ import re
 import sys
 
 # Lowest first: a file may include its own layer and those before it.
-LAYERS = ["common", "kernel", "core", "spec", "data", "report", "rulers", "bias", "output", "run", "dialogs", "app"]
+LAYERS = ["common", "kernel", "state", "core", "spec", "data", "report", "rulers", "bias", "output", "run", "dialogs", "app"]
 RANK = {name: i for i, name in enumerate(LAYERS)}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s+<Q')
@@ -142,6 +145,20 @@ def layer_of(path):
     return None
 
 
+# The run control in core: the key poll and the waits that poll. Every other
+# file of core is a sink (report lines, screen lines, files, messages) and
+# only writes; the passes that call it poll.
+RUN_CONTROL = ("analysis/core/keypoll.",)
+POLL_CALL = re.compile(r"\b(keypoll|errorcheck|waitseconds)\s*\(")
+
+
+def sink_polls(rel, line):
+    """Whether a line of a core sink calls the key poll (comments aside)."""
+    if not rel.startswith("analysis/core/") or not rel.endswith(".cpp") or rel.startswith(RUN_CONTROL):
+        return False
+    return POLL_CALL.search(line.split("//", 1)[0]) is not None
+
+
 def main(root):
     problems = []
     for top in ("common", "analysis", "tests"):
@@ -162,6 +179,8 @@ def main(root):
                         if (rel.startswith("analysis/") and not rel.startswith(QT_FOLDERS)
                                 and QT_INCLUDE.match(line)):
                             problems.append(f"{rel}:{number}: Qt outside the window classes")
+                        if sink_polls(rel, line):
+                            problems.append(f"{rel}:{number}: a sink calls the key poll")
                         m = INCLUDE.match(line)
                         if not m:
                             continue

@@ -21,7 +21,6 @@ namespace kelvor {
 
 bool biasfitpass(Analysis& a, BiasState& b) {
     showline(a, "Calculating Bias fit statistics");
-    if (stopping(a)) return false;
     for (BiasTerm& t : b.terms) {
         t.expectedsum = 0;
         t.upperbias = t.lowerbias = t.lowerexpected = t.maxscore = 0;

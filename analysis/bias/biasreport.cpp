@@ -40,7 +40,7 @@ ElementColumn elementcolumn(const Analysis& a, const BiasState& b) {
     for (std::int16_t f : b.selection.facets) {
         const std::int32_t labelwidth = cell(m.labelwidth, f), numberwidth = cell(m.numberwidth, f);
         std::string first, padded, wide;
-        numheading(a, labelwidth, numberwidth, cell(m.facetlabel, f), first, padded, wide);
+        numheading(a.settings, labelwidth, numberwidth, cell(m.facetlabel, f), first, padded, wide);
         const std::string numbercell = utf8pad(first, numberwidth + 1 + labelwidth, mode);
         const std::string facetcell = numbercell + " " + (cell(m.positive, f) != 0 ? "measr+ " : "measr- ");
         c.head += facetcell;

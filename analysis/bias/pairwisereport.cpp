@@ -94,7 +94,7 @@ Headings headingrows(Analysis& a, const BiasState& b, std::size_t position, int 
     const std::string word = sign < 0 ? "Target-" : "Target+";
     std::string first, padded, wide;
     const std::int16_t cf = facets[position];
-    numheading(a, cell(m.labelwidth, cf), cell(m.numberwidth, cf), cell(m.facetlabel, cf), first, padded, wide);
+    numheading(a.settings, cell(m.labelwidth, cf), cell(m.numberwidth, cf), cell(m.facetlabel, cf), first, padded, wide);
     std::string context1 = kV + " " + word + "     Obs-Exp Context";
     std::string context2 = kV + " Measr  S.E. Average " + first;
     if (utf8width(context2, mode) - 1 < utf8width(context1, mode)) {
@@ -108,7 +108,7 @@ Headings headingrows(Analysis& a, const BiasState& b, std::size_t position, int 
     for (std::size_t k = 0; k < facets.size(); ++k) {
         if (k == position) continue;
         const std::int16_t f = facets[k];
-        numheading(a, cell(m.labelwidth, f), cell(m.numberwidth, f), cell(m.facetlabel, f), first, padded, wide);
+        numheading(a.settings, cell(m.labelwidth, f), cell(m.numberwidth, f), cell(m.facetlabel, f), first, padded, wide);
         row2 += " " + first;
     }
     if (row2.size() < row1.size()) row2 += std::string(row1.size() - row2.size(), ' ');

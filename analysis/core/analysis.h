@@ -60,6 +60,6 @@ struct Analysis {
 };
 
 // Whether the run is stopping: every step tests this after each call that can stop it.
-inline bool stopping(const Analysis& a) { return a.run.runstate == 2; }
+inline bool stopping(const Analysis& a) { return stopping(a.run); }
 
 }  // namespace kelvor

@@ -73,7 +73,6 @@ void openoutput(Analysis& a, const std::string& path, int n) {
         return;
     }
     showline(a, "Failure opening output file: " + path);
-    if (stopping(a)) return;
     showline(a, "Kelvor: Error reported is:" + numbertext(error) + " for" + numbertext(n));
     if (!stopping(a)) a.run.errornumber = 50;
 }
@@ -130,7 +129,6 @@ void openinput(Analysis& a, const std::string& path, int n) {
     }
     if (result == TextFiles::OpenResult::inuse) error = EBUSY;
     showline(a, "Failure opening input file: " + path);
-    if (stopping(a)) return;
     showline(a, "Kelvor: Error reported is:" + numbertext(error) + " for " + path);
     if (!stopping(a)) a.run.errornumber = 50;
 }

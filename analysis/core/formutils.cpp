@@ -40,7 +40,8 @@ void showmessagebox(Analysis& a, std::string& text, int flags, std::string& capt
             return;
         }
     }
-    keypoll(a);
+    // The box handled window events: a stop they marked goes to the driver now.
+    stopifmarked(a);
 }
 
 void showmessage(Analysis& a, std::string& text, int flags, std::string& caption, int& helpcontext) {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "analysis/core/analysis.h"
+#include "analysis/core/arrays.h"
+#include "analysis/core/settings.h"
 #include "common/utf8text.h"
 
 namespace kelvor {
@@ -23,14 +24,14 @@ std::string grouplabel(const std::string& glabels, std::int32_t facet, std::int3
     return " [" + glabels.substr(open + 1, close - open - 1) + "]";
 }
 
-void numheading(const Analysis& a, std::int32_t labelwidth, std::int32_t numberwidth,
+void numheading(const Settings& settings, std::int32_t labelwidth, std::int32_t numberwidth,
                 const std::string& facetname, std::string& cell, std::string& cellpadded,
                 std::string& cellwide) {
     cell.clear();
     cellpadded.clear();
     cellwide.clear();
     if (labelwidth <= 0) return;
-    const std::string& mode = a.settings.utf8encoded;
+    const std::string& mode = settings.utf8encoded;
     std::size_t width = numberwidth > 0 ? static_cast<std::size_t>(numberwidth) : 0;
     std::string num = (std::string("Num") + std::string(width, ' ')).substr(0, width) + " ";
 

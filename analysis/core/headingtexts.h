@@ -6,8 +6,8 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct ModelArrays;
+struct Settings;
 
 // The element number, as written in Labels=, of an element index; 0 for an
 // index outside the element table.
@@ -22,7 +22,7 @@ std::string grouplabel(const std::string& glabels, std::int32_t facet, std::int3
 // blank; `cellpadded` with the name padded to the larger of the label width and
 // its length, plus one column; `cellwide` with the whole name and label width
 // plus one blanks. All empty when the label width is 0.
-void numheading(const Analysis& a, std::int32_t labelwidth, std::int32_t numberwidth,
+void numheading(const Settings& settings, std::int32_t labelwidth, std::int32_t numberwidth,
                 const std::string& facetname, std::string& cell, std::string& cellpadded,
                 std::string& cellwide);
 

@@ -73,6 +73,26 @@ void takecommands(Analysis& a) {
     }
 }
 
+void waitseconds(Analysis& a, double seconds) {
+    if (a.run.notimer != 0) {
+        keypoll(a);
+        return;
+    }
+    double due = seconds;
+    for (;;) {
+        bool input = a.host.waitForInput(due);
+        keypoll(a);
+        if (stopping(a)) return;
+        // The timer is up and stays so: poll again at once until the close
+        // request that the cancel asked for has stopped the run.
+        if (!input && a.run.cancelled != 0) {
+            due = 0;
+            continue;
+        }
+        return;
+    }
+}
+
 void keypoll(Analysis& a) {
     RunControl& r = a.run;
     a.host.pumpMessages();
@@ -118,18 +138,7 @@ void keypoll(Analysis& a) {
 }
 
 void errorcheck(Analysis& a) {
-    RunControl& r = a.run;
-    if (r.errornumber != 0) {
-        std::string place = a.report.outputline;
-        specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
-        a.report.outputline = place;
-        if (r.runstate == 2) return;
-        if (r.windowshown == 0) {
-            problemstop(a, a.report.outputline);
-            if (r.runstate == 2) return;
-        }
-    }
-    keypoll(a);
+    if (showpendingerror(a)) keypoll(a);
 }
 
 void closefiles(Analysis& a) {

@@ -12,11 +12,16 @@ struct RunControl;
 // Dispatches host events, applies a pending step command while iterating, and
 // turns a cancel into a close request. Safe to call from anywhere, also nested.
 void keypoll(Analysis& a);
+// Waits up to `seconds` or until window input arrives, then polls the keys.
+// Without a timer (`notimer`) it only polls. While `cancelled` is set it
+// keeps polling until the run stops, so that the close request is served.
+void waitseconds(Analysis& a, double seconds);
 // Takes the host's commands (step, pause, finish, cancel, Newton value, Query,
 // specification file, restart) and its timer's ticks into the run.
 void takecommands(Analysis& a);
 // After a step that can leave an error number: shows the pending error and, in
-// batch mode or before the window is shown, stops the run through the problem stop.
+// batch mode or before the window is shown, stops the run through the problem
+// stop (showpendingerror); then the key poll.
 void errorcheck(Analysis& a);
 // The step command "+" (bigger changes) or "-" (smaller changes) applied to
 // the step factor or the Newton-Raphson step.

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "analysis/core/analysis.h"
-#include "analysis/core/keypoll.h"
 #include "analysis/core/screenwriters.h"
 #include "common/numbertext.h"
 
@@ -41,7 +40,7 @@ void progresstick(Analysis& a, const std::int64_t& count) {
     }
     std::uint32_t elapsed = ticks(a) - r.progresstime;
     if (elapsed <= 5000) return;
-    keypoll(a);
+    a.host.pumpMessages();
     if (r.progresscount >= 80) {
         colourline(a, count != 0 ? "." + numbertext(count) : std::string("."));
         r.progresscount = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The progress line of long passes: ">." to open it, a "." every five
-// seconds (each also a key poll), a line break with the pass's count after
+// seconds (each lets the window handle its events), a line break with the pass's count after
 // 80 marks, and "<" to close it.
 #include <cstdint>
 

@@ -35,4 +35,7 @@ struct RunControl {
     std::int32_t driving = 0;        // above 0 while the run driver runs: a stop is thrown to it
 };
 
+// Whether the run is stopping (see raisestop).
+inline bool stopping(const RunControl& r) { return r.runstate == 2; }
+
 }  // namespace kelvor

@@ -5,7 +5,7 @@
 #include "analysis/core/analysis.h"
 #include "analysis/core/boxcodes.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/keypoll.h"
+#include "analysis/core/specerrors.h"
 #include "analysis/core/reportlines.h"
 
 namespace kelvor {
@@ -26,12 +26,13 @@ void rtbappend(Analysis& a, const std::string& text, std::uint32_t colour, bool 
                                          : ScreenLine::colour;
     a.host.screenText(kind, text, colour, bold);
     a.report.lastcolour = colour;
-    keypoll(a);
+    // The window shows the text at once; the run's commands wait for its next poll.
+    a.host.pumpMessages();
 }
 
 void redline(Analysis& a, const std::string& text) {
     if (a.report.screenmode != 0 || stopping(a)) {
-        keypoll(a);
+        a.host.pumpMessages();
         return;
     }
     rtbappend(a, text, kRed, true, true);
@@ -48,7 +49,7 @@ void warnline(Analysis& a, const std::string& text) {
 }
 
 void showline(Analysis& a, const std::string& text) {
-    keypoll(a);
+    a.host.pumpMessages();
     if (stopping(a) || a.report.screenmode != 0) return;
     std::string copy = text;
     screenline(a, copy);
@@ -62,7 +63,7 @@ void screenline(Analysis& a, std::string& text) {
 
 void showtextcolour(Analysis& a, const std::string& text, std::uint32_t colour) {
     if (a.settings.iterationbars == "N") return;
-    keypoll(a);
+    a.host.pumpMessages();
     if (stopping(a) || a.report.screenmode != 0) return;
     rtbappend(a, text, colour, false, false);
 }
@@ -73,7 +74,7 @@ void colourtext(Analysis& a, const std::string& text, bool lineend) {
     try {
         if (text.find_first_of("<>") != std::string::npos) a.host.offerFastForward();
         if (a.settings.iterationbars == "N") return;
-        keypoll(a);
+        a.host.pumpMessages();
         if (stopping(a)) return;
         if (a.report.screenmode == 0) {
             rtbappend(a, text, nextcolour(a.report.lastcolour), false, lineend);
@@ -82,7 +83,7 @@ void colourtext(Analysis& a, const std::string& text, bool lineend) {
     } catch (const std::exception& e) {
         internalerror(a, traptext("colourtext", 0, 0, e.what()));
     }
-    errorcheck(a);
+    showpendingerror(a);
 }
 
 void colourline(Analysis& a, const std::string& text) { colourtext(a, text, true); }

@@ -1,8 +1,9 @@
 #pragma once
 // The screen writers: status lines, warnings, red lines and the coloured
 // progress texts of the main window's report box (standard output and
-// standard error in a batch run). Each polls the keys; once the run stops
-// they write nothing.
+// standard error in a batch run). They let the window handle its events but
+// never poll the keys: the passes that call them do. Once the run stops they
+// write nothing.
 #include <cstdint>
 #include <string>
 
@@ -16,14 +17,14 @@ inline constexpr std::uint32_t kRed = 0x0000FF;
 inline constexpr std::uint32_t kBlue = 0xFF0000;
 inline constexpr std::uint32_t kMagenta = 0xFF00FF;
 
-// The one routine that appends to the report box; then a key poll.
+// The one routine that appends to the report box.
 void rtbappend(Analysis& a, const std::string& text, std::uint32_t colour, bool bold, bool lineend);
-// A red bold line, not in screen mode; then a key poll.
+// A red bold line, not in screen mode.
 void redline(Analysis& a, const std::string& text);
 // A red warning that also reaches the report: at once when the report has its
 // heading (`messagesout`), else held in `messages` for Table 1.
 void warnline(Analysis& a, const std::string& text);
-// A black status line after a key poll; nothing in screen mode.
+// A black status line; nothing in screen mode.
 void showline(Analysis& a, const std::string& text);
 // A black line with box codes shown as ASCII; also in screen mode.
 void screenline(Analysis& a, std::string& text);

@@ -17,11 +17,11 @@ std::int32_t shellgap(std::int32_t n) {
     return gap < 1 ? 1 : gap;
 }
 
-void keysort(Analysis& a, std::int32_t n, std::vector<std::int16_t>& keys,
+void keysort(const RunControl& run, std::int32_t n, std::vector<std::int16_t>& keys,
              std::vector<std::int32_t>& values, const SortProgress& progress) {
     if (progress.start) progress.start();
     if (progress.tick) progress.tick();
-    if (a.run.errornumber != 0) return;
+    if (run.errornumber != 0) return;
 
     // Entries are 1-based; never walk past what the caller sized.
     auto limit = static_cast<std::int64_t>(std::min(keys.size(), values.size())) - 1;
@@ -30,7 +30,7 @@ void keysort(Analysis& a, std::int32_t n, std::vector<std::int16_t>& keys,
     for (std::int32_t gap = shellgap(n); gap > 0; gap /= 3) {
         for (std::int32_t i = gap + 1; i <= n; ++i) {
             for (std::int32_t j = i - gap; j >= 1; j -= gap) {
-                if (stopping(a)) return;
+                if (stopping(run)) return;
                 std::int32_t k = j + gap;
                 if (keys[j] < keys[k] || (keys[j] == keys[k] && values[j] <= values[k])) break;
                 std::swap(keys[j], keys[k]);

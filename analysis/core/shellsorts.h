@@ -8,6 +8,7 @@
 namespace kelvor {
 
 struct Analysis;
+struct RunControl;
 
 // First gap of every Shell sort: the largest of 1, 4, 13, 40, 121, ...
 // ((3^k - 1) / 2) whose 3^k does not exceed 2n + 0.1; each further pass divides
@@ -25,7 +26,7 @@ struct SortProgress {
 // Sorts keys(1..n) ascending with values(1..n) alongside; equal keys end in
 // ascending order of their values. Returns early, partly sorted, when the run
 // is stopping or an error is pending. n is held to the arrays' sizes.
-void keysort(Analysis& a, std::int32_t n, std::vector<std::int16_t>& keys,
+void keysort(const RunControl& run, std::int32_t n, std::vector<std::int16_t>& keys,
              std::vector<std::int32_t>& values, const SortProgress& progress = {});
 
 // Sorts sortrecords(1..count) ascending by character codes, a shorter text

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/reportlines.h"
 #include "common/numbertext.h"
 
@@ -138,7 +139,6 @@ void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
                 std::int16_t datafacets, std::int16_t categorylimit, long long line,
                 const std::string& text, const std::string& rangecounttext) {
     showline(a, " ");
-    if (stopping(a)) return;
     if (!text.empty()) {
         place = place + " is: " + text;
         warnline(a, place);
@@ -159,6 +159,20 @@ void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
         c.weighttext = a.spec.fields[static_cast<std::size_t>(a.arrays.weightfield)];
     place = errorline(a.run.errornumber, line, errortext(a.run.errornumber, c));
     warnline(a, place);
+}
+
+bool showpendingerror(Analysis& a) {
+    RunControl& r = a.run;
+    if (r.errornumber == 0) return true;
+    std::string place = a.report.outputline;
+    specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
+    a.report.outputline = place;
+    if (r.runstate == 2) return false;
+    if (r.windowshown == 0) {
+        problemstop(a, a.report.outputline);
+        if (r.runstate == 2) return false;
+    }
+    return true;
 }
 
 }  // namespace kelvor

@@ -32,4 +32,9 @@ void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
                 std::int16_t datafacets, std::int16_t categorylimit, long long line,
                 const std::string& text, const std::string& rangecounttext = {});
 
+// The pending error number, if any, shown as by `specerrors`; in batch mode
+// or before the window is shown the run then stops through the problem stop.
+// False when the run is stopping.
+bool showpendingerror(Analysis& a);
+
 }  // namespace kelvor

@@ -7,7 +7,6 @@
 
 #include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/keypoll.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/specerrors.h"
 #include "common/numbertext.h"
@@ -121,7 +120,6 @@ bool openworkfile(Analysis& a, const std::string& path, int slot) {
     w.size = 0;
     w.position = 1;
     w.path = path;
-    keypoll(a);
     if (w.handle < 0) {
         workfileproblem(a, workfilefailure("open", path, "openworkfile", 2, error, std::strerror(error)));
         return false;
@@ -136,7 +134,6 @@ void closeworkfile(Analysis& a, int slot) {
     hugeclose(w.handle);
     // Cleared, so that a second close cannot hit a descriptor reused since.
     w.handle = -1;
-    keypoll(a);
 }
 
 bool workfileread(Analysis& a, int slot, std::int64_t position, std::int64_t count,
@@ -146,7 +143,6 @@ bool workfileread(Analysis& a, int slot, std::int64_t position, std::int64_t cou
                                         : nullptr;
     int error = EBADF;
     if (w != nullptr && hugeread(w->handle, position, count, buffer, bytesread, &error)) {
-        keypoll(a);
         return true;
     }
     internalerror(a, workfilefailure("read", w != nullptr ? w->path : std::string(),
@@ -160,7 +156,6 @@ bool workfilewrite(Analysis& a, int slot, std::int64_t position, std::int64_t co
                                   : nullptr;
     int error = EBADF;
     if (w != nullptr && hugewrite(w->handle, position, count, buffer, &error)) {
-        keypoll(a);
         return true;
     }
     workfileproblem(a, workfilefailure("write", w != nullptr ? w->path : std::string(), "workfilewrite", 1,

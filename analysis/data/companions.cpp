@@ -113,7 +113,6 @@ SheetlinkStart runsheetlink(Analysis& a, const std::string& code, const std::str
     if (program.empty()) return start;
     start.command = {program, code, variant, file};
     showline(a, "Launching Excel ....");
-    if (stopping(a)) return start;
     pumpmessages(a);
     const pid_t child = platform::startProcess(program, {code, variant, file});
     a.host.pumpMessages();  // the caller records the child before a stop is thrown

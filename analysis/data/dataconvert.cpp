@@ -149,7 +149,6 @@ void runkelinput(Analysis& a, const std::string& package, const std::string& nam
         return failed();
     }
     showline(a, "Importing datafile= " + name);
-    if (stopping(a)) return;
     auto last = std::chrono::steady_clock::now() - std::chrono::seconds(10);
     // Its messages are caught in a file, so that the report can give them.
     std::string messages;

@@ -35,7 +35,6 @@ void datumerror(Analysis& a, std::int16_t& query, std::string& text) {
     const std::int16_t type = query;
     text = datumline(type, text);
     showline(a, text);
-    if (stopping(a)) return;
     query = -1;
     if (!datumwaits(type)) return;
     showline(a, "Press F4 for next match, F5 to discontinue Query=Y, or use Estimation menu");

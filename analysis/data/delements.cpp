@@ -170,7 +170,6 @@ void labellookup(Analysis& a, std::int16_t facet, const std::string& text, std::
     const auto f = static_cast<std::size_t>(facet);
     if (d.labelsorted[f] == 0) {
         showtext(a, " Sorting labels for facet" + numbertext(facet) + " .");
-        if (stopping(a)) return;
         labelsort(a, facet);
         d.labelsorted[f] = 1;
     }

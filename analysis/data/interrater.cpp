@@ -118,7 +118,6 @@ bool irload(Analysis& a, const PassTables& t, const IrFacet& raters, IrLoaded& l
     ObservationStore& st = a.store;
     const std::int32_t np = t.npositions;
     showline(a, "Computing inter-rater agreement for facet" + numbertext(raters.facet) + ": press Ctrl+F to exit");
-    if (stopping(a)) return false;
     const std::string nomemory = "Interrater=0 ; not enough allocatable memory available for ";
     loaded.rows.width = np;
     try {

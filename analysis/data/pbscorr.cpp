@@ -70,7 +70,6 @@ void pbscounts(Analysis& a) { pbscounts(a, passtables(a)); }
 
 void pbscounts(Analysis& a, const PassTables& t) {
     showline(a, "Computing point-biserial correlation: counts and scores ...");
-    if (stopping(a)) return;
     showmark(a, ">");
     if (stopping(a)) return;
     ObservationStore& st = a.store;
@@ -157,7 +156,6 @@ void pbscorrelate(Analysis& a) { pbscorrelate(a, passtables(a)); }
 void pbscorrelate(Analysis& a, const PassTables& t) {
     a.report.outputline = "Calculating point-biserial correlations";
     showline(a, a.report.outputline);
-    if (stopping(a)) return;
 
     // Facets with at least two counted elements take part.
     ModelArrays& m = a.arrays;

@@ -74,7 +74,7 @@ struct FacetListing {
         if (group == 0) tableheading(a);
         else tabletitle(a);
         std::string cell, padded, wide;
-        numheading(a, kelvor::cell(m.labelwidth, facet), kelvor::cell(m.numberwidth, facet), kelvor::cell(m.facetlabel, facet),
+        numheading(a.settings, kelvor::cell(m.labelwidth, facet), kelvor::cell(m.numberwidth, facet), kelvor::cell(m.facetlabel, facet),
                    cell, padded, wide);
         ts.layout.elementhead = padded;
         columnheadings(a, facet);

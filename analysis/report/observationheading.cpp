@@ -22,7 +22,7 @@ void observationheading(Analysis& a, const std::string& tag) {
             const int numberwidth =
                 static_cast<std::size_t>(f) < m.numberwidth.size() ? m.numberwidth[f] : 0;
             std::string cell, padded, wide;
-            numheading(a, m.labelwidth[f], numberwidth, label, cell, padded, wide);
+            numheading(a.settings, m.labelwidth[f], numberwidth, label, cell, padded, wide);
             t.columnhead += cell;
         }
     }

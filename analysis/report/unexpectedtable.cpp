@@ -214,6 +214,7 @@ void unexpectedsort(Analysis& a, UnexpectedList& list, std::int32_t count, const
         return false;  // equal on every code: exchanged as well
     };
     for (std::int32_t gap = shellgap(count); gap >= 1; gap /= 3) {
+        keypoll(a);
         for (std::int32_t b = gap + 1; b <= count; ++b) {
             progresstick(a, 0);
             const std::int32_t t = order[static_cast<std::size_t>(b)];

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "analysis/core/analysis.h"
+#include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
@@ -164,6 +165,7 @@ Flow readdatalines(Analysis& a) {
             if (a.run.errornumber != 0) return refusedataline(a);
             if (s.specend != 0) break;  // no line was left to read
             d.filelines += 1;
+            keypoll(a);
             splitdataline(a);
             if (a.run.errornumber != 0) return refusedataline(a);
             if (s.splitlast == 0) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/core/analysis.h"
+#include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
@@ -138,6 +139,7 @@ Flow specificationlines(Analysis& a) {
     if (a.run.errornumber != 0) return refuseline(a);
     while ((!s.fields[0].empty() || s.splitlast > 0) && s.datainspec == 0) {
         progresstick(a, s.linecount);
+        keypoll(a);
         if (a.run.errornumber != 0) return refuseline(a);
         specprocess(a);
         if (a.run.errornumber != 0) return refuseline(a);

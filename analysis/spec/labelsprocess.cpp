@@ -266,7 +266,7 @@ void labelsprocess(Analysis& a) {
     if (!inorder) {
         progressend(a);
         showtext(a, "Sorting element labels: ");
-        keysort(a, static_cast<std::int32_t>(list.length), list.facets, list.elements);
+        keysort(a.run, static_cast<std::int32_t>(list.length), list.facets, list.elements);
         showtext(a, "Loading element labels: ");
         progressstart(a);
         if (halted(a)) return;

@@ -12,6 +12,8 @@ EXPECTED = {
     "common/reachesanalysis.h:2: common includes core: analysis/core/state.h",
     "common/reachestool.h:2: common includes above it: tools/kelform/runner.h",
     "analysis/core/state.h:2: core includes spec: analysis/spec/reader.h",
+    "analysis/state/runstate.h:2: state includes core: analysis/core/reportlines.h",
+    "analysis/core/screen.cpp:4: a sink calls the key poll",
     "analysis/spec/reader.cpp:1: Qt outside the window classes",
     "tools/graphs/model/curve.h:1: Qt outside the graph chart and window folders",
     "tools/graphs/model/curve.h:2: a graph program includes the analysis: analysis/core/analysis.h",

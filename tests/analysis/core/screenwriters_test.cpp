@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/core/files.h"
+#include "analysis/core/progressline.h"
 #include "analysis/core/reportlines.h"
 #include "tests/analysis/core/reportfixture.h"
 
@@ -98,4 +99,23 @@ TEST(ScreenWriters, StatusLinesShowBoxesAsAsciiAndStopWithTheRun) {
     colourline(f.a, "gone");
     EXPECT_FALSE(f.host.shows("gone"));
     EXPECT_GT(f.host.pumps, polls);  // the key poll still runs
+}
+
+// Screen lines never poll: a cancel or a pause the window posted waits in the
+// queue for the run's next key poll, and the lines still show.
+TEST(ScreenWriters, LeaveTheHostsCommandsToTheKeyPoll) {
+    test::ReportFixture f;
+    f.a.host.commands().post({HostCommandKind::pause});
+    f.a.host.commands().post({HostCommandKind::cancel});
+    showline(f.a, "first");
+    redline(f.a, "second");
+    colourline(f.a, "third");
+    std::int64_t count = 1;
+    progresstick(f.a, count);
+    EXPECT_TRUE(f.host.shows("first"));
+    EXPECT_TRUE(f.host.shows("third"));
+    EXPECT_FALSE(stopping(f.a));
+    EXPECT_EQ(f.a.run.paused, 0);
+    EXPECT_TRUE(f.a.host.commands().waiting(HostCommandKind::cancel));
+    EXPECT_TRUE(f.a.host.commands().waiting(HostCommandKind::pause));
 }

@@ -29,7 +29,7 @@ protected:
 TEST_F(ShellSorts, KeySortOrdersByKeyThenValue) {
     std::vector<std::int16_t> keys = {0, 5, 3, 5, 1, 3};
     std::vector<std::int32_t> values = {0, 1, 2, 0, 4, 9};
-    keysort(a, 5, keys, values);
+    keysort(a.run, 5, keys, values);
     EXPECT_EQ(keys, (std::vector<std::int16_t>{0, 1, 3, 3, 5, 5}));
     EXPECT_EQ(values, (std::vector<std::int32_t>{0, 4, 2, 9, 0, 1}));
 }
@@ -45,7 +45,7 @@ TEST_F(ShellSorts, KeySortMatchesAFullSortOnALongerList) {
         pairs.emplace_back(keys[i], values[i]);
     }
     std::sort(pairs.begin(), pairs.end());
-    keysort(a, n, keys, values);
+    keysort(a.run, n, keys, values);
     for (std::int32_t i = 1; i <= n; ++i) {
         EXPECT_EQ(keys[i], pairs[i - 1].first);
         EXPECT_EQ(values[i], pairs[i - 1].second);
@@ -55,17 +55,17 @@ TEST_F(ShellSorts, KeySortMatchesAFullSortOnALongerList) {
 TEST_F(ShellSorts, KeySortLeavesShortListsAndStoppedRunsAlone) {
     std::vector<std::int16_t> keys = {0, 2, 1};
     std::vector<std::int32_t> values = {0, 1, 2};
-    keysort(a, 0, keys, values);
-    keysort(a, 1, keys, values);
+    keysort(a.run, 0, keys, values);
+    keysort(a.run, 1, keys, values);
     EXPECT_EQ(keys, (std::vector<std::int16_t>{0, 2, 1}));
 
     a.run.runstate = 2;
-    keysort(a, 2, keys, values);
+    keysort(a.run, 2, keys, values);
     EXPECT_EQ(keys, (std::vector<std::int16_t>{0, 2, 1}));
 
     a.run.runstate = 0;
     a.run.errornumber = 5;
-    keysort(a, 2, keys, values);
+    keysort(a.run, 2, keys, values);
     EXPECT_EQ(keys, (std::vector<std::int16_t>{0, 2, 1}));
 }
 
@@ -74,7 +74,7 @@ TEST_F(ShellSorts, KeySortHoldsTheCountToTheArraysAndShowsProgress) {
     std::vector<std::int32_t> values = {0, 1, 2, 3};
     std::string shown;
     SortProgress progress{[&] { shown += ">"; }, [&] { shown += "."; }, [&] { shown += "<"; }};
-    keysort(a, 1000, keys, values, progress);
+    keysort(a.run, 1000, keys, values, progress);
     EXPECT_EQ(keys, (std::vector<std::int16_t>{0, 1, 2, 3}));
     EXPECT_EQ(values, (std::vector<std::int32_t>{0, 3, 2, 1}));
     EXPECT_EQ(shown, ">.<");

@@ -74,21 +74,20 @@ TEST(HeadingTexts, ElementNumbersAndGroupLabels) {
 }
 
 TEST(HeadingTexts, ElementColumnHeadings) {
-    test::RecordingHost host;
-    Analysis a(host);
-    a.settings.utf8encoded = "?";
+    Settings settings;
+    settings.utf8encoded = "?";
     std::string cell, padded, wide;
-    numheading(a, 6, 4, "Raters", cell, padded, wide);
+    numheading(settings, 6, 4, "Raters", cell, padded, wide);
     EXPECT_EQ(cell, "Num  Raters ");
     EXPECT_EQ(padded, "Num  Raters ");
     EXPECT_EQ(wide, "Num  Raters       ");
 
-    numheading(a, 4, 2, "Examinees", cell, padded, wide);
+    numheading(settings, 4, 2, "Examinees", cell, padded, wide);
     EXPECT_EQ(cell, "Nu Exam ");
     EXPECT_EQ(padded, "Nu Examinees ");
     EXPECT_EQ(wide, "Nu Examinees     ");
 
-    numheading(a, 0, 4, "Raters", cell, padded, wide);
+    numheading(settings, 0, 4, "Raters", cell, padded, wide);
     EXPECT_EQ(cell + padded + wide, "");
 }
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "analysis/core/analysis.h"
-#include "analysis/core/waits.h"
+#include "analysis/core/keypoll.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;
