@@ -126,6 +126,10 @@ void setabsolutex(GraphState& s, std::int32_t margin) {
 
 void main_s1010(GraphState& s) {
     wholerange(s);
+    axesfromends(s);
+}
+
+void axesfromends(GraphState& s) {
     grid(s);
 
     XTemplate& relative = s.xhold[1];

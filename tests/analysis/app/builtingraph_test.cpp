@@ -1,0 +1,114 @@
+// The built-in graph window's data on the essays example run in process:
+// the scales, the labels completed by their raw values, the empirical bins
+// and the x range as the window's engine receives them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "analysis/app/window/builtingraph.h"
+#include "analysis/core/analysis.h"
+#include "analysis/output/empiricalpass.h"
+#include "analysis/output/graphdata.h"
+#include "analysis/output/graphhandoff.h"
+#include "analysis/run/rundriver.h"
+#include "common/tablecells.h"
+#include "tests/analysis/core/testhost.h"
+#include "tests/support/scratch.h"
+#include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/variant.h"
+
+using namespace kelvor;
+namespace fs = std::filesystem;
+
+namespace {
+
+class WindowHost : public test::RecordingHost {
+public:
+    bool interactive() const override { return true; }
+};
+
+class BuiltinGraph : public test::ScratchFolderTest {
+protected:
+    void SetUp() override {
+        ScratchFolderTest::SetUp();
+        folder_ = fs::current_path();
+        fs::create_directories(dir + "/config/kelvor");
+        test::writefile(dir + "/config/kelvor/kelvor.ini", "Editor = /bin/true\r\n");
+        ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+        fs::copy_file(std::string(KELVOR_EXAMPLES) + "/essays.txt", dir + "/essays.txt");
+        a.programfolder = dir;
+        runanalysis(a, {dir + "/essays.txt", dir + "/out.txt", "Xtraask=N"});
+    }
+    void TearDown() override {
+        a.temp.removeAll();
+        std::error_code ec;
+        fs::current_path(folder_, ec);
+        ::unsetenv("XDG_CONFIG_HOME");
+        ScratchFolderTest::TearDown();
+    }
+    // The Graphs menu's preparation with empirical curves, then the window's copies.
+    BuiltinList prepare() {
+        zvsub(a, g, 0);
+        tablerange(a, g);
+        xaxisrange(g, a.settings.uscale);
+        completelabels(a);
+        BuiltinList list = builtingraphitems(a, s);
+        builtinempirical(g, s);
+        builtinxrange(g, s);
+        return list;
+    }
+    WindowHost host;
+    Analysis a{host};
+    GraphData g;
+    plotmill32::GraphState s;
+    fs::path folder_;
+};
+
+}  // namespace
+
+TEST_F(BuiltinGraph, EssaysScaleAndRange) {
+    const BuiltinList list = prepare();
+    ASSERT_EQ(list.rows.size(), 1u);
+    EXPECT_EQ(list.rows[0], "Model = ?,?,?,R5");
+    EXPECT_EQ(list.longest, std::string("Model = ?,?,?,R5").size());
+    EXPECT_EQ(s.variant, &plotmill32::builtinvariant());
+    ASSERT_EQ(s.catmaxIj.bound(), 1);
+    EXPECT_EQ(s.descCj[1], "Model = ?,?,?,R5");
+    EXPECT_EQ(s.modeltypeIj[1], 0);              // a rating scale
+    EXPECT_FLOAT_EQ(s.catlogitSj(1, 0), 1.0f);   // Rasch: discrimination 1
+    EXPECT_EQ(s.uscaleSj, 1.0f);
+
+    // -4..4 shown in 16 divisions, the sliders' limits -6..6.
+    EXPECT_EQ(s.rlowI, -4);
+    EXPECT_EQ(s.rhighI, 4);
+    const plotmill32::XTemplate& x = s.xhold[1];
+    EXPECT_EQ(x.xlowshown, -4.0f);
+    EXPECT_EQ(x.xhighshown, 4.0f);
+    EXPECT_EQ(x.xdivisions, 16.0f);
+    EXPECT_EQ(x.xlowvalue, -6.0f);
+    EXPECT_EQ(x.xhighvalue, 6.0f);
+    // The grid: 6 tick steps of 2, 33 intervals each.
+    EXPECT_EQ(s.rrangej, 198);
+
+    // Every observation lies in one of the scale's bins.
+    float counted = 0;
+    for (std::int32_t k = 1; k <= s.edata3j.rows(); ++k) counted += s.edata3j(k, 1);
+    EXPECT_EQ(counted, 48.0f);  // 8 examinees x 3 raters x 2 tasks
+    EXPECT_TRUE(s.empranpresent);
+    EXPECT_GT(s.allcats, 0);
+}
+
+TEST_F(BuiltinGraph, RawValuesWithoutLabelsGetTheirNumber) {
+    prepare();
+    // Essays' raw value 2 has no label: its curve is named "2", and the
+    // label stays for a later hand-over file.
+    const std::int32_t scale = cell(a.arrays.scaleorderlist, 1, std::int32_t{-1});
+    const std::int16_t k2 = cell(a.arrays.catmap, scale, 2);
+    ASSERT_GE(k2, 0);
+    EXPECT_EQ(s.catnamesj(1, k2), "2");
+    const HandoverInput in = handoverinput(a, 0);
+    ASSERT_EQ(in.items.size(), 1u);
+    EXPECT_EQ(in.items[0].labels[static_cast<std::size_t>(k2)], "2 2");
+}
