@@ -120,6 +120,9 @@ protected:
 
 private:
     void createcontrols();
+    // After a message that ends the program: the window goes (and, for
+    // plotmill32, the program) once the call under way has returned.
+    void endprogram(int status);
     void load();
     void sethandlers();
     QWidget* placed(QWidget* widget, const char* name, int left, int top, int width, int height);
