@@ -19,6 +19,8 @@
 #include <QTimer>
 
 #include "analysis/app/graphmenu.h"
+#include "analysis/app/window/builtingraphwindow.h"
+#include "tools/graphs/standard/window/graphwindow.h"
 #include "analysis/app/window/dialogs.h"
 #include "analysis/app/window/guihost.h"
 #include "analysis/app/window/mainwindow.h"
@@ -315,18 +317,41 @@ TEST_F(RequestWiringTest, NoGraphsInTheQuestionStartsNothing) {
     EXPECT_EQ(analysis->startedprocesses.size(), 0u);
 }
 
-TEST_F(RequestWiringTest, OriginalSaysTheWindowIsMissing) {
+TEST_F(RequestWiringTest, OriginalOpensOneBuiltInGraphWindowPerRun) {
     run();
-    std::string shown;
-    whenModal([&shown](QWidget* w) {
-        auto* box = dynamic_cast<MessageDialog*>(w);
-        if (box == nullptr) return;
-        shown = box->label()->text().toStdString();
-        box->continueButton()->click();
+    bool boxed = false;
+    whenModal([&boxed](QWidget* w) {
+        if (auto* box = dynamic_cast<MessageDialog*>(w)) {
+            boxed = true;
+            box->continueButton()->click();
+        }
     });
     window->findAction("Original")->trigger();
-    EXPECT_NE(shown.find(kOriginalGraphsMissing), std::string::npos);
+    plotmill32::GraphWindow* graph = builtinwindow(window.get());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(boxed);
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_TRUE(graph->isWindow());
+    EXPECT_NE(graph->windowTitle().toStdString().find("Category Probability Curves"), std::string::npos);
+    ASSERT_GE(graph->List1()->count(), 1);
+    EXPECT_EQ(graph->List1()->item(0)->text().left(8), QStringLiteral("Model = "));
+    for (const char* hidden : {"TCCButton", "TIFButton", "MultICCButton", "TRanButton", "Command7", "Command1Opt",
+                               "Command1ProbOpt", "XscaleButton"})
+        EXPECT_FALSE(graph->button(hidden)->isVisible()) << hidden;
+    EXPECT_EQ(graph->button("ThurstoneProb"), nullptr);
+    EXPECT_EQ(graph->button("CopyDataToRStatistics"), nullptr);
+    EXPECT_EQ(graph->textbox("textxl"), nullptr);
     EXPECT_EQ(analysis->startedprocesses.size(), 0u);
+
+    // A second request redraws the same window.
+    window->findAction("Original")->trigger();
+    EXPECT_EQ(builtinwindow(window.get()), graph);
+    // Closed, it no longer counts (its deletion waits); the next request builds anew.
+    graph->close();
+    EXPECT_EQ(builtinwindow(window.get()), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->findAction("Original")->trigger();
+    EXPECT_NE(builtinwindow(window.get()), nullptr);
 }
 
 TEST_F(RequestWiringTest, MissingGraphProgramGivesF63AndStartsNothing) {

@@ -1,0 +1,155 @@
+#include "analysis/app/window/builtingraphwindow.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+#include "analysis/app/window/builtingraph.h"
+#include "analysis/core/analysis.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/formutils.h"
+#include "analysis/output/graphdata.h"
+#include "analysis/output/graphhandoff.h"
+#include "tools/graphs/standard/engine/curvegrid.h"
+#include "tools/graphs/standard/engine/engine.h"
+#include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/graphtypes.h"
+#include "tools/graphs/standard/engine/startup.h"
+#include "tools/graphs/standard/window/graphwindow.h"
+#include "tools/graphs/standard/window/windowlayout.h"
+
+namespace kelvor {
+
+namespace {
+
+// The state exists, in the built-in form and filled from the analysis,
+// before the window's own load step reads it.
+struct BuiltinState {
+    BuiltinState(Analysis& a, const GraphData& g) {
+        graph.variant = &plotmill32::builtinvariant();
+        completelabels(a);
+        list = builtingraphitems(a, graph);
+        builtinempirical(g, graph);
+    }
+    plotmill32::GraphState graph;
+    BuiltinList list;
+};
+
+class BuiltinGraphWindow : private BuiltinState, public plotmill32::GraphWindow {
+public:
+    BuiltinGraphWindow(Analysis& a, const GraphData& g, QWidget* owner, std::function<void(int)> showhelp)
+        : BuiltinState(a, g), GraphWindow(BuiltinState::graph, owner), a_(a), showhelp_(std::move(showhelp)) {
+        setWindowFlag(Qt::Window);
+        // Closing the window deletes it once the call under way has returned.
+        setAttribute(Qt::WA_DeleteOnClose);
+        sethandler("Help", [this](std::int32_t) {
+            if (showhelp_) showhelp_(plotmill32::kGraphHelpContext);
+        });
+        // The main window's closing ends this window first.
+        owner->installEventFilter(this);
+    }
+    Analysis& analysis() const { return a_; }
+    bool closing() const { return closing_; }
+    const BuiltinList& curvelist() const { return list; }
+
+    void message(const std::string& text, const std::string& title) override {
+        msgboxsub(text, 1, title, plotmill32::kGraphHelpContext);
+    }
+    bool failure(const std::string& text) override {
+        internalerror(a_, text);
+        return true;
+    }
+    void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
+                   std::int32_t helpcontext) override {
+        std::string shown = text, title = caption;
+        int context = helpcontext;
+        showmessage(a_, shown, flags, title, context);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        closing_ = true;
+        GraphWindow::closeEvent(event);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::Close && !closing_) close();
+        return GraphWindow::eventFilter(watched, event);
+    }
+
+private:
+    Analysis& a_;
+    std::function<void(int)> showhelp_;
+    bool closing_ = false;
+};
+
+BuiltinGraphWindow* openwindow(QWidget* owner) {
+    if (owner == nullptr) return nullptr;
+    for (BuiltinGraphWindow* w : owner->findChildren<BuiltinGraphWindow*>(Qt::FindDirectChildrenOnly))
+        if (!w->closing()) return w;
+    return nullptr;
+}
+
+// The list of curves: one row per scale, underlined, at most ten rows high;
+// the selection button only from three scales on.
+void graphbuttons(BuiltinGraphWindow& w) {
+    QListWidget* list = w.List1();
+    list->clear();
+    QFont font = list->font();
+    font.setUnderline(true);
+    list->setFont(font);
+    const BuiltinList& rows = w.curvelist();
+    for (const std::string& row : rows.rows) list->addItem(QString::fromStdString(row));
+    const std::size_t n = rows.rows.size();
+    plotmill32::Controls& c = w.state().controls;
+    c.SelectionButtonVisible = n >= 3;
+    if (QPushButton* b = w.button("SelectionButton")) b->setEnabled(n >= 3);
+    const double points = font.pointSizeF();
+    const double height = points * static_cast<double>(std::min<std::size_t>(n, 10)) * 20 * 1.4;
+    const double width = points * static_cast<double>(rows.longest) * 20 * 0.5;
+    list->resize(plotmill32::twipspixels(static_cast<int>(width)), plotmill32::twipspixels(static_cast<int>(height)));
+}
+
+}  // namespace
+
+plotmill32::GraphWindow* builtinwindow(QWidget* owner) { return openwindow(owner); }
+
+plotmill32::GraphWindow* showoriginalgraphs(QWidget* owner, Analysis& a, GraphData& g,
+                                       const std::function<void(int)>& showhelp) {
+    if (stopping(a)) return nullptr;
+    BuiltinGraphWindow* w = openwindow(owner);
+    // A window of an earlier run goes with its run.
+    if (w != nullptr && &w->analysis() != &a) {
+        w->close();
+        w = nullptr;
+    }
+    if (w == nullptr) {
+        tablerange(a, g);
+        if (stopping(a)) return nullptr;
+        w = new BuiltinGraphWindow(a, g, owner, showhelp);
+        graphbuttons(*w);
+        plotmill32::GraphState& s = w->state();
+        plotmill32::trapped(*w, s, [&] {
+            s.actiontype = 1;
+            plotmill32::Starting(s);
+        });
+        xaxisrange(g, s.uscaleSj);
+        plotmill32::trapped(*w, s, [&] { builtinxrange(g, s); });
+        if (stopping(a)) {
+            w->close();
+            return nullptr;
+        }
+        w->mirror();
+        w->show();
+    } else {
+        builtinempirical(g, w->state());
+    }
+    plotmill32::GraphState& s = w->state();
+    s.fcountji = 1;
+    const std::int32_t type = plotmill32::initialflags(1, s);
+    plotmill32::trapped(*w, s, [&] { plotmill32::probcj2(*w, s, type, 0); });
+    return w;
+}
+
+}  // namespace kelvor
