@@ -86,8 +86,9 @@ private:
 
 BuiltinGraphWindow* openwindow(QWidget* owner) {
     if (owner == nullptr) return nullptr;
-    for (BuiltinGraphWindow* w : owner->findChildren<BuiltinGraphWindow*>(Qt::FindDirectChildrenOnly))
-        if (!w->closing()) return w;
+    // The window class has no meta-object of its own: found by its C++ type.
+    for (QObject* child : owner->children())
+        if (auto* w = dynamic_cast<BuiltinGraphWindow*>(child); w != nullptr && !w->closing()) return w;
     return nullptr;
 }
 

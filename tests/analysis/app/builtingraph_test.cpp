@@ -6,8 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 
 #include "analysis/app/window/builtingraph.h"
+#include "analysis/app/window/builtingraphwindow.h"
 #include "analysis/core/analysis.h"
 #include "analysis/output/empiricalpass.h"
 #include "analysis/output/graphdata.h"
@@ -15,7 +21,9 @@
 #include "analysis/run/rundriver.h"
 #include "common/tablecells.h"
 #include "tests/analysis/core/testhost.h"
+#include "tests/analysis/app/offscreenapp.h"
 #include "tests/support/scratch.h"
+#include "tools/graphs/standard/window/graphwindow.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/variant.h"
 
@@ -111,4 +119,57 @@ TEST_F(BuiltinGraph, RawValuesWithoutLabelsGetTheirNumber) {
     const HandoverInput in = handoverinput(a, 0);
     ASSERT_EQ(in.items.size(), 1u);
     EXPECT_EQ(in.items[0].labels[static_cast<std::size_t>(k2)], "2 2");
+}
+
+TEST_F(BuiltinGraph, OriginalAfterEssays) {
+    test::offscreenapp();
+    zvsub(a, g, 0);
+    auto owner = std::make_unique<QWidget>();
+    plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, g, {});
+    ASSERT_NE(w, nullptr);
+    const plotmill32::GraphState& st = w->state();
+    EXPECT_EQ(st.controls.caption.rfind("Category Probability Curves", 0), 0u);
+    ASSERT_EQ(w->List1()->count(), 1);
+    EXPECT_EQ(w->List1()->item(0)->text(), QStringLiteral("Model = ?,?,?,R5"));
+    EXPECT_TRUE(w->List1()->font().underline());
+    // One scale: no selection button.
+    EXPECT_FALSE(w->button("SelectionButton")->isVisible());
+    EXPECT_FALSE(w->button("SelectionButton")->isEnabled());
+    // The x axis -4..4 in 16 divisions, y 0..1.
+    EXPECT_EQ(st.chart.x.minimum, -4.0f);
+    EXPECT_EQ(st.chart.x.maximum, 4.0f);
+    EXPECT_EQ(st.chart.x.majordivisions, 16);
+    EXPECT_EQ(st.chart.y.minimum, 0.0f);
+    EXPECT_EQ(st.chart.y.maximum, 1.0f);
+    EXPECT_EQ(st.yhold[4].ycaption, "Information Function");
+    EXPECT_EQ(w->label("Version")->text(), QStringLiteral("3.87.0"));
+    for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
+             {"Label1", "Adjust maximum X-value"}, {"Label31", "Adjust minimum X-value"},
+             {"LabelDiv0", "Adjust X-axis divisions"}, {"Label14", "Adjust Y-axis divisions"},
+             {"Label30", "Adjust minimum Y-value"}, {"Label10", "Adjust maximum Y-value"}})
+        EXPECT_EQ(w->label(name)->text().toStdString(), caption);
+    // Empirical bins were prepared: their buttons are offered.
+    EXPECT_TRUE(w->button("Command1Emp")->isVisible());
+    EXPECT_TRUE(w->button("Command2ExEm")->isVisible());
+    w->close();
+}
+
+TEST_F(BuiltinGraph, WithoutEmpiricalCurvesNoEmpiricalButtons) {
+    test::offscreenapp();
+    graphsetup(a, g, 0);
+    auto owner = std::make_unique<QWidget>();
+    plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, g, {});
+    ASSERT_NE(w, nullptr);
+    for (const char* name : {"Command1Emp", "Command1ProbEmp", "Command2Em", "Command2ExEm"})
+        EXPECT_FALSE(w->button(name)->isVisible()) << name;
+    w->close();
+}
+
+TEST_F(BuiltinGraph, NothingDuringAStoppedRun) {
+    test::offscreenapp();
+    zvsub(a, g, 0);
+    a.run.runstate = 2;
+    auto owner = std::make_unique<QWidget>();
+    EXPECT_EQ(showoriginalgraphs(owner.get(), a, g, {}), nullptr);
+    EXPECT_EQ(builtinwindow(owner.get()), nullptr);
 }
