@@ -173,3 +173,30 @@ TEST_F(BuiltinGraph, NothingDuringAStoppedRun) {
     EXPECT_EQ(showoriginalgraphs(owner.get(), a, g, {}), nullptr);
     EXPECT_EQ(builtinwindow(owner.get()), nullptr);
 }
+
+TEST_F(BuiltinGraph, BadScalesDrawWithoutNaNOrCrash) {
+    test::offscreenapp();
+    struct Case {
+        const char* what;
+        float uscale;
+        bool topzero;
+    };
+    for (const Case& c : {Case{"Uscale 0 counts as 1", 0.0f, false}, Case{"negative Uscale", -2.0f, false},
+                          Case{"top category 0", 1.0f, true}}) {
+        SCOPED_TRACE(c.what);
+        a.settings.uscale = c.uscale;
+        if (c.topzero) a.arrays.scaletop[static_cast<std::size_t>(cell(a.arrays.scaleorderlist, 1, std::int32_t{0}))] = 0;
+        GraphData fresh;
+        zvsub(a, fresh, 0);
+        auto owner = std::make_unique<QWidget>();
+        plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, fresh, {});
+        ASSERT_NE(w, nullptr);
+        const plotmill32::GraphState& st = w->state();
+        EXPECT_NE(st.uscaleSj, 0.0f);
+        for (std::int32_t r = 1; r <= st.chart.rows(); ++r)
+            for (std::int32_t col = 1; col <= st.chart.columns(); ++col)
+                EXPECT_TRUE(std::isfinite(st.chart.cell(r, col).value)) << r << "," << col;
+        EXPECT_TRUE(std::isfinite(st.chart.x.minimum) && std::isfinite(st.chart.x.maximum));
+        w->close();
+    }
+}
