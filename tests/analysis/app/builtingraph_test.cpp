@@ -151,6 +151,17 @@ TEST_F(BuiltinGraph, OriginalAfterEssays) {
     // Empirical bins were prepared: their buttons are offered.
     EXPECT_TRUE(w->button("Command1Emp")->isVisible());
     EXPECT_TRUE(w->button("Command2ExEm")->isVisible());
+    // Cumulative probabilities are named alike whether flipped or not.
+    for (const char* press : {"Command3", "FlipButton"}) {
+        w->act(press);
+        ASSERT_GE(w->state().curvenames.size(), 2u) << press;
+        EXPECT_EQ(w->state().curvenames[1].rfind("Cumulative probabilities: ", 0), 0u) << press;
+    }
+    // A click on the legend hides it and leaves the button's caption.
+    const std::string legend = w->state().controls.LegendButtonCaption;
+    w->act("MSChart1.legend");
+    EXPECT_FALSE(w->state().chart.legendvisible);
+    EXPECT_EQ(w->state().controls.LegendButtonCaption, legend);
     w->close();
 }
 

@@ -199,7 +199,9 @@ bool Replot::itemcurves() {
                         ++n;
                         continue;
                     }
-                    if (t == 3)
+                    if (t == 3 && !s.variant->flippednames)
+                        name("Cumulative probabilities: " + text);
+                    else if (t == 3)
                         name((s.flipped == 0 ? "Cumulative probabilities up to: " : "Cumulative probabilities above: ") + text);
                     else
                         name("Conditional probability: " + text + " and " + labeltext(k));

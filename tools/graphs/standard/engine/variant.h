@@ -47,7 +47,6 @@ struct GraphVariant {
     bool tooltips;            // the slider position tip is detached, ticks every 2
     // Engine differences.
     bool thresholdrows;       // kind-7 (cumulative threshold) rows of the model curves
-    bool consistencymessage;  // the threshold-order message
     bool flippednames;        // type 3 names its curves "up to"/"above" by the flip
     bool empiricalcolorsgoon; // empirical category curves alone go on with the pattern
     bool discriminationc0;    // c0 is the scale's discrimination

@@ -84,7 +84,6 @@ TEST(Variant, BehaviourFlags) {
         {"spinnerpositions", &GraphVariant::spinnerpositions, false, true},
         {"tooltips", &GraphVariant::tooltips, true, false},
         {"thresholdrows", &GraphVariant::thresholdrows, true, false},
-        {"consistencymessage", &GraphVariant::consistencymessage, true, false},
         {"flippednames", &GraphVariant::flippednames, true, false},
         {"empiricalcolorsgoon", &GraphVariant::empiricalcolorsgoon, true, false},
         {"discriminationc0", &GraphVariant::discriminationc0, false, true},
