@@ -16,6 +16,7 @@
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/graphtypes.h"
+#include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/engine/startup.h"
 #include "tools/graphs/standard/window/graphwindow.h"
 #include "tools/graphs/standard/window/windowlayout.h"
@@ -24,14 +25,59 @@ namespace kelvor {
 
 namespace {
 
-// The state exists, in the built-in form and filled from the analysis,
-// before the window's own load step reads it.
+// `graphshow`(1): the category probability curves of the first scale.
+void firstgraph(plotmill32::EngineHost& host, plotmill32::GraphState& s) {
+    s.fcountji = 1;
+    const std::int32_t type = plotmill32::initialflags(1, s);
+    plotmill32::trapped(host, s, [&] { plotmill32::probcj2(host, s, type, 0); });
+}
+
+// Minikel's message window for the engine's messages; "Cancel" there stops the run.
+void analysismessage(Analysis& a, const std::string& text, std::int32_t flags, const std::string& caption,
+                     std::int32_t helpcontext) {
+    std::string shown = text, title = caption;
+    int context = helpcontext;
+    showmessage(a, shown, flags, title, context);
+}
+
+// The engine's services before the window exists: the replot only fills
+// the chart model, which the window shows once it is built.
+class SetupHost : public plotmill32::EngineHost {
+public:
+    explicit SetupHost(Analysis& a) : a_(a) {}
+    void message(const std::string& text, const std::string& title) override {
+        analysismessage(a_, text, 1, title, plotmill32::kGraphHelpContext);
+    }
+    bool failure(const std::string& text) override {
+        internalerror(a_, text);
+        return true;
+    }
+    void recharj(plotmill32::GraphState& s, std::int32_t flag) override { plotmill32::Recharj(*this, s, flag); }
+    void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
+                   std::int32_t helpcontext) override {
+        analysismessage(a_, text, flags, caption, helpcontext);
+    }
+
+private:
+    Analysis& a_;
+};
+
+// The state in the built-in form, filled from the analysis, with its graph
+// types, x range and first graph, before the window's own load step reads it.
 struct BuiltinState {
-    BuiltinState(Analysis& a, const GraphData& g) {
+    BuiltinState(Analysis& a, GraphData& g) {
         graph.variant = &plotmill32::builtinvariant();
         completelabels(a);
         list = builtingraphitems(a, graph);
         builtinempirical(g, graph);
+        SetupHost host(a);
+        plotmill32::trapped(host, graph, [&] {
+            graph.actiontype = 1;
+            plotmill32::Starting(graph);
+        });
+        xaxisrange(g, graph.uscaleSj);
+        plotmill32::trapped(host, graph, [&] { builtinxrange(g, graph); });
+        firstgraph(host, graph);
     }
     plotmill32::GraphState graph;
     BuiltinList list;
@@ -39,7 +85,7 @@ struct BuiltinState {
 
 class BuiltinGraphWindow : private BuiltinState, public plotmill32::GraphWindow {
 public:
-    BuiltinGraphWindow(Analysis& a, const GraphData& g, QWidget* owner, std::function<void(int)> showhelp)
+    BuiltinGraphWindow(Analysis& a, GraphData& g, QWidget* owner, std::function<void(int)> showhelp)
         : BuiltinState(a, g), GraphWindow(BuiltinState::graph, owner), a_(a), showhelp_(std::move(showhelp)) {
         setWindowFlag(Qt::Window);
         // Closing the window deletes it once the call under way has returned.
@@ -55,7 +101,7 @@ public:
     const BuiltinList& curvelist() const { return list; }
 
     void message(const std::string& text, const std::string& title) override {
-        msgboxsub(text, 1, title, plotmill32::kGraphHelpContext);
+        analysismessage(a_, text, 1, title, plotmill32::kGraphHelpContext);
     }
     bool failure(const std::string& text) override {
         internalerror(a_, text);
@@ -63,9 +109,7 @@ public:
     }
     void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
                    std::int32_t helpcontext) override {
-        std::string shown = text, title = caption;
-        int context = helpcontext;
-        showmessage(a_, shown, flags, title, context);
+        analysismessage(a_, text, flags, caption, helpcontext);
     }
 
 protected:
@@ -105,7 +149,10 @@ void graphbuttons(BuiltinGraphWindow& w) {
     const std::size_t n = rows.rows.size();
     plotmill32::Controls& c = w.state().controls;
     c.SelectionButtonVisible = n >= 3;
-    if (QPushButton* b = w.button("SelectionButton")) b->setEnabled(n >= 3);
+    if (QPushButton* b = w.button("SelectionButton")) {
+        b->setEnabled(n >= 3);
+        b->setVisible(n >= 3);
+    }
     const double points = font.pointSizeF();
     const double height = points * static_cast<double>(std::min<std::size_t>(n, 10)) * 20 * 1.4;
     const double width = points * static_cast<double>(rows.longest) * 20 * 0.5;
@@ -129,27 +176,16 @@ plotmill32::GraphWindow* showoriginalgraphs(QWidget* owner, Analysis& a, GraphDa
         tablerange(a, g);
         if (stopping(a)) return nullptr;
         w = new BuiltinGraphWindow(a, g, owner, showhelp);
-        graphbuttons(*w);
-        plotmill32::GraphState& s = w->state();
-        plotmill32::trapped(*w, s, [&] {
-            s.actiontype = 1;
-            plotmill32::Starting(s);
-        });
-        xaxisrange(g, s.uscaleSj);
-        plotmill32::trapped(*w, s, [&] { builtinxrange(g, s); });
         if (stopping(a)) {
             w->close();
             return nullptr;
         }
-        w->mirror();
+        graphbuttons(*w);
         w->show();
     } else {
         builtinempirical(g, w->state());
+        firstgraph(*w, w->state());
     }
-    plotmill32::GraphState& s = w->state();
-    s.fcountji = 1;
-    const std::int32_t type = plotmill32::initialflags(1, s);
-    plotmill32::trapped(*w, s, [&] { plotmill32::probcj2(*w, s, type, 0); });
     return w;
 }
 
