@@ -32,9 +32,12 @@ public:
     bool interactive() const override { return true; }
 };
 
+// Outside an event loop, what the chart deletes later (its old axes' items)
+// goes only when asked for.
 void settle() {
     for (int i = 0; i < 20; ++i) {
         QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(50);
     }
 }
