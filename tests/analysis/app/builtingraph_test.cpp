@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "analysis/app/window/builtingraph.h"
 #include "analysis/app/window/builtingraphwindow.h"
@@ -125,7 +126,8 @@ TEST_F(BuiltinGraph, OriginalAfterEssays) {
     test::offscreenapp();
     zvsub(a, g, 0);
     auto owner = std::make_unique<QWidget>();
-    plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, g, {});
+    std::vector<int> helped;
+    plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, g, [&helped](int c) { helped.push_back(c); });
     ASSERT_NE(w, nullptr);
     const plotmill32::GraphState& st = w->state();
     EXPECT_EQ(st.controls.caption.rfind("Category Probability Curves", 0), 0u);
@@ -162,6 +164,10 @@ TEST_F(BuiltinGraph, OriginalAfterEssays) {
     w->act("MSChart1.legend");
     EXPECT_FALSE(w->state().chart.legendvisible);
     EXPECT_EQ(w->state().controls.LegendButtonCaption, legend);
+    // Help and F1 open Minikel's help on the window's context.
+    w->act("Help");
+    QTest::keyClick(w, Qt::Key_F1);
+    EXPECT_EQ(helped, (std::vector<int>{25, 25}));
     w->close();
 }
 

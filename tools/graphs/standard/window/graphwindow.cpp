@@ -398,7 +398,8 @@ void GraphWindow::sethelpfolder(const std::string& folder) {
 
 void GraphWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
-        help(kGraphHelpContext);
+        // As the Help button: the built-in window's help is its program's.
+        act("Help");
         return;
     }
     QWidget::keyPressEvent(event);
