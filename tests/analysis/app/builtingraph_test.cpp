@@ -217,3 +217,16 @@ TEST_F(BuiltinGraph, BadScalesDrawWithoutNaNOrCrash) {
         w->close();
     }
 }
+
+TEST_F(BuiltinGraph, TheMainWindowsCloseEndsItFirst) {
+    test::offscreenapp();
+    zvsub(a, g, 0);
+    auto owner = std::make_unique<QWidget>();
+    owner->show();
+    plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, g, {});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(builtinwindow(owner.get()), w);
+    owner->close();
+    EXPECT_EQ(builtinwindow(owner.get()), nullptr);
+    EXPECT_FALSE(w->isVisible());
+}
