@@ -3,6 +3,7 @@
 #   ./dev.sh example   set up, build, and analyse the bundled example in batch mode
 #   ./dev.sh test      set up, build, and run every test
 #   ./dev.sh build     set up and build only
+# KELVOR_CMAKE_OPTIONS adds options to the configure step (CI: -DKELVOR_WERROR=ON).
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -11,7 +12,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 setup_and_build() {
   bash "$root/scripts/setup.sh"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # shellcheck disable=SC2086  # the options are words
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KELVOR_CMAKE_OPTIONS:-} >/dev/null
   cmake --build "$build" -j "$jobs"
 }
 

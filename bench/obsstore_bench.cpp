@@ -33,11 +33,11 @@ struct Run {
             m.currentelements[2] = static_cast<std::int32_t>(1001 + n % 50);
             m.currentelements[3] = static_cast<std::int32_t>(1051 + n % 10);
             a.store.obscount += 1;
-            valstoreput(a, ObsValue{0, 1.0f, static_cast<std::int16_t>(n % 5)});
-            elemstoreput(a);
+            appendvaluerecord(a, ObsValue{0, 1.0f, static_cast<std::int16_t>(n % 5)});
+            appendelementrecord(a);
         }
-        elemstoreflush(a);
-        valstoreflush(a);
+        flushelementrecords(a);
+        flushvaluerecords(a);
     }
 };
 
@@ -57,8 +57,8 @@ void BM_ReadMillion(benchmark::State& state) {
     for (auto _ : state) {
         std::int64_t sum = 0;
         for (std::int64_t n = 1; n <= kObservations; ++n) {
-            valstoreget(r.a, n, v);
-            elemstoreget(r.a, n);
+            readvaluerecord(r.a, n, v);
+            readelementrecord(r.a, n);
             sum += v.datum + r.a.store.storedelements[1];
         }
         benchmark::DoNotOptimize(sum);
@@ -74,7 +74,7 @@ void BM_PassMillion(benchmark::State& state) {
         double sum = 0;
         startpass(r.a);
         while (r.a.store.obscurrent < r.a.store.obscount) {
-            s4710(r.a);
+            nextobservation(r.a);
             sum += r.a.store.current.obsmeasure;
         }
         benchmark::DoNotOptimize(sum);

@@ -69,13 +69,13 @@ struct Run {
                     m.currentelements[3] = kExaminees + kRaters + i;
                     a.store.obscount += 1;
                     seed = seed * 1664525u + 1013904223u;
-                    valstoreput(a, ObsValue{0, 1.0f, static_cast<std::int16_t>((seed >> 16) % 5)});
-                    elemstoreput(a);
+                    appendvaluerecord(a, ObsValue{0, 1.0f, static_cast<std::int16_t>((seed >> 16) % 5)});
+                    appendelementrecord(a);
                 }
             }
         }
-        elemstoreflush(a);
-        valstoreflush(a);
+        flushelementrecords(a);
+        flushvaluerecords(a);
     }
 
     // Seconds of one pass.

@@ -4,7 +4,10 @@
 The layers, lowest first, are the folders of LAYERS; a test folder counts as
 the layer it mirrors. The graph programs under tools/graphs have layers of
 their own (GRAPH_LAYERS), see Qt only in their chart and window folders and
-never include the analysis. Prints each problem as FILE:LINE and exits 1."""
+never include the analysis. Nothing in common/ includes above it. The other
+tools include their own folder, the shared workbook library and common/,
+reach the analysis only through the headers of ANALYSIS_INTERFACE, and keep Qt
+out of their *_core libraries. Prints each problem as FILE:LINE and exits 1."""
 import os
 import re
 import sys
@@ -67,6 +70,64 @@ def graph_problems(root):
     return problems
 
 
+# The tools other than the graph programs: each may include its own folder,
+# the shared workbook reader and writer, and common/.
+TOOL_SHARED = ("tools/workbook/",)
+# The analysis headers a tool may include: the interface the analysis declares
+# to its companion programs. None today.
+ANALYSIS_INTERFACE = frozenset()
+# The Qt parts of the tools: their windows and their main() files. Everything
+# else under tools/ (outside tools/graphs) builds a Qt-free *_core library.
+TOOL_QT = ("tools/kelform/window/", "tools/kelform/app/", "tools/sheetlink/main.cpp",
+           "tools/converters/kelinput/main.cpp", "tools/converters/kelinput/msgform.",
+           "tools/converters/statport/main.cpp")
+
+
+def tool_of(path):
+    """The folder of the tool a path belongs to ("tools/kelform/"), None outside."""
+    parts = path.split("/")
+    if parts[0] != "tools" or len(parts) < 3 or parts[1] == "graphs":
+        return None
+    if parts[1] == "converters" and len(parts) > 3:
+        return "/".join(parts[:3]) + "/"
+    return "/".join(parts[:2]) + "/"
+
+
+def sources(root, top):
+    """The C++ sources under `top`, as (full path, path relative to root)."""
+    for folder, _, names in os.walk(os.path.join(root, top)):
+        for name in sorted(names):
+            if name.endswith((".h", ".cpp")):
+                full = os.path.join(folder, name)
+                yield full, os.path.relpath(full, root)
+
+
+def common_and_tool_problems(root):
+    problems = []
+    for top in ("common", "tools"):
+        for full, rel in sources(root, top):
+            tool = tool_of(rel)
+            if top == "tools" and tool is None:
+                continue  # the graph programs have rules of their own
+            with open(full, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    if tool is not None and QT_INCLUDE.match(line) and not rel.startswith(TOOL_QT):
+                        problems.append(f"{rel}:{number}: Qt in a tool's core library")
+                    m = INCLUDE.match(line)
+                    if not m or "/" not in m.group(1):
+                        continue
+                    target = m.group(1)
+                    if top == "common":
+                        if not target.startswith(("common/", "analysis/")):  # analysis: the layer check
+                            problems.append(f"{rel}:{number}: common includes above it: {target}")
+                    elif target.startswith("analysis/"):
+                        if target not in ANALYSIS_INTERFACE:
+                            problems.append(f"{rel}:{number}: a tool includes the analysis outside its interface: {target}")
+                    elif target.startswith("tools/") and not target.startswith((tool,) + TOOL_SHARED):
+                        problems.append(f"{rel}:{number}: a tool includes another tool: {target}")
+    return problems
+
+
 def layer_of(path):
     """The layer of a path relative to the project root, None outside the layers."""
     parts = path.split("/")
@@ -111,6 +172,7 @@ def main(root):
                         if other in RANK and RANK[other] > RANK[own]:
                             problems.append(f"{rel}:{number}: {own} includes {other}: {m.group(1)}")
     problems += graph_problems(root)
+    problems += common_and_tool_problems(root)
     for p in problems:
         print(p)
     if problems:

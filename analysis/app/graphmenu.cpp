@@ -14,7 +14,7 @@ std::string graphmenurequest(Analysis& a, GraphData& g, int program, std::int32_
     if (stopping(a) || answer.empty() || answer[0] == 'N') return {};
     // A second letter "N": no empirical curves; else one pass builds them.
     if (answer.size() > 1 && answer[1] == 'N') graphsetup(a, g, graphfacet);
-    else zvsub(a, g, graphfacet);
+    else fillempirical(a, g, graphfacet);
     // The built-in window draws the prepared data itself.
     if (stopping(a) || program == originalgraphs) return {};
     return graphhandoff(a, g, graphfacet, program == enhancedgraphs ? 1 : 0);

@@ -33,7 +33,7 @@ bool countterms(Analysis& a, BiasState& b) {
     const PassTables t = passtables(a);
     const Observation& o = a.store.current;
     while (a.store.obscurrent < a.store.obscount) {
-        s4710(a, t);
+        nextobservation(a, t);
         if (stopping(a)) return false;
         if (o.obsstatus != 1) continue;
         if (const auto key = observationkey(a.arrays, b)) keys.insert(*key);

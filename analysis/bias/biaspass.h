@@ -25,7 +25,7 @@ bool biaspass(Analysis& a, BiasState& b, Visit visit) {
     const PassTables t = passtables(a);
     Observation& o = a.store.current;
     while (a.store.obscurrent < a.store.obscount) {
-        s4710(a, t);
+        nextobservation(a, t);
         if (stopping(a)) return false;
         if (o.obsstatus != 1) continue;
         const auto key = observationkey(a.arrays, b);

@@ -3,6 +3,7 @@
 #include "analysis/core/analysis.h"
 #include "analysis/core/banner.h"
 #include "analysis/core/formutils.h"
+#include "analysis/core/runstop.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -27,9 +28,8 @@ void problemstop(Analysis& a, const std::string& message) {
     std::string text = message;
     std::string caption = kProgramTitle;
     showmessagebox(a, text, 2, caption, 156);
-    a.run.cancelled = -1;
-    a.run.runstate = 2;
     a.host.pumpMessages();
+    raisestop(a);
 }
 
 void soundbeep(Analysis& a) {

@@ -10,6 +10,8 @@
 #include <system_error>
 
 #include "analysis/core/analysis.h"
+#include "analysis/core/runfolder.h"
+#include "analysis/core/runstop.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/core/formutils.h"
@@ -70,9 +72,10 @@ PathResult resolvepath(Analysis& a, const std::string& name, std::string& path,
     size = 0;
     failure = 0;
     const bool input = modeorkind == "in";
+    const std::string file = inrunfolder(a.currentfolder, name);
     std::error_code ec;
     if (input) {
-        fs::file_status st = fs::status(name, ec);
+        fs::file_status st = fs::status(file, ec);
         if (ec || !fs::exists(st)) {
             int error = ec ? ec.value() : ENOENT;
             pathwarning(a, error == ENOENT ? "File not found" : systemerror(error), true, "", name);
@@ -82,9 +85,9 @@ PathResult resolvepath(Analysis& a, const std::string& name, std::string& path,
             pathwarning(a, systemerror(fs::is_directory(st) ? EISDIR : EINVAL), true, "", name);
             return PathResult::failed;
         }
-        std::uintmax_t length = fs::file_size(name, ec);
+        std::uintmax_t length = fs::file_size(file, ec);
         size = ec ? 0 : static_cast<std::int64_t>(length);
-        path = absolutepath(name);
+        path = absolutepath(file);
         return PathResult::found;
     }
     if (!inputclash(a, name).empty() || !outputclash(a, name).empty()) {
@@ -94,12 +97,12 @@ PathResult resolvepath(Analysis& a, const std::string& name, std::string& path,
     }
     // Checked without touching the file: an earlier file stays until the new
     // one is complete.
-    if (int error = platform::outputwritable(name); error != 0) {
+    if (int error = platform::outputwritable(file); error != 0) {
         pathwarning(a, systemerror(error), false, modeorkind, name);
         failure = error;
         return PathResult::failed;
     }
-    path = absolutepath(name);
+    path = absolutepath(file);
     return PathResult::found;
 }
 
@@ -154,13 +157,14 @@ void opencheck(Analysis& a, const std::string& path, const std::string& kind, in
         return;
     }
     errno = 0;
-    auto opened = a.textfiles.utf8open(n, path);
+    const std::string file = inrunfolder(a.currentfolder, path);
+    auto opened = a.textfiles.utf8open(n, file);
     if (opened != TextFiles::OpenResult::ok) {
         error = opened == TextFiles::OpenResult::inuse ? EBUSY : errno;
     } else {
         noteinputfile(a, path);
         std::error_code ec;
-        std::uintmax_t length = fs::file_size(path, ec);
+        std::uintmax_t length = fs::file_size(file, ec);
         if (!ec && length <= 1) return;  // nothing worth a look
         std::string line;
         a.textfiles.utf8read(n, line);
@@ -171,7 +175,7 @@ void opencheck(Analysis& a, const std::string& path, const std::string& kind, in
             else if (head == "\xFF\xFE" || head == "\xFE\xFF") format = "Unicode";
             else if (head == "\xEF\xBB") format = "UTF-8";
         }
-        if (format.empty()) format = binaryformat(path);
+        if (format.empty()) format = binaryformat(file);
         if (!format.empty()) {
             r.errornumber = 44;
             showline(a, " ");
@@ -180,7 +184,7 @@ void opencheck(Analysis& a, const std::string& path, const std::string& kind, in
         a.textfiles.utf8close(n);
         if (stopping(a) || r.errornumber != 0) return;
         errno = 0;
-        opened = a.textfiles.utf8open(n, path);
+        opened = a.textfiles.utf8open(n, file);
         if (opened != TextFiles::OpenResult::ok)
             error = opened == TextFiles::OpenResult::inuse ? EBUSY : errno;
     }
@@ -199,15 +203,17 @@ void fullpath(Analysis& a, const std::string& name, std::string& path,
     resolvepath(a, name, path, modeorkind, size, failure);
 }
 
-void existingpath(const std::string& name, std::string& path) {
+void existingpath(const std::string& folder, const std::string& name, std::string& path) {
+    const std::string file = inrunfolder(folder, name);
     std::error_code ec;
-    path = fs::is_regular_file(name, ec) && !ec ? absolutepath(name) : std::string();
+    path = fs::is_regular_file(file, ec) && !ec ? absolutepath(file) : std::string();
 }
 
 void showfiledialog(Analysis& a, const std::string& title, const std::string& filter, bool save,
                     const std::string& suggested, std::string& name, std::string& cancelflag) {
     cancelflag.clear();
     name = a.host.requestFile(title, filter, save, save ? suggested : std::string());
+    stopifmarked(a);
     if (name.empty()) cancelflag = "Y";
 }
 
@@ -215,7 +221,9 @@ std::string filedialog(Analysis& a, const std::string& title, int helpcontext,
                        const std::string& kind, const std::string& filter) {
     (void)helpcontext;
     if (!dialogsallowed(a)) return {};
-    return a.host.requestFile(title, filter, !kind.empty() && kind[0] == 'S', {});
+    std::string name = a.host.requestFile(title, filter, !kind.empty() && kind[0] == 'S', {});
+    stopifmarked(a);
+    return name;
 }
 
 std::string dialogfilter(const std::string& defaulttype) {

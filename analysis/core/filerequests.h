@@ -35,7 +35,7 @@ void filenameask(Analysis& a, std::string& name, std::string& kind, const std::s
 void fullpath(Analysis& a, const std::string& name, std::string& path,
               const std::string& modeorkind, std::int64_t& size);
 // The absolute path of an existing file, else "".
-void existingpath(const std::string& name, std::string& path);
+void existingpath(const std::string& folder, const std::string& name, std::string& path);
 
 // The Open dialog, or for `save` the Save dialog offering `suggested`: the
 // chosen name, or "" and `cancelflag` "Y".

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "analysis/core/analysis.h"
+#include "analysis/core/runfolder.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/filerequests.h"
 #include "analysis/core/formutils.h"
@@ -65,7 +66,8 @@ void openoutput(Analysis& a, const std::string& path, int n) {
         a.run.errornumber = 37;
         return;
     }
-    int error = a.report.outputfiles.open(n, path, inworkfolder(a, path));
+    const std::string file = inrunfolder(a.currentfolder, path);
+    int error = a.report.outputfiles.open(n, file, inworkfolder(a, file));
     if (error == 0) {
         if (n == 1) a.report.reportfilename = path;
         return;
@@ -83,13 +85,13 @@ std::string reserveoutput(Analysis& a, const std::string& target, const std::str
         return {};
     }
     int error = 0;
-    std::string writing = a.report.outputfiles.reserve(target, extension, error);
+    std::string writing = a.report.outputfiles.reserve(inrunfolder(a.currentfolder, target), extension, error);
     if (writing.empty()) stopforwrite(a, target, error);
     return writing;
 }
 
 std::string reservedoutput(const Analysis& a, const std::string& target) {
-    return a.report.outputfiles.reservedfor(target);
+    return a.report.outputfiles.reservedfor(inrunfolder(a.currentfolder, target));
 }
 
 bool settlechildoutput(Analysis& a, const std::string& writing, bool made, const std::string& failure) {
@@ -120,7 +122,7 @@ void openinput(Analysis& a, const std::string& path, int n) {
         return;
     }
     errno = 0;
-    auto result = a.textfiles.utf8open(n, path);
+    auto result = a.textfiles.utf8open(n, inrunfolder(a.currentfolder, path));
     int error = errno != 0 ? errno : EIO;
     if (result == TextFiles::OpenResult::ok) {
         noteinputfile(a, path);
@@ -222,14 +224,15 @@ void writefailure(Analysis& a, int n) {
 
 void noteinputfile(Analysis& a, const std::string& path) {
     std::error_code ec;
-    std::string full = fs::absolute(path, ec).lexically_normal().string();
+    std::string full = fs::absolute(inrunfolder(a.currentfolder, path), ec).lexically_normal().string();
     if (ec) full = path;
     for (const std::string& p : a.report.inputfiles)
         if (p == full) return;
     a.report.inputfiles.push_back(full);
 }
 
-std::string inputclash(const Analysis& a, const std::string& path) {
+std::string inputclash(const Analysis& a, const std::string& given) {
+    const std::string path = inrunfolder(a.currentfolder, given);
     if (samefile(path, a.spec.specfile)) return a.spec.specfile;
     for (const std::string& input : a.report.inputfiles)
         if (samefile(path, input)) return input;
@@ -240,13 +243,14 @@ std::string inputclash(const Analysis& a, const std::string& path) {
         std::size_t plus = data.find('+', start);
         if (plus == std::string::npos) plus = data.size();
         std::string name = stripquotes(data.substr(start, plus - start));
-        if (samefile(path, name)) return name;
+        if (samefile(path, inrunfolder(a.currentfolder, name))) return name;
         start = plus + 1;
     }
     return {};
 }
 
-std::string outputclash(const Analysis& a, const std::string& path) {
+std::string outputclash(const Analysis& a, const std::string& given) {
+    const std::string path = inrunfolder(a.currentfolder, given);
     for (const auto& [n, output] : a.report.outputfiles.openfiles())
         if (samefile(path, output)) return output;
     return {};
@@ -294,10 +298,11 @@ void addtempfile(Analysis& a, const std::string& path) {
 void gotofolder(Analysis& a, const std::string& path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return;
-    std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+    // The folder becomes the run's own (as the system names it, links
+    // resolved); the process's current folder stays where it was.
     std::error_code ec;
-    fs::current_path(folder, ec);
-    if (!ec) a.currentfolder = folder;
+    const fs::path folder = fs::canonical(folderof(a.currentfolder, path), ec);
+    if (!ec && fs::is_directory(folder, ec)) a.currentfolder = folder.string();
 }
 
 std::size_t commentstart(const std::string& line) {

@@ -80,7 +80,8 @@ void tempfilename(Analysis& a, const std::string& prefix, const std::string& ext
 // Records a file (its exact path) for deletion at exit.
 void addtempfile(Analysis& a, const std::string& path);
 
-// Makes the folder part of `path` current and records it in `currentfolder`.
+// Makes the folder part of `path` the run's folder (`currentfolder`), against
+// which relative names are resolved. The process's current folder never changes.
 void gotofolder(Analysis& a, const std::string& path);
 // Where the ";" comment of a specification line starts (npos for none): a
 // ";" inside double quotes is part of the quoted text, such as a file name.

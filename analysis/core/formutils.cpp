@@ -4,6 +4,7 @@
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/runstop.h"
 
 namespace kelvor {
 
@@ -34,8 +35,8 @@ void showmessagebox(Analysis& a, std::string& text, int flags, std::string& capt
         if (!a.host.modalMessage(text, flags, caption, helpcontext)) r.cancelled = -1;
         if (r.closingphase == 0 && r.cancelled != 0) {
             requestclose(a);
-            r.runstate = 2;
             a.host.pumpMessages();
+            raisestop(a);
             return;
         }
     }

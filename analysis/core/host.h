@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "analysis/core/hostcommands.h"
+
 namespace kelvor {
 
 struct Analysis;
@@ -74,6 +76,22 @@ public:
     virtual std::string queryAnswer() { return "A"; }
     // Whether the host can show a main window at all.
     virtual bool interactive() const { return false; }
+    // The commands the window or console posts for the run's next key poll.
+    HostCommands& commands() { return commands_; }
+    // While above zero the host is handling window events (a pump, a wait,
+    // a modal dialog): code called from an event handler then runs, and a
+    // stop must not be thrown through the handler (see raisestop).
+    int dispatching() const { return dispatching_; }
+    class Dispatch {
+    public:
+        explicit Dispatch(Host& h) : h_(h) { ++h_.dispatching_; }
+        ~Dispatch() { --h_.dispatching_; }
+        Dispatch(const Dispatch&) = delete;
+        Dispatch& operator=(const Dispatch&) = delete;
+
+    private:
+        Host& h_;
+    };
 
     // Steps of an interactive run; a console has no window and does nothing.
     // The driver shows the main window (not in batch mode).
@@ -99,6 +117,8 @@ public:
 
 private:
     bool closeRequested_ = false;
+    HostCommands commands_;
+    int dispatching_ = 0;
 };
 
 }  // namespace kelvor

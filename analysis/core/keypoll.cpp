@@ -4,14 +4,14 @@
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/runstop.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/core/waits.h"
 #include "analysis/core/workfiles.h"
 
 namespace kelvor {
 
-void applystepcommand(Analysis& a, const std::string& key) {
-    RunControl& r = a.run;
+void applystepcommand(RunControl& r, const std::string& key) {
     if (key == "+") {
         if (r.newton == 0.0f) {
             r.stepfactor = r.stepfactor * 1.5f;
@@ -30,12 +30,53 @@ void applystepcommand(Analysis& a, const std::string& key) {
 
 void requestclose(Analysis& a) {
     a.host.postClose();
-    if (!a.host.interactive()) closedown(a);
+    if (a.host.interactive()) return;
+    // A console closes at once: inside the driver through the stop, which the
+    // driver handles; outside it (a routine called alone) here.
+    if (a.run.driving > 0) raisestop(a);
+    else closedown(a);
+}
+
+void takecommands(Analysis& a) {
+    RunControl& r = a.run;
+    HostCommands& commands = a.host.commands();
+    for (HostCommand& c : commands.takeall()) {
+        switch (c.kind) {
+            case HostCommandKind::stepbigger: r.pendingkey = "+"; break;
+            case HostCommandKind::stepsmaller: r.pendingkey = "-"; break;
+            case HostCommandKind::pause: r.paused = -1; break;
+            case HostCommandKind::resume: r.paused = 0; break;
+            case HostCommandKind::finish: r.fastforward = -1; break;
+            case HostCommandKind::cancel:
+                r.cancelled = -1;
+                r.runstate = 2;
+                break;
+            case HostCommandKind::newton: r.newton = c.value; break;
+            case HostCommandKind::query: a.settings.query = c.text == "Q" ? 0 : -1; break;
+            case HostCommandKind::specfile:
+                if (a.spec.specfile.empty()) a.spec.specfile = c.text;
+                break;
+            case HostCommandKind::restart:
+                r.restartcmd = std::move(c.text);
+                r.restartargs = std::move(c.args);
+                break;
+        }
+    }
+    // The window's timer: a progress mark is due after 30 ticks.
+    for (int ticks = commands.taketicks(); ticks > 0 && r.progressdue == 0; --ticks) {
+        if (r.progressticks < 30) {
+            ++r.progressticks;
+        } else {
+            r.progressdue = -1;
+            r.progressticks = 0;
+        }
+    }
 }
 
 void keypoll(Analysis& a) {
     RunControl& r = a.run;
     a.host.pumpMessages();
+    takecommands(a);
     if (r.interrupted == 0 && r.closingphase == 0 && a.host.stopRequested()) {
         r.interrupted = -1;
         r.cancelled = -1;
@@ -46,6 +87,9 @@ void keypoll(Analysis& a) {
         if (r.closingphase == 0) {
             requestclose(a);
             a.host.pumpMessages();
+            // Inside the driver the stop goes to it now; outside it (a window
+            // menu after the run) the window's close ends the run.
+            if (r.driving > 0 && r.closingphase == 0) raisestop(a);
         }
         return;
     }
@@ -56,16 +100,18 @@ void keypoll(Analysis& a) {
         while (r.paused != 0 && r.cancelled == 0 && r.closingphase == 0) {
             waitseconds(a, 0.5);
             a.host.pumpMessages();
+            takecommands(a);
         }
         if (!r.pendingkey.empty()) {
             std::string key;
             key.swap(r.pendingkey);
-            if (r.iterating == -1) applystepcommand(a, key);
+            if (r.iterating == -1) applystepcommand(r, key);
         }
         if (r.closingphase == 0 && r.cancelled != 0) {
             a.host.pumpMessages();
             requestclose(a);
             a.host.pumpMessages();
+            if (r.driving > 0 && r.closingphase == 0) raisestop(a);
         }
     }
     if (r.runstate == 1) r.runstate = 0;
@@ -98,6 +144,7 @@ void closedown(Analysis& a) {
         return;
     }
     if (r.closingphase == 2) return;
+    takecommands(a);  // a restart asked for with the close
     r.closingphase = 1;
     r.cancelled = -1;
     r.runstate = 2;  // a run still going further up must stop without touching closed files

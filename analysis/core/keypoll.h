@@ -1,21 +1,26 @@
 #pragma once
-// Key poll and run control: the only way the host's events (step commands,
-// pause, close requests) reach a running analysis.
+// Key poll and run control: the only way the host's commands (step commands,
+// pause, close requests) reach a running analysis. The window and the console
+// post them to the host's queue; the key poll takes them.
 #include <string>
 
 namespace kelvor {
 
 struct Analysis;
+struct RunControl;
 
 // Dispatches host events, applies a pending step command while iterating, and
 // turns a cancel into a close request. Safe to call from anywhere, also nested.
 void keypoll(Analysis& a);
+// Takes the host's commands (step, pause, finish, cancel, Newton value, Query,
+// specification file, restart) and its timer's ticks into the run.
+void takecommands(Analysis& a);
 // After a step that can leave an error number: shows the pending error and, in
 // batch mode or before the window is shown, stops the run through the problem stop.
 void errorcheck(Analysis& a);
 // The step command "+" (bigger changes) or "-" (smaller changes) applied to
 // the step factor or the Newton-Raphson step.
-void applystepcommand(Analysis& a, const std::string& key);
+void applystepcommand(RunControl& r, const std::string& key);
 // Asks the main window to close; the console host closes at once.
 void requestclose(Analysis& a);
 // The main window's shutdown: closes files, ends started programs as the

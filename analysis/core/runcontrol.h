@@ -32,6 +32,7 @@ struct RunControl {
     std::string batch = "N";         // "Y" batch mode
     std::int16_t notimer = 0;        // -1 when waits cannot sleep
     float starttime = 0.0f;          // seconds since midnight when the run (re)started
+    std::int32_t driving = 0;        // above 0 while the run driver runs: a stop is thrown to it
 };
 
 }  // namespace kelvor

@@ -13,6 +13,7 @@
 #include "analysis/core/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/runstop.h"
 
 namespace kelvor {
 
@@ -186,48 +187,58 @@ bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const C
         lastpoll = std::chrono::steady_clock::now();
         return !stopping(a);
     };
+    // A stop thrown on this thread while helpers still work on `s`: the pass
+    // ends first (every helper out of it), then the stop goes on to the driver.
+    bool stopthrown = false;
     std::unique_lock<std::mutex> hold(s.lock);
-    while (s.merged < s.chunks) {
-        const std::size_t place = static_cast<std::size_t>(s.merged) % s.window;
-        const bool taken = s.merged < s.next;
-        if (taken && s.done[place]) {
-            hold.unlock();
-            const PassChunk c = chunkof(s.merged, records);
-            ok = pass.merge(c, place);
-            a.store.obscurrent = c.first + c.count - 1;
-            if (ok) ok = poll();
-            if (ok) {
-                passmarks(a);
-                ok = !stopping(a);
-            }
-            hold.lock();
-            if (!ok) break;
-            s.done[place] = 0;
-            s.merged += 1;
-            s.changed.notify_all();
-        } else if (s.next < s.chunks && s.next < s.merged + static_cast<std::int64_t>(s.window)) {
-            // The calling thread works too, and polls between its chunks.
-            const std::int64_t c = s.next++;
-            hold.unlock();
-            const std::size_t at = static_cast<std::size_t>(c) % s.window;
-            pass.work(0, chunkof(c, records), at);
-            hold.lock();
-            s.done[at] = 1;
-        } else {
-            // Waiting for a helper: the keys are still answered.
-            s.changed.wait_for(hold, std::chrono::milliseconds(50));
-            if (std::chrono::steady_clock::now() - lastpoll >= std::chrono::milliseconds(50)) {
+    try {
+        while (s.merged < s.chunks) {
+            const std::size_t place = static_cast<std::size_t>(s.merged) % s.window;
+            const bool taken = s.merged < s.next;
+            if (taken && s.done[place]) {
                 hold.unlock();
-                ok = poll();
+                const PassChunk c = chunkof(s.merged, records);
+                ok = pass.merge(c, place);
+                a.store.obscurrent = c.first + c.count - 1;
+                if (ok) ok = poll();
+                if (ok) {
+                    passmarks(a);
+                    ok = !stopping(a);
+                }
                 hold.lock();
                 if (!ok) break;
+                s.done[place] = 0;
+                s.merged += 1;
+                s.changed.notify_all();
+            } else if (s.next < s.chunks && s.next < s.merged + static_cast<std::int64_t>(s.window)) {
+                // The calling thread works too, and polls between its chunks.
+                const std::int64_t c = s.next++;
+                hold.unlock();
+                const std::size_t at = static_cast<std::size_t>(c) % s.window;
+                pass.work(0, chunkof(c, records), at);
+                hold.lock();
+                s.done[at] = 1;
+            } else {
+                // Waiting for a helper: the keys are still answered.
+                s.changed.wait_for(hold, std::chrono::milliseconds(50));
+                if (std::chrono::steady_clock::now() - lastpoll >= std::chrono::milliseconds(50)) {
+                    hold.unlock();
+                    ok = poll();
+                    hold.lock();
+                    if (!ok) break;
+                }
             }
         }
+    } catch (const RunStop&) {
+        stopthrown = true;
+        ok = false;
+        if (!hold.owns_lock()) hold.lock();
     }
     s.ended = true;
     s.changed.notify_all();
     hold.unlock();
     if (threads > 1) pool.finish();
+    if (stopthrown) throw RunStop{};
     return ok && !stopping(a);
 }
 

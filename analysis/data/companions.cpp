@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "analysis/core/analysis.h"
+#include "analysis/core/runstop.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/dataconvert.h"
@@ -113,9 +114,9 @@ SheetlinkStart runsheetlink(Analysis& a, const std::string& code, const std::str
     start.command = {program, code, variant, file};
     showline(a, "Launching Excel ....");
     if (stopping(a)) return start;
-    a.host.pumpMessages();
+    pumpmessages(a);
     const pid_t child = platform::startProcess(program, {code, variant, file});
-    a.host.pumpMessages();
+    a.host.pumpMessages();  // the caller records the child before a stop is thrown
     if (child <= 0) {
         showline(a, "Call failed to " + program);
         return start;

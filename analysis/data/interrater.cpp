@@ -141,7 +141,7 @@ bool irload(Analysis& a, const PassTables& t, const IrFacet& raters, IrLoaded& l
     std::int32_t n = 0;
     const Observation& o = st.current;
     while (st.obscurrent < st.obscount) {
-        s4710(a, t);
+        nextobservation(a, t);
         if (fastforwarding(a) || stopping(a)) return false;
         if (o.obsstatus != 1 && o.obsstatus != 2 && o.obsstatus != -3) continue;
         if (!(o.obsweight > 0)) continue;

@@ -140,9 +140,9 @@ void drawmarks(Analysis& a) {
     }
 }
 
-void s4710(Analysis& a) { s4710(a, passtables(a)); }
+void nextobservation(Analysis& a) { nextobservation(a, passtables(a)); }
 
-void s4710(Analysis& a, const PassTables& t) {
+void nextobservation(Analysis& a, const PassTables& t) {
     ObservationStore& st = a.store;
     Observation& o = st.current;
     st.obscurrent += 1;
@@ -154,8 +154,8 @@ void s4710(Analysis& a, const PassTables& t) {
     }
 
     o.obsstatus = 1;
-    if (!valstoreget(a, st.obscurrent, st.obsvalue) || stopping(a)) return;
-    if (!elemstoreget(a, st.obscurrent) || stopping(a)) return;
+    if (!readvaluerecord(a, st.obscurrent, st.obsvalue) || stopping(a)) return;
+    if (!readelementrecord(a, st.obscurrent) || stopping(a)) return;
     const std::int32_t np = t.npositions;
     std::vector<std::int32_t>& cur = a.arrays.currentelements;
     std::vector<float>& pm = a.arrays.positionmeasure;

@@ -1,5 +1,5 @@
 #pragma once
-// The pass over the observation store: `startpass` rewinds it, each `s4710`
+// The pass over the observation store: `startpass` rewinds it, each `nextobservation`
 // fetches and evaluates the next observation into `store.current` (with the
 // element indexes in `currentelements` and the signed measures in
 // `positionmeasure`), and `passtick` draws the progress marks and polls the keys.
@@ -48,8 +48,8 @@ PassTables passtables(const Analysis& a);
 // Rewinds the pass and starts its progress bar (">").
 void startpass(Analysis& a);
 // The next observation of the pass; `store.current.obsstatus` is -5 past the last.
-void s4710(Analysis& a);
-void s4710(Analysis& a, const PassTables& t);
+void nextobservation(Analysis& a);
+void nextobservation(Analysis& a, const PassTables& t);
 // Progress step of a pass: polls the keys every 101st call and draws the marks due.
 void passtick(Analysis& a);
 // The marks due for the records up to `obscurrent`, outside the count of

@@ -232,7 +232,7 @@ bool elemstoreopen(Analysis& a, bool labelsnobuild) {
     return pageopen(a, s, a.store.elemstorename, kElemStoreSlot);
 }
 
-void valstoreput(Analysis& a, const ObsValue& record) {
+void appendvaluerecord(Analysis& a, const ObsValue& record) {
     StorePage& s = a.store.values;
     const std::int64_t at = pageappend(a, s, "valstoreput");
     if (at < 0) return;
@@ -243,7 +243,7 @@ void valstoreput(Analysis& a, const ObsValue& record) {
     appended(s);
 }
 
-void elemstoreput(Analysis& a) {
+void appendelementrecord(Analysis& a) {
     StorePage& s = a.store.elements;
     const std::vector<PackedPosition>& packing = a.store.packing;
     const std::vector<std::int32_t>& current = a.arrays.currentelements;
@@ -276,11 +276,11 @@ void elemstoreput(Analysis& a) {
     appended(s);
 }
 
-void valstoreflush(Analysis& a) { pageflush(a, a.store.values); }
+void flushvaluerecords(Analysis& a) { pageflush(a, a.store.values); }
 
-void elemstoreflush(Analysis& a) { pageflush(a, a.store.elements); }
+void flushelementrecords(Analysis& a) { pageflush(a, a.store.elements); }
 
-bool valstoreget(Analysis& a, std::int64_t n, ObsValue& out) {
+bool readvaluerecord(Analysis& a, std::int64_t n, ObsValue& out) {
     StorePage& s = a.store.values;
     const std::int64_t at = pagefind(a, s, n, "valstoreget");
     if (at < 0) return false;
@@ -291,7 +291,7 @@ bool valstoreget(Analysis& a, std::int64_t n, ObsValue& out) {
     return true;
 }
 
-bool elemstoreget(Analysis& a, std::int64_t n) {
+bool readelementrecord(Analysis& a, std::int64_t n) {
     ObservationStore& st = a.store;
     if (n == st.lastunpacked && n > 0) return true;
     StorePage& s = st.elements;

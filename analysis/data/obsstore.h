@@ -33,18 +33,18 @@ bool valstoreopen(Analysis& a);
 bool elemstoreopen(Analysis& a, bool labelsnobuild = false);
 
 // Appends one record; a full page is written at the next append or flush.
-void valstoreput(Analysis& a, const ObsValue& record);
+void appendvaluerecord(Analysis& a, const ObsValue& record);
 // Appends the current observation's `currentelements` (active positions).
-void elemstoreput(Analysis& a);
+void appendelementrecord(Analysis& a);
 // Write the records of the partly filled page; the page stays in memory.
-void valstoreflush(Analysis& a);
-void elemstoreflush(Analysis& a);
+void flushvaluerecords(Analysis& a);
+void flushelementrecords(Analysis& a);
 
 // Record n (1-based) into `out`; false when it cannot be had (the run stops).
-bool valstoreget(Analysis& a, std::int64_t n, ObsValue& out);
+bool readvaluerecord(Analysis& a, std::int64_t n, ObsValue& out);
 // Record n unpacked into `storedelements`; asking again for the record last
 // unpacked does not unpack it again.
-bool elemstoreget(Analysis& a, std::int64_t n);
+bool readelementrecord(Analysis& a, std::int64_t n);
 
 // The stores as readers on other threads see them: descriptors of their own
 // (a close of the run's slots during the pass leaves them readable) and the

@@ -88,7 +88,7 @@ void pbscounts(Analysis& a, const PassTables& t) {
 
     for (std::int64_t n = 1; n <= st.obscount; ++n) {
         ObsValue record;
-        if (!valstoreget(a, n, record) || stopping(a)) return;
+        if (!readvaluerecord(a, n, record) || stopping(a)) return;
         if (!within(t.instancemodel, record.model) || !within(t.instancescale, record.model)) {
             outofrange(a, "pbscounts", 2);
             return;
@@ -106,7 +106,7 @@ void pbscounts(Analysis& a, const PassTables& t) {
 
         if (record.weight > 0) {
             float w = record.weight * t.modelweight[static_cast<std::size_t>(s)];
-            if (!elemstoreget(a, n) || stopping(a)) return;
+            if (!readelementrecord(a, n) || stopping(a)) return;
             const std::vector<std::int32_t>& row = st.storedelements;
             if (np < 0 || row.size() <= static_cast<std::size_t>(np)) {
                 outofrange(a, "pbscounts", 3);
@@ -186,7 +186,7 @@ void pbscorrelate(Analysis& a, const PassTables& t) {
     a.pbs.pbselement.assign(static_cast<std::size_t>(std::max<std::int32_t>(t.npositions, 0)) + 1, 0);
     std::int16_t max = 0;  // carried over: an unknown model type reuses the last maximum
     while (st.obscurrent < st.obscount) {
-        s4710(a, t);
+        nextobservation(a, t);
         if (stopping(a)) return;
         if (o.obsstatus < 1) continue;
         scoremax(o.scaletype, o.topcategory, max);

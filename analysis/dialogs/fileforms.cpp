@@ -202,7 +202,7 @@ std::vector<bool> tickedof(const std::vector<QCheckBox*>& boxes) {
 
 }  // namespace
 
-ScSelForm::ScSelForm(Analysis& a, DialogServices& services, bool withdefault, QWidget* parent) : QDialog(parent) {
+ScoreFieldsForm::ScoreFieldsForm(Analysis& a, DialogServices& services, bool withdefault, QWidget* parent) : QDialog(parent) {
     setModal(false);
     setWindowTitle("Score Output File Field Selection: F1 for Help");
     auto* top = new QVBoxLayout(this);
@@ -229,9 +229,9 @@ ScSelForm::ScSelForm(Analysis& a, DialogServices& services, bool withdefault, QW
     });
 }
 
-std::vector<bool> ScSelForm::ticks() const { return tickedof(fields); }
+std::vector<bool> ScoreFieldsForm::ticks() const { return tickedof(fields); }
 
-YniSelForm::YniSelForm(Analysis& a, DialogServices& services, bool withdefault, QWidget* parent) : QDialog(parent) {
+ResidualFieldsForm::ResidualFieldsForm(Analysis& a, DialogServices& services, bool withdefault, QWidget* parent) : QDialog(parent) {
     setModal(false);
     setWindowTitle("Response Output File Field Selection: F1 for Help");
     auto* top = new QVBoxLayout(this);
@@ -269,7 +269,7 @@ YniSelForm::YniSelForm(Analysis& a, DialogServices& services, bool withdefault, 
     });
 }
 
-std::vector<bool> YniSelForm::ticks() const { return tickedof(fields); }
+std::vector<bool> ResidualFieldsForm::ticks() const { return tickedof(fields); }
 
 // Score files.
 
@@ -325,7 +325,7 @@ ScoreChoices ScForm::choices() const {
 
 // Residual file.
 
-YniForm::YniForm(DialogContext context, QWidget* parent)
+ResidualFileForm::ResidualFileForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Residual output file Request", "Response-level output  file", 1, parent) {
     const ResidualChoices c = residualload(context_.a);
     layout = addlayoutcontrols(this, body(), c.layout);
@@ -355,7 +355,7 @@ YniForm::YniForm(DialogContext context, QWidget* parent)
             [this] { showselection(selection, this, context_.a, context_.services); });
 }
 
-ResidualChoices YniForm::choices() const {
+ResidualChoices ResidualFileForm::choices() const {
     ResidualChoices c;
     c.layout = layout.choices();
     c.used = used->isChecked();

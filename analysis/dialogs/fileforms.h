@@ -43,9 +43,9 @@ private:
 };
 
 // The 29 score fields. `withdefault` offers "Make this the default".
-class ScSelForm : public QDialog {
+class ScoreFieldsForm : public QDialog {
 public:
-    ScSelForm(Analysis& a, DialogServices& services, bool withdefault, QWidget* parent = nullptr);
+    ScoreFieldsForm(Analysis& a, DialogServices& services, bool withdefault, QWidget* parent = nullptr);
     std::vector<QCheckBox*> fields;
     QPushButton *checkall = nullptr, *uncheckall = nullptr, *done = nullptr, *makedefault = nullptr;
     QPushButton *help = nullptr, *cancel = nullptr;
@@ -55,9 +55,9 @@ private:
 };
 
 // The 16 residual fields and the decimals digit.
-class YniSelForm : public QDialog {
+class ResidualFieldsForm : public QDialog {
 public:
-    YniSelForm(Analysis& a, DialogServices& services, bool withdefault, QWidget* parent = nullptr);
+    ResidualFieldsForm(Analysis& a, DialogServices& services, bool withdefault, QWidget* parent = nullptr);
     std::vector<QCheckBox*> fields;
     QLineEdit* decimals = nullptr;
     QPushButton *checkall = nullptr, *uncheckall = nullptr, *done = nullptr, *makedefault = nullptr;
@@ -76,20 +76,20 @@ public:
     LayoutControls layout;
     QCheckBox* showbox = nullptr;
     // The field selection opened by "Select fields to output".
-    QPointer<ScSelForm> selection;
+    QPointer<ScoreFieldsForm> selection;
 
 private:
     void run(FormState (*request)(DialogContext&, ScoreChoices&));
 };
 
 // Residual file: layout, responses and seven destinations.
-class YniForm : public RequestForm {
+class ResidualFileForm : public RequestForm {
 public:
-    YniForm(DialogContext context, QWidget* parent = nullptr);
+    ResidualFileForm(DialogContext context, QWidget* parent = nullptr);
     ResidualChoices choices() const;
     LayoutControls layout;
     QCheckBox *used = nullptr, *unused = nullptr;
-    QPointer<YniSelForm> selection;
+    QPointer<ResidualFieldsForm> selection;
 };
 
 // Graph output file: layout and seven destinations.

@@ -34,7 +34,7 @@ const std::vector<std::pair<std::string, FormMaker>>& forms() {
         {"Tables 12-13-14", request<BiasForm>()},
         {"Anchor output file", request<AncForm>()},
         {"Graph output file", request<GraphForm>()},
-        {"Residuals/Responses file", request<YniForm>()},
+        {"Residuals/Responses file", request<ResidualFileForm>()},
         {"Score and Measure files", request<ScForm>()},
         {"Simulated data file", request<SimulForm>()},
         {"Subset group-anchor file", request<SubsetForm>()},

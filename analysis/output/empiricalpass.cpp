@@ -89,7 +89,7 @@ bool binpass(Analysis& a, GraphData& g, std::int32_t graphfacet) {
     const PassTables tables = passtables(a);
     std::vector<float> catprob(306, 0.0f);
     for (;;) {
-        s4710(a, tables);
+        nextobservation(a, tables);
         if (stopping(a)) return false;
         Observation o = a.store.current;
         if (o.obsstatus == -5) break;
@@ -143,7 +143,7 @@ std::vector<std::int32_t> graphitemscales(const Analysis& a, std::int32_t graphf
     return scales;
 }
 
-void zvsub(Analysis& a, GraphData& g, std::int32_t graphfacet) {
+void fillempirical(Analysis& a, GraphData& g, std::int32_t graphfacet) {
     if (stopping(a)) return;
     try {
         binpass(a, g, graphfacet);

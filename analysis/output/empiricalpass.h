@@ -19,7 +19,7 @@ std::vector<std::int32_t> graphitemscales(const Analysis& a, std::int32_t graphf
 // over the observations (those used for estimation). The observation range
 // is widened in place when it is not wider than its low. A stop during the
 // pass leaves `g` as it was; a pending error is reported and builds nothing.
-void zvsub(Analysis& a, GraphData& g, std::int32_t graphfacet);
+void fillempirical(Analysis& a, GraphData& g, std::int32_t graphfacet);
 
 // Empty empirical results for entry `graphfacet` (no empirical curves),
 // after the same widening of the observation range.

@@ -1,6 +1,7 @@
 #include "analysis/output/handoverkinds.h"
 
 #include "analysis/core/analysis.h"
+#include "analysis/core/runstop.h"
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/curvefile.h"
@@ -107,7 +108,7 @@ void scorefilekinds(Analysis& a, const TableWriter& scoresout) {
         if (cell(a.arrays.facetlabel, f, std::string()).empty()) continue;
         const std::string name = perfacetname(path, f);
         const std::string number = " " + std::to_string(f);
-        a.host.pumpMessages();
+        pumpmessages(a);
         switch (kind) {
         case OutputKind::spreadsheet:
             if (!sheetlinkhandover(a, "97", "Scorefile", name, scoresout.lines(a, f, "Excel", "\t"))) return;

@@ -379,7 +379,7 @@ void quillmarfile(Analysis& a, const std::string& options, const std::vector<std
         QuillmarObservation o;
         for (std::int64_t n = 1; n <= a.store.obscount; ++n) {
             ObsValue v;
-            if (!elemstoreget(a, n) || !valstoreget(a, n, v) || stopping(a)) return false;
+            if (!readelementrecord(a, n) || !readvaluerecord(a, n, v) || stopping(a)) return false;
             o.elements = a.store.storedelements;
             o.datum = v.datum;
             visit(o);

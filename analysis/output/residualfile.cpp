@@ -236,7 +236,7 @@ ResidualPassEnd residualpass(Analysis& a, std::int32_t selection,
     const PassTables tables = passtables(a);
     std::vector<float> catprob(306, 0.0f);
     for (;;) {
-        s4710(a, tables);
+        nextobservation(a, tables);
         if (stopping(a)) return ResidualPassEnd::stopped;
         if (a.store.current.obsstatus == -5) return ResidualPassEnd::whole;
         if (!residualselected(selection, a.store.current.obsstatus)) continue;

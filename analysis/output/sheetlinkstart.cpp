@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "analysis/core/analysis.h"
+#include "analysis/core/runstop.h"
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/companions.h"
@@ -46,7 +47,7 @@ bool sheetlinkhandover(Analysis& a, const std::string& code, const std::string& 
     all.push_back(output ? writing : workbook);
     all.insert(all.end(), lines.begin(), lines.end());
     if (!replacefile(a, work, all) || stopping(a)) return output ? settlechildoutput(a, writing, false, failure) : false;
-    a.host.pumpMessages();
+    pumpmessages(a);
     const SheetlinkStart start = runsheetlink(a, code, "0", work);
     if (stopping(a)) return false;
     if (!output) return true;

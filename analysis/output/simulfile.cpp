@@ -70,7 +70,7 @@ void simulfile(Analysis& a, std::int16_t, const std::function<float()>& draw) {
             std::vector<std::int32_t> numbers(static_cast<std::size_t>(positions > 0 ? positions : 0));
             std::vector<bool> present(numbers.size());
             for (;;) {
-                s4710(a);
+                nextobservation(a);
                 if (stopping(a)) return;
                 if (o.obsstatus == -5) break;
                 if (o.obsstatus <= 0) continue;

@@ -271,7 +271,7 @@ void unexpectedpass(Analysis& a) {
     FitPassSums sums;
     WeightedSummary summary;
     while (a.store.obscurrent < a.store.obscount) {
-        s4710(a);
+        nextobservation(a);
         if (stopping(a)) return;
         if (o.obsstatus != 1) continue;
         categoryexpect(o, a.arrays, set.hardware, set.minexp, sums, summary, false);

@@ -94,7 +94,6 @@ void datasummary(Analysis& a) {
         if (reason.counter == &d.missingcodes) line += " (" + a.settings.missing + ")";
         showandreport(a, line + firstline(*reason.counter));
     }
-    if (stopping(a)) return;
     showandreport(a, "Valid responses used for estimation =" + numbertext(a.store.obscount));
 }
 
@@ -143,22 +142,19 @@ void unlistedlisting(Analysis& a) {
 Flow afterdata(Analysis& a) {
     ModelArrays& r = a.arrays;
     datasummary(a);
-    if (stopping(a)) return Flow::exit;
     unlistedlisting(a);
-    if (stopping(a)) return Flow::exit;
     if (a.store.obscount == 0) {
         a.spec.linecount = 0;
         a.spec.specline.clear();
         a.run.errornumber = 35;
         std::string place = "Data line in " + a.report.datafilename;
         specerrors(a, place, r.nfacets, r.datafacets, 255, 0, "");
-        return stopping(a) ? Flow::exit : Flow::halt;
+        return Flow::halt;
     }
     a.data.eleminstance.clear();
     a.data.eleminstance.shrink_to_fit();
     r.positionelement.assign(r.positionelement.size(), 0);
     scaletables(a);
-    if (stopping(a)) return Flow::exit;
     for (std::int16_t f = 1; f <= r.nfacets && static_cast<std::size_t>(f) < r.facetmaxnumber.size(); ++f) {
         const std::int32_t top = r.facetmaxnumber[static_cast<std::size_t>(f)];
         if (top > 0 && static_cast<std::size_t>(f) < r.numberwidth.size())
@@ -167,7 +163,6 @@ Flow afterdata(Analysis& a) {
     if (a.run.fastforward != 0) return Flow::halt;
     if (a.settings.ptbiserial == "Y" || a.settings.ptbiserial == "I") {
         pbscorrelate(a);
-        if (stopping(a)) return Flow::exit;
         if (a.run.errornumber != 0) return Flow::halt;
         if (a.run.fastforward != 0) return Flow::halt;
     }

@@ -72,20 +72,16 @@ void datatables(Analysis& a) {
 Flow scalesetup(Analysis& a) {
     ModelArrays& r = a.arrays;
     showline(a, "Opening work files");
-    if (stopping(a)) return Flow::exit;
     progressstart(a);
     for (std::int32_t m = 0; m <= r.nmodels; ++m) {
         keypoll(a);
         progresstick(a, 0);
-        if (stopping(a)) return Flow::exit;
         if (hashmodel(r, m)) continue;
         const std::int16_t type = static_cast<std::size_t>(m) < r.modeltype.size() ? r.modeltype[static_cast<std::size_t>(m)] : 0;
         if (type != -1) scaleinstancesetup(a, m, type, false);
-        if (stopping(a)) return Flow::exit;
     }
     progressend(a);
     errorcheck(a);
-    if (stopping(a)) return Flow::exit;
     return a.run.errornumber != 0 ? Flow::halt : Flow::go;
 }
 
@@ -171,20 +167,19 @@ Flow refusedataline(Analysis& a, const std::string& rangecounttext) {
         specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, a.spec.specline, rangecounttext);
         if (workbook && !stopping(a))
             warnline(a, "kelinput passes every row of the worksheet as data, a row of headings too.");
-        return stopping(a) ? Flow::exit : Flow::halt;
+        return Flow::halt;
     } else {
         place += a.report.datafilename;
     }
     specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline,
                rangecounttext);
-    return stopping(a) ? Flow::exit : Flow::halt;
+    return Flow::halt;
 }
 
 Flow workfilesphase(Analysis& a) {
     ModelArrays& r = a.arrays;
     datatables(a);
     if (!a.data.delementsdone) delementsparse(a);
-    if (stopping(a)) return Flow::exit;
     if (Flow f = scalesetup(a); f != Flow::go) return f;
     a.spec.collectcomments = false;
 
@@ -192,7 +187,6 @@ Flow workfilesphase(Analysis& a) {
     a.report.reporton = tables.size() > 1 && tables[1] == '0' ? a.report.reportdefault : "Y";
     a.report.tablehead = "Table 2. Data Summary Report";
     tableheading(a);
-    if (stopping(a)) return Flow::exit;
 
     std::int16_t& query = a.settings.query;
     if (query != 0) {
@@ -204,17 +198,15 @@ Flow workfilesphase(Analysis& a) {
             datumerror(a, query, text);
             for (std::int32_t m = 0; m <= r.nmodels; ++m)
                 showline(a, numbertext(m + 1) + ": " + modeltext(r, m) + " ; active model statement for Query=Yes");
-            if (stopping(a)) return Flow::exit;
         }
     }
 
     if (!valstoreopen(a) || !elemstoreopen(a, labelsoption(a) == "N")) {
-        if (stopping(a)) return Flow::exit;
         if (a.run.errornumber != 0) {
             std::string place = "Data line in " + a.spec.datafiles;
             specerrors(a, place, r.nfacets, r.datafacets, 255, 0, "");
         }
-        return stopping(a) ? Flow::exit : Flow::halt;
+        return Flow::halt;
     }
     return Flow::go;
 }
@@ -227,7 +219,6 @@ Flow datalinesphase(Analysis& a) {
         d.filelines = 0;
         showline(a, "Assigning models to Data= \"" + name + "\"");
         reportline(a, "Assigning models to Data= \"" + name + "\"");
-        if (stopping(a)) return Flow::exit;
         if (s.datainspec != 0) {
             d.datastartline = s.linecount;
             a.report.datafilename = s.specfile;
@@ -237,24 +228,22 @@ Flow datalinesphase(Analysis& a) {
             std::string file = name;
             splitworksheet(file);  // a workbook's file is the name without "(n)"
             fullpath(a, file, path, "in", size);
-            if (stopping(a)) return Flow::exit;
             if (path.empty()) {
                 // Shown with its number: the red line above only names the cause.
                 a.run.errornumber = 43;
                 std::string place = "Data file";
                 specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, name);
-                return stopping(a) ? Flow::exit : Flow::halt;
+                return Flow::halt;
             }
             a.report.datafilename = name;
-            if (!datafilekind(a, name)) return stopping(a) ? Flow::exit : Flow::halt;
+            if (!datafilekind(a, name)) return Flow::halt;
             std::string kind = "Data";
             filenameask(a, name, kind, "in", 3, "", "N", 155, "*.txt");
             errorcheck(a);
-            if (stopping(a)) return Flow::exit;
             if (a.run.errornumber != 0) return Flow::halt;
             if (trimblanks(name).empty()) break;
             std::string opened;
-            existingpath(name, opened);
+            existingpath(a.currentfolder, name, opened);
             a.report.datafilename = opened.empty() ? name : opened;
             // The data file takes the place of the specification in the line reader.
             s.specend = 0;
@@ -265,13 +254,11 @@ Flow datalinesphase(Analysis& a) {
         }
         if (Flow f = readdatalines(a); f != Flow::go) return f;
     }
-    elemstoreflush(a);
-    valstoreflush(a);
-    if (stopping(a)) return Flow::exit;
+    flushelementrecords(a);
+    flushvaluerecords(a);
     // Point-biserial correlations (Pt-biserial= Y or I): the counting pass.
     if (a.settings.ptbiserial == "Y" || a.settings.ptbiserial == "I") {
         pbscounts(a);
-        if (stopping(a)) return Flow::exit;
         if (a.run.errornumber != 0) return Flow::halt;
     }
     return Flow::go;

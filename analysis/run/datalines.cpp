@@ -155,19 +155,16 @@ Flow readdatalines(Analysis& a) {
             r.currentelements[k] = entry.second;
             rangeunlisted = entry.second < 0;
             if (d.rangedvalues != 0 && !rangeunlisted) rederive(a);
-            if (stopping(a)) return Flow::exit;
         } else {
             nextdatum = df + 1;
             d.rangestep = 1;
             s.splitlast = 0;
             if (specinputended(a)) break;
             nextlistline(a, false);
-            if (stopping(a)) return Flow::exit;
             if (a.run.errornumber != 0) return refusedataline(a);
             if (s.specend != 0) break;  // no line was left to read
             d.filelines += 1;
             splitdataline(a);
-            if (stopping(a)) return Flow::exit;
             if (a.run.errornumber != 0) return refusedataline(a);
             if (s.splitlast == 0) {
                 if (!atlastline(a)) {
@@ -184,7 +181,6 @@ Flow readdatalines(Analysis& a) {
             d.datalines += 1;
             if (!d.firstlineshown) showline(a, "First active data line is: " + trimblanks(s.specline));
             dataelements(a);
-            if (stopping(a)) return Flow::exit;
             if (a.run.errornumber != 0) return refusedataline(a);
             const bool range = d.rangeposition > 0;
             if (range && cell(r.rangeallowed, d.rangeposition) == 0) {
@@ -236,7 +232,6 @@ Flow readdatalines(Analysis& a) {
                 if (r.currentelements[static_cast<std::size_t>(p)] < 0) unlisted = true;
             evaluateresponse(a, datum, unlisted);
         }
-        if (stopping(a)) return Flow::exit;
         if (a.run.errornumber != 0) return refusedataline(a);
         if (a.store.obscount % 100000 == 1) progresstick(a, s.linecount);
         if (rangepending && d.rangestep >= d.rangecount) {
@@ -250,7 +245,7 @@ Flow readdatalines(Analysis& a) {
     const std::string total = "Total lines in data file =" + numbertext(d.filelines);
     showline(a, total);
     reportline(a, total);
-    return stopping(a) ? Flow::exit : Flow::go;
+    return Flow::go;
 }
 
 }  // namespace kelvor

@@ -298,8 +298,7 @@ bool sequentialpass(Analysis& a) {
     const PassConstants c = passconstants(a, a.arrays.catprob.size());
     DirectSink jmle{a, false};
     while (a.store.obscurrent < a.store.obscount) {
-        s4710(a, t);
-        if (stopping(a)) return false;
+        nextobservation(a, t);
         Observation& o = a.store.current;
         if (o.obsstatus <= 0) continue;
         if (a.settings.subsetmode != 0) {
@@ -310,7 +309,6 @@ bool sequentialpass(Analysis& a) {
                 a.store.passmarks += 1;
                 a.settings.subsetmode = 0;
                 fastforwardoff(a);
-                if (stopping(a)) return false;
             }
         }
         if (a.run.estphase < 2) proxobservation(a, t);

@@ -52,7 +52,7 @@ Flow errorexit(Analysis& a, std::int16_t error) {
     a.run.errornumber = error;
     std::string place;
     specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
-    return stopping(a) ? Flow::exit : Flow::halt;
+    return Flow::halt;
 }
 
 // Phase control at the start of an iteration.
@@ -170,7 +170,6 @@ Flow iteration(Analysis& a, PassKeep& keep) {
     est.newtonstep = a.run.newton;
     est.rangewarned = 0;
     phasecontrol(a);
-    if (stopping(a)) return Flow::exit;
 
     est.iterationcount += 1;
     est.maxscoreresidual = 0;
@@ -182,12 +181,10 @@ Flow iteration(Analysis& a, PassKeep& keep) {
 
     residualsheading(a, est.t3, est.iterationcount);
     if (a.settings.subsetmode != 0) showline(a, "Validating subset connection... Subsets=No to bypass, Ctrl+F to skip");
-    if (stopping(a)) return Flow::exit;
 
     est.measurelow = 1;
     est.measurehigh = 0;
     startpass(a);
-    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return errorexit(a, a.run.errornumber);
     if (!estimationpass(a, keep)) return Flow::exit;
 
@@ -199,24 +196,19 @@ Flow iteration(Analysis& a, PassKeep& keep) {
         recountscales(a);
     }
     if (est.prioritysteps != 2) scalesetup(a);
-    if (stopping(a)) return Flow::exit;
     flushmessages(a);
-    if (stopping(a)) return Flow::exit;
 
     est.floatmarks.assign(static_cast<std::size_t>(std::max<std::int16_t>(m.nfacets, 0)), ' ');
     for (std::int16_t f = 1; f <= m.nfacets; ++f) {
         if (cell(m.numberwidth, f) > 0 && cell(m.facetpriority, f) == est.priority) facetupdate(a, f);
-        if (stopping(a)) return Flow::exit;
     }
     iterationline(a, est.t3, iterationvalues(a), est.adapt);
-    if (stopping(a)) return Flow::exit;
     if (!est.usableseen) return errorexit(a, 36);
 
     a.report.outputline.clear();
     if (a.settings.t3onscreen != "Y") showline(a, "");
     if (a.settings.writeiteration != 0) reportline(a, "");
     subsetstage(a);
-    if (stopping(a)) return Flow::exit;
 
     est.firstpass = false;
     a.settings.shiftdelta = std::max(std::fabs(est.maxlogitchange), 0.1f);
@@ -244,7 +236,6 @@ Flow iteration(Analysis& a, PassKeep& keep) {
         }
     }
     errorcheck(a);
-    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return Flow::halt;  // shown by errorcheck
     est.subsets.subsetchanged = 0;
     est.subsets.unassigned = 0;
@@ -262,15 +253,12 @@ Flow estimationphase(Analysis& a) {
 
     a.report.tablehead = "Table 3. Iteration Report";
     table3heading(a);
-    if (stopping(a)) return Flow::exit;
     iterationheading(a, est.t3, false, cell(m.facetlabel, 0));
-    if (stopping(a)) return Flow::exit;
     // The probability vector holds categories 0..305.
     if (m.catprob.size() < 306) m.catprob.assign(306, 0.0f);
     scaleinit(m, a.settings.uscale);
     recountscales(a);
     errorcheck(a);
-    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return Flow::halt;
 
     est.iterationcount = 0;
@@ -287,10 +275,8 @@ Flow estimationphase(Analysis& a) {
     PassKeep keep;
     for (;;) {
         nextpriority(a);
-        if (stopping(a)) return Flow::exit;
         if (est.priority < 0) break;
         fastforwardoff(a);
-        if (stopping(a)) return Flow::exit;
         est.iterate = true;
         est.stall.restart();
         while (a.run.fastforward == 0 && est.iterate) {
@@ -298,14 +284,13 @@ Flow estimationphase(Analysis& a) {
             if (f != Flow::go) return f;
         }
         fastforwardoff(a);
-        if (stopping(a)) return Flow::exit;
     }
 
     a.run.iterating = 0;
     a.run.estphase = 3;
     if (a.settings.writeiteration == 0) reportline(a, framecodes(est.t3.columnpicture, "bot"));
     if (a.settings.t3onscreen == "Y") showline(a, framecodes(est.t3.screenpicture, "bot"));
-    return stopping(a) ? Flow::exit : Flow::go;
+    return Flow::go;
 }
 
 }  // namespace kelvor

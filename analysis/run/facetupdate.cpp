@@ -109,7 +109,7 @@ void facetupdate(Analysis& a, std::int16_t f) {
                                .shiftdelta = a.settings.shiftdelta,
                                .minexp = a.settings.minexp,
                                .estphase = static_cast<std::int16_t>(a.run.estphase)},
-                  low};
+                  low, {}, {}};
     if (high >= low) {
         u.centred.resize(static_cast<std::size_t>(high - low) + 1);
         u.centredknown.assign(u.centred.size(), 0);
@@ -163,7 +163,6 @@ void facetupdate(Analysis& a, std::int16_t f) {
                 u.centring(c, e);
             }
             s.maxscore = std::fabs(s.maxscore);
-            if (stopping(a)) return;
         }
         if (st == -4 || st == 0) m.elemmeasure[i] = 0;
         m.elemstatus[i] = st;
@@ -245,14 +244,12 @@ void facetupdate(Analysis& a, std::int16_t f) {
                     est.maxlogitchange = step;
                     line(a.report.changetext);
                 }
-                if (stopping(a)) return;
                 if (std::abs(st) == 1 && std::fabs(measure) > hardware) {
                     if (est.rangewarned == 0) {
                         a.report.outputline = "Warning (1)! Estimate out of range!  Facet" + numbertext(f) +
                                               " Element" + numbertext(number);
                         showline(a, a.report.outputline);
                         reportline(a, a.report.outputline);
-                        if (stopping(a)) return;
                         est.rangewarned = -1;
                         if (a.run.estphase < 2) est.switchtojmle = true;
                     }
@@ -279,7 +276,6 @@ void facetupdate(Analysis& a, std::int16_t f) {
         editsingle(a, line, word, position, a.settings.uscale * static_cast<float>(sd));
         editdouble(a, line, word, position, running.count);
         for (std::string t = editfield(word, position); !t.empty(); t = editfield(word, position)) line += t;
-        if (stopping(a)) return;
         if (a.settings.writeiteration != 0) reportline(a, line);
     }
 }

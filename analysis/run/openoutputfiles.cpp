@@ -66,7 +66,6 @@ void openoutputfiles(Analysis& a, bool datainspec) {
     }
     std::string kind = "Report Output";
     filenameask(a, s.outputfile, kind, "out", 1, "R", ask, 108, filter);
-    if (stopping(a)) return;
     if (r.errornumber != 0) {
         // No report was written, so none is announced at the end.
         a.report.outputline = s.outputfile;
@@ -98,10 +97,8 @@ void openoutputfiles(Analysis& a, bool datainspec) {
         if (name.empty()) continue;
         if (o.number == 5 && name.find('.') == std::string::npos) name += ".txt";
         showline(a, o.note + (o.quoted ? "\"" + name + "\"" : name));
-        if (stopping(a)) return;
         std::string k = o.kind;
         filenameask(a, name, k, "out", o.number, "", "N", o.help, "*.txt");
-        if (stopping(a)) return;
         if (r.errornumber != 0) {
             if (a.report.outputline.empty()) a.report.outputline = name;
             return;

@@ -33,11 +33,10 @@ namespace {
 Flow tableerror(Analysis& a) {
     std::string place = "Specification";
     specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline);
-    return stopping(a) ? Flow::exit : Flow::halt;
+    return Flow::halt;
 }
 
 Flow aftertable(Analysis& a) {
-    if (stopping(a)) return Flow::exit;
     return a.run.errornumber != 0 ? tableerror(a) : Flow::go;
 }
 
@@ -73,7 +72,6 @@ Flow outputfiles(Analysis& a) {
     if (!s.simulatedfile.empty()) {
         showline(a, "Writing simulated data file ...");
         simulfile(a, -1);
-        if (stopping(a)) return Flow::exit;
     }
     return Flow::go;
 }
@@ -117,17 +115,15 @@ Flow table6(Analysis& a) {
     if (s.verticalon != 0) {
         if (s.vertical.empty()) s.vertical = "Y";
         allfacetrulers(a);
-        if (stopping(a)) return Flow::exit;
     }
     SubsetTable& t = a.estim.subsets;
     rootcount2(t);
     if (t.nsubsets > 1) {
         if (s.subsets != 0) disjointrulers(a, "(N,#S)");
         else reportline(a, "There are" + numbertext(t.nsubsets) + " disconnected subsets identified in Table 7.");
-        if (stopping(a)) return Flow::exit;
     }
     if (s.barchart > 0) facetsummaries(a);
-    return stopping(a) ? Flow::exit : Flow::go;
+    return Flow::go;
 }
 
 Flow biasanalyses(Analysis& a) {
@@ -173,7 +169,6 @@ Flow outputphase(Analysis& a) {
         table7inputs(a);
         measurementreport(a, a.settings.arrange);
     }
-    if (stopping(a)) return Flow::exit;
     if (tableswitch(a, 8)) categorystatistics(a, a.settings.t8nbc);
     if (Flow f = aftertable(a); f != Flow::go) return f;
     if (tableswitch(a, 4)) unexpectedresponses(a);

@@ -22,35 +22,31 @@ Flow refuse(Analysis& a, std::int16_t error) {
     a.run.errornumber = error;
     std::string place = "Specification";
     specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline);
-    return stopping(a) ? Flow::exit : Flow::halt;
+    return Flow::halt;
 }
 
 }  // namespace
 
 Flow reportopening(Analysis& a) {
     errorcheck(a);
-    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return Flow::halt;
 
     a.report.outputline.clear();
     openoutputfiles(a, a.spec.datainspec != 0);
-    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) {
         // Nothing is written yet: no earlier file is touched.
         settleoutputs(a, RunOutputs::none);
         std::string place = a.report.outputline;
         specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
         a.run.errornumber = 0;
-        return stopping(a) ? Flow::exit : Flow::halt;
+        return Flow::halt;
     }
 
     if (a.arrays.nfacets == 0) return refuse(a, 34);
     if (a.arrays.activepositions == 0) {
         facetorder(a);
-        if (stopping(a)) return Flow::exit;
     }
     matchmodels(a);
-    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return refuse(a, a.run.errornumber);
 
     // With Table 1 switched off neither the banner nor the table reaches the report.
@@ -58,11 +54,8 @@ Flow reportopening(Analysis& a) {
     a.report.reporton = a.settings.tables.empty() || a.settings.tables[0] != '0' ? "Y" : a.report.reportdefault;
     a.run.starttime = secondsSinceMidnight();
     reportline(a, bannertext());
-    if (stopping(a)) return Flow::exit;
     reportline(a, a.rundate);
-    if (stopping(a)) return Flow::exit;
     tableone(a);
-    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return refuse(a, a.run.errornumber);
     return Flow::go;
 }

@@ -209,7 +209,6 @@ void evaluateresponse(Analysis& a, std::string& datum, bool unlisted) {
     const std::int64_t line = a.spec.linecount;
     bool unlistedhit = false;
     const std::int32_t m = modelsearch(a, unlisted, unlistedhit);
-    if (stopping(a)) return;
     if (unlistedhit) {
         d.unlisted.note(line);
         return;
@@ -284,8 +283,8 @@ void evaluateresponse(Analysis& a, std::string& datum, bool unlisted) {
         }
     }
     a.store.obscount += 1;
-    valstoreput(a, ObsValue{instance, d.curweight, value});
-    elemstoreput(a);
+    appendvaluerecord(a, ObsValue{instance, d.curweight, value});
+    appendelementrecord(a);
     for (const auto& z : d.zeroed) current[static_cast<std::size_t>(z.first)] = z.second;
     if (scale >= 0) {
         // Every row keeps the same length, as the scale set-up expects.

@@ -13,6 +13,8 @@
 #include "analysis/core/files.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/runfolder.h"
+#include "analysis/core/runstop.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/core/waits.h"
 #include "analysis/run/commandline.h"
@@ -52,18 +54,16 @@ std::string currentdirectory() {
 }
 
 
-// Makes the folder part of `path` current and announces a change.
+// Makes the folder part of `path` the run's folder and announces a change.
 void gotospecfolder(Analysis& a, const std::string& path) {
     std::string before = a.currentfolder;
     gotofolder(a, path);
-    a.currentfolder = currentdirectory();
     if (a.currentfolder != before) showline(a, "Current folder: " + a.currentfolder);
 }
 
 // Start-up steps: defaults, screen banner, working lists, temporary folder.
 Flow startup(Analysis& a) {
     setdefaults(a);
-    if (stopping(a)) return Flow::exit;
     a.run.starttime = secondsSinceMidnight();
     a.startedprocesses.clear();
     a.run.notimer = 0;
@@ -72,16 +72,13 @@ Flow startup(Analysis& a) {
     showline(a, a.rundate);
     a.currentfolder = currentdirectory();
     showline(a, "Current folder: " + a.currentfolder);
-    if (stopping(a)) return Flow::exit;
     startingsizes(a.arrays);
     errorcheck(a);
-    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return Flow::halt;
     initialsettings(a);
-    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) {
         errorcheck(a);
-        return stopping(a) ? Flow::exit : Flow::halt;
+        return Flow::halt;
     }
     a.spec.collectcomments = true;
     return Flow::go;
@@ -92,7 +89,7 @@ Flow refusecommandline(Analysis& a, int error) {
     a.run.errornumber = static_cast<std::int16_t>(error);
     std::string place = "Command line";
     specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
-    return stopping(a) ? Flow::exit : Flow::halt;
+    return Flow::halt;
 }
 
 // An interactive run: a window shows it, and it stays open after the run.
@@ -106,11 +103,15 @@ Flow specificationfile(Analysis& a) {
             redline(a, "Use Files pull-down menu for Specification File Name, or Ctrl+O");
             // Without a window nobody can name the file: there is nothing to wait for.
             if (!a.host.interactive()) return Flow::exit;
-            while (s.specfile.empty()) {
-                keypoll(a);
-                if (stopping(a) || a.run.cancelled != 0) return Flow::exit;
-                waitseconds(a, 0.1);
-                if (stopping(a) || a.run.cancelled != 0) return Flow::exit;
+            // A stop while nobody has named a file leaves through the exit
+            // path, which tells a window closed (a normal end) from a stop signal.
+            try {
+                while (s.specfile.empty()) {
+                    keypoll(a);
+                    waitseconds(a, 0.1);
+                }
+            } catch (const RunStop&) {
+                return Flow::exit;
             }
         }
         a.textfiles.utf8close(3);  // the file of an earlier attempt
@@ -122,15 +123,15 @@ Flow specificationfile(Analysis& a) {
         if (name == "*") name = " ";
         std::string kind = "Specification";
         filenameask(a, name, kind, "in", 3, "R", "N", 105, "*.txt");
-        if (stopping(a)) return Flow::exit;
         std::error_code ec;
-        bool found = !name.empty() && fs::is_regular_file(name, ec);
+        const std::string file = inrunfolder(a.currentfolder, name);
+        bool found = !name.empty() && fs::is_regular_file(file, ec);
         if (!found || a.run.errornumber != 0) {
             if (a.run.batch == "Y" || !a.host.interactive()) {
                 if (a.run.errornumber != 0 && !name.empty()) {
                     std::string place = "Specification";
                     specerrors(a, place, 0, 0, 255, 0, name);
-                    return stopping(a) ? Flow::exit : Flow::halt;
+                    return Flow::halt;
                 }
                 return Flow::exit;
             }
@@ -138,19 +139,17 @@ Flow specificationfile(Analysis& a) {
             a.run.errornumber = 0;
             continue;
         }
-        s.specfile = fs::absolute(name, ec).lexically_normal().string();
+        s.specfile = fs::absolute(file, ec).lexically_normal().string();
         gotospecfolder(a, s.specfile);
         showline(a, "Processing specifications from \"" + s.specfile + "\"");
-        if (stopping(a)) return Flow::exit;
         a.host.specificationKnown(s.specfile);
-        if (stopping(a)) return Flow::exit;
         if (!s.extraspecs.empty() || a.settings.xtraask != "Y" || !interactiverun(a)) break;
         // The prompt's "Specification File Edit" may change the file: it is
         // read again afterwards.
         a.textfiles.utf8close(3);
         std::string typed;
         bool accepted = a.host.extraSpecPrompt(typed, s.specfile);
-        if (stopping(a)) return Flow::exit;
+        stopifmarked(a);
         if (!accepted) {
             redline(a, "*** Cancelled ***");
             s.specfile.clear();
@@ -160,11 +159,10 @@ Flow specificationfile(Analysis& a) {
         std::istringstream items(typed);
         for (std::string item; items >> item;) s.extraspecs.push_back(item);
         openinput(a, s.specfile, 3);
-        if (stopping(a)) return Flow::exit;
         if (a.run.errornumber != 0) return Flow::halt;
         break;
     }
-    return stopping(a) ? Flow::exit : Flow::go;
+    return Flow::go;
 }
 
 // End-of-run steps after a normal end or a halt: the outputs are settled
@@ -179,14 +177,15 @@ void endofrun(Analysis& a, RunOutputs keep) {
     if (!a.constraintnote.empty()) warnline(a, a.constraintnote);
     if (!a.subsetnote.empty()) warnline(a, a.subsetnote);
     std::string& out = a.spec.outputfile;
+    const std::string report = inrunfolder(a.currentfolder, out);
     if (!out.empty()) {
         std::error_code ec;
-        if (!fs::is_regular_file(out, ec) || fs::file_size(out, ec) == 0 || ec) out.clear();
+        if (!fs::is_regular_file(report, ec) || fs::file_size(report, ec) == 0 || ec) out.clear();
     }
     if (!out.empty()) showline(a, "Output to " + out);
     if (interactiverun(a) && !stopping(a)) {
         a.host.enableOutputMenus(a);
-        a.host.runEnded(a, out);
+        a.host.runEnded(a, out.empty() ? out : report);
     }
 }
 
@@ -259,14 +258,23 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
 }  // namespace
 
 RunEnd runanalysis(Analysis& a, const std::vector<std::string>& args) {
-    try {
-        const RunEnd end = runphases(a, args);
-        // A stop noticed while the run was ending still discarded its files.
-        return a.run.interrupted != 0 ? RunEnd::stopped : end;
-    } catch (const std::exception& e) {
-        internalerror(a, std::string("runanalysis :") + " 0 " + e.what());
-        return exitpath(a, RunEnd::stopped);
+    std::string failure;
+    {
+        // Every stop raised below is thrown to here; the driver alone closes down.
+        Driving driving(a.run);
+        try {
+            const RunEnd end = runphases(a, args);
+            // A stop noticed while the run was ending still discarded its files.
+            return a.run.interrupted != 0 ? RunEnd::stopped : end;
+        } catch (const RunStop&) {
+            return exitpath(a, RunEnd::stopped);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
     }
+    // Outside the driving scope: the failure's message marks the stop, no throw.
+    internalerror(a, std::string("runanalysis :") + " 0 " + failure);
+    return exitpath(a, RunEnd::stopped);
 }
 
 }  // namespace kelvor

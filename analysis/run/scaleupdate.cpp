@@ -45,7 +45,6 @@ bool ratingmaxima(Analysis& a, std::int32_t s, std::int16_t top) {
         const bool biggerrelative = std::fabs(relative) > std::fabs(est.maxrelresidual);
         if (!biggerresidual && !biggerchange && !biggerrelative) continue;
         const std::string label = scalelabel(a, s);
-        if (stopping(a)) return false;
         auto line = [&](std::string& out) {
             residualline(a, out, a.run.estphase, "Scale:", label, k, observed, expected,
                          static_cast<float>(residual), relative, value, change);
@@ -53,17 +52,14 @@ bool ratingmaxima(Analysis& a, std::int32_t s, std::int16_t top) {
         if (biggerresidual) {
             est.maxcatresidual = residual;
             line(r.residualtext);
-            if (stopping(a)) return false;
         }
         if (biggerchange) {
             est.maxcatchange = change;
             line(r.changetext);
-            if (stopping(a)) return false;
         }
         if (biggerrelative) {
             est.maxrelresidual = relative;
             line(r.changetext);
-            if (stopping(a)) return false;
         }
     }
     return true;
@@ -88,7 +84,6 @@ bool discriminationupdate(Analysis& a, std::int32_t s, std::int16_t type) {
     const bool biggerstep = std::fabs(step) > std::fabs(est.maxlogitchange);
     if (!biggerresidual && !biggerstep) return true;
     const std::string label = scalelabel(a, s);
-    if (stopping(a)) return false;
     auto line = [&](std::string& out) {
         residualline(a, out, a.run.estphase, type == 1 ? "Bin Disc:" : "Poi Disc:", label, 2,
                      static_cast<float>(observed), static_cast<float>(expected), static_cast<float>(residual), 0.0f,
@@ -97,12 +92,10 @@ bool discriminationupdate(Analysis& a, std::int32_t s, std::int16_t type) {
     if (biggerresidual) {
         line(a.report.residualtext);
         est.maxcatresidual = residual;
-        if (stopping(a)) return false;
     }
     if (biggerstep) {
         line(a.report.changetext);
         est.maxlogitchange = step;
-        if (stopping(a)) return false;
     }
     return true;
 }

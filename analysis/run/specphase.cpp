@@ -25,7 +25,7 @@ namespace {
 // error's message, then the halt path.
 Flow refuseline(Analysis& a, std::string place = "Specification") {
     specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline);
-    return stopping(a) ? Flow::exit : Flow::halt;
+    return Flow::halt;
 }
 
 // The place of a data error: the data file, or the specification file in
@@ -77,24 +77,21 @@ Flow setupafterreading(Analysis& a) {
 
     // With the data in the specification file, file 3 stays open at the first data line.
     if (a.spec.datainspec == 0) closeincludes(a);
-    if (stopping(a)) return Flow::exit;
 
     // Labels belong to facets: without Facets= there is nothing to label, and
     // the facet check reports that (error 34).
     if (a.arrays.nfacets > 0 && !labelssetup(a)) {
-        if (stopping(a)) return Flow::exit;
         return refuseline(a, a.report.outputline);
     }
 
     // Delements=: how the data name the elements of each facet.
     if (a.arrays.elemslots != 0 || labelsoption(a) != "N") delementsparse(a);
-    if (stopping(a)) return Flow::exit;
 
     if (!a.settings.dvalues.empty()) {
         run.errornumber = dvaluesreferences(a.arrays);
         if (run.errornumber != 0) return refuseline(a, dataplace(a));
     }
-    return stopping(a) ? Flow::exit : Flow::go;
+    return Flow::go;
 }
 
 // Extra specifications win over the file: each marks its keyword as used.
@@ -105,7 +102,6 @@ Flow extraspecifications(Analysis& a) {
     std::string shown;
     for (const std::string& item : s.extraspecs) shown += item + " ";
     if (!s.extraspecs.empty()) showline(a, "Extra specifications: " + shown);
-    if (stopping(a)) return Flow::exit;
     const std::vector<std::string> items = s.extraspecs;
     for (const std::string& item : items) {
         s.linecount = 0;
@@ -123,7 +119,6 @@ Flow extraspecifications(Analysis& a) {
             return refuseline(a);
         }
         specprocess(a);
-        if (stopping(a)) return Flow::exit;
         if (a.run.errornumber != 0) return refuseline(a);
     }
     s.extraspecphase = 0;
@@ -138,33 +133,28 @@ Flow specificationlines(Analysis& a) {
     // and its first line must stay for them.
     if (s.datainspec != 0) return Flow::go;
     progressstart(a);
-    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return Flow::halt;
     readspecfields(a);
-    if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return refuseline(a);
     while ((!s.fields[0].empty() || s.splitlast > 0) && s.datainspec == 0) {
         progresstick(a, s.linecount);
-        if (stopping(a)) return Flow::exit;
         if (a.run.errornumber != 0) return refuseline(a);
         specprocess(a);
-        if (stopping(a)) return Flow::exit;
         if (a.run.errornumber != 0) return refuseline(a);
         // A list keyword may have left the next keyword line, already split.
         if (s.datainspec == 0 && s.fields[0].empty()) {
             readspecfields(a);
-            if (stopping(a)) return Flow::exit;
             if (a.run.errornumber != 0) return refuseline(a);
         }
     }
     progressend(a);
-    return stopping(a) ? Flow::exit : Flow::go;
+    return Flow::go;
 }
 
 }  // namespace
 
 Flow specificationphase(Analysis& a) {
-    if (!openspecfile(a, a.spec.specfile)) return stopping(a) ? Flow::exit : Flow::halt;
+    if (!openspecfile(a, a.spec.specfile)) return Flow::halt;
     Flow f = extraspecifications(a);
     if (f != Flow::go) return f;
     f = specificationlines(a);
@@ -182,15 +172,14 @@ Flow specificationphase(Analysis& a) {
     // and the Dvalues= references. Labels belong to facets: without Facets=
     // there is nothing to label, and the facet check reports that (error 34).
     if (a.arrays.nfacets > 0 && !labelssetup(a)) {
-        if (stopping(a)) return Flow::exit;
         std::string place = a.report.outputline;
         specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount,
                    a.spec.specline);
-        return stopping(a) ? Flow::exit : Flow::halt;
+        return Flow::halt;
     }
     // Delements=: how the data name the elements of each facet.
     if (a.arrays.elemslots != 0 || labelsoption(a) != "N") delementsparse(a);
-    return stopping(a) ? Flow::exit : Flow::go;
+    return Flow::go;
 }
 
 }  // namespace kelvor

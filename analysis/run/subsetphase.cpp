@@ -16,7 +16,7 @@ Flow subsetphase(Analysis& a) {
     }
     reportline(a, a.subsetnote);
     reportline(a, "");
-    return stopping(a) ? Flow::exit : Flow::go;
+    return Flow::go;
 }
 
 }  // namespace kelvor

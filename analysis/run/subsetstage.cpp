@@ -53,10 +53,8 @@ void subsetstage(Analysis& a) {
         std::string line = "Consolidating" + numbertext(t.nsubsets) + " subsets";
         if (t.unassigned > 0) line += " and" + numbertext(t.unassigned) + " unassigned data points";
         showline(a, line);
-        if (stopping(a)) return;
         ConsolidationProgress progress(a);
         subsetcheck(t, m, progress);
-        if (stopping(a)) return;
     }
     if (t.nsubsets > 1 || t.unassigned != 0) {
         a.subsetnote = "Warning (6)! There may be" + numbertext(t.nsubsets) + " disjoint subsets";
@@ -79,7 +77,6 @@ void subsetstage(Analysis& a) {
         }
         a.settings.subsetmode = 0;
         showline(a, a.subsetnote);
-        if (stopping(a)) return;
     }
     rootcount2(t);
 }

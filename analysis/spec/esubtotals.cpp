@@ -87,7 +87,6 @@ void note(Analysis& a, std::int32_t element, std::int32_t column, std::int32_t o
 void esubtotalsread(Analysis& a) {
     ModelArrays& m = a.arrays;
     if (m.activepositions == 0) facetorder(a);
-    if (stopping(a)) return;
     if (m.esubtotals.size() != static_cast<std::size_t>(m.nfacets) + 1)
         m.esubtotals.assign(static_cast<std::size_t>(m.nfacets) + 1,
                             std::vector<std::int16_t>(static_cast<std::size_t>(m.nfacets) + 1, 0));
@@ -151,7 +150,6 @@ void elementlists(Analysis& a) {
         for (std::int32_t f = 1; f <= a.arrays.nfacets; ++f)
             line += numbertext(incell(a, n, f - 1) ? cell(a, n, f - 1) : 0) + ",";
         reportline(a, line);
-        if (stopping(a)) return;
     }
 }
 

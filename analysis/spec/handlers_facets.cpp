@@ -119,10 +119,8 @@ bool enteredkeyword(Analysis& a, KeywordCall&) {
 
     if (last != r.datafacets)
         warnline(a, " Entered= has" + numbertext(last) + " facet positions. This must match Data=");
-    if (stopping(a)) return true;
     if (count != r.nfacets)
         warnline(a, " Entered= has" + numbertext(count) + " active facet positions. This must match Models=");
-    if (stopping(a)) return true;
 
     r.datafacets = static_cast<std::int16_t>(last);
     r.activepositions = static_cast<std::int16_t>(count);

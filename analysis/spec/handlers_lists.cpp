@@ -145,7 +145,6 @@ bool datakeyword(Analysis& a, KeywordCall&) {
         while (!specinputended(a)) {
             nextspecline(a, line);
             if (a.run.errornumber != 0) return false;
-            if (stopping(a)) return true;
         }
     }
     clearmark(a, kDataKeyword);
@@ -181,7 +180,6 @@ bool ratingscalekeyword(Analysis& a, KeywordCall&) {
     // The "*" lines that close the definition.
     while (s.splitlast >= 1 && s.fields[0].empty() && s.fields[1] == "*") {
         readspecfields(a);
-        if (stopping(a)) return true;
         if (a.run.errornumber != 0) return false;
     }
     return true;
@@ -192,7 +190,6 @@ bool dvalueskeyword(Analysis& a, KeywordCall&) {
     if (a.arrays.nfacets == 0) return refuse(a, 34);
     if (a.arrays.activepositions == 0) {
         facetorder(a);
-        if (stopping(a)) return true;
     }
     if (specvalue(a, 1).empty() || specvalue(a, 1) == "*") {
         if (!nextnonempty(a)) return endofreading(a);

@@ -223,7 +223,6 @@ void labelsprocess(Analysis& a) {
     std::string marker(static_cast<std::size_t>(m.nfacets), ' ');
     showtext(a, "Processing element numbers and labels: facet");
     progressstart(a);
-    if (stopping(a)) return;
     if (!labelsopen(a)) return;
     LabelsFileGuard guard{a};
 
@@ -318,7 +317,6 @@ bool labelssetup(Analysis& a) {
     if (a.labels.groupwarning != 0) {
         warnline(a, "Warning (13)! Measure values specified for elements in group-anchored facet" +
                         numbertext(a.labels.groupwarning) + " without a group number");
-        if (stopping(a)) return false;
     }
     if (a.labels.labelsflag == "N" && a.arrays.elemslots == 0) {
         a.run.errornumber = 20;

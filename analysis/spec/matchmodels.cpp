@@ -64,7 +64,6 @@ void matchmodels(Analysis& a) {
     ModelArrays& r = a.arrays;
     showtext(a, "Matching elements to models ");
     progressstart(a);
-    if (stopping(a)) return;
 
     const std::size_t definitions =
         std::min(a.arrays.ratingscales.size(), static_cast<std::size_t>(std::max(r.nratingscales + 1, 0)));
@@ -73,13 +72,11 @@ void matchmodels(Analysis& a) {
     const std::vector<std::int32_t> order = scalenameorder(names);
     keypoll(a);
     progresstick(a, 0);
-    if (stopping(a)) return;
 
     for (std::size_t i = 1; i < definitions; ++i)
         if (names[static_cast<std::size_t>(order[i])] == names[static_cast<std::size_t>(order[i + 1])]) {
             warnline(a, "Warning (12)! Duplicate ratingscale= :" +
                             a.arrays.ratingscales[static_cast<std::size_t>(order[i])][kScaleName]);
-            if (stopping(a)) return;
         }
 
     const auto scale = static_cast<std::size_t>(r.scalefield);
@@ -87,7 +84,6 @@ void matchmodels(Analysis& a) {
     for (std::int32_t m = 0; m <= r.nmodels; ++m) {
         keypoll(a);
         progresstick(a, 0);
-        if (stopping(a)) return;
         const auto mi = static_cast<std::size_t>(m);
         std::string& codefield = r.modelfields[0][mi];
         const std::string& scalename = r.modelfields[scale][mi];
@@ -110,7 +106,6 @@ void matchmodels(Analysis& a) {
         a.arrays.modelkeep[mi] = keepsunobserved(options, code) ? -1 : 0;
         std::int16_t type = 0, top = 0;
         const int error = scaletypecode(code, type, top, 9, 255);
-        if (stopping(a)) return;
         if (error != 0) {
             a.run.errornumber = static_cast<std::int16_t>(error);
             a.spec.specline = code;

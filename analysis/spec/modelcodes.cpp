@@ -74,7 +74,6 @@ void modelcodes(Analysis& a, std::string& text, std::int32_t model) {
         const std::int32_t f = facet == nullptr ? 0 : *facet;
         if (s.find('#') != std::string::npos) {
             const std::int32_t e = instanceelement(r, model, p);
-            if (stopping(a)) return;
             if (e >= 1) {
                 s = std::to_string(elementnumber(r, e));
                 const std::string l = label(r, e);

@@ -38,7 +38,6 @@ std::string nextfield(const std::string& line, std::size_t& at) {
 // Opens the Models= scratch file for writing as file 21, naming it first.
 bool openmodelsfile(Analysis& a) {
     if (a.models.modelsfile.empty()) tempfilename(a, "Models", ".txt", a.models.modelsfile);
-    if (stopping(a)) return false;
     openoutput(a, a.models.modelsfile, kModelsFile);
     return !stopping(a) && a.run.errornumber == 0;
 }
@@ -50,7 +49,6 @@ void defaultstatement(Analysis& a) {
     line += std::string("D") + kFieldEnd + "1" + kFieldEnd + kFieldEnd;
     if (!openmodelsfile(a)) return;
     printline(a, kModelsFile, line);
-    if (stopping(a)) return;
     closefile(a, kModelsFile);
     a.arrays.nmodels = 0;
 }
@@ -107,7 +105,6 @@ void modelstatement(Analysis& a, const std::vector<std::string>& values) {
     std::string line;
     for (std::int32_t f = 1; f <= r.lastfield; ++f) line += fields[static_cast<std::size_t>(f)] + kFieldEnd;
     printline(a, kModelsFile, line);
-    if (stopping(a)) return;
     ++r.nmodels;
 }
 
@@ -141,13 +138,11 @@ void modelslines(Analysis& a) {
 void modelsetup(Analysis& a) {
     ModelArrays& r = a.arrays;
     if (r.activepositions == 0) facetorder(a);
-    if (stopping(a)) return;
     if (r.nmodels < 0) {
         defaultstatement(a);
         if (stopping(a) || a.run.errornumber != 0) return;
     }
     modeltables(a);
-    if (stopping(a)) return;
 
     openinput(a, a.models.modelsfile, kModelsFile);
     if (stopping(a) || a.run.errornumber != 0) return;
@@ -173,7 +168,6 @@ void modelsetup(Analysis& a) {
             }
             std::string normalised;
             modelterm(a, m, f, normalised, text);
-            if (stopping(a)) return;
             if (a.run.errornumber != 0) {
                 a.spec.specline = raw + " : " + visibleline(line);
                 if (mi < a.models.modellines.size()) a.spec.linecount = a.models.modellines[mi];

@@ -27,12 +27,10 @@ void scalelines(Analysis& a) {
     const std::vector<std::string>& records = a.spec.scalerecords;
     if (records.empty()) return;
     if (t.scalesfile.empty()) tempfilename(a, "Scales", ".txt", t.scalesfile);
-    if (stopping(a)) return;
     openoutput(a, t.scalesfile, kScalesFile);
     if (stopping(a) || a.run.errornumber != 0) return;
     for (const std::string& record : records) {
         printline(a, kScalesFile, record);
-        if (stopping(a)) return;
     }
     closefile(a, kScalesFile);
 }

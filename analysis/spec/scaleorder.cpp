@@ -73,11 +73,9 @@ void scaleorder(Analysis& a) {
         if (observedscale(r, s)) r.scaleorderlist[static_cast<std::size_t>(++n)] = s;
 
     progressstart(a);
-    if (stopping(a)) return;
     std::vector<std::int32_t>& list = r.scaleorderlist;
     for (std::int32_t gap = shellgap(n); gap >= 1; gap /= 3)
         for (std::int32_t i = gap + 1; i <= n; ++i) {
-            if (stopping(a)) return;
             progresstick(a, 0);
             const std::int32_t scaleA = list[static_cast<std::size_t>(i)];
             for (std::int32_t j = i - gap; j >= 1; j -= gap) {

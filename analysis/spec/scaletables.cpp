@@ -87,7 +87,6 @@ void scaletables(Analysis& a) {
             if (scaleofinstance(r, k, s)) r.scaleinstance[s] = k;
         }
         scalerange(a);
-        if (stopping(a)) return;
 
         const std::size_t codes = entries(r.maxcatcode);
         const std::size_t categories = entries(r.maxcategory);

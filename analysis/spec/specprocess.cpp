@@ -33,7 +33,6 @@ void specprocess(Analysis& a) {
         showline(a, "Specification not understood: " + call.keyword);
         return;
     }
-    if (stopping(a)) return;
     call.code = kc.code;
     call.inverse = kc.inverse;
 
@@ -42,7 +41,6 @@ void specprocess(Analysis& a) {
         if (s.specline.find_first_not_of(' ') != std::string::npos) {
             note = "Duplicate specification ignored: " + s.specline;
             showline(a, note);
-            if (stopping(a)) return;
         }
         s.commentlist.push_back(note);
         return;

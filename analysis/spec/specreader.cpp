@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "analysis/core/analysis.h"
+#include "analysis/core/runfolder.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/spec/splitspec.h"
@@ -52,9 +53,9 @@ bool samefile(const std::string& a, const std::string& b) {
 bool openinclude(Analysis& a, const std::string& name) {
     SpecState& s = a.spec;
     showline(a, "Reading % include file: " + name);
-    if (stopping(a)) return false;
+    const std::string file = inrunfolder(a.currentfolder, name);
     std::error_code ec;
-    if (!fs::is_regular_file(name, ec)) {
+    if (!fs::is_regular_file(file, ec)) {
         a.run.errornumber = 43;  // an include that is not there is an error, not an empty file
         return false;
     }
@@ -69,14 +70,14 @@ bool openinclude(Analysis& a, const std::string& name) {
         return false;
     }
     for (std::int32_t d = 0; d <= s.includedepth && d < static_cast<std::int32_t>(s.includepaths.size()); ++d) {
-        if (samefile(name, s.includepaths[static_cast<std::size_t>(d)])) {
+        if (samefile(file, inrunfolder(a.currentfolder, s.includepaths[static_cast<std::size_t>(d)]))) {
             a.run.errornumber = 37;  // the file is already being read: a cycle
             return false;
         }
     }
     std::int32_t f = a.textfiles.utf8grow();
     errno = 0;
-    if (a.textfiles.utf8open(f, name) != TextFiles::OpenResult::ok) {
+    if (a.textfiles.utf8open(f, file) != TextFiles::OpenResult::ok) {
         int e = errno != 0 ? errno : EIO;
         a.run.errornumber = static_cast<std::int16_t>(-e);
         return false;
@@ -101,7 +102,7 @@ bool openspecfile(Analysis& a, const std::string& path) {
     s.includepaths.assign(1, path);
     s.includefiles.assign(1, 0);
     std::string error;
-    if (a.textfiles.utf8open(kSpecFile, path, &error) != TextFiles::OpenResult::ok) {
+    if (a.textfiles.utf8open(kSpecFile, inrunfolder(a.currentfolder, path), &error) != TextFiles::OpenResult::ok) {
         warnline(a, "Failure opening input file: " + path);
         warnline(a, "Kelvor: Error reported is: " + error + " for " + path);
         a.run.errornumber = 50;
@@ -154,7 +155,6 @@ void nextlistline(Analysis& a, bool collect) {
                 s.commentlist.push_back(s.specline);
             } else {
                 reportline(a, s.specline);
-                if (stopping(a)) return;
             }
         }
         s.listline = stripcomment(s.specline);

@@ -40,6 +40,7 @@ void GuiHost::beep() { QApplication::beep(); }
 bool GuiHost::waitForInput(double seconds) {
     // Sleeps in an event loop of its own: the window's events are handled as
     // they come, and nothing spins while nothing happens.
+    const Dispatch dispatch(*this);
     const int total = seconds > 0 ? static_cast<int>(seconds * 1000) : 0;
     if (total > 0) {
         QEventLoop loop;
@@ -54,6 +55,7 @@ bool GuiHost::waitForInput(double seconds) {
 
 void GuiHost::pumpMessages() {
     if (sincePump_.elapsed() < 20) return;
+    const Dispatch dispatch(*this);
     QCoreApplication::processEvents();
     sincePump_.restart();
 }
@@ -66,11 +68,13 @@ void GuiHost::postClose() {
 }
 
 bool GuiHost::modalMessage(const std::string& text, int flags, const std::string& caption, int helpcontext) {
+    const Dispatch dispatch(*this);
     return window_.modalMessage(text, flags, caption, helpcontext);
 }
 
 std::string GuiHost::requestFile(const std::string& title, const std::string& filter, bool save,
                                  const std::string& suggested) {
+    const Dispatch dispatch(*this);
     return window_.requestFile(title, filter, save, suggested);
 }
 
@@ -84,16 +88,23 @@ void GuiHost::showWindow() {
 void GuiHost::specificationKnown(const std::string& path) { window_.specificationKnown(path); }
 
 bool GuiHost::extraSpecPrompt(std::string& extraspecs, const std::string& specfile) {
+    const Dispatch dispatch(*this);
     return window_.extraSpecPrompt(extraspecs, specfile);
 }
 
-void GuiHost::showInitialSettings() { window_.showSettingsEditor(); }
+void GuiHost::showInitialSettings() {
+    const Dispatch dispatch(*this);
+    window_.showSettingsEditor();
+}
 
 void GuiHost::enableGraphs(const Analysis& a) { window_.enableGraphs(a.fit.graphitems); }
 
 void GuiHost::enableOutputMenus(const Analysis& a) { window_.enableOutputMenus(a.estim.subsets.nsubsets); }
 
-void GuiHost::runEnded(Analysis&, const std::string& reportpath) { window_.openReport(reportpath); }
+void GuiHost::runEnded(Analysis&, const std::string& reportpath) {
+    const Dispatch dispatch(*this);
+    window_.openReport(reportpath);
+}
 
 int runwindow(const std::vector<std::string>& args, WindowServices& services,
               const std::function<void(MainWindow&)>& started) {

@@ -25,7 +25,7 @@
 #include "analysis/core/banner.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"
-#include "analysis/data/fastforward.h"
+#include "analysis/core/runfolder.h"
 #include "analysis/run/settingsfile.h"
 #include "common/platform/helplauncher.h"
 #include "common/platform/pendingfile.h"
@@ -43,11 +43,6 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // A path or other user text as a menu caption: "&" is not a mnemonic there.
 QString literal(const std::string& s) { return q(s).replace(QLatin1Char('&'), QStringLiteral("&&")); }
-
-std::string currentfolder() {
-    std::error_code ec;
-    return fs::current_path(ec).string();
-}
 
 const char* const kTableCaptions[] = {
     "Table 4: Unexpected Observations",
@@ -122,11 +117,25 @@ MainWindow::MainWindow(WindowServices& services, const std::string& programpath,
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::post(HostCommand command) {
+    if (a_ != nullptr) a_->host.commands().post(std::move(command));
+}
+
+std::string MainWindow::runFolder() const {
+    if (a_ != nullptr && !a_->currentfolder.empty()) return a_->currentfolder;
+    std::error_code ec;
+    return fs::current_path(ec).string();
+}
+
+bool MainWindow::waitingForSpecification() const {
+    return a_ != nullptr && a_->spec.specfile.empty() && !a_->host.commands().waiting(HostCommandKind::specfile);
+}
+
 void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
     files_ = bar->addMenu(QStringLiteral("&Files"));
     spec_ = files_->addAction(QStringLiteral("Specification File Name?"), this, [this] {
-        if (a_ != nullptr && a_->spec.specfile.empty()) a_->spec.specfile = "*";
+        if (waitingForSpecification()) post({HostCommandKind::specfile, "*"});
     });
     spec_->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     files_->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
@@ -138,10 +147,7 @@ void MainWindow::buildMenus() {
     files_->addAction(q("Start another " + programname_), this,
                       [this] { services_.startProgram(programpath_, {}); });
     files_->addAction(q("Exit then restart " + programname_), this, [this] {
-        if (a_ != nullptr) {
-            a_->run.restartcmd = programpath_;
-            a_->run.restartargs.clear();
-        }
+        post({HostCommandKind::restart, programpath_});
         close();
     });
     QAction* kelform = files_->addAction(q(kelformcaption(programfolder_, programname_)), this, [this] {
@@ -177,11 +183,11 @@ void MainWindow::buildMenus() {
     estimation_->addAction(QStringLiteral("&Finish iterating or current action\tCtrl+F"), this,
                            [this] { fastforwardClicked(); });
     QAction* bigger = estimation_->addAction(QStringLiteral("&Bigger changes between iterations"), this, [this] {
-        if (a_ != nullptr) a_->run.pendingkey = "+";
+        post({HostCommandKind::stepbigger});
     });
     bigger->setShortcut(QKeySequence(Qt::Key_F2));
     QAction* smaller = estimation_->addAction(QStringLiteral("&Reduce changes between iterations"), this, [this] {
-        if (a_ != nullptr) a_->run.pendingkey = "-";
+        post({HostCommandKind::stepsmaller});
     });
     smaller->setShortcut(QKeySequence(Qt::Key_F3));
     queryShow_ = estimation_->addAction(QStringLiteral("Query: &Show next Match"), this, [this] { queryItem('A'); });
@@ -346,27 +352,24 @@ void MainWindow::showFastForward(bool on) {
 
 void MainWindow::fastforwardClicked() {
     if (a_ == nullptr) return;
-    a_->run.fastforward = 0;
     showFastForward(true);
-    fastforwardon(*a_);
+    post({HostCommandKind::finish});
 }
 
 void MainWindow::pauseClicked() {
     if (a_ == nullptr) return;
-    a_->run.paused = -1;
+    post({HostCommandKind::pause});
     pause_->hide();
     play_->show();
     report_->setFocus();
-    keypoll(*a_);
 }
 
 void MainWindow::playClicked() {
     if (a_ == nullptr) return;
-    a_->run.paused = 0;
+    post({HostCommandKind::resume});
     play_->hide();
     pause_->show();
     report_->setFocus();
-    keypoll(*a_);
 }
 
 void MainWindow::watchEditor(pid_t child, const std::string& program, const std::string& path) {
@@ -402,26 +405,20 @@ void MainWindow::reapChildren() {
 void MainWindow::timerTick() {
     reapChildren();
     if (a_ == nullptr || a_->run.closingphase != 0) return;
-    keypoll(*a_);
-    RunControl& r = a_->run;
-    if (r.progressdue == 0) {
-        if (r.progressticks < 30) {
-            ++r.progressticks;
-        } else {
-            r.progressdue = -1;
-            r.progressticks = 0;
-        }
-    }
+    // The run takes the tick at its next key poll; after the run the window
+    // polls for it (a stop signal, a close request).
+    a_->host.commands().tick();
+    if (!driverRunning_) keypoll(*a_);
 }
 
 void MainWindow::queryItem(char which) {
     queryTag_ = std::string(1, which);
     if (which == 'Q') {
-        if (a_ != nullptr) a_->settings.query = 0;
+        post({HostCommandKind::query, "Q"});
         queryShow_->setEnabled(false);
         queryNo_->setEnabled(false);
     } else if (which == 'Y') {
-        if (a_ != nullptr) a_->settings.query = -1;
+        post({HostCommandKind::query, "Y"});
         queryShow_->setEnabled(true);
         queryNo_->setEnabled(true);
     }
@@ -452,10 +449,7 @@ void MainWindow::specificationKnown(const std::string& path) {
 void MainWindow::restartItem(int index) {
     if (specpath_.empty()) return;
     if (index == 3) {
-        if (a_ != nullptr) {
-            a_->run.restartcmd = programpath_;
-            a_->run.restartargs = {specpath_};
-        }
+        post({HostCommandKind::restart, programpath_, 0.0f, {specpath_}});
         close();
         return;
     }
@@ -463,8 +457,8 @@ void MainWindow::restartItem(int index) {
 }
 
 void MainWindow::recentClicked(const std::string& entry) {
-    if (a_ != nullptr && spec_->isEnabled() && a_->spec.specfile.empty()) {
-        a_->spec.specfile = entry;
+    if (spec_->isEnabled() && waitingForSpecification()) {
+        post({HostCommandKind::specfile, entry});
         return;
     }
     services_.startProgram(programpath_, {entry});
@@ -512,10 +506,10 @@ bool MainWindow::modalMessage(const std::string& text, int flags, const std::str
 
 std::string MainWindow::requestFile(const std::string& title, const std::string& filter, bool save,
                                     const std::string& suggested) {
-    if (!save) return services_.openFileName(this, title, filter, currentfolder());
+    if (!save) return services_.openFileName(this, title, filter, runFolder());
     // The suggested name, relative or whole, starts the dialog in its folder.
     std::error_code ec;
-    const fs::path start = suggested.empty() ? fs::path(currentfolder()) : fs::absolute(suggested, ec);
+    const fs::path start = suggested.empty() ? fs::path(runFolder()) : fs::absolute(inrunfolder(runFolder(), suggested), ec);
     return suggested.empty() ? services_.saveFileName(this, title, filter, start.string())
                              : services_.saveFileName(this, title, filter, start.parent_path().string(),
                                                       start.filename().string());
@@ -644,11 +638,12 @@ void MainWindow::openNewtonDialog() {
     }
     delete newton_;
     timer_.stop();
-    a_->run.paused = -1;
-    newton_ = new NewtonDialog(a_->run.newton,
+    post({HostCommandKind::pause});
+    // The value the run has, or the one the last dialog gave and the run has not yet taken.
+    newton_ = new NewtonDialog(a_->host.commands().waiting(HostCommandKind::newton) ? newtonValue_ : a_->run.newton,
                                [this](bool accepted, float value) {
                                    if (accepted) setNewton(value);
-                                   if (a_ != nullptr) a_->run.paused = 0;
+                                   post({HostCommandKind::resume});
                                    if (a_ == nullptr || a_->run.closingphase == 0) timer_.start();
                                },
                                [this](int c) { showhelp(c); }, this);
@@ -656,7 +651,8 @@ void MainWindow::openNewtonDialog() {
 }
 
 void MainWindow::setNewton(float value) {
-    if (a_ != nullptr) a_->run.newton = value;
+    post({HostCommandKind::newton, {}, value});
+    newtonValue_ = value;
     newtonAction_->setChecked(value != 0.0f);
     newtonAction_->setText(q(newtoncaption(value)));
 }
@@ -665,7 +661,7 @@ void MainWindow::saveWindow() {
     const bool web = a_ != nullptr && a_->settings.ascii == "W";
     const std::string filter = web ? "Webpage Files (*.htm)|*.htm;*.html|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"
                                    : "Text Files (*.txt)|*.txt|Webpage Files (*.htm)|*.htm;*.html|All files (*.*)|*.*";
-    const std::string name = services_.saveFileName(this, "Save your progress report as...", filter, currentfolder());
+    const std::string name = services_.saveFileName(this, "Save your progress report as...", filter, runFolder());
     if (name.empty()) return;
     const QByteArray text = report_->toPlainText().toUtf8();
     std::string error;
@@ -730,7 +726,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     RunControl& r = a_->run;
-    if (r.closingphase == 1) {
+    // While closing down, and until the driver has returned with the exit
+    // status: the driver closes the window itself once it has returned.
+    if (r.closingphase == 1 || (r.closingphase == 2 && driverRunning_)) {
         event->ignore();
         return;
     }
@@ -743,8 +741,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
                 if (closeonexitask()) closeAskedDuringRun_ = true;
             } else {
                 // The key poll's close request: the driver stops at its next step.
-                r.cancelled = -1;
-                r.runstate = 2;
+                post({HostCommandKind::cancel});
             }
             event->ignore();
             return;

@@ -1,8 +1,8 @@
 #pragma once
 // Minikel's main window: the report box, the run-control buttons, the timer
-// and every menu. It reaches the running analysis only through the run's
-// control values (pending step command, pause, fast-forward, stop) and the
-// specification file name; its handlers run inside the driver's key poll.
+// and every menu. It never writes the running analysis: step commands, pause,
+// finish, close, the Newton value, Query and the specification file name are
+// posted to the host's command queue, which the run's key poll takes.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "analysis/app/window/services.h"
+#include "analysis/core/hostcommands.h"
 
 class QAction;
 class QMenu;
@@ -33,6 +34,8 @@ public:
 
     void attach(Analysis* analysis) { a_ = analysis; }
     Analysis* analysis() const { return a_; }
+    // The run's folder, where file dialogs start; the current folder without a run.
+    std::string runFolder() const;
     WindowServices& services() { return services_; }
     const std::string& programpath() const { return programpath_; }
 
@@ -121,6 +124,11 @@ private:
     void mailcompose();
     void aboutBox();
 
+    // Posts a command for the run's next key poll; nothing without a run.
+    void post(HostCommand command);
+    // Whether the run waits for a specification file nobody has named yet.
+    bool waitingForSpecification() const;
+
     WindowServices& services_;
     std::string programpath_, programfolder_, programname_, helpfolder_;
     Analysis* a_ = nullptr;
@@ -139,6 +147,7 @@ private:
     std::vector<QAction*> tableItems_, fileItems_, recentActions_;
     std::string specpath_;
     std::string queryTag_;
+    float newtonValue_ = 0.0f;  // the last value posted to the run
     std::vector<std::string> recent_, editItems_, editOld_;
     struct EditorStart {
         pid_t child;

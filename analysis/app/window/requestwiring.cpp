@@ -24,11 +24,6 @@ namespace {
 constexpr const char* kTextFilter = "Text Files (*.txt)|*.txt|Webpage Files (*.htm)|*.htm;*.html|All files (*.*)|*.*";
 constexpr const char* kWebFilter = "Webpage Files (*.htm)|*.htm;*.html|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
 
-std::string currentfolder() {
-    std::error_code ec;
-    return std::filesystem::current_path(ec).string();
-}
-
 // A menu caption as the user reads it: "&&" shows one "&".
 std::string shown(std::string caption) {
     for (std::size_t at = caption.find("&&"); at != std::string::npos; at = caption.find("&&", at + 1))
@@ -63,7 +58,7 @@ WindowDialogServices::WindowDialogServices(MainWindow& window)
 WindowDialogServices::~WindowDialogServices() = default;
 
 std::string WindowDialogServices::saveFile(const SaveRequest& request) {
-    return window_.services().saveFileName(&window_, request.title, savefilter(request), currentfolder());
+    return window_.services().saveFileName(&window_, request.title, savefilter(request), window_.runFolder());
 }
 
 void WindowDialogServices::startProgram(const std::string& program, const std::vector<std::string>& args,
@@ -130,8 +125,8 @@ void wirerequests(MainWindow& window, WindowDialogServices& services) {
         if (!usable(a)) return;
         // One selection at a time: an open one comes to the front.
         for (QDialog* open : parent->findChildren<QDialog*>()) {
-            const bool same = score ? dynamic_cast<ScSelForm*>(open) != nullptr
-                                    : dynamic_cast<YniSelForm*>(open) != nullptr;
+            const bool same = score ? dynamic_cast<ScoreFieldsForm*>(open) != nullptr
+                                    : dynamic_cast<ResidualFieldsForm*>(open) != nullptr;
             if (open->isVisible() && same) {
                 open->raise();
                 open->activateWindow();
@@ -139,8 +134,8 @@ void wirerequests(MainWindow& window, WindowDialogServices& services) {
             }
         }
         // Without "Make this the default": the settings' OK saves the choice.
-        QDialog* form = score ? static_cast<QDialog*>(new ScSelForm(*a, services, false, parent))
-                              : static_cast<QDialog*>(new YniSelForm(*a, services, false, parent));
+        QDialog* form = score ? static_cast<QDialog*>(new ScoreFieldsForm(*a, services, false, parent))
+                              : static_cast<QDialog*>(new ResidualFieldsForm(*a, services, false, parent));
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();
     };

@@ -195,7 +195,7 @@ TEST_F(RequestWiringTest, SettingsEditorOpensTheFieldSelectionsWithoutMakeDefaul
             EXPECT_FALSE(b->text() == QStringLiteral("Make this the default") && b->isVisibleTo(shown[0]));
     }
     // Its OK changes the settings that the editor's OK then saves.
-    auto* score = editor->findChildren<ScSelForm*>().front();
+    auto* score = editor->findChildren<ScoreFieldsForm*>().front();
     score->uncheckall->click();
     score->done->click();
     EXPECT_EQ(analysis->settings.scorefields.find_first_not_of('N'), std::string::npos)

@@ -110,5 +110,44 @@ TEST_F(WindowCloseTest, CloseBoxOrExitDuringTheRunKeepsTheEarlierReport) {
     }
 }
 
+// Pause is a command the run takes at its next key poll: the estimation holds
+// while paused and goes on to a normal end after Play.
+TEST_F(WindowCloseTest, PauseHoldsTheEstimationUntilPlay) {
+    // Enough data that the iterations outlast the watch's first looks.
+    test::writefile(dir + "/data.txt", ratings(3000, 40));
+    NoDesktop services;
+    int heldfrom = -1, heldto = -1;
+    bool played = false;
+    const int status = runwindow({dir + "/spec.txt", "report.txt"}, services, [&](MainWindow& window) {
+        auto* watch = new QTimer(&window);
+        int ticks = 0;
+        QObject::connect(watch, &QTimer::timeout, &window, [&, watch] {
+            Analysis* a = window.analysis();
+            if (!window.driverRunning() || a == nullptr) {
+                watch->stop();
+                window.close();  // the run has ended: the window stays until closed
+                return;
+            }
+            if (played) return;
+            if (heldfrom < 0) {
+                if (a->run.iterating == 0) return;
+                window.pauseClicked();
+                heldfrom = a->estim.iterationcount;
+                return;
+            }
+            if (++ticks < 100) return;  // half a second paused, or longer
+            heldto = a->estim.iterationcount;
+            played = true;
+            window.playClicked();
+        });
+        watch->start(5);
+    });
+    fs::current_path(oldcwd_);
+    ASSERT_TRUE(played) << "exit status " << status << ", paused at iteration " << heldfrom;
+    EXPECT_EQ(heldto, heldfrom);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(test::readfile(dir + "/report.txt").find("Table 7"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kelvor

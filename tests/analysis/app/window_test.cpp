@@ -31,6 +31,7 @@
 #include "analysis/app/window/windowrules.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/formutils.h"
+#include "analysis/core/keypoll.h"
 #include "common/platform/process.h"
 #include "common/platform/settingsfolder.h"
 #include "tests/analysis/app/offscreenapp.h"
@@ -207,6 +208,7 @@ TEST_F(WindowTest, SpecificationKnownSetsCaptionRestartItemsAndRecentList) {
 
 TEST_F(WindowTest, RecentEntryWhileWaitingNamesTheSpecificationElseStartsAnother) {
     window->recentClicked("/x/y.txt");
+    takecommands(*analysis);  // the run's next key poll takes what the window posted
     EXPECT_EQ(analysis->spec.specfile, "/x/y.txt");
     EXPECT_TRUE(services.started.empty());
     window->recentClicked("/x/z.txt");  // the name is already set: another instance
@@ -302,10 +304,12 @@ TEST_F(WindowTest, ExtraSpecPromptMarksInvalidTextAndEnterTakesItAsTyped) {
 TEST_F(WindowTest, NewtonDialogPausesTheRunAndSetsTheValue) {
     window->openNewtonDialog();
     ASSERT_NE(window->newtonDialog(), nullptr);
+    takecommands(*analysis);  // the run's next key poll takes what the window posted
     EXPECT_EQ(analysis->run.paused, -1);
     EXPECT_EQ(window->newtonDialog()->valueBox()->text().toStdString(), "0");
     window->newtonDialog()->valueBox()->setText("-0.3");
     window->newtonDialog()->yesButton()->click();
+    takecommands(*analysis);
     EXPECT_EQ(analysis->run.paused, 0);
     EXPECT_FLOAT_EQ(analysis->run.newton, 0.3f);
     QAction* item = window->findAction("Newton-Raphson = .3");
@@ -316,12 +320,14 @@ TEST_F(WindowTest, NewtonDialogPausesTheRunAndSetsTheValue) {
     EXPECT_EQ(window->newtonDialog()->valueBox()->text().toStdString(), ".3");
     window->newtonDialog()->valueBox()->setText("abc");
     window->newtonDialog()->cancelButton()->click();  // Cancel keeps the value
+    takecommands(*analysis);
     EXPECT_FLOAT_EQ(analysis->run.newton, 0.3f);
     EXPECT_EQ(analysis->run.paused, 0);
 
     window->openNewtonDialog();
     window->newtonDialog()->valueBox()->setText("abc");
     window->newtonDialog()->yesButton()->click();
+    takecommands(*analysis);
     EXPECT_EQ(analysis->run.newton, 0.0f);
     item = window->findAction("Newton-Raphson = 0");
     ASSERT_NE(item, nullptr);
@@ -396,19 +402,24 @@ TEST_F(WindowTest, QueryItemsAnswerTheDataDisplay) {
     EXPECT_EQ(host->queryAnswer(), "");
     window->findAction("Query=&No: quit data display")->trigger();
     EXPECT_EQ(host->queryAnswer(), "Q");
+    takecommands(*analysis);  // the run's next key poll takes what the window posted
     EXPECT_EQ(analysis->settings.query, 0);
     EXPECT_FALSE(window->findAction("Query: &Show next Match")->isEnabled());
     window->findAction("&Query=Yes: activate data display")->trigger();
+    takecommands(*analysis);
     EXPECT_EQ(analysis->settings.query, -1);
     EXPECT_TRUE(window->findAction("Query: &Show next Match")->isEnabled());
 }
 
 TEST_F(WindowTest, StepCommandsAndFinish) {
     window->findAction("&Bigger changes between iterations")->trigger();
+    takecommands(*analysis);  // the run's next key poll takes what the window posted
     EXPECT_EQ(analysis->run.pendingkey, "+");
     window->findAction("&Reduce changes between iterations")->trigger();
+    takecommands(*analysis);
     EXPECT_EQ(analysis->run.pendingkey, "-");
     window->findAction("&Finish iterating or the current action")->trigger();
+    takecommands(*analysis);
     EXPECT_EQ(analysis->run.fastforward, -1);
     EXPECT_TRUE(window->fastForward2Button()->isVisibleTo(window.get()));
     EXPECT_FALSE(window->fastForwardButton()->isVisibleTo(window.get()));

@@ -179,7 +179,8 @@ TEST(SmallServices, CommentLinesAndFolder) {
     fs::create_directory(f.path("sub"));
     gotofolder(f.a, f.path("sub") + "/spec.txt");
     EXPECT_EQ(f.a.currentfolder, f.path("sub"));
-    EXPECT_TRUE(fs::equivalent(fs::current_path(), f.path("sub")));
+    // The run's folder only: the process's current folder stays.
+    EXPECT_FALSE(fs::equivalent(fs::current_path(), f.path("sub")));
     gotofolder(f.a, "nofolderpart.txt");
     EXPECT_EQ(f.a.currentfolder, f.path("sub"));
 }

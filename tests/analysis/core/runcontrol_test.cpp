@@ -4,6 +4,8 @@
 #include "analysis/core/analysis.h"
 #include "analysis/core/defaults.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/runfolder.h"
+#include "analysis/core/runstop.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;
@@ -27,7 +29,7 @@ TEST(StepCommands, ChangeTheStepFactorOrTheNewtonStep) {
     for (const Case& c : cases) {
         Analysis a(host);
         a.run.newton = c.newton;
-        for (const std::string& k : c.keys) applystepcommand(a, k);
+        for (const std::string& k : c.keys) applystepcommand(a.run, k);
         EXPECT_FLOAT_EQ(a.run.stepfactor, c.stepfactor);
         EXPECT_FLOAT_EQ(a.run.newton, c.newtonAfter);
     }
@@ -85,4 +87,81 @@ TEST(ErrorCheck, InBatchAPendingErrorStopsTheRunWithItsMessage) {
     EXPECT_TRUE(host.shows("Error F34: Please specify Facets= before this specification"));
     EXPECT_EQ(a.run.runstate, 2);
     EXPECT_EQ(a.run.errornumber, 34);  // the caller decides what to do with it
+}
+
+TEST(KeyPoll, TakesTheHostsCommandsInTheirOrder) {
+    test::RecordingHost host;
+    Analysis a(host);
+    a.run.iterating = -1;
+    HostCommands& q = host.commands();
+    q.post({HostCommandKind::stepbigger});
+    q.post({HostCommandKind::newton, {}, 0.5f});
+    q.post({HostCommandKind::query, "Q"});
+    q.post({HostCommandKind::specfile, "/x/a.txt"});
+    q.post({HostCommandKind::specfile, "/x/b.txt"});  // the first name holds
+    q.post({HostCommandKind::restart, "/bin/minikel", 0.0f, {"/x/a.txt"}});
+    q.post({HostCommandKind::pause});
+    q.post({HostCommandKind::resume});  // paused and resumed before the poll: no wait
+    keypoll(a);
+    EXPECT_FLOAT_EQ(a.run.newton, 0.55f);  // "+" with a Newton step: times 1.1
+    EXPECT_EQ(a.settings.query, 0);
+    EXPECT_EQ(a.spec.specfile, "/x/a.txt");
+    EXPECT_EQ(a.run.restartcmd, "/bin/minikel");
+    EXPECT_EQ(a.run.restartargs, (std::vector<std::string>{"/x/a.txt"}));
+    EXPECT_EQ(a.run.paused, 0);
+    EXPECT_TRUE(q.takeall().empty());
+
+    // 31 timer ticks make a progress mark due, then the count starts again.
+    for (int i = 0; i < 31; ++i) q.tick();
+    takecommands(a);
+    EXPECT_EQ(a.run.progressdue, -1);
+    EXPECT_EQ(a.run.progressticks, 0);
+}
+
+TEST(RaiseStop, ThrowsOnlyToTheDriverAndNeverThroughAnEventHandler) {
+    test::RecordingHost host;
+    Analysis a(host);
+    raisestop(a);  // no driver: the mark alone
+    EXPECT_EQ(a.run.runstate, 2);
+    EXPECT_EQ(a.run.cancelled, -1);
+
+    Analysis b(host);
+    {
+        Driving driving(b.run);
+        {
+            Host::Dispatch events(host);  // code an event handler runs
+            EXPECT_NO_THROW(raisestop(b));
+            EXPECT_EQ(b.run.runstate, 2);
+        }
+        EXPECT_THROW(stopifmarked(b), RunStop);  // once the handler has returned
+        EXPECT_THROW(raisestop(b), RunStop);
+        b.run.closingphase = 1;  // the driver is already closing down
+        EXPECT_NO_THROW(raisestop(b));
+    }
+}
+
+TEST(KeyPoll, ACancelPostedByTheWindowStopsTheRunInTheDriver) {
+    test::RecordingHost host;
+    Analysis a(host);
+    ASSERT_TRUE(a.temp.create());
+    host.commands().post({HostCommandKind::cancel});
+    Driving driving(a.run);
+    EXPECT_THROW(keypoll(a), RunStop);
+    EXPECT_EQ(a.run.runstate, 2);
+    EXPECT_EQ(a.run.closingphase, 0);  // the driver closes down, not the poll
+    EXPECT_TRUE(a.temp.ready());
+}
+
+TEST(RunFolder, RelativeNamesAreTakenInTheRunsFolder) {
+    struct Case {
+        const char *folder, *name, *resolved;
+    };
+    for (const Case& c : {Case{"/home/u", "spec.txt", "/home/u/spec.txt"}, Case{"/home/u/", "d/x.txt", "/home/u/d/x.txt"},
+                          Case{"/", "x.txt", "/x.txt"}, Case{"/home/u", "/tmp/x.txt", "/tmp/x.txt"},
+                          Case{"", "x.txt", "x.txt"}, Case{"/home/u", "", ""}}) {
+        EXPECT_EQ(inrunfolder(c.folder, c.name), c.resolved) << c.folder << " " << c.name;
+    }
+    EXPECT_EQ(folderof("/home/u", "d/spec.txt"), "/home/u/d");
+    EXPECT_EQ(folderof("/home/u", "/spec.txt"), "/");
+    EXPECT_EQ(folderof("/home/u", "spec.txt"), "");
 }

@@ -29,11 +29,11 @@ void storemixture(StoreRun& r, std::int64_t count) {
         cur[3] = static_cast<std::int32_t>(7 + n % 2);  // 7 or 8
         r.a.store.obscount += 1;
         const float weight = n % 97 == 0 ? 0.0f : 1.0f + static_cast<float>(n % 5) * 0.25f;
-        valstoreput(r.a, ObsValue{static_cast<std::int32_t>(n % 7 == 0), weight, static_cast<std::int16_t>(n % 4)});
-        elemstoreput(r.a);
+        appendvaluerecord(r.a, ObsValue{static_cast<std::int32_t>(n % 7 == 0), weight, static_cast<std::int16_t>(n % 4)});
+        appendelementrecord(r.a);
     }
-    elemstoreflush(r.a);
-    valstoreflush(r.a);
+    flushelementrecords(r.a);
+    flushvaluerecords(r.a);
 }
 
 // What a chunk saw: its range and a sum over its evaluated observations.
@@ -107,7 +107,7 @@ TEST(ChunkedPass, AChunkEvaluatesEachObservationAsTheSequentialFetchDoes) {
     std::vector<std::vector<float>> measures;
     startpass(r.a);
     while (r.a.store.obscurrent < r.a.store.obscount) {
-        s4710(r.a);
+        nextobservation(r.a);
         expected.push_back(r.a.store.current);
         measures.push_back(r.a.arrays.positionmeasure);
     }
@@ -168,7 +168,9 @@ TEST(PackedTables, EvaluateAsTheGeneralEvaluation) {
         EXPECT_EQ(f.topcategory, g.topcategory) << i;
         for (std::size_t p = 1; p <= 3; ++p) {
             EXPECT_EQ(fast.elements()[p], general.elements()[p]) << i;
-            if (g.obsstatus > 0) EXPECT_EQ(fast.measures()[p], general.measures()[p]) << i;
+            if (g.obsstatus > 0) {
+                EXPECT_EQ(fast.measures()[p], general.measures()[p]) << i;
+            }
         }
     }
     EXPECT_EQ(statuses, (std::set<int>{-3, -2, -1, 1, 2}));  // the branches the mixture reaches

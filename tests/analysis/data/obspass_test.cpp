@@ -26,11 +26,11 @@ void storeobservations(StoreRun& r, const std::vector<Obs>& list) {
         for (std::size_t p = 0; p < o.elements.size(); ++p)
             r.a.arrays.currentelements[p + 1] = o.elements[p];
         r.a.store.obscount += 1;
-        valstoreput(r.a, ObsValue{o.model, o.weight, o.datum});
-        elemstoreput(r.a);
+        appendvaluerecord(r.a, ObsValue{o.model, o.weight, o.datum});
+        appendelementrecord(r.a);
     }
-    elemstoreflush(r.a);
-    valstoreflush(r.a);
+    flushelementrecords(r.a);
+    flushvaluerecords(r.a);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ TEST(ObservationPass, StatusMeasureAndWeightOfEachObservation) {
         startpass(r.a);
         for (std::size_t i = 0; i < std::size(cases); ++i) {
             const Case& c = cases[i];
-            s4710(r.a);
+            nextobservation(r.a);
             const Observation& o = r.a.store.current;
             EXPECT_EQ(r.a.store.obscurrent, static_cast<std::int64_t>(i + 1));
             EXPECT_EQ(o.obsstatus, c.status) << "observation " << i + 1;
@@ -81,7 +81,7 @@ TEST(ObservationPass, StatusMeasureAndWeightOfEachObservation) {
             EXPECT_EQ(o.obsdatum, c.obs.datum);
             EXPECT_EQ(o.curweight, c.obs.weight);
         }
-        s4710(r.a);
+        nextobservation(r.a);
         EXPECT_EQ(r.a.store.current.obsstatus, -5);
         EXPECT_EQ(r.a.store.obscurrent, r.a.store.obscount + 1);
     }
@@ -110,7 +110,7 @@ TEST(ObservationPass, TheWeightWarningWritesTheWeightAsPlainNumberText) {
         passmodel(r);
         storeobservations(r, {{{1, 4, 7}, 0, c.weight, 1}});
         startpass(r.a);
-        s4710(r.a);
+        nextobservation(r.a);
         EXPECT_TRUE(r.host.shows(c.text)) << c.text;
     }
 }
@@ -138,7 +138,7 @@ TEST(ObservationPass, SignedMeasuresPerPositionAndFairScoreMeans) {
         r.a.run.estphase = c.phase;
         storeobservations(r, {{{1, 4, 7}, 0, 1, 1}});
         startpass(r.a);
-        s4710(r.a);
+        nextobservation(r.a);
         EXPECT_FLOAT_EQ(r.a.store.current.obsmeasure, 0.75f);
         EXPECT_FLOAT_EQ(r.a.store.current.fairbase, c.fairbase);
         for (std::size_t p = 1; p <= 3; ++p)
@@ -179,7 +179,7 @@ TEST(ObservationPass, MinusTermsReverseTheOrientationAndCancelTheSameElement) {
         t.statementsignrow = statementsignrow;
         t.signrows = signrows;
         t.signstride = 4;
-        s4710(r.a, t);
+        nextobservation(r.a, t);
         EXPECT_EQ(r.a.store.current.signrow, c.model);
         EXPECT_EQ(m.currentelements, c.current);
         EXPECT_FLOAT_EQ(r.a.store.current.obsmeasure, c.measure);
@@ -192,7 +192,7 @@ TEST(ObservationPass, ModelNumbersFromTheStoreAreCheckedBeforeUse) {
     passmodel(r);
     storeobservations(r, {{{1, 4, 7}, 5, 1, 1}});
     startpass(r.a);
-    s4710(r.a);
+    nextobservation(r.a);
     EXPECT_TRUE(r.stopped());
     EXPECT_TRUE(r.showed("Stopped in s4710 - please tell "));
 }
@@ -211,7 +211,7 @@ TEST(ObservationPass, AWholePassDrawsOneRowOfMarks) {
         r.host.lines.clear();
         startpass(r.a);
         EXPECT_EQ(marks(r), ">");
-        while (r.a.store.obscurrent < r.a.store.obscount) s4710(r.a);
+        while (r.a.store.obscurrent < r.a.store.obscount) nextobservation(r.a);
         EXPECT_EQ(marks(r), ">" + c.row);
     }
 }
@@ -225,10 +225,10 @@ TEST(ObservationPass, MarksDueAreRoundedHalvesToEven) {
     storeobservations(r, {{{1, 4, 7}, 0, 1, 1}, {{1, 4, 7}, 0, 1, 1}});
     r.host.lines.clear();
     startpass(r.a);
-    s4710(r.a);
+    nextobservation(r.a);
     EXPECT_EQ(r.a.store.progressdone, 0);
     EXPECT_EQ(marks(r), ">");
-    s4710(r.a);
+    nextobservation(r.a);
     EXPECT_EQ(marks(r), ">=");
 }
 

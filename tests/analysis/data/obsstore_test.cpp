@@ -18,8 +18,8 @@ ObsValue valueof(std::int64_t n) {
 
 void storevalues(StoreRun& r, std::int64_t count) {
     ASSERT_TRUE(valstoreopen(r.a));
-    for (std::int64_t n = 1; n <= count; ++n) valstoreput(r.a, valueof(n));
-    valstoreflush(r.a);
+    for (std::int64_t n = 1; n <= count; ++n) appendvaluerecord(r.a, valueof(n));
+    flushvaluerecords(r.a);
 }
 
 // Facet spans that need 1, 2, 3 and 4 bytes, and a position without a facet.
@@ -64,8 +64,8 @@ TEST(ObservationStore, PositionWidthsFollowTheFacetSpan) {
 TEST(ObservationStore, ValueRecordsAreTenLittleEndianBytes) {
     StoreRun r;
     ASSERT_TRUE(valstoreopen(r.a));
-    valstoreput(r.a, ObsValue{258, 1.5f, -2});
-    valstoreflush(r.a);
+    appendvaluerecord(r.a, ObsValue{258, 1.5f, -2});
+    flushvaluerecords(r.a);
     const std::vector<unsigned char> expected = {0x02, 0x01, 0x00, 0x00, 0x00, 0x00,
                                                  0xC0, 0x3F, 0xFE, 0xFF};
     EXPECT_EQ(filebytes(r.a.store.valstorename, 100), expected);
@@ -79,7 +79,7 @@ TEST(ObservationStore, ValuesComeBackAcrossPagesPassAfterPass) {
     for (int pass = 1; pass <= 3; ++pass) {
         for (std::int64_t n = 1; n <= count; ++n) {
             ObsValue v;
-            ASSERT_TRUE(valstoreget(r.a, n, v)) << n;
+            ASSERT_TRUE(readvaluerecord(r.a, n, v)) << n;
             const ObsValue e = valueof(n);
             ASSERT_EQ(v.model, e.model) << n;
             ASSERT_EQ(v.weight, e.weight) << n;
@@ -93,13 +93,13 @@ TEST(ObservationStore, PagesAreWrittenLazilyAndByTheFlush) {
     StoreRun r;
     ASSERT_TRUE(valstoreopen(r.a));
     const std::string& file = r.a.store.valstorename;
-    for (std::int64_t n = 1; n <= 5000; ++n) valstoreput(r.a, valueof(n));
+    for (std::int64_t n = 1; n <= 5000; ++n) appendvaluerecord(r.a, valueof(n));
     EXPECT_EQ(test::filesize(file), 0u);  // a full page waits for the next append
-    valstoreput(r.a, valueof(5001));
+    appendvaluerecord(r.a, valueof(5001));
     EXPECT_EQ(test::filesize(file), 50000u);
-    valstoreflush(r.a);
+    flushvaluerecords(r.a);
     EXPECT_EQ(test::filesize(file), 50010u);
-    valstoreflush(r.a);  // an empty page writes nothing
+    flushvaluerecords(r.a);  // an empty page writes nothing
     EXPECT_EQ(test::filesize(file), 50010u);
 }
 
@@ -110,7 +110,7 @@ TEST(ObservationStore, ExactlyOnePageIsWrittenByTheFlushAndNeverReloaded) {
     const std::int64_t positionAfterFlush = r.a.store.workfiles.slots[kValStoreSlot].position;
     for (std::int64_t n = 1; n <= 5000; ++n) {
         ObsValue v;
-        ASSERT_TRUE(valstoreget(r.a, n, v));
+        ASSERT_TRUE(readvaluerecord(r.a, n, v));
     }
     // No load moved the slot: the page was still in memory.
     EXPECT_EQ(r.a.store.workfiles.slots[kValStoreSlot].position, positionAfterFlush);
@@ -120,15 +120,15 @@ TEST(ObservationStore, ARecordNotInMemoryLoadsThePageStartingAtIt) {
     StoreRun r;
     storevalues(r, 12000);
     ObsValue v;
-    ASSERT_TRUE(valstoreget(r.a, 7000, v));
+    ASSERT_TRUE(readvaluerecord(r.a, 7000, v));
     EXPECT_EQ(r.a.store.values.first, 7000);
     EXPECT_EQ(r.a.store.values.end, 12000);
     EXPECT_EQ(r.a.store.workfiles.slots[kValStoreSlot].position, 6999 * 10 + 1);
     EXPECT_EQ(v.datum, valueof(7000).datum);
-    ASSERT_TRUE(valstoreget(r.a, 11999, v));  // inside that page: no reload
+    ASSERT_TRUE(readvaluerecord(r.a, 11999, v));  // inside that page: no reload
     EXPECT_EQ(r.a.store.values.first, 7000);
     EXPECT_EQ(v.weight, valueof(11999).weight);
-    ASSERT_TRUE(valstoreget(r.a, 12000, v));  // only 5000 records from 7000 fit
+    ASSERT_TRUE(readvaluerecord(r.a, 12000, v));  // only 5000 records from 7000 fit
     EXPECT_EQ(r.a.store.values.first, 12000);
     EXPECT_EQ(v.model, valueof(12000).model);
 }
@@ -145,13 +145,13 @@ TEST(ObservationStore, ElementsOfOneToFourBytesComeBackAcrossPages) {
     for (std::int64_t n = 1; n <= count; ++n) {
         for (std::size_t p = 1; p <= kPositions.size(); ++p) m.currentelements[p] = elementof(m, n, p);
         if (n % 11 == 0) m.currentelements[1] = -1;  // not identified: stored as no element
-        elemstoreput(r.a);
+        appendelementrecord(r.a);
     }
-    elemstoreflush(r.a);
+    flushelementrecords(r.a);
     EXPECT_EQ(test::filesize(r.a.store.elemstorename), static_cast<std::uintmax_t>(count * 10));
     for (int pass = 1; pass <= 3; ++pass) {
         for (std::int64_t n = 1; n <= count; ++n) {
-            ASSERT_TRUE(elemstoreget(r.a, n)) << n;
+            ASSERT_TRUE(readelementrecord(r.a, n)) << n;
             for (std::size_t p = 1; p <= kPositions.size(); ++p) {
                 std::int32_t expected = elementof(m, n, p);
                 if (p == 1 && n % 11 == 0) expected = 0;
@@ -169,8 +169,8 @@ TEST(ObservationStore, ElementFieldsAreStoredRelativeToTheFacet) {
     ASSERT_TRUE(elemstoreopen(r.a));
     m.currentelements = {0, m.facetlow[1], 0, m.facetlow[2], m.facethigh[3],
                          m.facetlow[4] + 0x01020304 - 1};
-    elemstoreput(r.a);
-    elemstoreflush(r.a);
+    appendelementrecord(r.a);
+    flushelementrecords(r.a);
     const std::vector<unsigned char> expected = {0x01,                    // first index of facet 1
                                                  0x01, 0x00,              // first index of facet 2
                                                  0x70, 0x11, 0x01,        // 70000, the last of facet 3
@@ -185,10 +185,10 @@ TEST(ObservationStore, NoElementBytesTakesOneReservedByteOrError62) {
         ASSERT_TRUE(elemstoreopen(r.a));
         EXPECT_EQ(r.a.store.elements.recordlength, 1);
         EXPECT_EQ(r.a.store.elements.perpage, 64000);
-        for (int n = 0; n < 3; ++n) elemstoreput(r.a);
-        elemstoreflush(r.a);
+        for (int n = 0; n < 3; ++n) appendelementrecord(r.a);
+        flushelementrecords(r.a);
         EXPECT_EQ(test::filesize(r.a.store.elemstorename), 3u);
-        ASSERT_TRUE(elemstoreget(r.a, 2));
+        ASSERT_TRUE(readelementrecord(r.a, 2));
         EXPECT_EQ(r.a.store.storedelements, (std::vector<std::int32_t>{0, 0, 0}));
     }
     {
@@ -207,16 +207,16 @@ TEST(ObservationStore, TheRecordLastUnpackedIsNotUnpackedAgain) {
     ASSERT_TRUE(elemstoreopen(r.a));
     for (std::int32_t e = 1; e <= 8; ++e) {
         r.a.arrays.currentelements[1] = e;
-        elemstoreput(r.a);
+        appendelementrecord(r.a);
     }
-    elemstoreflush(r.a);
-    ASSERT_TRUE(elemstoreget(r.a, 5));
+    flushelementrecords(r.a);
+    ASSERT_TRUE(readelementrecord(r.a, 5));
     EXPECT_EQ(r.a.store.storedelements[1], 5);
     r.a.store.storedelements[1] = 999;
-    ASSERT_TRUE(elemstoreget(r.a, 5));
+    ASSERT_TRUE(readelementrecord(r.a, 5));
     EXPECT_EQ(r.a.store.storedelements[1], 999);
-    ASSERT_TRUE(elemstoreget(r.a, 6));
-    ASSERT_TRUE(elemstoreget(r.a, 5));
+    ASSERT_TRUE(readelementrecord(r.a, 6));
+    ASSERT_TRUE(readelementrecord(r.a, 5));
     EXPECT_EQ(r.a.store.storedelements[1], 5);
 }
 
@@ -246,30 +246,30 @@ TEST(ObservationStore, MisuseAndDamagedFilesStopTheRunWithAMessage) {
         }
         ObsValue v;
         if (opened) {
-            for (std::int64_t n = 1; n <= 9000; ++n) valstoreput(r.a, valueof(n));
+            for (std::int64_t n = 1; n <= 9000; ++n) appendvaluerecord(r.a, valueof(n));
             r.a.arrays.currentelements[1] = c.fault == Fault::elementOutsideFacet ? 11 : 3;
-            elemstoreput(r.a);
-            valstoreflush(r.a);
-            elemstoreflush(r.a);
+            appendelementrecord(r.a);
+            flushvaluerecords(r.a);
+            flushelementrecords(r.a);
         }
         switch (c.fault) {
-            case Fault::recordZero: valstoreget(r.a, 0, v); break;
-            case Fault::pastTheEnd: valstoreget(r.a, 9001, v); break;
+            case Fault::recordZero: readvaluerecord(r.a, 0, v); break;
+            case Fault::pastTheEnd: readvaluerecord(r.a, 9001, v); break;
             case Fault::appendAfterRead:
-                ASSERT_TRUE(valstoreget(r.a, 1, v));
-                valstoreput(r.a, valueof(1));
+                ASSERT_TRUE(readvaluerecord(r.a, 1, v));
+                appendvaluerecord(r.a, valueof(1));
                 break;
             case Fault::shortenedFile:
                 ASSERT_EQ(::truncate(r.a.store.valstorename.c_str(), 4000 * 10), 0);
-                ASSERT_TRUE(valstoreget(r.a, 1, v));
-                EXPECT_FALSE(valstoreget(r.a, 4001, v));
+                ASSERT_TRUE(readvaluerecord(r.a, 1, v));
+                EXPECT_FALSE(readvaluerecord(r.a, 4001, v));
                 break;
             case Fault::damagedElement: {
                 ASSERT_EQ(::truncate(r.a.store.elemstorename.c_str(), 0), 0);
                 test::writefile(r.a.store.elemstorename, std::string(1, static_cast<char>(200)));
                 r.a.store.elements.first = 2;  // as if another page were in memory
                 r.a.store.elements.valid = 0;
-                EXPECT_FALSE(elemstoreget(r.a, 1));
+                EXPECT_FALSE(readelementrecord(r.a, 1));
                 break;
             }
             default: break;

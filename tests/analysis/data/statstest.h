@@ -63,11 +63,11 @@ inline void storestats(StoreRun& r, const std::vector<StatObs>& list) {
     for (const StatObs& o : list) {
         for (std::size_t p = 0; p < o.elements.size(); ++p) r.a.arrays.currentelements[p + 1] = o.elements[p];
         r.a.store.obscount += 1;
-        valstoreput(r.a, ObsValue{o.model, o.weight, o.datum});
-        elemstoreput(r.a);
+        appendvaluerecord(r.a, ObsValue{o.model, o.weight, o.datum});
+        appendelementrecord(r.a);
     }
-    elemstoreflush(r.a);
-    valstoreflush(r.a);
+    flushelementrecords(r.a);
+    flushvaluerecords(r.a);
 }
 
 }  // namespace kelvor::test

@@ -101,7 +101,7 @@ TEST_F(FormsTest, LayoutDefaultsAndLoadedSettings) {
     s.hlines = "Y";
     s.qm = "";
     {
-        YniForm form(context);
+        ResidualFileForm form(context);
         EXPECT_TRUE(form.layout.fixed->isChecked());
         EXPECT_TRUE(form.layout.headings->isChecked());
         EXPECT_FALSE(form.layout.quote->isChecked());
@@ -248,7 +248,7 @@ TEST_F(FormsTest, ScoreFieldSelectionDefaultAndOk) {
     form.show();
     form.button("Select fields to output")->click();
     ASSERT_FALSE(form.selection.isNull());
-    ScSelForm* sel = form.selection;
+    ScoreFieldsForm* sel = form.selection;
     EXPECT_TRUE(sel->isVisible());
     EXPECT_EQ(sel->windowTitle(), "Score Output File Field Selection: F1 for Help");
     ASSERT_EQ(sel->fields.size(), 29u);
@@ -269,7 +269,7 @@ TEST_F(FormsTest, ScoreFieldSelectionDefaultAndOk) {
 
 TEST_F(FormsTest, ResidualFieldSelectionDecimalsAndTwoDefaults) {
     run.a.settings.yniselection = "NNNNNNNNNNN2NNNN";
-    YniSelForm sel(run.a, services, true);
+    ResidualFieldsForm sel(run.a, services, true);
     EXPECT_EQ(sel.windowTitle(), "Response Output File Field Selection: F1 for Help");
     EXPECT_EQ(sel.decimals->text(), "2");
     EXPECT_TRUE(sel.fields[11]->isChecked());
@@ -281,7 +281,7 @@ TEST_F(FormsTest, ResidualFieldSelectionDecimalsAndTwoDefaults) {
     EXPECT_EQ(services.appended, (std::vector<std::string>{"yni selection = NNNNNNNNNNN1NNNN",
                                                            "yni selection = NNNNNNNNNNN3NNNN"}));
     EXPECT_EQ(sel.makedefault->text(), "Default done");
-    YniSelForm editor(run.a, services, false);  // the settings editor's: no default button
+    ResidualFieldsForm editor(run.a, services, false);  // the settings editor's: no default button
     EXPECT_FALSE(editor.makedefault->isVisibleTo(&editor));
 }
 

@@ -74,11 +74,11 @@ struct EmpiricalRun : test::StoreRun {
             a.arrays.currentelements[1] = elements[i][0];
             a.arrays.currentelements[2] = elements[i][1];
             a.store.obscount += 1;
-            valstoreput(a, ObsValue{1, 1, data[i]});
-            elemstoreput(a);
+            appendvaluerecord(a, ObsValue{1, 1, data[i]});
+            appendelementrecord(a);
         }
-        elemstoreflush(a);
-        valstoreflush(a);
+        flushelementrecords(a);
+        flushvaluerecords(a);
     }
 };
 
@@ -147,7 +147,7 @@ std::array<double, 3> commavalues(const std::string& line) {
 TEST(EmpiricalPass, ScalesEntryBinsByHand) {
     EmpiricalRun r;
     GraphData g;
-    zvsub(r.a, g, 0);
+    fillempirical(r.a, g, 0);
     ASSERT_FALSE(r.stopped());
     // -1..2 logits: 301 bins; occupied: -1, 0, 1, 2 logits = -10, 0, 10, 20.
     EXPECT_FLOAT_EQ(g.empiricallow, -10);
@@ -176,7 +176,7 @@ TEST(EmpiricalPass, ScalesEntryBinsByHand) {
 TEST(EmpiricalPass, FacetEntriesTakeElementsWithOneScale) {
     EmpiricalRun r;
     GraphData g;
-    zvsub(r.a, g, 2);
+    fillempirical(r.a, g, 2);
     // I1: 0 at B 0, 1 at B 1; I2: 1 at B -1, 0 at B 0; I3: 1 at B 1, 1 at B 2.
     ASSERT_EQ(g.items.size(), 4u);
     const Expected zero1{0, 0, 1, .25, 1, .25};
@@ -188,7 +188,7 @@ TEST(EmpiricalPass, FacetEntriesTakeElementsWithOneScale) {
     EXPECT_EQ(g.categorycells, 6);
     EXPECT_EQ(g.maxitembins(), 2);
     // Persons: P2 (two scales) and P3 (no scale) are no items; P1 is item 1.
-    zvsub(r.a, g, 1);
+    fillempirical(r.a, g, 1);
     ASSERT_EQ(g.items.size(), 2u);
     const Expected p1zero{0, 0, 1, .25, 1, .25};
     expectbins(g.items[1], {p1zero, one1, kTwo1}, "P1");
@@ -201,7 +201,7 @@ TEST(EmpiricalPass, FacetEntriesTakeElementsWithOneScale) {
 TEST(EmpiricalPass, HandoverSectionsFromThePass) {
     EmpiricalRun r;
     GraphData g;
-    zvsub(r.a, g, 0);
+    fillempirical(r.a, g, 0);
     // Axis: -10..20 is 30 wide (a multiple of 10); it spans 0, so low = -20.
     xaxisrange(g, 10);
     EXPECT_EQ(g.xaxislow, -20);
@@ -253,7 +253,7 @@ TEST(EmpiricalPass, OneMeasureWidensTheRangeInPlace) {
     r.a.estim.measurelow = 0.5f;
     r.a.estim.measurehigh = 0.5f;
     GraphData g;
-    zvsub(r.a, g, 0);
+    fillempirical(r.a, g, 0);
     EXPECT_FLOAT_EQ(r.a.estim.measurelow, -0.5f);
     EXPECT_FLOAT_EQ(r.a.estim.measurehigh, 1.5f);
     // 201 bins from -.5: -1 falls below (bin 1), 2 above (bin 201).
@@ -267,7 +267,7 @@ TEST(EmpiricalPass, OneMeasureWidensTheRangeInPlace) {
 TEST(EmpiricalPass, GraphsetupEmptiesTheResultsAndKeepsTheRange) {
     EmpiricalRun r;
     GraphData g;
-    zvsub(r.a, g, 2);
+    fillempirical(r.a, g, 2);
     graphsetup(r.a, g, 2);
     EXPECT_EQ(g.items.size(), 4u);
     EXPECT_EQ(g.maxitembins(), 0);
@@ -280,9 +280,9 @@ TEST(EmpiricalPass, GraphsetupEmptiesTheResultsAndKeepsTheRange) {
 TEST(EmpiricalPass, AStoppedRunLeavesTheResults) {
     EmpiricalRun r;
     GraphData g;
-    zvsub(r.a, g, 0);
+    fillempirical(r.a, g, 0);
     r.a.run.runstate = 2;
-    zvsub(r.a, g, 2);
+    fillempirical(r.a, g, 2);
     EXPECT_EQ(g.items.size(), 2u);
     EXPECT_EQ(g.categorycells, 2);
 }
@@ -290,7 +290,7 @@ TEST(EmpiricalPass, AStoppedRunLeavesTheResults) {
 TEST(EmpiricalPass, RecodedDataSumTheReportedCategories) {
     EmpiricalRun r(1);
     GraphData g;
-    zvsub(r.a, g, 0);
+    fillempirical(r.a, g, 0);
     // Observed sums count 1 and 2; the category cells keep 0 and 1.
     ASSERT_EQ(g.items.size(), 2u);
     Expected shifted[] = {kMinus1, kZero2, kOne2, kTwo1};

@@ -39,11 +39,11 @@ inline void storeobservations(Analysis& a, const std::vector<std::array<std::int
         a.arrays.currentelements[1] = elements[i][0];
         a.arrays.currentelements[2] = elements[i][1];
         a.store.obscount += 1;
-        valstoreput(a, values[i]);
-        elemstoreput(a);
+        appendvaluerecord(a, values[i]);
+        appendelementrecord(a);
     }
-    elemstoreflush(a);
-    valstoreflush(a);
+    flushelementrecords(a);
+    flushvaluerecords(a);
 }
 
 // Persons Anne and Bartholomew (slots 1, 2), items Q1 and Q2 (slots 3, 4;

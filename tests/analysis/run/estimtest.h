@@ -141,12 +141,12 @@ struct EstimRun : StoreRun {
         for (const EstimObs& o : list) {
             for (std::size_t p = 0; p < o.elements.size(); ++p) a.arrays.currentelements[p + 1] = o.elements[p];
             a.store.obscount += 1;
-            valstoreput(a, ObsValue{0, o.weight, o.datum});
-            elemstoreput(a);
+            appendvaluerecord(a, ObsValue{0, o.weight, o.datum});
+            appendelementrecord(a);
             a.arrays.catdatacount[0][static_cast<std::size_t>(o.datum)] += o.weight;
         }
-        elemstoreflush(a);
-        valstoreflush(a);
+        flushelementrecords(a);
+        flushvaluerecords(a);
     }
 
     Flow estimate() {

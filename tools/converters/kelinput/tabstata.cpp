@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "analysis/core/supportsite.h"
+#include "common/supportsite.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
 #include "tools/converters/kelinput/messages.h"

@@ -1,5 +1,7 @@
 #include "tools/graphs/enhanced/window/selectiongridview.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -69,10 +71,34 @@ bool GridKeys::CellKeyDown(int code) {
     return answer.used;
 }
 
+bool GridKeys::EditCommand(const QKeyEvent& key) {
+    QTableWidgetItem* cell = grid_->currentItem();
+    const bool editable = cell != nullptr && (cell->flags() & Qt::ItemIsEditable);
+    QClipboard* clipboard = QApplication::clipboard();
+    if (key.matches(QKeySequence::SelectAll)) {
+        grid_->selectAll();
+    } else if (key.matches(QKeySequence::Copy)) {
+        if (cell != nullptr) clipboard->setText(cell->text());
+    } else if (key.matches(QKeySequence::Cut)) {
+        if (cell != nullptr) clipboard->setText(cell->text());
+        if (editable) cell->setText(QString());
+    } else if (key.matches(QKeySequence::Paste)) {
+        // Only cells the user may type in take text; the marks stay clicks.
+        if (editable) cell->setText(clipboard->text().section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r')));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool GridKeys::eventFilter(QObject* watched, QEvent* event) {
     // The editor's keys and the grid's own, before either acts on them.
     if (event->type() == QEvent::KeyPress && (watched == grid_ || watched == editor_)) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Copy, Cut, Paste and Select All: an open editor's own, else the grid's.
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste) ||
+            key->matches(QKeySequence::SelectAll))
+            return watched == grid_ && EditCommand(*key);
         if (CellKeyDown(gridkeycode(key->key(), key->text()))) return true;
     }
     // The delegate's own handling is for editors; the grid is not one.

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+class QKeyEvent;
+
 namespace kelvor::plotmill64 {
 
 class SelectionGrid;
@@ -29,6 +31,9 @@ public:
     void EditCell(int row, int column);
     // The shared key table at the current cell; true when the key is used up.
     bool CellKeyDown(int code);
+    // Copy, Cut, Paste or Select All on the grid's current cell (a paste or
+    // cut changes only cells the user may type in); false for other keys.
+    bool EditCommand(const QKeyEvent& key);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;

@@ -3,6 +3,7 @@
 // buttons, and what OK, Cancel and the close box leave behind.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -337,4 +338,33 @@ TEST(SelectionGrids, TheCustomizeGridTakesTheSharedKeys) {
     EXPECT_EQ(current(grid), std::make_pair(1, 3));
     EXPECT_NE(editorof(grid), nullptr);
     o.w->customizeDialog()->close();
+}
+
+TEST(SelectionGrids, CopyCutAndPasteOnTheCurrentCell) {
+    Graphs d(kelvor::graphtest::onescaledif());
+    d.press(17);
+    QTableWidget* grid = d.nudif()->itGrid1();
+    grid->setFocus();
+    auto command = [grid](QKeySequence::StandardKey which) {
+        const QKeySequence sequence(which);
+        QKeyEvent press(QEvent::KeyPress, sequence[0].key(), sequence[0].keyboardModifiers());
+        QApplication::sendEvent(grid, &press);
+    };
+    // A class name copied into a label: the label takes it, the model too.
+    grid->setCurrentCell(3, 0);
+    command(QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), text(grid, 3, 0));
+    grid->setCurrentCell(3, 2);
+    command(QKeySequence::Paste);
+    EXPECT_EQ(text(grid, 3, 2), text(grid, 3, 0));
+    EXPECT_EQ(d.s.nudif.Cell(3, kDifLabel), text(grid, 3, 0));
+    // A mark is a click, never a paste; a cut empties only a label.
+    grid->setCurrentCell(3, 1);
+    command(QKeySequence::Paste);
+    EXPECT_EQ(text(grid, 3, 1), "");
+    grid->setCurrentCell(3, 2);
+    command(QKeySequence::Cut);
+    EXPECT_EQ(text(grid, 3, 2), "");
+    EXPECT_EQ(d.s.nudif.Cell(3, kDifLabel), "");
+    click(d.nudif()->CanvasTest(2));
 }

@@ -30,12 +30,6 @@ GraphState readclean(const Lines& lines, const std::string& lineend = "\r\n") {
     return s;
 }
 
-// The lines with `extra` put in before line `index`.
-Lines inserted(Lines lines, std::size_t index, const Lines& extra) {
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index), extra.begin(), extra.end());
-    return lines;
-}
-
 }  // namespace
 
 TEST(Reader, EssaysScalesWithoutCurves) {
