@@ -59,7 +59,7 @@ protected:
     }
     // The Graphs menu's preparation with empirical curves, then the window's copies.
     BuiltinList prepare() {
-        zvsub(a, g, 0);
+        fillempirical(a, g, 0);
         tablerange(a, g);
         xaxisrange(g, a.settings.uscale);
         completelabels(a);
@@ -124,7 +124,7 @@ TEST_F(BuiltinGraph, RawValuesWithoutLabelsGetTheirNumber) {
 
 TEST_F(BuiltinGraph, OriginalAfterEssays) {
     test::offscreenapp();
-    zvsub(a, g, 0);
+    fillempirical(a, g, 0);
     auto owner = std::make_unique<QWidget>();
     std::vector<int> helped;
     plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, g, [&helped](int c) { helped.push_back(c); });
@@ -184,7 +184,7 @@ TEST_F(BuiltinGraph, WithoutEmpiricalCurvesNoEmpiricalButtons) {
 
 TEST_F(BuiltinGraph, NothingDuringAStoppedRun) {
     test::offscreenapp();
-    zvsub(a, g, 0);
+    fillempirical(a, g, 0);
     a.run.runstate = 2;
     auto owner = std::make_unique<QWidget>();
     EXPECT_EQ(showoriginalgraphs(owner.get(), a, g, {}), nullptr);
@@ -204,7 +204,7 @@ TEST_F(BuiltinGraph, BadScalesDrawWithoutNaNOrCrash) {
         a.settings.uscale = c.uscale;
         if (c.topzero) a.arrays.scaletop[static_cast<std::size_t>(cell(a.arrays.scaleorderlist, 1, std::int32_t{0}))] = 0;
         GraphData fresh;
-        zvsub(a, fresh, 0);
+        fillempirical(a, fresh, 0);
         auto owner = std::make_unique<QWidget>();
         plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, fresh, {});
         ASSERT_NE(w, nullptr);
@@ -220,7 +220,7 @@ TEST_F(BuiltinGraph, BadScalesDrawWithoutNaNOrCrash) {
 
 TEST_F(BuiltinGraph, TheMainWindowsCloseEndsItFirst) {
     test::offscreenapp();
-    zvsub(a, g, 0);
+    fillempirical(a, g, 0);
     auto owner = std::make_unique<QWidget>();
     owner->show();
     plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, g, {});

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         a.programfolder = dir;
         runanalysis(a, {dir + "/essays.txt", dir + "/out.txt", "Xtraask=N"});
         GraphData g;
-        zvsub(a, g, 0);
+        fillempirical(a, g, 0);
         QWidget owner;
         plotmill32::GraphWindow* w = showoriginalgraphs(&owner, a, g, {});
         if (w == nullptr) {
