@@ -229,18 +229,4 @@ void sortfile(Analysis& a, std::string& path, std::int16_t column) {
     path = target;
 }
 
-void fastforwardon(Analysis& a) {
-    if (a.run.fastforward == 0) a.run.fastforward = -1;
-    keypoll(a);
-}
-
-void fastforwardoff(Analysis& a) {
-    if (a.run.fastforward != 0) {
-        a.run.fastforward = 0;
-        a.host.offerFastForward();
-        a.report.progressactive = 0;
-    }
-    keypoll(a);
-}
-
 }  // namespace kelvor

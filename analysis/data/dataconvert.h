@@ -54,8 +54,4 @@ int ShellSync(Analysis& a, const std::string& program, const std::vector<std::st
 // replaces `path`.
 void sortfile(Analysis& a, std::string& path, std::int16_t column);
 
-// The fast-forward request of the main window: on, and off again.
-void fastforwardon(Analysis& a);
-void fastforwardoff(Analysis& a);
-
 }  // namespace kelvor

@@ -5,13 +5,12 @@
 
 namespace kelvor {
 
-void fastforwardon(Analysis& a) {
-    if (a.run.fastforward == 0) a.run.fastforward = -1;
-    keypoll(a);
-}
-
 void fastforwardoff(Analysis& a) {
-    if (a.run.fastforward != 0) a.run.fastforward = 0;
+    if (a.run.fastforward != 0) {
+        a.run.fastforward = 0;
+        a.host.offerFastForward();
+        a.report.progressactive = 0;
+    }
     keypoll(a);
 }
 

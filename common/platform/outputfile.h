@@ -39,7 +39,6 @@ public:
     // which the file is discarded); `place` then renames it onto the target.
     int finish();
     int place();
-    bool finished() const { return handle_ == nullptr && !temp_.empty(); }
     // For a file another program writes: an empty finished file beside
     // `target`, whose name ends in `extension`, for the program to write to
     // (its writingpath); `place` then puts it in place of the target.

@@ -86,13 +86,6 @@ std::string numbertextof(double value, int decimals) {
     return number;
 }
 
-// The result name of a failed library call, ReadStat's own description.
-std::string decodespssresult(int code) {
-    const char* text = readstat_error_message(static_cast<readstat_error_t>(code));
-    if (text == nullptr) return "SPSS error" + std::to_string(code) + ": ";
-    return std::string(text) + ": ";
-}
-
 // One value of the current case as text.
 std::string spssvalueperson(const SpssVariable& variable, readstat_value_t value) {
     if (variable.text || readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING)
@@ -113,7 +106,7 @@ std::string spssrefusal(const std::string& path, const std::string& reason) {
     return "The SPSS file " + path + " cannot be read: " + reason + ".";
 }
 
-bool spssfileopen(KelinputState& s, SpssFile& file, std::string& problem, std::string& refusal) {
+bool spssfileopen(KelinputState& s, SpssFile& file, std::string& refusal) {
     if (s.abort != 0) return false;
     s.sourcename = sourcenameof(s.datafile);
     readstat_parser_t* parser = readstat_parser_init();
@@ -123,7 +116,6 @@ bool spssfileopen(KelinputState& s, SpssFile& file, std::string& problem, std::s
     const readstat_error_t result = readstat_parse_sav(parser, s.datafile.c_str(), &file);
     readstat_parser_free(parser);
     if (result != READSTAT_OK && !(result == READSTAT_ERROR_USER_ABORT && file.dictionaryread)) {
-        problem = decodespssresult(result) + s.datafile;
         const char* message = readstat_error_message(result);
         std::string reason = message != nullptr ? message : "error " + std::to_string(result);
         if (result == READSTAT_ERROR_READ) reason = "the file ends too early";
@@ -131,18 +123,13 @@ bool spssfileopen(KelinputState& s, SpssFile& file, std::string& problem, std::s
         refusal = spssrefusal(s.datafile, reason);
         return false;
     }
-    if (file.metavariables < 1) {
-        problem = "No variables defined";
-        return false;
-    }
+    if (file.metavariables < 1) return false;
     const long long cases = file.metacases >= 0 ? file.metacases : file.casesread;
     // ReadStat finds no case in some files of unknown count that hold cases,
     // so an unknown count read as none is not taken for an empty file.
     const bool nonefound = cases == 0 && file.metacases < 0;
-    if (static_cast<long long>(file.variables.size()) != file.metavariables || cases > INT32_MAX || nonefound) {
-        problem = decodespssresult(READSTAT_ERROR_PARSE) + s.datafile;
+    if (static_cast<long long>(file.variables.size()) != file.metavariables || cases > INT32_MAX || nonefound)
         return false;
-    }
     s.variablecount = static_cast<std::int32_t>(file.metavariables);
     s.casecount = static_cast<std::int32_t>(cases);
     return true;
@@ -154,8 +141,8 @@ void tabspssfile(KelinputState& s) {
     if (s.abort != 0) return;
     SpssFile file;
     file.s = &s;
-    std::string problem, refusal;
-    if (!spssfileopen(s, file, problem, refusal)) {
+    std::string refusal;
+    if (!spssfileopen(s, file, refusal)) {
         // A file that is no SPSS data file, or one that cannot be read, is
         // named in one sentence; other opening problems end the conversion
         // without a message.

@@ -591,7 +591,6 @@ bool readstatadata(KelinputState& s, StataFile& f, long long observation) {
 
 }  // namespace
 
-std::string cp1252text(const std::string& bytes) { return cp1252toutf8(bytes); }
 
 void editword(const std::string& format, std::string& picture) {
     if (format.empty()) {

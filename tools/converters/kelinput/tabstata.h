@@ -18,7 +18,5 @@ std::string picturetext(double value, const std::string& picture);
 // the code would need a character above 255.
 bool floatmissing(const unsigned char bytes[4], std::string& code);
 bool doublemissing(const unsigned char bytes[8], std::string& code);
-// Bytes of 8-bit text read as code page 1252, written as UTF-8.
-std::string cp1252text(const std::string& bytes);
 
 }  // namespace kelvor::kelinput

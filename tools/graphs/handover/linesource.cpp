@@ -62,13 +62,8 @@ bool LineSource::next(std::string& line) {
     if (end == std::string::npos) end = bytes_.size();
     if (end > start && bytes_[end - 1] == '\r') --end;
     ++next_;
-    line = utf8line(std::string_view(bytes_).substr(start, end - start));
+    line = utf8orcp1252(std::string_view(bytes_).substr(start, end - start));
     return true;
-}
-
-std::string utf8line(std::string_view bytes) {
-    if (isvalidutf8(bytes)) return std::string(bytes);
-    return cp1252toutf8(bytes);
 }
 
 }  // namespace kelvor::graphs

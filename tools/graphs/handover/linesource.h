@@ -36,8 +36,4 @@ private:
     std::size_t next_ = 0;
 };
 
-// The text as a line of the file: valid UTF-8 stays as it is, anything else is
-// read byte by byte as Windows-1252.
-std::string utf8line(std::string_view bytes);
-
 }  // namespace kelvor::graphs

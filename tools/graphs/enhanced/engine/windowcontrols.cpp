@@ -50,7 +50,7 @@ const std::string& startcaption(int button) {
 
 std::string resetslider(DisplayState& s, int group, double value) {
     if (group < 1 || group > kSliderGroups) return {};
-    const std::string text = Removetrailingzeros(generalnumber(value));
+    const std::string text = generalnumber(value);
     s.slidertextstring[std::size_t(group)] = text;
     SliderTemplate& slider = s.sliderreal[std::size_t(group)];
     slider.slidervalue = std::clamp(value, std::min(slider.sliderlow, slider.sliderhigh),

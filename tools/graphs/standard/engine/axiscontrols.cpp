@@ -24,6 +24,16 @@ constexpr std::int32_t kInvalidCall = 5;
 // The width at the right end of `SliderEmp`'s logarithmic scale.
 constexpr double kNarrowestBin = 0.015;
 
+// The recomputation of the empirical curves as a table: per graph type (0
+// for every type no row names) the curve flag it needs and the routine.
+enum class EmpiricalRoutine { empcomputj, catempcomputj, optempcomputj, xrancomputj };
+enum class CurveNeeded { none, empiricalcurve, optioncurve };
+struct RecomputeRow {
+    std::int32_t ytype;
+    CurveNeeded needs;
+    EmpiricalRoutine routine;
+};
+
 constexpr std::array<RecomputeRow, 5> kRecompute{{
     {1, CurveNeeded::empiricalcurve, EmpiricalRoutine::catempcomputj},
     {1, CurveNeeded::optioncurve, EmpiricalRoutine::optempcomputj},
@@ -171,7 +181,6 @@ void EngineActions::catempcomputj(std::int32_t fromslider) {
     s_.emplowcolumn = options;
 }
 
-std::span<const RecomputeRow> recomputetable() { return kRecompute; }
 
 void recomputeempirical(AxisActions& actions, const GraphState& s, std::int32_t fromslider, RecomputeCaller caller) {
     const bool othertype = !named(s.ytype);

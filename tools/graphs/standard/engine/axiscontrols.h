@@ -16,7 +16,6 @@
 // reported once per procedure through `graphfailure`; a refused value
 // leaves its record unchanged.
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "common/typednumber.h"
@@ -62,17 +61,6 @@ protected:
     EngineHost& host_;
     GraphState& s_;
 };
-
-// The recomputation of the empirical curves as a table: per graph type (0
-// for every type no row names) the curve flag it needs and the routine.
-enum class EmpiricalRoutine { empcomputj, catempcomputj, optempcomputj, xrancomputj };
-enum class CurveNeeded { none, empiricalcurve, optioncurve };
-struct RecomputeRow {
-    std::int32_t ytype;
-    CurveNeeded needs;
-    EmpiricalRoutine routine;
-};
-std::span<const RecomputeRow> recomputetable();
 
 // Who asks: the smoothing controls recompute the item curves of the "other"
 // row only on graph types 2, 12 and 13.

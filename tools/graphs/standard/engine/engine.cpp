@@ -3,19 +3,14 @@
 #include <cmath>
 #include <limits>
 
+#include "common/numbertext.h"
 #include "common/supportsite.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 
 namespace kelvor::plotmill32 {
 
-namespace {
-
-std::string signednumber(long long n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
-
-}  // namespace
-
 std::string faulttext(const Fault& f) {
-    return f.source + signednumber(f.statement) + " :" + signednumber(f.number) + " " + f.description;
+    return f.source + numbertext(static_cast<long long>(f.statement)) + " :" + numbertext(static_cast<long long>(f.number)) + " " + f.description;
 }
 
 std::string exenameversion(const std::string& exename) {

@@ -14,7 +14,6 @@ struct GraphTypeNames {
     const char* ycaption;
     const char* ytitle;
 };
-GraphTypeNames graphtypenames(std::int32_t type);
 
 void Starting(GraphState& s);
 

@@ -239,7 +239,6 @@ void GraphWindow::setvisible(const char* name, bool visible) {
 
 void GraphWindow::sethandler(const std::string& control, Handler handler) { handlers_[control] = std::move(handler); }
 
-bool GraphWindow::hashandler(const std::string& control) const { return handlers_.count(control) != 0; }
 
 void GraphWindow::act(const std::string& control, std::int32_t value) {
     const auto found = handlers_.find(control);
@@ -384,9 +383,9 @@ void GraphWindow::load() {
     const GraphVariant& form = *s.variant;
     for (const char* name : form.hidden) setvisible(name, false);
     if (QLabel* v = label("Version")) v->setText(QString::fromUtf8(form.version));
-    setWindowTitle(qtext(f1caption(windowTitle().toStdString())));
     sethelpfolder(helpfolder_);
-    if (form.ownstartup) setWindowTitle(qtext(s.apptitle));
+    // plotmill32 names its window after the run; the built-in window keeps its caption's F1 hint.
+    setWindowTitle(qtext(form.ownstartup ? s.apptitle : f1caption(windowTitle().toStdString())));
 }
 
 void GraphWindow::sethelpfolder(const std::string& folder) {

@@ -76,7 +76,6 @@ public:
     // runs; a name without one does nothing.
     using Handler = std::function<void(std::int32_t value)>;
     void sethandler(const std::string& control, Handler handler);
-    bool hashandler(const std::string& control) const;
     void act(const std::string& control, std::int32_t value = 0);
 
     // Shows what the engine set: caption, the Controls record and the chart

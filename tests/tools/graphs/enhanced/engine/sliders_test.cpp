@@ -151,10 +151,10 @@ TEST(SliderGroups, MovingTheSlider) {
 TEST(SliderGroups, NumberText) {
     const std::pair<double, const char*> cases[] = {
         {4, "4"},        {0.1, "0.1"}, {-3.25, "-3.25"}, {12.3456789, "12.34568"}, {2.0 / 3, "0.6666667"},
-        {1234567.8, "1.234568e+6"},
+        {1234567.8, "1.234568e+6"}, {1e10, "1.000000e+10"},
     };
     DisplayState s;
-    s.sliderreal[2] = {-1e7, 1e7, 0};
+    s.sliderreal[2] = {-1e11, 1e11, 0};
     HeadlessWindow w(s);
     for (const auto& [value, text] : cases) {
         w.sliderreset(2, value);
