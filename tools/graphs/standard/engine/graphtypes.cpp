@@ -25,6 +25,7 @@ constexpr GraphTypeNames kNames[kGraphTypes + 1] = {
 
 }  // namespace
 
+GraphTypeNames graphtypenames(std::int32_t type) { return type >= 1 && type <= kGraphTypes ? kNames[type] : kNames[0]; }
 
 void Starting(GraphState& s) {
     if (s.actiontype > kGraphTypes) s.actiontype = kGraphTypes;
