@@ -1,7 +1,6 @@
 #include "analysis/app/window/builtingraphwindow.h"
 
 #include <QCloseEvent>
-#include <QEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
@@ -86,44 +85,48 @@ struct BuiltinState {
 class BuiltinGraphWindow : private BuiltinState, public plotmill32::GraphWindow {
 public:
     BuiltinGraphWindow(Analysis& a, GraphData& g, QWidget* owner, std::function<void(int)> showhelp)
-        : BuiltinState(a, g), GraphWindow(BuiltinState::graph, owner), a_(a), showhelp_(std::move(showhelp)) {
+        : BuiltinState(a, g), GraphWindow(BuiltinState::graph, owner), a_(&a), showhelp_(std::move(showhelp)) {
         setWindowFlag(Qt::Window);
         // Closing the window deletes it once the call under way has returned.
         setAttribute(Qt::WA_DeleteOnClose);
         sethandler("Help", [this](std::int32_t) {
             if (showhelp_) showhelp_(plotmill32::kGraphHelpContext);
         });
-        // The main window's closing ends this window first.
-        owner->installEventFilter(this);
     }
-    Analysis& analysis() const { return a_; }
+    // The run the window draws; null once it is closing.
+    Analysis* analysis() const { return a_; }
     bool closing() const { return closing_; }
     const BuiltinList& curvelist() const { return list; }
 
+    // Its run is replaced or ends: the window leaves the analysis alone from
+    // now on, even in a call of its own still under way, and closes.
+    void end() {
+        closing_ = true;
+        a_ = nullptr;
+        close();
+    }
+
     void message(const std::string& text, const std::string& title) override {
-        analysismessage(a_, text, 1, title, plotmill32::kGraphHelpContext);
+        if (a_ != nullptr) analysismessage(*a_, text, 1, title, plotmill32::kGraphHelpContext);
     }
     bool failure(const std::string& text) override {
-        internalerror(a_, text);
+        if (a_ != nullptr) internalerror(*a_, text);
         return true;
     }
     void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
                    std::int32_t helpcontext) override {
-        analysismessage(a_, text, flags, caption, helpcontext);
+        if (a_ != nullptr) analysismessage(*a_, text, flags, caption, helpcontext);
     }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
         closing_ = true;
+        a_ = nullptr;
         GraphWindow::closeEvent(event);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == parent() && event->type() == QEvent::Close && !closing_) close();
-        return GraphWindow::eventFilter(watched, event);
     }
 
 private:
-    Analysis& a_;
+    Analysis* a_;
     std::function<void(int)> showhelp_;
     bool closing_ = false;
 };
@@ -163,13 +166,17 @@ void graphbuttons(BuiltinGraphWindow& w) {
 
 plotmill32::GraphWindow* builtinwindow(QWidget* owner) { return openwindow(owner); }
 
+void endbuiltinwindow(QWidget* owner) {
+    if (BuiltinGraphWindow* w = openwindow(owner)) w->end();
+}
+
 plotmill32::GraphWindow* showoriginalgraphs(QWidget* owner, Analysis& a, GraphData& g,
                                        const std::function<void(int)>& showhelp) {
     if (stopping(a)) return nullptr;
     BuiltinGraphWindow* w = openwindow(owner);
     // A window of an earlier run goes with its run.
-    if (w != nullptr && &w->analysis() != &a) {
-        w->close();
+    if (w != nullptr && w->analysis() != &a) {
+        w->end();
         w = nullptr;
     }
     if (w == nullptr) {
@@ -177,7 +184,7 @@ plotmill32::GraphWindow* showoriginalgraphs(QWidget* owner, Analysis& a, GraphDa
         if (stopping(a)) return nullptr;
         w = new BuiltinGraphWindow(a, g, owner, showhelp);
         if (stopping(a)) {
-            w->close();
+            w->end();
             return nullptr;
         }
         graphbuttons(*w);

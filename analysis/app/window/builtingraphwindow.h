@@ -28,4 +28,9 @@ plotmill32::GraphWindow* showoriginalgraphs(QWidget* owner, Analysis& a, GraphDa
 // yet deleted does not count).
 plotmill32::GraphWindow* builtinwindow(QWidget* owner);
 
+// Ends the built-in window open for `owner`, when its run is replaced or the
+// owner closes: it no longer touches the analysis, closes now and is deleted
+// once the call under way has returned.
+void endbuiltinwindow(QWidget* owner);
+
 }  // namespace kelvor

@@ -10,6 +10,8 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -218,15 +220,20 @@ TEST_F(BuiltinGraph, BadScalesDrawWithoutNaNOrCrash) {
     }
 }
 
-TEST_F(BuiltinGraph, TheMainWindowsCloseEndsItFirst) {
+// Ended by its owner (a new run, the main window's close), the window closes
+// at once, no longer counts as open and is deleted after the call under way.
+TEST_F(BuiltinGraph, EndedByItsOwnerItClosesAndGoesLater) {
     test::offscreenapp();
     fillempirical(a, g, 0);
     auto owner = std::make_unique<QWidget>();
     owner->show();
-    plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, g, {});
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(builtinwindow(owner.get()), w);
-    owner->close();
+    QPointer<plotmill32::GraphWindow> w = showoriginalgraphs(owner.get(), a, g, {});
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(builtinwindow(owner.get()), w.data());
+    endbuiltinwindow(owner.get());
     EXPECT_EQ(builtinwindow(owner.get()), nullptr);
+    ASSERT_FALSE(w.isNull());
     EXPECT_FALSE(w->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
 }

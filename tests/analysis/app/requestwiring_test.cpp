@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QMenu>
+#include <QPointer>
 #include <QTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -20,7 +21,6 @@
 
 #include "analysis/app/graphmenu.h"
 #include "analysis/app/window/builtingraphwindow.h"
-#include "tools/graphs/standard/window/graphwindow.h"
 #include "analysis/app/window/dialogs.h"
 #include "analysis/app/window/guihost.h"
 #include "analysis/app/window/mainwindow.h"
@@ -35,6 +35,8 @@
 #include "common/platform/process.h"
 #include "tests/analysis/app/offscreenapp.h"
 #include "tests/support/scratch.h"
+#include "tools/graphs/standard/engine/engine.h"
+#include "tools/graphs/standard/window/graphwindow.h"
 
 namespace kelvor {
 namespace {
@@ -352,6 +354,67 @@ TEST_F(RequestWiringTest, OriginalOpensOneBuiltInGraphWindowPerRun) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window->findAction("Original")->trigger();
     EXPECT_NE(builtinwindow(window.get()), nullptr);
+}
+
+// A new run replaces the analysis: the old run's window closes before its
+// analysis goes, and nothing it still does reaches the analysis.
+TEST_F(RequestWiringTest, ANewRunEndsTheOriginalWindowOfTheOldOne) {
+    run();
+    window->findAction("Original")->trigger();
+    QPointer<plotmill32::GraphWindow> graph = builtinwindow(window.get());
+    ASSERT_FALSE(graph.isNull());
+    auto next = std::make_unique<Analysis>(*host);
+    window->attach(next.get());
+    EXPECT_EQ(builtinwindow(window.get()), nullptr);
+    ASSERT_FALSE(graph.isNull());  // closed, deleted once the event loop runs again
+    EXPECT_FALSE(graph->isVisible());
+    analysis->startedprocesses.closeAll(2000);
+    analysis.reset();
+    // Pressed after its analysis has gone (a sanitizer build reports any
+    // access): graphs, a failure report and Help.
+    for (const char* press : {"Command2", "Command3", "Command4", "Help"}) graph->act(press);
+    EXPECT_TRUE(static_cast<plotmill32::EngineHost&>(*graph).failure("after the run"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(graph.isNull());
+    window->attach(nullptr);
+}
+
+// Closing the main window ends the built-in window first, and only when the
+// close goes ahead: a close asked for during the run waits for the run's end.
+TEST_F(RequestWiringTest, MainWindowCloseEndsTheOriginalWindowOnlyWhenItGoesAhead) {
+    run();
+    window->show();
+    window->findAction("Original")->trigger();
+    QPointer<plotmill32::GraphWindow> graph = builtinwindow(window.get());
+    ASSERT_FALSE(graph.isNull());
+    // Whether the main window was still shown when the graph window closed.
+    struct CloseWatch : QObject {
+        QWidget* owner = nullptr;
+        int closes = 0;
+        bool ownershown = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Close) {
+                ++closes;
+                ownershown = owner->isVisible();
+            }
+            return false;
+        }
+    } watch;
+    watch.owner = window.get();
+    graph->installEventFilter(&watch);
+    window->setDriverRunning(true);
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(watch.closes, 0);
+    EXPECT_EQ(builtinwindow(window.get()), graph.data());
+    EXPECT_TRUE(graph->isVisible());
+    window->setDriverRunning(false);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(watch.closes, 1);
+    EXPECT_TRUE(watch.ownershown);
+    EXPECT_EQ(builtinwindow(window.get()), nullptr);
+    graph->removeEventFilter(&watch);
 }
 
 TEST_F(RequestWiringTest, MissingGraphProgramGivesF63AndStartsNothing) {
