@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QApplication>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 #include "analysis/app/window/builtingraph.h"
@@ -145,6 +146,19 @@ TEST_F(BuiltinGraph, OriginalAfterEssays) {
     EXPECT_EQ(st.chart.x.majordivisions, 16);
     EXPECT_EQ(st.chart.y.minimum, 0.0f);
     EXPECT_EQ(st.chart.y.maximum, 1.0f);
+    // The x sliders range over the record's -6..6 with the shown values as
+    // positions; the program's tags are put back after the replot.
+    for (const auto& [name, position] : {std::pair{"Sliderxl", -4}, std::pair{"Sliderxh", 4}}) {
+        const QSlider* slider = w->slider(name);
+        EXPECT_EQ(slider->minimum(), -6) << name;
+        EXPECT_EQ(slider->maximum(), 6) << name;
+        EXPECT_EQ(slider->value(), position) << name;
+        EXPECT_EQ(slider->tickInterval(), 1) << name;
+        EXPECT_TRUE(slider->toolTip().isEmpty()) << name;
+    }
+    for (const plotmill32::AxisControl* c : {&st.controls.xlow, &st.controls.xhigh, &st.controls.ylow, &st.controls.yhigh})
+        EXPECT_EQ(c->slider.Tag, " ");
+    EXPECT_EQ(st.controls.SliderEmp.Tag, "Yes");
     EXPECT_EQ(st.yhold[4].ycaption, "Information Function");
     EXPECT_EQ(w->label("Version")->text(), QStringLiteral("3.87.0"));
     for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{

@@ -45,6 +45,8 @@ struct XTemplate {
 
 struct SliderControl {
     std::int32_t Min = 0, Max = 0, Value = 0;
+    // The built-in form's guard: what the program marks while it moves the slider.
+    std::string Tag = " ";
 };
 
 // A slider with its text box.

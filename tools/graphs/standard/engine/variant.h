@@ -43,7 +43,9 @@ struct GraphVariant {
     bool scrollbars;
     SliderGuard guard;
     bool xpartnerrule;        // the x min/max sliders keep their partner off the end
-    bool spinnerpositions;    // x spinners step the stored position, y spinners the slider
+    // The min/max sliders range over the record's own values with the shown
+    // value as position; x spinners step it by .1, y spinners move the slider.
+    bool spinnerpositions;
     bool tooltips;            // the slider position tip is detached, ticks every 2
     // Engine differences.
     bool thresholdrows;       // kind-7 (cumulative threshold) rows of the model curves
