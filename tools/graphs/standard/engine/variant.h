@@ -50,7 +50,7 @@ struct GraphVariant {
     // Engine differences.
     bool thresholdrows;       // kind-7 (cumulative threshold) rows of the model curves
     bool flippednames;        // type 3 names its curves "up to"/"above" by the flip
-    bool empiricalcolorsgoon; // empirical category curves alone go on with the pattern
+    bool empiricalcolorsgoon; // empirical category curves alone keep the chart's colours (else `nextcolor` from "000")
     bool discriminationc0;    // c0 is the scale's discrimination
     bool optionshift;         // option curves shift on the absolute axis
     bool difcountmessage;     // the DIF graph checks its class count
