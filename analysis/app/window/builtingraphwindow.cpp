@@ -113,9 +113,13 @@ public:
         if (a_ != nullptr) internalerror(*a_, text);
         return true;
     }
-    void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
-                   std::int32_t helpcontext) override {
-        if (a_ != nullptr) analysismessage(*a_, text, flags, caption, helpcontext);
+    // Minikel's message window; declining there stops the run and closes
+    // Minikel's main window (the graph window ends before it).
+    bool ask(const std::string& text, std::int32_t flags, const std::string& caption,
+             std::int32_t helpcontext) override {
+        if (a_ == nullptr) return false;
+        analysismessage(*a_, text, flags, caption, helpcontext);
+        return a_ != nullptr && !stopping(*a_);
     }
 
 protected:

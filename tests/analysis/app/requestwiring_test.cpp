@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QGuiApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -35,6 +38,7 @@
 #include "common/platform/process.h"
 #include "tests/analysis/app/offscreenapp.h"
 #include "tests/support/scratch.h"
+#include "tools/graphs/standard/chart/chartwidget.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/window/graphwindow.h"
 
@@ -42,6 +46,14 @@ namespace kelvor {
 namespace {
 
 using test::whenModal;
+
+// The main window's close asks the application to leave its loop; with none
+// running the request stays and would end a later dialog at once. The
+// application's own loop, entered and left, spends it.
+void spendexit() {
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
 
 namespace fs = std::filesystem;
 
@@ -321,13 +333,17 @@ TEST_F(RequestWiringTest, NoGraphsInTheQuestionStartsNothing) {
 
 TEST_F(RequestWiringTest, OriginalOpensOneBuiltInGraphWindowPerRun) {
     run();
+    // Answers a message box, should one come; ends with the test, so that it
+    // answers no later test's box.
     bool boxed = false;
-    whenModal([&boxed](QWidget* w) {
-        if (auto* box = dynamic_cast<MessageDialog*>(w)) {
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&boxed] {
+        if (auto* box = dynamic_cast<MessageDialog*>(QApplication::activeModalWidget())) {
             boxed = true;
             box->continueButton()->click();
         }
     });
+    answer.start(10);
     window->findAction("Original")->trigger();
     plotmill32::GraphWindow* graph = builtinwindow(window.get());
     ASSERT_NE(graph, nullptr);
@@ -383,6 +399,8 @@ TEST_F(RequestWiringTest, ANewRunEndsTheOriginalWindowOfTheOldOne) {
 // close goes ahead: a close asked for during the run waits for the run's end.
 TEST_F(RequestWiringTest, MainWindowCloseEndsTheOriginalWindowOnlyWhenItGoesAhead) {
     run();
+    // As Minikel: the last window's close does not end the application.
+    QApplication::setQuitOnLastWindowClosed(false);
     window->show();
     window->findAction("Original")->trigger();
     QPointer<plotmill32::GraphWindow> graph = builtinwindow(window.get());
@@ -415,6 +433,45 @@ TEST_F(RequestWiringTest, MainWindowCloseEndsTheOriginalWindowOnlyWhenItGoesAhea
     EXPECT_TRUE(watch.ownershown);
     EXPECT_EQ(builtinwindow(window.get()), nullptr);
     graph->removeEventFilter(&watch);
+    spendexit();
+}
+
+// The built-in window's copies: the picture is the chart's own extent, the
+// messages are Minikel's; declining "Continue?" stops the run and closes the
+// main window, the graph window first.
+TEST_F(RequestWiringTest, OriginalCopiesInMinikelsMessageWindow) {
+    run();
+    // As Minikel: the last window's close does not end the application.
+    QApplication::setQuitOnLastWindowClosed(false);
+    window->show();
+    window->findAction("Original")->trigger();
+    QPointer<plotmill32::GraphWindow> graph = builtinwindow(window.get());
+    ASSERT_FALSE(graph.isNull());
+    // Answers Minikel's message boxes while the test runs: "Continue?" or "Cancel".
+    std::string shown;
+    bool decline = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&shown, &decline] {
+        if (auto* box = dynamic_cast<MessageDialog*>(QApplication::activeModalWidget())) {
+            shown = box->label()->text().toStdString();
+            (decline ? box->cancelButton() : box->continueButton())->click();
+        }
+    });
+    answer.start(10);
+    graph->act("Paste1");
+    EXPECT_NE(shown.find("Graph copied to clipboard.  You may paste it elsewhere."), std::string::npos) << shown;
+    const QRect chart = graph->MSChart1()->geometry();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(),
+              QSize(chart.x() + chart.width(), chart.y() + chart.height()));
+    EXPECT_FALSE(stopping(*analysis));
+
+    decline = true;
+    EXPECT_FALSE(graph->ask("Clipboard operation failed. Continue?", 3, "Graphing ...", 25));
+    EXPECT_TRUE(stopping(*analysis));
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(builtinwindow(window.get()), nullptr);
+    spendexit();
 }
 
 TEST_F(RequestWiringTest, MissingGraphProgramGivesF63AndStartsNothing) {

@@ -41,6 +41,7 @@ const GraphVariant kPlotmill32{
     .thresholdrows = true, .flippednames = true, .empiricalcolorsgoon = true,
     .discriminationc0 = false, .optionshift = true, .difcountmessage = true,
     .legendcaption = true, .setcolorbackdrop = true, .centrelist = true, .ownstartup = true,
+    .chartpicture = false,
     .services = GraphServices::program,
 };
 
@@ -52,6 +53,7 @@ const GraphVariant kBuiltin{
     .thresholdrows = false, .flippednames = false, .empiricalcolorsgoon = false,
     .discriminationc0 = true, .optionshift = false, .difcountmessage = false,
     .legendcaption = false, .setcolorbackdrop = false, .centrelist = false, .ownstartup = false,
+    .chartpicture = true,
     .services = GraphServices::analysis,
 };
 

@@ -59,6 +59,7 @@ struct GraphVariant {
     bool setcolorbackdrop;    // "Set Color" without a curve colours the chart's backdrop (else the window)
     bool centrelist;          // `SelectionButton` centres the list over the chart
     bool ownstartup;          // sizes, colours, caption and version are set at load
+    bool chartpicture;        // the copied picture is the chart's own extent (else up to the slider labels)
     GraphServices services;
 };
 

@@ -493,8 +493,12 @@ void GraphWindow::recharj(GraphState& s, std::int32_t keepseries) {
 
 void GraphWindow::msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
                             std::int32_t helpcontext) {
-    if (!msgboxfunction(text, flags, caption, helpcontext, [this](std::int32_t context) { help(context); }, this))
-        throw EndProgram{2};
+    if (!ask(text, flags, caption, helpcontext)) throw EndProgram{2};
+}
+
+bool GraphWindow::ask(const std::string& text, std::int32_t flags, const std::string& caption,
+                      std::int32_t helpcontext) {
+    return msgboxfunction(text, flags, caption, helpcontext, [this](std::int32_t context) { help(context); }, this);
 }
 
 std::string GraphWindow::helppage(std::int32_t context) const {

@@ -94,6 +94,10 @@ public:
     // the program once the handler under way returns).
     void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
                    std::int32_t helpcontext) override;
+    // The same dialog as a question: true for "Continue?". The built-in
+    // window asks in its program's message window instead.
+    virtual bool ask(const std::string& text, std::int32_t flags, const std::string& caption,
+                     std::int32_t helpcontext);
 
     // The help page of `context` (below 1: 1), opened in the desktop's viewer;
     // nothing without the help pages.
