@@ -89,9 +89,11 @@ public:
         setWindowFlag(Qt::Window);
         // Closing the window deletes it once the call under way has returned.
         setAttribute(Qt::WA_DeleteOnClose);
-        sethandler("Help", [this](std::int32_t) {
-            if (showhelp_) showhelp_(plotmill32::kGraphHelpContext);
-        });
+        sethandler("Help", [this](std::int32_t) { help(plotmill32::kGraphHelpContext); });
+    }
+    // Minikel's help, for the window (25) and its selection dialogs (392, 411).
+    void help(std::int32_t context) override {
+        if (showhelp_) showhelp_(context);
     }
     // The run the window draws; null once it is closing.
     Analysis* analysis() const { return a_; }

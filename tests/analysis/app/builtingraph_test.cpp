@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -184,6 +185,18 @@ TEST_F(BuiltinGraph, OriginalAfterEssays) {
     w->act("Help");
     QTest::keyClick(w, Qt::Key_F1);
     EXPECT_EQ(helped, (std::vector<int>{25, 25}));
+    EXPECT_TRUE(w->button("Help")->isVisible());
+    // The selection dialogs' Help too: 392 and 411.
+    for (const auto& [press, name] : {std::pair{"MultICCButton", "MultICC"}, std::pair{"NonUniformDIF", "NUDIFForm"}}) {
+        w->act(press);
+        auto* dialog = w->findChild<QDialog*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(dialog, nullptr) << name;
+        auto* help = dialog->findChild<QPushButton*>(QStringLiteral("Help"));
+        ASSERT_NE(help, nullptr) << name;
+        help->click();
+        dialog->hide();
+    }
+    EXPECT_EQ(helped, (std::vector<int>{25, 25, 392, 411}));
     w->close();
 }
 

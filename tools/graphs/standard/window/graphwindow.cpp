@@ -390,7 +390,9 @@ void GraphWindow::load() {
 
 void GraphWindow::sethelpfolder(const std::string& folder) {
     helpfolder_ = folder;
-    const bool pages = !platform::helptopicpage(folder, std::to_string(kGraphHelpContext)).empty();
+    // The built-in window's help is its program's, always at hand.
+    const bool pages = state_.variant->services == GraphServices::analysis ||
+                       !platform::helptopicpage(folder, std::to_string(kGraphHelpContext)).empty();
     setvisible("Help", pages);
     if (QWidget* w = control("Help")) w->setEnabled(pages);
 }

@@ -100,8 +100,9 @@ public:
                      std::int32_t helpcontext);
 
     // The help page of `context` (below 1: 1), opened in the desktop's viewer;
-    // nothing without the help pages.
-    void help(std::int32_t context);
+    // nothing without the help pages. The built-in window opens its
+    // program's help instead, for the window and its selection dialogs.
+    virtual void help(std::int32_t context);
     // The page `help` opens: <context>.html in the help folder, a negative
     // context taken as 1; "" when the folder holds no such page.
     std::string helppage(std::int32_t context) const;
