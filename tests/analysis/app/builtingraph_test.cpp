@@ -29,6 +29,7 @@
 #include "tests/analysis/app/offscreenapp.h"
 #include "tests/support/scratch.h"
 #include "tools/graphs/standard/window/graphwindow.h"
+#include "tools/graphs/standard/window/windowlayout.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/variant.h"
 
@@ -166,7 +167,14 @@ TEST_F(BuiltinGraph, OriginalAfterEssays) {
              {"Label1", "Adjust maximum X-value"}, {"Label31", "Adjust minimum X-value"},
              {"LabelDiv0", "Adjust X-axis divisions"}, {"Label14", "Adjust Y-axis divisions"},
              {"Label30", "Adjust minimum Y-value"}, {"Label10", "Adjust maximum Y-value"}})
-        EXPECT_EQ(w->label(name)->text().toStdString(), caption);
+    {
+        const QLabel* l = w->label(name);
+        EXPECT_EQ(l->text().toStdString(), caption);
+        // Not cut: every word within the width, every line within the height.
+        for (const QString& word : l->text().split(QLatin1Char(' ')))
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(word), l->width()) << caption;
+        EXPECT_LE(l->heightForWidth(l->width()), l->height()) << caption;
+    }
     // Empirical bins were prepared: their buttons are offered.
     EXPECT_TRUE(w->button("Command1Emp")->isVisible());
     EXPECT_TRUE(w->button("Command2ExEm")->isVisible());
@@ -186,6 +194,10 @@ TEST_F(BuiltinGraph, OriginalAfterEssays) {
     QTest::keyClick(w, Qt::Key_F1);
     EXPECT_EQ(helped, (std::vector<int>{25, 25}));
     EXPECT_TRUE(w->button("Help")->isVisible());
+    // The built-in places.
+    EXPECT_EQ(w->List1()->pos(), QPoint(plotmill32::twipspixels(3360), plotmill32::twipspixels(3240)));
+    EXPECT_EQ(w->button("NonUniformDIF")->pos(), QPoint(plotmill32::twipspixels(11244), plotmill32::twipspixels(2628)));
+    EXPECT_EQ(w->control("MSChart1")->size(), QSize(plotmill32::twipspixels(10032), plotmill32::twipspixels(9228)));
     // The selection dialogs' Help too: 392 and 411.
     for (const auto& [press, name] : {std::pair{"MultICCButton", "MultICC"}, std::pair{"NonUniformDIF", "NUDIFForm"}}) {
         w->act(press);

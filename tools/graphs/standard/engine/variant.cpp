@@ -25,6 +25,12 @@ constexpr std::array<LabelCaption, 6> kBuiltinLabels{{
     {"Label10", "Adjust maximum Y-value"},
 }};
 
+constexpr std::array<ControlPlace, 3> kBuiltinPlaces{{
+    {"MSChart1", -12, -12, 10032, 9228},
+    {"List1", 3360, 3240, 0, 0},
+    {"NonUniformDIF", 11244, 2628, 0, 0},
+}};
+
 // The analysis program hands no test curves, multiple-item or option data
 // and no absolute axis to its window.
 constexpr std::array<const char*, 8> kBuiltinHidden{"TCCButton", "TIFButton", "MultICCButton", "TRanButton",
@@ -35,7 +41,7 @@ constexpr std::array<const char*, 10> kBuiltinAbsent{"ThurstoneProb", "CopyDataT
 
 const GraphVariant kPlotmill32{
     .name = "plotmill32", .version = "5.3.3", .lasttype = 13, .engineoftype = kPlotmill32Types,
-    .captions = {}, .labels = {}, .hidden = {}, .absent = {},
+    .captions = {}, .labels = {}, .hidden = {}, .absent = {}, .places = {},
     .textboxes = true, .scrollbars = true, .guard = SliderGuard::busyflag, .xpartnerrule = true,
     .spinnerpositions = false, .tooltips = true,
     .thresholdrows = true, .flippednames = true, .empiricalcolorsgoon = true,
@@ -48,6 +54,7 @@ const GraphVariant kPlotmill32{
 const GraphVariant kBuiltin{
     .name = "minikel", .version = "3.87.0", .lasttype = 12, .engineoftype = kBuiltinTypes,
     .captions = kBuiltinCaptions, .labels = kBuiltinLabels, .hidden = kBuiltinHidden, .absent = kBuiltinAbsent,
+    .places = kBuiltinPlaces,
     .textboxes = false, .scrollbars = false, .guard = SliderGuard::tags, .xpartnerrule = false,
     .spinnerpositions = true, .tooltips = false,
     .thresholdrows = false, .flippednames = false, .empiricalcolorsgoon = false,

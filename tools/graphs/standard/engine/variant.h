@@ -25,6 +25,13 @@ struct LabelCaption {
     const char* caption;
 };
 
+// A control the form places elsewhere, in twips; a width or height of 0
+// keeps the control's own.
+struct ControlPlace {
+    const char* control;
+    std::int32_t left, top, width, height;
+};
+
 struct CaptionOverride {
     std::int32_t type;    // engine type
     const char* caption;
@@ -39,6 +46,7 @@ struct GraphVariant {
     std::span<const LabelCaption> labels;                // slider-group labels that differ
     std::span<const char* const> hidden;                 // always hidden buttons
     std::span<const char* const> absent;                 // controls the form does not have
+    std::span<const ControlPlace> places;                // controls placed elsewhere
     bool textboxes;                                      // the eight axis text boxes and `textemp`
     bool scrollbars;
     SliderGuard guard;

@@ -186,6 +186,13 @@ void GraphWindow::createcontrols() {
         label->setAlignment(Qt::AlignCenter);
         label->setFont(small);
         label->lower();
+        if (!form.textboxes) {
+            // The longer captions wrap into the room the missing text box leaves free.
+            label->setWordWrap(true);
+            label->resize(label->width(),
+                          std::max(twipspixels(g.textplace.top + g.textplace.height - g.labelplace.top),
+                                   label->heightForWidth(label->width())));
+        }
         if (isabsent(form, g.text)) continue;
         auto* text = new QLineEdit(QString::fromUtf8(g.text), panel_);
         placed(text, g.text, g.textplace.left, g.textplace.top, g.textplace.width, g.textplace.height);
@@ -215,6 +222,11 @@ void GraphWindow::createcontrols() {
     QObject::connect(list_, &QListWidget::itemClicked, this,
                      [this](QListWidgetItem* item) { act("List1", list_->row(item)); });
     button("FlipButton")->hide();
+
+    for (const ControlPlace& p : form.places)
+        if (QWidget* w = control(p.control))
+            w->setGeometry(twipspixels(p.left), twipspixels(p.top), p.width > 0 ? twipspixels(p.width) : w->width(),
+                           p.height > 0 ? twipspixels(p.height) : w->height());
 
     chart_->seriesclicked = [this](std::int32_t series) { act("MSChart1.click", series); };
     chart_->seriesdoubleclicked = [this](std::int32_t series) { act("MSChart1.doubleclick", series); };
