@@ -3,6 +3,7 @@
 // display, and a picture of the screen's window saved, then one after each
 // graph button named before a path.
 //   originalshot <picture.png> [<button> <picture.png>] ...
+// ORIGINALSHOT_SPEC=<specification> analyses that file in place of the example.
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -57,7 +58,10 @@ int main(int argc, char** argv) {
     fs::create_directories(dir + "/config/kelvor");
     test::writefile(dir + "/config/kelvor/kelvor.ini", "Editor = /bin/true\r\n");
     ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
-    fs::copy_file(std::string(KELVOR_EXAMPLES) + "/essays.txt", dir + "/essays.txt");
+    // ORIGINALSHOT_SPEC names another specification to analyse in its place.
+    const char* other = std::getenv("ORIGINALSHOT_SPEC");
+    fs::copy_file(other != nullptr ? fs::absolute(other).string() : std::string(KELVOR_EXAMPLES) + "/essays.txt",
+                  dir + "/essays.txt");
     int status = 0;
     {
         WindowHost host;
