@@ -152,6 +152,15 @@ protected:
         analysis->startedprocesses.reapFinished();
         analysis->startedprocesses.clear();
     }
+    // After the run, the main window shown as Minikel shows it (its close does
+    // not end the application) and Graphs > "Original" chosen: the graph window.
+    plotmill32::GraphWindow* shownoriginal() {
+        run();
+        QApplication::setQuitOnLastWindowClosed(false);
+        window->show();
+        window->findAction("Original")->trigger();
+        return builtinwindow(window.get());
+    }
     template <typename Form>
     Form* openform(const QString& title) {
         for (Form* f : window->findChildren<Form*>())
@@ -398,12 +407,7 @@ TEST_F(RequestWiringTest, ANewRunEndsTheOriginalWindowOfTheOldOne) {
 // Closing the main window ends the built-in window first, and only when the
 // close goes ahead: a close asked for during the run waits for the run's end.
 TEST_F(RequestWiringTest, MainWindowCloseEndsTheOriginalWindowOnlyWhenItGoesAhead) {
-    run();
-    // As Minikel: the last window's close does not end the application.
-    QApplication::setQuitOnLastWindowClosed(false);
-    window->show();
-    window->findAction("Original")->trigger();
-    QPointer<plotmill32::GraphWindow> graph = builtinwindow(window.get());
+    QPointer<plotmill32::GraphWindow> graph = shownoriginal();
     ASSERT_FALSE(graph.isNull());
     // Whether the main window was still shown when the graph window closed.
     struct CloseWatch : QObject {
@@ -440,12 +444,7 @@ TEST_F(RequestWiringTest, MainWindowCloseEndsTheOriginalWindowOnlyWhenItGoesAhea
 // messages are Minikel's; declining "Continue?" stops the run and closes the
 // main window, the graph window first.
 TEST_F(RequestWiringTest, OriginalCopiesInMinikelsMessageWindow) {
-    run();
-    // As Minikel: the last window's close does not end the application.
-    QApplication::setQuitOnLastWindowClosed(false);
-    window->show();
-    window->findAction("Original")->trigger();
-    QPointer<plotmill32::GraphWindow> graph = builtinwindow(window.get());
+    QPointer<plotmill32::GraphWindow> graph = shownoriginal();
     ASSERT_FALSE(graph.isNull());
     // Answers Minikel's message boxes while the test runs: "Continue?" or "Cancel".
     std::string shown;

@@ -45,6 +45,18 @@ private:
     const GraphState& s_;
 };
 
+// The shown ends' spinners by name.
+void spin(AxisControls& controls, const std::string& name) {
+    if (name == "xmindown") controls.xmindown();
+    if (name == "xminup") controls.xminup();
+    if (name == "xmaxdown") controls.xmaxdown();
+    if (name == "xmaxup") controls.xmaxup();
+    if (name == "ymindown") controls.ymindown();
+    if (name == "yminup") controls.yminup();
+    if (name == "ymaxdown") controls.ymaxdown();
+    if (name == "ymaxup") controls.ymaxup();
+}
+
 using Calls = std::vector<std::string>;
 const Calls kSetaxes{"setaxes"};
 
@@ -176,14 +188,7 @@ TEST(AxisSpinners, StepByATenthWithinTheirLimits) {
         other = c.other;
         const AxisControl old = control;
         const std::string name = c.spinner;
-        if (name == "xmindown") w.controls.xmindown();
-        if (name == "xminup") w.controls.xminup();
-        if (name == "xmaxdown") w.controls.xmaxdown();
-        if (name == "xmaxup") w.controls.xmaxup();
-        if (name == "ymindown") w.controls.ymindown();
-        if (name == "yminup") w.controls.yminup();
-        if (name == "ymaxdown") w.controls.ymaxdown();
-        if (name == "ymaxup") w.controls.ymaxup();
+        spin(w.controls, name);
         EXPECT_EQ(shown, c.after) << name << " from " << c.before;
         if (c.acts) {
             EXPECT_EQ(control.slider.Value, c.position) << name << " from " << c.before;
@@ -725,14 +730,7 @@ TEST(BuiltinAxisControls, XSpinnersStepThePositionYSpinnersMoveTheSlider) {
         shown = c.before;
         control.slider.Value = c.position;
         const std::string name = c.spinner;
-        if (name == "xmindown") w.controls.xmindown();
-        if (name == "xminup") w.controls.xminup();
-        if (name == "xmaxdown") w.controls.xmaxdown();
-        if (name == "xmaxup") w.controls.xmaxup();
-        if (name == "ymindown") w.controls.ymindown();
-        if (name == "yminup") w.controls.yminup();
-        if (name == "ymaxdown") w.controls.ymaxdown();
-        if (name == "ymaxup") w.controls.ymaxup();
+        spin(w.controls, name);
         EXPECT_EQ(shown, c.after) << name << " from " << c.before;
         EXPECT_EQ(control.slider.Value, c.positionafter) << name << " from " << c.before;
         EXPECT_EQ(control.slider.Tag, " ") << name;  // the x spinners' "U" is put back
