@@ -93,6 +93,7 @@ TEST(Variant, BehaviourFlags) {
         {"setcolorbackdrop", &GraphVariant::setcolorbackdrop, true, false},
         {"centrelist", &GraphVariant::centrelist, true, false},
         {"ownstartup", &GraphVariant::ownstartup, true, false},
+        {"chartpicture", &GraphVariant::chartpicture, false, true},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(plotmill32variant().*r.flag, r.plotmill32) << r.what;
@@ -102,4 +103,13 @@ TEST(Variant, BehaviourFlags) {
     EXPECT_EQ(builtinvariant().guard, SliderGuard::tags);
     EXPECT_EQ(plotmill32variant().services, GraphServices::program);
     EXPECT_EQ(builtinvariant().services, GraphServices::analysis);
+    // The built-in places, in twips; a size of 0 keeps the control's own.
+    EXPECT_TRUE(plotmill32variant().places.empty());
+    ASSERT_EQ(builtinvariant().places.size(), 3u);
+    const ControlPlace& chart = builtinvariant().places[0];
+    EXPECT_EQ(std::string(chart.control), "MSChart1");
+    EXPECT_EQ(std::vector<int>({chart.left, chart.top, chart.width, chart.height}), std::vector<int>({-12, -12, 10032, 9228}));
+    const ControlPlace& list = builtinvariant().places[1];
+    EXPECT_EQ(std::string(list.control), "List1");
+    EXPECT_EQ(std::vector<int>({list.left, list.top, list.width, list.height}), std::vector<int>({3360, 3240, 0, 0}));
 }
