@@ -16,6 +16,8 @@
 # (plotmill32-codeN.png, with plotdump --standard beside it as .txt), after a
 # click on its second curve (plotmill32-code1-click.png) and dragged smaller
 # than its panel (plotmill32-code1-small.png); it needs plotmill32 built.
+# Last, Minikel's built-in graph window ("Original") after the essays
+# example (minikel-original*.png), drawn by originalshot.
 #   GRAPHSHOTS_DISPLAY=:75 scripts/graphshots.sh      # the X display to use
 set -eu
 
@@ -230,3 +232,14 @@ kill "$app"
 wait "$app" 2>/dev/null || true
 app=""
 
+
+# Minikel's Graphs > "Original" after the essays example: the built-in graph
+# window on its first graph, then after "Exp+Empirical ICC" and "Prob+Empircal
+# Cat. Curves" (minikel-original*.png).
+originalshot=$build/tests/tools/graphs/originalshot
+if [ -x "$originalshot" ]; then
+    DISPLAY=$display XDG_CONFIG_HOME=$work/config "$originalshot" "$shots/minikel-original.png" \
+        Command2ExEm "$shots/minikel-original-expemp.png" Command1ProbEmp "$shots/minikel-original-probemp.png"
+else
+    echo "Build originalshot for the built-in window's pictures" >&2
+fi

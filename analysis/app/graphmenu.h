@@ -14,14 +14,11 @@ struct GraphData;
 // The Graphs menu's programs: the built-in window, then the two graph programs.
 enum GraphProgram { originalgraphs = -1, standardgraphs = 0, enhancedgraphs = 1 };
 
-// What "Original" says while the built-in graph window is not part of the program.
-inline constexpr const char* kOriginalGraphsMissing =
-    "The Original graphs window is not available in this version. Please use Graphs > Standard or Enhanced.";
-
 // Carries out one Graphs-menu request after the answer code: "N..." draws
 // nothing; "YN" prepares the data without empirical curves, any other
 // answer with them (one pass over the observations); then the data goes,
-// unless the run has been stopped, to `program`. Returns the hand-over file's
+// unless the run has been stopped, to `program` (the built-in window, for
+// `originalgraphs`, draws it itself). Returns the hand-over file's
 // path, "" when none was written.
 std::string graphmenurequest(Analysis& a, GraphData& g, int program, std::int32_t graphfacet,
                              const std::string& answer);

@@ -17,6 +17,7 @@
 
 #include "analysis/app/menulogic.h"
 #include "analysis/app/recentfiles.h"
+#include "analysis/app/window/builtingraphwindow.h"
 #include "analysis/app/window/dialogs.h"
 #include "analysis/app/window/settingseditor.h"
 #include "analysis/app/window/templateeditor.h"
@@ -720,8 +721,14 @@ bool MainWindow::closeonexitask() {
     return s.closeonexit != "A";
 }
 
+void MainWindow::attach(Analysis* analysis) {
+    if (analysis != a_) endbuiltinwindow(this);
+    a_ = analysis;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (a_ == nullptr) {
+        endbuiltinwindow(this);
         event->accept();
         return;
     }
@@ -752,6 +759,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         }
         closedown(*a_);
     }
+    // The close goes ahead: the built-in graph window ends before its run does.
+    endbuiltinwindow(this);
     timer_.stop();
     for (QWidget* w : std::initializer_list<QWidget*>{settingsEditor_, templateEditor_, newton_})
         if (w != nullptr) w->hide();

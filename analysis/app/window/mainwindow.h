@@ -32,7 +32,8 @@ public:
     MainWindow(WindowServices& services, const std::string& programpath, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    void attach(Analysis* analysis) { a_ = analysis; }
+    // A new run (or none): the built-in graph window of the run before ends first.
+    void attach(Analysis* analysis);
     Analysis* analysis() const { return a_; }
     // The run's folder, where file dialogs start; the current folder without a run.
     std::string runFolder() const;

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "analysis/app/graphmenu.h"
+#include "analysis/app/window/builtingraphwindow.h"
 #include "analysis/app/window/mainwindow.h"
 #include "analysis/core/analysis.h"
 #include "analysis/core/formutils.h"
@@ -141,10 +142,6 @@ void wirerequests(MainWindow& window, WindowDialogServices& services) {
     window.graphChoice = [&window, &services](int program, int item) {
         Analysis* a = window.analysis();
         if (!usable(a)) return;
-        if (program == originalgraphs) {
-            graphmenurequest(*a, services.graphdata(), program, 0, "Y");
-            return;
-        }
         std::string answer = graphdecision(a->store.obscount, a->settings.graphempirical);
         if (answer == "ask") {
             // Closed by its frame, the question answers "N": no graph.
@@ -153,7 +150,10 @@ void wirerequests(MainWindow& window, WindowDialogServices& services) {
             answer = question.answer();
         }
         if (!usable(a)) return;
+        if (program == originalgraphs) item = 0;
         graphmenurequest(*a, services.graphdata(), program, item, answer);
+        if (program == originalgraphs && usable(a) && !answer.empty() && answer[0] != 'N')
+            showoriginalgraphs(&window, *a, services.graphdata(), [&window](int context) { window.showhelp(context); });
     };
 }
 

@@ -9,16 +9,21 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QGuiApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QMenu>
+#include <QPointer>
 #include <QTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "analysis/app/graphmenu.h"
+#include "analysis/app/window/builtingraphwindow.h"
 #include "analysis/app/window/dialogs.h"
 #include "analysis/app/window/guihost.h"
 #include "analysis/app/window/mainwindow.h"
@@ -33,11 +38,22 @@
 #include "common/platform/process.h"
 #include "tests/analysis/app/offscreenapp.h"
 #include "tests/support/scratch.h"
+#include "tools/graphs/standard/chart/chartwidget.h"
+#include "tools/graphs/standard/engine/engine.h"
+#include "tools/graphs/standard/window/graphwindow.h"
 
 namespace kelvor {
 namespace {
 
 using test::whenModal;
+
+// The main window's close asks the application to leave its loop; with none
+// running the request stays and would end a later dialog at once. The
+// application's own loop, entered and left, spends it.
+void spendexit() {
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
 
 namespace fs = std::filesystem;
 
@@ -135,6 +151,15 @@ protected:
         services.starts.clear();
         analysis->startedprocesses.reapFinished();
         analysis->startedprocesses.clear();
+    }
+    // After the run, the main window shown as Minikel shows it (its close does
+    // not end the application) and Graphs > "Original" chosen: the graph window.
+    plotmill32::GraphWindow* shownoriginal() {
+        run();
+        QApplication::setQuitOnLastWindowClosed(false);
+        window->show();
+        window->findAction("Original")->trigger();
+        return builtinwindow(window.get());
     }
     template <typename Form>
     Form* openform(const QString& title) {
@@ -315,18 +340,137 @@ TEST_F(RequestWiringTest, NoGraphsInTheQuestionStartsNothing) {
     EXPECT_EQ(analysis->startedprocesses.size(), 0u);
 }
 
-TEST_F(RequestWiringTest, OriginalSaysTheWindowIsMissing) {
+TEST_F(RequestWiringTest, OriginalOpensOneBuiltInGraphWindowPerRun) {
     run();
-    std::string shown;
-    whenModal([&shown](QWidget* w) {
-        auto* box = dynamic_cast<MessageDialog*>(w);
-        if (box == nullptr) return;
-        shown = box->label()->text().toStdString();
-        box->continueButton()->click();
+    // Answers a message box, should one come; ends with the test, so that it
+    // answers no later test's box.
+    bool boxed = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&boxed] {
+        if (auto* box = dynamic_cast<MessageDialog*>(QApplication::activeModalWidget())) {
+            boxed = true;
+            box->continueButton()->click();
+        }
     });
+    answer.start(10);
     window->findAction("Original")->trigger();
-    EXPECT_NE(shown.find(kOriginalGraphsMissing), std::string::npos);
+    plotmill32::GraphWindow* graph = builtinwindow(window.get());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(boxed);
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_TRUE(graph->isWindow());
+    EXPECT_NE(graph->windowTitle().toStdString().find("Category Probability Curves"), std::string::npos);
+    ASSERT_GE(graph->List1()->count(), 1);
+    EXPECT_EQ(graph->List1()->item(0)->text().left(8), QStringLiteral("Model = "));
+    for (const char* hidden : {"TCCButton", "TIFButton", "MultICCButton", "TRanButton", "Command7", "Command1Opt",
+                               "Command1ProbOpt", "XscaleButton"})
+        EXPECT_FALSE(graph->button(hidden)->isVisible()) << hidden;
+    EXPECT_EQ(graph->button("ThurstoneProb"), nullptr);
+    EXPECT_EQ(graph->button("CopyDataToRStatistics"), nullptr);
+    EXPECT_EQ(graph->textbox("textxl"), nullptr);
     EXPECT_EQ(analysis->startedprocesses.size(), 0u);
+
+    // A second request redraws the same window.
+    window->findAction("Original")->trigger();
+    EXPECT_EQ(builtinwindow(window.get()), graph);
+    // Closed, it no longer counts (its deletion waits); the next request builds anew.
+    graph->close();
+    EXPECT_EQ(builtinwindow(window.get()), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->findAction("Original")->trigger();
+    EXPECT_NE(builtinwindow(window.get()), nullptr);
+}
+
+// A new run replaces the analysis: the old run's window closes before its
+// analysis goes, and nothing it still does reaches the analysis.
+TEST_F(RequestWiringTest, ANewRunEndsTheOriginalWindowOfTheOldOne) {
+    run();
+    window->findAction("Original")->trigger();
+    QPointer<plotmill32::GraphWindow> graph = builtinwindow(window.get());
+    ASSERT_FALSE(graph.isNull());
+    auto next = std::make_unique<Analysis>(*host);
+    window->attach(next.get());
+    EXPECT_EQ(builtinwindow(window.get()), nullptr);
+    ASSERT_FALSE(graph.isNull());  // closed, deleted once the event loop runs again
+    EXPECT_FALSE(graph->isVisible());
+    analysis->startedprocesses.closeAll(2000);
+    analysis.reset();
+    // Pressed after its analysis has gone (a sanitizer build reports any
+    // access): graphs, a failure report and Help.
+    for (const char* press : {"Command2", "Command3", "Command4", "Help"}) graph->act(press);
+    EXPECT_TRUE(static_cast<plotmill32::EngineHost&>(*graph).failure("after the run"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(graph.isNull());
+    window->attach(nullptr);
+}
+
+// Closing the main window ends the built-in window first, and only when the
+// close goes ahead: a close asked for during the run waits for the run's end.
+TEST_F(RequestWiringTest, MainWindowCloseEndsTheOriginalWindowOnlyWhenItGoesAhead) {
+    QPointer<plotmill32::GraphWindow> graph = shownoriginal();
+    ASSERT_FALSE(graph.isNull());
+    // Whether the main window was still shown when the graph window closed.
+    struct CloseWatch : QObject {
+        QWidget* owner = nullptr;
+        int closes = 0;
+        bool ownershown = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Close) {
+                ++closes;
+                ownershown = owner->isVisible();
+            }
+            return false;
+        }
+    } watch;
+    watch.owner = window.get();
+    graph->installEventFilter(&watch);
+    window->setDriverRunning(true);
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(watch.closes, 0);
+    EXPECT_EQ(builtinwindow(window.get()), graph.data());
+    EXPECT_TRUE(graph->isVisible());
+    window->setDriverRunning(false);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(watch.closes, 1);
+    EXPECT_TRUE(watch.ownershown);
+    EXPECT_EQ(builtinwindow(window.get()), nullptr);
+    graph->removeEventFilter(&watch);
+    spendexit();
+}
+
+// The built-in window's copies: the picture is the chart's own extent, the
+// messages are Minikel's; declining "Continue?" stops the run and closes the
+// main window, the graph window first.
+TEST_F(RequestWiringTest, OriginalCopiesInMinikelsMessageWindow) {
+    QPointer<plotmill32::GraphWindow> graph = shownoriginal();
+    ASSERT_FALSE(graph.isNull());
+    // Answers Minikel's message boxes while the test runs: "Continue?" or "Cancel".
+    std::string shown;
+    bool decline = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&shown, &decline] {
+        if (auto* box = dynamic_cast<MessageDialog*>(QApplication::activeModalWidget())) {
+            shown = box->label()->text().toStdString();
+            (decline ? box->cancelButton() : box->continueButton())->click();
+        }
+    });
+    answer.start(10);
+    graph->act("Paste1");
+    EXPECT_NE(shown.find("Graph copied to clipboard.  You may paste it elsewhere."), std::string::npos) << shown;
+    const QRect chart = graph->MSChart1()->geometry();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(),
+              QSize(chart.x() + chart.width(), chart.y() + chart.height()));
+    EXPECT_FALSE(stopping(*analysis));
+
+    decline = true;
+    EXPECT_FALSE(graph->ask("Clipboard operation failed. Continue?", 3, "Graphing ...", 25));
+    EXPECT_TRUE(stopping(*analysis));
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(builtinwindow(window.get()), nullptr);
+    spendexit();
 }
 
 TEST_F(RequestWiringTest, MissingGraphProgramGivesF63AndStartsNothing) {

@@ -7,6 +7,7 @@
 
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/replot.h"
 
 namespace kelvor::plotmill32 {
 
@@ -126,6 +127,10 @@ void setabsolutex(GraphState& s, std::int32_t margin) {
 
 void main_s1010(GraphState& s) {
     wholerange(s);
+    axesfromends(s);
+}
+
+void axesfromends(GraphState& s) {
     grid(s);
 
     XTemplate& relative = s.xhold[1];
@@ -137,9 +142,10 @@ void main_s1010(GraphState& s) {
     slider.Min = 1;
     slider.Max = 200;
     s.empdivisions = roundlong((slider.Max + slider.Min) / 2.0, kSource, 11);
-    s.busyvaluechanged = true;
-    slider.Value = s.empdivisions;
-    s.busyvaluechanged = false;
+    {
+        const ProgramMove moving(s, slider, "No", "Yes");
+        slider.Value = s.empdivisions;
+    }
 
     relative.xlowshown = static_cast<float>(s.rlowI);
     relative.xhighshown = static_cast<float>(s.rhighI);

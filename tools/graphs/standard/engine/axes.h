@@ -10,6 +10,10 @@ namespace kelvor::plotmill32 {
 struct GraphState;
 
 void main_s1010(GraphState& s);
+// From the label width on: the grid, the x and y records and the slider, for
+// a whole-number range `rlowI`..`rhighI` and grid ends `lowvalu`..`highvalued`
+// already set (the built-in window takes them from the analysis).
+void axesfromends(GraphState& s);
 
 // How many divisions an axis spanning `d` gets: ranges up to 20 are doubled
 // into 10..20 divisions, wider ones get the largest of 10 down to 3 that

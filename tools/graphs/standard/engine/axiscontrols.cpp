@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "common/numbertext.h"
@@ -218,10 +219,23 @@ struct AxisControls::Trap {
     void overflow(std::int32_t statement) { (*this)(statement, kOverflow, "Overflow"); }
 };
 
+bool AxisControls::guarded(const SliderControl* slider, TagRule rule) const {
+    if (s_.variant->guard == SliderGuard::busyflag) return s_.busyvaluechanged;
+    if (slider == nullptr) return false;
+    switch (rule) {
+        case TagRule::blank: return slider->Tag != " ";
+        case TagRule::notone: return slider->Tag == "1";
+        case TagRule::none: break;
+    }
+    return false;
+}
+
 template <typename Work>
-void AxisControls::framed(const char* source, Work work) {
-    if (s_.busyvaluechanged) return;
-    plotmill64::BusyFlag busy(s_.busyvaluechanged);
+void AxisControls::framed(const char* source, Work work, const SliderControl* slider, TagRule rule) {
+    if (guarded(slider, rule)) return;
+    // The built-in form guards by tags alone: its busy flag stays down.
+    bool unused = false;
+    plotmill64::BusyFlag busy(s_.variant->guard == SliderGuard::busyflag ? s_.busyvaluechanged : unused);
     Trap trap{host_, s_, source};
     try {
         work(trap);
@@ -235,13 +249,14 @@ namespace {
 // The slider put at the position of the shown value; a natural range of
 // zero width, or a position beyond any slider, leaves it where it stands.
 template <typename Trap>
-void placeslider(Trap& trap, std::int32_t statement, AxisControl& control, float shown, float low, float high) {
+void placeslider(Trap& trap, const GraphState& s, std::int32_t statement, AxisControl& control, float shown, float low,
+                 float high) {
     if (high == low) {
         trap(statement, kDivisionByZero, "Division by zero");
         return;
     }
     std::int32_t position = 0;
-    if (!sliderposition(shown, low, high, position)) {
+    if (!sliderat(s, control.slider, shown, low, high, position)) {
         trap.overflow(statement);
         return;
     }
@@ -250,9 +265,9 @@ void placeslider(Trap& trap, std::int32_t statement, AxisControl& control, float
 
 // The end's chart value, slider and box from its shown value.
 template <typename Trap>
-void showend(Trap& trap, const AxisEnd& e) {
+void showend(Trap& trap, const GraphState& s, const AxisEnd& e) {
     e.chartend = e.shown;
-    placeslider(trap, 3, e.control, e.shown, e.low, e.high);
+    placeslider(trap, s, 3, e.control, e.shown, e.low, e.high);
     e.control.text = numbertext(e.shown);
 }
 
@@ -285,15 +300,21 @@ void showydivisions(GraphState& s) {
 }  // namespace
 
 void AxisControls::minmaxslide(const char* source, int end, std::int32_t position) {
+    const bool x = end == kXLow || end == kXHigh;
+    const AxisControl& moved = end == kXLow ? s_.controls.xlow
+                               : end == kXHigh ? s_.controls.xhigh
+                               : end == kYLow  ? s_.controls.ylow
+                                               : s_.controls.yhigh;
     framed(source, [&](Trap& trap) {
         const AxisEnd e = axisend(s_, end);
         SliderControl& self = e.control.slider;
         SliderControl& other = e.partner.slider;
         self.Value = held(self, position);
         // A minimum ends one position below its maximum, a maximum one above;
-        // the x sliders first keep the partner off the end of the range, the
-        // y sliders afterwards hold the moved one within its own.
-        switch (end) {
+        // plotmill32's x sliders first keep the partner off the end of the
+        // range, the y sliders (and the built-in form's x sliders) afterwards
+        // hold the moved one within its own.
+        switch (x && !s_.variant->xpartnerrule ? (end == kXLow ? kYLow : kYHigh) : end) {
             case kXLow:
                 if (other.Value < 2) other.Value = 1;
                 if (self.Value >= other.Value) self.Value = other.Value - 1;
@@ -319,7 +340,7 @@ void AxisControls::minmaxslide(const char* source, int end, std::int32_t positio
         e.control.text = numbertext(e.shown);
         e.chartend = e.shown;
         actions_.setaxes();
-    });
+    }, &moved.slider, x ? TagRule::blank : TagRule::notone);
 }
 
 void AxisControls::xminslide(std::int32_t position) { minmaxslide("xminslide", kXLow, position); }
@@ -361,15 +382,29 @@ bool spin(Trap& trap, GraphState& s, const SpinRule& rule) {
             break;
     }
     e.shown = stepped;
-    showend(trap, e);
+    showend(trap, s, e);
     return true;
 }
 
 }  // namespace
 
 void AxisControls::spinend(const char* source) {
+    const SpinRule& rule = spinrule(source);
+    if (s_.variant->spinnerpositions && (rule.end == kYLow || rule.end == kYHigh)) {
+        // The built-in form's y spinners move their slider one position, short
+        // of its ends; the slider's own procedure then applies it.
+        SliderControl& slider = (rule.end == kYLow ? s_.controls.ylow : s_.controls.yhigh).slider;
+        const bool down = rule.step < 0;
+        if (down ? slider.Min + 1 < slider.Value : slider.Value < slider.Max - 1)
+            minmaxslide(source, rule.end, slider.Value + (down ? -1 : 1));
+        return;
+    }
     framed(source, [&](Trap& trap) {
-        if (spin(trap, s_, spinrule(source))) actions_.setaxes();
+        // The built-in form's x spinners mark the slider they move.
+        std::optional<ProgramMove> moving;
+        if (s_.variant->guard == SliderGuard::tags && (rule.end == kXLow || rule.end == kXHigh))
+            moving.emplace(s_, (rule.end == kXLow ? s_.controls.xlow : s_.controls.xhigh).slider, "U", " ");
+        if (spin(trap, s_, rule)) actions_.setaxes();
     });
 }
 
@@ -445,7 +480,8 @@ void AxisControls::ydivup() {
 void AxisControls::empdivslide(std::int32_t position) {
     SliderControl& slider = s_.controls.SliderEmp;
     slider.Value = held(slider, position);
-    if (slider.Value == s_.empdivisions || s_.busyvaluechanged) return;
+    const bool programs = s_.variant->guard == SliderGuard::tags ? slider.Tag == "No" : s_.busyvaluechanged;
+    if (slider.Value == s_.empdivisions || programs) return;
     Trap trap{host_, s_, "empdivslide"};
     try {
         recomputeempirical(actions_, s_, 1);
@@ -551,7 +587,7 @@ void AxisControls::rangebox(const char* source, int end, const std::string& text
         float value = 0;
         if (!typednumber(text, typed) || !storable(typed, value)) return trap.overflow(1);
         e.shown = value;
-        placeslider(trap, 2, e.control, e.shown, e.low, e.high);
+        placeslider(trap, s_, 2, e.control, e.shown, e.low, e.high);
         e.chartend = e.shown;
         actions_.setaxes();
     });

@@ -15,6 +15,11 @@
 // slider and the smoothing controls only read it or ignore it. A fault is
 // reported once per procedure through `graphfailure`; a refused value
 // leaves its record unchanged.
+//
+// The analysis program's built-in form guards by each slider's own tag
+// instead (see `ProgramMove`), ranges its minimum and maximum sliders over
+// the natural range itself, has no partner rule on the x sliders, and its
+// y spinners move their slider one position.
 #include <cstdint>
 #include <string>
 
@@ -24,6 +29,7 @@ namespace kelvor::plotmill32 {
 
 class EngineHost;
 struct GraphState;
+struct SliderControl;
 
 // What the controls set off: the axes' crossings re-applied from the shown
 // ranges with the chart repainted, and the four recomputations of the
@@ -121,8 +127,13 @@ public:
 
 private:
     struct Trap;
+    // Which tag of the moved slider lets its procedure run in the built-in
+    // form: a blank (x ends), anything but "1" (y ends); the other controls
+    // have no guard there (`SliderEmp` reads its own "No").
+    enum class TagRule { none, blank, notone };
+    bool guarded(const SliderControl* slider, TagRule rule) const;
     template <typename Work>
-    void framed(const char* source, Work work);
+    void framed(const char* source, Work work, const SliderControl* slider = nullptr, TagRule rule = TagRule::none);
     void minmaxslide(const char* source, int end, std::int32_t position);
     void spinend(const char* source);
     void rangebox(const char* source, int end, const std::string& text);

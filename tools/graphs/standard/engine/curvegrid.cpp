@@ -47,7 +47,9 @@ ItemModel itemmodel(const GraphState& s, std::int32_t item) {
 }
 
 void curverows(std::int32_t top, GraphState& s) {
-    const std::int32_t counts[9] = {0, top + 1, 1, top, 1, top + 1, top, 2 * top, 0};
+    // The built-in form has no cumulative-threshold graph, nor its rows.
+    const std::int32_t thresholds = s.variant->thresholdrows ? 2 * top : 0;
+    const std::int32_t counts[9] = {0, top + 1, 1, top, 1, top + 1, top, thresholds, 0};
     std::int32_t next = 2;
     for (int kind = 1; kind <= 7; ++kind) {
         s.igraphlow[static_cast<std::size_t>(kind)] = next;
@@ -108,8 +110,10 @@ void probcj2(EngineHost& host, GraphState& s, std::int32_t graphtype, std::int32
             if (k < top) {
                 cumulative = static_cast<float>(cumulative + pk);
                 cell(i, s.igraphlow[3] + k) = cumulative;
-                cell(i, s.igraphlow[7] + 2 * k) = cumulative;
-                cell(i, s.igraphlow[7] + 2 * k + 1) = 1 - cumulative;
+                if (s.variant->thresholdrows) {
+                    cell(i, s.igraphlow[7] + 2 * k) = cumulative;
+                    cell(i, s.igraphlow[7] + 2 * k + 1) = 1 - cumulative;
+                }
                 const double above = probability(k + 1);
                 cell(i, s.igraphlow[6] + k) = static_cast<float>(pk != 0 && above != 0 ? above / (pk + above) : -1.0);
             }

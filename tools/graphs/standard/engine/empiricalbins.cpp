@@ -63,9 +63,10 @@ EmpiricalFrame empslotsub(GraphState& s, std::int32_t fromslider) {
     if (position > slider.Max) position = slider.Max;
     if (position < slider.Min) position = slider.Min;
     s.empdivisions = position;
-    s.busyvaluechanged = true;
-    slider.Value = position;
-    s.busyvaluechanged = false;
+    {
+        const ProgramMove moving(s, slider, "No", "Yes");
+        slider.Value = position;
+    }
 
     std::string text = fixedtext(w, 10, 2);
     text.erase(0, text.find_first_not_of(' '));

@@ -57,10 +57,13 @@ void empiricalseries(EngineHost& host, GraphState& s) {
         s.firstseries = s.emplowcolumn;
         s.lastseries = s.emphighcolumn;
         // Curve k in the colour of series 2k + 1: its category's model curve
-        // when model curves are drawn, else itself.
+        // when model curves are drawn, else itself. The built-in form gives
+        // empirical curves alone the colour cycle instead.
+        const bool cycle = !s.variant->empiricalcolorsgoon && !s.expectedcurve && !s.optioncurve;
+        std::string pattern = "000";
         std::int32_t k = 0;
         for (std::int32_t c = s.emplowcolumn; c <= s.emphighcolumn; c += 2, ++k) {
-            const std::uint32_t pen = curvecolor(s.chart, 2 * k + 1);
+            const std::uint32_t pen = cycle ? nextcolor(pattern) : curvecolor(s.chart, 2 * k + 1);
             empiricallooks(s, c, &pen, pen);
         }
     }

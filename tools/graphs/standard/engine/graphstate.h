@@ -19,6 +19,7 @@
 #include "tools/graphs/enhanced/engine/grid.h"
 #include "tools/graphs/standard/engine/chartmodel.h"
 #include "tools/graphs/standard/engine/selection.h"
+#include "tools/graphs/standard/engine/variant.h"
 
 namespace kelvor::plotmill32 {
 
@@ -44,6 +45,8 @@ struct XTemplate {
 
 struct SliderControl {
     std::int32_t Min = 0, Max = 0, Value = 0;
+    // The built-in form's guard: what the program marks while it moves the slider.
+    std::string Tag = " ";
 };
 
 // A slider with its text box.
@@ -86,6 +89,9 @@ inline constexpr std::int32_t kGraphTypes = 13;
 struct GraphState {
     GraphState();
 
+    // Which form of the window this state serves: plotmill32's own or the
+    // analysis program's built-in window.
+    const GraphVariant* variant = &plotmill32variant();
     std::string exename = "plotmill32";  // the program file's name
     std::string apptitle;                // "Graphs " and three characters of the path
     std::string bignamef;                // the hand-over file's path

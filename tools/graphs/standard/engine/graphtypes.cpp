@@ -25,6 +25,7 @@ constexpr GraphTypeNames kNames[kGraphTypes + 1] = {
 
 }  // namespace
 
+GraphTypeNames graphtypenames(std::int32_t type) { return type >= 1 && type <= kGraphTypes ? kNames[type] : kNames[0]; }
 
 void Starting(GraphState& s) {
     if (s.actiontype > kGraphTypes) s.actiontype = kGraphTypes;
@@ -32,7 +33,7 @@ void Starting(GraphState& s) {
     s.xtype = s.actiontype > 8 ? 2 : 1;
     s.fcountji = 1;
     for (std::int32_t type = 1; type <= kGraphTypes; ++type) {
-        s.yhold[static_cast<std::size_t>(type)].ycaption = kNames[type].ycaption;
+        s.yhold[static_cast<std::size_t>(type)].ycaption = typecaption(*s.variant, type);
         s.yhold[static_cast<std::size_t>(type)].ytitle = kNames[type].ytitle;
     }
 }

@@ -14,6 +14,8 @@ struct GraphTypeNames {
     const char* ycaption;
     const char* ytitle;
 };
+// The names of engine type `type` (type 0's names outside 1..13).
+GraphTypeNames graphtypenames(std::int32_t type);
 
 void Starting(GraphState& s);
 

@@ -199,7 +199,9 @@ bool Replot::itemcurves() {
                         ++n;
                         continue;
                     }
-                    if (t == 3)
+                    if (t == 3 && !s.variant->flippednames)
+                        name("Cumulative probabilities: " + text);
+                    else if (t == 3)
                         name((s.flipped == 0 ? "Cumulative probabilities up to: " : "Cumulative probabilities above: ") + text);
                     else
                         name("Conditional probability: " + text + " and " + labeltext(k));
@@ -291,12 +293,12 @@ bool Replot::itemcurves() {
 // The minimum or maximum slider with its text box, the shown value clamped
 // into the record's range first.
 void minmaxcontrol(Replot& r, AxisControl& control, float& shown, float low, float high) {
-    control.slider.Min = 0;
-    control.slider.Max = 100;
+    const ProgramMove moving(r.s, control.slider, "1", " ");
+    sliderlimits(r.s, control.slider, low, high);
     if (shown < low) shown = low;
     if (shown > high) shown = high;
     std::int32_t position = 0;
-    if (sliderposition(shown, low, high, position))
+    if (sliderat(r.s, control.slider, shown, low, high, position))
         control.slider.Value = position;
     else
         r.report(30, kDivisionByZero, "Division by zero");
@@ -327,10 +329,8 @@ void Replot::commonend() {
     chart.y.title = s.ytype == 1 && s.optioncurve ? "Option Probability" : y.ytitle;
     c.ydivisions.slider = SliderControl{0, 50, y.ydivisions};
     c.ydivisions.text = numbertext(y.ydivisions);
-    s.busyvaluechanged = true;
     minmaxcontrol(*this, c.ylow, y.ylowshown, y.ylowvalue, y.yhighvalue);
     minmaxcontrol(*this, c.yhigh, y.yhighshown, y.ylowvalue, y.yhighvalue);
-    s.busyvaluechanged = false;
 
     chart.x.title = s.xabsolutebutton == 1 ? "Measure on latent variable" : "Measure relative to item difficulty";
     chart.x.automatic = false;
@@ -345,10 +345,8 @@ void Replot::commonend() {
     fitslong(x.xdivisions, divisions);
     c.xdivisions.slider = SliderControl{0, 50, divisions};
     c.xdivisions.text = numbertext(x.xdivisions);
-    s.busyvaluechanged = true;
     minmaxcontrol(*this, c.xlow, x.xlowshown, x.xlowvalue, x.xhighvalue);
     minmaxcontrol(*this, c.xhigh, x.xhighshown, x.xlowvalue, x.xhighvalue);
-    s.busyvaluechanged = false;
 
     if (!randomness) chart.x.crossing = y.ylowshown;
     chart.y.crossingautomatic = false;
@@ -365,6 +363,41 @@ void Replot::commonend() {
 bool sliderposition(float shown, float low, float high, std::int32_t& position) {
     if (high == low) return false;
     return fitslong(100.0 * (static_cast<double>(shown) - low) / (static_cast<double>(high) - low), position);
+}
+
+void sliderlimits(const GraphState& s, SliderControl& slider, float low, float high) {
+    if (!s.variant->spinnerpositions) {
+        slider.Min = 0;
+        slider.Max = 100;
+        return;
+    }
+    // Whole-number limits that take the whole range in; a range beyond any
+    // slider keeps the limits it had.
+    std::int32_t min = 0, max = 0;
+    if (fitslong(std::floor(static_cast<double>(low)), min) && fitslong(std::ceil(static_cast<double>(high)), max)) {
+        slider.Min = min;
+        slider.Max = std::max(min, max);
+    }
+}
+
+bool sliderat(const GraphState& s, const SliderControl& slider, float shown, float low, float high,
+              std::int32_t& position) {
+    if (!s.variant->spinnerpositions) return sliderposition(shown, low, high, position);
+    if (high == low || slider.Max == slider.Min) return false;
+    return fitslong(slider.Min + (static_cast<double>(shown) - low) * (static_cast<double>(slider.Max) - slider.Min) /
+                                     (static_cast<double>(high) - low),
+                    position);
+}
+
+ProgramMove::ProgramMove(GraphState& s, SliderControl& slider, const char* during, const char* after)
+    : s_(s), slider_(slider), after_(after) {
+    if (s_.variant->guard == SliderGuard::tags) slider_.Tag = during;
+    else s_.busyvaluechanged = true;
+}
+
+ProgramMove::~ProgramMove() {
+    if (s_.variant->guard == SliderGuard::tags) slider_.Tag = after_;
+    else s_.busyvaluechanged = false;
 }
 
 void Recharj(EngineHost& host, GraphState& s, std::int32_t keepseries) {

@@ -136,7 +136,13 @@ void GraphWindow::createcontrols() {
     // The controls' own font: a sans serif of 8.25 points.
     QFont small(QStringLiteral("Arial"));
     small.setPointSizeF(8.25);
+    const GraphVariant& form = *state_.variant;
+    if (!form.scrollbars) {
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     for (const ButtonLayout& b : buttonlayouts()) {
+        if (isabsent(form, b.name)) continue;
         auto* button = new QPushButton(QString::fromUtf8(b.caption), panel_);
         placed(button, b.name, b.place.left, b.place.top, b.place.width, b.place.height);
         button->setFont(small);
@@ -164,7 +170,7 @@ void GraphWindow::createcontrols() {
         // The four minimum and maximum sliders tick every second position.
         const std::string name = g.slider;
         const bool range = name == "Sliderxl" || name == "Sliderxh" || name == "Slideryl" || name == "Slideryh";
-        slider->setTickInterval(range ? 2 : 1);
+        slider->setTickInterval(range && form.tooltips ? 2 : 1);
         const std::string slidername = g.slider;
         QObject::connect(slider, &QSlider::valueChanged, this, [this, slidername](int value) {
             if (!mirroring_) act(slidername, value);
@@ -175,11 +181,19 @@ void GraphWindow::createcontrols() {
         if (*g.spinnertip != '\0') spinner->setToolTip(QString::fromUtf8(g.spinnertip));
         const std::string spinnername = g.spinner;
         spinner->stepped = [this, spinnername](std::int32_t step) { act(spinnername, step); };
-        auto* label = new QLabel(QString::fromUtf8(g.labeltext), panel_);
+        auto* label = new QLabel(QString::fromUtf8(labelcaption(form, g.label, g.labeltext)), panel_);
         placed(label, g.label, g.labelplace.left, g.labelplace.top, g.labelplace.width, g.labelplace.height);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(small);
         label->lower();
+        if (!form.textboxes) {
+            // The longer captions wrap into the room the missing text box leaves free.
+            label->setWordWrap(true);
+            label->resize(label->width(),
+                          std::max(twipspixels(g.textplace.top + g.textplace.height - g.labelplace.top),
+                                   label->heightForWidth(label->width())));
+        }
+        if (isabsent(form, g.text)) continue;
         auto* text = new QLineEdit(QString::fromUtf8(g.text), panel_);
         placed(text, g.text, g.textplace.left, g.textplace.top, g.textplace.width, g.textplace.height);
         text->setFont(small);
@@ -188,7 +202,8 @@ void GraphWindow::createcontrols() {
             if (!mirroring_) act(textname);
         });
     }
-    qobject_cast<QSlider*>(controls_["Sliderxh"])->setToolTip(QStringLiteral("Changes maximum x value"));
+    if (form.tooltips)
+        qobject_cast<QSlider*>(controls_["Sliderxh"])->setToolTip(QStringLiteral("Changes maximum x value"));
     for (const LabelLayout& l : labellayouts()) {
         auto* label = new QLabel(QString::fromUtf8(l.text), panel_);
         placed(label, l.name, l.place.left, l.place.top, l.place.width, l.place.height);
@@ -207,6 +222,11 @@ void GraphWindow::createcontrols() {
     QObject::connect(list_, &QListWidget::itemClicked, this,
                      [this](QListWidgetItem* item) { act("List1", list_->row(item)); });
     button("FlipButton")->hide();
+
+    for (const ControlPlace& p : form.places)
+        if (QWidget* w = control(p.control))
+            w->setGeometry(twipspixels(p.left), twipspixels(p.top), p.width > 0 ? twipspixels(p.width) : w->width(),
+                           p.height > 0 ? twipspixels(p.height) : w->height());
 
     chart_->seriesclicked = [this](std::int32_t series) { act("MSChart1.click", series); };
     chart_->seriesdoubleclicked = [this](std::int32_t series) { act("MSChart1.doubleclick", series); };
@@ -240,12 +260,18 @@ void GraphWindow::act(const std::string& control, std::int32_t value) {
         Handler handler = found->second;
         handler(value);
     } catch (const EndProgram& end) {
-        // Never inside the handler's own call: the window goes once it returns.
-        QTimer::singleShot(0, this, [this, status = end.status] {
-            close();
-            QApplication::exit(status);
-        });
+        endprogram(end.status);
     }
+}
+
+void GraphWindow::endprogram(int status) {
+    // Never inside the handler's own call: the window goes once it returns.
+    // The built-in window ends only itself: its program runs on.
+    const bool program = state_.variant->services == GraphServices::program;
+    QTimer::singleShot(0, this, [this, status, program] {
+        close();
+        if (program) QApplication::exit(status);
+    });
 }
 
 void GraphWindow::sethandlers() {
@@ -274,7 +300,7 @@ void GraphWindow::sethandlers() {
     sethandler("MSChart1.doubleclick", [this](std::int32_t series) { chartdoubleclick(series); });
     sethandler("MSChart1.legend", [this](std::int32_t) {
         state_.chart.legendvisible = false;
-        state_.controls.LegendButtonCaption = "Display Legend";
+        if (state_.variant->legendcaption) state_.controls.LegendButtonCaption = "Display Legend";
         mirror();
     });
     sethandler("MSChart1.footnote", [this](std::int32_t) {
@@ -324,8 +350,11 @@ void GraphWindow::selectcurves() {
         const int rows = std::min(list_->count(), 10);
         const int height = twipspixels(static_cast<int>(points * rows * 20 * 1.4));
         const int width = twipspixels(static_cast<int>(points * static_cast<double>(longest) * 20 * 0.5 + 300));
-        list_->setGeometry((chart_->width() - width) / 2 + chart_->x(), (chart_->height() - height) / 2 + chart_->y(),
-                           width, height);
+        if (state_.variant->centrelist)
+            list_->setGeometry((chart_->width() - width) / 2 + chart_->x(),
+                               (chart_->height() - height) / 2 + chart_->y(), width, height);
+        else
+            list_->resize(width, height);
     }
     list_->show();
     list_->raise();
@@ -339,8 +368,12 @@ void GraphWindow::setcolor() {
         style.automaticcolor = false;
         style.color = *color;
         style.markerfill = style.markeredge = *color;
-    } else {
+    } else if (state_.variant->setcolorbackdrop) {
         chart_->setbackdrop(*color);
+    } else {
+        QPalette back = panel_->palette();
+        back.setColor(QPalette::Window, QColor::fromRgb(*color));
+        panel_->setPalette(back);
     }
     redrawchart();
 }
@@ -359,22 +392,27 @@ void GraphWindow::load() {
     setvisible("TIFButton", c.TIFButtonVisible);
     setvisible("TRanButton", s.trdata1j.bound() > 0);
     setvisible("MultICCButton", s.byitem == "Y");
-    if (QLabel* v = label("Version"))
-        v->setText(QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+    const GraphVariant& form = *s.variant;
+    for (const char* name : form.hidden) setvisible(name, false);
+    if (QLabel* v = label("Version")) v->setText(QString::fromUtf8(form.version));
     sethelpfolder(helpfolder_);
-    setWindowTitle(qtext(s.apptitle));
+    // plotmill32 names its window after the run; the built-in window keeps its caption's F1 hint.
+    setWindowTitle(qtext(form.ownstartup ? s.apptitle : f1caption(windowTitle().toStdString())));
 }
 
 void GraphWindow::sethelpfolder(const std::string& folder) {
     helpfolder_ = folder;
-    const bool pages = !platform::helptopicpage(folder, std::to_string(kGraphHelpContext)).empty();
+    // The built-in window's help is its program's, always at hand.
+    const bool pages = state_.variant->services == GraphServices::analysis ||
+                       !platform::helptopicpage(folder, std::to_string(kGraphHelpContext)).empty();
     setvisible("Help", pages);
     if (QWidget* w = control("Help")) w->setEnabled(pages);
 }
 
 void GraphWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
-        help(kGraphHelpContext);
+        // As the Help button: the built-in window's help is its program's.
+        act("Help");
         return;
     }
     QWidget::keyPressEvent(event);
@@ -441,6 +479,8 @@ void GraphWindow::mirror() {
     setvisible("JoinButton", c.JoinButtonVisible);
     if (c.empiricalcontrolsvisible)
         if (QLineEdit* t = textbox("textsmooth")) t->setText(qtext(c.textsmooth));
+    // What the form never offers stays hidden whatever the replot decided.
+    for (const char* name : state_.variant->hidden) setvisible(name, false);
     mirroring_ = false;
     redrawchart();
 }
@@ -459,10 +499,7 @@ void GraphWindow::recharj(GraphState& s, std::int32_t keepseries) {
     if (s.controls.windowunloaded) {
         // The replot refused its graph: the window goes once this call has
         // returned, and the program ends.
-        QTimer::singleShot(0, this, [this] {
-            close();
-            QApplication::exit(0);
-        });
+        endprogram(0);
         return;
     }
     mirror();
@@ -470,8 +507,12 @@ void GraphWindow::recharj(GraphState& s, std::int32_t keepseries) {
 
 void GraphWindow::msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
                             std::int32_t helpcontext) {
-    if (!msgboxfunction(text, flags, caption, helpcontext, [this](std::int32_t context) { help(context); }, this))
-        throw EndProgram{2};
+    if (!ask(text, flags, caption, helpcontext)) throw EndProgram{2};
+}
+
+bool GraphWindow::ask(const std::string& text, std::int32_t flags, const std::string& caption,
+                      std::int32_t helpcontext) {
+    return msgboxfunction(text, flags, caption, helpcontext, [this](std::int32_t context) { help(context); }, this);
 }
 
 std::string GraphWindow::helppage(std::int32_t context) const {

@@ -94,10 +94,15 @@ public:
     // the program once the handler under way returns).
     void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
                    std::int32_t helpcontext) override;
+    // The same dialog as a question: true for "Continue?". The built-in
+    // window asks in its program's message window instead.
+    virtual bool ask(const std::string& text, std::int32_t flags, const std::string& caption,
+                     std::int32_t helpcontext);
 
     // The help page of `context` (below 1: 1), opened in the desktop's viewer;
-    // nothing without the help pages.
-    void help(std::int32_t context);
+    // nothing without the help pages. The built-in window opens its
+    // program's help instead, for the window and its selection dialogs.
+    virtual void help(std::int32_t context);
     // The page `help` opens: <context>.html in the help folder, a negative
     // context taken as 1; "" when the folder holds no such page.
     std::string helppage(std::int32_t context) const;
@@ -119,6 +124,9 @@ protected:
 
 private:
     void createcontrols();
+    // After a message that ends the program: the window goes (and, for
+    // plotmill32, the program) once the call under way has returned.
+    void endprogram(int status);
     void load();
     void sethandlers();
     QWidget* placed(QWidget* widget, const char* name, int left, int top, int width, int height);

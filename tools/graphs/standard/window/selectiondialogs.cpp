@@ -256,26 +256,30 @@ void NUDIFForm::ok() {
 void NUDIFForm::drop() { s_.difrows.unload(); }
 
 void hookselectiondialogs(GraphWindow& window) {
-    GraphState& s = window.state();
+    // The handlers outlive this call: they hold the window and its state by
+    // pointer, never through this call's references.
+    GraphWindow* owner = &window;
+    GraphState* state = &window.state();
     // The dialog is the window's own child, made on first use and kept.
     // (The dialogs have no meta-object of their own: they are found by name.)
-    auto open = [&window, &s](auto* made, const char* name) {
+    auto open = [owner, state](auto* made, const char* name) {
         using Dialog = std::remove_pointer_t<decltype(made)>;
-        QDialog* dialog = window.findChild<QDialog*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-        if (dialog == nullptr) dialog = new Dialog(window, s, [&window](int context) { window.help(context); }, &window);
+        QDialog* dialog = owner->findChild<QDialog*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        if (dialog == nullptr)
+            dialog = new Dialog(*owner, *state, [owner](int context) { owner->help(context); }, owner);
         if (dialog->isVisible()) {
             dialog->raise();
             dialog->activateWindow();
         }
         dialog->show();
     };
-    window.sethandler("MultICCButton", [&s, open](std::int32_t) {
-        s.bands = s.empiricalcurve = s.expectedcurve = s.optioncurve = s.zones = false;
+    window.sethandler("MultICCButton", [state, open](std::int32_t) {
+        state->bands = state->empiricalcurve = state->expectedcurve = state->optioncurve = state->zones = false;
         open(static_cast<MultICC*>(nullptr), "MultICC");
     });
-    window.sethandler("NonUniformDIF", [&s, open](std::int32_t) {
-        s.ytype = 1;
-        s.bands = s.empiricalcurve = s.expectedcurve = s.optioncurve = s.zones = false;
+    window.sethandler("NonUniformDIF", [state, open](std::int32_t) {
+        state->ytype = 1;
+        state->bands = state->empiricalcurve = state->expectedcurve = state->optioncurve = state->zones = false;
         open(static_cast<NUDIFForm*>(nullptr), "NUDIFForm");
     });
 }

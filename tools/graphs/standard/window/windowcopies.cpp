@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "tools/graphs/chart/clipboardcopy.h"
+#include "tools/graphs/standard/chart/chartwidget.h"
 #include "tools/graphs/standard/engine/copies.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/rexport.h"
 #include "tools/graphs/standard/window/graphwindow.h"
-#include "tools/graphs/standard/window/messageform.h"
 #include "tools/graphs/standard/window/windowlayout.h"
 
 namespace kelvor::plotmill32 {
@@ -39,13 +39,20 @@ public:
     bool copypicture() override {
         // The panel as it shows now, from its top-left corner.
         QCoreApplication::processEvents();
-        const PictureSize size = picturesize();
-        return graphs::clippicture(window_.panel()->grab(QRect(0, 0, size.width, size.height)).toImage());
+        QRect area;
+        if (window_.state().variant->chartpicture) {
+            // The chart's own extent: its left edge plus its width, its top edge plus its height.
+            const QRect chart = window_.MSChart1()->geometry();
+            area = QRect(0, 0, chart.x() + chart.width(), chart.y() + chart.height());
+        } else {
+            const PictureSize size = picturesize();
+            area = QRect(0, 0, size.width, size.height);
+        }
+        return graphs::clippicture(window_.panel()->grab(area).toImage());
     }
     bool msgbox(const std::string& text, const std::string& title, std::int32_t flags,
                 std::int32_t helpcontext) override {
-        return msgboxfunction(text, flags, title, helpcontext,
-                              [this](std::int32_t context) { window_.help(context); }, &window_);
+        return window_.ask(text, flags, title, helpcontext);
     }
     RExports r;
 

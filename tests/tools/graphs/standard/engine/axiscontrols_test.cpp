@@ -16,6 +16,7 @@
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/replot.h"
+#include "tools/graphs/standard/engine/variant.h"
 
 using namespace kelvor::plotmill32;
 using kelvor::NumberSeparators;
@@ -43,6 +44,18 @@ private:
     }
     const GraphState& s_;
 };
+
+// The shown ends' spinners by name.
+void spin(AxisControls& controls, const std::string& name) {
+    if (name == "xmindown") controls.xmindown();
+    if (name == "xminup") controls.xminup();
+    if (name == "xmaxdown") controls.xmaxdown();
+    if (name == "xmaxup") controls.xmaxup();
+    if (name == "ymindown") controls.ymindown();
+    if (name == "yminup") controls.yminup();
+    if (name == "ymaxdown") controls.ymaxdown();
+    if (name == "ymaxup") controls.ymaxup();
+}
 
 using Calls = std::vector<std::string>;
 const Calls kSetaxes{"setaxes"};
@@ -175,14 +188,7 @@ TEST(AxisSpinners, StepByATenthWithinTheirLimits) {
         other = c.other;
         const AxisControl old = control;
         const std::string name = c.spinner;
-        if (name == "xmindown") w.controls.xmindown();
-        if (name == "xminup") w.controls.xminup();
-        if (name == "xmaxdown") w.controls.xmaxdown();
-        if (name == "xmaxup") w.controls.xmaxup();
-        if (name == "ymindown") w.controls.ymindown();
-        if (name == "yminup") w.controls.yminup();
-        if (name == "ymaxdown") w.controls.ymaxdown();
-        if (name == "ymaxup") w.controls.ymaxup();
+        spin(w.controls, name);
         EXPECT_EQ(shown, c.after) << name << " from " << c.before;
         if (c.acts) {
             EXPECT_EQ(control.slider.Value, c.position) << name << " from " << c.before;
@@ -581,4 +587,153 @@ TEST(AxisControlsOnTheEngine, DivisionsPastFiftyAreCappedByTheNextReplot) {
     EXPECT_EQ(x.xdivisions, 50);
     EXPECT_EQ(s.controls.xdivisions.slider.Value, 50);
     EXPECT_EQ(s.controls.xdivisions.text, " 50");
+}
+
+namespace {
+
+// The built-in form on the same kind of state: x natural -6..6 shown -4..4,
+// y natural 0..10 shown 2..8, the four sliders over the natural ranges with
+// the shown values as positions, every tag a blank.
+struct BuiltinWindow : Window {
+    BuiltinWindow() {
+        s.variant = &builtinvariant();
+        s.xhold[1] = XTemplate{16, -6, 6, -4, 4};
+        s.yhold[1] = YTemplate{10, 0, 10, "", "", 2, 8};
+        Controls& c = s.controls;
+        c.xlow = {{-6, 6, -4}, "-4"};
+        c.xhigh = {{-6, 6, 4}, " 4"};
+        c.ylow = {{0, 10, 2}, " 2"};
+        c.yhigh = {{0, 10, 8}, " 8"};
+        s.chart.x.minimum = -4, s.chart.x.maximum = 4, s.chart.y.minimum = 2, s.chart.y.maximum = 8;
+    }
+};
+
+}  // namespace
+
+TEST(BuiltinAxisControls, SlidersRangeOverTheRecordAndPlaceTheShownValue) {
+    BuiltinWindow w;
+    SliderControl slider;
+    sliderlimits(w.s, slider, -6, 6);
+    EXPECT_EQ(slider.Min, -6);
+    EXPECT_EQ(slider.Max, 6);
+    std::int32_t position = 0;
+    ASSERT_TRUE(sliderat(w.s, slider, -4, -6, 6, position));
+    EXPECT_EQ(position, -4);
+    ASSERT_TRUE(sliderat(w.s, slider, 2.5f, -6, 6, position));
+    EXPECT_EQ(position, 2);  // halves to even
+    // A range that is no whole numbers is widened to whole limits.
+    sliderlimits(w.s, slider, -0.5f, 0.83f);
+    EXPECT_EQ(slider.Min, -1);
+    EXPECT_EQ(slider.Max, 1);
+    // plotmill32 keeps its per cent.
+    GraphState p;
+    sliderlimits(p, slider, -6, 6);
+    EXPECT_EQ(slider.Min, 0);
+    EXPECT_EQ(slider.Max, 100);
+    // A moved slider's position is its shown value.
+    w.controls.xminslide(-5);
+    EXPECT_EQ(w.x().xlowshown, -5.0f);
+    EXPECT_EQ(w.s.chart.x.minimum, -5.0f);
+    EXPECT_EQ(w.s.controls.xlow.text, "-5");
+}
+
+TEST(BuiltinAxisControls, NoPartnerRuleOnTheXSliders) {
+    const struct {
+        const char* slider;
+        std::int32_t partner, moveto, selfafter;
+    } cases[] = {
+        {"Sliderxl", 0, -5, -5},  // plotmill32 would first move a partner below 2 to 1
+        {"Sliderxl", -3, 0, -4},  // onto the maximum: one below it
+        {"Sliderxh", -4, -6, -3}, // onto the minimum: one above it
+        {"Sliderxh", 6, 6, 6},    // plotmill32 would move a partner above 98 to 99
+        {"Sliderxl", 6, 6, 5},
+    };
+    for (const auto& c : cases) {
+        BuiltinWindow w;
+        const bool low = std::string(c.slider) == "Sliderxl";
+        AxisControl& self = low ? w.s.controls.xlow : w.s.controls.xhigh;
+        AxisControl& partner = low ? w.s.controls.xhigh : w.s.controls.xlow;
+        partner.slider.Value = c.partner;
+        if (low) w.controls.xminslide(c.moveto);
+        else w.controls.xmaxslide(c.moveto);
+        EXPECT_EQ(self.slider.Value, c.selfafter) << c.slider << " to " << c.moveto;
+        EXPECT_EQ(partner.slider.Value, c.partner) << c.slider << " to " << c.moveto;
+        EXPECT_EQ(low ? w.x().xlowshown : w.x().xhighshown, static_cast<float>(c.selfafter)) << c.slider;
+    }
+}
+
+TEST(BuiltinAxisControls, TagsGuardEachSliderAndTheBusyFlagIsNotRead) {
+    const struct {
+        const char* slider;
+        const char* tag;
+        bool acts;
+    } cases[] = {
+        {"Sliderxl", " ", true}, {"Sliderxl", "1", false}, {"Sliderxl", "U", false},
+        {"Sliderxh", "U", false}, {"Slideryl", " ", true}, {"Slideryl", "U", true},
+        {"Slideryl", "1", false}, {"Slideryh", "1", false}, {"SliderDiv", "1", true},
+    };
+    for (const auto& c : cases) {
+        BuiltinWindow w;
+        w.s.busyvaluechanged = true;  // plotmill32's guard: not the built-in form's
+        Controls& k = w.s.controls;
+        const std::string name = c.slider;
+        k.xlow.slider.Tag = k.xhigh.slider.Tag = k.ylow.slider.Tag = k.yhigh.slider.Tag = c.tag;
+        k.xdivisions.slider.Tag = c.tag;
+        if (name == "Sliderxl") w.controls.xminslide(-5);
+        if (name == "Sliderxh") w.controls.xmaxslide(5);
+        if (name == "Slideryl") w.controls.yminslide(3);
+        if (name == "Slideryh") w.controls.ymaxslide(7);
+        if (name == "SliderDiv") w.controls.xdivslide(12);
+        EXPECT_EQ(w.actions.calls.size(), c.acts ? 1u : 0u) << name << " tagged '" << c.tag << "'";
+    }
+    // SliderEmp acts unless the program marked it "No".
+    BuiltinWindow w;
+    w.s.ytype = 2;
+    w.s.empiricalcurve = true;
+    w.s.busyvaluechanged = true;
+    w.s.controls.SliderEmp.Tag = "No";
+    w.controls.empdivslide(120);
+    EXPECT_TRUE(w.actions.calls.empty());
+    w.s.controls.SliderEmp.Tag = "Yes";
+    w.controls.empdivslide(130);
+    EXPECT_EQ(w.actions.calls, Calls{"empcomputj 1"});
+}
+
+TEST(BuiltinAxisControls, XSpinnersStepThePositionYSpinnersMoveTheSlider) {
+    enum Field { xlow, xhigh, ylow, yhigh };
+    const struct {
+        const char* spinner;
+        Field field;
+        std::int32_t position;  // the slider's position before
+        float before;           // the shown value before
+        float after;
+        std::int32_t positionafter;
+    } cases[] = {
+        {"xminup", xlow, -4, -4, static_cast<float>(-4.0f + 0.1), -4},
+        {"xminup", xlow, -4, -3.45f, static_cast<float>(-3.45f + 0.1), -3},
+        {"xmindown", xlow, -4, -4, static_cast<float>(-4.0f - 0.1), -4},
+        {"xmaxup", xhigh, 4, 4, static_cast<float>(4.0f + 0.1), 4},
+        {"xmaxdown", xhigh, 4, 4.6f, static_cast<float>(4.6f - 0.1), 4},
+        {"yminup", ylow, 2, 2, 3, 3},
+        {"ymindown", ylow, 2, 2, 1, 1},
+        {"ymindown", ylow, 1, 1, 1, 1},  // down only while its minimum + 1 is below it
+        {"ymaxdown", yhigh, 8, 8, 7, 7},
+        {"ymaxup", yhigh, 8, 8, 9, 9},
+        {"ymaxup", yhigh, 9, 9, 9, 9},   // up only while it is below its maximum - 1
+    };
+    for (const auto& c : cases) {
+        BuiltinWindow w;
+        float& shown = c.field == xlow ? w.x().xlowshown : c.field == xhigh ? w.x().xhighshown
+                     : c.field == ylow ? w.y().ylowshown : w.y().yhighshown;
+        AxisControl& control = c.field == xlow ? w.s.controls.xlow : c.field == xhigh ? w.s.controls.xhigh
+                             : c.field == ylow ? w.s.controls.ylow : w.s.controls.yhigh;
+        shown = c.before;
+        control.slider.Value = c.position;
+        const std::string name = c.spinner;
+        spin(w.controls, name);
+        EXPECT_EQ(shown, c.after) << name << " from " << c.before;
+        EXPECT_EQ(control.slider.Value, c.positionafter) << name << " from " << c.before;
+        EXPECT_EQ(control.slider.Tag, " ") << name;  // the x spinners' "U" is put back
+        EXPECT_EQ(w.actions.calls.size(), c.after != c.before ? 1u : 0u) << name;
+    }
 }

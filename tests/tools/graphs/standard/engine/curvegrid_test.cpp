@@ -21,6 +21,19 @@ constexpr double kTolerance = 1e-6;
 
 }  // namespace
 
+TEST(CurveGrid, BuiltinFormHasNoThresholdRows) {
+    GraphState s = items(1, {0});
+    s.variant = &builtinvariant();
+    RecordingHost host;
+    probcj2(host, s, 4, -1);
+    // Rows 2-3 probabilities, 4 score, 5 cumulative, 6 information, 7-8
+    // category information, 9 conditional; nothing after them.
+    EXPECT_EQ(s.igraphrows, 9);
+    EXPECT_EQ(s.igraphlow[7], 10);
+    EXPECT_EQ(s.igraphhigh[7], 9);
+    EXPECT_EQ(s.igraphdata(3, 4), .5f);
+}
+
 TEST(CurveGrid, DichotomousItem) {
     GraphState s = items(1, {0});
     RecordingHost host;

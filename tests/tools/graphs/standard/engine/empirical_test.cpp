@@ -18,6 +18,7 @@
 #include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/empirical.h"
 #include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/variant.h"
 #include "tools/graphs/standard/engine/graphtypes.h"
 #include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/engine/startup.h"
@@ -566,6 +567,19 @@ TEST(EmpiricalLooks, ColoursOfTheGraphs) {
     for (std::int32_t k = 0; k <= 2; ++k) EXPECT_EQ(curvecolor(s.chart, 1 + 2 * k), automaticcurvecolor(1 + 2 * k));
     EXPECT_EQ(s.firstseries, 1);
     EXPECT_EQ(s.lastseries, 6);
+
+    // The built-in form: with model curves the same; alone, the colour cycle
+    // from its start: blue, red, magenta.
+    s = started("twoelements");
+    s.variant = &builtinvariant();
+    press(host, s, "Command1ProbEmp");
+    for (std::int32_t k = 0; k <= 2; ++k) EXPECT_EQ(curvecolor(s.chart, 7 + 2 * k), curvecolor(s.chart, 1 + 2 * k)) << k;
+    press(host, s, "Command1Emp");
+    ASSERT_EQ(s.emplowcolumn, 1);
+    EXPECT_EQ(curvecolor(s.chart, 1), 0x0000FFu);
+    EXPECT_EQ(curvecolor(s.chart, 3), 0xFF0000u);
+    EXPECT_EQ(curvecolor(s.chart, 5), 0xFF00FFu);
+    EXPECT_EQ(s.chart.style(3).markeredge, 0xFF0000u);
     EXPECT_TRUE(host.failures.empty());
 }
 

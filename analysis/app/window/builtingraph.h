@@ -1,0 +1,43 @@
+#pragma once
+// The built-in graph window's data: plotmill32's graph state filled straight
+// from the finished analysis (the rating scales in report order) and from
+// the empirical bins the Graphs menu prepared, with no hand-over file.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+struct Analysis;
+struct GraphData;
+
+namespace plotmill32 {
+struct GraphState;
+}
+
+// The curve list's rows ("Model = ..." after the UTF8sub substitution) and
+// the longest description's length.
+struct BuiltinList {
+    std::vector<std::string> rows;
+    std::size_t longest = 0;
+};
+
+// Each listed scale's raw values 0..maxcategory without a label get their
+// own number as label; the labels stay for later hand-over files.
+void completelabels(Analysis& a);
+
+// The scales into `s` (model type = the scale's kind, thresholds with the
+// discrimination as category 0's value, category status with unobserved
+// categories inactive, bottom category, description and labels), Uscale
+// (0 counting as 1) and the exponent limit copied; the built-in form.
+BuiltinList builtingraphitems(Analysis& a, plotmill32::GraphState& s);
+
+// The empirical bins per item and the category frequencies of `g`.
+void builtinempirical(const GraphData& g, plotmill32::GraphState& s);
+
+// The x axis from `g`'s range (already computed): `xaxislow` and `xaxishigh`
+// rounded half to even are the whole-number range, `xsliderlow` and
+// `xsliderhigh` the grid's ends; the axis set-up goes on from there.
+void builtinxrange(const GraphData& g, plotmill32::GraphState& s);
+
+}  // namespace kelvor

@@ -1,0 +1,278 @@
+// The built-in graph window's data on the essays example run in process:
+// the scales, the labels completed by their raw values, the empirical bins
+// and the x range as the window's engine receives them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QApplication>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include "analysis/app/window/builtingraph.h"
+#include "analysis/app/window/builtingraphwindow.h"
+#include "analysis/core/analysis.h"
+#include "analysis/output/empiricalpass.h"
+#include "analysis/output/graphdata.h"
+#include "analysis/output/graphhandoff.h"
+#include "analysis/run/rundriver.h"
+#include "common/tablecells.h"
+#include "tests/analysis/core/testhost.h"
+#include "tests/analysis/app/offscreenapp.h"
+#include "tests/support/scratch.h"
+#include "tools/graphs/standard/window/graphwindow.h"
+#include "tools/graphs/standard/window/windowlayout.h"
+#include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/variant.h"
+
+using namespace kelvor;
+namespace fs = std::filesystem;
+
+namespace {
+
+class WindowHost : public test::RecordingHost {
+public:
+    bool interactive() const override { return true; }
+};
+
+class BuiltinGraph : public test::ScratchFolderTest {
+protected:
+    void SetUp() override {
+        ScratchFolderTest::SetUp();
+        folder_ = fs::current_path();
+        fs::create_directories(dir + "/config/kelvor");
+        test::writefile(dir + "/config/kelvor/kelvor.ini", "Editor = /bin/true\r\n");
+        ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+        fs::copy_file(std::string(KELVOR_EXAMPLES) + "/essays.txt", dir + "/essays.txt");
+        a.programfolder = dir;
+        runanalysis(a, {dir + "/essays.txt", dir + "/out.txt", "Xtraask=N"});
+    }
+    void TearDown() override {
+        a.temp.removeAll();
+        std::error_code ec;
+        fs::current_path(folder_, ec);
+        ::unsetenv("XDG_CONFIG_HOME");
+        ScratchFolderTest::TearDown();
+    }
+    // The Graphs menu's preparation with empirical curves, then the window's copies.
+    BuiltinList prepare() {
+        fillempirical(a, g, 0);
+        tablerange(a, g);
+        xaxisrange(g, a.settings.uscale);
+        completelabels(a);
+        BuiltinList list = builtingraphitems(a, s);
+        builtinempirical(g, s);
+        builtinxrange(g, s);
+        return list;
+    }
+    WindowHost host;
+    Analysis a{host};
+    GraphData g;
+    plotmill32::GraphState s;
+    fs::path folder_;
+};
+
+}  // namespace
+
+TEST_F(BuiltinGraph, EssaysScaleAndRange) {
+    const BuiltinList list = prepare();
+    ASSERT_EQ(list.rows.size(), 1u);
+    EXPECT_EQ(list.rows[0], "Model = ?,?,?,R5");
+    EXPECT_EQ(list.longest, std::string("Model = ?,?,?,R5").size());
+    EXPECT_EQ(s.variant, &plotmill32::builtinvariant());
+    ASSERT_EQ(s.catmaxIj.bound(), 1);
+    EXPECT_EQ(s.descCj[1], "Model = ?,?,?,R5");
+    EXPECT_EQ(s.modeltypeIj[1], 0);              // a rating scale
+    EXPECT_FLOAT_EQ(s.catlogitSj(1, 0), 1.0f);   // Rasch: discrimination 1
+    EXPECT_EQ(s.uscaleSj, 1.0f);
+
+    // -4..4 shown in 16 divisions, the sliders' limits -6..6.
+    EXPECT_EQ(s.rlowI, -4);
+    EXPECT_EQ(s.rhighI, 4);
+    const plotmill32::XTemplate& x = s.xhold[1];
+    EXPECT_EQ(x.xlowshown, -4.0f);
+    EXPECT_EQ(x.xhighshown, 4.0f);
+    EXPECT_EQ(x.xdivisions, 16.0f);
+    EXPECT_EQ(x.xlowvalue, -6.0f);
+    EXPECT_EQ(x.xhighvalue, 6.0f);
+    // The grid: 6 tick steps of 2, 33 intervals each.
+    EXPECT_EQ(s.rrangej, 198);
+
+    // Every observation lies in one of the scale's bins.
+    float counted = 0;
+    for (std::int32_t k = 1; k <= s.edata3j.rows(); ++k) counted += s.edata3j(k, 1);
+    EXPECT_EQ(counted, 48.0f);  // 8 examinees x 3 raters x 2 tasks
+    EXPECT_TRUE(s.empranpresent);
+    EXPECT_GT(s.allcats, 0);
+}
+
+TEST_F(BuiltinGraph, RawValuesWithoutLabelsGetTheirNumber) {
+    prepare();
+    // Essays' raw value 2 has no label: its curve is named "2", and the
+    // label stays for a later hand-over file.
+    const std::int32_t scale = cell(a.arrays.scaleorderlist, 1, std::int32_t{-1});
+    const std::int16_t k2 = cell(a.arrays.catmap, scale, 2);
+    ASSERT_GE(k2, 0);
+    EXPECT_EQ(s.catnamesj(1, k2), "2");
+    const HandoverInput in = handoverinput(a, 0);
+    ASSERT_EQ(in.items.size(), 1u);
+    EXPECT_EQ(in.items[0].labels[static_cast<std::size_t>(k2)], "2 2");
+}
+
+TEST_F(BuiltinGraph, OriginalAfterEssays) {
+    test::offscreenapp();
+    fillempirical(a, g, 0);
+    auto owner = std::make_unique<QWidget>();
+    std::vector<int> helped;
+    plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, g, [&helped](int c) { helped.push_back(c); });
+    ASSERT_NE(w, nullptr);
+    const plotmill32::GraphState& st = w->state();
+    EXPECT_EQ(st.controls.caption.rfind("Category Probability Curves", 0), 0u);
+    ASSERT_EQ(w->List1()->count(), 1);
+    EXPECT_EQ(w->List1()->item(0)->text(), QStringLiteral("Model = ?,?,?,R5"));
+    EXPECT_TRUE(w->List1()->font().underline());
+    // One scale: no selection button.
+    EXPECT_FALSE(w->button("SelectionButton")->isVisible());
+    EXPECT_FALSE(w->button("SelectionButton")->isEnabled());
+    // The x axis -4..4 in 16 divisions, y 0..1.
+    EXPECT_EQ(st.chart.x.minimum, -4.0f);
+    EXPECT_EQ(st.chart.x.maximum, 4.0f);
+    EXPECT_EQ(st.chart.x.majordivisions, 16);
+    EXPECT_EQ(st.chart.y.minimum, 0.0f);
+    EXPECT_EQ(st.chart.y.maximum, 1.0f);
+    // The x sliders range over the record's -6..6 with the shown values as
+    // positions; the program's tags are put back after the replot.
+    for (const auto& [name, position] : {std::pair{"Sliderxl", -4}, std::pair{"Sliderxh", 4}}) {
+        const QSlider* slider = w->slider(name);
+        EXPECT_EQ(slider->minimum(), -6) << name;
+        EXPECT_EQ(slider->maximum(), 6) << name;
+        EXPECT_EQ(slider->value(), position) << name;
+        EXPECT_EQ(slider->tickInterval(), 1) << name;
+        EXPECT_TRUE(slider->toolTip().isEmpty()) << name;
+    }
+    for (const plotmill32::AxisControl* c : {&st.controls.xlow, &st.controls.xhigh, &st.controls.ylow, &st.controls.yhigh})
+        EXPECT_EQ(c->slider.Tag, " ");
+    EXPECT_EQ(st.controls.SliderEmp.Tag, "Yes");
+    EXPECT_EQ(st.yhold[4].ycaption, "Information Function");
+    EXPECT_EQ(w->label("Version")->text(), QStringLiteral("3.87.0"));
+    for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
+             {"Label1", "Adjust maximum X-value"}, {"Label31", "Adjust minimum X-value"},
+             {"LabelDiv0", "Adjust X-axis divisions"}, {"Label14", "Adjust Y-axis divisions"},
+             {"Label30", "Adjust minimum Y-value"}, {"Label10", "Adjust maximum Y-value"}})
+    {
+        const QLabel* l = w->label(name);
+        EXPECT_EQ(l->text().toStdString(), caption);
+        // Not cut: every word within the width, every line within the height.
+        for (const QString& word : l->text().split(QLatin1Char(' ')))
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(word), l->width()) << caption;
+        EXPECT_LE(l->heightForWidth(l->width()), l->height()) << caption;
+    }
+    // Empirical bins were prepared: their buttons are offered.
+    EXPECT_TRUE(w->button("Command1Emp")->isVisible());
+    EXPECT_TRUE(w->button("Command2ExEm")->isVisible());
+    // Cumulative probabilities are named alike whether flipped or not.
+    for (const char* press : {"Command3", "FlipButton"}) {
+        w->act(press);
+        ASSERT_GE(w->state().curvenames.size(), 2u) << press;
+        EXPECT_EQ(w->state().curvenames[1].rfind("Cumulative probabilities: ", 0), 0u) << press;
+    }
+    // A click on the legend hides it and leaves the button's caption.
+    const std::string legend = w->state().controls.LegendButtonCaption;
+    w->act("MSChart1.legend");
+    EXPECT_FALSE(w->state().chart.legendvisible);
+    EXPECT_EQ(w->state().controls.LegendButtonCaption, legend);
+    // Help and F1 open Minikel's help on the window's context.
+    w->act("Help");
+    QTest::keyClick(w, Qt::Key_F1);
+    EXPECT_EQ(helped, (std::vector<int>{25, 25}));
+    EXPECT_TRUE(w->button("Help")->isVisible());
+    // The built-in places.
+    EXPECT_EQ(w->List1()->pos(), QPoint(plotmill32::twipspixels(3360), plotmill32::twipspixels(3240)));
+    EXPECT_EQ(w->button("NonUniformDIF")->pos(), QPoint(plotmill32::twipspixels(11244), plotmill32::twipspixels(2628)));
+    EXPECT_EQ(w->control("MSChart1")->size(), QSize(plotmill32::twipspixels(10032), plotmill32::twipspixels(9228)));
+    // The selection dialogs' Help too: 392 and 411.
+    for (const auto& [press, name] : {std::pair{"MultICCButton", "MultICC"}, std::pair{"NonUniformDIF", "NUDIFForm"}}) {
+        w->act(press);
+        auto* dialog = w->findChild<QDialog*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(dialog, nullptr) << name;
+        auto* help = dialog->findChild<QPushButton*>(QStringLiteral("Help"));
+        ASSERT_NE(help, nullptr) << name;
+        help->click();
+        dialog->hide();
+    }
+    EXPECT_EQ(helped, (std::vector<int>{25, 25, 392, 411}));
+    w->close();
+}
+
+TEST_F(BuiltinGraph, WithoutEmpiricalCurvesNoEmpiricalButtons) {
+    test::offscreenapp();
+    graphsetup(a, g, 0);
+    auto owner = std::make_unique<QWidget>();
+    plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, g, {});
+    ASSERT_NE(w, nullptr);
+    for (const char* name : {"Command1Emp", "Command1ProbEmp", "Command2Em", "Command2ExEm"})
+        EXPECT_FALSE(w->button(name)->isVisible()) << name;
+    w->close();
+}
+
+TEST_F(BuiltinGraph, NothingDuringAStoppedRun) {
+    test::offscreenapp();
+    fillempirical(a, g, 0);
+    a.run.runstate = 2;
+    auto owner = std::make_unique<QWidget>();
+    EXPECT_EQ(showoriginalgraphs(owner.get(), a, g, {}), nullptr);
+    EXPECT_EQ(builtinwindow(owner.get()), nullptr);
+}
+
+TEST_F(BuiltinGraph, BadScalesDrawWithoutNaNOrCrash) {
+    test::offscreenapp();
+    struct Case {
+        const char* what;
+        float uscale;
+        bool topzero;
+    };
+    for (const Case& c : {Case{"Uscale 0 counts as 1", 0.0f, false}, Case{"negative Uscale", -2.0f, false},
+                          Case{"top category 0", 1.0f, true}}) {
+        SCOPED_TRACE(c.what);
+        a.settings.uscale = c.uscale;
+        if (c.topzero) a.arrays.scaletop[static_cast<std::size_t>(cell(a.arrays.scaleorderlist, 1, std::int32_t{0}))] = 0;
+        GraphData fresh;
+        fillempirical(a, fresh, 0);
+        auto owner = std::make_unique<QWidget>();
+        plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, fresh, {});
+        ASSERT_NE(w, nullptr);
+        const plotmill32::GraphState& st = w->state();
+        EXPECT_NE(st.uscaleSj, 0.0f);
+        for (std::int32_t r = 1; r <= st.chart.rows(); ++r)
+            for (std::int32_t col = 1; col <= st.chart.columns(); ++col)
+                EXPECT_TRUE(std::isfinite(st.chart.cell(r, col).value)) << r << "," << col;
+        EXPECT_TRUE(std::isfinite(st.chart.x.minimum) && std::isfinite(st.chart.x.maximum));
+        w->close();
+    }
+}
+
+// Ended by its owner (a new run, the main window's close), the window closes
+// at once, no longer counts as open and is deleted after the call under way.
+TEST_F(BuiltinGraph, EndedByItsOwnerItClosesAndGoesLater) {
+    test::offscreenapp();
+    fillempirical(a, g, 0);
+    auto owner = std::make_unique<QWidget>();
+    owner->show();
+    QPointer<plotmill32::GraphWindow> w = showoriginalgraphs(owner.get(), a, g, {});
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(builtinwindow(owner.get()), w.data());
+    endbuiltinwindow(owner.get());
+    EXPECT_EQ(builtinwindow(owner.get()), nullptr);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_FALSE(w->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
