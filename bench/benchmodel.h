@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/core/analysis.h"
-#include "analysis/core/host.h"
+#include "analysis/state/analysis.h"
+#include "analysis/state/host.h"
 
 namespace kelvor::bench {
 

@@ -18,7 +18,7 @@
 #include "analysis/app/window/guihost.h"
 #include "analysis/app/window/mainwindow.h"
 #include "analysis/app/window/services.h"
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "analysis/bias/biaskeys.h"
 #include "analysis/bias/pairwisereport.h"
-#include "analysis/core/analysis.h"
-#include "analysis/core/arrays.h"
+#include "analysis/state/analysis.h"
+#include "analysis/state/arrays.h"
 #include "analysis/core/defaults.h"
 #include "analysis/core/files.h"
-#include "analysis/core/host.h"
+#include "analysis/state/host.h"
 #include "analysis/core/reportlines.h"
 
 using namespace kelvor;

@@ -3,7 +3,7 @@
 // Screen lines go to standard output, warnings and errors to standard error.
 #include <ostream>
 
-#include "analysis/core/host.h"
+#include "analysis/state/host.h"
 
 namespace kelvor {
 

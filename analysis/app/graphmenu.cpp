@@ -1,6 +1,6 @@
 #include "analysis/app/graphmenu.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/formutils.h"
 #include "analysis/output/empiricalpass.h"
 #include "analysis/output/graphdata.h"

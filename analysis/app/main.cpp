@@ -5,7 +5,7 @@
 
 #include "analysis/app/consolehost.h"
 #include "analysis/app/window/guihost.h"
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/run/commandline.h"
 #include "analysis/run/rundriver.h"
 #include "common/platform/stopsignals.h"

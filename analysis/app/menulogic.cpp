@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "analysis/core/settings.h"
+#include "analysis/state/settings.h"
 #include "analysis/run/settingsfile.h"
 #include "analysis/spec/quotecodes.h"
 #include "common/numbertext.h"

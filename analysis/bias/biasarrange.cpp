@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "analysis/bias/biaskeys.h"
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/shellsorts.h"
 #include "analysis/report/sortkeys.h"

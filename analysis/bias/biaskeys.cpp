@@ -4,7 +4,7 @@
 #include <iterator>
 #include <limits>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "common/tablecells.h"

@@ -6,7 +6,7 @@
 
 #include "analysis/bias/biaskeys.h"
 #include "analysis/bias/biasstate.h"
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/data/obspass.h"
 
 namespace kelvor {

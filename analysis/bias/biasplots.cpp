@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/core/headingtexts.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/runfolder.h"
 #include "analysis/core/runstop.h"
 #include "analysis/core/errorreporter.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/runfolder.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/filerequests.h"

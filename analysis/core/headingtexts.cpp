@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "analysis/core/arrays.h"
-#include "analysis/core/settings.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/settings.h"
 #include "common/utf8text.h"
 
 namespace kelvor {

@@ -1,6 +1,6 @@
 #include "analysis/core/keypoll.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"

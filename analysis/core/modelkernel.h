@@ -3,7 +3,7 @@
 // scale row and tables from the arrays and calls the plain routine.
 #include <cstdint>
 
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 #include "analysis/kernel/catprobs.h"
 #include "analysis/kernel/measurestep.h"
 #include "analysis/kernel/residualterms.h"

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/screenwriters.h"
 #include "common/numbertext.h"
 

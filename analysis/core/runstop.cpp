@@ -1,6 +1,6 @@
 #include "analysis/core/runstop.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 
 namespace kelvor {
 

@@ -2,7 +2,7 @@
 // A stop, raised once and handled by the run driver alone.
 #include <cstdint>
 
-#include "analysis/core/runcontrol.h"
+#include "analysis/state/runcontrol.h"
 
 namespace kelvor {
 

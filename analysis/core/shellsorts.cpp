@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/supportsite.h"
+#include "analysis/state/supportsite.h"
 
 namespace kelvor {
 

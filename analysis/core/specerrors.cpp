@@ -3,7 +3,7 @@
 #include <cstring>
 #include <map>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/reportlines.h"
 #include "common/numbertext.h"

@@ -5,7 +5,7 @@
 // cannot convert and counts as 1.
 #include <cmath>
 
-#include "analysis/core/settings.h"
+#include "analysis/state/settings.h"
 
 namespace kelvor {
 

@@ -1,6 +1,6 @@
 #include "analysis/core/waits.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "common/textutil.h"
 
 namespace kelvor {

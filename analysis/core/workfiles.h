@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/core/storestate.h"
+#include "analysis/state/storestate.h"
 
 namespace kelvor {
 

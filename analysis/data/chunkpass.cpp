@@ -10,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/runstop.h"

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <thread>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/runstop.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/screenwriters.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/filerequests.h"
 #include "analysis/core/files.h"

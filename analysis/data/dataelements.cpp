@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/delements.h"
 #include "analysis/data/unlisted.h"

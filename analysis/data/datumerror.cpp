@@ -1,6 +1,6 @@
 #include "analysis/data/datumerror.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/screenwriters.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/screenwriters.h"
 #include "common/numbertext.h"

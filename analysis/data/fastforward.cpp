@@ -1,6 +1,6 @@
 #include "analysis/data/fastforward.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/keypoll.h"
 
 namespace kelvor {

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"

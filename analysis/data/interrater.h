@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/core/interraterstate.h"
+#include "analysis/state/interraterstate.h"
 
 namespace kelvor {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"

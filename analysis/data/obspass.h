@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/core/arrays.h"
-#include "analysis/core/storestate.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/storestate.h"
 
 namespace kelvor {
 

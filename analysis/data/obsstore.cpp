@@ -6,7 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/workfiles.h"
 #include "common/numbertext.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/core/storestate.h"
+#include "analysis/state/storestate.h"
 
 namespace kelvor {
 

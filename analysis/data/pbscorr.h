@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "analysis/core/pbsstate.h"
+#include "analysis/state/pbsstate.h"
 
 namespace kelvor {
 

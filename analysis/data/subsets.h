@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/core/arrays.h"
-#include "analysis/core/subsetstate.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/subsetstate.h"
 
 namespace kelvor {
 

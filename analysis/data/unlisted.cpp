@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/screenwriters.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"

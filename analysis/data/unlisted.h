@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/core/datastate.h"
+#include "analysis/state/datastate.h"
 
 namespace kelvor {
 

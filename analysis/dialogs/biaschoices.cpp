@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/dialogs/boxnumbers.h"
 #include "analysis/dialogs/dialogstate.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/dialogs/boxnumbers.h"
 #include "analysis/dialogs/dialogservices.h"
 #include "analysis/spec/quotecodes.h"

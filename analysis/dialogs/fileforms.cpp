@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 
 namespace kelvor {
 

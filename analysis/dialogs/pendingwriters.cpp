@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/userunits.h"
 
 namespace kelvor {

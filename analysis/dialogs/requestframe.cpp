@@ -1,6 +1,6 @@
 #include "analysis/dialogs/requestframe.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "common/textutil.h"

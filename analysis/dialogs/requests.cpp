@@ -1,6 +1,6 @@
 #include "analysis/dialogs/requests.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/dialogs/dialogstate.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/dialogs/boxnumbers.h"
 #include "analysis/dialogs/pendingwriters.h"
 #include "analysis/report/numbertexts.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/dialogs/boxnumbers.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/table8scale.h"

@@ -1,7 +1,7 @@
 // The Models= block of the anchor file and the stem of its scale names.
 #include <exception>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/output/anchorfile.h"

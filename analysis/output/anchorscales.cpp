@@ -1,7 +1,7 @@
 // The rating-scale blocks of the anchor file.
 #include <exception>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/userunits.h"

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/output/curvegrid.h"

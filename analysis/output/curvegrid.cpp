@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/userunits.h"
 #include "analysis/kernel/probsearch.h"

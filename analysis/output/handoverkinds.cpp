@@ -1,6 +1,6 @@
 #include "analysis/output/handoverkinds.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/outputnames.h"
 #include "analysis/output/outputrequest.h"

@@ -1,7 +1,7 @@
 #include "analysis/output/outputrequest.h"
 
 #include "analysis/bias/biasinteraction.h"
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/runstop.h"
 #include "analysis/core/screenwriters.h"

@@ -5,7 +5,7 @@
 #include <new>
 #include <unordered_map>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/screenwriters.h"

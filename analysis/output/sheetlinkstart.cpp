@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/runstop.h"
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/core/specoutputstate.h"
+#include "analysis/state/specoutputstate.h"
 
 namespace kelvor {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/userunits.h"
 #include "analysis/output/residualfile.h"

@@ -1,6 +1,6 @@
 #include "analysis/report/categorylayout.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/reportlines.h"
 
 namespace kelvor {

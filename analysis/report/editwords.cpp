@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/supportsite.h"
+#include "analysis/state/supportsite.h"
 #include "analysis/report/fixedwidth.h"
 #include "common/numbertext.h"
 #include "common/utf8text.h"

@@ -1,6 +1,6 @@
 #include "analysis/report/iterationreport.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/boxcodes.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/report/editwords.h"

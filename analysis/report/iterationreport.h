@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/core/estimationstate.h"
+#include "analysis/state/estimationstate.h"
 #include "analysis/kernel/measurestep.h"
 
 namespace kelvor {

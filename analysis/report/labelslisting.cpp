@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/reportlines.h"

@@ -1,6 +1,6 @@
 #include "analysis/report/observationheading.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/report/table7columns.h"
 #include "common/utf8text.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/userunits.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/userunits.h"

@@ -1,6 +1,6 @@
 #include "analysis/report/scalestructure.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/table8scale.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/supportsite.h"
+#include "analysis/state/supportsite.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

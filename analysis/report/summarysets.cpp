@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 
 namespace kelvor {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "analysis/core/tablestate.h"
+#include "analysis/state/tablestate.h"
 
 namespace kelvor {
 

@@ -3,7 +3,7 @@
 // scales), the output description and the convergence control.
 #include "analysis/report/table1.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/report/labelslisting.h"

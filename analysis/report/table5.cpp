@@ -7,7 +7,7 @@
 #include <exception>
 #include <vector>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/kernel/fitstats.h"

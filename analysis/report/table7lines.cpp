@@ -6,7 +6,7 @@
 #include <exception>
 #include <utility>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/userunits.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 
 namespace kelvor {
 

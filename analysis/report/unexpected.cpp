@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 
 namespace kelvor {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/core/unexpectedstate.h"
+#include "analysis/state/unexpectedstate.h"
 
 namespace kelvor {
 

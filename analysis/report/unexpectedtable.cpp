@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/modelkernel.h"

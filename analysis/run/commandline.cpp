@@ -1,7 +1,7 @@
 #include "analysis/run/commandline.h"
 
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "common/textutil.h"
 
 namespace kelvor {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/filerequests.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"

@@ -4,7 +4,7 @@
 // matched to its model statement and stored.
 #include <algorithm>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
 #include "analysis/core/reportlines.h"

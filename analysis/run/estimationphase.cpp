@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/reportlines.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 #include "common/tablecells.h"
 
 namespace kelvor {

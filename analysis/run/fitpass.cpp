@@ -8,7 +8,7 @@
 #include <vector>
 #include <string>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/data/chunkpass.h"

@@ -4,7 +4,7 @@
 // every element.
 #include <string>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"

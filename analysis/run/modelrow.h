@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 
 namespace kelvor {
 

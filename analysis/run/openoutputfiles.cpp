@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/filerequests.h"
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"

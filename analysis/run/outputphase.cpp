@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/bias/biasinteraction.h"
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/subsets.h"

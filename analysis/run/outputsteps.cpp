@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 #include "common/tablecells.h"
 
 namespace kelvor {

@@ -1,7 +1,7 @@
 // Between the specification and the data: the output files are opened, the
 // specification is checked for what the data need, and the report begins
 // with the banner, the run date and Table 1.
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/banner.h"
 #include "analysis/core/files.h"
 #include "analysis/core/keypoll.h"

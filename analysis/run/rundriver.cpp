@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/banner.h"
 #include "analysis/core/defaults.h"
 #include "analysis/core/errorreporter.h"

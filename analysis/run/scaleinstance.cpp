@@ -2,7 +2,7 @@
 // for a statement with "#" terms, one per combination of "#" elements.
 #include <cmath>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/run/datastore.h"
 #include "analysis/run/modelrow.h"
 #include "analysis/spec/messagelines.h"

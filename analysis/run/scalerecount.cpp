@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/userunits.h"
 #include "common/numbertext.h"

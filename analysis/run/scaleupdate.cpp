@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/kernel/exponentlimit.h"
 #include "analysis/report/iterationreport.h"

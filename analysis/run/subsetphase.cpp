@@ -1,4 +1,4 @@
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/data/subsets.h"
 #include "analysis/run/phases.h"

@@ -1,6 +1,6 @@
 #include "analysis/run/subsetstage.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/data/subsets.h"

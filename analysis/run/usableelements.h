@@ -9,7 +9,7 @@
 #include <iterator>
 #include <span>
 
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 #include "analysis/data/obspass.h"
 #include "analysis/kernel/observation.h"
 #include "common/tablecells.h"

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 
 namespace kelvor {
 

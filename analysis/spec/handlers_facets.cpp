@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/core/arrays.h"
-#include "analysis/core/modeltablesstate.h"
-#include "analysis/core/settings.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/settings.h"
 #include "analysis/core/smallnumbers.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"

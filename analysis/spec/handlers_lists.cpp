@@ -5,7 +5,7 @@
 // the next read. The lines of Models= are kept for the model set-up after the
 // specification, the rating-scale records for the scale set-up; Dvalues= and
 // Glabel= take effect as they are read.
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordcodes.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/core/arrays.h"
-#include "analysis/core/runcontrol.h"
-#include "analysis/core/settings.h"
-#include "analysis/core/specstate.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/specstate.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/messagelines.h"

@@ -1,6 +1,6 @@
 // Keywords that choose between a few settings by the first letter of their value.
-#include "analysis/core/runcontrol.h"
-#include "analysis/core/settings.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 

@@ -1,5 +1,5 @@
 // Keywords whose values are texts, code lists or one-letter codes.
-#include "analysis/core/settings.h"
+#include "analysis/state/settings.h"
 #include "analysis/core/formutils.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/messagelines.h"
 

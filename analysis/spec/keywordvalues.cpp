@@ -1,7 +1,7 @@
 #include "analysis/spec/keywordvalues.h"
 
-#include "analysis/core/analysis.h"
-#include "analysis/core/specstate.h"
+#include "analysis/state/analysis.h"
+#include "analysis/state/specstate.h"
 #include "analysis/spec/keywords_table.h"
 #include "analysis/spec/messagelines.h"
 #include "analysis/spec/valuecodes.h"

@@ -3,7 +3,7 @@
 // list is interpreted once the whole specification is known (labelsprocess).
 #include <string>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/spec/keyword_handlers.h"

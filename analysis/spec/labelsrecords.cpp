@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
 #include "analysis/core/smallnumbers.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 #include "analysis/core/headingtexts.h"
 #include "common/numbertext.h"
 

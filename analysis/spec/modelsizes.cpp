@@ -4,7 +4,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/spec/messagelines.h"
 

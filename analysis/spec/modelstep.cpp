@@ -1,6 +1,6 @@
 #include "analysis/spec/modelstep.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelsetup.h"
 #include "analysis/spec/modelsizes.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The routines that size the model tables at their fixed moments of a run.
 // A table that cannot be sized is an internal failure, told to `lines`.
-#include "analysis/core/modeltablesstate.h"
+#include "analysis/state/modeltablesstate.h"
 
 namespace kelvor {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/core/modeltablesstate.h"
+#include "analysis/state/modeltablesstate.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 

@@ -1,6 +1,6 @@
 #include "analysis/spec/scalefileread.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/spec/modelsetup.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 #include "analysis/spec/modeltables.h"
 
 namespace kelvor {

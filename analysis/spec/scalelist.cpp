@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/specreader.h"
 #include "analysis/spec/splitspec.h"

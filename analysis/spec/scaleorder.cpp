@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <new>
 
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/modeltablesstate.h"
+#include "analysis/state/modeltablesstate.h"
 #include "analysis/spec/messagelines.h"
 
 namespace kelvor {

@@ -1,6 +1,6 @@
 #include "analysis/spec/specprocess.h"
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/spec/keywordcodes.h"
 #include "analysis/spec/keywords_table.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/runfolder.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"

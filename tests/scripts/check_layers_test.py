@@ -16,9 +16,9 @@ EXPECTED = {
     "analysis/core/screen.cpp:4: a sink calls the key poll",
     "analysis/spec/reader.cpp:1: Qt outside the window classes",
     "tools/graphs/model/curve.h:1: Qt outside the graph chart and window folders",
-    "tools/graphs/model/curve.h:2: a graph program includes the analysis: analysis/core/analysis.h",
+    "tools/graphs/model/curve.h:2: a graph program includes the analysis: analysis/state/analysis.h",
     "tools/kelform/runner.cpp:1: Qt in a tool's core library",
-    "tools/kelform/runner.cpp:2: a tool includes the analysis outside its interface: analysis/core/analysis.h",
+    "tools/kelform/runner.cpp:2: a tool includes the analysis outside its interface: analysis/state/analysis.h",
     "tools/kelform/runner.cpp:3: a tool includes another tool: tools/sheetlink/save.h",
     "tools/converters/kelinput/reader.cpp:1: a tool includes another tool: tools/converters/statport/spss.h",
 }

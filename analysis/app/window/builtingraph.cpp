@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/report/table1.h"
 #include "analysis/report/table8scale.h"

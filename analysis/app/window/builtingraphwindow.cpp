@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "analysis/app/window/builtingraph.h"
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/formutils.h"
 #include "analysis/output/graphdata.h"

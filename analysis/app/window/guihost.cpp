@@ -8,7 +8,7 @@
 #include "analysis/app/window/mainwindow.h"
 #include "analysis/app/window/windowrules.h"
 #include "analysis/app/window/requestwiring.h"
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/run/rundriver.h"
 #include "common/platform/stopsignals.h"

@@ -9,7 +9,7 @@
 
 #include <QElapsedTimer>
 
-#include "analysis/core/host.h"
+#include "analysis/state/host.h"
 
 namespace kelvor {
 

@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "analysis/app/window/services.h"
-#include "analysis/core/hostcommands.h"
+#include "analysis/state/hostcommands.h"
 
 class QAction;
 class QMenu;

@@ -7,7 +7,7 @@
 #include "analysis/app/graphmenu.h"
 #include "analysis/app/window/builtingraphwindow.h"
 #include "analysis/app/window/mainwindow.h"
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/formutils.h"
 #include "analysis/dialogs/filechoices.h"
 #include "analysis/dialogs/fileforms.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/app/window/services.h"
-#include "analysis/core/settings.h"
+#include "analysis/state/settings.h"
 #include "analysis/run/settingsfile.h"
 
 namespace kelvor {

@@ -19,7 +19,7 @@
 
 #include "analysis/app/window/builtingraph.h"
 #include "analysis/app/window/builtingraphwindow.h"
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/output/empiricalpass.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/output/graphhandoff.h"

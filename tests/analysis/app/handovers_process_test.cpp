@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/output/graphhandoff.h"
 #include "analysis/output/rhandoff.h"
 #include "analysis/output/sheetlinkstart.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/app/menulogic.h"
-#include "analysis/core/settings.h"
+#include "analysis/state/settings.h"
 #include "tests/support/scratch.h"
 
 namespace kelvor {

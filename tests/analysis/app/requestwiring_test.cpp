@@ -30,7 +30,7 @@
 #include "analysis/app/window/requestwiring.h"
 #include "analysis/app/window/settingseditor.h"
 #include "analysis/app/window/windowrules.h"
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/dialogs/fileforms.h"
 #include "analysis/dialogs/requestform.h"
 #include "analysis/output/residualfile.h"

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/defaults.h"
 #include "analysis/run/settingsfile.h"
 #include "common/platform/settingsfolder.h"

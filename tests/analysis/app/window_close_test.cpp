@@ -11,7 +11,7 @@
 #include "analysis/app/window/guihost.h"
 #include "analysis/app/window/mainwindow.h"
 #include "analysis/app/window/services.h"
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/app/offscreenapp.h"
 #include "tests/support/scratch.h"
 

@@ -29,7 +29,7 @@
 #include "analysis/app/window/settingseditor.h"
 #include "analysis/app/window/templateeditor.h"
 #include "analysis/app/window/windowrules.h"
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"
 #include "common/platform/process.h"

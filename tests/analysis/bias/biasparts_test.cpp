@@ -15,7 +15,7 @@
 #include "analysis/bias/biasfit.h"
 #include "analysis/bias/biaskeys.h"
 #include "analysis/bias/biasreport.h"
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/defaults.h"
 #include "tests/analysis/core/testhost.h"
 

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "analysis/core/analysis.h"
-#include "analysis/core/arrays.h"
+#include "analysis/state/analysis.h"
+#include "analysis/state/arrays.h"
 #include "analysis/core/defaults.h"
 #include "tests/analysis/core/testhost.h"
 

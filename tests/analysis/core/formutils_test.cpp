@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/banner.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/reportlines.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/defaults.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/support/scratch.h"

@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/defaults.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/runfolder.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/shellsorts.h"
 #include "tests/analysis/core/failurehost.h"
 

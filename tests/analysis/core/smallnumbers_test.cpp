@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/smallnumbers.h"
 #include "analysis/core/userunits.h"

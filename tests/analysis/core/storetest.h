@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/support/scratch.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
 #include "tests/analysis/core/reportfixture.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/core/host.h"
+#include "analysis/state/host.h"
 
 namespace kelvor::test {
 

@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "analysis/core/textreader.h"
+#include "analysis/state/textreader.h"
 #include "tests/support/scratch.h"
 
 using namespace kelvor;

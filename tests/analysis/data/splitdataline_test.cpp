@@ -1,7 +1,7 @@
 // The data-line splitter: separators, quotes, replication weights, Dvalues=.
 #include <gtest/gtest.h>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/defaults.h"
 #include "analysis/data/splitdataline.h"
 #include "tests/analysis/core/testhost.h"

@@ -2,7 +2,7 @@
 // rescales the graph data held in user units.
 #include <gtest/gtest.h>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/output/graphhandoff.h"
 #include "tests/analysis/core/testhost.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/report/editwords.h"
 #include "tests/analysis/core/failurehost.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/core/reportlines.h"
-#include "analysis/core/settings.h"
+#include "analysis/state/settings.h"
 #include "analysis/report/meansdrows.h"
 #include "analysis/report/reliability.h"
 #include "analysis/report/summarysets.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/report/sortkeys.h"
 #include "tests/analysis/core/failurehost.h"
 

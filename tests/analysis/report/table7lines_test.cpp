@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
-#include "analysis/core/interraterstate.h"
-#include "analysis/core/settings.h"
-#include "analysis/core/tablestate.h"
+#include "analysis/state/interraterstate.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/tablestate.h"
 #include "analysis/report/table7columns.h"
 #include "analysis/report/table7lines.h"
 #include "tests/analysis/core/table7fixture.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/report/unexpected.h"
 #include "tests/analysis/core/testhost.h"
 

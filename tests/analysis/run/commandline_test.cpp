@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/core/defaults.h"
 #include "analysis/run/commandline.h"
 #include "tests/analysis/core/testhost.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 #include "analysis/run/facetmeans.h"
 
 using namespace kelvor;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 #include "analysis/spec/labelsprocess.h"
 #include "tests/analysis/core/reportfixture.h"
 

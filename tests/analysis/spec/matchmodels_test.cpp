@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/spec/matchmodels.h"
 #include "analysis/spec/modeltables.h"
 #include "tests/analysis/core/testhost.h"

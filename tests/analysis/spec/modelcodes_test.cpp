@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 #include "analysis/spec/modelcodes.h"
 #include "analysis/spec/modeltables.h"
 #include "tests/analysis/spec/keptlines.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/spec/modelsetup.h"
 #include "analysis/spec/modeltables.h"
 #include "tests/analysis/core/failurehost.h"

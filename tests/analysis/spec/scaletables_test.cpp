@@ -1,9 +1,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "analysis/core/analysis.h"
-#include "analysis/core/arrays.h"
-#include "analysis/core/modeltablesstate.h"
+#include "analysis/state/analysis.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/modeltablesstate.h"
 #include "analysis/spec/modelsetup.h"
 #include "analysis/spec/modelsizes.h"
 #include "analysis/spec/scalefileread.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "analysis/app/window/builtingraphwindow.h"
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/output/empiricalpass.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/run/rundriver.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "analysis/app/graphmenu.h"
-#include "analysis/core/analysis.h"
+#include "analysis/state/analysis.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/output/graphhandoff.h"
 #include "analysis/run/rundriver.h"

@@ -1,4 +1,4 @@
-#include "analysis/core/arrays.h"
+#include "analysis/state/arrays.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "analysis/core/pbsstate.h"
+#include "analysis/state/pbsstate.h"
 
 namespace kelvor {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/core/subsetstate.h"
+#include "analysis/state/subsetstate.h"
 #include "analysis/kernel/measurestep.h"
 #include "analysis/kernel/stallwatch.h"
 

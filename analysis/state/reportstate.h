@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/core/outputfiles.h"
-#include "analysis/core/supportsite.h"
+#include "analysis/state/outputfiles.h"
+#include "analysis/state/supportsite.h"
 
 namespace kelvor {
 

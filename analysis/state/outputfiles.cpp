@@ -1,4 +1,4 @@
-#include "analysis/core/outputfiles.h"
+#include "analysis/state/outputfiles.h"
 
 namespace kelvor {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "analysis/core/hostcommands.h"
+#include "analysis/state/hostcommands.h"
 
 namespace kelvor {
 

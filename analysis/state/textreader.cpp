@@ -1,4 +1,4 @@
-#include "analysis/core/textreader.h"
+#include "analysis/state/textreader.h"
 
 #include <cerrno>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include <vector>
 #include <array>
 
-#include "analysis/core/tablelayout.h"
+#include "analysis/state/tablelayout.h"
 #include "analysis/kernel/runningstats.h"
 
 namespace kelvor {
