@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         for (int r = 0; r < rounds; ++r) {
             window.engine().doRightButtonAction(switches[0].button);  // from another type
             const auto t0 = std::chrono::steady_clock::now();
-            kelvor::plotmill64::domulticcaction(window.engine(), kelvor::plotmill64::kSelectionOk);
+            kelvor::plotmill64::multipleitemsaction(window.engine(), kelvor::plotmill64::kSelectionOk);
             times.push_back(ms(std::chrono::steady_clock::now() - t0));
         }
         std::sort(times.begin(), times.end());
@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
                     static_cast<long long>(window.engine().chart.layerend));
     };
     timeok("10 items with every curve");
-    kelvor::plotmill64::domulticcaction(window.engine(), kelvor::plotmill64::kSelectionClear);
-    kelvor::plotmill64::domulticcaction(window.engine(), 5);  // "All Model"
+    kelvor::plotmill64::multipleitemsaction(window.engine(), kelvor::plotmill64::kSelectionClear);
+    kelvor::plotmill64::multipleitemsaction(window.engine(), 5);  // "All Model"
     timeok("every item's model curve");
     return 0;
 }

@@ -95,7 +95,7 @@ public:
         refused = text;
         return false;
     }
-    void recharj(kelvor::plotmill32::GraphState&, std::int32_t) override {}
+    void redrawgraph(kelvor::plotmill32::GraphState&, std::int32_t) override {}
     std::string refused;
 };
 

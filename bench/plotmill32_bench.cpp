@@ -56,8 +56,8 @@ public:
         std::cerr << text << "\n";
         return true;
     }
-    void recharj(kelvor::plotmill32::GraphState& s, std::int32_t keepseries) override {
-        kelvor::plotmill32::Recharj(*this, s, keepseries);
+    void redrawgraph(kelvor::plotmill32::GraphState& s, std::int32_t keepseries) override {
+        kelvor::plotmill32::replotgraph(*this, s, keepseries);
     }
 };
 
@@ -75,11 +75,11 @@ void multipleitems(kelvor::plotmill32::GraphWindow& window, kelvor::plotmill32::
         drawnow(window);
         const auto t0 = std::chrono::steady_clock::now();
         state.ytype = 12;
-        window.recharj(state, 0);
+        window.redrawgraph(state, 0);
         drawnow(window);
         times.push_back(ms(std::chrono::steady_clock::now() - t0));
         const auto t1 = std::chrono::steady_clock::now();
-        Recharj(host, state, 0);
+        replotgraph(host, state, 0);
         engine.push_back(ms(std::chrono::steady_clock::now() - t1));
     }
     std::sort(times.begin(), times.end());
@@ -123,9 +123,9 @@ int main(int argc, char** argv) {
     }
     const auto read = std::chrono::steady_clock::now();
     p32::Starting(state);
-    p32::main_s1010(state);
+    p32::setaxesfromdata(state);
     const auto axes = std::chrono::steady_clock::now();
-    p32::probcj2(host, state, graphtype, 0);
+    p32::recomputemodelcurves(host, state, graphtype, 0);
     const auto loaded = std::chrono::steady_clock::now();
     std::printf("read %.0f ms, graph types and axes %.0f ms, first item's curves and replot %.0f ms\n", ms(read - start),
                 ms(axes - read), ms(loaded - axes));

@@ -78,11 +78,11 @@ std::string labelunits(const std::string& label, std::int32_t width, bool invert
 }
 
 std::int32_t keyterm(Analysis& a, const std::string& key) {
-    return key.size() >= 16 ? CVLhex(a, key.substr(key.size() - 16, 8)) : 0;
+    return key.size() >= 16 ? hextoint32(a, key.substr(key.size() - 16, 8)) : 0;
 }
 
 std::int32_t keysequence(Analysis& a, const std::string& key) {
-    return key.size() >= 8 ? CVLhex(a, key.substr(key.size() - 8)) : 0;
+    return key.size() >= 8 ? hextoint32(a, key.substr(key.size() - 8)) : 0;
 }
 
 std::int32_t biasarrange(Analysis& a, const BiasState& b, const std::string& codes, std::int32_t& keylength) {
@@ -101,8 +101,8 @@ std::int32_t biasarrange(Analysis& a, const BiasState& b, const std::string& cod
             std::string key;
             for (char c : codes) {
                 switch (c) {
-                    case 'N': key += Swapl(a, MKLhex(i)); break;
-                    case 'n': key += Swapl(a, MKLhex(-i)); break;
+                    case 'N': key += swaphexbytes32(a, int32tohex(i)); break;
+                    case 'n': key += swaphexbytes32(a, int32tohex(-i)); break;
                     case 'A':
                     case 'a':
                         if (elements.empty()) elements = termelements(b, i);
@@ -124,7 +124,7 @@ std::int32_t biasarrange(Analysis& a, const BiasState& b, const std::string& cod
                     default: break;
                 }
             }
-            key += MKLhex(i) + MKLhex(count + 1);
+            key += int32tohex(i) + int32tohex(count + 1);
             if (keylength == 0) {
                 keylength = static_cast<std::int32_t>(key.size());
                 keys.assign(1001, std::string());

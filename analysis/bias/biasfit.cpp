@@ -63,8 +63,8 @@ void biasfinalstats(Analysis& a, BiasState& b) {
         if (b.status[static_cast<std::size_t>(i)] == kTermNone) continue;
         BiasTerm& t = b.terms[static_cast<std::size_t>(i)];
         float zstd = 0, infit = 1, outfit = 1, df = 0;
-        msqzstd(t.upperbias, t.maxscore, t.lowerbias, zstd, infit, df, minexp, whexact);
-        msqzstd(t.count, static_cast<float>(t.expectedsum) - t.count, t.lowerexpected, zstd, outfit, df, minexp,
+        fitmeansquare(t.upperbias, t.maxscore, t.lowerbias, zstd, infit, df, minexp, whexact);
+        fitmeansquare(t.count, static_cast<float>(t.expectedsum) - t.count, t.lowerexpected, zstd, outfit, df, minexp,
                 whexact);
         t.lowerbias = infit;
         t.lowerexpected = outfit;
@@ -124,7 +124,7 @@ void biassummary(Analysis& a, const BiasState& b) {
     }
 }
 
-void biastable12(Analysis& a, const BiasState& b) {
+void biasbarcharts(Analysis& a, const BiasState& b) {
     a.report.tablehead = "Table 12." + std::to_string(b.selection.tablesub + 1) + "  Bias/Interaction Summary Report";
     tableheading(a);
     if (stopping(a)) return;

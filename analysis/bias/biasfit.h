@@ -31,6 +31,6 @@ void biassummary(Analysis& a, const BiasState& b);
 std::vector<std::string> biasvariancelines(double sdscore, double sdresidual, double sdbiasresidual);
 
 // Table 12: the bar charts of bias size and significance.
-void biastable12(Analysis& a, const BiasState& b);
+void biasbarcharts(Analysis& a, const BiasState& b);
 
 }  // namespace kelvor

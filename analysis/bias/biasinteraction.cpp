@@ -71,7 +71,7 @@ void analysis(Analysis& a, BiasState& b, const std::string& codes) {
     biasfinalstats(a, b);
 
     if (!biastableswitch(a, 12)) return;
-    if (b.selection.barchart > 0) biastable12(a, b);
+    if (b.selection.barchart > 0) biasbarcharts(a, b);
     if (stopping(a)) return;
     if (!biastableswitch(a, 13)) return;
     if (b.selection.biastable13 > 0) biasreport(a, b, codes);

@@ -19,7 +19,7 @@ std::uint32_t nextcolour(std::uint32_t colour) {
     }
 }
 
-void rtbappend(Analysis& a, const std::string& text, std::uint32_t colour, bool bold, bool lineend) {
+void appendreportbox(Analysis& a, const std::string& text, std::uint32_t colour, bool bold, bool lineend) {
     ScreenLine kind = !lineend           ? ScreenLine::mark
                       : bold             ? ScreenLine::red
                       : colour == kBlack ? ScreenLine::status
@@ -35,7 +35,7 @@ void redline(Analysis& a, const std::string& text) {
         a.host.pumpMessages();
         return;
     }
-    rtbappend(a, text, kRed, true, true);
+    appendreportbox(a, text, kRed, true, true);
 }
 
 void warnline(Analysis& a, const std::string& text) {
@@ -58,14 +58,14 @@ void showline(Analysis& a, const std::string& text) {
 void screenline(Analysis& a, std::string& text) {
     boxascii(text);
     if (stopping(a)) return;
-    rtbappend(a, text, kBlack, false, true);
+    appendreportbox(a, text, kBlack, false, true);
 }
 
 void showtextcolour(Analysis& a, const std::string& text, std::uint32_t colour) {
     if (a.settings.iterationbars == "N") return;
     a.host.pumpMessages();
     if (stopping(a) || a.report.screenmode != 0) return;
-    rtbappend(a, text, colour, false, false);
+    appendreportbox(a, text, colour, false, false);
 }
 
 void showtext(Analysis& a, const std::string& text) { showtextcolour(a, text, kBlack); }
@@ -77,7 +77,7 @@ void colourtext(Analysis& a, const std::string& text, bool lineend) {
         a.host.pumpMessages();
         if (stopping(a)) return;
         if (a.report.screenmode == 0) {
-            rtbappend(a, text, nextcolour(a.report.lastcolour), false, lineend);
+            appendreportbox(a, text, nextcolour(a.report.lastcolour), false, lineend);
             if (stopping(a)) return;
         }
     } catch (const std::exception& e) {

@@ -18,7 +18,7 @@ inline constexpr std::uint32_t kBlue = 0xFF0000;
 inline constexpr std::uint32_t kMagenta = 0xFF00FF;
 
 // The one routine that appends to the report box.
-void rtbappend(Analysis& a, const std::string& text, std::uint32_t colour, bool bold, bool lineend);
+void appendreportbox(Analysis& a, const std::string& text, std::uint32_t colour, bool bold, bool lineend);
 // A red bold line, not in screen mode.
 void redline(Analysis& a, const std::string& text);
 // A red warning that also reaches the report: at once when the report has its

@@ -157,7 +157,7 @@ std::int32_t newsubset(SubsetTable& t) {
     return i;
 }
 
-void rootcount2(SubsetTable& t) {
+void countsubsetroots(SubsetTable& t) {
     t.nsubsets = static_cast<std::int16_t>(std::count(t.subsetlinks.begin() + 1, t.subsetlinks.end(), -1));
 }
 
@@ -447,7 +447,7 @@ bool settlebridges(SubsetTable& t, ModelArrays& m, SubsetProgress& progress) {
                 t.subsetchanged = -2;
             }
         }
-        rootcount2(t);
+        countsubsetroots(t);
     }
     return true;
 }

@@ -25,7 +25,7 @@ void subsetsize(SubsetTable& t, std::int32_t n);
 // to 16383 when none is free); 0 when the table is full.
 std::int32_t newsubset(SubsetTable& t);
 // nsubsets = the number of roots.
-void rootcount2(SubsetTable& t);
+void countsubsetroots(SubsetTable& t);
 // The root of subset n (n itself for a number outside the table).
 std::int32_t subsetroot(const SubsetTable& t, std::int32_t n);
 

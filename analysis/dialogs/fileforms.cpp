@@ -59,7 +59,7 @@ QPushButton* selectionbutton(QWidget* owner, QLayout* into, const QString& capti
 
 }  // namespace
 
-SimulForm::SimulForm(DialogContext context, QWidget* parent)
+SimulatedFileForm::SimulatedFileForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Simulation data file= Request", "Simulation data file=", 307, parent) {
     auto* group = new QButtonGroup(this);
     matching = new QRadioButton("match existing data structure", this);
@@ -273,7 +273,7 @@ std::vector<bool> ResidualFieldsForm::ticks() const { return tickedof(fields); }
 
 // Score files.
 
-ScForm::ScForm(DialogContext context, QWidget* parent)
+ScoreFileForm::ScoreFileForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Score file Request", "Score and Measure Files", 267, parent) {
     const ScoreChoices c = scoreload(context_.a);
     body()->addWidget(new QLabel("Select Facets:", this));
@@ -307,14 +307,14 @@ ScForm::ScForm(DialogContext context, QWidget* parent)
             [this] { showselection(selection, this, context_.a, context_.services); });
 }
 
-void ScForm::run(FormState (*request)(DialogContext&, ScoreChoices&)) {
+void ScoreFileForm::run(FormState (*request)(DialogContext&, ScoreChoices&)) {
     ScoreChoices now = choices();
     const FormState state = request(context_, now);
     showchecks(list, now.facets.checked);
     finish(state);
 }
 
-ScoreChoices ScForm::choices() const {
+ScoreChoices ScoreFileForm::choices() const {
     ScoreChoices c;
     c.facets.items = itemsof(list);
     c.facets.checked = checkedof(list);

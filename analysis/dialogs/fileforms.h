@@ -13,9 +13,9 @@ class QLineEdit;
 
 namespace kelvor {
 
-class SimulForm : public RequestForm {
+class SimulatedFileForm : public RequestForm {
 public:
-    SimulForm(DialogContext context, QWidget* parent = nullptr);
+    SimulatedFileForm(DialogContext context, QWidget* parent = nullptr);
     QRadioButton *matching = nullptr, *crossed = nullptr;
 };
 
@@ -68,9 +68,9 @@ private:
 };
 
 // Score files: facets, layout and seven destinations.
-class ScForm : public RequestForm {
+class ScoreFileForm : public RequestForm {
 public:
-    ScForm(DialogContext context, QWidget* parent = nullptr);
+    ScoreFileForm(DialogContext context, QWidget* parent = nullptr);
     ScoreChoices choices() const;
     QListWidget* list = nullptr;
     LayoutControls layout;

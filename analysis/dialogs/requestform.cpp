@@ -84,14 +84,14 @@ void RequestForm::finish(FormState state) {
     }
 }
 
-T5Form::T5Form(DialogContext context, QWidget* parent)
+DataSummaryForm::DataSummaryForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Table 5 Request", "Table 5: Measurable Data Summary", 981, parent) {
     request = [this](Destination d) { return t5request(context_, d); };
 }
 
-T7Form::T7Form(DialogContext context, QWidget* parent)
+MeasurementReportsForm::MeasurementReportsForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Table 7 Request", "Table 7: Facet Measure Report", 97, parent) {
-    const T7Choices c = t7load(context_.a);
+    const MeasurementReportsChoices c = loadmeasurementchoices(context_.a);
     body()->addWidget(new QLabel("Select Facet:", this));
     list = new QListWidget(this);
     for (std::size_t i = 0; i < c.facets.items.size(); ++i) {
@@ -133,8 +133,8 @@ T7Form::T7Form(DialogContext context, QWidget* parent)
     request = [this](Destination d) { return t7request(context_, choices(), d); };
 }
 
-T7Choices T7Form::choices() const {
-    T7Choices c;
+MeasurementReportsChoices MeasurementReportsForm::choices() const {
+    MeasurementReportsChoices c;
     for (int i = 0; i < list->count(); ++i) {
         c.facets.items.push_back(list->item(i)->text().toStdString());
         c.facets.checked.push_back(list->item(i)->checkState() == Qt::Checked);

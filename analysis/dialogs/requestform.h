@@ -38,16 +38,16 @@ private:
 };
 
 // Table 5: no options.
-class T5Form : public RequestForm {
+class DataSummaryForm : public RequestForm {
 public:
-    T5Form(DialogContext context, QWidget* parent = nullptr);
+    DataSummaryForm(DialogContext context, QWidget* parent = nullptr);
 };
 
 // Table 7: facet list, arrangement options and the unobserved box.
-class T7Form : public RequestForm {
+class MeasurementReportsForm : public RequestForm {
 public:
-    T7Form(DialogContext context, QWidget* parent = nullptr);
-    T7Choices choices() const;
+    MeasurementReportsForm(DialogContext context, QWidget* parent = nullptr);
+    MeasurementReportsChoices choices() const;
     QListWidget* list = nullptr;
     QRadioButton *ascend = nullptr, *descend = nullptr;
     QRadioButton *measure = nullptr, *number = nullptr, *label = nullptr, *fit = nullptr;

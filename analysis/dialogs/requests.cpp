@@ -201,25 +201,25 @@ bool nomessage(DialogServices& services, const OptionMessage& m) {
     return false;
 }
 
-FormState t4request(DialogContext& c, const T4Choices& choices, Destination where) {
+FormState t4request(DialogContext& c, const UnexpectedTableChoices& choices, Destination where) {
     t4options(c.a.settings, choices);
     return send(c, "Table 4", {}, "Table 4 (" + c.a.settings.usort + ")", where);
 }
 
 FormState t5request(DialogContext& c, Destination where) { return send(c, "Table 5", {}, "Table 5", where); }
 
-FormState t6request(DialogContext& c, const T6Choices& choices, Destination where) {
+FormState t6request(DialogContext& c, const RulersChoices& choices, Destination where) {
     t6options(c.a.settings, choices);
     return send(c, "Table 6", {}, "Table 6 (" + c.a.settings.vertical + ")", where);
 }
 
-FormState t7request(DialogContext& c, const T7Choices& choices, Destination where) {
+FormState t7request(DialogContext& c, const MeasurementReportsChoices& choices, Destination where) {
     const OptionResult o = t7options(c.a.settings, choices);
     if (!nomessage(c.services, o.message) || o.text.empty()) return FormState::visible;
     return send(c, "Table 7", withcodes(o.text), "Table 7 (" + o.text + ")", where);
 }
 
-FormState t8request(DialogContext& c, const T8Choices& choices, Destination where) {
+FormState t8request(DialogContext& c, const ScaleStatisticsChoices& choices, Destination where) {
     const OptionResult o = t8options(choices);
     if (!nomessage(c.services, o.message) || o.text.empty()) return FormState::visible;
     return send(c, "Table 8", withcodes(o.text), "Table 8 (" + o.text + ")", where);

@@ -30,11 +30,11 @@ struct DialogContext {
 // Shows an option routine's message; true when there was none.
 bool nomessage(DialogServices& services, const OptionMessage& m);
 
-FormState t4request(DialogContext& c, const T4Choices& choices, Destination where);
+FormState t4request(DialogContext& c, const UnexpectedTableChoices& choices, Destination where);
 FormState t5request(DialogContext& c, Destination where);
-FormState t6request(DialogContext& c, const T6Choices& choices, Destination where);
-FormState t7request(DialogContext& c, const T7Choices& choices, Destination where);
-FormState t8request(DialogContext& c, const T8Choices& choices, Destination where);
+FormState t6request(DialogContext& c, const RulersChoices& choices, Destination where);
+FormState t7request(DialogContext& c, const MeasurementReportsChoices& choices, Destination where);
+FormState t8request(DialogContext& c, const ScaleStatisticsChoices& choices, Destination where);
 // Counts the run's own bias analyses once, so that the dialog's tables
 // carry the next numbers.
 void biascountstart(const Analysis& a, DialogState& d);

@@ -56,11 +56,11 @@ void yardstickfields(const std::string& yardstick, std::string fields[4], std::s
 
 }  // namespace
 
-T4Choices t4load(const Settings& s) {
+UnexpectedTableChoices loadunexpectedchoices(const Settings& s) {
     return {plainnumber(s.unexpected), s.usort, ltrimblanks(numbertext(s.t4max))};
 }
 
-void t4options(Settings& s, const T4Choices& c) {
+void t4options(Settings& s, const UnexpectedTableChoices& c) {
     s.unexpected = static_cast<float>(std::fabs(boxnumber(c.unexpected)));
     s.usort = c.usort;
     const std::int32_t limit =
@@ -68,8 +68,8 @@ void t4options(Settings& s, const T4Choices& c) {
     if (limit > 0) s.t4max = limit;
 }
 
-T6Choices t6load(const Settings& s, int nsubsets) {
-    T6Choices c;
+RulersChoices loadrulerschoices(const Settings& s, int nsubsets) {
+    RulersChoices c;
     c.showunobserved = s.omitunobserved == "N";
     c.subsetsvisible = nsubsets > 1;
     c.subsetreport = c.subsetsvisible && s.subsets != 0;
@@ -86,7 +86,7 @@ T6Choices t6load(const Settings& s, int nsubsets) {
     return c;
 }
 
-void t6options(Settings& s, const T6Choices& c) {
+void t6options(Settings& s, const RulersChoices& c) {
     s.omitunobserved = c.showunobserved ? "N" : "Y";
     s.vertical = c.vertical;
     s.yardstick = c.width + "," + c.height + "," + c.lowest + "," + c.highest + (c.bymeasure ? ",Measure" : ",End");
@@ -111,8 +111,8 @@ void tablelistclick(CheckList& list, std::size_t clicked) {
     else if (!on[clicked]) on[clicked] = true;
 }
 
-T7Choices t7load(const Analysis& a) {
-    T7Choices c;
+MeasurementReportsChoices loadmeasurementchoices(const Analysis& a) {
+    MeasurementReportsChoices c;
     c.showunobserved = a.settings.omitunobserved == "N";
     c.facets.items.push_back("All");
     const std::int16_t inter = a.settings.interrater.empty() ? 0 : a.settings.interrater[0];
@@ -125,7 +125,7 @@ T7Choices t7load(const Analysis& a) {
     return c;
 }
 
-OptionResult t7options(Settings& s, const T7Choices& c) {
+OptionResult t7options(Settings& s, const MeasurementReportsChoices& c) {
     s.omitunobserved = c.showunobserved ? "N" : "Y";
     const auto message = [](const std::string& text) {
         return OptionResult{{}, {text, 0, "Table 7", 56}};
@@ -160,8 +160,8 @@ OptionResult t7options(Settings& s, const T7Choices& c) {
     return {codes, {}};
 }
 
-T8Choices t8load(Analysis& a) {
-    T8Choices c;
+ScaleStatisticsChoices loadscalechoices(Analysis& a) {
+    ScaleStatisticsChoices c;
     c.structures.items.push_back("All");
     const ModelArrays& r = a.arrays;
     for (std::int32_t p = 1; p <= a.models.scaleinuse; ++p) {
@@ -178,7 +178,7 @@ T8Choices t8load(Analysis& a) {
     return c;
 }
 
-OptionResult t8options(const T8Choices& c) {
+OptionResult t8options(const ScaleStatisticsChoices& c) {
     const auto message = [](const std::string& text) {
         return OptionResult{{}, {text, 1, "Table 8", 81}};
     };

@@ -25,16 +25,16 @@ struct OptionResult {
 };
 
 // Table 4.
-struct T4Choices {
+struct UnexpectedTableChoices {
     std::string unexpected;  // threshold box
     std::string usort;
     std::string limit;       // T4maximum box
 };
-T4Choices t4load(const Settings& s);
-void t4options(Settings& s, const T4Choices& c);
+UnexpectedTableChoices loadunexpectedchoices(const Settings& s);
+void t4options(Settings& s, const UnexpectedTableChoices& c);
 
 // Table 6.
-struct T6Choices {
+struct RulersChoices {
     bool showunobserved = false;
     bool subsetsvisible = false, subsetreport = false;
     bool barchart = false, barchartall = false;
@@ -42,8 +42,8 @@ struct T6Choices {
     std::string width, height, lowest, highest;  // the four Yardstick= boxes
     bool bymeasure = false;                      // "By measure", else "At ends"
 };
-T6Choices t6load(const Settings& s, int nsubsets);
-void t6options(Settings& s, const T6Choices& c);
+RulersChoices loadrulerschoices(const Settings& s, int nsubsets);
+void t6options(Settings& s, const RulersChoices& c);
 
 // A check-box list whose first item is "All".
 struct CheckList {
@@ -56,23 +56,23 @@ struct CheckList {
 void tablelistclick(CheckList& list, std::size_t clicked);
 
 // Table 7.
-struct T7Choices {
+struct MeasurementReportsChoices {
     CheckList facets;
     bool ascend = false, descend = true;
     bool measure = true, number = false, label = false, fit = false;
     bool showunobserved = false;
 };
-T7Choices t7load(const Analysis& a);
+MeasurementReportsChoices loadmeasurementchoices(const Analysis& a);
 // The arrangement codes (mN, 2AN, ...), or empty with a message.
-OptionResult t7options(Settings& s, const T7Choices& c);
+OptionResult t7options(Settings& s, const MeasurementReportsChoices& c);
 
 // Table 8.
-struct T8Choices {
+struct ScaleStatisticsChoices {
     CheckList structures;
     bool numbers = true, barcharts = true, curves = true;
 };
-T8Choices t8load(Analysis& a);
+ScaleStatisticsChoices loadscalechoices(Analysis& a);
 // The option text (NBC, NB+,2, ...), or empty with a message.
-OptionResult t8options(const T8Choices& c);
+OptionResult t8options(const ScaleStatisticsChoices& c);
 
 }  // namespace kelvor

@@ -28,10 +28,10 @@ void helpbutton(QPushButton* b, DialogContext& c, int context) {
 
 }  // namespace
 
-T4form::T4form(DialogContext context, QWidget* parent)
+UnexpectedTableForm::UnexpectedTableForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Table 4 Request", "Table 4: Unexpected Observations", 311, parent) {
     button("Help")->setText("Help: Table 4");
-    const T4Choices c = t4load(context_.a.settings);
+    const UnexpectedTableChoices c = loadunexpectedchoices(context_.a.settings);
     QPushButton *unhelp = nullptr, *ushelp = nullptr, *umhelp = nullptr;
     unexpected = addtextrow(this, body(), "Unexpected standardized residuals to report=", c.unexpected, &unhelp,
                             "Help: Unexpected=");
@@ -44,12 +44,12 @@ T4form::T4form(DialogContext context, QWidget* parent)
     request = [this](Destination d) { return t4request(context_, choices(), d); };
 }
 
-T4Choices T4form::choices() const { return {text(unexpected), text(usort), text(limit)}; }
+UnexpectedTableChoices UnexpectedTableForm::choices() const { return {text(unexpected), text(usort), text(limit)}; }
 
-T6Form::T6Form(DialogContext context, QWidget* parent)
+RulersForm::RulersForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Table 6 Request", "Table 6.0: All Facet Vertical Measure Rulers", 312, parent) {
     const Analysis& a = context_.a;
-    const T6Choices c = t6load(a.settings, a.estim.subsets.nsubsets);
+    const RulersChoices c = loadrulerschoices(a.settings, a.estim.subsets.nsubsets);
     QPushButton *verticalhelp = nullptr, *yardstickhelp = nullptr;
     vertical = addtextrow(this, body(), "Columns are: (Vertical=)", c.vertical, &verticalhelp, "Vertical= Help");
     vertical->setPlaceholderText("e.g., (2A, 1N, 3*, #S) ");
@@ -91,8 +91,8 @@ T6Form::T6Form(DialogContext context, QWidget* parent)
     request = [this](Destination d) { return t6request(context_, choices(), d); };
 }
 
-T6Choices T6Form::choices() const {
-    T6Choices c;
+RulersChoices RulersForm::choices() const {
+    RulersChoices c;
     c.showunobserved = showbox->isChecked();
     c.subsetsvisible = subsetreport->property("offered").toBool();
     c.subsetreport = c.subsetsvisible && subsetreport->isChecked();
@@ -107,9 +107,9 @@ T6Choices T6Form::choices() const {
     return c;
 }
 
-T8Form::T8Form(DialogContext context, QWidget* parent)
+ScaleStatisticsForm::ScaleStatisticsForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Table 8 Request", "Table 8: Rating Scale Structure Report", 981, parent) {
-    const T8Choices c = t8load(context_.a);
+    const ScaleStatisticsChoices c = loadscalechoices(context_.a);
     body()->addWidget(new QLabel("Select Facet:", this));
     list = new QListWidget(this);
     fillchecklist(list, c.structures.items, c.structures.checked);
@@ -133,8 +133,8 @@ T8Form::T8Form(DialogContext context, QWidget* parent)
     request = [this](Destination d) { return t8request(context_, choices(), d); };
 }
 
-T8Choices T8Form::choices() const {
-    T8Choices c;
+ScaleStatisticsChoices ScaleStatisticsForm::choices() const {
+    ScaleStatisticsChoices c;
     c.structures.items = itemsof(list);
     c.structures.checked = checkedof(list);
     c.numbers = numbers->isChecked();

@@ -10,18 +10,18 @@ class QLabel;
 namespace kelvor {
 
 // Table 4: threshold, sort order and limit, each with its help button.
-class T4form : public RequestForm {
+class UnexpectedTableForm : public RequestForm {
 public:
-    T4form(DialogContext context, QWidget* parent = nullptr);
-    T4Choices choices() const;
+    UnexpectedTableForm(DialogContext context, QWidget* parent = nullptr);
+    UnexpectedTableChoices choices() const;
     QLineEdit *unexpected = nullptr, *usort = nullptr, *limit = nullptr;
 };
 
 // Table 6: Vertical=, the four Yardstick= sizes, extremes and options.
-class T6Form : public RequestForm {
+class RulersForm : public RequestForm {
 public:
-    T6Form(DialogContext context, QWidget* parent = nullptr);
-    T6Choices choices() const;
+    RulersForm(DialogContext context, QWidget* parent = nullptr);
+    RulersChoices choices() const;
     QLineEdit* vertical = nullptr;
     QLineEdit *width = nullptr, *height = nullptr, *lowest = nullptr, *highest = nullptr;
     QRadioButton *atends = nullptr, *bymeasure = nullptr;
@@ -29,10 +29,10 @@ public:
 };
 
 // Table 8: the structure list and the three subtables.
-class T8Form : public RequestForm {
+class ScaleStatisticsForm : public RequestForm {
 public:
-    T8Form(DialogContext context, QWidget* parent = nullptr);
-    T8Choices choices() const;
+    ScaleStatisticsForm(DialogContext context, QWidget* parent = nullptr);
+    ScaleStatisticsChoices choices() const;
     QListWidget* list = nullptr;
     QCheckBox *numbers = nullptr, *barcharts = nullptr, *curves = nullptr;
 

@@ -16,7 +16,7 @@ float heldnine(float x) { return std::fabs(x) > 9.0f ? signof(x) * 9.0f : x; }
 double cuberoot(double x) { return x >= 0 ? std::pow(x, 1.0 / 3.0) : -std::pow(-x, 1.0 / 3.0); }
 }  // namespace
 
-void msqzstd(float d, float v, float n, float& zstd, float& meansquare, float& df, float minexp, bool whexact) {
+void fitmeansquare(float d, float v, float n, float& zstd, float& meansquare, float& df, float minexp, bool whexact) {
     if (d <= 0.0f) {
         zstd = 0.0f;
         meansquare = 1.0f;

@@ -9,7 +9,7 @@ namespace kelvor {
 // deviation when `whexact`, WHexact=Y) and the degrees of freedom 2D^2/V.
 // With D <= 0 the mean-square is 1 and the zstd 0; with V <= 0 the zstd is 0;
 // df is then left as it was.
-void msqzstd(float d, float v, float n, float& zstd, float& meansquare, float& df, float minexp, bool whexact);
+void fitmeansquare(float d, float v, float n, float& zstd, float& meansquare, float& df, float minexp, bool whexact);
 
 // The two-sided tail probability of the standardized value x (not the error
 // function itself): 1 at 0, about .05 at 1.96. Call it as kelvor::erf.

@@ -56,19 +56,19 @@ std::string part(const std::string& text, std::size_t pos, std::size_t n) {
 
 }  // namespace
 
-std::string MKIhex(std::int16_t value) {
+std::string int16tohex(std::int16_t value) {
     return memoryhex(static_cast<std::uint16_t>(value), 2);
 }
 
-std::string MKLhex(std::int32_t value) {
+std::string int32tohex(std::int32_t value) {
     return memoryhex(static_cast<std::uint32_t>(value), 4);
 }
 
-std::string MKShex(float value) {
+std::string singletohex(float value) {
     return memoryhex(std::bit_cast<std::uint32_t>(value), 4);
 }
 
-std::int16_t CVIhex(Analysis& a, const std::string& text) {
+std::int16_t hextoint16(Analysis& a, const std::string& text) {
     if (text.size() != 4)
         problemstop(a, "Failure (10)! Illegal Function Call for CVIhex of: " + text + ".  Contact " +
                            kSupportsite);
@@ -76,7 +76,7 @@ std::int16_t CVIhex(Analysis& a, const std::string& text) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits));
 }
 
-std::int32_t CVLhex(Analysis& a, const std::string& text) {
+std::int32_t hextoint32(Analysis& a, const std::string& text) {
     if (text.size() != 8)
         problemstop(a, "Failure (11)! Illegal Function Call for CVLhex of: " + text +
                            ".   Contact " + kSupportsite);
@@ -94,14 +94,14 @@ std::string sortkey(float value) {
     return "0" + bigendianhex(std::bit_cast<std::uint32_t>(w));
 }
 
-std::string Swapl(Analysis& a, const std::string& text) {
+std::string swaphexbytes32(Analysis& a, const std::string& text) {
     if (text.size() != 8)
         problemstop(a, "Failure (1)! Swapl$ not 8 bytes: " + numbertext(text.size()) +
                            ".   Contact " + kSupportsite);
     return part(text, 6, 2) + part(text, 4, 2) + part(text, 2, 2) + part(text, 0, 2);
 }
 
-std::string iSwap(Analysis& a, const std::string& text) {
+std::string swaphexbytes16(Analysis& a, const std::string& text) {
     if (text.size() != 4)
         problemstop(a, "Failure (2)! iSwap$ not 4 bytes: " + numbertext(text.size()) +
                            ".   Contact " + kSupportsite);

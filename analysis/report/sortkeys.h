@@ -5,7 +5,7 @@
 // sorts exactly like the single values it stands for.
 //
 // Hex digits are upper case, two per byte ("0F"). Memory order is lowest byte
-// first; `Swapl`/`iSwap` turn it into big-endian order, which sorts like the
+// first; `swaphexbytes32`/`swaphexbytes16` turn it into big-endian order, which sorts like the
 // number for values of 0 and above.
 #include <cstdint>
 #include <string>
@@ -15,23 +15,23 @@ namespace kelvor {
 struct Analysis;
 
 // 4 hex digits of a 16-bit number, memory order: 1 gives "0100".
-std::string MKIhex(std::int16_t value);
+std::string int16tohex(std::int16_t value);
 // 8 hex digits of a 32-bit number, memory order.
-std::string MKLhex(std::int32_t value);
+std::string int32tohex(std::int32_t value);
 // 8 hex digits of the 4 bytes of a single, memory order.
-std::string MKShex(float value);
+std::string singletohex(float value);
 // Back from 4 (8) hex digits in memory order. A text of the wrong length stops
 // the run with its failure message; the characters present are still converted.
-std::int16_t CVIhex(Analysis& a, const std::string& text);
-std::int32_t CVLhex(Analysis& a, const std::string& text);
+std::int16_t hextoint16(Analysis& a, const std::string& text);
+std::int32_t hextoint32(Analysis& a, const std::string& text);
 
 // 9-character key of a single: "1" and the big-endian bytes for values of 0
 // and above, "0" and the big-endian bytes of 1/value for negative values.
 std::string sortkey(float value);
 
 // `Swapl$`: the four 2-character groups of an 8-character text in reverse order.
-std::string Swapl(Analysis& a, const std::string& text);
+std::string swaphexbytes32(Analysis& a, const std::string& text);
 // `iSwap$`: the two 2-character halves of a 4-character text exchanged.
-std::string iSwap(Analysis& a, const std::string& text);
+std::string swaphexbytes16(Analysis& a, const std::string& text);
 
 }  // namespace kelvor

@@ -78,8 +78,8 @@ std::string statusword(std::int32_t status) {
     }
 }
 
-float cutzstd(float value) { return std::trunc(value * 10.0f) / 10.0f; }
-double cutzstd(double value) { return std::trunc(value * 10.0) / 10.0; }
+float truncatezstd(float value) { return std::trunc(value * 10.0f) / 10.0f; }
+double truncatezstd(double value) { return std::trunc(value * 10.0) / 10.0; }
 
 ShownScore shownscore(const Settings& s, const ElementStats& st) {
     if (s.totalscore != 0) return {st.tscore, st.tcount};
@@ -198,8 +198,8 @@ void writeelementline(Analysis& a, const ElementRow& row) {
             if (!fill.text(leftcell) || !fill.count(row.score) || !fill.count(row.count) ||
                 !fill.single(row.average) || !fill.single(row.fair) || !fill.text(row.flag) ||
                 !fill.text(measuretext) || !fill.text(setext) || !fill.single(st.infit) ||
-                !fill.single(static_cast<float>(cutzstd(st.infitz))) || !fill.single(st.outfit) ||
-                !fill.single(cutzstd(st.outfitz)) ||
+                !fill.single(static_cast<float>(truncatezstd(st.infitz))) || !fill.single(st.outfit) ||
+                !fill.single(truncatezstd(st.outfitz)) ||
                 !fill.text(fixedsingle(st.discrimination, 5, 2)) || !fill.text(displtext) ||
                 !tail(fill))
                 return;

@@ -83,7 +83,7 @@ std::string statusword(std::int32_t status);
 
 // A standardized fit cut toward zero to one decimal, in the value's own
 // precision (1.96 gives 1.9, -1.96 gives -1.9).
-float cutzstd(float value);
-double cutzstd(double value);
+float truncatezstd(float value);
+double truncatezstd(double value);
 
 }  // namespace kelvor

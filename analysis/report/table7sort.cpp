@@ -18,7 +18,7 @@ namespace kelvor {
 namespace {
 
 // 8 hex digits, most significant first.
-std::string bighex(Analysis& a, std::int32_t value) { return Swapl(a, MKLhex(value)); }
+std::string bighex(Analysis& a, std::int32_t value) { return swaphexbytes32(a, int32tohex(value)); }
 
 // Of two fit values the one larger in size; the outfit on a tie unless the
 // infit is greater.

@@ -267,7 +267,7 @@ void rulerrecords(Analysis& a, RulerLayout& r, std::int16_t subset) {
             }
             std::string label = cell(m.elemlabel, e).substr(0, longest);
             label.resize(longest, ' ');
-            const std::string head = "2" + hex8(static_cast<std::uint32_t>(line)) + MKIhex(f);
+            const std::string head = "2" + hex8(static_cast<std::uint32_t>(line)) + int16tohex(f);
             const std::string index = hex8(static_cast<std::uint32_t>(e));
             std::vector<std::string> made;
             if (hasA) made.push_back(head + "A" + label + index);

@@ -159,7 +159,7 @@ void fitpassstart(Analysis& a) {
     }
 }
 
-void t5add(Analysis& a, std::int16_t status, std::int16_t datum) {
+void addresponsedatum(Analysis& a, std::int16_t status, std::int16_t datum) {
     FitState& fs = a.fit;
     const auto row = static_cast<std::size_t>(std::clamp(status + 10, 0, kT5Rows - 1));
     const std::int32_t n = ++fs.t5count[row];
@@ -211,7 +211,7 @@ bool fitsums(Analysis& a, const PassTables& t, const float* fair) {
     ModelArrays& m = a.arrays;
     Observation& o = a.store.current;
     const Settings& set = a.settings;
-    t5add(a, o.obsstatus, o.obsdatum);
+    addresponsedatum(a, o.obsstatus, o.obsdatum);
     if (o.obsstatus <= 0) return true;
     categoryexpect(o, m, set.hardware, set.minexp, a.fit.passsums, a.tables.sums.resp, true);
     if (o.reportcategory < o.categoryoffset) {
@@ -322,14 +322,14 @@ void elementfit(ElementStats& s, const PtMeasureSums& pm, const DiscSums& d, con
         }
         ptmeasurefinish(pm, in.ptbiserial, s.ptcorr, s.ptcorrexp);
 
-        // Degrees of freedom that msqzstd leaves unset stay 0.
+        // Degrees of freedom that fitmeansquare leaves unset stay 0.
         float zstd = 0, meansquare = 1, df = 0;
-        msqzstd(information, static_cast<float>(s.infitz), s.infit, zstd, meansquare, df, in.minexp, in.whexact);
+        fitmeansquare(information, static_cast<float>(s.infitz), s.infit, zstd, meansquare, df, in.minexp, in.whexact);
         s.infit = meansquare;
         s.infitz = zstd;
         s.infitdf = df;
         zstd = 0, meansquare = 1, df = 0;
-        msqzstd(s.count, static_cast<float>(s.outfitvar) - s.count, s.outfit, zstd, meansquare, df, in.minexp,
+        fitmeansquare(s.count, static_cast<float>(s.outfitvar) - s.count, s.outfit, zstd, meansquare, df, in.minexp,
                 in.whexact);
         s.outfit = meansquare;
         s.outfitz = zstd;

@@ -25,7 +25,7 @@ void fitpassstart(Analysis& a);
 
 // One datum into the response row of its status (row = status + 10, held to
 // the table): count, running mean and sum of squared deviations.
-void t5add(Analysis& a, std::int16_t status, std::int16_t datum);
+void addresponsedatum(Analysis& a, std::int16_t status, std::int16_t datum);
 
 // The loop over the stored observations, from `startpass` on. False when
 // the run stops (a stop request or "Failure (14)!").

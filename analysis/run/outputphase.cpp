@@ -117,7 +117,7 @@ Flow table6(Analysis& a) {
         allfacetrulers(a);
     }
     SubsetTable& t = a.estim.subsets;
-    rootcount2(t);
+    countsubsetroots(t);
     if (t.nsubsets > 1) {
         if (s.subsets != 0) disjointrulers(a, "(N,#S)");
         else reportline(a, "There are" + numbertext(t.nsubsets) + " disconnected subsets identified in Table 7.");

@@ -67,7 +67,7 @@ void subsetstage(Analysis& a) {
         a.subsetnote = "Subset connection O.K.";
         a.report.outputline = a.subsetnote;
     }
-    rootcount2(t);
+    countsubsetroots(t);
     if (t.subsetchanged == 0 || a.run.fastforward != 0) {
         if (t.nsubsets > 1 || t.unassigned != 0) {
             subsetnumber(t, m);
@@ -78,7 +78,7 @@ void subsetstage(Analysis& a) {
         a.settings.subsetmode = 0;
         showline(a, a.subsetnote);
     }
-    rootcount2(t);
+    countsubsetroots(t);
 }
 
 }  // namespace kelvor

@@ -40,7 +40,7 @@ std::int32_t KeywordCall::last() const { return line->splitlast; }
 const std::vector<std::string>& KeywordCall::fields() const { return line->fields; }
 
 bool specnumber(MessageLines& lines, const std::string& text, float& result) {
-    ValueResult r = VLCOMPUTE(text);
+    ValueResult r = computevaluetext(text);
     if (!r.ok) {
         // The line is refused through the specification error road rather
         // than ending the program.

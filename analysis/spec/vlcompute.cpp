@@ -298,7 +298,7 @@ private:
 
 }  // namespace
 
-ValueResult VLCOMPUTE(const std::string& text) {
+ValueResult computevaluetext(const std::string& text) {
     ValueResult r;
     try {
         Scanner scanner(text);

@@ -17,6 +17,6 @@ struct ValueResult {
 // top: a sign folded into its number (-2^2 is 4), "^" (from the right), "*"
 // and "/", "+" and "-" (from the left); a sign before "(" is 0 minus the group.
 // Every number read and every result is rounded to single precision.
-ValueResult VLCOMPUTE(const std::string& text);
+ValueResult computevaluetext(const std::string& text);
 
 }  // namespace kelvor

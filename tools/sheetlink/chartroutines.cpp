@@ -35,7 +35,7 @@ workbook::Chart& currentchart(SheetlinkState& state) {
     return *state.book.sheets.at(static_cast<std::size_t>(state.chart)).chart;
 }
 
-void Dotitles(SheetlinkState& state, std::string& title, std::string& xtitle, std::string& ytitle) {
+void titlechart(SheetlinkState& state, std::string& title, std::string& xtitle, std::string& ytitle) {
     for (std::string* t : {&title, &xtitle, &ytitle}) {
         *t = trimblanks(*t);
         if (t->empty()) *t = ".";
@@ -48,7 +48,7 @@ void Dotitles(SheetlinkState& state, std::string& title, std::string& xtitle, st
 
 void plotfill(SheetlinkState& state, int colour) { currentchart(state).plotfill = colour; }
 
-void Nextcolor(SheetlinkState& state, SheetlinkHost& host, int& index) {
+void nextcolourindex(SheetlinkState& state, SheetlinkHost& host, int& index) {
     if (index < 0) {
         excelfailed(state, host, errortext("Nextcolor:", 1, 9, "Subscript out of range"));
         return;
@@ -196,7 +196,7 @@ bool addlineseries(SheetlinkState& state, SheetlinkHost& host, workbook::Chart& 
     float top = rangemax(sheet, series.values), bottom = rangemin(sheet, series.values);
     if (first || top > hi) hi = top;
     if (first || bottom < lo) lo = bottom;
-    Nextcolor(state, host, colour);
+    nextcolourindex(state, host, colour);
     if (state.failflag != 0) return false;
     workbook::Series s = series;
     s.marker = workbook::Marker::automatic;
@@ -230,7 +230,7 @@ int blockcount(const workbook::Sheet& sheet, int fallback) {
 
 void endblockchart(SheetlinkState& state, workbook::Chart& chart, std::string title, std::string xtitle,
                    std::string ytitle, float hi, float lo, workbook::Crossing crosses) {
-    Dotitles(state, title, xtitle, ytitle);
+    titlechart(state, title, xtitle, ytitle);
     valuelimits(chart.y, hi, lo);
     chart.y.crosses = crosses;
     plotfill(state, 2);

@@ -37,12 +37,12 @@ workbook::Chart& currentchart(SheetlinkState& state);
 
 // Trims the three texts in place ("." for an empty one) and titles the chart
 // and its two axes.
-void Dotitles(SheetlinkState& state, std::string& title, std::string& xtitle, std::string& ytitle);
+void titlechart(SheetlinkState& state, std::string& title, std::string& xtitle, std::string& ytitle);
 void plotfill(SheetlinkState& state, int colour);
 
 // The next colour index that the colour pattern hands out (from 0: 1, 3, 4,
 // 5, ...; after 56 again 1); an index below 0 fails under "Nextcolor:".
-void Nextcolor(SheetlinkState& state, SheetlinkHost& host, int& index);
+void nextcolourindex(SheetlinkState& state, SheetlinkHost& host, int& index);
 inline constexpr const char* colourpattern =
     "10111010111111010100111000000000100001101111111011111011x";
 
@@ -83,12 +83,12 @@ namespace kelvor::sheetlink {
 // A line series of a block chart: categories, values and name, its colour
 // the next of the colour sequence; the chart's value range `hi`/`lo` grows
 // with it (`first`: the chart's first series sets it). False after a
-// reported Nextcolor failure.
+// reported nextcolourindex failure.
 bool addlineseries(SheetlinkState& state, SheetlinkHost& host, workbook::Chart& chart,
                    const workbook::Series& series, int& colour, float& hi, float& lo, bool first);
 // The line series of block rows r0-r1, one per value column 4 to `lastcol`:
 // categories from column `catcol`, names from row r0-1; `hi`/`lo` become the
-// chart's value range. False after a reported Nextcolor failure.
+// chart's value range. False after a reported nextcolourindex failure.
 bool valuecolumnseries(SheetlinkState& state, SheetlinkHost& host, workbook::Chart& chart, int r0, int r1,
                        int catcol, int lastcol, float& hi, float& lo);
 // The number of class blocks of the block charts: E1's leading number

@@ -74,7 +74,7 @@ void clusterse(SheetlinkState& state, SheetlinkHost& host, int variant) {
             chart.legend = false;
             std::string title = b1 + " - " + measured + " measures for Clusters " + std::to_string(p.i) +
                                 " and " + std::to_string(p.j);
-            Dotitles(state, title, xtitle, ytitle);
+            titlechart(state, title, xtitle, ytitle);
             chart.y.titleangle = 90;
             chart.plotborder = 16;
             plotfill(state, 2);

@@ -52,7 +52,7 @@ std::vector<std::string> splitfilelist(const std::string& list) {
     return files;
 }
 
-int Main2(const std::vector<std::string>& args, SheetlinkState& state, SheetlinkHost& host) {
+int runarguments(const std::vector<std::string>& args, SheetlinkState& state, SheetlinkHost& host) {
     state.excelversion = "not found";
     state.commandtext = commandtextof(args);
     if (!state.commandtext.empty() && state.commandtext[0] == '0') {
@@ -73,7 +73,7 @@ int Main2(const std::vector<std::string>& args, SheetlinkState& state, Sheetlink
                     refuse(state, host, "Temporary file not found. Missing file is: " + file);
                     break;
                 }
-                sheetrun2(state, host, file, command.variant, command.code);
+                runinputfile(state, host, file, command.variant, command.code);
             }
         }
     }

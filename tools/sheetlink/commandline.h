@@ -32,6 +32,6 @@ std::vector<std::string> splitfilelist(const std::string& list);
 // The whole run over the arguments (program path excluded): the mode-0 text
 // conversion or every listed file in turn. Returns the exit status: 0, or 1
 // after a refusal or failure.
-int Main2(const std::vector<std::string>& args, SheetlinkState& state, SheetlinkHost& host);
+int runarguments(const std::vector<std::string>& args, SheetlinkState& state, SheetlinkHost& host);
 
 }  // namespace kelvor::sheetlink

@@ -31,7 +31,7 @@ void chartframe(SheetlinkState& state, int variant, int top, int last, const Fra
     data.categories = range(state, top + 2, 2, last, 2);
     data.values = range(state, top + 2, 4, last, 4);
     std::string title = f.names + " " + f.part, xtitle = f.xtitle, ytitle = f.ytitle;
-    Dotitles(state, title, xtitle, ytitle);
+    titlechart(state, title, xtitle, ytitle);
     scatterframe(state, chart, data, 2);
     if (variant == 1) {
         data.markersize = 5;

@@ -49,7 +49,7 @@ static void dispatch(SheetlinkState& state, SheetlinkHost& host, const std::stri
     savetodatafolder(state, host, file);
 }
 
-void sheetrun2(SheetlinkState& state, SheetlinkHost& host, const std::string& file, int variant,
+void runinputfile(SheetlinkState& state, SheetlinkHost& host, const std::string& file, int variant,
                int code) {
     // A failed file ends the run's work: later files are not even read.
     if (state.failflag != 0) return;

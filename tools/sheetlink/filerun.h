@@ -8,7 +8,7 @@ namespace kelvor::sheetlink {
 struct SheetlinkState;
 class SheetlinkHost;
 
-void sheetrun2(SheetlinkState& state, SheetlinkHost& host, const std::string& file, int variant,
+void runinputfile(SheetlinkState& state, SheetlinkHost& host, const std::string& file, int variant,
                int code);
 
 // Reports "Input file not accessible. Filename is: " and the quoted name when

@@ -86,7 +86,7 @@ void fittitles(SheetlinkState& state, const workbook::Sheet& sheet, const FitOpt
     const std::string measure = celltext(sheet, 2, 2);
     const std::string fit = celltext(sheet, 2, 3) + (o.on(8) ? " (log-scaled)" : "");
     std::string across = fitacross ? fit : measure, upright = fitacross ? measure : fit;
-    Dotitles(state, title, across, upright);
+    titlechart(state, title, across, upright);
 }
 
 void fitlabelseries(workbook::Chart& chart, std::vector<std::string> labels1, std::vector<std::string> labels2) {

@@ -102,7 +102,7 @@ void Linechart(SheetlinkState& state, SheetlinkHost& host, int /*variant*/) {
             chart.series.push_back(s);
         }
         std::string title = celltext(sheet, 1, 4), xtitle = celltext(sheet, 1, 2), ytitle = celltext(sheet, 1, 3);
-        Dotitles(state, title, xtitle, ytitle);
+        titlechart(state, title, xtitle, ytitle);
         chart.y.titleangle = 90;
         chart.plotborder = 16;
         chart.x.linecolour = 57;

@@ -54,5 +54,5 @@ int main(int argc, char** argv) {
     kelvor::sheetlink::SheetlinkState state;
     state.programversion = kelvor::sheetlink::makeprogramversion(argc > 0 ? argv[0] : "sheetlink");
     ProgramHost host(argc, argv);
-    return kelvor::sheetlink::Main2(args, state, host);
+    return kelvor::sheetlink::runarguments(args, state, host);
 }

@@ -67,7 +67,7 @@ void amrmtvplot(SheetlinkState& state, SheetlinkHost& host, int variant) {
             }
             chart.legend = namecolumn != 0;
             chart.legendborder = chart.legend;
-            Dotitles(state, title, categorytitle, valuetitle);
+            titlechart(state, title, categorytitle, valuetitle);
             valuelimits(chart.y, hi, lo);
             const std::string& name = state.book.sheets[static_cast<std::size_t>(state.chart)].name;
             chart.y.reverse = name.size() >= 3 && name[2] == '.';

@@ -13,7 +13,7 @@
 
 namespace kelvor::sheetlink {
 
-void fcwd(std::string& file, std::string& folder) {
+void joinfolder(std::string& file, std::string& folder) {
     if (!file.empty() && file[0] == '/') return;
     std::string f = trimblanks(folder);
     file = f + (!f.empty() && f.back() == '/' ? "" : "/") + trimblanks(file);
@@ -25,7 +25,7 @@ FinalName finalname(const std::string& titleline) {
     result.target = titleline.substr(0, tab);
     if (tab != std::string::npos) {
         std::string folder = titleline.substr(tab + 1);
-        fcwd(result.target, folder);
+        joinfolder(result.target, folder);
     }
     const std::string& t = result.target;
     const std::string lower = asciilower(t);

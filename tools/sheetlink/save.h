@@ -11,7 +11,7 @@ class SheetlinkHost;
 
 // Joins a relative target with a folder: unchanged when it begins with "/",
 // else the trimmed folder, one "/" and the trimmed target.
-void fcwd(std::string& file, std::string& folder);
+void joinfolder(std::string& file, std::string& folder);
 
 struct FinalName {
     std::string target;   // line 1's target, the folder applied

@@ -39,7 +39,7 @@ void Scatter(SheetlinkState& state, SheetlinkHost& host, int variant) {
             xtitle += " (" + b1 + ")";
             ytitle += " (" + c1 + ")";
         }
-        Dotitles(state, title, xtitle, ytitle);
+        titlechart(state, title, xtitle, ytitle);
         scatterframe(state, chart, s, 6);
         if (variant == 1) {
             s.marker = workbook::Marker::automatic;

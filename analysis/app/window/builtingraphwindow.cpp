@@ -28,7 +28,7 @@ namespace {
 void firstgraph(plotmill32::EngineHost& host, plotmill32::GraphState& s) {
     s.fcountji = 1;
     const std::int32_t type = plotmill32::initialflags(1, s);
-    plotmill32::trapped(host, s, [&] { plotmill32::probcj2(host, s, type, 0); });
+    plotmill32::trapped(host, s, [&] { plotmill32::recomputemodelcurves(host, s, type, 0); });
 }
 
 // Minikel's message window for the engine's messages; "Cancel" there stops the run.
@@ -51,7 +51,7 @@ public:
         internalerror(a_, text);
         return true;
     }
-    void recharj(plotmill32::GraphState& s, std::int32_t flag) override { plotmill32::Recharj(*this, s, flag); }
+    void redrawgraph(plotmill32::GraphState& s, std::int32_t flag) override { plotmill32::replotgraph(*this, s, flag); }
     void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
                    std::int32_t helpcontext) override {
         analysismessage(a_, text, flags, caption, helpcontext);
@@ -148,7 +148,7 @@ BuiltinGraphWindow* openwindow(QWidget* owner) {
 // The list of curves: one row per scale, underlined, at most ten rows high;
 // the selection button only from three scales on.
 void graphbuttons(BuiltinGraphWindow& w) {
-    QListWidget* list = w.List1();
+    QListWidget* list = w.itemList();
     list->clear();
     QFont font = list->font();
     font.setUnderline(true);
@@ -165,7 +165,7 @@ void graphbuttons(BuiltinGraphWindow& w) {
     const double points = font.pointSizeF();
     const double height = points * static_cast<double>(std::min<std::size_t>(n, 10)) * 20 * 1.4;
     const double width = points * static_cast<double>(rows.longest) * 20 * 0.5;
-    list->resize(plotmill32::twipspixels(static_cast<int>(width)), plotmill32::twipspixels(static_cast<int>(height)));
+    list->resize(plotmill32::twipstopixels(static_cast<int>(width)), plotmill32::twipstopixels(static_cast<int>(height)));
 }
 
 }  // namespace

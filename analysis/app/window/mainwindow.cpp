@@ -87,13 +87,13 @@ MainWindow::MainWindow(WindowServices& services, const std::string& programpath,
     pause_ = makebutton(QStringLiteral("||"), QStringLiteral("Pause"));
     play_ = makebutton(QStringLiteral(">"), QStringLiteral("Play"));
     ff_ = makebutton(QStringLiteral(">>"), QStringLiteral("Finish iterating or the current action"));
-    ff2_ = makebutton(QStringLiteral(">>|"), QStringLiteral("Finishing"));
+    finish_ = makebutton(QStringLiteral(">>|"), QStringLiteral("Finishing"));
     play_->hide();
-    ff2_->hide();
+    finish_->hide();
     connect(pause_, &QToolButton::clicked, this, [this] { pauseClicked(); });
     connect(play_, &QToolButton::clicked, this, [this] { playClicked(); });
     connect(ff_, &QToolButton::clicked, this, [this] { fastforwardClicked(); });
-    connect(ff2_, &QToolButton::clicked, this, [this] { fastforwardClicked(); });
+    connect(finish_, &QToolButton::clicked, this, [this] { fastforwardClicked(); });
 
     buildMenus();
     // The run-control buttons sit in the menu bar's corner, clear of the report.
@@ -101,7 +101,7 @@ MainWindow::MainWindow(WindowServices& services, const std::string& programpath,
     auto* row = new QHBoxLayout(controls);
     row->setContentsMargins(0, 0, 4, 0);
     row->setSpacing(2);
-    for (QToolButton* b : {pause_, play_, ff_, ff2_}) row->addWidget(b);
+    for (QToolButton* b : {pause_, play_, ff_, finish_}) row->addWidget(b);
     menuBar()->setCornerWidget(controls, Qt::TopRightCorner);
     recent_ = loadrecent();
     for (const std::string& entry : recent_) addeditcaption(editOld_, entry, "", false);
@@ -156,10 +156,10 @@ void MainWindow::buildMenus() {
         if (!path.empty()) services_.startProgram(path, {});
     });
     kelform->setEnabled(!kelformpath(programfolder_).empty());
-    restart2_ = files_->addAction(q("Restart: " + programname_), this, [this] { restartItem(2); });
-    restart3_ = files_->addAction(QStringLiteral("Exit, then"), this, [this] { restartItem(3); });
-    restart2_->setVisible(false);
-    restart3_->setVisible(false);
+    restartAction_ = files_->addAction(q("Restart: " + programname_), this, [this] { restartItem(2); });
+    exitThenAction_ = files_->addAction(QStringLiteral("Exit, then"), this, [this] { restartItem(3); });
+    restartAction_->setVisible(false);
+    exitThenAction_->setVisible(false);
     files_->addSeparator();
 
     edit_ = bar->addMenu(QStringLiteral("&Edit"));
@@ -347,7 +347,7 @@ void MainWindow::appendText(bool mark, const std::string& text, unsigned colour,
 }
 
 void MainWindow::showFastForward(bool on) {
-    ff2_->setVisible(on);
+    finish_->setVisible(on);
     ff_->setVisible(!on);
 }
 
@@ -441,10 +441,10 @@ void MainWindow::specificationKnown(const std::string& path) {
     rebuildFilesTail();
     rebuildEditMenu();
     const std::string item2 = "Restart: " + programname_ + " " + path;
-    restart2_->setText(literal(item2));
-    restart3_->setText(literal("Exit, then " + item2));
-    restart2_->setVisible(true);
-    restart3_->setVisible(true);
+    restartAction_->setText(literal(item2));
+    exitThenAction_->setText(literal("Exit, then " + item2));
+    restartAction_->setVisible(true);
+    exitThenAction_->setVisible(true);
 }
 
 void MainWindow::restartItem(int index) {

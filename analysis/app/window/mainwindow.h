@@ -104,7 +104,7 @@ public:
     QToolButton* pauseButton() const { return pause_; }
     QToolButton* playButton() const { return play_; }
     QToolButton* fastForwardButton() const { return ff_; }
-    QToolButton* fastForward2Button() const { return ff2_; }
+    QToolButton* finishButton() const { return finish_; }
     SettingsEditor* settingsEditor() const { return settingsEditor_; }
     TemplateEditor* templateEditor() const { return templateEditor_; }
     NewtonDialog* newtonDialog() const { return newton_; }
@@ -138,12 +138,12 @@ private:
     int exitStatus_ = 0;
 
     QTextEdit* report_ = nullptr;
-    QToolButton *pause_ = nullptr, *play_ = nullptr, *ff_ = nullptr, *ff2_ = nullptr;
+    QToolButton *pause_ = nullptr, *play_ = nullptr, *ff_ = nullptr, *finish_ = nullptr;
     QTimer timer_;
     QMenu *files_ = nullptr, *edit_ = nullptr, *estimation_ = nullptr, *tables_ = nullptr,
           *ofiles_ = nullptr, *graphs_ = nullptr, *help_ = nullptr;
     QMenu *standard_ = nullptr, *enhanced_ = nullptr;
-    QAction *spec_ = nullptr, *restart2_ = nullptr, *restart3_ = nullptr, *newtonAction_ = nullptr;
+    QAction *spec_ = nullptr, *restartAction_ = nullptr, *exitThenAction_ = nullptr, *newtonAction_ = nullptr;
     QAction *queryShow_ = nullptr, *queryNo_ = nullptr, *specsAction_ = nullptr;
     std::vector<QAction*> tableItems_, fileItems_, recentActions_;
     std::string specpath_;

@@ -136,9 +136,9 @@ TEST_F(BuiltinGraph, OriginalAfterEssays) {
     ASSERT_NE(w, nullptr);
     const plotmill32::GraphState& st = w->state();
     EXPECT_EQ(st.controls.caption.rfind("Category Probability Curves", 0), 0u);
-    ASSERT_EQ(w->List1()->count(), 1);
-    EXPECT_EQ(w->List1()->item(0)->text(), QStringLiteral("Model = ?,?,?,R5"));
-    EXPECT_TRUE(w->List1()->font().underline());
+    ASSERT_EQ(w->itemList()->count(), 1);
+    EXPECT_EQ(w->itemList()->item(0)->text(), QStringLiteral("Model = ?,?,?,R5"));
+    EXPECT_TRUE(w->itemList()->font().underline());
     // One scale: no selection button.
     EXPECT_FALSE(w->button("SelectionButton")->isVisible());
     EXPECT_FALSE(w->button("SelectionButton")->isEnabled());
@@ -195,9 +195,9 @@ TEST_F(BuiltinGraph, OriginalAfterEssays) {
     EXPECT_EQ(helped, (std::vector<int>{25, 25}));
     EXPECT_TRUE(w->button("Help")->isVisible());
     // The built-in places.
-    EXPECT_EQ(w->List1()->pos(), QPoint(plotmill32::twipspixels(3360), plotmill32::twipspixels(3240)));
-    EXPECT_EQ(w->button("NonUniformDIF")->pos(), QPoint(plotmill32::twipspixels(11244), plotmill32::twipspixels(2628)));
-    EXPECT_EQ(w->control("MSChart1")->size(), QSize(plotmill32::twipspixels(10032), plotmill32::twipspixels(9228)));
+    EXPECT_EQ(w->itemList()->pos(), QPoint(plotmill32::twipstopixels(3360), plotmill32::twipstopixels(3240)));
+    EXPECT_EQ(w->button("NonUniformDIF")->pos(), QPoint(plotmill32::twipstopixels(11244), plotmill32::twipstopixels(2628)));
+    EXPECT_EQ(w->control("MSChart1")->size(), QSize(plotmill32::twipstopixels(10032), plotmill32::twipstopixels(9228)));
     // The selection dialogs' Help too: 392 and 411.
     for (const auto& [press, name] : {std::pair{"MultICCButton", "MultICC"}, std::pair{"NonUniformDIF", "NUDIFForm"}}) {
         w->act(press);

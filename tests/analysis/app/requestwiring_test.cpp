@@ -180,7 +180,7 @@ protected:
 TEST_F(RequestWiringTest, Table7ItemOpensTheTable7Form) {
     run();
     window->findAction("Table 7: Measures")->trigger();
-    T7Form* form = openform<T7Form>("Table 7 Request: F1 for Help");
+    MeasurementReportsForm* form = openform<MeasurementReportsForm>("Table 7 Request: F1 for Help");
     ASSERT_NE(form, nullptr);
     // Facets 1 and 2 besides "All".
     EXPECT_EQ(form->list->count(), 3);
@@ -229,7 +229,7 @@ TEST_F(RequestWiringTest, TemporaryTableRecordsTheEditorAndAddsOneEditEntry) {
     run();
     const std::size_t before = window->editItems().size();
     window->findAction("Table 7: Measures")->trigger();
-    T7Form* form = openform<T7Form>("Table 7 Request: F1 for Help");
+    MeasurementReportsForm* form = openform<MeasurementReportsForm>("Table 7 Request: F1 for Help");
     ASSERT_NE(form, nullptr);
     form->button("Temporary Output File")->click();
     ASSERT_EQ(services.starts.size(), 1u);
@@ -360,8 +360,8 @@ TEST_F(RequestWiringTest, OriginalOpensOneBuiltInGraphWindowPerRun) {
     EXPECT_TRUE(graph->isVisible());
     EXPECT_TRUE(graph->isWindow());
     EXPECT_NE(graph->windowTitle().toStdString().find("Category Probability Curves"), std::string::npos);
-    ASSERT_GE(graph->List1()->count(), 1);
-    EXPECT_EQ(graph->List1()->item(0)->text().left(8), QStringLiteral("Model = "));
+    ASSERT_GE(graph->itemList()->count(), 1);
+    EXPECT_EQ(graph->itemList()->item(0)->text().left(8), QStringLiteral("Model = "));
     for (const char* hidden : {"TCCButton", "TIFButton", "MultICCButton", "TRanButton", "Command7", "Command1Opt",
                                "Command1ProbOpt", "XscaleButton"})
         EXPECT_FALSE(graph->button(hidden)->isVisible()) << hidden;
@@ -459,7 +459,7 @@ TEST_F(RequestWiringTest, OriginalCopiesInMinikelsMessageWindow) {
     answer.start(10);
     graph->act("Paste1");
     EXPECT_NE(shown.find("Graph copied to clipboard.  You may paste it elsewhere."), std::string::npos) << shown;
-    const QRect chart = graph->MSChart1()->geometry();
+    const QRect chart = graph->chartWidget()->geometry();
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(),
               QSize(chart.x() + chart.width(), chart.y() + chart.height()));
     EXPECT_FALSE(stopping(*analysis));

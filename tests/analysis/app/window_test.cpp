@@ -421,7 +421,7 @@ TEST_F(WindowTest, StepCommandsAndFinish) {
     window->findAction("&Finish iterating or the current action")->trigger();
     takecommands(*analysis);
     EXPECT_EQ(analysis->run.fastforward, -1);
-    EXPECT_TRUE(window->fastForward2Button()->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->finishButton()->isVisibleTo(window.get()));
     EXPECT_FALSE(window->fastForwardButton()->isVisibleTo(window.get()));
 }
 

@@ -84,7 +84,7 @@ TEST(Subsets, TwoElementsInDifferentSubsetsMergeIntoTheLowerNumber) {
     EXPECT_EQ(t.subsetchanged, -1);
     EXPECT_EQ(subsetcode(t, m, 5), codes({1}));  // resolved to the root
     EXPECT_EQ(subsetcode(t, m, 2), codes({1}));
-    rootcount2(t);
+    countsubsetroots(t);
     EXPECT_EQ(t.nsubsets, 1);
 }
 

@@ -92,7 +92,7 @@ TEST_F(FormsTest, MenuBringsBackTheFormAlreadyLoaded) {
     QWidget* again = opened("Table 8: Rating (or partial credit) scale Structures", "Table 8");
     EXPECT_EQ(again, first);
     EXPECT_TRUE(again->isVisible());
-    EXPECT_EQ(owner.findChildren<T8Form*>().size(), 1);
+    EXPECT_EQ(owner.findChildren<ScaleStatisticsForm*>().size(), 1);
 }
 
 TEST_F(FormsTest, LayoutDefaultsAndLoadedSettings) {
@@ -113,7 +113,7 @@ TEST_F(FormsTest, LayoutDefaultsAndLoadedSettings) {
     s.csvalues = ";";
     s.hlines = "";
     s.qm = "'";
-    ScForm score(context);
+    ScoreFileForm score(context);
     GraphForm graph(context);
     for (const LayoutControls& layout : {score.layout, graph.layout}) {
         EXPECT_TRUE(layout.character->isChecked());
@@ -126,12 +126,12 @@ TEST_F(FormsTest, LayoutDefaultsAndLoadedSettings) {
 
 TEST_F(FormsTest, TableFormDefaults) {
     run.a.settings.yardstick = "";
-    T6Form ends(context);
+    RulersForm ends(context);
     EXPECT_TRUE(ends.atends->isChecked());
     EXPECT_EQ(ends.width->text(), "0");
     EXPECT_FALSE(ends.subsetreport->isVisibleTo(&ends));
     run.a.settings.yardstick = "(3,4,-2,5,Measure)";
-    T6Form measure(context);
+    RulersForm measure(context);
     EXPECT_EQ(measure.width->text(), "3");
     EXPECT_EQ(measure.height->text(), "4");
     EXPECT_EQ(measure.lowest->text(), "-2");
@@ -146,7 +146,7 @@ TEST_F(FormsTest, TableFormDefaults) {
     EXPECT_EQ(run.a.settings.yardstick, ",,,,End");
 
     run.a.settings.t4max = 40;
-    T4form t4(context);
+    UnexpectedTableForm t4(context);
     const std::pair<const char*, std::int32_t> limits[] = {{"", 40}, {"-7", 7}, {"2.5", 2}};
     for (const auto& [typed, kept] : limits) {
         t4.limit->setText(typed);
@@ -165,7 +165,7 @@ TEST_F(FormsTest, TableFormDefaults) {
 }
 
 TEST_F(FormsTest, FileFormDefaults) {
-    SimulForm simul(context);
+    SimulatedFileForm simul(context);
     EXPECT_TRUE(simul.matching->isChecked());
     EXPECT_FALSE(simul.crossed->isVisibleTo(&simul));
     QuillmarForm quillmar(context);
@@ -177,7 +177,7 @@ TEST_F(FormsTest, FileFormDefaults) {
     quillmar.columnanchor->setChecked(true);
     quillmar.sum->setChecked(true);
     EXPECT_EQ(quillmaroptions(quillmar.choices()).text, "YRCT");
-    ScForm score(context);
+    ScoreFileForm score(context);
     EXPECT_EQ(checkedof(score.list), (std::vector<bool>{true, false, false}));
     SubsetForm subset(context);
     bool note = false;
@@ -197,16 +197,16 @@ struct MessageCase {
 
 TEST_F(FormsTest, OptionMessagesKeepTheFormOpen) {
     const MessageCase cases[] = {
-        {"T8 no structure", [](DialogContext& c) { return new T8Form(c); },
+        {"T8 no structure", [](DialogContext& c) { return new ScaleStatisticsForm(c); },
          [](RequestForm* f) {
-             auto* t8 = static_cast<T8Form*>(f);
+             auto* t8 = static_cast<ScaleStatisticsForm*>(f);
              const QSignalBlocker quiet(t8->list);  // the list's own rule never leaves it empty
              t8->list->item(0)->setCheckState(Qt::Unchecked);
          },
          "Please choose structure"},
-        {"T8 no subtable", [](DialogContext& c) { return new T8Form(c); },
+        {"T8 no subtable", [](DialogContext& c) { return new ScaleStatisticsForm(c); },
          [](RequestForm* f) {
-             auto* t8 = static_cast<T8Form*>(f);
+             auto* t8 = static_cast<ScaleStatisticsForm*>(f);
              for (QCheckBox* b : {t8->numbers, t8->barcharts, t8->curves}) b->setChecked(false);
          },
          "Please select numbers/barcharts/curves"},
@@ -244,7 +244,7 @@ TEST_F(FormsTest, BiasUpperListMovesTheReportFacet) {
 
 TEST_F(FormsTest, ScoreFieldSelectionDefaultAndOk) {
     run.a.settings.ptbiserial = "Y";
-    ScForm form(context);
+    ScoreFileForm form(context);
     form.show();
     form.button("Select fields to output")->click();
     ASSERT_FALSE(form.selection.isNull());
@@ -291,7 +291,7 @@ TEST_F(FormsTest, CancelledFileDialogsLeaveTheFormVisible) {
                                                          {"Output to SPSS", "Save SPSS Score File as..."}};
     for (const auto& [button, title] : cases) {
         services.saves.clear();
-        ScForm form(context);
+        ScoreFileForm form(context);
         form.show();
         form.button(button)->click();
         EXPECT_TRUE(form.isVisible()) << button;

@@ -22,7 +22,7 @@ namespace {
 using FormTest = test::OffscreenFormTest;
 
 TEST_F(FormTest, FrameButtonsAndCaption) {
-    T5Form form(context);
+    DataSummaryForm form(context);
     EXPECT_EQ(form.windowTitle(), "Table 5 Request: F1 for Help");
     for (const char* caption : {"Permanent Output File", "Temporary Output File", "Output to Screen", "Help",
                                 "Cancel / End", "Modify Specifications"})
@@ -34,7 +34,7 @@ TEST_F(FormTest, FrameButtonsAndCaption) {
 }
 
 TEST_F(FormTest, CancelledSaveKeepsTheFormVisible) {
-    T5Form form(context);
+    DataSummaryForm form(context);
     form.show();
     services.answers = {""};
     form.button("Permanent Output File")->click();
@@ -45,7 +45,7 @@ TEST_F(FormTest, CancelledSaveKeepsTheFormVisible) {
 }
 
 TEST_F(FormTest, T7DefaultsListRuleAndMessage) {
-    T7Form form(context);
+    MeasurementReportsForm form(context);
     form.show();
     EXPECT_EQ(form.windowTitle(), "Table 7 Request: F1 for Help");
     EXPECT_TRUE(form.descend->isChecked());

@@ -158,7 +158,7 @@ struct FormRun : FrameRun {
 
 TEST(FormRequests, Table7MessageWritesNothing) {
     FormRun r;
-    T7Choices c;
+    MeasurementReportsChoices c;
     c.facets = {{"All"}, {false}};
     EXPECT_EQ(t7request(r.context, c, Destination::temporary), FormState::visible);
     EXPECT_EQ(r.services.messages, std::vector<std::string>{"Please check Facet"});
@@ -236,9 +236,9 @@ TEST(FormRequests, EachFormsSaveDialog) {
          204, FileFilter::table},
         {[](DialogContext& c) { return t5request(c, Destination::permanent); }, "Save Table 5 as...", 981,
          FileFilter::table},
-        {[](DialogContext& c) { return t6request(c, t6load(c.a.settings, 1), Destination::permanent); },
+        {[](DialogContext& c) { return t6request(c, loadrulerschoices(c.a.settings, 1), Destination::permanent); },
          "Save Table 6 as...", 961, FileFilter::table},
-        {[](DialogContext& c) { return t8request(c, t8load(c.a), Destination::permanent); }, "Save Table 8 as...", 981,
+        {[](DialogContext& c) { return t8request(c, loadscalechoices(c.a), Destination::permanent); }, "Save Table 8 as...", 981,
          FileFilter::table},
         {[](DialogContext& c) { return anchorrequest(c, AnchorChoices{}, Destination::permanent); },
          "Save Anchor File as...", 581, FileFilter::text},

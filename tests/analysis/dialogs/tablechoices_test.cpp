@@ -54,7 +54,7 @@ TEST(T6Load, YardstickFillsTheSizeBoxes) {
     for (const YardCase& c : cases) {
         Settings s;
         s.yardstick = c.yardstick;
-        const T6Choices t = t6load(s, 1);
+        const RulersChoices t = loadrulerschoices(s, 1);
         EXPECT_EQ(t.width, c.width) << c.yardstick;
         EXPECT_EQ(t.height, c.height) << c.yardstick;
         EXPECT_EQ(t.lowest, c.lowest) << c.yardstick;
@@ -65,7 +65,7 @@ TEST(T6Load, YardstickFillsTheSizeBoxes) {
 
 TEST(T6Options, StoresYardstickBarchartAndSubsets) {
     Settings s;
-    T6Choices c;
+    RulersChoices c;
     c.width = "3", c.height = "4", c.lowest = "-2", c.highest = "5";
     c.barchart = c.barchartall = true;
     c.showunobserved = true;
@@ -74,7 +74,7 @@ TEST(T6Options, StoresYardstickBarchartAndSubsets) {
     EXPECT_EQ(s.barchart, 2);
     EXPECT_EQ(s.omitunobserved, "N");
     EXPECT_EQ(s.subsets, 0);  // the box is hidden with one subset
-    t6options(s, T6Choices{});
+    t6options(s, RulersChoices{});
     EXPECT_EQ(s.yardstick, ",,,,End");
     EXPECT_EQ(s.barchart, 0);
     c.bymeasure = true;
@@ -90,8 +90,8 @@ TEST(T6Load, SubsetBoxShownOnlyWithSubsets) {
     Settings s;
     s.subsets = 1;
     s.barchart = 2;
-    EXPECT_FALSE(t6load(s, 1).subsetsvisible);
-    const T6Choices c = t6load(s, 3);
+    EXPECT_FALSE(loadrulerschoices(s, 1).subsetsvisible);
+    const RulersChoices c = loadrulerschoices(s, 3);
     EXPECT_TRUE(c.subsetsvisible && c.subsetreport && c.barchart && c.barchartall);
 }
 
@@ -108,7 +108,7 @@ struct T7Run : test::StoreRun {
 
 TEST(T7Load, ListsReportedFacetsWithInterRaterNote) {
     T7Run r;
-    const T7Choices c = t7load(r.a);
+    const MeasurementReportsChoices c = loadmeasurementchoices(r.a);
     EXPECT_EQ(c.facets.items, (std::vector<std::string>{"All", "1 Persons", "3 Items (inter-rater)"}));
     EXPECT_EQ(c.facets.checked, (std::vector<bool>{true, false, false}));
     EXPECT_TRUE(c.descend && c.measure && !c.ascend);
@@ -126,7 +126,7 @@ TEST(T7Options, ArrangementCodes) {
                             {2, false, 'N', "3nN"}, {2, true, 'A', "3AN"}};
     T7Run r;
     for (const T7Case& c : cases) {
-        T7Choices t = t7load(r.a);
+        MeasurementReportsChoices t = loadmeasurementchoices(r.a);
         t.facets.checked.assign(3, false);
         t.facets.checked[c.item] = true;
         t.ascend = c.ascend;
@@ -137,7 +137,7 @@ TEST(T7Options, ArrangementCodes) {
 }
 
 TEST(T7Options, FacetTwoInLabelOrder) {
-    T7Choices t;
+    MeasurementReportsChoices t;
     t.facets = {{"All", "2 Raters"}, {false, true}};
     t.ascend = true, t.descend = false, t.measure = false, t.label = true;
     Settings s;
@@ -146,7 +146,7 @@ TEST(T7Options, FacetTwoInLabelOrder) {
 
 TEST(T7Options, Messages) {
     Settings s;
-    T7Choices t;
+    MeasurementReportsChoices t;
     t.facets = {{"All"}, {false}};
     OptionResult o = t7options(s, t);
     EXPECT_EQ(o.text, "");
@@ -193,7 +193,7 @@ TEST(T8Options, OptionTextsAndMessages) {
         {{false, false, false, false}, true, true, true, "", "Please choose structure"},
     };
     for (const T8Case& c : cases) {
-        T8Choices t;
+        ScaleStatisticsChoices t;
         t.structures = {{"All", "1 R", "2 R,1", "3 ?,?,R"}, c.checked};
         t.numbers = c.n, t.barcharts = c.b, t.curves = c.c;
         const OptionResult o = t8options(t);

@@ -12,7 +12,7 @@ struct Msq {
 };
 Msq msq(float d, float v, float n, bool whexact) {
     Msq m;
-    msqzstd(d, v, n, m.zstd, m.meansquare, m.df, std::exp(-80.0f), whexact);
+    fitmeansquare(d, v, n, m.zstd, m.meansquare, m.df, std::exp(-80.0f), whexact);
     return m;
 }
 }  // namespace

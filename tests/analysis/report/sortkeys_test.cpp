@@ -10,25 +10,25 @@
 using namespace kelvor;
 
 TEST(SortKeys, HexTextsOfWholeNumbersInMemoryOrder) {
-    EXPECT_EQ(MKIhex(1), "0100");
-    EXPECT_EQ(MKIhex(-1), "FFFF");
-    EXPECT_EQ(MKIhex(0x1234), "3412");
-    EXPECT_EQ(MKLhex(1), "01000000");
-    EXPECT_EQ(MKLhex(0x01020304), "04030201");
-    EXPECT_EQ(MKLhex(-2), "FEFFFFFF");
-    EXPECT_EQ(MKShex(1.0f), "0000803F");
-    EXPECT_EQ(MKShex(-2.0f), "000000C0");
+    EXPECT_EQ(int16tohex(1), "0100");
+    EXPECT_EQ(int16tohex(-1), "FFFF");
+    EXPECT_EQ(int16tohex(0x1234), "3412");
+    EXPECT_EQ(int32tohex(1), "01000000");
+    EXPECT_EQ(int32tohex(0x01020304), "04030201");
+    EXPECT_EQ(int32tohex(-2), "FEFFFFFF");
+    EXPECT_EQ(singletohex(1.0f), "0000803F");
+    EXPECT_EQ(singletohex(-2.0f), "000000C0");
 }
 
 TEST(SortKeys, HexTextsReadBack) {
     test::MessageHost host;
     Analysis a(host);
-    EXPECT_EQ(CVIhex(a, "0100"), 1);
-    EXPECT_EQ(CVIhex(a, "FFFF"), -1);
-    EXPECT_EQ(CVIhex(a, "ff7f"), 32767);
-    EXPECT_EQ(CVLhex(a, "04030201"), 0x01020304);
-    EXPECT_EQ(CVLhex(a, "FFFFFFFF"), -1);
-    EXPECT_EQ(CVLhex(a, "0G000000"), 0);  // reading stops at G
+    EXPECT_EQ(hextoint16(a, "0100"), 1);
+    EXPECT_EQ(hextoint16(a, "FFFF"), -1);
+    EXPECT_EQ(hextoint16(a, "ff7f"), 32767);
+    EXPECT_EQ(hextoint32(a, "04030201"), 0x01020304);
+    EXPECT_EQ(hextoint32(a, "FFFFFFFF"), -1);
+    EXPECT_EQ(hextoint32(a, "0G000000"), 0);  // reading stops at G
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(a.run.runstate, 0);
 }
@@ -51,10 +51,10 @@ TEST(SortKeys, WrongLengthsStopTheRunButStillConvert) {
         Analysis a(host);
         std::string result;
         switch (c.routine) {
-            case 0: result = std::to_string(CVIhex(a, c.text)); break;
-            case 1: result = std::to_string(CVLhex(a, c.text)); break;
-            case 2: result = Swapl(a, c.text); break;
-            default: result = iSwap(a, c.text); break;
+            case 0: result = std::to_string(hextoint16(a, c.text)); break;
+            case 1: result = std::to_string(hextoint32(a, c.text)); break;
+            case 2: result = swaphexbytes32(a, c.text); break;
+            default: result = swaphexbytes16(a, c.text); break;
         }
         EXPECT_EQ(result, c.result) << c.text;
         ASSERT_EQ(host.messages.size(), 1u);
@@ -66,9 +66,9 @@ TEST(SortKeys, WrongLengthsStopTheRunButStillConvert) {
 TEST(SortKeys, SwapsGiveBigEndianTexts) {
     test::MessageHost host;
     Analysis a(host);
-    EXPECT_EQ(Swapl(a, "01020304"), "04030201");
-    EXPECT_EQ(Swapl(a, MKLhex(258)), "00000102");
-    EXPECT_EQ(iSwap(a, MKIhex(258)), "0102");
+    EXPECT_EQ(swaphexbytes32(a, "01020304"), "04030201");
+    EXPECT_EQ(swaphexbytes32(a, int32tohex(258)), "00000102");
+    EXPECT_EQ(swaphexbytes16(a, int16tohex(258)), "0102");
     EXPECT_EQ(a.run.runstate, 0);
 }
 

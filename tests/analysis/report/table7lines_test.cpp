@@ -81,10 +81,10 @@ TEST(Table7Lines, StatusWordsAndCuts) {
     EXPECT_EQ(statusword(4), "Unmeasurable");
     EXPECT_EQ(statusword(-5), "One datum");
     EXPECT_EQ(statusword(7), "Unknown");
-    EXPECT_FLOAT_EQ(cutzstd(1.96f), 1.9f);
-    EXPECT_FLOAT_EQ(cutzstd(-1.96f), -1.9f);
-    EXPECT_FLOAT_EQ(cutzstd(1.3f), 1.3f);  // not 1.2: cut in single precision
-    EXPECT_DOUBLE_EQ(cutzstd(-0.05), 0.0);
+    EXPECT_FLOAT_EQ(truncatezstd(1.96f), 1.9f);
+    EXPECT_FLOAT_EQ(truncatezstd(-1.96f), -1.9f);
+    EXPECT_FLOAT_EQ(truncatezstd(1.3f), 1.3f);  // not 1.2: cut in single precision
+    EXPECT_DOUBLE_EQ(truncatezstd(-0.05), 0.0);
 }
 
 TEST(Table7Lines, ExtremesEnterOnlyTheSetWithExtremes) {

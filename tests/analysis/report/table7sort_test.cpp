@@ -39,7 +39,7 @@ struct SortFixture : test::Table7Fixture {
         for (int i = 1; i <= count; ++i) {
             const std::string& key = a.tables.sortkeys[i];
             EXPECT_EQ(static_cast<std::int32_t>(key.size()), length);
-            numbers.push_back(a.arrays.elemnumber[CVLhex(a, Swapl(a, key.substr(key.size() - 8)))]);
+            numbers.push_back(a.arrays.elemnumber[hextoint32(a, swaphexbytes32(a, key.substr(key.size() - 8)))]);
         }
         return numbers;
     }

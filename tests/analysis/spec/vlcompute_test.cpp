@@ -25,7 +25,7 @@ TEST(Vlcompute, ValuesAndPrecedence) {
         {"123456789", 123456792.0f},               {"1E+38*3", 3e38f},
     };
     for (const Case& c : cases) {
-        ValueResult r = VLCOMPUTE(c.text);
+        ValueResult r = computevaluetext(c.text);
         EXPECT_TRUE(r.ok) << c.text;
         EXPECT_EQ(r.value, c.value) << c.text;
     }
@@ -33,17 +33,17 @@ TEST(Vlcompute, ValuesAndPrecedence) {
 
 TEST(Vlcompute, SingleStepsOfLongNumbers) {
     // Nine digits keep about seven: every step is rounded to single precision.
-    EXPECT_EQ(VLCOMPUTE("123456789").value, 123456792.0f);
-    EXPECT_EQ(VLCOMPUTE("16777217").value, 16777216.0f);
-    EXPECT_EQ(VLCOMPUTE("0.1").value, 0.1f);
-    EXPECT_EQ(VLCOMPUTE("1/3").value, 1.0f / 3.0f);
+    EXPECT_EQ(computevaluetext("123456789").value, 123456792.0f);
+    EXPECT_EQ(computevaluetext("16777217").value, 16777216.0f);
+    EXPECT_EQ(computevaluetext("0.1").value, 0.1f);
+    EXPECT_EQ(computevaluetext("1/3").value, 1.0f / 3.0f);
 }
 
 TEST(Vlcompute, InvalidExpressionsAreRefusedWithTheirText) {
     for (const char* text : {"2/0", "2E2", "2E", "2E+", "1.2.3", ".", "2+", "*2", "2^-1", "2/-1",
                              "2* *3", "2***3", "-", "(+)", "2)", "2(3)", "(2)(3)", "(2)3",
                              "1E+99", "(-8)^0.5", "-8^(1/3)", "2^-0", "0^-1", "3e38*3", "1E+2.5", "2 Days"}) {
-        ValueResult r = VLCOMPUTE(text);
+        ValueResult r = computevaluetext(text);
         EXPECT_FALSE(r.ok) << text;
         EXPECT_EQ(r.message, std::string("VLCOMPUTE: ") + text) << text;
     }
@@ -52,9 +52,9 @@ TEST(Vlcompute, InvalidExpressionsAreRefusedWithTheirText) {
 TEST(Vlcompute, DeepNestingEndsWithoutHarm) {
     std::string deep(5000, '(');
     deep += "1";
-    EXPECT_FALSE(VLCOMPUTE(deep).ok);
+    EXPECT_FALSE(computevaluetext(deep).ok);
     std::string chain = "1";
     for (int i = 0; i < 10000; ++i) chain += "^1";
-    EXPECT_TRUE(VLCOMPUTE(chain).ok);
-    EXPECT_EQ(VLCOMPUTE(std::string(100, '(') + "7").value, 7.0f);
+    EXPECT_TRUE(computevaluetext(chain).ok);
+    EXPECT_EQ(computevaluetext(std::string(100, '(') + "7").value, 7.0f);
 }

@@ -47,8 +47,8 @@ public:
         kelvor::platform::boxtostderr(text);
         return true;
     }
-    void recharj(kelvor::plotmill32::GraphState& s, std::int32_t keepseries) override {
-        kelvor::plotmill32::Recharj(*this, s, keepseries);
+    void redrawgraph(kelvor::plotmill32::GraphState& s, std::int32_t keepseries) override {
+        kelvor::plotmill32::replotgraph(*this, s, keepseries);
     }
 };
 
@@ -135,10 +135,10 @@ int main(int argc, char** argv) {
             engine.sliderpressed(a.number, a.text == "1" ? kStepUp : kStepDown);
         } else if (a.option == "--multicc") {
             if (!s.multicc.filled()) fillmultipleitems(s.multicc, g);
-            domulticcaction(engine, a.number);
+            multipleitemsaction(engine, a.number);
         } else if (a.option == "--nudif") {
             if (!s.nudif.filled()) filldif(s.nudif, g);
-            donudiffaction(engine, a.number);
+            nonuniformdifaction(engine, a.number);
         } else if (engine.doRightButtonAction(a.number) == WindowTask::choosecolor) {
             engine.setplotcolour(std::nullopt);
         }

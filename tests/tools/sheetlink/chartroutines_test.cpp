@@ -18,16 +18,16 @@ TEST(SheetlinkNextcolor, HandsOutThePatternsColoursThenStartsAgain) {
     int colour = 0;
     std::vector<int> got;
     for (int k = 0; k < 33; ++k) {
-        Nextcolor(state, host, colour);
+        nextcolourindex(state, host, colour);
         got.push_back(colour);
     }
     EXPECT_EQ(got, expected);
-    Nextcolor(state, host, colour);
+    nextcolourindex(state, host, colour);
     EXPECT_EQ(colour, 1);
     const std::pair<int, int> steps[] = {{2, 3}, {23, 33}, {55, 56}, {56, 1}, {57, 1}, {90, 1}};
     for (auto [from, to] : steps) {
         int c = from;
-        Nextcolor(state, host, c);
+        nextcolourindex(state, host, c);
         EXPECT_EQ(c, to) << from;
     }
     EXPECT_TRUE(host.boxes.empty());
@@ -38,7 +38,7 @@ TEST(SheetlinkNextcolor, ANegativeIndexFails) {
     auto state = test::freshstate();
     test::RecordingHost host;
     int colour = -1;
-    Nextcolor(state, host, colour);
+    nextcolourindex(state, host, colour);
     EXPECT_EQ(state.failflag, -1);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_NE(host.boxes[0].second.find("at Nextcolor: "), std::string::npos) << host.boxes[0].second;
@@ -61,7 +61,7 @@ TEST(SheetlinkDotitles, TrimsInPlaceAndFillsEmptyTitles) {
     state.book.addworksheet("Worksheet");
     chartadd(state, 0);
     std::string title = "  Title  ", x = "", y = "   ";
-    Dotitles(state, title, x, y);
+    titlechart(state, title, x, y);
     EXPECT_EQ(title, "Title");
     EXPECT_EQ(x, ".");
     EXPECT_EQ(y, ".");

@@ -101,7 +101,7 @@ protected:
         const std::string input = dir + "/" + name;
         writefile(input, text);
         auto state = freshstate(dir + "/data");
-        sheetlink::Main2({std::to_string(code), std::to_string(variant), input}, state, host);
+        sheetlink::runarguments({std::to_string(code), std::to_string(variant), input}, state, host);
         if (host.opened.size() != 1) return false;
         saved = host.opened[0];
         std::string error;

@@ -71,7 +71,7 @@ TEST_F(SheetlinkRun, RefusalsAreTitledAndEndWithStatusOne) {
     for (const auto& [args, text] : cases) {
         RecordingHost host;
         auto state = test::freshstate(dir + "/data");
-        EXPECT_EQ(Main2(args, state, host), 1);
+        EXPECT_EQ(runarguments(args, state, host), 1);
         ASSERT_EQ(host.boxes.size(), 1u);
         EXPECT_EQ(host.boxes[0].first, "Sheetlink 3.87.0");
         EXPECT_EQ(host.boxes[0].second, text);
@@ -83,7 +83,7 @@ TEST_F(SheetlinkRun, MissingFileStopsTheListAfterTheEarlierFiles) {
     test::writefile(dir + "/c.txt", "Title\r\n1\t2\r\n");
     RecordingHost host;
     auto state = test::freshstate(dir + "/data");
-    int status = Main2({"99", "0", dir + "/a.txt*" + dir + "/b.txt*" + dir + "/c.txt"}, state, host);
+    int status = runarguments({"99", "0", dir + "/a.txt*" + dir + "/b.txt*" + dir + "/c.txt"}, state, host);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(host.texts(),
               std::vector<std::string>{"Temporary file not found. Missing file is: " + dir + "/b.txt"});
@@ -98,7 +98,7 @@ TEST_F(SheetlinkRun, NoFileAfterAFailure) {
     test::writefile(dir + "/b.txt", "Title\r\n");
     RecordingHost host;
     auto state = test::freshstate(dir + "/data");
-    EXPECT_EQ(Main2({"99", "0", dir + "/empty.txt*" + dir + "/b.txt"}, state, host), 1);
+    EXPECT_EQ(runarguments({"99", "0", dir + "/empty.txt*" + dir + "/b.txt"}, state, host), 1);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_NE(host.boxes[0].second.find(" at sheetrun2 1 : 22 The input file is empty\r"),
               std::string::npos);

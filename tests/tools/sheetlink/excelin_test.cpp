@@ -41,7 +41,7 @@ protected:
 TEST_F(SheetlinkText, WritesTheSheetAsDisplayedText) {
     test::RecordingHost host;
     auto state = test::freshstate();
-    EXPECT_EQ(Main2({"0", "2", dir + "/out text.txt\t" + dir + "/book.xlsx"}, state, host), 0);
+    EXPECT_EQ(runarguments({"0", "2", dir + "/out text.txt\t" + dir + "/book.xlsx"}, state, host), 0);
     EXPECT_EQ(host.texts(), std::vector<std::string>{"excelin"});
     EXPECT_EQ(test::readfile(dir + "/out text.txt"),
               "Name\tShare\t\tDay\r\n"
@@ -52,7 +52,7 @@ TEST_F(SheetlinkText, WritesTheSheetAsDisplayedText) {
 TEST_F(SheetlinkText, SheetNumberRoundsHalfToEven) {
     test::RecordingHost host;
     auto state = test::freshstate();
-    EXPECT_EQ(Main2({"0,", "2.5", dir + "/o.txt\t" + dir + "/book.xlsx"}, state, host), 0);
+    EXPECT_EQ(runarguments({"0,", "2.5", dir + "/o.txt\t" + dir + "/book.xlsx"}, state, host), 0);
     EXPECT_EQ(test::readfile(dir + "/o.txt"), "Name\tShare\t\tDay\r\n\"a\tb \"\"c\"\"\"\t25.6%\t0.35\t2024-01-01\r\n\t\t0.67\t\r\n");
 }
 
@@ -67,7 +67,7 @@ TEST_F(SheetlinkText, BadRequestsFailUnderTheLabelAndWriteNothing) {
     for (const auto& [command, where] : cases) {
         test::RecordingHost host;
         auto state = test::freshstate();
-        EXPECT_EQ(Main2({command}, state, host), 1) << command;
+        EXPECT_EQ(runarguments({command}, state, host), 1) << command;
         ASSERT_EQ(host.boxes.size(), 1u) << command;
         EXPECT_NE(host.boxes[0].second.find(where), std::string::npos) << host.boxes[0].second;
         EXPECT_FALSE(std::filesystem::exists(dir + "/o.txt")) << command;
@@ -86,7 +86,7 @@ TEST_F(SheetlinkText, AChartSheetIsNoWorksheet) {
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
     test::RecordingHost host;
     auto state = test::freshstate();
-    EXPECT_EQ(Main2({"0 2 " + dir + "/o.txt\t" + path}, state, host), 1);
+    EXPECT_EQ(runarguments({"0 2 " + dir + "/o.txt\t" + path}, state, host), 1);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_NE(host.boxes[0].second.find(" at excelin 8 : 22 No worksheet 2 in " + path), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir + "/o.txt"));
@@ -105,11 +105,11 @@ TEST_F(SheetlinkText, ExistingOutputIsReplacedOnlyOnSuccess) {
     test::writefile(dir + "/o.txt", "old");
     test::RecordingHost host;
     auto state = test::freshstate();
-    EXPECT_EQ(Main2({"0 1 " + dir + "/o.txt\t" + dir + "/book.xlsx"}, state, host), 0);
+    EXPECT_EQ(runarguments({"0 1 " + dir + "/o.txt\t" + dir + "/book.xlsx"}, state, host), 0);
     EXPECT_EQ(test::readfile(dir + "/o.txt"), "only\r\n");
     test::RecordingHost again;
     auto second = test::freshstate();
-    EXPECT_EQ(Main2({"0 9 " + dir + "/o.txt\t" + dir + "/book.xlsx"}, second, again), 1);
+    EXPECT_EQ(runarguments({"0 9 " + dir + "/o.txt\t" + dir + "/book.xlsx"}, second, again), 1);
     EXPECT_EQ(test::readfile(dir + "/o.txt"), "only\r\n");
 }
 

@@ -53,7 +53,7 @@ TEST_F(SheetlinkSaveRun, Code97SavesTheTableFromLineTwo) {
     const std::string input = handover(dir + "/scores.xlsx");
     test::RecordingHost host;
     auto state = test::freshstate(dir + "/data");
-    EXPECT_EQ(Main2({"97", "0", input}, state, host), 0);
+    EXPECT_EQ(runarguments({"97", "0", input}, state, host), 0);
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_TRUE(host.opened.empty());
     workbook::Workbook book;
@@ -78,7 +78,7 @@ TEST_F(SheetlinkSaveRun, Code98JoinsNameAndFolderAndOpensIt) {
     const std::string input = handover("scores.xls\t" + dir + "/out/");
     test::RecordingHost host;
     auto state = test::freshstate(dir + "/data");
-    EXPECT_EQ(Main2({"98", "0", input}, state, host), 0);
+    EXPECT_EQ(runarguments({"98", "0", input}, state, host), 0);
     EXPECT_EQ(host.notices, std::vector<std::string>{"Saved as .xlsx: " + dir + "/out/scores.xlsx"});
     EXPECT_EQ(host.opened, std::vector<std::string>{dir + "/out/scores.xlsx"});
     EXPECT_TRUE(std::filesystem::exists(dir + "/out/scores.xlsx"));
@@ -89,7 +89,7 @@ TEST_F(SheetlinkSaveRun, UnwritableTargetIsReported) {
     const std::string input = handover(line);
     test::RecordingHost host;
     auto state = test::freshstate(dir + "/data");
-    EXPECT_EQ(Main2({"97", "0", input}, state, host), 1);
+    EXPECT_EQ(runarguments({"97", "0", input}, state, host), 1);
     EXPECT_EQ(host.texts(), (std::vector<std::string>{"filenameinput: " + line, "-1 " + line,
                                                       "Output file cannot be written: " + line}));
     EXPECT_EQ(host.boxes[0].first, "");
@@ -103,7 +103,7 @@ TEST_F(SheetlinkSaveRun, FailedSaveLeavesTheExistingTarget) {
     const std::string input = handover(dir + "/scores.xlsx");
     test::RecordingHost host;
     auto state = test::freshstate(dir + "/data");
-    EXPECT_EQ(Main2({"97", "0", input}, state, host), 1);
+    EXPECT_EQ(runarguments({"97", "0", input}, state, host), 1);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_NE(host.boxes[0].second.find(" at nsavefile 7 : "), std::string::npos);
     EXPECT_EQ(test::readfile(dir + "/scores.xlsx/keep.txt"), "mine");
@@ -117,7 +117,7 @@ TEST_F(SheetlinkSaveRun, OutputThatIsTheInputIsRefused) {
     test::writefile(input, input + "\r\n1\t2\r\n");
     test::RecordingHost host;
     auto state = test::freshstate(dir + "/data");
-    EXPECT_EQ(Main2({"97", "0", input}, state, host), 1);
+    EXPECT_EQ(runarguments({"97", "0", input}, state, host), 1);
     EXPECT_EQ(host.texts(), std::vector<std::string>{"Incompatible file usage: " + input});
     EXPECT_EQ(test::readfile(input), input + "\r\n1\t2\r\n");
 }
@@ -127,7 +127,7 @@ TEST_F(SheetlinkSaveRun, OtherCodesSaveInTheDataFolderUnderAFreeName) {
     for (int pass = 1; pass <= 2; ++pass) {
         test::RecordingHost host;
         auto state = test::freshstate(dir + "/data");
-        EXPECT_EQ(Main2({"4", "0", input}, state, host), 0);
+        EXPECT_EQ(runarguments({"4", "0", input}, state, host), 0);
         const std::string expected = dir + "/data/Scorefile1" + (pass == 2 ? "-2" : "") + ".xlsx";
         EXPECT_EQ(host.outputs, std::vector<std::string>{expected});
         EXPECT_EQ(host.opened, host.outputs);

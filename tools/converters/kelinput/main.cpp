@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
             app = std::make_unique<QApplication>(argc, argv);
             std::setlocale(LC_NUMERIC, "C");
         }
-        kelvor::kelinput::msgformwindow(state, text, flags);
+        kelvor::kelinput::showmessagewindow(state, text, flags);
     };
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     return kelvor::kelinput::Main(s, args);

@@ -9,13 +9,13 @@
 
 namespace kelvor::kelinput {
 
-std::string msgformcaption(const KelinputState& s) {
+std::string convertermessagecaption(const KelinputState& s) {
     return s.programname + " " + std::to_string(KELVOR_VERSION_MAJOR) + "." + std::to_string(KELVOR_VERSION_MINOR) +
            "." + std::to_string(KELVOR_VERSION_PATCH) + " : " + s.package + " : " + s.datafile + " : " +
            (helpavailable(s) ? s.helpfile : std::string()) + " : " + s.worksheet;
 }
 
-std::string msgformtext(const KelinputState& s, const std::string& text) {
+std::string convertermessagetext(const KelinputState& s, const std::string& text) {
     if (s.spreadsheetversion.empty()) return text;
     return text + " (XL-" + s.spreadsheetversion + ")";
 }
@@ -25,17 +25,17 @@ bool helpavailable(const KelinputState& s) {
     return !s.helpfile.empty() && std::filesystem::is_regular_file(s.helpfile, ec);
 }
 
-void msgformshow(KelinputState& s, const std::string& text, int flags, int helpcontext) {
+void showconvertermessage(KelinputState& s, const std::string& text, int flags, int helpcontext) {
     s.helpcontext = helpcontext;
     // Offering Cancel stops the run unless Continue? is pressed.
     if ((flags & 2) != 0) s.abort = -1;
-    const std::string shown = msgformtext(s, text);
+    const std::string shown = convertermessagetext(s, text);
     if (s.window && !platform::unattended()) s.window(s, shown, flags);
     else platform::boxtostderr(shown);
 }
 
 void fatalmessage(KelinputState& s, const std::string& text) {
-    msgformshow(s, "kelinput - " + text, 2, s.helpcontext);
+    showconvertermessage(s, "kelinput - " + text, 2, s.helpcontext);
 }
 
 std::string errorlabel(const std::string& label, int line, int error, const std::string& description) {

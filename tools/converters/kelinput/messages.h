@@ -9,7 +9,7 @@
 namespace kelvor::kelinput {
 
 // Flags: 1 offers Continue?, 2 Cancel (which sets the abort flag at once).
-void msgformshow(KelinputState& s, const std::string& text, int flags, int helpcontext);
+void showconvertermessage(KelinputState& s, const std::string& text, int flags, int helpcontext);
 // "kelinput - " + text with Cancel only; the abort flag then stops the run.
 void fatalmessage(KelinputState& s, const std::string& text);
 // A run-time failure as one text: label, line, " Error: ", the error number
@@ -20,9 +20,9 @@ std::string errorlabel(const std::string& label, int line, int error);
 
 // "kelinput 3.87.0 : SPSS : data : help : worksheet"; the help file only
 // when it is there.
-std::string msgformcaption(const KelinputState& s);
+std::string convertermessagecaption(const KelinputState& s);
 // The text with " (XL-" + version + ")" while a spreadsheet is involved.
-std::string msgformtext(const KelinputState& s, const std::string& text);
+std::string convertermessagetext(const KelinputState& s, const std::string& text);
 // The help file exists, so the Help button shows.
 bool helpavailable(const KelinputState& s);
 // Opens help at the context (1 for a context below 1) and records the viewer.

@@ -39,14 +39,14 @@ MsgForm::MsgForm(KelinputState& s, QWidget* parent) : QDialog(parent), s_(s) {
 }
 
 void MsgForm::prepare(const std::string& text, int flags) {
-    setWindowTitle(QString::fromStdString(msgformcaption(s_)));
+    setWindowTitle(QString::fromStdString(convertermessagecaption(s_)));
     Label1->setText(QString::fromStdString(text));
     YesButton->setVisible((flags & 1) != 0);
     NoButton->setVisible((flags & 2) != 0);
     Help->setVisible(helpavailable(s_));
 }
 
-void msgformwindow(KelinputState& s, const std::string& text, int flags) {
+void showmessagewindow(KelinputState& s, const std::string& text, int flags) {
     MsgForm form(s);
     form.prepare(text, flags);
     form.exec();

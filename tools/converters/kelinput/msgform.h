@@ -15,7 +15,7 @@ class MsgForm : public QDialog {
 public:
     explicit MsgForm(KelinputState& s, QWidget* parent = nullptr);
 
-    // Caption, text and buttons for one message; `msgformwindow` then shows it.
+    // Caption, text and buttons for one message; `showmessagewindow` then shows it.
     void prepare(const std::string& text, int flags);
 
     QLabel* Label1 = nullptr;
@@ -28,6 +28,6 @@ private:
 };
 
 // The state's message window: prepares a MsgForm and shows it modally.
-void msgformwindow(KelinputState& s, const std::string& text, int flags);
+void showmessagewindow(KelinputState& s, const std::string& text, int flags);
 
 }  // namespace kelvor::kelinput

@@ -10,7 +10,7 @@
 
 namespace kelvor::kelinput {
 
-void wfprint(KelinputState& s, const std::string& line) {
+void writeoutputline(KelinputState& s, const std::string& line) {
     if (s.abort != 0) return;
     std::string text = rtrimblanks(line);
     for (char& c : text)

@@ -11,7 +11,7 @@ namespace kelvor::kelinput {
 
 // Writes one line, without its trailing blanks, ended by CR LF. A line break
 // inside the line becomes a blank, so one call is always one line.
-void wfprint(KelinputState& s, const std::string& line);
+void writeoutputline(KelinputState& s, const std::string& line);
 // Blanks and control characters: inner runs become one blank, none at the ends.
 void validcode(KelinputState& s, std::string& text);
 

@@ -1,6 +1,6 @@
 #pragma once
 // The readers, one per package keyword; each converts the data file named in
-// the state, writes through `wfprint`, and sets `converted` when complete.
+// the state, writes through `writeoutputline`, and sets `converted` when complete.
 #include "tools/converters/kelinput/kelinputstate.h"
 
 namespace kelvor::kelinput {

@@ -20,7 +20,7 @@ struct RowPass {
 
 void flushrow(RowPass& pass) {
     if (pass.current < 0) return;
-    wfprint(*pass.s, joinfields(pass.values, false));
+    writeoutputline(*pass.s, joinfields(pass.values, false));
     ++pass.rows->rowswritten;
     for (std::string& v : pass.values) v.clear();
 }

@@ -80,9 +80,9 @@ void tabexcelfile(KelinputState& s) {
     for (int c = 0; c < columns; ++c) s.variablenames.push_back(columnletters(c));
     // The lines written stay if writing fails part way.
     s.keepoutput = true;
-    wfprint(s, ";" + s.datafile + "\t" + s.sourcename + "\t" + s.idtext + "\tCases:" + counttext(s.casecount) +
+    writeoutputline(s, ";" + s.datafile + "\t" + s.sourcename + "\t" + s.idtext + "\tCases:" + counttext(s.casecount) +
                    "\tVariables:" + counttext(s.variablecount) + "\tDate created or last modified: " + s.datetext);
-    wfprint(s, joinfields(s.variablenames, true));
+    writeoutputline(s, joinfields(s.variablenames, true));
     std::vector<std::string> fields(static_cast<std::size_t>(columns));
     for (int r = 0; r < rows && s.abort == 0; ++r) {
         for (int c = 0; c < columns; ++c) {
@@ -90,7 +90,7 @@ void tabexcelfile(KelinputState& s) {
             fields[static_cast<std::size_t>(c)] =
                 cell != nullptr ? trimblanks(workbook::displaytext(*cell, book.date1904)) : std::string();
         }
-        wfprint(s, joinfields(fields, false));
+        writeoutputline(s, joinfields(fields, false));
     }
     s.converted = s.abort == 0;
 }

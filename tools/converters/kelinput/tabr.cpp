@@ -50,7 +50,7 @@ void tabrfile(KelinputState& s) {
     // Whatever happens from here, the output holds what was written.
     s.keepoutput = true;
     if (r.empty()) {
-        wfprint(s, "R.exe not found. Please install R, or register R with RSetReg.exe");
+        writeoutputline(s, "R.exe not found. Please install R, or register R with RSetReg.exe");
         return;
     }
     // R appends its table right behind the ";", completing the first line.

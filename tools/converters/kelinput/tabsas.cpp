@@ -89,9 +89,9 @@ void tabsasfile(KelinputState& s) {
     if (!sasfileopen(s, file)) return;
     // The lines written stay when a record cannot be read.
     s.keepoutput = true;
-    wfprint(s, ";" + s.datafile + "\t" + s.sourcename + "\t" + s.idtext + "\tCases:" + counttext(s.casecount) +
+    writeoutputline(s, ";" + s.datafile + "\t" + s.sourcename + "\t" + s.idtext + "\tCases:" + counttext(s.casecount) +
                    "\tVariables:" + counttext(s.variablecount) + "\tDate created or last modified: " + s.datetext);
-    wfprint(s, joinfields(s.variablenames, true));
+    writeoutputline(s, joinfields(s.variablenames, true));
     if (s.abort != 0) return;
     if (s.casecount > 0 && s.variablecount > 0) {
         ReadstatRows rows;
@@ -106,7 +106,7 @@ void tabsasfile(KelinputState& s) {
         }
     } else if (s.variablecount == 0) {
         // Records without variables are empty rows.
-        for (std::int32_t r = 0; r < s.casecount && s.abort == 0; ++r) wfprint(s, "");
+        for (std::int32_t r = 0; r < s.casecount && s.abort == 0; ++r) writeoutputline(s, "");
     }
     s.converted = s.abort == 0;
 }

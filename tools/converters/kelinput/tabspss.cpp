@@ -150,11 +150,11 @@ void tabspssfile(KelinputState& s) {
         s.problem.clear();
         return;
     }
-    wfprint(s, "; " + s.datafile + "\t" + s.sourcename + "\t" + s.idtext);
-    wfprint(s, "; Cases:" + counttext(s.casecount) + "\tVariables:" + counttext(s.variablecount) +
+    writeoutputline(s, "; " + s.datafile + "\t" + s.sourcename + "\t" + s.idtext);
+    writeoutputline(s, "; Cases:" + counttext(s.casecount) + "\tVariables:" + counttext(s.variablecount) +
                    "\tDate: " + s.datetext);
-    wfprint(s, joinfields(s.variablenames, true));
-    wfprint(s, joinfields(file.labels, true));
+    writeoutputline(s, joinfields(s.variablenames, true));
+    writeoutputline(s, joinfields(file.labels, true));
     if (s.abort != 0) return;
 
     ReadstatRows rows;

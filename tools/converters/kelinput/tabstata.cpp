@@ -639,15 +639,15 @@ void tabstatafile(KelinputState& s) {
     }
     // From here the lines written stay, also when a damaged part ends the reading.
     s.keepoutput = true;
-    wfprint(s, ";" + s.datafile + "\t" + s.sourcename + "\t" + s.idtext + "\tSTATA Version: " + f.version +
+    writeoutputline(s, ";" + s.datafile + "\t" + s.sourcename + "\t" + s.idtext + "\tSTATA Version: " + f.version +
                    "\tCases:" + counttext(s.casecount) + "\tVariables:" + counttext(s.variablecount) +
                    "\tDate created or last modified: " + s.datetext);
-    wfprint(s, joinfields(s.variablenames, true));
-    wfprint(s, joinfields(f.labelnames, true));
-    wfprint(s, joinfields(f.labels, true));
+    writeoutputline(s, joinfields(s.variablenames, true));
+    writeoutputline(s, joinfields(f.labelnames, true));
+    writeoutputline(s, joinfields(f.labels, true));
     for (std::int32_t obs = 0; obs < s.casecount && s.abort == 0; ++obs) {
         if (!readstatadata(s, f, obs + 1LL)) break;
-        wfprint(s, joinfields(f.values, false));
+        writeoutputline(s, joinfields(f.values, false));
     }
     f.close();
     s.converted = s.abort == 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The smoothing spline that turns one series of empirical bin points into the
-// curve drawn for it (`DCSSMO`): a cubic spline whose values at the points are
+// curve drawn for it (`fitsmoothingspline`): a cubic spline whose values at the points are
 // pulled toward the points by a penalty on the jumps of its third derivative,
 // resampled on rows spread over the series' range with every point's x among
 // them. A template on the program's stored precision: every named quantity of

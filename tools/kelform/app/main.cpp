@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     HelpLauncher help(helppage(own));
-    Form1 form(&help);
+    KelformWindow form(&help);
     form.show();
     const RunOutcome outcome = kelformrun(form, setup);
     if (outcome.batch || outcome.stopped || form.closed()) return outcome.status;

@@ -25,7 +25,7 @@ int logboxheight(int window) {
     return window - std::min(700, static_cast<int>(std::lround(window / 2.0)));
 }
 
-Form1::Form1(HelpLauncher* help, QWidget* parent) : QMainWindow(parent), help_(help) {
+KelformWindow::KelformWindow(HelpLauncher* help, QWidget* parent) : QMainWindow(parent), help_(help) {
     setWindowTitle("KelForm");
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -60,16 +60,16 @@ Form1::Form1(HelpLauncher* help, QWidget* parent) : QMainWindow(parent), help_(h
     placelogbox();
 }
 
-Form1::~Form1() {
+KelformWindow::~KelformWindow() {
     if (help_ != nullptr) help_->closehelpprocs();
 }
 
-void Form1::appendline(const std::string& text) {
+void KelformWindow::appendline(const std::string& text) {
     appendtext(text + "\n");
     if (echo_) echo_->appendline(text);
 }
 
-void Form1::appendtext(const std::string& text) {
+void KelformWindow::appendtext(const std::string& text) {
     // Always at the very end, whatever the user selected.
     QTextCursor cursor(logbox_->document());
     cursor.movePosition(QTextCursor::End);
@@ -79,17 +79,17 @@ void Form1::appendtext(const std::string& text) {
     if (echo_ && (text.empty() || text.back() != '\n')) echo_->appendtext(text);
 }
 
-void Form1::letevents() { QCoreApplication::processEvents(); }
+void KelformWindow::letevents() { QCoreApplication::processEvents(); }
 
-void Form1::errorbegin() {
+void KelformWindow::errorbegin() {
     if (echo_) echo_->errorbegin();
 }
 
-void Form1::errorend() {
+void KelformWindow::errorend() {
     if (echo_) echo_->errorend();
 }
 
-std::string Form1::askfile(const std::string& title, const std::string& folder, bool forwriting) {
+std::string KelformWindow::askfile(const std::string& title, const std::string& folder, bool forwriting) {
     const QString caption = QString::fromStdString(title);
     const QString start = QString::fromStdString(folder);
     const QString name = forwriting ? QFileDialog::getSaveFileName(this, caption, start)
@@ -97,13 +97,13 @@ std::string Form1::askfile(const std::string& title, const std::string& folder, 
     return name.toStdString();
 }
 
-void Form1::additem(const std::string& caption, const LaunchCommand& command) {
+void KelformWindow::additem(const std::string& caption, const LaunchCommand& command) {
     captions_.push_back(caption);
     // The entry starts its stored program, never its caption.
     files_->addAction(QString::fromStdString(caption), this, [command] { startcommand(command); });
 }
 
-void Form1::setbatch() {
+void KelformWindow::setbatch() {
     if (echo_) return;
     echo_.emplace(std::cout, std::cerr);
     const QByteArray sofar = log().toLocal8Bit();
@@ -111,18 +111,18 @@ void Form1::setbatch() {
     std::cout.flush();
 }
 
-QString Form1::log() const { return logbox_->toPlainText(); }
+QString KelformWindow::log() const { return logbox_->toPlainText(); }
 
-std::vector<std::string> Form1::itemcaptions() const { return captions_; }
+std::vector<std::string> KelformWindow::itemcaptions() const { return captions_; }
 
-void Form1::showabout() {
+void KelformWindow::showabout() {
     if (about_ == nullptr)
         about_ = new QMessageBox(QMessageBox::NoIcon, "Kelform", QString(), QMessageBox::Ok, this);
     about_->setText(QString::fromStdString(abouttext()));
     about_->open();
 }
 
-void Form1::placelogbox() {
+void KelformWindow::placelogbox() {
     QWidget* area = centralWidget();
     // Twips as the rule has them: 1440 to the inch.
     const double perpixel = 1440.0 / std::max(1, logicalDpiX());
@@ -132,12 +132,12 @@ void Form1::placelogbox() {
                          static_cast<int>(std::lround(logboxheight(height) / perpixel)));
 }
 
-void Form1::resizeEvent(QResizeEvent* event) {
+void KelformWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     placelogbox();
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void KelformWindow::closeEvent(QCloseEvent* event) {
     // A run still working stops at its next look at the window; its outputs
     // keep their old contents.
     closed_ = true;

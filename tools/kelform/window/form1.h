@@ -22,10 +22,10 @@ namespace kelvor::kelform {
 int logboxwidth(int window);
 int logboxheight(int window);
 
-class Form1 : public QMainWindow, public RunHost {
+class KelformWindow : public QMainWindow, public RunHost {
 public:
-    explicit Form1(HelpLauncher* help = nullptr, QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit KelformWindow(HelpLauncher* help = nullptr, QWidget* parent = nullptr);
+    ~KelformWindow() override;
 
     // The run's host.
     void appendline(const std::string& text) override;

@@ -87,15 +87,15 @@ TEST(KelinputText, CaptionAndSpreadsheetVersion) {
     s.worksheet = "4";
     // A help file that is not there is not named.
     s.helpfile = "/no/such/folder/kelvor.chm";
-    EXPECT_EQ(msgformcaption(s), "kelinput 3.87.0 : SPSS : /d/x.sav :  : 4");
+    EXPECT_EQ(convertermessagecaption(s), "kelinput 3.87.0 : SPSS : /d/x.sav :  : 4");
     const std::string dir = test::scratchfolder();
     s.helpfile = dir + "/kelvor.chm";
     test::writefile(s.helpfile, "help");
-    EXPECT_EQ(msgformcaption(s), "kelinput 3.87.0 : SPSS : /d/x.sav : " + s.helpfile + " : 4");
+    EXPECT_EQ(convertermessagecaption(s), "kelinput 3.87.0 : SPSS : /d/x.sav : " + s.helpfile + " : 4");
     std::filesystem::remove_all(dir);
-    EXPECT_EQ(msgformtext(s, "kelinput - x"), "kelinput - x");
+    EXPECT_EQ(convertermessagetext(s, "kelinput - x"), "kelinput - x");
     s.spreadsheetversion = "not found";
-    EXPECT_EQ(msgformtext(s, "kelinput - x"), "kelinput - x (XL-not found)");
+    EXPECT_EQ(convertermessagetext(s, "kelinput - x"), "kelinput - x (XL-not found)");
 }
 
 class LineWriter : public test::ScratchFolderTest {};
@@ -105,11 +105,11 @@ TEST_F(LineWriter, OneCallIsOneLineEndedByCrLf) {
     const std::string path = dir + "/out.txt";
     s.output = std::fopen(path.c_str(), "wb");
     ASSERT_NE(s.output, nullptr);
-    wfprint(s, ";a\tb  ");
-    wfprint(s, "1\t\t");
-    wfprint(s, "x\ny\rz");
+    writeoutputline(s, ";a\tb  ");
+    writeoutputline(s, "1\t\t");
+    writeoutputline(s, "x\ny\rz");
     s.abort = -1;
-    wfprint(s, "not written");
+    writeoutputline(s, "not written");
     std::fclose(s.output);
     EXPECT_EQ(test::readfile(path), ";a\tb\r\n1\t\t\r\nx y z\r\n");
 }
@@ -127,7 +127,7 @@ TEST(Messages, UnattendedFatalMessageGoesToStandardErrorAndTakesCancel) {
     // A message that offers no Cancel leaves the flag as it was.
     s.abort = 0;
     testing::internal::CaptureStderr();
-    msgformshow(s, "question", 1, 7);
+    showconvertermessage(s, "question", 1, 7);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(s.abort, 0);
     EXPECT_EQ(s.helpcontext, 7);

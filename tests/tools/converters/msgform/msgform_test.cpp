@@ -106,7 +106,7 @@ TEST_F(MsgFormTest, TheWindowIsModalUntilAButtonHidesIt) {
         if (form != nullptr) form->NoButton->click();
     });
     s.abort = 0;
-    msgformwindow(s, "kelinput - x", 2);
+    showmessagewindow(s, "kelinput - x", 2);
     EXPECT_EQ(s.abort, -1);
 }
 

@@ -29,7 +29,7 @@ std::vector<std::string> dumpgraphdata(const DisplayState& s, const GraphData& g
     d.grid("edata4j1", g.edata4j1);
     d.grid("edata4j2", g.edata4j2);
     d.scalar("maxrinfo", g.maxrinfo);
-    d.scalar("hideButton7EmpRan", g.hideButton7EmpRan);
+    d.scalar("hideButton7EmpRan", g.hideRandomnessButton);
     d.scalar("allcats", g.allcats);
     d.grid("empcatmeas", g.empcatmeas);
     d.grid("empcatcnt", g.empcatcnt);

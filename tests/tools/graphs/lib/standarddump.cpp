@@ -57,8 +57,8 @@ std::vector<std::string> dumpstandard(const GraphState& s) {
 
     d.scalar("TCCButton.Visible", s.controls.TCCButtonVisible);
     d.scalar("TIFButton.Visible", s.controls.TIFButtonVisible);
-    d.scalar("Command1Opt.Visible", s.controls.Command1OptVisible);
-    d.scalar("Command1ProbOpt.Visible", s.controls.Command1ProbOptVisible);
+    d.scalar("Command1Opt.Visible", s.controls.OptionButtonVisible);
+    d.scalar("Command1ProbOpt.Visible", s.controls.OptionProbabilityButtonVisible);
     d.out.push_back("SliderEmp = " + std::to_string(s.controls.SliderEmp.Min) + ".." +
                     std::to_string(s.controls.SliderEmp.Max) + " at " + std::to_string(s.controls.SliderEmp.Value));
 

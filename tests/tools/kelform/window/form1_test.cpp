@@ -31,7 +31,7 @@ protected:
 }  // namespace
 
 TEST_F(Form1Test, CaptionItemsAndAbout) {
-    Form1 form;
+    KelformWindow form;
     form.show();
     EXPECT_EQ(form.windowTitle(), "KelForm");
     startitems(form, {{"gedit", {}}, {"/opt/k/kelform", {}}, {"/opt/k/minikel", {}}});
@@ -57,7 +57,7 @@ TEST_F(Form1Test, CaptionItemsAndAbout) {
 }
 
 TEST_F(Form1Test, LogAppendsAtTheEndWhateverIsSelected) {
-    Form1 form;
+    KelformWindow form;
     form.show();
     logtext(form, "Number of facet - number of elements found:");
     logtext(form, " 1-1");
@@ -80,7 +80,7 @@ TEST_F(Form1Test, ResizeRule) {
     EXPECT_EQ(logboxheight(14400), 13700);
     EXPECT_EQ(logboxwidth(150), 75);
     EXPECT_EQ(logboxheight(1001), 500);
-    Form1 form;
+    KelformWindow form;
     form.show();
     form.resize(800, 600);
     QApplication::processEvents();
@@ -92,7 +92,7 @@ TEST_F(Form1Test, ResizeRule) {
 }
 
 TEST_F(Form1Test, ClosingTheWindowStopsARun) {
-    Form1 form;
+    KelformWindow form;
     form.show();
     EXPECT_FALSE(form.closed());
     form.close();

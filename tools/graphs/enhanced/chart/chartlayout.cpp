@@ -44,7 +44,7 @@ graphs::ChartDescription describechart(ChartTables& t, const AxisScales& axes, D
     d.titlefont = {titleface, 18, true, true};
     d.axistitlefont = {axisface, 12, true, true};
     d.colors.assign(s.colorarray.begin(), s.colorarray.end());
-    d.plotbackground = s.MBSselectedcolor;
+    d.plotbackground = s.plotareacolour;
     d.grid = 0xFFFFFF;
     const int left = int(std::clamp<std::int64_t>(s.leftmargin, 0, 100000));
     const int legendband = int(std::clamp<std::int64_t>(s.bottommargin, 0, 100000));

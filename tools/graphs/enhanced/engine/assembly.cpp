@@ -57,12 +57,12 @@ void GraphEngine::recomputeitem(std::int64_t arg) {
     // lowered at the end of every computation, a failed one included.
     BusyFlag sliders(s.busypointerprocess);
     Counted active(s.subactive);
-    if (refreshgrid()) Recharj(arg);
+    if (refreshgrid()) replotgraph(arg);
 }
 
-void GraphEngine::Recharj(std::int64_t) {
-    if (s.busyrecharj) return;
-    BusyFlag busy(s.busyrecharj);
+void GraphEngine::replotgraph(std::int64_t) {
+    if (s.busyreplot) return;
+    BusyFlag busy(s.busyreplot);
     bool pointspresent = false;
 
     // Model curves computed for the other x-axis kind (or another item) are

@@ -87,7 +87,7 @@ void showwholeyrange(AxisScales& axes, std::int64_t type) {
     y.yhighshown = y.yhighvalue;
 }
 
-double divmd(double span) { return std::min(std::floor(span), 10.0); }
+double axisdivisions(double span) { return std::min(std::floor(span), 10.0); }
 
 std::int64_t tickunit(std::int64_t t0) {
     if (t0 <= 5) return t0;
@@ -141,7 +141,7 @@ void axisscales(AxisScales& axes, const GraphData& g) {
     axes.colunits = double(high - low) / double(axes.rrangej);
 
     // The relative x axis: the grid is its full range, the data range shown.
-    const double v = divmd(double(rhighI - rlowI));
+    const double v = axisdivisions(double(rhighI - rlowI));
     XTemplate& rel = axes.xhold[1];
     rel = {};
     rel.xlowvalue = double(low);
@@ -162,9 +162,9 @@ void axisscales(AxisScales& axes, const GraphData& g) {
     if (points >= 2) {
         const double a = g.tgraphdataj(1, 2), b = g.tgraphdataj(points, 2);
         const double ylow = std::floor(std::min(a, b)), yhigh = std::ceil(std::max(a, b));
-        fixedrange(axes, 9, ylow, yhigh, graphs::wholepart(divmd(yhigh - ylow)));
+        fixedrange(axes, 9, ylow, yhigh, graphs::wholepart(axisdivisions(yhigh - ylow)));
         const double infotop = std::ceil(g.maxtinfo);
-        fixedrange(axes, 10, 0, infotop, graphs::wholepart(divmd(infotop)));
+        fixedrange(axes, 10, 0, infotop, graphs::wholepart(axisdivisions(infotop)));
         const double testrandomtop = std::ceil(g.trmaxrinfo);
         fixedrange(axes, 11, 0, testrandomtop, graphs::wholepart(testrandomtop));
         axes.dlow = std::min(axes.dlow, g.tgraphdataj(1, 1));
@@ -192,7 +192,7 @@ void axisscales(AxisScales& axes, const GraphData& g) {
     abs.xhighvalue = std::ceil(axes.dhigh);
     abs.xlowshown = abs.xlowvalue;
     abs.xhighshown = abs.xhighvalue;
-    const double w = divmd(abs.xhighshown - abs.xlowshown);
+    const double w = axisdivisions(abs.xhighshown - abs.xlowshown);
     abs.xdivisions = graphs::wholepart(w);
     abs.xbinwidth = (abs.xhighshown - abs.xlowshown) / w;
 }

@@ -47,14 +47,14 @@ struct AxisScales {
 void graphtypetable(AxisScales& axes, DisplayState& s);
 
 // The x axes, the grid and the fixed y axes from the graph data
-// (`main_s1010`).
+// (`setaxesfromdata`).
 void axisscales(AxisScales& axes, const GraphData& g);
 
-// The shown y range of one type back to its full range (`s2010yvalues`).
+// The shown y range of one type back to its full range (`resetyrange`).
 void showwholeyrange(AxisScales& axes, std::int64_t type);
 
 // Divisions for a span: its floor, at most 10 (no lower bound).
-double divmd(double span);
+double axisdivisions(double span);
 
 // The tick unit for a raw step of t0 whole units: 1-5 kept, then 10, then the
 // next leading digit at the same number of digits, or the next power of ten

@@ -55,7 +55,7 @@ WindowTask GraphEngine::doRightButtonAction(int button) {
         s.optioncurve = b->optioncurve;
         s.bands = b->bands;
         s.zones = b->zones;
-        Recharj(0);
+        replotgraph(0);
         return WindowTask::none;
     }
     switch (button) {
@@ -75,7 +75,7 @@ WindowTask GraphEngine::doRightButtonAction(int button) {
     }
     case 13:
         s.flipped = 1 - s.flipped;
-        Recharj(0);
+        replotgraph(0);
         return WindowTask::none;
     case 14:
         return WindowTask::copytor;
@@ -90,7 +90,7 @@ WindowTask GraphEngine::doRightButtonAction(int button) {
     case 28:
         s.xabsolutebutton = s.xabsolutebutton == 0 ? 1 : 0;
         window.setcaption(28, s.xabsolutebutton == 1 ? "Relative\nx-axis" : "Absolute\nx-axis");
-        Recharj(0);
+        replotgraph(0);
         return WindowTask::none;
     case 29: {
         const std::string caption = window.caption(29);
@@ -108,7 +108,7 @@ WindowTask GraphEngine::doRightButtonAction(int button) {
             s.emplines = -1;
             window.setcaption(29, "Both, (Points, Lines, None)");
         }
-        Recharj(0);
+        replotgraph(0);
         return WindowTask::none;
     }
     case 30:
@@ -125,7 +125,7 @@ WindowTask GraphEngine::doRightButtonAction(int button) {
 }
 
 void GraphEngine::setplotcolour(std::optional<std::uint32_t> chosen) {
-    if (chosen) s.MBSselectedcolor = *chosen & 0xFFFFFF;
+    if (chosen) s.plotareacolour = *chosen & 0xFFFFFF;
     window.render();
 }
 

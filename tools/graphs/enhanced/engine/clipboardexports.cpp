@@ -5,7 +5,7 @@
 
 namespace kelvor::plotmill64 {
 
-void copydatasub(const ChartTables& chart, ExportDesk& desk, WindowControls& window) {
+void copydatatext(const ChartTables& chart, ExportDesk& desk, WindowControls& window) {
     desk.copytext(datatext(chart));
     window.message("Data on clipboard", false);
 }

@@ -18,7 +18,7 @@ public:
 };
 
 // The point table as data text on the clipboard, then "Data on clipboard".
-void copydatasub(const ChartTables& chart, ExportDesk& desk, WindowControls& window);
+void copydatatext(const ChartTables& chart, ExportDesk& desk, WindowControls& window);
 // The chart's last picture on the clipboard, then the message on pasting it.
 void getpicture(ExportDesk& desk, WindowControls& window);
 

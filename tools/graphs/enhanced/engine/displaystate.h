@@ -27,7 +27,7 @@ struct DisplayState {
     std::string appPath;         // folder of the program file
     std::string appversion;      // "5.4.1-24"
     std::string ExeNameVersion;  // "plotmill64 5.4.1"
-    std::string Helpfile;        // the help page; "" when there is none
+    std::string helppagepath;        // the help page; "" when there is none
     std::int64_t actiontype = 0; // the command line's graph type (12 already 2)
 
     // Graph selection.
@@ -52,7 +52,7 @@ struct DisplayState {
     // Positions of the two margins in the margin dialog's lists ("55", "40").
     std::int64_t leftmarginselect = 5, bottommarginselect = 2;
     // The plot area's background, 0xRRGGBB.
-    std::uint32_t MBSselectedcolor = 0xFFFFFF;
+    std::uint32_t plotareacolour = 0xFFFFFF;
 
     // The chart's colour table (0xRRGGBB, filled when the window opens) and
     // the colour handed to the next layer.
@@ -65,7 +65,7 @@ struct DisplayState {
 
     // Guards.
     std::int64_t subactive = 0;
-    bool busypointerprocess = false, busyrecharj = false, busypressed = false;
+    bool busypointerprocess = false, busyreplot = false, busypressed = false;
     bool busyvaluechanged = false, busytextprocess = false, rendering = false;
 };
 

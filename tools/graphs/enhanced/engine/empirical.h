@@ -37,7 +37,7 @@ struct BinFrame {
     double width = 0;  // the bin width of the x axis in use
 };
 // `absoluteedges`: the bins start from the absolute x range's low end, else
-// from the relative one's (`empslotsub`).
+// from the relative one's (`setupbins`).
 BinFrame binframe(const EmpiricalInputs& in, bool absoluteedges);
 
 // v held within [low, high] (the shared rule).
@@ -61,7 +61,7 @@ using Series = std::vector<graphmodel::BinPoint<double>>;
 // A series into the chart as the smoothing constant says: its points unchanged
 // (the layer's kind becomes points) or the smoothing spline sampled on
 // `curverows` rows (a curve); x + `xshift` into column `xycolumn`, y into the
-// next, rows 1 on (`DCSSMO`).
+// next, rows 1 on (`fitsmoothingspline`).
 void writeseries(ChartTables& chart, const Series& points, std::int64_t curverows, std::int64_t xycolumn,
                  double xshift, const EmpiricalInputs& in);
 
@@ -87,7 +87,7 @@ IccSeries empiricalicc(const std::vector<ObservedPoint>& points, double shift, s
                        const EmpiricalInputs& in);
 
 // Graph type 2: the current item's curve into the empirical layer and, with
-// bands, the two band layers the assembly laid out (`empcomputj`).
+// bands, the two band layers the assembly laid out (`computeempirical`).
 void fillempiricalicc(ChartTables& chart, const EmpiricalInputs& in);
 
 // The points of DIF class `v` of `item` (its `bdplace` rows), in the file's
@@ -95,12 +95,12 @@ void fillempiricalicc(ChartTables& chart, const EmpiricalInputs& in);
 std::vector<ObservedPoint> difclass(const GraphData& g, std::int64_t item, std::int64_t v);
 // Graph types 12 and 13: the curve of `points` (an item's whole sample, or a
 // DIF class's) moved by `shift`, without bands, into the layer whose y column
-// is `column` (`miccempcomputj`, and `empcomputj` for a DIF layer).
+// is `column` (`miccempcomputj`, and `computeempirical` for a DIF layer).
 void fillpointsicc(ChartTables& chart, std::int64_t column, const std::vector<ObservedPoint>& points, double shift,
                    const EmpiricalInputs& in);
 
-// The observed shares of the current item's categories (`catempcomputj`) or
-// response options (`optempcomputj`) by bin, one curve a layer from column
+// The observed shares of the current item's categories (`categoryshares`) or
+// response options (`optionshares`) by bin, one curve a layer from column
 // `firstcolumn` on. Fewer than two curves give none. Each option curve goes
 // to the layer of its own slot.
 void fillcategoryshares(ChartTables& chart, std::int64_t firstcolumn, const EmpiricalInputs& in);
@@ -111,7 +111,7 @@ void filloptionshares(ChartTables& chart, std::int64_t firstcolumn, const Empiri
 // the infit variance ratio (third sum over second, 0 where the second is not
 // above 0) of each bin into the layers from `emplowcolumn` on. Type 11 bins
 // the test's points against the absolute axis without an item's shift
-// (`xrancomputj`).
+// (`computefitcurves`).
 void fillrandomness(ChartTables& chart, const EmpiricalInputs& in);
 
 }  // namespace kelvor::plotmill64

@@ -50,7 +50,7 @@ struct GraphData {
     BinGrid<double> edata1j, edata2j, edata3j;      // measure, score total, count
     BinGrid<double> edata4j, edata4j1, edata4j2;    // the three randomness sums
     double maxrinfo = 0;
-    bool hideButton7EmpRan = true;
+    bool hideRandomnessButton = true;
 
     // Category frequencies "13*": (row r, pair k).
     std::int64_t allcats = 0;

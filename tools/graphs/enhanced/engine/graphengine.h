@@ -57,11 +57,11 @@ public:
     // the first graph.
     void opening();
     // The current item's model curves recomputed, then the graph assembled
-    // (`probcj2`).
+    // (`recomputemodelcurves`).
     void recomputeitem(std::int64_t arg);
     // The graph of the current type and curve flags assembled and drawn. An
     // assembly with nothing to draw keeps the chart as it was.
-    void Recharj(std::int64_t arg);
+    void replotgraph(std::int64_t arg);
     // A right-hand button's action on the display state and the chart.
     WindowTask doRightButtonAction(int button);
     // After the colour dialog of button 30: the chosen colour (none when it

@@ -8,7 +8,7 @@
 
 namespace kelvor::plotmill64 {
 
-// The graph window's notices (`dxprint`): OK and Help under "Graphing ... ".
+// The graph window's notices (`shownotice`): OK and Help under "Graphing ... ".
 inline constexpr std::int64_t kNoticeButtons = 1, kNoticeHelp = 25;
 inline constexpr const char* kNoticeTitle = "Graphing ...";
 inline constexpr int kMessageWidth = 420, kMessageHeight = 112;

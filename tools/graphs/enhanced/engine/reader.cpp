@@ -276,7 +276,7 @@ void Reader::empiricalicc() {
                 g_.edata4j.set(j, i, first);
                 g_.edata4j1.set(j, i, second);
                 g_.edata4j2.set(j, i, third);
-                if (first != 0) g_.hideButton7EmpRan = false;
+                if (first != 0) g_.hideRandomnessButton = false;
             }
             line = next();
         }

@@ -31,7 +31,7 @@ std::string rplotline(const ChartTables& chart, const XTemplate& x, const YTempl
     return line;
 }
 
-void RExports::copydatarstatsub(const GraphEngine& engine, WindowControls& window) {
+void RExports::exportrstatistics(const GraphEngine& engine, WindowControls& window) {
     const ChartTables& chart = engine.chart;
     const DisplayState& s = engine.s;
     const XTemplate& x = engine.axes.xhold[std::size_t(std::clamp<std::int64_t>(s.xtype, 0, 2))];

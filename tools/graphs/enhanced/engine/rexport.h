@@ -37,7 +37,7 @@ public:
     // a terminal; "Cannot write temporary file" (fatal) when the files cannot
     // be written. Unattended, the files are written and their folder named on
     // standard error, and nothing is started.
-    void copydatarstatsub(const GraphEngine& engine, WindowControls& window);
+    void exportrstatistics(const GraphEngine& engine, WindowControls& window);
 };
 
 }  // namespace kelvor::plotmill64

@@ -26,7 +26,7 @@ void drawselected(GraphEngine& e, int button, std::int64_t ytype) {
     e.s.Buttoncaption = e.window.caption(button);
     e.s.expectedcurve = e.s.empiricalcurve = e.s.optioncurve = e.s.bands = e.s.zones = false;
     e.s.ytype = ytype;
-    e.Recharj(0);
+    e.replotgraph(0);
 }
 
 void switchxaxis(DisplayState& s) { s.xabsolutebutton = s.xabsolutebutton == 0 ? 1 : 0; }
@@ -61,7 +61,7 @@ void clickmultipleitems(SelectionGrid& grid, std::int64_t row, std::int64_t colu
     if (column >= kModelMark && column <= kInformationMark) grid.toggle(row, column);
 }
 
-SelectionOutcome domulticcaction(GraphEngine& e, int action) {
+SelectionOutcome multipleitemsaction(GraphEngine& e, int action) {
     SelectionGrid& grid = e.s.multicc;
     if (const auto outcome = commonaction(e, action, rowbuttons(ButtonRow::multipleitems))) return *outcome;
     switch (action) {
@@ -132,7 +132,7 @@ void difselection(GraphData& g, const SelectionGrid& grid) {
         if (!grid.Cell(r, kDifMark).empty()) select(r);
 }
 
-SelectionOutcome donudiffaction(GraphEngine& e, int action) {
+SelectionOutcome nonuniformdifaction(GraphEngine& e, int action) {
     SelectionGrid& grid = e.s.nudif;
     if (const auto outcome = commonaction(e, action, rowbuttons(ButtonRow::dif))) return *outcome;
     switch (action) {

@@ -34,10 +34,10 @@ const std::array<std::string, 4>& multipleitemheadings();
 void fillmultipleitems(SelectionGrid& grid, const GraphData& g);
 // A click on a mark cell toggles it; the label column is never changed.
 void clickmultipleitems(SelectionGrid& grid, std::int64_t row, std::int64_t column);
-// `multicc.domulticcaction`: 1 OK (graph type 12 from the marks; call it once
+// `multicc.multipleitemsaction`: 1 OK (graph type 12 from the marks; call it once
 // the window is hidden), 2 Cancel, 3 Help, 4 Clear, 5-7 mark every empty cell
 // of column 0-2, 8 the x axis switched.
-SelectionOutcome domulticcaction(GraphEngine& e, int action);
+SelectionOutcome multipleitemsaction(GraphEngine& e, int action);
 
 // --- "Non-Uniform DIF" ---
 // Columns: the curve's name, its mark, its label.
@@ -59,9 +59,9 @@ inline constexpr std::uint32_t kNoBackground = 0xFFFFFFFF;
 std::uint32_t difbackground(const SelectionGrid& grid, std::int64_t row, std::int64_t column);
 // `difcurveselect` made anew from the grid's marks.
 void difselection(GraphData& g, const SelectionGrid& grid);
-// `NUDIFForm.donudiffaction`: 1 OK (graph type 13 from the marks), 2 Cancel,
+// `NonUniformDifDialog.nonuniformdifaction`: 1 OK (graph type 13 from the marks), 2 Cancel,
 // 3 Help, 4 Clear, 5 Select All, 6 the x axis switched. Clear and Select All
 // start below the heading row.
-SelectionOutcome donudiffaction(GraphEngine& e, int action);
+SelectionOutcome nonuniformdifaction(GraphEngine& e, int action);
 
 }  // namespace kelvor::plotmill64

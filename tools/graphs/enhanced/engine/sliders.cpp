@@ -103,7 +103,7 @@ SliderOutcome GraphEngine::pointerprocess(int group, double x) {
     default: break;
     }
     if (group == 4 || group == 5) {
-        Recharj(0);
+        replotgraph(0);
         return SliderOutcome::rebuild;
     }
     window.render();

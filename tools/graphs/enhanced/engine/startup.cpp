@@ -27,7 +27,7 @@ void programtexts(const std::string& programpath, DisplayState& s) {
     s.ExeNameVersion = name + " " + version;
     s.appversion = version + "-24";
     s.appPath = program.parent_path().string();
-    s.Helpfile = platform::helptopicpage(platform::helpfolder(s.appPath), kHelpTopic);
+    s.helppagepath = platform::helptopicpage(platform::helpfolder(s.appPath), kHelpTopic);
 }
 
 CommandLine parsecommandline(const std::vector<std::string>& args) {
@@ -86,8 +86,8 @@ std::string graphcaption(const std::string& path) {
 }
 
 pid_t HelpProcessor(const DisplayState& s, platform::StartedProcesses& processes) {
-    if (s.Helpfile.empty() || platform::unattended()) return -1;
-    const pid_t child = platform::startProcess("xdg-open", {platform::pageaddress(s.Helpfile)});
+    if (s.helppagepath.empty() || platform::unattended()) return -1;
+    const pid_t child = platform::startProcess("xdg-open", {platform::pageaddress(s.helppagepath)});
     if (child > 0) processes.add(child);
     return child;
 }

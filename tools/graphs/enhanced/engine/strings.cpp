@@ -69,7 +69,7 @@ std::int64_t InStrReverse(std::int64_t start, const std::string& text, const std
     return (length - c) - static_cast<std::int64_t>(f.size()) + 2;
 }
 
-std::string Removetrailingzeros(const std::string& text) {
+std::string trimtrailingzeros(const std::string& text) {
     const std::vector<std::string> untrimmed = characters(text);
     const auto dot = std::find(untrimmed.begin(), untrimmed.end(), ".");
     if (dot == untrimmed.end()) return text;

@@ -17,7 +17,7 @@ std::int64_t InStrReverse(std::int64_t start, const std::string& text, const std
 // A number text without trailing zeros after its point, nor a bare trailing
 // point: "2.500" gives "2.5", "3.000" "3". A text without "." comes back as
 // it is (not trimmed); otherwise it is trimmed first.
-std::string Removetrailingzeros(const std::string& text);
+std::string trimtrailingzeros(const std::string& text);
 
 // `count` copies of `text` (none for a count below 1), made by doubling; for
 // four copies or more `text` itself ends up holding the result.

@@ -42,7 +42,7 @@ int sliderrealtopointer(double low, double high, double value) {
     return int(std::lround(std::clamp(100 * (value - low) / (high - low), 0.0, 100.0)));
 }
 
-void startingchart1(GraphEngine& e) {
+void setupstartingchart(GraphEngine& e) {
     DisplayState& s = e.s;
     const GraphData& g = e.g;
     WindowControls& w = e.window;
@@ -53,7 +53,7 @@ void startingchart1(GraphEngine& e) {
     s.ytype = std::clamp<std::int64_t>(s.ytype, 1, kGraphTypes);
     s.xtype = s.ytype <= 8 && s.xabsolutebutton == 0 ? 1 : 2;
     for (int button : {21, 5}) w.ButtonVisible(button, g.categs != 0);
-    w.ButtonVisible(22, !g.hideButton7EmpRan);
+    w.ButtonVisible(22, !g.hideRandomnessButton);
     for (int button : {11, 27, 26}) w.ButtonVisible(button, g.tgraphdataj.rows() >= 2);
 
     XTemplate& x = e.axes.xhold[std::size_t(s.xtype)];

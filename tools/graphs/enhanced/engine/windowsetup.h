@@ -7,7 +7,7 @@ namespace kelvor::plotmill64 {
 
 class GraphEngine;
 
-void startingchart1(GraphEngine& engine);
+void setupstartingchart(GraphEngine& engine);
 
 // The slider position 0-100 of a group's value within its range; 0 for an
 // empty range.

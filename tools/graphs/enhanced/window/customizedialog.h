@@ -20,7 +20,7 @@ public:
     CustomizeDialog(GraphEngine& engine, QWidget* owner);
 
     QPushButton* OKButton() const { return ok_; }
-    QTableWidget* itGrid1() const { return grid_; }
+    QTableWidget* gridView() const { return grid_; }
     QTableWidget* ColorListBox() const { return colours_; }
     // Cell text of the layer grid; "" for a row or cell it does not have.
     std::string cell(std::int64_t row, int column) const;

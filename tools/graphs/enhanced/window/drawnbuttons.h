@@ -8,7 +8,7 @@
 //
 // A window makes one row and places its buttons:
 //   row_ = std::make_unique<DrawnButtonRow>(ButtonRow::dif, this, state.xabsolutebutton,
-//                                           [this](int index) { donudiffaction(index); });
+//                                           [this](int index) { nonuniformdifaction(index); });
 //   row_->CanvasTest(1)->move(41, 58);
 #include <QWidget>
 #include <cstdint>

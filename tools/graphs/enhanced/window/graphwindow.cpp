@@ -248,7 +248,7 @@ void GraphWindow::showEvent(QShowEvent* event) {
 void GraphWindow::opening() {
     opened_ = true;
     Counted active(state_.subactive);
-    startingchart1(engine_);
+    setupstartingchart(engine_);
     helpstate();
     if (faces_[1] != nullptr) faces_[1]->setFocus();
     list_->hide();
@@ -272,7 +272,7 @@ void GraphWindow::opening() {
 }
 
 void GraphWindow::helpstate() {
-    if (!state_.Helpfile.empty()) return;
+    if (!state_.helppagepath.empty()) return;
     QLabel* label = labels_[helpbutton];
     for (QWidget* w : {static_cast<QWidget*>(rects_[helpbutton]), static_cast<QWidget*>(faces_[helpbutton]),
                        static_cast<QWidget*>(label)})
@@ -334,7 +334,7 @@ void GraphWindow::message(const std::string& text, bool fatal) {
     } else if (fatal) {
         QMessageBox::information(this, QString::fromStdString(messagetitle(kNoticeTitle)), QString::fromStdString(text));
     } else {
-        dxprint(text);
+        shownotice(text);
     }
     if (fatal) QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
 }

@@ -54,7 +54,7 @@ public:
     QLabel* VersionLabel() const { return version_; }
     GraphCanvas* Canvas1() const { return canvas_; }
     GraphCanvas* canvas() const { return canvas_; }
-    QTableWidget* List1() const { return list_; }
+    QTableWidget* itemList() const { return list_; }
     QLabel* CanvasBottomArrow() const { return arrow_; }
 
     GraphEngine& engine() { return engine_; }
@@ -73,7 +73,7 @@ public:
                                 std::int64_t help);
     void msgboxsub(const std::string& text, std::int64_t buttons, const std::string& title, std::int64_t help);
     // A notice: OK and Help under "Graphing ... ".
-    void dxprint(const std::string& text);
+    void shownotice(const std::string& text);
     // Button 32: the margin dialog; button 33: the customize dialog.
     void showmargins();
     void showcustomize();

@@ -55,10 +55,10 @@ MessageForm::MessageForm(const DisplayState& s, std::function<void()> help, QWid
     });
 
     row_ = std::make_unique<DrawnButtonRow>(ButtonRow::message, this, s.xabsolutebutton,
-                                            [this](int index) { domsgboxaction(index); });
+                                            [this](int index) { messagebuttonpressed(index); });
     for (int i = 1; i <= row_->count(); ++i) row_->CanvasTest(i)->move(kButtonLefts[i - 1], kButtonTop);
     // Without a help page Help stays in the row but cannot be pressed.
-    if (s.Helpfile.empty()) row_->CanvasTest(kHelpButton)->setEnabled(false);
+    if (s.helppagepath.empty()) row_->CanvasTest(kHelpButton)->setEnabled(false);
 }
 
 MessageForm::~MessageForm() = default;
@@ -73,7 +73,7 @@ void MessageForm::fill(const std::string& text, std::int64_t buttons, const std:
     show();
 }
 
-void MessageForm::domsgboxaction(int action) {
+void MessageForm::messagebuttonpressed(int action) {
     const MessageAction what = messageaction(action);
     if (what == MessageAction::help) {
         if (help_) help_();

@@ -30,7 +30,7 @@ public:
     // buttons as messagebuttons says, then shown.
     void fill(const std::string& text, std::int64_t buttons, const std::string& title, std::int64_t help);
     // A drawn button pressed: 1 OK, 2 Cancel, 3 Help.
-    void domsgboxaction(int action);
+    void messagebuttonpressed(int action);
 
     QLineEdit* TextBox1() const { return textbox_; }
     QLabel* LabelBox() const { return label_; }

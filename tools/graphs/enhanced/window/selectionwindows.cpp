@@ -125,10 +125,10 @@ MultipleItemsWindow* MultipleItemsWindow::open(GraphWindow& owner) {
     return single<MultipleItemsWindow>(owner, "multicc", [&owner] { return new MultipleItemsWindow(owner); });
 }
 
-void MultipleItemsWindow::domulticcaction(int action) {
+void MultipleItemsWindow::multipleitemsaction(int action) {
     // OK hides the window before the graph is drawn.
     if (action == kSelectionOk) hide();
-    follow(plotmill64::domulticcaction(owner_.engine(), action));
+    follow(plotmill64::multipleitemsaction(owner_.engine(), action));
 }
 
 // --- "Non-Uniform DIF" ---
@@ -164,9 +164,9 @@ DifWindow* DifWindow::open(GraphWindow& owner) {
     return single<DifWindow>(owner, "NUDIFForm", [&owner] { return new DifWindow(owner); });
 }
 
-void DifWindow::donudiffaction(int action) {
+void DifWindow::nonuniformdifaction(int action) {
     if (action == kSelectionOk) hide();
-    follow(plotmill64::donudiffaction(owner_.engine(), action));
+    follow(plotmill64::nonuniformdifaction(owner_.engine(), action));
 }
 
 }  // namespace kelvor::plotmill64

@@ -1,7 +1,7 @@
 #pragma once
 // The two curve-selection windows: "Multiple ICCs" (`multicc`), a grid of
 // every item whose model, empirical and information curves graph type 12
-// draws, and "Non-Uniform DIF" (`NUDIFForm`), the model, whole-sample and DIF
+// draws, and "Non-Uniform DIF" (`NonUniformDifDialog`), the model, whole-sample and DIF
 // class curves of graph type 13. Each is a modal window with its grid over a
 // row of drawn buttons; the grid shows the display state's selection model.
 // One instance each, a child of the graph window: OK and Cancel hide it with
@@ -22,7 +22,7 @@ class SelectionGrid;
 class SelectionWindow : public QWidget {
 public:
     ~SelectionWindow() override;
-    SelectionGridView* itGrid1() const { return grid_; }
+    SelectionGridView* gridView() const { return grid_; }
     DrawnButtonCanvas* CanvasTest(int index) const { return row_->CanvasTest(index); }
     DrawnButtonRow& row() { return *row_; }
 
@@ -58,10 +58,10 @@ public:
     static MultipleItemsWindow* open(GraphWindow& owner);
     // A drawn button: 1 OK, 2 Cancel, 3 Help, 4 Clear, 5-7 a whole column
     // marked, 8 the x axis switched.
-    void domulticcaction(int action);
+    void multipleitemsaction(int action);
 
 private:
-    void buttonaction(int index) override { domulticcaction(index); }
+    void buttonaction(int index) override { multipleitemsaction(index); }
     explicit MultipleItemsWindow(GraphWindow& owner);
 };
 
@@ -71,10 +71,10 @@ public:
     static DifWindow* open(GraphWindow& owner);
     // A drawn button: 1 OK, 2 Cancel, 3 Help, 4 Clear, 5 Select All, 6 the x
     // axis switched.
-    void donudiffaction(int action);
+    void nonuniformdifaction(int action);
 
 private:
-    void buttonaction(int index) override { donudiffaction(index); }
+    void buttonaction(int index) override { nonuniformdifaction(index); }
     explicit DifWindow(GraphWindow& owner);
 };
 

@@ -35,10 +35,10 @@ WindowExports& exportsof(GraphWindow& window) {
 
 }  // namespace
 
-void copyplottor(GraphWindow& window) { exportsof(window).r.copydatarstatsub(window.engine(), window); }
+void copyplottor(GraphWindow& window) { exportsof(window).r.exportrstatistics(window.engine(), window); }
 
 void copyplottoclipboard(GraphWindow& window) { getpicture(exportsof(window), window); }
 
-void copydatatoclipboard(GraphWindow& window) { copydatasub(window.engine().chart, exportsof(window), window); }
+void copydatatoclipboard(GraphWindow& window) { copydatatext(window.engine().chart, exportsof(window), window); }
 
 }  // namespace kelvor::plotmill64

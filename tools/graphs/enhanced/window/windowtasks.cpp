@@ -75,7 +75,7 @@ void GraphWindow::dowindowtask(WindowTask task) {
 }
 
 void GraphWindow::choosecolour() {
-    const std::uint32_t now = state_.MBSselectedcolor;
+    const std::uint32_t now = state_.plotareacolour;
     const QColor chosen = QColorDialog::getColor(graphs::rgbcolor(now), this, kColourPrompt);
     // Cancelled: the colour stays, and the chart is drawn all the same.
     engine_.setplotcolour(chosen.isValid() ? std::optional<std::uint32_t>(chosen.rgb() & 0xFFFFFF) : std::nullopt);
@@ -101,7 +101,7 @@ void GraphWindow::msgboxsub(const std::string& text, std::int64_t buttons, const
     msgboxfunction(text, buttons, title, help);
 }
 
-void GraphWindow::dxprint(const std::string& text) { msgboxsub(text, kNoticeButtons, kNoticeTitle, kNoticeHelp); }
+void GraphWindow::shownotice(const std::string& text) { msgboxsub(text, kNoticeButtons, kNoticeTitle, kNoticeHelp); }
 
 void GraphWindow::showmargins() {
     if (margins_ == nullptr) margins_ = new MarginDialog(engine_, this);

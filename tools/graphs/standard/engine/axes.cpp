@@ -33,7 +33,7 @@ void fixedrange(GraphState& s, std::int32_t type, float low, float high, std::in
     y.yhighvalue = high;
     y.ydivisions = divisions;
     s.ytype = type;
-    s2010yvalues(s);
+    resetyrange(s);
 }
 
 // Steps 1 to 5: the relative x range as whole numbers, then the grid's ends.
@@ -87,7 +87,7 @@ void grid(GraphState& s) {
 
 }  // namespace
 
-float divmd(float d) {
+float axisdivisions(float d) {
     if (d < 1) d = 1;
     while (2.0 * d < 20) d = 2 * d;
     if (d <= 20) return d;
@@ -109,7 +109,7 @@ float tidystep(float step) {
     return step;
 }
 
-void s2010yvalues(GraphState& s) {
+void resetyrange(GraphState& s) {
     if (s.ytype < 0 || s.ytype > kGraphTypes) throw Fault{"s2010yvalues", 1, kOutOfRange, "Subscript out of range"};
     YTemplate& y = s.yhold[static_cast<std::size_t>(s.ytype)];
     y.ylowshown = y.ylowvalue;
@@ -122,10 +122,10 @@ void setabsolutex(GraphState& s, std::int32_t margin) {
     x.xhighvalue = static_cast<float>(std::ceil(s.dhigh) + margin);
     x.xlowshown = x.xlowvalue + static_cast<float>(margin);
     x.xhighshown = x.xhighvalue - static_cast<float>(margin);
-    x.xdivisions = divmd(x.xhighshown - x.xlowshown);
+    x.xdivisions = axisdivisions(x.xhighshown - x.xlowshown);
 }
 
-void main_s1010(GraphState& s) {
+void setaxesfromdata(GraphState& s) {
     wholerange(s);
     axesfromends(s);
 }
@@ -134,7 +134,7 @@ void axesfromends(GraphState& s) {
     grid(s);
 
     XTemplate& relative = s.xhold[1];
-    relative.xdivisions = divmd(static_cast<float>(static_cast<long long>(s.rhighI) - s.rlowI));
+    relative.xdivisions = axisdivisions(static_cast<float>(static_cast<long long>(s.rhighI) - s.rlowI));
     relative.xlowvalue = static_cast<float>(s.lowvalu);
     relative.xhighvalue = static_cast<float>(s.highvalued);
 
@@ -159,9 +159,9 @@ void axesfromends(GraphState& s) {
         float low = s.tgraphdataj(1, 2), high = s.tgraphdataj(last, 2);
         if (low > high) std::swap(low, high);
         const float bottom = std::floor(low), top = std::ceil(high);
-        fixedrange(s, 9, bottom, top, roundlong(divmd(top - bottom), kSource, 15));
+        fixedrange(s, 9, bottom, top, roundlong(axisdivisions(top - bottom), kSource, 15));
         const float information = aboveByHalf(s.maxtinfo);
-        fixedrange(s, 10, 0, information, roundlong(divmd(information), kSource, 15));
+        fixedrange(s, 10, 0, information, roundlong(axisdivisions(information), kSource, 15));
         const float testrandomness = aboveByHalf(s.trmaxrinfo);
         fixedrange(s, 11, 0, testrandomness, roundlong(testrandomness, kSource, 15));
         s.dlow = s.tgraphdataj(1, 1);
@@ -169,8 +169,8 @@ void axesfromends(GraphState& s) {
         setabsolutex(s, 0);
     }
 
-    s.controls.Command1OptVisible = s.categs != 0;
-    s.controls.Command1ProbOptVisible = s.categs != 0;
+    s.controls.OptionButtonVisible = s.categs != 0;
+    s.controls.OptionProbabilityButtonVisible = s.categs != 0;
 }
 
 }  // namespace kelvor::plotmill32

@@ -9,7 +9,7 @@ namespace kelvor::plotmill32 {
 
 struct GraphState;
 
-void main_s1010(GraphState& s);
+void setaxesfromdata(GraphState& s);
 // From the label width on: the grid, the x and y records and the slider, for
 // a whole-number range `rlowI`..`rhighI` and grid ends `lowvalu`..`highvalued`
 // already set (the built-in window takes them from the analysis).
@@ -18,14 +18,14 @@ void axesfromends(GraphState& s);
 // How many divisions an axis spanning `d` gets: ranges up to 20 are doubled
 // into 10..20 divisions, wider ones get the largest of 10 down to 3 that
 // divides them, else 10.
-float divmd(float d);
+float axisdivisions(float d);
 
 // A tick step raised to a tidy value: up to 5 kept, up to 10 made 10, above
 // that the next 1, 2, ..., 5 or 10 times a power of ten.
 float tidystep(float step);
 
 // The shown y range of the current graph type reset to its natural range.
-void s2010yvalues(GraphState& s);
+void resetyrange(GraphState& s);
 
 // The absolute x record from `dlow` and `dhigh`, `margin` beyond each end.
 void setabsolutex(GraphState& s, std::int32_t margin);

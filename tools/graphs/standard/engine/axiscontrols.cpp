@@ -27,7 +27,7 @@ constexpr double kNarrowestBin = 0.015;
 
 // The recomputation of the empirical curves as a table: per graph type (0
 // for every type no row names) the curve flag it needs and the routine.
-enum class EmpiricalRoutine { empcomputj, catempcomputj, optempcomputj, xrancomputj };
+enum class EmpiricalRoutine { computeempirical, categoryshares, optionshares, computefitcurves };
 enum class CurveNeeded { none, empiricalcurve, optioncurve };
 struct RecomputeRow {
     std::int32_t ytype;
@@ -36,11 +36,11 @@ struct RecomputeRow {
 };
 
 constexpr std::array<RecomputeRow, 5> kRecompute{{
-    {1, CurveNeeded::empiricalcurve, EmpiricalRoutine::catempcomputj},
-    {1, CurveNeeded::optioncurve, EmpiricalRoutine::optempcomputj},
-    {8, CurveNeeded::none, EmpiricalRoutine::xrancomputj},
-    {11, CurveNeeded::none, EmpiricalRoutine::xrancomputj},
-    {0, CurveNeeded::empiricalcurve, EmpiricalRoutine::empcomputj},
+    {1, CurveNeeded::empiricalcurve, EmpiricalRoutine::categoryshares},
+    {1, CurveNeeded::optioncurve, EmpiricalRoutine::optionshares},
+    {8, CurveNeeded::none, EmpiricalRoutine::computefitcurves},
+    {11, CurveNeeded::none, EmpiricalRoutine::computefitcurves},
+    {0, CurveNeeded::empiricalcurve, EmpiricalRoutine::computeempirical},
 }};
 
 bool named(std::int32_t ytype) {
@@ -170,15 +170,15 @@ void setaxes(GraphState& s) {
 }
 
 void EngineActions::setaxes() { plotmill32::setaxes(s_); }
-void EngineActions::empcomputj(std::int32_t fromslider) { plotmill32::empcomputj(host_, s_, fromslider); }
-void EngineActions::optempcomputj(std::int32_t fromslider) { plotmill32::optempcomputj(host_, s_, fromslider); }
-void EngineActions::xrancomputj(std::int32_t fromslider) { plotmill32::xrancomputj(host_, s_, fromslider); }
+void EngineActions::computeempirical(std::int32_t fromslider) { plotmill32::computeempirical(host_, s_, fromslider); }
+void EngineActions::optionshares(std::int32_t fromslider) { plotmill32::optionshares(host_, s_, fromslider); }
+void EngineActions::computefitcurves(std::int32_t fromslider) { plotmill32::computefitcurves(host_, s_, fromslider); }
 
-void EngineActions::catempcomputj(std::int32_t fromslider) {
-    if (!s_.optioncurve) return plotmill32::catempcomputj(host_, s_, fromslider);
+void EngineActions::categoryshares(std::int32_t fromslider) {
+    if (!s_.optioncurve) return plotmill32::categoryshares(host_, s_, fromslider);
     const std::int32_t options = s_.emplowcolumn;
     s_.emplowcolumn = options - 2 * (std::max(s_.catmaxIj[s_.fcountji], 0) + 1);
-    plotmill32::catempcomputj(host_, s_, fromslider);
+    plotmill32::categoryshares(host_, s_, fromslider);
     s_.emplowcolumn = options;
 }
 
@@ -192,10 +192,10 @@ void recomputeempirical(AxisActions& actions, const GraphState& s, std::int32_t 
         if (othertype && caller == RecomputeCaller::smoothing && s.ytype != 2 && s.ytype != 12 && s.ytype != 13)
             continue;
         switch (row.routine) {
-            case EmpiricalRoutine::empcomputj: actions.empcomputj(fromslider); break;
-            case EmpiricalRoutine::catempcomputj: actions.catempcomputj(fromslider); break;
-            case EmpiricalRoutine::optempcomputj: actions.optempcomputj(fromslider); break;
-            case EmpiricalRoutine::xrancomputj: actions.xrancomputj(fromslider); break;
+            case EmpiricalRoutine::computeempirical: actions.computeempirical(fromslider); break;
+            case EmpiricalRoutine::categoryshares: actions.categoryshares(fromslider); break;
+            case EmpiricalRoutine::optionshares: actions.optionshares(fromslider); break;
+            case EmpiricalRoutine::computefitcurves: actions.computefitcurves(fromslider); break;
         }
     }
 }
@@ -536,7 +536,7 @@ void AxisControls::smoothingup() {
     if (s_.controls.SmoothingValue < kSmoothingMax) smoothingslide(s_.controls.SmoothingValue + 1);
 }
 
-void AxisControls::textydivset(const std::string& text) {
+void AxisControls::ydivisionsentered(const std::string& text) {
     s_.controls.ydivisions.text = text;
     framed("textydivset", [&](Trap& trap) {
         YTemplate& y = yrecord(s_);
@@ -553,7 +553,7 @@ void AxisControls::textydivset(const std::string& text) {
     });
 }
 
-void AxisControls::textxdivset(const std::string& text) {
+void AxisControls::xdivisionsentered(const std::string& text) {
     s_.controls.xdivisions.text = text;
     framed("textxdivset", [&](Trap& trap) {
         XTemplate& x = xrecord(s_);
@@ -593,14 +593,14 @@ void AxisControls::rangebox(const char* source, int end, const std::string& text
     });
 }
 
-void AxisControls::textxlset(const std::string& text) { rangebox("textxlset", kXLow, text); }
-void AxisControls::textxhset(const std::string& text) { rangebox("textxhset", kXHigh, text); }
-void AxisControls::textylset(const std::string& text) { rangebox("textylset", kYLow, text); }
-void AxisControls::textyhset(const std::string& text) { rangebox("textyhset", kYHigh, text); }
+void AxisControls::xlowentered(const std::string& text) { rangebox("textxlset", kXLow, text); }
+void AxisControls::xhighentered(const std::string& text) { rangebox("textxhset", kXHigh, text); }
+void AxisControls::ylowentered(const std::string& text) { rangebox("textylset", kYLow, text); }
+void AxisControls::yhighentered(const std::string& text) { rangebox("textyhset", kYHigh, text); }
 
 // `SliderEmp` stands for the bin width on a logarithmic scale from the whole
 // x range at `Min` to 0.015 at `Max`. The width typed is applied at once.
-void AxisControls::textempset(const std::string& text) {
+void AxisControls::binwidthentered(const std::string& text) {
     s_.controls.textemp = text;
     framed("textempset", [&](Trap& trap) {
         double width = 0;
@@ -623,7 +623,7 @@ void AxisControls::textempset(const std::string& text) {
 // The smoothing box reads its whole number by the user's locale; text that
 // is no whole number 0..10 there, or whose plain reading is negative,
 // changes nothing.
-void AxisControls::textsmoothset(const std::string& text, const NumberSeparators& separators) {
+void AxisControls::smoothingentered(const std::string& text, const NumberSeparators& separators) {
     s_.controls.textsmooth = text;
     framed("textsmoothset", [&](Trap&) {
         if (valuenumber(text) < 0) return;

@@ -39,10 +39,10 @@ class AxisActions {
 public:
     virtual ~AxisActions() = default;
     virtual void setaxes() = 0;
-    virtual void empcomputj(std::int32_t fromslider) = 0;
-    virtual void catempcomputj(std::int32_t fromslider) = 0;
-    virtual void optempcomputj(std::int32_t fromslider) = 0;
-    virtual void xrancomputj(std::int32_t fromslider) = 0;
+    virtual void computeempirical(std::int32_t fromslider) = 0;
+    virtual void categoryshares(std::int32_t fromslider) = 0;
+    virtual void optionshares(std::int32_t fromslider) = 0;
+    virtual void computefitcurves(std::int32_t fromslider) = 0;
 };
 
 // `setaxes`: the axes' crossings follow the shown ranges: the x axis crosses
@@ -56,12 +56,12 @@ class EngineActions : public AxisActions {
 public:
     EngineActions(EngineHost& host, GraphState& s) : host_(host), s_(s) {}
     void setaxes() override;
-    void empcomputj(std::int32_t fromslider) override;
+    void computeempirical(std::int32_t fromslider) override;
     // With option curves as well, the category block stands before the
     // option block, where the replot leaves `emplowcolumn`.
-    void catempcomputj(std::int32_t fromslider) override;
-    void optempcomputj(std::int32_t fromslider) override;
-    void xrancomputj(std::int32_t fromslider) override;
+    void categoryshares(std::int32_t fromslider) override;
+    void optionshares(std::int32_t fromslider) override;
+    void computefitcurves(std::int32_t fromslider) override;
 
 protected:
     EngineHost& host_;
@@ -116,14 +116,14 @@ public:
     // A box that lost the focus with `text` in it; the box keeps the text
     // unless its procedure rewrites it. Numbers are read locale-free with
     // `valuenumber`, the smoothing box's whole number by `separators`.
-    void textydivset(const std::string& text);
-    void textxdivset(const std::string& text);
-    void textxlset(const std::string& text);
-    void textxhset(const std::string& text);
-    void textylset(const std::string& text);
-    void textyhset(const std::string& text);
-    void textempset(const std::string& text);
-    void textsmoothset(const std::string& text, const NumberSeparators& separators = userseparators());
+    void ydivisionsentered(const std::string& text);
+    void xdivisionsentered(const std::string& text);
+    void xlowentered(const std::string& text);
+    void xhighentered(const std::string& text);
+    void ylowentered(const std::string& text);
+    void yhighentered(const std::string& text);
+    void binwidthentered(const std::string& text);
+    void smoothingentered(const std::string& text, const NumberSeparators& separators = userseparators());
 
 private:
     struct Trap;

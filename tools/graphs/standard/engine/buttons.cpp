@@ -47,22 +47,22 @@ bool press(EngineHost& host, GraphState& s, const std::string& control) {
         s.optioncurve = b.optioncurve;
         s.bands = b.bands;
         s.zones = b.zones;
-        host.recharj(s, 0);
+        host.redrawgraph(s, 0);
         return true;
     }
     if (control == "Next" || control == "Previous") {
         s.fcountji += control == "Next" ? 1 : -1;
-        trapped(host, s, [&] { probcj2(host, s, s.ytype, -1); });
+        trapped(host, s, [&] { recomputemodelcurves(host, s, s.ytype, -1); });
     } else if (control == "FlipButton") {
         s.flipped = 1 - s.flipped;
-        host.recharj(s, 0);
+        host.redrawgraph(s, 0);
     } else if (control == "JoinButton") {
         const char first = c.JoinButtonCaption.empty() ? ' ' : c.JoinButtonCaption[0];
         if (first == 'P') s.emplines = 2, c.JoinButtonCaption = "Lines, None, Both, Points";
         else if (first == 'L') s.emplines = 1, c.JoinButtonCaption = "None, Both, Points, Lines";
         else if (first == 'B') s.emplines = 0, c.JoinButtonCaption = "Points, Lines, None, Both";
         else s.emplines = -1, c.JoinButtonCaption = "Both, Points, Lines, None";
-        host.recharj(s, 0);
+        host.redrawgraph(s, 0);
     } else if (control == "LegendButton") {
         const bool show = c.LegendButtonCaption == "Display Legend";
         s.chart.legendvisible = show;
@@ -71,7 +71,7 @@ bool press(EngineHost& host, GraphState& s, const std::string& control) {
         const bool absolute = c.XscaleButtonCaption.find("Relative") == std::string::npos;
         s.xabsolutebutton = absolute ? 1 : 0;
         c.XscaleButtonCaption = absolute ? "Relative x-axis" : "Absolute x-axis";
-        trapped(host, s, [&] { probcj2(host, s, s.ytype, -1); });
+        trapped(host, s, [&] { recomputemodelcurves(host, s, s.ytype, -1); });
     } else {
         return false;
     }

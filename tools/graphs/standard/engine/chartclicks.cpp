@@ -28,7 +28,7 @@ void dolegend(EngineHost& host, GraphState& s, std::int32_t series) {
     });
 }
 
-void seriesselsub(EngineHost& host, GraphState& s, std::int32_t series) {
+void cycleseriesdisplay(EngineHost& host, GraphState& s, std::int32_t series) {
     trapped(host, s, [&] {
         ChartModel& chart = s.chart;
         const std::int32_t column = 2 * seriescurve(series) - 1;

@@ -29,7 +29,7 @@ void dolegend(EngineHost& host, GraphState& s, std::int32_t series);
 
 // The next display state of the double-clicked curve; on the expected-score
 // graph the last curve's step also turns the 0.5 zones off.
-void seriesselsub(EngineHost& host, GraphState& s, std::int32_t series);
+void cycleseriesdisplay(EngineHost& host, GraphState& s, std::int32_t series);
 
 // Shows again every series from `firstseries` to `lastseries`.
 void resetseries(GraphState& s);

@@ -55,7 +55,7 @@ void getpicture(CopyDesk& desk) {
         "Graphing ...");
 }
 
-void copydatasub(const ChartModel& chart, CopyDesk& desk) {
+void copydatatext(const ChartModel& chart, CopyDesk& desk) {
     const std::string text = graphs::datatext(ChartGrid(chart), chartcurvenames(chart));
     copyandconfirm(
         desk, [&] { return desk.copytext(text); }, "Graph Data copied to clipboard.  You may paste it elsewhere.",

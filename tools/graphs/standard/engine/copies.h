@@ -51,6 +51,6 @@ PictureSize capturesize(std::int32_t label10left, std::int32_t slideremptop);
 
 // The copies; "Cancel" after a refused copy ends the program (EndProgram 2).
 void getpicture(CopyDesk& desk);
-void copydatasub(const ChartModel& chart, CopyDesk& desk);
+void copydatatext(const ChartModel& chart, CopyDesk& desk);
 
 }  // namespace kelvor::plotmill32

@@ -28,7 +28,7 @@ float informationaxis(GraphState& s, std::int32_t type, float largest) {
         y.yhighvalue = top;
         y.ydivisions = roundlong(top <= 3 ? top * 4.0 : top, kSource, 10);
         s.ytype = type;
-        s2010yvalues(s);
+        resetyrange(s);
     }
     return top;
 }
@@ -59,7 +59,7 @@ void curverows(std::int32_t top, GraphState& s) {
     s.igraphlow[8] = s.igraphhigh[8] = s.igraphhigh[7];
 }
 
-void probcj2(EngineHost& host, GraphState& s, std::int32_t graphtype, std::int32_t replot) {
+void recomputemodelcurves(EngineHost& host, GraphState& s, std::int32_t graphtype, std::int32_t replot) {
     const std::int32_t items = s.catmaxIj.bound();
     if (s.fcountji >= 1 && s.fcountji > items) s.fcountji = 1;
     if (s.fcountji < 1) s.fcountji = items;
@@ -132,13 +132,13 @@ void probcj2(EngineHost& host, GraphState& s, std::int32_t graphtype, std::int32
         expected.ylowvalue = lowest;
         expected.ydivisions = top < 4 ? 4 * top : top;
         s.ytype = 2;
-        s2010yvalues(s);
+        resetyrange(s);
     }
     s.maxinfo = informationaxis(s, 4, s.maxinfo);
     s.maxcinfo = informationaxis(s, 5, s.maxcinfo);
 
     s.ytype = graphtype;
-    host.recharj(s, replot);
+    host.redrawgraph(s, replot);
 }
 
 }  // namespace kelvor::plotmill32

@@ -25,7 +25,7 @@ ItemModel itemmodel(const GraphState& s, std::int32_t item);
 // The curves of item `fcountji` (wrapped into 1..N first), then `ytype` :=
 // `graphtype` and the host's replot with `replot`. Data that do not fit
 // together (no items) show the bug message and end the program (status 1).
-void probcj2(EngineHost& host, GraphState& s, std::int32_t graphtype, std::int32_t replot);
+void recomputemodelcurves(EngineHost& host, GraphState& s, std::int32_t graphtype, std::int32_t replot);
 
 // The largest information of an item's curves rounded up to a whole number,
 // and the natural y range of information graph `type` made 0 to it, one

@@ -26,7 +26,7 @@ struct GraphState;
 
 // What the bin set-up hands the curve builders: the y limits of the current
 // graph type rounded half to even, 1% of their span as a margin, and the
-// upper edge of the first bin (`empslotsub`).
+// upper edge of the first bin (`setupbins`).
 struct EmpiricalFrame {
     std::int32_t ylow = 0, yhigh = 0;
     float margin = 0;
@@ -38,7 +38,7 @@ struct EmpiricalFrame {
 // raised to at least .01 and at most the x range rounded up, cut to two
 // decimals; puts the slider, `empdivisions`, `textemp` and `LabelEmp` in step
 // with it and returns the frame. An x range that is not above 0 is a fault.
-EmpiricalFrame empslotsub(GraphState& s, std::int32_t fromslider);
+EmpiricalFrame setupbins(GraphState& s, std::int32_t fromslider);
 
 // The colour cycle of a graph's curves: `pattern` starts at "000" and steps
 // through blue, red, magenta, green, cyan and black, then again. Returns
@@ -47,23 +47,23 @@ std::uint32_t nextcolor(std::string& pattern);
 
 // The points (x strictly rising) into chart columns `chartcolumn` (x, plus
 // `xshift`) and `chartcolumn` + 1 from row 1 on, as they are when `RHO` is 0,
-// else as the smoothing spline on `rows` rows (`DCSSMO`). Returns the number
+// else as the smoothing spline on `rows` rows (`fitsmoothingspline`). Returns the number
 // of rows written.
-std::int32_t DCSSMO(GraphState& s, std::span<const graphmodel::BinPoint<float>> points, std::int32_t rows,
+std::int32_t fitsmoothingspline(GraphState& s, std::span<const graphmodel::BinPoint<float>> points, std::int32_t rows,
                     std::int32_t chartcolumn, float xshift);
 
 // The empirical ICC of the current graph: graph types below 12 the current
 // item's, with the confidence lines when `bands` is set; 12 every item of
 // `multiccempirical`; 13 every DIF row switched on in `difcurveselect`.
-void empcomputj(EngineHost& host, GraphState& s, std::int32_t fromslider);
+void computeempirical(EngineHost& host, GraphState& s, std::int32_t fromslider);
 // Graph type 1: the observed share of each category of the current item, or
 // of each of its response options, into the columns from `emplowcolumn` on.
-void catempcomputj(EngineHost& host, GraphState& s, std::int32_t fromslider);
-void optempcomputj(EngineHost& host, GraphState& s, std::int32_t fromslider);
+void categoryshares(EngineHost& host, GraphState& s, std::int32_t fromslider);
+void optionshares(EngineHost& host, GraphState& s, std::int32_t fromslider);
 // Graph type 8 (the current item) or 11 (the test): the outfit and infit
 // curves into columns `emplowcolumn` to `emplowcolumn` + 3 of a grid made
 // 6 columns wide and at least 2 rows deep.
-void xrancomputj(EngineHost& host, GraphState& s, std::int32_t fromslider);
+void computefitcurves(EngineHost& host, GraphState& s, std::int32_t fromslider);
 
 // The empirical curves of the graph shown computed again in place, when it
 // has any, by the axis controls' table as the smoothing controls use it

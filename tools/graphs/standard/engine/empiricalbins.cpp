@@ -30,7 +30,7 @@ float wholerange(float range) {
 
 }  // namespace
 
-EmpiricalFrame empslotsub(GraphState& s, std::int32_t fromslider) {
+EmpiricalFrame setupbins(GraphState& s, std::int32_t fromslider) {
     const bool absolute = s.xabsolutebutton != 0;
     const float hi = absolute ? s.rhighvalueAbs : s.rhighvalueRel;
     const float lo = absolute ? s.rlowvalueAbs : s.rlowvalueRel;
@@ -141,7 +141,7 @@ std::uint32_t nextcolor(std::string& pattern) {
     return level(1) << 16 | level(2) << 8 | level(0);
 }
 
-std::int32_t DCSSMO(GraphState& s, std::span<const graphmodel::BinPoint<float>> points, std::int32_t rows,
+std::int32_t fitsmoothingspline(GraphState& s, std::span<const graphmodel::BinPoint<float>> points, std::int32_t rows,
                     std::int32_t chartcolumn, float xshift) {
     const graphmodel::SmoothedCurve curve = graphmodel::smoothCurve<float>(points, s.RHO, s.uscaleSj, rows, xshift);
     std::int32_t row = 0;

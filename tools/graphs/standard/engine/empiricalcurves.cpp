@@ -1,7 +1,7 @@
 // The empirical curves computed into the chart model: the observed-mean ICC
 // and its confidence lines, the category and option shares, and the
 // randomness of an item or of the test. Each series is pooled on the bin grid
-// of `empslotsub`, written through `DCSSMO`, and the rows after its last
+// of `setupbins`, written through `fitsmoothingspline`, and the rows after its last
 // point are made missing, so a shorter curve leaves nothing of a longer one.
 #include <algorithm>
 #include <cmath>
@@ -50,7 +50,7 @@ void pointswitches(GraphState& s, std::int32_t column) {
 // the grid's rows missing in both.
 void writeseries(GraphState& s, const Series& points, std::int32_t column, float xshift) {
     const std::int32_t R = s.chart.rows();
-    const std::int32_t written = DCSSMO(s, points, R, column, xshift);
+    const std::int32_t written = fitsmoothingspline(s, points, R, column, xshift);
     for (std::int32_t row = written + 1; row <= R; ++row) {
         chartsetdataXY(s.chart, row, column, 0, 1);
         chartsetdataXY(s.chart, row, column + 1, 0, 1);
@@ -117,7 +117,7 @@ void icccurve(GraphState& s, const EmpiricalFrame& f, const std::vector<Observed
 // grid's rows are all bins the last takes every point left.
 void catempbuild(GraphState& s, std::int32_t fromslider, std::int32_t lowrow, std::int32_t highrow,
                  const Grid<float>& counts, const Grid<float>& measures, float xshift) {
-    const EmpiricalFrame f = empslotsub(s, fromslider);
+    const EmpiricalFrame f = setupbins(s, fromslider);
     if (highrow <= lowrow) return;
     const auto n = static_cast<std::size_t>(highrow - lowrow);
 
@@ -159,10 +159,10 @@ void catempbuild(GraphState& s, std::int32_t fromslider, std::int32_t lowrow, st
 
 }  // namespace
 
-void empcomputj(EngineHost& host, GraphState& s, std::int32_t fromslider) {
+void computeempirical(EngineHost& host, GraphState& s, std::int32_t fromslider) {
     trapped(host, s, [&] {
         if (s.ytype > 13) return;
-        const EmpiricalFrame f = empslotsub(s, fromslider);
+        const EmpiricalFrame f = setupbins(s, fromslider);
         const std::int32_t item = s.fcountji;
         if (s.ytype < 12) {
             icccurve(s, f, wholesample(s, item), itemshift(s, item), s.emphighcolumn, s.bands);
@@ -191,7 +191,7 @@ void empcomputj(EngineHost& host, GraphState& s, std::int32_t fromslider) {
     });
 }
 
-void catempcomputj(EngineHost& host, GraphState& s, std::int32_t fromslider) {
+void categoryshares(EngineHost& host, GraphState& s, std::int32_t fromslider) {
     trapped(host, s, [&] {
         const std::int32_t item = s.fcountji;
         std::int32_t catlow = 1;
@@ -201,7 +201,7 @@ void catempcomputj(EngineHost& host, GraphState& s, std::int32_t fromslider) {
     });
 }
 
-void optempcomputj(EngineHost& host, GraphState& s, std::int32_t fromslider) {
+void optionshares(EngineHost& host, GraphState& s, std::int32_t fromslider) {
     trapped(host, s, [&] {
         const std::int32_t item = s.fcountji;
         // The option rows of one item are consecutive: the first and the last
@@ -217,14 +217,14 @@ void optempcomputj(EngineHost& host, GraphState& s, std::int32_t fromslider) {
     });
 }
 
-void xrancomputj(EngineHost& host, GraphState& s, std::int32_t fromslider) {
+void computefitcurves(EngineHost& host, GraphState& s, std::int32_t fromslider) {
     trapped(host, s, [&] {
         const bool test = s.ytype == 11;
         const std::int32_t item = s.fcountji;
         const auto B = static_cast<std::int32_t>(std::max<std::int64_t>(test ? s.trdata1j.bound() : s.edata1j.rows(), 0));
         s.chart.setrows(std::max(B, 2));
         s.chart.setcolumns(6);
-        const EmpiricalFrame f = empslotsub(s, fromslider);
+        const EmpiricalFrame f = setupbins(s, fromslider);
         // The test's curves stand on the absolute axis as they are.
         const float shift = test ? 0.0f : itemshift(s, item);
         Bins bins(f.firstedge, s.binwidth, s.chart.rows(), 3, BinOverflow::drop);

@@ -40,7 +40,7 @@ void empiricallooks(GraphState& s, std::int32_t column, const std::uint32_t* pen
 
 void empiricalseries(EngineHost& host, GraphState& s) {
     if (s.ytype == 2 && s.empiricalcurve) {
-        empcomputj(host, s, 1);
+        computeempirical(host, s, 1);
         s.firstseries = s.lastseries = s.emplowcolumn;
         empiricallooks(s, s.emplowcolumn, &kBlue, kBlack);
         if (!s.bands) return;
@@ -48,7 +48,7 @@ void empiricalseries(EngineHost& host, GraphState& s) {
         confidencelooks(s, s.blowcolumn);
         confidencelooks(s, s.blowcolumn + 2);
     } else if (s.ytype == 8) {
-        xrancomputj(host, s, 1);
+        computefitcurves(host, s, 1);
         s.firstseries = s.emplowcolumn;
         s.lastseries = s.emphighcolumn;
         for (std::int32_t c = s.emplowcolumn; c <= s.emphighcolumn; c += 2) empiricallooks(s, c, nullptr, kBlack);
@@ -77,7 +77,7 @@ void testrandomness(EngineHost& host, GraphState& s) {
     s.emphighcolumn = 4;
     s.zonecolumn = 6;
     s.curvenames = {"", "Mean-square (Outfit)", "Variance ratio (Infit)", "Expected Randomness"};
-    xrancomputj(host, s, 1);
+    computefitcurves(host, s, 1);
 
     // The expected line: one segment at 1.0 across the absolute x range.
     s.zonevalue = 1.0f;

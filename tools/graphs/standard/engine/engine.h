@@ -24,8 +24,8 @@ public:
     // The failure report: the program's message dialog, captioned
     // "Graphing...", help context 25; true for "Continue?", false for "Cancel".
     virtual bool failure(const std::string& text) = 0;
-    // `Recharj`, the replot of the graph of type `ytype`: the window's.
-    virtual void recharj(GraphState& s, std::int32_t flag) = 0;
+    // `replotgraph`, the replot of the graph of type `ytype`: the window's.
+    virtual void redrawgraph(GraphState& s, std::int32_t flag) = 0;
     // `msgboxsub`: the program's message dialog with the answer buttons of
     // `flags` (1 "Continue?", 2 "Cancel"), captioned `caption` and the
     // version, with help context `helpcontext`. Without the dialog, a box.

@@ -58,7 +58,7 @@ struct AxisControl {
 // What the engine sets on the graph window; the window shows it.
 struct Controls {
     bool TCCButtonVisible = true, TIFButtonVisible = true;            // hidden without test curves
-    bool Command1OptVisible = false, Command1ProbOptVisible = false;  // option curves present
+    bool OptionButtonVisible = false, OptionProbabilityButtonVisible = false;  // option curves present
     SliderControl SliderEmp;                                          // empirical divisions
     std::string textemp;   // the bin width as number text: " .35"
     std::string LabelEmp;  // "Empirical", a line break, the width with two decimals, " Interval"

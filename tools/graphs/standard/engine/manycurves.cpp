@@ -125,7 +125,7 @@ BranchEnd multipleitemcurves(EngineHost& host, GraphState& s) {
     std::int32_t range = high - low;
     if (ninfo > 0) y.ylowvalue = 0, range = high;
     y.ydivisions = range < 4 ? 4 * range : range;
-    s2010yvalues(s);
+    resetyrange(s);
 
     // Curve k of each item and kind, in the order empirical, model, information.
     s.chartref.assign(static_cast<std::size_t>(nseries) + 1, 0);
@@ -162,7 +162,7 @@ BranchEnd multipleitemcurves(EngineHost& host, GraphState& s) {
             name(k, "E-");
             s.multiccempirical.push_back(s.chartref[static_cast<std::size_t>(k)]);
         }
-        empcomputj(host, s, 1);
+        computeempirical(host, s, 1);
         // Every empirical curve is one a click may hide.
         s.firstseries = 1;
         s.lastseries = 2 * nemp - 1;
@@ -210,7 +210,7 @@ BranchEnd nonuniformdifcurves(EngineHost& host, GraphState& s) {
     y.yhighvalue = static_cast<float>(low + top);
     y.ylowvalue = static_cast<float>(low);
     y.ydivisions = top >= 4 ? top : 4 * top;
-    s2010yvalues(s);
+    resetyrange(s);
 
     const bool model = s.difcurveselect[d + 2];
     std::int32_t m = 0;
@@ -241,7 +241,7 @@ BranchEnd nonuniformdifcurves(EngineHost& host, GraphState& s) {
 
     if (m > 0) {
         for (k = 1; k <= m; ++k) curves.empiricalstyle(2 * k - 1);
-        empcomputj(host, s, 1);
+        computeempirical(host, s, 1);
         s.firstseries = 1;
         s.lastseries = 2 * m - 1;
     }

@@ -400,7 +400,7 @@ ProgramMove::~ProgramMove() {
     else s_.busyvaluechanged = false;
 }
 
-void Recharj(EngineHost& host, GraphState& s, std::int32_t keepseries) {
+void replotgraph(EngineHost& host, GraphState& s, std::int32_t keepseries) {
     Replot r{host, s};
     trapped(host, s, [&] {
         Controls& c = s.controls;

@@ -1,5 +1,5 @@
 #pragma once
-// `Recharj`, the replot: from the graph type, the curve flags and the curves
+// `replotgraph`, the replot: from the graph type, the curve flags and the curves
 // of the current item (or the test curves) it fills the chart model and sets
 // the controls the window mirrors: legend, x-axis kind, axis ranges, sliders
 // and text boxes, column labels. The window's replot seam calls it.
@@ -15,7 +15,7 @@ struct SliderControl;
 // every curve. Every curve starts from the default style. A fault (a value
 // that is no number, a record whose range is empty) is reported once
 // through `graphfailure`; the replot goes on and the window is shown.
-void Recharj(EngineHost& host, GraphState& s, std::int32_t keepseries);
+void replotgraph(EngineHost& host, GraphState& s, std::int32_t keepseries);
 
 // The grid point whose value in curve row `row` is nearest `target`, by
 // bisection on a rising curve (a tie goes to the lower point), else the

@@ -45,7 +45,7 @@ std::string rplotline(const ChartModel& chart) {
     return line;
 }
 
-void RExports::copydatarstatsub(EngineHost& host, GraphState& s, CopyDesk& desk) {
+void RExports::exportrstatistics(EngineHost& host, GraphState& s, CopyDesk& desk) {
     const ChartModel& chart = s.chart;
     const std::string plotline = rplotline(chart);
     const graphs::RHandover outcome = handover(

@@ -24,7 +24,7 @@ public:
     // The button. No R or no terminal: " R Statistics not found", nothing
     // written. A folder or file that cannot be written, or a terminal that
     // cannot be started: one failure report, nothing kept.
-    void copydatarstatsub(EngineHost& host, GraphState& s, CopyDesk& desk);
+    void exportrstatistics(EngineHost& host, GraphState& s, CopyDesk& desk);
 };
 
 }  // namespace kelvor::plotmill32

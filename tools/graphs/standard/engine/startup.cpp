@@ -80,8 +80,8 @@ std::optional<int> Main(const std::vector<std::string>& args, EngineHost& host, 
             onlyonce(lines, host, s);
         });
         trapped(host, s, [&] { Starting(s); });
-        trapped(host, s, [&] { main_s1010(s); });
-        trapped(host, s, [&] { probcj2(host, s, graphtype, 0); });
+        trapped(host, s, [&] { setaxesfromdata(s); });
+        trapped(host, s, [&] { recomputemodelcurves(host, s, graphtype, 0); });
     } catch (const EndProgram& end) {
         return end.status;
     }

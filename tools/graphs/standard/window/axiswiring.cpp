@@ -66,10 +66,10 @@ constexpr struct {
     const char* box;
     Typed worker;
 } kBoxes[] = {
-    {"textydiv", &AxisControls::textydivset}, {"textxl", &AxisControls::textxlset},
-    {"textxdiv", &AxisControls::textxdivset}, {"textemp", &AxisControls::textempset},
-    {"textxh", &AxisControls::textxhset},     {"textyl", &AxisControls::textylset},
-    {"textyh", &AxisControls::textyhset},
+    {"textydiv", &AxisControls::ydivisionsentered}, {"textxl", &AxisControls::xlowentered},
+    {"textxdiv", &AxisControls::xdivisionsentered}, {"textemp", &AxisControls::binwidthentered},
+    {"textxh", &AxisControls::xhighentered},     {"textyl", &AxisControls::ylowentered},
+    {"textyh", &AxisControls::yhighentered},
 };
 
 // The procedures with the engine's actions, owned by the window.
@@ -134,7 +134,7 @@ void AxisWiring::wire() {
         const Typed worker = b.worker;
         workers_[b.box] = [this, worker](const std::string& text) { (controls_.*worker)(text); };
     }
-    workers_["textsmooth"] = [this](const std::string& text) { controls_.textsmoothset(text, separators_); };
+    workers_["textsmooth"] = [this](const std::string& text) { controls_.smoothingentered(text, separators_); };
     for (const auto& [box, worker] : workers_) {
         const std::string name = box;
         window_.sethandler(name, [this, name](std::int32_t) {

@@ -105,7 +105,7 @@ GraphWindow::~GraphWindow() {
 
 QWidget* GraphWindow::placed(QWidget* widget, const char* name, int left, int top, int width, int height) {
     widget->setObjectName(name);
-    widget->setGeometry(twipspixels(left), twipspixels(top), twipspixels(width), twipspixels(height));
+    widget->setGeometry(twipstopixels(left), twipstopixels(top), twipstopixels(width), twipstopixels(height));
     controls_[name] = widget;
     return widget;
 }
@@ -190,7 +190,7 @@ void GraphWindow::createcontrols() {
             // The longer captions wrap into the room the missing text box leaves free.
             label->setWordWrap(true);
             label->resize(label->width(),
-                          std::max(twipspixels(g.textplace.top + g.textplace.height - g.labelplace.top),
+                          std::max(twipstopixels(g.textplace.top + g.textplace.height - g.labelplace.top),
                                    label->heightForWidth(label->width())));
         }
         if (isabsent(form, g.text)) continue;
@@ -225,8 +225,8 @@ void GraphWindow::createcontrols() {
 
     for (const ControlPlace& p : form.places)
         if (QWidget* w = control(p.control))
-            w->setGeometry(twipspixels(p.left), twipspixels(p.top), p.width > 0 ? twipspixels(p.width) : w->width(),
-                           p.height > 0 ? twipspixels(p.height) : w->height());
+            w->setGeometry(twipstopixels(p.left), twipstopixels(p.top), p.width > 0 ? twipstopixels(p.width) : w->width(),
+                           p.height > 0 ? twipstopixels(p.height) : w->height());
 
     chart_->seriesclicked = [this](std::int32_t series) { act("MSChart1.click", series); };
     chart_->seriesdoubleclicked = [this](std::int32_t series) { act("MSChart1.doubleclick", series); };
@@ -293,7 +293,7 @@ void GraphWindow::sethandlers() {
     sethandler("List1", [this](std::int32_t row) {
         list_->hide();
         state_.fcountji = row + 1;
-        trapped(*this, state_, [&] { probcj2(*this, state_, state_.ytype, -1); });
+        trapped(*this, state_, [&] { recomputemodelcurves(*this, state_, state_.ytype, -1); });
     });
     sethandler("Background", [this](std::int32_t) { setcolor(); });
     sethandler("MSChart1.click", [this](std::int32_t series) { chartclick(series); });
@@ -331,7 +331,7 @@ void GraphWindow::chartdoubleclick(std::int32_t series) {
     ChartModel& chart = state_.chart;
     chart.footnotevisible = false;
     chart.footnote.clear();
-    seriesselsub(*this, state_, series);
+    cycleseriesdisplay(*this, state_, series);
     redrawchart();
 }
 
@@ -348,8 +348,8 @@ void GraphWindow::selectcurves() {
         }
         const double points = font.pointSizeF();
         const int rows = std::min(list_->count(), 10);
-        const int height = twipspixels(static_cast<int>(points * rows * 20 * 1.4));
-        const int width = twipspixels(static_cast<int>(points * static_cast<double>(longest) * 20 * 0.5 + 300));
+        const int height = twipstopixels(static_cast<int>(points * rows * 20 * 1.4));
+        const int width = twipstopixels(static_cast<int>(points * static_cast<double>(longest) * 20 * 0.5 + 300));
         if (state_.variant->centrelist)
             list_->setGeometry((chart_->width() - width) / 2 + chart_->x(),
                                (chart_->height() - height) / 2 + chart_->y(), width, height);
@@ -385,8 +385,8 @@ void GraphWindow::load() {
     if (QWidget* w = control("NonUniformDIF")) w->setEnabled(s.difnumber >= 1);
     const bool bins = s.edata1j.rows() != 0;
     for (const char* name : {"Command1Emp", "Command1ProbEmp", "Command2Em", "Command2ExEm"}) setvisible(name, bins);
-    setvisible("Command1Opt", c.Command1OptVisible);
-    setvisible("Command1ProbOpt", c.Command1ProbOptVisible);
+    setvisible("Command1Opt", c.OptionButtonVisible);
+    setvisible("Command1ProbOpt", c.OptionProbabilityButtonVisible);
     setvisible("Command7", s.empranpresent);
     setvisible("TCCButton", c.TCCButtonVisible);
     setvisible("TIFButton", c.TIFButtonVisible);
@@ -397,7 +397,7 @@ void GraphWindow::load() {
     if (QLabel* v = label("Version")) v->setText(QString::fromUtf8(form.version));
     sethelpfolder(helpfolder_);
     // plotmill32 names its window after the run; the built-in window keeps its caption's F1 hint.
-    setWindowTitle(qtext(form.ownstartup ? s.apptitle : f1caption(windowTitle().toStdString())));
+    setWindowTitle(qtext(form.ownstartup ? s.apptitle : withhelpcaption(windowTitle().toStdString())));
 }
 
 void GraphWindow::sethelpfolder(const std::string& folder) {
@@ -451,8 +451,8 @@ void GraphWindow::mirror() {
     setvisible("SelectionButton", c.SelectionButtonVisible);
     setvisible("TCCButton", c.TCCButtonVisible);
     setvisible("TIFButton", c.TIFButtonVisible);
-    setvisible("Command1Opt", c.Command1OptVisible);
-    setvisible("Command1ProbOpt", c.Command1ProbOptVisible);
+    setvisible("Command1Opt", c.OptionButtonVisible);
+    setvisible("Command1ProbOpt", c.OptionProbabilityButtonVisible);
     auto axis = [this](const char* slidername, const char* textname, const AxisControl& a) {
         if (QSlider* s = slider(slidername)) {
             s->setRange(a.slider.Min, a.slider.Max);
@@ -494,8 +494,8 @@ bool GraphWindow::failure(const std::string& text) {
                           [this](std::int32_t context) { help(context); }, this);
 }
 
-void GraphWindow::recharj(GraphState& s, std::int32_t keepseries) {
-    Recharj(*this, s, keepseries);
+void GraphWindow::redrawgraph(GraphState& s, std::int32_t keepseries) {
+    replotgraph(*this, s, keepseries);
     if (s.controls.windowunloaded) {
         // The replot refused its graph: the window goes once this call has
         // returned, and the program ends.

@@ -62,14 +62,14 @@ public:
     SpinButtons* spinner(const std::string& name) const;
     QLineEdit* textbox(const std::string& name) const;
     QLabel* label(const std::string& name) const;
-    QListWidget* List1() const { return list_; }
-    ChartWidget* MSChart1() const { return chart_; }
+    QListWidget* itemList() const { return list_; }
+    ChartWidget* chartWidget() const { return chart_; }
     QWidget* panel() const { return panel_; }
     QScrollArea* scrollarea() const { return scroll_; }
 
     // The one dispatch point. A button's click, a slider's move by the user
     // (value: the new position), a spinner's step (value: +1 up, −1 down), a
-    // text box's Enter or leaving it, a row of List1 chosen (value: the row
+    // text box's Enter or leaving it, a row of itemList chosen (value: the row
     // from 0), and the chart's own events arrive here by name ("MSChart1.click"
     // and "MSChart1.doubleclick" with the series number, "MSChart1.legend",
     // "MSChart1.footnote", "MSChart1.elsewhere"). The handler set for the name
@@ -88,7 +88,7 @@ public:
     // fills the chart model and mirrors it.
     void message(const std::string& text, const std::string& title) override;
     bool failure(const std::string& text) override;
-    void recharj(GraphState& s, std::int32_t keepseries) override;
+    void redrawgraph(GraphState& s, std::int32_t keepseries) override;
 
     // A notice or question in the program's message dialog ("Cancel" ends
     // the program once the handler under way returns).

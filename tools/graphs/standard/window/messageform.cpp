@@ -21,7 +21,7 @@ QPushButton* answerbutton(QDialog& dialog, const char* name, const char* caption
     font.setBold(true);
     button->setFont(font);
     button->setStyleSheet(QStringLiteral("background-color: #%1;").arg(rgb, 6, 16, QChar('0')));
-    button->setGeometry(twipspixels(left), twipspixels(1632), twipspixels(1212), twipspixels(492));
+    button->setGeometry(twipstopixels(left), twipstopixels(1632), twipstopixels(1212), twipstopixels(492));
     button->setAutoDefault(false);
     return button;
 }
@@ -33,7 +33,7 @@ std::string messagecaption(const std::string& caption) {
            std::to_string(kVersionRevision);
 }
 
-std::string f1caption(const std::string& caption) {
+std::string withhelpcaption(const std::string& caption) {
     return caption.find("F1") == std::string::npos ? caption + ": F1 for Help" : caption;
 }
 
@@ -48,7 +48,7 @@ MsgForm::MsgForm(const std::string& text, std::int32_t flags, const std::string&
       help_(std::move(help)) {
     setObjectName("MsgForm");
     setWindowTitle(QString::fromStdString(messagecaption(caption)));
-    setFixedSize(twipspixels(4335), twipspixels(2205));
+    setFixedSize(twipstopixels(4335), twipstopixels(2205));
     auto* label = new QLabel(QString::fromStdString(text), this);
     label->setObjectName("Label1");
     QFont font(QStringLiteral("Arial"));
@@ -57,7 +57,7 @@ MsgForm::MsgForm(const std::string& text, std::int32_t flags, const std::string&
     label->setFont(font);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(twipspixels(120), 0, twipspixels(4095), twipspixels(1485));
+    label->setGeometry(twipstopixels(120), 0, twipstopixels(4095), twipstopixels(1485));
     QPushButton* yes = answerbutton(*this, "YesButton", "Continue?", 0x80FF80, 96);
     QPushButton* no = answerbutton(*this, "NoButton", "Cancel", 0xFF8080, 1536);
     QPushButton* helpbutton = answerbutton(*this, "Help", "Help", 0xFFFF80, 2976);

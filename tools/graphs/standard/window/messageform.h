@@ -17,7 +17,7 @@ inline constexpr std::int32_t kContinueFlag = 1, kCancelFlag = 2;
 std::string messagecaption(const std::string& caption);
 // A window's caption marked for help: ": F1 for Help" appended unless it
 // holds "F1".
-std::string f1caption(const std::string& caption);
+std::string withhelpcaption(const std::string& caption);
 // Which of the two answer buttons flags show.
 bool showscontinue(std::int32_t flags);
 bool showscancel(std::int32_t flags);

@@ -34,7 +34,7 @@ public:
     bool failure(const std::string& text) override {
         return msgboxfunction(text, kContinueFlag | kCancelFlag, "Graphing...", kGraphHelpContext);
     }
-    void recharj(GraphState& s, std::int32_t keepseries) override { Recharj(*this, s, keepseries); }
+    void redrawgraph(GraphState& s, std::int32_t keepseries) override { replotgraph(*this, s, keepseries); }
     void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
                    std::int32_t helpcontext) override {
         msgboxfunction(text, flags, caption, helpcontext);

@@ -62,7 +62,7 @@ QPushButton* SelectionDialog::addbutton(const char* name, const char* caption, s
                                         int height) {
     auto* b = new QPushButton(this);
     b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(twipspixels(left), twipspixels(3840), twipspixels(width), twipspixels(height));
+    b->setGeometry(twipstopixels(left), twipstopixels(3840), twipstopixels(width), twipstopixels(height));
     b->setAutoDefault(false);
     b->setStyleSheet(QStringLiteral("background-color: %1; color: black;").arg(rgbcolor(rgb).name()));
     b->setProperty("caption", QString::fromUtf8(caption));
@@ -112,19 +112,19 @@ void SelectionDialog::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-// ---- MultICC ----
+// ---- MultipleItemsDialog ----
 
-MultICC::MultICC(EngineHost& host, GraphState& s, Help help, QWidget* owner)
+MultipleItemsDialog::MultipleItemsDialog(EngineHost& host, GraphState& s, Help help, QWidget* owner)
     : SelectionDialog(host, s, kMultIccHelp, std::move(help), owner) {
     setObjectName(QStringLiteral("MultICC"));
-    setWindowTitle(QString::fromStdString(f1caption("Multiple ICCs")));
-    setFixedSize(twipspixels(10305), twipspixels(4440));
-    grid_->setGeometry(twipspixels(15), 0, twipspixels(9360), twipspixels(3615));
+    setWindowTitle(QString::fromStdString(withhelpcaption("Multiple ICCs")));
+    setFixedSize(twipstopixels(10305), twipstopixels(4440));
+    grid_->setGeometry(twipstopixels(15), 0, twipstopixels(9360), twipstopixels(3615));
     headings(grid_, {QStringLiteral("Model"), QStringLiteral("Empirical"), QStringLiteral("Information"),
                      QStringLiteral("<= Click on blank cell to select")});
     grid_->horizontalHeader()->setStretchLastSection(true);
-    connect(grid_, &QTableWidget::cellClicked, this, &MultICC::cellclicked);
-    connect(addbutton("OK", "OK", 0x80FF80, 96, 1212, 492), &QPushButton::clicked, this, &MultICC::ok);
+    connect(grid_, &QTableWidget::cellClicked, this, &MultipleItemsDialog::cellclicked);
+    connect(addbutton("OK", "OK", 0x80FF80, 96, 1212, 492), &QPushButton::clicked, this, &MultipleItemsDialog::ok);
     connect(addbutton("Cancel", "Cancel", 0xFF8080, 1452, 1212, 492), &QPushButton::clicked, this, &QDialog::hide);
     connect(addbutton("Help", "Help", 0xFFFF80, 2808, 1212, 492), &QPushButton::clicked, this,
             [this] { if (help_) help_(helpcontext_); });
@@ -140,7 +140,7 @@ MultICC::MultICC(EngineHost& host, GraphState& s, Help help, QWidget* owner)
             [this] { selectall(kInformationMark); });
 }
 
-void MultICC::load() {
+void MultipleItemsDialog::load() {
     ItemMarks& marks = s_.multiccmarks;
     if (!marks.loaded()) marks.load(static_cast<std::int32_t>(s_.descCj.bound()));
     if (grid_->rowCount() == marks.items()) return;
@@ -150,41 +150,41 @@ void MultICC::load() {
     refresh();
 }
 
-void MultICC::refresh() {
+void MultipleItemsDialog::refresh() {
     const ItemMarks& marks = s_.multiccmarks;
     for (std::int32_t i = 1; i <= marks.items(); ++i)
         for (int c = 0; c < kMarkColumns; ++c) showmark(static_cast<int>(i - 1), c, marks.marked(i, c));
 }
 
 // Grid row r shows item r + 1; the heading row is the grid's header.
-void MultICC::cellclicked(int row, int column) {
+void MultipleItemsDialog::cellclicked(int row, int column) {
     if (column < 0 || column >= kMarkColumns) return;
     s_.multiccmarks.toggle(row + 1, column);
     showmark(row, column, s_.multiccmarks.marked(row + 1, column));
 }
 
-void MultICC::selectall(int column) {
+void MultipleItemsDialog::selectall(int column) {
     s_.multiccmarks.selectall(column);
     refresh();
 }
 
-void MultICC::ok() {
+void MultipleItemsDialog::ok() {
     hide();
     s_.ytype = 12;
-    host_.recharj(s_, 0);
+    host_.redrawgraph(s_, 0);
 }
 
 // Closed, not hidden: the next opening starts without marks.
-void MultICC::drop() { s_.multiccmarks.unload(); }
+void MultipleItemsDialog::drop() { s_.multiccmarks.unload(); }
 
-// ---- NUDIFForm ----
+// ---- NonUniformDifDialog ----
 
-NUDIFForm::NUDIFForm(EngineHost& host, GraphState& s, Help help, QWidget* owner)
+NonUniformDifDialog::NonUniformDifDialog(EngineHost& host, GraphState& s, Help help, QWidget* owner)
     : SelectionDialog(host, s, kNudifHelp, std::move(help), owner) {
     setObjectName(QStringLiteral("NUDIFForm"));
-    setWindowTitle(QString::fromStdString(f1caption("Non-Uniform DIF") + " = " + s.pdif));
-    setFixedSize(twipspixels(8085), twipspixels(4440));
-    grid_->setGeometry(twipspixels(15), 0, twipspixels(8055), twipspixels(3615));
+    setWindowTitle(QString::fromStdString(withhelpcaption("Non-Uniform DIF") + " = " + s.pdif));
+    setFixedSize(twipstopixels(8085), twipstopixels(4440));
+    grid_->setGeometry(twipstopixels(15), 0, twipstopixels(8055), twipstopixels(3615));
     headings(grid_, {QStringLiteral("Classification"), QStringLiteral("x = display"),
                      QStringLiteral("Label: type in what will display")});
     // The mark column's heading is green (the middle of the three sections).
@@ -195,9 +195,9 @@ NUDIFForm::NUDIFForm(EngineHost& host, GraphState& s, Help help, QWidget* owner)
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
-    connect(grid_, &QTableWidget::cellClicked, this, &NUDIFForm::cellclicked);
-    connect(grid_, &QTableWidget::cellChanged, this, &NUDIFForm::labeledited);
-    connect(addbutton("OK", "OK", 0x80FF80, 360, 1215, 495), &QPushButton::clicked, this, &NUDIFForm::ok);
+    connect(grid_, &QTableWidget::cellClicked, this, &NonUniformDifDialog::cellclicked);
+    connect(grid_, &QTableWidget::cellChanged, this, &NonUniformDifDialog::labeledited);
+    connect(addbutton("OK", "OK", 0x80FF80, 360, 1215, 495), &QPushButton::clicked, this, &NonUniformDifDialog::ok);
     connect(addbutton("Cancel", "Cancel", 0xFF8080, 1800, 1215, 495), &QPushButton::clicked, this, &QDialog::hide);
     connect(addbutton("Help", "Help", 0xFFFF80, 3240, 1215, 495), &QPushButton::clicked, this,
             [this] { if (help_) help_(helpcontext_); });
@@ -211,7 +211,7 @@ NUDIFForm::NUDIFForm(EngineHost& host, GraphState& s, Help help, QWidget* owner)
     });
 }
 
-void NUDIFForm::load() {
+void NonUniformDifDialog::load() {
     DifRows& rows = s_.difrows;
     if (rows.loaded() && grid_->rowCount() == rows.size()) return;
     if (!rows.loaded()) rows.load(s_);
@@ -228,13 +228,13 @@ void NUDIFForm::load() {
     refresh();
 }
 
-void NUDIFForm::refresh() {
+void NonUniformDifDialog::refresh() {
     filling_ = true;
     for (int r = 0; r < s_.difrows.size(); ++r) showmark(r, 1, s_.difrows.row(r + 1).marked);
     filling_ = false;
 }
 
-void NUDIFForm::cellclicked(int row, int column) {
+void NonUniformDifDialog::cellclicked(int row, int column) {
     if (column != 1) return;
     s_.difrows.toggle(row + 1, column);
     filling_ = true;
@@ -242,18 +242,18 @@ void NUDIFForm::cellclicked(int row, int column) {
     filling_ = false;
 }
 
-void NUDIFForm::labeledited(int row, int column) {
+void NonUniformDifDialog::labeledited(int row, int column) {
     if (filling_ || column != 2) return;
     s_.difrows.setlabel(row + 1, grid_->item(row, column)->text().toStdString());
 }
 
-void NUDIFForm::ok() {
+void NonUniformDifDialog::ok() {
     hide();
-    if (s_.difrows.apply(s_)) host_.recharj(s_, 0);
+    if (s_.difrows.apply(s_)) host_.redrawgraph(s_, 0);
 }
 
 // Closed, not hidden: the next opening shows the rows of the last OK.
-void NUDIFForm::drop() { s_.difrows.unload(); }
+void NonUniformDifDialog::drop() { s_.difrows.unload(); }
 
 void hookselectiondialogs(GraphWindow& window) {
     // The handlers outlive this call: they hold the window and its state by
@@ -275,12 +275,12 @@ void hookselectiondialogs(GraphWindow& window) {
     };
     window.sethandler("MultICCButton", [state, open](std::int32_t) {
         state->bands = state->empiricalcurve = state->expectedcurve = state->optioncurve = state->zones = false;
-        open(static_cast<MultICC*>(nullptr), "MultICC");
+        open(static_cast<MultipleItemsDialog*>(nullptr), "MultICC");
     });
     window.sethandler("NonUniformDIF", [state, open](std::int32_t) {
         state->ytype = 1;
         state->bands = state->empiricalcurve = state->expectedcurve = state->optioncurve = state->zones = false;
-        open(static_cast<NUDIFForm*>(nullptr), "NUDIFForm");
+        open(static_cast<NonUniformDifDialog*>(nullptr), "NUDIFForm");
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The two selection dialogs of the graph window: `MultICC` marks, item by
+// The two selection dialogs of the graph window: `MultipleItemsDialog` marks, item by
 // item, the model curve, empirical curve and information function that graph
-// type 12 draws; `NUDIFForm` marks the DIF rows of graph type 13 and lets the
+// type 12 draws; `NonUniformDifDialog` marks the DIF rows of graph type 13 and lets the
 // user type their labels. Each grid shows the selection model of the graph
 // state (selection.h); OK hides the dialog and replots through the engine's
 // host, Cancel only hides it, the close box drops the dialog's rows so that
@@ -54,9 +54,9 @@ protected:
     Help help_;
 };
 
-class MultICC : public SelectionDialog {
+class MultipleItemsDialog : public SelectionDialog {
 public:
-    MultICC(EngineHost& host, GraphState& s, Help help = {}, QWidget* owner = nullptr);
+    MultipleItemsDialog(EngineHost& host, GraphState& s, Help help = {}, QWidget* owner = nullptr);
     // The grid filled from the item marks (the first opening sizes them).
     void load() override;
 
@@ -68,9 +68,9 @@ private:
     void ok();
 };
 
-class NUDIFForm : public SelectionDialog {
+class NonUniformDifDialog : public SelectionDialog {
 public:
-    NUDIFForm(EngineHost& host, GraphState& s, Help help = {}, QWidget* owner = nullptr);
+    NonUniformDifDialog(EngineHost& host, GraphState& s, Help help = {}, QWidget* owner = nullptr);
     // The grid filled from the DIF rows: on the first opening, or after the
     // close box, from the graph data; otherwise as the user left it.
     void load() override;

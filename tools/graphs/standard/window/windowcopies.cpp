@@ -42,7 +42,7 @@ public:
         QRect area;
         if (window_.state().variant->chartpicture) {
             // The chart's own extent: its left edge plus its width, its top edge plus its height.
-            const QRect chart = window_.MSChart1()->geometry();
+            const QRect chart = window_.chartWidget()->geometry();
             area = QRect(0, 0, chart.x() + chart.width(), chart.y() + chart.height());
         } else {
             const PictureSize size = picturesize();
@@ -66,9 +66,9 @@ void wirecopies(GraphWindow& window) {
     auto* copies = new WindowCopies(window);
     window.sethandler("Paste1", [copies](std::int32_t) { getpicture(*copies); });
     window.sethandler("CopyDataToClipBoard",
-                      [copies, &window](std::int32_t) { copydatasub(window.state().chart, *copies); });
+                      [copies, &window](std::int32_t) { copydatatext(window.state().chart, *copies); });
     window.sethandler("CopyDataToRStatistics", [copies, &window](std::int32_t) {
-        copies->r.copydatarstatsub(window, window.state(), *copies);
+        copies->r.exportrstatistics(window, window.state(), *copies);
     });
 }
 

@@ -74,7 +74,7 @@ constexpr std::array<LabelLayout, 2> kLabels{{
 
 }  // namespace
 
-int twipspixels(int twips) { return static_cast<int>(std::lround(twips / static_cast<double>(kTwipsPerPixel))); }
+int twipstopixels(int twips) { return static_cast<int>(std::lround(twips / static_cast<double>(kTwipsPerPixel))); }
 
 std::span<const ButtonLayout> buttonlayouts() { return kButtons; }
 std::span<const SliderGroupLayout> slidergrouplayouts() { return kGroups; }

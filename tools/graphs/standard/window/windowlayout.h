@@ -17,7 +17,7 @@ struct Twips {
 };
 
 // Pixels of a length in twips, to the nearest.
-int twipspixels(int twips);
+int twipstopixels(int twips);
 
 struct ButtonLayout {
     const char* name;

@@ -174,7 +174,7 @@ TEST(AssemblyFrame, ButtonsSlidersAndTitles) {
     // Any caption but "Display": the legend is shown and the caption normalised.
     p.w.setcaption(12, "whatever");
     p.s.optioncurve = true;
-    p.e.Recharj(0);
+    p.e.replotgraph(0);
     EXPECT_TRUE(p.e.chart.MBSLegendVisible);
     EXPECT_EQ(p.w.caption(12), "Hide\nLegend");
     EXPECT_EQ(p.e.chart.mbsytitle, "Option Probability");
@@ -235,19 +235,19 @@ TEST(AssemblyFrame, NestedOrEmptyAssembliesKeepTheChart) {
     const int renders = p.w.renders;
 
     // A nested call changes nothing, not even the type it remembers.
-    p.s.busyrecharj = true;
+    p.s.busyreplot = true;
     p.s.ytype = 2;
-    p.e.Recharj(0);
+    p.e.replotgraph(0);
     EXPECT_EQ(p.s.ytypehold, 1);
     EXPECT_EQ(p.w.renders, renders);
-    p.s.busyrecharj = false;
+    p.s.busyreplot = false;
 
     // Nothing to draw: the previous table and layers stay, no drawing.
     p.s.expectedcurve = p.s.empiricalcurve = p.s.zones = false;
-    p.e.Recharj(0);
+    p.e.replotgraph(0);
     EXPECT_EQ(datatext(p.e.chart), before);
     EXPECT_EQ(p.w.renders, renders);
-    EXPECT_FALSE(p.s.busyrecharj);
+    EXPECT_FALSE(p.s.busyreplot);
 }
 
 TEST(AssemblyFrame, AnErrorInTheDrawingClearsTheBusyFlag) {
@@ -262,7 +262,7 @@ TEST(AssemblyFrame, AnErrorInTheDrawingClearsTheBusyFlag) {
     GraphEngine e(g, s, w);
     e.buildaxes();
     EXPECT_THROW(e.opening(), std::runtime_error);
-    EXPECT_FALSE(s.busyrecharj);
+    EXPECT_FALSE(s.busyreplot);
     EXPECT_FALSE(s.busypointerprocess);  // the sliders answer after a failed first graph too
     EXPECT_EQ(s.subactive, 0);
 }
@@ -376,7 +376,7 @@ TEST(BadInput, EveryModelGraphStaysFinite) {
             const std::string text = all.substr(all.find("\r\n"));  // the cells, not the names
             EXPECT_EQ(text.find("nan"), std::string::npos) << c << " " << button;
             EXPECT_EQ(text.find("inf"), std::string::npos) << c << " " << button;
-            EXPECT_FALSE(p.s.busyrecharj);
+            EXPECT_FALSE(p.s.busyreplot);
         }
     }
 }

@@ -63,10 +63,10 @@ TEST(AxisScales, TickUnitAndDivisionRules) {
     const std::pair<std::int64_t, std::int64_t> ticks[] = {{3, 3},   {5, 5},   {6, 10},   {10, 10},  {11, 20},
                                                            {30, 30}, {31, 40}, {50, 50},  {51, 100}, {150, 200}};
     for (const auto& [t0, unit] : ticks) EXPECT_EQ(tickunit(t0), unit) << t0;
-    EXPECT_EQ(divmd(7.9), 7);
-    EXPECT_EQ(divmd(25), 10);
-    EXPECT_EQ(divmd(0.5), 0);
-    EXPECT_EQ(divmd(-2.5), -3);
+    EXPECT_EQ(axisdivisions(7.9), 7);
+    EXPECT_EQ(axisdivisions(25), 10);
+    EXPECT_EQ(axisdivisions(0.5), 0);
+    EXPECT_EQ(axisdivisions(-2.5), -3);
 }
 
 TEST(AxisScales, TestAndRandomnessAxes) {

@@ -70,7 +70,7 @@ TEST(BadInput, MinikelsFilesWithoutCurvesKeepTheirStarLines) {
     const Reading r = readfile(lines);
     ASSERT_EQ(r.message(), "");
     EXPECT_EQ(r.g.maxrinfo, 1);
-    EXPECT_TRUE(r.g.hideButton7EmpRan);
+    EXPECT_TRUE(r.g.hideRandomnessButton);
     EXPECT_EQ(r.g.edata4j.rows(), 0);
 }
 

@@ -138,11 +138,11 @@ TEST(RightButtons, HandlersWaitForTheOthers) {
 
 TEST(RightButtons, PlotColourChosenOrCancelled) {
     RecordingPlot p;
-    EXPECT_EQ(p.s.MBSselectedcolor, 0xFFFFFFu);
+    EXPECT_EQ(p.s.plotareacolour, 0xFFFFFFu);
     p.e.setplotcolour(0x808080);
-    EXPECT_EQ(p.s.MBSselectedcolor, 0x808080u);
+    EXPECT_EQ(p.s.plotareacolour, 0x808080u);
     p.e.setplotcolour(std::nullopt);
-    EXPECT_EQ(p.s.MBSselectedcolor, 0x808080u);
+    EXPECT_EQ(p.s.plotareacolour, 0x808080u);
     EXPECT_EQ(p.renders(), 2);
     EXPECT_FALSE(p.rebuilt());
     EXPECT_STREQ(kColourPrompt, "Select a color please");
@@ -262,7 +262,7 @@ TEST(CustomizeDialog, OkWritesTheGridByPosition) {
     EXPECT_EQ(q.layer(3).mbscolorcode, 4);
 
     // The next rebuild brings every layer back as the graph type gives it.
-    q.e.Recharj(0);
+    q.e.replotgraph(0);
     EXPECT_TRUE(q.layer(2).mbsdisplay);
     EXPECT_EQ(q.layer(2).mbscurvenames, "1 Neutral");
     EXPECT_EQ(q.layer(2).mbscolorcode, 2);

@@ -60,7 +60,7 @@ void expectfinite(const EnginePlot& p, const std::string& what) {
     const std::string text = all.substr(all.find("\r\n"));
     EXPECT_EQ(text.find("nan"), std::string::npos) << what;
     EXPECT_EQ(text.find("inf"), std::string::npos) << what;
-    EXPECT_FALSE(p.s.busyrecharj) << what;
+    EXPECT_FALSE(p.s.busyreplot) << what;
 }
 
 }  // namespace
@@ -219,7 +219,7 @@ TEST(Smoothing, EverySeriesGoesThroughTheSpline) {
     // the table's rows from the first to the last point.
     EnginePlot icc(onescalecurves(), 2);
     icc.s.RHO = 1;
-    icc.e.Recharj(0);
+    icc.e.replotgraph(0);
     const ChartTables& c = icc.e.chart;
     EXPECT_EQ(icc.layer(2).mbscurvekind, kModelCurve);
     EXPECT_DOUBLE_EQ(c.dataXY(3, 1), 0.15);
@@ -248,7 +248,7 @@ TEST(CategoryCurves, SharesOfEachBin) {
     EXPECT_EQ(p.datalines()[2], "1\t0\t1\t1\t1\t0");
     EXPECT_EQ(p.datalines()[3], "\t\t\t\t\t");
     p.e.axes.xhold[1].xbinwidth = 5;  // one bin ending at 1
-    p.e.Recharj(0);
+    p.e.replotgraph(0);
     EXPECT_EQ(p.datalines()[1], "-0.5\t0.75\t-0.5\t0.25\t-0.5\t0");
     EXPECT_EQ(p.datalines()[2], "\t\t\t\t\t");
     EXPECT_TRUE(p.w.buttonshown(29));
@@ -310,7 +310,7 @@ TEST(CategoryCurves, OptionCurvesInTheLayersOfTheirSlots) {
 
     // Category and option curves together: each builder fills its own block.
     p.s.empiricalcurve = true;
-    p.e.Recharj(0);
+    p.e.replotgraph(0);
     ASSERT_EQ(p.layers(), 6);
     EXPECT_EQ(p.e.chart.emplowcolumn, 7);
     EXPECT_EQ(p.e.chart.dataXY(8, 1), 1);   // option A's first share
@@ -324,7 +324,7 @@ TEST(Randomness, ItemMeanSquaresByBin) {
     p.s.bands = true;
     p.s.optioncurve = true;
     p.s.ytype = 8;
-    p.e.Recharj(0);
+    p.e.replotgraph(0);
     EXPECT_FALSE(p.s.expectedcurve || p.s.optioncurve);
     EXPECT_TRUE(p.s.empiricalcurve && p.s.zones && p.s.bands);
     const auto lines = p.datalines();
@@ -338,7 +338,7 @@ TEST(Randomness, ItemMeanSquaresByBin) {
     // One point: still two rows and six columns.
     EnginePlot one(onescalecurves(), 2, [](GraphData& g) { observations(g, {{.1, 2, 1, 2, 1, 1}}); });
     one.s.ytype = 8;
-    one.e.Recharj(0);
+    one.e.replotgraph(0);
     EXPECT_EQ(one.e.chart.dataXY.rows(), 2);
     EXPECT_EQ(one.e.chart.dataXY.columns(), 6);
     EXPECT_EQ(one.datalines()[1], "0.1\t1\t0.1\t1\t-4\t1");
@@ -384,7 +384,7 @@ TEST(Randomness, TestRandomnessOnTheExampleFacet) {
     EXPECT_FALSE(novalue(c.dataXY(2, 1)));
     // The button clears bands; the test graph's set-up itself keeps them.
     p.s.bands = true;
-    p.e.Recharj(0);
+    p.e.replotgraph(0);
     EXPECT_TRUE(p.s.bands);
 }
 
@@ -406,14 +406,14 @@ TEST(Randomness, TestPointsUseTheAbsoluteAxisWithoutAShift) {
     }
     p.s.xabsolutebutton = 1;
     p.s.ytype = 11;
-    p.e.Recharj(0);
+    p.e.replotgraph(0);
     EXPECT_EQ(p.datalines()[1], generalnumber(low + 0.5 * w) + "\t1\t" + generalnumber(low + 0.5 * w) + "\t2\t" +
                                     generalnumber(p.e.axes.xhold[2].xlowshown) + "\t1");
     EXPECT_EQ(cells(p.datalines()[2])[1], "2");
 
     // No test points: two rows, six columns, only the reference line.
     for (List<double>* t : {&p.g.trdata1j, &p.g.trdata3j, &p.g.trdata4j, &p.g.trdata4j1, &p.g.trdata4j2}) t->resize(0);
-    p.e.Recharj(0);
+    p.e.replotgraph(0);
     EXPECT_EQ(p.e.chart.dataXY.rows(), 2);
     EXPECT_EQ(p.e.chart.dataXY.columns(), 6);
     EXPECT_TRUE(p.datalines()[1].starts_with("\t\t\t\t"));

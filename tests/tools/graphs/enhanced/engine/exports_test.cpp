@@ -43,7 +43,7 @@ TEST(ClipboardExports, TheTestCharacteristicCurveAsDataText) {
             for (int c = 0; c < 3; ++c) g.tgraphdataj.set(r + 1, c + 1, rows[r][c]);
     });
     RecordingDesk desk;
-    copydatasub(p.e.chart, desk, p.w);
+    copydatatext(p.e.chart, desk, p.w);
     EXPECT_EQ(desk.texts, Lines{"Measure\tTest Characteristic Curve\r\n-2\t0.5\r\n0\t1.234567\r\n2\t\r\n"});
     EXPECT_EQ(p.w.messages, Lines{"Data on clipboard"});
 
@@ -157,12 +157,12 @@ TEST_F(RStart, WithoutRNothingIsWrittenAndTheNextPressSearchesAgain) {
     RExports r;
     r.attended = true;
     terminal();
-    r.copydatarstatsub(p.e, p.w);
+    r.exportrstatistics(p.e, p.w);
     EXPECT_EQ(p.w.messages, Lines{"R Statistics not found"});
     EXPECT_TRUE(fs::is_empty(tmp));
 
     program("R", "exit 0\n");
-    r.copydatarstatsub(p.e, p.w);
+    r.exportrstatistics(p.e, p.w);
     EXPECT_EQ(p.w.messages.size(), 1u);
     EXPECT_EQ(r.rstatpath, bin + "/R");
     EXPECT_EQ(r.folders().size(), 1u);
@@ -173,11 +173,11 @@ TEST_F(RStart, WithoutATerminalNothingIsWritten) {
     RExports r;
     r.attended = true;
     program("R", "exit 0\n");
-    r.copydatarstatsub(p.e, p.w);
+    r.exportrstatistics(p.e, p.w);
     EXPECT_EQ(p.w.messages, Lines{"R Statistics not found"});
     EXPECT_TRUE(fs::is_empty(tmp));
     terminal("xterm");  // the second choice
-    r.copydatarstatsub(p.e, p.w);
+    r.exportrstatistics(p.e, p.w);
     EXPECT_EQ(p.w.messages.size(), 1u);
     EXPECT_EQ(record().at(3), "-e");
 }
@@ -190,7 +190,7 @@ TEST_F(RStart, AnUnwritableTemporaryFolderEndsTheProgramWithNothingWritten) {
     ::setenv("TMPDIR", (dir + "/file").c_str(), 1);
     RExports r;
     r.attended = true;
-    r.copydatarstatsub(p.e, p.w);
+    r.exportrstatistics(p.e, p.w);
     EXPECT_EQ(p.w.messages, Lines{"Cannot write temporary file"});
     EXPECT_TRUE(p.w.ended);
     EXPECT_TRUE(r.folders().empty());
@@ -207,7 +207,7 @@ TEST_F(RStart, RStartsInATerminalInAPrivateFolderAndEndsWithTheExports) {
         RExports r;
         r.attended = true;
         r.names = TemporaryNames("2573");
-        r.copydatarstatsub(p.e, p.w);
+        r.exportrstatistics(p.e, p.w);
         EXPECT_TRUE(p.w.messages.empty());
         ASSERT_EQ(r.folders().size(), 1u);
         folder = r.folders()[0];
@@ -228,7 +228,7 @@ TEST_F(RStart, RStartsInATerminalInAPrivateFolderAndEndsWithTheExports) {
         EXPECT_EQ(script[40], "plotdata <- utils::read.delim(" + rstring(data) + ", header = TRUE, colClasses = \"numeric\")");
 
         // A second export: a folder of its own, the counter going on.
-        r.copydatarstatsub(p.e, p.w);
+        r.exportrstatistics(p.e, p.w);
         ASSERT_EQ(r.folders().size(), 2u);
         EXPECT_TRUE(fs::exists(r.folders()[1] + "/ZP257303.txt"));
         EXPECT_TRUE(fs::exists(folder + "/ZP257301.txt"));
@@ -246,7 +246,7 @@ TEST_F(RStart, UnattendedTheFilesAreWrittenAndNamedButNothingStarts) {
     RExports r;
     r.attended = false;
     testing::internal::CaptureStderr();
-    r.copydatarstatsub(p.e, p.w);
+    r.exportrstatistics(p.e, p.w);
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(r.folders().size(), 1u);
     EXPECT_NE(err.find(r.folders()[0]), std::string::npos) << err;
@@ -267,7 +267,7 @@ TEST_F(RStart, RealRDrawsTheGraphFromTheScript) {
     r.attended = false;
     r.desktop = dir + "/Desk \"top\"\\";
     testing::internal::CaptureStderr();
-    r.copydatarstatsub(p.e, p.w);
+    r.exportrstatistics(p.e, p.w);
     testing::internal::GetCapturedStderr();
     ASSERT_EQ(r.folders().size(), 1u);
     const std::string folder = r.folders()[0];

@@ -64,7 +64,7 @@ TEST(Reader, TheExampleScalesFile) {
     double count = 0;
     for (std::int64_t j = 1; j <= g.edata3j.rows(); ++j) count += g.edata3j(j, 1);
     EXPECT_EQ(count, 48);
-    EXPECT_FALSE(g.hideButton7EmpRan);
+    EXPECT_FALSE(g.hideRandomnessButton);
     EXPECT_EQ(g.difnumber, 0);
 }
 
@@ -91,7 +91,7 @@ TEST(Reader, NoCurvesFileHasNoEmpiricalCurves) {
         EXPECT_EQ(r.g.edata4j.rows(), 0);
         EXPECT_EQ(r.g.edata4j.columns(), 0);
         EXPECT_EQ(r.g.maxrinfo, 1);
-        EXPECT_TRUE(r.g.hideButton7EmpRan);
+        EXPECT_TRUE(r.g.hideRandomnessButton);
     }
 }
 
@@ -142,7 +142,7 @@ TEST(Reader, TwoElementsByHand) {
     EXPECT_EQ(g.edata1j(1, 2), 1);
     EXPECT_EQ(g.edata3j(2, 2), 0);
     EXPECT_EQ(g.maxrinfo, 3);  // 9 / 3
-    EXPECT_FALSE(g.hideButton7EmpRan);
+    EXPECT_FALSE(g.hideRandomnessButton);
     // Category cells: C 2 pairs, 5 rows.
     EXPECT_EQ(g.allcats, 5);
     EXPECT_EQ(g.empcatmeas.columns(), 2);

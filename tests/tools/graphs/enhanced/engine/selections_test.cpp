@@ -39,7 +39,7 @@ void expectlooks(const EnginePlot& p, const std::vector<Look>& looks) {
 void multipleok(EnginePlot& p, const std::vector<std::pair<std::int64_t, std::int64_t>>& clicks) {
     fillmultipleitems(p.s.multicc, p.g);
     for (const auto& [row, column] : clicks) clickmultipleitems(p.s.multicc, row, column);
-    EXPECT_EQ(domulticcaction(p.e, kSelectionOk), SelectionOutcome::hide);
+    EXPECT_EQ(multipleitemsaction(p.e, kSelectionOk), SelectionOutcome::hide);
 }
 
 // The row of layer k's column pair whose x is `x` (rows from 1); 0 when none.
@@ -126,13 +126,13 @@ TEST(MultipleIcc, GridClicksAndButtons) {
 
     // "All Model" marks the empty cells of column 0 only.
     grid.setCell(4, kModelMark, "keep");
-    EXPECT_EQ(domulticcaction(p.e, 5), SelectionOutcome::stay);
+    EXPECT_EQ(multipleitemsaction(p.e, 5), SelectionOutcome::stay);
     for (std::int64_t r = 0; r <= 7; ++r) EXPECT_EQ(grid.Cell(r, kModelMark), r == 4 ? "keep" : "x") << r;
     EXPECT_FALSE(grid.CellBackgroundColor(4, kModelMark).has_value());
-    domulticcaction(p.e, 6);
-    domulticcaction(p.e, 7);
+    multipleitemsaction(p.e, 6);
+    multipleitemsaction(p.e, 7);
     EXPECT_EQ(grid.Cell(7, kInformationMark), "x");
-    EXPECT_EQ(domulticcaction(p.e, kSelectionClear), SelectionOutcome::stay);
+    EXPECT_EQ(multipleitemsaction(p.e, kSelectionClear), SelectionOutcome::stay);
     for (std::int64_t r = 0; r <= 7; ++r) {
         for (std::int64_t c = 0; c <= 2; ++c) EXPECT_EQ(grid.Cell(r, c), "");
         EXPECT_EQ(grid.Cell(r, kItemLabel), p.g.descCj[r + 1]);
@@ -140,11 +140,11 @@ TEST(MultipleIcc, GridClicksAndButtons) {
     EXPECT_EQ(grid.CellBackgroundColor(4, kModelMark), 0xFFFFFFu);
 
     // The x-axis button names the axis it switches to; Cancel keeps the switch.
-    EXPECT_EQ(domulticcaction(p.e, 8), SelectionOutcome::stay);
+    EXPECT_EQ(multipleitemsaction(p.e, 8), SelectionOutcome::stay);
     EXPECT_EQ(p.s.xabsolutebutton, 1);
     const int renders = p.w.renders;
-    EXPECT_EQ(domulticcaction(p.e, kSelectionCancel), SelectionOutcome::hide);
-    EXPECT_EQ(domulticcaction(p.e, kSelectionHelp), SelectionOutcome::help);
+    EXPECT_EQ(multipleitemsaction(p.e, kSelectionCancel), SelectionOutcome::hide);
+    EXPECT_EQ(multipleitemsaction(p.e, kSelectionHelp), SelectionOutcome::help);
     EXPECT_EQ(p.s.xabsolutebutton, 1);
     EXPECT_EQ(p.s.ytype, 1);
     EXPECT_EQ(p.w.renders, renders);
@@ -153,8 +153,8 @@ TEST(MultipleIcc, GridClicksAndButtons) {
 TEST(MultipleIcc, AllModelCurvesOfTheExampleFacet) {
     EnginePlot p(essays("essays-facet1"), 1);
     fillmultipleitems(p.s.multicc, p.g);
-    domulticcaction(p.e, 5);
-    EXPECT_EQ(domulticcaction(p.e, kSelectionOk), SelectionOutcome::hide);
+    multipleitemsaction(p.e, 5);
+    EXPECT_EQ(multipleitemsaction(p.e, kSelectionOk), SelectionOutcome::hide);
     EXPECT_EQ(p.s.ytype, 12);
     EXPECT_EQ(p.s.Buttoncaption, "Multiple Item ICCs");
     EXPECT_EQ(p.w.title, "Multiple Item ICCs");
@@ -185,8 +185,8 @@ TEST(MultipleIcc, AllModelCurvesOfTheExampleFacet) {
     EXPECT_EQ(p.s.fcountji, 8);  // the last marked item
 
     // Information marks too: y from 0 to the top, 5 divisions.
-    domulticcaction(p.e, 7);
-    domulticcaction(p.e, kSelectionOk);
+    multipleitemsaction(p.e, 7);
+    multipleitemsaction(p.e, kSelectionOk);
     EXPECT_EQ(p.layers(), 16);
     EXPECT_EQ(p.layer(9).mbscurvenames, "I-1. Ana");
     EXPECT_EQ(p.layer(9).mbscolorcode, 1);
@@ -207,8 +207,8 @@ TEST(MultipleIcc, LayersByKindColoursByItem) {
 
     EnginePlot eleven(dichotomies(11), 1);
     fillmultipleitems(eleven.s.multicc, eleven.g);
-    domulticcaction(eleven.e, 5);
-    domulticcaction(eleven.e, kSelectionOk);
+    multipleitemsaction(eleven.e, 5);
+    multipleitemsaction(eleven.e, kSelectionOk);
     ASSERT_EQ(eleven.layers(), 11);
     EXPECT_EQ(eleven.layer(10).mbscolorcode, 10);
     EXPECT_EQ(eleven.layer(11).mbscolorcode, 1);
@@ -237,7 +237,7 @@ TEST(MultipleIcc, TheAbsoluteAxisMovesEveryCurveOfAnItemAlike) {
     multipleok(relative, {{0, kModelMark}, {0, kInformationMark}});
     EnginePlot p(essays("essays-facet1"), 1);
     fillmultipleitems(p.s.multicc, p.g);
-    domulticcaction(p.e, 8);  // absolute
+    multipleitemsaction(p.e, 8);  // absolute
     multipleok(p, {{0, kModelMark}, {0, kInformationMark}});
     ASSERT_EQ(p.layers(), 2);
     const double dlogit = p.g.dlogit[1];
@@ -266,7 +266,7 @@ TEST(MultipleIcc, NothingToDrawKeepsThePicture) {
     EXPECT_EQ(p.s.ytype, 12);
     EXPECT_EQ(p.w.renders, renders);
     EXPECT_EQ(p.e.chart.mbstitle, title);
-    EXPECT_FALSE(p.s.busyrecharj);
+    EXPECT_FALSE(p.s.busyreplot);
     multipleok(p, {{0, kModelMark}});  // top = bottom
     EXPECT_EQ(p.w.renders, renders);
     EXPECT_TRUE(p.w.messages.empty());
@@ -277,12 +277,12 @@ TEST(MultipleIcc, NothingToDrawKeepsThePicture) {
 
 TEST(MultipleIcc, CancelLeavesTheGraphWorking) {
     EnginePlot p(onescalecurves(), 2);
-    startingchart1(p.e);  // the sliders' ranges
+    setupstartingchart(p.e);  // the sliders' ranges
     const int renders = p.w.renders;
     EXPECT_EQ(p.e.doRightButtonAction(10), WindowTask::showmultipleitems);
     fillmultipleitems(p.s.multicc, p.g);
     clickmultipleitems(p.s.multicc, 0, kModelMark);
-    domulticcaction(p.e, kSelectionCancel);
+    multipleitemsaction(p.e, kSelectionCancel);
     EXPECT_EQ(p.s.ytype, 2);
     EXPECT_TRUE(p.s.expectedcurve && p.s.empiricalcurve && p.s.bands);
     EXPECT_EQ(p.w.renders, renders);
@@ -364,32 +364,32 @@ TEST(DifWindow, OkMapsRowsToCurves) {
     filldif(grid, p.g);
     ASSERT_EQ(p.g.difmodel, 4);
     for (std::int64_t r : {1, 4, 7}) clickdif(grid, r, kDifMark);
-    EXPECT_EQ(donudiffaction(p.e, kSelectionOk), SelectionOutcome::hide);
+    EXPECT_EQ(nonuniformdifaction(p.e, kSelectionOk), SelectionOutcome::hide);
     EXPECT_EQ(p.s.ytype, 13);
     EXPECT_EQ(p.s.Buttoncaption, "Non-Uniform DIF");
     ASSERT_EQ(p.g.difcurveselect.bound(), 8);
     for (std::int64_t e = 0; e <= 8; ++e) EXPECT_EQ(p.g.difcurveselect[e], e == 4 || e == 2 || e == 7) << e;
 
     // Rows 1 and 2 count only "x" (any case); class rows any text.
-    donudiffaction(p.e, kSelectionClear);
+    nonuniformdifaction(p.e, kSelectionClear);
     EXPECT_EQ(grid.Cell(0, kDifMark), "x=display");
     grid.setCell(1, kDifMark, "X");
     grid.setCell(2, kDifMark, "yes");
     grid.setCell(3, kDifMark, "yes");
-    donudiffaction(p.e, kSelectionOk);
+    nonuniformdifaction(p.e, kSelectionOk);
     for (std::int64_t e = 0; e <= 8; ++e) EXPECT_EQ(p.g.difcurveselect[e], e == 4 || e == 1) << e;
     grid.setCell(1, kDifMark, "yes");
-    donudiffaction(p.e, kSelectionOk);
+    nonuniformdifaction(p.e, kSelectionOk);
     EXPECT_FALSE(p.g.difcurveselect[4]);
 
-    EXPECT_EQ(donudiffaction(p.e, 5), SelectionOutcome::stay);
+    EXPECT_EQ(nonuniformdifaction(p.e, 5), SelectionOutcome::stay);
     EXPECT_EQ(grid.Cell(0, kDifMark), "x=display");
     EXPECT_EQ(grid.Cell(8, kDifMark), "x");
     EXPECT_EQ(grid.Cell(1, kDifMark), "yes");  // not empty: kept
-    donudiffaction(p.e, kSelectionClear);
+    nonuniformdifaction(p.e, kSelectionClear);
     EXPECT_EQ(grid.Cell(0, kDifMark), "x=display");
     for (std::int64_t r = 1; r <= 8; ++r) EXPECT_EQ(grid.Cell(r, kDifMark), "") << r;
-    EXPECT_EQ(donudiffaction(p.e, 6), SelectionOutcome::stay);
+    EXPECT_EQ(nonuniformdifaction(p.e, 6), SelectionOutcome::stay);
     EXPECT_EQ(p.s.xabsolutebutton, 1);
     // difcurvetype is left as the reader sized it.
     EXPECT_EQ(p.g.difcurvetype.bound(), 8);
@@ -398,8 +398,8 @@ TEST(DifWindow, OkMapsRowsToCurves) {
 TEST(DifGraph, EveryCurveOfFixtureD) {
     EnginePlot p(onescaledif(), 1);
     filldif(p.s.nudif, p.g);
-    donudiffaction(p.e, 5);
-    donudiffaction(p.e, kSelectionOk);
+    nonuniformdifaction(p.e, 5);
+    nonuniformdifaction(p.e, kSelectionOk);
     expectlooks(p, {{"Model", 1, 3, 0},
                     {"Empirical", 2, 2, 10},
                     {"A-un.", 3, 3, 0},
@@ -435,8 +435,8 @@ TEST(DifGraph, EveryCurveOfFixtureD) {
 
     // The absolute axis moves the model by dlogit and A's curve by .3 + dlogit.
     p.g.dlogit.set(1, 0.5);
-    donudiffaction(p.e, 6);
-    donudiffaction(p.e, kSelectionOk);
+    nonuniformdifaction(p.e, 6);
+    nonuniformdifaction(p.e, kSelectionOk);
     EXPECT_EQ(p.e.chart.dataXY(5, 100), 0.8);
     EXPECT_EQ(p.e.chart.dataXY(1, 100), 0.5);
 }
@@ -445,23 +445,23 @@ TEST(DifGraph, OnlySomeCurves) {
     EnginePlot p(onescaledif(), 1);
     filldif(p.s.nudif, p.g);
     for (std::int64_t r : {5, 6}) clickdif(p.s.nudif, r, kDifMark);  // uniform only
-    donudiffaction(p.e, kSelectionOk);
+    nonuniformdifaction(p.e, kSelectionOk);
     expectlooks(p, {{"A-un.", 1, 3, 0}, {"B-un.", 2, 3, 0}});
     EXPECT_FALSE(p.s.empiricalcurve);
     EXPECT_FALSE(p.w.buttonshown(29));
     EXPECT_EQ(p.e.chart.xyplotrowcount, 199);
 
-    donudiffaction(p.e, kSelectionClear);
+    nonuniformdifaction(p.e, kSelectionClear);
     clickdif(p.s.nudif, 4, kDifMark);  // B non-uniform only
-    donudiffaction(p.e, kSelectionOk);
+    nonuniformdifaction(p.e, kSelectionOk);
     expectlooks(p, {{"B-nu.", 1, 2, 10}});
     EXPECT_FALSE(p.s.expectedcurve);
     EXPECT_EQ(p.e.chart.xyplotrowcount, 3);  // the bins of "11*"
 
     // Nothing chosen: nothing drawn, no message.
     const int renders = p.w.renders;
-    donudiffaction(p.e, kSelectionClear);
-    donudiffaction(p.e, kSelectionOk);
+    nonuniformdifaction(p.e, kSelectionClear);
+    nonuniformdifaction(p.e, kSelectionOk);
     EXPECT_EQ(p.w.renders, renders);
     EXPECT_EQ(p.layers(), 1);
     EXPECT_TRUE(p.w.messages.empty());
@@ -472,7 +472,7 @@ TEST(DifGraph, WithoutClassesOneMessageAndTheWindowWorks) {
     ASSERT_EQ(p.w.messages.size(), 1u);
     EXPECT_EQ(p.w.messages[0], "Less than two active DIF groups. Graph not displayed.");
     EXPECT_FALSE(p.w.ended);
-    startingchart1(p.e);
+    setupstartingchart(p.e);
     EXPECT_FALSE(p.w.buttonshown(17));
     EXPECT_EQ(p.w.renders, 0);
     p.e.doRightButtonAction(6);
@@ -480,7 +480,7 @@ TEST(DifGraph, WithoutClassesOneMessageAndTheWindowWorks) {
     EXPECT_EQ(p.w.messages.size(), 1u);
 
     EnginePlot withclasses(onescaledif(), 13);
-    startingchart1(withclasses.e);
+    setupstartingchart(withclasses.e);
     EXPECT_TRUE(withclasses.w.buttonshown(17));
     EXPECT_TRUE(withclasses.w.messages.empty());
 }
@@ -491,7 +491,7 @@ TEST(DifGraph, NextItemDrawsTheSameSelection) {
     filldif(p.s.nudif, p.g);
     clickdif(p.s.nudif, 3, kDifMark);  // A non-uniform: only item 2 has points
     clickdif(p.s.nudif, 1, kDifMark);
-    donudiffaction(p.e, kSelectionOk);
+    nonuniformdifaction(p.e, kSelectionOk);
     EXPECT_TRUE(p.w.buttonshown(1));
     EXPECT_EQ(p.layers(), 2);
     EXPECT_TRUE(std::isnan(p.e.chart.dataXY(3, 1)));

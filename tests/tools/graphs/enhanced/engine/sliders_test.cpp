@@ -262,7 +262,7 @@ TEST(SliderGroups, GuardsBlockAndAreRestored) {
     EXPECT_THROW(e.sliderpressed(5, kStepUp), std::runtime_error);
     EXPECT_THROW(e.slidermoved(2, 10), std::runtime_error);
     EXPECT_FALSE(s.busypointerprocess || s.busytextprocess || s.busypressed || s.busyvaluechanged ||
-                 s.busyrecharj);
+                 s.busyreplot);
     EXPECT_EQ(s.subactive, 0);
 }
 

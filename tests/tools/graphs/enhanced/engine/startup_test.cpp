@@ -124,8 +124,8 @@ TEST(Startup, WindowTitleAndHelpPage) {
     DisplayState s;
     programtexts("/nowhere/plotmill64", s);
     // Found in the source tree's help folder when nothing is installed.
-    EXPECT_TRUE(s.Helpfile.ends_with("/docs/help/Graph_Window.html")) << s.Helpfile;
-    EXPECT_TRUE(fs::is_regular_file(s.Helpfile));
+    EXPECT_TRUE(s.helppagepath.ends_with("/docs/help/Graph_Window.html")) << s.helppagepath;
+    EXPECT_TRUE(fs::is_regular_file(s.helppagepath));
 }
 
 TEST(Startup, PlotdumpPrintsTheGraphData) {

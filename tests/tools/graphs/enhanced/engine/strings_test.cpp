@@ -16,14 +16,14 @@ TEST(Strings, OneTableOfTheTextOperations) {
         {std::to_string(InStrReverse(-1, "abcABC", "b")), "5"},      // any case
         {std::to_string(InStrReverse(-1, "Élé.ment", ".")), "4"},    // characters, not bytes
         {std::to_string(InStrReverse(-1, "a..b", "..")), "2"},
-        {Removetrailingzeros("2.500"), "2.5"},
-        {Removetrailingzeros("3.000"), "3"},
-        {Removetrailingzeros("10"), "10"},
-        {Removetrailingzeros("100"), "100"},
-        {Removetrailingzeros(" 10 "), " 10 "},  // no point: unchanged, not trimmed
-        {Removetrailingzeros("0.0"), "0"},
-        {Removetrailingzeros("1.20E+3"), "1.20E+3"},
-        {Removetrailingzeros("-.50"), "-.5"},
+        {trimtrailingzeros("2.500"), "2.5"},
+        {trimtrailingzeros("3.000"), "3"},
+        {trimtrailingzeros("10"), "10"},
+        {trimtrailingzeros("100"), "100"},
+        {trimtrailingzeros(" 10 "), " 10 "},  // no point: unchanged, not trimmed
+        {trimtrailingzeros("0.0"), "0"},
+        {trimtrailingzeros("1.20E+3"), "1.20E+3"},
+        {trimtrailingzeros("-.50"), "-.5"},
         {stringbar(5, "ab"), "ababababab"},
         {stringbar(2, "0"), "00"},
         {stringbar(0, "0"), ""},

@@ -34,15 +34,15 @@ struct WindowReady {
 
 TEST(WindowSetUp, ButtonsFollowTheDataTheFileHolds) {
     WindowReady plain(kelvor::graphtest::onescale());
-    startingchart1(plain.e);
+    setupstartingchart(plain.e);
     EXPECT_EQ(plain.w.title, "Graphs /tmp/kelvor/Graph1");
     for (int button : {17, 21, 5, 22, 11, 27, 26}) EXPECT_FALSE(plain.w.buttonshown(button)) << button;
     EXPECT_EQ(plain.s.colorarray[3], 0x6A0DADu);
     EXPECT_EQ(plain.s.colorarray[20], 0x000000u);
 
     WindowReady rich(kelvor::graphtest::withdif(kelvor::graphtest::withoptions(kelvor::graphtest::twoelements())));
-    rich.g.hideButton7EmpRan = false;
-    startingchart1(rich.e);
+    rich.g.hideRandomnessButton = false;
+    setupstartingchart(rich.e);
     for (int button : {17, 21, 5, 22}) EXPECT_TRUE(rich.w.buttonshown(button)) << button;
 }
 
@@ -55,7 +55,7 @@ TEST(WindowSetUp, GraphTypeAndXAxisFromTheCode) {
         WindowReady t(kelvor::graphtest::onescale());
         t.s.actiontype = c.code;
         t.s.xabsolutebutton = c.absolute;
-        startingchart1(t.e);
+        setupstartingchart(t.e);
         EXPECT_EQ(t.s.ytype, c.ytype) << c.code;
         EXPECT_EQ(t.s.ytypehold, c.ytypehold) << c.code;
         EXPECT_EQ(t.s.xtype, c.xtype) << c.code;
@@ -69,7 +69,7 @@ TEST(WindowSetUp, ShownRangesAreRepairedIntoTheFullOnes) {
     t.x() = {10, -3, 3, -5, 7, 0.05};
     t.e.axes.yhold[1].ylowvalue = t.e.axes.yhold[1].yhighvalue = 1;
     t.e.axes.yhold[1].ylowshown = t.e.axes.yhold[1].yhighshown = 1;
-    startingchart1(t.e);
+    setupstartingchart(t.e);
     // Floor(0.25 * 6 - 3) and Ceil(0.66 * 5 - 2).
     EXPECT_EQ(t.text(2), "-2");
     EXPECT_EQ(t.text(6), "2");
@@ -91,7 +91,7 @@ TEST(WindowSetUp, ShownRangesAreRepairedIntoTheFullOnes) {
     WindowReady equal(kelvor::graphtest::onescale());
     equal.s.xtype = 1;
     equal.x() = {10, 3, 3, 3, 3, 1};
-    startingchart1(equal.e);
+    setupstartingchart(equal.e);
     EXPECT_EQ(equal.x().xlowvalue, -100);
     EXPECT_EQ(equal.text(2), "3");
     EXPECT_EQ(equal.text(6), "68");  // Ceil(0.66 * 97 + 3)

@@ -45,7 +45,7 @@ TEST(GraphWindow, TitledByTheFileWithoutItsExtension) {
     GraphWindow window(s, g);
     EXPECT_EQ(window.windowTitle().toStdString(), "Chart1.title");
     // The set-up's title lasts until the first graph.
-    startingchart1(window.engine());
+    setupstartingchart(window.engine());
     EXPECT_EQ(window.windowTitle().toStdString(), "Graphs /tmp/kelvor.x/Graph12");
     EXPECT_NE(window.canvas(), nullptr);
     EXPECT_EQ(s.subactive, 0);

@@ -105,7 +105,7 @@ TEST(MultipleIccsWindow, OpenedByButtonTenMarkedAndDrawn) {
     EXPECT_EQ(o.s.ytype, 1);  // nothing changes before OK
     EXPECT_EQ(o.w->engine().chart.layerend, layers);
 
-    QTableWidget* grid = m->itGrid1();
+    QTableWidget* grid = m->gridView();
     EXPECT_EQ(grid->geometry(), QRect(13, 10, 893, 302));
     ASSERT_EQ(grid->rowCount(), 8);
     EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Model ICC/IRF");
@@ -151,7 +151,7 @@ TEST(MultipleIccsWindow, OpenedByButtonTenMarkedAndDrawn) {
     // Shown again: the same window with its marks.
     o.press(10);
     EXPECT_EQ(o.multicc(), m);
-    EXPECT_EQ(text(m->itGrid1(), 0, 2), "x");
+    EXPECT_EQ(text(m->gridView(), 0, 2), "x");
     click(m->CanvasTest(2));  // Cancel
     EXPECT_FALSE(m->isVisible());
     EXPECT_EQ(o.s.ytype, 12);
@@ -164,8 +164,8 @@ TEST(MultipleIccsWindow, OpenedByButtonTenMarkedAndDrawn) {
     EXPECT_EQ(o.s.multicc.ListCount(), 0);
     o.press(10);
     ASSERT_NE(o.multicc(), nullptr);
-    EXPECT_EQ(text(o.multicc()->itGrid1(), 0, 2), "");
-    EXPECT_EQ(text(o.multicc()->itGrid1(), 0, 0), "");
+    EXPECT_EQ(text(o.multicc()->gridView(), 0, 2), "");
+    EXPECT_EQ(text(o.multicc()->gridView(), 0, 0), "");
     // OK without a mark keeps the chart on screen.
     click(o.multicc()->CanvasTest(1));
     EXPECT_EQ(o.w->engine().chart.layerend, 9);
@@ -176,7 +176,7 @@ TEST(MultipleIccsWindow, ResizedTheGridFollowsAndTheButtonsStayLowerLeft) {
     o.press(10);
     MultipleItemsWindow* m = o.multicc();
     m->resize(1015, 474);
-    EXPECT_EQ(m->itGrid1()->geometry(), QRect(13, 10, 993, 402));
+    EXPECT_EQ(m->gridView()->geometry(), QRect(13, 10, 993, 402));
     EXPECT_EQ(m->CanvasTest(8)->pos(), QPoint(615, 424));
     click(m->CanvasTest(2));
 }
@@ -184,7 +184,7 @@ TEST(MultipleIccsWindow, ResizedTheGridFollowsAndTheButtonsStayLowerLeft) {
 TEST(SelectionGrids, SharedKeys) {
     Graphs o(kelvor::graphtest::essays("essays-facet1"));
     o.press(10);
-    QTableWidget* grid = o.multicc()->itGrid1();
+    QTableWidget* grid = o.multicc()->gridView();
     grid->setFocus();
     // From (row, column), key -> the current cell after it.
     const struct {
@@ -217,7 +217,7 @@ TEST(SelectionGrids, SharedKeys) {
     // others swallowed; up from the first label row ends the edit there.
     Graphs d(kelvor::graphtest::onescaledif());
     d.press(17);
-    QTableWidget* labels = d.nudif()->itGrid1();
+    QTableWidget* labels = d.nudif()->gridView();
     clickcell(labels, 3, 2);
     QLineEdit* editor = editorof(labels);
     ASSERT_NE(editor, nullptr);
@@ -251,7 +251,7 @@ TEST(DifWindowOnScreen, RowsColoursAndOk) {
     EXPECT_EQ(d->windowTitle(), "Non-Uniform DIF");
     EXPECT_EQ(d->size(), QSize(591, 350));
     EXPECT_EQ(d->windowModality(), Qt::ApplicationModal);
-    QTableWidget* grid = d->itGrid1();
+    QTableWidget* grid = d->gridView();
     EXPECT_FALSE(grid->horizontalHeader()->isVisible());
     ASSERT_EQ(grid->rowCount(), 7);
     EXPECT_EQ(text(grid, 0, 2), "Label: you can type in text to display");
@@ -282,11 +282,11 @@ TEST(DifWindowOnScreen, RowsColoursAndOk) {
     // Next draws the same selection; hidden and shown again the marks stay.
     o.press(17);
     EXPECT_EQ(o.nudif(), d);
-    EXPECT_EQ(text(d->itGrid1(), 6, 1), "x");
+    EXPECT_EQ(text(d->gridView(), 6, 1), "x");
     d->close();
     Graphs::settle();
     o.press(17);
-    EXPECT_EQ(text(o.nudif()->itGrid1(), 6, 1), "");
+    EXPECT_EQ(text(o.nudif()->gridView(), 6, 1), "");
     click(o.nudif()->CanvasTest(2));
 }
 
@@ -343,7 +343,7 @@ TEST(SelectionGrids, TheCustomizeGridTakesTheSharedKeys) {
 TEST(SelectionGrids, CopyCutAndPasteOnTheCurrentCell) {
     Graphs d(kelvor::graphtest::onescaledif());
     d.press(17);
-    QTableWidget* grid = d.nudif()->itGrid1();
+    QTableWidget* grid = d.nudif()->gridView();
     grid->setFocus();
     auto command = [grid](QKeySequence::StandardKey which) {
         const QKeySequence sequence(which);

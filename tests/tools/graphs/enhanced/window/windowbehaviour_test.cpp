@@ -52,7 +52,7 @@ struct OpenWindow {
         g = kelvor::graphtest::readfile(lines).g;
         initialflags(code, s);
         s.busypointerprocess = true;  // as start-up leaves it
-        s.Helpfile = helpfile;
+        s.helppagepath = helpfile;
         w = std::make_unique<GraphWindow>(s, g, nullptr, &processes);
         if (open) w->show();
     }
@@ -123,7 +123,7 @@ TEST(WindowButtons, MouseAndKeysOnTheButtons) {
 
 TEST(WindowButtons, ItemList) {
     OpenWindow o(essays());
-    QTableWidget* list = o.w->List1();
+    QTableWidget* list = o.w->itemList();
     EXPECT_FALSE(list->isVisible());
     ASSERT_EQ(o.w->Canvas1()->size(), QSize(650, 600));
     o.click(18);
@@ -167,14 +167,14 @@ TEST(WindowButtons, PlotColour) {
     });
     o.click(30);
     EXPECT_EQ(title, "Select a color please");
-    EXPECT_EQ(o.s.MBSselectedcolor, 0xFFFFFFu);
+    EXPECT_EQ(o.s.plotareacolour, 0xFFFFFFu);
     kelvor::test::whenModal([&](QWidget* dialog) {
         auto* picker = static_cast<QColorDialog*>(dialog);
         picker->setCurrentColor(QColor(0x80, 0x80, 0x80));
         picker->accept();
     });
     o.click(30);
-    EXPECT_EQ(o.s.MBSselectedcolor, 0x808080u);
+    EXPECT_EQ(o.s.plotareacolour, 0x808080u);
     EXPECT_EQ(o.s.subactive, 0);
 }
 
@@ -308,7 +308,7 @@ TEST(WindowDialogs, CustomizeDialog) {
     CustomizeDialog* d = o.w->customizeDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), "Customize the Graph");
-    QTableWidget* grid = d->itGrid1();
+    QTableWidget* grid = d->gridView();
     ASSERT_EQ(grid->columnCount(), 5);
     const char* headings[] = {"Layer", "Display?", "Color", "Label"};
     for (int c = 0; c < 4; ++c) EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), headings[c]);
@@ -351,7 +351,7 @@ TEST(WindowDialogs, CustomizeDialog) {
 
     o.click(33);
     d = o.w->customizeDialog();
-    grid = d->itGrid1();
+    grid = d->gridView();
     grid->item(0, 2)->setText("3.9");
     grid->item(1, 2)->setText("abc");
     grid->item(1, 1)->setText("y");
@@ -376,7 +376,7 @@ TEST(WindowDialogs, CustomizeDialog) {
 
 TEST(WindowDialogs, MessageWindow) {
     OpenWindow o(essays());
-    o.w->dxprint("Data on clipboard");
+    o.w->shownotice("Data on clipboard");
     MessageForm* m = o.w->MsgForm();
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(m->isVisible());
@@ -407,7 +407,7 @@ TEST(WindowDialogs, MessageWindow) {
         EXPECT_EQ(m->CanvasTest(1)->isVisibleTo(m), c.ok) << c.buttons;
         EXPECT_EQ(m->CanvasTest(2)->isVisibleTo(m), c.cancel) << c.buttons;
     }
-    m->domsgboxaction(2);
+    m->messagebuttonpressed(2);
     EXPECT_EQ(m->DialogResult, 0);
     o.w->msgboxfunction("T", 1, "Title", 0);
     EXPECT_FALSE(m->CanvasTest(3)->isVisibleTo(m));
@@ -452,7 +452,7 @@ TEST(WindowDialogs, HelpThroughTheHelpLauncher) {
     OpenWindow o(essays(), 1, true, "/opt/kelvor/docs/help/Graph_Window.html");
     EXPECT_TRUE(o.w->RightRect(31)->isEnabled());
     o.click(31);
-    o.w->dxprint("T");
+    o.w->shownotice("T");
     QTest::mousePress(o.w->MsgForm()->CanvasTest(3), Qt::LeftButton);
     QTest::mouseRelease(o.w->MsgForm()->CanvasTest(3), Qt::LeftButton);
     EXPECT_TRUE(o.w->MsgForm()->isVisible());  // Help leaves the message

@@ -117,7 +117,7 @@ TEST(GraphWindowLayout, OneHundredFortyFourControlsByNameAndIndex) {
         EXPECT_EQ(w.SliderButtons(g)->segment(1)->text(), QString::fromUtf8("\u25B6"));
         EXPECT_FALSE(w.SliderButtons(g)->segment(0)->isCheckable());
     }
-    EXPECT_EQ(w.List1()->parentWidget(), w.Canvas1());
+    EXPECT_EQ(w.itemList()->parentWidget(), w.Canvas1());
     EXPECT_EQ(w.Canvas1()->focusPolicy(), Qt::NoFocus);
 }
 
@@ -192,7 +192,7 @@ TEST(GraphWindowLayout, SliderGroupsCanvasAndFurniture) {
     EXPECT_EQ(t.w->VersionLabel()->text(), "5.4.1-24");
     EXPECT_EQ(t.at(t.w->CanvasBottomArrow()), QRect(808, 690, 22, 22));
     EXPECT_FALSE(t.w->CanvasBottomArrow()->pixmap().isNull());
-    EXPECT_TRUE(t.w->List1()->isHidden());
+    EXPECT_TRUE(t.w->itemList()->isHidden());
     EXPECT_TRUE(t.w->RightCanvas(1)->hasFocus() || QApplication::focusWidget() == nullptr);
 }
 
@@ -241,7 +241,7 @@ TEST(GraphWindowLayout, SetUpShowsTheButtonsTheDataAllow) {
     EXPECT_EQ(t.at(t.w->RightLabel(31)).top(), 630 + 9 - 6);
 
     Window helped(facet(), 1, false);
-    helped.s.Helpfile = "/usr/share/doc/kelvor/graphs.html";
+    helped.s.helppagepath = "/usr/share/doc/kelvor/graphs.html";
     helped.w->show();
     EXPECT_TRUE(helped.w->RightRect(31)->isEnabled());
     EXPECT_EQ(helped.w->caption(31), "Help");

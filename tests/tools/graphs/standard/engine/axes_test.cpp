@@ -20,7 +20,7 @@ GraphState headerrange(float low, float high, float uscale = 1) {
     s.uscaleSj = uscale;
     s.maxrinfo = 1;
     Starting(s);
-    main_s1010(s);
+    setaxesfromdata(s);
     return s;
 }
 
@@ -49,7 +49,7 @@ TEST(AxisSetup, EssaysScalesFile) {
     GraphState s;
     ASSERT_EQ(test::readlines(kelvor::graphtest::essays("essays-scales-nocurves"), host, s), 0);
     Starting(s);
-    main_s1010(s);
+    setaxesfromdata(s);
     EXPECT_EQ(s.rlowI, -5);
     EXPECT_EQ(s.rhighI, 5);
     EXPECT_EQ(s.lowvalu, -9);  // -7 and 7 aligned to the step 3
@@ -68,7 +68,7 @@ TEST(AxisSetup, EssaysScalesFile) {
     // No test curves: types 9 to 11 and the absolute x axis keep only names.
     EXPECT_EQ(s.yhold[9].yhighvalue, 0);
     EXPECT_EQ(s.xhold[2].xhighvalue, 0);
-    EXPECT_FALSE(s.controls.Command1OptVisible);
+    EXPECT_FALSE(s.controls.OptionButtonVisible);
 }
 
 TEST(AxisSetup, GridOfAHandWorkedRange) {
@@ -123,7 +123,7 @@ TEST(AxisSetup, RandomnessAndTestCurveRanges) {
         s.rhighvalueRel = 1;
         s.uscaleSj = 1;
         s.maxrinfo = largest;
-        main_s1010(s);
+        setaxesfromdata(s);
         EXPECT_EQ(s.yhold[8].yhighvalue, top) << largest;
         EXPECT_EQ(s.yhold[8].ydivisions, static_cast<std::int32_t>(top)) << largest;
         EXPECT_EQ(s.yhold[8].yhighshown, top) << largest;
@@ -141,7 +141,7 @@ TEST(AxisSetup, RandomnessAndTestCurveRanges) {
     s.maxtinfo = 2;
     s.trmaxrinfo = 1.4f;
     s.categs = 3;
-    main_s1010(s);
+    setaxesfromdata(s);
     EXPECT_EQ(s.yhold[9].ylowvalue, 1);  // falling scores: exchanged
     EXPECT_EQ(s.yhold[9].yhighvalue, 5);
     EXPECT_EQ(s.yhold[9].ydivisions, 16);
@@ -154,7 +154,7 @@ TEST(AxisSetup, RandomnessAndTestCurveRanges) {
     EXPECT_EQ(s.xhold[2].xhighvalue, 3);
     EXPECT_EQ(s.xhold[2].xhighshown, 3);
     EXPECT_EQ(s.xhold[2].xdivisions, 10);
-    EXPECT_TRUE(s.controls.Command1OptVisible && s.controls.Command1ProbOptVisible);
+    EXPECT_TRUE(s.controls.OptionButtonVisible && s.controls.OptionProbabilityButtonVisible);
 }
 
 TEST(AxisSetup, AbsoluteRecordWithAMargin) {

@@ -30,10 +30,10 @@ class RecordingActions : public AxisActions {
 public:
     explicit RecordingActions(const GraphState& s) : s_(s) {}
     void setaxes() override { record("setaxes"); }
-    void empcomputj(std::int32_t flag) override { record("empcomputj " + std::to_string(flag)); }
-    void catempcomputj(std::int32_t flag) override { record("catempcomputj " + std::to_string(flag)); }
-    void optempcomputj(std::int32_t flag) override { record("optempcomputj " + std::to_string(flag)); }
-    void xrancomputj(std::int32_t flag) override { record("xrancomputj " + std::to_string(flag)); }
+    void computeempirical(std::int32_t flag) override { record("empcomputj " + std::to_string(flag)); }
+    void categoryshares(std::int32_t flag) override { record("catempcomputj " + std::to_string(flag)); }
+    void optionshares(std::int32_t flag) override { record("optempcomputj " + std::to_string(flag)); }
+    void computefitcurves(std::int32_t flag) override { record("xrancomputj " + std::to_string(flag)); }
     std::vector<std::string> calls;
     std::vector<bool> guarded;
 
@@ -378,7 +378,7 @@ TEST(AxisBoxes, DivisionBoxes) {
     };
     for (const auto& c : ycases) {
         Window w;
-        w.controls.textydivset(c.text);
+        w.controls.ydivisionsentered(c.text);
         EXPECT_EQ(w.y().ydivisions, c.stored) << c.text;
         EXPECT_EQ(w.s.chart.y.majordivisions, c.major) << c.text;
         EXPECT_EQ(w.s.chart.y.scalehidden, c.hidden) << c.text;
@@ -387,34 +387,34 @@ TEST(AxisBoxes, DivisionBoxes) {
         EXPECT_EQ(w.actions.calls, kSetaxes);
     }
     Window w;
-    w.controls.textxdivset(".4");
+    w.controls.xdivisionsentered(".4");
     EXPECT_EQ(w.x().xdivisions, 0.4f);
     EXPECT_EQ(w.s.chart.x.majordivisions, 0);
     EXPECT_EQ(w.s.controls.xdivisions.slider.Value, 0);
     EXPECT_EQ(w.s.controls.xdivisions.text, ".4");
     EXPECT_FALSE(w.s.chart.x.scalehidden);
-    w.controls.textxdivset("0");
+    w.controls.xdivisionsentered("0");
     EXPECT_TRUE(w.s.chart.x.scalehidden);
     EXPECT_EQ(w.s.chart.x.majordivisions, 1);
 }
 
 TEST(AxisBoxes, RangeBoxesStoreAsTypedAndMoveTheSlider) {
     Window w;
-    w.controls.textyhset("1");
+    w.controls.yhighentered("1");
     EXPECT_EQ(w.s.controls.yhigh.slider.Value, 100);
-    w.controls.textylset("0");
+    w.controls.ylowentered("0");
     EXPECT_EQ(w.s.controls.ylow.slider.Value, 0);
-    w.controls.textxlset("1,5");
+    w.controls.xlowentered("1,5");
     EXPECT_EQ(w.x().xlowshown, 1);
-    w.controls.textxlset("3");  // above the maximum 2: stored and sent as typed
+    w.controls.xlowentered("3");  // above the maximum 2: stored and sent as typed
     EXPECT_EQ(w.x().xlowshown, 3);
     EXPECT_EQ(w.s.chart.x.minimum, 3);
     EXPECT_EQ(w.s.controls.xlow.slider.Value, 80);
     EXPECT_EQ(w.s.controls.xlow.text, "3");
-    w.controls.textxhset("1D2");
+    w.controls.xhighentered("1D2");
     EXPECT_EQ(w.x().xhighshown, 100);
     EXPECT_EQ(w.s.controls.xhigh.slider.Value, 100);  // beyond the natural range: held at the end
-    w.controls.textxhset("1 2");
+    w.controls.xhighentered("1 2");
     EXPECT_EQ(w.x().xhighshown, 12);
     EXPECT_EQ(w.actions.calls, Calls(6, "setaxes"));
     EXPECT_TRUE(w.host.failures.empty());
@@ -424,12 +424,12 @@ TEST(AxisBoxes, TheEmpiricalBoxPlacesTheSliderOnItsLogarithmicScale) {
     Window w;
     w.s.ytype = 2;
     w.s.empiricalcurve = true;
-    w.controls.textempset(".015");
+    w.controls.binwidthentered(".015");
     EXPECT_EQ(w.s.controls.SliderEmp.Value, 200);
-    w.controls.textempset("10");  // the whole relative x range
+    w.controls.binwidthentered("10");  // the whole relative x range
     EXPECT_EQ(w.s.controls.SliderEmp.Value, 1);
     EXPECT_EQ(w.actions.calls, (Calls{"empcomputj 1", "empcomputj 1"}));
-    w.controls.textempset("0");
+    w.controls.binwidthentered("0");
     EXPECT_EQ(w.s.controls.SliderEmp.Value, 1);
     EXPECT_EQ(w.actions.calls.size(), 2u);
     EXPECT_EQ(w.s.controls.textemp, "0");
@@ -442,19 +442,19 @@ TEST(AxisBoxes, TheSmoothingBoxReadsAWholeNumberByTheLocale) {
     Window w;
     w.s.ytype = 2;
     w.s.empiricalcurve = true;
-    w.controls.textsmoothset("1,5", comma);
+    w.controls.smoothingentered("1,5", comma);
     EXPECT_EQ(w.s.RHO, 2);  // 1.5 to the even 2
     EXPECT_EQ(w.s.controls.SmoothingValue, 2);
-    w.controls.textsmoothset("1,5", plain);
+    w.controls.smoothingentered("1,5", plain);
     EXPECT_EQ(w.s.RHO, 1);
     for (const char* text : {"-2", "11", "", "abc"}) {
-        w.controls.textsmoothset(text, plain);
+        w.controls.smoothingentered(text, plain);
         EXPECT_EQ(w.s.RHO, 1) << text;
         EXPECT_FALSE(w.s.busyvaluechanged);
     }
     EXPECT_EQ(w.actions.calls, Calls(2, "empcomputj 1"));
     w.s.ytype = 3;
-    w.controls.textsmoothset("4", plain);
+    w.controls.smoothingentered("4", plain);
     EXPECT_EQ(w.s.RHO, 4);
     EXPECT_EQ(w.s.controls.SmoothingValue, 4);
     EXPECT_EQ(w.actions.calls.size(), 2u);
@@ -481,14 +481,14 @@ TEST(AxisBoxes, BoxTextsHaveALeadingBlankAndNoZeroBeforeThePoint) {
 TEST(AxisBadInput, ANumberBeyondRangeOrNoNumberIsReportedOnceAndNotStored) {
     for (const char* text : {"1E999", "-1e999", "inf", "-Infinity", " nan", "1E39"}) {
         Window w;
-        w.controls.textxlset(text);
+        w.controls.xlowentered(text);
         EXPECT_EQ(w.x().xlowshown, -2) << text;
         EXPECT_EQ(w.s.controls.xlow.slider.Value, 30) << text;
         EXPECT_EQ(w.s.controls.xlow.text, text);
         ASSERT_EQ(w.host.failures.size(), 1u) << text;
         EXPECT_NE(w.host.failures[0].find("textxlset 1 : 6 Overflow"), std::string::npos) << w.host.failures[0];
         EXPECT_FALSE(w.s.busyvaluechanged);
-        w.controls.textxlset("-1");
+        w.controls.xlowentered("-1");
         EXPECT_EQ(w.x().xlowshown, -1) << text;
     }
 }
@@ -502,7 +502,7 @@ TEST(AxisBadInput, AZeroWidthNaturalRangeLeavesTheSliderAndReportsOnce) {
     EXPECT_EQ(w.s.controls.yhigh.slider.Value, 100);
     EXPECT_EQ(w.s.controls.yhigh.text, kelvor::numbertext(w.y().yhighshown));
     EXPECT_EQ(w.actions.calls, kSetaxes);
-    w.controls.textyhset(".7");
+    w.controls.yhighentered(".7");
     EXPECT_EQ(w.s.controls.yhigh.slider.Value, 100);
     ASSERT_EQ(w.host.failures.size(), 2u);
     EXPECT_NE(w.host.failures[1].find("Division by zero"), std::string::npos);
@@ -515,7 +515,7 @@ TEST(AxisGuard, AHeldGuardStopsEverySetterAndCancelStillReleasesIt) {
     w.controls.xminslide(5);
     w.controls.xmindown();
     w.controls.ydivup();
-    w.controls.textxlset("1");
+    w.controls.xlowentered("1");
     EXPECT_EQ(w.x().xlowshown, -2);
     EXPECT_EQ(w.y().ydivisions, 10);
     EXPECT_EQ(w.s.controls.xlow.slider.Value, 30);
@@ -523,7 +523,7 @@ TEST(AxisGuard, AHeldGuardStopsEverySetterAndCancelStillReleasesIt) {
 
     w.s.busyvaluechanged = false;
     w.host.carryon = false;
-    EXPECT_THROW(w.controls.textylset("nan"), EndProgram);
+    EXPECT_THROW(w.controls.ylowentered("nan"), EndProgram);
     EXPECT_FALSE(w.s.busyvaluechanged);
 }
 
@@ -559,7 +559,7 @@ TEST(AxisControlsOnTheEngine, TheEmpiricalControlsRecomputeInPlace) {
     controls.empdivup();  // .001, raised to .01 again by the binning
     EXPECT_FLOAT_EQ(s.binwidth, 0.01f);
     EXPECT_EQ(s.controls.textemp, " .01");
-    controls.textempset(".015");
+    controls.binwidthentered(".015");
     EXPECT_EQ(s.controls.SliderEmp.Value, 200);
     EXPECT_EQ(s.empdivisions, 200);
     controls.empdivslide(100);
@@ -583,7 +583,7 @@ TEST(AxisControlsOnTheEngine, DivisionsPastFiftyAreCappedByTheNextReplot) {
     EXPECT_EQ(x.xdivisions, 52);
     EXPECT_EQ(s.chart.x.majordivisions, 52);
     EXPECT_EQ(s.controls.xdivisions.slider.Value, position);
-    Recharj(window, s, -1);
+    replotgraph(window, s, -1);
     EXPECT_EQ(x.xdivisions, 50);
     EXPECT_EQ(s.controls.xdivisions.slider.Value, 50);
     EXPECT_EQ(s.controls.xdivisions.text, " 50");

@@ -56,20 +56,20 @@ TEST(ChartClicks, DoubleClicksStepACurveToHidden) {
     points.markers = true;
     points.markerwidth = kPointsMarkerWidth;
     // Points and line, points, line, hidden (coming back as a line).
-    seriesselsub(host, s, 1);
+    cycleseriesdisplay(host, s, 1);
     EXPECT_TRUE(points.markers && !points.line && !points.hidden);
-    seriesselsub(host, s, 1);
+    cycleseriesdisplay(host, s, 1);
     EXPECT_TRUE(!points.markers && points.line && !points.hidden);
-    seriesselsub(host, s, 1);
+    cycleseriesdisplay(host, s, 1);
     EXPECT_TRUE(points.hidden && points.line);
     // A line alone hides at once; the last one hidden brings every curve back.
-    seriesselsub(host, s, 3);
+    cycleseriesdisplay(host, s, 3);
     EXPECT_TRUE(s.chart.style(3).hidden);
-    seriesselsub(host, s, 5);
+    cycleseriesdisplay(host, s, 5);
     for (std::int32_t c : {1, 3, 5}) EXPECT_FALSE(s.chart.style(c).hidden) << c;
     EXPECT_TRUE(host.failures.empty());
     // Outside the chart: one report, nothing changed.
-    seriesselsub(host, s, 9);
+    cycleseriesdisplay(host, s, 9);
     EXPECT_EQ(host.failures.size(), 1u);
 }
 
@@ -77,13 +77,13 @@ TEST(ChartClicks, TheExpectedScoreGraphsLastCurveTurnsTheZonesOff) {
     RecordingHost host;
     GraphState s = curves(3, 2);
     s.zones = true;
-    seriesselsub(host, s, 3);
+    cycleseriesdisplay(host, s, 3);
     EXPECT_TRUE(s.zones);
-    seriesselsub(host, s, 5);
+    cycleseriesdisplay(host, s, 5);
     EXPECT_FALSE(s.zones);
     GraphState other = curves(3, 3);
     other.zones = true;
-    seriesselsub(host, other, 5);
+    cycleseriesdisplay(host, other, 5);
     EXPECT_TRUE(other.zones);
 }
 

@@ -71,7 +71,7 @@ TEST(Copies, TheDataGridAsDataTextWithEmptyCellsForAShortCurve) {
     const ChartModel chart = chartof({{-4, 0.5f, -2, 0.25f}, {0, 1234567, 0, 0.000001234f}, {4, -1.25f, kNull, kNull}},
                                      {"Expected score ogive: Model ICC", " "});
     RecordingDesk desk;
-    copydatasub(chart, desk);
+    copydatatext(chart, desk);
     EXPECT_EQ(desk.texts, Lines{"Measure\tExpected score ogive: Model ICC\tMeasure\t2\r\n"
                                 "-4\t0.5\t-2\t0.25\r\n"
                                 "0\t1.234567e+6\t0\t1.234000e-6\r\n"
@@ -83,7 +83,7 @@ TEST(Copies, ARefusedCopyIsAskedAboutUntilTakenOrCancelled) {
     const ChartModel chart = chartof({{1, 2}}, {"a"});
     RecordingDesk desk;
     desk.refusals = 2;
-    copydatasub(chart, desk);
+    copydatatext(chart, desk);
     EXPECT_EQ(desk.boxes, (Lines{"Graphing...|3|25|Clipboard operation failed. Continue?",
                                  "Graphing...|3|25|Clipboard operation failed. Continue?",
                                  "Graphing ...|1|25|Graph Data copied to clipboard.  You may paste it elsewhere."}));
@@ -208,10 +208,10 @@ TEST_F(RStart, WithoutRorATerminalOnlyTheMessage) {
     RExports r;
     r.attended = true;
     terminal();
-    r.copydatarstatsub(host, s, desk);
+    r.exportrstatistics(host, s, desk);
     program("R", "exit 0\n");
     fs::remove(bin + "/x-terminal-emulator");
-    r.copydatarstatsub(host, s, desk);
+    r.exportrstatistics(host, s, desk);
     EXPECT_EQ(desk.boxes, Lines(2, "Graphing ...|1|25| R Statistics not found"));
     EXPECT_TRUE(fs::is_empty(tmp));
     EXPECT_TRUE(host.failures.empty());
@@ -230,7 +230,7 @@ TEST_F(RStart, RStartsInATerminalAndTwoExportsKeepTwoFoldersUntilTheEnd) {
         r.attended = true;
         r.names = kelvor::graphs::TemporaryNames("2573");
         r.desktop = "/home/u/Desk \"top\"";
-        r.copydatarstatsub(host, s, desk);
+        r.exportrstatistics(host, s, desk);
         ASSERT_EQ(r.folders().size(), 1u);
         first = r.folders()[0];
         session = startedin(first);
@@ -247,7 +247,7 @@ TEST_F(RStart, RStartsInATerminalAndTwoExportsKeepTwoFoldersUntilTheEnd) {
         EXPECT_EQ(kelvor::test::readlines(first + "/ZP257302.txt"),
                   (Lines{"Titles", "Item 1 \"a\"", "Measure", "Score", " "}));
 
-        r.copydatarstatsub(host, s, desk);
+        r.exportrstatistics(host, s, desk);
         ASSERT_EQ(r.folders().size(), 2u);
         EXPECT_NE(r.folders()[1], first);
         EXPECT_TRUE(fs::exists(first + "/ZP257301.txt"));
@@ -269,7 +269,7 @@ TEST_F(RStart, ATerminalThatCannotStartIsOneFailureReport) {
     ::chmod((bin + "/x-terminal-emulator").c_str(), 0700);
     RExports r;
     r.attended = true;
-    r.copydatarstatsub(host, s, desk);
+    r.exportrstatistics(host, s, desk);
     ASSERT_EQ(host.failures.size(), 1u);
     EXPECT_NE(host.failures[0].find("copydatarstatsub 11 : 53 "), std::string::npos) << host.failures[0];
     EXPECT_TRUE(desk.boxes.empty());
@@ -287,7 +287,7 @@ TEST_F(RStart, AnUnwritableTemporaryFolderIsOneFailureReport) {
     ::setenv("TMPDIR", (dir + "/file").c_str(), 1);
     RExports r;
     r.attended = true;
-    r.copydatarstatsub(host, s, desk);
+    r.exportrstatistics(host, s, desk);
     ASSERT_EQ(host.failures.size(), 1u);
     EXPECT_NE(host.failures[0].find("copydatarstatsub 6 : 75 Path/File access error"), std::string::npos);
     EXPECT_TRUE(r.folders().empty());
@@ -308,7 +308,7 @@ TEST_F(RStart, RealRDrawsTheChartFromTheScript) {
     RExports r;
     r.attended = false;
     testing::internal::CaptureStderr();
-    r.copydatarstatsub(host, s, desk);
+    r.exportrstatistics(host, s, desk);
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(r.folders().size(), 1u);
     const std::string folder = r.folders()[0];

@@ -25,7 +25,7 @@ TEST(CurveGrid, BuiltinFormHasNoThresholdRows) {
     GraphState s = items(1, {0});
     s.variant = &builtinvariant();
     RecordingHost host;
-    probcj2(host, s, 4, -1);
+    recomputemodelcurves(host, s, 4, -1);
     // Rows 2-3 probabilities, 4 score, 5 cumulative, 6 information, 7-8
     // category information, 9 conditional; nothing after them.
     EXPECT_EQ(s.igraphrows, 9);
@@ -37,7 +37,7 @@ TEST(CurveGrid, BuiltinFormHasNoThresholdRows) {
 TEST(CurveGrid, DichotomousItem) {
     GraphState s = items(1, {0});
     RecordingHost host;
-    probcj2(host, s, 4, -1);
+    recomputemodelcurves(host, s, 4, -1);
     EXPECT_EQ(s.igraphrows, 11);
     EXPECT_EQ(s.igraphpoints, 5);
     const std::array<std::int32_t, 9> low = {0, 2, 4, 5, 6, 7, 9, 10, 11}, high = {0, 3, 4, 5, 6, 8, 9, 11, 11};
@@ -70,7 +70,7 @@ TEST(CurveGrid, RatingScaleValues) {
     // Thresholds -1 and 1 at 0 logits: terms 1, e, 1.
     GraphState s = items(1, {-1, 1});
     RecordingHost host;
-    probcj2(host, s, 1, 0);
+    recomputemodelcurves(host, s, 1, 0);
     const double e = std::exp(1.0), p0 = 1 / (2 + e), p1 = e / (2 + e);
     EXPECT_NEAR(s.igraphdata(3, 2), p0, kTolerance);
     EXPECT_NEAR(s.igraphdata(3, 3), p1, kTolerance);
@@ -86,7 +86,7 @@ TEST(CurveGrid, InactiveCategoryAndBottomCategory) {
     GraphState s = items(1, {-1, 0, 1, 2, 3}, 1);
     s.catanchorIj.set(1, 2, 0);
     RecordingHost host;
-    probcj2(host, s, 2, 0);
+    recomputemodelcurves(host, s, 2, 0);
     for (std::int32_t i = 1; i <= 5; ++i) {
         EXPECT_EQ(s.igraphdata(i, s.igraphlow[1] + 2), 0);
         EXPECT_EQ(s.igraphdata(i, s.igraphlow[6] + 1), -1);  // 2 given 1 or 2
@@ -117,16 +117,16 @@ TEST(CurveGrid, CurrentItemWrapsAndTheAbsoluteAxisShifts) {
     GraphState s = items(20, {0});
     RecordingHost host;
     s.fcountji = 21;
-    probcj2(host, s, 1, 0);
+    recomputemodelcurves(host, s, 1, 0);
     EXPECT_EQ(s.fcountji, 1);
     s.fcountji = 0;
-    probcj2(host, s, 1, 0);
+    recomputemodelcurves(host, s, 1, 0);
     EXPECT_EQ(s.fcountji, 20);
     // Measures in logits, the axis in user units: |Uscale| × the item's measure.
     s.uscaleSj = -2;
     s.dlogit.set(20, .5f);
     s.xabsolutebutton = 1;
-    probcj2(host, s, 2, 0);
+    recomputemodelcurves(host, s, 2, 0);
     EXPECT_EQ(s.igraphdata(1, 1), -1);  // -2 units = -1 logit, shifted by 1 unit
     EXPECT_EQ(s.igraphdata(5, 1), 3);
     EXPECT_EQ(host.replottype, 2);
@@ -136,7 +136,7 @@ TEST(CurveGrid, NoItemsEndTheProgram) {
     GraphState s = items(0, {});
     RecordingHost host;
     try {
-        probcj2(host, s, 1, 0);
+        recomputemodelcurves(host, s, 1, 0);
         ADD_FAILURE() << "no end";
     } catch (const EndProgram& end) {
         EXPECT_EQ(end.status, 1);

@@ -82,8 +82,8 @@ GraphState started(const std::string& file) {
                                                                        : kelvor::graphtest::essays(file);
     EXPECT_EQ(test::readlines(lines, host, s), 0);
     Starting(s);
-    main_s1010(s);
-    probcj2(host, s, 1, 0);
+    setaxesfromdata(s);
+    recomputemodelcurves(host, s, 1, 0);
     return s;
 }
 
@@ -103,7 +103,7 @@ TEST(EmpiricalBins, SliderWidthLabelAndFirstEdge) {
         SCOPED_TRACE(c.slider);
         GraphState s = frame(-4, 4);
         s.controls.SliderEmp.Value = c.slider;
-        const EmpiricalFrame f = empslotsub(s, 1);
+        const EmpiricalFrame f = setupbins(s, 1);
         EXPECT_FLOAT_EQ(s.binwidth, c.width);
         EXPECT_EQ(s.controls.LabelEmp, std::string("Empirical\n") + c.label + " Interval");
         EXPECT_EQ(s.controls.SliderEmp.Value, c.after);
@@ -112,7 +112,7 @@ TEST(EmpiricalBins, SliderWidthLabelAndFirstEdge) {
         EXPECT_FALSE(s.busyvaluechanged);
     }
     GraphState s = frame(-4, 4, 1, 5);
-    const EmpiricalFrame f = empslotsub(s, 1);
+    const EmpiricalFrame f = setupbins(s, 1);
     EXPECT_EQ(s.controls.textemp, " .35");
     EXPECT_EQ(f.ylow, 1);
     EXPECT_EQ(f.yhigh, 5);
@@ -129,14 +129,14 @@ TEST(EmpiricalBins, KeptWidthIsHeldInRangeAndFollowedByTheSlider) {
         SCOPED_TRACE(c.kept);
         GraphState s = frame(-4, 4);
         s.binwidth = c.kept;
-        const EmpiricalFrame f = empslotsub(s, 0);
+        const EmpiricalFrame f = setupbins(s, 0);
         EXPECT_FLOAT_EQ(s.binwidth, c.width);
         EXPECT_EQ(s.controls.SliderEmp.Value, c.slider);
         EXPECT_NEAR(f.firstedge, c.firstedge, 1e-5);
     }
     // 0..100 at the middle: 80 whole bins, so 0 is an edge.
     GraphState s = frame(0, 100);
-    const EmpiricalFrame f = empslotsub(s, 1);
+    const EmpiricalFrame f = setupbins(s, 1);
     EXPECT_FLOAT_EQ(s.binwidth, 1.25f);
     EXPECT_FLOAT_EQ(f.firstedge, -100);
 }
@@ -145,7 +145,7 @@ TEST(EmpiricalBins, NoXRangeIsReportedOnce) {
     RecordingHost host;
     GraphState s = frame(2, 2);
     s.ytype = 8;
-    xrancomputj(host, s, 1);
+    computefitcurves(host, s, 1);
     ASSERT_EQ(host.failures.size(), 1u);
     EXPECT_NE(host.failures[0].find("empslotsub 1 : 5 Invalid procedure call or argument"), std::string::npos);
 }
@@ -182,19 +182,19 @@ TEST(Smoothing, RowsWrittenIntoTheChart) {
     GraphState s = frame(-4, 4, 0, 1, 9, 2);
 
     // RHO 0: the points as they are, shifted.
-    EXPECT_EQ(DCSSMO(s, three, 9, 1, .5f), 3);
+    EXPECT_EQ(fitsmoothingspline(s, three, 9, 1, .5f), 3);
     EXPECT_EQ(s.chart.cell(2, 1).value, 1.5f);
     EXPECT_EQ(s.chart.cell(2, 2).value, 1);
     EXPECT_TRUE(s.chart.cell(4, 1).null);
 
     s.RHO = 1;
-    EXPECT_EQ(DCSSMO(s, Points{{.5f, .25f}}, 9, 1, 0), 1);
+    EXPECT_EQ(fitsmoothingspline(s, Points{{.5f, .25f}}, 9, 1, 0), 1);
     EXPECT_EQ(s.chart.cell(1, 2).value, .25f);
 
     // Two points: the straight line on every row.
     s = frame(-4, 4, 0, 1, 9, 2);
     s.RHO = 1;
-    ASSERT_EQ(DCSSMO(s, Points{{0, 1}, {2, 3}}, 5, 1, 0), 5);
+    ASSERT_EQ(fitsmoothingspline(s, Points{{0, 1}, {2, 3}}, 5, 1, 0), 5);
     for (std::int32_t r = 1; r <= 5; ++r) {
         EXPECT_FLOAT_EQ(s.chart.cell(r, 1).value, .5f * (r - 1));
         EXPECT_FLOAT_EQ(s.chart.cell(r, 2).value, 1 + .5f * (r - 1));
@@ -204,20 +204,20 @@ TEST(Smoothing, RowsWrittenIntoTheChart) {
     // 2011/2013, 1/2013 at the points (Uscale 1, RHO 1).
     s = frame(-4, 4, 0, 1, 9, 2);
     s.RHO = 1;
-    ASSERT_EQ(DCSSMO(s, three, 7, 1, 0), 7);
+    ASSERT_EQ(fitsmoothingspline(s, three, 7, 1, 0), 7);
     for (std::int32_t r = 1; r <= 7; ++r) EXPECT_NEAR(s.chart.cell(r, 1).value, (r - 1) / 3.0, 1e-6);
     EXPECT_NEAR(s.chart.cell(1, 2).value, 1.0 / 2013, 1e-6);
     EXPECT_NEAR(s.chart.cell(4, 2).value, 2011.0 / 2013, 1e-6);
     EXPECT_NEAR(s.chart.cell(7, 2).value, 1.0 / 2013, 1e-6);
 
     // Fewer rows than points: every point gets its row.
-    EXPECT_EQ(DCSSMO(s, three, 2, 1, 0), 3);
+    EXPECT_EQ(fitsmoothingspline(s, three, 2, 1, 0), 3);
 
     // Collinear points come back exactly; measures and Uscale times 3 move
     // only x.
     s = frame(-4, 4, 0, 1, 9, 2);
     s.RHO = 4;
-    ASSERT_EQ(DCSSMO(s, Points{{0, 1}, {1, 2}, {3, 4}, {4, 5}}, 9, 1, 0), 9);
+    ASSERT_EQ(fitsmoothingspline(s, Points{{0, 1}, {1, 2}, {3, 4}, {4, 5}}, 9, 1, 0), 9);
     for (std::int32_t r = 1; r <= 9; ++r)
         EXPECT_NEAR(s.chart.cell(r, 2).value, s.chart.cell(r, 1).value + 1, 1e-5);
     GraphState scaled = frame(-4, 4, 0, 1, 9, 2);
@@ -226,8 +226,8 @@ TEST(Smoothing, RowsWrittenIntoTheChart) {
     s.chart = ChartModel{};
     s.chart.setcolumns(2), s.chart.setrows(7);
     scaled.chart.setrows(7);
-    DCSSMO(s, Points{{0, 0}, {1, 1}, {2, 0}, {3, 2}}, 7, 1, 0);
-    DCSSMO(scaled, Points{{0, 0}, {3, 1}, {6, 0}, {9, 2}}, 7, 1, 0);
+    fitsmoothingspline(s, Points{{0, 0}, {1, 1}, {2, 0}, {3, 2}}, 7, 1, 0);
+    fitsmoothingspline(scaled, Points{{0, 0}, {3, 1}, {6, 0}, {9, 2}}, 7, 1, 0);
     for (std::int32_t r = 1; r <= 7; ++r) {
         EXPECT_NEAR(scaled.chart.cell(r, 1).value, 3 * s.chart.cell(r, 1).value, 1e-5);
         EXPECT_NEAR(scaled.chart.cell(r, 2).value, s.chart.cell(r, 2).value, 1e-5);
@@ -236,7 +236,7 @@ TEST(Smoothing, RowsWrittenIntoTheChart) {
     // Two points with one measure: the raw points.
     s = frame(-4, 4, 0, 1, 9, 2);
     s.RHO = 1;
-    EXPECT_EQ(DCSSMO(s, Points{{1, 0}, {1, 1}, {2, 0}}, 9, 1, 0), 3);
+    EXPECT_EQ(fitsmoothingspline(s, Points{{1, 0}, {1, 1}, {2, 0}}, 9, 1, 0), 3);
 }
 
 namespace {
@@ -270,7 +270,7 @@ TEST(EmpiricalIcc, BinMeansClampsAndConfidenceLines) {
     // number.
     const float nan = std::nanf(""), inf = INFINITY;
     GraphState s = iccstate({{.3f, 1, 2}, {.35f, 40, 0}, {nan, 9, 9}, {.38f, 9, inf}, {.4f, 3, 3}}, 0, 2, false);
-    empcomputj(host, s, 0);
+    computeempirical(host, s, 0);
     ASSERT_EQ(curve(s, 1).size(), 1u);
     EXPECT_FLOAT_EQ(curve(s, 1)[0].x, .36f);
     EXPECT_FLOAT_EQ(curve(s, 1)[0].y, .8f);
@@ -284,7 +284,7 @@ TEST(EmpiricalIcc, BinMeansClampsAndConfidenceLines) {
     s = iccstate({{.3f, 0, 2}}, 0, 4, true);
     grid(s, {{-1, 0, 1}, {4, 4, 4}, {0, 0, 0}});
     s.igraphlow[2] = 2, s.igraphlow[4] = 3;
-    empcomputj(host, s, 0);
+    computeempirical(host, s, 0);
     EXPECT_FLOAT_EQ(curve(s, 1)[0].y, .04f);
     EXPECT_FLOAT_EQ(curve(s, 3)[0].y, 3.98f);
     EXPECT_FLOAT_EQ(curve(s, 5)[0].y, 3.94f);
@@ -294,7 +294,7 @@ TEST(EmpiricalIcc, BinMeansClampsAndConfidenceLines) {
     s = iccstate({{.3f, 2, 4}}, 0, 4, true);
     grid(s, {{-1, 0, 1}, {1, 2, 3}, {.25f, .25f, .25f}});
     s.igraphlow[2] = 2, s.igraphlow[4] = 3;
-    empcomputj(host, s, 0);
+    computeempirical(host, s, 0);
     const double half = 1.96 * std::sqrt(4 * .25) / 4;
     EXPECT_NEAR(curve(s, 3)[0].y, 2 + half, 1e-6);
     EXPECT_NEAR(curve(s, 5)[0].y, 2 - half, 1e-6);
@@ -307,7 +307,7 @@ TEST(EmpiricalIcc, BinsBeyondTheGridRowsAreLeftOut) {
     GraphState s = iccstate({{-.4f, 1, 1}, {-.2f, 1, 1}, {0, 1, 1}, {1e30f, 1, 1}}, 0, 2, false);
     s.binwidth = .1f;
     s.chart.setrows(2);
-    empcomputj(host, s, 0);
+    computeempirical(host, s, 0);
     const std::vector<Cell> points = curve(s, 1);
     ASSERT_EQ(points.size(), 2u);
     EXPECT_FLOAT_EQ(points[1].x, -.2f);
@@ -343,7 +343,7 @@ TEST(EmpiricalCategories, SharesPerBinHeldInsideTheRange) {
     // Row 0 on the first edge, row 1 in the first and the third bin (the
     // second is empty), row 2 all zero.
     GraphState s = categorystate({{{.5f, 1}}, {{.2f, 1}, {2.2f, 2}}, {{0, 0}}});
-    catempcomputj(host, s, 0);
+    categoryshares(host, s, 0);
     const std::vector<Cell> c0 = curve(s, 1), c1 = curve(s, 3), c2 = curve(s, 5);
     ASSERT_EQ(c0.size(), 2u);
     ASSERT_EQ(c1.size(), 2u);
@@ -365,7 +365,7 @@ TEST(EmpiricalCategories, SharesPerBinHeldInsideTheRange) {
     s.xabsolutebutton = 1;
     s.uscaleSj = -2;
     s.dlogit.set(1, .5f);
-    catempcomputj(host, s, 0);
+    categoryshares(host, s, 0);
     EXPECT_FLOAT_EQ(curve(s, 1)[0].x, 1.35f);
     EXPECT_TRUE(host.failures.empty());
 }
@@ -373,7 +373,7 @@ TEST(EmpiricalCategories, SharesPerBinHeldInsideTheRange) {
 TEST(EmpiricalCategories, TheLastRowTakesWhatIsLeft) {
     RecordingHost host;
     GraphState s = categorystate({{{.2f, 1}, {1.2f, 1}, {2.2f, 1}, {2.3f, 1}}, {{3.2f, 1}, {1e30f, 1}}}, 2);
-    catempcomputj(host, s, 0);
+    categoryshares(host, s, 0);
     const std::vector<Cell> c0 = curve(s, 1), c1 = curve(s, 3);
     ASSERT_EQ(c0.size(), 2u);
     EXPECT_FLOAT_EQ(c0[1].y, .6f);  // 1.2, 2.2 and 2.3 of row 0 beside 3.2 and 1e30 of row 1
@@ -384,12 +384,12 @@ TEST(EmpiricalCategories, NothingToDrawLeavesTheChart) {
     RecordingHost host;
     GraphState s = categorystate({{{.2f, 1}}});  // top category 0
     chartsetdataXY(s.chart, 1, 1, 7, 0);
-    catempcomputj(host, s, 0);
+    categoryshares(host, s, 0);
     EXPECT_EQ(s.chart.cell(1, 1).value, 7);
     // Options: none of the item's three has a row.
     s.categs = 3;
     s.alloptref.resize(3);
-    optempcomputj(host, s, 0);
+    optionshares(host, s, 0);
     EXPECT_EQ(s.chart.cell(1, 1).value, 7);
     EXPECT_TRUE(host.failures.empty());
     EXPECT_TRUE(host.boxes.empty());
@@ -407,7 +407,7 @@ TEST(EmpiricalCategories, OptionRowsOfTheItem) {
     s.empoptmeas.resize(2, 2);
     s.empoptmeas.set(1, 1, .1f), s.empoptcnt.set(1, 1, 3);
     s.empoptmeas.set(2, 1, .3f), s.empoptcnt.set(2, 1, 1);
-    optempcomputj(host, s, 0);
+    optionshares(host, s, 0);
     ASSERT_EQ(curve(s, 1).size(), 1u);
     EXPECT_FLOAT_EQ(curve(s, 1)[0].x, .15f);
     EXPECT_FLOAT_EQ(curve(s, 1)[0].y, .75f);
@@ -431,7 +431,7 @@ TEST(EmpiricalRandomness, OutfitAndInfitPerBin) {
         s.edata1j.set(i, 1, bins[b][0]), s.edata3j.set(i, 1, bins[b][1]);
         s.edata4j.set(i, 1, bins[b][2]), s.edata4j1.set(i, 1, bins[b][3]), s.edata4j2.set(i, 1, bins[b][4]);
     }
-    xrancomputj(host, s, 0);
+    computefitcurves(host, s, 0);
     EXPECT_EQ(s.chart.rows(), 3);
     EXPECT_EQ(s.chart.columns(), 6);
     const std::vector<Cell> outfit = curve(s, 1), infit = curve(s, 3);
@@ -469,8 +469,8 @@ TEST(EmpiricalRandomness, TestGraphWithOneBin) {
     GraphState s;
     ASSERT_EQ(test::readlines(kelvor::graphtest::twoelements(), host, s), 0);
     Starting(s);
-    main_s1010(s);
-    probcj2(host, s, 11, 0);
+    setaxesfromdata(s);
+    recomputemodelcurves(host, s, 11, 0);
     EXPECT_EQ(s.chart.title, "Test Empirical Randomness");
     EXPECT_EQ(s.chart.rows(), 2);
     EXPECT_EQ(s.chart.columns(), 6);

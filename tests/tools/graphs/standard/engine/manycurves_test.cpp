@@ -35,9 +35,9 @@ constexpr std::uint32_t kBlue = 0x0000FF, kRed = 0xFF0000, kMagenta = 0xFF00FF, 
 
 class ReplotHost : public RecordingHost {
 public:
-    void recharj(GraphState& s, std::int32_t flag) override {
-        RecordingHost::recharj(s, flag);
-        Recharj(*this, s, flag);
+    void redrawgraph(GraphState& s, std::int32_t flag) override {
+        RecordingHost::redrawgraph(s, flag);
+        replotgraph(*this, s, flag);
     }
     void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
                    std::int32_t helpcontext) override {
@@ -65,7 +65,7 @@ void mark(GraphState& s, std::initializer_list<std::int32_t> items, std::initial
 
 void draw(ReplotHost& host, GraphState& s, std::int32_t type) {
     s.ytype = type;
-    Recharj(host, s, 0);
+    replotgraph(host, s, 0);
 }
 
 std::vector<std::string> labels(const GraphState& s) {
@@ -287,7 +287,7 @@ TEST(MultipleItems, AbsoluteAxisAndRowsPastTheGrid) {
 TEST(MultipleItems, NothingToDrawKeepsTheChartAndShowsTheWindow) {
     ReplotHost host;
     GraphState s = lettered(2, {0});
-    probcj2(host, s, 4, 0);  // item information: one curve
+    recomputemodelcurves(host, s, 4, 0);  // item information: one curve
     ASSERT_EQ(s.chart.columns(), 2);
     const float before = s.chart.cell(3, 2).value;
     for (const bool topzero : {false, true}) {
@@ -322,7 +322,7 @@ GraphState difstate(RecordingHost& host, Lines lines = kelvor::graphtest::withdi
     GraphState s;
     EXPECT_EQ(test::readlines(lines, host, s), 0);
     Starting(s);
-    main_s1010(s);
+    setaxesfromdata(s);
     return s;
 }
 
@@ -332,7 +332,7 @@ TEST(NonUniformDif, ClassesThenTheWholeSampleThenTheModel) {
     ReplotHost host;
     GraphState s = difstate(host);
     s.diflabel.set(2, "Boys typed");
-    probcj2(host, s, 13, 0);
+    recomputemodelcurves(host, s, 13, 0);
     EXPECT_EQ(labels(s), (std::vector<std::string>{"Girls", "Boys typed", "Empirical: All", "Model curve"}));
     EXPECT_EQ(std::vector<std::string>(s.curvenames.begin() + 1, s.curvenames.end()), labels(s));
     EXPECT_EQ(colors(s), (std::vector<std::uint32_t>{kBlue, kRed, kMagenta, kGreen}));
@@ -373,14 +373,14 @@ TEST(NonUniformDif, SelectionsAndTheirRows) {
     const std::int32_t grid = s.rrangej + 1, bins = static_cast<std::int32_t>(s.edata1j.rows());
     // One class and the model: blue and red.
     for (std::int32_t r : {2, 3}) s.difcurveselect.set(r, false);
-    probcj2(host, s, 13, 0);
+    recomputemodelcurves(host, s, 13, 0);
     EXPECT_EQ(labels(s), (std::vector<std::string>{"Girls", "Model curve"}));
     EXPECT_EQ(colors(s), (std::vector<std::uint32_t>{kBlue, kRed}));
     EXPECT_EQ(s.chart.rows(), std::max(grid, bins));
     // The model alone: one blue curve over the grid points.
     s.difcurveselect.set(1, false);
     s.firstseries = s.lastseries = 7;
-    probcj2(host, s, 13, 0);
+    recomputemodelcurves(host, s, 13, 0);
     EXPECT_EQ(labels(s), (std::vector<std::string>{"Model curve"}));
     EXPECT_EQ(colors(s), (std::vector<std::uint32_t>{kBlue}));
     EXPECT_EQ(s.chart.rows(), grid);
@@ -389,7 +389,7 @@ TEST(NonUniformDif, SelectionsAndTheirRows) {
     EXPECT_EQ(s.firstseries, 7);
     // Nothing: an empty chart with its title, and the common end.
     s.difcurveselect.set(4, false);
-    probcj2(host, s, 13, 0);
+    recomputemodelcurves(host, s, 13, 0);
     EXPECT_EQ(s.chart.columns(), 0);
     EXPECT_EQ(s.chart.rows(), 0);
     EXPECT_FALSE(s.expectedcurve || s.empiricalcurve);
@@ -417,7 +417,7 @@ TEST(NonUniformDif, AFileWithoutClassesIsRefused) {
     ReplotHost host;
     GraphState s = difstate(host, kelvor::graphtest::twoelements());
     ASSERT_EQ(s.difnumber, 0);
-    probcj2(host, s, 13, 0);
+    recomputemodelcurves(host, s, 13, 0);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0], "Graphing ...: Less than two active DIF groups. Graph not displayed. [1, 25]");
     EXPECT_TRUE(s.controls.windowunloaded);
@@ -441,7 +441,7 @@ TEST(NonUniformDif, GroupsAboveTheTestPointCountDrawEveryClass) {
     ASSERT_EQ(s.tgraphdataj.rows(), 1);
     ASSERT_EQ(s.bdplace(2, 2, 0), 2);
     s.fcountji = 2;
-    probcj2(host, s, 13, 0);
+    recomputemodelcurves(host, s, 13, 0);
     EXPECT_EQ(labels(s), (std::vector<std::string>{"Girls", "Boys", "Empirical: All", "Model curve"}));
     EXPECT_FALSE(s.chart.cell(1, 1).null);
     EXPECT_FALSE(s.chart.cell(1, 3).null);

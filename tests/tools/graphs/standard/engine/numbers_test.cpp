@@ -31,7 +31,7 @@ TEST(FixedText, RoundsHalfUpCutsAndMarksWhatDoesNotFit) {
 TEST(AxisDivisions, DoubledUpToTwentyElseTheLargestDivisor) {
     const std::pair<float, float> cases[] = {{1, 16}, {3, 12}, {6, 12}, {10, 10}, {25, 5},
                                              {21, 7}, {30, 10}, {23, 10}, {0, 16}, {20, 20}};
-    for (const auto& [range, divisions] : cases) EXPECT_EQ(divmd(range), divisions) << range;
+    for (const auto& [range, divisions] : cases) EXPECT_EQ(axisdivisions(range), divisions) << range;
 }
 
 TEST(AxisDivisions, TickStepRaisedToATidyValue) {

@@ -28,7 +28,7 @@ public:
         failures.push_back(text);
         return carryon;
     }
-    void recharj(GraphState& s, std::int32_t flag) override {
+    void redrawgraph(GraphState& s, std::int32_t flag) override {
         replots.push_back(flag);
         replottype = s.ytype;
     }
@@ -41,9 +41,9 @@ public:
 // The window's seam: every replot fills the chart model.
 class ReplotHost : public RecordingHost {
 public:
-    void recharj(GraphState& s, std::int32_t flag) override {
-        RecordingHost::recharj(s, flag);
-        Recharj(*this, s, flag);
+    void redrawgraph(GraphState& s, std::int32_t flag) override {
+        RecordingHost::redrawgraph(s, flag);
+        replotgraph(*this, s, flag);
     }
 };
 
@@ -67,8 +67,8 @@ inline int readlines(const graphtest::Lines& lines, RecordingHost& host, GraphSt
 inline void startwith(const graphtest::Lines& lines, RecordingHost& host, GraphState& s, std::int32_t code) {
     EXPECT_EQ(readlines(lines, host, s), 0);
     Starting(s);
-    main_s1010(s);
-    probcj2(host, s, initialflags(code, s), 0);
+    setaxesfromdata(s);
+    recomputemodelcurves(host, s, initialflags(code, s), 0);
 }
 
 }  // namespace kelvor::plotmill32::test

@@ -69,8 +69,8 @@ TEST(Replot, EssaysScalesFileCode1) {
     GraphState s;
     ASSERT_EQ(test::readlines(kelvor::graphtest::essays("essays-scales-nocurves"), host, s), 0);
     Starting(s);
-    main_s1010(s);
-    probcj2(host, s, initialflags(1, s), 0);
+    setaxesfromdata(s);
+    recomputemodelcurves(host, s, initialflags(1, s), 0);
     const Controls& c = s.controls;
     EXPECT_EQ(c.caption, "Category Probability Curves");
     EXPECT_EQ(s.chart.title, "Model = ?,?,?,R5");
@@ -103,7 +103,7 @@ TEST(Replot, ExpectedScoreWithEveryGroupAndZones) {
     ReplotHost host;
     GraphState s = items(2, {-1, 1}, 3);  // T = 2
     s.expectedcurve = s.empiricalcurve = s.bands = s.zones = true;
-    probcj2(host, s, 2, 0);
+    recomputemodelcurves(host, s, 2, 0);
     EXPECT_EQ(names(s), (std::vector<std::string>{"Expected score ogive: Model ICC", "Empirical ICC",
                                                   "Upper 95% 2-sided confidence interval",
                                                   "Lower 95% 2-sided confidence interval", "Expected 0.5 zones"}));
@@ -142,19 +142,19 @@ TEST(Replot, NamesOfThePerItemGraphs) {
     {
         GraphState s = items(1, {0}, 1);  // T = 1, label 1 missing
         s.expectedcurve = true;
-        probcj2(host, s, 1, 0);
+        recomputemodelcurves(host, s, 1, 0);
         EXPECT_EQ(names(s), (std::vector<std::string>{"Category probability: c0", "Category probability:  2"}));
         EXPECT_FALSE(s.controls.PreviousVisible);
     }
     {
         GraphState s = items(1, {-1, 1}, 3);
-        probcj2(host, s, 3, 0);
+        recomputemodelcurves(host, s, 3, 0);
         EXPECT_EQ(names(s), (std::vector<std::string>{"Cumulative probabilities up to: c0",
                                                       "Cumulative probabilities up to: c1", "0.5 Probability line"}));
         EXPECT_TRUE(s.controls.FlipButtonVisible);
         const float below = value(s, 3, 2);
         s.flipped = 1;
-        probcj2(host, s, 3, 0);
+        recomputemodelcurves(host, s, 3, 0);
         EXPECT_EQ(names(s)[0], "Cumulative probabilities above: c0");
         EXPECT_EQ(value(s, 3, 2), 1 - below);
         // The 0.5 line across the x range, the rest missing.
@@ -165,7 +165,7 @@ TEST(Replot, NamesOfThePerItemGraphs) {
     }
     {
         GraphState s = items(1, {-1, 0, 1}, 4);  // T = 3
-        probcj2(host, s, 7, 0);
+        recomputemodelcurves(host, s, 7, 0);
         EXPECT_EQ(names(s), (std::vector<std::string>{
                                 "Cumulative probabilities up to: c0", "Cumulative probabilities above: c0",
                                 "Cumulative probabilities up to: c1", "Cumulative probabilities above: c1",
@@ -176,11 +176,11 @@ TEST(Replot, NamesOfThePerItemGraphs) {
     }
     {
         GraphState s = items(1, {-1, 1}, 3);
-        probcj2(host, s, 6, 0);
+        recomputemodelcurves(host, s, 6, 0);
         EXPECT_EQ(names(s)[1], "Conditional probability: c1 and c2");
-        probcj2(host, s, 5, 0);
+        recomputemodelcurves(host, s, 5, 0);
         EXPECT_EQ(names(s)[2], "Category information function for: c2");
-        probcj2(host, s, 4, 0);
+        recomputemodelcurves(host, s, 4, 0);
         EXPECT_EQ(names(s), std::vector<std::string>{"Item information function"});
     }
 }
@@ -189,9 +189,9 @@ TEST(Replot, ConditionalProbabilityGapsOnlyWhereUndefined) {
     ReplotHost host;
     GraphState s = items(1, {-1, 1}, 3);
     s.eSj.assign(3, 0.0);
-    probcj2(host, s, 6, 0);
+    recomputemodelcurves(host, s, 6, 0);
     s.igraphcells[static_cast<std::size_t>(2) * static_cast<std::size_t>(s.igraphrows) + static_cast<std::size_t>(s.igraphlow[6] - 1)] = -1;
-    Recharj(host, s, 0);
+    replotgraph(host, s, 0);
     EXPECT_TRUE(isnull(s, 3, 1));
     EXPECT_TRUE(isnull(s, 3, 2));
     EXPECT_FALSE(isnull(s, 3, 4));
@@ -208,7 +208,7 @@ TEST(Replot, TestCurves) {
     s.tgraphlow = {0, 2, 3};
     s.tgraphhigh = {0, 2, 3};
     s.ytype = 9;
-    Recharj(host, s, 0);
+    replotgraph(host, s, 0);
     EXPECT_EQ(s.chart.columns(), 2);
     EXPECT_EQ(s.chart.rows(), 3);
     EXPECT_EQ(s.chart.title, "Test Characteristic Curve");
@@ -220,7 +220,7 @@ TEST(Replot, TestCurves) {
     EXPECT_EQ(s.chart.x.title, "Measure on latent variable");
     EXPECT_EQ(s.xtype, 2);
     s.ytype = 10;
-    Recharj(host, s, 0);
+    replotgraph(host, s, 0);
     EXPECT_EQ(s.chart.title, "Test Information Function");
     EXPECT_FALSE(isnull(s, 2, 2));
     EXPECT_EQ(value(s, 2, 2), .7f);
@@ -230,27 +230,27 @@ TEST(Replot, FrameAndCommonEnd) {
     ReplotHost host;
     GraphState s = items(3, {-1, 1}, 3);
     s.expectedcurve = true;
-    probcj2(host, s, 1, 0);
+    recomputemodelcurves(host, s, 1, 0);
     // A hidden curve survives a replot with -1, any other shows it.
     s.chart.style(3).hidden = true;
     s.chart.style(3).markers = true;
-    probcj2(host, s, 1, -1);
+    recomputemodelcurves(host, s, 1, -1);
     EXPECT_TRUE(s.chart.style(3).hidden);
     EXPECT_FALSE(s.chart.style(3).markers);
-    probcj2(host, s, 1, 0);
+    recomputemodelcurves(host, s, 1, 0);
     EXPECT_FALSE(s.chart.style(3).hidden);
 
     // The legend follows the button's caption; "Relative" anywhere: absolute.
     s.controls.LegendButtonCaption = "Display Legend";
     s.byitem = "Y";
     s.controls.XscaleButtonCaption = "xRelative";
-    probcj2(host, s, 1, 0);
+    recomputemodelcurves(host, s, 1, 0);
     EXPECT_FALSE(s.chart.legendvisible);
     EXPECT_EQ(s.xtype, 2);
     EXPECT_TRUE(s.controls.XscaleButtonVisible);
     EXPECT_EQ(s.chart.x.title, "Measure on latent variable");
     s.byitem = "N";
-    probcj2(host, s, 1, 0);
+    recomputemodelcurves(host, s, 1, 0);
     EXPECT_FALSE(s.controls.XscaleButtonVisible);
     EXPECT_EQ(s.xtype, 1);
 
@@ -258,7 +258,7 @@ TEST(Replot, FrameAndCommonEnd) {
     // minimum below the natural range stays on the chart only.
     s.xhold[1].xdivisions = 60;
     s.yhold[1].ylowshown = -.5f;
-    probcj2(host, s, 1, 0);
+    recomputemodelcurves(host, s, 1, 0);
     EXPECT_EQ(s.chart.x.majordivisions, 60);
     EXPECT_EQ(s.xhold[1].xdivisions, 50);
     EXPECT_EQ(s.controls.xdivisions.slider.Value, 50);
@@ -272,14 +272,14 @@ TEST(Replot, FrameAndCommonEnd) {
     // A record without a range: the slider stays, one report, window shown.
     s.yhold[1].ylowvalue = s.yhold[1].yhighvalue = 1;
     s.controls.ylow.slider.Value = 7;
-    probcj2(host, s, 1, 0);
+    recomputemodelcurves(host, s, 1, 0);
     EXPECT_EQ(s.controls.ylow.slider.Value, 7);
     EXPECT_EQ(host.failures.size(), 1u);
     EXPECT_TRUE(s.controls.windowvisible);
 
     // Every flag off: nothing drawn, the window shown.
     s.expectedcurve = false;
-    probcj2(host, s, 1, 0);
+    recomputemodelcurves(host, s, 1, 0);
     EXPECT_TRUE(s.controls.windowvisible);
     EXPECT_EQ(s.curvenames.size(), 1u);
 }

@@ -149,10 +149,10 @@ TEST(AxisWiring, AHiddenScaleDrawsNoLabelsAndKeepsItsTitle) {
     Shown w;
     w.enter("textydiv", "abc");
     EXPECT_EQ(w.box("textydiv")->text(), "abc");
-    const QList<QAbstractAxis*> axes = w.window->MSChart1()->chart()->axes(Qt::Vertical);
+    const QList<QAbstractAxis*> axes = w.window->chartWidget()->chart()->axes(Qt::Vertical);
     ASSERT_EQ(axes.size(), 1);
     EXPECT_EQ(axes[0]->labelsColor().alpha(), 0);
     EXPECT_FALSE(axes[0]->titleText().isEmpty());
     w.enter("textydiv", "5");
-    EXPECT_EQ(w.window->MSChart1()->chart()->axes(Qt::Vertical)[0]->labelsColor().alpha(), 255);
+    EXPECT_EQ(w.window->chartWidget()->chart()->axes(Qt::Vertical)[0]->labelsColor().alpha(), 255);
 }

@@ -27,12 +27,12 @@ QLineSeries* line(GraphWindow& w, const std::string& name) {
 QPoint onview(GraphWindow& w, QXYSeries* series, qsizetype index) {
     QChart& chart = drawn(w);
     const QPointF inchart = chart.mapToPosition(series->at(index), series);
-    return w.MSChart1()->view()->mapFromScene(chart.mapToScene(inchart));
+    return w.chartWidget()->view()->mapFromScene(chart.mapToScene(inchart));
 }
 
 // A press (or a double click) of the left button at `at` on the chart.
 void press(GraphWindow& w, QPoint at, QEvent::Type type = QEvent::MouseButtonPress) {
-    QWidget* viewport = w.MSChart1()->view()->viewport();
+    QWidget* viewport = w.chartWidget()->view()->viewport();
     QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(viewport, &event);
@@ -46,17 +46,17 @@ TEST_F(WindowTest, PressesOnTheChartFindTheNearestCurve) {
     QLineSeries* second = line(w, "Category probability: 2");
     ASSERT_NE(second, nullptr);
     const QPoint peak = onview(w, second, 70);
-    EXPECT_EQ(w.MSChart1()->seriesat(peak), 3);
-    EXPECT_EQ(w.MSChart1()->seriesat(peak + QPoint(0, 4)), 3);
-    EXPECT_EQ(w.MSChart1()->seriesat(peak + QPoint(0, 12)), 0);
+    EXPECT_EQ(w.chartWidget()->seriesat(peak), 3);
+    EXPECT_EQ(w.chartWidget()->seriesat(peak + QPoint(0, 4)), 3);
+    EXPECT_EQ(w.chartWidget()->seriesat(peak + QPoint(0, 12)), 0);
     press(w, peak);
     EXPECT_EQ(s->selectedseries, 3);
-    EXPECT_EQ(w.MSChart1()->footnote()->text().toStdString(), "Category probability: 2");
+    EXPECT_EQ(w.chartWidget()->footnote()->text().toStdString(), "Category probability: 2");
     // The footnote's line took room: the curve lies elsewhere now.
     second = line(w, "Category probability: 2");
     press(w, onview(w, second, 70), QEvent::MouseButtonDblClick);
     EXPECT_EQ(s->selectedseries, 0);
-    EXPECT_FALSE(w.MSChart1()->footnote()->isVisible());
+    EXPECT_FALSE(w.chartWidget()->footnote()->isVisible());
     EXPECT_EQ(line(w, "Category probability: 2"), nullptr);
     // Away from every curve: no curve is chosen any more.
     w.act("MSChart1.click", 1);
@@ -64,14 +64,14 @@ TEST_F(WindowTest, PressesOnTheChartFindTheNearestCurve) {
     EXPECT_EQ(s->selectedseries, 0);
     // On the legend: it goes.
     const QRectF legend = drawn(w).legend()->sceneBoundingRect();
-    press(w, w.MSChart1()->view()->mapFromScene(legend.center()));
+    press(w, w.chartWidget()->view()->mapFromScene(legend.center()));
     EXPECT_FALSE(drawn(w).legend()->isVisible());
     EXPECT_EQ(caption(w, "LegendButton"), "Display Legend");
 }
 
 TEST_F(WindowTest, AClickOnACurveNamesItUnderTheChart) {
     GraphWindow& w = open(essays("essays-scales"), 1);
-    QLabel* footnote = w.MSChart1()->footnote();
+    QLabel* footnote = w.chartWidget()->footnote();
     EXPECT_FALSE(footnote->isVisible());
     // The second curve's line is series 3.
     s->chart.x.crossing = 99;
@@ -121,17 +121,17 @@ TEST_F(WindowTest, DoubleClicksHideCurvesAndSetColorThenColoursTheBackdrop) {
     // A double click takes the description away and hides the line at once.
     w.act("MSChart1.doubleclick", 3);
     EXPECT_EQ(s->selectedseries, 0);
-    EXPECT_FALSE(w.MSChart1()->footnote()->isVisible());
+    EXPECT_FALSE(w.chartWidget()->footnote()->isVisible());
     EXPECT_EQ(line(w, "Category probability: 2"), nullptr);
     EXPECT_EQ(legendnames(w).size(), 4u);
     chosen = 0xFFFF00;
     w.button("Background")->click();
-    EXPECT_EQ(w.MSChart1()->backdrop(), 0xFFFF00u);
+    EXPECT_EQ(w.chartWidget()->backdrop(), 0xFFFF00u);
     EXPECT_EQ(drawn(w).backgroundBrush().color(), QColor(255, 255, 0));
     // Cancelled: nothing changes.
     w.choosecolor = [] { return std::optional<std::uint32_t>(); };
     w.button("Background")->click();
-    EXPECT_EQ(w.MSChart1()->backdrop(), 0xFFFF00u);
+    EXPECT_EQ(w.chartWidget()->backdrop(), 0xFFFF00u);
     // Hiding the last one shows them all.
     for (std::int32_t series : {1, 5, 7, 9}) w.act("MSChart1.doubleclick", series);
     EXPECT_EQ(legendnames(w).size(), 5u);
@@ -170,7 +170,7 @@ TEST_F(WindowTest, AHiddenCurveStaysHiddenUntilAGraphTypeButton) {
     }
     w.act("List1", 1);
     EXPECT_EQ(s->fcountji, 2);
-    EXPECT_FALSE(w.List1()->isVisible());
+    EXPECT_FALSE(w.itemList()->isVisible());
     EXPECT_EQ(legendnames(w).size(), 1u);
     w.act("List1", 0);
     EXPECT_EQ(legendnames(w).size(), 2u);
@@ -225,16 +225,16 @@ TEST(ItemList, TenRowsAtMostCentredOverTheChart) {
         GraphWindow w(s);
         w.show();
         w.button("SelectionButton")->click();
-        QListWidget* list = w.List1();
+        QListWidget* list = w.itemList();
         ASSERT_TRUE(list->isVisible());
         EXPECT_EQ(list->count(), items);
         EXPECT_TRUE(list->font().underline());
         const double points = list->font().pointSizeF();
-        EXPECT_EQ(list->height(), twipspixels(static_cast<int>(points * rows * 20 * 1.4))) << items;
+        EXPECT_EQ(list->height(), twipstopixels(static_cast<int>(points * rows * 20 * 1.4))) << items;
         // "Item number 12" or "Item number 3": the longest description.
         const int longest = items == 12 ? 14 : 13;
-        EXPECT_EQ(list->width(), twipspixels(static_cast<int>(points * longest * 20 * 0.5 + 300))) << items;
-        const QRect chart = w.MSChart1()->geometry();
+        EXPECT_EQ(list->width(), twipstopixels(static_cast<int>(points * longest * 20 * 0.5 + 300))) << items;
+        const QRect chart = w.chartWidget()->geometry();
         EXPECT_LE(std::abs(list->geometry().center().x() - chart.center().x()), 1);
         EXPECT_LE(std::abs(list->geometry().center().y() - chart.center().y()), 1);
         // A second click fills nothing again.

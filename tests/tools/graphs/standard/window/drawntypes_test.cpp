@@ -125,7 +125,7 @@ TEST_F(WindowTest, AMissingCellBreaksTheLineUnderOneLegendEntry) {
 TEST_F(WindowTest, NoFlagsNothingDrawnTheWindowShown) {
     GraphWindow& w = open(onescale(), 1);
     s->expectedcurve = s->empiricalcurve = s->optioncurve = s->bands = s->zones = false;
-    w.recharj(*s, 0);
+    w.redrawgraph(*s, 0);
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(drawn(w).series().isEmpty());
 }

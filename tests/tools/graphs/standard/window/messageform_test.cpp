@@ -50,9 +50,9 @@ TEST(MessageForm, CancelIsTheOnlyAnswerThatEnds) {
 }
 
 TEST(MessageForm, TheF1MarkAndTheFailureText) {
-    EXPECT_EQ(f1caption("Multiple ICCs"), "Multiple ICCs: F1 for Help");
-    EXPECT_EQ(f1caption("Non-Uniform DIF: F1 for Help"), "Non-Uniform DIF: F1 for Help");
-    EXPECT_EQ(f1caption("only f1 here"), "only f1 here: F1 for Help");
+    EXPECT_EQ(withhelpcaption("Multiple ICCs"), "Multiple ICCs: F1 for Help");
+    EXPECT_EQ(withhelpcaption("Non-Uniform DIF: F1 for Help"), "Non-Uniform DIF: F1 for Help");
+    EXPECT_EQ(withhelpcaption("only f1 here"), "only f1 here: F1 for Help");
     EXPECT_EQ(messagecaption("Graphing ..."), "Graphing ... 5.3.3");
     // The failure report through a host that answers "Cancel" ends with 2.
     struct Host : EngineHost {
@@ -61,7 +61,7 @@ TEST(MessageForm, TheF1MarkAndTheFailureText) {
             seen = text;
             return false;
         }
-        void recharj(GraphState&, std::int32_t) override {}
+        void redrawgraph(GraphState&, std::int32_t) override {}
         std::string seen;
     } host;
     GraphState s;

@@ -52,7 +52,7 @@ protected:
     std::unique_ptr<GraphWindow> window;
 };
 
-inline QChart& drawn(GraphWindow& w) { return *w.MSChart1()->chart(); }
+inline QChart& drawn(GraphWindow& w) { return *w.chartWidget()->chart(); }
 
 // The legend's names of the curves drawn, in order (each curve listed once).
 inline std::vector<std::string> legendnames(GraphWindow& w) {

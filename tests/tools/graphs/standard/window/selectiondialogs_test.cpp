@@ -32,9 +32,9 @@ QApplication& app() { return kelvor::test::offscreenapp(); }
 
 class ReplotHost : public RecordingHost {
 public:
-    void recharj(GraphState& s, std::int32_t flag) override {
-        RecordingHost::recharj(s, flag);
-        Recharj(*this, s, flag);
+    void redrawgraph(GraphState& s, std::int32_t flag) override {
+        RecordingHost::redrawgraph(s, flag);
+        replotgraph(*this, s, flag);
     }
 };
 
@@ -43,8 +43,8 @@ GraphState difstate(RecordingHost& host) {
     GraphState s;
     EXPECT_EQ(test::readlines(kelvor::graphtest::withdif(kelvor::graphtest::twoelements()), host, s), 0);
     Starting(s);
-    main_s1010(s);
-    probcj2(host, s, 2, 0);
+    setaxesfromdata(s);
+    recomputemodelcurves(host, s, 2, 0);
     return s;
 }
 
@@ -65,12 +65,12 @@ const QColor kGreen(0, 255, 0), kWhite(255, 255, 255);
 
 }  // namespace
 
-TEST(MultICC, GridClicksButtonsAndOk) {
+TEST(MultipleItemsDialog, GridClicksButtonsAndOk) {
     app();
     ReplotHost host;
     GraphState s = difstate(host);
     std::vector<int> helps;
-    MultICC dialog(host, s, [&](int context) { helps.push_back(context); });
+    MultipleItemsDialog dialog(host, s, [&](int context) { helps.push_back(context); });
     dialog.show();
     QTableWidget* grid = dialog.grid();
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Multiple ICCs: F1 for Help");
@@ -124,11 +124,11 @@ TEST(MultICC, GridClicksButtonsAndOk) {
     EXPECT_EQ(legend(s), (std::vector<std::string>{"E-8.  Zed", "M-7. Élément 7"}));
 }
 
-TEST(MultICC, TheCloseBoxDropsTheMarks) {
+TEST(MultipleItemsDialog, TheCloseBoxDropsTheMarks) {
     app();
     ReplotHost host;
     GraphState s = difstate(host);
-    MultICC dialog(host, s);
+    MultipleItemsDialog dialog(host, s);
     dialog.show();
     emit dialog.grid()->cellClicked(0, 1);
     dialog.close();
@@ -138,12 +138,12 @@ TEST(MultICC, TheCloseBoxDropsTheMarks) {
     EXPECT_EQ(text(dialog.grid(), 0, 1), "");
 }
 
-TEST(NUDIFForm, RowsClicksLabelsOkAndCancel) {
+TEST(NonUniformDifDialog, RowsClicksLabelsOkAndCancel) {
     app();
     ReplotHost host;
     GraphState s = difstate(host);
     std::vector<int> helps;
-    NUDIFForm dialog(host, s, [&](int context) { helps.push_back(context); });
+    NonUniformDifDialog dialog(host, s, [&](int context) { helps.push_back(context); });
     dialog.show();
     QTableWidget* grid = dialog.grid();
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Non-Uniform DIF: F1 for Help = Gender");
@@ -250,13 +250,13 @@ TEST(GraphWindowSelection, ARefusedReplotClosesTheWindowAfterwards) {
     GraphState s;
     ASSERT_EQ(test::readlines(kelvor::graphtest::twoelements(), reader, s), 0);
     Starting(s);
-    main_s1010(s);
+    setaxesfromdata(s);
     auto* window = new GraphWindow(s);
     window->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<GraphWindow> alive(window);
     window->show();
     s.ytype = 13;
-    window->recharj(s, 0);
+    window->redrawgraph(s, 0);
     EXPECT_TRUE(window->isVisible());  // not inside its own call
     EXPECT_TRUE(s.controls.windowunloaded);
     QApplication::processEvents();

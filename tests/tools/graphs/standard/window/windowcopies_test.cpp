@@ -45,11 +45,11 @@ TEST(WindowCopies, TheThreeButtonsCopyAndHandOver) {
     test::RecordingHost host;
     ASSERT_EQ(test::readlines(kelvor::graphtest::essays("essays-scales-nocurves"), host, s), 0);
     Starting(s);
-    main_s1010(s);
+    setaxesfromdata(s);
     std::string folder;
     {
         GraphWindow w(s);
-        probcj2(w, s, initialflags(2, s), 0);
+        recomputemodelcurves(w, s, initialflags(2, s), 0);
         w.show();
         EXPECT_NE(press(w, "CopyDataToClipBoard").find("Graph Data copied to clipboard.  You may paste it elsewhere."),
                   std::string::npos);
