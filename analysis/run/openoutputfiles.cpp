@@ -6,6 +6,7 @@
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/filerequests.h"
+#include "analysis/core/runfolder.h"
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/handoverkinds.h"
@@ -24,7 +25,7 @@ namespace {
 
 // The score files are written after the estimation; every name they will
 // have (one per facet, hidden names included) is checked now. The setting
-// itself must not name a folder.
+// itself must not name a folder of the run's folder.
 void checkscorefiles(Analysis& a) {
     std::string& setting = a.spec.scorefile;
     setting = stripquotes(setting);
@@ -33,7 +34,7 @@ void checkscorefiles(Analysis& a) {
     names.insert(names.begin(), setting);
     for (std::string name : names) {
         std::error_code ec;
-        if (name != setting || std::filesystem::is_directory(name, ec)) {
+        if (name != setting || std::filesystem::is_directory(inrunfolder(a.currentfolder, name), ec)) {
             std::string kind = "Score";
             filenameask(a, name, kind, "out", 0, "", "N", 0, "*.txt");
         }

@@ -373,6 +373,20 @@ TEST_F(FileSafety, AnOutputThatCannotBeHadIsFoundBeforeTheEstimation) {
     }
 }
 
+// The same check for a run started from another folder: names are the run's
+// folder's (the specification's), not the process's.
+TEST_F(FileSafety, AScoreFileNamingAFolderIsFoundFromAnotherFolderToo) {
+    const std::string text = readfile(std::string(KELVOR_EXAMPLES) + "/essays.txt");
+    essays("spec.txt", "Scorefile = scores.sav\n" + text.substr(text.find("Data =")));
+    fs::create_directory(dir + "/scores.sav");
+    fs::create_directory(dir + "/elsewhere");
+    auto run = runminikel({dir + "/spec.txt", "out.txt", "BATCH=Y"}, dir + "/elsewhere");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(has(run.err, "21 Is a directory")) << run.err;
+    EXPECT_FALSE(has(run.out, "JMLE")) << run.out;
+    EXPECT_FALSE(fs::exists(dir + "/out.txt"));
+}
+
 // An output another program writes (an SPSS file through statport, a workbook
 // through sheetlink, an R workspace) that cannot be written on a full disk:
 // a numbered error and a non-zero status, the earlier file kept, no hidden
