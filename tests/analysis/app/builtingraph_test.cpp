@@ -90,8 +90,16 @@ protected:
         builtinxrange(g, s);
         return list;
     }
+    // Graphs > "Original" with empirical curves prepared, owned by `graphowner`.
+    plotmill32::GraphWindow* openwindow() {
+        test::offscreenapp();
+        fillempirical(a, g, 0);
+        graphowner = std::make_unique<QWidget>();
+        return showoriginalgraphs(graphowner.get(), a, g, {});
+    }
     WindowHost host;
     Analysis a{host};
+    std::unique_ptr<QWidget> graphowner;
     GraphData g;
     plotmill32::GraphState s;
     fs::path folder_;
@@ -296,22 +304,20 @@ TEST_F(BuiltinGraph, EndedByItsOwnerItClosesAndGoesLater) {
 
 namespace {
 
-// Eleven scales: one per examinee on the first task, one per rater on the second.
+// Twelve scales: one per examinee with the first rater, one per task with
+// each other rater.
 class BuiltinGraphManyScales : public BuiltinGraph {
 protected:
-    std::string models() const override { return "Models =\n#,?,1,R5\n?,#,2,R5\n*"; }
+    std::string models() const override { return "Models =\n#,1,?,R5\n?,2,#,R5\n?,3,#,R5\n*"; }
 };
 
 }  // namespace
 
 TEST_F(BuiltinGraphManyScales, TheListIsTenLinesHighAndStaysInItsPlace) {
-    test::offscreenapp();
-    fillempirical(a, g, 0);
-    auto owner = std::make_unique<QWidget>();
-    plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, g, {});
+    plotmill32::GraphWindow* w = openwindow();
     ASSERT_NE(w, nullptr);
     QListWidget* list = w->itemList();
-    ASSERT_EQ(list->count(), 11);
+    ASSERT_EQ(list->count(), 12);
     EXPECT_TRUE(w->button("SelectionButton")->isVisible());
     EXPECT_TRUE(w->button("SelectionButton")->isEnabled());
     // Height: the font's points x 10 lines (never more) x 20 twips x 1.4;
@@ -319,8 +325,8 @@ TEST_F(BuiltinGraphManyScales, TheListIsTenLinesHighAndStaysInItsPlace) {
     qsizetype longest = 0;
     for (int i = 0; i < list->count(); ++i) longest = std::max(longest, list->item(i)->text().size());
     const double points = list->font().pointSizeF();
-    const QSize size(plotmill32::twipstopixels(static_cast<int>(points * static_cast<double>(longest) * 10)),
-                     plotmill32::twipstopixels(static_cast<int>(points * 10 * 28)));
+    const QSize size(plotmill32::twipstopixels(static_cast<int>(points * static_cast<double>(longest) * 20 * .5)),
+                     plotmill32::twipstopixels(static_cast<int>(points * 10 * 20 * 1.4)));
     EXPECT_EQ(list->size(), size);
     // The button shows the list where it stands: not centred over the chart.
     w->act("SelectionButton");
@@ -331,10 +337,7 @@ TEST_F(BuiltinGraphManyScales, TheListIsTenLinesHighAndStaysInItsPlace) {
 }
 
 TEST_F(BuiltinGraph, SetColorWithoutACurveColoursTheWindow) {
-    test::offscreenapp();
-    fillempirical(a, g, 0);
-    auto owner = std::make_unique<QWidget>();
-    plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, g, {});
+    plotmill32::GraphWindow* w = openwindow();
     ASSERT_NE(w, nullptr);
     const std::uint32_t backdrop = w->chartWidget()->backdrop();
     ASSERT_NE(backdrop, 0x00FF00u);
@@ -347,10 +350,7 @@ TEST_F(BuiltinGraph, SetColorWithoutACurveColoursTheWindow) {
 }
 
 TEST_F(BuiltinGraph, ASecondOriginalRedrawsWithTheNewBinsAndKeepsListAndRange) {
-    test::offscreenapp();
-    fillempirical(a, g, 0);
-    auto owner = std::make_unique<QWidget>();
-    plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, g, {});
+    plotmill32::GraphWindow* w = openwindow();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->state().empranpresent);
     // The user narrows the x range and looks at another graph.
@@ -360,7 +360,7 @@ TEST_F(BuiltinGraph, ASecondOriginalRedrawsWithTheNewBinsAndKeepsListAndRange) {
     // The menu prepares again, now without empirical curves.
     GraphData fresh;
     graphsetup(a, fresh, 0);
-    EXPECT_EQ(showoriginalgraphs(owner.get(), a, fresh, {}), w);
+    EXPECT_EQ(showoriginalgraphs(graphowner.get(), a, fresh, {}), w);
     const plotmill32::GraphState& st = w->state();
     EXPECT_FALSE(st.empranpresent);
     EXPECT_EQ(st.edata3j.rows(), 0);
@@ -373,10 +373,7 @@ TEST_F(BuiltinGraph, ASecondOriginalRedrawsWithTheNewBinsAndKeepsListAndRange) {
 }
 
 TEST_F(BuiltinGraph, AnEngineFailureIsAnInternalErrorAndStopsTheRun) {
-    test::offscreenapp();
-    fillempirical(a, g, 0);
-    auto owner = std::make_unique<QWidget>();
-    plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, g, {});
+    plotmill32::GraphWindow* w = openwindow();
     ASSERT_NE(w, nullptr);
     ASSERT_FALSE(stopping(a));
     // Tables that no longer agree: the model curves fail at their first subscript.
