@@ -17,7 +17,7 @@
 # click on its second curve (plotmill32-code1-click.png) and dragged smaller
 # than its panel (plotmill32-code1-small.png); it needs plotmill32 built.
 # Last, Minikel's built-in graph window ("Original") after the essays
-# example (minikel-original*.png), drawn by originalshot.
+# example (minikel-original*.png) and on twelve scales, drawn by originalshot.
 #   GRAPHSHOTS_DISPLAY=:75 scripts/graphshots.sh      # the X display to use
 set -eu
 
@@ -240,6 +240,12 @@ originalshot=$build/tests/tools/graphs/originalshot
 if [ -x "$originalshot" ]; then
     DISPLAY=$display XDG_CONFIG_HOME=$work/config "$originalshot" "$shots/minikel-original.png" \
         Command2ExEm "$shots/minikel-original-expemp.png" Command1ProbEmp "$shots/minikel-original-probemp.png"
+    # Twelve scales (one per examinee with the first rater, one per task with
+    # each other rater): the button shows the ten-line list where it stands
+    # (minikel-original-12scales*.png).
+    sed 's/^Models = .*$/Models =\n#,1,?,R5\n?,2,#,R5\n?,3,#,R5\n*/' "$root/examples/essays.txt" > "$work/twelve.txt"
+    ORIGINALSHOT_SPEC=$work/twelve.txt DISPLAY=$display XDG_CONFIG_HOME=$work/config "$originalshot" \
+        "$shots/minikel-original-12scales.png" SelectionButton "$shots/minikel-original-12scales-list.png"
 else
     echo "Build originalshot for the built-in window's pictures" >&2
 fi

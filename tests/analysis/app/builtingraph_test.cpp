@@ -3,10 +3,12 @@
 // and the x range as the window's engine receives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <QDialog>
 #include <QLabel>
@@ -28,6 +30,7 @@
 #include "tests/analysis/core/testhost.h"
 #include "tests/analysis/app/offscreenapp.h"
 #include "tests/support/scratch.h"
+#include "tools/graphs/standard/chart/chartwidget.h"
 #include "tools/graphs/standard/window/graphwindow.h"
 #include "tools/graphs/standard/window/windowlayout.h"
 #include "tools/graphs/standard/engine/graphstate.h"
@@ -41,6 +44,12 @@ namespace {
 class WindowHost : public test::RecordingHost {
 public:
     bool interactive() const override { return true; }
+    bool modalMessage(const std::string& text, int flags, const std::string& caption, int helpcontext) override {
+        (void)flags, (void)caption, (void)helpcontext;
+        boxes.push_back(text);
+        return true;
+    }
+    std::vector<std::string> boxes;
 };
 
 class BuiltinGraph : public test::ScratchFolderTest {
@@ -52,6 +61,12 @@ protected:
         test::writefile(dir + "/config/kelvor/kelvor.ini", "Editor = /bin/true\r\n");
         ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
         fs::copy_file(std::string(KELVOR_EXAMPLES) + "/essays.txt", dir + "/essays.txt");
+        if (!models().empty()) {
+            std::string text = test::readfile(dir + "/essays.txt");
+            const std::size_t at = text.find("Models = ");
+            text.replace(at, text.find('\n', at) - at, models());
+            test::writefile(dir + "/essays.txt", text);
+        }
         a.programfolder = dir;
         runanalysis(a, {dir + "/essays.txt", dir + "/out.txt", "Xtraask=N"});
     }
@@ -62,6 +77,8 @@ protected:
         ::unsetenv("XDG_CONFIG_HOME");
         ScratchFolderTest::TearDown();
     }
+    // The essays' Models= statement in place of its own, when not empty.
+    virtual std::string models() const { return {}; }
     // The Graphs menu's preparation with empirical curves, then the window's copies.
     BuiltinList prepare() {
         fillempirical(a, g, 0);
@@ -73,8 +90,16 @@ protected:
         builtinxrange(g, s);
         return list;
     }
+    // Graphs > "Original" with empirical curves prepared, owned by `graphowner`.
+    plotmill32::GraphWindow* openwindow() {
+        test::offscreenapp();
+        fillempirical(a, g, 0);
+        graphowner = std::make_unique<QWidget>();
+        return showoriginalgraphs(graphowner.get(), a, g, {});
+    }
     WindowHost host;
     Analysis a{host};
+    std::unique_ptr<QWidget> graphowner;
     GraphData g;
     plotmill32::GraphState s;
     fs::path folder_;
@@ -275,4 +300,89 @@ TEST_F(BuiltinGraph, EndedByItsOwnerItClosesAndGoesLater) {
     EXPECT_FALSE(w->isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
+}
+
+namespace {
+
+// Twelve scales: one per examinee with the first rater, one per task with
+// each other rater.
+class BuiltinGraphManyScales : public BuiltinGraph {
+protected:
+    std::string models() const override { return "Models =\n#,1,?,R5\n?,2,#,R5\n?,3,#,R5\n*"; }
+};
+
+}  // namespace
+
+TEST_F(BuiltinGraphManyScales, TheListIsTenLinesHighAndStaysInItsPlace) {
+    plotmill32::GraphWindow* w = openwindow();
+    ASSERT_NE(w, nullptr);
+    QListWidget* list = w->itemList();
+    ASSERT_EQ(list->count(), 12);
+    EXPECT_TRUE(w->button("SelectionButton")->isVisible());
+    EXPECT_TRUE(w->button("SelectionButton")->isEnabled());
+    // Height: the font's points x 10 lines (never more) x 20 twips x 1.4;
+    // width: points x the longest row x 20 x .5.
+    qsizetype longest = 0;
+    for (int i = 0; i < list->count(); ++i) longest = std::max(longest, list->item(i)->text().size());
+    const double points = list->font().pointSizeF();
+    const QSize size(plotmill32::twipstopixels(static_cast<int>(points * static_cast<double>(longest) * 20 * .5)),
+                     plotmill32::twipstopixels(static_cast<int>(points * 10 * 20 * 1.4)));
+    EXPECT_EQ(list->size(), size);
+    // The button shows the list where it stands: not centred over the chart.
+    w->act("SelectionButton");
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->pos(), QPoint(plotmill32::twipstopixels(3360), plotmill32::twipstopixels(3240)));
+    EXPECT_EQ(list->size(), size);
+    w->close();
+}
+
+TEST_F(BuiltinGraph, SetColorWithoutACurveColoursTheWindow) {
+    plotmill32::GraphWindow* w = openwindow();
+    ASSERT_NE(w, nullptr);
+    const std::uint32_t backdrop = w->chartWidget()->backdrop();
+    ASSERT_NE(backdrop, 0x00FF00u);
+    w->choosecolor = [] { return std::optional<std::uint32_t>(0x00FF00); };
+    ASSERT_EQ(w->state().selectedseries, 0);
+    w->button("Background")->click();
+    EXPECT_EQ(w->panel()->palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_EQ(w->chartWidget()->backdrop(), backdrop);
+    w->close();
+}
+
+TEST_F(BuiltinGraph, ASecondOriginalRedrawsWithTheNewBinsAndKeepsListAndRange) {
+    plotmill32::GraphWindow* w = openwindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->state().empranpresent);
+    // The user narrows the x range and looks at another graph.
+    w->slider("Sliderxl")->setValue(-2);
+    ASSERT_EQ(w->state().chart.x.minimum, -2.0f);
+    w->act("Command2");
+    // The menu prepares again, now without empirical curves.
+    GraphData fresh;
+    graphsetup(a, fresh, 0);
+    EXPECT_EQ(showoriginalgraphs(graphowner.get(), a, fresh, {}), w);
+    const plotmill32::GraphState& st = w->state();
+    EXPECT_FALSE(st.empranpresent);
+    EXPECT_EQ(st.edata3j.rows(), 0);
+    EXPECT_EQ(st.controls.caption.rfind("Category Probability Curves", 0), 0u);
+    EXPECT_EQ(st.chart.x.minimum, -2.0f);
+    EXPECT_EQ(st.chart.x.maximum, 4.0f);
+    ASSERT_EQ(w->itemList()->count(), 1);
+    EXPECT_EQ(w->itemList()->item(0)->text(), QStringLiteral("Model = ?,?,?,R5"));
+    w->close();
+}
+
+TEST_F(BuiltinGraph, AnEngineFailureIsAnInternalErrorAndStopsTheRun) {
+    plotmill32::GraphWindow* w = openwindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(stopping(a));
+    // Tables that no longer agree: the model curves fail at their first subscript.
+    w->state().cratemij.resize(0);
+    w->act("Next");
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].rfind("minikel 3.87.0 failed at probcj2 3 : 9 Subscript out of range - Please report this to ", 0),
+              0u)
+        << host.boxes[0];
+    EXPECT_TRUE(stopping(a));
+    w->close();
 }

@@ -19,8 +19,12 @@ std::string exenameversion(const std::string& exename) {
 }
 
 void graphfailure(EngineHost& host, GraphState& s, const std::string& text) {
-    const std::string report = "Quillmar Graphing failed at " + exenameversion(s.exename) + " " + text +
-                               " - Please report this to " + kSupportsite;
+    // The analysis program's internal-failure message words its own report
+    // around the site: it gets the fault text alone.
+    const std::string report = s.variant->services == GraphServices::analysis
+                                   ? text
+                                   : "Quillmar Graphing failed at " + exenameversion(s.exename) + " " + text +
+                                         " - Please report this to " + kSupportsite;
     if (!host.failure(report)) throw EndProgram{2};
     s.busyvaluechanged = false;
 }

@@ -60,7 +60,8 @@ std::string faulttext(const Fault& f);
 std::string exenameversion(const std::string& exename);
 
 // Shows "Quillmar Graphing failed at plotmill32 5.3.3 <text> - Please report
-// this to ..." (the program's name from `s.exename`) through the host;
+// this to ..." (the program's name from `s.exename`) through the host, or
+// in the built-in form the bare text for the analysis program's own report;
 // "Continue?" clears `busyvaluechanged` and returns, "Cancel" ends the
 // program with status 2.
 void graphfailure(EngineHost& host, GraphState& s, const std::string& text);

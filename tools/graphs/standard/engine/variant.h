@@ -59,9 +59,10 @@ struct GraphVariant {
     bool thresholdrows;       // kind-7 (cumulative threshold) rows of the model curves
     bool flippednames;        // type 3 names its curves "up to"/"above" by the flip
     bool empiricalcolorsgoon; // empirical category curves alone keep the chart's colours (else `nextcolor` from "000")
-    bool discriminationc0;    // c0 is the scale's discrimination
-    bool optionshift;         // option curves shift on the absolute axis
-    bool difcountmessage;     // the DIF graph checks its class count
+    bool discriminationc0;    // the count models' c0 is the scale's discrimination (else 0, as files give none)
+    // Tables that disagree with the current item: the report-this-bug box
+    // that ends the program, or (without it) a subscript fault.
+    bool consistencymessage;
     // Window differences.
     bool legendcaption;       // a legend click changes `LegendButton`'s caption
     bool setcolorbackdrop;    // "Set Color" without a curve colours the chart's backdrop (else the window)

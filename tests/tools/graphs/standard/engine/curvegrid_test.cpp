@@ -144,3 +144,49 @@ TEST(CurveGrid, NoItemsEndTheProgram) {
     EXPECT_EQ(host.boxes,
               std::vector<std::string>{"Please report this bug to the Kelvor developers: cratemij:0 catmaxij:0 fcountji:1"});
 }
+
+TEST(CurveGrid, PoissonScaleTakesTheDiscriminationAsC0InTheBuiltinForm) {
+    // A Poisson scale with top 2, probabilities sized to 0..3, at 0 logits.
+    GraphState s = items(1, {0, 0});
+    s.modeltypeIj.set(1, 2);
+    s.catlogitSj.set(1, 0, 1);  // discrimination 1
+    s.eSj.assign(4, 0.0);
+    RecordingHost host;
+
+    // c0 = 1: terms 1/k! over 0..3 (1, 1, 1/2, 1/6, sum 8/3), and the
+    // closed-form expected score e^0 = 1 in place of their mean 15/16;
+    // variance (1·3/8 + 4·3/16 + 9·1/16) − 1² = 11/16.
+    s.variant = &builtinvariant();
+    recomputemodelcurves(host, s, 1, 0);
+    EXPECT_NEAR(s.igraphdata(3, s.igraphlow[1]), 3.0 / 8, kTolerance);
+    EXPECT_NEAR(s.igraphdata(3, s.igraphlow[1] + 1), 3.0 / 8, kTolerance);
+    EXPECT_NEAR(s.igraphdata(3, s.igraphlow[1] + 2), 3.0 / 16, kTolerance);
+    EXPECT_NEAR(s.igraphdata(3, s.igraphlow[2]), 1, kTolerance);
+    EXPECT_NEAR(s.igraphdata(3, s.igraphlow[4]), 11.0 / 16, kTolerance);
+    // One logit up: terms e^k/k!, the expected score e itself.
+    const double e = std::exp(1.0), sum = 1 + e + e * e / 2 + e * e * e / 6;
+    EXPECT_NEAR(s.igraphdata(4, s.igraphlow[1] + 2), e * e / 2 / sum, kTolerance);
+    EXPECT_NEAR(s.igraphdata(4, s.igraphlow[2]), e, 1e-5);
+
+    // plotmill32 counts c0 as 0 whatever is stored: equal terms at 0 logits
+    // and their mean 1.5.
+    s.variant = &plotmill32variant();
+    recomputemodelcurves(host, s, 1, 0);
+    EXPECT_NEAR(s.igraphdata(3, s.igraphlow[1]), .25, kTolerance);
+    EXPECT_NEAR(s.igraphdata(3, s.igraphlow[2]), 1.5, kTolerance);
+}
+
+TEST(CurveGrid, BuiltinFormHasNoConsistencyMessage) {
+    // Tables that disagree are a subscript fault for the failure service,
+    // never plotmill32's box that ends the program.
+    GraphState s = items(0, {});
+    s.variant = &builtinvariant();
+    RecordingHost host;
+    try {
+        recomputemodelcurves(host, s, 1, 0);
+        ADD_FAILURE() << "no fault";
+    } catch (const Fault& f) {
+        EXPECT_EQ(faulttext(f), "probcj2 3 : 9 Subscript out of range");
+    }
+    EXPECT_TRUE(host.boxes.empty());
+}
