@@ -25,7 +25,7 @@ bool biasfitpass(Analysis& a, BiasState& b) {
         t.expectedsum = 0;
         t.upperbias = t.lowerbias = t.lowerexpected = t.maxscore = 0;
     }
-    clearsums(a);
+    clearsums(a.tables.sums);
     ModelArrays& m = a.arrays;
     Observation& o = a.store.current;
     FitPassSums unused;  // the category sums stay the main analysis's

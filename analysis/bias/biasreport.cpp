@@ -98,7 +98,7 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
     std::int32_t keylength = 0;
     const std::int32_t count = biasarrange(a, b, part, keylength);
     if (stopping(a) || a.run.errornumber != 0) return;
-    clearsums(a);
+    clearsums(a.tables.sums);
     const auto direction = static_cast<float>(a.settings.biasdirection);
     for (std::int32_t i = 1; i <= count; ++i) {
         const std::string& key = a.tables.sortkeys[static_cast<std::size_t>(i)];

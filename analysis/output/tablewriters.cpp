@@ -53,8 +53,8 @@ std::string scorecase(Analysis& a, std::int16_t facet, std::int32_t e, int field
     case 25:
     case 26:
     case 27:
-    case 28: return bare(scorefield(a, facet, e, field, "\t"));
-    default: return bare(realfield4(scorevalue(a, facet, e, field), "\t"));
+    case 28: return bare(scorefield(a.settings, a.arrays, facet, e, field, "\t"));
+    default: return bare(realfield4(scorevalue(a.settings, a.arrays, facet, e, field), "\t"));
     }
 }
 
@@ -111,7 +111,7 @@ std::vector<std::vector<std::string>> scorespssrows(Analysis& a, const std::stri
     for (std::int16_t f = 1; f <= a.arrays.nfacets; ++f) {
         if (!selected(selection, f)) continue;
         for (std::int32_t e = cell(a.arrays.facetlow, f); e <= cell(a.arrays.facethigh, f); ++e) {
-            if (!scorelisted(a, e)) continue;
+            if (!scorelisted(a.settings, a.arrays, e)) continue;
             std::vector<std::string> row;
             for (int field : fields) row.push_back(scorecase(a, f, e, field));
             rows.push_back(std::move(row));
