@@ -96,7 +96,7 @@ void biassummary(Analysis& a, const BiasState& b) {
     if (stopping(a)) return;
     biasheading(a, b, false, false);
     if (stopping(a)) return;
-    observationheading(a, "Table11");
+    observationheading(a.settings, a.arrays, a.tables.layout, "Table11");
     std::string line;
     frameline(a, a.tables.layout.columnpicture, "top", 0, line);
     reportline(a, line);

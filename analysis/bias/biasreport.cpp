@@ -59,7 +59,7 @@ std::string elementtext(Analysis& a, const BiasState& b, std::int32_t term, std:
     const std::vector<std::int32_t> elements = termelements(b, term);
     for (std::size_t k = 0; k < elements.size(); ++k) {
         const std::int16_t f = b.selection.facets[k];
-        elementcell(a, f, elements[k], 0);
+        elementcell(a.settings, a.arrays, a.tables.layout, f, elements[k], 0);
         const float measure = cell(a.arrays.elemmeasure, elements[k]);
         text += a.tables.layout.celltext + " " + fixedsingle(userscale(s.uscale) * measure + s.umean, 5, s.udecimals) + " ";
     }

@@ -200,7 +200,7 @@ void tablefive(Analysis& a) {
     try {
         a.report.tablehead = "Table 5. Measurable Data Summary";
         tableheading(a);
-        observationheading(a, "Table 5");
+        observationheading(a.settings, a.arrays, a.tables.layout, "Table 5");
         if (!frame(a, "top", 101)) return;
         headinglines(a);
 
