@@ -239,16 +239,18 @@ TEST(ObservationHeading, ElementColumnsOfTheListedFacets) {
 }
 
 TEST(ObservationHeading, TablesFiveAndElevenAndLeftHand) {
-    test::Table7Fixture f;
-    f.build({"Examinees"}, {{1, 1, "Anna", -1, 0, {}}});
-    f.a.arrays.positionfacet = {0, 1};
-    observationheading(f.a.settings, f.a.arrays, f.a.tables.layout, "Table 5");
-    const TableLayout& t = f.a.tables.layout;
+    // Only the settings, the facet arrays and the layout are involved.
+    Settings s;
+    s.utf8encoded = "?";
+    ModelArrays m;
+    m.positionfacet = {0, 1};
+    TableLayout t;
+    observationheading(s, m, t, "Table 5");
     EXPECT_EQ(t.elementwidth, 19);
     EXPECT_EQ(ascii(t.columnhead), "| Cat  Score  Exp.  Resd StRes| " + std::string(19, ' ') + "|");
     const std::string right = t.columnpicture;
-    f.a.settings.lefthand = -1;
-    observationheading(f.a.settings, f.a.arrays, f.a.tables.layout, "Table11");
+    s.lefthand = -1;
+    observationheading(s, m, t, "Table11");
     EXPECT_EQ(ascii(t.columnhead), "| " + std::string(19, ' ') + "| Cat  Score  Exp.  Resd StRes|");
     EXPECT_EQ(t.columnpicture, "x-" + std::string(19, '-') + "x" + std::string(29, '-') + "x");
     EXPECT_EQ(right, "x" + std::string(29, '-') + "x-" + std::string(19, '-') + "x");
