@@ -127,7 +127,7 @@ bool firstpass(Analysis& a, BiasState& b) {
         reportline(a, "No bias terms estimable");
         return false;
     }
-    clearsums(a);
+    clearsums(a.tables.sums);
     return true;
 }
 
@@ -192,7 +192,7 @@ bool lateriteration(Analysis& a, BiasState& b, const BiasCriteria& c, const Iter
     if (!done) return false;
     biaspassend(a);
     if (stopping(a)) return false;
-    clearsums(a);
+    clearsums(a.tables.sums);
     for (std::int32_t i = 1; i <= b.nterms; ++i) {
         if (b.status[static_cast<std::size_t>(i)] >= 0) continue;
         BiasTerm& t = b.terms[static_cast<std::size_t>(i)];

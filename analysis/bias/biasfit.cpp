@@ -25,7 +25,7 @@ bool biasfitpass(Analysis& a, BiasState& b) {
         t.expectedsum = 0;
         t.upperbias = t.lowerbias = t.lowerexpected = t.maxscore = 0;
     }
-    clearsums(a);
+    clearsums(a.tables.sums);
     ModelArrays& m = a.arrays;
     Observation& o = a.store.current;
     FitPassSums unused;  // the category sums stay the main analysis's
@@ -96,7 +96,7 @@ void biassummary(Analysis& a, const BiasState& b) {
     if (stopping(a)) return;
     biasheading(a, b, false, false);
     if (stopping(a)) return;
-    observationheading(a, "Table11");
+    observationheading(a.settings, a.arrays, a.tables.layout, "Table11");
     std::string line;
     frameline(a, a.tables.layout.columnpicture, "top", 0, line);
     reportline(a, line);

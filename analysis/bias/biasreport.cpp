@@ -59,7 +59,7 @@ std::string elementtext(Analysis& a, const BiasState& b, std::int32_t term, std:
     const std::vector<std::int32_t> elements = termelements(b, term);
     for (std::size_t k = 0; k < elements.size(); ++k) {
         const std::int16_t f = b.selection.facets[k];
-        elementcell(a, f, elements[k], 0);
+        elementcell(a.settings, a.arrays, a.tables.layout, f, elements[k], 0);
         const float measure = cell(a.arrays.elemmeasure, elements[k]);
         text += a.tables.layout.celltext + " " + fixedsingle(userscale(s.uscale) * measure + s.umean, 5, s.udecimals) + " ";
     }
@@ -98,7 +98,7 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
     std::int32_t keylength = 0;
     const std::int32_t count = biasarrange(a, b, part, keylength);
     if (stopping(a) || a.run.errornumber != 0) return;
-    clearsums(a);
+    clearsums(a.tables.sums);
     const auto direction = static_cast<float>(a.settings.biasdirection);
     for (std::int32_t i = 1; i <= count; ++i) {
         const std::string& key = a.tables.sortkeys[static_cast<std::size_t>(i)];

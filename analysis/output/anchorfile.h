@@ -8,6 +8,8 @@
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
+struct SpecOutput;
 
 // Writes the file to file 4 (opened by the caller) or, in screen mode, to the
 // report line. `flag` "A" flags measures and thresholds as anchor values;
@@ -30,7 +32,7 @@ void scalesout(Analysis& a, const std::string& flag);
 // name in `names` (upper case) starts with it.
 std::string newscalename(const std::vector<std::string>& names);
 // Sets `scalenameprefix` from the Rating scale= definitions.
-void newscalename(Analysis& a);
+void newscalename(const ModelArrays& m, SpecOutput& specout);
 
 // What the specification copy does with one line of the specification.
 enum class CopyAction { skip, copy, comment };

@@ -76,18 +76,18 @@ std::string newscalename(const std::vector<std::string>& names) {
     return prefix;
 }
 
-void newscalename(Analysis& a) {
+void newscalename(const ModelArrays& m, SpecOutput& specout) {
     std::vector<std::string> names;
-    const std::int32_t last = a.arrays.nratingscales;
-    for (std::int32_t d = 0; d <= last && static_cast<std::size_t>(d) < a.arrays.ratingscales.size(); ++d)
-        names.push_back(asciiupper(a.arrays.ratingscales[static_cast<std::size_t>(d)][kScaleName]));
-    a.specout.scalenameprefix = newscalename(names);
+    const std::int32_t last = m.nratingscales;
+    for (std::int32_t d = 0; d <= last && static_cast<std::size_t>(d) < m.ratingscales.size(); ++d)
+        names.push_back(asciiupper(m.ratingscales[static_cast<std::size_t>(d)][kScaleName]));
+    specout.scalenameprefix = newscalename(names);
 }
 
 void modelsout(Analysis& a) {
     try {
         const ModelArrays& r = a.arrays;
-        if (a.specout.scalenameprefix.empty()) newscalename(a);
+        if (a.specout.scalenameprefix.empty()) newscalename(a.arrays, a.specout);
 
         // The output position of each scale in use, -1 for the others.
         std::vector<std::int32_t> position(r.nscales >= 0 ? static_cast<std::size_t>(r.nscales) + 1 : 0, -1);

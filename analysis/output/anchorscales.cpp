@@ -174,7 +174,7 @@ void scalesout(Analysis& a, const std::string& flag) {
     try {
         const ModelArrays& r = a.arrays;
         const ModelTables& t = a.models;
-        if (a.specout.scalenameprefix.empty()) newscalename(a);
+        if (a.specout.scalenameprefix.empty()) newscalename(a.arrays, a.specout);
         const std::size_t definitions =
             std::min(r.ratingscales.size(), static_cast<std::size_t>(r.nratingscales + 1 > 0 ? r.nratingscales + 1 : 0));
         std::vector<bool> marked(r.ratingscales.size(), false);

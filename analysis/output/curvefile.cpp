@@ -55,14 +55,15 @@ void failure(Analysis& a, const std::string& path, int error) {
 
 }  // namespace
 
-std::vector<std::string> curvelines(const Analysis& a, std::int16_t decimals, const std::string& separator,
-                                    bool heading, const std::string& quote) {
-    const CurveRange range = curverange(a.arrays, a.models, a.settings);
+std::vector<std::string> curvelines(const ModelArrays& m, const ModelTables& models, const Settings& s,
+                                    std::int16_t decimals, const std::string& separator, bool heading,
+                                    const std::string& quote) {
+    const CurveRange range = curverange(m, models, s);
     std::vector<std::string> lines;
-    if (heading) lines.push_back(headingline(headingcodes(a.arrays, range.maxtop), separator, quote));
+    if (heading) lines.push_back(headingline(headingcodes(m, range.maxtop), separator, quote));
     const std::string sep = fixedform(separator) ? " " : separator;
-    for (std::int32_t p = 1; p <= a.models.scaleinuse; ++p) {
-        for (const CurvePoint& point : curvegrid(a.arrays, a.settings, p, range)) {
+    for (std::int32_t p = 1; p <= models.scaleinuse; ++p) {
+        for (const CurvePoint& point : curvegrid(m, s, p, range)) {
             std::string line = longfield(point.scale, sep) + realfield(point.measure, decimals, sep) +
                                realfield(point.expected, decimals, sep) + longfield(point.expectedcode, sep);
             for (float probability : point.probability) line += realfield(probability, decimals, sep);
@@ -90,7 +91,7 @@ bool replacefile(Analysis& a, const std::string& path, const std::vector<std::st
 void curvedata(Analysis& a, const std::string& path, std::int16_t decimals, const std::string& separator) {
     const Settings& s = a.settings;
     const std::string sep = separator.empty() ? s.csvalues : separator;
-    const std::vector<std::string> lines = curvelines(a, decimals, sep, s.hlines == "Y", s.qm);
+    const std::vector<std::string> lines = curvelines(a.arrays, a.models, a.settings, decimals, sep, s.hlines == "Y", s.qm);
     if (a.report.screenmode != 0) {
         for (const std::string& line : lines) {
             reportline(a, line);
@@ -116,7 +117,7 @@ void graphdatafile(Analysis& a, const std::string& workfile, const std::string& 
     const std::string writing = reserveoutput(a, target, ".sav");
     if (writing.empty()) return;
     std::vector<std::string> lines = {writing, names, labels, types, a.settings.title};
-    for (std::string& line : curvelines(a, 4, "\t", false, "")) lines.push_back(std::move(line));
+    for (std::string& line : curvelines(a.arrays, a.models, a.settings, 4, "\t", false, "")) lines.push_back(std::move(line));
     if (!replacefile(a, workfile, lines)) a.report.outputfiles.dropreserved(writing);
 }
 

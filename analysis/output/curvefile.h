@@ -8,12 +8,16 @@
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
+struct ModelTables;
+struct Settings;
 
 // The heading line and data lines with `decimals` decimals and field
 // separator `separator` (a blank or "" for 10-character fields); `quote`
 // encloses the heading items. No separator follows the last field.
-std::vector<std::string> curvelines(const Analysis& a, std::int16_t decimals, const std::string& separator,
-                                    bool heading, const std::string& quote);
+std::vector<std::string> curvelines(const ModelArrays& m, const ModelTables& models, const Settings& s,
+                                    std::int16_t decimals, const std::string& separator, bool heading,
+                                    const std::string& quote);
 
 // The curve data file at `path` with the CSV=, QM= and Heading lines=
 // settings (the settings themselves are not changed); `separator`, when not

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/state/analysis.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/settings.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/userunits.h"
 #include "analysis/kernel/probsearch.h"

@@ -74,7 +74,7 @@ std::vector<std::int16_t> itemtops(const Analysis& a, const std::vector<std::int
 // The pass itself; false when it ended without results.
 bool binpass(Analysis& a, GraphData& g, std::int32_t graphfacet) {
     widenrange(a);
-    const std::vector<std::int32_t> scales = graphitemscales(a, graphfacet);
+    const std::vector<std::int32_t> scales = graphitemscales(a.arrays, a.models, a.fit, graphfacet);
     const ItemMap map = itemmap(a, graphfacet, scales);
     EmpiricalBins bins(a.estim.measurelow, a.estim.measurehigh, a.settings.uscale, itemtops(a, scales));
 
@@ -128,15 +128,15 @@ bool binpass(Analysis& a, GraphData& g, std::int32_t graphfacet) {
 
 }  // namespace
 
-std::vector<std::int32_t> graphitemscales(const Analysis& a, std::int32_t graphfacet) {
-    const ModelArrays& m = a.arrays;
+std::vector<std::int32_t> graphitemscales(const ModelArrays& m, const ModelTables& models, const FitState& fit,
+                                          std::int32_t graphfacet) {
     std::vector<std::int32_t> scales(1, -1);
     if (graphfacet <= 0) {
-        for (std::int32_t p = 1; p <= a.models.scaleinuse; ++p)
+        for (std::int32_t p = 1; p <= models.scaleinuse; ++p)
             scales.push_back(cell(m.scaleorderlist, p, std::int32_t{-1}));
     } else if (graphfacet <= m.nfacets) {
         for (std::int32_t e = cell(m.facetlow, graphfacet); e >= 1 && e <= cell(m.facethigh, graphfacet); ++e) {
-            const std::int16_t s = cell(a.fit.elemscale, e, std::int16_t{-1});
+            const std::int16_t s = cell(fit.elemscale, e, std::int16_t{-1});
             if (s >= 0) scales.push_back(s);
         }
     }
@@ -154,7 +154,7 @@ void fillempirical(Analysis& a, GraphData& g, std::int32_t graphfacet) {
 
 void graphsetup(Analysis& a, GraphData& g, std::int32_t graphfacet) {
     widenrange(a);
-    graphsetup(g, static_cast<std::int32_t>(graphitemscales(a, graphfacet).size()) - 1);
+    graphsetup(g, static_cast<std::int32_t>(graphitemscales(a.arrays, a.models, a.fit, graphfacet).size()) - 1);
 }
 
 }  // namespace kelvor

@@ -8,12 +8,16 @@
 namespace kelvor {
 
 struct Analysis;
+struct FitState;
 struct GraphData;
+struct ModelArrays;
+struct ModelTables;
 
 // The scale of each graph item of entry `graphfacet`, index 0 unused: the
 // scales in report order for 0, the scales of facet k's elements observed
 // with one scale for k.
-std::vector<std::int32_t> graphitemscales(const Analysis& a, std::int32_t graphfacet);
+std::vector<std::int32_t> graphitemscales(const ModelArrays& m, const ModelTables& models, const FitState& fit,
+                                          std::int32_t graphfacet);
 
 // Fills the empirical results of `g` for entry `graphfacet` from one pass
 // over the observations (those used for estimation). The observation range

@@ -237,7 +237,7 @@ void startgraphprogram(Analysis& a, const std::string& file, int program) {
 }
 
 void tablerange(Analysis& a, GraphData& g) {
-    chartrange(a);
+    chartrange(a.settings, a.arrays, a.models, a.report);
     g.graphrangelow = a.report.curvelow;
     g.graphrangehigh = a.report.curvehigh;
 }

@@ -100,7 +100,7 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
         for (const FacetFile& file : r.files) {
             if (r.endofrun) pumpmessages(a);
             const auto facet = static_cast<std::int16_t>(file.facet);
-            if (!workbook(a, r, "Scorefile", file.path, scorelines(a, facet, "Excel", "\t"))) break;
+            if (!workbook(a, r, "Scorefile", file.path, scorelines(a.settings, a.arrays, facet, "Excel", "\t"))) break;
             written.push_back({r.endofrun ? writtenworkbook(file.path) : file.path,
                                "Excel Score " + std::to_string(file.facet) + " output file"});
             if (!going(a)) break;
@@ -111,7 +111,7 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
             if (r.endofrun) pumpmessages(a);
             const std::string number = std::to_string(file.facet);
             const std::string work =
-                rdatafile(a, r.workprefix, scorelines(a, static_cast<std::int16_t>(file.facet), "Rstat", "\t"));
+                rdatafile(a, r.workprefix, scorelines(a.settings, a.arrays, static_cast<std::int16_t>(file.facet), "Rstat", "\t"));
             if (work.empty()) break;
             const bool made = rexport(a, "SCFILE." + number, work, file.path, opengui(r));
             if (stopping(a)) break;
@@ -201,14 +201,14 @@ std::vector<WrittenFile> graph(Analysis& a, const OutputRequest& r) {
         curvedata(a, r.path, 4, "");
         break;
     case RequestKind::spreadsheet:
-        if (workbook(a, r, r.workprefix, r.path, curvelines(a, 4, "\t", s.hlines == "Y", s.qm)) && !r.endofrun)
+        if (workbook(a, r, r.workprefix, r.path, curvelines(a.arrays, a.models, a.settings, 4, "\t", s.hlines == "Y", s.qm)) && !r.endofrun)
             written.push_back({r.path, "Excel Graph output file"});
         break;
     case RequestKind::rdata: {
         // At the end of a run R always gets the heading line; a form's
         // request follows Heading lines=.
         const std::string work =
-            rdatafile(a, r.workprefix, curvelines(a, 4, "\t", r.endofrun || s.hlines == "Y", s.qm));
+            rdatafile(a, r.workprefix, curvelines(a.arrays, a.models, a.settings, 4, "\t", r.endofrun || s.hlines == "Y", s.qm));
         if (work.empty()) break;
         rexport(a, r.endofrun ? "GRAPHFILE" : "GRFILE", work, r.path, opengui(r));
         if (!r.endofrun) written.push_back({r.path, "Graph output file"});

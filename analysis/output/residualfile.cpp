@@ -152,25 +152,23 @@ std::string residualheading(const Settings& s, const ModelArrays& m, const std::
     return line;
 }
 
-ResidualValues currentresidual(Analysis& a, std::vector<float>& catprob) {
-    ModelArrays& m = a.arrays;
-    Observation o = a.store.current;
+ResidualValues currentresidual(const Settings& s, ModelArrays& m, const Observation& current,
+                               std::vector<float>& catprob) {
+    Observation o = current;
     const std::int16_t offset = o.obsdatum != o.obscategory ? cell(m.scaleoffset, o.curscale) : std::int16_t{0};
     if (o.obsstatus > 0) {
         const std::size_t need = static_cast<std::size_t>(std::max<std::int16_t>(o.topcategory, 1)) * 2 + 2;
         if (catprob.size() < need) catprob.assign(need, 0.0f);
-        currentprobs(o, scalerow(m, o.curscale), a.settings.hardware, catprob);
+        currentprobs(o, scalerow(m, o.curscale), s.hardware, catprob);
         // Nothing is added to the run's tables: the terms are only read.
         CategoryTables tables{catprob, m.catexpcount, m.catcumvar, m.scaleoffset};
         residualterms(o, tables, false);
     }
-    return responsevalues(o, catprob, offset, a.settings.minexp);
+    return responsevalues(o, catprob, offset, s.minexp);
 }
 
-std::string residualline(const Analysis& a, const ResidualValues& v, const std::string& kind,
+std::string residualline(const Settings& s, const ModelArrays& m, const ResidualValues& v, const std::string& kind,
                          const std::string& sep, std::int16_t decimals) {
-    const Settings& s = a.settings;
-    const ModelArrays& m = a.arrays;
     const std::string& flags = s.yniselection;
     const bool fixed = fixedfields(sep);
     const std::string fs = fixed ? " " : sep;
@@ -237,7 +235,7 @@ ResidualPassEnd residualpass(Analysis& a, std::int32_t selection,
         if (stopping(a)) return ResidualPassEnd::stopped;
         if (a.store.current.obsstatus == -5) return ResidualPassEnd::whole;
         if (!residualselected(selection, a.store.current.obsstatus)) continue;
-        if (!row(currentresidual(a, catprob))) return ResidualPassEnd::stopped;
+        if (!row(currentresidual(a.settings, a.arrays, a.store.current, catprob))) return ResidualPassEnd::stopped;
     }
 }
 
@@ -245,7 +243,7 @@ void residuallinepass(Analysis& a, const std::string& sep, std::int16_t decimals
                       const std::string& kind, const std::function<bool(const std::string&)>& take) {
     try {
         const ResidualPassEnd end = residualpass(a, selection, [&](const ResidualValues& v) {
-            return take(residualline(a, v, kind, sep, decimals));
+            return take(residualline(a.settings, a.arrays, v, kind, sep, decimals));
         });
         if (end == ResidualPassEnd::stopped) return;
         colourline(a, repchar(static_cast<long>(a.settings.progresswidth - a.store.passmarks), "=") + "<");

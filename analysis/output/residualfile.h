@@ -45,11 +45,12 @@ std::int16_t residualdecimals(const std::string& yniselection);
 // The heading line for separator `separator` (a blank: 10-character fields).
 std::string residualheading(const Settings& s, const ModelArrays& m, const std::string& kind,
                             const std::string& separator);
-// The values of the observation the pass just fetched; `catprob` is the
-// caller's work vector, so that the run's own is not touched.
-ResidualValues currentresidual(Analysis& a, std::vector<float>& catprob);
+// The values of the observation the pass just fetched (`current`); `catprob`
+// is the caller's work vector, so that the run's own is not touched.
+ResidualValues currentresidual(const Settings& s, ModelArrays& m, const Observation& current,
+                               std::vector<float>& catprob);
 // The line of the current observation with these values.
-std::string residualline(const Analysis& a, const ResidualValues& v, const std::string& kind,
+std::string residualline(const Settings& s, const ModelArrays& m, const ResidualValues& v, const std::string& kind,
                          const std::string& separator, std::int16_t decimals);
 // How a pass over the selected residuals ended: the store walked to its
 // end, a pending specification error reported instead of the walk, or the

@@ -39,15 +39,15 @@ std::string rightpart(const std::string& text, std::size_t n) {
 // A divisor of 0 counts as 1.
 float ratio(float value, float count) { return value / (count != 0 ? count : 1.0f); }
 
-std::int32_t labelwidthof(const Analysis& a, std::int16_t facet) {
-    return std::max<std::int32_t>(cell(a.arrays.labelwidth, facet), 0);
+std::int32_t labelwidthof(const ModelArrays& m, std::int16_t facet) {
+    return std::max<std::int32_t>(cell(m.labelwidth, facet), 0);
 }
 
 // One heading cell of the fixed form, with its leading blank.
-std::string fixedheading(const Analysis& a, std::int16_t facet, int field, const std::string& name) {
-    const std::string& qm = a.settings.qm;
+std::string fixedheading(const Settings& s, const ModelArrays& m, std::int16_t facet, int field, const std::string& name) {
+    const std::string& qm = s.qm;
     if (field == 26) {
-        const auto w = static_cast<std::size_t>(labelwidthof(a, facet));
+        const auto w = static_cast<std::size_t>(labelwidthof(m, facet));
         return " " + fixedlabel(qm, name, w);
     }
     if (field == 27) return " " + rightpart(std::string(10, ' ') + qm + name + qm, 10);
@@ -57,13 +57,13 @@ std::string fixedheading(const Analysis& a, std::int16_t facet, int field, const
     return " " + rightpart(std::string(9, ' ') + qm + name.substr(0, std::min(room, name.size())) + qm, 9);
 }
 
-std::string headingline(const Analysis& a, std::int16_t facet, const std::string& kind, const std::string& sep) {
-    const std::string& qm = a.settings.qm;
+std::string headingline(const Settings& s, const ModelArrays& m, std::int16_t facet, const std::string& kind, const std::string& sep) {
+    const std::string& qm = s.qm;
     std::string line;
-    for (int field : scorecolumns(a.settings.scorefields)) {
-        const std::string name = scoreheading(a, facet, field);
+    for (int field : scorecolumns(s.scorefields)) {
+        const std::string name = scoreheading(s, m, facet, field);
         if (fixedfields(sep)) {
-            line += fixedheading(a, facet, field, name);
+            line += fixedheading(s, m, facet, field, name);
         } else {
             if (!line.empty()) line += sep;
             line += excelcell(kind, qm + name + qm);
@@ -72,14 +72,14 @@ std::string headingline(const Analysis& a, std::int16_t facet, const std::string
     return line;
 }
 
-std::string elementline(Analysis& a, std::int16_t facet, std::int32_t e, const std::string& kind,
+std::string elementline(const Settings& s, ModelArrays& m, std::int16_t facet, std::int32_t e, const std::string& kind,
                         const std::string& sep) {
-    const std::string& qm = a.settings.qm;
+    const std::string& qm = s.qm;
     const bool fixed = fixedfields(sep);
-    const auto w = static_cast<std::size_t>(labelwidthof(a, facet));
+    const auto w = static_cast<std::size_t>(labelwidthof(m, facet));
     std::string line;
-    for (int field : scorecolumns(a.settings.scorefields)) {
-        std::string text = scorefield(a, facet, e, field, fixed ? " " : sep);
+    for (int field : scorecolumns(s.scorefields)) {
+        std::string text = scorefield(s, m, facet, e, field, fixed ? " " : sep);
         if (field == 26 || field == 28) {
             if (!fixed) line += excelcell(kind, qm + text + qm) + sep;
             else if (field == 26) line += " " + fixedlabel(qm, text, w);
@@ -111,8 +111,7 @@ std::vector<int> scorecolumns(const std::string& scorefields) {
     return fields;
 }
 
-std::string scoreheading(const Analysis& a, std::int16_t facet, int field) {
-    const Settings& s = a.settings;
+std::string scoreheading(const Settings& s, const ModelArrays& m, std::int16_t facet, int field) {
     switch (field) {
     case 1: return s.totalscore != 0 ? "T.Score" : "Score";
     case 2: return s.totalscore != 0 ? "T.Count" : "Count";
@@ -120,7 +119,7 @@ std::string scoreheading(const Analysis& a, std::int16_t facet, int field) {
     case 4: return s.fairscore == "M" ? "FairMAvge" : "FairZAvge";
     case 11: return s.ptbiserial == "Y" ? "PtBis" : s.ptbiserial == "I" ? "PtBisI" : "PtMea";
     case 25: return std::to_string(facet);
-    case 26: return cell(a.arrays.facetlabel, facet);
+    case 26: return cell(m.facetlabel, facet);
     default: break;
     }
     static const char* const names[] = {"",         "",          "",        "",       "",          "Measure",
@@ -131,13 +130,11 @@ std::string scoreheading(const Analysis& a, std::int16_t facet, int field) {
     return field >= 1 && field <= 28 ? names[field] : "";
 }
 
-bool scorelisted(const Analysis& a, std::int32_t e) {
-    return cell(a.arrays.elemstats, e).tcount != 0 || a.settings.omitunobserved == "N";
+bool scorelisted(const Settings& s, const ModelArrays& m, std::int32_t e) {
+    return cell(m.elemstats, e).tcount != 0 || s.omitunobserved == "N";
 }
 
-float scorevalue(Analysis& a, std::int16_t facet, std::int32_t e, int field) {
-    ModelArrays& m = a.arrays;
-    const Settings& s = a.settings;
+float scorevalue(const Settings& s, ModelArrays& m, std::int16_t facet, std::int32_t e, int field) {
     ElementStats outside;
     ElementStats* held = cellat(m.elemstats, e);
     ElementStats& st = held != nullptr ? *held : outside;
@@ -176,17 +173,16 @@ float scorevalue(Analysis& a, std::int16_t facet, std::int32_t e, int field) {
     }
 }
 
-std::string scorefield(Analysis& a, std::int16_t facet, std::int32_t e, int field, const std::string& sep) {
-    const ModelArrays& m = a.arrays;
+std::string scorefield(const Settings& s, ModelArrays& m, std::int16_t facet, std::int32_t e, int field, const std::string& sep) {
     switch (field) {
     case 5:
     case 6:
-    case 14: return realfield(scorevalue(a, facet, e, field), a.settings.udecimals, sep);
+    case 14: return realfield(scorevalue(s, m, facet, e, field), s.udecimals, sep);
     case 15: return intfield(cell(m.elemstatus, e), sep);
     case 16: return intfield(cell(m.elemgroup, e), sep);
-    case 18: return intfield(static_cast<std::int16_t>(scorevalue(a, facet, e, field)), sep);
+    case 18: return intfield(static_cast<std::int16_t>(scorevalue(s, m, facet, e, field)), sep);
     case 21:
-    case 24: return realfield4(scorevalue(a, facet, e, field), sep);
+    case 24: return realfield4(scorevalue(s, m, facet, e, field), sep);
     case 25: return longfield(elementnumber(m, e), sep);
     case 26: return cell(m.elemlabel, e);
     case 27: return intfield(facet, sep);
@@ -194,23 +190,22 @@ std::string scorefield(Analysis& a, std::int16_t facet, std::int32_t e, int fiel
     default: break;
     }
     if (field < 1 || field > 28) return {};
-    return realfield2(scorevalue(a, facet, e, field), sep);
+    return realfield2(scorevalue(s, m, facet, e, field), sep);
 }
 
-std::vector<std::string> scorelines(Analysis& a, std::int16_t facet, const std::string& kind,
+std::vector<std::string> scorelines(const Settings& s, ModelArrays& m, std::int16_t facet, const std::string& kind,
                                     const std::string& separator) {
-    const Settings& s = a.settings;
     const std::string sep = separator.empty() ? s.csvalues : separator;
     std::vector<std::string> lines;
     if (s.hlines == "Y" || kind == "Rstat") {
         if (kind != "Rstat")
             lines.push_back(std::to_string(facet) + (fixedfields(sep) ? std::string(" ") : sep) +
-                            excelcell(kind, s.qm + cell(a.arrays.facetlabel, facet) + s.qm));
-        lines.push_back(headingline(a, facet, kind, sep));
+                            excelcell(kind, s.qm + cell(m.facetlabel, facet) + s.qm));
+        lines.push_back(headingline(s, m, facet, kind, sep));
     }
-    for (std::int32_t e = cell(a.arrays.facetlow, facet); e <= cell(a.arrays.facethigh, facet); ++e) {
-        if (!scorelisted(a, e)) continue;
-        std::string line = elementline(a, facet, e, kind, sep);
+    for (std::int32_t e = cell(m.facetlow, facet); e <= cell(m.facethigh, facet); ++e) {
+        if (!scorelisted(s, m, e)) continue;
+        std::string line = elementline(s, m, facet, e, kind, sep);
         if (!line.empty()) lines.push_back(std::move(line));
     }
     return lines;
@@ -218,7 +213,7 @@ std::vector<std::string> scorelines(Analysis& a, std::int16_t facet, const std::
 
 void scoresout(Analysis& a, std::int16_t facet, const std::string& kind, const std::string& separator) {
     try {
-        for (const std::string& line : scorelines(a, facet, kind, separator))
+        for (const std::string& line : scorelines(a.settings, a.arrays, facet, kind, separator))
             if (!writeline(a, line)) return;
         if (a.report.screenmode == 0) closefile(a, kScoreFile);
     } catch (const std::exception& x) {

@@ -10,6 +10,8 @@
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
+struct Settings;
 
 inline constexpr int kScoreFile = 7;
 
@@ -17,23 +19,23 @@ inline constexpr int kScoreFile = 7;
 // is not "Y", then the others selected in number order.
 std::vector<int> scorecolumns(const std::string& scorefields);
 // The heading name of field 1..28 of facet `facet`.
-std::string scoreheading(const Analysis& a, std::int16_t facet, int field);
+std::string scoreheading(const Settings& s, const ModelArrays& m, std::int16_t facet, int field);
 // Whether element index e is listed: it has responses, or unobserved
 // elements are shown (Omit unobserved = N).
-bool scorelisted(const Analysis& a, std::int32_t e);
+bool scorelisted(const Settings& s, const ModelArrays& m, std::int32_t e);
 // The value of numeric field `field` of element e (labels and the element
 // number give 0). Field 14 first holds the element's displacement to
 // -10..10 logits for good.
-float scorevalue(Analysis& a, std::int16_t facet, std::int32_t e, int field);
+float scorevalue(const Settings& s, ModelArrays& m, std::int16_t facet, std::int32_t e, int field);
 // The number text of field `field` of element e as the output-field
 // formatters give it for `separator` (a blank: right-aligned in 10), or for
 // the labels (26, 28) the label itself. Field 14 first holds the element's
 // displacement to -10..10 logits for good.
-std::string scorefield(Analysis& a, std::int16_t facet, std::int32_t e, int field, const std::string& separator);
+std::string scorefield(const Settings& s, ModelArrays& m, std::int16_t facet, std::int32_t e, int field, const std::string& separator);
 // The heading lines (when Heading lines = Y or the kind is "Rstat"; no facet
 // line for "Rstat") and the element lines of facet `facet`. `separator`,
 // when not empty, is used instead of CSV=.
-std::vector<std::string> scorelines(Analysis& a, std::int16_t facet, const std::string& kind,
+std::vector<std::string> scorelines(const Settings& s, ModelArrays& m, std::int16_t facet, const std::string& kind,
                                     const std::string& separator);
 // Writes the lines to file 7 (opened by the caller) and closes it, or in
 // screen mode to the report.

@@ -41,7 +41,7 @@ std::vector<std::string> statportlines(const std::string& savpath, const std::ve
     return lines;
 }
 
-std::string statportlabel(const Analysis& a) { return a.settings.title + " - " + a.rundate; }
+std::string statportlabel(const Settings& s, const std::string& rundate) { return s.title + " - " + rundate; }
 
 bool statportworkfile(Analysis& a, const std::string& workfile, const std::string& savpath,
                       const std::vector<StatportVariable>& variables,
@@ -50,7 +50,7 @@ bool statportworkfile(Analysis& a, const std::string& workfile, const std::strin
     // with the run's other outputs.
     const std::string writing = reserveoutput(a, savpath, ".sav");
     if (writing.empty()) return false;
-    if (replacefile(a, workfile, statportlines(writing, variables, statportlabel(a), rows, trailingtab))) return true;
+    if (replacefile(a, workfile, statportlines(writing, variables, statportlabel(a.settings, a.rundate), rows, trailingtab))) return true;
     a.report.outputfiles.dropreserved(writing);
     return false;
 }

@@ -9,6 +9,7 @@
 namespace kelvor {
 
 struct Analysis;
+struct Settings;
 
 struct StatportVariable {
     std::string name, label;
@@ -23,7 +24,7 @@ std::vector<std::string> statportlines(const std::string& savpath, const std::ve
                                        bool trailingtab);
 
 // The file label: title, " - " and the run's date and time.
-std::string statportlabel(const Analysis& a);
+std::string statportlabel(const Settings& s, const std::string& rundate);
 
 // Writes the work file; false, with the failure shown and error 50 pending,
 // when it could not be written.

@@ -45,7 +45,7 @@ std::string bare(std::string field) {
     return field;
 }
 
-std::string scorecase(Analysis& a, std::int16_t facet, std::int32_t e, int field) {
+std::string scorecase(const Settings& s, ModelArrays& m, std::int16_t facet, std::int32_t e, int field) {
     switch (field) {
     case 15:
     case 16:
@@ -53,8 +53,8 @@ std::string scorecase(Analysis& a, std::int16_t facet, std::int32_t e, int field
     case 25:
     case 26:
     case 27:
-    case 28: return bare(scorefield(a, facet, e, field, "\t"));
-    default: return bare(realfield4(scorevalue(a, facet, e, field), "\t"));
+    case 28: return bare(scorefield(s, m, facet, e, field, "\t"));
+    default: return bare(realfield4(scorevalue(s, m, facet, e, field), "\t"));
     }
 }
 
@@ -87,33 +87,33 @@ std::vector<std::string> splittabs(const std::string& line) {
 
 }  // namespace
 
-std::vector<StatportVariable> scorespssvariables(const Analysis& a, const std::string& selection) {
-    const Settings& s = a.settings;
+std::vector<StatportVariable> scorespssvariables(const Settings& s, const ModelArrays& m, const LabelsState& labels,
+                                                 const std::string& selection) {
     ScoreSpssChoice c;
     c.scorefields = s.scorefields;
     c.totalscore = s.totalscore != 0;
     c.fairscore = s.fairscore;
     c.ptbiserial = s.ptbiserial;
     c.uscale = userscale(s.uscale);
-    c.longestlabel = a.labels.labelwidthmax;
+    c.longestlabel = labels.labelwidthmax;
     c.facetlabelwidth = 1;
-    for (std::int32_t f = 1; f <= a.arrays.nfacets; ++f)
+    for (std::int32_t f = 1; f <= m.nfacets; ++f)
         if (selected(selection, f))
             c.facetlabelwidth = std::max<std::int32_t>(c.facetlabelwidth,
-                                                       static_cast<std::int32_t>(cell(a.arrays.facetlabel, f).size()));
+                                                       static_cast<std::int32_t>(cell(m.facetlabel, f).size()));
     return scorespssvariables(c);
 }
 
-std::vector<std::vector<std::string>> scorespssrows(Analysis& a, const std::string& selection) {
-    SpssFields swap(a.settings);
-    const std::vector<int> fields = spssfields(a.settings);
+std::vector<std::vector<std::string>> scorespssrows(Settings& s, ModelArrays& m, const std::string& selection) {
+    SpssFields swap(s);
+    const std::vector<int> fields = spssfields(s);
     std::vector<std::vector<std::string>> rows;
-    for (std::int16_t f = 1; f <= a.arrays.nfacets; ++f) {
+    for (std::int16_t f = 1; f <= m.nfacets; ++f) {
         if (!selected(selection, f)) continue;
-        for (std::int32_t e = cell(a.arrays.facetlow, f); e <= cell(a.arrays.facethigh, f); ++e) {
-            if (!scorelisted(a, e)) continue;
+        for (std::int32_t e = cell(m.facetlow, f); e <= cell(m.facethigh, f); ++e) {
+            if (!scorelisted(s, m, e)) continue;
             std::vector<std::string> row;
-            for (int field : fields) row.push_back(scorecase(a, f, e, field));
+            for (int field : fields) row.push_back(scorecase(s, m, f, e, field));
             rows.push_back(std::move(row));
         }
     }
@@ -121,9 +121,9 @@ std::vector<std::vector<std::string>> scorespssrows(Analysis& a, const std::stri
 }
 
 bool scorespss(Analysis& a, const std::string& selection, const std::string& workfile, const std::string& spssname) {
-    std::vector<std::vector<std::string>> rows = scorespssrows(a, selection);
+    std::vector<std::vector<std::string>> rows = scorespssrows(a.settings, a.arrays, selection);
     if (stopping(a)) return false;
-    return statportworkfile(a, workfile, spssname, scorespssvariables(a, selection), rows, true) && !stopping(a);
+    return statportworkfile(a, workfile, spssname, scorespssvariables(a.settings, a.arrays, a.labels, selection), rows, true) && !stopping(a);
 }
 
 std::vector<StatportVariable> residualspssvariables(const ModelArrays& m, const std::string& yniselection) {

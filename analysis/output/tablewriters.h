@@ -10,14 +10,18 @@
 namespace kelvor {
 
 struct Analysis;
+struct LabelsState;
 struct ModelArrays;
+struct Settings;
 
 // The score variables of the run's settings for the facets whose position in
 // `selection` holds "1".
-std::vector<StatportVariable> scorespssvariables(const Analysis& a, const std::string& selection);
+std::vector<StatportVariable> scorespssvariables(const Settings& s, const ModelArrays& m, const LabelsState& labels,
+                                                 const std::string& selection);
 // One case per listed element of those facets, in the variables' order:
-// numbers with four decimals or whole, labels as held.
-std::vector<std::vector<std::string>> scorespssrows(Analysis& a, const std::string& selection);
+// numbers with four decimals or whole, labels as held. QM= and CSV= are set
+// aside in `s` for the rows and restored.
+std::vector<std::vector<std::string>> scorespssrows(Settings& s, ModelArrays& m, const std::string& selection);
 // The score work file for the SPSS file `spssname`; false when it could not
 // be written (error pending) or the run stopped.
 bool scorespss(Analysis& a, const std::string& selection, const std::string& workfile, const std::string& spssname);

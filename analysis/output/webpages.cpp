@@ -197,14 +197,14 @@ void scorewebpage(Analysis& a, std::int16_t facet, const std::string& path, cons
         if (!pagehead(a, path, "Scores: ", style)) return;
         const std::vector<int> columns = scorecolumns(a.settings.scorefields);
         for (int field : columns)
-            if (!put(a, headingcell(scoreheading(a, facet, field), field == 26 || field == 28))) return;
+            if (!put(a, headingcell(scoreheading(a.settings, a.arrays, facet, field), field == 26 || field == 28))) return;
         if (!put(a, "</tr></thead><tbody>")) return;
         for (std::int32_t e = cell(a.arrays.facetlow, facet); e <= cell(a.arrays.facethigh, facet); ++e) {
-            if (!scorelisted(a, e)) continue;
+            if (!scorelisted(a.settings, a.arrays, e)) continue;
             std::string row;
             for (int field : columns) {
                 const bool label = field == 26 || field == 28;
-                const std::string text = scorefield(a, facet, e, field, kTab);
+                const std::string text = scorefield(a.settings, a.arrays, facet, e, field, kTab);
                 row += datacell(label ? text : untabbed(text), label);
             }
             if (!put(a, "<tr>") || !put(a, row) || !put(a, "</tr>")) return;

@@ -25,22 +25,21 @@ bool selected(const std::string& selection, std::int32_t p) {
 
 }  // namespace
 
-void chartrange(Analysis& a) {
-    const ModelArrays& r = a.arrays;
+void chartrange(const Settings& s, const ModelArrays& r, const ModelTables& models, ReportState& report) {
     std::vector<float> catprob(306, 0.0f);
-    for (std::int32_t p = 1; p <= a.models.scaleinuse; ++p) {
+    for (std::int32_t p = 1; p <= models.scaleinuse; ++p) {
         const Table8Scale t = table8scale(r, cell(r.scaleorderlist, p, std::int32_t{-1}));
         if (t.top < 2) continue;
         catprob.assign(std::max<std::size_t>(306, static_cast<std::size_t>(t.top) * 2 + 2), 0.0f);
         const ScaleRow row = scalerow(r, t.scale);
         float x = 0.25f, probability = 0;
-        scoremeasure(row, t.kind, t.top, x, probability, a.settings.hardware, catprob);
-        x *= userscale(a.settings.uscale);
-        if (std::isfinite(x) && x < a.report.curvelow) a.report.curvelow = x;
+        scoremeasure(row, t.kind, t.top, x, probability, s.hardware, catprob);
+        x *= userscale(s.uscale);
+        if (std::isfinite(x) && x < report.curvelow) report.curvelow = x;
         x = static_cast<float>(t.top) - 0.25f;
-        scoremeasure(row, t.kind, t.top, x, probability, a.settings.hardware, catprob);
-        x *= userscale(a.settings.uscale);
-        if (std::isfinite(x) && x > a.report.curvehigh) a.report.curvehigh = x;
+        scoremeasure(row, t.kind, t.top, x, probability, s.hardware, catprob);
+        x *= userscale(s.uscale);
+        if (std::isfinite(x) && x > report.curvehigh) report.curvehigh = x;
     }
 }
 
@@ -53,7 +52,7 @@ void categorystatistics(Analysis& a, const std::string& selection) {
     const std::int32_t inuse = a.models.scaleinuse;
     const double width = a.settings.progresswidth > 0 ? a.settings.progresswidth : 59;
     std::int32_t marks = 0;
-    chartrange(a);
+    chartrange(a.settings, a.arrays, a.models, a.report);
     keypoll(a);
     if (stopping(a)) return;
 

@@ -6,12 +6,16 @@
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
+struct ModelTables;
+struct ReportState;
+struct Settings;
 
 // `selection`: "N" table, "B" bar chart, "C" curves (upper case, anywhere);
 // "+" and ",n," for each scale number in report order to report only those.
 void categorystatistics(Analysis& a, const std::string& selection);
 
 // Widens the shared chart range by every scale with two or more steps.
-void chartrange(Analysis& a);
+void chartrange(const Settings& s, const ModelArrays& r, const ModelTables& models, ReportState& report);
 
 }  // namespace kelvor

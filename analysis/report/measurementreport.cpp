@@ -102,7 +102,7 @@ struct FacetListing {
         std::int32_t count = 0, keylength = 0;
         arrangesort(a, low, high, group, count, keylength, item);
         if (halted(a)) return;
-        clearsums(a);
+        clearsums(a.tables.sums);
         listcount = count;
         if (count == 0) return;
         // The rows first, the statistics sets from them, then the lines.

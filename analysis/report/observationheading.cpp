@@ -1,16 +1,16 @@
 #include "analysis/report/observationheading.h"
 
-#include "analysis/state/analysis.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/tablelayout.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/report/table7columns.h"
 #include "common/utf8text.h"
 
 namespace kelvor {
 
-void observationheading(Analysis& a, const std::string& tag) {
-    TableLayout& t = a.tables.layout;
-    const ModelArrays& m = a.arrays;
-    const std::string& mode = a.settings.utf8encoded;
+void observationheading(const Settings& s, const ModelArrays& m, TableLayout& t, const std::string& tag) {
+    const std::string& mode = s.utf8encoded;
     t.columnhead.clear();
     if (tag.empty()) {
         // Only positions that carry a facet have a heading cell.
@@ -22,7 +22,7 @@ void observationheading(Analysis& a, const std::string& tag) {
             const int numberwidth =
                 static_cast<std::size_t>(f) < m.numberwidth.size() ? m.numberwidth[f] : 0;
             std::string cell, padded, wide;
-            numheading(a.settings, m.labelwidth[f], numberwidth, label, cell, padded, wide);
+            numheading(s, m.labelwidth[f], numberwidth, label, cell, padded, wide);
             t.columnhead += cell;
         }
     }
@@ -37,7 +37,7 @@ void observationheading(Analysis& a, const std::string& tag) {
     const std::string picture = kV + "\\   \\ \\   \\ \\   \\ \\   \\\\   \\ " + kV;
     const std::string field = " \\" + std::string(static_cast<std::size_t>(w - 2), ' ') + "\\";
     const std::string sequence = tag.empty() ? " Sequence" : "";
-    if (a.settings.lefthand != 0) {
+    if (s.lefthand != 0) {
         t.columnpicture = "x-" + dashes + "x" + std::string(29, '-') + "x";
         t.columnhead = kV + " " + t.columnhead + numbers + sequence;
         t.summarypicture = kV + field + picture + "&";

@@ -6,11 +6,13 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct ModelArrays;
+struct Settings;
+struct TableLayout;
 
 // Builds `columnhead`, `elementwidth`, `columnpicture`, `summarypicture` and
 // heading slot 1. An empty `tag` (Table 4) gives one element column per listed
 // facet and the " Sequence" heading; any other tag an element part of blanks.
-void observationheading(Analysis& a, const std::string& tag);
+void observationheading(const Settings& s, const ModelArrays& m, TableLayout& t, const std::string& tag);
 
 }  // namespace kelvor

@@ -147,7 +147,7 @@ void separationline(Analysis& a, std::int32_t facet, float observed, float& erro
 void randomchisquare(Analysis& a, std::int32_t group, float truevariance,
                      const std::string& label, std::int32_t first, std::int32_t last) {
     try {
-        clearsums(a);
+        clearsums(a.tables.sums);
         const ModelArrays& m = a.arrays;
         StatSet& set = a.tables.sums.score;
         for (std::int32_t e = std::max(first, 0); e <= last; ++e) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "analysis/state/analysis.h"
 
 namespace kelvor {
 
@@ -32,6 +31,5 @@ void clearsums(SummarySets& s) {
     s.respsd.fill(0);
 }
 
-void clearsums(Analysis& a) { clearsums(a.tables.sums); }
 
 }  // namespace kelvor

@@ -10,10 +10,7 @@
 
 namespace kelvor {
 
-struct Analysis;
-
 // Zeroes every statistics set: counts, values, means, sums and S.D.s.
 void clearsums(SummarySets& sums);
-void clearsums(Analysis& a);
 
 }  // namespace kelvor

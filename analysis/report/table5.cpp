@@ -84,8 +84,7 @@ bool variancelines(Analysis& a, const Table5Rows& rows) {
 
 // Each status row with responses, and the line over all of them when there
 // are two or more.
-void responserows(const Analysis& a, Table5Rows& rows) {
-    const FitState& fs = a.fit;
+void responserows(const FitState& fs, const SummarySets& sums, Table5Rows& rows) {
     double total = 0, meansum = 0, squaresum = 0;
     for (int r = 0; r < kT5Rows; ++r) {
         const double n = fs.t5count[static_cast<std::size_t>(r)];
@@ -102,16 +101,16 @@ void responserows(const Analysis& a, Table5Rows& rows) {
         const double mean = meansum / n;
         rows.all = ResponseRow{0, total, mean, std::sqrt(std::max(squaresum / n - mean * mean, 0.0))};
     }
-    const WeightedSummary& resp = a.tables.sums.resp;
+    const WeightedSummary& resp = sums.resp;
     rows.weighted = resp.weightsnoted == -1;
     rows.measurable = rows.weighted ? resp.wtotal : total;
 }
 
 // The observed variance split into the part the measures explain and the
 // residuals' part; kept in single precision like the S.D.s they come from.
-void variancerows(const Analysis& a, Table5Rows& rows) {
-    const float observed = a.fit.sdobserved * a.fit.sdobserved;
-    const float residual = a.fit.sdresidual * a.fit.sdresidual;
+void variancerows(const FitState& fit, Table5Rows& rows) {
+    const float observed = fit.sdobserved * fit.sdobserved;
+    const float residual = fit.sdresidual * fit.sdresidual;
     const float v = observed != 0 ? observed : 1.0f;
     const float explained = observed - residual;
     rows.observed = observed;
@@ -148,8 +147,7 @@ std::string picturenumber(double value, int width, int decimals) {
     return text;
 }
 
-ChiSquareDf chisquaredf(const Analysis& a) {
-    const ModelArrays& m = a.arrays;
+ChiSquareDf chisquaredf(const ModelArrays& m, const FitState& fit, const SummarySets& sums) {
     std::vector<std::int32_t> estimated(static_cast<std::size_t>(std::max<std::int16_t>(m.nfacets, 0)) + 1, 0);
     std::vector<std::int32_t> anchored(estimated.size(), 0);
     std::int16_t largest = 0;
@@ -178,23 +176,23 @@ ChiSquareDf chisquaredf(const Analysis& a) {
         if (type == 0 && top >= 2) structure += top - 1;
         else if (type > 0 && cell(m.catstatus, s, 0) != -1) structure += 1;
     }
-    const double wtotal = a.tables.sums.resp.wtotal;
+    const double wtotal = sums.resp.wtotal;
     ChiSquareDf result;
-    result.observations = wtotal != 0 ? wtotal : static_cast<double>(a.fit.t5count[11]);
+    result.observations = wtotal != 0 ? wtotal : static_cast<double>(fit.t5count[11]);
     result.parameters = others + structure - anchoredfacets;
     result.df = result.observations - structure - anchoredfacets - others;
     if (result.df < 1) result.df = 1;
     return result;
 }
 
-Table5Rows table5rows(const Analysis& a) {
+Table5Rows table5rows(const ModelArrays& m, const FitState& fit, const SummarySets& sums) {
     Table5Rows rows;
-    rows.freedom = chisquaredf(a);
-    rows.chisquare = a.fit.passsums.fitsums[1];
+    rows.freedom = chisquaredf(m, fit, sums);
+    rows.chisquare = fit.passsums.fitsums[1];
     double df = rows.freedom.df;
     rows.probability = chisquareprob(rows.chisquare, df);
-    responserows(a, rows);
-    variancerows(a, rows);
+    responserows(fit, sums, rows);
+    variancerows(fit, rows);
     return rows;
 }
 
@@ -202,7 +200,7 @@ void tablefive(Analysis& a) {
     try {
         a.report.tablehead = "Table 5. Measurable Data Summary";
         tableheading(a);
-        observationheading(a, "Table 5");
+        observationheading(a.settings, a.arrays, a.tables.layout, "Table 5");
         if (!frame(a, "top", 101)) return;
         headinglines(a);
 
@@ -215,7 +213,7 @@ void tablefive(Analysis& a) {
         a.fit.sdresidual = static_cast<float>(sums.respsd[3]);
         if (!frame(a, "bot", 2)) return;
 
-        const Table5Rows rows = table5rows(a);
+        const Table5Rows rows = table5rows(a.arrays, a.fit, a.tables.sums);
         const ChiSquareDf& freedom = rows.freedom;
         if (!write(a, "Estimable observations =" + numbertext(freedom.observations) + ", Free parameters =" +
                           numbertext(freedom.parameters) + ", Degrees of freedom =" + numbertext(freedom.df)))

@@ -10,6 +10,9 @@
 namespace kelvor {
 
 struct Analysis;
+struct FitState;
+struct ModelArrays;
+struct SummarySets;
 
 // Writes Table 5 from the sums of the fit pass; leaves `sdobserved` and
 // `sdresidual` for Table 11. Returns early when the run stops.
@@ -17,13 +20,13 @@ void tablefive(Analysis& a);
 
 // The lines under the Mean and S.D. rows as numbers, from the fit pass's sums
 // and the `sdobserved` and `sdresidual` that the rows left. Changes nothing.
-Table5Rows table5rows(const Analysis& a);
+Table5Rows table5rows(const ModelArrays& m, const FitState& fit, const SummarySets& sums);
 
 // The estimable observations, the free parameters (the estimated elements of
 // all facets but the largest, less one per other facet with anchored
 // elements, and the structure parameters of the rating scales) and the
 // degrees of freedom, at least 1.
-ChiSquareDf chisquaredf(const Analysis& a);
+ChiSquareDf chisquaredf(const ModelArrays& m, const FitState& fit, const SummarySets& sums);
 
 // `value` with `decimals` decimals and a 0 before the point, rounded half
 // away from zero, right-aligned in `width` characters (never cut): 0.5 with

@@ -205,8 +205,9 @@ std::string elementcelltext(const ModelArrays& m, const std::string& mode, std::
     return cell;
 }
 
-void elementcell(Analysis& a, std::int32_t facet, std::int32_t element, std::int32_t leastwidth) {
-    a.tables.layout.celltext = elementcelltext(a.arrays, a.settings.utf8encoded, facet, element, leastwidth);
+void elementcell(const Settings& s, const ModelArrays& m, TableLayout& layout, std::int32_t facet, std::int32_t element,
+                 std::int32_t leastwidth) {
+    layout.celltext = elementcelltext(m, s.utf8encoded, facet, element, leastwidth);
 }
 
 }  // namespace kelvor

@@ -111,7 +111,7 @@ void writeframe(Analysis& a, const std::string& position) {
 void subtablebody(Analysis& a) {
     UnexpectedList& list = a.unexpectedlist;
     TableLayout& t = a.tables.layout;
-    observationheading(a, "");
+    observationheading(a.settings, a.arrays, a.tables.layout, "");
     writeframe(a, "top");
     headingmidline(a);
     if (list.unexpectedcount <= 0) {

@@ -115,7 +115,7 @@ Flow fitphase(Analysis& a) {
         specerrors(a, a.report.outputline, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
         return stopping(a) ? Flow::exit : Flow::halt;
     }
-    clearsums(a);
+    clearsums(a.tables.sums);
     fitpassstart(a);
     if (!fitpass(a)) return Flow::exit;
     const std::int64_t missing = static_cast<std::int64_t>(a.settings.progresswidth) - a.store.passmarks;

@@ -121,18 +121,18 @@ TEST(CurveFile, BlankSeparatorGivesTenCharacterFields) {
     f.scales({{{0, 1}, {0.0f}, {5, 5}}});
     f.a.settings.csvalues = " ";
     f.a.settings.hlines = "Y";
-    const auto lines = curvelines(f.a, 4, " ", true, "");
+    const auto lines = curvelines(f.a.arrays, f.a.models, f.a.settings, 4, " ", true, "");
     EXPECT_EQ(lines[0], "     Scale   Measure  Expected    ExpCat    Prob:0    Prob:1");
     for (std::size_t i = 1; i < lines.size(); ++i) ASSERT_EQ(lines[i].size(), 60u) << lines[i];
     EXPECT_EQ(lines[1].substr(0, 10), "         1");
     // Quote marks around heading items.
-    EXPECT_EQ(curvelines(f.a, 4, ",", true, "\"")[0], "\"Scale\",\"Measure\",\"Expected\",\"ExpCat\",\"Prob:0\",\"Prob:1\"");
+    EXPECT_EQ(curvelines(f.a.arrays, f.a.models, f.a.settings, 4, ",", true, "\"")[0], "\"Scale\",\"Measure\",\"Expected\",\"ExpCat\",\"Prob:0\",\"Prob:1\"");
 }
 
 TEST(CurveFile, TopCategoryZeroWritesNoLines) {
     test::Table8Fixture f;
     f.scales({{{0}, {}, {5}}});
-    EXPECT_TRUE(curvelines(f.a, 4, "\t", false, "").empty());
+    EXPECT_TRUE(curvelines(f.a.arrays, f.a.models, f.a.settings, 4, "\t", false, "").empty());
 }
 
 TEST(CurveFile, StatportWorkFileBytes) {

@@ -63,7 +63,7 @@ TEST(ScoreFile, SeparatedFormAllFields) {
     ScoreFixture f;
     f.a.settings.scorefields = std::string(29, 'Y');
     f.a.settings.csvalues = " ";
-    const auto lines = scorelines(f.a, 1, "N", "\t");
+    const auto lines = scorelines(f.a.settings, f.a.arrays, 1, "N", "\t");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "1\tJudges");
     EXPECT_EQ(lines[1],
@@ -84,21 +84,21 @@ TEST(ScoreFile, SeparatedFormAllFields) {
 TEST(ScoreFile, ElementNumberLeadsWhenFlag29IsNotY) {
     ScoreFixture f;
     f.a.settings.scorefields = flags({5, 25, 26});
-    const auto lines = scorelines(f.a, 1, "N", ",");
+    const auto lines = scorelines(f.a.settings, f.a.arrays, 1, "N", ",");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1], "1,Measure,Judges");
     EXPECT_EQ(lines[2], "1,-.37,Anne");
     EXPECT_EQ(lines[3], "2,.50,Bartholomew");
     // Without field 25 flag 29 changes nothing.
     f.a.settings.scorefields = flags({5, 26});
-    EXPECT_EQ(scorelines(f.a, 1, "N", ",")[2], "-.37,Anne");
+    EXPECT_EQ(scorelines(f.a.settings, f.a.arrays, 1, "N", ",")[2], "-.37,Anne");
 }
 
 TEST(ScoreFile, FixedFormWidths) {
     ScoreFixture f;
     f.a.settings.scorefields = flags({5, 15, 25, 26, 27, 28, 29});
     f.a.arrays.labelwidth[1] = 6;
-    const auto lines = scorelines(f.a, 1, "N", " ");
+    const auto lines = scorelines(f.a.settings, f.a.arrays, 1, "N", " ");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "1 Judges");
     EXPECT_EQ(lines[1], "   Measure    Status         1 Judges   F-Number F-Label");
@@ -107,17 +107,17 @@ TEST(ScoreFile, FixedFormWidths) {
     // Quote marks take room from a heading; five-character marks leave none
     // and nothing fails.
     f.a.settings.qm = "'";
-    EXPECT_EQ(scorelines(f.a, 1, "N", " ")[1], " 'Measure'  'Status'       '1' 'Judges' 'F-Number' 'F-Label'");
+    EXPECT_EQ(scorelines(f.a.settings, f.a.arrays, 1, "N", " ")[1], " 'Measure'  'Status'       '1' 'Judges' 'F-Number' 'F-Label'");
     // A label column wider than the heading pads it after its closing mark, as the labels.
     f.a.arrays.labelwidth[1] = 8;
     f.a.settings.scorefields = flags({26});
-    const auto wide = scorelines(f.a, 1, "N", " ");
+    const auto wide = scorelines(f.a.settings, f.a.arrays, 1, "N", " ");
     EXPECT_EQ(wide[1], " 'Judges'  ");
     EXPECT_EQ(wide[2], " 'Anne'    ");
     f.a.settings.scorefields = flags({5, 15, 25, 26, 27, 28, 29});
     f.a.settings.qm = "#####";
     f.a.settings.scorefields = flags({5});
-    EXPECT_EQ(scorelines(f.a, 1, "N", " ")[1], " #########");
+    EXPECT_EQ(scorelines(f.a.settings, f.a.arrays, 1, "N", " ")[1], " #########");
 }
 
 TEST(ScoreFile, DisplacementHeldToTenLogits) {
@@ -127,7 +127,7 @@ TEST(ScoreFile, DisplacementHeldToTenLogits) {
     f.a.arrays.elemstats[1].displacement = 25;
     f.a.arrays.elemstats[2].displacement = -25;
     f.a.arrays.positive[1] = 0;  // negatively oriented: sign -1
-    const auto lines = scorelines(f.a, 1, "N", "\t");
+    const auto lines = scorelines(f.a.settings, f.a.arrays, 1, "N", "\t");
     EXPECT_EQ(lines[2], "-20.00");
     EXPECT_EQ(lines[3], "20.00");
     EXPECT_EQ(f.a.arrays.elemstats[1].displacement, 10.0f);
@@ -139,17 +139,17 @@ TEST(ScoreFile, UnobservedElementsAndKinds) {
     f.a.settings.scorefields = flags({2, 3, 26});
     f.a.arrays.elemstats[2] = ElementStats{};
     f.a.arrays.elemlabel[2] = "12";
-    EXPECT_EQ(scorelines(f.a, 1, "N", "\t").size(), 3u);
+    EXPECT_EQ(scorelines(f.a.settings, f.a.arrays, 1, "N", "\t").size(), 3u);
     f.a.settings.omitunobserved = "N";
-    auto lines = scorelines(f.a, 1, "Excel", "\t");
+    auto lines = scorelines(f.a.settings, f.a.arrays, 1, "Excel", "\t");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3], ".00\t.00\t12\xC2\xA0");
     // R: the column headings even without Heading lines, no facet line.
     f.a.settings.hlines = "N";
-    lines = scorelines(f.a, 1, "Rstat", "\t");
+    lines = scorelines(f.a.settings, f.a.arrays, 1, "Rstat", "\t");
     EXPECT_EQ(lines[0], "T.Count\tObs.Avge\tJudges");
     EXPECT_EQ(lines.size(), 3u);
-    EXPECT_EQ(scorelines(f.a, 1, "N", "\t").size(), 2u);
+    EXPECT_EQ(scorelines(f.a.settings, f.a.arrays, 1, "N", "\t").size(), 2u);
 }
 
 TEST(ScoreFile, ScoresoutWritesAndClosesFile7) {

@@ -92,7 +92,7 @@ TEST(WebPages, CurvePageRowsAreTheCurveFileRows) {
     EXPECT_EQ(cells(rows.front())[1], "-3.0000");
     EXPECT_EQ(cells(rows.back())[1], "3.0000");
     EXPECT_TRUE(rows.front().starts_with("<TR><TD ALIGN=\"RIGHT\">1</TD>"));
-    const Lines filerows = curvelines(f.a, 4, "\t", false, "");
+    const Lines filerows = curvelines(f.a.arrays, f.a.models, f.a.settings, 4, "\t", false, "");
     ASSERT_EQ(filerows.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(joined(cells(rows[i]), "\t"), filerows[i]) << i;
 }

@@ -165,7 +165,7 @@ TEST(Reliability, RandomChiSquare) {
 
 TEST(Reliability, SummaryRowsSetTheDeviations) {
     test::Table7Fixture f;
-    observationheading(f.a, "Table 5");
+    observationheading(f.a.settings, f.a.arrays, f.a.tables.layout, "Table 5");
     SummarySets& s = f.a.tables.sums;
     s.estim.count = 2;
     s.estim.sums[0] = 2;

@@ -197,18 +197,18 @@ TEST(Table7Columns, ElementCell) {
     ColumnsFixture f;
     f.build({"Examinees"}, {{1, 7, "Anna", -1, 0, {}}, {1, 12, "Christopher", -1, 0, {}}});
     f.a.arrays.labelwidth[1] = 6;
-    elementcell(f.a, 1, 1, 0);
+    elementcell(f.a.settings, f.a.arrays, f.a.tables.layout, 1, 1, 0);
     EXPECT_EQ(f.a.tables.layout.celltext, " 7 Anna   ");
     // A label longer than the label width is cut to width + 1 columns.
-    elementcell(f.a, 1, 2, 0);
+    elementcell(f.a.settings, f.a.arrays, f.a.tables.layout, 1, 2, 0);
     EXPECT_EQ(f.a.tables.layout.celltext, "12 Christo");
     // Widened to the least width asked for.
-    elementcell(f.a, 1, 1, 14);
+    elementcell(f.a.settings, f.a.arrays, f.a.tables.layout, 1, 1, 14);
     EXPECT_EQ(f.a.tables.layout.celltext, " 7 Anna       ");
-    elementcell(f.a, 1, 0, 14);
+    elementcell(f.a.settings, f.a.arrays, f.a.tables.layout, 1, 0, 14);
     EXPECT_EQ(f.a.tables.layout.celltext, std::string(10, ' '));
     f.a.arrays.labelwidth[1] = 0;
-    elementcell(f.a, 1, 1, 14);
+    elementcell(f.a.settings, f.a.arrays, f.a.tables.layout, 1, 1, 14);
     EXPECT_EQ(f.a.tables.layout.celltext, "");
 }
 
@@ -224,7 +224,7 @@ TEST(ObservationHeading, ElementColumnsOfTheListedFacets) {
     m.numberwidth[2] = 2;
     m.labelwidth[3] = 0;  // not listed: no column
     m.positionfacet = {0, 1, 2, 3};
-    observationheading(f.a, "");
+    observationheading(f.a.settings, f.a.arrays, f.a.tables.layout, "");
     const TableLayout& t = f.a.tables.layout;
     // Heading cells "Num Examine " (12) and "Nu Items" + 10 blanks (18).
     EXPECT_EQ(t.elementwidth, 30);
@@ -239,16 +239,18 @@ TEST(ObservationHeading, ElementColumnsOfTheListedFacets) {
 }
 
 TEST(ObservationHeading, TablesFiveAndElevenAndLeftHand) {
-    test::Table7Fixture f;
-    f.build({"Examinees"}, {{1, 1, "Anna", -1, 0, {}}});
-    f.a.arrays.positionfacet = {0, 1};
-    observationheading(f.a, "Table 5");
-    const TableLayout& t = f.a.tables.layout;
+    // Only the settings, the facet arrays and the layout are involved.
+    Settings s;
+    s.utf8encoded = "?";
+    ModelArrays m;
+    m.positionfacet = {0, 1};
+    TableLayout t;
+    observationheading(s, m, t, "Table 5");
     EXPECT_EQ(t.elementwidth, 19);
     EXPECT_EQ(ascii(t.columnhead), "| Cat  Score  Exp.  Resd StRes| " + std::string(19, ' ') + "|");
     const std::string right = t.columnpicture;
-    f.a.settings.lefthand = -1;
-    observationheading(f.a, "Table11");
+    s.lefthand = -1;
+    observationheading(s, m, t, "Table11");
     EXPECT_EQ(ascii(t.columnhead), "| " + std::string(19, ' ') + "| Cat  Score  Exp.  Resd StRes|");
     EXPECT_EQ(t.columnpicture, "x-" + std::string(19, '-') + "x" + std::string(29, '-') + "x");
     EXPECT_EQ(right, "x" + std::string(29, '-') + "x-" + std::string(19, '-') + "x");

@@ -47,7 +47,7 @@ struct LinesFixture : test::Table7Fixture {
         a.tables.layout.columnpicture = columnlayout(a.settings, a.arrays, a.tables.inputs, a.tables.layout, 1);
     }
     void line(int e, bool listing = false) {
-        elementcell(a, 1, e, a.tables.layout.elementwidth);
+        elementcell(a.settings, a.arrays, a.tables.layout, 1, e, a.tables.layout.elementwidth);
         elementline(a, e, 1, listing);
     }
 };

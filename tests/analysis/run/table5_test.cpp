@@ -100,7 +100,7 @@ TEST(Table5, RowsAsNumbers) {
         r.handworked();
         if (c.withoutitem3) r.a.arrays.elemstatus[static_cast<std::size_t>(r.slot(2, 3))] = 0;
         ASSERT_EQ(fitphase(r.a), Flow::go) << c.what;
-        const Table5Rows rows = table5rows(r.a);
+        const Table5Rows rows = table5rows(r.a.arrays, r.a.fit, r.a.tables.sums);
         EXPECT_EQ(rows.freedom.observations, c.freedom.observations) << c.what;
         EXPECT_EQ(rows.freedom.parameters, c.freedom.parameters) << c.what;
         EXPECT_EQ(rows.freedom.df, c.freedom.df) << c.what;
@@ -123,7 +123,7 @@ TEST(Table5, RowsAsNumbers) {
     FitRun r;
     r.handworked();
     ASSERT_EQ(fitphase(r.a), Flow::go);
-    const Table5Rows rows = table5rows(r.a);
+    const Table5Rows rows = table5rows(r.a.arrays, r.a.fit, r.a.tables.sums);
     EXPECT_NEAR(rows.chisquare, 13.0 / 3.0, 1e-6);  // summed in single precision
     EXPECT_NEAR(rows.observed, 2.0 / 9.0, 1e-6);
     EXPECT_NEAR(rows.residual.variance, 19.0 / 72.0, 1e-6);
@@ -206,7 +206,7 @@ TEST(Table5, FreeParametersAndDegreesOfFreedom) {
             r.stats(2, 1).count = 1;
         }
         r.a.tables.sums.resp.wtotal = c.wtotal;
-        const ChiSquareDf d = chisquaredf(r.a);
+        const ChiSquareDf d = chisquaredf(r.a.arrays, r.a.fit, r.a.tables.sums);
         EXPECT_EQ(d.observations, c.wtotal);
         EXPECT_EQ(d.parameters, c.free) << c.type << " " << c.top;
         EXPECT_EQ(d.df, c.df) << c.type << " " << c.top;
