@@ -86,12 +86,8 @@ void iterationheading(Analysis& a, IterationLayout& layout, bool biasmode, const
 
     const std::string lines[] = {framecodes(layout.screenpicture, "top"), boxedhead, boxedsecond,
                                  framecodes(layout.screenpicture, "mid")};
-    if (!detailedreport(a)) {
-        for (const std::string& l : lines) {
-            reportline(a, l);
-            if (stopping(a)) return;
-        }
-    }
+    if (!detailedreport(a))
+        for (const std::string& l : lines) reportline(a, l);
     if (boxedscreen(a)) {
         for (const std::string& l : lines) {
             showline(a, l);
@@ -105,15 +101,11 @@ void residualsheading(Analysis& a, const IterationLayout& layout, std::int32_t i
     std::string line = "Iteration" + (numbertext(iterationnumber) + "   ").substr(0, 5) +
                        "Largest Residuals  |----------Score------------|   logit Measure";
     if (layout.biasmode) line += "  Active";
-    if (detailedreport(a)) {
-        for (const std::string& l : {line, layout.columnhead, framecodes(picturefor(layout.columnhead), "mid")}) {
+    if (detailedreport(a))
+        for (const std::string& l : {line, layout.columnhead, framecodes(picturefor(layout.columnhead), "mid")})
             reportline(a, l);
-            if (stopping(a)) return;
-        }
-    }
     if (!boxedscreen(a)) {
         showline(a, line);
-        if (stopping(a)) return;
         showline(a, layout.residualhead);
     }
 }
@@ -144,7 +136,6 @@ void flushmessages(Analysis& a) {
     ReportState& r = a.report;
     auto put = [&a](const std::string& line) {
         if (!boxedscreen(a)) showline(a, line);
-        if (stopping(a)) return;
         if (detailedreport(a)) reportline(a, line);
     };
     if (!r.residualtext.empty()) put(r.residualtext);
@@ -211,19 +202,14 @@ void iterationline(Analysis& a, const IterationLayout& layout, const IterationVa
                         .done();
         }
     }
-    if (stopping(a)) return;
     boxed = vbar + boxed + vbar;
 
     if (!boxedscreen(a)) showline(a, detailed);
-    if (stopping(a)) return;
     if (detailedreport(a)) {
         reportline(a, framecodes(picturefor(detailed), "mid"));
-        if (stopping(a)) return;
         reportline(a, detailed);
-        if (stopping(a)) return;
     } else {
         reportline(a, boxed);
-        if (stopping(a)) return;
     }
     if (boxedscreen(a)) showline(a, boxed);
 }

@@ -135,7 +135,6 @@ void subtablebody(Analysis& a) {
             const std::string line =
                 unexpectedline(a, t.summarypicture, a.settings.lefthand != 0, text, cell(list.unexpecteddatum, s), score,
                                expected, static_cast<float>(score) - expected, stres, cell(list.unexpectedobservation, s));
-            if (stopping(a)) return;
             reportline(a, line);
         }
         writeframe(a, "mid");

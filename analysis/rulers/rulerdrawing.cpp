@@ -85,9 +85,7 @@ void heading(Analysis& a, const RulerLayout& r, bool below) {
     std::string frame;
     frameline(a, picture, below ? "mid" : "top", below ? 51 : 5, frame);
     reportline(a, frame);
-    if (stopping(a)) return;
     reportline(a, text);
-    if (stopping(a)) return;
     frameline(a, picture, below ? "bot" : "mid", below ? 61 : 6, frame);
     reportline(a, frame);
 }
@@ -304,11 +302,9 @@ void footer(Drawing& d, const std::string& omitted) {
     const ModelArrays& m = a.arrays;
     if (d.expanded) {
         reportline(a, "Metric maintained by + or " + kBar + ".  Spacing expanded with : to show all elements.");
-        if (stopping(a)) return;
     }
     if (!omitted.empty()) {
         reportline(a, omitted);
-        if (stopping(a)) return;
     }
     reportline(a, "");
     if (stopping(a) || d.r.scalemode.find('#') != std::string::npos) return;
@@ -341,12 +337,10 @@ void drawruler(Analysis& a, RulerLayout& r, std::int16_t subset, const std::stri
     scalecolumns(a, r);
     columnwidths(a, r);
     heading(a, r, false);
-    if (stopping(a)) return;
     Drawing d{a, r, {}, {}, false, false};
     rulerlines(d);
     if (stopping(a)) return;
     heading(a, r, true);
-    if (stopping(a)) return;
     footer(d, omitted);
 }
 
