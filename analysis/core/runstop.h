@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "analysis/state/runcontrol.h"
+#include "common/scopedcount.h"
 
 namespace kelvor {
 
@@ -26,15 +27,9 @@ void stopifmarked(Analysis& a);
 void pumpmessages(Analysis& a);
 
 // The run driver runs while one of these lives: stops are thrown to it.
-class Driving {
+class Driving : ScopedCount<std::int32_t> {
 public:
-    explicit Driving(RunControl& r) : r_(r) { ++r_.driving; }
-    ~Driving() { --r_.driving; }
-    Driving(const Driving&) = delete;
-    Driving& operator=(const Driving&) = delete;
-
-private:
-    RunControl& r_;
+    explicit Driving(RunControl& r) : ScopedCount(r.driving) {}
 };
 
 }  // namespace kelvor

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "analysis/state/hostcommands.h"
+#include "common/scopedcount.h"
 
 namespace kelvor {
 
@@ -82,15 +83,9 @@ public:
     // a modal dialog): code called from an event handler then runs, and a
     // stop must not be thrown through the handler (see raisestop).
     int dispatching() const { return dispatching_; }
-    class Dispatch {
+    class Dispatch : ScopedCount<int> {
     public:
-        explicit Dispatch(Host& h) : h_(h) { ++h_.dispatching_; }
-        ~Dispatch() { --h_.dispatching_; }
-        Dispatch(const Dispatch&) = delete;
-        Dispatch& operator=(const Dispatch&) = delete;
-
-    private:
-        Host& h_;
+        explicit Dispatch(Host& h) : ScopedCount(h.dispatching_) {}
     };
 
     // Steps of an interactive run; a console has no window and does nothing.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/numbertext.h"
+#include "common/scopedcount.h"
 #include "common/textutil.h"
 #include "tools/kelform/exprcontext.h"
 #include "tools/kelform/fields.h"
@@ -44,10 +45,8 @@ constexpr std::string_view kArithmetic = "+-*/^&|";
 // Doubles from here up round to infinity in single precision.
 constexpr double kSingleLimit = 0x1.ffffffp127;
 
-struct Nesting {
-    explicit Nesting(Context& c) : context(c) { ++context.depth; }
-    ~Nesting() { --context.depth; }
-    Context& context;
+struct Nesting : ScopedCount<int> {
+    explicit Nesting(Context& c) : ScopedCount(c.depth) {}
 };
 
 int col(std::size_t position) { return static_cast<int>(position); }

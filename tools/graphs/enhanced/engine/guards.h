@@ -4,6 +4,8 @@
 // included, so that no guard can stay set after a failed handler.
 #include <cstdint>
 
+#include "common/scopedcount.h"
+
 namespace kelvor::plotmill64 {
 
 // Sets a flag for its scope and clears it on every exit.
@@ -19,16 +21,7 @@ private:
 };
 
 // Adds one to a count for its scope.
-class Counted {
-public:
-    explicit Counted(std::int64_t& count) : count_(count) { ++count_; }
-    ~Counted() { --count_; }
-    Counted(const Counted&) = delete;
-    Counted& operator=(const Counted&) = delete;
-
-private:
-    std::int64_t& count_;
-};
+using Counted = ScopedCount<std::int64_t>;
 
 // Runs `work` as one of the graph window's event handlers: not at all while
 // another handler is at work (`subactive` not 0), otherwise with the count
