@@ -2,7 +2,6 @@
 // What the window or the console host asks of a running analysis. The host
 // only posts commands; the run takes them at its next key poll, so nothing
 // outside the run ever writes the run's own state.
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,21 +36,19 @@ public:
     void post(HostCommand command) { queue_.push_back(std::move(command)); }
     void tick() { ++ticks_; }
     // Every command in the order posted; the queue is empty afterwards.
-    std::deque<HostCommand> takeall() {
-        std::deque<HostCommand> taken;
-        taken.swap(queue_);
-        return taken;
-    }
+    // Polled once a data line: an empty queue moves nothing and allocates nothing.
+    std::vector<HostCommand> takeall() { return std::exchange(queue_, {}); }
     int taketicks() { return std::exchange(ticks_, 0); }
-    // Whether a command of `kind` waits.
-    bool waiting(HostCommandKind kind) const {
-        for (const HostCommand& c : queue_)
-            if (c.kind == kind) return true;
-        return false;
+    // The last command of `kind` that waits, or none.
+    const HostCommand* pending(HostCommandKind kind) const {
+        for (auto c = queue_.rbegin(); c != queue_.rend(); ++c)
+            if (c->kind == kind) return &*c;
+        return nullptr;
     }
+    bool waiting(HostCommandKind kind) const { return pending(kind) != nullptr; }
 
 private:
-    std::deque<HostCommand> queue_;
+    std::vector<HostCommand> queue_;
     int ticks_ = 0;
 };
 

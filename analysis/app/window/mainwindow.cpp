@@ -641,7 +641,8 @@ void MainWindow::openNewtonDialog() {
     timer_.stop();
     post({HostCommandKind::pause});
     // The value the run has, or the one the last dialog gave and the run has not yet taken.
-    newton_ = new NewtonDialog(a_->host.commands().waiting(HostCommandKind::newton) ? newtonValue_ : a_->run.newton,
+    const HostCommand* posted = a_->host.commands().pending(HostCommandKind::newton);
+    newton_ = new NewtonDialog(posted != nullptr ? posted->value : a_->run.newton,
                                [this](bool accepted, float value) {
                                    if (accepted) setNewton(value);
                                    post({HostCommandKind::resume});
@@ -653,7 +654,6 @@ void MainWindow::openNewtonDialog() {
 
 void MainWindow::setNewton(float value) {
     post({HostCommandKind::newton, {}, value});
-    newtonValue_ = value;
     newtonAction_->setChecked(value != 0.0f);
     newtonAction_->setText(q(newtoncaption(value)));
 }

@@ -148,7 +148,6 @@ private:
     std::vector<QAction*> tableItems_, fileItems_, recentActions_;
     std::string specpath_;
     std::string queryTag_;
-    float newtonValue_ = 0.0f;  // the last value posted to the run
     std::vector<std::string> recent_, editItems_, editOld_;
     struct EditorStart {
         pid_t child;
