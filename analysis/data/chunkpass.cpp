@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -187,9 +188,9 @@ bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const C
         lastpoll = std::chrono::steady_clock::now();
         return !stopping(a);
     };
-    // A stop thrown on this thread while helpers still work on `s`: the pass
-    // ends first (every helper out of it), then the stop goes on to the driver.
-    bool stopthrown = false;
+    // A stop (or a failure) thrown on this thread while helpers still work on
+    // `s`: the pass ends first (every helper out of it), then it goes on to the driver.
+    std::exception_ptr thrown;
     std::unique_lock<std::mutex> hold(s.lock);
     try {
         while (s.merged < s.chunks) {
@@ -229,8 +230,8 @@ bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const C
                 }
             }
         }
-    } catch (const RunStop&) {
-        stopthrown = true;
+    } catch (...) {
+        thrown = std::current_exception();
         ok = false;
         if (!hold.owns_lock()) hold.lock();
     }
@@ -238,7 +239,7 @@ bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const C
     s.changed.notify_all();
     hold.unlock();
     if (threads > 1) pool.finish();
-    if (stopthrown) throw RunStop{};
+    if (thrown) std::rethrow_exception(thrown);
     return ok && !stopping(a);
 }
 
