@@ -48,28 +48,33 @@ def graph_layer_of(path):
     return "app"
 
 
+def sources(root, top):
+    """The C++ sources under `top`, as (full path, path relative to root)."""
+    for folder, _, names in os.walk(os.path.join(root, top)):
+        for name in sorted(names):
+            if name.endswith((".h", ".cpp")):
+                full = os.path.join(folder, name)
+                yield full, os.path.relpath(full, root)
+
+
 def graph_problems(root):
     problems = []
     for top in ("tools/graphs", "tests/tools/graphs"):
-        for folder, _, names in os.walk(os.path.join(root, top)):
-            for name in sorted(names):
-                if not name.endswith((".h", ".cpp")):
-                    continue
-                rel = os.path.relpath(os.path.join(folder, name), root)
-                own = graph_layer_of(rel)
-                with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
-                    for number, line in enumerate(f, 1):
-                        if QT_INCLUDE.match(line) and own not in GRAPH_QT:
-                            problems.append(f"{rel}:{number}: Qt outside the graph chart and window folders")
-                        m = INCLUDE.match(line)
-                        if not m:
-                            continue
-                        target = m.group(1)
-                        if rel.startswith("tools/") and target.startswith("analysis/"):
-                            problems.append(f"{rel}:{number}: a graph program includes the analysis: {target}")
-                        other = graph_layer_of(target)
-                        if other is not None and GRAPH_RANK[other] > GRAPH_RANK[own]:
-                            problems.append(f"{rel}:{number}: {own} includes {other}: {target}")
+        for full, rel in sources(root, top):
+            own = graph_layer_of(rel)
+            with open(full, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    if QT_INCLUDE.match(line) and own not in GRAPH_QT:
+                        problems.append(f"{rel}:{number}: Qt outside the graph chart and window folders")
+                    m = INCLUDE.match(line)
+                    if not m:
+                        continue
+                    target = m.group(1)
+                    if rel.startswith("tools/") and target.startswith("analysis/"):
+                        problems.append(f"{rel}:{number}: a graph program includes the analysis: {target}")
+                    other = graph_layer_of(target)
+                    if other is not None and GRAPH_RANK[other] > GRAPH_RANK[own]:
+                        problems.append(f"{rel}:{number}: {own} includes {other}: {target}")
     return problems
 
 
@@ -94,15 +99,6 @@ def tool_of(path):
     if parts[1] == "converters" and len(parts) > 3:
         return "/".join(parts[:3]) + "/"
     return "/".join(parts[:2]) + "/"
-
-
-def sources(root, top):
-    """The C++ sources under `top`, as (full path, path relative to root)."""
-    for folder, _, names in os.walk(os.path.join(root, top)):
-        for name in sorted(names):
-            if name.endswith((".h", ".cpp")):
-                full = os.path.join(folder, name)
-                yield full, os.path.relpath(full, root)
 
 
 def common_and_tool_problems(root):
@@ -162,34 +158,29 @@ def sink_polls(rel, line):
 def main(root):
     problems = []
     for top in ("common", "analysis", "tests"):
-        for folder, _, names in os.walk(os.path.join(root, top)):
-            for name in sorted(names):
-                if not name.endswith((".h", ".cpp")):
-                    continue
-                full = os.path.join(folder, name)
-                rel = os.path.relpath(full, root)
-                own = layer_of(rel)
-                if own is None:
-                    continue
-                if own not in RANK:
-                    problems.append(f"{rel}: folder is not a known layer ({own})")
-                    continue
-                with open(full, encoding="utf-8", errors="replace") as f:
-                    for number, line in enumerate(f, 1):
-                        if (rel.startswith("analysis/") and not rel.startswith(QT_FOLDERS)
-                                and QT_INCLUDE.match(line)):
-                            problems.append(f"{rel}:{number}: Qt outside the window classes")
-                        if sink_polls(rel, line):
-                            problems.append(f"{rel}:{number}: a sink calls the key poll")
-                        m = INCLUDE.match(line)
-                        if not m:
-                            continue
-                        target = m.group(1)
-                        if "/" not in target:  # beside the including file
-                            target = os.path.relpath(os.path.join(folder, target), root)
-                        other = layer_of(target)
-                        if other in RANK and RANK[other] > RANK[own]:
-                            problems.append(f"{rel}:{number}: {own} includes {other}: {m.group(1)}")
+        for full, rel in sources(root, top):
+            own = layer_of(rel)
+            if own is None:
+                continue
+            if own not in RANK:
+                problems.append(f"{rel}: folder is not a known layer ({own})")
+                continue
+            with open(full, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    if (rel.startswith("analysis/") and not rel.startswith(QT_FOLDERS)
+                            and QT_INCLUDE.match(line)):
+                        problems.append(f"{rel}:{number}: Qt outside the window classes")
+                    if sink_polls(rel, line):
+                        problems.append(f"{rel}:{number}: a sink calls the key poll")
+                    m = INCLUDE.match(line)
+                    if not m:
+                        continue
+                    target = m.group(1)
+                    if "/" not in target:  # beside the including file
+                        target = os.path.relpath(os.path.join(os.path.dirname(full), target), root)
+                    other = layer_of(target)
+                    if other in RANK and RANK[other] > RANK[own]:
+                        problems.append(f"{rel}:{number}: {own} includes {other}: {m.group(1)}")
     problems += graph_problems(root)
     problems += common_and_tool_problems(root)
     for p in problems:

@@ -294,12 +294,12 @@ void addtempfile(Analysis& a, const std::string& path) {
 }
 
 void gotofolder(Analysis& a, const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return;
+    const std::string named = folderof(a.currentfolder, path);
+    if (named.empty()) return;  // a bare name: the folder stays
     // The folder becomes the run's own (as the system names it, links
     // resolved); the process's current folder stays where it was.
     std::error_code ec;
-    const fs::path folder = fs::canonical(folderof(a.currentfolder, path), ec);
+    const fs::path folder = fs::canonical(named, ec);
     if (!ec && fs::is_directory(folder, ec)) a.currentfolder = folder.string();
 }
 
