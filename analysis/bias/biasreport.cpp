@@ -51,7 +51,7 @@ ElementColumn elementcolumn(const Analysis& a, const BiasState& b) {
 
 // The element column of a term's line: its Sq number, then each element's
 // cell and measure.
-std::string elementtext(Analysis& a, const BiasState& b, std::int32_t term, std::int32_t sequence,
+std::string elementtext(const Analysis& a, const BiasState& b, std::int32_t term, std::int32_t sequence,
                         std::size_t sqwidth) {
     const Settings& s = a.settings;
     std::string number = std::to_string(sequence);
@@ -59,9 +59,9 @@ std::string elementtext(Analysis& a, const BiasState& b, std::int32_t term, std:
     const std::vector<std::int32_t> elements = termelements(b, term);
     for (std::size_t k = 0; k < elements.size(); ++k) {
         const std::int16_t f = b.selection.facets[k];
-        elementcell(a.settings, a.arrays, a.tables.layout, f, elements[k], 0);
         const float measure = cell(a.arrays.elemmeasure, elements[k]);
-        text += a.tables.layout.celltext + " " + fixedsingle(userscale(s.uscale) * measure + s.umean, 5, s.udecimals) + " ";
+        text += elementcelltext(a.arrays, s.utf8encoded, f, elements[k], 0) + " " +
+                fixedsingle(userscale(s.uscale) * measure + s.umean, 5, s.udecimals) + " ";
     }
     return text;
 }

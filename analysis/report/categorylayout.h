@@ -26,6 +26,10 @@ struct CategoryLayout {
     std::string heading[3];
 };
 
+// Whether the layout of `choice` has the structure block: rating scales with
+// thresholds or anchored categories.
+bool structureblock(const CategoryLayoutChoice& choice);
+
 CategoryLayout categorylayout(CategoryLayoutChoice choice);
 
 // The top frame, the three heading lines and the middle frame.

@@ -157,7 +157,7 @@ CategoryRows categoryrows(const ModelArrays& r, const FitState& fit, const Setti
         }
     const ScaleRow row = scalerow(r, scale);
     if (kind == 0) rows.structure = structuremeasures(row, kind, top, userscale(set.uscale), set.hardware);
-    if (categorylayout(choice).structure)
+    if (structureblock(choice))
         for (std::int32_t c = std::max<std::int32_t>(r.maxcategory, highest); c >= 0; --c)
             if (categoryposition(r, scale, c) >= 0) {
                 low = std::min(low, c);

@@ -106,16 +106,19 @@ struct FacetListing {
         listcount = count;
         if (count == 0) return;
         // The rows first, the statistics sets from them, then the lines.
+        // In bias mode the terms' lines come from `biaselementline`: no rows.
         std::vector<ElementRow> rows;
-        if (a.settings.biasmode == 0) rows.reserve(static_cast<std::size_t>(count));
-        for (std::int32_t i = 1; i <= count && a.settings.biasmode == 0; ++i) {
-            const std::string& key = ts.sortkeys[i];
-            const std::string tail = key.size() >= 8 ? key.substr(key.size() - 8) : key;
-            const std::int32_t element = hextoint32(a, swaphexbytes32(a, tail));
-            if (stopping(a)) return;
-            rows.push_back(elementrow(a.settings, a.arrays, a.irstats, ts.inputs, element, facet,
-                                      elementcelltext(a.arrays, a.settings.utf8encoded, facet, element,
-                                                      ts.layout.elementwidth)));
+        if (a.settings.biasmode == 0) {
+            rows.reserve(static_cast<std::size_t>(count));
+            for (std::int32_t i = 1; i <= count; ++i) {
+                const std::string& key = ts.sortkeys[i];
+                const std::string tail = key.size() >= 8 ? key.substr(key.size() - 8) : key;
+                const std::int32_t element = hextoint32(a, swaphexbytes32(a, tail));
+                if (stopping(a)) return;
+                rows.push_back(elementrow(a.settings, a.arrays, a.irstats, ts.inputs, element, facet,
+                                          elementcelltext(a.arrays, a.settings.utf8encoded, facet, element,
+                                                          ts.layout.elementwidth)));
+            }
         }
         for (const ElementRow& row : rows) addtosets(ts.sums, row);
         if (!ts.listingflag)

@@ -85,6 +85,10 @@ std::string structurebar(const std::string& caption, const ScaleAxis& axis, cons
     return row;
 }
 
+namespace {
+
+// The lines of the whole chart for scale `scale` (definition column
+// `definition`, -1 for none) over the Table 8 range `curvelow`..`curvehigh`.
 std::vector<std::string> scalestructurelines(const ModelArrays& r, float curvelow, float curvehigh,
                                              std::int32_t definition, std::int32_t scale, std::int16_t top,
                                              const StructureMeasures& m, std::int32_t highest) {
@@ -121,6 +125,8 @@ std::vector<std::string> scalestructurelines(const ModelArrays& r, float curvelo
         ticks, labels,
     };
 }
+
+}  // namespace
 
 void scalestructure(Analysis& a, std::int32_t definition, std::int32_t scale, std::int16_t top,
                     const StructureMeasures& m, std::int32_t highest) {

@@ -334,7 +334,6 @@ std::string modeltext(Analysis& a, std::int32_t scale) {
     if (stopping(a) || scale < 0 || at(scale) >= a.arrays.scaleinstance.size()) return {};
     std::string text;
     modelcodes(a.arrays, text, instance);
-    if (stopping(a)) return {};
     return "Model = " + text;
 }
 

@@ -205,9 +205,4 @@ std::string elementcelltext(const ModelArrays& m, const std::string& mode, std::
     return cell;
 }
 
-void elementcell(const Settings& s, const ModelArrays& m, TableLayout& layout, std::int32_t facet, std::int32_t element,
-                 std::int32_t leastwidth) {
-    layout.celltext = elementcelltext(m, s.utf8encoded, facet, element, leastwidth);
-}
-
 }  // namespace kelvor

@@ -31,9 +31,6 @@ void headinglines(Analysis& a);
 // index of 0 or less, empty for a facet without labels.
 std::string elementcelltext(const ModelArrays& m, const std::string& utf8mode, std::int32_t facet,
                             std::int32_t element, std::int32_t leastwidth);
-// `elementcelltext` into the layout's `celltext`.
-void elementcell(const Settings& s, const ModelArrays& m, TableLayout& layout, std::int32_t facet, std::int32_t element,
-                 std::int32_t leastwidth);
 
 // The box code of a vertical line, as text.
 inline const std::string kV(1, '\x0F');

@@ -230,13 +230,6 @@ void writeelementline(Analysis& a, const ElementRow& row) {
     }
 }
 
-void elementline(Analysis& a, std::int32_t e, std::int32_t facet, bool listing) {
-    if (a.settings.biasmode != 0) return;
-    const ElementRow row = elementrow(a.settings, a.arrays, a.irstats, a.tables.inputs, e, facet, a.tables.layout.celltext);
-    addtosets(a.tables.sums, row);
-    if (!listing) writeelementline(a, row);
-}
-
 void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
     try {
         if (stopping(a)) return;
@@ -254,7 +247,6 @@ void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
             leftcell = t.celltext;
             t.celltext.clear();
         }
-        t.celltextleft = leftcell;
 
         if (term.count != 0) {
             const float measure = s.biasdirection * term.size;

@@ -57,11 +57,6 @@ void addtosets(SummarySets& sums, const ElementRow& row);
 // The line of a row, to the report.
 void writeelementline(Analysis& a, const ElementRow& row);
 
-// One element at once: its row from the element cell in `celltext`, its
-// statistics, and its line unless `listing` is set (sets only). In bias mode
-// the terms' lines come from `biaselementline`; this one does nothing.
-void elementline(Analysis& a, std::int32_t element, std::int32_t facet, bool listing);
-
 // What a Table 13 line shows of one bias/interaction term: its record's
 // values and the two-sided probability of its t with count - 1 d.f.
 struct BiasTermValues {

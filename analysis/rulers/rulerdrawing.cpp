@@ -307,15 +307,13 @@ void footer(Drawing& d, const std::string& omitted) {
         reportline(a, omitted);
     }
     reportline(a, "");
-    if (stopping(a) || d.r.scalemode.find('#') != std::string::npos) return;
+    if (d.r.scalemode.find('#') != std::string::npos) return;
     for (std::int32_t i = 1; i <= a.models.scaleinuse; ++i) {
         const std::int32_t instance = cell(m.scaleinstance, cell(m.scaleorderlist, i), std::int32_t{-1});
         if (instance < 0) continue;
         std::string text;
         modelcodes(a.arrays, text, instance);
-        if (stopping(a)) return;
         reportline(a, "S." + std::to_string(i) + ": Model = " + text);
-        if (stopping(a)) return;
     }
 }
 

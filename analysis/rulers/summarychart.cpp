@@ -7,6 +7,7 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
+#include "analysis/report/table7lines.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
@@ -180,12 +181,12 @@ std::vector<ChartColumn> facetcolumns(const Analysis& a, std::int32_t first, std
             c[11].rangevalues.push_back(st.ptcorr);
         }
     }
-    const bool total = s.totalscore != 0;
     for (std::int32_t e = std::max(first, 1); e <= std::min(last, slots); ++e) {
         const ElementStats& st = m.elemstats[static_cast<std::size_t>(e)];
         if (st.count == 0) continue;
-        const double count = total ? st.tcount : st.count;
-        const double score = total ? st.tscore : st.score;
+        const ShownScore shown = shownscore(s, st);
+        const double count = shown.count;
+        const double score = shown.score;
         const double values[12] = {0,        measure(e),        static_cast<double>(userscale(s.uscale)) * st.se,
                                    st.infit, st.outfit,         st.infitz,
                                    st.outfitz, count,           score,

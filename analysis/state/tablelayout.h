@@ -28,8 +28,8 @@ struct TableLayout {
     bool showweight = false;
     std::int32_t commongroup = -2;  // -1: elements differ in group, the Group column shows
 
-    // The element cell of the current line, at the right or at the left.
-    std::string celltext, celltextleft;
+    // The element cell of the current line.
+    std::string celltext;
 };
 
 }  // namespace kelvor

@@ -197,19 +197,15 @@ TEST(Table7Columns, ElementCell) {
     ColumnsFixture f;
     f.build({"Examinees"}, {{1, 7, "Anna", -1, 0, {}}, {1, 12, "Christopher", -1, 0, {}}});
     f.a.arrays.labelwidth[1] = 6;
-    elementcell(f.a.settings, f.a.arrays, f.a.tables.layout, 1, 1, 0);
-    EXPECT_EQ(f.a.tables.layout.celltext, " 7 Anna   ");
+    const std::string& mode = f.a.settings.utf8encoded;
+    EXPECT_EQ(elementcelltext(f.a.arrays, mode, 1, 1, 0), " 7 Anna   ");
     // A label longer than the label width is cut to width + 1 columns.
-    elementcell(f.a.settings, f.a.arrays, f.a.tables.layout, 1, 2, 0);
-    EXPECT_EQ(f.a.tables.layout.celltext, "12 Christo");
+    EXPECT_EQ(elementcelltext(f.a.arrays, mode, 1, 2, 0), "12 Christo");
     // Widened to the least width asked for.
-    elementcell(f.a.settings, f.a.arrays, f.a.tables.layout, 1, 1, 14);
-    EXPECT_EQ(f.a.tables.layout.celltext, " 7 Anna       ");
-    elementcell(f.a.settings, f.a.arrays, f.a.tables.layout, 1, 0, 14);
-    EXPECT_EQ(f.a.tables.layout.celltext, std::string(10, ' '));
+    EXPECT_EQ(elementcelltext(f.a.arrays, mode, 1, 1, 14), " 7 Anna       ");
+    EXPECT_EQ(elementcelltext(f.a.arrays, mode, 1, 0, 14), std::string(10, ' '));
     f.a.arrays.labelwidth[1] = 0;
-    elementcell(f.a.settings, f.a.arrays, f.a.tables.layout, 1, 1, 14);
-    EXPECT_EQ(f.a.tables.layout.celltext, "");
+    EXPECT_EQ(elementcelltext(f.a.arrays, mode, 1, 1, 14), "");
 }
 
 TEST(ObservationHeading, ElementColumnsOfTheListedFacets) {

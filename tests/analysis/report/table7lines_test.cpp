@@ -46,9 +46,14 @@ struct LinesFixture : test::Table7Fixture {
         a.tables.layout.elementhead = "N Examinees ";
         a.tables.layout.columnpicture = columnlayout(a.settings, a.arrays, a.tables.inputs, a.tables.layout, 1);
     }
+    // One element's row, its sets and, unless listing, its line, as the
+    // measurement report builds them.
     void line(int e, bool listing = false) {
-        elementcell(a.settings, a.arrays, a.tables.layout, 1, e, a.tables.layout.elementwidth);
-        elementline(a, e, 1, listing);
+        const ElementRow row =
+            elementrow(a.settings, a.arrays, a.irstats, a.tables.inputs, e, 1,
+                       elementcelltext(a.arrays, a.settings.utf8encoded, 1, e, a.tables.layout.elementwidth));
+        addtosets(a.tables.sums, row);
+        if (!listing) writeelementline(a, row);
     }
 };
 
