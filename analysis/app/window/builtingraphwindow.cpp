@@ -97,13 +97,12 @@ public:
     }
     // The run the window draws; null once it is closing.
     Analysis* analysis() const { return a_; }
-    bool closing() const { return closing_; }
+    bool closing() const { return a_ == nullptr; }
     const BuiltinList& curvelist() const { return list; }
 
     // Its run is replaced or ends: the window leaves the analysis alone from
     // now on, even in a call of its own still under way, and closes.
     void end() {
-        closing_ = true;
         a_ = nullptr;
         close();
     }
@@ -126,7 +125,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override {
-        closing_ = true;
         a_ = nullptr;
         GraphWindow::closeEvent(event);
     }
@@ -134,7 +132,6 @@ protected:
 private:
     Analysis* a_;
     std::function<void(int)> showhelp_;
-    bool closing_ = false;
 };
 
 BuiltinGraphWindow* openwindow(QWidget* owner) {
