@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <algorithm>
 
 #include "analysis/app/window/builtingraph.h"
 #include "analysis/state/analysis.h"
@@ -18,7 +17,6 @@
 #include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/engine/startup.h"
 #include "tools/graphs/standard/window/graphwindow.h"
-#include "tools/graphs/standard/window/windowlayout.h"
 
 namespace kelvor {
 
@@ -147,9 +145,6 @@ BuiltinGraphWindow* openwindow(QWidget* owner) {
 void graphbuttons(BuiltinGraphWindow& w) {
     QListWidget* list = w.itemList();
     list->clear();
-    QFont font = list->font();
-    font.setUnderline(true);
-    list->setFont(font);
     const BuiltinList& rows = w.curvelist();
     for (const std::string& row : rows.rows) list->addItem(QString::fromStdString(row));
     const std::size_t n = rows.rows.size();
@@ -159,10 +154,7 @@ void graphbuttons(BuiltinGraphWindow& w) {
         b->setEnabled(n >= 3);
         b->setVisible(n >= 3);
     }
-    const double points = font.pointSizeF();
-    const double height = points * static_cast<double>(std::min<std::size_t>(n, 10)) * 20 * 1.4;
-    const double width = points * static_cast<double>(rows.longest) * 20 * 0.5;
-    list->resize(plotmill32::twipstopixels(static_cast<int>(width)), plotmill32::twipstopixels(static_cast<int>(height)));
+    list->resize(plotmill32::underlinelist(*list, rows.longest, 0));
 }
 
 }  // namespace
