@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <algorithm>
 
 #include "analysis/app/window/builtingraph.h"
 #include "analysis/state/analysis.h"
@@ -18,7 +17,6 @@
 #include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/engine/startup.h"
 #include "tools/graphs/standard/window/graphwindow.h"
-#include "tools/graphs/standard/window/windowlayout.h"
 
 namespace kelvor {
 
@@ -97,13 +95,12 @@ public:
     }
     // The run the window draws; null once it is closing.
     Analysis* analysis() const { return a_; }
-    bool closing() const { return closing_; }
+    bool closing() const { return a_ == nullptr; }
     const BuiltinList& curvelist() const { return list; }
 
     // Its run is replaced or ends: the window leaves the analysis alone from
     // now on, even in a call of its own still under way, and closes.
     void end() {
-        closing_ = true;
         a_ = nullptr;
         close();
     }
@@ -126,7 +123,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override {
-        closing_ = true;
         a_ = nullptr;
         GraphWindow::closeEvent(event);
     }
@@ -134,7 +130,6 @@ protected:
 private:
     Analysis* a_;
     std::function<void(int)> showhelp_;
-    bool closing_ = false;
 };
 
 BuiltinGraphWindow* openwindow(QWidget* owner) {
@@ -150,9 +145,6 @@ BuiltinGraphWindow* openwindow(QWidget* owner) {
 void graphbuttons(BuiltinGraphWindow& w) {
     QListWidget* list = w.itemList();
     list->clear();
-    QFont font = list->font();
-    font.setUnderline(true);
-    list->setFont(font);
     const BuiltinList& rows = w.curvelist();
     for (const std::string& row : rows.rows) list->addItem(QString::fromStdString(row));
     const std::size_t n = rows.rows.size();
@@ -162,10 +154,7 @@ void graphbuttons(BuiltinGraphWindow& w) {
         b->setEnabled(n >= 3);
         b->setVisible(n >= 3);
     }
-    const double points = font.pointSizeF();
-    const double height = points * static_cast<double>(std::min<std::size_t>(n, 10)) * 20 * 1.4;
-    const double width = points * static_cast<double>(rows.longest) * 20 * 0.5;
-    list->resize(plotmill32::twipstopixels(static_cast<int>(width)), plotmill32::twipstopixels(static_cast<int>(height)));
+    list->resize(plotmill32::underlinelist(*list, rows.longest, 0));
 }
 
 }  // namespace

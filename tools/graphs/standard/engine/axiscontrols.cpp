@@ -99,6 +99,16 @@ struct AxisEnd {
     float& chartend;       // the chart axis's minimum or maximum
 };
 
+// The slider and box of one shown end.
+AxisControl& endcontrol(Controls& c, int end) {
+    switch (end) {
+        case kXLow: return c.xlow;
+        case kXHigh: return c.xhigh;
+        case kYLow: return c.ylow;
+        default: return c.yhigh;
+    }
+}
+
 XTemplate& xrecord(GraphState& s) {
     if (s.xtype < 0 || s.xtype >= static_cast<std::int32_t>(s.xhold.size()))
         throw Fault{"xhold", 1, kOutOfRange, "Subscript out of range"};
@@ -219,20 +229,9 @@ struct AxisControls::Trap {
     void overflow(std::int32_t statement) { (*this)(statement, kOverflow, "Overflow"); }
 };
 
-bool AxisControls::guarded(const SliderControl* slider, TagRule rule) const {
-    if (s_.variant->guard == SliderGuard::busyflag) return s_.busyvaluechanged;
-    if (slider == nullptr) return false;
-    switch (rule) {
-        case TagRule::blank: return slider->Tag != " ";
-        case TagRule::notone: return slider->Tag == "1";
-        case TagRule::none: break;
-    }
-    return false;
-}
-
 template <typename Work>
-void AxisControls::framed(const char* source, Work work, const SliderControl* slider, TagRule rule) {
-    if (guarded(slider, rule)) return;
+void AxisControls::framed(const char* source, Work work) {
+    if (s_.variant->guard == SliderGuard::busyflag && s_.busyvaluechanged) return;
     // The built-in form guards by tags alone: its busy flag stays down.
     bool unused = false;
     plotmill64::BusyFlag busy(s_.variant->guard == SliderGuard::busyflag ? s_.busyvaluechanged : unused);
@@ -301,10 +300,10 @@ void showydivisions(GraphState& s) {
 
 void AxisControls::minmaxslide(const char* source, int end, std::int32_t position) {
     const bool x = end == kXLow || end == kXHigh;
-    const AxisControl& moved = end == kXLow ? s_.controls.xlow
-                               : end == kXHigh ? s_.controls.xhigh
-                               : end == kYLow  ? s_.controls.ylow
-                                               : s_.controls.yhigh;
+    // The built-in form runs the procedure only while the slider's tag is a
+    // blank (x ends) or anything but "1" (y ends).
+    const std::string& tag = endcontrol(s_.controls, end).slider.Tag;
+    if (s_.variant->guard == SliderGuard::tags && (x ? tag != " " : tag == "1")) return;
     framed(source, [&](Trap& trap) {
         const AxisEnd e = axisend(s_, end);
         SliderControl& self = e.control.slider;
@@ -340,7 +339,7 @@ void AxisControls::minmaxslide(const char* source, int end, std::int32_t positio
         e.control.text = numbertext(e.shown);
         e.chartend = e.shown;
         actions_.setaxes();
-    }, &moved.slider, x ? TagRule::blank : TagRule::notone);
+    });
 }
 
 void AxisControls::xminslide(std::int32_t position) { minmaxslide("xminslide", kXLow, position); }
@@ -393,7 +392,7 @@ void AxisControls::spinend(const char* source) {
     if (s_.variant->spinnerpositions && (rule.end == kYLow || rule.end == kYHigh)) {
         // The built-in form's y spinners move their slider one position, short
         // of its ends; the slider's own procedure then applies it.
-        SliderControl& slider = (rule.end == kYLow ? s_.controls.ylow : s_.controls.yhigh).slider;
+        SliderControl& slider = endcontrol(s_.controls, rule.end).slider;
         const bool down = rule.step < 0;
         if (down ? slider.Min + 1 < slider.Value : slider.Value < slider.Max - 1)
             minmaxslide(source, rule.end, slider.Value + (down ? -1 : 1));
@@ -403,7 +402,7 @@ void AxisControls::spinend(const char* source) {
         // The built-in form's x spinners mark the slider they move.
         std::optional<ProgramMove> moving;
         if (s_.variant->guard == SliderGuard::tags && (rule.end == kXLow || rule.end == kXHigh))
-            moving.emplace(s_, (rule.end == kXLow ? s_.controls.xlow : s_.controls.xhigh).slider, "U", " ");
+            moving.emplace(s_, endcontrol(s_.controls, rule.end).slider, "U", " ");
         if (spin(trap, s_, rule)) actions_.setaxes();
     });
 }

@@ -29,7 +29,6 @@ namespace kelvor::plotmill32 {
 
 class EngineHost;
 struct GraphState;
-struct SliderControl;
 
 // What the controls set off: the axes' crossings re-applied from the shown
 // ranges with the chart repainted, and the four recomputations of the
@@ -127,13 +126,11 @@ public:
 
 private:
     struct Trap;
-    // Which tag of the moved slider lets its procedure run in the built-in
-    // form: a blank (x ends), anything but "1" (y ends); the other controls
-    // have no guard there (`SliderEmp` reads its own "No").
-    enum class TagRule { none, blank, notone };
-    bool guarded(const SliderControl* slider, TagRule rule) const;
+    // A procedure's frame: skipped while plotmill32's busy flag is held, that
+    // flag held for the work, a fault reported once. The built-in form's tag
+    // guards stand in the procedures themselves.
     template <typename Work>
-    void framed(const char* source, Work work, const SliderControl* slider = nullptr, TagRule rule = TagRule::none);
+    void framed(const char* source, Work work);
     void minmaxslide(const char* source, int end, std::int32_t position);
     void spinend(const char* source);
     void rangebox(const char* source, int end, const std::string& text);

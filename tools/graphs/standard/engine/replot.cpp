@@ -358,12 +358,14 @@ void Replot::commonend() {
     c.ycontrolsvisible = !randomness;
 }
 
-}  // namespace
-
+// 0..100 over low..high, halves to even; nothing when high equals low or
+// the position is no int32_t.
 bool sliderposition(float shown, float low, float high, std::int32_t& position) {
     if (high == low) return false;
     return fitslong(100.0 * (static_cast<double>(shown) - low) / (static_cast<double>(high) - low), position);
 }
+
+}  // namespace
 
 void sliderlimits(const GraphState& s, SliderControl& slider, float low, float high) {
     if (!s.variant->spinnerpositions) {

@@ -22,10 +22,6 @@ void replotgraph(EngineHost& host, GraphState& s, std::int32_t keepseries);
 // nearer end; no grid point at all is a fault.
 std::int32_t bisearch(const GraphState& s, float target, std::int32_t row);
 
-// 0..100 over low..high, halves to even; nothing when high equals low or
-// the position is no int32_t.
-bool sliderposition(float shown, float low, float high, std::int32_t& position);
-
 // A minimum or maximum slider's limits for the natural range low..high:
 // 0..100 in plotmill32; the range itself, widened to whole numbers, in the
 // built-in form. And the position of `shown` on `slider` (nothing when the

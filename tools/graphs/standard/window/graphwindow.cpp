@@ -335,26 +335,30 @@ void GraphWindow::chartdoubleclick(std::int32_t series) {
     redrawchart();
 }
 
+QSize underlinelist(QListWidget& list, std::size_t longest, int margin) {
+    QFont font = list.font();
+    font.setUnderline(true);
+    list.setFont(font);
+    const double points = font.pointSizeF();
+    const int rows = std::min(list.count(), 10);
+    return {twipstopixels(static_cast<int>(points * static_cast<double>(longest) * 20 * 0.5 + margin)),
+            twipstopixels(static_cast<int>(points * rows * 20 * 1.4))};
+}
+
 void GraphWindow::selectcurves() {
     if (!list_->isVisible() && list_->count() == 0) {
-        QFont font = list_->font();
-        font.setUnderline(true);
-        list_->setFont(font);
         std::size_t longest = 0;
         for (std::int64_t i = 1; i <= state_.descCj.bound(); ++i) {
             const QString text = qtext(state_.descCj[static_cast<std::int32_t>(i)]);
             list_->addItem(text);
             longest = std::max(longest, static_cast<std::size_t>(text.size()));
         }
-        const double points = font.pointSizeF();
-        const int rows = std::min(list_->count(), 10);
-        const int height = twipstopixels(static_cast<int>(points * rows * 20 * 1.4));
-        const int width = twipstopixels(static_cast<int>(points * static_cast<double>(longest) * 20 * 0.5 + 300));
+        const QSize size = underlinelist(*list_, longest, 300);
         if (state_.variant->centrelist)
-            list_->setGeometry((chart_->width() - width) / 2 + chart_->x(),
-                               (chart_->height() - height) / 2 + chart_->y(), width, height);
+            list_->setGeometry((chart_->width() - size.width()) / 2 + chart_->x(),
+                               (chart_->height() - size.height()) / 2 + chart_->y(), size.width(), size.height());
         else
-            list_->resize(width, height);
+            list_->resize(size);
     }
     list_->show();
     list_->raise();

@@ -6,7 +6,9 @@
 // set in the Controls record and the chart model (`mirror`), and every event
 // of a control reaches one dispatch point, `act`, under the control's name.
 // It is the engine's host: its replot redraws the window.
+#include <QSize>
 #include <QWidget>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,6 +33,11 @@ namespace kelvor::plotmill32 {
 
 struct GraphState;
 class ChartWidget;
+
+// The item list underlined and its size in pixels for the rows it holds:
+// the font's points x at most ten rows x 20 twips x 1.4 high, the points x
+// `longest` characters x 20 twips x .5 wide, plus `margin` twips.
+QSize underlinelist(QListWidget& list, std::size_t longest, int margin);
 
 // A spin button: "◀" steps down (−1), "▶" steps up (+1).
 class SpinButtons : public QWidget {
