@@ -129,9 +129,6 @@ std::string rstem(const std::string& chosen) {
     return (dot == 0 ? chosen : chosen.substr(0, static_cast<std::size_t>(dot) - 1)) + ".";
 }
 
-std::string scorekind(std::int32_t facet) { return "Score File (" + digits(facet) + ")"; }
-std::string excelscorekind(std::int32_t facet) { return "Excel Score" + numbertext(facet) + " output file"; }
-
 std::string scorefieldsfrom(const std::vector<bool>& ticked) {
     std::string fields(29, 'N');
     for (std::size_t i = 0; i < fields.size() && i < ticked.size(); ++i)

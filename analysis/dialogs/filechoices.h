@@ -55,9 +55,6 @@ std::string spssname(const std::string& chosen);
 std::string rstem(const std::string& chosen);
 // `chosen` with `extension` added when it has none.
 std::string withextension(const std::string& chosen, const std::string& extension);
-// Edit-menu kinds.
-std::string scorekind(std::int32_t facet);       // "Score File (2)"
-std::string excelscorekind(std::int32_t facet);  // "Excel Score 2 output file"
 
 // Field selections.
 // The 29 score-field flags from the ticked boxes (1..29 at 0..28).

@@ -6,6 +6,7 @@
 #include "analysis/dialogs/dialogstate.h"
 #include "analysis/output/outputrequest.h"
 #include "analysis/run/outputsteps.h"
+#include "common/tablecells.h"
 #include "common/textutil.h"
 
 namespace kelvor {
@@ -13,6 +14,13 @@ namespace kelvor {
 namespace {
 
 bool ended(const Analysis& a) { return stopping(a) || a.run.errornumber != 0; }
+
+// An error already reported by an earlier request does not block this one.
+// It is cleared before the form's options, as the frame does, so that a
+// refused form leaves none pending.
+void clearearlier(Analysis& a) {
+    if (!stopping(a)) a.run.errornumber = 0;
+}
 
 // The forms that write through the request frame, by their menu caption: what
 // they write and the frame's constants.
@@ -160,6 +168,17 @@ std::string handovername(RequestKind kind, const std::string& chosen) {
     }
 }
 
+// Whether a handed-over request broke off in writing its data, which leaves
+// the form hidden and the error pending. Only a writer leaves an error before
+// the data is handed on (R refusing a target that the run reads comes after
+// it); the SPSS kind lists no file, the others one a facet of a score request
+// or else one.
+bool brokeoff(const Analysis& a, const OutputRequest& r, const std::vector<WrittenFile>& written) {
+    if (a.run.errornumber == 0) return false;
+    if (r.kind == RequestKind::spss) return true;
+    return written.size() < (r.what == RequestWhat::score ? r.files.size() : 1);
+}
+
 // `files` the chosen facets' files from the chosen name, for a score request.
 FormState handover(DialogContext& c, OutputRequest request,
                    const std::function<std::vector<FacetFile>(const std::string&)>& files = {}) {
@@ -181,11 +200,13 @@ FormState handover(DialogContext& c, OutputRequest request,
     request.path = handovername(request.kind, chosen);
     if (files) request.files = files(chosen);
     if (*row.working != '\0') showline(a, row.working);
-    for (const WrittenFile& w : carryout(a, request)) {
+    const std::vector<WrittenFile> written = carryout(a, request);
+    for (const WrittenFile& w : written) {
         if (w.kind.empty()) c.services.openWithDesktop(w.path);
         else c.services.addEditEntry(w.path, w.kind);
     }
     if (stopping(a)) return FormState::hidden;
+    if (brokeoff(a, request, written)) return FormState::hidden;
     if (row.clearerror) a.run.errornumber = 0;
     return row.done;
 }
@@ -214,12 +235,14 @@ FormState t6request(DialogContext& c, const RulersChoices& choices, Destination 
 }
 
 FormState t7request(DialogContext& c, const MeasurementReportsChoices& choices, Destination where) {
+    clearearlier(c.a);
     const OptionResult o = t7options(c.a.settings, choices);
     if (!nomessage(c.services, o.message) || o.text.empty()) return FormState::visible;
     return send(c, "Table 7", withcodes(o.text), "Table 7 (" + o.text + ")", where);
 }
 
 FormState t8request(DialogContext& c, const ScaleStatisticsChoices& choices, Destination where) {
+    clearearlier(c.a);
     const OptionResult o = t8options(choices);
     if (!nomessage(c.services, o.message) || o.text.empty()) return FormState::visible;
     return send(c, "Table 8", withcodes(o.text), "Table 8 (" + o.text + ")", where);
@@ -234,6 +257,7 @@ void biascountstart(const Analysis& a, DialogState& d) {
 FormState biasrequest(DialogContext& c, const BiasChoices& choices, Destination where) {
     Analysis& a = c.a;
     DialogState& d = c.state;
+    clearearlier(a);
     const BiasRequest options = biasoptions(a, d, choices);
     if (!nomessage(c.services, options.message) || options.codes.empty()) return FormState::visible;
     OutputRequest r = withcodes(options.codes);
@@ -241,7 +265,7 @@ FormState biasrequest(DialogContext& c, const BiasChoices& choices, Destination 
     RequestSpec spec = frame(c, "Tables 12-13-14", r, fixedkind("Bias/Interaction (" + options.codes + ")"));
     // The dialogs count their bias analyses, so that each carries the next
     // table numbers, and remember the facet pair.
-    spec.writer = [&a, &d, r](const std::string& path) mutable {
+    spec.writer = [&a, &d, r = spec.request](const std::string& path) mutable {
         biascountstart(a, d);
         d.biascount += 1;
         d.nbiasterm = 2;
@@ -251,8 +275,6 @@ FormState biasrequest(DialogContext& c, const BiasChoices& choices, Destination 
         // The analysis hands its own plots to the chart builder.
         r.bias.excelplot13 = d.biasplot13;
         r.bias.excelplot14 = d.biasplot14;
-        r.what = RequestWhat::table;
-        r.table = 12;
         r.path = path;
         carryout(a, r);
     };
@@ -286,6 +308,7 @@ FormState subsetrequest(DialogContext& c, Destination where) {
 }
 
 FormState quillmarrequest(DialogContext& c, const QuillmarChoices& choices, Destination where) {
+    clearearlier(c.a);
     const OptionResult o = quillmaroptions(choices);
     if (!nomessage(c.services, o.message) || o.text.empty()) return FormState::visible;
     OutputRequest r = withcodes(o.text);
@@ -307,7 +330,7 @@ namespace {
 // The graph and residual requests of the other kinds: an earlier error does
 // not block them, and the layout (when the form has one) is the run's.
 FormState layouthandover(DialogContext& c, OutputRequest r, const LayoutChoices* layout) {
-    if (!stopping(c.a)) c.a.run.errornumber = 0;
+    clearearlier(c.a);
     if (layout != nullptr) layoutoptions(c.a.settings, *layout);
     return handover(c, std::move(r));
 }
@@ -344,7 +367,7 @@ namespace {
 
 bool scorestart(DialogContext& c, ScoreChoices& choices, std::string& selection) {
     Analysis& a = c.a;
-    if (!stopping(a)) a.run.errornumber = 0;
+    clearearlier(a);
     selection = scoreoptions(a.settings, choices);
     a.settings.biasmode = 0;
     return !stopping(a) && !selection.empty();
@@ -432,7 +455,7 @@ FormState scoreexcelrequest(DialogContext& c, ScoreChoices& choices) {
         const std::string base = excelbasename(chosen);
         std::vector<FacetFile> files;
         for (std::int32_t f : chosenfacets(selection))
-            if (static_cast<std::size_t>(f) < labels.size() && !labels[f].empty())
+            if (!cell(labels, f, std::string()).empty())
                 files.push_back({f, facetfilename(base, f)});
         return files;
     });

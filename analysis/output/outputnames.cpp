@@ -25,4 +25,8 @@ std::string perfacetname(const std::string& name, std::int32_t facet) {
     return name.substr(0, d) + number + name.substr(d - 1);
 }
 
+std::string scorekind(std::int32_t facet) { return "Score File (" + std::to_string(facet) + ")"; }
+
+std::string excelscorekind(std::int32_t facet) { return "Excel Score " + std::to_string(facet) + " output file"; }
+
 }  // namespace kelvor

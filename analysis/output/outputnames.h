@@ -22,4 +22,8 @@ void defaultextension(std::string& name, const std::string& extension);
 // number after a dot at its end.
 std::string perfacetname(const std::string& name, std::int32_t facet);
 
+// The Edit-menu kinds of a facet's score file.
+std::string scorekind(std::int32_t facet);       // "Score File (2)"
+std::string excelscorekind(std::int32_t facet);  // "Excel Score 2 output file"
+
 }  // namespace kelvor

@@ -7,6 +7,7 @@
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/anchorfile.h"
 #include "analysis/output/curvefile.h"
+#include "analysis/output/outputnames.h"
 #include "analysis/output/quillmarfile.h"
 #include "analysis/output/residualfile.h"
 #include "analysis/output/rhandoff.h"
@@ -64,14 +65,9 @@ std::string webpagename(Analysis& a, const std::string& prefix, const std::strin
     return work.substr(0, work.rfind('.') + 1) + ending;
 }
 
-bool excelname(const std::string& path) {
-    const std::string lower = asciilower(path);
-    return endswith(lower, ".xls") || endswith(lower, ".xlsx");
-}
-
 // The writers' form for a text file: a workbook name asks for the Excel form.
 std::string textform(const OutputRequest& r, const std::string& path) {
-    return r.form == "N" && excelname(path) ? "Excel" : r.form;
+    return r.form == "N" && outputkind(path) == OutputKind::spreadsheet ? "Excel" : r.form;
 }
 
 std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
@@ -93,7 +89,7 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
             if (!r.endofrun) closefile(a, kScoreFile);
             // A form's request goes on after a failed close; the next open shows it.
             if (r.endofrun ? !going(a) : stopping(a)) break;
-            written.push_back({file.path, "Score File (" + std::to_string(file.facet) + ")"});
+            written.push_back({file.path, scorekind(file.facet)});
         }
         break;
     case RequestKind::spreadsheet:
@@ -102,7 +98,7 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
             const auto facet = static_cast<std::int16_t>(file.facet);
             if (!workbook(a, r, "Scorefile", file.path, scorelines(a.settings, a.arrays, facet, "Excel", "\t"))) break;
             written.push_back({r.endofrun ? writtenworkbook(file.path) : file.path,
-                               "Excel Score " + std::to_string(file.facet) + " output file"});
+                               excelscorekind(file.facet)});
             if (!going(a)) break;
         }
         break;
@@ -116,7 +112,7 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
             const bool made = rexport(a, "SCFILE." + number, work, file.path, opengui(r));
             if (stopping(a)) break;
             // A form's request names its file in the Edit menu even when R could not make it.
-            if (!r.endofrun) written.push_back({file.path, "Score File (" + number + ")"});
+            if (!r.endofrun) written.push_back({file.path, scorekind(file.facet)});
             else if (made) written.push_back({file.path, "Rstatistics Score " + number + " output file"});
             if (r.endofrun && !going(a)) break;
         }
@@ -128,7 +124,7 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
         break;
     }
     case RequestKind::webpage: {
-        const std::string stem = webpagename(a, "Score", "");
+        const std::string stem = webpagename(a, r.workprefix, "");
         if (stem.empty()) break;
         closefile(a, kWebPageFile);
         std::string style, script;
@@ -156,7 +152,7 @@ std::vector<WrittenFile> residuals(Analysis& a, const OutputRequest& r) {
             openoutput(a, r.path, kResidualFile);
             if (!going(a)) break;
         }
-        residualsout(a, r.responses, r.path.empty() ? r.form : textform(r, r.path), "");
+        residualsout(a, r.responses, textform(r, r.path), "");
         break;
     case RequestKind::spreadsheet:
         if (workbook(a, r, r.workprefix, r.path, residuallines(a, r.responses, "Excel", "\t")) && !r.endofrun)
@@ -176,16 +172,14 @@ std::vector<WrittenFile> residuals(Analysis& a, const OutputRequest& r) {
         break;
     }
     case RequestKind::webpage: {
-        const std::string page = webpagename(a, "Residual", "htm");
+        const std::string page = webpagename(a, r.workprefix, "htm");
         if (page.empty()) break;
         closefile(a, kWebPageFile);
         addtempfile(a, page);
-        const std::string kept = a.settings.csvalues;
         std::string style, script;
         webresources(style, script);
         residualwebpage(a, r.responses, page, style, script);
         if (!going(a)) break;
-        a.settings.csvalues = kept;
         written.push_back({page, ""});
         break;
     }
@@ -225,12 +219,10 @@ std::vector<WrittenFile> graph(Analysis& a, const OutputRequest& r) {
         const std::string page = webpagename(a, r.workprefix, "htm");
         if (page.empty()) break;
         addtempfile(a, page);
-        const std::string kept = a.settings.csvalues;
         std::string style, script;
         webresources(style, script);
         graphwebpage(a, page, style, script);
         if (!going(a)) break;
-        a.settings.csvalues = kept;
         written.push_back({page, ""});
         break;
     }

@@ -62,8 +62,6 @@ TEST(ScoreNames, PerFacetNamesAndKinds) {
     EXPECT_EQ(spssname("/out/a.SAV"), "/out/a.SAV");
     EXPECT_EQ(spssname("/out/a.txt"), "/out/a.txt.sav");
     EXPECT_EQ(withextension("/out/g", ".rdata"), "/out/g.rdata");
-    EXPECT_EQ(scorekind(1), "Score File (1)");
-    EXPECT_EQ(excelscorekind(2), "Excel Score 2 output file");
 }
 
 struct ScoreRun : test::StoreRun {

@@ -349,4 +349,102 @@ TEST(FormRequests, ResidualRequestWritesTheResidualHeading) {
     EXPECT_EQ(readfile(r.dir + "/res.txt"), "Obs,Stp,Exp,Res,E1,E2,Persons,Test_items\r\n");
 }
 
+// A form whose options refuse leaves no error of an earlier request pending:
+// the error is cleared before the options are judged.
+TEST(FormRequests, ARefusedFormLeavesNoEarlierErrorPending) {
+    struct Case {
+        const char* name;
+        std::function<FormState(DialogContext&)> request;
+    };
+    const std::vector<Case> cases = {
+        {"Table 7",
+         [](DialogContext& c) {
+             MeasurementReportsChoices choices;
+             choices.facets = {{"All"}, {false}};
+             return t7request(c, choices, Destination::temporary);
+         }},
+        {"Table 8", [](DialogContext& c) { return t8request(c, ScaleStatisticsChoices{}, Destination::temporary); }},
+        {"Tables 12-13-14", [](DialogContext& c) { return biasrequest(c, BiasChoices{}, Destination::temporary); }},
+        {"Quillmar",
+         [](DialogContext& c) {
+             QuillmarChoices choices;
+             choices.items = {"1 A", "2 B"};
+             choices.rows = {false, false};
+             choices.columns = {false, true};
+             return quillmarrequest(c, choices, Destination::temporary);
+         }},
+    };
+    for (const Case& k : cases) {
+        FormRun r;
+        r.a.run.errornumber = 50;
+        EXPECT_EQ(k.request(r.context), FormState::visible) << k.name;
+        EXPECT_EQ(r.services.messages.size(), 1u) << k.name;
+        EXPECT_EQ(r.a.run.errornumber, 0) << k.name;
+        EXPECT_EQ(r.hidden, 0) << k.name;
+    }
+}
+
+// The R, Excel, SPSS and webpage requests whose work file (or page) cannot be
+// written: the form is left hidden with the error pending, and nothing goes
+// to the Edit menu or the desktop.
+struct BlockedRun : FormRun {
+    // The form is hidden just before the writing starts: a folder then stands
+    // at the next temporary names of every work prefix, so that the work file
+    // or page cannot be opened.
+    DialogContext blocked{a, services, state, [this] {
+                              ++hidden;
+                              blocknextworkfiles();
+                          }};
+    BlockedRun() {
+        layout({2}, {1});
+        a.arrays.facetlabel = {"", "Persons"};
+    }
+    void blocknextworkfiles() {
+        std::string probe;
+        tempfilename(a, "Blk", ".txt", probe);  // <folder>/Blk<pid>_<n>.txt
+        const std::size_t slash = probe.rfind('/');
+        const std::string folder = probe.substr(0, slash + 1);
+        const std::string stem = probe.substr(slash + 4, probe.size() - slash - 8);  // <pid>_<n>
+        const std::size_t bar = stem.rfind('_');
+        const std::string next = stem.substr(0, bar + 1) + std::to_string(std::stoi(stem.substr(bar + 1)) + 1);
+        for (const char* head : {"Gr", "Gra", "Re", "Res", "Sco"})
+            for (const char* ending : {".txt", ".htm"})
+                std::filesystem::create_directories(folder + head + next + ending);
+    }
+};
+
+TEST(FormRequests, AFailedWorkFileLeavesTheFormHiddenWithTheErrorPending) {
+    struct Case {
+        const char* name;
+        std::function<FormState(DialogContext&)> request;
+    };
+    const auto score = [](DialogContext& c, FormState (*request)(DialogContext&, ScoreChoices&)) {
+        ScoreChoices choices = scoreload(c.a);
+        return request(c, choices);
+    };
+    const std::vector<Case> cases = {
+        {"graph R", [](DialogContext& c) { return graphrrequest(c, LayoutChoices{}); }},
+        {"graph Excel", [](DialogContext& c) { return graphexcelrequest(c); }},
+        {"graph SPSS", [](DialogContext& c) { return graphspssrequest(c, LayoutChoices{}); }},
+        {"graph webpage", [](DialogContext& c) { return graphwebrequest(c, LayoutChoices{}); }},
+        {"residual R", [](DialogContext& c) { return residualrrequest(c, residualload(c.a.settings)); }},
+        {"residual Excel", [](DialogContext& c) { return residualexcelrequest(c); }},
+        {"residual SPSS", [](DialogContext& c) { return residualspssrequest(c, residualload(c.a.settings)); }},
+        {"residual webpage", [](DialogContext& c) { return residualwebrequest(c, residualload(c.a.settings)); }},
+        {"score R", [&](DialogContext& c) { return score(c, scorerrequest); }},
+        {"score Excel", [&](DialogContext& c) { return score(c, scoreexcelrequest); }},
+        {"score SPSS", [&](DialogContext& c) { return score(c, scorespssrequest); }},
+        {"score webpage", [&](DialogContext& c) { return score(c, scorewebrequest); }},
+    };
+    for (const Case& k : cases) {
+        BlockedRun r;
+        r.services.answers = {r.dir + "/out"};
+        EXPECT_EQ(k.request(r.blocked), FormState::hidden) << k.name;
+        EXPECT_EQ(r.hidden, 1) << k.name;
+        EXPECT_EQ(r.a.run.errornumber, 50) << k.name;
+        EXPECT_TRUE(r.services.editentries.empty()) << k.name;
+        EXPECT_TRUE(r.services.opened.empty()) << k.name;
+    }
+}
+
 }  // namespace

@@ -50,3 +50,8 @@ TEST(OutputNames, KindFollowsTheLastCharactersInAnyCase) {
     };
     for (const Case& c : cases) EXPECT_EQ(outputkind(c.name), c.kind) << c.name;
 }
+
+TEST(OutputNames, ScoreFilesEditMenuKinds) {
+    EXPECT_EQ(scorekind(1), "Score File (1)");
+    EXPECT_EQ(excelscorekind(2), "Excel Score 2 output file");
+}
