@@ -47,14 +47,6 @@ bool esubtotalsentry(Analysis& a) {
     return true;
 }
 
-// The next line with something in it ("*" at the end of the input).
-bool nextentryline(Analysis& a) {
-    a.spec.splitlast = 0;
-    if (!a.spec.fields.empty()) a.spec.fields[0].clear();
-    nextspecfields(a);
-    return a.run.errornumber == 0 && a.run.runstate != 2;
-}
-
 std::int32_t& cell(LabelsState& l, std::int32_t element, std::int32_t column) {
     return l.esubtotaltable[static_cast<std::size_t>(element) * static_cast<std::size_t>(l.esubtotalcolumns) +
                             static_cast<std::size_t>(column)];
@@ -86,12 +78,12 @@ void esubtotalsread(Analysis& a) {
         m.esubtotals.assign(static_cast<std::size_t>(m.nfacets) + 1,
                             std::vector<std::int16_t>(static_cast<std::size_t>(m.nfacets) + 1, 0));
     if (specvalue(a.spec, 1).empty() || specvalue(a.spec, 1) == "*") {
-        if (!nextentryline(a)) return;
+        if (!nextnonempty(a)) return;
         if (!a.spec.fields[0].empty()) return;  // no entries
     }
     for (;;) {
         if (!esubtotalsentry(a)) return;
-        if (!nextentryline(a)) return;
+        if (!nextnonempty(a)) return;
         if (!a.spec.fields[0].empty() || specvalue(a.spec, 1) == "*") return;
     }
 }

@@ -62,15 +62,6 @@ bool nextlistentry(Analysis& a) {
     return true;
 }
 
-// Empties the split line and reads the next one that holds something; at
-// the end of the input that is a "*" line.
-bool nextnonempty(Analysis& a) {
-    a.spec.splitlast = 0;
-    a.spec.fields[0].clear();
-    nextspecfields(a);
-    return a.run.errornumber == 0;
-}
-
 bool refuse(Analysis& a, std::int16_t error) {
     a.run.errornumber = error;
     return false;

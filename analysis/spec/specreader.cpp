@@ -194,6 +194,13 @@ void nextspecfields(Analysis& a) {
     }
 }
 
+bool nextnonempty(Analysis& a) {
+    a.spec.splitlast = 0;
+    if (!a.spec.fields.empty()) a.spec.fields[0].clear();
+    nextspecfields(a);
+    return a.run.errornumber == 0;
+}
+
 void closeincludes(SpecState& s, TextFiles& files) {
     files.utf8close(kSpecFile);
     for (std::size_t d = 1; d < s.includefiles.size(); ++d) {

@@ -39,6 +39,9 @@ void readspecfields(Analysis& a, bool collect);
 // Makes sure `fields` holds a line: reads while field 0 is empty and
 // `splitlast` is 0; at the end of the input the line is a single "*".
 void nextspecfields(Analysis& a);
+// Empties the split line and reads the next one that holds something (at the
+// end of the input a "*" line); false with the error pending.
+bool nextnonempty(Analysis& a);
 
 // Closes file 3 and every included file still open; depth 0.
 void closeincludes(SpecState& s, TextFiles& files);
