@@ -8,8 +8,7 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
-#include "analysis/spec/messagelines.h"
-#include "analysis/spec/modeltables.h"
+#include "analysis/spec/modelsetup.h"
 #include "analysis/spec/specreader.h"
 #include "common/numbertext.h"
 
@@ -70,10 +69,7 @@ void note(LabelsState& l, std::int32_t element, std::int32_t column, std::int32_
 
 void esubtotalsread(Analysis& a) {
     ModelArrays& m = a.arrays;
-    if (m.activepositions == 0) {
-        RunMessageLines lines(a);
-        facetorder(m, a.models, lines);
-    }
+    defaultfacetorder(a);
     if (m.esubtotals.size() != static_cast<std::size_t>(m.nfacets) + 1)
         m.esubtotals.assign(static_cast<std::size_t>(m.nfacets) + 1,
                             std::vector<std::int16_t>(static_cast<std::size_t>(m.nfacets) + 1, 0));
