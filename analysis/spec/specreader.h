@@ -51,6 +51,10 @@ void closeincludes(SpecState& s, TextFiles& files);
 // given there ends with its own item).
 bool specinputended(const SpecState& s);
 
+// The alternative separator the settings give; byte 255, which no line
+// holds, when there is none.
+char altseparator(const Settings& settings);
+
 // Splits `listline` (rewritten in place) into `fields` and `splitlast`.
 void splitlistline(SpecState& s, const Settings& settings);
 
