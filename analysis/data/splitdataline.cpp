@@ -5,6 +5,7 @@
 #include "analysis/state/analysis.h"
 #include "analysis/core/formutils.h"
 #include "analysis/data/datumerror.h"
+#include "analysis/spec/specreader.h"
 #include "common/numbertext.h"
 #include "common/utf8text.h"
 
@@ -98,7 +99,7 @@ void splitdataline(Analysis& a) {
     d.curweight = 1.0f;
     d.weightinvalid = false;
 
-    const char alt = a.settings.altseparator.empty() ? static_cast<char>(255) : a.settings.altseparator[0];
+    const char alt = altseparator(a.settings);
     bool hasquote = false, hascomma = false;
     for (char& c : line) {
         if (c == '=') c = ',';

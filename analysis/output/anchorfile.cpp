@@ -43,7 +43,7 @@ int linekeywordcode(const std::string& line, char altseparator) {
 }
 
 char alternative(const Analysis& a) {
-    return a.settings.altseparator.empty() ? static_cast<char>(255) : a.settings.altseparator[0];
+    return altseparator(a.settings);
 }
 
 // Whether the command line's extra specifications set the user units: they

@@ -11,8 +11,7 @@
 #include "analysis/run/openoutputfiles.h"
 #include "analysis/run/phases.h"
 #include "analysis/spec/matchmodels.h"
-#include "analysis/spec/messagelines.h"
-#include "analysis/spec/modeltables.h"
+#include "analysis/spec/modelsetup.h"
 
 namespace kelvor {
 
@@ -44,10 +43,7 @@ Flow reportopening(Analysis& a) {
     }
 
     if (a.arrays.nfacets == 0) return refuse(a, 34);
-    if (a.arrays.activepositions == 0) {
-        RunMessageLines lines(a);
-        facetorder(a.arrays, a.models, lines);
-    }
+    defaultfacetorder(a);
     matchmodels(a);
     if (a.run.errornumber != 0) return refuse(a, a.run.errornumber);
 

@@ -8,8 +8,7 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
-#include "analysis/spec/messagelines.h"
-#include "analysis/spec/modeltables.h"
+#include "analysis/spec/modelsetup.h"
 #include "analysis/spec/specreader.h"
 #include "common/numbertext.h"
 
@@ -47,14 +46,6 @@ bool esubtotalsentry(Analysis& a) {
     return true;
 }
 
-// The next line with something in it ("*" at the end of the input).
-bool nextentryline(Analysis& a) {
-    a.spec.splitlast = 0;
-    if (!a.spec.fields.empty()) a.spec.fields[0].clear();
-    nextspecfields(a);
-    return a.run.errornumber == 0 && a.run.runstate != 2;
-}
-
 std::int32_t& cell(LabelsState& l, std::int32_t element, std::int32_t column) {
     return l.esubtotaltable[static_cast<std::size_t>(element) * static_cast<std::size_t>(l.esubtotalcolumns) +
                             static_cast<std::size_t>(column)];
@@ -78,20 +69,17 @@ void note(LabelsState& l, std::int32_t element, std::int32_t column, std::int32_
 
 void esubtotalsread(Analysis& a) {
     ModelArrays& m = a.arrays;
-    if (m.activepositions == 0) {
-        RunMessageLines lines(a);
-        facetorder(m, a.models, lines);
-    }
+    defaultfacetorder(a);
     if (m.esubtotals.size() != static_cast<std::size_t>(m.nfacets) + 1)
         m.esubtotals.assign(static_cast<std::size_t>(m.nfacets) + 1,
                             std::vector<std::int16_t>(static_cast<std::size_t>(m.nfacets) + 1, 0));
     if (specvalue(a.spec, 1).empty() || specvalue(a.spec, 1) == "*") {
-        if (!nextentryline(a)) return;
+        if (!nextnonempty(a)) return;
         if (!a.spec.fields[0].empty()) return;  // no entries
     }
     for (;;) {
         if (!esubtotalsentry(a)) return;
-        if (!nextentryline(a)) return;
+        if (!nextnonempty(a)) return;
         if (!a.spec.fields[0].empty() || specvalue(a.spec, 1) == "*") return;
     }
 }

@@ -10,8 +10,7 @@
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordcodes.h"
 #include "analysis/spec/keywordvalues.h"
-#include "analysis/spec/messagelines.h"
-#include "analysis/spec/modeltables.h"
+#include "analysis/spec/modelsetup.h"
 #include "analysis/spec/scalelist.h"
 #include "analysis/spec/specreader.h"
 #include "analysis/spec/valuecodes.h"
@@ -60,15 +59,6 @@ bool nextlistentry(Analysis& a) {
         if (s.splitlast >= 1 && !s.fields[1].empty()) s.fields[1][0] = 'X';
     }
     return true;
-}
-
-// Empties the split line and reads the next one that holds something; at
-// the end of the input that is a "*" line.
-bool nextnonempty(Analysis& a) {
-    a.spec.splitlast = 0;
-    a.spec.fields[0].clear();
-    nextspecfields(a);
-    return a.run.errornumber == 0;
 }
 
 bool refuse(Analysis& a, std::int16_t error) {
@@ -186,10 +176,7 @@ bool ratingscalekeyword(Analysis& a, KeywordCall&) {
 bool dvalueskeyword(Analysis& a, KeywordCall&) {
     SpecState& s = a.spec;
     if (a.arrays.nfacets == 0) return refuse(a, 34);
-    if (a.arrays.activepositions == 0) {
-        RunMessageLines lines(a);
-        facetorder(a.arrays, a.models, lines);
-    }
+    defaultfacetorder(a);
     if (specvalue(a.spec, 1).empty() || specvalue(a.spec, 1) == "*") {
         if (!nextnonempty(a)) return false;
         if (!s.fields[0].empty()) return true;

@@ -19,23 +19,22 @@ const std::string& specvalue(const SpecState& s, std::int32_t n) {
     return s.fields[static_cast<std::size_t>(n)];
 }
 
-char firstletter(const SpecState& s, std::int32_t n) {
-    const std::string& v = specvalue(s, n);
+const std::string& KeywordCall::value(std::int32_t n) const { return specvalue(*line, n); }
+
+char KeywordCall::firstletter(std::int32_t n) const {
+    const std::string& v = value(n);
     return v.empty() ? ' ' : asciiupper(v[0]);
 }
 
-std::string joinedvalues(const SpecState& s) {
+std::string KeywordCall::joined() const {
     std::string t;
-    for (std::int32_t n = 1; n <= s.splitlast; ++n) {
+    for (std::int32_t n = 1; n <= line->splitlast; ++n) {
         if (n > 1) t += ',';
-        t += specvalue(s, n);
+        t += value(n);
     }
     return t;
 }
 
-const std::string& KeywordCall::value(std::int32_t n) const { return specvalue(*line, n); }
-char KeywordCall::firstletter(std::int32_t n) const { return kelvor::firstletter(*line, n); }
-std::string KeywordCall::joined() const { return joinedvalues(*line); }
 std::int32_t KeywordCall::last() const { return line->splitlast; }
 const std::vector<std::string>& KeywordCall::fields() const { return line->fields; }
 

@@ -14,10 +14,6 @@ class MessageLines;
 
 // Value n of the split line (field n); empty when absent.
 const std::string& specvalue(const SpecState& s, std::int32_t n);
-// The first character of value n upper-cased; a blank for an empty value.
-char firstletter(const SpecState& s, std::int32_t n);
-// Values 1..splitlast joined by "," (empty values included).
-std::string joinedvalues(const SpecState& s);
 
 // The number a value text denotes. When the text cannot be evaluated, shows
 // "VLCOMPUTE: " and the text and returns false; the caller refuses the line

@@ -10,16 +10,13 @@
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/labelsprocess.h"
 #include "analysis/spec/modelterm.h"
+#include "analysis/spec/specreader.h"
 #include "analysis/spec/splitspec.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
 
 namespace {
-
-char altseparator(const Settings& settings) {
-    return settings.altseparator.empty() ? static_cast<char>(255) : settings.altseparator[0];
-}
 
 void splitrecord(SpecState& s, const Settings& settings, std::string line) {
     splitspec(line, s.splitlast, s.fields, s.nfields, altseparator(settings));

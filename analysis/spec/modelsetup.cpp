@@ -109,6 +109,12 @@ void modelstatement(Analysis& a, const std::vector<std::string>& values) {
     ++r.nmodels;
 }
 
+void defaultfacetorder(Analysis& a) {
+    if (a.arrays.activepositions != 0) return;
+    RunMessageLines lines(a);
+    facetorder(a.arrays, a.models, lines);
+}
+
 void modelslines(Analysis& a) {
     bool opened = false;
     for (const KeywordRecord& k : a.spec.keywordrecords) {
@@ -120,10 +126,7 @@ void modelslines(Analysis& a) {
                 a.run.errornumber = 34;
                 return;
             }
-            if (a.arrays.activepositions == 0) {
-                RunMessageLines lines(a);
-                facetorder(a.arrays, a.models, lines);
-            }
+            defaultfacetorder(a);
             if (!openmodelsfile(a)) return;
             opened = true;
         }
@@ -141,8 +144,8 @@ void modelslines(Analysis& a) {
 
 void modelsetup(Analysis& a) {
     ModelArrays& r = a.arrays;
+    defaultfacetorder(a);
     RunMessageLines lines(a);
-    if (r.activepositions == 0) facetorder(r, a.models, lines);
     if (r.nmodels < 0) {
         defaultstatement(a);
         if (a.run.errornumber != 0) return;

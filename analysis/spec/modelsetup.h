@@ -15,6 +15,10 @@ inline constexpr char kFieldEnd = '\x01';
 inline constexpr int kModelsFile = 21;
 inline constexpr int kScalesFile = 18;
 
+// The default facet order (`facetorder`, its lines to the run) when no
+// Entered-in-data= or earlier step has fixed the active positions.
+void defaultfacetorder(Analysis& a);
+
 // One Models= statement (values 1..n of its line) checked and written to the
 // scratch file, which must be open as file 21: more values than `lastfield`
 // refuse it with error 5, fewer than `scalefield` with error 11, a weight that

@@ -166,10 +166,13 @@ void nextlistline(Analysis& a, bool collect) {
     }
 }
 
+char altseparator(const Settings& settings) {
+    return settings.altseparator.empty() ? static_cast<char>(255) : settings.altseparator[0];
+}
+
 void splitlistline(SpecState& s, const Settings& settings) {
-    const char alt = settings.altseparator.empty() ? static_cast<char>(255) : settings.altseparator[0];
     if (s.nfields < 1) s.nfields = 255;
-    splitspec(s.listline, s.splitlast, s.fields, s.nfields, alt);
+    splitspec(s.listline, s.splitlast, s.fields, s.nfields, altseparator(settings));
 }
 
 void readspecfields(Analysis& a, bool collect) {
@@ -192,6 +195,13 @@ void nextspecfields(Analysis& a) {
         readspecfields(a);
         if (a.run.errornumber != 0) return;
     }
+}
+
+bool nextnonempty(Analysis& a) {
+    a.spec.splitlast = 0;
+    if (!a.spec.fields.empty()) a.spec.fields[0].clear();
+    nextspecfields(a);
+    return a.run.errornumber == 0;
 }
 
 void closeincludes(SpecState& s, TextFiles& files) {

@@ -39,6 +39,9 @@ void readspecfields(Analysis& a, bool collect);
 // Makes sure `fields` holds a line: reads while field 0 is empty and
 // `splitlast` is 0; at the end of the input the line is a single "*".
 void nextspecfields(Analysis& a);
+// Empties the split line and reads the next one that holds something (at the
+// end of the input a "*" line); false with the error pending.
+bool nextnonempty(Analysis& a);
 
 // Closes file 3 and every included file still open; depth 0.
 void closeincludes(SpecState& s, TextFiles& files);
@@ -47,6 +50,10 @@ void closeincludes(SpecState& s, TextFiles& files);
 // or the extra specifications of the command line are being read (a list
 // given there ends with its own item).
 bool specinputended(const SpecState& s);
+
+// The alternative separator the settings give; byte 255, which no line
+// holds, when there is none.
+char altseparator(const Settings& settings);
 
 // Splits `listline` (rewritten in place) into `fields` and `splitlast`.
 void splitlistline(SpecState& s, const Settings& settings);
