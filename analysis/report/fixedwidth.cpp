@@ -38,11 +38,9 @@ std::string fixeddouble(double value, int width, int decimals) {
     if (w < d + 1 && d > 0) w = d + 1;
     if (w == 0) return {};
 
-    double x = std::fabs(value);
-    for (int i = 0; i < d; ++i) x *= 10;
+    const double x = roundedmagnitude(value, d);
     // Nothing that is not a number reaches a table: mark the column as overflowed.
     if (!std::isfinite(x)) return std::string(w - 1, ' ') + "*";
-    x = std::floor(x + 0.5);
 
     std::string s = plaindigits(x);
     if (d > 0) {
@@ -67,6 +65,12 @@ std::string fixeddouble(double value, int width, int decimals) {
         return s;
     }
     return std::string(w - s.size(), ' ') + s;
+}
+
+double roundedmagnitude(double value, int decimals) {
+    double x = std::fabs(value);
+    for (int i = 0; i < std::abs(decimals); ++i) x *= 10;
+    return std::isfinite(x) ? std::floor(x + 0.5) : x;
 }
 
 std::string fixedsingle(float value, int width, int decimals) {

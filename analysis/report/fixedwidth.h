@@ -14,6 +14,11 @@ namespace kelvor {
 // (123456 in 3 columns is "1E5"), or "*" in a column of 1 or 2.
 // A width of 0 with 0 decimals gives "".
 std::string fixeddouble(double value, int width, int decimals);
+// The digits every printed number shows: |value| x 10^decimals rounded half up
+// (so 3.125 with 2 decimals gives 313). The report's columns and every output
+// file that writes a value to a number of decimals round through it, so that a
+// value reads the same in each; not a number or infinity stays as it is.
+double roundedmagnitude(double value, int decimals);
 std::string fixedsingle(float value, int width, int decimals);
 std::string fixedinteger(std::int16_t value, int width, int decimals);
 // The same rules, under the name the data-input and Table 8 code use.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/report/fixedwidth.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 
@@ -30,8 +31,9 @@ std::string decimalstext(float value, std::int16_t decimals) {
         // No room for the digits: question marks, at least as many as decimals.
         s = std::string(n > 3 ? n : 3, '?');
     } else {
-        // Halves to even in the default rounding mode.
-        s = numbertext(static_cast<long long>(std::nearbyint(scaled)));
+        // The report's rounding, so that a file holds the value the report prints.
+        const double digits = roundedmagnitude(value, n);
+        s = (value < 0 && digits != 0 ? "-" : " ") + ltrimblanks(numbertext(static_cast<long long>(digits)));
         if (n >= static_cast<int>(s.size()))
             s.insert(1, std::string(n + 1 - s.size(), '0'));
     }

@@ -1,7 +1,6 @@
 #pragma once
 // Short number texts for table and file writers: whole numbers as they are,
-// one, two or four decimals, tiny values without exponent. Each keeps its own
-// rounding rule. Pure routines.
+// one, two or four decimals, tiny values without exponent. Pure routines.
 #include <cstdint>
 #include <string>
 
@@ -17,7 +16,8 @@ std::string wholeoronedecimal(double value);
 // Keeps the leading blank; a value whose text would need an exponent gives ".0".
 std::string onedecimal(double value);
 
-// `decimals` decimals, rounded halves to even, leading blanks removed: 0.05
+// `decimals` decimals, rounded as the report's columns round (halves up on
+// the size, `roundedmagnitude`), leading blanks removed: 0.05
 // gives ".05", -0.05 "-.05", 5 with 0 decimals "5.". A size above 1000000 (or
 // one whose scaled value does not fit 32 bits) shows question marks: "?.??".
 std::string decimalstext(float value, std::int16_t decimals);

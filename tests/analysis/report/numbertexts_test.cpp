@@ -25,7 +25,9 @@ TEST(NumberTexts, OneDecimalCutsAfterAddingJustUnderAHalf) {
     for (const Case& c : cases) EXPECT_EQ(onedecimal(c.value), c.text) << c.value;
 }
 
-TEST(NumberTexts, DecimalsRoundHalvesToEven) {
+// A half rounds up on the size, as in the report's columns: a file holds the
+// value the report prints.
+TEST(NumberTexts, DecimalsRoundHalvesAsTheReportDoes) {
     struct Case {
         float value;
         int decimals;
@@ -33,11 +35,12 @@ TEST(NumberTexts, DecimalsRoundHalvesToEven) {
     };
     const Case cases[] = {
         {0.05f, 2, ".05"},       {-0.05f, 2, "-.05"},      {1.234f, 2, "1.23"},
-        {5, 0, "5."},            {0, 2, ".00"},            {0.125f, 2, ".12"},
+        {5, 0, "5."},            {0, 2, ".00"},            {0.125f, 2, ".13"},
         {0.375f, 2, ".38"},      {-1.5f, 2, "-1.50"},      {1000000, 2, "1000000.00"},
         {2000000, 0, "???."},    {2000000, 1, "??.?"},     {2000000, 2, "?.??"},
         {2000000, 3, ".???"},    {250000, 4, ".????"},     {0.12345f, 4, ".1235"},
-        {2.25f, 1, "2.2"},
+        {2.25f, 1, "2.3"},       {3.125f, 2, "3.13"},      {-3.125f, 2, "-3.13"},
+        {-0.125f, 2, "-.13"},    {-0.004f, 2, ".00"},      {0.5f, 0, "1."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(decimalstext(c.value, static_cast<std::int16_t>(c.decimals)), c.text)
@@ -74,7 +77,9 @@ TEST(OutputFields, SeparatedOrFixedAsTheSeparatorSays) {
     EXPECT_EQ(leadrealfield2(-1.5f, " "), "     -1.50");
     EXPECT_EQ(realfield4(0.5f, ","), ".5000,");
     EXPECT_EQ(realfield4(0.5f, " "), "     .5000");
-    // The two forms keep their own rounding: halves to even against half up.
-    EXPECT_EQ(realfield(2.25f, 1, ","), "2.2,");
+    // Both forms round a half the same way (75/24 = 3.125 in a score file).
+    EXPECT_EQ(realfield(2.25f, 1, ","), "2.3,");
     EXPECT_EQ(realfield(2.25f, 1, " "), "       2.3");
+    EXPECT_EQ(realfield2(75.0f / 24.0f, "\t"), "3.13\t");
+    EXPECT_EQ(realfield2(75.0f / 24.0f, " "), "      3.13");
 }
