@@ -134,8 +134,9 @@ void biasbarcharts(Analysis& a, const BiasState& b) {
     for (std::int32_t i = 1; i <= b.nterms; ++i) {
         if (b.status[static_cast<std::size_t>(i)] == kTermNone) continue;
         const BiasTerm& t = b.terms[static_cast<std::size_t>(i)];
-        sizes.push_back(static_cast<double>(d) * t.size * userscale(a.settings.uscale));
-        ts.push_back(static_cast<double>(d) * t.maxscore);
+        sizes.push_back(userdifference(a.settings, static_cast<double>(d) * t.size));
+        // A t takes the sign of its size as printed.
+        ts.push_back(static_cast<double>(d) * t.maxscore * userdirection(a.settings));
     }
     for (const auto& [title, values] : {std::pair{"Bias/Interaction Size:", &sizes},
                                         std::pair{"Bias/Interaction Significance:", &ts}}) {

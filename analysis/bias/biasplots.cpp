@@ -111,9 +111,10 @@ struct Plot {
                 if (t > 0) {
                     const BiasTerm& x = b.terms[static_cast<std::size_t>(t)];
                     const auto sf = static_cast<float>(s);
-                    if (kind == "AM") v = value((cell(a.arrays.elemmeasure, e) + sf * x.size) * userscale(set.uscale) + set.umean);
-                    else if (kind == "RM") v = value(x.size * sf * userscale(set.uscale));
-                    else if (kind == "TV") v = x.upperbias != 0 ? value(x.size / x.upperbias) : " ";
+                    if (kind == "AM") v = value(usermeasure(set, cell(a.arrays.elemmeasure, e) + sf * x.size));
+                    else if (kind == "RM") v = value(userdifference(set, x.size * sf));
+                    // A t takes the sign of its size as printed.
+                    else if (kind == "TV") v = x.upperbias != 0 ? value(x.size / x.upperbias * userdirection(set)) : " ";
                     else v = value(x.observedraw / (x.count == 0 ? 1.0f : x.count));
                 }
                 any = any || v != " ";
@@ -152,9 +153,9 @@ struct Plot {
                         const BiasTerm& y = b.terms[static_cast<std::size_t>(t2)];
                         if (x.count + y.count > 2.0f && x.upperbias > 0 && y.upperbias > 0) {
                             const float d = x.size - y.size;
-                            v = kind == "PM" ? value(d * userscale(set.uscale) * static_cast<float>(s))
+                            v = kind == "PM" ? value(userdifference(set, d) * static_cast<float>(s))
                                              : value(d / std::sqrt(x.upperbias * x.upperbias + y.upperbias * y.upperbias) *
-                                                     static_cast<float>(s));
+                                                     static_cast<float>(s) * userdirection(set));
                         }
                     }
                     any = any || v != " ";

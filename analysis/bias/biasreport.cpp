@@ -61,7 +61,7 @@ std::string elementtext(const Analysis& a, const BiasState& b, std::int32_t term
         const std::int16_t f = b.selection.facets[k];
         const float measure = cell(a.arrays.elemmeasure, elements[k]);
         text += elementcelltext(a.arrays, s.utf8encoded, f, elements[k], 0) + " " +
-                fixedsingle(userscale(s.uscale) * measure + s.umean, 5, s.udecimals) + " ";
+                fixedsingle(usermeasure(s, measure), 5, s.udecimals) + " ";
     }
     return text;
 }

@@ -199,8 +199,8 @@ std::string statusmark(std::int16_t status) { return status == kTermZero ? ">" :
 std::string contextcells(const Settings& s, const BiasTerm& x, std::int16_t status, float measure,
                          const std::string& cell) {
     const float average = (x.observedraw - x.expectedraw) / (x.count == 0 ? 1.0f : x.count);
-    return fixedsingle(measure * userscale(s.uscale) + s.umean, 6, s.udecimals) + statusmark(status) +
-           fixedsingle(x.upperbias * userscale(s.uscale), 5, s.udecimals) + fixedsingle(average, 8, 2) + " " + cell + kV;
+    return fixedsingle(usermeasure(s, measure), 6, s.udecimals) + statusmark(status) +
+           fixedsingle(userdispersion(s, x.upperbias), 5, s.udecimals) + fixedsingle(average, 8, 2) + " " + cell + kV;
 }
 
 // 8 hexadecimal digits of an element index, most significant first.
@@ -356,8 +356,10 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
             line += contextcells(s, term(b, row.second), termstatus(b, row.second), row.measure2,
                                  contextcells7.of(contextfacet, ue[position]));
             const std::string shown = ltrimblanks(fixedsingle(row.probability, 6, 4)).substr(0, 5);
-            line += " " + fixedsingle(row.contrast * userscale(s.uscale), 6, s.udecimals) + " " +
-                    fixedsingle(row.jointse * userscale(s.uscale), 5, s.udecimals) + " " + fixedsingle(row.t, 5, 2) +
+            // The t takes the sign of the contrast as printed.
+            line += " " + fixedsingle(userdifference(s, row.contrast), 6, s.udecimals) + " " +
+                    fixedsingle(userdispersion(s, row.jointse), 5, s.udecimals) + " " +
+                    fixedsingle(row.t * userdirection(s), 5, 2) +
                     fixedsingle(row.df < 0 ? 0.0f : row.df, 6, 0) + " " + shown + " " + kV;
             pairs.lines.push_back(std::move(line));
         }

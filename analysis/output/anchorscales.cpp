@@ -124,7 +124,6 @@ private:
     template <typename Entry>
     bool ratingblock(std::int32_t s, std::int32_t low, std::int32_t high, Entry entry) {
         const ModelArrays& r = a_.arrays;
-        const float uscale = userscale(a_.settings.uscale);
         std::string thresholds;
         bool unobservedbefore = false;
         for (std::int32_t k = low; k <= high; ++k) {
@@ -148,7 +147,7 @@ private:
                     unobservedbefore = false;
                 }
             }
-            const std::string number = plainnumber(value * uscale);
+            const std::string number = plainnumber(userdifference(a_.settings, value));
             if (!line(numbertext(k) + "=" + e.label + "," + number + "," + flag_ + "," + e.fourth)) return false;
             thresholds += (thresholds.empty() ? "" : ", ") + number;
         }

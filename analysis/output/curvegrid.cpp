@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "analysis/state/arrays.h"
 #include "analysis/state/modeltablesstate.h"
@@ -50,7 +51,11 @@ std::vector<CurvePoint> curvegrid(const ModelArrays& r, const Settings& s, std::
     std::vector<CurvePoint> rows;
     if (t.top <= 0) return rows;
     const float umean = s.umean, uscale = userscale(s.uscale);
-    const ScaleAxis axis = scaleaxis(std::floor(umean + uscale * range.low), std::ceil(umean + uscale * range.high), kPoints);
+    // The ends in user units, the low one first (a reversed user scale
+    // turns them), then widened to whole units.
+    float low = usermeasure(s, range.low), high = usermeasure(s, range.high);
+    if (low > high) std::swap(low, high);
+    const ScaleAxis axis = scaleaxis(std::floor(low), std::ceil(high), kPoints);
     const std::vector<std::int32_t> codes = highestcodes(r, t.scale, t.top, highestcode(r, t.scale));
     const ScaleRow row = scalerow(r, t.scale);
     std::vector<float> catprob = probabilityvector(t.top);

@@ -238,8 +238,12 @@ void startgraphprogram(Analysis& a, const std::string& file, int program) {
 
 void tablerange(Analysis& a, GraphData& g) {
     chartrange(a.settings, a.arrays, a.models, a.report);
-    g.graphrangelow = a.report.curvelow;
-    g.graphrangehigh = a.report.curvehigh;
+    // Graph data runs with the logits (in units of |Uscale|); the Table 8
+    // range runs with the user scale, which a negative Uscale turns. Both
+    // ends hold 0, so turning them keeps the low one first.
+    const bool reversed = userdirection(a.settings) < 0;
+    g.graphrangelow = reversed ? -a.report.curvehigh : a.report.curvelow;
+    g.graphrangehigh = reversed ? -a.report.curvelow : a.report.curvehigh;
 }
 
 std::string graphhandoff(Analysis& a, GraphData& g, std::int32_t graphfacet, int program) {

@@ -82,7 +82,7 @@ std::int64_t product(const std::vector<QuillmarFacet>& side) {
 }
 
 float term(const QuillmarInput& in, const QuillmarFacet& f, std::size_t offset) {
-    return userscale(in.uscale) * cell(f.measures, static_cast<std::int64_t>(offset)) + in.umean;
+    return usermeasure(in.umean, in.uscale, cell(f.measures, static_cast<std::int64_t>(offset)));
 }
 
 // Cells of the table: dense while small, else only the filled ones. A stored
@@ -235,7 +235,7 @@ std::vector<std::string> quillmarlines(const QuillmarInput& in, const std::strin
         if (in.orderedscalecount != 1) out.push_back("groups = 0  ; allow each item to define its own rating scale");
         if (has(options, 'S') && in.orderedscalecount > 0) {
             out.push_back("safile = *  ; rating structure anchor values");
-            for (const auto& [m, v] : in.structure) out.push_back(trimmed(m) + " " + twodecimals(v * userscale(in.uscale)));
+            for (const auto& [m, v] : in.structure) out.push_back(trimmed(m) + " " + twodecimals(userdifference(in.uscale, v)));
             out.push_back("*");
         }
         auto anchors = [&](const std::vector<QuillmarFacet>& side, const std::vector<std::pair<std::int64_t, std::int64_t>>& list,

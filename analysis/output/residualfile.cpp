@@ -184,8 +184,8 @@ std::string residualline(const Settings& s, const ModelArrays& m, const Residual
         case 6: line += realfield(v.stdresidual, decimals, fs); break;
         case 7: line += realfield(v.weight, decimals, fs); break;
         case 8: line += realfield(v.lprob, decimals, fs); break;
-        case 9: line += realfield(v.measure * userscale(s.uscale) + s.umean, decimals, fs); break;
-        case 14: line += realfield(v.displacement * userscale(s.uscale), decimals, fs); break;
+        case 9: line += realfield(usermeasure(s, v.measure), decimals, fs); break;
+        case 14: line += realfield(userdifference(s, v.displacement), decimals, fs); break;
         case 13: line += intfield(v.status, fs); break;
         default: line += intfield(v.mpcat, fs); break;
         }
@@ -197,7 +197,7 @@ std::string residualline(const Settings& s, const ModelArrays& m, const Residual
             line += longfield(element(p) > 0 ? elementnumber(m, element(p)) : s.keepzero, fs);
     if (flagat(flags, 15))
         for (std::int32_t p = 1; p <= n; ++p)
-            line += element(p) > 0 ? realfield(cell(m.elemmeasure, element(p)) * userscale(s.uscale) + s.umean, decimals, fs)
+            line += element(p) > 0 ? realfield(usermeasure(s, cell(m.elemmeasure, element(p))), decimals, fs)
                                    : longfield(0, fs);
     if (flagat(flags, 11))
         for (std::int32_t p = 1; p <= n; ++p) {

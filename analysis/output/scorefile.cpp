@@ -145,8 +145,8 @@ float scorevalue(const Settings& s, ModelArrays& m, std::int16_t facet, std::int
     case 2: return count;
     case 3: return ratio(score, count);
     case 4: return ratio(st.fairsum, st.count);
-    case 5: return cell(m.elemmeasure, e) * userscale(s.uscale) + s.umean;
-    case 6: return st.se * userscale(s.uscale);
+    case 5: return usermeasure(s, cell(m.elemmeasure, e));
+    case 6: return userdispersion(s, st.se);
     case 7: return st.infit;
     case 8: return static_cast<float>(st.infitz);
     case 9: return st.outfit;
@@ -157,7 +157,7 @@ float scorevalue(const Settings& s, ModelArrays& m, std::int16_t facet, std::int
     case 14:
         // Held for good, so that later output shows the same value.
         st.displacement = std::clamp(st.displacement, -10.0f, 10.0f);
-        return st.displacement * userscale(s.uscale) * sign;
+        return userdifference(s, st.displacement) * sign;
     case 15: return cell(m.elemstatus, e);
     case 16: return cell(m.elemgroup, e);
     case 17: return st.weight;

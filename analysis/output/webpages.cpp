@@ -167,12 +167,12 @@ void residualwebrows(Analysis& a, std::int16_t decimals, std::int32_t selection)
         auto whole = [&](std::int32_t x) { return datacell(untabbed(longfield(x, kTab))); };
         std::string row = datacell(std::to_string(a.store.obscurrent));
         const float values[] = {0, 0, v.expected, v.residual, v.variance, v.stdresidual, v.weight, v.lprob,
-                                v.measure * userscale(s.uscale) + s.umean};
+                                usermeasure(s, v.measure)};
         if (flagat(flags, 1)) row += whole(v.datum);
         if (flagat(flags, 2)) row += whole(v.step);
         for (int field = 3; field <= 9; ++field)
             if (flagat(flags, field)) row += real(values[field - 1]);
-        if (flagat(flags, 14)) row += real(v.displacement * userscale(s.uscale));
+        if (flagat(flags, 14)) row += real(userdifference(s, v.displacement));
         if (flagat(flags, 13)) row += whole(v.status);
         if (flagat(flags, 16)) row += whole(v.mpcat);
         const std::int32_t n = m.activepositions;
@@ -181,7 +181,7 @@ void residualwebrows(Analysis& a, std::int16_t decimals, std::int32_t selection)
             for (std::int32_t p = 1; p <= n; ++p) row += whole(element(p) > 0 ? elementnumber(m, element(p)) : s.keepzero);
         if (flagat(flags, 15))
             for (std::int32_t p = 1; p <= n; ++p)
-                row += element(p) > 0 ? real(cell(m.elemmeasure, element(p)) * userscale(s.uscale) + s.umean) : datacell("0");
+                row += element(p) > 0 ? real(usermeasure(s, cell(m.elemmeasure, element(p)))) : datacell("0");
         if (flagat(flags, 11))
             for (std::int32_t p = 1; p <= n; ++p)
                 row += datacell(element(p) > 0 ? cell(m.elemlabel, element(p)) : std::to_string(s.keepzero), true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "analysis/state/analysis.h"
@@ -32,14 +33,15 @@ void chartrange(const Settings& s, const ModelArrays& r, const ModelTables& mode
         if (t.top < 2) continue;
         catprob.assign(std::max<std::size_t>(306, static_cast<std::size_t>(t.top) * 2 + 2), 0.0f);
         const ScaleRow row = scalerow(r, t.scale);
-        float x = 0.25f, probability = 0;
-        scoremeasure(row, t.kind, t.top, x, probability, s.hardware, catprob);
-        x *= userscale(s.uscale);
-        if (std::isfinite(x) && x < report.curvelow) report.curvelow = x;
-        x = static_cast<float>(t.top) - 0.25f;
-        scoremeasure(row, t.kind, t.top, x, probability, s.hardware, catprob);
-        x *= userscale(s.uscale);
-        if (std::isfinite(x) && x > report.curvehigh) report.curvehigh = x;
+        float bottom = 0.25f, top = static_cast<float>(t.top) - 0.25f, probability = 0;
+        scoremeasure(row, t.kind, t.top, bottom, probability, s.hardware, catprob);
+        scoremeasure(row, t.kind, t.top, top, probability, s.hardware, catprob);
+        // A reversed user scale puts the bottom category's end at the top.
+        bottom = userdifference(s, bottom);
+        top = userdifference(s, top);
+        if (bottom > top) std::swap(bottom, top);
+        if (std::isfinite(bottom) && bottom < report.curvelow) report.curvelow = bottom;
+        if (std::isfinite(top) && top > report.curvehigh) report.curvehigh = top;
     }
 }
 

@@ -105,9 +105,10 @@ std::string discriminationline(std::int16_t kind, float discrimination, bool anc
 
 std::string countthreshold(std::int16_t kind, std::int16_t top, std::int32_t k, float discrimination, float uscale) {
     if (k <= 0) return "";
-    if (kind == 2) return fixedsingle(uscale * discrimination * std::log(static_cast<float>(k)), 7, 2);
+    const float slope = userdifference(uscale, discrimination);
+    if (kind == 2) return fixedsingle(slope * std::log(static_cast<float>(k)), 7, 2);
     if (kind == 1 && top > 1 && k <= top)
-        return fixedsingle(uscale * discrimination * std::log(static_cast<float>(k) / static_cast<float>(top - k + 1)), 7, 2);
+        return fixedsingle(slope * std::log(static_cast<float>(k) / static_cast<float>(top - k + 1)), 7, 2);
     return "";
 }
 
@@ -219,7 +220,6 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
 
     if (selection.find('N') != std::string::npos) {
         categoryheading(a, layout);
-        const float us = userscale(set.uscale);
         const std::int16_t ud = set.udecimals;
         for (const CategoryRow& line : rows.rows) {
             const std::int32_t c = line.code;
@@ -234,14 +234,14 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
             std::string quality;
             if (used > 0) {
                 quality = line.disordered ? "*" : " ";
-                quality += fixedsingle(static_cast<float>(line.average) * us, 6, ud);
-                quality += fixedsingle(static_cast<float>(line.expected) * us, 6, ud);
+                quality += fixedsingle(userdifference(set, static_cast<float>(line.average)), 6, ud);
+                quality += fixedsingle(userdifference(set, static_cast<float>(line.expected)), 6, ud);
                 if (line.hasoutfit) quality += blanktoend(fixedsingle(line.outfit, 6, 1));
             }
             std::string residualtext =
                 std::fabs(line.residual) > 0.5 ? blanktoend(fixeddouble2(line.residual, 10, 1)) : blanks(10);
             std::string displacement = blanks(7);
-            if (line.hasdisplacement) displacement = fixedsingle(static_cast<float>(us * line.displacement), 7, 2);
+            if (line.hasdisplacement) displacement = fixedsingle(static_cast<float>(userdifference(set, line.displacement)), 7, 2);
             if (!choice.diagnostic) residualtext = displacement = "";
 
             const bool bottomrow = layout.structure && k == 0;
@@ -260,13 +260,13 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
                     std::string mark = " ", measure = blanks(6), se = blanks(5);
                     if (line.anchored) {
                         mark = "A";
-                        measure = fixedsingle(line.threshold * us, 6, ud);
+                        measure = fixedsingle(userdifference(set, line.threshold), 6, ud);
                     }
                     if (used == 0) {
                         if (!line.anchored) measure = "infin.";
                     } else {
-                        measure = fixedsingle(line.threshold * us, 6, ud);
-                        if (line.hasse) se = fixedsingle(line.se * us, 5, ud);
+                        measure = fixedsingle(userdifference(set, line.threshold), 6, ud);
+                        if (line.hasse) se = fixedsingle(userdispersion(set, line.se), 5, ud);
                     }
                     out.text(measure).text(mark).text(se);
                     out.text(fixedsingle(m.expectation[i], 6, ud)).text(fixedsingle(m.halfpoint[i], 6, ud));
@@ -275,7 +275,7 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
                     if (!toprow) out.number(m.peak[i] * 100.0f);
                 }
             } else if (layout.thresholdcolumn) {
-                out.text(countthreshold(kind, top, k, rows.discrimination, us));
+                out.text(countthreshold(kind, top, k, rows.discrimination, userscale(set.uscale)));
             }
             out.text(residualtext).text(displacement).text(right).write();
         }

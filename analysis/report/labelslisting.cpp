@@ -55,7 +55,7 @@ void labelslisting(Analysis& a, const std::string& option) {
 
             for (std::int32_t e = cell(m.facetlow, f); e <= cell(m.facethigh, f); ++e) {
                 if (e < 1 || static_cast<std::size_t>(e) >= m.elemmeasure.size()) break;
-                const float value = userscale(s.uscale) * m.elemmeasure[static_cast<std::size_t>(e)] + s.umean;
+                const float value = usermeasure(s, m.elemmeasure[static_cast<std::size_t>(e)]);
                 line = numbertext(elementnumber(m, e)) + "=" + cell(m.elemlabel, e) + "," + plainnumber(value);
                 const std::int16_t group = cell(m.elemgroup, e);
                 if (group != 0) line += "," + std::to_string(std::abs(static_cast<int>(group)));

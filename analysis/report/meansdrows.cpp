@@ -97,51 +97,52 @@ std::vector<MeanSdRow> observationvalues(const MeanSdSets& s) {
 }
 
 std::vector<MeanSdRow> biasvalues(const Settings& st, const MeanSdSets& s) {
-    const double u = userscale(st.uscale);
-    auto plain = [&](std::span<const double> score, std::span<const double> estim) {
-        return std::vector<double>{column(score, 0),     column(score, 2),     column(score, 1),
-                                   column(score, 3),     u * column(estim, 0), u * column(estim, 1),
-                                   column(estim, 8),     column(estim, 2),     column(estim, 4)};
-    };
+    // The mean size and t turn with a reversed user scale (a t takes the sign
+    // of its size as printed); S.E.s and S.D.s are sizes.
+    const double t = userdirection(st);
     std::vector<MeanSdRow> rows;
-    rows.push_back({MeanSdKind::mean, s.scorecount, false, false, plain(s.scoremean, s.estimmean)});
-    rows.push_back({MeanSdKind::population, 0, false, false, plain(s.scoresd, s.estimsd)});
+    rows.push_back({MeanSdKind::mean, s.scorecount, false, false,
+                    {column(s.scoremean, 0), column(s.scoremean, 2), column(s.scoremean, 1), column(s.scoremean, 3),
+                     userdifference(st, column(s.estimmean, 0)), userdispersion(st, column(s.estimmean, 1)),
+                     t * column(s.estimmean, 8), column(s.estimmean, 2), column(s.estimmean, 4)}});
+    rows.push_back({MeanSdKind::population, 0, false, false,
+                    {column(s.scoresd, 0), column(s.scoresd, 2), column(s.scoresd, 1), column(s.scoresd, 3),
+                     userdispersion(st, column(s.estimsd, 0)), userdispersion(st, column(s.estimsd, 1)),
+                     column(s.estimsd, 8), column(s.estimsd, 2), column(s.estimsd, 4)}});
     if (!(s.estimcount > 1 || s.scorecount > 1)) return rows;
     const float f1 = samplefactor(s.estimcount);
     const float f2 = samplefactor(s.scorecount);
-    const float uf = userscale(st.uscale);
     rows.push_back({MeanSdKind::sample, 0, false, true,
                     {by(f2, column(s.scoresd, 0)), by(f2, column(s.scoresd, 2)), by(f2, column(s.scoresd, 1)),
-                     by(f2, column(s.scoresd, 3)), by(f1, column(s.estimsd, 0)) * uf,
-                     by(f1, column(s.estimsd, 1)) * uf, by(f1, column(s.estimsd, 8)), by(f1, column(s.estimsd, 2)),
-                     by(f1, column(s.estimsd, 4))}});
+                     by(f2, column(s.scoresd, 3)), userdispersion(st, by(f1, column(s.estimsd, 0))),
+                     userdispersion(st, by(f1, column(s.estimsd, 1))), by(f1, column(s.estimsd, 8)),
+                     by(f1, column(s.estimsd, 2)), by(f1, column(s.estimsd, 4))}});
     return rows;
 }
 
 std::vector<MeanSdRow> elementvalues(const Settings& st, const MeanSdSets& s) {
-    const double u = userscale(st.uscale);
     const bool correlation = st.ptbiserial != "N";
     std::vector<MeanSdRow> rows;
     rows.push_back({MeanSdKind::mean, s.scorecount, false, false,
                     {column(s.scoremean, 0), column(s.scoremean, 1), column(s.scoremean, 3),
-                     column(s.scoremean, 4), u * column(s.measuremean, 0) + st.umean, u * column(s.measuremean, 1),
+                     column(s.scoremean, 4), usermeasure(st, column(s.measuremean, 0)),
+                     userdispersion(st, column(s.measuremean, 1)),
                      column(s.estimmean, 2), column(s.estimmean, 3), column(s.estimmean, 4),
                      column(s.estimmean, 5)}});
     if (correlation) rows.back().values.push_back(column(s.scoremean, 2));
     rows.push_back({MeanSdKind::population, 0, false, false,
                     {column(s.scoresd, 0), column(s.scoresd, 1), column(s.scoresd, 3), column(s.scoresd, 4),
-                     u * column(s.measuresd, 0), u * column(s.measuresd, 1), column(s.estimsd, 2),
+                     userdispersion(st, column(s.measuresd, 0)), userdispersion(st, column(s.measuresd, 1)), column(s.estimsd, 2),
                      column(s.estimsd, 3), column(s.estimsd, 4), column(s.estimsd, 5)}});
     if (correlation) rows.back().values.push_back(column(s.scoresd, 2));
     if (!(s.estimcount > 1 || s.scorecount > 1 || s.measurecount > 1)) return rows;
     const float f1 = samplefactor(s.estimcount);
     const float f2 = samplefactor(s.scorecount);
     const float f3 = samplefactor(s.measurecount);
-    const float uf = userscale(st.uscale);
     rows.push_back({MeanSdKind::sample, 0, false, true,
                     {by(f2, column(s.scoresd, 0)), by(f2, column(s.scoresd, 1)), by(f2, column(s.scoresd, 3)),
-                     by(f2, column(s.scoresd, 4)), by(f3, column(s.measuresd, 0)) * uf,
-                     by(f3, column(s.measuresd, 1)) * uf, by(f1, column(s.estimsd, 2)),
+                     by(f2, column(s.scoresd, 4)), userdispersion(st, by(f3, column(s.measuresd, 0))),
+                     userdispersion(st, by(f3, column(s.measuresd, 1))), by(f1, column(s.estimsd, 2)),
                      by(f1, column(s.estimsd, 3)), by(f1, column(s.estimsd, 4)), by(f1, column(s.estimsd, 5))}});
     if (correlation) rows.back().values.push_back(by(f2, column(s.scoresd, 2)));
     return rows;

@@ -224,7 +224,7 @@ void facetreport(Analysis& a, std::int32_t f, const std::vector<std::string>& it
             std::fabs(st.displacement) > std::fabs(st.se) / 4) {
             // A copy is clamped for the test: the table never changes the record.
             const float d = std::clamp(st.displacement, -10.0f, 10.0f);
-            if (fixedsingle(d * userscale(s.uscale) * sign, 6, s.udecimals) != zero) t.showdispl = true;
+            if (fixedsingle(userdifference(s, d) * sign, 6, s.udecimals) != zero) t.showdispl = true;
         }
         // 3. Group range.
         if (!any || group < gmin) gmin = group;

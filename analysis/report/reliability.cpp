@@ -133,9 +133,9 @@ void separationline(Analysis& a, std::int32_t facet, float observed, float& erro
     const float reliability = observed > set.minexp ? truevariance / observed : 0.0f;
     const float separation = std::sqrt(truevariance / error);
     std::string line = label + ": RMSE " +
-                       ltrimblanks(fixedsingle(userscale(set.uscale) * std::sqrt(error), 5, set.udecimals)) +
+                       ltrimblanks(fixedsingle(userdispersion(set, std::sqrt(error)), 5, set.udecimals)) +
                        "  Adj (True) S.D. " +
-                       ltrimblanks(fixedsingle(userscale(set.uscale) * std::sqrt(truevariance), 5, set.udecimals)) +
+                       ltrimblanks(fixedsingle(userdispersion(set, std::sqrt(truevariance)), 5, set.udecimals)) +
                        "  Separation " + ltrimblanks(fixedsingle(separation, 5, 2)) + "  Strata " +
                        ltrimblanks(fixedsingle((4 * separation + 1) / 3, 5, 2)) + "  Reliability ";
     if (facet >= 1 && !set.interrater.empty() && set.interrater[0] == facet)

@@ -1,7 +1,10 @@
 #include "analysis/report/scalestructure.h"
 
+#include <utility>
+
 #include "analysis/state/analysis.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/table8scale.h"
 #include "common/textutil.h"
@@ -44,7 +47,7 @@ std::vector<std::int32_t> lowestcodes(const ModelArrays& r, std::int32_t scale, 
 
 std::string structurebar(const std::string& caption, const ScaleAxis& axis, const std::vector<float>& zonestarts,
                          const std::vector<std::int16_t>& modal, bool modalonly, const std::vector<float>& peaks,
-                         std::int16_t top, const std::vector<std::int32_t>& codes) {
+                         std::int16_t top, const std::vector<std::int32_t>& codes, bool reversed) {
     std::string row = caption + ":<" + std::string(static_cast<std::size_t>(axis.width) + 1, '-') + ">";
     const std::int64_t q = static_cast<std::int64_t>(row.size());
     auto pos = [&axis](float x) -> std::int64_t {
@@ -52,21 +55,39 @@ std::string structurebar(const std::string& caption, const ScaleAxis& axis, cons
     };
     auto shown = [&](int k) { return k == 0 || !modalonly || cell(modal, k) != 0; };
 
+    // At a zone start: the label of the zone on its left ends before it,
+    // the label of the zone on its right begins at it.
+    auto boundary = [&](std::int64_t b, const std::string& left, const std::string& right) {
+        const auto len = static_cast<std::int64_t>(left.size());
+        if (!left.empty() && b - len >= kBarStart && b - len < q && dashes(row, b - len, len)) put(row, b - len, left);
+        if (b >= kBarStart && b < q) put(row, b, right);
+    };
+    // `bottom` labels the row's left end and `pending` its right end.
     std::string pending, bottom;
+    std::vector<std::pair<int, std::string>> zones;  // shown categories with a code, ascending
     for (int k = 0; k <= top; ++k) {
         const std::int32_t code = shown(k) ? cell(codes, k, std::int32_t{-1}) : -1;
-        if (code < 0) continue;
-        const std::string label = std::to_string(code);
-        if (k == 0) {
-            bottom = label;
+        if (code >= 0) zones.emplace_back(k, std::to_string(code));
+    }
+    if (!reversed) {
+        for (const auto& [k, label] : zones) {
+            if (k == 0) {
+                bottom = label;
+            } else {
+                boundary(pos(at(zonestarts, k)), pending, label);
+            }
             pending = label;
-            continue;
         }
-        const std::int64_t b = pos(at(zonestarts, k));
-        const auto len = static_cast<std::int64_t>(pending.size());
-        if (!pending.empty() && b - len >= kBarStart && b - len < q && dashes(row, b - len, len)) put(row, b - len, pending);
-        if (b >= kBarStart && b < q) put(row, b, label);
-        pending = label;
+    } else if (!zones.empty()) {
+        bottom = zones.back().second;
+        for (std::size_t i = zones.size(); i-- > 0;) {
+            const auto& [k, label] = zones[i];
+            if (k == 0) break;
+            const std::string below = i > 0 ? zones[i - 1].second : std::string();
+            boundary(pos(at(zonestarts, k)), label, below);
+            pending = below;
+        }
+        if (zones.front().first == 0 && zones.size() == 1) pending = zones.front().second;
     }
     for (int k = 0; k <= top; ++k) {
         if (k > 0 && k < top) {
@@ -91,7 +112,7 @@ namespace {
 // `definition`, -1 for none) over the Table 8 range `curvelow`..`curvehigh`.
 std::vector<std::string> scalestructurelines(const ModelArrays& r, float curvelow, float curvehigh,
                                              std::int32_t definition, std::int32_t scale, std::int16_t top,
-                                             const StructureMeasures& m, std::int32_t highest) {
+                                             const StructureMeasures& m, std::int32_t highest, bool reversed) {
     const ScaleAxis axis = scaleaxis(curvelow, curvehigh, kChartColumns);
     const std::vector<std::int32_t> codes = lowestcodes(r, scale, top, highest);
     const std::size_t length = static_cast<std::size_t>(axis.width) + 10;
@@ -119,9 +140,9 @@ std::vector<std::string> scalestructurelines(const ModelArrays& r, float curvelo
 
     return {
         "", heading, "", labels, ticks,
-        structurebar("  Mode", axis, m.mostprobable, m.modal, true, modepeaks, top, codes), "",
-        structurebar("Median", axis, m.thurstone, m.modal, false, m.peakmark, top, codes), "",
-        structurebar("  Mean", axis, m.halfpoint, m.modal, false, m.expectation, top, codes),
+        structurebar("  Mode", axis, m.mostprobable, m.modal, true, modepeaks, top, codes, reversed), "",
+        structurebar("Median", axis, m.thurstone, m.modal, false, m.peakmark, top, codes, reversed), "",
+        structurebar("  Mean", axis, m.halfpoint, m.modal, false, m.expectation, top, codes, reversed),
         ticks, labels,
     };
 }
@@ -131,7 +152,8 @@ std::vector<std::string> scalestructurelines(const ModelArrays& r, float curvelo
 void scalestructure(Analysis& a, std::int32_t definition, std::int32_t scale, std::int16_t top,
                     const StructureMeasures& m, std::int32_t highest) {
     for (const std::string& line :
-         scalestructurelines(a.arrays, a.report.curvelow, a.report.curvehigh, definition, scale, top, m, highest))
+         scalestructurelines(a.arrays, a.report.curvelow, a.report.curvehigh, definition, scale, top, m, highest,
+                             userdirection(a.settings) < 0))
         reportline(a, line);
 }
 

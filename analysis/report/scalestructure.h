@@ -19,10 +19,12 @@ std::vector<std::int32_t> lowestcodes(const ModelArrays& r, std::int32_t scale, 
 
 // One bar row: caption, ":<", dashes from position 9 to 9 + width, ">".
 // Zone starts for categories 1..top, the peak marks 0..top; `modalonly`
-// shows only the categories that are ever the most probable.
+// shows only the categories that are ever the most probable. With a
+// `reversed` user scale the zones run from the top category down, left to
+// right: the zone start of category k is then its right end.
 std::string structurebar(const std::string& caption, const ScaleAxis& axis, const std::vector<float>& zonestarts,
                          const std::vector<std::int16_t>& modal, bool modalonly, const std::vector<float>& peaks,
-                         std::int16_t top, const std::vector<std::int32_t>& codes);
+                         std::int16_t top, const std::vector<std::int32_t>& codes, bool reversed = false);
 
 // The whole chart for scale `scale` (definition column `definition`, -1 for
 // none) over the report's Table 8 curve range, to the report.

@@ -164,8 +164,8 @@ void writeelementline(Analysis& a, const ElementRow& row) {
         const std::string weighttext = t.showweight ? fixedsingle(st.weight, 6, 2) : "";
         const float sign = cell(a.arrays.positive, row.facet) == -1 ? 1.0f : -1.0f;
         const std::string measuretext =
-            fixedsingle(userscale(s.uscale) * row.measure + s.umean, 6, s.udecimals);
-        const std::string setext = fixedsingle(userscale(s.uscale) * st.se, 5, s.udecimals);
+            fixedsingle(usermeasure(s, row.measure), 6, s.udecimals);
+        const std::string setext = fixedsingle(userdispersion(s, st.se), 5, s.udecimals);
         const bool expected = s.ptbiserial != "N" && s.ptbiserial != "Y" && s.ptbiserial != "I";
         const std::string pbstext = s.ptbiserial == "N" ? "" : fixedsingle(st.ptcorr, 5, 2);
         const std::string pbsexptext = fixedsingle(st.ptcorrexp, 5, 2);
@@ -192,7 +192,7 @@ void writeelementline(Analysis& a, const ElementRow& row) {
             if (t.showdispl) {
                 // The clamp is the printed value's; the record keeps its own.
                 const float d = std::clamp(st.displacement, -10.0f, 10.0f);
-                displtext = fixedsingle(d * userscale(s.uscale) * sign, 6, s.udecimals);
+                displtext = fixedsingle(userdifference(s, d) * sign, 6, s.udecimals);
             }
             LineFill fill{a, t.linepicture};
             if (!fill.text(leftcell) || !fill.count(row.score) || !fill.count(row.count) ||
@@ -260,7 +260,7 @@ void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
             sums.estim.values[9] = static_cast<double>(tvalue) * tvalue;
             runningstats13(sums.estim, sums.estimmse);
             const bool listed =
-                (s.zscoresize != 0 && std::fabs(userscale(s.uscale) * measure) >= s.zscoresize) ||
+                (s.zscoresize != 0 && std::fabs(userdifference(s, measure)) >= s.zscoresize) ||
                 (s.zscoresize == 0 && s.zscoresig == 0) ||
                 (s.zscoresig != 0 && std::fabs(tvalue) >= s.zscoresig);
             if (!listed) return;
@@ -270,7 +270,7 @@ void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
             LineFill fill{a, t.linepicture};
             if (!fill.text(leftcell) || !fill.count(term.observed) || !fill.single(term.expected) ||
                 !fill.count(term.count) || !fill.text(fixedsingle(average, 6, 2)) ||
-                !fill.text(fixedsingle(userscale(s.uscale) * measure, 6, s.udecimals)))
+                !fill.text(fixedsingle(userdifference(s, measure), 6, s.udecimals)))
                 return;
             const std::int32_t status = std::abs(term.status);
             if (status == 2 || status == 3) {
@@ -278,8 +278,10 @@ void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
                 fill.line += status == 3 ? "<" : ">";
                 ++fill.position;
             }
-            if (!fill.text(fixedsingle(userscale(s.uscale) * term.se, 5, s.udecimals)) ||
-                !fill.text(fixedsingle(tvalue, 6, 2)) || !fill.text(fixedsingle(df, 6, 0)) ||
+            // The size, its S.E. and its t tell one story: the t takes the
+            // sign of the size as printed, the S.E. is a size.
+            if (!fill.text(fixedsingle(userdispersion(s, term.se), 5, s.udecimals)) ||
+                !fill.text(fixedsingle(tvalue * userdirection(s), 6, 2)) || !fill.text(fixedsingle(df, 6, 0)) ||
                 !fill.text(probability) || !fill.single(term.infit) || !fill.single(term.outfit) ||
                 !fill.text(t.celltext))
                 return;

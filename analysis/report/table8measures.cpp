@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/core/userunits.h"
 #include "analysis/kernel/probsearch.h"
 
 namespace kelvor {
@@ -18,6 +19,10 @@ float finite(float x) { return std::isfinite(x) ? x : 0.0f; }
 }  // namespace
 
 void mostprobablepass(const ScaleRow& scale, std::int16_t top, float uscale, StructureMeasures& m) {
+    // The pass compares measures, so it runs in the direction of the logits
+    // (scaled by the size of the user scale, which keeps their order); a
+    // reversed user scale turns the results once they are found.
+    const float size = std::fabs(userscale(uscale));
     bool first = true;
     float last = 0;
     std::int16_t k = 0;
@@ -30,7 +35,7 @@ void mostprobablepass(const ScaleRow& scale, std::int16_t top, float uscale, Str
             ++skipped;
             continue;
         }
-        float sum = uscale * scale.threshold(k);
+        float sum = size * scale.threshold(k);
         int n = 1 + skipped;
         skipped = 0;
         m.mostprobable[static_cast<std::size_t>(k)] = sum / static_cast<float>(n);
@@ -38,7 +43,7 @@ void mostprobablepass(const ScaleRow& scale, std::int16_t top, float uscale, Str
         for (std::int16_t j = static_cast<std::int16_t>(k + 1); j <= top; ++j) {
             ++n;
             if (scale.unobserved(j)) continue;
-            sum += uscale * scale.threshold(j);
+            sum += size * scale.threshold(j);
             const float average = sum / static_cast<float>(n);
             if (average <= m.mostprobable[static_cast<std::size_t>(current)] && (first || average > last)) {
                 m.mostprobable[static_cast<std::size_t>(j)] = average;
@@ -50,6 +55,8 @@ void mostprobablepass(const ScaleRow& scale, std::int16_t top, float uscale, Str
         m.modal[static_cast<std::size_t>(current)] = -1;
         k = current;
     }
+    if (userdirection(uscale) < 0)
+        for (float& x : m.mostprobable) x = -x;
 }
 
 StructureMeasures structuremeasures(const ScaleRow& scale, std::int16_t kind, std::int16_t top, float uscale,

@@ -4,6 +4,7 @@
 // again, and the notes and model lines below.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/headingtexts.h"
@@ -188,12 +189,17 @@ std::string scaletext(Drawing& d, std::size_t index, std::int32_t line, double v
     const std::int32_t g = sl ? r.last - 1 : r.last;
     std::string text;
     std::int32_t pendingnow = -1;
+    // The categories run in the direction of the user scale: a reversed
+    // scale has the top category at the foot of the ruler.
+    const bool reversed = userdirection(a.settings) < 0;
     if (!continuation) {
         bool category = false;
         double value = 0;
         if (line > 0 && line < g) {
-            const float e1 = expectedat(a, s, v - 0.5 / r.lines);
-            const float e2 = expectedat(a, s, v + 0.5 / r.lines);
+            // e1 at the line's lower edge in logits, e2 at its upper edge.
+            float e1 = expectedat(a, s, v - 0.5 / r.lines);
+            float e2 = expectedat(a, s, v + 0.5 / r.lines);
+            if (reversed) std::swap(e1, e2);
             if (stopping(a)) return text;
             value = roundlong((static_cast<double>(e1) + e2) / 2.0);
             if (e1 < value && value <= e2) {
@@ -203,7 +209,7 @@ std::string scaletext(Drawing& d, std::size_t index, std::int32_t line, double v
                 if (2.0 * e1 < twice && twice <= 2.0 * e2) text = "---";
             }
         } else if (line == 0 || line == g) {
-            value = line == 0 ? top : 0;
+            value = (line == 0) != reversed ? top : 0;
             category = true;
         }
         if (category) {

@@ -165,7 +165,7 @@ void facetrange(const Analysis& a, std::int16_t facet, double& minimum, double& 
     for (std::int32_t e = cell(m.facethigh, facet); e >= low; --e) {
         const int s = std::abs(cell(m.elemstatus, e));
         if (!(s == 1 || s == 5 || (measure && s != 0 && s != 4))) continue;
-        const double v = static_cast<double>(userscale(a.settings.uscale)) * cell(m.elemmeasure, e) + a.settings.umean;
+        const double v = usermeasure(a.settings, static_cast<double>(cell(m.elemmeasure, e)));
         if (!std::isfinite(v)) continue;
         const double hv = held(v), up = std::ceil(hv), down = std::floor(hv);
         if (first) {
@@ -253,7 +253,7 @@ void rulerrecords(Analysis& a, RulerLayout& r, std::int16_t subset) {
                     const ElementStats* st = cellat(m.elemstats, e);
                     if (st == nullptr || st->count == 0) continue;
                 }
-                const double v = static_cast<double>(userscale(a.settings.uscale)) * cell(m.elemmeasure, e) + a.settings.umean;
+                const double v = usermeasure(a.settings, static_cast<double>(cell(m.elemmeasure, e)));
                 if (!std::isfinite(v)) continue;
                 const double steps = std::clamp((held(v) - r.low) * r.lines, -4e9, 4e9);
                 const double at = r.last - std::copysign(std::floor(std::fabs(steps) + 0.5), steps);

@@ -159,7 +159,7 @@ std::vector<ChartColumn> facetcolumns(const Analysis& a, std::int32_t first, std
     const auto per = [](double x, double n) { return x / (n != 0 ? n : 1.0); };
     const std::int32_t slots = std::min<std::int32_t>(m.elemslots, static_cast<std::int32_t>(m.elemstats.size()) - 1);
     const auto measure = [&](std::int32_t e) {
-        return s.umean + static_cast<double>(userscale(s.uscale)) * cell(m.elemmeasure, e);
+        return usermeasure(s, static_cast<double>(cell(m.elemmeasure, e)));
     };
     for (std::int32_t e = std::max(rangefrom, 1); e <= slots; ++e) {
         const ElementStats& st = m.elemstats[static_cast<std::size_t>(e)];
@@ -167,7 +167,7 @@ std::vector<ChartColumn> facetcolumns(const Analysis& a, std::int32_t first, std
         const std::int16_t status = cell(m.elemstatus, e);
         if (status != 0 && status > -4) {
             c[1].rangevalues.push_back(measure(e));
-            if (all) c[2].rangevalues.push_back(static_cast<double>(userscale(s.uscale)) * st.se);
+            if (all) c[2].rangevalues.push_back(userdispersion(s, static_cast<double>(st.se)));
             if (status == 1 || status == -1) {
                 for (int k : {3, 4}) c[k].rangevalues.insert(c[k].rangevalues.end(), {st.infit, st.outfit});
                 for (int k : {5, 6}) c[k].rangevalues.insert(c[k].rangevalues.end(), {st.infitz, st.outfitz});
@@ -187,7 +187,7 @@ std::vector<ChartColumn> facetcolumns(const Analysis& a, std::int32_t first, std
         const ShownScore shown = shownscore(s, st);
         const double count = shown.count;
         const double score = shown.score;
-        const double values[12] = {0,        measure(e),        static_cast<double>(userscale(s.uscale)) * st.se,
+        const double values[12] = {0,        measure(e),        userdispersion(s, static_cast<double>(st.se)),
                                    st.infit, st.outfit,         st.infitz,
                                    st.outfitz, count,           score,
                                    per(score, count), per(st.fairsum, st.count), st.ptcorr};

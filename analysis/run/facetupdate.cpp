@@ -8,6 +8,7 @@
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/userunits.h"
 #include "analysis/kernel/runningstats.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/iterationreport.h"
@@ -272,8 +273,8 @@ void facetupdate(Analysis& a, std::int16_t f) {
         int position = 1;
         edittext(a, line, word, position, cell(m.facetlabel, f));
         editsingle(a, line, word, position,
-                   a.settings.umean + a.settings.uscale * static_cast<float>(running.means[0]));
-        editsingle(a, line, word, position, a.settings.uscale * static_cast<float>(sd));
+                   usermeasure(a.settings, static_cast<float>(running.means[0])));
+        editsingle(a, line, word, position, userdispersion(a.settings, static_cast<float>(sd)));
         editdouble(a, line, word, position, running.count);
         for (std::string t = editfield(word, position); !t.empty(); t = editfield(word, position)) line += t;
         if (a.settings.writeiteration != 0) reportline(a, line);

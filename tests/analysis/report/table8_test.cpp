@@ -8,6 +8,7 @@
 #include "analysis/core/modelkernel.h"
 #include "analysis/report/categorystatistics.h"
 #include "analysis/report/categorytable.h"
+#include "analysis/report/scalestructure.h"
 #include "analysis/report/table8axis.h"
 #include "analysis/report/table8measures.h"
 #include "tests/analysis/core/table8fixture.h"
@@ -92,12 +93,17 @@ TEST(Table8Measures, MostProbable) {
         std::vector<float> m;
         std::vector<std::int16_t> f;
         int unobserved = 0;  // a kept unobserved category, 0 none
+        float uscale = 1;
     };
     const Case cases[] = {
         {{-1, 0, 1}, {0, -1, 0, 1}, {0, -1, -1, -1}},
         {{1, -1}, {0, 1, 0}, {0, 0, -1}},  // category 1 never wins
         // Category 2 kept unobserved: P3/P1 = e^(2B - F3), so 3 overtakes 1 at F3/2.
         {{-1, 0, 1}, {0, -1, 0, 0.5f}, {0, -1, 0, -1}, 2},
+        // A reversed user scale: the same categories win, at -2 x their logits.
+        {{-1, 0, 1}, {0, 2, 0, -2}, {0, -1, -1, -1}, 0, -2},
+        {{1, -1}, {0, -2, 0}, {0, 0, -1}, 0, -2},
+        {{-1, 0, 1}, {0, 2, 0, -1}, {0, -1, 0, -1}, 2, -2},
     };
     for (const Case& c : cases) {
         std::vector<float> param = {1};
@@ -106,12 +112,33 @@ TEST(Table8Measures, MostProbable) {
         if (c.unobserved > 0) status[static_cast<std::size_t>(c.unobserved)] = -3;
         const ScaleRow row{param, status};
         const auto top = static_cast<std::int16_t>(c.thresholds.size());
-        const StructureMeasures m = structuremeasures(row, 0, top, 1, 88);
+        const StructureMeasures m = structuremeasures(row, 0, top, c.uscale, 88);
         for (int k = 1; k <= top; ++k) {
-            EXPECT_FLOAT_EQ(m.mostprobable[k], c.m[k]) << k;
-            EXPECT_EQ(m.modal[k], c.f[k]) << k;
+            EXPECT_FLOAT_EQ(m.mostprobable[k], c.m[k]) << k << " uscale " << c.uscale;
+            EXPECT_EQ(m.modal[k], c.f[k]) << k << " uscale " << c.uscale;
         }
     }
+}
+
+// Axis -4..4 over 68 columns: measure x sits at 9 + 8.5 (x + 4). A reversed
+// scale's zones run from the top category down: 3 up to -2, 2 up to 0, 1 up
+// to 2, then 0.
+TEST(Table8Chart, ReversedScaleZonesRunFromTheTopCategory) {
+    const ScaleAxis axis = scaleaxis(-4, 4, 68);
+    ASSERT_EQ(axis.width, 68);
+    const std::vector<float> starts = {0, 2, 0, -2}, offaxis(4, 100.0f);
+    const std::vector<std::int16_t> modal(4, -1);
+    std::string want = "  Mode:<" + std::string(69, '-') + ">";
+    for (auto [position, mark] : {std::pair{9, '3'}, {25, '3'}, {26, '2'}, {42, '2'}, {43, '1'}, {59, '1'},
+                                  {60, '0'}, {77, '0'}})
+        want[static_cast<std::size_t>(position - 1)] = mark;
+    EXPECT_EQ(structurebar("  Mode", axis, starts, modal, false, offaxis, 3, {0, 1, 2, 3}, true), want);
+    // The same zones the other way round read 0, 01, 12, 23, 3 from the left.
+    std::string forward = "  Mode:<" + std::string(69, '-') + ">";
+    for (auto [position, mark] : {std::pair{9, '0'}, {25, '0'}, {26, '1'}, {42, '1'}, {43, '2'}, {59, '2'},
+                                  {60, '3'}, {77, '3'}})
+        forward[static_cast<std::size_t>(position - 1)] = mark;
+    EXPECT_EQ(structurebar("  Mode", axis, {0, -2, 0, 2}, modal, false, offaxis, 3, {0, 1, 2, 3}), forward);
 }
 
 TEST(Table8Measures, ThreeCategoriesHandWorked) {
