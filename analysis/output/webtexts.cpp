@@ -26,8 +26,15 @@ const char* const kStyle =
     ".sortable tbody tr:nth-child(odd) { background-color: var(--stripe-color); color: var(--td-on-stripe-color); }"
     ".sortable th { background: var(--th-bg); color: var(--th-color); font-weight: normal; text-align: left; "
     "text-transform: capitalize; vertical-align: baseline; white-space: nowrap; }"
-    // The headings of numeric columns stand over their right-aligned numbers.
+    // The headings of numeric columns stand over their right-aligned numbers:
+    // their sort mark goes before the text, so that the hidden mark after it
+    // does not hold the text left of the column's numbers.
     ".sortable th[align=RIGHT] { text-align: right; }"
+    ".sortable th[align=RIGHT]::after { margin-left: 0; content: ^^; }"
+    ".sortable th[align=RIGHT]::before { margin-right: 3px; content: ^\\2194^; }"
+    ".sortable th[align=RIGHT]:hover::before { color: inherit; }"
+    ".sortable th[align=RIGHT].dir-d::before { color: inherit; content: ^\\2193^; }"
+    ".sortable th[align=RIGHT].dir-u::before { color: inherit; content: ^\\2191^; }"
     ".sortable td { color: var(--td-color); }"
     "</style>";
 

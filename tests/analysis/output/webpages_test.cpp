@@ -3,11 +3,17 @@
 // score page's columns.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <unistd.h>
+
 #include "analysis/output/curvefile.h"
 #include "analysis/output/scorefile.h"
 #include "analysis/output/webpages.h"
 #include "tests/analysis/core/table8fixture.h"
 #include "tests/analysis/output/residualrun.h"
+#include "tests/support/runprogram.h"
 
 using namespace kelvor;
 using test::Lines;
@@ -164,4 +170,65 @@ TEST(WebPages, ScorePageHasAsManyHeadingCellsAsDataCells) {
     EXPECT_EQ(moved[5], "<TH ALIGN=\"RIGHT\">1</TH>");
     EXPECT_EQ(cells(moved[5 + 28 + 2]).front(), "7");
     EXPECT_EQ(cells(moved[5 + 28 + 2]).size(), 28u);
+}
+
+namespace {
+
+// A headless chromium where one is installed, "" where none is.
+std::string chromium() {
+    for (const char* path : {"/usr/bin/chromium", "/usr/bin/chromium-browser", "/usr/bin/google-chrome"})
+        if (access(path, X_OK) == 0) return path;
+    return {};
+}
+
+}  // namespace
+
+// The page as a browser lays it out: the text of a numeric column's heading
+// ends where the column's numbers end (the sort mark takes no room after it).
+TEST(WebPages, NumericHeadingsEndOverTheirNumbers) {
+    const std::string browser = chromium();
+    if (browser.empty()) GTEST_SKIP() << "no chromium to lay the page out";
+    test::Table7Fixture f;
+    f.build({"Judges"}, {{1, 7, "Ann", -1, 0.5f, test::measured(5, 4, 0.4f, 1, 0, 1, 0)}});
+    f.a.arrays.positive[1] = -1;
+    f.a.settings.scorefields = std::string(29, 'Y');
+    f.a.settings.title = "T";
+    f.a.settings.udecimals = 2;
+    f.a.settings.qm = "\"";
+    std::string style, script;
+    webresources(style, script);
+    scorewebpage(f.a, 1, f.path("s.htm"), style, script);
+    // The page with a script that writes, for each column, how many pixels
+    // the first row's text ends right of the heading's text.
+    std::string text = readfile(f.path("s.htm"));
+    const std::string measure =
+        "<script>var gaps = [], heads = document.querySelectorAll('thead th'),"
+        " row = document.querySelector('tbody tr').cells;"
+        "for (var i = 0; i < heads.length; i++) {"
+        "  var h = document.createRange(), d = document.createRange();"
+        "  h.selectNodeContents(heads[i]); d.selectNodeContents(row[i]);"
+        "  gaps.push(heads[i].getAttribute('align') + ':' +"
+        "            (d.getBoundingClientRect().right - h.getBoundingClientRect().right).toFixed(1));"
+        "}"
+        "document.body.setAttribute('data-gaps', gaps.join(' '));</script>";
+    const std::size_t end = text.rfind("</body>");
+    ASSERT_NE(end, std::string::npos);
+    text.insert(end, measure);
+    test::writefile(f.path("measured.htm"), text);
+    const auto run = test::runprogram(browser,
+                                      {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                                       "--no-first-run", "--disable-component-update", "--disable-sync",
+                                       "--user-data-dir=" + f.path("profile"), "--dump-dom",
+                                       "file://" + f.path("measured.htm")},
+                                      f.path(""));
+    const std::size_t at = run.out.find("data-gaps=\"");
+    ASSERT_NE(at, std::string::npos) << run.err;
+    std::istringstream gaps(run.out.substr(at + 11, run.out.find('"', at + 11) - at - 11));
+    int numeric = 0;
+    for (std::string gap; gaps >> gap;) {
+        if (gap.rfind("RIGHT:", 0) != 0) continue;
+        ++numeric;
+        EXPECT_LE(std::fabs(std::atof(gap.c_str() + 6)), 1.0) << gap;
+    }
+    EXPECT_EQ(numeric, 26);
 }
