@@ -46,6 +46,26 @@ std::string joined(const Lines& parts, const std::string& by) {
     return out;
 }
 
+// One judge labelled `label` (7, measured), every score field asked for.
+void onejudge(test::Table7Fixture& f, const std::string& label) {
+    f.build({"Judges"}, {{1, 7, label, -1, 0.5f, test::measured(5, 4, 0.4f, 1, 0, 1, 0)}});
+    f.a.arrays.positive[1] = -1;
+    f.a.settings.scorefields = std::string(29, 'Y');
+    f.a.settings.title = "T";
+    f.a.settings.uscale = 1;
+    f.a.settings.umean = 0;
+    f.a.settings.totalscore = 0;
+    f.a.settings.udecimals = 2;
+    f.a.settings.qm = "\"";
+}
+
+// The score page of facet 1 as s.htm.
+void scorepage(test::Table7Fixture& f) {
+    std::string style, script;
+    webresources(style, script);
+    scorewebpage(f.a, 1, f.path("s.htm"), style, script);
+}
+
 // The page's lines, checked for the skeleton around the table.
 Lines page(const std::string& path, const std::string& kind, const std::string& title) {
     const Lines lines = splitlines(readfile(path));
@@ -140,18 +160,8 @@ TEST(WebPages, ObservationsPage) {
 
 TEST(WebPages, ScorePageHasAsManyHeadingCellsAsDataCells) {
     test::Table7Fixture f;
-    f.build({"Judges"}, {{1, 7, "<b>&x", -1, 0.5f, test::measured(5, 4, 0.4f, 1, 0, 1, 0)}});
-    f.a.arrays.positive[1] = -1;
-    f.a.settings.scorefields = std::string(29, 'Y');
-    f.a.settings.title = "T";
-    f.a.settings.uscale = 1;
-    f.a.settings.umean = 0;
-    f.a.settings.totalscore = 0;
-    f.a.settings.udecimals = 2;
-    f.a.settings.qm = "\"";
-    std::string style, script;
-    webresources(style, script);
-    scorewebpage(f.a, 1, f.path("s.htm"), style, script);
+    onejudge(f, "<b>&x");
+    scorepage(f);
     const Lines lines = page(f.path("s.htm"), "Scores: ", "T");
     ASSERT_EQ(lines.size(), 5u + 28 + 1 + 3 + 3);
     const Lines row = cells(lines[5 + 28 + 2]);
@@ -165,7 +175,7 @@ TEST(WebPages, ScorePageHasAsManyHeadingCellsAsDataCells) {
     EXPECT_NE(lines[5 + 28 + 2].find("<TD ALIGN=\"LEFT\">&lt;b&gt;&amp;x</TD>"), std::string::npos);
     // The element number first: still 28 cells in both.
     f.a.settings.scorefields[28] = 'N';
-    scorewebpage(f.a, 1, f.path("s.htm"), style, script);
+    scorepage(f);
     const Lines moved = page(f.path("s.htm"), "Scores: ", "T");
     EXPECT_EQ(moved[5], "<TH ALIGN=\"RIGHT\">1</TH>");
     EXPECT_EQ(cells(moved[5 + 28 + 2]).front(), "7");
@@ -189,15 +199,8 @@ TEST(WebPages, NumericHeadingsEndOverTheirNumbers) {
     const std::string browser = chromium();
     if (browser.empty()) GTEST_SKIP() << "no chromium to lay the page out";
     test::Table7Fixture f;
-    f.build({"Judges"}, {{1, 7, "Ann", -1, 0.5f, test::measured(5, 4, 0.4f, 1, 0, 1, 0)}});
-    f.a.arrays.positive[1] = -1;
-    f.a.settings.scorefields = std::string(29, 'Y');
-    f.a.settings.title = "T";
-    f.a.settings.udecimals = 2;
-    f.a.settings.qm = "\"";
-    std::string style, script;
-    webresources(style, script);
-    scorewebpage(f.a, 1, f.path("s.htm"), style, script);
+    onejudge(f, "Ann");
+    scorepage(f);
     // The page with a script that writes, for each column, how many pixels
     // the first row's text ends right of the heading's text.
     std::string text = readfile(f.path("s.htm"));
