@@ -258,10 +258,11 @@ void rulerrecords(Analysis& a, RulerLayout& r, std::int16_t subset) {
                 const double steps = std::clamp((held(v) - r.low) * r.lines, -4e9, 4e9);
                 const double at = r.last - std::copysign(std::floor(std::fabs(steps) + 0.5), steps);
                 line = static_cast<std::int32_t>(std::clamp(at, 0.0, static_cast<double>(r.last)));
-            } else if (s == 2) {
-                line = r.last;
-            } else if (s == 3) {
-                line = 0;
+            } else if (s == 2 || s == 3) {
+                // Extreme at the low (2) or high (3) end of the logits: the
+                // foot of the ruler holds the low end unless the user scale
+                // is reversed.
+                line = (s == 2) == (userdirection(a.settings) > 0) ? r.last : 0;
             } else {
                 continue;
             }

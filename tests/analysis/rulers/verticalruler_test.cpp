@@ -74,6 +74,25 @@ TEST(VerticalRuler, EchoLineLinesAndTicks) {
     EXPECT_NE(lines[2].find("|-Raters"), std::string::npos);
 }
 
+// Elements extreme at the low (-2) and high (-3) end of the logits, drawn at
+// the ruler's ends: the low end at the foot, or at the top when the user
+// scale is reversed.
+TEST(VerticalRuler, ExtremesGoToTheEndTheirMeasuresLieAt) {
+    for (const float uscale : {1.0f, -1.0f}) {
+        RulerFixture f;
+        f.build({"Persons"}, {{1, 1, "Lo", -2, -9.0f, observed()},
+                              {1, 2, "Mid", 1, 0.0f, observed()},
+                              {1, 3, "Hi", -3, 9.0f, observed()}});
+        f.a.arrays.positive[1] = -1;
+        f.a.settings.uscale = uscale;
+        const std::vector<std::string> body = RulerFixture::body(f.drawn("1A", "0,1,-2,2"));
+        ASSERT_EQ(body.size(), 5u) << uscale;
+        EXPECT_NE(body.front().find(uscale > 0 ? "Hi" : "Lo"), std::string::npos) << uscale;
+        EXPECT_NE(body.back().find(uscale > 0 ? "Lo" : "Hi"), std::string::npos) << uscale;
+        EXPECT_NE(body[2].find("Mid"), std::string::npos) << uscale;
+    }
+}
+
 TEST(VerticalRuler, NoTableForVerticalNAndTitleOtherwise) {
     RulerFixture f;
     threefacets(f);
