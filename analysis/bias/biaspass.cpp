@@ -6,6 +6,7 @@
 #include "analysis/core/keypoll.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
+#include "analysis/core/userunits.h"
 #include "common/textutil.h"
 
 namespace kelvor {
@@ -37,9 +38,10 @@ bool biastableswitch(Analysis& a, int k) {
 
 void biasheading(Analysis& a, const BiasState& b, bool show, bool withdirection) {
     std::string line = "Bias/Interaction: " + b.facetlabel;
+    // A reversed user scale prints every bias measure turned.
+    const bool higher = (a.settings.biasdirection == 1) != (userdirection(a.settings) < 0);
     if (withdirection)
-        line += a.settings.biasdirection == 1 ? " (higher score = higher bias measure)"
-                                              : " (lower score = higher bias measure)";
+        line += higher ? " (higher score = higher bias measure)" : " (lower score = higher bias measure)";
     if (show) showline(a, line);
     if (stopping(a)) return;
     reportline(a, line);

@@ -203,7 +203,7 @@ TEST_F(ReversedUserScale, MeasuresTurnAndDispersionsStay) {
 }
 
 // Table 13: the size turns, its S.E. stays positive and its t takes the
-// sign of the size as printed.
+// sign of the size as printed; the heading says which way the sizes run.
 TEST_F(ReversedUserScale, BiasSizeSeAndTTellOneStory) {
     struct Term {
         double size, se, t;
@@ -224,8 +224,16 @@ TEST_F(ReversedUserScale, BiasSizeSeAndTTellOneStory) {
         }
         return out;
     };
-    const auto plus = terms(run(2, "?,?B,?B,Band"));
-    const auto minus = terms(run(-2, "?,?B,?B,Band"));
+    const Lines plusreport = run(2, "?,?B,?B,Band"), minusreport = run(-2, "?,?B,?B,Band");
+    auto heading = [](const Lines& report) {
+        for (const std::string& line : table(report, "Table 13.1.1"))
+            if (line.rfind("Bias/Interaction:", 0) == 0) return line.substr(line.find('('));
+        return std::string();
+    };
+    EXPECT_EQ(heading(plusreport), "(higher score = higher bias measure)");
+    EXPECT_EQ(heading(minusreport), "(lower score = higher bias measure)");
+    const auto plus = terms(plusreport);
+    const auto minus = terms(minusreport);
     ASSERT_EQ(plus.size(), 8u);
     ASSERT_EQ(minus.size(), plus.size());
     for (const auto& [key, p] : plus) {
