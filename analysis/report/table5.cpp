@@ -127,7 +127,7 @@ std::string picturenumber(double value, int width, int decimals) {
         text = "0";
     } else {
         const double scale = std::pow(10.0, decimals);
-        const double scaled = std::round(std::fabs(value) * scale);  // half away from zero
+        const double scaled = roundedmagnitude(value, decimals);  // the report's rounding
         char buffer[400];
         if (scaled < 9.0e15) {
             const auto whole = static_cast<long long>(scaled);
