@@ -5,12 +5,11 @@
 // Umean = 10,-2. Hand-worked for these thresholds: the expected score is .5,
 // 1.5 and 2.5 at -1.79, .10 and 1.99 logits, .25 and 2.75 at -2.64 and 2.84,
 // .1 and 2.9 at -3.65 and 3.85.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <sstream>
@@ -91,8 +90,10 @@ Lines table(const Lines& report, const std::string& title) {
     Lines out;
     bool in = false;
     for (const std::string& line : report) {
-        if (line.rfind("Table ", 0) == 0) in = line.rfind(title, 0) == 0;
-        else if (in) out.push_back(line);
+        if (line.rfind("Table ", 0) == 0)
+            in = line.rfind(title, 0) == 0;
+        else if (in)
+            out.push_back(line);
     }
     return out;
 }
@@ -116,7 +117,7 @@ protected:
 TEST_F(ReversedUserScale, CategoriesAndTheirBoundariesMirrorAroundUmean) {
     struct Case {
         int uscale;
-        Lines mostprobable;               // categories 1..3
+        Lines mostprobable;                // categories 1..3
         std::set<std::string> boundaries;  // user measures of the "---" lines
         std::string topline, bottomline;
     };
@@ -186,7 +187,7 @@ TEST_F(ReversedUserScale, MeasuresTurnAndDispersionsStay) {
             double va[6], vb[6];
             for (int k = 0; k < 6; ++k) ra >> va[k], rb >> vb[k];
             EXPECT_NEAR(va[4] + vb[4], 20.0, 1e-9) << a[i] << "\n" << b[i];  // Measure
-            EXPECT_EQ(va[5], vb[5]) << a[i];                                // S.E.
+            EXPECT_EQ(va[5], vb[5]) << a[i];                                 // S.E.
             EXPECT_GT(vb[5], 0) << b[i];
         }
     }

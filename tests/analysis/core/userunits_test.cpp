@@ -1,11 +1,10 @@
 // The user-unit rules: a measure turns with the user scale and moves with
 // Umean, a difference turns, a dispersion never turns, and a scale of 0 or
 // one that is not a number counts as 1.
-#include <gtest/gtest.h>
-
-#include <limits>
-
 #include "analysis/core/userunits.h"
+
+#include <gtest/gtest.h>
+#include <limits>
 
 using namespace kelvor;
 
