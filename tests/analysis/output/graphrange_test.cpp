@@ -20,6 +20,11 @@ TEST(GraphRange, TakenFromTableEight) {
     tablerange(a, g);
     EXPECT_FLOAT_EQ(g.graphrangelow, -3.5f);
     EXPECT_FLOAT_EQ(g.graphrangehigh, 4.25f);
+    // Graph data runs with the logits: a reversed user scale's range turns.
+    a.settings.uscale = -2;
+    tablerange(a, g);
+    EXPECT_FLOAT_EQ(g.graphrangelow, -4.25f);
+    EXPECT_FLOAT_EQ(g.graphrangehigh, 3.5f);
 }
 
 TEST(GraphRange, UscaleRescalesRangesAndPreparedBins) {
