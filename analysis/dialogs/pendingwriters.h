@@ -9,8 +9,8 @@ namespace kelvor {
 
 struct Analysis;
 
-// Multiplies Table 8's curve range by |new / old|, a Uscale of 0 counting
-// as 1.
+// Multiplies Table 8's curve range (user units) by new / old, a Uscale of 0
+// counting as 1; a change of direction turns it, the low end kept first.
 void uscalerescale(Analysis& a, float olduscale, float newuscale);
 
 }  // namespace kelvor

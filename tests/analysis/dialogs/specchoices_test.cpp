@@ -60,6 +60,17 @@ TEST(SpecForm, UscaleZeroOrNegativeIgnored) {
     specapply(r.a, c);
     EXPECT_EQ(r.a.settings.uscale, 10.0f);
     EXPECT_EQ(r.a.arrays.elemmeasure[1], 1.0f);  // measures stay in logits
+    // From a reversed scale (-2) to 4: Table 8's range, in user units, turns
+    // and keeps its low end first.
+    SpecRun t;
+    t.a.settings.uscale = -2;
+    t.a.report.curvelow = -5.68f;
+    t.a.report.curvehigh = 5.28f;
+    SpecChoices d = specload(t.a);
+    d.uscale = "4";
+    specapply(t.a, d);
+    EXPECT_FLOAT_EQ(t.a.report.curvelow, -10.56f);
+    EXPECT_FLOAT_EQ(t.a.report.curvehigh, 11.36f);
 }
 
 TEST(SpecForm, OrientationChangesOnce) {
