@@ -38,10 +38,18 @@ private:
     // The next line; none left ends the reading with the end-of-data message.
     std::string next() {
         std::string line;
-        if (!lines_.next(line))
-            throw Stop{"Graphs " + appversion_ + ": Not enough data in " + g_.bignamef +
-                       " - please email your control and data file to " + kSupportsite};
+        if (!lines_.next(line)) notenoughdata();
         return line;
+    }
+    [[noreturn]] void notenoughdata() const {
+        throw Stop{"Graphs " + appversion_ + ": Not enough data in " + g_.bignamef +
+                   " - please email your control and data file to " + kSupportsite};
+    }
+    // A count of things the rest of the file must hold (`available` of
+    // them): a negative one is no count, a larger one a file that ends early.
+    void fits(std::int64_t count, std::size_t available, const std::string& line) const {
+        if (count < 0) mismatch(line);
+        if (!graphs::countfits(count, available)) notenoughdata();
     }
     bool atend() const { return lines_.atend(); }
 
@@ -68,7 +76,7 @@ private:
     std::int64_t nextcount(std::size_t linesper = 1) {
         const std::string line = next();
         const std::int64_t count = wholepart(value(line));
-        if (!graphs::countfits(count, lines_.linesleft() / linesper)) mismatch(line);
+        fits(count, lines_.linesleft() / linesper, line);
         return count;
     }
     // A section's item count, which must be that of "3*".
@@ -122,21 +130,28 @@ private:
 };
 
 void Reader::header() {
-    // A header number beyond a double is no number; Uscale and the exponent
-    // limit are then held to values the arithmetic can use.
-    auto headervalue = [this](double fallback) {
+    // A largest exponent beyond a double is held to one the arithmetic can
+    // use; the numbers the axes are built from must be within their counts.
+    // The header lines have no marker of their own.
+    marker_ = "header";
+    auto measure = [this]() {
+        const std::string line = next();
+        const double v = linevalue(line);
+        if (!graphs::headerfits(v)) mismatch(line);
+        return v;
+    };
+    g_.umeanSj = measure();
+    g_.uscaleSj = measure();
+    {
         bool beyond = false;
         const double v = linevalue(next(), &beyond);
-        return beyond ? fallback : v;
-    };
-    g_.umeanSj = headervalue(0);
-    g_.uscaleSj = headervalue(1);
-    g_.maxexpSj = headervalue(kLargestExponent);
+        g_.maxexpSj = beyond ? kLargestExponent : v;
+    }
     g_.byitem = asciiupper(trimwhite(next()));
-    g_.rlowvalueRel = headervalue(0);
-    g_.rhighvalueRel = headervalue(0);
-    g_.rlowvalueAbs = headervalue(0);
-    g_.rhighvalueAbs = headervalue(0);
+    g_.rlowvalueRel = measure();
+    g_.rhighvalueRel = measure();
+    g_.rlowvalueAbs = measure();
+    g_.rhighvalueAbs = measure();
     if (g_.uscaleSj == 0 || !std::isfinite(g_.uscaleSj)) g_.uscaleSj = 1;
     if (!std::isfinite(g_.maxexpSj) || g_.maxexpSj > kLargestExponent) g_.maxexpSj = kLargestExponent;
 }
@@ -146,7 +161,8 @@ void Reader::models() {
     {
         const std::string line = next();
         items_ = wholepart(value(line));
-        if (items_ < 1 || !graphs::countfits(items_, lines_.linesleft())) mismatch(line);
+        if (items_ < 1) mismatch(line);
+        fits(items_, lines_.linesleft(), line);
     }
     g_.modeltypeIj.resize(items_);
     g_.cratemij.resize(items_);
@@ -318,7 +334,7 @@ void Reader::optionfrequencies() {
     // A code field of `width` characters per category: no more fields than
     // the code line and the rest of the file could hold.
     const std::string codeline = next();
-    if (!graphs::countfits(g_.categs, codeline.size() + lines_.linesleft())) mismatch(categsline);
+    fits(g_.categs, codeline.size() + lines_.linesleft(), categsline);
     g_.catcodes.resize(g_.categs);
     for (std::int64_t m = 1; m <= g_.categs; ++m) g_.catcodes.set(m, Mid(codeline, (m - 1) * width + 1, width));
     g_.alloptref.resize(rows);

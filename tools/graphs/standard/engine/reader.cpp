@@ -69,17 +69,24 @@ private:
         return n;
     }
     // A count that sizes storage: not negative, and no more things than the
-    // lines left can hold when each takes `linesper` lines.
+    // lines left can hold when each takes `linesper` lines (more is a file
+    // that ends early).
     std::int32_t nextcount(std::size_t linesper = 1) {
         const std::int32_t n = nextwhole();
-        if (!graphs::countfits(n, lines_.linesleft() / linesper)) mismatch();
+        if (n < 0) mismatch();
+        fits(n, lines_.linesleft() / linesper);
         return n;
     }
     // A count that may also be below 1 for "none".
     std::int32_t nextcountornone(std::size_t linesper = 1) {
         const std::int32_t n = nextwhole();
-        if (n >= 1 && !graphs::countfits(n, lines_.linesleft() / linesper)) mismatch();
+        if (n >= 1) fits(n, lines_.linesleft() / linesper);
         return n;
+    }
+    // A count of things the rest of the file must hold: the file has ended
+    // early when it cannot.
+    static void fits(std::int32_t count, std::size_t available) {
+        if (!graphs::countfits(count, available)) throw NotEnoughData{};
     }
     // The largest category of "5*" and "6*": no top category above it.
     std::int32_t nextlargestcategory() {
@@ -108,6 +115,21 @@ private:
         next();
         return static_cast<float>(leadingnumber(line_));
     }
+    // A header number the axes are built from: none beyond what they can count.
+    float headermeasure() {
+        next();
+        const double v = leadingnumber(line_);
+        if (!graphs::headerfits(v)) mismatch();
+        return static_cast<float>(v);
+    }
+
+    // The test graphs' buttons go together: without test points none of them.
+    void notestcurves() {
+        s_.controls.TCCButtonVisible = false;
+        s_.controls.TIFButtonVisible = false;
+        s_.controls.TRanButtonVisible = false;
+        s_.tgraphpresent = 0;
+    }
 
     void header();
     bool items();
@@ -131,13 +153,15 @@ private:
 };
 
 void Reader::header() {
-    s_.umeanSj = headervalue();
-    s_.uscaleSj = headervalue();
+    // The header lines have no marker of their own.
+    marker_ = "header";
+    s_.umeanSj = headermeasure();
+    s_.uscaleSj = headermeasure();
     s_.maxexpSj = headervalue();
     next();
     s_.byitem = asciiupper(trimblanks(line_));
     for (float* x : {&s_.rlowvalueRel, &s_.rhighvalueRel, &s_.rlowvalueAbs, &s_.rhighvalueAbs})
-        *x = headervalue();
+        *x = headermeasure();
     // As the writer counts it: no user scale is one unit per logit.
     if (s_.uscaleSj == 0 || !std::isfinite(s_.uscaleSj)) s_.uscaleSj = 1;
 }
@@ -220,9 +244,7 @@ void Reader::models() {
 void Reader::testcurves() {
     const std::int32_t p = nextcount(3);
     if (p == 0) {
-        s_.controls.TCCButtonVisible = false;
-        s_.controls.TIFButtonVisible = false;
-        s_.tgraphpresent = 0;
+        notestcurves();
         return;
     }
     s_.tgraphpresent = 1;
@@ -333,7 +355,8 @@ void Reader::optioncurves() {
         next();
         const std::string codeline = line_;
         // No more codes than the code line and the rest of the file could hold.
-        if (!graphs::countfits(codes, codeline.size() + lines_.linesleft())) mismatch();
+        if (codes < 0) mismatch();
+        fits(codes, codeline.size() + lines_.linesleft());
         s_.categs = codes;
         s_.catcodes.resize(codes);
         for (std::int32_t i = 1; i <= codes; ++i) {
@@ -465,9 +488,7 @@ void Reader::middle() {
     models();
     marker("9*");
     if (atend()) {
-        s_.controls.TCCButtonVisible = false;
-        s_.controls.TIFButtonVisible = false;
-        s_.tgraphpresent = 0;
+        notestcurves();
         s_.maxrinfo = 1;
         marker("13*");  // meets the end of the file
     }
@@ -496,7 +517,7 @@ void Reader::tail() {
     if (atend()) return;
     s_.difnumber = nextwhole();
     if (s_.difnumber >= 1) {
-        if (!graphs::countfits(s_.difnumber, lines_.linesleft())) mismatch();
+        fits(s_.difnumber, lines_.linesleft());
         difclasses();
     }
     marker("18*");

@@ -246,7 +246,9 @@ TEST(Reader, HeaderRepairs) {
         const char* maxexp;
         double heldscale, heldexp;
     };
-    const Case cases[] = {{"0", "80", 1, 80}, {"1e999", "1e999", 1, 88}, {"-10", "100", -10, 88}};
+    // (A user scale beyond a double is refused with the other header numbers
+    // beyond the axes.)
+    const Case cases[] = {{"0", "80", 1, 80}, {"0", "1e999", 1, 88}, {"-10", "100", -10, 88}};
     for (const Case& c : cases) {
         Lines lines = onescale();
         lines[1] = c.uscale;

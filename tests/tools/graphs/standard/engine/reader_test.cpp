@@ -278,10 +278,8 @@ TEST(Reader, BrokenAndHostileFilesAreRefused) {
     const Case cases[] = {
         {markerline(lines, "4*"), "4 *", caption + "Mismatch at 4* l$=4 *"},
         {markerline(lines, "3B*"), "3b* item difficulties", caption + "Mismatch at 3B* l$=3b* item difficulties"},
-        {items, "2000000000", caption + "Mismatch at 3* l$=2000000000"},
         {items, "-1", caption + "Mismatch at 3* l$=-1"},
         {items, "1e40", caption + "Mismatch at 3* l$=1e40"},
-        {markerline(lines, "9*") + 1, "1000", caption + "Mismatch at 9* l$=1000"},
         {markerline(lines, "13*") + 1, "-1", caption + "Mismatch at 13* l$=-1"},
         {tops + 1, "-2", caption + "Mismatch at 4* l$=-2"},
         {tops + 1, "40000", caption + "Mismatch at 4* l$=40000"},
@@ -298,5 +296,66 @@ TEST(Reader, BrokenAndHostileFilesAreRefused) {
         GraphState s;
         EXPECT_EQ(test::readlines(replaced(lines, c.index, c.text), host, s), 1) << c.text;
         EXPECT_EQ(host.boxes, std::vector<std::string>{c.box}) << c.text;
+    }
+}
+
+TEST(Reader, CountsBeyondTheFileAreAFileThatEndsEarly) {
+    // More points, items or classes than the lines left can hold: the file
+    // ended before its count was met.
+    const Lines lines = withdif(twoelements());
+    const std::size_t cases[] = {markerline(lines, "3*") + 1, markerline(lines, "9*") + 1,
+                                 markerline(lines, "13*") + 1, markerline(lines, "17*") + 1};
+    for (const std::size_t index : cases) {
+        for (const std::string& count : {std::to_string(lines.size()), std::string("2000000000")}) {
+            RecordingHost host;
+            GraphState s;
+            EXPECT_EQ(test::readlines(replaced(lines, index, count), host, s), 0) << index;
+            EXPECT_EQ(host.boxes, std::vector<std::string>{kNotEnough}) << lines[index - 1] << " " << count;
+        }
+    }
+}
+
+TEST(Reader, AFileCutAfterAnyLineNeverSaysMismatch) {
+    // Cut after every line in turn: either one of the places a file may end
+    // without a word, or "Not enough data"; the cut inside "9*" among them.
+    const Lines lines = withdif(withoptions(twoelements()));
+    const std::size_t insidetest = markerline(lines, "9*") + 5;
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        RecordingHost host;
+        GraphState s;
+        EXPECT_EQ(test::readlines(firstlines(lines, n), host, s), 0) << n;
+        EXPECT_TRUE(host.boxes.empty() || host.boxes == std::vector<std::string>{kNotEnough})
+            << n << ": " << host.boxes.front();
+        if (n == insidetest) {
+            EXPECT_EQ(host.boxes, std::vector<std::string>{kNotEnough});
+        }
+    }
+}
+
+TEST(Reader, HeaderNumbersBeyondTheAxesAreRefused) {
+    // Header lines 1, 2 and 5 to 8: user mean, user scale, the x ranges.
+    struct Case {
+        std::size_t index;
+        const char* text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {1, "1E38", true},    {1, "-1000000", false}, {0, "2e6", true},   {0, "1000000", false},
+        {4, "-1E39", true},   {5, "1E39", true},      {6, "-1e7", true},  {7, "1e999", true},
+        {5, "999999", false}, {1, "1E-38", false},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        GraphState s;
+        const int status = test::readlines(replaced(twoelements(), c.index, c.text), host, s);
+        if (c.refused) {
+            EXPECT_EQ(status, 1) << c.text;
+            EXPECT_EQ(host.boxes, std::vector<std::string>{"plotmill32 5.3.3: Mismatch at header l$=" +
+                                                           std::string(c.text)})
+                << c.text;
+        } else {
+            EXPECT_EQ(status, 0) << c.text;
+            EXPECT_TRUE(host.boxes.empty()) << c.text;
+        }
     }
 }
