@@ -29,6 +29,14 @@ const std::vector<NamedFile>& essaysfiles();
 // One of them by name.
 const Lines& essays(const std::string& name);
 
+// The essays example with its ratings 1..5 as counts 0..4 under `model`
+// (B4 binomial trials, P Poisson counts): its control text.
+std::string countessays(const std::string& model);
+// Its Scales entry handed over with and without curves: "count-binomial-scales",
+// "count-binomial-scales-nocurves", "count-poisson-scales" ... Made once per process.
+const std::vector<NamedFile>& countfiles();
+const Lines& countscales(const std::string& name);
+
 // The writer's lines for hand-built items (the writer's own function).
 Lines written(const HandoverInput& in, const GraphData& g);
 
@@ -40,6 +48,12 @@ Lines onescale();
 // then the three randomness sums) (.1, 1, 2, .8, .5, .4), (.2, 2, 2, 1, 1, 1)
 // and (1.5, 8, 4, 4, 2, 2).
 Lines onescalecurves();
+
+// One count scale "Counts" of model type `modeltype` (1 binomial trials, 2
+// Poisson counts) with `discrimination` and top category `top` (also M),
+// thresholds 0, x range -3..3, no empirical curves; category k labelled
+// "k nk", but category 1 left empty.
+Lines countscale(std::int16_t modeltype, float discrimination, std::int16_t top);
 
 // Two elements of a facet entry: "7. Élément 7" at .5 logit (thresholds
 // -1, 1, anchors 1, 2) and "8.  Zed " at -1.25 (dichotomous); Uscale 2;

@@ -1,7 +1,9 @@
 #include "tools/graphs/enhanced/engine/reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "common/supportsite.h"
 #include "common/textutil.h"
@@ -9,6 +11,7 @@
 #include "tools/graphs/enhanced/engine/strings.h"
 #include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/handover/numbers.h"
+#include "tools/graphs/model/categoryprobs.h"
 
 namespace kelvor::plotmill64 {
 
@@ -122,11 +125,19 @@ private:
     void difbins();
     void uniformdif();
 
+    // Poisson counts spread their probabilities beyond the top category.
+    std::int64_t poissonlast() const {
+        for (std::int64_t i = 1; i <= g_.modeltypeIj.bound(); ++i)
+            if (g_.modeltypeIj[i] == 2) return graphmodel::poissonLastCategory;
+        return 0;
+    }
+
     graphs::LineSource& lines_;
     GraphData& g_;
     const std::string& appversion_;
     std::string marker_;
     std::int64_t items_ = 0;
+    std::vector<double> discrimination_;  // "3*": per item, from 1
 };
 
 void Reader::header() {
@@ -166,8 +177,16 @@ void Reader::models() {
     }
     g_.modeltypeIj.resize(items_);
     g_.cratemij.resize(items_);
+    discrimination_.assign(std::size_t(items_) + 1, 0.0);
     for (std::int64_t i = 1; i <= items_; ++i) {
-        g_.modeltypeIj.set(i, nextwhole());
+        // A count model's discrimination follows its type after a comma;
+        // without one it is 1. Other models keep none.
+        const std::string line = next();
+        bool beyond = false;
+        const graphs::CommaValues v = graphs::commavalues(line, &beyond);
+        if (beyond) mismatch(line);
+        g_.modeltypeIj.set(i, wholepart(v.first));
+        if (g_.modeltypeIj[i] == 1 || g_.modeltypeIj[i] == 2) discrimination_[std::size_t(i)] = v.hassecond ? v.second : 1.0;
         g_.cratemij.set(i, i);
     }
 }
@@ -204,11 +223,14 @@ bool Reader::itemdifficulties() {
     {
         const std::int64_t n5 = itemcount();
         const std::int64_t m = categorycount();
-        g_.eSj.resize(m);
+        g_.eSj.resize(std::max<std::int64_t>(m, poissonlast()));
         g_.catlogitSj.resize(n5, m);
         g_.catnamesj.resize(n5, m);
-        for (std::int64_t i = 1; i <= n5; ++i)
+        for (std::int64_t i = 1; i <= n5; ++i) {
+            // Category 0 keeps the count models' discrimination.
+            if (std::size_t(i) < discrimination_.size()) g_.catlogitSj.set(i, 0, discrimination_[std::size_t(i)]);
             for (std::int64_t k = 1; k <= g_.catmaxIj[i]; ++k) g_.catlogitSj.set(i, k, nextvalue());
+        }
     }
 
     section("6*");
@@ -255,7 +277,11 @@ void Reader::testcurves() {
 void Reader::categorylabels() {
     section("10*");
     for (std::int64_t i = 1; i <= g_.catnamesj.rows(); ++i)
-        for (std::int64_t k = 0; k <= g_.catmaxIj[i]; ++k) g_.catnamesj.set(i, k, trimwhite(next()));
+        for (std::int64_t k = 0; k <= g_.catmaxIj[i]; ++k) {
+            // An empty label shows the category's raw value.
+            const std::string label = trimwhite(next());
+            g_.catnamesj.set(i, k, label.empty() ? std::to_string(g_.Catbottomj[i] + k) : label);
+        }
 }
 
 void Reader::empiricalicc() {

@@ -9,6 +9,7 @@
 #include "common/textutil.h"
 #include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/handover/numbers.h"
+#include "tools/graphs/model/categoryprobs.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 
@@ -145,11 +146,19 @@ private:
     void difclasses();
     void difbins();
 
+    // Poisson counts spread their probabilities beyond the top category.
+    std::int32_t poissonlast() const {
+        for (std::int32_t i = 1; i <= s_.modeltypeIj.bound(); ++i)
+            if (s_.modeltypeIj[i] == 2) return graphmodel::poissonLastCategory;
+        return 0;
+    }
+
     graphs::LineSource& lines_;
     EngineHost& host_;
     GraphState& s_;
     std::string line_;
     std::string marker_;
+    std::vector<float> discrimination_;  // "3*": per item, from 1
 };
 
 void Reader::header() {
@@ -172,8 +181,19 @@ bool Reader::items() {
     const std::int32_t n = nextcount();
     s_.modeltypeIj.resize(n);
     s_.cratemij.resize(n);
+    discrimination_.assign(static_cast<std::size_t>(n) + 1, 0.0f);
     for (std::int32_t i = 1; i <= n; ++i) {
         s_.modeltypeIj.set(i, nextwhole());
+        // A count model's discrimination follows its type after a comma;
+        // without one it is 1. Other models keep none.
+        const std::size_t comma = line_.find(',');
+        const bool counts = s_.modeltypeIj[i] == 1 || s_.modeltypeIj[i] == 2;
+        if (counts) discrimination_[static_cast<std::size_t>(i)] = 1.0f;
+        if (counts && comma != std::string::npos) {
+            const double c0 = leadingnumber(line_.substr(comma + 1));
+            if (!std::isfinite(static_cast<float>(c0))) mismatch();
+            discrimination_[static_cast<std::size_t>(i)] = static_cast<float>(c0);
+        }
         s_.cratemij.set(i, i);
     }
     marker("3B*");
@@ -209,11 +229,15 @@ void Reader::models() {
     {
         const std::int32_t n = nextcount();
         const std::int32_t m = nextlargestcategory();
-        s_.eSj.assign(static_cast<std::size_t>(m) + 1, 0.0);
+        s_.eSj.assign(static_cast<std::size_t>(std::max(m, poissonlast())) + 1, 0.0);
         s_.catlogitSj.resize(n, m);
         s_.catnamesj.resize(n, m);
-        for (std::int32_t i = 1; i <= n; ++i)
+        for (std::int32_t i = 1; i <= n; ++i) {
+            // Category 0 keeps the count models' discrimination.
+            if (static_cast<std::size_t>(i) < discrimination_.size())
+                s_.catlogitSj.set(i, 0, discrimination_[static_cast<std::size_t>(i)]);
             for (std::int32_t k = 1; k <= s_.catmaxIj[i]; ++k) s_.catlogitSj.set(i, k, nextvalue());
+        }
     }
     marker("6*");
     {
@@ -264,7 +288,9 @@ void Reader::categorylabels() {
     for (std::int32_t i = 1; i <= s_.catnamesj.rows(); ++i)
         for (std::int32_t k = 0; k <= s_.catmaxIj[i]; ++k) {
             next();
-            s_.catnamesj.set(i, k, trimblanks(line_));
+            // An empty label shows the category's raw value.
+            const std::string label = trimblanks(line_);
+            s_.catnamesj.set(i, k, label.empty() ? std::to_string(static_cast<long long>(s_.Catbottomj[i]) + k) : label);
         }
 }
 

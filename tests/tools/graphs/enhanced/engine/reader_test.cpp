@@ -25,7 +25,7 @@ std::vector<std::string> dumped(const Lines& lines, const std::string& lineend =
 
 TEST(Reader, EveryFixtureReadsAlikeWithEitherLineEndAndUnderAGermanLocale) {
     std::vector<NamedFile> files = allfiles();
-    ASSERT_EQ(files.size(), 13u);
+    ASSERT_EQ(files.size(), 17u);
     for (const NamedFile& f : files) {
         SCOPED_TRACE(f.name);
         const std::vector<std::string> crlf = dumped(f.lines);
