@@ -253,7 +253,7 @@ bool Reader::itemdifficulties() {
     {
         const std::int64_t n8 = itemcount();
         g_.descCj.resize(n8);
-        for (std::int64_t i = 1; i <= n8; ++i) g_.descCj.set(i, next());
+        for (std::int64_t i = 1; i <= n8; ++i) g_.descCj.set(i, graphs::shownlabel(next()));
     }
     return true;
 }
@@ -279,7 +279,7 @@ void Reader::categorylabels() {
     for (std::int64_t i = 1; i <= g_.catnamesj.rows(); ++i)
         for (std::int64_t k = 0; k <= g_.catmaxIj[i]; ++k) {
             // An empty label shows the category's raw value.
-            const std::string label = trimwhite(next());
+            const std::string label = graphs::shownlabel(trimwhite(next()));
             g_.catnamesj.set(i, k, label.empty() ? std::to_string(g_.Catbottomj[i] + k) : label);
         }
 }
@@ -423,7 +423,7 @@ void Reader::difclasses() {
     g_.difcurveselect.resize(g_.difnumber + g_.difempiricalall);
     g_.difcurvetype.resize(g_.difnumber + g_.difempiricalall);
     for (std::int64_t c = 1; c <= d; ++c) {
-        const std::string s = trimwhite(next());
+        const std::string s = graphs::shownlabel(trimwhite(next()));
         g_.difcode.set(c, dequote(s));
         g_.diflabel.set(c, dequote(s));
     }
@@ -431,7 +431,7 @@ void Reader::difclasses() {
     g_.difcode.set(g_.difempiricalall, "Empirical: All Sample");
     g_.diflabel.set(g_.difmodel, "Model");
     g_.diflabel.set(g_.difempiricalall, "All Sample");
-    g_.pdif = trimwhite(next());
+    g_.pdif = graphs::shownlabel(trimwhite(next()));
 }
 
 void Reader::difbins() {

@@ -259,7 +259,7 @@ void Reader::models() {
         s_.descCj.resize(n);
         for (std::int32_t i = 1; i <= n; ++i) {
             next();
-            s_.descCj.set(i, line_);
+            s_.descCj.set(i, graphs::shownlabel(line_));
         }
     }
 }
@@ -289,7 +289,7 @@ void Reader::categorylabels() {
         for (std::int32_t k = 0; k <= s_.catmaxIj[i]; ++k) {
             next();
             // An empty label shows the category's raw value.
-            const std::string label = trimblanks(line_);
+            const std::string label = graphs::shownlabel(trimblanks(line_));
             s_.catnamesj.set(i, k, label.empty() ? std::to_string(static_cast<long long>(s_.Catbottomj[i]) + k) : label);
         }
 }
@@ -449,7 +449,7 @@ void Reader::difclasses() {
     s_.difcurveselect.resize(d + 2);
     for (std::int32_t i = 1; i <= d; ++i) {
         next();
-        std::string text = trimblanks(line_);
+        std::string text = graphs::shownlabel(trimblanks(line_));
         if (text.empty()) text = "\" \"";
         s_.diflabel.set(i, stripquotes(text));
         // A code in double quotes loses them when no blank stands inside them.
@@ -466,7 +466,7 @@ void Reader::difclasses() {
     s_.difcurveselect.set(d + 1, true);
     s_.difcurveselect.set(d + 2, true);
     next();
-    s_.pdif = trimblanks(line_);
+    s_.pdif = graphs::shownlabel(trimblanks(line_));
 }
 
 // "18*" after its marker, with DIF classes: rows of group, class, bin, count

@@ -283,3 +283,18 @@ TEST(Reader, RangeRepairs) {
         EXPECT_EQ(g.rhighvalueAbs, c.wanthigh) << c.low << " " << c.high;
     }
 }
+
+TEST(Reader, LongLabelsAreCutWhenRead) {
+    // Descriptions and category labels longer than any legend shows keep
+    // their first 2000 bytes, cut before the character that straddles them.
+    Lines lines = onescale();
+    std::string accented = "x";
+    for (int i = 0; i < 30000; ++i) accented += "\xC3\xA9";
+    lines[markerline(lines, "8*") + 2] = accented;
+    lines[markerline(lines, "10*") + 2] = accented;
+    const Reading r = readfile(lines);
+    ASSERT_EQ(r.message(), "");
+    EXPECT_EQ(r.g.descCj[1], accented.substr(0, 1999));
+    EXPECT_EQ(r.g.catnamesj(1, 1), accented.substr(0, 1999));
+    EXPECT_EQ(r.g.catnamesj(1, 2), "2 Agree");
+}

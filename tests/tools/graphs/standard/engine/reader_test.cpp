@@ -359,3 +359,19 @@ TEST(Reader, HeaderNumbersBeyondTheAxesAreRefused) {
         }
     }
 }
+
+TEST(Reader, LongLabelsAreCutWhenRead) {
+    // Descriptions, category labels and DIF class lines longer than any legend
+    // shows keep their first 2000 bytes, cut before the character that
+    // straddles them.
+    Lines lines = withdif(onescalecurves());
+    std::string accented = "x";
+    for (int i = 0; i < 30000; ++i) accented += "\xC3\xA9";
+    for (const char* marker : {"8*", "10*"}) lines[markerline(lines, marker) + 2] = accented;
+    lines[markerline(lines, "17*") + 2] = accented;
+    const GraphState s = readclean(lines);
+    EXPECT_EQ(s.descCj[1], accented.substr(0, 1999));
+    EXPECT_EQ(s.catnamesj(1, 1), accented.substr(0, 1999));
+    EXPECT_EQ(s.catnamesj(1, 2), "2 Agree");
+    EXPECT_EQ(s.diflabel[1], accented.substr(0, 1999));
+}
