@@ -105,10 +105,11 @@ QString legendname(const std::string& text, const QFontMetricsF& metrics, double
 }
 
 void drawcurve(QChart& chart, const ChartDescription& d, int index, const std::vector<PlotPoint>& points,
-               QAbstractAxis* xaxis, QAbstractAxis* yaxis, const QFontMetricsF& metrics, double namewidth) {
+               QAbstractAxis* xaxis, QAbstractAxis* yaxis, const QFontMetricsF& metrics, double namewidth,
+               double plotpixels) {
     const Curve& curve = d.curves[static_cast<std::size_t>(index)];
     QString name = legendname(curve.name, metrics, namewidth);
-    bool entry = curve.listed;
+    bool entry = inlegend(curve, d, plotpixels);
     if (curve.line) {
         QPen pen = linepen(tablecolor(d.colors, curve.color), curve.linewidth, curve.dashed);
         auto addrun = [&](const QList<QPointF>& run) {
@@ -269,8 +270,11 @@ void drawchart(const ChartDescription& d, QChart& chart) {
     const QFontMetricsF metrics(qtfont(d.legend.font));
     const double legendleft = d.legend.corner ? d.legend.corner->left : 0;
     const double namewidth = std::max(size.width() - legendleft - legendsample, 1.0);
+    // The plot's height, which sets the smallest step a curve shows.
+    const double plotpixels = d.plotmargins ? size.height() - d.plotmargins->top - d.plotmargins->bottom
+                                            : size.height() - 2 * automaticmargin;
     for (std::size_t k = 0; k < d.curves.size(); ++k)
-        drawcurve(chart, d, static_cast<int>(k), drawn[k], xaxis, yaxis, metrics, namewidth);
+        drawcurve(chart, d, static_cast<int>(k), drawn[k], xaxis, yaxis, metrics, namewidth, plotpixels);
 
     placelegend(chart, d.legend, size);
     chart.setPlotArea(QRectF());

@@ -160,6 +160,27 @@ TEST_F(DrawChart, ALegendNameIsCutToTheLegendsWidth) {
     EXPECT_FALSE(accentedlabel.at(accentedlabel.size() - 2).isHighSurrogate());
 }
 
+TEST_F(DrawChart, ProbabilityCurvesFlatOnTheAxisAreNotListed) {
+    // y 0..1 on a plot of 500 pixels: a pixel is .002. A marked curve is
+    // listed when a point within x 0..5 lies .002 or more above 0; an
+    // unmarked one whatever it holds.
+    ChartDescription d = unitchart();
+    d.y.high = 1;
+    d.plotmargins = Margins{50, 50, 50, 50};
+    d.curves = {curve({0, 5}, {.0019, .0015}, "flat"),     curve({0, 5}, {0, .0021}, "a pixel"),
+                curve({-1, -.5, 5.5, 6}, {.5, 0, 0, .5}, "rises outside the x range"), curve({0, 5}, {0, 0}, "unmarked")};
+    for (int k : {0, 1, 2}) d.curves[static_cast<std::size_t>(k)].listedwhenseen = true;
+    draw(d);
+    QStringList labels;
+    for (QLegendMarker* m : shownentries()) labels << m->label();
+    EXPECT_EQ(labels, (QStringList{"a pixel", "unmarked"}));
+    EXPECT_EQ(seriesof<QLineSeries>().size(), 4u);  // all still drawn
+    // On a plot of 1000 pixels the first rises a pixel too.
+    chart->resize(650, 1100);
+    draw(d);
+    EXPECT_EQ(shownentries().size(), 3u);
+}
+
 TEST_F(DrawChart, CurvesAreCutAtTheClipBox) {
     ChartDescription d = unitchart();
     d.x = {"x", AxisScale::linear, -2, 2, 4};
