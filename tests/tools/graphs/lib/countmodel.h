@@ -6,9 +6,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace kelvor::graphtest {
+
+// The scales both programs' tests draw: model type, discrimination, top.
+struct CountScale {
+    std::int16_t type;
+    float discrimination;
+    std::int16_t top;
+};
+inline constexpr CountScale countmodelscales[] = {{1, 1, 4}, {1, .5f, 4}, {2, 1, 6}, {2, 1.5f, 6}};
 
 inline std::vector<double> countprobabilities(int type, int m, double a, double b) {
     const int last = type == 1 ? m : 305;

@@ -89,6 +89,20 @@ Lines withdif(Lines lines);
 // 1; class B: 2 of 4 at -.5 and 1 of 1 at .5), uniform values .3 and -.3.
 Lines onescaledif();
 
+// Header numbers against the axes' limits: the line's index (0 user mean,
+// 1 user scale, 4 to 7 the x ranges), the number put there, and whether the
+// reader refuses it.
+struct HeaderNumber {
+    std::size_t index;
+    const char* text;
+    bool refused;
+};
+inline constexpr HeaderNumber headernumbers[] = {
+    {1, "1E38", true},  {1, "-1000000", false}, {0, "2e6", true},    {0, "1000000", false},
+    {4, "-1E39", true}, {5, "1E39", true},      {6, "-1e7", true},   {7, "1e999", true},
+    {1, "1e999", true}, {5, "999999", false},   {1, "1E-38", false},
+};
+
 // Index of the first line that begins with `marker` (a section marker line).
 std::size_t markerline(const Lines& lines, const std::string& marker);
 // The lines with line `index` replaced by `text`.

@@ -164,13 +164,7 @@ TEST(ModelGrid, CountModelsFollowTheirDefinitionWithTheHandedOverDiscrimination)
     // The same shared arithmetic as plotmill32 and the built-in window: the
     // category curves and expected score of binomial trials and Poisson
     // counts against P_k worked out from their definition.
-    struct Case {
-        std::int16_t type;
-        float discrimination;
-        std::int16_t top;
-    };
-    const Case cases[] = {{1, 1, 4}, {1, .5f, 4}, {2, 1, 6}, {2, 1.5f, 6}};
-    for (const Case& c : cases) {
+    for (const CountScale& c : countmodelscales) {
         SCOPED_TRACE(::testing::Message() << "type " << c.type << " discrimination " << c.discrimination);
         EnginePlot p(countscale(c.type, c.discrimination, c.top));
         EXPECT_EQ(p.g.modeltypeIj[1], c.type);

@@ -16,13 +16,7 @@ using namespace kelvor::graphtest;
 using kelvor::plotmill32::test::RecordingHost;
 
 TEST(CountModels, CategoryCurvesAndExpectedScoreFollowTheModel) {
-    struct Case {
-        std::int16_t type;
-        float discrimination;
-        std::int16_t top;
-    };
-    const Case cases[] = {{1, 1, 4}, {1, .5f, 4}, {2, 1, 6}, {2, 1.5f, 6}};
-    for (const Case& c : cases) {
+    for (const CountScale& c : countmodelscales) {
         SCOPED_TRACE(::testing::Message() << "type " << c.type << " discrimination " << c.discrimination);
         RecordingHost host;
         GraphState s;

@@ -334,17 +334,7 @@ TEST(Reader, AFileCutAfterAnyLineNeverSaysMismatch) {
 
 TEST(Reader, HeaderNumbersBeyondTheAxesAreRefused) {
     // Header lines 1, 2 and 5 to 8: user mean, user scale, the x ranges.
-    struct Case {
-        std::size_t index;
-        const char* text;
-        bool refused;
-    };
-    const Case cases[] = {
-        {1, "1E38", true},    {1, "-1000000", false}, {0, "2e6", true},   {0, "1000000", false},
-        {4, "-1E39", true},   {5, "1E39", true},      {6, "-1e7", true},  {7, "1e999", true},
-        {5, "999999", false}, {1, "1E-38", false},
-    };
-    for (const Case& c : cases) {
+    for (const HeaderNumber& c : headernumbers) {
         RecordingHost host;
         GraphState s;
         const int status = test::readlines(replaced(twoelements(), c.index, c.text), host, s);
