@@ -62,12 +62,19 @@ std::string commaline(float first, float second, float third) {
 
 std::string categorylabelline(const std::vector<std::int16_t>& catmap, const std::vector<std::string>& labels,
                               std::int16_t maxcategory, std::int16_t category) {
-    std::int32_t found = -1;
-    for (std::int32_t r = 0; r <= maxcategory && static_cast<std::size_t>(r) < catmap.size(); ++r)
-        if (catmap[static_cast<std::size_t>(r)] == category) found = r;
-    if (found < 0) return {};
-    const std::string label = static_cast<std::size_t>(found) < labels.size() ? labels[static_cast<std::size_t>(found)] : "";
-    return trimblanks(std::to_string(found) + " " + label);
+    return categorylabelline(lastcode(catmap, maxcategory, category), labels);
+}
+
+std::string categorylabelline(std::int32_t code, const std::vector<std::string>& labels) {
+    if (code < 0) return {};
+    const std::string label = static_cast<std::size_t>(code) < labels.size() ? labels[static_cast<std::size_t>(code)] : "";
+    return trimblanks(std::to_string(code) + " " + label);
+}
+
+std::string modeltypeline(const HandoverItem& item) {
+    // A rating scale's line stays the bare type that every reader knows.
+    if (item.modeltype != 1 && item.modeltype != 2) return "0";
+    return whole(item.modeltype) + "," + single(item.discrimination);
 }
 
 std::vector<std::string> handoverlines(const HandoverInput& in, const GraphData& g) {
@@ -78,7 +85,7 @@ std::vector<std::string> handoverlines(const HandoverInput& in, const GraphData&
            low, whole(g.xaxishigh), low, whole(g.xaxishigh)};
     out.push_back("3* active items/groups and models");
     out.push_back(n);
-    for (std::size_t i = 0; i < in.items.size(); ++i) out.push_back("0");
+    for (const HandoverItem& item : in.items) out.push_back(modeltypeline(item));
     out.push_back("3B* item difficulties");
     out.push_back(n);
     for (const HandoverItem& item : in.items) out.push_back(in.elements ? single(item.measure) : "0");
@@ -161,6 +168,7 @@ namespace {
 HandoverItem scaleitem(Analysis& a, std::int32_t s) {
     const ModelArrays& r = a.arrays;
     HandoverItem item;
+    const Table8Scale t = table8scale(r, s);
     item.top = std::max<std::int16_t>(cell(r.scaletop, s), 0);
     item.stepoffset = cell(r.scaleoffset, s);
     item.thresholds.assign(static_cast<std::size_t>(item.top) + 1, 0.0f);
@@ -174,11 +182,14 @@ HandoverItem scaleitem(Analysis& a, std::int32_t s) {
         const std::int16_t st = cell(status, c);
         item.anchors[static_cast<std::size_t>(c)] = st == -3 ? 0 : st == -1 ? 2 : 1;
     }
-    const std::vector<std::int16_t> nomap;
+    if (t.kind == 1 || t.kind == 2) {
+        // The count models draw from their discrimination, kept as category 0's value.
+        item.modeltype = t.kind;
+        item.discrimination = params.empty() ? 1.0f : params[0];
+    }
     const std::vector<std::string> nolabels;
-    const auto& map = s >= 0 && static_cast<std::size_t>(s) < r.catmap.size() ? r.catmap[static_cast<std::size_t>(s)] : nomap;
     const auto& labels = s >= 0 && static_cast<std::size_t>(s) < r.catlabels.size() ? r.catlabels[static_cast<std::size_t>(s)] : nolabels;
-    for (std::int16_t c = 0; c <= item.top; ++c) item.labels.push_back(categorylabelline(map, labels, r.maxcategory, c));
+    for (std::int16_t c = 0; c <= item.top; ++c) item.labels.push_back(categorylabelline(categorycode(r, t, c), labels));
     return item;
 }
 

@@ -16,6 +16,8 @@ struct GraphData;
 // One graph item: a rating scale (Scales entry) or an element observed with
 // a single scale (facet entry).
 struct HandoverItem {
+    std::int16_t modeltype = 0;         // 3*: 0 rating scale, 1 binomial trials, 2 Poisson counts
+    float discrimination = 1;           // 3*: the count models' discrimination, after the type
     std::int16_t top = 0;               // highest category of its scale
     float measure = 0;                  // 3B*: element measure (sign already turned), 0 for a scale
     std::int32_t stepoffset = 0;        // 7*
@@ -47,6 +49,12 @@ HandoverInput handoverinput(Analysis& a, std::int32_t graphfacet);
 // its label, trimmed; "" when no raw value maps to it.
 std::string categorylabelline(const std::vector<std::int16_t>& catmap, const std::vector<std::string>& labels,
                               std::int16_t maxcategory, std::int16_t category);
+// The same for a category whose raw value is `code` (-1: none).
+std::string categorylabelline(std::int32_t code, const std::vector<std::string>& labels);
+
+// The 3* line of an item: its model type, and for the count models their
+// discrimination after a comma ("2,1.25").
+std::string modeltypeline(const HandoverItem& item);
 
 // The comma line of three values: "1.5, 2.25,-.5".
 std::string commaline(float first, float second, float third);

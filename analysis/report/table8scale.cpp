@@ -41,4 +41,18 @@ std::vector<std::int32_t> highestcodes(const ModelArrays& r, std::int32_t scale,
     return codes;
 }
 
+std::int32_t lastcode(const std::vector<std::int16_t>& catmap, std::int16_t maxcategory, std::int32_t category) {
+    std::int32_t found = -1;
+    for (std::int32_t raw = 0; raw <= maxcategory && static_cast<std::size_t>(raw) < catmap.size(); ++raw)
+        if (catmap[static_cast<std::size_t>(raw)] == category) found = raw;
+    return found;
+}
+
+std::int32_t categorycode(const ModelArrays& r, const Table8Scale& t, std::int32_t k) {
+    if (k < 0) return -1;
+    if (t.kind == 1 || t.kind == 2) return k <= std::max<std::int32_t>(t.top, 0) ? k : -1;
+    if (t.scale < 0 || static_cast<std::size_t>(t.scale) >= r.catmap.size()) return -1;
+    return lastcode(r.catmap[static_cast<std::size_t>(t.scale)], r.maxcategory, k);
+}
+
 }  // namespace kelvor

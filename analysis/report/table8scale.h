@@ -32,4 +32,13 @@ std::int32_t highestcode(const ModelArrays& r, std::int32_t scale);
 std::vector<std::int32_t> highestcodes(const ModelArrays& r, std::int32_t scale, std::int16_t top,
                                        std::int32_t highest);
 
+// The last of raw values 0..maxcategory that `catmap` maps to `category`;
+// -1 when none is.
+std::int32_t lastcode(const std::vector<std::int16_t>& catmap, std::int16_t maxcategory, std::int32_t category);
+
+// The raw value of category k as the data give it: for the count models the
+// count itself (their categories are not recoded), for a rating scale the
+// last raw value mapped to it; -1 when none is.
+std::int32_t categorycode(const ModelArrays& r, const Table8Scale& t, std::int32_t k);
+
 }  // namespace kelvor

@@ -10,6 +10,7 @@
 #include "common/tablecells.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
+#include "tools/graphs/model/categoryprobs.h"
 #include "tools/graphs/standard/engine/axes.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
@@ -30,15 +31,13 @@ std::vector<std::int32_t> listedscales(const Analysis& a) {
     return scales;
 }
 
-// The label of category `k`: that of the last raw value mapped to it.
-std::string categorylabel(const ModelArrays& r, std::int32_t scale, std::int16_t k) {
-    const std::vector<std::int16_t> nomap;
-    const auto& map = scale < static_cast<std::int32_t>(r.catmap.size()) ? r.catmap[static_cast<std::size_t>(scale)] : nomap;
-    std::int32_t found = -1;
-    for (std::int32_t raw = 0; raw <= r.maxcategory && static_cast<std::size_t>(raw) < map.size(); ++raw)
-        if (map[static_cast<std::size_t>(raw)] == k) found = raw;
-    if (found < 0) return {};
-    return trimblanks(cell(r.catlabels, scale, found));
+// The label of category `k`: that of its raw value (completelabels gave an
+// unlabelled one its number); with no raw value, the bottom's code plus k.
+std::string categorylabel(const ModelArrays& r, const Table8Scale& t, std::int16_t k) {
+    const std::int32_t code = categorycode(r, t, k);
+    if (code < 0) return std::to_string(t.bottom + k);
+    const std::string label = trimblanks(cell(r.catlabels, t.scale, code));
+    return label.empty() ? std::to_string(code) : label;
 }
 
 }  // namespace
@@ -75,7 +74,7 @@ BuiltinList builtingraphitems(Analysis& a, plotmill32::GraphState& s) {
     s.catanchorIj.resize(n, m);
     s.catnamesj.resize(n, m);
     // Poisson scales draw beyond their top category.
-    s.eSj.assign(static_cast<std::size_t>(std::max(m, 305)) + 1, 0.0);
+    s.eSj.assign(static_cast<std::size_t>(std::max(m, graphmodel::poissonLastCategory)) + 1, 0.0);
 
     BuiltinList list;
     for (std::int32_t i = 1; i <= n; ++i) {
@@ -96,7 +95,7 @@ BuiltinList builtingraphitems(Analysis& a, plotmill32::GraphState& s) {
             s.catlogitSj.set(i, k, cell(params, k));
             s.catanchorIj.set(i, k, cell(r.catstatus, scale, k) == -3 ? 0 : 1);
         }
-        for (std::int16_t k = 0; k <= top; ++k) s.catnamesj.set(i, k, categorylabel(r, scale, k));
+        for (std::int16_t k = 0; k <= top; ++k) s.catnamesj.set(i, k, categorylabel(r, t, k));
         const std::string description = modeltext(a, scale);
         s.descCj.set(i, description);
         list.longest = std::max(list.longest, description.size());

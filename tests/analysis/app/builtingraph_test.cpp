@@ -3,6 +3,10 @@
 // and the x range as the window's engine receives them.
 #include <gtest/gtest.h>
 
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -312,6 +316,40 @@ protected:
 };
 
 }  // namespace
+
+namespace {
+
+// The essays' ratings 1..5 taken as Poisson counts.
+class BuiltinGraphPoisson : public BuiltinGraph {
+protected:
+    std::string models() const override { return "Models = ?,?,?,P"; }
+};
+
+}  // namespace
+
+TEST_F(BuiltinGraphPoisson, CountCategoriesAreNamedByTheirCounts) {
+    // A count scale has no recoding: category k is the count k, here and in
+    // the hand-over's label lines alike.
+    prepare();
+    EXPECT_EQ(s.modeltypeIj[1], 2);
+    for (std::int32_t k : {0, 1, 4, 5}) EXPECT_EQ(s.catnamesj(1, k), std::to_string(k)) << k;
+    const HandoverInput in = handoverinput(a, 0);
+    ASSERT_EQ(in.items.size(), 1u);
+    EXPECT_EQ(in.items[0].modeltype, 2);
+    // (The window gave each count its number as label, which the hand-over keeps.)
+    for (std::size_t k : {0u, 1u, 5u})
+        EXPECT_EQ(in.items[0].labels[k], std::to_string(k) + " " + std::to_string(k)) << k;
+    // The window's legend names them so.
+    plotmill32::GraphWindow* w = openwindow();
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    std::vector<std::string> names;
+    for (QLegendMarker* m : w->chartWidget()->chart()->legend()->markers())
+        if (m->isVisible()) names.push_back(m->label().toStdString());
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[0], "Category probability: 0");
+    EXPECT_EQ(names[2], "Category probability: 2");
+}
 
 TEST_F(BuiltinGraphManyScales, TheListIsTenLinesHighAndStaysInItsPlace) {
     plotmill32::GraphWindow* w = openwindow();

@@ -265,3 +265,18 @@ TEST(GraphHandover, EmpiricalSections) {
     EXPECT_EQ(body(lines, "13*  category frequencies"), (Lines{"1", "2", "2", "*", ".5", "1", "*"}));
     EXPECT_EQ(section(lines, "15*  end of OPTION frequencies"), (Lines{"1", ".5", "1", "1.5,-.5, 2.25"}));
 }
+
+TEST(GraphHandover, CountModelsCarryTheirTypeAndDiscriminationIn3Star) {
+    // A rating scale keeps the bare "0" every reader knows; the count models
+    // add their discrimination after a comma.
+    HandoverInput in;
+    in.uscale = 1;
+    in.maxcategory = 4;
+    in.items = {item(4), item(4), item(4)};
+    in.items[1].modeltype = 1;
+    in.items[1].discrimination = .8f;
+    in.items[2].modeltype = 2;
+    in.items[2].discrimination = 1.25f;
+    const Lines lines = handoverlines(in, nocurves(3));
+    EXPECT_EQ(section(lines, "3* active items/groups and models"), (Lines{"3", "0", "1,.8", "2,1.25"}));
+}

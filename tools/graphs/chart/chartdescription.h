@@ -27,6 +27,9 @@ struct Curve {
     int markerfill = 0;         // colour indexes of the marker's inside and edge
     int markeredge = 0;
     bool listed = true;         // one legend entry, on the line if there is one
+    // A probability curve: listed only when it rises a pixel above the y
+    // axis's low end somewhere in the x axis's range (see chartpoints.h).
+    bool listedwhenseen = false;
 };
 
 enum class AxisScale { linear, log10 };

@@ -122,4 +122,17 @@ ClipBox usablebox(const ClipBox& box) {
     return {x.low, x.high, y.low, y.high};
 }
 
+bool inlegend(const Curve& curve, const ChartDescription& chart, double plotpixels) {
+    if (!curve.listed) return false;
+    if (!curve.listedwhenseen || chart.y.scale != AxisScale::linear) return true;
+    const Span x = linearspan(chart.x.low, chart.x.high), y = linearspan(chart.y.low, chart.y.high);
+    const double pixel = (y.high - y.low) / std::max(plotpixels, 1.0);
+    const std::size_t rows = std::min(curve.x.size(), curve.y.size());
+    for (std::size_t i = 0; i < rows; ++i) {
+        const PlotPoint p{curve.x[i], curve.y[i]};
+        if (p.present() && p.x >= x.low && p.x <= x.high && p.y - y.low >= pixel) return true;
+    }
+    return false;
+}
+
 }  // namespace kelvor::graphs

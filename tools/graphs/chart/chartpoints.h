@@ -51,4 +51,10 @@ Span logspan(const std::vector<double>& values);
 // The clip box with both of its ranges made usable as linearspan does.
 ClipBox usablebox(const ClipBox& box);
 
+// Whether the curve has a legend entry on a plot `plotpixels` high: a listed
+// curve does, except one marked `listedwhenseen` whose every point within
+// the x axis's range stays less than a pixel above the y axis's low end (a
+// Poisson scale's far categories, flat on the axis, are not listed).
+bool inlegend(const Curve& curve, const ChartDescription& chart, double plotpixels);
+
 }  // namespace kelvor::graphs

@@ -1,6 +1,7 @@
 #include "tools/graphs/chart/drawchart.h"
 
 #include <QChart>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsObject>
 #include <QGraphicsScene>
@@ -29,6 +30,8 @@ constexpr double logslack = 1e-12;
 constexpr int automaticmargin = 9;
 // Ticks are drawn one by one: a division count from a file stays bounded.
 constexpr int mostdivisions = 1000;
+// A legend entry's line sample and the gaps round it, in pixels.
+constexpr double legendsample = 40;
 
 QList<QPointF> qtpoints(const std::vector<PlotPoint>& points) {
     QList<QPointF> list;
@@ -84,11 +87,29 @@ void addseries(QChart& chart, QAbstractSeries* series, int curve, QAbstractAxis*
     for (QLegendMarker* marker : chart.legend()->markers(series)) marker->setVisible(inlegend);
 }
 
+// A legend entry's name cut, with an ellipsis, to what `width` pixels show.
+// The chart's own cutting keeps every shorter copy of a name it is given
+// (memory growing with the square of its length): it is only given names
+// that fit. A glyph takes at least a pixel, so no more characters than
+// pixels are measured, and the work stays linear in the name's length.
+QString legendname(const std::string& text, const QFontMetricsF& metrics, double width) {
+    QString name = qtext(text);
+    const qsizetype most = static_cast<qsizetype>(std::max(width, 1.0)) + 1;
+    if (name.size() > most) {
+        qsizetype cut = most;
+        if (cut > 0 && name.at(cut - 1).isHighSurrogate()) --cut;
+        name.truncate(cut);
+        name += QChar(0x2026);
+    }
+    return metrics.elidedText(name, Qt::ElideRight, width);
+}
+
 void drawcurve(QChart& chart, const ChartDescription& d, int index, const std::vector<PlotPoint>& points,
-               QAbstractAxis* xaxis, QAbstractAxis* yaxis) {
+               QAbstractAxis* xaxis, QAbstractAxis* yaxis, const QFontMetricsF& metrics, double namewidth,
+               double plotpixels) {
     const Curve& curve = d.curves[static_cast<std::size_t>(index)];
-    QString name = qtext(curve.name);
-    bool entry = curve.listed;
+    QString name = legendname(curve.name, metrics, namewidth);
+    bool entry = inlegend(curve, d, plotpixels);
     if (curve.line) {
         QPen pen = linepen(tablecolor(d.colors, curve.color), curve.linewidth, curve.dashed);
         auto addrun = [&](const QList<QPointF>& run) {
@@ -244,10 +265,17 @@ void drawchart(const ChartDescription& d, QChart& chart) {
     QAbstractAxis* yaxis = makeaxis(d.y, d.axistitlefont, d.grid, yvalues);
     chart.addAxis(xaxis, Qt::AlignBottom);
     chart.addAxis(yaxis, Qt::AlignLeft);
-    for (std::size_t k = 0; k < d.curves.size(); ++k)
-        drawcurve(chart, d, static_cast<int>(k), drawn[k], xaxis, yaxis);
-
     QSizeF size = chart.size();
+    // A name as wide as the legend's box less an entry's line sample.
+    const QFontMetricsF metrics(qtfont(d.legend.font));
+    const double legendleft = d.legend.corner ? d.legend.corner->left : 0;
+    const double namewidth = std::max(size.width() - legendleft - legendsample, 1.0);
+    // The plot's height, which sets the smallest step a curve shows.
+    const double plotpixels = d.plotmargins ? size.height() - d.plotmargins->top - d.plotmargins->bottom
+                                            : size.height() - 2 * automaticmargin;
+    for (std::size_t k = 0; k < d.curves.size(); ++k)
+        drawcurve(chart, d, static_cast<int>(k), drawn[k], xaxis, yaxis, metrics, namewidth, plotpixels);
+
     placelegend(chart, d.legend, size);
     chart.setPlotArea(QRectF());
     chart.layout()->setContentsMargins(0, 0, 0, 0);

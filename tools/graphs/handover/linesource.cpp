@@ -66,4 +66,13 @@ bool LineSource::next(std::string& line) {
     return true;
 }
 
+std::string shownlabel(std::string line) {
+    if (line.size() <= kLongestLabel) return line;
+    std::size_t cut = kLongestLabel;
+    // Back over continuation bytes to the first byte of the character cut.
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    line.resize(cut);
+    return line;
+}
+
 }  // namespace kelvor::graphs

@@ -36,4 +36,12 @@ private:
     std::size_t next_ = 0;
 };
 
+// The longest label, in bytes, that the graphs keep: more than any legend
+// entry, title or list row can show on a screen.
+inline constexpr std::size_t kLongestLabel = 2000;
+
+// A label line as the graphs keep it: cut to kLongestLabel bytes at the
+// start of a UTF-8 character, so that no character is split.
+std::string shownlabel(std::string line);
+
 }  // namespace kelvor::graphs

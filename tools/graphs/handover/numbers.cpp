@@ -94,4 +94,6 @@ bool countfits(std::int64_t count, std::size_t available) {
     return count >= 0 && static_cast<std::uint64_t>(count) <= available;
 }
 
+bool headerfits(double value) { return std::isfinite(value) && std::fabs(value) <= kLargestHeaderValue; }
+
 }  // namespace kelvor::graphs

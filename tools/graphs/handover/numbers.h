@@ -32,4 +32,11 @@ CommaValues commavalues(std::string_view line, bool* beyond = nullptr);
 // the file can still hold.
 bool countfits(std::int64_t count, std::size_t available);
 
+// The largest user mean, user scale or x-range end a file may give: the axes
+// count in whole units with a margin of two user scales, and their sliders
+// and bin widths in hundredths of a unit, all within a 32-bit whole number.
+inline constexpr double kLargestHeaderValue = 1e6;
+// Whether a header number is one the graphs can be drawn with.
+bool headerfits(double value);
+
 }  // namespace kelvor::graphs

@@ -27,6 +27,11 @@ struct ArithmeticRules {
     bool upwardRestOnTop = false;
 };
 
+// The last category a Poisson scale's probabilities run to, as in the
+// analysis: its curves are drawn up to its top category, but its mass is
+// spread over categories up to this one.
+inline constexpr int poissonLastCategory = 305;
+
 // plotmill64, the enhanced graph program.
 inline constexpr ArithmeticRules enhancedArithmetic{false, false, false};
 // plotmill32, the standard graph program (and Minikel's built-in graph window).

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QChart>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QImage>
@@ -130,6 +131,54 @@ TEST_F(DrawChart, LegendListsOnlyListedCurvesOnTheirLinesElseTheirMarkers) {
     d.legend.visible = true;
     draw(d);
     EXPECT_EQ(shownentries().size(), 4u);
+}
+
+TEST_F(DrawChart, ALegendNameIsCutToTheLegendsWidth) {
+    // Names longer than the legend shows are cut with an ellipsis before the
+    // chart lays them out (its own cutting grows with the square of their
+    // length); a short name stays whole, and no character is split.
+    ChartDescription d = unitchart();
+    const std::string longname = std::string(100000, 'x');
+    std::string accented;
+    for (int i = 0; i < 50000; ++i) accented += "\xC3\xA9\xF0\x9F\x98\x80";  // é and an emoji outside the BMP
+    d.curves = {curve({0, 1}, {0, 1}, "short"), curve({0, 1}, {1, 2}, longname.c_str()),
+                curve({0, 1}, {2, 3}, accented.c_str())};
+    d.legend.corner = Legend::Corner{10, 40};
+    draw(d);
+    const auto entries = shownentries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]->label(), "short");
+    for (int k : {1, 2}) {
+        const QString label = entries[static_cast<std::size_t>(k)]->label();
+        EXPECT_LT(label.size(), 650) << k;
+        EXPECT_TRUE(label.endsWith(QChar(0x2026))) << k;
+        EXPECT_LE(QFontMetricsF(chart->legend()->font()).horizontalAdvance(label), 650 - 10) << k;
+        EXPECT_EQ(QString::fromUtf8(label.toUtf8()), label) << k;  // whole characters only
+    }
+    const QString accentedlabel = entries[2]->label();
+    EXPECT_TRUE(accentedlabel.startsWith(QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80")));
+    EXPECT_FALSE(accentedlabel.at(accentedlabel.size() - 2).isHighSurrogate());
+}
+
+TEST_F(DrawChart, ProbabilityCurvesFlatOnTheAxisAreNotListed) {
+    // y 0..1 on a plot of 500 pixels: a pixel is .002. A marked curve is
+    // listed when a point within x 0..5 lies .002 or more above 0; an
+    // unmarked one whatever it holds.
+    ChartDescription d = unitchart();
+    d.y.high = 1;
+    d.plotmargins = Margins{50, 50, 50, 50};
+    d.curves = {curve({0, 5}, {.0019, .0015}, "flat"),     curve({0, 5}, {0, .0021}, "a pixel"),
+                curve({-1, -.5, 5.5, 6}, {.5, 0, 0, .5}, "rises outside the x range"), curve({0, 5}, {0, 0}, "unmarked")};
+    for (int k : {0, 1, 2}) d.curves[static_cast<std::size_t>(k)].listedwhenseen = true;
+    draw(d);
+    QStringList labels;
+    for (QLegendMarker* m : shownentries()) labels << m->label();
+    EXPECT_EQ(labels, (QStringList{"a pixel", "unmarked"}));
+    EXPECT_EQ(seriesof<QLineSeries>().size(), 4u);  // all still drawn
+    // On a plot of 1000 pixels the first rises a pixel too.
+    chart->resize(650, 1100);
+    draw(d);
+    EXPECT_EQ(shownentries().size(), 3u);
 }
 
 TEST_F(DrawChart, CurvesAreCutAtTheClipBox) {

@@ -68,3 +68,30 @@ TEST(LineSource, OpensAFileAndRefusesAMissingOne) {
     EXPECT_TRUE(source.atend());
     std::filesystem::remove_all(dir);
 }
+
+TEST(LineSource, LabelsAreCutToWhatTheGraphsShowOnACharactersStart) {
+    using kelvor::graphs::kLongestLabel;
+    using kelvor::graphs::shownlabel;
+    const std::string e = "\xC3\xA9", emoji = "\xF0\x9F\x98\x80";
+    std::string accented = "x";  // é then straddles the limit: 1 + 2·999 = 1999, the next é ends at 2001
+    for (int i = 0; i < 1500; ++i) accented += e;
+    std::string emojis = "xy";  // 2 + 4·499 = 1998; the next emoji ends at 2002
+    for (int i = 0; i < 600; ++i) emojis += emoji;
+    struct Case {
+        std::string line;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"Agree", 5},
+        {std::string(kLongestLabel, 'a'), kLongestLabel},
+        {std::string(kLongestLabel + 1, 'a'), kLongestLabel},
+        {std::string(1000000, 'a'), kLongestLabel},
+        {accented, 1999},
+        {emojis, 1998},
+    };
+    for (const Case& c : cases) {
+        const std::string kept = shownlabel(c.line);
+        EXPECT_EQ(kept.size(), c.kept);
+        EXPECT_EQ(kept, c.line.substr(0, c.kept));
+    }
+}

@@ -47,12 +47,16 @@ private:
     bool had_ = false;
 };
 
-std::vector<NamedFile> makeessays() {
+// `control` analysed in process, then the Graphs menu's Enhanced request for
+// each of `entries` (name, facet; 0 the Scales entry), with empirical curves
+// ("essays-<name>") and without ("...-nocurves").
+std::vector<NamedFile> makeessays(const std::string& control,
+                                  const std::vector<std::pair<std::string, std::int32_t>>& entries) {
     const std::string dir = test::scratchfolder();
     fs::create_directories(dir + "/config/kelvor");
     fs::create_directories(dir + "/program");
     test::writefile(dir + "/config/kelvor/kelvor.ini", "Editor = /bin/true\r\n");
-    fs::copy_file(std::string(KELVOR_EXAMPLES) + "/essays.txt", dir + "/essays.txt");
+    test::writefile(dir + "/essays.txt", control);
     std::vector<NamedFile> files;
     {
         Surroundings keep(dir + "/config");
@@ -61,8 +65,6 @@ std::vector<NamedFile> makeessays() {
         // No graph program beside it: the hand-over is written, none is started.
         a.programfolder = dir + "/program";
         runanalysis(a, {dir + "/essays.txt", dir + "/out.txt", "Xtraask=N"});
-        const std::vector<std::pair<std::string, std::int32_t>> entries = {
-            {"scales", 0}, {"facet1", 1}, {"facet2", 2}, {"facet3", 3}};
         for (const auto& [name, facet] : entries) {
             for (const bool curves : {true, false}) {
                 kelvor::GraphData g;
@@ -107,8 +109,49 @@ EmpiricalBin bin(float x, float observed, float count, float zsquared, float var
 }  // namespace
 
 const std::vector<NamedFile>& essaysfiles() {
-    static const std::vector<NamedFile> files = makeessays();
+    static const std::vector<NamedFile> files =
+        makeessays(test::readfile(std::string(KELVOR_EXAMPLES) + "/essays.txt"),
+                   {{"scales", 0}, {"facet1", 1}, {"facet2", 2}, {"facet3", 3}});
     return files;
+}
+
+std::string countessays(const std::string& model) {
+    // The ratings 1..5 become counts 0..4.
+    std::string text = test::readfile(std::string(KELVOR_EXAMPLES) + "/essays.txt");
+    const std::size_t models = text.find("Models = ?,?,?,R5");
+    text.replace(models, 17, "Models = ?,?,?," + model);
+    std::size_t line = text.find("Data =\n");
+    std::string out = text.substr(0, line + 7);
+    for (std::size_t at = line + 7; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        std::string row = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::size_t comma = row.rfind(',');
+        if (comma != std::string::npos && comma + 1 < row.size() && row[comma + 1] >= '1' && row[comma + 1] <= '5')
+            row[comma + 1] = static_cast<char>(row[comma + 1] - 1);
+        out += row + (end == std::string::npos ? "" : "\n");
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
+const std::vector<NamedFile>& countfiles() {
+    static const std::vector<NamedFile> files = [] {
+        std::vector<NamedFile> both;
+        for (const auto& [model, name] : {std::pair{"B4", "binomial"}, {"P", "poisson"}}) {
+            for (NamedFile& f : makeessays(countessays(model), {{"scales", 0}})) {
+                f.name.replace(0, 6, "count-" + std::string(name));
+                both.push_back(std::move(f));
+            }
+        }
+        return both;
+    }();
+    return files;
+}
+
+const Lines& countscales(const std::string& name) {
+    for (const NamedFile& f : countfiles())
+        if (f.name == name) return f.lines;
+    throw std::runtime_error("no count-model hand-over named " + name);
 }
 
 const Lines& essays(const std::string& name) {
@@ -138,6 +181,23 @@ Lines scaleofthree(std::vector<EmpiricalBin> bins) {
 }  // namespace
 
 Lines onescale() { return scaleofthree({}); }
+
+Lines countscale(std::int16_t modeltype, float discrimination, std::int16_t top) {
+    HandoverInput in;
+    in.uscale = 1;
+    in.hardware = 80;
+    in.maxcategory = top;
+    HandoverItem counts = item(top, 0, "Counts", std::vector<float>(std::size_t(top) + 1, 0.0f),
+                               std::vector<std::int16_t>(std::size_t(top) + 1, 1), {});
+    for (std::int16_t k = 0; k <= top; ++k) counts.labels.push_back(k == 1 ? "" : std::to_string(k) + " n" + std::to_string(k));
+    counts.modeltype = modeltype;
+    counts.discrimination = discrimination;
+    in.items.push_back(counts);
+    GraphData g;
+    g.xaxislow = -3;
+    g.xaxishigh = 3;
+    return written(in, g);
+}
 
 Lines onescalecurves() {
     // The writer lists a bin's sums as z², W, y²: the outfit, infit
@@ -246,6 +306,7 @@ void writehandover(const std::string& path, const Lines& lines, const std::strin
 
 std::vector<NamedFile> allfiles() {
     std::vector<NamedFile> files = essaysfiles();
+    for (const NamedFile& f : countfiles()) files.push_back(f);
     files.push_back({"onescale", onescale()});
     files.push_back({"onescale-curves", onescalecurves()});
     files.push_back({"twoelements", twoelements()});

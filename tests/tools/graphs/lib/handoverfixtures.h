@@ -29,6 +29,14 @@ const std::vector<NamedFile>& essaysfiles();
 // One of them by name.
 const Lines& essays(const std::string& name);
 
+// The essays example with its ratings 1..5 as counts 0..4 under `model`
+// (B4 binomial trials, P Poisson counts): its control text.
+std::string countessays(const std::string& model);
+// Its Scales entry handed over with and without curves: "count-binomial-scales",
+// "count-binomial-scales-nocurves", "count-poisson-scales" ... Made once per process.
+const std::vector<NamedFile>& countfiles();
+const Lines& countscales(const std::string& name);
+
 // The writer's lines for hand-built items (the writer's own function).
 Lines written(const HandoverInput& in, const GraphData& g);
 
@@ -40,6 +48,12 @@ Lines onescale();
 // then the three randomness sums) (.1, 1, 2, .8, .5, .4), (.2, 2, 2, 1, 1, 1)
 // and (1.5, 8, 4, 4, 2, 2).
 Lines onescalecurves();
+
+// One count scale "Counts" of model type `modeltype` (1 binomial trials, 2
+// Poisson counts) with `discrimination` and top category `top` (also M),
+// thresholds 0, x range -3..3, no empirical curves; category k labelled
+// "k nk", but category 1 left empty.
+Lines countscale(std::int16_t modeltype, float discrimination, std::int16_t top);
 
 // Two elements of a facet entry: "7. Élément 7" at .5 logit (thresholds
 // -1, 1, anchors 1, 2) and "8.  Zed " at -1.25 (dichotomous); Uscale 2;
@@ -74,6 +88,20 @@ Lines withdif(Lines lines);
 // 1 2 5 1 1 with bdmin -2 and bdslot .5 (class A: 2 of 3 at -1 and 3 of 2 at
 // 1; class B: 2 of 4 at -.5 and 1 of 1 at .5), uniform values .3 and -.3.
 Lines onescaledif();
+
+// Header numbers against the axes' limits: the line's index (0 user mean,
+// 1 user scale, 4 to 7 the x ranges), the number put there, and whether the
+// reader refuses it.
+struct HeaderNumber {
+    std::size_t index;
+    const char* text;
+    bool refused;
+};
+inline constexpr HeaderNumber headernumbers[] = {
+    {1, "1E38", true},  {1, "-1000000", false}, {0, "2e6", true},    {0, "1000000", false},
+    {4, "-1E39", true}, {5, "1E39", true},      {6, "-1e7", true},   {7, "1e999", true},
+    {1, "1e999", true}, {5, "999999", false},   {1, "1E-38", false},
+};
 
 // Index of the first line that begins with `marker` (a section marker line).
 std::size_t markerline(const Lines& lines, const std::string& marker);

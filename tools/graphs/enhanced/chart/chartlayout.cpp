@@ -93,8 +93,10 @@ graphs::ChartDescription describechart(ChartTables& t, const AxisScales& axes, D
         c.markersize = double(layer.mbspointsize);
         c.markerfill = c.color;
         c.markeredge = edgecolor;
-        // Only lines carry names into the legend.
+        // Only lines carry names into the legend; a model category
+        // probability only when it shows above the axis.
         c.listed = c.line;
+        c.listedwhenseen = s.ytype == 1 && !empirical;
         d.curves.push_back(std::move(c));
     }
     return d;

@@ -1,7 +1,9 @@
 #include "tools/graphs/enhanced/engine/reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "common/supportsite.h"
 #include "common/textutil.h"
@@ -9,6 +11,7 @@
 #include "tools/graphs/enhanced/engine/strings.h"
 #include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/handover/numbers.h"
+#include "tools/graphs/model/categoryprobs.h"
 
 namespace kelvor::plotmill64 {
 
@@ -38,10 +41,18 @@ private:
     // The next line; none left ends the reading with the end-of-data message.
     std::string next() {
         std::string line;
-        if (!lines_.next(line))
-            throw Stop{"Graphs " + appversion_ + ": Not enough data in " + g_.bignamef +
-                       " - please email your control and data file to " + kSupportsite};
+        if (!lines_.next(line)) notenoughdata();
         return line;
+    }
+    [[noreturn]] void notenoughdata() const {
+        throw Stop{"Graphs " + appversion_ + ": Not enough data in " + g_.bignamef +
+                   " - please email your control and data file to " + kSupportsite};
+    }
+    // A count of things the rest of the file must hold (`available` of
+    // them): a negative one is no count, a larger one a file that ends early.
+    void fits(std::int64_t count, std::size_t available, const std::string& line) const {
+        if (count < 0) mismatch(line);
+        if (!graphs::countfits(count, available)) notenoughdata();
     }
     bool atend() const { return lines_.atend(); }
 
@@ -68,7 +79,7 @@ private:
     std::int64_t nextcount(std::size_t linesper = 1) {
         const std::string line = next();
         const std::int64_t count = wholepart(value(line));
-        if (!graphs::countfits(count, lines_.linesleft() / linesper)) mismatch(line);
+        fits(count, lines_.linesleft() / linesper, line);
         return count;
     }
     // A section's item count, which must be that of "3*".
@@ -114,29 +125,44 @@ private:
     void difbins();
     void uniformdif();
 
+    // Poisson counts spread their probabilities beyond the top category.
+    std::int64_t poissonlast() const {
+        for (std::int64_t i = 1; i <= g_.modeltypeIj.bound(); ++i)
+            if (g_.modeltypeIj[i] == 2) return graphmodel::poissonLastCategory;
+        return 0;
+    }
+
     graphs::LineSource& lines_;
     GraphData& g_;
     const std::string& appversion_;
     std::string marker_;
     std::int64_t items_ = 0;
+    std::vector<double> discrimination_;  // "3*": per item, from 1
 };
 
 void Reader::header() {
-    // A header number beyond a double is no number; Uscale and the exponent
-    // limit are then held to values the arithmetic can use.
-    auto headervalue = [this](double fallback) {
+    // A largest exponent beyond a double is held to one the arithmetic can
+    // use; the numbers the axes are built from must be within their counts.
+    // The header lines have no marker of their own.
+    marker_ = "header";
+    auto measure = [this]() {
+        const std::string line = next();
+        const double v = linevalue(line);
+        if (!graphs::headerfits(v)) mismatch(line);
+        return v;
+    };
+    g_.umeanSj = measure();
+    g_.uscaleSj = measure();
+    {
         bool beyond = false;
         const double v = linevalue(next(), &beyond);
-        return beyond ? fallback : v;
-    };
-    g_.umeanSj = headervalue(0);
-    g_.uscaleSj = headervalue(1);
-    g_.maxexpSj = headervalue(kLargestExponent);
+        g_.maxexpSj = beyond ? kLargestExponent : v;
+    }
     g_.byitem = asciiupper(trimwhite(next()));
-    g_.rlowvalueRel = headervalue(0);
-    g_.rhighvalueRel = headervalue(0);
-    g_.rlowvalueAbs = headervalue(0);
-    g_.rhighvalueAbs = headervalue(0);
+    g_.rlowvalueRel = measure();
+    g_.rhighvalueRel = measure();
+    g_.rlowvalueAbs = measure();
+    g_.rhighvalueAbs = measure();
     if (g_.uscaleSj == 0 || !std::isfinite(g_.uscaleSj)) g_.uscaleSj = 1;
     if (!std::isfinite(g_.maxexpSj) || g_.maxexpSj > kLargestExponent) g_.maxexpSj = kLargestExponent;
 }
@@ -146,12 +172,21 @@ void Reader::models() {
     {
         const std::string line = next();
         items_ = wholepart(value(line));
-        if (items_ < 1 || !graphs::countfits(items_, lines_.linesleft())) mismatch(line);
+        if (items_ < 1) mismatch(line);
+        fits(items_, lines_.linesleft(), line);
     }
     g_.modeltypeIj.resize(items_);
     g_.cratemij.resize(items_);
+    discrimination_.assign(std::size_t(items_) + 1, 0.0);
     for (std::int64_t i = 1; i <= items_; ++i) {
-        g_.modeltypeIj.set(i, nextwhole());
+        // A count model's discrimination follows its type after a comma;
+        // without one it is 1. Other models keep none.
+        const std::string line = next();
+        bool beyond = false;
+        const graphs::CommaValues v = graphs::commavalues(line, &beyond);
+        if (beyond) mismatch(line);
+        g_.modeltypeIj.set(i, wholepart(v.first));
+        if (g_.modeltypeIj[i] == 1 || g_.modeltypeIj[i] == 2) discrimination_[std::size_t(i)] = v.hassecond ? v.second : 1.0;
         g_.cratemij.set(i, i);
     }
 }
@@ -188,11 +223,14 @@ bool Reader::itemdifficulties() {
     {
         const std::int64_t n5 = itemcount();
         const std::int64_t m = categorycount();
-        g_.eSj.resize(m);
+        g_.eSj.resize(std::max<std::int64_t>(m, poissonlast()));
         g_.catlogitSj.resize(n5, m);
         g_.catnamesj.resize(n5, m);
-        for (std::int64_t i = 1; i <= n5; ++i)
+        for (std::int64_t i = 1; i <= n5; ++i) {
+            // Category 0 keeps the count models' discrimination.
+            if (std::size_t(i) < discrimination_.size()) g_.catlogitSj.set(i, 0, discrimination_[std::size_t(i)]);
             for (std::int64_t k = 1; k <= g_.catmaxIj[i]; ++k) g_.catlogitSj.set(i, k, nextvalue());
+        }
     }
 
     section("6*");
@@ -215,7 +253,7 @@ bool Reader::itemdifficulties() {
     {
         const std::int64_t n8 = itemcount();
         g_.descCj.resize(n8);
-        for (std::int64_t i = 1; i <= n8; ++i) g_.descCj.set(i, next());
+        for (std::int64_t i = 1; i <= n8; ++i) g_.descCj.set(i, graphs::shownlabel(next()));
     }
     return true;
 }
@@ -239,7 +277,11 @@ void Reader::testcurves() {
 void Reader::categorylabels() {
     section("10*");
     for (std::int64_t i = 1; i <= g_.catnamesj.rows(); ++i)
-        for (std::int64_t k = 0; k <= g_.catmaxIj[i]; ++k) g_.catnamesj.set(i, k, trimwhite(next()));
+        for (std::int64_t k = 0; k <= g_.catmaxIj[i]; ++k) {
+            // An empty label shows the category's raw value.
+            const std::string label = graphs::shownlabel(trimwhite(next()));
+            g_.catnamesj.set(i, k, label.empty() ? std::to_string(g_.Catbottomj[i] + k) : label);
+        }
 }
 
 void Reader::empiricalicc() {
@@ -318,7 +360,7 @@ void Reader::optionfrequencies() {
     // A code field of `width` characters per category: no more fields than
     // the code line and the rest of the file could hold.
     const std::string codeline = next();
-    if (!graphs::countfits(g_.categs, codeline.size() + lines_.linesleft())) mismatch(categsline);
+    fits(g_.categs, codeline.size() + lines_.linesleft(), categsline);
     g_.catcodes.resize(g_.categs);
     for (std::int64_t m = 1; m <= g_.categs; ++m) g_.catcodes.set(m, Mid(codeline, (m - 1) * width + 1, width));
     g_.alloptref.resize(rows);
@@ -381,7 +423,7 @@ void Reader::difclasses() {
     g_.difcurveselect.resize(g_.difnumber + g_.difempiricalall);
     g_.difcurvetype.resize(g_.difnumber + g_.difempiricalall);
     for (std::int64_t c = 1; c <= d; ++c) {
-        const std::string s = trimwhite(next());
+        const std::string s = graphs::shownlabel(trimwhite(next()));
         g_.difcode.set(c, dequote(s));
         g_.diflabel.set(c, dequote(s));
     }
@@ -389,7 +431,7 @@ void Reader::difclasses() {
     g_.difcode.set(g_.difempiricalall, "Empirical: All Sample");
     g_.diflabel.set(g_.difmodel, "Model");
     g_.diflabel.set(g_.difempiricalall, "All Sample");
-    g_.pdif = trimwhite(next());
+    g_.pdif = graphs::shownlabel(trimwhite(next()));
 }
 
 void Reader::difbins() {

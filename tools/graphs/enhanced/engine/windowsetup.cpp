@@ -54,6 +54,8 @@ void setupstartingchart(GraphEngine& e) {
     s.xtype = s.ytype <= 8 && s.xabsolutebutton == 0 ? 1 : 2;
     for (int button : {21, 5}) w.ButtonVisible(button, g.categs != 0);
     w.ButtonVisible(22, !g.hideRandomnessButton);
+    // The empirical graphs have nothing to draw from a file without bins.
+    for (int button : {20, 23}) w.ButtonVisible(button, g.edata1j.rows() > 0);
     for (int button : {11, 27, 26}) w.ButtonVisible(button, g.tgraphdataj.rows() >= 2);
 
     XTemplate& x = e.axes.xhold[std::size_t(s.xtype)];

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <QLineF>
 
+#include "tools/graphs/chart/chartpoints.h"
 #include "tools/graphs/chart/drawchart.h"
 #include "tools/graphs/standard/chart/modelchart.h"
 #include "tools/graphs/standard/engine/chartmodel.h"
@@ -41,22 +42,26 @@ double segmentdistance(QPointF at, QPointF a, QPointF b) {
 }
 
 // The legend in rows under the plot, wrapped at the chart's width so that no
-// name is cut, and the plot kept clear of it.
-void placeplot(graphs::ChartDescription& d, int width) {
+// name is cut, and the plot kept clear of it. The legend's band takes at
+// most a third of the chart's height, whatever the number of entries: the
+// plot keeps the rest.
+void placeplot(graphs::ChartDescription& d, int width, int height) {
     int rows = 0;
     if (d.legend.visible) {
         QFont font;
         if (d.legend.font.points > 0) font.setPointSizeF(d.legend.font.points);
         const QFontMetrics metrics(font);
+        const double plotpixels = height - kPlotTop - kPlotBottom;
         int x = width;  // a new row before the first entry
         for (const graphs::Curve& curve : d.curves) {
-            if (!curve.listed) continue;
-            const int entry = metrics.horizontalAdvance(QString::fromStdString(curve.name)) + kEntryExtra;
+            if (!graphs::inlegend(curve, d, plotpixels)) continue;
+            // The chart shows no name wider than its legend.
+            const int entry = std::min(metrics.horizontalAdvance(QString::fromStdString(curve.name)), width) + kEntryExtra;
             if (x + entry > width - kLegendLeft) ++rows, x = kLegendLeft;
             x += entry;
         }
     }
-    const int band = rows * kLegendRow + (rows > 0 ? 8 : 0);
+    const int band = std::min(rows * kLegendRow + (rows > 0 ? 8 : 0), std::max(height, 0) / 3);
     d.plotmargins = graphs::Margins{kPlotLeft, kPlotTop, kPlotRight, kPlotBottom + band};
     d.legend.corner = graphs::Legend::Corner{kLegendLeft, band};
 }
@@ -102,7 +107,7 @@ void ChartWidget::draw(const ChartModel& model) {
     layout()->activate();
     ModelChart described = describemodel(model);
     described.description.plotbackground = backdrop_;
-    placeplot(described.description, view_->width());
+    placeplot(described.description, view_->width(), view_->height());
     series_ = std::move(described.series);
     const QSize size = view_->size();
     view_->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));

@@ -70,6 +70,7 @@ ModelChart describemodel(const ChartModel& chart) {
         curve.line = style.line;
         curve.markers = style.markers;
         curve.markersize = kMarkerPixels;
+        curve.listedwhenseen = style.probability;
         d.curves.push_back(std::move(curve));
         out.series.push_back(column);
     }

@@ -30,6 +30,9 @@ struct CurveStyle {
     // colour; otherwise the chart's own marker in the curve's colour.
     bool crossmarker = false;
     std::uint32_t markerfill = 0xFF0000, markeredge = 0x000000;
+    // A model category probability: not in the legend while it stays flat on
+    // the axis over the whole x range.
+    bool probability = false;
 };
 
 

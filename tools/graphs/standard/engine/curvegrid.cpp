@@ -39,10 +39,10 @@ ItemModel itemmodel(const GraphState& s, std::int32_t item) {
     // A file that ended before "5*" sized no probabilities: its tops are not
     // drawn beyond what was sized.
     m.top = std::max(0, std::min(s.catmaxIj[item], static_cast<std::int32_t>(s.eSj.size()) - 1));
-    // Category 0 holds no threshold: the count models take it as their c0.
-    // A file gives none, so plotmill32 counts it as 0 whatever is stored.
+    // Category 0 holds no threshold: the count models take it as their c0,
+    // the scale's discrimination.
     for (std::int32_t k = 0; k <= m.top; ++k) {
-        m.thresholds.push_back(k == 0 && !s.variant->discriminationc0 ? 0.0f : s.catlogitSj(item, k));
+        m.thresholds.push_back(s.catlogitSj(item, k));
         m.status.push_back(s.catanchorIj(item, k));
     }
     return m;

@@ -58,6 +58,7 @@ struct AxisControl {
 // What the engine sets on the graph window; the window shows it.
 struct Controls {
     bool TCCButtonVisible = true, TIFButtonVisible = true;            // hidden without test curves
+    bool TRanButtonVisible = true;  // with them: no test points, no test randomness
     bool OptionButtonVisible = false, OptionProbabilityButtonVisible = false;  // option curves present
     SliderControl SliderEmp;                                          // empirical divisions
     std::string textemp;   // the bin width as number text: " .35"

@@ -9,6 +9,7 @@
 #include "common/textutil.h"
 #include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/handover/numbers.h"
+#include "tools/graphs/model/categoryprobs.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 
@@ -69,17 +70,24 @@ private:
         return n;
     }
     // A count that sizes storage: not negative, and no more things than the
-    // lines left can hold when each takes `linesper` lines.
+    // lines left can hold when each takes `linesper` lines (more is a file
+    // that ends early).
     std::int32_t nextcount(std::size_t linesper = 1) {
         const std::int32_t n = nextwhole();
-        if (!graphs::countfits(n, lines_.linesleft() / linesper)) mismatch();
+        if (n < 0) mismatch();
+        fits(n, lines_.linesleft() / linesper);
         return n;
     }
     // A count that may also be below 1 for "none".
     std::int32_t nextcountornone(std::size_t linesper = 1) {
         const std::int32_t n = nextwhole();
-        if (n >= 1 && !graphs::countfits(n, lines_.linesleft() / linesper)) mismatch();
+        if (n >= 1) fits(n, lines_.linesleft() / linesper);
         return n;
+    }
+    // A count of things the rest of the file must hold: the file has ended
+    // early when it cannot.
+    static void fits(std::int32_t count, std::size_t available) {
+        if (!graphs::countfits(count, available)) throw NotEnoughData{};
     }
     // The largest category of "5*" and "6*": no top category above it.
     std::int32_t nextlargestcategory() {
@@ -108,6 +116,21 @@ private:
         next();
         return static_cast<float>(leadingnumber(line_));
     }
+    // A header number the axes are built from: none beyond what they can count.
+    float headermeasure() {
+        next();
+        const double v = leadingnumber(line_);
+        if (!graphs::headerfits(v)) mismatch();
+        return static_cast<float>(v);
+    }
+
+    // The test graphs' buttons go together: without test points none of them.
+    void notestcurves() {
+        s_.controls.TCCButtonVisible = false;
+        s_.controls.TIFButtonVisible = false;
+        s_.controls.TRanButtonVisible = false;
+        s_.tgraphpresent = 0;
+    }
 
     void header();
     bool items();
@@ -123,21 +146,31 @@ private:
     void difclasses();
     void difbins();
 
+    // Poisson counts spread their probabilities beyond the top category.
+    std::int32_t poissonlast() const {
+        for (std::int32_t i = 1; i <= s_.modeltypeIj.bound(); ++i)
+            if (s_.modeltypeIj[i] == 2) return graphmodel::poissonLastCategory;
+        return 0;
+    }
+
     graphs::LineSource& lines_;
     EngineHost& host_;
     GraphState& s_;
     std::string line_;
     std::string marker_;
+    std::vector<float> discrimination_;  // "3*": per item, from 1
 };
 
 void Reader::header() {
-    s_.umeanSj = headervalue();
-    s_.uscaleSj = headervalue();
+    // The header lines have no marker of their own.
+    marker_ = "header";
+    s_.umeanSj = headermeasure();
+    s_.uscaleSj = headermeasure();
     s_.maxexpSj = headervalue();
     next();
     s_.byitem = asciiupper(trimblanks(line_));
     for (float* x : {&s_.rlowvalueRel, &s_.rhighvalueRel, &s_.rlowvalueAbs, &s_.rhighvalueAbs})
-        *x = headervalue();
+        *x = headermeasure();
     // As the writer counts it: no user scale is one unit per logit.
     if (s_.uscaleSj == 0 || !std::isfinite(s_.uscaleSj)) s_.uscaleSj = 1;
 }
@@ -148,8 +181,19 @@ bool Reader::items() {
     const std::int32_t n = nextcount();
     s_.modeltypeIj.resize(n);
     s_.cratemij.resize(n);
+    discrimination_.assign(static_cast<std::size_t>(n) + 1, 0.0f);
     for (std::int32_t i = 1; i <= n; ++i) {
         s_.modeltypeIj.set(i, nextwhole());
+        // A count model's discrimination follows its type after a comma;
+        // without one it is 1. Other models keep none.
+        const std::size_t comma = line_.find(',');
+        const bool counts = s_.modeltypeIj[i] == 1 || s_.modeltypeIj[i] == 2;
+        if (counts) discrimination_[static_cast<std::size_t>(i)] = 1.0f;
+        if (counts && comma != std::string::npos) {
+            const double c0 = leadingnumber(line_.substr(comma + 1));
+            if (!std::isfinite(static_cast<float>(c0))) mismatch();
+            discrimination_[static_cast<std::size_t>(i)] = static_cast<float>(c0);
+        }
         s_.cratemij.set(i, i);
     }
     marker("3B*");
@@ -185,11 +229,15 @@ void Reader::models() {
     {
         const std::int32_t n = nextcount();
         const std::int32_t m = nextlargestcategory();
-        s_.eSj.assign(static_cast<std::size_t>(m) + 1, 0.0);
+        s_.eSj.assign(static_cast<std::size_t>(std::max(m, poissonlast())) + 1, 0.0);
         s_.catlogitSj.resize(n, m);
         s_.catnamesj.resize(n, m);
-        for (std::int32_t i = 1; i <= n; ++i)
+        for (std::int32_t i = 1; i <= n; ++i) {
+            // Category 0 keeps the count models' discrimination.
+            if (static_cast<std::size_t>(i) < discrimination_.size())
+                s_.catlogitSj.set(i, 0, discrimination_[static_cast<std::size_t>(i)]);
             for (std::int32_t k = 1; k <= s_.catmaxIj[i]; ++k) s_.catlogitSj.set(i, k, nextvalue());
+        }
     }
     marker("6*");
     {
@@ -211,7 +259,7 @@ void Reader::models() {
         s_.descCj.resize(n);
         for (std::int32_t i = 1; i <= n; ++i) {
             next();
-            s_.descCj.set(i, line_);
+            s_.descCj.set(i, graphs::shownlabel(line_));
         }
     }
 }
@@ -220,9 +268,7 @@ void Reader::models() {
 void Reader::testcurves() {
     const std::int32_t p = nextcount(3);
     if (p == 0) {
-        s_.controls.TCCButtonVisible = false;
-        s_.controls.TIFButtonVisible = false;
-        s_.tgraphpresent = 0;
+        notestcurves();
         return;
     }
     s_.tgraphpresent = 1;
@@ -242,7 +288,9 @@ void Reader::categorylabels() {
     for (std::int32_t i = 1; i <= s_.catnamesj.rows(); ++i)
         for (std::int32_t k = 0; k <= s_.catmaxIj[i]; ++k) {
             next();
-            s_.catnamesj.set(i, k, trimblanks(line_));
+            // An empty label shows the category's raw value.
+            const std::string label = graphs::shownlabel(trimblanks(line_));
+            s_.catnamesj.set(i, k, label.empty() ? std::to_string(static_cast<long long>(s_.Catbottomj[i]) + k) : label);
         }
 }
 
@@ -333,7 +381,8 @@ void Reader::optioncurves() {
         next();
         const std::string codeline = line_;
         // No more codes than the code line and the rest of the file could hold.
-        if (!graphs::countfits(codes, codeline.size() + lines_.linesleft())) mismatch();
+        if (codes < 0) mismatch();
+        fits(codes, codeline.size() + lines_.linesleft());
         s_.categs = codes;
         s_.catcodes.resize(codes);
         for (std::int32_t i = 1; i <= codes; ++i) {
@@ -400,7 +449,7 @@ void Reader::difclasses() {
     s_.difcurveselect.resize(d + 2);
     for (std::int32_t i = 1; i <= d; ++i) {
         next();
-        std::string text = trimblanks(line_);
+        std::string text = graphs::shownlabel(trimblanks(line_));
         if (text.empty()) text = "\" \"";
         s_.diflabel.set(i, stripquotes(text));
         // A code in double quotes loses them when no blank stands inside them.
@@ -417,7 +466,7 @@ void Reader::difclasses() {
     s_.difcurveselect.set(d + 1, true);
     s_.difcurveselect.set(d + 2, true);
     next();
-    s_.pdif = trimblanks(line_);
+    s_.pdif = graphs::shownlabel(trimblanks(line_));
 }
 
 // "18*" after its marker, with DIF classes: rows of group, class, bin, count
@@ -465,9 +514,7 @@ void Reader::middle() {
     models();
     marker("9*");
     if (atend()) {
-        s_.controls.TCCButtonVisible = false;
-        s_.controls.TIFButtonVisible = false;
-        s_.tgraphpresent = 0;
+        notestcurves();
         s_.maxrinfo = 1;
         marker("13*");  // meets the end of the file
     }
@@ -496,7 +543,7 @@ void Reader::tail() {
     if (atend()) return;
     s_.difnumber = nextwhole();
     if (s_.difnumber >= 1) {
-        if (!graphs::countfits(s_.difnumber, lines_.linesleft())) mismatch();
+        fits(s_.difnumber, lines_.linesleft());
         difclasses();
     }
     marker("18*");

@@ -254,6 +254,9 @@ bool Replot::itemcurves() {
                 }
             }
         }
+        if (t == 1)
+            for (std::int32_t c = s.igraphlow[tt]; c <= s.igraphhigh[tt]; ++c)
+                s.chart.style(s.explowcolumn + 2 * (c - s.igraphlow[tt])).probability = true;
     }
 
     s.zonevalue = 0;

@@ -59,7 +59,6 @@ struct GraphVariant {
     bool thresholdrows;       // kind-7 (cumulative threshold) rows of the model curves
     bool flippednames;        // type 3 names its curves "up to"/"above" by the flip
     bool empiricalcolorsgoon; // empirical category curves alone keep the chart's colours (else `nextcolor` from "000")
-    bool discriminationc0;    // the count models' c0 is the scale's discrimination (else 0, as files give none)
     // Tables that disagree with the current item: the report-this-bug box
     // that ends the program, or (without it) a subscript fault.
     bool consistencymessage;

@@ -394,7 +394,7 @@ void GraphWindow::load() {
     setvisible("Command7", s.empranpresent);
     setvisible("TCCButton", c.TCCButtonVisible);
     setvisible("TIFButton", c.TIFButtonVisible);
-    setvisible("TRanButton", s.trdata1j.bound() > 0);
+    setvisible("TRanButton", c.TRanButtonVisible && s.trdata1j.bound() > 0);
     setvisible("MultICCButton", s.byitem == "Y");
     const GraphVariant& form = *s.variant;
     for (const char* name : form.hidden) setvisible(name, false);
@@ -455,6 +455,7 @@ void GraphWindow::mirror() {
     setvisible("SelectionButton", c.SelectionButtonVisible);
     setvisible("TCCButton", c.TCCButtonVisible);
     setvisible("TIFButton", c.TIFButtonVisible);
+    setvisible("TRanButton", c.TRanButtonVisible && state_.trdata1j.bound() > 0);
     setvisible("Command1Opt", c.OptionButtonVisible);
     setvisible("Command1ProbOpt", c.OptionProbabilityButtonVisible);
     auto axis = [this](const char* slidername, const char* textname, const AxisControl& a) {

@@ -32,7 +32,9 @@ TEST(BadInput, MessagesOfTheReader) {
         {"4* count against 3*", at(one, "4*", 1, "2"),
          "cratemij: 1 catmaxij: 2\nPlease report this bug to the Kelvor developers"},
         {"3* below 1", at(one, "3*", 1, "0"), "Mismatch at 3* l$=0"},
-        {"3* beyond the file", at(one, "3*", 1, "2000000000"), "Mismatch at 3* l$=2000000000"},
+        {"3* beyond the file", at(one, "3*", 1, "2000000000"), kNotEnough},
+        {"9* beyond the file", at(two, "9*", 1, "2000000000"), kNotEnough},
+        {"file cut inside 9*", firstlines(two, markerline(two, "9*") + 5), kNotEnough},
         {"section count other than 3*'s", at(two, "5*", 1, " 3 "), "Mismatch at 5* l$=3"},
         {"3B* count other than 3*'s", at(two, "3B*", 1, "1"), "Mismatch at 3B* l$=1"},
         {"negative top category", at(two, "4*", 2, "-1"), "Mismatch at 4* l$=-1"},
@@ -117,4 +119,22 @@ TEST(BadInput, SilentEarlyEnds) {
     const Reading minikel = readfile(twoelements());
     EXPECT_EQ(minikel.message(), "");
     EXPECT_EQ(minikel.g.uniformdif.rows(), -1);
+}
+
+TEST(BadInput, AFileCutAfterAnyLineNeverSaysMismatch) {
+    // Cut after every line in turn: either one of the places a file may end
+    // without a word, or "Not enough data".
+    const Lines full = withdif(withoptions(twoelements()));
+    for (std::size_t n = 1; n < full.size(); ++n) {
+        const std::string message = readfile(firstlines(full, n)).message();
+        EXPECT_TRUE(message.empty() || message == kNotEnough) << n << ": " << message;
+    }
+}
+
+TEST(BadInput, HeaderNumbersBeyondTheAxesAreRefused) {
+    // Header lines 1, 2 and 5 to 8: user mean, user scale, the x ranges.
+    for (const HeaderNumber& c : headernumbers) {
+        const std::string message = readfile(replaced(twoelements(), c.index, c.text)).message();
+        EXPECT_EQ(message, c.refused ? "Mismatch at header l$=" + std::string(c.text) : "") << c.text;
+    }
 }

@@ -2,9 +2,12 @@
 // point, hand-worked at the measure 0 of a scale with thresholds -1 and 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tests/tools/graphs/enhanced/engine/engineplot.h"
+#include "tests/tools/graphs/lib/countmodel.h"
 #include "tools/graphs/enhanced/engine/modelgrid.h"
 
 using namespace kelvor::graphtest;
@@ -155,4 +158,28 @@ TEST(ModelGrid, ExpectedScoreOfAnyItemIntoTheChart) {
     // Item 9 held to the last, a dichotomy at 0: x 6 at Uscale 2 is 3 logits.
     expectedscorecurve(chart, 9, 2, 0, p.g, p.e.axes);
     EXPECT_NEAR(chart.dataXY(2, chart.xyplotrowcount), 1 / (1 + std::exp(-3.0)), 1e-12);
+}
+
+TEST(ModelGrid, CountModelsFollowTheirDefinitionWithTheHandedOverDiscrimination) {
+    // The same shared arithmetic as plotmill32 and the built-in window: the
+    // category curves and expected score of binomial trials and Poisson
+    // counts against P_k worked out from their definition.
+    for (const CountScale& c : countmodelscales) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << " discrimination " << c.discrimination);
+        EnginePlot p(countscale(c.type, c.discrimination, c.top));
+        EXPECT_EQ(p.g.modeltypeIj[1], c.type);
+        EXPECT_EQ(p.g.catlogitSj(1, 0), double(c.discrimination));
+        const ModelGrid grid = gridof(p.g, p.e.axes);
+        ASSERT_GT(grid.points(), 100);
+        for (std::int64_t row = 1; row <= grid.points(); row += 10) {
+            const double x = grid.x(row);
+            const std::vector<double> prob = countprobabilities(c.type, c.top, c.discrimination, x);
+            double mean = 0;
+            for (std::size_t k = 0; k < prob.size(); ++k) mean += double(k) * prob[k];
+            if (c.discrimination == 1) mean = c.type == 1 ? c.top / (1 + std::exp(-x)) : std::min(std::exp(x), 255.0);
+            for (std::int64_t k = 0; k <= c.top; ++k)
+                EXPECT_NEAR(grid.igraphdata(row, grid.igraphlow[1] + k), prob[std::size_t(k)], 1e-9) << x << " " << k;
+            EXPECT_NEAR(grid.igraphdata(row, grid.igraphlow[2]), mean, 1e-9 * std::max(1.0, mean)) << x;
+        }
+    }
 }

@@ -25,7 +25,7 @@ std::vector<std::string> dumped(const Lines& lines, const std::string& lineend =
 
 TEST(Reader, EveryFixtureReadsAlikeWithEitherLineEndAndUnderAGermanLocale) {
     std::vector<NamedFile> files = allfiles();
-    ASSERT_EQ(files.size(), 13u);
+    ASSERT_EQ(files.size(), 17u);
     for (const NamedFile& f : files) {
         SCOPED_TRACE(f.name);
         const std::vector<std::string> crlf = dumped(f.lines);
@@ -246,7 +246,9 @@ TEST(Reader, HeaderRepairs) {
         const char* maxexp;
         double heldscale, heldexp;
     };
-    const Case cases[] = {{"0", "80", 1, 80}, {"1e999", "1e999", 1, 88}, {"-10", "100", -10, 88}};
+    // (A user scale beyond a double is refused with the other header numbers
+    // beyond the axes.)
+    const Case cases[] = {{"0", "80", 1, 80}, {"0", "1e999", 1, 88}, {"-10", "100", -10, 88}};
     for (const Case& c : cases) {
         Lines lines = onescale();
         lines[1] = c.uscale;
@@ -280,4 +282,19 @@ TEST(Reader, RangeRepairs) {
         EXPECT_EQ(g.rlowvalueAbs, c.wantlow) << c.low << " " << c.high;
         EXPECT_EQ(g.rhighvalueAbs, c.wanthigh) << c.low << " " << c.high;
     }
+}
+
+TEST(Reader, LongLabelsAreCutWhenRead) {
+    // Descriptions and category labels longer than any legend shows keep
+    // their first 2000 bytes, cut before the character that straddles them.
+    Lines lines = onescale();
+    std::string accented = "x";
+    for (int i = 0; i < 30000; ++i) accented += "\xC3\xA9";
+    lines[markerline(lines, "8*") + 2] = accented;
+    lines[markerline(lines, "10*") + 2] = accented;
+    const Reading r = readfile(lines);
+    ASSERT_EQ(r.message(), "");
+    EXPECT_EQ(r.g.descCj[1], accented.substr(0, 1999));
+    EXPECT_EQ(r.g.catnamesj(1, 1), accented.substr(0, 1999));
+    EXPECT_EQ(r.g.catnamesj(1, 2), "2 Agree");
 }

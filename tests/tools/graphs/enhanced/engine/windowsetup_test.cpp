@@ -36,14 +36,15 @@ TEST(WindowSetUp, ButtonsFollowTheDataTheFileHolds) {
     WindowReady plain(kelvor::graphtest::onescale());
     setupstartingchart(plain.e);
     EXPECT_EQ(plain.w.title, "Graphs /tmp/kelvor/Graph1");
-    for (int button : {17, 21, 5, 22, 11, 27, 26}) EXPECT_FALSE(plain.w.buttonshown(button)) << button;
+    // No empirical bins: neither empirical graph is offered.
+    for (int button : {17, 21, 5, 22, 11, 27, 26, 20, 23}) EXPECT_FALSE(plain.w.buttonshown(button)) << button;
     EXPECT_EQ(plain.s.colorarray[3], 0x6A0DADu);
     EXPECT_EQ(plain.s.colorarray[20], 0x000000u);
 
     WindowReady rich(kelvor::graphtest::withdif(kelvor::graphtest::withoptions(kelvor::graphtest::twoelements())));
     rich.g.hideRandomnessButton = false;
     setupstartingchart(rich.e);
-    for (int button : {17, 21, 5, 22}) EXPECT_TRUE(rich.w.buttonshown(button)) << button;
+    for (int button : {17, 21, 5, 22, 20, 23}) EXPECT_TRUE(rich.w.buttonshown(button)) << button;
 }
 
 TEST(WindowSetUp, GraphTypeAndXAxisFromTheCode) {

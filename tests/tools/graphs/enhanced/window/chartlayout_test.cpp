@@ -1,6 +1,7 @@
 // plotmill64's chart: the layer records and point table mapped onto the
 // shared chart description, and the chart the window's canvas then shows,
 // read back from Qt Charts.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -273,4 +274,29 @@ TEST(ChartOnCanvas, BadDrawingInputDrawsWithoutHarm) {
     t.w->render();
     EXPECT_TRUE(t.s.rendering);
     t.s.rendering = false;
+}
+
+TEST(ChartOnCanvas, CountCategoriesAndAPoissonLegend) {
+    auto names = [](Shown& t) {
+        std::vector<std::string> shown;
+        for (QLegendMarker* m : t.chart().legend()->markers())
+            if (m->isVisible()) shown.push_back(m->label().toStdString());
+        return shown;
+    };
+    // Minikel's binomial-trials scale on counts 0..4: each category named by its count.
+    {
+        Shown t(1, kelvor::graphtest::countscales("count-binomial-scales"));
+        t.w->engine().doRightButtonAction(12);
+        EXPECT_EQ(names(t), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+    }
+    // Poisson counts over x -3..3 (worked out as for plotmill32): categories
+    // up to 31 rise above a pixel of the plot, 36 on never do; all are drawn.
+    Shown t(1, kelvor::graphtest::countscale(2, 1, 60));
+    t.w->engine().doRightButtonAction(12);
+    const std::vector<std::string> shown = names(t);
+    for (const char* k : {"0 n0", "1", "20 n20", "31 n31"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), k), shown.end()) << k;
+    for (const char* k : {"36 n36", "60 n60"}) EXPECT_EQ(std::find(shown.begin(), shown.end(), k), shown.end()) << k;
+    EXPECT_LT(shown.size(), 37u);
+    EXPECT_EQ(t.w->engine().chart.layerend, 61);
 }

@@ -31,6 +31,7 @@
 #include "tools/graphs/enhanced/window/graphwindow.h"
 #include "tools/graphs/enhanced/window/margindialog.h"
 #include "tools/graphs/enhanced/window/messageform.h"
+#include "tools/graphs/enhanced/engine/windowsetup.h"
 
 using namespace kelvor::plotmill64;
 using kelvor::graphtest::Lines;
@@ -471,4 +472,16 @@ TEST(WindowDialogs, HelpThroughTheHelpLauncher) {
     std::filesystem::remove_all(dir);
     ASSERT_EQ(opened.size(), 2u);
     for (const std::string& page : opened) EXPECT_EQ(page, "file:///opt/kelvor/docs/help/Graph_Window.html");
+}
+
+TEST(WindowButtons, EmpiricalGraphsOnlyWithEmpiricalBins) {
+    // "Empirical Cat. Curves" (20) and "Empirical ICC" (23) have nothing to
+    // draw from a file without bins.
+    const std::pair<Lines, bool> files[] = {{kelvor::graphtest::onescale(), false},
+                                            {kelvor::graphtest::onescalecurves(), true}};
+    for (const auto& [lines, shown] : files) {
+        OpenWindow o(lines);
+        setupstartingchart(o.w->engine());
+        for (int button : {20, 23}) EXPECT_EQ(o.w->RightRect(button)->isVisible(), shown) << button;
+    }
 }

@@ -168,9 +168,13 @@ TEST(CurveGrid, PoissonScaleTakesTheDiscriminationAsC0InTheBuiltinForm) {
     EXPECT_NEAR(s.igraphdata(4, s.igraphlow[1] + 2), e * e / 2 / sum, kTolerance);
     EXPECT_NEAR(s.igraphdata(4, s.igraphlow[2]), e, 1e-5);
 
-    // plotmill32 counts c0 as 0 whatever is stored: equal terms at 0 logits
-    // and their mean 1.5.
+    // plotmill32 takes the c0 its file carries just the same; a c0 of 0
+    // would give equal terms at 0 logits (.25 each) and their mean 1.5.
     s.variant = &plotmill32variant();
+    recomputemodelcurves(host, s, 1, 0);
+    EXPECT_NEAR(s.igraphdata(3, s.igraphlow[1]), 3.0 / 8, kTolerance);
+    EXPECT_NEAR(s.igraphdata(3, s.igraphlow[2]), 1, kTolerance);
+    s.catlogitSj.set(1, 0, 0);
     recomputemodelcurves(host, s, 1, 0);
     EXPECT_NEAR(s.igraphdata(3, s.igraphlow[1]), .25, kTolerance);
     EXPECT_NEAR(s.igraphdata(3, s.igraphlow[2]), 1.5, kTolerance);

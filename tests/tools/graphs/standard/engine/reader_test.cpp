@@ -278,10 +278,8 @@ TEST(Reader, BrokenAndHostileFilesAreRefused) {
     const Case cases[] = {
         {markerline(lines, "4*"), "4 *", caption + "Mismatch at 4* l$=4 *"},
         {markerline(lines, "3B*"), "3b* item difficulties", caption + "Mismatch at 3B* l$=3b* item difficulties"},
-        {items, "2000000000", caption + "Mismatch at 3* l$=2000000000"},
         {items, "-1", caption + "Mismatch at 3* l$=-1"},
         {items, "1e40", caption + "Mismatch at 3* l$=1e40"},
-        {markerline(lines, "9*") + 1, "1000", caption + "Mismatch at 9* l$=1000"},
         {markerline(lines, "13*") + 1, "-1", caption + "Mismatch at 13* l$=-1"},
         {tops + 1, "-2", caption + "Mismatch at 4* l$=-2"},
         {tops + 1, "40000", caption + "Mismatch at 4* l$=40000"},
@@ -299,4 +297,71 @@ TEST(Reader, BrokenAndHostileFilesAreRefused) {
         EXPECT_EQ(test::readlines(replaced(lines, c.index, c.text), host, s), 1) << c.text;
         EXPECT_EQ(host.boxes, std::vector<std::string>{c.box}) << c.text;
     }
+}
+
+TEST(Reader, CountsBeyondTheFileAreAFileThatEndsEarly) {
+    // More points, items or classes than the lines left can hold: the file
+    // ended before its count was met.
+    const Lines lines = withdif(twoelements());
+    const std::size_t cases[] = {markerline(lines, "3*") + 1, markerline(lines, "9*") + 1,
+                                 markerline(lines, "13*") + 1, markerline(lines, "17*") + 1};
+    for (const std::size_t index : cases) {
+        for (const std::string& count : {std::to_string(lines.size()), std::string("2000000000")}) {
+            RecordingHost host;
+            GraphState s;
+            EXPECT_EQ(test::readlines(replaced(lines, index, count), host, s), 0) << index;
+            EXPECT_EQ(host.boxes, std::vector<std::string>{kNotEnough}) << lines[index - 1] << " " << count;
+        }
+    }
+}
+
+TEST(Reader, AFileCutAfterAnyLineNeverSaysMismatch) {
+    // Cut after every line in turn: either one of the places a file may end
+    // without a word, or "Not enough data"; the cut inside "9*" among them.
+    const Lines lines = withdif(withoptions(twoelements()));
+    const std::size_t insidetest = markerline(lines, "9*") + 5;
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        RecordingHost host;
+        GraphState s;
+        EXPECT_EQ(test::readlines(firstlines(lines, n), host, s), 0) << n;
+        EXPECT_TRUE(host.boxes.empty() || host.boxes == std::vector<std::string>{kNotEnough})
+            << n << ": " << host.boxes.front();
+        if (n == insidetest) {
+            EXPECT_EQ(host.boxes, std::vector<std::string>{kNotEnough});
+        }
+    }
+}
+
+TEST(Reader, HeaderNumbersBeyondTheAxesAreRefused) {
+    // Header lines 1, 2 and 5 to 8: user mean, user scale, the x ranges.
+    for (const HeaderNumber& c : headernumbers) {
+        RecordingHost host;
+        GraphState s;
+        const int status = test::readlines(replaced(twoelements(), c.index, c.text), host, s);
+        if (c.refused) {
+            EXPECT_EQ(status, 1) << c.text;
+            EXPECT_EQ(host.boxes, std::vector<std::string>{"plotmill32 5.3.3: Mismatch at header l$=" +
+                                                           std::string(c.text)})
+                << c.text;
+        } else {
+            EXPECT_EQ(status, 0) << c.text;
+            EXPECT_TRUE(host.boxes.empty()) << c.text;
+        }
+    }
+}
+
+TEST(Reader, LongLabelsAreCutWhenRead) {
+    // Descriptions, category labels and DIF class lines longer than any legend
+    // shows keep their first 2000 bytes, cut before the character that
+    // straddles them.
+    Lines lines = withdif(onescalecurves());
+    std::string accented = "x";
+    for (int i = 0; i < 30000; ++i) accented += "\xC3\xA9";
+    for (const char* marker : {"8*", "10*"}) lines[markerline(lines, marker) + 2] = accented;
+    lines[markerline(lines, "17*") + 2] = accented;
+    const GraphState s = readclean(lines);
+    EXPECT_EQ(s.descCj[1], accented.substr(0, 1999));
+    EXPECT_EQ(s.catnamesj(1, 1), accented.substr(0, 1999));
+    EXPECT_EQ(s.catnamesj(1, 2), "2 Agree");
+    EXPECT_EQ(s.diflabel[1], accented.substr(0, 1999));
 }

@@ -149,29 +149,27 @@ TEST_F(StartupChain, NotEnoughDataGoesOnAndNoItemsEnd) {
 }
 
 TEST_F(StartupChain, FailureReportContinueOrCancel) {
-    // A user scale of 1e30 leaves no whole-number margin.
-    const std::string path = write("huge.txt", replaced(onescale(), 1, "1e30"));
-    const std::string report =
-        "Quillmar Graphing failed at plotmill32 5.3.3 main_s1010 5 : 6 Overflow - Please report this to the Kelvor "
-        "developers";
-    EXPECT_EQ(run({"1", path}), std::nullopt);
-    EXPECT_EQ(host.failures, std::vector<std::string>{report});
-    EXPECT_EQ(host.replots.size(), 1u);  // the start-up went on
-    carryon = false;
-    EXPECT_EQ(run({"1", path}), 2);
-    EXPECT_EQ(host.failures, std::vector<std::string>{report});
-    EXPECT_TRUE(host.replots.empty());
     // A block of "13*" with more pairs than its count: the reading stops there,
-    // unrepaired, and the start-up goes on.
-    carryon = true;
+    // unrepaired, and the start-up goes on; Cancel ends the program.
     Lines lines = twoelements();
     lines[5] = "3";
     const std::string pairs = write("pairs.txt", replaced(lines, markerline(lines, "13*") + 1, "1"));
+    const std::string report = "Quillmar Graphing failed at plotmill32 5.3.3 onlyonce 13 : 9 "
+                               "Subscript out of range - Please report this to the Kelvor developers";
     EXPECT_EQ(run({"1", pairs}), std::nullopt);
-    EXPECT_EQ(host.failures, std::vector<std::string>{"Quillmar Graphing failed at plotmill32 5.3.3 onlyonce 13 : 9 "
-                                                      "Subscript out of range - Please report this to the Kelvor developers"});
+    EXPECT_EQ(host.failures, std::vector<std::string>{report});
     EXPECT_EQ(s.rlowvalueRel, -1);  // -1..3 unrepaired: a repair makes it -3..3
     EXPECT_EQ(host.replots.size(), 1u);
+    carryon = false;
+    EXPECT_EQ(run({"1", pairs}), 2);
+    EXPECT_EQ(host.failures, std::vector<std::string>{report});
+    EXPECT_TRUE(host.replots.empty());
+    // A user scale of 1e30, which left no whole-number margin for the axes,
+    // is refused at reading: no failure report.
+    carryon = true;
+    EXPECT_EQ(run({"1", write("huge.txt", replaced(onescale(), 1, "1e30"))}), 1);
+    EXPECT_TRUE(host.failures.empty());
+    EXPECT_EQ(host.boxes, std::vector<std::string>{"plotmill32 5.3.3: Mismatch at header l$=1e30"});
 }
 
 TEST_F(StartupChain, TheProgramAndPlotdumpAsScriptsRunThem) {

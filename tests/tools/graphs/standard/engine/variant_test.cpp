@@ -86,7 +86,6 @@ TEST(Variant, BehaviourFlags) {
         {"thresholdrows", &GraphVariant::thresholdrows, true, false},
         {"flippednames", &GraphVariant::flippednames, true, false},
         {"empiricalcolorsgoon", &GraphVariant::empiricalcolorsgoon, true, false},
-        {"discriminationc0", &GraphVariant::discriminationc0, false, true},
         {"consistencymessage", &GraphVariant::consistencymessage, true, false},
         {"legendcaption", &GraphVariant::legendcaption, true, false},
         {"setcolorbackdrop", &GraphVariant::setcolorbackdrop, true, false},

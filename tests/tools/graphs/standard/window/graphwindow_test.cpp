@@ -55,6 +55,8 @@ TEST_F(WindowTest, ButtonsShownAtLoadFollowTheFile) {
     };
     const Case cases[] = {
         {"essays-scales-nocurves", false, false, false, false, false},
+        // Test randomness bins but no test points: its button goes with the other test graphs.
+        {"essays-scales", true, true, false, false, false},
         {"onescale-curves", true, true, false, false, false},
         {"twoelements", true, true, true, true, true},
     };
@@ -70,6 +72,10 @@ TEST_F(WindowTest, ButtonsShownAtLoadFollowTheFile) {
         EXPECT_EQ(w.button("TCCButton")->isVisible(), c.test) << c.file;
         EXPECT_EQ(w.button("TIFButton")->isVisible(), c.test) << c.file;
         EXPECT_EQ(w.button("TRanButton")->isVisible(), c.testrandomness) << c.file;
+        // A graph drawn keeps the test graphs' buttons as the file set them.
+        w.button("Command2Ex")->click();
+        EXPECT_EQ(w.button("TRanButton")->isVisible(), c.testrandomness) << c.file;
+        EXPECT_EQ(w.button("TCCButton")->isVisible(), c.test) << c.file;
         // No DIF classes in any of them.
         EXPECT_FALSE(w.button("NonUniformDIF")->isVisible()) << c.file;
         EXPECT_FALSE(w.button("NonUniformDIF")->isEnabled()) << c.file;
