@@ -15,6 +15,7 @@
 #include "analysis/data/subsets.h"
 #include "analysis/kernel/catprobs.h"
 #include "analysis/kernel/ratingprobs.h"
+#include "analysis/kernel/ratingvector.h"
 #include "analysis/run/usableelements.h"
 #include "common/tablecells.h"
 
@@ -326,6 +327,42 @@ struct ChunkSums {
     bool switchtojmle = false;
 };
 
+// A JMLE chunk laid out for the vector route: the records it takes (the
+// rating-scale observations within the power route's bound) one array per
+// value, so that their probabilities are evaluated several at a time.
+struct VectorChunk {
+    // Per record of the chunk: its place in the arrays below, or one of these.
+    static constexpr std::int32_t kSkipped = -1, kScalar = -2;
+    std::vector<std::int32_t> place;
+    // Per record taken.
+    std::vector<float> measure, weight;
+    std::vector<std::int32_t> scale;
+    std::vector<std::int16_t> top, status;
+    std::vector<std::int32_t> firstslot;  // its elements in `slots`, up to the next one's first
+    std::vector<std::int32_t> slots;
+    // The vector route's input and results, vectorroom(taken) entries each
+    // (probabilities: rows of categories 0..rows-1).
+    std::vector<double> measures;
+    std::vector<float> expected, shifted, variance, probs;
+    std::size_t stride = 0;
+    // One scale's batch when the chunk holds several.
+    std::vector<std::int32_t> batch;
+    std::vector<double> batchmeasures;
+    std::vector<float> batchexpected, batchshifted, batchvariance, batchprobs;
+
+    void clear() {
+        place.clear();
+        measure.clear();
+        weight.clear();
+        scale.clear();
+        top.clear();
+        status.clear();
+        firstslot.clear();
+        slots.clear();
+    }
+    std::size_t taken() const { return measure.size(); }
+};
+
 // One worker's scratch of the parallel pass, on cache lines of its own: its
 // observation, probabilities and sums are written for every record. A
 // chunk's sums are built here and handed to the chunk's window place when
@@ -336,6 +373,7 @@ struct alignas(64) Worker {
     LineVector<float> catprob, shiftprob;
     ElementPartials<3> elements;
     ChunkSums sums;
+    VectorChunk vec;
 };
 
 void zeroed(std::vector<LineVector<double>>& to, const std::vector<std::vector<double>>& shape) {
@@ -371,6 +409,96 @@ struct ChunkSink {
     }
     void add(std::int32_t slot, int which, float v) { w.elements.at(slot)[static_cast<std::size_t>(which)] += v; }
 };
+
+// Whether the record just evaluated into `o` goes the vector route: a rating
+// scale unpacked for the pass, its measure (and the shifted one) within the
+// power route's bound. The same test ratingsums makes.
+const RatingRow* vectorrow(const PassConstants& c, const Observation& o, std::size_t probs) {
+    if (o.scaletype != 0 || o.curscale < 0 || static_cast<std::size_t>(o.curscale) >= c.ratings.size()) return nullptr;
+    const RatingRow& rating = c.ratings[static_cast<std::size_t>(o.curscale)];
+    if (!rating.usable || rating.last != o.topcategory || probs <= static_cast<std::size_t>(rating.last)) return nullptr;
+    const float b = o.obsmeasure;
+    if (!powerroute(rating, b) || (c.secant && std::fabs(static_cast<double>(b) - c.shift) > rating.powerbound))
+        return nullptr;
+    return &rating;
+}
+
+// The probabilities of every record taken, scale by scale, through the vector route.
+void vectorprobabilities(const PassConstants& c, VectorChunk& v) {
+    const std::size_t n = v.taken();
+    const std::size_t room = vectorroom(n);
+    int rows = 1;
+    for (std::int16_t t : v.top) rows = std::max(rows, static_cast<int>(t) + 1);
+    v.stride = room;
+    v.measures.assign(room, 0.0);
+    for (std::size_t i = 0; i < n; ++i) v.measures[i] = static_cast<double>(v.measure[i]);
+    v.expected.resize(room);
+    v.shifted.resize(room);
+    v.variance.resize(room);
+    v.probs.resize(room * static_cast<std::size_t>(rows));
+    std::int32_t first = n > 0 ? v.scale[0] : 0;
+    const bool onescale = std::all_of(v.scale.begin(), v.scale.end(), [&](std::int32_t s) { return s == first; });
+    if (onescale) {
+        if (n > 0)
+            vectorpowers(c.ratings[static_cast<std::size_t>(first)], c.shiftfactor,
+                         PowerBatch{v.measures.data(), n, v.expected.data(), v.shifted.data(), v.variance.data(),
+                                    v.probs.data(), v.stride});
+        return;
+    }
+    // Several scales: each one's records gathered, evaluated and put back.
+    std::vector<char> done(c.ratings.size(), 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t s = v.scale[i];
+        if (done[static_cast<std::size_t>(s)]) continue;
+        done[static_cast<std::size_t>(s)] = 1;
+        v.batch.clear();
+        for (std::size_t j = i; j < n; ++j)
+            if (v.scale[j] == s) v.batch.push_back(static_cast<std::int32_t>(j));
+        const std::size_t m = v.batch.size(), mroom = vectorroom(m);
+        const RatingRow& rating = c.ratings[static_cast<std::size_t>(s)];
+        const auto last = static_cast<std::size_t>(rating.last);
+        v.batchmeasures.assign(mroom, 0.0);
+        for (std::size_t j = 0; j < m; ++j) v.batchmeasures[j] = v.measures[static_cast<std::size_t>(v.batch[j])];
+        v.batchexpected.resize(mroom);
+        v.batchshifted.resize(mroom);
+        v.batchvariance.resize(mroom);
+        v.batchprobs.resize(mroom * (last + 1));
+        vectorpowers(rating, c.shiftfactor,
+                     PowerBatch{v.batchmeasures.data(), m, v.batchexpected.data(), v.batchshifted.data(),
+                                v.batchvariance.data(), v.batchprobs.data(), mroom});
+        for (std::size_t j = 0; j < m; ++j) {
+            const auto to = static_cast<std::size_t>(v.batch[j]);
+            v.expected[to] = v.batchexpected[j];
+            v.shifted[to] = v.batchshifted[j];
+            v.variance[to] = v.batchvariance[j];
+            for (std::size_t k = 0; k <= last; ++k) v.probs[k * v.stride + to] = v.batchprobs[k * mroom + j];
+        }
+    }
+}
+
+// The sums of record `i` taken by the vector route, as ratingsums adds them.
+template <typename Sink>
+inline void vectorsums(const PassConstants& c, const VectorChunk& v, std::size_t i, Sink& sink) {
+    const float w = v.weight[i];
+    const float expected = v.expected[i];
+    const float shifted = c.secant ? v.shifted[i] : 0.0f;
+    const std::int16_t top = v.top[i];
+    sink.range(v.measure[i]);
+    const float* p = v.probs.data() + i;
+    const std::size_t stride = v.stride;
+    if (v.status[i] == 1) {
+        if (double* row = sink.catexprow(v.scale[i], top)) {
+            for (int k = top; k >= 0; --k) row[k] += w * p[static_cast<std::size_t>(k) * stride];
+        } else {
+            for (int k = top; k >= 0; --k) sink.catexp(v.scale[i], k, w * p[static_cast<std::size_t>(k) * stride]);
+        }
+    }
+    const float vw = v.variance[i] * w;
+    const std::int32_t end =
+        i + 1 < v.firstslot.size() ? v.firstslot[i + 1] : static_cast<std::int32_t>(v.slots.size());
+    for (std::int32_t e = v.firstslot[i]; e < end; ++e)
+        sink.add3(v.slots[static_cast<std::size_t>(e)], vw, expected * w, shifted * w);
+}
 
 }  // namespace
 
@@ -410,6 +538,59 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     totals.assign(m.elemstats.size(), ElementPartials<3>::Sums{});
     const bool packed = keep.packed.pack(t);
 
+    // The JMLE pass through packed tables goes the vector route where the
+    // processor has it: each chunk evaluated record by record, then the
+    // probabilities of the rating-scale records several at a time, then
+    // every record's sums in record order.
+    const bool vectorised = packed && !prox && vectorroute();
+    auto vectorwork = [&](Worker& w, const PassChunk& chunk) {
+        ChunkSums& sums = w.sums;
+        if (!w.chunk.read(readout, chunk, sums.status.failure)) return;
+        ChunkSink sink{w, sums};
+        VectorChunk& v = w.vec;
+        v.clear();
+        std::int64_t evaluated = 0;
+        for (std::int64_t i = 0; i < w.chunk.size(); ++i, ++evaluated) {
+            const Evaluation e = w.chunk.evaluate(keep.packed, i, w.o);
+            if (e == Evaluation::mismatch) {
+                sums.status.mismatch = true;
+                break;
+            }
+            if (e == Evaluation::weightignored && sums.status.weightrecord == 0) {
+                sums.status.weightrecord = chunk.first + i;
+                sums.status.weight = w.o.obsweight;
+            }
+            if (w.o.obsstatus <= 0) {
+                v.place.push_back(VectorChunk::kSkipped);
+                continue;
+            }
+            if (vectorrow(c, w.o, w.catprob.size()) == nullptr) {
+                v.place.push_back(VectorChunk::kScalar);
+                continue;
+            }
+            v.place.push_back(static_cast<std::int32_t>(v.taken()));
+            v.measure.push_back(w.o.obsmeasure);
+            v.weight.push_back(w.o.obsweight);
+            v.scale.push_back(w.o.curscale);
+            v.top.push_back(w.o.topcategory);
+            v.status.push_back(w.o.obsstatus);
+            v.firstslot.push_back(static_cast<std::int32_t>(v.slots.size()));
+            for (const ObservationElement& x : ObservationElements(w.chunk.elements(), t, w.o, true))
+                v.slots.push_back(x.slot);  // packed tables hold no "-" terms: never reversed
+        }
+        vectorprobabilities(c, v);
+        for (std::int64_t i = 0; i < evaluated; ++i) {
+            const std::int32_t at = v.place[static_cast<std::size_t>(i)];
+            if (at >= 0) {
+                vectorsums(c, v, static_cast<std::size_t>(at), sink);
+            } else if (at == VectorChunk::kScalar) {
+                w.chunk.evaluate(keep.packed, i, w.o);
+                const ObservationElements elements(w.chunk.elements(), t, w.o, true);
+                jmlesums(c, w.o, elements, w.catprob, sink, w.shiftprob.data());
+            }
+        }
+    };
+
     ChunkedPass pass;
     auto chunkwork = [&](Worker& w, const PassChunk& chunk) {
         ChunkSums& sums = w.sums;
@@ -446,7 +627,8 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
             zeroed(sums.catvar, m.catcumvar);
         }
         w.elements.start();
-        chunkwork(w, chunk);
+        if (vectorised) vectorwork(w, chunk);
+        else chunkwork(w, chunk);
         w.elements.collect(sums.elements);
         // The place's old sums were merged before its chunk was handed out:
         // their room comes back to the worker.
