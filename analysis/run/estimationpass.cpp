@@ -1,6 +1,7 @@
 #include "analysis/run/estimationpass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -476,9 +477,61 @@ void vectorprobabilities(const PassConstants& c, VectorChunk& v) {
     }
 }
 
-// The sums of record `i` taken by the vector route, as ratingsums adds them.
+// The category expectations of the records taken on `scale` (status 1)
+// added to `row`, record after record as ratingsums adds them: with the
+// top category fixed the row's running sums stay in registers.
+template <int Top>
+void categorysums(const VectorChunk& v, std::int32_t scale, double* row) {
+    std::array<double, Top + 1> sum;
+    for (int k = 0; k <= Top; ++k) sum[static_cast<std::size_t>(k)] = row[k];
+    const float* p = v.probs.data();
+    const std::size_t stride = v.stride;
+    for (std::size_t i = 0; i < v.taken(); ++i) {
+        if (v.scale[i] != scale || v.status[i] != 1) continue;
+        const float w = v.weight[i];
+        for (int k = Top; k >= 0; --k)
+            sum[static_cast<std::size_t>(k)] += w * p[static_cast<std::size_t>(k) * stride + i];
+    }
+    for (int k = 0; k <= Top; ++k) row[k] = sum[static_cast<std::size_t>(k)];
+}
+
+// The category expectations of every record taken, scale by scale; only
+// where no record of the chunk went the scalar route, whose sums would fall
+// between.
 template <typename Sink>
-inline void vectorsums(const PassConstants& c, const VectorChunk& v, std::size_t i, Sink& sink) {
+void vectorcategorysums(const VectorChunk& v, Sink& sink) {
+    std::int32_t done = -1;
+    for (std::size_t i = 0; i < v.taken(); ++i) {
+        const std::int32_t s = v.scale[i];
+        if (s == done || v.status[i] != 1) continue;
+        if (std::find(v.scale.begin(), v.scale.begin() + static_cast<std::ptrdiff_t>(i), s) !=
+            v.scale.begin() + static_cast<std::ptrdiff_t>(i))
+            continue;  // summed with its first record
+        done = s;
+        const std::int16_t top = v.top[i];
+        double* row = sink.catexprow(s, top);
+        switch (row != nullptr ? top : 0) {
+        case 2: categorysums<2>(v, s, row); continue;
+        case 3: categorysums<3>(v, s, row); continue;
+        case 4: categorysums<4>(v, s, row); continue;
+        case 5: categorysums<5>(v, s, row); continue;
+        case 6: categorysums<6>(v, s, row); continue;
+        case 7: categorysums<7>(v, s, row); continue;
+        case 8: categorysums<8>(v, s, row); continue;
+        default: break;
+        }
+        for (std::size_t j = i; j < v.taken(); ++j) {
+            if (v.scale[j] != s || v.status[j] != 1) continue;
+            for (int k = top; k >= 0; --k)
+                sink.catexp(s, k, v.weight[j] * v.probs[static_cast<std::size_t>(k) * v.stride + j]);
+        }
+    }
+}
+
+// The sums of record `i` taken by the vector route, as ratingsums adds them
+// (the category expectations only with `categories`).
+template <typename Sink>
+inline void vectorsums(const PassConstants& c, const VectorChunk& v, std::size_t i, bool categories, Sink& sink) {
     const float w = v.weight[i];
     const float expected = v.expected[i];
     const float shifted = c.secant ? v.shifted[i] : 0.0f;
@@ -486,7 +539,7 @@ inline void vectorsums(const PassConstants& c, const VectorChunk& v, std::size_t
     sink.range(v.measure[i]);
     const float* p = v.probs.data() + i;
     const std::size_t stride = v.stride;
-    if (v.status[i] == 1) {
+    if (categories && v.status[i] == 1) {
         if (double* row = sink.catexprow(v.scale[i], top)) {
             for (int k = top; k >= 0; --k) row[k] += w * p[static_cast<std::size_t>(k) * stride];
         } else {
@@ -575,14 +628,27 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
             v.top.push_back(w.o.topcategory);
             v.status.push_back(w.o.obsstatus);
             v.firstslot.push_back(static_cast<std::int32_t>(v.slots.size()));
-            for (const ObservationElement& x : ObservationElements(w.chunk.elements(), t, w.o, true))
-                v.slots.push_back(x.slot);  // packed tables hold no "-" terms: never reversed
+            // Packed tables hold no "-" terms: never reversed. Every element
+            // of a fully measurable observation shares it.
+            if (w.o.obsstatus == 1) {
+                const std::span<const std::int32_t> cur = w.chunk.elements();
+                const auto slots = static_cast<std::int32_t>(t.elemstats.size());
+                for (std::int32_t p = t.npositions; p >= 1; --p) {
+                    const std::int32_t e = cur[static_cast<std::size_t>(p)];
+                    if (e > 0 && e < slots) v.slots.push_back(e);
+                }
+            } else {
+                for (const ObservationElement& x : ObservationElements(w.chunk.elements(), t, w.o, true))
+                    v.slots.push_back(x.slot);
+            }
         }
         vectorprobabilities(c, v);
+        const bool scalars = std::find(v.place.begin(), v.place.end(), VectorChunk::kScalar) != v.place.end();
+        if (!scalars) vectorcategorysums(v, sink);
         for (std::int64_t i = 0; i < evaluated; ++i) {
             const std::int32_t at = v.place[static_cast<std::size_t>(i)];
             if (at >= 0) {
-                vectorsums(c, v, static_cast<std::size_t>(at), sink);
+                vectorsums(c, v, static_cast<std::size_t>(at), scalars, sink);
             } else if (at == VectorChunk::kScalar) {
                 w.chunk.evaluate(keep.packed, i, w.o);
                 const ObservationElements elements(w.chunk.elements(), t, w.o, true);
