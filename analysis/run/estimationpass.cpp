@@ -346,8 +346,12 @@ struct VectorChunk {
     std::vector<double> measures;
     std::vector<float> expected, shifted, variance, probs;
     std::size_t stride = 0;
-    // One scale's batch when the chunk holds several.
-    std::vector<std::int32_t> batch;
+    // When the chunk holds several scales: its records taken grouped by
+    // scale, each group in record order (`order`), group g from
+    // groupfirst[g] to groupfirst[g + 1], of scale groupscale[g].
+    bool onescale = true;
+    std::vector<std::int32_t> order, groupfirst, groupscale, counts;
+    // One group's batch.
     std::vector<double> batchmeasures;
     std::vector<float> batchexpected, batchshifted, batchvariance, batchprobs;
 
@@ -424,6 +428,29 @@ const RatingRow* vectorrow(const PassConstants& c, const Observation& o, std::si
     return &rating;
 }
 
+// The records taken grouped by scale (a counting sort: each group keeps
+// record order), unless they all share one.
+void groupscales(std::size_t scales, VectorChunk& v) {
+    const std::size_t n = v.taken();
+    v.onescale = std::all_of(v.scale.begin(), v.scale.end(), [&](std::int32_t s) { return s == v.scale[0]; });
+    if (v.onescale) return;
+    v.counts.assign(scales + 1, 0);
+    for (std::int32_t s : v.scale) v.counts[static_cast<std::size_t>(s) + 1] += 1;
+    v.groupfirst.clear();
+    v.groupscale.clear();
+    for (std::size_t s = 0; s < scales; ++s) {
+        if (v.counts[s + 1] > 0) {
+            v.groupfirst.push_back(v.counts[s]);
+            v.groupscale.push_back(static_cast<std::int32_t>(s));
+        }
+        v.counts[s + 1] += v.counts[s];  // now the first place of scale s + 1
+    }
+    v.groupfirst.push_back(static_cast<std::int32_t>(n));
+    v.order.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        v.order[static_cast<std::size_t>(v.counts[static_cast<std::size_t>(v.scale[i])]++)] = static_cast<std::int32_t>(i);
+}
+
 // The probabilities of every record taken, scale by scale, through the vector route.
 void vectorprobabilities(const PassConstants& c, VectorChunk& v) {
     const std::size_t n = v.taken();
@@ -437,29 +464,23 @@ void vectorprobabilities(const PassConstants& c, VectorChunk& v) {
     v.shifted.resize(room);
     v.variance.resize(room);
     v.probs.resize(room * static_cast<std::size_t>(rows));
-    std::int32_t first = n > 0 ? v.scale[0] : 0;
-    const bool onescale = std::all_of(v.scale.begin(), v.scale.end(), [&](std::int32_t s) { return s == first; });
-    if (onescale) {
-        if (n > 0)
-            vectorpowers(c.ratings[static_cast<std::size_t>(first)], c.shiftfactor,
-                         PowerBatch{v.measures.data(), n, v.expected.data(), v.shifted.data(), v.variance.data(),
-                                    v.probs.data(), v.stride});
+    if (n == 0) return;
+    groupscales(c.ratings.size(), v);
+    if (v.onescale) {
+        vectorpowers(c.ratings[static_cast<std::size_t>(v.scale[0])], c.shiftfactor,
+                     PowerBatch{v.measures.data(), n, v.expected.data(), v.shifted.data(), v.variance.data(),
+                                v.probs.data(), v.stride});
         return;
     }
-    // Several scales: each one's records gathered, evaluated and put back.
-    std::vector<char> done(c.ratings.size(), 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t s = v.scale[i];
-        if (done[static_cast<std::size_t>(s)]) continue;
-        done[static_cast<std::size_t>(s)] = 1;
-        v.batch.clear();
-        for (std::size_t j = i; j < n; ++j)
-            if (v.scale[j] == s) v.batch.push_back(static_cast<std::int32_t>(j));
-        const std::size_t m = v.batch.size(), mroom = vectorroom(m);
-        const RatingRow& rating = c.ratings[static_cast<std::size_t>(s)];
+    // Each scale's records gathered, evaluated and put back.
+    for (std::size_t g = 0; g + 1 < v.groupfirst.size(); ++g) {
+        const std::int32_t* members = v.order.data() + v.groupfirst[g];
+        const auto m = static_cast<std::size_t>(v.groupfirst[g + 1] - v.groupfirst[g]);
+        const std::size_t mroom = vectorroom(m);
+        const RatingRow& rating = c.ratings[static_cast<std::size_t>(v.groupscale[g])];
         const auto last = static_cast<std::size_t>(rating.last);
         v.batchmeasures.assign(mroom, 0.0);
-        for (std::size_t j = 0; j < m; ++j) v.batchmeasures[j] = v.measures[static_cast<std::size_t>(v.batch[j])];
+        for (std::size_t j = 0; j < m; ++j) v.batchmeasures[j] = v.measures[static_cast<std::size_t>(members[j])];
         v.batchexpected.resize(mroom);
         v.batchshifted.resize(mroom);
         v.batchvariance.resize(mroom);
@@ -468,7 +489,7 @@ void vectorprobabilities(const PassConstants& c, VectorChunk& v) {
                      PowerBatch{v.batchmeasures.data(), m, v.batchexpected.data(), v.batchshifted.data(),
                                 v.batchvariance.data(), v.batchprobs.data(), mroom});
         for (std::size_t j = 0; j < m; ++j) {
-            const auto to = static_cast<std::size_t>(v.batch[j]);
+            const auto to = static_cast<std::size_t>(members[j]);
             v.expected[to] = v.batchexpected[j];
             v.shifted[to] = v.batchshifted[j];
             v.variance[to] = v.batchvariance[j];
@@ -477,17 +498,19 @@ void vectorprobabilities(const PassConstants& c, VectorChunk& v) {
     }
 }
 
-// The category expectations of the records taken on `scale` (status 1)
-// added to `row`, record after record as ratingsums adds them: with the
-// top category fixed the row's running sums stay in registers.
+// The category expectations of `count` records taken, all of one scale
+// (their places in `members`, or 0..count-1 without), added to `row` record
+// after record as ratingsums adds them (status 1 only): with the top
+// category fixed the row's running sums stay in registers.
 template <int Top>
-void categorysums(const VectorChunk& v, std::int32_t scale, double* row) {
+void categorysums(const VectorChunk& v, const std::int32_t* members, std::size_t count, double* row) {
     std::array<double, Top + 1> sum;
     for (int k = 0; k <= Top; ++k) sum[static_cast<std::size_t>(k)] = row[k];
     const float* p = v.probs.data();
     const std::size_t stride = v.stride;
-    for (std::size_t i = 0; i < v.taken(); ++i) {
-        if (v.scale[i] != scale || v.status[i] != 1) continue;
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t i = members != nullptr ? static_cast<std::size_t>(members[j]) : j;
+        if (v.status[i] != 1) continue;
         const float w = v.weight[i];
         for (int k = Top; k >= 0; --k)
             sum[static_cast<std::size_t>(k)] += w * p[static_cast<std::size_t>(k) * stride + i];
@@ -495,35 +518,36 @@ void categorysums(const VectorChunk& v, std::int32_t scale, double* row) {
     for (int k = 0; k <= Top; ++k) row[k] = sum[static_cast<std::size_t>(k)];
 }
 
-// The category expectations of every record taken, scale by scale; only
-// where no record of the chunk went the scalar route, whose sums would fall
-// between.
+// The category expectations of every record taken, scale by scale (after
+// vectorprobabilities); only where no record of the chunk went the scalar
+// route, whose sums would fall between.
 template <typename Sink>
 void vectorcategorysums(const VectorChunk& v, Sink& sink) {
-    std::int32_t done = -1;
-    for (std::size_t i = 0; i < v.taken(); ++i) {
-        const std::int32_t s = v.scale[i];
-        if (s == done || v.status[i] != 1) continue;
-        if (std::find(v.scale.begin(), v.scale.begin() + static_cast<std::ptrdiff_t>(i), s) !=
-            v.scale.begin() + static_cast<std::ptrdiff_t>(i))
-            continue;  // summed with its first record
-        done = s;
-        const std::int16_t top = v.top[i];
+    if (v.taken() == 0) return;
+    const std::size_t groups = v.onescale ? 1 : v.groupfirst.size() - 1;
+    for (std::size_t g = 0; g < groups; ++g) {
+        const std::int32_t* members = v.onescale ? nullptr : v.order.data() + v.groupfirst[g];
+        const std::size_t count =
+            v.onescale ? v.taken() : static_cast<std::size_t>(v.groupfirst[g + 1] - v.groupfirst[g]);
+        const std::size_t first = members != nullptr ? static_cast<std::size_t>(members[0]) : 0;
+        const std::int32_t s = v.scale[first];
+        const std::int16_t top = v.top[first];
         double* row = sink.catexprow(s, top);
         switch (row != nullptr ? top : 0) {
-        case 2: categorysums<2>(v, s, row); continue;
-        case 3: categorysums<3>(v, s, row); continue;
-        case 4: categorysums<4>(v, s, row); continue;
-        case 5: categorysums<5>(v, s, row); continue;
-        case 6: categorysums<6>(v, s, row); continue;
-        case 7: categorysums<7>(v, s, row); continue;
-        case 8: categorysums<8>(v, s, row); continue;
+        case 2: categorysums<2>(v, members, count, row); continue;
+        case 3: categorysums<3>(v, members, count, row); continue;
+        case 4: categorysums<4>(v, members, count, row); continue;
+        case 5: categorysums<5>(v, members, count, row); continue;
+        case 6: categorysums<6>(v, members, count, row); continue;
+        case 7: categorysums<7>(v, members, count, row); continue;
+        case 8: categorysums<8>(v, members, count, row); continue;
         default: break;
         }
-        for (std::size_t j = i; j < v.taken(); ++j) {
-            if (v.scale[j] != s || v.status[j] != 1) continue;
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::size_t i = members != nullptr ? static_cast<std::size_t>(members[j]) : j;
+            if (v.status[i] != 1) continue;
             for (int k = top; k >= 0; --k)
-                sink.catexp(s, k, v.weight[j] * v.probs[static_cast<std::size_t>(k) * v.stride + j]);
+                sink.catexp(s, k, v.weight[i] * v.probs[static_cast<std::size_t>(k) * v.stride + i]);
         }
     }
 }
