@@ -93,11 +93,6 @@ void residualterms(Observation& obs, CategoryTables& t, bool accumulate) {
 void categoryexpect(Observation& obs, const ScaleRow& scale, CategoryTables& t, float hardware, float minexp,
                     FitPassSums& sums, WeightedSummary& summary, bool accumulate) {
     currentprobs(obs, scale, hardware, t.catprob);
-    categoryexpected(obs, t, minexp, sums, summary, accumulate);
-}
-
-void categoryexpected(Observation& obs, CategoryTables& t, float minexp, FitPassSums& sums,
-                      WeightedSummary& summary, bool accumulate) {
     residualterms(obs, t, accumulate);
     const std::int32_t s = obs.curscale;
     const int top = obs.topcategory;

@@ -47,9 +47,5 @@ void residualterms(Observation& obs, CategoryTables& t, bool accumulate);
 // skips the call altogether while the run is stopping.
 void categoryexpect(Observation& obs, const ScaleRow& scale, CategoryTables& t, float hardware, float minexp,
                     FitPassSums& sums, WeightedSummary& summary, bool accumulate);
-// categoryexpect after its probabilities: t.catprob and obs.expectedscore
-// already hold what currentprobs gives (worked out on another thread).
-void categoryexpected(Observation& obs, CategoryTables& t, float minexp, FitPassSums& sums,
-                      WeightedSummary& summary, bool accumulate);
 
 }  // namespace kelvor

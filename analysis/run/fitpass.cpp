@@ -182,11 +182,6 @@ struct FitChunk {
     std::vector<std::int32_t> elements;  // stride per record
     std::vector<float> measures;
     std::vector<float> fair;
-    // Per usable record its category probabilities 0..last from `probfirst`
-    // on (the expected score in its observation); empty when the calling
-    // thread works them out itself.
-    std::vector<float> probs;
-    std::vector<std::size_t> probfirst;
 };
 
 // On cache lines of its own: each worker writes its scratch for every record.
@@ -211,30 +206,14 @@ void fetched(Observation& to, const Observation& from) {
     to.obsstatus = from.obsstatus;
 }
 
-// The probabilities of the sums below and their last category: exactly
-// the entries catprobs writes, so the run's table changes as if the calling
-// thread had worked them out.
-int lastprob(const Observation& o, std::size_t probs) {
-    return catprobslast(o.scaletype, o.topcategory, probs - 1);
-}
-
-// The sums of one evaluated observation, as the observations come; `probs`
-// its probabilities and `expected` its expected score when a worker took
-// them, else null.
-bool fitsums(Analysis& a, const PassTables& t, const float* fair, const float* probs, float expected) {
+// The sums of one evaluated observation, as the observations come.
+bool fitsums(Analysis& a, const PassTables& t, const float* fair) {
     ModelArrays& m = a.arrays;
     Observation& o = a.store.current;
     const Settings& set = a.settings;
     addresponsedatum(a, o.obsstatus, o.obsdatum);
     if (o.obsstatus <= 0) return true;
-    if (probs != nullptr) {
-        std::copy_n(probs, lastprob(o, m.catprob.size()) + 1, m.catprob.begin());
-        o.expectedscore = expected;
-        CategoryTables tables = categorytables(m);
-        categoryexpected(o, tables, set.minexp, a.fit.passsums, a.tables.sums.resp, true);
-    } else {
-        categoryexpect(o, m, set.hardware, set.minexp, a.fit.passsums, a.tables.sums.resp, true);
-    }
+    categoryexpect(o, m, set.hardware, set.minexp, a.fit.passsums, a.tables.sums.resp, true);
     if (o.reportcategory < o.categoryoffset) {
         problemstop(a, "Failure (14)! Fair score computation failure.");
         return false;
@@ -264,9 +243,6 @@ bool fitpass(Analysis& a) {
     std::vector<FitWorker> workers(threads);
     for (FitWorker& w : workers) w.catprob.assign(std::max<std::size_t>(m.catprob.size(), 2), 0.0f);
     std::vector<FitChunk> places(passwindow(threads));
-    // The workers take each usable observation's probabilities too (the
-    // exponentials, most of the work) where their tables match the run's.
-    const bool probsahead = m.catprob.size() >= 2;
 
     // The readers evaluate and take the fair scores, which cost most; the
     // sums that depend on the order of the observations are added on the
@@ -284,8 +260,6 @@ bool fitpass(Analysis& a) {
         c.elements.resize(n * stride);
         c.measures.resize(n * stride);
         c.fair.assign(n * stride, 0.0f);
-        c.probs.clear();
-        c.probfirst.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
             Observation& o = c.observations[i];
             const Evaluation e = w.chunk.evaluate(t, static_cast<std::int64_t>(i), o);
@@ -296,14 +270,8 @@ bool fitpass(Analysis& a) {
             c.evaluations[i] = e;
             std::copy_n(w.chunk.elements().begin(), stride, c.elements.begin() + static_cast<std::ptrdiff_t>(i * stride));
             std::copy_n(w.chunk.measures().begin(), stride, c.measures.begin() + static_cast<std::ptrdiff_t>(i * stride));
-            if (o.obsstatus > 0) {
-                if (probsahead) {
-                    currentprobs(o, scalerow(m, o.curscale), hardware, w.catprob);
-                    c.probfirst[i] = c.probs.size();
-                    c.probs.insert(c.probs.end(), w.catprob.begin(), w.catprob.begin() + lastprob(o, w.catprob.size()) + 1);
-                }
+            if (o.obsstatus > 0)
                 fairscores(m, t, w.catprob, hardware, o, w.chunk.elements(), w.chunk.measures(), &c.fair[i * stride]);
-            }
             c.evaluated += 1;
         }
     };
@@ -320,11 +288,7 @@ bool fitpass(Analysis& a) {
             std::copy_n(c.measures.begin() + static_cast<std::ptrdiff_t>(k * stride), stride, m.positionmeasure.begin());
             if (c.evaluations[k] == Evaluation::weightignored)
                 weightwarning(a, a.store.obscurrent, a.store.current.obsweight);
-            const Observation& o = c.observations[k];
-            const bool ahead = probsahead && o.obsstatus > 0;
-            if (!fitsums(a, t, &c.fair[k * stride], ahead ? c.probs.data() + c.probfirst[k] : nullptr,
-                         o.expectedscore))
-                return false;
+            if (!fitsums(a, t, &c.fair[k * stride])) return false;
         }
         if (c.status.mismatch) {
             passmismatch(a, t);
