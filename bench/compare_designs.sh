@@ -5,18 +5,19 @@
 # number of differing report lines and the largest anchor difference).
 #   s10k       10,000: gen_ratings.py --observations 10000 (12 raters on a ring, 20 items)
 #   s100k     100,000: gen_ratings.py --observations 100000
+#   pc100k    100,000: s100k with a scale of its own for every item (Models = ?,?,#,R4)
 #   web100k   100,000:  5,000 examinees x  5 items, each rated by 4 raters drawn from 50
 #   web     1,000,000: 20,000 examinees x 10 items, each rated by 5 raters drawn from 200
 #   ring    1,000,000: 20,000 examinees x 25 items, each rated by raters r and r + 1 of 200
 # Usage: bench/compare_designs.sh BUILD_A BUILD_B [designs ...]
-# (default: s10k s100k web100k web); KELVOR_THREADS as in the environment.
+# (default: s10k s100k pc100k web100k web); KELVOR_THREADS as in the environment.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 a="$(cd "${1:?usage: compare_designs.sh BUILD_A BUILD_B [designs]}" && pwd)"
 b="$(cd "${2:?usage: compare_designs.sh BUILD_A BUILD_B [designs]}" && pwd)"
 shift 2
 designs=("$@")
-[ ${#designs[@]} -gt 0 ] || designs=(s10k s100k web100k web)
+[ ${#designs[@]} -gt 0 ] || designs=(s10k s100k pc100k web100k web)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -24,6 +25,8 @@ generate() {
     case "$1" in
         s10k) python3 "$here/gen_ratings.py" --observations 10000 --out "$2" ;;
         s100k) python3 "$here/gen_ratings.py" --observations 100000 --out "$2" ;;
+        pc100k) python3 "$here/gen_ratings.py" --observations 100000 --out "$2" &&
+                    sed -i 's/^Models = ?,?,?,R4/Models = ?,?,#,R4/' "$2/spec.txt" ;;
         web100k) python3 "$here/gen_ratings.py" --design web --per-examinee 4 --examinees 5000 --raters 50 \
                      --observations 100000 --out "$2" ;;
         web) python3 "$here/gen_ratings.py" --design web --per-examinee 5 --examinees 20000 --raters 200 --out "$2" ;;
