@@ -415,6 +415,20 @@ struct ChunkSink {
     void add(std::int32_t slot, int which, float v) { w.elements.at(slot)[static_cast<std::size_t>(which)] += v; }
 };
 
+// What the evaluation of record `record` means for its chunk: the first
+// weight warning kept; false at a mismatch, where the chunk ends.
+bool noted(Evaluation e, const Observation& o, std::int64_t record, ChunkStatus& status) {
+    if (e == Evaluation::mismatch) {
+        status.mismatch = true;
+        return false;
+    }
+    if (e == Evaluation::weightignored && status.weightrecord == 0) {
+        status.weightrecord = record;
+        status.weight = o.obsweight;
+    }
+    return true;
+}
+
 // Whether the record just evaluated into `o` goes the vector route: a rating
 // scale unpacked for the pass, its measure (and the shifted one) within the
 // power route's bound. The same test ratingsums makes.
@@ -629,14 +643,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
         std::int64_t evaluated = 0;
         for (std::int64_t i = 0; i < w.chunk.size(); ++i, ++evaluated) {
             const Evaluation e = w.chunk.evaluate(keep.packed, i, w.o);
-            if (e == Evaluation::mismatch) {
-                sums.status.mismatch = true;
-                break;
-            }
-            if (e == Evaluation::weightignored && sums.status.weightrecord == 0) {
-                sums.status.weightrecord = chunk.first + i;
-                sums.status.weight = w.o.obsweight;
-            }
+            if (!noted(e, w.o, chunk.first + i, sums.status)) break;
             if (w.o.obsstatus <= 0) {
                 v.place.push_back(VectorChunk::kSkipped);
                 continue;
@@ -688,14 +695,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
         ChunkSink sink{w, sums};
         for (std::int64_t i = 0; i < w.chunk.size(); ++i) {
             const Evaluation e = packed ? w.chunk.evaluate(keep.packed, i, w.o) : w.chunk.evaluate(t, i, w.o);
-            if (e == Evaluation::mismatch) {
-                sums.status.mismatch = true;
-                break;
-            }
-            if (e == Evaluation::weightignored && sums.status.weightrecord == 0) {
-                sums.status.weightrecord = chunk.first + i;
-                sums.status.weight = w.o.obsweight;
-            }
+            if (!noted(e, w.o, chunk.first + i, sums.status)) break;
             if (w.o.obsstatus <= 0) continue;
             const ObservationElements elements(w.chunk.elements(), t, w.o, true);
             if (prox) proxsums(w.o, elements, w.chunk.measures(), sink);
