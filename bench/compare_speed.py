@@ -12,7 +12,7 @@ The machine's load (uptime) is printed beside every figure.
 Usage: bench/compare_speed.py OLD_BUILD NEW_BUILD [--designs web100k,web,ring,10m]
 Each build folder needs analysis/app/minikel and, for the pass rows,
 bench/pass_bench (configured with -DKELVOR_BUILD_BENCH=ON); a build
-without pass_bench gets "-" there. About 6 to 10 minutes on 8 cores.
+without pass_bench gets "-" there. About 2.5 minutes on the loaded 8-core machine.
 """
 import argparse
 import os
