@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # The estimation pass's vector route (portable SIMD, chosen at run time).
+  libhwy-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libreadstat-dev libxlsxwriter-dev libzip-dev libexpat1-dev
   r-base-core locales

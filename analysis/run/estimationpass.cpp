@@ -1,6 +1,7 @@
 #include "analysis/run/estimationpass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -15,6 +16,7 @@
 #include "analysis/data/subsets.h"
 #include "analysis/kernel/catprobs.h"
 #include "analysis/kernel/ratingprobs.h"
+#include "analysis/kernel/ratingvector.h"
 #include "analysis/run/usableelements.h"
 #include "common/tablecells.h"
 
@@ -326,6 +328,46 @@ struct ChunkSums {
     bool switchtojmle = false;
 };
 
+// A JMLE chunk laid out for the vector route: the records it takes (the
+// rating-scale observations within the power route's bound) one array per
+// value, so that their probabilities are evaluated several at a time.
+struct VectorChunk {
+    // Per record of the chunk: its place in the arrays below, or one of these.
+    static constexpr std::int32_t kSkipped = -1, kScalar = -2;
+    std::vector<std::int32_t> place;
+    // Per record taken.
+    std::vector<float> measure, weight;
+    std::vector<std::int32_t> scale;
+    std::vector<std::int16_t> top, status;
+    std::vector<std::int32_t> firstslot;  // its elements in `slots`, up to the next one's first
+    std::vector<std::int32_t> slots;
+    // The vector route's input and results, vectorroom(taken) entries each
+    // (probabilities: rows of categories 0..rows-1).
+    std::vector<double> measures;
+    std::vector<float> expected, shifted, variance, probs;
+    std::size_t stride = 0;
+    // When the chunk holds several scales: its records taken grouped by
+    // scale, each group in record order (`order`), group g from
+    // groupfirst[g] to groupfirst[g + 1], of scale groupscale[g].
+    bool onescale = true;
+    std::vector<std::int32_t> order, groupfirst, groupscale, counts;
+    // One group's batch.
+    std::vector<double> batchmeasures;
+    std::vector<float> batchexpected, batchshifted, batchvariance, batchprobs;
+
+    void clear() {
+        place.clear();
+        measure.clear();
+        weight.clear();
+        scale.clear();
+        top.clear();
+        status.clear();
+        firstslot.clear();
+        slots.clear();
+    }
+    std::size_t taken() const { return measure.size(); }
+};
+
 // One worker's scratch of the parallel pass, on cache lines of its own: its
 // observation, probabilities and sums are written for every record. A
 // chunk's sums are built here and handed to the chunk's window place when
@@ -336,6 +378,7 @@ struct alignas(64) Worker {
     LineVector<float> catprob, shiftprob;
     ElementPartials<3> elements;
     ChunkSums sums;
+    VectorChunk vec;
 };
 
 void zeroed(std::vector<LineVector<double>>& to, const std::vector<std::vector<double>>& shape) {
@@ -371,6 +414,182 @@ struct ChunkSink {
     }
     void add(std::int32_t slot, int which, float v) { w.elements.at(slot)[static_cast<std::size_t>(which)] += v; }
 };
+
+// What the evaluation of record `record` means for its chunk: the first
+// weight warning kept; false at a mismatch, where the chunk ends.
+bool noted(Evaluation e, const Observation& o, std::int64_t record, ChunkStatus& status) {
+    if (e == Evaluation::mismatch) {
+        status.mismatch = true;
+        return false;
+    }
+    if (e == Evaluation::weightignored && status.weightrecord == 0) {
+        status.weightrecord = record;
+        status.weight = o.obsweight;
+    }
+    return true;
+}
+
+// Whether the record just evaluated into `o` goes the vector route: a rating
+// scale unpacked for the pass, its measure (and the shifted one) within the
+// power route's bound. The same test ratingsums makes.
+const RatingRow* vectorrow(const PassConstants& c, const Observation& o, std::size_t probs) {
+    if (o.scaletype != 0 || o.curscale < 0 || static_cast<std::size_t>(o.curscale) >= c.ratings.size()) return nullptr;
+    const RatingRow& rating = c.ratings[static_cast<std::size_t>(o.curscale)];
+    if (!rating.usable || rating.last != o.topcategory || probs <= static_cast<std::size_t>(rating.last)) return nullptr;
+    const float b = o.obsmeasure;
+    if (!powerroute(rating, b) || (c.secant && std::fabs(static_cast<double>(b) - c.shift) > rating.powerbound))
+        return nullptr;
+    return &rating;
+}
+
+// The records taken grouped by scale (a counting sort: each group keeps
+// record order), unless they all share one.
+void groupscales(std::size_t scales, VectorChunk& v) {
+    const std::size_t n = v.taken();
+    v.onescale = std::all_of(v.scale.begin(), v.scale.end(), [&](std::int32_t s) { return s == v.scale[0]; });
+    if (v.onescale) return;
+    v.counts.assign(scales + 1, 0);
+    for (std::int32_t s : v.scale) v.counts[static_cast<std::size_t>(s) + 1] += 1;
+    v.groupfirst.clear();
+    v.groupscale.clear();
+    for (std::size_t s = 0; s < scales; ++s) {
+        if (v.counts[s + 1] > 0) {
+            v.groupfirst.push_back(v.counts[s]);
+            v.groupscale.push_back(static_cast<std::int32_t>(s));
+        }
+        v.counts[s + 1] += v.counts[s];  // now the first place of scale s + 1
+    }
+    v.groupfirst.push_back(static_cast<std::int32_t>(n));
+    v.order.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        v.order[static_cast<std::size_t>(v.counts[static_cast<std::size_t>(v.scale[i])]++)] = static_cast<std::int32_t>(i);
+}
+
+// The probabilities of every record taken, scale by scale, through the vector route.
+void vectorprobabilities(const PassConstants& c, VectorChunk& v) {
+    const std::size_t n = v.taken();
+    const std::size_t room = vectorroom(n);
+    int rows = 1;
+    for (std::int16_t t : v.top) rows = std::max(rows, static_cast<int>(t) + 1);
+    v.stride = room;
+    v.measures.assign(room, 0.0);
+    for (std::size_t i = 0; i < n; ++i) v.measures[i] = static_cast<double>(v.measure[i]);
+    v.expected.resize(room);
+    v.shifted.resize(room);
+    v.variance.resize(room);
+    v.probs.resize(room * static_cast<std::size_t>(rows));
+    if (n == 0) return;
+    groupscales(c.ratings.size(), v);
+    if (v.onescale) {
+        vectorpowers(c.ratings[static_cast<std::size_t>(v.scale[0])], c.shiftfactor,
+                     PowerBatch{v.measures.data(), n, v.expected.data(), v.shifted.data(), v.variance.data(),
+                                v.probs.data(), v.stride});
+        return;
+    }
+    // Each scale's records gathered, evaluated and put back.
+    for (std::size_t g = 0; g + 1 < v.groupfirst.size(); ++g) {
+        const std::int32_t* members = v.order.data() + v.groupfirst[g];
+        const auto m = static_cast<std::size_t>(v.groupfirst[g + 1] - v.groupfirst[g]);
+        const std::size_t mroom = vectorroom(m);
+        const RatingRow& rating = c.ratings[static_cast<std::size_t>(v.groupscale[g])];
+        const auto last = static_cast<std::size_t>(rating.last);
+        v.batchmeasures.assign(mroom, 0.0);
+        for (std::size_t j = 0; j < m; ++j) v.batchmeasures[j] = v.measures[static_cast<std::size_t>(members[j])];
+        v.batchexpected.resize(mroom);
+        v.batchshifted.resize(mroom);
+        v.batchvariance.resize(mroom);
+        v.batchprobs.resize(mroom * (last + 1));
+        vectorpowers(rating, c.shiftfactor,
+                     PowerBatch{v.batchmeasures.data(), m, v.batchexpected.data(), v.batchshifted.data(),
+                                v.batchvariance.data(), v.batchprobs.data(), mroom});
+        for (std::size_t j = 0; j < m; ++j) {
+            const auto to = static_cast<std::size_t>(members[j]);
+            v.expected[to] = v.batchexpected[j];
+            v.shifted[to] = v.batchshifted[j];
+            v.variance[to] = v.batchvariance[j];
+            for (std::size_t k = 0; k <= last; ++k) v.probs[k * v.stride + to] = v.batchprobs[k * mroom + j];
+        }
+    }
+}
+
+// The category expectations of `count` records taken, all of one scale
+// (their places in `members`, or 0..count-1 without), added to `row` record
+// after record as ratingsums adds them (status 1 only): with the top
+// category fixed the row's running sums stay in registers.
+template <int Top>
+void categorysums(const VectorChunk& v, const std::int32_t* members, std::size_t count, double* row) {
+    std::array<double, Top + 1> sum;
+    for (int k = 0; k <= Top; ++k) sum[static_cast<std::size_t>(k)] = row[k];
+    const float* p = v.probs.data();
+    const std::size_t stride = v.stride;
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t i = members != nullptr ? static_cast<std::size_t>(members[j]) : j;
+        if (v.status[i] != 1) continue;
+        const float w = v.weight[i];
+        for (int k = Top; k >= 0; --k)
+            sum[static_cast<std::size_t>(k)] += w * p[static_cast<std::size_t>(k) * stride + i];
+    }
+    for (int k = 0; k <= Top; ++k) row[k] = sum[static_cast<std::size_t>(k)];
+}
+
+// The category expectations of every record taken, scale by scale (after
+// vectorprobabilities); only where no record of the chunk went the scalar
+// route, whose sums would fall between.
+template <typename Sink>
+void vectorcategorysums(const VectorChunk& v, Sink& sink) {
+    if (v.taken() == 0) return;
+    const std::size_t groups = v.onescale ? 1 : v.groupfirst.size() - 1;
+    for (std::size_t g = 0; g < groups; ++g) {
+        const std::int32_t* members = v.onescale ? nullptr : v.order.data() + v.groupfirst[g];
+        const std::size_t count =
+            v.onescale ? v.taken() : static_cast<std::size_t>(v.groupfirst[g + 1] - v.groupfirst[g]);
+        const std::size_t first = members != nullptr ? static_cast<std::size_t>(members[0]) : 0;
+        const std::int32_t s = v.scale[first];
+        const std::int16_t top = v.top[first];
+        double* row = sink.catexprow(s, top);
+        switch (row != nullptr ? top : 0) {
+        case 2: categorysums<2>(v, members, count, row); continue;
+        case 3: categorysums<3>(v, members, count, row); continue;
+        case 4: categorysums<4>(v, members, count, row); continue;
+        case 5: categorysums<5>(v, members, count, row); continue;
+        case 6: categorysums<6>(v, members, count, row); continue;
+        case 7: categorysums<7>(v, members, count, row); continue;
+        case 8: categorysums<8>(v, members, count, row); continue;
+        default: break;
+        }
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::size_t i = members != nullptr ? static_cast<std::size_t>(members[j]) : j;
+            if (v.status[i] != 1) continue;
+            for (int k = top; k >= 0; --k)
+                sink.catexp(s, k, v.weight[i] * v.probs[static_cast<std::size_t>(k) * v.stride + i]);
+        }
+    }
+}
+
+// The sums of record `i` taken by the vector route, as ratingsums adds them
+// (the category expectations only with `categories`).
+template <typename Sink>
+inline void vectorsums(const PassConstants& c, const VectorChunk& v, std::size_t i, bool categories, Sink& sink) {
+    const float w = v.weight[i];
+    const float expected = v.expected[i];
+    const float shifted = c.secant ? v.shifted[i] : 0.0f;
+    const std::int16_t top = v.top[i];
+    sink.range(v.measure[i]);
+    const float* p = v.probs.data() + i;
+    const std::size_t stride = v.stride;
+    if (categories && v.status[i] == 1) {
+        if (double* row = sink.catexprow(v.scale[i], top)) {
+            for (int k = top; k >= 0; --k) row[k] += w * p[static_cast<std::size_t>(k) * stride];
+        } else {
+            for (int k = top; k >= 0; --k) sink.catexp(v.scale[i], k, w * p[static_cast<std::size_t>(k) * stride]);
+        }
+    }
+    const float vw = v.variance[i] * w;
+    const std::int32_t end =
+        i + 1 < v.firstslot.size() ? v.firstslot[i + 1] : static_cast<std::int32_t>(v.slots.size());
+    for (std::int32_t e = v.firstslot[i]; e < end; ++e)
+        sink.add3(v.slots[static_cast<std::size_t>(e)], vw, expected * w, shifted * w);
+}
 
 }  // namespace
 
@@ -410,6 +629,65 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     totals.assign(m.elemstats.size(), ElementPartials<3>::Sums{});
     const bool packed = keep.packed.pack(t);
 
+    // The JMLE pass through packed tables goes the vector route where the
+    // processor has it: each chunk evaluated record by record, then the
+    // probabilities of the rating-scale records several at a time, then
+    // every record's sums in record order.
+    const bool vectorised = packed && !prox && vectorroute();
+    auto vectorwork = [&](Worker& w, const PassChunk& chunk) {
+        ChunkSums& sums = w.sums;
+        if (!w.chunk.read(readout, chunk, sums.status.failure)) return;
+        ChunkSink sink{w, sums};
+        VectorChunk& v = w.vec;
+        v.clear();
+        std::int64_t evaluated = 0;
+        for (std::int64_t i = 0; i < w.chunk.size(); ++i, ++evaluated) {
+            const Evaluation e = w.chunk.evaluate(keep.packed, i, w.o);
+            if (!noted(e, w.o, chunk.first + i, sums.status)) break;
+            if (w.o.obsstatus <= 0) {
+                v.place.push_back(VectorChunk::kSkipped);
+                continue;
+            }
+            if (vectorrow(c, w.o, w.catprob.size()) == nullptr) {
+                v.place.push_back(VectorChunk::kScalar);
+                continue;
+            }
+            v.place.push_back(static_cast<std::int32_t>(v.taken()));
+            v.measure.push_back(w.o.obsmeasure);
+            v.weight.push_back(w.o.obsweight);
+            v.scale.push_back(w.o.curscale);
+            v.top.push_back(w.o.topcategory);
+            v.status.push_back(w.o.obsstatus);
+            v.firstslot.push_back(static_cast<std::int32_t>(v.slots.size()));
+            // Packed tables hold no "-" terms: never reversed. Every element
+            // of a fully measurable observation shares it.
+            if (w.o.obsstatus == 1) {
+                const std::span<const std::int32_t> cur = w.chunk.elements();
+                const auto slots = static_cast<std::int32_t>(t.elemstats.size());
+                for (std::int32_t p = t.npositions; p >= 1; --p) {
+                    const std::int32_t e = cur[static_cast<std::size_t>(p)];
+                    if (e > 0 && e < slots) v.slots.push_back(e);
+                }
+            } else {
+                for (const ObservationElement& x : ObservationElements(w.chunk.elements(), t, w.o, true))
+                    v.slots.push_back(x.slot);
+            }
+        }
+        vectorprobabilities(c, v);
+        const bool scalars = std::find(v.place.begin(), v.place.end(), VectorChunk::kScalar) != v.place.end();
+        if (!scalars) vectorcategorysums(v, sink);
+        for (std::int64_t i = 0; i < evaluated; ++i) {
+            const std::int32_t at = v.place[static_cast<std::size_t>(i)];
+            if (at >= 0) {
+                vectorsums(c, v, static_cast<std::size_t>(at), scalars, sink);
+            } else if (at == VectorChunk::kScalar) {
+                w.chunk.evaluate(keep.packed, i, w.o);
+                const ObservationElements elements(w.chunk.elements(), t, w.o, true);
+                jmlesums(c, w.o, elements, w.catprob, sink, w.shiftprob.data());
+            }
+        }
+    };
+
     ChunkedPass pass;
     auto chunkwork = [&](Worker& w, const PassChunk& chunk) {
         ChunkSums& sums = w.sums;
@@ -417,14 +695,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
         ChunkSink sink{w, sums};
         for (std::int64_t i = 0; i < w.chunk.size(); ++i) {
             const Evaluation e = packed ? w.chunk.evaluate(keep.packed, i, w.o) : w.chunk.evaluate(t, i, w.o);
-            if (e == Evaluation::mismatch) {
-                sums.status.mismatch = true;
-                break;
-            }
-            if (e == Evaluation::weightignored && sums.status.weightrecord == 0) {
-                sums.status.weightrecord = chunk.first + i;
-                sums.status.weight = w.o.obsweight;
-            }
+            if (!noted(e, w.o, chunk.first + i, sums.status)) break;
             if (w.o.obsstatus <= 0) continue;
             const ObservationElements elements(w.chunk.elements(), t, w.o, true);
             if (prox) proxsums(w.o, elements, w.chunk.measures(), sink);
@@ -446,7 +717,8 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
             zeroed(sums.catvar, m.catcumvar);
         }
         w.elements.start();
-        chunkwork(w, chunk);
+        if (vectorised) vectorwork(w, chunk);
+        else chunkwork(w, chunk);
         w.elements.collect(sums.elements);
         // The place's old sums were merged before its chunk was handed out:
         // their room comes back to the worker.

@@ -1,0 +1,101 @@
+// The JMLE pass in chunks, which evaluates the rating-scale probabilities
+// several observations at a time, adds up what the pass one observation
+// after another adds: each element's variance, expected score and expected
+// score at the shifted measure, and the category expectations, over three
+// chunks with mixed weights and one person far enough out that the
+// probabilities take the scalar route in the middle of a chunk. The one
+// pass keeps its sums in single precision and the other in double, so they
+// agree to single precision, not bit for bit.
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "analysis/data/obspass.h"
+#include "analysis/run/estimationpass.h"
+#include "tests/analysis/run/estimtest.h"
+
+using namespace kelvor;
+using test::EstimObs;
+using test::EstimRun;
+
+namespace {
+
+constexpr int kPersons = 1201, kItems = 10, kFarPerson = 600;
+
+struct PassSums {
+    std::vector<double> variance, expected, shifted;
+    std::vector<double> categories;
+};
+
+PassSums pass(EstimRun& r, bool oneafteranother) {
+    ModelArrays& m = r.a.arrays;
+    for (ElementStats& s : m.elemstats) s.se = 0, s.outfitvar = 0;
+    for (DiscSums& d : r.a.estim.discsums) d = DiscSums{};
+    for (double& c : m.catexpcount[0]) c = 0;
+    r.a.estim.recount = oneafteranother ? 1 : 0;  // a recount pass goes one observation after another
+    PassKeep keep;
+    startpass(r.a);
+    EXPECT_TRUE(estimationpass(r.a, keep));
+    PassSums out;
+    for (std::size_t e = 0; e < m.elemstats.size(); ++e) {
+        out.variance.push_back(m.elemstats[e].se);
+        out.expected.push_back(m.elemstats[e].outfitvar);
+        out.shifted.push_back(r.a.estim.discsums[e].shiftedsum);
+    }
+    out.categories = m.catexpcount[0];
+    return out;
+}
+
+void near(const std::vector<double>& chunked, const std::vector<double>& sequential, const char* what) {
+    ASSERT_EQ(chunked.size(), sequential.size());
+    for (std::size_t i = 0; i < chunked.size(); ++i)
+        EXPECT_NEAR(chunked[i], sequential[i], 2e-5 * std::max(1.0, std::fabs(sequential[i]))) << what << " " << i;
+}
+
+}  // namespace
+
+TEST(VectorPass, ChunkedSumsAgreeWithThePassOneObservationAfterAnother) {
+    EstimRun r;
+    r.facets({{"Persons", kPersons, -1}, {"Items", kItems}});  // persons add their measure, items subtract theirs
+    r.scale(0, 4, "R4");
+    ModelArrays& m = r.a.arrays;
+    m.scaleparam[0] = {1.0f, -1.5f, -0.4f, 0.6f, 1.3f};
+    for (int i = 1; i <= kPersons; ++i) {
+        m.elemstatus[static_cast<std::size_t>(r.slot(1, i))] = 1;
+        m.elemmeasure[static_cast<std::size_t>(r.slot(1, i))] =
+            i == kFarPerson ? 700.0f : -3.0f + 6.0f * static_cast<float>(i % 97) / 96.0f;
+    }
+    for (int j = 1; j <= kItems; ++j) {
+        m.elemstatus[static_cast<std::size_t>(r.slot(2, j))] = 1;
+        m.elemmeasure[static_cast<std::size_t>(r.slot(2, j))] = -1.0f + 0.2f * static_cast<float>(j);
+    }
+    std::vector<EstimObs> list;
+    for (int i = 1; i <= kPersons; ++i)
+        for (int j = 1; j <= kItems; ++j)
+            list.push_back({{r.slot(1, i), r.slot(2, j)}, static_cast<std::int16_t>((i * 7 + j * 3) % 5),
+                            (i + j) % 3 == 0 ? 2.0f : 1.0f});
+    r.store(list);  // 12,010 observations: three chunks, the far person's in the second
+    r.a.settings.hardware = 88;
+    r.a.settings.shiftdelta = 0.5f;
+    r.a.settings.subsetmode = 0;
+    r.a.run.estphase = 2;
+    r.a.estim.newtonstep = 0;  // the secant step: the shifted measure's expected score too
+    r.a.estim.discsums.assign(m.elemstats.size(), DiscSums{});
+
+    const PassSums sequential = pass(r, true);
+    const PassSums chunked = pass(r, false);
+    near(chunked.variance, sequential.variance, "variance of element");
+    near(chunked.expected, sequential.expected, "expected score of element");
+    near(chunked.shifted, sequential.shifted, "shifted expected score of element");
+    near(chunked.categories, sequential.categories, "expected count of category");
+    // The far person: every rating expected in the top category, no variance
+    // (but for single precision's cancellation in 16 p4 - (4 p4)^2).
+    const auto far = static_cast<std::size_t>(r.slot(1, kFarPerson));
+    EXPECT_NEAR(chunked.expected[far], 4.0 * 13, 1e-3);  // 10 ratings, 3 of them weighted 2
+    EXPECT_NEAR(chunked.variance[far], 0.0, 1e-4);
+    // The category expectations add up to the weighted count of observations.
+    double total = 0, weights = 0;
+    for (double c : chunked.categories) total += c;
+    for (const EstimObs& o : list) weights += o.weight;
+    EXPECT_NEAR(total, weights, 1e-6 * weights);
+}
