@@ -55,8 +55,11 @@ void RExports::exportrstatistics(EngineHost& host, GraphState& s, CopyDesk& desk
         },
         exenameversion(s.exename));
     switch (outcome) {
-    case graphs::RHandover::notfound:
+    case graphs::RHandover::norprogram:
         desk.msgbox(" R Statistics not found", "Graphing ...", 1, kGraphHelpContext);
+        break;
+    case graphs::RHandover::noterminal:
+        desk.msgbox(graphs::kNoTerminalText, "Graphing ...", 1, kGraphHelpContext);
         break;
     case graphs::RHandover::cannotwrite:
         graphfailure(host, s, faulttext({"copydatarstatsub", 6, kPathFileAccessError, "Path/File access error"}));
