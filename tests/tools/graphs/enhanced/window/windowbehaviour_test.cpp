@@ -125,7 +125,9 @@ TEST(WindowButtons, MouseAndKeysOnTheButtons) {
 // leaves the controls as the window is destroyed, when none of its handlers
 // may run any more (the sanitizer build reports a handler that does).
 TEST(WindowButtons, ClosingWithTheFocusOnAControl) {
+    for (const bool closebox : {false, true})
     for (int focused : {1, 12, 0}) {
+        SCOPED_TRACE(closebox ? "closed, then destroyed" : "destroyed while shown");
         OpenWindow o(essays());
         o.w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(o.w.get()));
@@ -133,7 +135,7 @@ TEST(WindowButtons, ClosingWithTheFocusOnAControl) {
         control->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), control) << focused;
         if (focused == 0) QTest::keyClicks(control, "2");
-        o.w->close();
+        if (closebox) o.w->close();
         o.w.reset();
         EXPECT_EQ(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(o.s.subactive, 0);
