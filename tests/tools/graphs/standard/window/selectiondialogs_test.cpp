@@ -63,6 +63,18 @@ std::vector<std::string> legend(const GraphState& s) {
 
 const QColor kGreen(0, 255, 0), kWhite(255, 255, 255);
 
+// The graph window on the two-element DIF state, by item.
+struct DifWindow {
+    QApplication& application = app();
+    RecordingHost reader;
+    GraphState s = byitem(difstate(reader));
+    GraphWindow window{s};
+    static GraphState byitem(GraphState s) {
+        s.byitem = "Y";
+        return s;
+    }
+};
+
 }  // namespace
 
 TEST(MultipleItemsDialog, GridClicksButtonsAndOk) {
@@ -206,11 +218,9 @@ TEST(NonUniformDifDialog, RowsClicksLabelsOkAndCancel) {
 }
 
 TEST(GraphWindowSelection, TheButtonsOpenTheDialogsWhoseOkReplots) {
-    app();
-    RecordingHost reader;
-    GraphState s = difstate(reader);
-    s.byitem = "Y";
-    GraphWindow window(s);
+    DifWindow w;
+    GraphState& s = w.s;
+    GraphWindow& window = w.window;
     window.act("MultICCButton");
     auto* multicc = window.findChild<QDialog*>(QStringLiteral("MultICC"));
     ASSERT_NE(multicc, nullptr);
@@ -297,11 +307,9 @@ Shown shown(const GraphState& s) {
 // graph as it was: Cancel, or OK with nothing marked. The item buttons then
 // draw the same kind of graph for the next item, never an empty chart.
 TEST(GraphWindowSelection, CancelOrNothingMarkedLeavesTheGraphAsItWas) {
-    app();
-    RecordingHost reader;
-    GraphState s = difstate(reader);
-    s.byitem = "Y";
-    GraphWindow window(s);
+    DifWindow w;
+    GraphState& s = w.s;
+    GraphWindow& window = w.window;
     window.act("Command2ExEm");
     ASSERT_TRUE(s.expectedcurve && s.empiricalcurve);
     struct Case {
