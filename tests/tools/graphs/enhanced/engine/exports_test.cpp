@@ -190,6 +190,23 @@ TEST_F(RStart, WithoutATerminalNothingIsWritten) {
     EXPECT_EQ(record().at(3), "-e");
 }
 
+TEST_F(RStart, ATerminalThatCannotStartIsNamedNotR) {
+    EnginePlot p(graphtest::onescale(), 2);
+    program("R", "exit 0\n");
+    // Found on PATH but no program the system can run.
+    test::writefile(bin + "/x-terminal-emulator", "\x7f" "ELF garbage");
+    ::chmod((bin + "/x-terminal-emulator").c_str(), 0700);
+    RExports r;
+    r.attended = true;
+    r.exportrstatistics(p.e, p.w);
+    ASSERT_EQ(p.w.messages.size(), 1u);
+    EXPECT_EQ(p.w.messages[0], "the terminal program to run R in could not be started: " + r.error());
+    EXPECT_FALSE(r.error().empty());
+    EXPECT_FALSE(p.w.ended);
+    EXPECT_TRUE(r.folders().empty());
+    EXPECT_TRUE(fs::is_empty(tmp));
+}
+
 TEST_F(RStart, AnUnwritableTemporaryFolderEndsTheProgramWithNothingWritten) {
     EnginePlot p(graphtest::onescale(), 2);
     program("R", "exit 0\n");
