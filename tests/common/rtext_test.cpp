@@ -55,7 +55,9 @@ TEST(RText, RIsFoundOnThePathBeforeRscript) {
     program("bin/R");
     EXPECT_EQ(findrprogram(), t.path() + "/bin/R");
     ::setenv("PATH", oldpath.c_str(), 1);
-    if (home.empty()) ::unsetenv("R_HOME");
-    else ::setenv("R_HOME", home.c_str(), 1);
+    if (home.empty())
+        ::unsetenv("R_HOME");
+    else
+        ::setenv("R_HOME", home.c_str(), 1);
     std::filesystem::remove_all(t.path());
 }

@@ -398,8 +398,8 @@ TEST_F(BuiltinGraph, EmpiricalRedrawsKeepTheBinWidth) {
     const float first = st.binwidth;
     const std::string label = st.controls.LabelEmp;
     EXPECT_EQ(label, "Empirical\n.35 Interval");
-    for (const char* press : {"Command2Em", "Command1Emp", "Command2ExEm", "Command1ProbEmp", "Command2",
-                              "Command2Em", "Command2Em", "Command1Emp", "Command2ExEm", "Command2Em"}) {
+    for (const char* press : {"Command2Em", "Command1Emp", "Command2ExEm", "Command1ProbEmp", "Command2", "Command2Em",
+                              "Command2Em", "Command1Emp", "Command2ExEm", "Command2Em"}) {
         w->act(press);
         EXPECT_EQ(st.binwidth, first) << press;
         EXPECT_EQ(st.controls.LabelEmp, label) << press;

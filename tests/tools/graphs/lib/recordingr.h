@@ -84,7 +84,8 @@ protected:
     void rprogram(bool save = false) {
         program("R", std::string("printf '%s\\n' \"$PWD\" \"$R_PROFILE_USER\" \"$@\" > \"$KELVOR_TEST_RECORD.r\"\n") +
                          (save ? ": > myplot.pdf\n" : "") +
-                         "while [ ! -e \"$KELVOR_TEST_RECORD.go\" ] && [ -e \"$KELVOR_TEST_RECORD.r\" ]; do /bin/sleep 0.02; done\n");
+                         "while [ ! -e \"$KELVOR_TEST_RECORD.go\" ] && [ -e \"$KELVOR_TEST_RECORD.r\" ]; do /bin/sleep "
+                         "0.02; done\n");
     }
     // R ends.
     void go() { test::writefile(dir + "/record.go", ""); }

@@ -251,9 +251,9 @@ struct AxisControls::Trap {
 void AxisControls::refuse(const char* box, const std::string& typed, const std::string& takes, std::string& boxtext,
                           const std::string& kept) {
     boxtext = kept;
-    host_.message(std::string(box) + ": \"" + trimblanks(typed) + "\" is not " + takes + "; the value stays " +
-                      trimblanks(kept),
-                  exenameversion(s_.exename));
+    host_.message(
+        std::string(box) + ": \"" + trimblanks(typed) + "\" is not " + takes + "; the value stays " + trimblanks(kept),
+        exenameversion(s_.exename));
 }
 
 template <typename Work>
@@ -646,10 +646,10 @@ void AxisControls::binwidthentered(const std::string& text) {
         const double widest = std::ceil(range);
         double width = 0;
         if (!typednumber(text, width) || !(width >= kSmallestBin) || !(width <= widest))
-            return refuse("Empirical interval", text,
-                          "a width from " + trimblanks(numbertext(kSmallestBin)) + " to " +
-                              trimblanks(numbertext(widest)),
-                          s_.controls.textemp, numbertext(s_.binwidth));
+            return refuse(
+                "Empirical interval", text,
+                "a width from " + trimblanks(numbertext(kSmallestBin)) + " to " + trimblanks(numbertext(widest)),
+                s_.controls.textemp, numbertext(s_.binwidth));
         const double scale = std::log(range) - std::log(kNarrowestBin);
         if (scale == 0) return trap(3, kDivisionByZero, "Division by zero");
         SliderControl& slider = s_.controls.SliderEmp;

@@ -279,8 +279,10 @@ void hookselectiondialogs(GraphWindow& window) {
     };
     // The graph, its type and curve flags stay until the dialog's OK: a
     // Cancel leaves them as they were.
-    window.sethandler("MultICCButton", [open](std::int32_t) { open(static_cast<MultipleItemsDialog*>(nullptr), "MultICC"); });
-    window.sethandler("NonUniformDIF", [open](std::int32_t) { open(static_cast<NonUniformDifDialog*>(nullptr), "NUDIFForm"); });
+    window.sethandler("MultICCButton",
+                      [open](std::int32_t) { open(static_cast<MultipleItemsDialog*>(nullptr), "MultICC"); });
+    window.sethandler("NonUniformDIF",
+                      [open](std::int32_t) { open(static_cast<NonUniformDifDialog*>(nullptr), "NUDIFForm"); });
 }
 
 }  // namespace kelvor::plotmill32

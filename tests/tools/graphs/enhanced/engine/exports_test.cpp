@@ -194,7 +194,9 @@ TEST_F(RStart, ATerminalThatCannotStartIsNamedNotR) {
     EnginePlot p(graphtest::onescale(), 2);
     program("R", "exit 0\n");
     // Found on PATH but no program the system can run.
-    test::writefile(bin + "/x-terminal-emulator", "\x7f" "ELF garbage");
+    test::writefile(bin + "/x-terminal-emulator",
+                    "\x7f"
+                    "ELF garbage");
     ::chmod((bin + "/x-terminal-emulator").c_str(), 0700);
     RExports r;
     r.attended = true;
@@ -250,7 +252,8 @@ TEST_F(RStart, RStartsInATerminalInAPrivateFolderAndEndsWithTheExports) {
         const Lines script = test::readlines(folder + "/.Rprofile");
         ASSERT_EQ(script.size(), 48u);
         EXPECT_EQ(script[38].find("titles <- read.delim(" + rstring(titles)), 0u);
-        EXPECT_EQ(script[39], "plotdata <- utils::read.delim(" + rstring(data) + ", header = TRUE, colClasses = \"numeric\")");
+        EXPECT_EQ(script[39],
+                  "plotdata <- utils::read.delim(" + rstring(data) + ", header = TRUE, colClasses = \"numeric\")");
 
         // A second export: a folder of its own, the counter going on.
         r.exportrstatistics(p.e, p.w);
@@ -282,8 +285,10 @@ TEST_F(RStart, TheFolderLivesAsLongAsR) {
         fs::remove(dir + "/record.r");
         fs::remove(dir + "/record.go");
         rprogram(c.save);
-        if (c.launcher) launcher();
-        else terminal();
+        if (c.launcher)
+            launcher();
+        else
+            terminal();
         std::string folder;
         {
             RExports r;

@@ -126,20 +126,20 @@ TEST(WindowButtons, MouseAndKeysOnTheButtons) {
 // may run any more (the sanitizer build reports a handler that does).
 TEST(WindowButtons, ClosingWithTheFocusOnAControl) {
     for (const bool closebox : {false, true})
-    for (int focused : {1, 12, 0}) {
-        SCOPED_TRACE(closebox ? "closed, then destroyed" : "destroyed while shown");
-        OpenWindow o(essays());
-        o.w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(o.w.get()));
-        QWidget* control = focused > 0 ? static_cast<QWidget*>(o.w->RightCanvas(focused)) : o.w->SliderText(1);
-        control->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), control) << focused;
-        if (focused == 0) QTest::keyClicks(control, "2");
-        if (closebox) o.w->close();
-        o.w.reset();
-        EXPECT_EQ(QApplication::focusWidget(), nullptr);
-        EXPECT_EQ(o.s.subactive, 0);
-    }
+        for (int focused : {1, 12, 0}) {
+            SCOPED_TRACE(closebox ? "closed, then destroyed" : "destroyed while shown");
+            OpenWindow o(essays());
+            o.w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(o.w.get()));
+            QWidget* control = focused > 0 ? static_cast<QWidget*>(o.w->RightCanvas(focused)) : o.w->SliderText(1);
+            control->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), control) << focused;
+            if (focused == 0) QTest::keyClicks(control, "2");
+            if (closebox) o.w->close();
+            o.w.reset();
+            EXPECT_EQ(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(o.s.subactive, 0);
+        }
 }
 
 TEST(WindowButtons, ItemList) {

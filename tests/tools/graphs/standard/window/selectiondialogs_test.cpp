@@ -295,8 +295,8 @@ Shown shown(const GraphState& s) {
         std::int32_t points = 0;
         for (std::int32_t r = 1; r <= s.chart.rows(); ++r) points += s.chart.cell(r, c + 1).null ? 0 : 1;
         out.curves.push_back(s.chart.label(c) + "|" + std::to_string(st.automaticcolor ? -1 : std::int64_t(st.color)) +
-                             "|" + std::to_string(st.line) + std::to_string(st.markers) + std::to_string(st.crossmarker) +
-                             "|" + std::to_string(points));
+                             "|" + std::to_string(st.line) + std::to_string(st.markers) +
+                             std::to_string(st.crossmarker) + "|" + std::to_string(points));
     }
     return out;
 }
@@ -318,9 +318,9 @@ TEST(GraphWindowSelection, CancelOrNothingMarkedLeavesTheGraphAsItWas) {
         const char* leave;  // the dialog's button; "Clear" first for an OK
         bool clear;
     };
-    for (const Case& c : {Case{"MultICCButton", "MultICC", "Cancel", false}, Case{"MultICCButton", "MultICC", "OK", true},
-                          Case{"NonUniformDIF", "NUDIFForm", "Cancel", false},
-                          Case{"NonUniformDIF", "NUDIFForm", "OK", true}}) {
+    for (const Case& c :
+         {Case{"MultICCButton", "MultICC", "Cancel", false}, Case{"MultICCButton", "MultICC", "OK", true},
+          Case{"NonUniformDIF", "NUDIFForm", "Cancel", false}, Case{"NonUniformDIF", "NUDIFForm", "OK", true}}) {
         SCOPED_TRACE(std::string(c.dialog) + " " + c.leave);
         const Shown before = shown(s);
         ASSERT_FALSE(before.curves.empty());
