@@ -10,6 +10,7 @@
 
 #include "common/numbertext.h"
 #include "common/textutil.h"
+#include "common/utf8text.h"
 #include "tools/graphs/enhanced/engine/guards.h"
 #include "tools/graphs/standard/engine/chartmodel.h"
 #include "tools/graphs/standard/engine/empirical.h"
@@ -248,12 +249,30 @@ struct AxisControls::Trap {
     void overflow(std::int32_t statement) { (*this)(statement, kOverflow, "Overflow"); }
 };
 
+namespace {
+
+// The typed text as a refusal quotes it: its first 40 bytes at most, cut
+// between two characters, and "..." when there is more.
+std::string quoted(const std::string& typed) {
+    constexpr std::size_t kShown = 40;
+    const std::string text = trimblanks(typed);
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t length = std::max<std::size_t>(utf8sequence(text, end), 1);
+        if (end + length > kShown) return text.substr(0, end) + "...";
+        end += length;
+    }
+    return text;
+}
+
+}  // namespace
+
 void AxisControls::refuse(const char* box, const std::string& typed, const std::string& takes, std::string& boxtext,
                           const std::string& kept) {
     boxtext = kept;
-    host_.message(
-        std::string(box) + ": \"" + trimblanks(typed) + "\" is not " + takes + "; the value stays " + trimblanks(kept),
-        exenameversion(s_.exename));
+    host_.message(std::string(box) + ": \"" + quoted(typed) + "\" is not " + takes + "; the value stays " +
+                      trimblanks(kept),
+                  exenameversion(s_.exename));
 }
 
 template <typename Work>

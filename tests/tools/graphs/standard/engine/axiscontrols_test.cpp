@@ -496,7 +496,7 @@ TEST(AxisBadInput, ATypingMistakeNamesTheBoxAndItsRangeAndKeepsTheValue) {
     const std::string divisions = " is not a whole number from 0 to 32767; the value stays 10";
     const struct {
         Enter enter;
-        const char* typed;
+        std::string typed;
         std::string message;
         const char* good;
     } cases[] = {
@@ -510,6 +510,11 @@ TEST(AxisBadInput, ATypingMistakeNamesTheBoxAndItsRangeAndKeepsTheValue) {
         {&AxisControls::xdivisionsentered, "-3", "x-axis divisions: \"-3\"" + divisions, "4"},
         {&AxisControls::ydivisionsentered, "1e999", "y-axis divisions: \"1e999\"" + divisions, "4"},
         {&AxisControls::ydivisionsentered, "32768", "y-axis divisions: \"32768\"" + divisions, "32767"},
+        // A long text is quoted by its first 40 bytes, cut between characters.
+        {&AxisControls::ylowentered, "9E" + std::string(36, '9') + "\xC3\xA9" + "x",
+         "Minimum y-value: \"9E" + std::string(36, '9') + "\xC3\xA9" + "...\"" + ends + "0", ".2"},
+        {&AxisControls::ylowentered, std::string(39, '9') + "\xC3\xA9",
+         "Minimum y-value: \"" + std::string(39, '9') + "...\"" + ends + "0", ".2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
