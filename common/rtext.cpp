@@ -1,5 +1,7 @@
 #include "common/rtext.h"
 
+#include <cstdlib>
+
 #include "common/platform/process.h"
 
 namespace kelvor {
@@ -25,6 +27,9 @@ std::string rstring(const std::string& text) {
 
 std::string findrprogram() {
     std::string program = platform::findProgram("R");
+    const char* home = std::getenv("R_HOME");
+    if (program.empty() && home != nullptr && *home != '\0')
+        program = platform::findProgram(std::string(home) + "/bin/R");
     if (program.empty()) program = platform::findProgram("Rscript");
     return program;
 }

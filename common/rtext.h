@@ -10,7 +10,8 @@ namespace kelvor {
 // receives exactly the text's bytes whatever its own encoding.
 std::string rstring(const std::string& text);
 
-// R's console program on PATH ("R", else "Rscript"); "" when none.
+// R's console program: "R" on PATH, else $R_HOME/bin/R when R_HOME is set,
+// else "Rscript" on PATH; "" when none.
 std::string findrprogram();
 
 }  // namespace kelvor

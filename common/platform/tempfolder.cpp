@@ -70,6 +70,11 @@ void TempFolder::record(const std::string& file) {
     recordhardstopfile(file);
 }
 
+void TempFolder::release() {
+    files_.clear();
+    path_.clear();
+}
+
 void TempFolder::removeAll() {
     for (const std::string& file : files_) ::unlink(file.c_str());
     files_.clear();

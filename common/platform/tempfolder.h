@@ -33,6 +33,9 @@ public:
     // Deletes every recorded file by its exact path, then the folder itself
     // when it is empty. Safe to call more than once.
     void removeAll();
+    // Hands the folder and its files to another owner (a program started in
+    // it that removes them when it ends): nothing is deleted here any more.
+    void release();
 
 private:
     std::string path_;

@@ -25,6 +25,7 @@ TEST(RText, TextBecomesAnRStringLiteralOfTheSameBytes) {
     for (const auto& [text, literal] : cases) EXPECT_EQ(rstring(text), literal) << text;
 }
 
+// R on PATH first, then R_HOME's R when R_HOME is set, then Rscript on PATH.
 TEST(RText, RIsFoundOnThePathBeforeRscript) {
     platform::TempFolder t;
     ASSERT_TRUE(t.create());
@@ -34,11 +35,29 @@ TEST(RText, RIsFoundOnThePathBeforeRscript) {
         t.record(t.path() + "/" + name);
     };
     const std::string oldpath = std::getenv("PATH");
-    ::setenv("PATH", t.path().c_str(), 1);
+    const char* oldhome = std::getenv("R_HOME");
+    const std::string home = oldhome != nullptr ? oldhome : "";
+    ::unsetenv("R_HOME");
+    ::setenv("PATH", (t.path() + "/bin").c_str(), 1);
+    ASSERT_EQ(::mkdir((t.path() + "/bin").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((t.path() + "/home").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((t.path() + "/home/bin").c_str(), 0700), 0);
     EXPECT_EQ(findrprogram(), "");
-    program("Rscript");
-    EXPECT_EQ(findrprogram(), t.path() + "/Rscript");
-    program("R");
-    EXPECT_EQ(findrprogram(), t.path() + "/R");
+    program("bin/Rscript");
+    EXPECT_EQ(findrprogram(), t.path() + "/bin/Rscript");
+    ::setenv("R_HOME", (t.path() + "/home").c_str(), 1);
+    EXPECT_EQ(findrprogram(), t.path() + "/bin/Rscript");  // R_HOME without its R
+    program("home/bin/R");
+    EXPECT_EQ(findrprogram(), t.path() + "/home/bin/R");
+    ::setenv("R_HOME", "", 1);
+    EXPECT_EQ(findrprogram(), t.path() + "/bin/Rscript");
+    ::setenv("R_HOME", (t.path() + "/home").c_str(), 1);
+    program("bin/R");
+    EXPECT_EQ(findrprogram(), t.path() + "/bin/R");
     ::setenv("PATH", oldpath.c_str(), 1);
+    if (home.empty())
+        ::unsetenv("R_HOME");
+    else
+        ::setenv("R_HOME", home.c_str(), 1);
+    std::filesystem::remove_all(t.path());
 }

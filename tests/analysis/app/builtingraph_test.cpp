@@ -424,3 +424,28 @@ TEST_F(BuiltinGraph, AnEngineFailureIsAnInternalErrorAndStopsTheRun) {
     EXPECT_TRUE(stopping(a));
     w->close();
 }
+
+// The empirical bin width is the user's: pressing graph buttons redraws with
+// the same width, and only the slider changes it. After essays the range is
+// -4..4 and the slider stands at its first position (.35 wide bins).
+TEST_F(BuiltinGraph, EmpiricalRedrawsKeepTheBinWidth) {
+    plotmill32::GraphWindow* w = openwindow();
+    ASSERT_NE(w, nullptr);
+    const plotmill32::GraphState& st = w->state();
+    w->act("Command2Em");
+    const float first = st.binwidth;
+    const std::string label = st.controls.LabelEmp;
+    EXPECT_EQ(label, "Empirical\n.35 Interval");
+    for (const char* press : {"Command2Em", "Command1Emp", "Command2ExEm", "Command1ProbEmp", "Command2", "Command2Em",
+                              "Command2Em", "Command1Emp", "Command2ExEm", "Command2Em"}) {
+        w->act(press);
+        EXPECT_EQ(st.binwidth, first) << press;
+        EXPECT_EQ(st.controls.LabelEmp, label) << press;
+    }
+    // The user moves the slider to the narrow end: the narrowest bins.
+    w->slider("SliderEmp")->setValue(w->slider("SliderEmp")->maximum());
+    EXPECT_EQ(st.binwidth, 0.01f);
+    w->act("Command2Em");
+    EXPECT_EQ(st.binwidth, 0.01f);
+    w->close();
+}

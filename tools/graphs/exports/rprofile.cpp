@@ -7,11 +7,10 @@ namespace kelvor::graphs {
 namespace {
 
 constexpr const char* kRepository = "https://cloud.r-project.org";
-constexpr const char* kThemeSource = "https://rpubs.com/Koundy/71792";
 constexpr const char* kCrLf = "\r\n";
 
-// The start-up script's lines 1-4 and 6-10: the packages, installed where
-// missing, then loaded.
+// The start-up script's first lines: the packages, installed where missing,
+// then loaded.
 constexpr const char* kPackageLines[] = {
     "library(utils)",
     "formals(quit)$save <- formals(q)$save <- \"no\"",
@@ -21,7 +20,7 @@ constexpr const char* kPackageLines[] = {
 constexpr const char* kLibraryLines[] = {
     "library(grDevices)", "library (ggplot2)", "library(grid)", "library(ggthemes)", "rm(packages, installed)",
 };
-// Lines 12-39: the plot theme.
+// Then the plot theme.
 constexpr const char* kThemeLines[] = {
     "theme_Publication <- function(base_size = 14, base_family = \"sans\") {",
     "    (theme_foundation(base_size = base_size, base_family = base_family)",
@@ -101,7 +100,6 @@ std::string rprofile(const std::string& titlesfile, const std::string& datafile,
     for (const char* line : kPackageLines) out += line + std::string(kCrLf);
     out += "install.packages(setdiff(packages, installed), repos = \"" + std::string(kRepository) + "\")" + kCrLf;
     for (const char* line : kLibraryLines) out += line + std::string(kCrLf);
-    out += "# Courtesy of " + std::string(kThemeSource) + kCrLf;
     for (const char* line : kThemeLines) out += line + std::string(kCrLf);
     // The titles are text as written: no quoting, UTF-8.
     out += "titles <- read.delim(" + rstring(titlesfile) + ", header = TRUE, quote = \"\", encoding = \"UTF-8\")" +

@@ -37,6 +37,14 @@ std::string newfixedfile(const std::string& folder, const std::string& name) {
     return path;
 }
 
+// The terminal's command: a shell that runs R and, when R ends (its window
+// closed too: the shell waits for R before it acts on the hang-up), removes
+// the files written for it by their paths, then the folder if it is empty.
+// Arguments: R, the folder, the files.
+constexpr const char* kSessionScript =
+    "r=$1; d=$2; shift 2; trap '/bin/rm -f -- \"$@\"; /bin/rmdir -- \"$d\" 2>/dev/null' EXIT; "
+    "trap 'exit 129' HUP; trap 'exit 130' INT; trap 'exit 143' TERM; \"$r\" --no-restore";
+
 std::string terminalprogram() {
     std::string terminal = platform::findProgram("x-terminal-emulator");
     if (terminal.empty()) terminal = platform::findProgram("xterm");
@@ -52,17 +60,15 @@ RSessions::~RSessions() {
     for (auto& folder : folders_) folder->removeAll();
 }
 
-std::vector<std::string> RSessions::folders() const {
-    std::vector<std::string> paths;
-    for (const auto& folder : folders_) paths.push_back(folder->path());
-    return paths;
-}
+std::vector<std::string> RSessions::folders() const { return written_; }
 
 RHandover RSessions::handover(const std::string& data, const std::string& titles, const Script& script,
                               const std::string& program) {
     if (rstatpath.empty()) rstatpath = findrprogram();
+    if (rstatpath.empty()) return RHandover::norprogram;
     const std::string terminal = attended ? terminalprogram() : std::string();
-    if (rstatpath.empty() || (attended && terminal.empty())) return RHandover::notfound;
+    if (attended && terminal.empty()) return RHandover::noterminal;
+    sessions_.reapFinished();
 
     auto folder = std::make_unique<platform::TempFolder>();
     std::string datafile, titlesfile, profile;
@@ -90,22 +96,26 @@ RHandover RSessions::handover(const std::string& data, const std::string& titles
     }
     if (!attended) {
         std::cerr << program << ": the files for R are in " << folder->path() << "\n";
+        written_.push_back(folder->path());
         folders_.push_back(std::move(folder));
         return RHandover::written;
     }
     // R's TMPDIR rule as for every other start of R in the suite.
     std::vector<std::string> entries = platform::rtmpdirentries();
     entries.push_back("R_PROFILE_USER=" + profile);
+    std::vector<std::string> command = {"-e", "/bin/sh", "-c", kSessionScript, "kelvor-r", rstatpath, folder->path()};
+    command.insert(command.end(), folder->files().begin(), folder->files().end());
     error_.clear();
-    const pid_t session =
-        platform::startProcessIn(terminal, {"-e", rstatpath, "--no-restore"}, folder->path(), entries, &error_);
+    const pid_t session = platform::startProcessIn(terminal, command, folder->path(), entries, &error_);
     if (session <= 0) {
         folder->removeAll();
         rstatpath.clear();
         return RHandover::notstarted;
     }
     sessions_.add(session);
-    folders_.push_back(std::move(folder));
+    written_.push_back(folder->path());
+    // From now on the session removes the folder.
+    folder->release();
     return RHandover::started;
 }
 

@@ -36,7 +36,10 @@ inline std::string namedfolder(const std::string& err) {
 }
 
 // Recording stand-ins on PATH: R, and a terminal that writes what it was
-// given (folder, R_PROFILE_USER, its own id, arguments) and stays running.
+// given (folder, R_PROFILE_USER, its own id, arguments) and then runs the
+// command after "-e" as a terminal does: in a session of its own, hung up
+// when the terminal is ended. The R stand-in writes where it runs, its
+// R_PROFILE_USER and arguments, and runs until the test says "go".
 class RStart : public test::ScratchFolderTest {
 protected:
     void SetUp() override {
@@ -53,6 +56,7 @@ protected:
         ::setenv("KELVOR_TEST_RECORD", (dir + "/record").c_str(), 1);
     }
     void TearDown() override {
+        go();  // no R stand-in outlives its test
         ::setenv("PATH", oldpath.c_str(), 1);
         if (oldtmp.empty()) ::unsetenv("TMPDIR");
         else ::setenv("TMPDIR", oldtmp.c_str(), 1);
@@ -62,29 +66,69 @@ protected:
         test::writefile(bin + "/" + name, "#!/bin/sh\n" + script);
         ::chmod((bin + "/" + name).c_str(), 0700);
     }
+    static constexpr const char* kRecordArguments =
+        "{ pwd; printf '%s\\n' \"$R_PROFILE_USER\" $$ \"$@\"; } > \"$KELVOR_TEST_RECORD\"\nshift\n";
     void terminal(const std::string& name = "x-terminal-emulator") {
-        program(name, "{ pwd; printf '%s\\n' \"$R_PROFILE_USER\" $$ \"$@\"; } > \"$KELVOR_TEST_RECORD\"\n"
-                      "exec /bin/sleep 30\n");
+        program(name, std::string(kRecordArguments) +
+                          "/usr/bin/setsid \"$@\" &\nsession=$!\n"
+                          "trap 'kill -s HUP -- -$session; exit 0' TERM\nwait $session\n");
+    }
+    // A terminal that hands the command to a program of its own and ends at
+    // once, as some desktops' terminals do: R runs on without it.
+    void launcher() {
+        program("x-terminal-emulator",
+                std::string(kRecordArguments) + "/usr/bin/setsid \"$@\" > /dev/null 2>&1 &\nexit 0\n");
+    }
+    // R that records itself and runs until go(); with `save`, it leaves a
+    // file of its own in its folder, as a user's saved plot.
+    void rprogram(bool save = false) {
+        program("R", std::string("printf '%s\\n' \"$PWD\" \"$R_PROFILE_USER\" \"$@\" > \"$KELVOR_TEST_RECORD.r\"\n") +
+                         (save ? ": > myplot.pdf\n" : "") +
+                         "while [ ! -e \"$KELVOR_TEST_RECORD.go\" ] && [ -e \"$KELVOR_TEST_RECORD.r\" ]; do /bin/sleep "
+                         "0.02; done\n");
+    }
+    // R ends.
+    void go() { test::writefile(dir + "/record.go", ""); }
+    // What R recorded: its folder, R_PROFILE_USER and arguments.
+    std::vector<std::string> rrecord() {
+        for (int i = 0; i < 500 && !std::filesystem::exists(dir + "/record.r"); ++i) ::usleep(10000);
+        ::usleep(20000);
+        return test::readlines(dir + "/record.r");
+    }
+    // Whether `path` is gone within a few seconds.
+    static bool gone(const std::string& path) {
+        for (int i = 0; i < 500 && std::filesystem::exists(path); ++i) ::usleep(10000);
+        return !std::filesystem::exists(path);
     }
     std::vector<std::string> record() {
         for (int i = 0; i < 200 && !std::filesystem::exists(dir + "/record"); ++i) ::usleep(10000);
         ::usleep(20000);
         return test::readlines(dir + "/record");
     }
-    // R started in a terminal in `folder`, a private folder (mode 0700),
-    // with R_PROFILE_USER naming its .Rprofile: the terminal's id, 0 when
-    // the record says otherwise (the failures are reported).
+    // R (the recording stand-in) started by a terminal's "-e" in `folder`,
+    // a private folder (mode 0700), with R_PROFILE_USER naming its .Rprofile
+    // and without the user's workspace: the terminal's id, 0 when the
+    // records say otherwise (the failures are reported).
     pid_t startedin(const std::string& folder) {
         struct stat info {};
         EXPECT_EQ(::stat(folder.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0700u);
-        const std::vector<std::string> seen = record();
-        EXPECT_EQ(seen.size(), 6u);
-        if (seen.size() != 6u) return 0;
-        EXPECT_EQ(std::filesystem::canonical(seen[0]), std::filesystem::canonical(folder));
+        // The records of this start: an earlier start's may be there still.
+        const auto here = [&](const std::vector<std::string>& lines) {
+            std::error_code ec;
+            return lines.size() >= 3u && std::filesystem::equivalent(lines[0], folder, ec);
+        };
+        std::vector<std::string> seen = record(), r = rrecord();
+        for (int i = 0; i < 500 && !(here(seen) && here(r)); ++i) {
+            ::usleep(10000);
+            seen = test::readlines(dir + "/record");
+            r = test::readlines(dir + "/record.r");
+        }
+        EXPECT_TRUE(here(seen) && here(r));
+        if (!here(seen) || !here(r) || seen.size() < 4u) return 0;
         EXPECT_EQ(seen[1], folder + "/.Rprofile");
-        EXPECT_EQ(std::vector<std::string>(seen.begin() + 3, seen.end()),
-                  (std::vector<std::string>{"-e", bin + "/R", "--no-restore"}));
+        EXPECT_EQ(seen[3], "-e");
+        EXPECT_EQ(r, (std::vector<std::string>{r[0], folder + "/.Rprofile", "--no-restore"}));
         return std::stoi(seen[2]);
     }
     // The real Rscript on the PATH we started with, when it and the

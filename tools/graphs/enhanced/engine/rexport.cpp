@@ -42,11 +42,14 @@ void RExports::exportrstatistics(const GraphEngine& engine, WindowControls& wind
         [&](const std::string& titles, const std::string& data) { return rprofile(titles, data, plotline, desktop); },
         s.ExeNameVersion.empty() ? std::string("plotmill64") : s.ExeNameVersion);
     switch (outcome) {
-    case graphs::RHandover::notfound:
-    case graphs::RHandover::notstarted: window.message("R Statistics not found", false); break;
-    case graphs::RHandover::cannotwrite: window.message("Cannot write temporary file", true); break;
-    case graphs::RHandover::written:
-    case graphs::RHandover::started: break;
+        case graphs::RHandover::norprogram: window.message("R Statistics not found", false); break;
+        case graphs::RHandover::noterminal: window.message(graphs::kNoTerminalText, false); break;
+        case graphs::RHandover::notstarted:
+            window.message("the terminal program to run R in could not be started: " + error(), false);
+            break;
+        case graphs::RHandover::cannotwrite: window.message("Cannot write temporary file", true); break;
+        case graphs::RHandover::written:
+        case graphs::RHandover::started: break;
     }
 }
 

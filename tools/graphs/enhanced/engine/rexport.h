@@ -33,9 +33,10 @@ std::string rplotline(const ChartTables& chart, const XTemplate& x, const YTempl
 
 class RExports : public graphs::RSessions {
 public:
-    // The button: "R Statistics not found" and nothing written without R or
-    // a terminal; "Cannot write temporary file" (fatal) when the files cannot
-    // be written. Unattended, the files are written and their folder named on
+    // The button: "R Statistics not found" and nothing written without R,
+    // the missing terminal named without one, the terminal's failure when it
+    // cannot be started; "Cannot write temporary file" (fatal) when the files
+    // cannot be written. Unattended, the files are written and their folder named on
     // standard error, and nothing is started.
     void exportrstatistics(const GraphEngine& engine, WindowControls& window);
 };

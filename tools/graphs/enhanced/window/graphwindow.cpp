@@ -76,7 +76,18 @@ GraphWindow::GraphWindow(DisplayState& state, GraphData& data, QWidget* parent, 
     engine_.buildaxes();
 }
 
-GraphWindow::~GraphWindow() = default;
+GraphWindow::~GraphWindow() {
+    // The base class takes the focus from the controls as it deletes them,
+    // after this window's own members are gone: no handler of the window may
+    // run then, neither a control's callback nor a signal's.
+    for (ButtonFrame* frame : rects_)
+        if (frame != nullptr) frame->entered = frame->left = frame->pressed = nullptr;
+    for (ButtonFace* face : faces_)
+        if (face != nullptr) face->focused = face->unfocused = face->keyed = nullptr;
+    for (StepButtons* steps : steps_)
+        if (steps != nullptr) steps->pressed = nullptr;
+    for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
+}
 
 void GraphWindow::createcontrols() {
     // Buttons and groups in the order of their creation steps; the order sets

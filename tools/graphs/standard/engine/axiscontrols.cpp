@@ -10,6 +10,7 @@
 
 #include "common/numbertext.h"
 #include "common/textutil.h"
+#include "common/utf8text.h"
 #include "tools/graphs/enhanced/engine/guards.h"
 #include "tools/graphs/standard/engine/chartmodel.h"
 #include "tools/graphs/standard/engine/empirical.h"
@@ -22,8 +23,10 @@ namespace kelvor::plotmill32 {
 namespace {
 
 constexpr std::int32_t kInvalidCall = 5;
-// The width at the right end of `SliderEmp`'s logarithmic scale.
+// The width at the right end of `SliderEmp`'s logarithmic scale, and the
+// narrowest bin there is.
 constexpr double kNarrowestBin = 0.015;
+constexpr double kSmallestBin = 0.01;
 
 // The recomputation of the empirical curves as a table: per graph type (0
 // for every type no row names) the curve flag it needs and the routine.
@@ -81,6 +84,13 @@ bool nonfinitetext(const std::string& text) {
     return letters == "INF" || letters == "NAN";
 }
 
+// What a typed box takes, as its refusal names it. A shown end is kept in
+// single precision; the divisions are a 16-bit count that is not negative.
+constexpr double kLargestEnd = 3.4e38;
+constexpr const char* kEndRange = "a number from -3.4E+38 to 3.4E+38";
+constexpr const char* kDivisionsRange = "a whole number from 0 to 32767";
+constexpr const char* kSmoothingRange = "a whole number from 0 to 10";
+
 // The typed number, or nothing when it is no finite value.
 bool typednumber(const std::string& text, double& out) {
     if (nonfinitetext(text)) return false;
@@ -98,6 +108,16 @@ struct AxisEnd {
     float low, high;       // the natural range
     float& chartend;       // the chart axis's minimum or maximum
 };
+
+// The box of a shown end as its refusal names it.
+const char* endbox(int end) {
+    switch (end) {
+        case kXLow: return "Minimum x-value";
+        case kXHigh: return "Maximum x-value";
+        case kYLow: return "Minimum y-value";
+        default: return "Maximum y-value";
+    }
+}
 
 // The slider and box of one shown end.
 AxisControl& endcontrol(Controls& c, int end) {
@@ -228,6 +248,32 @@ struct AxisControls::Trap {
     }
     void overflow(std::int32_t statement) { (*this)(statement, kOverflow, "Overflow"); }
 };
+
+namespace {
+
+// The typed text as a refusal quotes it: its first 40 bytes at most, cut
+// between two characters, and "..." when there is more.
+std::string quoted(const std::string& typed) {
+    constexpr std::size_t kShown = 40;
+    const std::string text = trimblanks(typed);
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t length = std::max<std::size_t>(utf8sequence(text, end), 1);
+        if (end + length > kShown) return text.substr(0, end) + "...";
+        end += length;
+    }
+    return text;
+}
+
+}  // namespace
+
+void AxisControls::refuse(const char* box, const std::string& typed, const std::string& takes, std::string& boxtext,
+                          const std::string& kept) {
+    boxtext = kept;
+    host_.message(std::string(box) + ": \"" + quoted(typed) + "\" is not " + takes + "; the value stays " +
+                      trimblanks(kept),
+                  exenameversion(s_.exename));
+}
 
 template <typename Work>
 void AxisControls::framed(const char* source, Work work) {
@@ -537,11 +583,13 @@ void AxisControls::smoothingup() {
 
 void AxisControls::ydivisionsentered(const std::string& text) {
     s_.controls.ydivisions.text = text;
-    framed("textydivset", [&](Trap& trap) {
+    framed("textydivset", [&](Trap&) {
         YTemplate& y = yrecord(s_);
         double typed = 0;
         std::int32_t divisions = 0;
-        if (!typednumber(text, typed) || !fitsdivisions(typed, divisions)) return trap.overflow(1);
+        if (!typednumber(text, typed) || !fitsdivisions(typed, divisions) || divisions < 0)
+            return refuse("y-axis divisions", text, kDivisionsRange, s_.controls.ydivisions.text,
+                          numbertext(y.ydivisions));
         y.ydivisions = divisions;
         if (divisions >= 1) {
             SliderControl& slider = s_.controls.ydivisions.slider;
@@ -554,13 +602,14 @@ void AxisControls::ydivisionsentered(const std::string& text) {
 
 void AxisControls::xdivisionsentered(const std::string& text) {
     s_.controls.xdivisions.text = text;
-    framed("textxdivset", [&](Trap& trap) {
+    framed("textxdivset", [&](Trap&) {
         XTemplate& x = xrecord(s_);
         double typed = 0;
         float divisions = 0;
         std::int32_t major = 0;
-        if (!typednumber(text, typed) || !storable(typed, divisions) || !fitsdivisions(divisions, major))
-            return trap.overflow(1);
+        if (!typednumber(text, typed) || !storable(typed, divisions) || !fitsdivisions(divisions, major) || major < 0)
+            return refuse("x-axis divisions", text, kDivisionsRange, s_.controls.xdivisions.text,
+                          numbertext(x.xdivisions));
         x.xdivisions = divisions;
         ChartAxis& axis = s_.chart.x;
         if (divisions <= 0) {
@@ -577,16 +626,23 @@ void AxisControls::xdivisionsentered(const std::string& text) {
 }
 
 // A typed end is stored as typed: no bound against the other end or the
-// natural range is tested.
+// natural range is tested. One past the slider's reach holds the slider at
+// its nearer end.
 void AxisControls::rangebox(const char* source, int end, const std::string& text) {
     axisend(s_, end).control.text = text;
     framed(source, [&](Trap& trap) {
         const AxisEnd e = axisend(s_, end);
         double typed = 0;
         float value = 0;
-        if (!typednumber(text, typed) || !storable(typed, value)) return trap.overflow(1);
+        if (!typednumber(text, typed) || !(std::fabs(typed) <= kLargestEnd) || !storable(typed, value))
+            return refuse(endbox(end), text, kEndRange, e.control.text, numbertext(e.shown));
         e.shown = value;
-        placeslider(trap, s_, 2, e.control, e.shown, e.low, e.high);
+        SliderControl& slider = e.control.slider;
+        std::int32_t position = 0;
+        if (e.high != e.low && !sliderat(s_, slider, e.shown, e.low, e.high, position))
+            slider.Value = e.shown > e.high ? slider.Max : slider.Min;
+        else
+            placeslider(trap, s_, 2, e.control, e.shown, e.low, e.high);
         e.chartend = e.shown;
         actions_.setaxes();
     });
@@ -598,15 +654,21 @@ void AxisControls::ylowentered(const std::string& text) { rangebox("textylset", 
 void AxisControls::yhighentered(const std::string& text) { rangebox("textyhset", kYHigh, text); }
 
 // `SliderEmp` stands for the bin width on a logarithmic scale from the whole
-// x range at `Min` to 0.015 at `Max`. The width typed is applied at once.
+// x range at `Min` to 0.015 at `Max`. The width typed is applied at once; it
+// takes a width from the narrowest bin, .01, to the x range rounded up.
 void AxisControls::binwidthentered(const std::string& text) {
     s_.controls.textemp = text;
     framed("textempset", [&](Trap& trap) {
-        double width = 0;
-        if (!typednumber(text, width) || !(width > 0)) return;
         const double range = s_.xabsolutebutton != 0 ? static_cast<double>(s_.rhighvalueAbs) - s_.rlowvalueAbs
                                                      : static_cast<double>(s_.rhighvalueRel) - s_.rlowvalueRel;
         if (!(range > 0)) return trap(2, kInvalidCall, "Invalid procedure call or argument");
+        const double widest = std::ceil(range);
+        double width = 0;
+        if (!typednumber(text, width) || !(width >= kSmallestBin) || !(width <= widest))
+            return refuse(
+                "Empirical interval", text,
+                "a width from " + trimblanks(numbertext(kSmallestBin)) + " to " + trimblanks(numbertext(widest)),
+                s_.controls.textemp, numbertext(s_.binwidth));
         const double scale = std::log(range) - std::log(kNarrowestBin);
         if (scale == 0) return trap(3, kDivisionByZero, "Division by zero");
         SliderControl& slider = s_.controls.SliderEmp;
@@ -625,11 +687,12 @@ void AxisControls::binwidthentered(const std::string& text) {
 void AxisControls::smoothingentered(const std::string& text, const NumberSeparators& separators) {
     s_.controls.textsmooth = text;
     framed("textsmoothset", [&](Trap&) {
-        if (valuenumber(text) < 0) return;
         bool found = false;
         const double typed = readtypednumber(text, separators, &found);
         std::int32_t position = 0;
-        if (!found || !fitslong(typed, position) || position < kSmoothingMin || position > kSmoothingMax) return;
+        if (valuenumber(text) < 0 || !found || !fitslong(typed, position) || position < kSmoothingMin ||
+            position > kSmoothingMax)
+            return refuse("Smoothing", text, kSmoothingRange, s_.controls.textsmooth, numbertext(s_.RHO));
         s_.controls.SmoothingValue = position;
         s_.RHO = static_cast<float>(s_.controls.SmoothingValue);
         recomputeempirical(actions_, s_, 1, RecomputeCaller::smoothing);

@@ -114,7 +114,9 @@ public:
 
     // A box that lost the focus with `text` in it; the box keeps the text
     // unless its procedure rewrites it. Numbers are read locale-free with
-    // `valuenumber`, the smoothing box's whole number by `separators`.
+    // `valuenumber`, the smoothing box's whole number by `separators`. Text
+    // the box cannot take is refused with a plain message naming the box and
+    // what it takes; the setting and the box keep the value they had.
     void ydivisionsentered(const std::string& text);
     void xdivisionsentered(const std::string& text);
     void xlowentered(const std::string& text);
@@ -134,6 +136,9 @@ private:
     void minmaxslide(const char* source, int end, std::int32_t position);
     void spinend(const char* source);
     void rangebox(const char* source, int end, const std::string& text);
+    // A typing mistake: the message, and `boxtext` back to `kept`.
+    void refuse(const char* box, const std::string& typed, const std::string& takes, std::string& boxtext,
+                const std::string& kept);
     void empdivstep(const char* source, bool down);
 
     EngineHost& host_;

@@ -34,7 +34,9 @@ struct EmpiricalFrame {
 };
 
 // Sets `binwidth` (non-zero `fromslider`: from the position of `SliderEmp`
-// on a logarithmic scale between .015 and the whole x range; 0: as it is),
+// on a logarithmic scale between .015 and the whole x range, when the slider
+// was moved off the width's own position or no width is set yet; else, and
+// for 0, as it is),
 // raised to at least .01 and at most the x range rounded up, cut to two
 // decimals; puts the slider, `empdivisions`, `textemp` and `LabelEmp` in step
 // with it and returns the frame. An x range that is not above 0 is a fault.

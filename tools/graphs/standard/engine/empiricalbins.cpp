@@ -41,8 +41,12 @@ EmpiricalFrame setupbins(GraphState& s, std::int32_t fromslider) {
     SliderControl& slider = s.controls.SliderEmp;
     const double span = std::log(static_cast<double>(range)) - std::log(kNarrowest);
 
+    // The width is the user's: a redraw keeps it, and the slider gives a new
+    // one only when it stands elsewhere than the width shown (the user moved
+    // it) or no width was taken yet. Reading it back from the position each
+    // time would narrow it by the position's rounding at every redraw.
     float w = s.binwidth;
-    if (fromslider != 0) {
+    if (fromslider != 0 && (slider.Value != s.empdivisions || !(w >= kSmallestWidth))) {
         if (slider.Value <= slider.Min) {
             w = wholerange(range);
         } else if (slider.Value >= slider.Max) {

@@ -194,10 +194,11 @@ struct GraphState {
     // in item order, as the last replot of the graph found them.
     std::vector<std::int32_t> multiccempirical;
 
-    // The many-curve graphs: the item marks of type 12, the DIF dialog's rows
-    // of type 13, and per curve 1..n the item or DIF row it shows (entry 0
-    // unused).
-    ItemMarks multiccmarks;
+    // The many-curve graphs: the item marks of the type-12 dialog and those
+    // type 12 draws (the dialog's as its last OK with a mark took them), the
+    // DIF dialog's rows of type 13, and per curve 1..n the item or DIF row it
+    // shows (entry 0 unused).
+    ItemMarks multiccmarks, multiccshown;
     DifRows difrows;
     std::vector<std::int32_t> chartref{0};
 

@@ -99,7 +99,7 @@ void reportnonfinite(EngineHost& host, GraphState& s, const Curves& curves) {
 }  // namespace
 
 BranchEnd multipleitemcurves(EngineHost& host, GraphState& s) {
-    const ItemMarks& marks = s.multiccmarks;
+    const ItemMarks& marks = s.multiccshown;
     const std::int32_t rows = marks.items();
     std::array<std::int32_t, kMarkColumns> count{};
     std::int32_t low = 0, high = 0;

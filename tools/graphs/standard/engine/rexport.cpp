@@ -55,17 +55,20 @@ void RExports::exportrstatistics(EngineHost& host, GraphState& s, CopyDesk& desk
         },
         exenameversion(s.exename));
     switch (outcome) {
-    case graphs::RHandover::notfound:
-        desk.msgbox(" R Statistics not found", "Graphing ...", 1, kGraphHelpContext);
-        break;
-    case graphs::RHandover::cannotwrite:
-        graphfailure(host, s, faulttext({"copydatarstatsub", 6, kPathFileAccessError, "Path/File access error"}));
-        break;
-    case graphs::RHandover::notstarted:
-        graphfailure(host, s, faulttext({"copydatarstatsub", 11, kFileNotOpened, error()}));
-        break;
-    case graphs::RHandover::written:
-    case graphs::RHandover::started: break;
+        case graphs::RHandover::norprogram:
+            desk.msgbox(" R Statistics not found", "Graphing ...", 1, kGraphHelpContext);
+            break;
+        case graphs::RHandover::noterminal:
+            desk.msgbox(graphs::kNoTerminalText, "Graphing ...", 1, kGraphHelpContext);
+            break;
+        case graphs::RHandover::cannotwrite:
+            graphfailure(host, s, faulttext({"copydatarstatsub", 6, kPathFileAccessError, "Path/File access error"}));
+            break;
+        case graphs::RHandover::notstarted:
+            graphfailure(host, s, faulttext({"copydatarstatsub", 11, kFileNotOpened, error()}));
+            break;
+        case graphs::RHandover::written:
+        case graphs::RHandover::started: break;
     }
 }
 

@@ -21,8 +21,8 @@ std::string rplotline(const ChartModel& chart);
 
 class RExports : public graphs::RSessions {
 public:
-    // The button. No R or no terminal: " R Statistics not found", nothing
-    // written. A folder or file that cannot be written, or a terminal that
+    // The button. No R: " R Statistics not found"; R but no terminal: the
+    // missing terminal named; nothing written either way. A folder or file that cannot be written, or a terminal that
     // cannot be started: one failure report, nothing kept.
     void exportrstatistics(EngineHost& host, GraphState& s, CopyDesk& desk);
 };

@@ -14,6 +14,13 @@ bool ItemMarks::marked(std::int32_t item, int column) const {
     return marks_[static_cast<std::size_t>(item)][static_cast<std::size_t>(column)];
 }
 
+bool ItemMarks::any() const {
+    for (const auto& row : marks_)
+        for (const bool mark : row)
+            if (mark) return true;
+    return false;
+}
+
 void ItemMarks::set(std::int32_t item, int column, bool mark) {
     if (item < 1 || item > items() || column < 0 || column >= kMarkColumns) return;
     marks_[static_cast<std::size_t>(item)][static_cast<std::size_t>(column)] = mark;
@@ -78,17 +85,16 @@ void DifRows::setlabel(std::int32_t gridrow, const std::string& label) {
 bool DifRows::apply(GraphState& s) const {
     const std::int32_t d = size() - 2;
     bool model = false, other = false;
+    for (std::int32_t r = 1; r <= size(); ++r)
+        (difentry(r, d) == d + 2 ? model : other) |= rows_[static_cast<std::size_t>(r - 1)].marked;
+    if (!model && !other) return false;
     for (std::int32_t r = 1; r <= size(); ++r) {
         const std::int32_t i = difentry(r, d);
         const DifRow& row = rows_[static_cast<std::size_t>(r - 1)];
         s.diflabel.set(i, row.label);
         s.difcurveselect.set(i, row.marked);
-        (i == d + 2 ? model : other) |= row.marked;
     }
-    if (!model && !other) {
-        s.ytype = 1;
-        return false;
-    }
+    s.bands = s.optioncurve = s.zones = false;
     s.expectedcurve = model;
     s.empiricalcurve = other;
     s.ytype = 13;

@@ -24,6 +24,8 @@ public:
     bool loaded() const { return loaded_; }
     std::int32_t items() const { return static_cast<std::int32_t>(marks_.size()) - 1; }
     bool marked(std::int32_t item, int column) const;
+    // Whether any item has any mark.
+    bool any() const;
     void set(std::int32_t item, int column, bool mark);
     // A click: a mark column of a data row flips; any other cell stays.
     void toggle(std::int32_t item, int column);
@@ -64,9 +66,10 @@ public:
     void selectall();
     void clear();
     void setlabel(std::int32_t gridrow, const std::string& label);
-    // OK: labels and marks written back; with a row marked the curve flags
-    // follow the marks and the graph becomes type 13 (true: redraw it); with
-    // none the graph type becomes 1 and nothing is redrawn (false).
+    // OK with a row marked: labels and marks written back, the curve flags
+    // cleared but for those the marks ask for, and the graph made type 13
+    // (true: redraw it). With none marked nothing changes (false): the graph
+    // stays as it was.
     bool apply(GraphState& s) const;
 
 private:

@@ -168,8 +168,12 @@ void MultipleItemsDialog::selectall(int column) {
     refresh();
 }
 
+// Nothing marked: the graph stays as it was, its curves, flags and type.
 void MultipleItemsDialog::ok() {
     hide();
+    if (!s_.multiccmarks.any()) return;
+    s_.multiccshown = s_.multiccmarks;
+    s_.bands = s_.empiricalcurve = s_.expectedcurve = s_.optioncurve = s_.zones = false;
     s_.ytype = 12;
     host_.redrawgraph(s_, 0);
 }
@@ -273,15 +277,12 @@ void hookselectiondialogs(GraphWindow& window) {
         }
         dialog->show();
     };
-    window.sethandler("MultICCButton", [state, open](std::int32_t) {
-        state->bands = state->empiricalcurve = state->expectedcurve = state->optioncurve = state->zones = false;
-        open(static_cast<MultipleItemsDialog*>(nullptr), "MultICC");
-    });
-    window.sethandler("NonUniformDIF", [state, open](std::int32_t) {
-        state->ytype = 1;
-        state->bands = state->empiricalcurve = state->expectedcurve = state->optioncurve = state->zones = false;
-        open(static_cast<NonUniformDifDialog*>(nullptr), "NUDIFForm");
-    });
+    // The graph, its type and curve flags stay until the dialog's OK: a
+    // Cancel leaves them as they were.
+    window.sethandler("MultICCButton",
+                      [open](std::int32_t) { open(static_cast<MultipleItemsDialog*>(nullptr), "MultICC"); });
+    window.sethandler("NonUniformDIF",
+                      [open](std::int32_t) { open(static_cast<NonUniformDifDialog*>(nullptr), "NUDIFForm"); });
 }
 
 }  // namespace kelvor::plotmill32

@@ -3,8 +3,8 @@
 // item, the model curve, empirical curve and information function that graph
 // type 12 draws; `NonUniformDifDialog` marks the DIF rows of graph type 13 and lets the
 // user type their labels. Each grid shows the selection model of the graph
-// state (selection.h); OK hides the dialog and replots through the engine's
-// host, Cancel only hides it, the close box drops the dialog's rows so that
+// state (selection.h); OK hides the dialog and, with a mark made, replots
+// through the engine's host; Cancel only hides it, the close box drops the dialog's rows so that
 // the next opening loads them afresh.
 #include <QDialog>
 #include <cstdint>
@@ -85,9 +85,8 @@ private:
 };
 
 // The graph window's "Multiple Item ICCs" and "Non-Uniform DIF" buttons: the
-// curve flags cleared (and for the DIF dialog the graph type made 1), the
 // dialog made on first use as the window's own, brought to the front and
-// shown.
+// shown. The graph's type and curve flags change only at an OK with a mark.
 void hookselectiondialogs(GraphWindow& window);
 
 }  // namespace kelvor::plotmill32

@@ -123,7 +123,7 @@ TEST(RFiles, TheStartUpScriptLineByLine) {
     const std::string plot = "gg <- ggplot (x) + geom_path(aes_string(x=\"x2\"))";
     const Lines lines =
         crlflines(rprofile("/t/a b/ZP1.txt", "/t/\"q\\/ZP2.txt", plot, "/home/u/My \"Desk\" caf\xC3\xA9"));
-    ASSERT_EQ(lines.size(), 46u + 3u);
+    ASSERT_EQ(lines.size(), 45u + 3u);
     const Lines head = {
         "library(utils)",
         R"(formals(quit)$save <- formals(q)$save <- "no")",
@@ -137,19 +137,26 @@ TEST(RFiles, TheStartUpScriptLineByLine) {
         "rm(packages, installed)",
     };
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + 10), head);
-    EXPECT_EQ(lines[10].rfind("# Courtesy of ", 0), 0u);
-    EXPECT_EQ(lines[11], R"(theme_Publication <- function(base_size = 14, base_family = "sans") {)");
-    EXPECT_EQ(lines[38], "}");
-    EXPECT_EQ(lines[39], R"(titles <- read.delim("/t/a b/ZP1.txt", header = TRUE, quote = "", encoding = "UTF-8"))");
-    EXPECT_EQ(lines[40], R"(plotdata <- utils::read.delim("/t/\"q\\/ZP2.txt", header = TRUE, colClasses = "numeric"))");
-    EXPECT_EQ(lines[41], R"(colnames (plotdata) = paste("x",1:ncol(plotdata),sep=""))");
-    EXPECT_EQ(lines[42], "options (warn = -1)");
-    EXPECT_EQ(lines[43], plot);
-    EXPECT_EQ(lines[44], "print(gg)");
-    EXPECT_EQ(lines[45], R"(message ("gg<-ggplot(x)+geom_path(aes_string(x=\"x2\")))");
-    EXPECT_EQ(lines[46], "To save a nice plot to your Desktop,");
-    EXPECT_EQ(lines[47], R"(> setwd(\"/home/u/My \\\"Desk\\\" caf\\xC3\\xA9\"))");
-    EXPECT_EQ(lines[48], R"x(right-click on plot or > ggsave('myplot.pdf') or > ggsave('myplot.svg')"))x");
+    // The theme follows the packages at once: no comment naming an outside
+    // source, and no web address but the package repository's.
+    EXPECT_EQ(lines[10], R"(theme_Publication <- function(base_size = 14, base_family = "sans") {)");
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find('#'), line.find("#f0f0f0")) << line;
+        if (line.find("repos = ") == std::string::npos) {
+            EXPECT_EQ(line.find("://"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(lines[37], "}");
+    EXPECT_EQ(lines[38], R"(titles <- read.delim("/t/a b/ZP1.txt", header = TRUE, quote = "", encoding = "UTF-8"))");
+    EXPECT_EQ(lines[39], R"(plotdata <- utils::read.delim("/t/\"q\\/ZP2.txt", header = TRUE, colClasses = "numeric"))");
+    EXPECT_EQ(lines[40], R"(colnames (plotdata) = paste("x",1:ncol(plotdata),sep=""))");
+    EXPECT_EQ(lines[41], "options (warn = -1)");
+    EXPECT_EQ(lines[42], plot);
+    EXPECT_EQ(lines[43], "print(gg)");
+    EXPECT_EQ(lines[44], R"(message ("gg<-ggplot(x)+geom_path(aes_string(x=\"x2\")))");
+    EXPECT_EQ(lines[45], "To save a nice plot to your Desktop,");
+    EXPECT_EQ(lines[46], R"(> setwd(\"/home/u/My \\\"Desk\\\" caf\\xC3\\xA9\"))");
+    EXPECT_EQ(lines[47], R"x(right-click on plot or > ggsave('myplot.pdf') or > ggsave('myplot.svg')"))x");
 }
 
 TEST_F(RStart, WithoutRNothingIsWrittenAndTheNextPressSearchesAgain) {
@@ -174,12 +181,32 @@ TEST_F(RStart, WithoutATerminalNothingIsWritten) {
     r.attended = true;
     program("R", "exit 0\n");
     r.exportrstatistics(p.e, p.w);
-    EXPECT_EQ(p.w.messages, Lines{"R Statistics not found"});
+    // What is missing is named, and R is not.
+    EXPECT_EQ(p.w.messages, Lines{"no terminal program to run R in: install xterm or set x-terminal-emulator"});
     EXPECT_TRUE(fs::is_empty(tmp));
     terminal("xterm");  // the second choice
     r.exportrstatistics(p.e, p.w);
     EXPECT_EQ(p.w.messages.size(), 1u);
     EXPECT_EQ(record().at(3), "-e");
+}
+
+TEST_F(RStart, ATerminalThatCannotStartIsNamedNotR) {
+    EnginePlot p(graphtest::onescale(), 2);
+    program("R", "exit 0\n");
+    // Found on PATH but no program the system can run.
+    test::writefile(bin + "/x-terminal-emulator",
+                    "\x7f"
+                    "ELF garbage");
+    ::chmod((bin + "/x-terminal-emulator").c_str(), 0700);
+    RExports r;
+    r.attended = true;
+    r.exportrstatistics(p.e, p.w);
+    ASSERT_EQ(p.w.messages.size(), 1u);
+    EXPECT_EQ(p.w.messages[0], "the terminal program to run R in could not be started: " + r.error());
+    EXPECT_FALSE(r.error().empty());
+    EXPECT_FALSE(p.w.ended);
+    EXPECT_TRUE(r.folders().empty());
+    EXPECT_TRUE(fs::is_empty(tmp));
 }
 
 TEST_F(RStart, AnUnwritableTemporaryFolderEndsTheProgramWithNothingWritten) {
@@ -199,7 +226,7 @@ TEST_F(RStart, AnUnwritableTemporaryFolderEndsTheProgramWithNothingWritten) {
 
 TEST_F(RStart, RStartsInATerminalInAPrivateFolderAndEndsWithTheExports) {
     EnginePlot p(graphtest::onescale(), 2);
-    program("R", "exit 0\n");
+    rprogram();
     terminal();
     std::string folder;
     pid_t session = 0;
@@ -223,20 +250,79 @@ TEST_F(RStart, RStartsInATerminalInAPrivateFolderAndEndsWithTheExports) {
         EXPECT_EQ(titlelines[1], windowtitle(p.s.Buttoncaption));
         EXPECT_EQ(titlelines[1].find('\n'), std::string::npos);
         const Lines script = test::readlines(folder + "/.Rprofile");
-        ASSERT_EQ(script.size(), 49u);
-        EXPECT_EQ(script[39].find("titles <- read.delim(" + rstring(titles)), 0u);
-        EXPECT_EQ(script[40], "plotdata <- utils::read.delim(" + rstring(data) + ", header = TRUE, colClasses = \"numeric\")");
+        ASSERT_EQ(script.size(), 48u);
+        EXPECT_EQ(script[38].find("titles <- read.delim(" + rstring(titles)), 0u);
+        EXPECT_EQ(script[39],
+                  "plotdata <- utils::read.delim(" + rstring(data) + ", header = TRUE, colClasses = \"numeric\")");
 
         // A second export: a folder of its own, the counter going on.
         r.exportrstatistics(p.e, p.w);
         ASSERT_EQ(r.folders().size(), 2u);
+        EXPECT_GT(startedin(r.folders()[1]), 0);
         EXPECT_TRUE(fs::exists(r.folders()[1] + "/ZP257303.txt"));
         EXPECT_TRUE(fs::exists(folder + "/ZP257301.txt"));
     }
-    // The session ended and the folders went with the exports.
+    // The sessions ended with the exports, and R's end took their folders.
     EXPECT_NE(::kill(session, 0), 0);
-    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_TRUE(gone(folder));
+    for (int i = 0; i < 500 && !fs::is_empty(tmp); ++i) ::usleep(10000);
     EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+// A session's folder lives as long as its R: gone when R ends while the
+// program runs on, kept while R runs on after the program (or its terminal)
+// has ended. What R's user saved there stays, in the folder.
+TEST_F(RStart, TheFolderLivesAsLongAsR) {
+    EnginePlot p(graphtest::onescale(), 2);
+    struct Case {
+        const char* what;
+        bool launcher, save;
+    };
+    for (const Case& c : {Case{"R ends first", false, false}, Case{"the program ends first", true, false},
+                          Case{"R leaves a file of the user's", false, true}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir + "/record");
+        fs::remove(dir + "/record.r");
+        fs::remove(dir + "/record.go");
+        rprogram(c.save);
+        if (c.launcher)
+            launcher();
+        else
+            terminal();
+        std::string folder;
+        {
+            RExports r;
+            r.attended = true;
+            r.exportrstatistics(p.e, p.w);
+            ASSERT_EQ(r.folders().size(), 1u);
+            folder = r.folders()[0];
+            ASSERT_GT(startedin(folder), 0);
+            EXPECT_TRUE(fs::exists(folder + "/.Rprofile"));
+            if (!c.launcher) {
+                go();
+                if (c.save) {
+                    // Only the user's file is left.
+                    EXPECT_TRUE(gone(folder + "/.Rprofile"));
+                    ::usleep(100000);
+                    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+                } else {
+                    EXPECT_TRUE(gone(folder));
+                }
+            }
+        }
+        if (c.launcher) {
+            // R runs on in its folder after the program's end.
+            ::usleep(100000);
+            EXPECT_TRUE(fs::exists(folder + "/.Rprofile"));
+            go();
+            EXPECT_TRUE(gone(folder));
+        }
+        if (c.save) {
+            EXPECT_TRUE(fs::exists(folder + "/myplot.pdf"));
+            fs::remove_all(folder);
+        }
+        EXPECT_TRUE(p.w.messages.empty());
+    }
 }
 
 TEST_F(RStart, UnattendedTheFilesAreWrittenAndNamedButNothingStarts) {

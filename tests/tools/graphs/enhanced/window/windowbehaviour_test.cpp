@@ -122,6 +122,27 @@ TEST(WindowButtons, MouseAndKeysOnTheButtons) {
               false);
 }
 
+// Closing the window while a button or a typed box has the focus: the focus
+// leaves the controls as the window is destroyed, when none of its handlers
+// may run any more (the sanitizer build reports a handler that does).
+TEST(WindowButtons, ClosingWithTheFocusOnAControl) {
+    for (const bool closebox : {false, true})
+        for (int focused : {1, 12, 0}) {
+            SCOPED_TRACE(closebox ? "closed, then destroyed" : "destroyed while shown");
+            OpenWindow o(essays());
+            o.w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(o.w.get()));
+            QWidget* control = focused > 0 ? static_cast<QWidget*>(o.w->RightCanvas(focused)) : o.w->SliderText(1);
+            control->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), control) << focused;
+            if (focused == 0) QTest::keyClicks(control, "2");
+            if (closebox) o.w->close();
+            o.w.reset();
+            EXPECT_EQ(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(o.s.subactive, 0);
+        }
+}
+
 TEST(WindowButtons, ItemList) {
     OpenWindow o(essays());
     QTableWidget* list = o.w->itemList();

@@ -76,14 +76,14 @@ TEST(WindowExports, TheThreeButtonsCopyAndHandOver) {
 
 using RStart = kelvor::graphtest::RStart;
 
-// A stop signal leaves the window's event loop, and the R session started in
-// a terminal and its folder end with the window.
+// A stop signal leaves the window's event loop, the R session started in a
+// terminal ends with the window, and R's end takes its folder.
 TEST_F(RStart, AStopSignalEndsTheWindowItsRSessionsAndFolders) {
     QApplication& app = kelvor::test::offscreenapp();
     const char* display = std::getenv("DISPLAY");
     const std::string olddisplay = display != nullptr ? display : "";
     ::setenv("DISPLAY", ":0", 1);  // someone to answer: R is started
-    program("R", "exit 0\n");
+    rprogram();
     terminal();
     DisplayState s;
     GraphData g = kelvor::graphtest::readfile(kelvor::graphtest::essays("essays-facet1")).g;
@@ -100,12 +100,13 @@ TEST_F(RStart, AStopSignalEndsTheWindowItsRSessionsAndFolders) {
         folder = std::filesystem::path(seen[1]).parent_path().string();
         session = std::stoi(seen[2]);
         EXPECT_EQ(::kill(session, 0), 0);
+        EXPECT_EQ(rrecord().size(), 3u);  // R runs
         std::unique_ptr<QObject> watch(kelvor::graphs::endwindowonstopsignals());
         QTimer::singleShot(0, [] { ::raise(SIGTERM); });
         EXPECT_EQ(app.exec(), 2);
     }
     EXPECT_NE(::kill(session, 0), 0);
-    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_TRUE(gone(folder));
     if (olddisplay.empty()) ::unsetenv("DISPLAY");
     else ::setenv("DISPLAY", olddisplay.c_str(), 1);
 }

@@ -429,10 +429,16 @@ TEST(AxisBoxes, TheEmpiricalBoxPlacesTheSliderOnItsLogarithmicScale) {
     w.controls.binwidthentered("10");  // the whole relative x range
     EXPECT_EQ(w.s.controls.SliderEmp.Value, 1);
     EXPECT_EQ(w.actions.calls, (Calls{"empcomputj 1", "empcomputj 1"}));
-    w.controls.binwidthentered("0");
+    // Beyond .01 .. the range rounded up (10): refused, the width kept.
+    w.s.binwidth = 0.5f;
+    for (const char* typed : {"0", ".005", "10.01", "x", "1e999"}) {
+        w.controls.binwidthentered(typed);
+        EXPECT_EQ(w.host.boxes.back(), "plotmill32 5.3.3: Empirical interval: \"" + std::string(typed) +
+                                           "\" is not a width from .01 to 10; the value stays .5");
+        EXPECT_EQ(w.s.controls.textemp, " .5");
+    }
     EXPECT_EQ(w.s.controls.SliderEmp.Value, 1);
     EXPECT_EQ(w.actions.calls.size(), 2u);
-    EXPECT_EQ(w.s.controls.textemp, "0");
     w.controls.ydivup();  // every control keeps working
     EXPECT_EQ(w.s.yhold[2].ydivisions, 1);
 }
@@ -450,6 +456,9 @@ TEST(AxisBoxes, TheSmoothingBoxReadsAWholeNumberByTheLocale) {
     for (const char* text : {"-2", "11", "", "abc"}) {
         w.controls.smoothingentered(text, plain);
         EXPECT_EQ(w.s.RHO, 1) << text;
+        EXPECT_EQ(w.host.boxes.back(), "plotmill32 5.3.3: Smoothing: \"" + std::string(text) +
+                                           "\" is not a whole number from 0 to 10; the value stays 1");
+        EXPECT_EQ(w.s.controls.textsmooth, " 1");
         EXPECT_FALSE(w.s.busyvaluechanged);
     }
     EXPECT_EQ(w.actions.calls, Calls(2, "empcomputj 1"));
@@ -478,19 +487,67 @@ TEST(AxisBoxes, BoxTextsHaveALeadingBlankAndNoZeroBeforeThePoint) {
     EXPECT_EQ(w.s.controls.ydivisions.text, " 4");
 }
 
-TEST(AxisBadInput, ANumberBeyondRangeOrNoNumberIsReportedOnceAndNotStored) {
-    for (const char* text : {"1E999", "-1e999", "inf", "-Infinity", " nan", "1E39"}) {
+// A typing mistake is the user's, not the program's: a plain message names
+// the box and what it takes, the box shows the value it had again, nothing
+// changes, and the box takes the next good value.
+TEST(AxisBadInput, ATypingMistakeNamesTheBoxAndItsRangeAndKeepsTheValue) {
+    using Enter = void (AxisControls::*)(const std::string&);
+    const std::string ends = " is not a number from -3.4E+38 to 3.4E+38; the value stays ";
+    const std::string divisions = " is not a whole number from 0 to 32767; the value stays 10";
+    const struct {
+        Enter enter;
+        std::string typed;
+        std::string message;
+        const char* good;
+    } cases[] = {
+        {&AxisControls::xlowentered, "1E999", "Minimum x-value: \"1E999\"" + ends + "-2", "-1"},
+        {&AxisControls::xlowentered, "-1e999", "Minimum x-value: \"-1e999\"" + ends + "-2", "-1"},
+        {&AxisControls::xlowentered, " nan", "Minimum x-value: \"nan\"" + ends + "-2", "-1"},
+        {&AxisControls::xhighentered, "-Infinity", "Maximum x-value: \"-Infinity\"" + ends + "2", "3"},
+        {&AxisControls::ylowentered, "1E39", "Minimum y-value: \"1E39\"" + ends + "0", ".1"},
+        {&AxisControls::yhighentered, "inf", "Maximum y-value: \"inf\"" + ends + "1", ".9"},
+        {&AxisControls::xdivisionsentered, "99999", "x-axis divisions: \"99999\"" + divisions, "4"},
+        {&AxisControls::xdivisionsentered, "-3", "x-axis divisions: \"-3\"" + divisions, "4"},
+        {&AxisControls::ydivisionsentered, "1e999", "y-axis divisions: \"1e999\"" + divisions, "4"},
+        {&AxisControls::ydivisionsentered, "32768", "y-axis divisions: \"32768\"" + divisions, "32767"},
+        // A long text is quoted by its first 40 bytes, cut between characters.
+        {&AxisControls::ylowentered, "9E" + std::string(36, '9') + "\xC3\xA9" + "x",
+         "Minimum y-value: \"9E" + std::string(36, '9') + "\xC3\xA9" + "...\"" + ends + "0", ".2"},
+        {&AxisControls::ylowentered, std::string(39, '9') + "\xC3\xA9",
+         "Minimum y-value: \"" + std::string(39, '9') + "...\"" + ends + "0", ".2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
         Window w;
-        w.controls.xlowentered(text);
-        EXPECT_EQ(w.x().xlowshown, -2) << text;
-        EXPECT_EQ(w.s.controls.xlow.slider.Value, 30) << text;
-        EXPECT_EQ(w.s.controls.xlow.text, text);
-        ASSERT_EQ(w.host.failures.size(), 1u) << text;
-        EXPECT_NE(w.host.failures[0].find("textxlset 1 : 6 Overflow"), std::string::npos) << w.host.failures[0];
+        const GraphState before = w.s;
+        (w.controls.*c.enter)(c.typed);
+        EXPECT_EQ(w.host.boxes, Calls{"plotmill32 5.3.3: " + c.message});
+        EXPECT_TRUE(w.host.failures.empty());
+        EXPECT_TRUE(w.actions.calls.empty());
+        EXPECT_EQ(w.x().xlowshown, -2);
+        EXPECT_EQ(w.x().xhighshown, 2);
+        EXPECT_EQ(w.y().ylowshown, 0);
+        EXPECT_EQ(w.y().yhighshown, 1);
+        EXPECT_EQ(w.x().xdivisions, 10);
+        EXPECT_EQ(w.y().ydivisions, 10);
+        for (auto box : {&Controls::xlow, &Controls::xhigh, &Controls::ylow, &Controls::yhigh, &Controls::xdivisions,
+                         &Controls::ydivisions}) {
+            EXPECT_EQ((w.s.controls.*box).text, (before.controls.*box).text);
+            EXPECT_EQ((w.s.controls.*box).slider.Value, (before.controls.*box).slider.Value);
+        }
         EXPECT_FALSE(w.s.busyvaluechanged);
-        w.controls.xlowentered("-1");
-        EXPECT_EQ(w.x().xlowshown, -1) << text;
+        (w.controls.*c.enter)(c.good);
+        EXPECT_EQ(w.actions.calls, kSetaxes);
+        EXPECT_EQ(w.host.boxes.size(), 1u);
     }
+    // An end past the slider's reach is no mistake: stored, the slider at its end.
+    Window w;
+    w.controls.xhighentered("3E38");
+    EXPECT_EQ(w.x().xhighshown, 3e38f);
+    EXPECT_EQ(w.s.controls.xhigh.slider.Value, 100);
+    w.controls.xlowentered("-3E38");
+    EXPECT_EQ(w.s.controls.xlow.slider.Value, 0);
+    EXPECT_TRUE(w.host.boxes.empty() && w.host.failures.empty());
 }
 
 TEST(AxisBadInput, AZeroWidthNaturalRangeLeavesTheSliderAndReportsOnce) {
@@ -521,9 +578,11 @@ TEST(AxisGuard, AHeldGuardStopsEverySetterAndCancelStillReleasesIt) {
     EXPECT_EQ(w.s.controls.xlow.slider.Value, 30);
     EXPECT_TRUE(w.actions.calls.empty());
 
+    // A failure report's Cancel (here: a natural range of no width).
     w.s.busyvaluechanged = false;
     w.host.carryon = false;
-    EXPECT_THROW(w.controls.ylowentered("nan"), EndProgram);
+    w.y().ylowvalue = w.y().yhighvalue = 1;
+    EXPECT_THROW(w.controls.ylowentered(".5"), EndProgram);
     EXPECT_FALSE(w.s.busyvaluechanged);
 }
 

@@ -212,7 +212,10 @@ TEST_F(RStart, WithoutRorATerminalOnlyTheMessage) {
     program("R", "exit 0\n");
     fs::remove(bin + "/x-terminal-emulator");
     r.exportrstatistics(host, s, desk);
-    EXPECT_EQ(desk.boxes, Lines(2, "Graphing ...|1|25| R Statistics not found"));
+    // R is named only when R is missing; else what is missing.
+    EXPECT_EQ(desk.boxes, (Lines{"Graphing ...|1|25| R Statistics not found",
+                                 "Graphing ...|1|25|no terminal program to run R in: install xterm or set "
+                                 "x-terminal-emulator"}));
     EXPECT_TRUE(fs::is_empty(tmp));
     EXPECT_TRUE(host.failures.empty());
 }
@@ -221,7 +224,7 @@ TEST_F(RStart, RStartsInATerminalAndTwoExportsKeepTwoFoldersUntilTheEnd) {
     GraphState s = charted();
     RecordingHost host;
     RecordingDesk desk;
-    program("R", "exit 0\n");
+    rprogram();
     terminal();
     std::string first;
     pid_t session = 0;
@@ -237,25 +240,28 @@ TEST_F(RStart, RStartsInATerminalAndTwoExportsKeepTwoFoldersUntilTheEnd) {
         ASSERT_GT(session, 0);
 
         const Lines script = kelvor::test::readlines(first + "/.Rprofile");
-        ASSERT_EQ(script.size(), 49u);
-        EXPECT_EQ(script[39], "titles <- read.delim(" + kelvor::rstring(first + "/ZP257302.txt") +
+        ASSERT_EQ(script.size(), 48u);
+        EXPECT_EQ(script[38], "titles <- read.delim(" + kelvor::rstring(first + "/ZP257302.txt") +
                                   ", header = TRUE, quote = \"\", encoding = \"UTF-8\")");
-        EXPECT_EQ(script[40], "plotdata <- utils::read.delim(" + kelvor::rstring(first + "/ZP257301.txt") +
+        EXPECT_EQ(script[39], "plotdata <- utils::read.delim(" + kelvor::rstring(first + "/ZP257301.txt") +
                                   ", header = TRUE, colClasses = \"numeric\")");
-        EXPECT_EQ(script[43], rplotline(s.chart));
-        EXPECT_EQ(script[47], R"(> setwd(\"/home/u/Desk \\\"top\\\"\"))");
+        EXPECT_EQ(script[42], rplotline(s.chart));
+        EXPECT_EQ(script[46], R"(> setwd(\"/home/u/Desk \\\"top\\\"\"))");
         EXPECT_EQ(kelvor::test::readlines(first + "/ZP257302.txt"),
                   (Lines{"Titles", "Item 1 \"a\"", "Measure", "Score", " "}));
 
         r.exportrstatistics(host, s, desk);
         ASSERT_EQ(r.folders().size(), 2u);
         EXPECT_NE(r.folders()[1], first);
+        EXPECT_GT(startedin(r.folders()[1]), 0);
         EXPECT_TRUE(fs::exists(first + "/ZP257301.txt"));
         EXPECT_TRUE(desk.boxes.empty());
         EXPECT_TRUE(host.failures.empty());
     }
+    // The sessions end with the exports; R's end takes their folders.
     EXPECT_NE(::kill(session, 0), 0);
-    EXPECT_FALSE(fs::exists(first));
+    EXPECT_TRUE(gone(first));
+    for (int i = 0; i < 500 && !fs::is_empty(tmp); ++i) ::usleep(10000);
     EXPECT_TRUE(fs::is_empty(tmp));
 }
 

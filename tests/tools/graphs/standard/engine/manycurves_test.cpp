@@ -54,13 +54,13 @@ GraphState lettered(std::int32_t count, const std::vector<float>& thresholds, st
     for (XTemplate& x : s.xhold) x = XTemplate{4, -2, 2, -2, 2};
     s.rlowvalueRel = s.rlowvalueAbs = -2;  // one empirical bin spans the range
     s.rhighvalueRel = s.rhighvalueAbs = 2;
-    s.multiccmarks.load(count);
+    s.multiccshown.load(count);
     return s;
 }
 
 void mark(GraphState& s, std::initializer_list<std::int32_t> items, std::initializer_list<int> columns) {
     for (std::int32_t i : items)
-        for (int c : columns) s.multiccmarks.set(i, c, true);
+        for (int c : columns) s.multiccshown.set(i, c, true);
 }
 
 void draw(ReplotHost& host, GraphState& s, std::int32_t type) {
@@ -135,19 +135,27 @@ TEST(DifRows, GridRowsFromTheDataAndOkWritesThemBack) {
     EXPECT_FALSE(rows.row(1).marked);
     rows.toggle(1, 1);
     rows.setlabel(3, "Girls typed");
+    s.bands = s.zones = s.optioncurve = true;
     ASSERT_TRUE(rows.apply(s));  // only the model row
     EXPECT_TRUE(s.expectedcurve);
     EXPECT_FALSE(s.empiricalcurve);
+    EXPECT_FALSE(s.bands || s.zones || s.optioncurve);
     EXPECT_EQ(s.ytype, 13);
     EXPECT_EQ(s.diflabel[1], "Girls typed");
     EXPECT_EQ(s.difcode[1], "Girls");
     EXPECT_TRUE(s.difcurveselect[4]);
     EXPECT_FALSE(s.difcurveselect[1]);
 
+    // Nothing marked: the graph stays as it was, its type, flags and choices.
     rows.clear();
-    s.expectedcurve = s.empiricalcurve = true;
-    EXPECT_FALSE(rows.apply(s));  // nothing marked: type 1, no redraw
-    EXPECT_EQ(s.ytype, 1);
+    rows.setlabel(3, "Girls again");
+    s.ytype = 2;
+    s.expectedcurve = s.empiricalcurve = s.bands = true;
+    EXPECT_FALSE(rows.apply(s));
+    EXPECT_EQ(s.ytype, 2);
+    EXPECT_TRUE(s.expectedcurve && s.empiricalcurve && s.bands);
+    EXPECT_EQ(s.diflabel[1], "Girls typed");
+    EXPECT_TRUE(s.difcurveselect[4]);
     rows.selectall();
     for (std::int32_t r = 1; r <= 4; ++r) EXPECT_TRUE(rows.row(r).marked);
 }
@@ -207,7 +215,7 @@ TEST(MultipleItems, ColoursRepeatAfterSixAndAnItemKeepsOneColour) {
     EXPECT_EQ(colors(s),
               (std::vector<std::uint32_t>{kBlue, kRed, kMagenta, kGreen, kCyan, kBlack, kBlue, kBlue}));
     // An item with an information mark only takes the next colour.
-    s.multiccmarks.clear();
+    s.multiccshown.clear();
     mark(s, {2}, {kModelMark, kInformationMark});
     mark(s, {5}, {kInformationMark});
     draw(host, s, 12);
@@ -306,8 +314,8 @@ TEST(MultipleItems, NothingToDrawKeepsTheChartAndShowsTheWindow) {
 TEST(MultipleItems, AThousandMarkedItemsDraw) {
     ReplotHost host;
     GraphState s = lettered(1000, {-1, 1});
-    for (std::int32_t i = 1; i <= 1000; ++i) s.multiccmarks.set(i, kModelMark, true);
-    s.multiccmarks.selectall(kInformationMark);
+    for (std::int32_t i = 1; i <= 1000; ++i) s.multiccshown.set(i, kModelMark, true);
+    s.multiccshown.selectall(kInformationMark);
     draw(host, s, 12);
     EXPECT_EQ(s.chart.columns(), 4000);
     EXPECT_EQ(s.chart.label(3999), "I-L");  // item 1000

@@ -156,3 +156,38 @@ TEST(AxisWiring, AHiddenScaleDrawsNoLabelsAndKeepsItsTitle) {
     w.enter("textydiv", "5");
     EXPECT_EQ(w.window->chartWidget()->chart()->axes(Qt::Vertical)[0]->labelsColor().alpha(), 255);
 }
+
+// A typing mistake in a box: one plain message naming the box and what it
+// takes (on standard error here, where nobody can answer a box), the box
+// shows its value again and the chart keeps its axes.
+TEST(AxisWiring, ATypingMistakeIsNamedAndTheBoxShowsItsValueAgain) {
+    ::setenv("KELVOR_UNATTENDED", "1", 1);
+    Shown w;
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"textxl", "1E999", "Minimum x-value: \"1E999\" is not a number from -3.4E+38 to 3.4E+38; the value stays "},
+        {"textyh", "nan", "Maximum y-value: \"nan\" is not a number from -3.4E+38 to 3.4E+38; the value stays "},
+        {"textxdiv", "99999", "x-axis divisions: \"99999\" is not a whole number from 0 to 32767; the value stays "},
+        {"textydiv", "-1", "y-axis divisions: \"-1\" is not a whole number from 0 to 32767; the value stays "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        const QString before = w.box(c.box)->text();
+        const float xlow = w.s.chart.x.minimum, yhigh = w.s.chart.y.maximum;
+        const std::int32_t xdivisions = w.s.chart.x.majordivisions, ydivisions = w.s.chart.y.majordivisions;
+        testing::internal::CaptureStderr();
+        w.enter(c.box, c.typed);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, c.message + before.trimmed().toStdString() + "\n");
+        EXPECT_EQ(err.find("failed"), std::string::npos);
+        EXPECT_EQ(w.box(c.box)->text(), before);
+        EXPECT_EQ(w.s.chart.x.minimum, xlow);
+        EXPECT_EQ(w.s.chart.y.maximum, yhigh);
+        EXPECT_EQ(w.s.chart.x.majordivisions, xdivisions);
+        EXPECT_EQ(w.s.chart.y.majordivisions, ydivisions);
+    }
+    ::unsetenv("KELVOR_UNATTENDED");
+}

@@ -63,6 +63,18 @@ std::vector<std::string> legend(const GraphState& s) {
 
 const QColor kGreen(0, 255, 0), kWhite(255, 255, 255);
 
+// The graph window on the two-element DIF state, by item.
+struct DifWindow {
+    QApplication& application = app();
+    RecordingHost reader;
+    GraphState s = byitem(difstate(reader));
+    GraphWindow window{s};
+    static GraphState byitem(GraphState s) {
+        s.byitem = "Y";
+        return s;
+    }
+};
+
 }  // namespace
 
 TEST(MultipleItemsDialog, GridClicksButtonsAndOk) {
@@ -87,6 +99,7 @@ TEST(MultipleItemsDialog, GridClicksButtonsAndOk) {
     EXPECT_EQ(text(grid, 0, 0), "x");
     EXPECT_EQ(background(grid, 0, 0), kGreen);
     EXPECT_TRUE(s.multiccmarks.marked(1, kModelMark));
+    EXPECT_FALSE(s.multiccshown.marked(1, kModelMark));  // drawn only after OK
     emit grid->cellClicked(0, 0);  // a second click empties it
     EXPECT_EQ(text(grid, 0, 0), "");
     EXPECT_EQ(background(grid, 0, 0), kWhite);
@@ -109,7 +122,7 @@ TEST(MultipleItemsDialog, GridClicksButtonsAndOk) {
     QApplication::sendEvent(&dialog, &f1);
     EXPECT_EQ(helps, (std::vector<int>{392, 392}));
 
-    // Marks made, then Cancel: they still count at the next type-12 replot.
+    // Marks made, then Cancel: the grid keeps them for the next OK.
     emit grid->cellClicked(0, 0);
     emit grid->cellClicked(1, 1);
     dialog.button("Cancel")->click();
@@ -190,12 +203,14 @@ TEST(NonUniformDifDialog, RowsClicksLabelsOkAndCancel) {
     EXPECT_EQ(s.ytype, 13);
     EXPECT_EQ(legend(s), (std::vector<std::string>{"Model curve"}));
 
-    // Nothing marked: type 1, no replot.
+    // Nothing marked: the graph stays, no replot.
     const std::size_t replots = host.replots.size();
     dialog.show();
     dialog.button("Clear")->click();
     dialog.button("OK")->click();
-    EXPECT_EQ(s.ytype, 1);
+    EXPECT_EQ(s.ytype, 13);
+    EXPECT_TRUE(s.expectedcurve);
+    EXPECT_EQ(legend(s), (std::vector<std::string>{"Model curve"}));
     EXPECT_EQ(host.replots.size(), replots);
 
     dialog.button("Help")->click();
@@ -203,16 +218,13 @@ TEST(NonUniformDifDialog, RowsClicksLabelsOkAndCancel) {
 }
 
 TEST(GraphWindowSelection, TheButtonsOpenTheDialogsWhoseOkReplots) {
-    app();
-    RecordingHost reader;
-    GraphState s = difstate(reader);
-    s.byitem = "Y";
-    GraphWindow window(s);
+    DifWindow w;
+    GraphState& s = w.s;
+    GraphWindow& window = w.window;
     window.act("MultICCButton");
     auto* multicc = window.findChild<QDialog*>(QStringLiteral("MultICC"));
     ASSERT_NE(multicc, nullptr);
     EXPECT_TRUE(multicc->isVisible());
-    EXPECT_FALSE(s.expectedcurve || s.empiricalcurve || s.bands);
     window.act("MultICCButton");  // the same dialog again
     EXPECT_EQ(window.findChildren<QDialog*>(QStringLiteral("MultICC")).size(), 1);
     auto* grid = multicc->findChild<QTableWidget*>(QStringLiteral("itGrid1"));
@@ -227,7 +239,7 @@ TEST(GraphWindowSelection, TheButtonsOpenTheDialogsWhoseOkReplots) {
     EXPECT_EQ(s.chart.footnote, "8.  Zed");
 
     window.act("NonUniformDIF");
-    EXPECT_EQ(s.ytype, 1);
+    EXPECT_EQ(s.ytype, 12);
     auto* nudif = window.findChild<QDialog*>(QStringLiteral("NUDIFForm"));
     ASSERT_NE(nudif, nullptr);
     nudif->findChild<QPushButton*>(QStringLiteral("OK"))->click();
@@ -263,4 +275,70 @@ TEST(GraphWindowSelection, ARefusedReplotClosesTheWindowAfterwards) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
     ::unsetenv("KELVOR_UNATTENDED");
+}
+
+namespace {
+
+// What a user sees of the graph: type, curve flags, and per curve its name,
+// colour, line and markers and how many points it draws.
+struct Shown {
+    std::int32_t ytype;
+    std::vector<bool> flags;
+    std::vector<std::string> curves;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown shown(const GraphState& s) {
+    Shown out{s.ytype, {s.expectedcurve, s.empiricalcurve, s.optioncurve, s.bands, s.zones}, {}};
+    for (std::int32_t c = 1; c <= s.chart.columns(); c += 2) {
+        const CurveStyle& st = s.chart.style(c);
+        std::int32_t points = 0;
+        for (std::int32_t r = 1; r <= s.chart.rows(); ++r) points += s.chart.cell(r, c + 1).null ? 0 : 1;
+        out.curves.push_back(s.chart.label(c) + "|" + std::to_string(st.automaticcolor ? -1 : std::int64_t(st.color)) +
+                             "|" + std::to_string(st.line) + std::to_string(st.markers) +
+                             std::to_string(st.crossmarker) + "|" + std::to_string(points));
+    }
+    return out;
+}
+
+}  // namespace
+
+// Leaving either selection dialog without a confirmed selection leaves the
+// graph as it was: Cancel, or OK with nothing marked. The item buttons then
+// draw the same kind of graph for the next item, never an empty chart.
+TEST(GraphWindowSelection, CancelOrNothingMarkedLeavesTheGraphAsItWas) {
+    DifWindow w;
+    GraphState& s = w.s;
+    GraphWindow& window = w.window;
+    window.act("Command2ExEm");
+    ASSERT_TRUE(s.expectedcurve && s.empiricalcurve);
+    struct Case {
+        const char* button;
+        const char* dialog;
+        const char* leave;  // the dialog's button; "Clear" first for an OK
+        bool clear;
+    };
+    for (const Case& c :
+         {Case{"MultICCButton", "MultICC", "Cancel", false}, Case{"MultICCButton", "MultICC", "OK", true},
+          Case{"NonUniformDIF", "NUDIFForm", "Cancel", false}, Case{"NonUniformDIF", "NUDIFForm", "OK", true}}) {
+        SCOPED_TRACE(std::string(c.dialog) + " " + c.leave);
+        const Shown before = shown(s);
+        ASSERT_FALSE(before.curves.empty());
+        window.act(c.button);
+        auto* dialog = window.findChild<QDialog*>(QString::fromLatin1(c.dialog));
+        ASSERT_NE(dialog, nullptr);
+        auto* grid = dialog->findChild<QTableWidget*>(QStringLiteral("itGrid1"));
+        emit grid->cellClicked(0, 1);  // a mark made, then dropped or cancelled
+        if (c.clear) dialog->findChild<QPushButton*>(QStringLiteral("Clear"))->click();
+        dialog->findChild<QPushButton*>(QString::fromLatin1(c.leave))->click();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(shown(s), before);
+        window.act("Next");
+        const Shown next = shown(s);
+        EXPECT_EQ(next.ytype, before.ytype);
+        EXPECT_EQ(next.flags, before.flags);
+        EXPECT_EQ(next.curves.size(), before.curves.size());
+        window.act("Previous");
+        EXPECT_EQ(shown(s), before);
+    }
 }
