@@ -25,7 +25,8 @@ normalise() {
         -e 's/[0-9]{1,2}[- ](Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]*[- ][0-9]{2,4}/DATE/g' \
         -e 's/[0-9]{4}-[0-9]{2}-[0-9]{2}/DATE/g' \
         -e 's#/tmp/[A-Za-z0-9._-]*kelvor[A-Za-z0-9._-]*#TMPDIR#g' \
-        -e "s#$out#OUT#g"
+        -e "s#$out#OUT#g" \
+        -e "s/Analyzed in time of .*/Analyzed in time of T/"
 }
 
 # Keep a comparable copy of each file a case wrote.
