@@ -8,6 +8,7 @@
 
 #include "common/numbertext.h"
 #include "common/platform/pendingfile.h"
+#include "common/platform/stopsignals.h"
 #include "common/textutil.h"
 #include "tools/converters/statport/savwriter.h"
 #include "tools/converters/statport/statporttext.h"
@@ -198,7 +199,15 @@ int Main(const std::vector<std::string>& args, StatportHost& host) {
         run.errorbox("spssCloseWrite", rc, " ");
         return 1;
     }
-    if (!pending.commit(true, nullptr)) {
+    bool placed = false;
+    {
+        // Once the new file is in place the conversion has succeeded, and a
+        // stop signal after it ends the program with status 0.
+        const platform::StopSignalsHeld held;
+        placed = pending.commit(true, nullptr);
+        if (placed) platform::setstopstatus(0);
+    }
+    if (!placed) {
         host.message(kOutputFailed + run.outputname);
         return 1;
     }
