@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <vector>
 
 #include "fuzz/entries.h"
@@ -29,6 +30,9 @@ const Target kTargets[] = {
     {"workbookxlsx", kelvor::fuzz::workbookxlsx},   {"workbookxls", kelvor::fuzz::workbookxls},
     {"kelformprogram", kelvor::fuzz::kelformprogram},
 };
+
+// The target's name in the test's output.
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
 
 class CorpusReplay : public ::testing::TestWithParam<Target> {};
 
