@@ -105,6 +105,7 @@ std::string errortext(int number, const ErrorContext& c) {
         case 30: return "Not enough responses for the range: deficit:" + c.rangecounttext;
         case 31: return "Too many responses: excess:" + c.rangecounttext;
         case 37: return "Incompatible file usage: " + c.incomingplace;
+        case 50: return c.failedfile.empty() ? "Work file problem" : "Work file problem: " + c.failedfile;
         case 45: return "Entered= references do not match" + numbertext(c.datafacets);
         case 60:
             // Numbers are read the same way in every locale, so a decimal comma
@@ -153,6 +154,7 @@ void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
     c.dvaluesgiven = !a.settings.dvalues.empty();
     c.rangecounttext = rangecounttext;
     c.incomingplace = place;
+    c.failedfile = a.report.failedfile;
     c.labelscount = a.labels.labelsprocessed;
     if (a.arrays.weightfield >= 0 &&
         a.arrays.weightfield < static_cast<std::int32_t>(a.spec.fields.size()))

@@ -19,6 +19,7 @@ struct ErrorContext {
     long long labelscount = 0;
     std::string weighttext;
     std::string incomingplace;  // error 37 appends it
+    std::string failedfile;     // error 50 appends it: the file and the system's reason
 };
 
 // The text of error `number` (without the "Error F.." part).

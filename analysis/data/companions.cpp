@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
@@ -47,17 +46,6 @@ bool reap(pid_t child, ChildEnd& end, int options) {
     return done < 0;  // not our child (any more): nothing to wait for
 }
 
-void endchild(pid_t child) {
-    ChildEnd ignored;
-    ::kill(child, SIGTERM);
-    for (int i = 0; i < 20; ++i) {
-        if (reap(child, ignored, WNOHANG)) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ::kill(child, SIGKILL);
-    reap(child, ignored, 0);
-}
-
 }  // namespace
 
 ChildEnd waitchild(Analysis& a, pid_t child, double limitseconds) {
@@ -69,14 +57,21 @@ ChildEnd waitchild(Analysis& a, pid_t child, double limitseconds) {
             end.ended = true;
             return end;
         }
-        keypoll(a);
+        try {
+            keypoll(a);
+        } catch (...) {
+            // A stop thrown from the poll: the child and what it started end
+            // before the run's work files go, so nothing writes them again.
+            platform::endProcessGroup(child);
+            throw;
+        }
         if (stopping(a)) {
-            endchild(child);
+            platform::endProcessGroup(child);
             end.stopped = true;
             return end;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            endchild(child);
+            platform::endProcessGroup(child);
             end.timedout = true;
             return end;
         }
@@ -101,7 +96,8 @@ pid_t startcaptured(const std::string& program, const std::vector<std::string>& 
     for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     pid_t child = -1;
-    const int rc = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const platform::OwnGroup group;
+    const int rc = ::posix_spawn(&child, program.c_str(), &actions, group.get(), argv.data(), envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? child : -1;
 }

@@ -1,11 +1,13 @@
 #include "analysis/output/curvefile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/specerrors.h"
 #include "analysis/output/curvegrid.h"
 #include "analysis/output/handoverkinds.h"
 #include "analysis/output/outputnames.h"
@@ -50,7 +52,12 @@ void failure(Analysis& a, const std::string& path, int error) {
     showline(a, "Failure opening output file: " + path);
     if (stopping(a)) return;
     showline(a, "Kelvor: Error reported is:" + numbertext(error) + " for" + numbertext(kGraphFile));
-    if (!stopping(a)) a.run.errornumber = 50;
+    if (stopping(a)) return;
+    // The numbered message names the file and why, in the report and on
+    // standard error; a full disk is no work file problem of the program's.
+    a.run.errornumber = 50;
+    a.report.failedfile = path + " - " + std::strerror(error);
+    showpendingerror(a);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct ReportState {
     std::string reporton = "Y";        // `reporting`: "N" drops report lines
     std::string reportdefault = "Y";
     std::string outputline;            // the line being built
+    std::string failedfile;            // error 50's file and the system's reason, "" when none
     std::string tablehead;
     std::string reportfilename;        // the report file (file 1), "" when none is open
     std::int16_t screenmode = 0;       // non-zero: report lines go to the screen

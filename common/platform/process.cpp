@@ -33,6 +33,14 @@ static std::vector<char*> pointers(const std::vector<std::string>& entries) {
     return out;
 }
 
+OwnGroup::OwnGroup() {
+    ::posix_spawnattr_init(&attributes_);
+    ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETPGROUP);
+    ::posix_spawnattr_setpgroup(&attributes_, 0);
+}
+
+OwnGroup::~OwnGroup() { ::posix_spawnattr_destroy(&attributes_); }
+
 // The one spawn of both starts: `path` as found (a name without "/" is
 // looked up on PATH by the spawn), standard error to `errorfile` and the
 // working folder when given.
@@ -44,11 +52,12 @@ static pid_t spawn(const std::string& path, const std::vector<std::string>& args
     if (!errorfile.empty())
         ::posix_spawn_file_actions_addopen(&actions, 2, errorfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (!workingFolder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    OwnGroup group;
     pid_t child = -1;
     const int rc = path.empty() ? ENOENT
                    : path.find('/') == std::string::npos
-                       ? ::posix_spawnp(&child, path.c_str(), &actions, nullptr, argv.data(), env)
-                       : ::posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), env);
+                       ? ::posix_spawnp(&child, path.c_str(), &actions, group.get(), argv.data(), env)
+                       : ::posix_spawn(&child, path.c_str(), &actions, group.get(), argv.data(), env);
     ::posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         if (error != nullptr) *error = std::strerror(rc);
@@ -124,10 +133,16 @@ ProcessResult runAndWait(const std::string& program, const std::vector<std::stri
             return result;
         }
         if (poll) {
-            if (!poll()) {
-                ::kill(child, SIGTERM);
-                ::waitpid(child, &status, 0);
-                fillStatus(result, status);
+            bool goon = false;
+            try {
+                goon = poll();
+            } catch (...) {
+                // A stop thrown from the poll: the child never outlives the wait.
+                endProcessGroup(child);
+                throw;
+            }
+            if (!goon) {
+                fillStatus(result, endProcessGroup(child));
                 result.error = "abandoned";
                 return result;
             }
@@ -151,18 +166,45 @@ void StartedProcesses::reapFinished() {
 
 void StartedProcesses::closeAll(int graceMilliseconds) {
     reapFinished();
-    for (pid_t child : children_) ::kill(child, SIGTERM);
+    for (pid_t child : children_) ::kill(-child, SIGTERM);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMilliseconds);
     while (!children_.empty() && std::chrono::steady_clock::now() < deadline) {
         reapFinished();
         if (!children_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     for (pid_t child : children_) {
-        ::kill(child, SIGKILL);
+        ::kill(-child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
     }
     children_.clear();
+}
+
+int endProcessGroup(pid_t child, int graceMilliseconds) {
+    int status = 0;
+    if (child <= 0) return status;
+    // The group's id is the child's: it stays taken while any member lives,
+    // so the signals reach only what the child started.
+    ::kill(-child, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMilliseconds);
+    for (;;) {
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == child) break;
+        if (done < 0 && errno != EINTR) {
+            status = 0;
+            break;  // not our child (any more)
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(-child, SIGKILL);
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // What the child started and left behind goes with it.
+    ::kill(-child, SIGKILL);
+    return status;
 }
 
 std::string desktopeditor() {

@@ -2,11 +2,28 @@
 // Child processes, started from a program path and an argument vector and
 // never through a shell, so no argument can change what is run.
 #include <functional>
+#include <spawn.h>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace kelvor::platform {
+
+// Every program we start is the first of a process group of its own, so that
+// a stop reaches what it starts in turn (R's start script starts R) and a
+// terminal's Ctrl-C reaches only us: we end our children ourselves. The spawn
+// attributes that do it, for a posix_spawn of our own.
+class OwnGroup {
+public:
+    OwnGroup();
+    ~OwnGroup();
+    OwnGroup(const OwnGroup&) = delete;
+    OwnGroup& operator=(const OwnGroup&) = delete;
+    const posix_spawnattr_t* get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_;
+};
 
 struct ProcessResult {
     bool started = false;
@@ -31,12 +48,17 @@ pid_t startProcessIn(const std::string& program, const std::vector<std::string>&
                      std::string* error = nullptr);
 
 // Starts the program and waits for it, calling `poll` about every
-// `pollMilliseconds` while it runs; `poll` returning false abandons the wait
-// and ends the child.
+// `pollMilliseconds` while it runs; `poll` returning false or throwing
+// abandons the wait and ends the child (endProcessGroup).
 ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
                          const std::function<bool()>& poll = {}, int pollMilliseconds = 100,
                          const std::vector<std::string>* environment = nullptr,
                          const std::string& errorfile = {});
+
+// Ends our child `child` and its process group: SIGTERM to the group, up to
+// `graceMilliseconds` for the child to end, then SIGKILL to what is left.
+// Returns the child's wait status (0 when it was not ours to wait for).
+int endProcessGroup(pid_t child, int graceMilliseconds = 1000);
 
 // Our environment with `added`'s NAME=value entries added to it or replacing
 // entries of the same name.
@@ -52,8 +74,8 @@ std::vector<std::string> rtmpdirentries();
 std::vector<std::string> renvironment();
 
 // The programs a run started and keeps open; closeAll() ends those still
-// running (SIGTERM, a short wait, then SIGKILL). Only our own children are
-// ever signalled.
+// running with their process groups (SIGTERM, a short wait, then SIGKILL).
+// Only our own children's groups are ever signalled.
 class StartedProcesses {
 public:
     void add(pid_t child);

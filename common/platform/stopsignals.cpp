@@ -13,6 +13,7 @@ namespace {
 std::atomic<int> signalcount{0};
 std::atomic<bool> installed{false};
 std::atomic<bool> immediate{false};
+std::atomic<int> stopstatus{2};
 
 // Entries "f<path>\0" or "d<path>\0", appended behind `used`. The handler reads
 // only up to `used`, which grows after the bytes are in place, so it never sees
@@ -52,7 +53,7 @@ extern "C" void onstopsignal(int) {
     if (signalcount.fetch_add(1) == 0 && !immediate.load()) return;
     // The run is not waited for any more.
     hardstopcleanup();
-    ::_exit(2);
+    ::_exit(stopstatus.load());
 }
 
 }  // namespace
@@ -65,9 +66,17 @@ void installstopsignals(StopMode mode) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &action, nullptr);
+    // Taken however we were started: a parent's blocked signals are inherited,
+    // and one that came before this point is handled now.
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, s);
+    ::pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
 int stopsignalcount() { return signalcount.load(); }
+
+void setstopstatus(int status) { stopstatus.store(status); }
 
 StopSignalsHeld::StopSignalsHeld() {
     static_assert(sizeof(sigset_t) <= sizeof(saved_));

@@ -17,10 +17,17 @@ namespace kelvor::platform {
 // only when complete.
 enum class StopMode { polled, immediate };
 
-// Installs the handlers; later signals are counted from here.
+// Installs the handlers and lets the stop signals through (a parent may have
+// blocked them); a signal held back until here is taken at once. Call it
+// first thing in main, before Qt or any reading.
 void installstopsignals(StopMode mode = StopMode::polled);
 // Stop signals received since the handlers were installed.
 int stopsignalcount();
+
+// The status a stop signal ends the program with: 2 until a program has put
+// its new file in place, after which it ends 0 (set it with the signals held
+// around the final rename, so that no signal falls between the two).
+void setstopstatus(int status);
 
 // Paths the second signal deletes. Recording is a no-op until the handlers
 // are installed; a path recorded twice, or deleted meanwhile, does no harm.

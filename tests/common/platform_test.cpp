@@ -1,12 +1,15 @@
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/platform/process.h"
 #include "common/platform/settingsfolder.h"
+#include "common/platform/stopsignals.h"
 #include "common/platform/tempfolder.h"
 #include "common/platform/userlocale.h"
 
@@ -69,6 +72,56 @@ TEST(Process, PollCanAbandonAndClosingEndsChildren) {
     EXPECT_EQ(list.size(), 2u);
     list.closeAll(200);
     EXPECT_EQ(list.size(), 0u);
+}
+
+// A stop signal ends a program that does not poll with status 2, and with 0
+// once it has said its new file is in place.
+TEST(StopSignals, AnImmediateStopEndsWithTheStatusSetLast) {
+    for (const int status : {-1, 0, 2}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            installstopsignals(StopMode::immediate);
+            if (status >= 0) setstopstatus(status);
+            ::raise(SIGTERM);
+            ::_exit(7);  // never reached
+        }
+        int wait = 0;
+        ASSERT_EQ(::waitpid(child, &wait, 0), child);
+        ASSERT_TRUE(WIFEXITED(wait)) << status;
+        EXPECT_EQ(WEXITSTATUS(wait), status < 0 ? 2 : status);
+    }
+}
+
+// A poll that throws (a stop of the run) ends the child and whatever the
+// child started: the whole process group.
+TEST(Process, AThrowingPollEndsTheChildsWholeGroup) {
+    TempFolder t;
+    ASSERT_TRUE(t.create());
+    const std::string pidfile = t.path() + "/grandchild";
+    bool thrown = false;
+    try {
+        runAndWait("sh", {"-c", "sleep 30 & echo $! > '" + pidfile + "'; wait"}, [&]() -> bool {
+            if (fs::exists(pidfile) && fs::file_size(pidfile) > 0) throw 1;
+            return true;
+        }, 10);
+    } catch (int) {
+        thrown = true;
+    }
+    ASSERT_TRUE(thrown);
+    std::ifstream in(pidfile);
+    pid_t grandchild = 0;
+    in >> grandchild;
+    ASSERT_GT(grandchild, 0);
+    // Reparented and ended: gone, or a zombie waiting for its new parent.
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+        std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        gone = !stat || text.find(") Z ") != std::string::npos;
+        if (!gone) ::usleep(20000);
+    }
+    EXPECT_TRUE(gone);
+    if (!gone) ::kill(grandchild, SIGKILL);
 }
 
 TEST(Settings, FolderFollowsXdgAndWritesAtomically) {

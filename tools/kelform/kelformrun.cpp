@@ -1,5 +1,7 @@
 #include "tools/kelform/kelformrun.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -299,8 +301,11 @@ bool Run::passes() {
 bool Run::closefiles() {
     for (auto [stream, pending] : {std::pair{&spec_, &specpending_}, std::pair{&output_, &outputpending_}}) {
         if (!stream->is_open()) continue;
+        errno = 0;
         stream->close();
-        if (stream->fail()) return error("Cannot write the file " + pending->finalpath());
+        if (stream->fail())
+            return error("Cannot write the file " + pending->finalpath() + ": " +
+                         (errno != 0 ? std::strerror(errno) : "write error"));
     }
     std::string problem;
     for (platform::PendingFile* pending : {&specpending_, &outputpending_}) {

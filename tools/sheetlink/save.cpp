@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "common/platform/settingsfolder.h"
@@ -44,17 +45,27 @@ FinalName finalname(const std::string& titleline) {
     return result;
 }
 
+static std::string notwritten(const std::string& file, const std::string& why) {
+    return "sheetlink: " + file + " not written - " + why;
+}
+
 // Writes the workbook under the pending file's temporary name and gives it
 // its final name; a failure is reported under `label`.
 static bool writeandcommit(SheetlinkState& state, SheetlinkHost& host, platform::PendingFile& pending,
                            bool replace, const std::string& label, int step) {
     std::string error;
     state.excelversion = workbook::writerversion();
+    errno = 0;
     if (!workbook::writexlsx(state.book, pending.temppath(), &error)) {
+        // The writer's own text names the temporary file; the user's file and
+        // the system's reason go on standard error in one line.
+        const int why = errno;
+        host.notice(notwritten(pending.finalpath(), why != 0 ? std::strerror(why) : error));
         excelfailed(state, host, errortext(label, step, EIO, error));
         return false;
     }
     if (!pending.commit(replace, &error)) {
+        host.notice(notwritten(pending.finalpath(), error));
         excelfailed(state, host,
                     errortext(label, step, pending.lasterror(), error + ": " + pending.finalpath()));
         return false;

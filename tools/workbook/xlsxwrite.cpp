@@ -118,6 +118,14 @@ private:
     bool series(lxw_chart* chart, const Series& model, ChartType type);
 };
 
+// An axis limit or unit a spreadsheet takes: a finite number within the
+// range of its cells' numbers. Any other is left automatic, since a file
+// with "INF" there is refused.
+static bool chartnumber(double value) {
+    constexpr double kLargestCellNumber = 9.99999999999999E+307;
+    return std::isfinite(value) && std::fabs(value) <= kLargestCellNumber;
+}
+
 void Writer::axis(lxw_chart_axis* a, const Axis& m, bool xaxis) {
     if (m.hidden) {
         chart_axis_off(a);
@@ -130,12 +138,12 @@ void Writer::axis(lxw_chart_axis* a, const Axis& m, bool xaxis) {
         const double size = m.titlesize > 0 ? m.titlesize : xaxis ? 14 : 16;
         chart_axis_set_name_font(a, font(size, true, false, m.titleangle == 0 ? 0 : -m.titleangle));
     }
-    if (m.hasmin) chart_axis_set_min(a, m.min);
-    if (m.hasmax) chart_axis_set_max(a, m.max);
+    if (m.hasmin && chartnumber(m.min)) chart_axis_set_min(a, m.min);
+    if (m.hasmax && chartnumber(m.max)) chart_axis_set_max(a, m.max);
     if (m.reverse) chart_axis_set_reverse(a);
     if (m.logarithmic) chart_axis_set_log_base(a, 10);
-    if (m.majorunit > 0 && !m.logarithmic) chart_axis_set_major_unit(a, m.majorunit);
-    if (m.minorunit > 0 && !m.logarithmic) chart_axis_set_minor_unit(a, m.minorunit);
+    if (m.majorunit > 0 && chartnumber(m.majorunit) && !m.logarithmic) chart_axis_set_major_unit(a, m.majorunit);
+    if (m.minorunit > 0 && chartnumber(m.minorunit) && !m.logarithmic) chart_axis_set_minor_unit(a, m.minorunit);
     if (m.labelangle != 0) chart_axis_set_num_font(a, font(10, false, false, -m.labelangle));
     if (!m.labels) chart_axis_set_label_position(a, LXW_CHART_AXIS_LABEL_POSITION_NONE);
     chart_axis_major_gridlines_set_visible(a, m.gridlines ? 1 : 0);

@@ -338,6 +338,24 @@ TEST_F(FileSafety, ARunsOutputsAreOneSet) {
                                                  "sc.1.txt", "sc.3.txt", "spec.txt"}));
 }
 
+// A graph file that does not fit on its disk: the numbered message names the
+// file and the system's reason on standard error, and the run's outputs are
+// not written.
+TEST_F(FileSafety, AGraphFileOnAFullDiskIsNamedWithItsReason) {
+    const std::string text = readfile(std::string(KELVOR_EXAMPLES) + "/essays.txt");
+    writefile(dir + "/spec.txt", text);
+    SmallDisk disk(dir + "/disk", 8 << 10);
+    if (!disk.mounted) GTEST_SKIP() << "no small file system can be mounted here";
+    earlierfiles(disk.path, {"g.txt"});
+    earlierfiles(dir, {"out.txt"});
+    auto run = runminikel({"spec.txt", "out.txt", "Graphfile=disk/g.txt", "BATCH=Y"}, dir);
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(has(run.err, "Error F50: Work file problem: disk/g.txt - No space left on device\n"))
+        << run.err;
+    expectearlier(disk.path, {"g.txt"}, "full disk");
+    EXPECT_EQ(readfile(dir + "/out.txt"), "earlier out.txt\n");
+}
+
 // Every output's final names are checked when the outputs are opened, before
 // the estimation: a per-facet score file that cannot be written or that is
 // the data file ends the run with its error, and nothing is written.

@@ -318,3 +318,25 @@ TEST_F(RunTest, SpinputWithTooManyFacetsEndsTheRun) {
         << ran.err;
     EXPECT_FALSE(std::filesystem::exists(dir + "/spec.txt"));
 }
+
+// Outputs that do not fit on their disk: status 1, the error says which file
+// and the system's reason, and the earlier files stay.
+TEST_F(RunTest, AnOutputThatCannotBeWrittenIsNamedWithItsReason) {
+    const std::string disk = dir + "/disk";
+    if (!kelvor::test::mountsmalldisk(disk, 8 << 10)) GTEST_SKIP() << "no small file system can be mounted here";
+    std::string scores;
+    for (int i = 0; i < 2000; ++i) scores += std::to_string(100 + i) + " S" + std::to_string(i) + " 4 3\r\n";
+    write("scores.txt", scores);
+    std::vector<std::string> keywords = kStudentKeywords;
+    keywords[0] = "$Input = " + dir + "/scores.txt";
+    keywords[1] = "$Spoutput = " + disk + "/spec.txt";
+    keywords[2] = "$Output = " + disk + "/ratings.txt";
+    kelvor::test::writefile(disk + "/ratings.txt", "older");
+    const Ran ran = runkeywords(keywords);
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_NE(ran.err.find("Cannot write the file " + disk + "/spec.txt: No space left on device"), std::string::npos)
+        << ran.err;
+    EXPECT_EQ(kelvor::test::readfile(disk + "/ratings.txt"), "older");
+    EXPECT_FALSE(std::filesystem::exists(disk + "/spec.txt"));
+    kelvor::test::unmount(disk);
+}

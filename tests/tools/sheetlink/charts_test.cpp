@@ -81,6 +81,34 @@ TEST_F(Code9, VariantsWithoutNamesDeleteTheLegend) {
     }
 }
 
+// Values at the ends of the numbers (beyond single precision, near the
+// largest double): an axis limit that would not be a finite number within a
+// spreadsheet's range is left automatic, so every spreadsheet opens the file.
+TEST_F(Code9, AxisLimitsAreAlwaysFiniteNumbers) {
+    const struct {
+        std::string low, high;
+    } cases[] = {{"0.2", "3.5E38"}, {"-3.5E38", "0.4"}, {"0.1", "1E308"}, {"-1E308", "1E308"}, {"-1.7E308", "0.3"}};
+    for (const auto& c : cases) {
+        host = RecordingHost{};
+        const std::string input = lines({"Bias/Interaction: Raters", "AM-1-2\t1. Raters: Absolute Measure (-)\t\t2. Items",
+                                         "Number\t1. Raters\t\tI1\tI2", "1\tAnn\t1. Ann\t" + c.low + "\t0.2",
+                                         "2\tBob\t2. Bob\t0.3\t" + c.high, ""});
+        ASSERT_TRUE(run(9, 4, input, "limits.txt")) << c.low << " " << c.high;
+        ASSERT_EQ(charts.size(), 1u);
+        const std::string axis = elements(charts[0].xml, "c:valAx")[0];
+        for (const char* bad : {"INF", "inf", "NAN", "nan"})
+            EXPECT_FALSE(has(axis, bad)) << c.low << " " << c.high << ": " << bad;
+        for (const char* limit : {"<c:max val=\"", "<c:min val=\""}) {
+            const std::size_t at = axis.find(limit);
+            if (at == std::string::npos) continue;  // automatic
+            const std::size_t from = at + std::string(limit).size();
+            const std::string text = axis.substr(from, axis.find('"', from) - from);
+            const double value = std::strtod(text.c_str(), nullptr);
+            EXPECT_TRUE(std::isfinite(value) && std::fabs(value) < 1E308) << limit << text;
+        }
+    }
+}
+
 TEST_F(Code9, NoBlockFailsAndHandsNothingOver) {
     EXPECT_FALSE(run(9, 4, lines({"Title", "", ""})));
     ASSERT_EQ(host.boxes.size(), 1u);

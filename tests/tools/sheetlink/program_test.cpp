@@ -56,3 +56,27 @@ TEST_F(SheetlinkProgram, AStopSignalKeepsTheOlderWorkbook) {
 
 }  // namespace
 }  // namespace kelvor::sheetlink
+
+namespace kelvor::sheetlink {
+namespace {
+
+// A workbook that does not fit on its disk: status 1, one line on standard
+// error naming the workbook and the system's reason, the older file kept.
+TEST_F(SheetlinkProgram, AWorkbookThatCannotBeWrittenIsNamedWithItsReason) {
+    const std::string disk = dir + "/disk";
+    if (!test::mountsmalldisk(disk, 12 << 10)) GTEST_SKIP() << "no small file system can be mounted here";
+    std::string text = disk + "/book.xlsx\r\nA\tB\tC\r\n";
+    for (int i = 0; i < 3000; ++i) text += std::to_string(i * 7919) + "\t" + std::to_string(i % 13) + ".25\tw" + std::to_string(i) + "\r\n";
+    test::writefile(dir + "/in.txt", text);
+    test::writefile(disk + "/book.xlsx", "older");
+    EXPECT_EQ(run("97 0 '" + dir + "/in.txt'"), 1);
+    const std::string err = test::readfile(dir + "/err");
+    EXPECT_NE(err.find("sheetlink: " + disk + "/book.xlsx not written - No space left on device\n"), std::string::npos)
+        << err;
+    EXPECT_EQ(test::readfile(disk + "/book.xlsx"), "older");
+    EXPECT_FALSE(test::hastemporary(disk));
+    test::unmount(disk);
+}
+
+}  // namespace
+}  // namespace kelvor::sheetlink

@@ -138,6 +138,7 @@ bool generalformat(const std::string& format) {
 // Text of a Stata file: as UTF-8 when its bytes are well-formed UTF-8 (as
 // R and Stata 14 write them), else as code page 1252.
 std::string statatext(const char* bytes, int width) {
+    if (width <= 0) return {};  // a text variable of no bytes: a row may hold none at all
     const void* zero = std::memchr(bytes, 0, static_cast<std::size_t>(width));
     const std::size_t n = zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - bytes)
                                           : static_cast<std::size_t>(width);
@@ -279,7 +280,9 @@ bool typeofcode(StataFile& f, int code, StataVariable& v) {
     else if (code == fl) v = {StataType::floating, 4, "", false};
     else if (code == d) v = {StataType::doubling, 8, "", false};
     else v = {StataType::text, letters ? code - 127 : code, "", false};
-    return !(letters && v.type == StataType::text && v.width < 1);
+    // Every variable takes at least one byte of a row: a text of none would
+    // let a damaged file claim any number of rows without holding them.
+    return !(v.type == StataType::text && v.width < 1);
 }
 
 // The types from their codes, and the record's width. False after a message.

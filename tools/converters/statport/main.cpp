@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <clocale>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ public:
         QMessageBox::information(nullptr, QString(), shown);
     }
     void open(const std::string& path) override { kelvor::platform::opendocument(path); }
+    void failure(const std::string& line) override { std::cerr << line << '\n'; }
 
 private:
     int& argc_;

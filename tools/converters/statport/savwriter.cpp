@@ -1,5 +1,6 @@
 #include "tools/converters/statport/savwriter.h"
 
+#include <cerrno>
 #include <readstat.h>
 
 #include "common/textutil.h"
@@ -10,6 +11,7 @@ namespace kelvor::statport {
 long savwrite(const void* data, std::size_t length, void* context) {
     auto* self = static_cast<SavWriter*>(context);
     if (std::fwrite(data, 1, length, self->file_) != length) {
+        if (!self->writefailed_) self->systemerror_ = errno;
         self->writefailed_ = true;
         return -1;
     }
@@ -56,7 +58,10 @@ SavWriter::~SavWriter() {
 
 int SavWriter::open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) return READSTAT_ERROR_OPEN;
+    if (file_ == nullptr) {
+        systemerror_ = errno;
+        return READSTAT_ERROR_OPEN;
+    }
     writer_ = readstat_writer_init();
     if (writer_ == nullptr) return READSTAT_ERROR_MALLOC;
     return readstat_set_data_writer(writer_, datawriter);
@@ -123,8 +128,14 @@ int SavWriter::commitcase() {
 
 int SavWriter::close() {
     int rc = readstat_end_writing(writer_);
-    if (std::fflush(file_) != 0 || writefailed_) rc = rc != 0 ? rc : READSTAT_ERROR_WRITE;
-    if (std::fclose(file_) != 0 && rc == 0) rc = READSTAT_ERROR_WRITE;
+    if (std::fflush(file_) != 0 || writefailed_) {
+        if (systemerror_ == 0) systemerror_ = errno;
+        rc = rc != 0 ? rc : READSTAT_ERROR_WRITE;
+    }
+    if (std::fclose(file_) != 0 && rc == 0) {
+        if (systemerror_ == 0) systemerror_ = errno;
+        rc = READSTAT_ERROR_WRITE;
+    }
     file_ = nullptr;
     return rc;
 }

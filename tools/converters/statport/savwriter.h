@@ -34,6 +34,8 @@ public:
     int commitcase();
     // Ends the file and closes it; 0 only when every byte was written.
     int close();
+    // The system's error number of the first open or write that failed, or 0.
+    int systemerror() const { return systemerror_; }
 
 private:
     int begincase();
@@ -44,6 +46,7 @@ private:
     std::set<std::string> taken_;   // names in capitals: SPSS ignores letter case
     bool incase_ = false;
     bool writefailed_ = false;
+    int systemerror_ = 0;
 
     friend long savwrite(const void* data, std::size_t length, void* context);
 };

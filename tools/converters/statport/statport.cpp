@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 
 #include "common/numbertext.h"
 #include "common/platform/pendingfile.h"
+#include "common/platform/stopsignals.h"
 #include "common/textutil.h"
 #include "tools/converters/statport/savwriter.h"
 #include "tools/converters/statport/statporttext.h"
@@ -15,6 +17,14 @@
 namespace fs = std::filesystem;
 
 namespace kelvor::statport {
+
+namespace {
+
+std::string notwritten(const std::string& file, const std::string& why) {
+    return "statport: " + file + " not written - " + why;
+}
+
+}  // namespace
 
 namespace {
 
@@ -151,8 +161,10 @@ int Main(const std::vector<std::string>& args, StatportHost& host) {
     // The data file is written under a temporary name and takes its own only
     // when complete, so a failure never leaves a data file behind.
     platform::PendingFile pending;
-    if (fs::equivalent(run.outputname, workfile, ec) || !pending.create(run.outputname, nullptr)) {
+    std::string why;
+    if (fs::equivalent(run.outputname, workfile, ec) || !pending.create(run.outputname, &why)) {
         host.message(kOutputFailed + run.outputname);
+        if (!why.empty()) host.failure(notwritten(run.outputname, why));
         return 1;
     }
     std::string& names = lines[1];
@@ -182,7 +194,10 @@ int Main(const std::vector<std::string>& args, StatportHost& host) {
         return 1;
     }
 
-    if (!run.spssopenout(pending.temppath())) return 1;
+    if (!run.spssopenout(pending.temppath())) {
+        host.failure(notwritten(run.outputname, std::strerror(run.sav.systemerror())));
+        return 1;
+    }
     run.sav.setfilelabel(lines[4]);
     if (!run.spssdictionary(cases)) {
         host.message(kIncorrect);
@@ -196,10 +211,20 @@ int Main(const std::vector<std::string>& args, StatportHost& host) {
     }
     if (const int rc = run.sav.close(); rc != 0) {
         run.errorbox("spssCloseWrite", rc, " ");
+        if (run.sav.systemerror() != 0) host.failure(notwritten(run.outputname, std::strerror(run.sav.systemerror())));
         return 1;
     }
-    if (!pending.commit(true, nullptr)) {
+    bool placed = false;
+    {
+        // Once the new file is in place the conversion has succeeded, and a
+        // stop signal after it ends the program with status 0.
+        const platform::StopSignalsHeld held;
+        placed = pending.commit(true, &why);
+        if (placed) platform::setstopstatus(0);
+    }
+    if (!placed) {
         host.message(kOutputFailed + run.outputname);
+        host.failure(notwritten(run.outputname, why));
         return 1;
     }
     if (openatend) host.open(run.outputname);

@@ -12,6 +12,9 @@ public:
     virtual ~StatportHost() = default;
     virtual void message(const std::string& text) = 0;
     virtual void open(const std::string& path) = 0;
+    // The one line that says which file was not written and why, when the
+    // run ends with status 1 for it: on standard error, whoever is there.
+    virtual void failure(const std::string& line) = 0;
 };
 
 // One run; the exit status is 0 when the data file is complete, else 1 and

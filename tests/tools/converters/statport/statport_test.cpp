@@ -19,7 +19,8 @@ class RecordingHost : public StatportHost {
 public:
     void message(const std::string& text) override { messages.push_back(text); }
     void open(const std::string& path) override { opened.push_back(path); }
-    std::vector<std::string> messages, opened;
+    void failure(const std::string& line) override { failures.push_back(line); }
+    std::vector<std::string> messages, opened, failures;
 };
 
 class Statport : public test::ScratchFolderTest {
@@ -189,6 +190,30 @@ TEST_F(Statport, TheProgramExitsWithItsStatus) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(test::readsav(sav).rows, std::vector<Lines>{{"1"}});
+}
+
+// A file that cannot be written (a full disk, a missing folder): status 1,
+// one line on standard error naming the file and the system's reason, the
+// older file kept and nothing else left.
+TEST_F(Statport, AFileThatCannotBeWrittenIsNamedWithItsReason) {
+    EXPECT_EQ(run({dir + "/no/such/folder/x", "a", "", "", "t"}), 1);
+    EXPECT_EQ(host.failures, Lines{"statport: " + dir + "/no/such/folder/x.sav not written - No such file or directory"});
+    const std::string disk = dir + "/disk";
+    if (!test::mountsmalldisk(disk, 16 << 10)) GTEST_SKIP() << "no small file system can be mounted here";
+    std::string text = disk + "/full.sav\r\na\tb\r\n\r\n\r\n\r\n";
+    for (int i = 0; i < 5000; ++i) text += std::to_string(i) + "\t1.5\r\n";
+    test::writefile(work, text);
+    test::writefile(disk + "/full.sav", "older");
+    ::setenv("KELVOR_UNATTENDED", "1", 1);
+    const test::ProgramRun r = test::runprogram(STATPORT_PATH, {work}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("statport: " + disk + "/full.sav not written - No space left on device\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(test::readfile(disk + "/full.sav"), "older");
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(disk)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, Lines{"full.sav"});
+    test::unmount(disk);
 }
 
 // A stop signal while the file is written: status 2, the older file as it

@@ -1,0 +1,56 @@
+// The two graph programs' hand-over readers on one input each: the reading
+// ends normally, or with the message and end the program itself gives.
+#include <exception>
+
+#include "fuzz/entries.h"
+#include "tools/graphs/enhanced/engine/graphdata.h"
+#include "tools/graphs/enhanced/engine/reader.h"
+#include "tools/graphs/handover/linesource.h"
+#include "tools/graphs/standard/engine/engine.h"
+#include "tools/graphs/standard/engine/graphstate.h"
+#include "tools/graphs/standard/engine/reader.h"
+
+namespace kelvor::fuzz {
+
+namespace {
+
+std::string text(const std::uint8_t* data, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// No one to answer: every failure report is answered "Cancel".
+class QuietEngineHost : public plotmill32::EngineHost {
+public:
+    void message(const std::string&, const std::string&) override {}
+    bool failure(const std::string&) override { return false; }
+    void redrawgraph(plotmill32::GraphState&, std::int32_t) override {}
+};
+
+}  // namespace
+
+int handover32(const std::uint8_t* data, std::size_t size) {
+    graphs::LineSource lines(text(data, size));
+    QuietEngineHost host;
+    plotmill32::GraphState s;
+    try {
+        plotmill32::onlyonce(lines, host, s);
+    } catch (const plotmill32::EndProgram&) {
+    } catch (const plotmill32::Fault&) {
+    } catch (const std::exception&) {
+        // The program's start-up says what it was and ends with status 1.
+    }
+    return 0;
+}
+
+int handover64(const std::uint8_t* data, std::size_t size) {
+    graphs::LineSource lines(text(data, size));
+    plotmill64::GraphData g;
+    try {
+        if (!plotmill64::readhandover(lines, g, "fuzz")) plotmill64::repairranges(g);
+    } catch (const std::exception&) {
+        // The program's start-up says what it was and ends with status 1.
+    }
+    return 0;
+}
+
+}  // namespace kelvor::fuzz
