@@ -1,9 +1,10 @@
 #!/bin/sh
 # Makes the converter fixtures in tests/tools/converters/fixtures the way other
 # software makes them: R haven (.dta), openpyxl and xlwt (.xlsx, .xls) and
-# LibreOffice (.xls with cached formula results). Run once by hand; the
-# files are committed and the tests never need these generators.
-# Needs: r-cran-haven python3-openpyxl python3-xlwt libreoffice-calc-nogui.
+# LibreOffice (.xls with cached formula results), PSPP (.sav and .por). Run
+# once by hand; the files are committed and the tests never need these
+# generators.
+# Needs: r-cran-haven python3-openpyxl python3-xlwt libreoffice-calc-nogui pspp.
 set -eu
 out=$(cd "$(dirname "$0")/../tests/tools/converters/fixtures" && pwd)
 work=$(mktemp -d)
@@ -64,5 +65,33 @@ mkdir lo
 soffice --headless --convert-to xls --outdir lo xlwt-formulas-booleans.xls
 cp lo/xlwt-formulas-booleans.xls libreoffice-formulas-booleans.xls
 
+# SPSS numbers whose print formats show fewer decimals than they hold; as R
+# reads them (haven::read_sav): 1.5 2.5 3, 0.123456789 3.5 -0.125, -0.0001
+# -0.4 NA, 13000000000 12 1e15.
+cat > gen.sps <<'SPSS'
+DATA LIST LIST /person (F8.0) rating (F1.0) score (F8.2) small (F8.3) big (F12.0).
+BEGIN DATA
+1 1.5 0.123456789 -0.0001 13000000000
+2 2.5 3.5 -0.4 12
+3 3 -0.125 . 1e15
+END DATA.
+VARIABLE LABELS rating 'Rating given'.
+SAVE OUTFILE='pspp-decimals.sav'.
+EXPORT OUTFILE='pspp-portable.por'.
+SPSS
+pspp gen.sps
+cat > gensav.R <<'RCODE'
+library(haven)
+# R reads back 1.5 2.5 3 and 0.123456789, 1/3, NA.
+d <- data.frame(person = c(1, 2, 3), rating = c(1.5, 2.5, 3), score = c(0.123456789, 1/3, NA))
+attr(d$person, "format.spss") <- "F8.0"
+attr(d$rating, "format.spss") <- "F8.0"
+attr(d$score, "format.spss") <- "F8.2"
+write_sav(d, "haven-decimals.sav")
+saveRDS(d, "haven-object.rds")   # one object, which load() cannot read
+RCODE
+Rscript gensav.R
+
+cp pspp-decimals.sav pspp-portable.por haven-decimals.sav haven-object.rds "$out"
 cp haven-v12-utf8-general.dta haven-v13-tagged.dta haven-v14-tagged.dta haven-sas-transport.xpt \
    openpyxl-formulas-uncached.xlsx xlwt-formulas-booleans.xls libreoffice-formulas-booleans.xls "$out"
