@@ -42,6 +42,34 @@ ws["F4"] = "=VLOOKUP(1,A2:D5,4)"    # a function the evaluator does not know
 ws["G2"] = True
 ws["G3"] = False
 wb.save("openpyxl-formulas-uncached.xlsx")
+
+# Formulas a rating workbook uses, stored without their values.
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Ratings"
+ws.append(["name", "score", "rater", "text", "", "formula"])
+ws.append(["Ann", 2, 1.5, "\u00c9lodie"])
+ws.append(["bob", 3, -2.5, "Zo\u00eb"])
+ws.append(["Cy", 0.5, 2.675, "x"])
+lookup = wb.create_sheet("Lookup")
+for row in [("Ann", 10), ("Bob", 20), ("Zo\u00eb", 30)]:
+    lookup.append(row)
+formulas = [
+    '=IFERROR(B2/0,-1)', '=CONCATENATE("a",B2)', '=COUNTIF(B2:B4,">1")', '=LEFT("\u00c9lodie",2)',
+    '=LEN("Zo\u00eb")', '=IF(AND(B2>1,B3>2),"both","no")', '=IF(OR(B2>5,NOT(B3>5)),1,0)',
+    '=ROUND(C4,2)', '=ROUNDUP(C2,0)', '=ROUNDDOWN(C3,0)', '=ROUND(-2.5,0)', '=ABS(C3)', '=INT(C3)',
+    '=MOD(-1,3)', '=MOD(5.5,2)', '=LN(EXP(2))', '=ROUND(PI(),4)', '=MEDIAN(B2:B4)', '=MEDIAN(B2:C4)',
+    '=SUMIF(B2:B4,">=2",C2:C4)', '=SUMPRODUCT(B2:B4,C2:C4)', '=VLOOKUP("bob",Lookup!A1:B3,2,FALSE)',
+    '=VLOOKUP("Zo\u00eb",Lookup!A1:B3,2,0)', '=A2&"-"&B2', '=MID(D2,2,3)', '=RIGHT(D3,2)',
+    '=Lookup!B1+Lookup!B2', '=SUM(Lookup!B1:B3)', '=COUNTIF(A2:A4,"BOB")',
+    '=IFERROR(VLOOKUP("Dan",Lookup!A1:B3,2,FALSE),"none")', '=IF(A2="ann",ROUNDUP(-1.21,1),0)',
+    # Left empty, with a warning: an error, an approximate lookup, a
+    # difference spreadsheets show differently, a wildcard, a missing sheet.
+    '=B2/0', '=VLOOKUP(1,A2:D4,4)', '=0.1+0.2-0.3', '=COUNTIF(A2:A4,"b*")', '=SUM(Missing!A1)',
+]
+for i, f in enumerate(formulas, start=2):
+    ws.cell(row=i, column=6, value=f)
+wb.save("openpyxl-common-formulas.xlsx")
 # xlwt writes FORMULA records and TRUE/FALSE as BOOLERR records.
 book = xlwt.Workbook()
 sh = book.add_sheet("Ratings")
@@ -60,7 +88,9 @@ sh.write(5, 3, xlwt.Formula("D5-1"))
 book.save("xlwt-formulas-booleans.xls")
 PYCODE
 /usr/bin/python3 gen.py
-# LibreOffice stores the formulas' results.
+# LibreOffice stores the formulas' results; its values of the common
+# formulas are the tests' expected values:
+#   soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' openpyxl-common-formulas.xlsx
 mkdir lo
 soffice --headless --convert-to xls --outdir lo xlwt-formulas-booleans.xls
 cp lo/xlwt-formulas-booleans.xls libreoffice-formulas-booleans.xls
@@ -94,4 +124,4 @@ Rscript gensav.R
 
 cp pspp-decimals.sav pspp-portable.por haven-decimals.sav haven-object.rds "$out"
 cp haven-v12-utf8-general.dta haven-v13-tagged.dta haven-v14-tagged.dta haven-sas-transport.xpt \
-   openpyxl-formulas-uncached.xlsx xlwt-formulas-booleans.xls libreoffice-formulas-booleans.xls "$out"
+   openpyxl-formulas-uncached.xlsx openpyxl-common-formulas.xlsx xlwt-formulas-booleans.xls libreoffice-formulas-booleans.xls "$out"
