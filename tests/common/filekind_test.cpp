@@ -1,8 +1,8 @@
 // What a file is by its first bytes, as the layouts of the packages begin.
+#include "common/filekind.h"
+
 #include <gtest/gtest.h>
 #include <string>
-
-#include "common/filekind.h"
 
 namespace kelvor {
 namespace {

@@ -244,8 +244,13 @@ double decimalround(double x, int digits, int mode) {
 
 class Evaluator {
 public:
-    Evaluator(const Sheet& sheet, const std::string& text, CellResolver resolver = {}, SheetFinder sheets = {})
-        : sheet_(sheet), s_(text), resolver_(std::move(resolver)), sheets_(std::move(sheets)) {}
+    // `certain`: a value on which spreadsheets may differ (what is left of
+    // nearly equal numbers) counts as beyond the evaluator, as a value read
+    // as data must be the one a spreadsheet shows; a formula the suite
+    // writes itself keeps its plain result.
+    Evaluator(const Sheet& sheet, const std::string& text, bool certain = false, CellResolver resolver = {},
+              SheetFinder sheets = {})
+        : sheet_(sheet), s_(text), certain_(certain), resolver_(std::move(resolver)), sheets_(std::move(sheets)) {}
 
     Value run() {
         pos_ = 0;
@@ -263,6 +268,7 @@ public:
 private:
     const Sheet& sheet_;
     const std::string& s_;
+    bool certain_ = false;
     CellResolver resolver_;
     SheetFinder sheets_;
     std::size_t pos_ = 0;
@@ -428,7 +434,7 @@ private:
         case '-': {
             const double r = op == '+' ? a.x + b.x : a.x - b.x;
             // What is left of nearly equal numbers: one spreadsheet shows 0, another the remainder.
-            if (r != 0 && std::fabs(r) < std::max(std::fabs(a.x), std::fabs(b.x)) * kCancellation)
+            if (certain_ && r != 0 && std::fabs(r) < std::max(std::fabs(a.x), std::fabs(b.x)) * kCancellation)
                 return unsupported();
             return Value::num(r);
         }
@@ -510,24 +516,31 @@ private:
         return true;
     }
 
+    // The text between the quote at p and its closing quote, a doubled
+    // quote standing for one ("say ""hi""", 'O''Hara'); p ends after it.
+    bool quoted(std::size_t& p, std::string& text) const {
+        const char quote = s_[p];
+        text.clear();
+        for (++p; p < s_.size(); ++p) {
+            if (s_[p] != quote) {
+                text += s_[p];
+            } else if (p + 1 < s_.size() && s_[p + 1] == quote) {
+                text += quote;
+                ++p;
+            } else {
+                ++p;
+                return true;
+            }
+        }
+        return false;
+    }
+
     // A sheet name and its "!" at pos_: Sheet2! or 'My sheet'! ('' for a quote).
     bool sheetprefix(std::string& name) {
         std::size_t p = pos_;
         name.clear();
         if (p < s_.size() && s_[p] == '\'') {
-            for (++p; p < s_.size(); ++p) {
-                if (s_[p] == '\'') {
-                    if (p + 1 < s_.size() && s_[p + 1] == '\'') {
-                        name += '\'';
-                        ++p;
-                        continue;
-                    }
-                    break;
-                }
-                name += s_[p];
-            }
-            if (p >= s_.size()) return false;
-            ++p;
+            if (!quoted(p, name)) return false;
         } else {
             while (p < s_.size() && (isletter(s_[p]) || isdigit(s_[p]) || s_[p] == '_' || s_[p] == '.' ||
                                      static_cast<unsigned char>(s_[p]) >= 0x80))
@@ -577,22 +590,11 @@ private:
             if (!take(')')) return unsupportedarg();
             return single(scalar(a));
         }
-        if (c == '"') {   // "" inside stands for one quote
+        if (c == '"') {
             std::string text;
-            std::size_t p = pos_ + 1;
-            for (;; ++p) {
-                if (p >= s_.size()) return unsupportedarg();
-                if (s_[p] == '"') {
-                    if (p + 1 < s_.size() && s_[p + 1] == '"') {
-                        text += '"';
-                        ++p;
-                        continue;
-                    }
-                    break;
-                }
-                text += s_[p];
-            }
-            pos_ = p + 1;
+            std::size_t p = pos_;
+            if (!quoted(p, text)) return unsupportedarg();
+            pos_ = p;
             return single(Value::str(text));
         }
         if (isdigit(c) || c == '.') {
@@ -790,14 +792,98 @@ private:
         return Value::str(characters(text, chars, name == "LEFT" ? 0 : chars.size() - count, count));
     }
 
+    // A condition of IF and NOT: a number or TRUE/FALSE; a text is beyond.
+    Value condition(const Arg& a) {
+        const Value v = scalar(a);
+        if (v.kind == Value::text) return unsupported();
+        return tonumber(v);
+    }
+
+    // SUMPRODUCT of ranges of one shape; what is not a number counts 0.
+    Value sumproduct(const std::vector<Arg>& args) {
+        if (args.empty()) return unsupported();
+        const std::size_t size = args[0].isrange ? args[0].cells.size() : 1;
+        for (const Arg& a : args)
+            if ((a.isrange ? a.cells.size() : 1) != size || a.width != args[0].width) return Value::err("#VALUE!");
+        double sum = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            double product = 1;
+            for (const Arg& a : args) {
+                const Value& v = a.isrange ? a.cells[i] : a.value;
+                if (v.kind == Value::error) return v;
+                product *= v.kind == Value::number && !v.logical ? v.x : 0;
+            }
+            sum += product;
+        }
+        return Value::num(sum);
+    }
+
+    // COUNTIF(range, criterion) and SUMIF(range, criterion[, sum range]).
+    Value conditionalsum(const std::string& name, const std::vector<Arg>& args) {
+        const std::size_t n = args.size();
+        if (n < 2 || n > (name == "COUNTIF" ? 2u : 3u)) return unsupported();
+        const Arg& range = args[0];
+        const Arg& sums = n == 3 ? args[2] : args[0];
+        if (!range.isrange || !sums.isrange || sums.cells.size() != range.cells.size() || sums.width != range.width)
+            return unsupported();
+        Criterion c;
+        Value error;
+        if (!criterion(args[1], c, error)) return error.kind == Value::error ? error : unsupported();
+        double total = 0;
+        for (std::size_t i = 0; i < range.cells.size(); ++i) {
+            const int m = meets(range.cells[i], c);
+            if (m < 0) return unsupported();
+            if (m == 0) continue;
+            if (name == "COUNTIF") {
+                total += 1;
+            } else {
+                const Value& v = sums.cells[i];
+                if (v.kind == Value::error) return v;
+                if (v.kind == Value::number) total += v.x;
+            }
+        }
+        return Value::num(total);
+    }
+
+    // VLOOKUP(key, table, column, FALSE): exact match only.
+    Value lookup(const std::vector<Arg>& args) {
+        if (args.size() != 4 || !args[1].isrange) return unsupported();
+        const Value exact = scalar(args[3]);
+        if (exact.kind != Value::number || exact.x != 0) return unsupported();
+        const Value key = scalar(args[0]);
+        if (key.kind == Value::error) return key;
+        if (key.kind == Value::blank || key.logical) return unsupported();
+        if (key.kind == Value::text && key.s.find_first_of("*?~") != std::string::npos) return unsupported();
+        double column = 0;
+        Value error;
+        if (!wholearg(args[2], column, error)) return error;
+        const Arg& table = args[1];
+        if (column < 1) return Value::err("#VALUE!");
+        if (column > table.width) return Value::err("#REF!");
+        const std::size_t width = static_cast<std::size_t>(table.width);
+        for (std::size_t row = 0; row * width < table.cells.size(); ++row) {
+            const Value& first = table.cells[row * width];
+            bool found = false;
+            if (key.kind == Value::number && first.kind == Value::number && !first.logical) {
+                found = nearlyequal(key.x, first.x);
+            } else if (key.kind == Value::text && first.kind == Value::text) {
+                const int equal = textequal(key.s, first.s);
+                if (equal < 0) return unsupported();
+                found = equal == 1;
+            }
+            if (!found) continue;
+            const Value& v = table.cells[row * width + static_cast<std::size_t>(column) - 1];
+            return v.kind == Value::blank ? Value::num(0) : v;
+        }
+        return Value::err("#N/A");
+    }
+
     Value call(const std::string& name, const std::vector<Arg>& args) {
         const std::size_t n = args.size();
         auto arity = [&](std::size_t least, std::size_t most) { return n >= least && n <= most; };
         if (name == "IF") {
             if (!arity(2, 3)) return unsupported();
-            Value c = scalar(args[0]);
-            if (c.kind == Value::text) return unsupported();
-            c = tonumber(c);
+            const Value c = condition(args[0]);
             if (c.kind == Value::error) return c;
             if (c.x != 0) return scalar(args[1]);
             return n == 3 ? scalar(args[2]) : Value::boolean(false);
@@ -829,9 +915,7 @@ private:
         }
         if (name == "NOT") {
             if (!arity(1, 1)) return unsupported();
-            Value v = scalar(args[0]);
-            if (v.kind == Value::text) return unsupported();
-            v = tonumber(v);
+            const Value v = condition(args[0]);
             if (v.kind == Value::error) return v;
             return Value::boolean(v.x == 0);
         }
@@ -872,83 +956,13 @@ private:
             if (r != 0 && (r < 0) != (b.x < 0)) r += b.x;
             // A remainder at the edge of rounding: the spreadsheets differ.
             const double scale = std::max(std::fabs(a.x), std::fabs(b.x)) * kCancellation;
-            if (r != 0 && (std::fabs(r) < scale || std::fabs(std::fabs(r) - std::fabs(b.x)) < scale))
+            if (certain_ && r != 0 && (std::fabs(r) < scale || std::fabs(std::fabs(r) - std::fabs(b.x)) < scale))
                 return unsupported();
             return Value::num(r);
         }
-        if (name == "SUMPRODUCT") {
-            if (n == 0) return unsupported();
-            const std::size_t size = args[0].isrange ? args[0].cells.size() : 1;
-            for (const Arg& a : args)
-                if ((a.isrange ? a.cells.size() : 1) != size || a.width != args[0].width) return Value::err("#VALUE!");
-            double sum = 0;
-            for (std::size_t i = 0; i < size; ++i) {
-                double product = 1;
-                for (const Arg& a : args) {
-                    const Value& v = a.isrange ? a.cells[i] : a.value;
-                    if (v.kind == Value::error) return v;
-                    product *= v.kind == Value::number && !v.logical ? v.x : 0;
-                }
-                sum += product;
-            }
-            return Value::num(sum);
-        }
-        if (name == "COUNTIF" || name == "SUMIF") {
-            if (name == "COUNTIF" ? !arity(2, 2) : !arity(2, 3)) return unsupported();
-            const Arg& range = args[0];
-            const Arg& sums = n == 3 ? args[2] : args[0];
-            if (!range.isrange || !sums.isrange || sums.cells.size() != range.cells.size() || sums.width != range.width)
-                return unsupported();
-            Criterion c;
-            Value error;
-            if (!criterion(args[1], c, error)) return error.kind == Value::error ? error : unsupported();
-            double total = 0;
-            for (std::size_t i = 0; i < range.cells.size(); ++i) {
-                const int m = meets(range.cells[i], c);
-                if (m < 0) return unsupported();
-                if (m == 0) continue;
-                if (name == "COUNTIF") {
-                    total += 1;
-                } else {
-                    const Value& v = sums.cells[i];
-                    if (v.kind == Value::error) return v;
-                    if (v.kind == Value::number) total += v.x;
-                }
-            }
-            return Value::num(total);
-        }
-        if (name == "VLOOKUP") {
-            // Exact match only: the fourth argument FALSE or 0.
-            if (!arity(4, 4) || !args[1].isrange) return unsupported();
-            const Value exact = scalar(args[3]);
-            if (exact.kind != Value::number || exact.x != 0) return unsupported();
-            const Value key = scalar(args[0]);
-            if (key.kind == Value::error) return key;
-            if (key.kind == Value::blank || key.logical) return unsupported();
-            if (key.kind == Value::text && key.s.find_first_of("*?~") != std::string::npos) return unsupported();
-            double column = 0;
-            Value error;
-            if (!wholearg(args[2], column, error)) return error;
-            const Arg& table = args[1];
-            if (column < 1) return Value::err("#VALUE!");
-            if (column > table.width) return Value::err("#REF!");
-            const std::size_t width = static_cast<std::size_t>(table.width);
-            for (std::size_t row = 0; row * width < table.cells.size(); ++row) {
-                const Value& first = table.cells[row * width];
-                bool found = false;
-                if (key.kind == Value::number && first.kind == Value::number && !first.logical) {
-                    found = nearlyequal(key.x, first.x);
-                } else if (key.kind == Value::text && first.kind == Value::text) {
-                    const int equal = textequal(key.s, first.s);
-                    if (equal < 0) return unsupported();
-                    found = equal == 1;
-                }
-                if (!found) continue;
-                const Value& v = table.cells[row * width + static_cast<std::size_t>(column) - 1];
-                return v.kind == Value::blank ? Value::num(0) : v;
-            }
-            return Value::err("#N/A");
-        }
+        if (name == "SUMPRODUCT") return sumproduct(args);
+        if (name == "COUNTIF" || name == "SUMIF") return conditionalsum(name, args);
+        if (name == "VLOOKUP") return lookup(args);
         if (name == "CORREL") {
             if (n != 2 || !args[0].isrange || !args[1].isrange || args[0].cells.size() != args[1].cells.size())
                 return Value::err("#N/A");
@@ -1077,7 +1091,7 @@ void evaluatecells(const std::vector<Sheet*>& sheets, const std::vector<std::vec
         if (found->second != State::waiting) return false;   // circular, or beyond the evaluator
         found->second = State::busy;
         Cell& cell = sheets[k]->at(row - 1, col - 1);
-        Evaluator e(*sheets[k], cell.formula, resolve, finder);
+        Evaluator e(*sheets[k], cell.formula, true, resolve, finder);
         const Value v = e.run();
         if (e.beyond()) {
             found->second = State::failed;
