@@ -202,8 +202,9 @@ std::string datafilerefusal(const std::string& path, const std::string& name) {
     for (const char* ending : converted)
         if (endswith(lower, ending)) return {};
     const std::string head = filehead(path);
-    std::string kind = filekindof(head);
-    if (kind.empty() && endswith(lower, ".por")) kind = "an SPSS portable file (.por)";
+    // Unicode text has zero bytes too: the reader's check names it.
+    if (head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0) return {};
+    const std::string kind = filekindof(head);
     const std::string readable = "Data= reads text files and, by their file endings, .xlsx, .xls, .sav, .dta, "
                                  ".sas7bdat and .rda files.";
     if (kind == "an SPSS portable file (.por)")
