@@ -27,7 +27,6 @@ plotmill64=$build/analysis/app/plotmill64
 plotmill32=$build/analysis/app/plotmill32
 makehandover=$build/tests/tools/graphs/makehandover
 plotdump=$build/tests/tools/graphs/plotdump
-shots=$build/screenshots
 fixture=${GRAPHSHOTS_FIXTURE:-essays-facet1}
 for program in "$plotmill64" "$plotmill32" "$makehandover" "$plotdump"; do
     [ -x "$program" ] || { echo "Build it first: $program" >&2; exit 1; }
@@ -35,6 +34,7 @@ done
 
 . "$root/scripts/xvfbshots.sh"
 install_capture_tools
+shots=$build/screenshots$shotsuffix
 
 work=$(mktemp -d)
 mkdir -p "$shots"
@@ -45,11 +45,11 @@ app=""
 xvfb=""
 cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
-display=${GRAPHSHOTS_DISPLAY:-:$((90 + $$ % 9))}
+display=${GRAPHSHOTS_DISPLAY:-:$((60 + $$ % 10))}
 start_xvfb "$display"
 
 for button in 4 20 22 26; do

@@ -14,11 +14,11 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build}
 minikel=$build/analysis/app/minikel
-shots=$build/screenshots
 [ -x "$minikel" ] || { echo "Build minikel first: $minikel" >&2; exit 1; }
 
 . "$root/scripts/xvfbshots.sh"
 install_capture_tools
+shots=$build/screenshots$shotsuffix
 
 work=$(mktemp -d)
 mkdir -p "$work/config/kelvor" "$shots"
@@ -27,11 +27,11 @@ cp "$root/examples/essays.txt" "$work/"
 # specifications, no editor window, nothing asked at exit.
 printf 'Xtraask = N\r\nEditor = /bin/true\r\nCloseonexit = N\r\n' > "$work/config/kelvor/kelvor.ini"
 
-display=${DISPLAY_NUMBER:-:$((90 + $$ % 9))}
+display=${DISPLAY_NUMBER:-:$((60 + $$ % 10))}
 start_xvfb "$display"
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM

@@ -1,0 +1,20 @@
+#pragma once
+// Texts and windows that fit: a caption's face made smaller until every
+// line (or, where it wraps, every word and the wrapped block) fits its
+// label, and a window's size and place kept within the screen's free area.
+class QLabel;
+class QSize;
+class QWidget;
+
+namespace kelvor::graphs {
+
+// Whether `label`'s text fits inside it at its present face.
+bool labelfits(const QLabel& label);
+// Makes `label`'s face a pixel smaller at a time, down to `smallestpixels`,
+// until its text fits; returns whether it fits.
+bool fitlabel(QLabel& label, int smallestpixels);
+// Sizes `window` to `wanted`, or to the screen's free area less the window
+// frame where that is smaller, and centres it there.
+void fitonscreen(QWidget& window, const QSize& wanted);
+
+}  // namespace kelvor::graphs
