@@ -1,5 +1,7 @@
 #include "common/platform/process.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -140,6 +142,23 @@ void StartedProcesses::add(pid_t child) {
     if (child > 0) children_.push_back(child);
 }
 
+void StartedProcesses::addWatched(pid_t child) {
+    if (child <= 0) return;
+    children_.push_back(child);
+    watched_.push_back(child);
+}
+
+void StartedProcesses::reapEnded() {
+    std::vector<pid_t> running;
+    for (pid_t child : children_) {
+        int status = 0;
+        if (std::find(watched_.begin(), watched_.end(), child) != watched_.end() ||
+            ::waitpid(child, &status, WNOHANG) == 0)
+            running.push_back(child);
+    }
+    children_.swap(running);
+}
+
 void StartedProcesses::reapFinished() {
     std::vector<pid_t> running;
     for (pid_t child : children_) {
@@ -147,6 +166,9 @@ void StartedProcesses::reapFinished() {
         if (::waitpid(child, &status, WNOHANG) == 0) running.push_back(child);
     }
     children_.swap(running);
+    std::erase_if(watched_, [&](pid_t child) {
+        return std::find(children_.begin(), children_.end(), child) == children_.end();
+    });
 }
 
 void StartedProcesses::closeAll(int graceMilliseconds) {
@@ -163,6 +185,7 @@ void StartedProcesses::closeAll(int graceMilliseconds) {
         ::waitpid(child, &status, 0);
     }
     children_.clear();
+    watched_.clear();
 }
 
 std::string desktopeditor() {

@@ -42,6 +42,15 @@ bool fitlabel(QLabel& label, int smallestpixels) {
     return true;
 }
 
+QSize frameallowance(const QWidget& window) {
+    // The frame the window manager adds: known once shown, else a title bar
+    // and borders.
+    QSize frame = window.frameGeometry().size() - window.size();
+    if (!window.isVisible())
+        frame = frame.expandedTo(QSize(8, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8));
+    return frame;
+}
+
 void fitonscreen(QWidget& window, const QSize& wanted) {
     const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) {
@@ -49,13 +58,8 @@ void fitonscreen(QWidget& window, const QSize& wanted) {
         return;
     }
     const QRect free = screen->availableGeometry();
-    // The frame the window manager adds: known once shown, else a title bar.
-    int framewidth = window.frameGeometry().width() - window.width();
-    int frameheight = window.frameGeometry().height() - window.height();
-    if (!window.isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        frameheight = std::max(frameheight, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8);
-        framewidth = std::max(framewidth, 8);
-    }
+    const QSize frame = frameallowance(window);
+    const int framewidth = frame.width(), frameheight = frame.height();
     const QSize size(std::min(wanted.width(), std::max(free.width() - framewidth, window.minimumWidth())),
                      std::min(wanted.height(), std::max(free.height() - frameheight, window.minimumHeight())));
     window.resize(size.boundedTo(window.maximumSize()));

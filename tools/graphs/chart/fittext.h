@@ -13,6 +13,9 @@ bool labelfits(const QLabel& label);
 // Makes `label`'s face a pixel smaller at a time, down to `smallestpixels`,
 // until its text fits; returns whether it fits.
 bool fitlabel(QLabel& label, int smallestpixels);
+// What the window manager's frame adds to `window`'s size: measured once
+// the window is shown, else a title bar and borders.
+QSize frameallowance(const QWidget& window);
 // Sizes `window` to `wanted`, or to the screen's free area less the window
 // frame where that is smaller, and centres it there.
 void fitonscreen(QWidget& window, const QSize& wanted);

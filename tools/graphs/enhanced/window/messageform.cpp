@@ -38,6 +38,8 @@ MessageForm::MessageForm(const DisplayState& s, std::function<void()> help, QWid
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
     textbox_->setPalette(palette);
+    // Nothing writes into the box: shown empty, it only crossed the text.
+    textbox_->hide();
 
     label_ = new QLabel(this);
     label_->setObjectName("LabelBox");

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QScreen>
 
+#include "tools/graphs/chart/fittext.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/guards.h"
@@ -37,7 +38,7 @@ Window* single(GraphWindow& owner, const char* name, Make make) {
 void placeonscreen(QWidget* window, int part) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect free = screen->availableGeometry();
-        window->resize(window->size().boundedTo(free.size()));
+        window->resize(window->size().boundedTo(free.size() - graphs::frameallowance(*window)));
         window->move(free.left() + std::max((free.width() - window->width()) / 2, 0),
                      free.top() + std::max((free.height() - window->height()) / part, 0));
     }
