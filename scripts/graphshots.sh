@@ -39,7 +39,7 @@ done
 
 . "$root/scripts/xvfbshots.sh"
 install_capture_tools
-shots=$build/screenshots$shotsuffix
+shots=${SHOTS_DIR:-$build/screenshots$shotsuffix}
 
 work=$(mktemp -d)
 mkdir -p "$shots"

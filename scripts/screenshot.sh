@@ -22,7 +22,7 @@ minikel=$build/analysis/app/minikel
 
 . "$root/scripts/xvfbshots.sh"
 install_capture_tools
-shots=$build/screenshots$shotsuffix
+shots=${SHOTS_DIR:-$build/screenshots$shotsuffix}
 
 work=$(mktemp -d)
 mkdir -p "$work/config/kelvor" "$shots"

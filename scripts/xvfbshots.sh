@@ -21,7 +21,7 @@ install_capture_tools() {
 
 # The scale the pictures are taken at: QT_SCALE_FACTOR when set (2 for
 # 200 %), else 1; the pictures go to build/screenshots, or to
-# build/screenshots-x2 at 200 %.
+# build/screenshots-x2 at 200 %, unless SHOTS_DIR names a folder.
 shotscale=${QT_SCALE_FACTOR:-1}
 shotsuffix=""
 [ "$shotscale" = 1 ] || shotsuffix="-x$shotscale"

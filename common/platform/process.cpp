@@ -148,28 +148,22 @@ void StartedProcesses::addWatched(pid_t child) {
     watched_.push_back(child);
 }
 
-void StartedProcesses::reapEnded() {
+void StartedProcesses::reap(bool keepwatched) {
     std::vector<pid_t> running;
     for (pid_t child : children_) {
         int status = 0;
-        if (std::find(watched_.begin(), watched_.end(), child) != watched_.end() ||
-            ::waitpid(child, &status, WNOHANG) == 0)
-            running.push_back(child);
-    }
-    children_.swap(running);
-}
-
-void StartedProcesses::reapFinished() {
-    std::vector<pid_t> running;
-    for (pid_t child : children_) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == 0) running.push_back(child);
+        const bool watched = keepwatched && std::find(watched_.begin(), watched_.end(), child) != watched_.end();
+        if (watched || ::waitpid(child, &status, WNOHANG) == 0) running.push_back(child);
     }
     children_.swap(running);
     std::erase_if(watched_, [&](pid_t child) {
         return std::find(children_.begin(), children_.end(), child) == children_.end();
     });
 }
+
+void StartedProcesses::reapEnded() { reap(true); }
+
+void StartedProcesses::reapFinished() { reap(false); }
 
 void StartedProcesses::closeAll(int graceMilliseconds) {
     reapFinished();

@@ -72,6 +72,9 @@ public:
     void closeAll(int graceMilliseconds = 1000);
 
 private:
+    // Forgets the children that have ended, collecting them; the watched
+    // ones are left running in the list with `keepwatched`.
+    void reap(bool keepwatched);
     std::vector<pid_t> children_, watched_;
 };
 

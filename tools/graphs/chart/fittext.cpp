@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 
@@ -20,7 +22,7 @@ bool labelfits(const QLabel& label) {
     if (!label.wordWrap()) {
         for (const QString& line : text.split(QLatin1Char('\n')))
             if (metrics.horizontalAdvance(line) > room.width()) return false;
-        return metrics.height() * int(text.count(QLatin1Char('\n')) + 1) <= room.height() + metrics.descent();
+        return metrics.height() * int(text.count(QLatin1Char('\n')) + 1) <= room.height();
     }
     // A wrapping label breaks between words only: each word must fit a line,
     // and the wrapped lines the height.
@@ -28,7 +30,7 @@ bool labelfits(const QLabel& label) {
         if (metrics.horizontalAdvance(word) > room.width()) return false;
     const QRect wrapped =
         metrics.boundingRect(QRect(0, 0, room.width(), 100000), int(Qt::TextWordWrap | label.alignment()), text);
-    return wrapped.height() <= room.height() + metrics.descent();
+    return wrapped.height() <= room.height();
 }
 
 bool fitlabel(QLabel& label, int smallestpixels) {
@@ -65,6 +67,18 @@ void fitonscreen(QWidget& window, const QSize& wanted) {
     window.resize(size.boundedTo(window.maximumSize()));
     window.move(free.left() + std::max((free.width() - window.width() - framewidth) / 2, 0),
                 free.top() + std::max((free.height() - window.height() - frameheight) / 2, 0));
+}
+
+QScrollArea* scrolledsurface(QWidget& window, QWidget* surface, const QString& name) {
+    auto* outer = new QVBoxLayout(&window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(&window);
+    scroll->setObjectName(name);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(surface);
+    outer->addWidget(scroll);
+    return scroll;
 }
 
 }  // namespace kelvor::graphs

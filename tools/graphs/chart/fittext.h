@@ -3,7 +3,9 @@
 // line (or, where it wraps, every word and the wrapped block) fits its
 // label, and a window's size and place kept within the screen's free area.
 class QLabel;
+class QScrollArea;
 class QSize;
+class QString;
 class QWidget;
 
 namespace kelvor::graphs {
@@ -19,5 +21,8 @@ QSize frameallowance(const QWidget& window);
 // Sizes `window` to `wanted`, or to the screen's free area less the window
 // frame where that is smaller, and centres it there.
 void fitonscreen(QWidget& window, const QSize& wanted);
+// Fills `window` with a frameless scroll area named `name` that holds
+// `surface`, sized to the window's inside but never below its own minimum.
+QScrollArea* scrolledsurface(QWidget& window, QWidget* surface, const QString& name);
 
 }  // namespace kelvor::graphs

@@ -85,9 +85,10 @@ std::vector<std::string> cuttexts(const QWidget& window) {
                 for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
                     fits = fits && metrics.horizontalAdvance(word) <= room;
                 const QRect wrapped = metrics.boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, text);
-                fits = fits && wrapped.height() <= label->contentsRect().height() + metrics.descent();
+                fits = fits && wrapped.height() <= label->contentsRect().height();
             } else {
                 for (const QString& line : text.split('\n')) fits = fits && metrics.horizontalAdvance(line) <= room;
+                fits = fits && metrics.height() * int(text.count('\n') + 1) <= label->contentsRect().height();
             }
             if (!fits) cut.push_back(nameof(label) + ": " + text.toStdString());
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {

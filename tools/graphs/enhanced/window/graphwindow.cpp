@@ -4,13 +4,13 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
-#include <QVBoxLayout>
 #include <QSlider>
 #include <QTableWidget>
 #include <QThread>
@@ -93,20 +93,13 @@ GraphWindow::GraphWindow(DisplayState& state, GraphData& data, QWidget* parent, 
     setMaximumSize(32000, 32000);
     // Held, not painted: the window shows the platform's own background.
     setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName("ChartScroll");
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
     surface_ = new GraphSurface(*this);
-    scroll_->setWidget(surface_);
-    outer->addWidget(scroll_);
+    scroll_ = graphs::scrolledsurface(*this, surface_, "ChartScroll");
     createcontrols();
     // The laid-out size where the screen has room for it, else the room there is.
     surface_->resize(kWindowWidth, kWindowHeight);
     graphs::fitonscreen(*this, QSize(kWindowWidth, kWindowHeight));
-    outer->activate();
+    layout()->activate();
     placeall();
     engine_.buildaxes();
 }

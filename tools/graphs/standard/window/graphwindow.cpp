@@ -10,7 +10,6 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -76,7 +75,7 @@ void fitplacedlabel(QLabel& label, const QRect& place, const QString& text, int 
     label.setGeometry(place);
     QString shown = text;
     const QFontMetrics metrics(label.font());
-    if (!label.wordWrap() && metrics.height() * int(text.count(QLatin1Char('\n')) + 1) > place.height() + metrics.descent())
+    if (!label.wordWrap() && metrics.height() * int(text.count(QLatin1Char('\n')) + 1) > place.height())
         shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
     label.setText(shown);
     if (graphs::fitlabel(label, kSmallestCaption)) return;
@@ -153,12 +152,6 @@ QWidget* GraphWindow::placed(QWidget* widget, const char* name, int left, int to
 }
 
 void GraphWindow::createcontrols() {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName("picClientScroll");
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
     panel_ = new QWidget;
     panel_->setObjectName("picClient");
     // At least the laid-out size; a larger window makes it larger.
@@ -167,8 +160,7 @@ void GraphWindow::createcontrols() {
     QPalette back = panel_->palette();
     back.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     panel_->setPalette(back);
-    scroll_->setWidget(panel_);
-    outer->addWidget(scroll_);
+    scroll_ = graphs::scrolledsurface(*this, panel_, "picClientScroll");
     panel_->resize(kPanelWidth, kPanelHeight);
     panel_->installEventFilter(this);
 
