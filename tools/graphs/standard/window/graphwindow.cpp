@@ -492,7 +492,12 @@ void GraphWindow::arrange() {
 }
 
 bool GraphWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == panel_ && event->type() == QEvent::Resize) arrange();
+    if (watched == panel_ && event->type() == QEvent::Resize) {
+        const QSize before = chart_->size();
+        arrange();
+        // The chart is drawn for its size: a new size, a new drawing.
+        if (chart_->size() != before) redrawchart();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -178,6 +178,8 @@ TEST_F(WindowTest, ThePanelScrollsInASmallerWindowAndGrowsWithALargerOne) {
     QApplication::processEvents();
     EXPECT_EQ(w.panel()->size(), QSize(1200, 1000));
     EXPECT_EQ(w.control("MSChart1")->geometry(), QRect(0, 0, 1032, 905));
+    // Drawn again for its new size.
+    EXPECT_EQ(drawn(w).size().toSize(), QSize(1032, 905));
     EXPECT_EQ(w.slider("Sliderxh")->geometry(), QRect(552, 904, 113, 33));
     EXPECT_EQ(w.button("Help")->pos(), QPoint(750 + 367, 652 + 288));
     EXPECT_EQ(w.button("CopyDataToRStatistics")->pos(), QPoint(749 + 367, 0));
