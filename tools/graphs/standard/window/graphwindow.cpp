@@ -477,12 +477,22 @@ void GraphWindow::keyPressEvent(QKeyEvent* event) {
 void GraphWindow::arrange() {
     const int dx = panel_->width() - kPanelWidth, dy = panel_->height() - kPanelHeight;
     const QRect chart = designs_[chart_];
+    // A slider group moves as one, where its spin buttons go.
+    std::map<const QWidget*, QRect> leads;
+    for (const SliderGroupLayout& g : slidergrouplayouts()) {
+        const auto spin = designs_.find(control(g.spinner));
+        if (spin == designs_.end()) continue;
+        for (const char* member : {g.slider, g.label, g.text})
+            if (const QWidget* w = control(member)) leads[w] = spin->second;
+    }
     for (const auto& [widget, design] : designs_) {
         QRect r = design;
         if (widget == chart_) {
             r.setSize(r.size() + QSize(dx, dy));
         } else {
-            r.translate(r.left() >= chart.right() ? dx : 0, r.top() >= chart.bottom() ? dy : 0);
+            const auto lead = leads.find(widget);
+            const QRect by = lead != leads.end() ? lead->second : design;
+            r.translate(by.left() >= chart.right() ? dx : 0, by.top() >= chart.bottom() ? dy : 0);
         }
         if (auto* l = qobject_cast<QLabel*>(widget))
             fitplacedlabel(*l, r, l->property("caption").toString(), panel_->width());

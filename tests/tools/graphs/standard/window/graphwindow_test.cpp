@@ -183,6 +183,10 @@ TEST_F(WindowTest, ThePanelScrollsInASmallerWindowAndGrowsWithALargerOne) {
     EXPECT_EQ(w.slider("Sliderxh")->geometry(), QRect(552, 904, 113, 33));
     EXPECT_EQ(w.button("Help")->pos(), QPoint(750 + 367, 652 + 288));
     EXPECT_EQ(w.button("CopyDataToRStatistics")->pos(), QPoint(749 + 367, 0));
+    // The minimum y group moves down whole, its slider (10080, 8820 twips)
+    // with its spin buttons (10200, 9360).
+    EXPECT_EQ(w.slider("Slideryl")->pos(), QPoint(672 + 367, 588 + 288));
+    EXPECT_EQ(w.spinner("UpDownyl")->pos(), QPoint(680 + 367, 624 + 288));
     EXPECT_FALSE(w.scrollarea()->verticalScrollBar()->isVisible());
     w.resize(500, 400);
     QApplication::processEvents();
