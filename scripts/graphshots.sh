@@ -169,10 +169,10 @@ graphwindow=$(DISPLAY=$display xdotool search --onlyvisible --pid "$app" | head 
 DISPLAY=$display xdotool windowmove "$graphwindow" 0 0
 sleep 1
 clickbutton 16 787 87
-DISPLAY=$display xclip -selection clipboard -o > "$shots/plotmill64-clipboard-data.txt"
+DISPLAY=$display xclip -selection clipboard -o > "$shots/plotmill64-clipboard-data.txt" || true
 echo "Saved $shots/plotmill64-clipboard-data.txt"
 clickbutton 15 787 52
-DISPLAY=$display xclip -selection clipboard -t image/png -o > "$shots/plotmill64-clipboard-picture.png"
+DISPLAY=$display xclip -selection clipboard -t image/png -o > "$shots/plotmill64-clipboard-picture.png" || true
 echo "Saved $shots/plotmill64-clipboard-picture.png"
 clickbutton 14 787 17
 rfolder=$(sed -n 's/.*: the files for R are in //p' "$work/exports.err" | tail -n 1)
