@@ -720,6 +720,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
         v.layout(n, np);
         std::size_t taken = 0;
         bool scalars = false;
+        float low = 0, high = 0;  // of the measures taken
         for (std::size_t i = 0; i < n; ++i) {
             const std::int16_t status = r.status[i];
             if (status <= 0) {
@@ -733,7 +734,10 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
             }
             const std::size_t j = taken++;
             v.place[i] = static_cast<std::int32_t>(j);
-            v.measure[j] = r.measure[i];
+            const float b = r.measure[i];
+            low = j == 0 ? b : std::min(low, b);
+            high = j == 0 ? b : std::max(high, b);
+            v.measure[j] = b;
             v.weight[j] = r.weight[i];
             v.scale[j] = r.scale[i];
             v.top[j] = r.top[i];
@@ -763,12 +767,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
         if (!scalars && bycolumn) {
             // The chunk's range as record after record would leave it (its
             // first of equal values at either end, as sink.range keeps).
-            if (!v.measure.empty()) {
-                float low = v.measure[0], high = low;
-                for (float b : v.measure) {
-                    low = std::min(low, b);
-                    high = std::max(high, b);
-                }
+            if (taken > 0) {
                 sink.range(low);
                 sink.range(high);
             }
