@@ -55,35 +55,48 @@ void near(const std::vector<double>& chunked, const std::vector<double>& sequent
         EXPECT_NEAR(chunked[i], sequential[i], 2e-5 * std::max(1.0, std::fabs(sequential[i]))) << what << " " << i;
 }
 
+// Persons 1..persons, who add their measure (spread over -3..3 with the
+// given period; the far person at 700 logits), and items 1..items, who
+// subtract theirs (-0.8 upwards by 0.2; the anchored one of status -2), on
+// one 0-4 rating scale.
+void ratingdesign(EstimRun& r, int persons, int items, int far, int period, int anchored) {
+    r.facets({{"Persons", persons, -1}, {"Items", items}});
+    r.scale(0, 4, "R4");
+    ModelArrays& m = r.a.arrays;
+    m.scaleparam[0] = {1.0f, -1.5f, -0.4f, 0.6f, 1.3f};
+    for (int i = 1; i <= persons; ++i) {
+        m.elemstatus[static_cast<std::size_t>(r.slot(1, i))] = 1;
+        m.elemmeasure[static_cast<std::size_t>(r.slot(1, i))] =
+            i == far ? 700.0f : -3.0f + 6.0f * static_cast<float>(i % period) / static_cast<float>(period - 1);
+    }
+    for (int j = 1; j <= items; ++j) {
+        m.elemstatus[static_cast<std::size_t>(r.slot(2, j))] = j == anchored ? -2 : 1;
+        m.elemmeasure[static_cast<std::size_t>(r.slot(2, j))] = -1.0f + 0.2f * static_cast<float>(j);
+    }
+}
+
+// A JMLE pass with the secant step (the shifted measure's expected score too).
+void secantpass(EstimRun& r) {
+    r.a.settings.hardware = 88;
+    r.a.settings.shiftdelta = 0.5f;
+    r.a.settings.subsetmode = 0;
+    r.a.run.estphase = 2;
+    r.a.estim.newtonstep = 0;
+    r.a.estim.discsums.assign(r.a.arrays.elemstats.size(), DiscSums{});
+}
+
 }  // namespace
 
 TEST(VectorPass, ChunkedSumsAgreeWithThePassOneObservationAfterAnother) {
     EstimRun r;
-    r.facets({{"Persons", kPersons, -1}, {"Items", kItems}});  // persons add their measure, items subtract theirs
-    r.scale(0, 4, "R4");
-    ModelArrays& m = r.a.arrays;
-    m.scaleparam[0] = {1.0f, -1.5f, -0.4f, 0.6f, 1.3f};
-    for (int i = 1; i <= kPersons; ++i) {
-        m.elemstatus[static_cast<std::size_t>(r.slot(1, i))] = 1;
-        m.elemmeasure[static_cast<std::size_t>(r.slot(1, i))] =
-            i == kFarPerson ? 700.0f : -3.0f + 6.0f * static_cast<float>(i % 97) / 96.0f;
-    }
-    for (int j = 1; j <= kItems; ++j) {
-        m.elemstatus[static_cast<std::size_t>(r.slot(2, j))] = 1;
-        m.elemmeasure[static_cast<std::size_t>(r.slot(2, j))] = -1.0f + 0.2f * static_cast<float>(j);
-    }
+    ratingdesign(r, kPersons, kItems, kFarPerson, 97, 0);
     std::vector<EstimObs> list;
     for (int i = 1; i <= kPersons; ++i)
         for (int j = 1; j <= kItems; ++j)
             list.push_back({{r.slot(1, i), r.slot(2, j)}, static_cast<std::int16_t>((i * 7 + j * 3) % 5),
                             (i + j) % 3 == 0 ? 2.0f : 1.0f});
     r.store(list);  // 12,010 observations: three chunks, the far person's in the second
-    r.a.settings.hardware = 88;
-    r.a.settings.shiftdelta = 0.5f;
-    r.a.settings.subsetmode = 0;
-    r.a.run.estphase = 2;
-    r.a.estim.newtonstep = 0;  // the secant step: the shifted measure's expected score too
-    r.a.estim.discsums.assign(m.elemstats.size(), DiscSums{});
+    secantpass(r);
 
     const PassSums sequential = pass(r, true);
     const PassSums chunked = pass(r, false);
@@ -114,19 +127,7 @@ TEST(VectorPass, ElementSumsByPositionEqualThoseRecordByRecordBitForBit) {
     constexpr int persons = 1201, items = 11, far = 1201, faritem = 11, anchored = 3;
     auto run = [&](bool withfar) {
         EstimRun r;
-        r.facets({{"Persons", persons, -1}, {"Items", items}});
-        r.scale(0, 4, "R4");
-        ModelArrays& m = r.a.arrays;
-        m.scaleparam[0] = {1.0f, -1.5f, -0.4f, 0.6f, 1.3f};
-        for (int i = 1; i <= persons; ++i) {
-            m.elemstatus[static_cast<std::size_t>(r.slot(1, i))] = 1;
-            m.elemmeasure[static_cast<std::size_t>(r.slot(1, i))] =
-                i == far ? 700.0f : -3.0f + 6.0f * static_cast<float>(i % 89) / 88.0f;
-        }
-        for (int j = 1; j <= items; ++j) {
-            m.elemstatus[static_cast<std::size_t>(r.slot(2, j))] = j == anchored ? -2 : 1;
-            m.elemmeasure[static_cast<std::size_t>(r.slot(2, j))] = -1.0f + 0.2f * static_cast<float>(j);
-        }
+        ratingdesign(r, persons, items, far, 89, anchored);
         std::vector<EstimObs> list;
         for (int i = 1; i < far; ++i)
             for (int j = 1; j < faritem; ++j)
@@ -134,12 +135,7 @@ TEST(VectorPass, ElementSumsByPositionEqualThoseRecordByRecordBitForBit) {
                                 (i + j) % 3 == 0 ? 1.5f : 1.0f});
         if (withfar) list.push_back({{r.slot(1, far), r.slot(2, faritem)}, 4, 1.0f});
         r.store(list);  // 12,000 or 12,001 observations: three chunks
-        r.a.settings.hardware = 88;
-        r.a.settings.shiftdelta = 0.5f;
-        r.a.settings.subsetmode = 0;
-        r.a.run.estphase = 2;
-        r.a.estim.newtonstep = 0;
-        r.a.estim.discsums.assign(m.elemstats.size(), DiscSums{});
+        secantpass(r);
         PassSums sums = pass(r, false);
         // Every slot but the far person's and its item's.
         PassSums kept;
