@@ -51,6 +51,14 @@ Evaluation ChunkObservations::evaluate(const PackedTables& t, std::int64_t i, Ob
     return t.evaluate(values_[n], stored_.data() + n * stride_, cur_.data(), pm_.data(), o);
 }
 
+void ChunkObservations::evaluate(const PackedTables& t, RecordColumns& out) const {
+    if (static_cast<std::size_t>(t.npositions()) + 1 > stride_) {
+        out.mismatch = 0;
+        return;
+    }
+    t.evaluate(values_.data(), stored_.data(), stride_, size(), out);
+}
+
 bool chunkstatus(Analysis& a, const PassTables& t, const ChunkStatus& s) {
     if (s.weightrecord > 0) weightwarning(a, s.weightrecord, s.weight);
     if (!s.failure.text.empty()) {

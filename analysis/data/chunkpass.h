@@ -67,6 +67,11 @@ class ChunkObservations {
     Evaluation evaluate(const PassTables& t, std::int64_t i, Observation& o);
     // The same through the pass's packed tables.
     Evaluation evaluate(const PackedTables& t, std::int64_t i, Observation& o);
+    // Every record of the chunk through the packed tables, into `out`.
+    void evaluate(const PackedTables& t, RecordColumns& out) const;
+    // The stored element indexes of record i, 1..npositions (the packed
+    // evaluation's own, having no "-" pairs).
+    const std::int32_t* stored(std::int64_t i) const { return stored_.data() + static_cast<std::size_t>(i) * stride_; }
     // Element indexes and signed measures of the observation last evaluated, 1..npositions.
     std::span<const std::int32_t> elements() const { return cur_; }
     std::span<const float> measures() const { return pm_; }

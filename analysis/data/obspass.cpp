@@ -37,7 +37,8 @@ void progressstep(Analysis& a) {
 
 // What an element's status makes of its observation; false when the
 // observation is not used (an element of status 0 or 4).
-bool takestatus(Observation& o, std::int16_t elementstatus, std::int32_t& measurable) {
+template <typename O>
+bool takestatus(O& o, std::int16_t elementstatus, std::int32_t& measurable) {
     const int status = std::abs(static_cast<int>(elementstatus));
     if (status == 1) {
         measurable += 1;
@@ -54,7 +55,8 @@ bool takestatus(Observation& o, std::int16_t elementstatus, std::int32_t& measur
 }
 
 // The observation's status once every element is seen.
-Evaluation settled(Observation& o, std::int32_t measurable) {
+template <typename O>
+Evaluation settled(O& o, std::int32_t measurable) {
     Evaluation result = Evaluation::ok;
     if (!(o.obsweight > 0)) {
         o.obsstatus = -1;
@@ -330,8 +332,10 @@ bool PackedTables::pack(const PassTables& t) {
     return true;
 }
 
-Evaluation PackedTables::evaluate(const ObsValue& v, const std::int32_t* stored, std::int32_t* cur, float* pm,
-                                  Observation& o) const {
+template <bool Copies, typename O>
+Evaluation PackedTables::evaluaterecord(const ObsValue& v, const std::int32_t* stored,
+                                        [[maybe_unused]] std::int32_t* copies, [[maybe_unused]] float* pm,
+                                        O& o) const {
     o.obsmeasure = 0;
     o.obsstatus = 1;
     o.curinstance = v.model;
@@ -355,7 +359,9 @@ Evaluation PackedTables::evaluate(const ObsValue& v, const std::int32_t* stored,
                             : static_cast<std::int16_t>(-1);
     }
     const std::int32_t np = npositions_;
-    for (std::int32_t i = 1; i <= np; ++i) cur[i] = stored[i];
+    if constexpr (Copies)
+        for (std::int32_t i = 1; i <= np; ++i) copies[i] = stored[i];
+    const std::int32_t* cur = stored;
     o.signrow = 0;
     o.fairbase = 0;
     std::int32_t measurable = 0;
@@ -366,16 +372,69 @@ Evaluation PackedTables::evaluate(const ObsValue& v, const std::int32_t* stored,
         const Element& el = elements_[static_cast<std::size_t>(e)];
         if (!takestatus(o, el.status, measurable)) return Evaluation::ok;
         if (added_[static_cast<std::size_t>(i)]) {
-            pm[i] = el.measure;
+            if constexpr (Copies) pm[i] = el.measure;
             o.obsmeasure += el.measure;
         } else {
-            pm[i] = -el.measure;
+            if constexpr (Copies) pm[i] = -el.measure;
             o.obsmeasure -= el.measure;
         }
         if (el.weight != 1.0f) o.obsweight *= el.weight;
     }
 
     return settled(o, measurable);
+}
+
+Evaluation PackedTables::evaluate(const ObsValue& v, const std::int32_t* stored, std::int32_t* cur, float* pm,
+                                  Observation& o) const {
+    return evaluaterecord<true>(v, stored, cur, pm, o);
+}
+
+namespace {
+// What the columns take of an evaluated record: the fields evaluaterecord sets.
+struct Evaluated {
+    std::int32_t curinstance = 0;
+    float curweight = 0;
+    std::int32_t signrow = 0;
+    std::int32_t curscale = 0;
+    std::int16_t scaletype = 0;
+    std::int16_t topcategory = 0;
+    float obsmeasure = 0;
+    float fairbase = 0;
+    float obsweight = 0;
+    std::int16_t obscategory = 0;
+    std::int16_t obsdatum = 0;
+    std::int16_t obsstatus = 0;
+};
+}  // namespace
+
+void PackedTables::evaluate(const ObsValue* values, const std::int32_t* stored, std::size_t stride,
+                            std::int64_t count, RecordColumns& out) const {
+    const auto n = static_cast<std::size_t>(std::max<std::int64_t>(count, 0));
+    out.measure.resize(n);
+    out.weight.resize(n);
+    out.scale.resize(n);
+    out.type.resize(n);
+    out.top.resize(n);
+    out.status.resize(n);
+    out.mismatch = -1;
+    out.weightignored = -1;
+    // The element copies evaluate() makes are the stored indexes themselves
+    // here (no "-" pairs), and the signed measures are not asked for.
+    for (std::size_t i = 0; i < n; ++i) {
+        Evaluated o;
+        const Evaluation e = evaluaterecord<false>(values[i], stored + i * stride, nullptr, nullptr, o);
+        if (e == Evaluation::mismatch) {
+            out.mismatch = static_cast<std::int64_t>(i);
+            return;
+        }
+        if (e == Evaluation::weightignored && out.weightignored < 0) out.weightignored = static_cast<std::int64_t>(i);
+        out.measure[i] = o.obsmeasure;
+        out.weight[i] = o.obsweight;
+        out.scale[i] = o.curscale;
+        out.type[i] = o.scaletype;
+        out.top[i] = o.topcategory;
+        out.status[i] = o.obsstatus;
+    }
 }
 
 }  // namespace kelvor

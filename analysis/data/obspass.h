@@ -72,6 +72,15 @@ enum class Evaluation {
 // may call it at once, each with its own `cur`, `pm` and `o`.
 Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std::int32_t* stored,
                                std::int32_t* cur, float* pm, Observation& o);
+// A chunk's records evaluated, one array per value (entry i: record i).
+struct RecordColumns {
+    std::vector<float> measure, weight;
+    std::vector<std::int32_t> scale;
+    std::vector<std::int16_t> type, top, status;
+    std::int64_t mismatch = -1;  // the first record whose evaluation found a mismatch, -1 none
+    std::int64_t weightignored = -1;  // the first record ignored for its weight, -1 none
+};
+
 // The tables of one pass packed for evaluateobservation's common case (no
 // "-" terms, no fair means): per model number its statement's values side by
 // side, per element index its status, measure and weight side by side (the
@@ -86,9 +95,21 @@ class PackedTables {
     // the same operations in the same order, so every result bit is the same.
     Evaluation evaluate(const ObsValue& v, const std::int32_t* stored, std::int32_t* cur, float* pm,
                         Observation& o) const;
+    // evaluate() for `count` records (value i, its stored element indexes
+    // at stored + i * stride) into `out`, up to the first mismatch: the same
+    // operations on each record in the same order, without a record's
+    // observation and element copies in between.
+    void evaluate(const ObsValue* values, const std::int32_t* stored, std::size_t stride, std::int64_t count,
+                  RecordColumns& out) const;
     std::int32_t npositions() const { return npositions_; }
 
   private:
+    // evaluate() into any record with the observation's fields; without
+    // `Copies` the element indexes are read where stored and no copies or
+    // signed measures are written.
+    template <bool Copies, typename O>
+    Evaluation evaluaterecord(const ObsValue& v, const std::int32_t* stored, std::int32_t* copies, float* pm,
+                              O& o) const;
     struct Instance {
         std::int32_t scale = 0;
         float weight = 0;

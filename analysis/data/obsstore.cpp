@@ -366,9 +366,12 @@ bool readrecords(const StoreReadout& r, std::int64_t first, std::int64_t count, 
         return false;
     }
     // Reads a span of a store whole; a short read is a file that lost records.
+    // Four bytes past the records, so that any field of up to four bytes can
+    // be loaded whole.
+    constexpr std::size_t kTail = 4;
     auto span = [&](int handle, const std::string& path, std::int64_t length) {
         const std::int64_t want = count * length;
-        bytes.resize(static_cast<std::size_t>(want));
+        bytes.resize(static_cast<std::size_t>(want) + kTail);
         std::int64_t got = 0;
         int error = 0;
         if (!hugeread(handle, (first - 1) * length + 1, want, bytes.data(), got, &error)) {
@@ -382,13 +385,24 @@ bool readrecords(const StoreReadout& r, std::int64_t first, std::int64_t count, 
         return true;
     };
 
+    // A field of `width` bytes (0 to 4) at p, least significant byte first.
+    auto field = [](const unsigned char* p, std::int32_t width) -> std::uint32_t {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::uint32_t v = 0;
+            std::memcpy(&v, p, sizeof v);
+            return width >= 4 ? v : v & ((std::uint32_t{1} << (8 * width)) - 1);
+        } else {
+            return getint(p, width);
+        }
+    };
+
     values.resize(static_cast<std::size_t>(count));
     if (!span(r.valuehandle, r.valuepath, kValueRecordLength)) return false;
     const unsigned char* p = bytes.data();
     for (ObsValue& v : values) {
-        v.model = static_cast<std::int32_t>(getint(p, 4));
-        v.weight = std::bit_cast<float>(getint(p + 4, 4));
-        v.datum = static_cast<std::int16_t>(getint(p + 8, 2));
+        v.model = static_cast<std::int32_t>(field(p, 4));
+        v.weight = std::bit_cast<float>(field(p + 4, 4));
+        v.datum = static_cast<std::int16_t>(field(p + 8, 2));
         p += kValueRecordLength;
     }
 
@@ -401,7 +415,7 @@ bool readrecords(const StoreReadout& r, std::int64_t first, std::int64_t count, 
         for (std::size_t i = 1; i < r.packing.size(); ++i) {
             const PackedPosition& pp = r.packing[i];
             if (pp.width == 0) continue;
-            const std::uint32_t v = getint(p, pp.width);
+            const std::uint32_t v = field(p, pp.width);
             p += pp.width;
             if (v > pp.limit) {
                 failure = {"elemstoreget : element value" + numbertext(v) + " of record" + numbertext(first + n) +

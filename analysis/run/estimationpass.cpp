@@ -339,8 +339,12 @@ struct VectorChunk {
     std::vector<float> measure, weight;
     std::vector<std::int32_t> scale;
     std::vector<std::int16_t> top, status;
-    std::vector<std::int32_t> firstslot;  // its elements in `slots`, up to the next one's first
+    // Their element slots position by position (npositions down to 1, the
+    // order a record's elements are summed in): column c of record taken j
+    // at c * slotroom + j, 0 where the record has no element there.
     std::vector<std::int32_t> slots;
+    std::size_t slotroom = 0;
+    std::size_t columns = 0;
     // The vector route's input and results, vectorroom(taken) entries each
     // (probabilities: rows of categories 0..rows-1).
     std::vector<double> measures;
@@ -354,18 +358,33 @@ struct VectorChunk {
     // One group's batch.
     std::vector<double> batchmeasures;
     std::vector<float> batchexpected, batchshifted, batchvariance, batchprobs;
+    // What a record taken adds to each of its elements' three sums.
+    std::vector<float> seterm, expectedterm, thirdterm;
+    // The chunk's records as evaluated.
+    RecordColumns records;
 
-    void clear() {
-        place.clear();
-        measure.clear();
-        weight.clear();
-        scale.clear();
-        top.clear();
-        status.clear();
-        firstslot.clear();
-        slots.clear();
+    // Room for `records` records of `positions` positions, none taken yet.
+    void layout(std::size_t records, std::int32_t positions) {
+        place.resize(records);
+        measure.resize(records);
+        weight.resize(records);
+        scale.resize(records);
+        top.resize(records);
+        status.resize(records);
+        columns = static_cast<std::size_t>(std::max(positions, 0));
+        slotroom = records;
+        slots.resize(columns * records);
+    }
+    // `n` records taken: the per-record arrays cut to them.
+    void keep(std::size_t n) {
+        measure.resize(n);
+        weight.resize(n);
+        scale.resize(n);
+        top.resize(n);
+        status.resize(n);
     }
     std::size_t taken() const { return measure.size(); }
+    std::int32_t slot(std::size_t column, std::size_t j) const { return slots[column * slotroom + j]; }
 };
 
 // One worker's scratch of the parallel pass, on cache lines of its own: its
@@ -432,14 +451,14 @@ bool noted(Evaluation e, const Observation& o, std::int64_t record, ChunkStatus&
 // Whether the record just evaluated into `o` goes the vector route: a rating
 // scale unpacked for the pass, its measure (and the shifted one) within the
 // power route's bound. The same test ratingsums makes.
-const RatingRow* vectorrow(const PassConstants& c, const Observation& o, std::size_t probs) {
-    if (o.scaletype != 0 || o.curscale < 0 || static_cast<std::size_t>(o.curscale) >= c.ratings.size()) return nullptr;
-    const RatingRow& rating = c.ratings[static_cast<std::size_t>(o.curscale)];
-    if (!rating.usable || rating.last != o.topcategory || probs <= static_cast<std::size_t>(rating.last)) return nullptr;
-    const float b = o.obsmeasure;
+bool vectorrow(const PassConstants& c, std::int16_t type, std::int32_t scale, std::int16_t top, float b,
+               std::size_t probs) {
+    if (type != 0 || scale < 0 || static_cast<std::size_t>(scale) >= c.ratings.size()) return false;
+    const RatingRow& rating = c.ratings[static_cast<std::size_t>(scale)];
+    if (!rating.usable || rating.last != top || probs <= static_cast<std::size_t>(rating.last)) return false;
     if (!powerroute(rating, b) || (c.secant && std::fabs(static_cast<double>(b) - c.shift) > rating.powerbound))
-        return nullptr;
-    return &rating;
+        return false;
+    return true;
 }
 
 // The records taken grouped by scale (a counting sort: each group keeps
@@ -585,10 +604,50 @@ inline void vectorsums(const PassConstants& c, const VectorChunk& v, std::size_t
         }
     }
     const float vw = v.variance[i] * w;
-    const std::int32_t end =
-        i + 1 < v.firstslot.size() ? v.firstslot[i + 1] : static_cast<std::int32_t>(v.slots.size());
-    for (std::int32_t e = v.firstslot[i]; e < end; ++e)
-        sink.add3(v.slots[static_cast<std::size_t>(e)], vw, expected * w, shifted * w);
+    for (std::size_t column = 0; column < v.columns; ++column) {
+        if (const std::int32_t slot = v.slot(column, i)) sink.add3(slot, vw, expected * w, shifted * w);
+    }
+}
+
+// The element sums of a chunk whose records all went the vector route, as
+// vectorsums adds them, but position by position: where no element stands
+// at two positions, every sum of an element still takes its records in
+// record order; a run of records of one element is added in registers.
+void columnsums(const PassConstants& c, VectorChunk& v, ElementPartials<3>& partials) {
+    const std::size_t n = v.taken();
+    v.seterm.resize(n);
+    v.expectedterm.resize(n);
+    v.thirdterm.resize(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        const float w = v.weight[j];
+        v.seterm[j] = v.variance[j] * w;
+        v.expectedterm[j] = v.expected[j] * w;
+        v.thirdterm[j] = (c.secant ? v.shifted[j] : 0.0f) * w;
+    }
+    const float* se = v.seterm.data();
+    const float* ex = v.expectedterm.data();
+    const float* th = v.thirdterm.data();
+    for (std::size_t column = 0; column < v.columns; ++column) {
+        const std::int32_t* slot = v.slots.data() + column * v.slotroom;
+        for (std::size_t j = 0; j < n;) {
+            const std::int32_t s = slot[j];
+            if (s == 0) {
+                ++j;
+                continue;
+            }
+            ElementPartials<3>::Sums& x = partials.at(s);
+            double a = x[kSe], b = x[kExpectedSum], d = x[kThird];
+            do {
+                a += se[j];
+                b += ex[j];
+                d += th[j];
+                ++j;
+            } while (j < n && slot[j] == s);
+            x[kSe] = a;
+            x[kExpectedSum] = b;
+            x[kThird] = d;
+        }
+    }
 }
 
 }  // namespace
@@ -634,54 +693,93 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     // probabilities of the rating-scale records several at a time, then
     // every record's sums in record order.
     const bool vectorised = packed && !prox && vectorroute();
+    // Every element in one position's column only (no facet at two
+    // positions): the element sums of a chunk can go column by column.
+    bool bycolumn = true;
+    for (std::int32_t p = 1; p <= t.npositions; ++p)
+        for (std::int32_t q = 1; q < p; ++q)
+            if (t.activefacet[static_cast<std::size_t>(p)] == t.activefacet[static_cast<std::size_t>(q)])
+                bycolumn = false;
     auto vectorwork = [&](Worker& w, const PassChunk& chunk) {
         ChunkSums& sums = w.sums;
         if (!w.chunk.read(readout, chunk, sums.status.failure)) return;
         ChunkSink sink{w, sums};
         VectorChunk& v = w.vec;
-        v.clear();
-        std::int64_t evaluated = 0;
-        for (std::int64_t i = 0; i < w.chunk.size(); ++i, ++evaluated) {
-            const Evaluation e = w.chunk.evaluate(keep.packed, i, w.o);
-            if (!noted(e, w.o, chunk.first + i, sums.status)) break;
-            if (w.o.obsstatus <= 0) {
-                v.place.push_back(VectorChunk::kSkipped);
+        const RecordColumns& r = v.records;
+        w.chunk.evaluate(keep.packed, v.records);
+        // The records before a mismatch count, as record by record.
+        const std::int64_t evaluated = r.mismatch >= 0 ? r.mismatch : w.chunk.size();
+        if (r.weightignored >= 0 && r.weightignored < evaluated) {
+            sums.status.weightrecord = chunk.first + r.weightignored;
+            sums.status.weight = r.weight[static_cast<std::size_t>(r.weightignored)];
+        }
+        if (r.mismatch >= 0) sums.status.mismatch = true;
+        const auto n = static_cast<std::size_t>(evaluated);
+        const std::int32_t np = t.npositions;
+        const auto slotcount = static_cast<std::int32_t>(t.elemstats.size());
+        v.layout(n, np);
+        std::size_t taken = 0;
+        bool scalars = false;
+        float low = 0, high = 0;  // of the measures taken
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int16_t status = r.status[i];
+            if (status <= 0) {
+                v.place[i] = VectorChunk::kSkipped;
                 continue;
             }
-            if (vectorrow(c, w.o, w.catprob.size()) == nullptr) {
-                v.place.push_back(VectorChunk::kScalar);
+            if (!vectorrow(c, r.type[i], r.scale[i], r.top[i], r.measure[i], w.catprob.size())) {
+                v.place[i] = VectorChunk::kScalar;
+                scalars = true;
                 continue;
             }
-            v.place.push_back(static_cast<std::int32_t>(v.taken()));
-            v.measure.push_back(w.o.obsmeasure);
-            v.weight.push_back(w.o.obsweight);
-            v.scale.push_back(w.o.curscale);
-            v.top.push_back(w.o.topcategory);
-            v.status.push_back(w.o.obsstatus);
-            v.firstslot.push_back(static_cast<std::int32_t>(v.slots.size()));
+            const std::size_t j = taken++;
+            v.place[i] = static_cast<std::int32_t>(j);
+            const float b = r.measure[i];
+            low = j == 0 ? b : std::min(low, b);
+            high = j == 0 ? b : std::max(high, b);
+            v.measure[j] = b;
+            v.weight[j] = r.weight[i];
+            v.scale[j] = r.scale[i];
+            v.top[j] = r.top[i];
+            v.status[j] = status;
             // Packed tables hold no "-" terms: never reversed. Every element
             // of a fully measurable observation shares it.
-            if (w.o.obsstatus == 1) {
-                const std::span<const std::int32_t> cur = w.chunk.elements();
-                const auto slots = static_cast<std::int32_t>(t.elemstats.size());
-                for (std::int32_t p = t.npositions; p >= 1; --p) {
-                    const std::int32_t e = cur[static_cast<std::size_t>(p)];
-                    if (e > 0 && e < slots) v.slots.push_back(e);
+            const std::int32_t* stored = w.chunk.stored(static_cast<std::int64_t>(i));
+            std::int32_t* slot = v.slots.data() + j;
+            if (status == 1) {
+                for (std::int32_t p = np; p >= 1; --p, slot += v.slotroom) {
+                    const std::int32_t e = stored[p];
+                    *slot = e > 0 && e < slotcount ? e : 0;
                 }
             } else {
-                for (const ObservationElement& x : ObservationElements(w.chunk.elements(), t, w.o, true))
-                    v.slots.push_back(x.slot);
+                for (std::size_t column = 0; column < v.columns; ++column) slot[column * v.slotroom] = 0;
+                Observation o;
+                o.obsstatus = status;
+                o.signrow = 0;
+                const std::span<const std::int32_t> row(stored, static_cast<std::size_t>(np) + 1);
+                for (const ObservationElement& x : ObservationElements(row, t, o, true))
+                    slot[static_cast<std::size_t>(np - x.position) * v.slotroom] = x.slot;
             }
         }
+        v.keep(taken);
         vectorprobabilities(c, v);
-        const bool scalars = std::find(v.place.begin(), v.place.end(), VectorChunk::kScalar) != v.place.end();
         if (!scalars) vectorcategorysums(v, sink);
-        for (std::int64_t i = 0; i < evaluated; ++i) {
-            const std::int32_t at = v.place[static_cast<std::size_t>(i)];
+        if (!scalars && bycolumn) {
+            // The chunk's range as record after record would leave it (its
+            // first of equal values at either end, as sink.range keeps).
+            if (taken > 0) {
+                sink.range(low);
+                sink.range(high);
+            }
+            columnsums(c, v, w.elements);
+            return;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int32_t at = v.place[i];
             if (at >= 0) {
                 vectorsums(c, v, static_cast<std::size_t>(at), scalars, sink);
             } else if (at == VectorChunk::kScalar) {
-                w.chunk.evaluate(keep.packed, i, w.o);
+                w.chunk.evaluate(keep.packed, static_cast<std::int64_t>(i), w.o);
                 const ObservationElements elements(w.chunk.elements(), t, w.o, true);
                 jmlesums(c, w.o, elements, w.catprob, sink, w.shiftprob.data());
             }

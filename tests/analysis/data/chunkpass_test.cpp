@@ -266,3 +266,51 @@ TEST(ChunkedPass, ThreadCountFromTheEnvironment) {
     ::unsetenv("KELVOR_THREADS");
     EXPECT_EQ(passthreads(), cores);
 }
+
+// A chunk evaluated at once into columns holds for each record what the
+// record-by-record evaluation gives it, bit for bit, and stops where that
+// one first finds a mismatch: here element 8, cut from the tables, met
+// first in a record whose other elements all count.
+TEST(PackedTables, AChunkIntoColumnsAsRecordByRecord) {
+    StoreRun r;
+    passmodel(r);
+    storemixture(r, 5000);
+    StoreReadout readout;
+    ASSERT_TRUE(storereadout(r.a, readout));
+    const PassTables whole = passtables(r.a);
+    PassTables cut = whole;
+    cut.elemstatus = whole.elemstatus.first(8);
+    for (const bool cutting : {false, true}) {
+        const PassTables& t = cutting ? cut : whole;
+        PackedTables packed;
+        ASSERT_TRUE(packed.pack(t));
+        ChunkObservations chunk;
+        ReadFailure failure;
+        ASSERT_TRUE(chunk.read(readout, PassChunk{0, 1, 5000}, failure));
+        RecordColumns columns;
+        chunk.evaluate(packed, columns);
+        std::int64_t mismatch = -1, weightignored = -1;
+        for (std::int64_t i = 0; i < chunk.size() && mismatch < 0; ++i) {
+            Observation o;
+            const Evaluation e = chunk.evaluate(packed, i, o);
+            if (e == Evaluation::mismatch) {
+                mismatch = i;
+                break;
+            }
+            if (e == Evaluation::weightignored && weightignored < 0) weightignored = i;
+            const auto k = static_cast<std::size_t>(i);
+            EXPECT_EQ(columns.status[k], o.obsstatus) << i;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(columns.measure[k]), std::bit_cast<std::uint32_t>(o.obsmeasure)) << i;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(columns.weight[k]), std::bit_cast<std::uint32_t>(o.obsweight)) << i;
+            EXPECT_EQ(columns.scale[k], o.curscale) << i;
+            EXPECT_EQ(columns.type[k], o.scaletype) << i;
+            EXPECT_EQ(columns.top[k], o.topcategory) << i;
+        }
+        EXPECT_EQ(columns.mismatch, mismatch);
+        EXPECT_EQ(columns.weightignored, weightignored);
+        EXPECT_EQ(mismatch >= 0, cutting);
+        if (!cutting) {
+            EXPECT_GE(weightignored, 0);  // the mixture's weight 0 every 97th record
+        }
+    }
+}

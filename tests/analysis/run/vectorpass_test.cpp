@@ -6,11 +6,14 @@
 // probabilities take the scalar route in the middle of a chunk. The one
 // pass keeps its sums in single precision and the other in double, so they
 // agree to single precision, not bit for bit.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
 
 #include "analysis/data/obspass.h"
+#include "analysis/kernel/ratingvector.h"
 #include "analysis/run/estimationpass.h"
 #include "tests/analysis/run/estimtest.h"
 
@@ -52,35 +55,48 @@ void near(const std::vector<double>& chunked, const std::vector<double>& sequent
         EXPECT_NEAR(chunked[i], sequential[i], 2e-5 * std::max(1.0, std::fabs(sequential[i]))) << what << " " << i;
 }
 
+// Persons 1..persons, who add their measure (spread over -3..3 with the
+// given period; the far person at 700 logits), and items 1..items, who
+// subtract theirs (-0.8 upwards by 0.2; the anchored one of status -2), on
+// one 0-4 rating scale.
+void ratingdesign(EstimRun& r, int persons, int items, int far, int period, int anchored) {
+    r.facets({{"Persons", persons, -1}, {"Items", items}});
+    r.scale(0, 4, "R4");
+    ModelArrays& m = r.a.arrays;
+    m.scaleparam[0] = {1.0f, -1.5f, -0.4f, 0.6f, 1.3f};
+    for (int i = 1; i <= persons; ++i) {
+        m.elemstatus[static_cast<std::size_t>(r.slot(1, i))] = 1;
+        m.elemmeasure[static_cast<std::size_t>(r.slot(1, i))] =
+            i == far ? 700.0f : -3.0f + 6.0f * static_cast<float>(i % period) / static_cast<float>(period - 1);
+    }
+    for (int j = 1; j <= items; ++j) {
+        m.elemstatus[static_cast<std::size_t>(r.slot(2, j))] = j == anchored ? -2 : 1;
+        m.elemmeasure[static_cast<std::size_t>(r.slot(2, j))] = -1.0f + 0.2f * static_cast<float>(j);
+    }
+}
+
+// A JMLE pass with the secant step (the shifted measure's expected score too).
+void secantpass(EstimRun& r) {
+    r.a.settings.hardware = 88;
+    r.a.settings.shiftdelta = 0.5f;
+    r.a.settings.subsetmode = 0;
+    r.a.run.estphase = 2;
+    r.a.estim.newtonstep = 0;
+    r.a.estim.discsums.assign(r.a.arrays.elemstats.size(), DiscSums{});
+}
+
 }  // namespace
 
 TEST(VectorPass, ChunkedSumsAgreeWithThePassOneObservationAfterAnother) {
     EstimRun r;
-    r.facets({{"Persons", kPersons, -1}, {"Items", kItems}});  // persons add their measure, items subtract theirs
-    r.scale(0, 4, "R4");
-    ModelArrays& m = r.a.arrays;
-    m.scaleparam[0] = {1.0f, -1.5f, -0.4f, 0.6f, 1.3f};
-    for (int i = 1; i <= kPersons; ++i) {
-        m.elemstatus[static_cast<std::size_t>(r.slot(1, i))] = 1;
-        m.elemmeasure[static_cast<std::size_t>(r.slot(1, i))] =
-            i == kFarPerson ? 700.0f : -3.0f + 6.0f * static_cast<float>(i % 97) / 96.0f;
-    }
-    for (int j = 1; j <= kItems; ++j) {
-        m.elemstatus[static_cast<std::size_t>(r.slot(2, j))] = 1;
-        m.elemmeasure[static_cast<std::size_t>(r.slot(2, j))] = -1.0f + 0.2f * static_cast<float>(j);
-    }
+    ratingdesign(r, kPersons, kItems, kFarPerson, 97, 0);
     std::vector<EstimObs> list;
     for (int i = 1; i <= kPersons; ++i)
         for (int j = 1; j <= kItems; ++j)
             list.push_back({{r.slot(1, i), r.slot(2, j)}, static_cast<std::int16_t>((i * 7 + j * 3) % 5),
                             (i + j) % 3 == 0 ? 2.0f : 1.0f});
     r.store(list);  // 12,010 observations: three chunks, the far person's in the second
-    r.a.settings.hardware = 88;
-    r.a.settings.shiftdelta = 0.5f;
-    r.a.settings.subsetmode = 0;
-    r.a.run.estphase = 2;
-    r.a.estim.newtonstep = 0;  // the secant step: the shifted measure's expected score too
-    r.a.estim.discsums.assign(m.elemstats.size(), DiscSums{});
+    secantpass(r);
 
     const PassSums sequential = pass(r, true);
     const PassSums chunked = pass(r, false);
@@ -98,4 +114,50 @@ TEST(VectorPass, ChunkedSumsAgreeWithThePassOneObservationAfterAnother) {
     for (double c : chunked.categories) total += c;
     for (const EstimObs& o : list) weights += o.weight;
     EXPECT_NEAR(total, weights, 1e-6 * weights);
+}
+
+// A chunk whose records all take the vector route adds each element's sums
+// position by position, one taking a scalar record record by record; both
+// must add each element's terms in record order, so the same observations
+// give the same bits either way. The far person's one rating, with an item
+// of its own, sends the last chunk record by record; every other element
+// takes the same terms from it as without that rating. An anchored item
+// (status -2) gives observations of status 2, where only it takes the sums.
+TEST(VectorPass, ElementSumsByPositionEqualThoseRecordByRecordBitForBit) {
+    constexpr int persons = 1201, items = 11, far = 1201, faritem = 11, anchored = 3;
+    auto run = [&](bool withfar) {
+        EstimRun r;
+        ratingdesign(r, persons, items, far, 89, anchored);
+        std::vector<EstimObs> list;
+        for (int i = 1; i < far; ++i)
+            for (int j = 1; j < faritem; ++j)
+                list.push_back({{r.slot(1, i), r.slot(2, j)}, static_cast<std::int16_t>((i * 7 + j * 3) % 5),
+                                (i + j) % 3 == 0 ? 1.5f : 1.0f});
+        if (withfar) list.push_back({{r.slot(1, far), r.slot(2, faritem)}, 4, 1.0f});
+        r.store(list);  // 12,000 or 12,001 observations: three chunks
+        secantpass(r);
+        PassSums sums = pass(r, false);
+        // Every slot but the far person's and its item's.
+        PassSums kept;
+        for (std::size_t e = 0; e < sums.variance.size(); ++e) {
+            if (e == static_cast<std::size_t>(r.slot(1, far)) || e == static_cast<std::size_t>(r.slot(2, faritem)))
+                continue;
+            kept.variance.push_back(sums.variance[e]);
+            kept.expected.push_back(sums.expected[e]);
+            kept.shifted.push_back(sums.shifted[e]);
+        }
+        return kept;
+    };
+    if (!vectorroute()) GTEST_SKIP() << "no vector route on this processor";
+    const PassSums bycolumn = run(false);
+    const PassSums byrecord = run(true);
+    ASSERT_EQ(bycolumn.variance.size(), byrecord.variance.size());
+    for (std::size_t e = 0; e < bycolumn.variance.size(); ++e) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(bycolumn.variance[e]), std::bit_cast<std::uint64_t>(byrecord.variance[e]))
+            << e;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(bycolumn.expected[e]), std::bit_cast<std::uint64_t>(byrecord.expected[e]))
+            << e;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(bycolumn.shifted[e]), std::bit_cast<std::uint64_t>(byrecord.shifted[e]))
+            << e;
+    }
 }
