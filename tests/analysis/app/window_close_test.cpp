@@ -113,7 +113,10 @@ TEST_F(WindowCloseTest, CloseBoxOrExitDuringTheRunKeepsTheEarlierReport) {
 // Pause is a command the run takes at its next key poll: the estimation holds
 // while paused and goes on to a normal end after Play.
 TEST_F(WindowCloseTest, PauseHoldsTheEstimationUntilPlay) {
-    // Enough data that the iterations outlast the watch's first looks.
+    // Enough data that the iterations outlast the watch's first looks, every
+    // person and item labelled so that all of it is estimated.
+    test::writefile(dir + "/spec.txt",
+                    "Facets = 2\nLabels=\n1,Persons\n1-3000\n*\n2,Items\n1-40\n*\nData=data.txt\n");
     test::writefile(dir + "/data.txt", ratings(3000, 40));
     NoDesktop services;
     int heldfrom = -1, heldto = -1;
