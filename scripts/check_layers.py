@@ -10,7 +10,9 @@ their own (GRAPH_LAYERS), see Qt only in their chart and window folders and
 never include the analysis. Nothing in common/ includes above it. The other
 tools include their own folder, the shared workbook library and common/,
 reach the analysis only through the headers of ANALYSIS_INTERFACE, and keep Qt
-out of their *_core libraries. Prints each problem as FILE:LINE and exits 1."""
+out of their *_core libraries. Below app, the analysis reaches the graph
+programs only through GRAPH_INTERFACE. Prints each problem as FILE:LINE and
+exits 1."""
 import os
 import re
 import sys
@@ -127,6 +129,11 @@ def common_and_tool_problems(root):
     return problems
 
 
+# The graph headers the analysis below app may include: the hand-over file's
+# section markers, which the writer shares with the readers.
+GRAPH_INTERFACE = frozenset({"tools/graphs/handover/sections.h"})
+
+
 def layer_of(path):
     """The layer of a path relative to the project root, None outside the layers."""
     parts = path.split("/")
@@ -176,6 +183,9 @@ def main(root):
                     if not m:
                         continue
                     target = m.group(1)
+                    if (rel.startswith("analysis/") and own != "app" and target.startswith("tools/")
+                            and target not in GRAPH_INTERFACE):
+                        problems.append(f"{rel}:{number}: the analysis includes a graph program: {target}")
                     if "/" not in target:  # beside the including file
                         target = os.path.relpath(os.path.join(os.path.dirname(full), target), root)
                     other = layer_of(target)
