@@ -6,8 +6,9 @@ the layer it mirrors. The run's state (analysis/state: plain structs) sits
 below core, so a state header never includes a sink; and no sink in core
 calls the key poll, which belongs to the run control (RUN_CONTROL) and the
 passes above. The graph programs under tools/graphs have layers of
-their own (GRAPH_LAYERS), see Qt only in their chart and window folders and
-never include the analysis. Nothing in common/ includes above it. The other
+their own (GRAPH_LAYERS), see Qt only in their chart and window folders,
+never include the analysis, and neither includes the other's folder: what
+both use lies in the shared layers. Nothing in common/ includes above it. The other
 tools include their own folder, the shared workbook library and common/,
 reach the analysis only through the headers of ANALYSIS_INTERFACE, and keep Qt
 out of their *_core libraries. Below app, the analysis reaches the graph
@@ -50,6 +51,20 @@ def graph_layer_of(path):
     return "app"
 
 
+# The two graph programs' own folders under tools/graphs.
+GRAPH_PROGRAMS = ("enhanced", "standard")
+
+
+def graph_program_of(path):
+    """The graph program whose folder holds a path, None outside them."""
+    parts = path.split("/")
+    if parts[:2] == ["tests", "tools"]:
+        parts = parts[1:]
+    if parts[:2] == ["tools", "graphs"] and len(parts) > 3 and parts[2] in GRAPH_PROGRAMS:
+        return parts[2]
+    return None
+
+
 def sources(root, top):
     """The C++ sources under `top`, as (full path, path relative to root)."""
     for folder, _, names in os.walk(os.path.join(root, top)):
@@ -77,6 +92,9 @@ def graph_problems(root):
                     other = graph_layer_of(target)
                     if other is not None and GRAPH_RANK[other] > GRAPH_RANK[own]:
                         problems.append(f"{rel}:{number}: {own} includes {other}: {target}")
+                    program, reached = graph_program_of(rel), graph_program_of(target)
+                    if program is not None and reached is not None and program != reached:
+                        problems.append(f"{rel}:{number}: {program}/ includes {reached}/: {target}")
     return problems
 
 

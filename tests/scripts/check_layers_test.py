@@ -18,6 +18,7 @@ EXPECTED = {
     "analysis/output/handover.cpp:2: the analysis includes a graph program: tools/graphs/handover/linesource.h",
     "tools/graphs/model/curve.h:1: Qt outside the graph chart and window folders",
     "tools/graphs/model/curve.h:2: a graph program includes the analysis: analysis/state/analysis.h",
+    "tools/graphs/standard/engine/state.h:2: standard/ includes enhanced/: tools/graphs/enhanced/engine/grid.h",
     "tools/kelform/runner.cpp:1: Qt in a tool's core library",
     "tools/kelform/runner.cpp:2: a tool includes the analysis outside its interface: analysis/state/analysis.h",
     "tools/kelform/runner.cpp:3: a tool includes another tool: tools/sheetlink/save.h",

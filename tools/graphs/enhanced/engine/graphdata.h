@@ -10,9 +10,13 @@
 #include <string>
 #include <utility>
 
-#include "tools/graphs/enhanced/engine/grid.h"
+#include "tools/graphs/model/grid.h"
 
 namespace kelvor::plotmill64 {
+
+using graphmodel::BinGrid;
+using graphmodel::Grid;
+using graphmodel::List;
 
 struct GraphData {
     GraphData();

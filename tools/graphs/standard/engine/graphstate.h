@@ -15,17 +15,17 @@
 #include <vector>
 
 // The plain bounded arrays of the graph data (memory follows what is written,
-// never a count), shared with the other graph program.
-#include "tools/graphs/enhanced/engine/grid.h"
+// never a count), shared by both graph programs.
+#include "tools/graphs/model/grid.h"
 #include "tools/graphs/standard/engine/chartmodel.h"
 #include "tools/graphs/standard/engine/selection.h"
 #include "tools/graphs/standard/engine/variant.h"
 
 namespace kelvor::plotmill32 {
 
-using plotmill64::BinGrid;
-using plotmill64::Grid;
-using plotmill64::List;
+using graphmodel::BinGrid;
+using graphmodel::Grid;
+using graphmodel::List;
 
 // One y-axis record, one per graph type.
 struct YTemplate {
