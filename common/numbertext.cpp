@@ -108,4 +108,37 @@ double leadingnumber(const std::string& text, bool* found) {
     return negative ? -value : value;
 }
 
+namespace {
+
+template <typename Number>
+std::string shortestfixedof(Number value) {
+    if (!std::isfinite(value)) return "";
+    char text[400];   // the longest fixed form of a double is 326 characters
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) return "";
+    std::string shortest(text, result.ptr);
+    return shortest == "-0" ? "0" : shortest;
+}
+
+}  // namespace
+
+std::string shortestfixed(double value) { return shortestfixedof(value); }
+std::string shortestfixed(float value) { return shortestfixedof(value); }
+
+std::string fixedkeepingvalue(double value, int decimals) {
+    if (!std::isfinite(value)) return "";
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (result.ec == std::errc()) {
+        double back = 0;
+        const auto read = std::from_chars(text, result.ptr, back);
+        if (read.ec == std::errc() && read.ptr == result.ptr && back == value) {
+            std::string number(text, result.ptr);
+            if (number[0] == '-' && number.find_first_not_of("-0.") == std::string::npos) number.erase(0, 1);
+            return number;
+        }
+    }
+    return shortestfixed(value);
+}
+
 }  // namespace kelvor

@@ -32,4 +32,16 @@ std::string numbertext(double value);
 // that does not begin with a number gives 0. Locale-independent.
 double leadingnumber(const std::string& text, bool* found = nullptr);
 
+// The shortest fixed-point text (no exponent, "." as the point) that reads
+// back as the same value in its own precision: 0.1f gives "0.1", 1e-05
+// "0.00001", -0.0 "0". An infinity or NaN gives "".
+std::string shortestfixed(double value);
+std::string shortestfixed(float value);
+
+// The value with exactly `decimals` decimals when that text reads back as
+// the same double ("3.50" for 3.5 with 2), else its shortest fixed text
+// (1.5 with 0 decimals gives "1.5", not "2"): a print format never changes
+// a value. A value that rounds to zero has no sign.
+std::string fixedkeepingvalue(double value, int decimals);
+
 }  // namespace kelvor

@@ -15,10 +15,15 @@
 # Then plotmill32's window per code 1-13 on the same file
 # (plotmill32-codeN.png, with plotdump --standard beside it as .txt), after a
 # click on its second curve (plotmill32-code1-click.png) and dragged smaller
-# than its panel (plotmill32-code1-small.png); it needs plotmill32 built.
+# than its panel (plotmill32-code1-small.png) and enlarged with the expected
+# score ICC (plotmill32-code2-large.png); it needs plotmill32 built.
 # Last, Minikel's built-in graph window ("Original") after the essays
 # example (minikel-original*.png) and on twelve scales, drawn by originalshot.
-#   GRAPHSHOTS_DISPLAY=:75 scripts/graphshots.sh      # the X display to use
+#   GRAPHSHOTS_DISPLAY=:65 scripts/graphshots.sh      # the X display to use
+#   QT_SCALE_FACTOR=2 SHOTS_SCREEN=3200x2400x24 scripts/graphshots.sh
+#       at 200 % (a whole number), into build/screenshots-x2; the clicks
+#       follow the scale. On a 1600x1200x24 screen at 200 % the windows
+#       open smaller than laid out, to fit, and the clicks miss.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,7 +32,6 @@ plotmill64=$build/analysis/app/plotmill64
 plotmill32=$build/analysis/app/plotmill32
 makehandover=$build/tests/tools/graphs/makehandover
 plotdump=$build/tests/tools/graphs/plotdump
-shots=$build/screenshots
 fixture=${GRAPHSHOTS_FIXTURE:-essays-facet1}
 for program in "$plotmill64" "$plotmill32" "$makehandover" "$plotdump"; do
     [ -x "$program" ] || { echo "Build it first: $program" >&2; exit 1; }
@@ -35,6 +39,7 @@ done
 
 . "$root/scripts/xvfbshots.sh"
 install_capture_tools
+shots=${SHOTS_DIR:-$build/screenshots$shotsuffix}
 
 work=$(mktemp -d)
 mkdir -p "$shots"
@@ -45,11 +50,11 @@ app=""
 xvfb=""
 cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
-display=${GRAPHSHOTS_DISPLAY:-:$((90 + $$ % 9))}
+display=${GRAPHSHOTS_DISPLAY:-:$((60 + $$ % 10))}
 start_xvfb "$display"
 
 for button in 4 20 22 26; do
@@ -79,7 +84,7 @@ shotandend() {
 # Resizes plotmill64's visible window to $1 x $2.
 resizegraphs() {
     for window in $(DISPLAY=$display xdotool search --onlyvisible --pid "$app"); do
-        DISPLAY=$display xdotool windowmove "$window" 0 0 windowsize "$window" "$1" "$2"
+        DISPLAY=$display xdotool windowmove "$window" 0 0 windowsize "$window" $(($1 * shotscale)) $(($2 * shotscale))
     done
     sleep 1
 }
@@ -102,14 +107,14 @@ shotandend plotmill64-code1-tiny.png
 # the message window of a data copy (16).
 # Clicks button $1 of the graph window at its place ($2, $3) in the layout.
 clickbutton() {
-    DISPLAY=$display xdotool mousemove --window "$graphwindow" "$2" "$3" click 1
+    DISPLAY=$display xdotool mousemove --window "$graphwindow" $(($2 * shotscale)) $(($3 * shotscale)) click 1
     sleep 1
 }
 # Clicks at $2, $3 inside the visible window named $1.
 clickin() {
     window=$(DISPLAY=$display xdotool search --onlyvisible --name "$1" | head -n 1)
     [ -n "$window" ] || { echo "No window \"$1\"" >&2; return 0; }
-    DISPLAY=$display xdotool mousemove --window "$window" "$2" "$3" click 1
+    DISPLAY=$display xdotool mousemove --window "$window" $(($2 * shotscale)) $(($3 * shotscale)) click 1
     sleep 1
 }
 # Saves the screen as $1 and leaves plotmill64 running.
@@ -164,10 +169,10 @@ graphwindow=$(DISPLAY=$display xdotool search --onlyvisible --pid "$app" | head 
 DISPLAY=$display xdotool windowmove "$graphwindow" 0 0
 sleep 1
 clickbutton 16 787 87
-DISPLAY=$display xclip -selection clipboard -o > "$shots/plotmill64-clipboard-data.txt"
+DISPLAY=$display xclip -selection clipboard -o > "$shots/plotmill64-clipboard-data.txt" || true
 echo "Saved $shots/plotmill64-clipboard-data.txt"
 clickbutton 15 787 52
-DISPLAY=$display xclip -selection clipboard -t image/png -o > "$shots/plotmill64-clipboard-picture.png"
+DISPLAY=$display xclip -selection clipboard -t image/png -o > "$shots/plotmill64-clipboard-picture.png" || true
 echo "Saved $shots/plotmill64-clipboard-picture.png"
 clickbutton 14 787 17
 rfolder=$(sed -n 's/.*: the files for R are in //p' "$work/exports.err" | tail -n 1)
@@ -201,6 +206,9 @@ shotandend plotmill32-code1-click.png
 startgraphs 1 "$plotmill32"
 resizegraphs 600 500
 shotandend plotmill32-code1-small.png
+startgraphs 2 "$plotmill32"
+resizegraphs 1100 900
+shotandend plotmill32-code2-large.png
 
 # The curve-selection windows on the one written scale with the DIF classes
 # "A" and "B" (onescale-dif): "Multiple ICCs" as it opens, with every curve of

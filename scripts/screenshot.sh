@@ -8,17 +8,21 @@
 #   request-form.png   the Table 8 request form
 #   form-message.png   the same form with its message box
 # It ends its own minikel and Xvfb by process id. Not part of CI. Run from
-# the repository after building; DISPLAY_NUMBER picks the display (":72").
+# the repository after building; DISPLAY_NUMBER picks the display (":62").
+# QT_SCALE_FACTOR=2 takes them at 200 % into build/screenshots-x2, and
+# SHOTS_SCREEN the screen's size (1280x900x24). Last, with extra
+# specifications asked for and the specification named on the command line,
+# the Extra Specifications prompt over the main window (extra-prompt.png).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build}
 minikel=$build/analysis/app/minikel
-shots=$build/screenshots
 [ -x "$minikel" ] || { echo "Build minikel first: $minikel" >&2; exit 1; }
 
 . "$root/scripts/xvfbshots.sh"
 install_capture_tools
+shots=${SHOTS_DIR:-$build/screenshots$shotsuffix}
 
 work=$(mktemp -d)
 mkdir -p "$work/config/kelvor" "$shots"
@@ -27,11 +31,11 @@ cp "$root/examples/essays.txt" "$work/"
 # specifications, no editor window, nothing asked at exit.
 printf 'Xtraask = N\r\nEditor = /bin/true\r\nCloseonexit = N\r\n' > "$work/config/kelvor/kelvor.ini"
 
-display=${DISPLAY_NUMBER:-:$((90 + $$ % 9))}
+display=${DISPLAY_NUMBER:-:$((60 + $$ % 10))}
 start_xvfb "$display"
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -85,13 +89,24 @@ form=$(window "Table 8 Request")
 shot request-form.png
 # Nothing to show: untick the three subtables, then "Output to Screen".
 for y in 287 313 339; do
-    xdotool mousemove --window "$form" 18 $y click 1
+    xdotool mousemove --window "$form" $((18 * shotscale)) $((y * shotscale)) click 1
     sleep 0.2
 done
-xdotool mousemove --window "$form" 351 218 click 1
+xdotool mousemove --window "$form" $((351 * shotscale)) $((218 * shotscale)) click 1
 window "^Table 8: F1 for Help" >/dev/null
 shot form-message.png
 
+kill "$app"
+wait "$app" 2>/dev/null || true
+app=""
+
+# Extra specifications asked for, the specification named on the command
+# line: the prompt opens over the main window, not in the screen's corner.
+printf 'Xtraask = Y\r\nEditor = /bin/true\r\nCloseonexit = N\r\n' > "$work/config/kelvor/kelvor.ini"
+(cd "$work" && XDG_CONFIG_HOME=$work/config exec "$minikel" essays.txt) &
+app=$!
+window "Extra Specifications" >/dev/null
+shot extra-prompt.png
 kill "$app"
 wait "$app" 2>/dev/null || true
 app=""

@@ -16,6 +16,7 @@
 #include "analysis/core/files.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/reportlines.h"
+#include "common/filekind.h"
 #include "common/numbertext.h"
 #include "common/platform/outputfile.h"
 #include "common/textutil.h"
@@ -27,15 +28,13 @@ namespace kelvor {
 
 namespace {
 
+const std::string kSasTransport = "a SAS transport file (.xpt)";
+
 // A file whose first bytes hold a zero byte is no text: said by its kind
 // where the bytes show it (a SAS transport file), else as binary.
 std::string binaryformat(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string head(4096, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    // Versions 5 and 8 of the transport format: "LIBRARY" and "LIBV8".
-    if (head.rfind("HEADER RECORD*******LIB", 0) == 0) return "SAS transport (.xpt)";
+    const std::string head = filehead(path);
+    if (filekindof(head) == kSasTransport) return "SAS transport (.xpt)";
     if (head.find('\0') != std::string::npos) return "binary (not text)";
     return {};
 }
@@ -195,6 +194,29 @@ void opencheck(Analysis& a, const std::string& path, const std::string& kind, in
     warnline(a, "Failure" + numbertext(error) + " opening " + kind + " file: " + path);
     closefile(a, n);
     r.errornumber = pendingsystemerror(error);
+}
+
+std::string datafilerefusal(const std::string& path, const std::string& name) {
+    static const char* const converted[] = {".xls", ".xlsx", ".dta", ".sav", ".sas7bdat", ".rda", ".rdata", ".rds"};
+    const std::string lower = asciilower(path);
+    for (const char* ending : converted)
+        if (endswith(lower, ending)) return {};
+    const std::string head = filehead(path);
+    // Unicode text has zero bytes too: the reader's check names it.
+    if (head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0) return {};
+    const std::string kind = filekindof(head);
+    const std::string readable = "Data= reads text files and, by their file endings, .xlsx, .xls, .sav, .dta, "
+                                 ".sas7bdat and .rda files.";
+    if (kind == "an SPSS portable file (.por)")
+        return "The data file " + name + " is an SPSS portable file (.por), which is not read: open it in SPSS "
+               "or PSPP, save it as an SPSS data file (.sav), and name the .sav file in Data=.";
+    if (kind == kSasTransport)
+        return "The data file " + name + " is a SAS transport file (.xpt), which is not read: open it in SAS or "
+               "R and save it as a SAS data set (.sas7bdat), a Stata file (.dta) or text, and name that file in "
+               "Data=.";
+    if (!kind.empty()) return "The data file " + name + " is not text; it looks like " + kind + ". " + readable;
+    if (head.find('\0') != std::string::npos) return "The data file " + name + " is not text. " + readable;
+    return {};
 }
 
 void fullpath(Analysis& a, const std::string& name, std::string& path,

@@ -32,6 +32,13 @@ void filenameask(Analysis& a, std::string& name, std::string& kind, const std::s
 // cannot be had. Input ("in"): the file must exist; `size` gets its length.
 // Output (`modeorkind` the kind): created or emptied at once, unless it is one
 // of the run's input files.
+// Why a data file (found at `path`, named `name` in Data=) cannot be read
+// as text: it is a file of another kind by its first bytes (an SPSS
+// portable file, a SAS transport file, any binary file), said in one
+// sentence with what to do; "" when it may be read. Files converted by
+// their ending (.sav, .dta, .xlsx, ...) are the converter's to judge.
+std::string datafilerefusal(const std::string& path, const std::string& name);
+
 void fullpath(Analysis& a, const std::string& name, std::string& path,
               const std::string& modeorkind, std::int64_t& size);
 // The absolute path of an existing file, else "".

@@ -183,7 +183,7 @@ GraphSelForm::GraphSelForm(Settings& settings, DialogServices& services, QWidget
     auto* buttons = new QHBoxLayout;
     dograph = new QPushButton("Do Graphs", this);
     cancelgraph = new QPushButton("No Graphs", this);
-    auto* help = new QPushButton(this);
+    auto* help = new QPushButton("Help", this);
     colour(dograph, "128, 255, 128");
     colour(cancelgraph, "255, 128, 128");
     colour(help, "255, 255, 128");

@@ -100,6 +100,7 @@ bool datafilekind(Analysis& a, std::string& name) {
         {".sas7bdat", "SAS", "*.sas7bdat"},
         {".rda", "R", "*.rda;*.rdata"},
         {".rdata", "R", "*.rda;*.rdata"},
+        {".rds", "R", "*.rds"},   // refused by kelinput, with how to make an .rda
     };
     bool converted = false;
     if (endswith(lower, ".xls") || endswith(lower, ".xlsx") || lower.find(".xls(") != std::string::npos ||
@@ -236,6 +237,14 @@ Flow datalinesphase(Analysis& a) {
                 return Flow::halt;
             }
             a.report.datafilename = name;
+            // A file of another kind is refused before it is read, as a file
+            // not found is: the report says what it is.
+            if (const std::string refusal = datafilerefusal(path, name); !refusal.empty()) {
+                a.run.errornumber = 44;
+                showline(a, " ");
+                warnline(a, errorline(44, 0, refusal));
+                return Flow::halt;
+            }
             if (!datafilekind(a, name)) return Flow::halt;
             std::string kind = "Data";
             filenameask(a, name, kind, "in", 3, "", "N", 155, "*.txt");

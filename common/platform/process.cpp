@@ -1,5 +1,7 @@
 #include "common/platform/process.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -155,14 +157,28 @@ void StartedProcesses::add(pid_t child) {
     if (child > 0) children_.push_back(child);
 }
 
-void StartedProcesses::reapFinished() {
+void StartedProcesses::addWatched(pid_t child) {
+    if (child <= 0) return;
+    children_.push_back(child);
+    watched_.push_back(child);
+}
+
+void StartedProcesses::reap(bool keepwatched) {
     std::vector<pid_t> running;
     for (pid_t child : children_) {
         int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == 0) running.push_back(child);
+        const bool watched = keepwatched && std::find(watched_.begin(), watched_.end(), child) != watched_.end();
+        if (watched || ::waitpid(child, &status, WNOHANG) == 0) running.push_back(child);
     }
     children_.swap(running);
+    std::erase_if(watched_, [&](pid_t child) {
+        return std::find(children_.begin(), children_.end(), child) == children_.end();
+    });
 }
+
+void StartedProcesses::reapEnded() { reap(true); }
+
+void StartedProcesses::reapFinished() { reap(false); }
 
 void StartedProcesses::closeAll(int graceMilliseconds) {
     reapFinished();
@@ -178,6 +194,7 @@ void StartedProcesses::closeAll(int graceMilliseconds) {
         ::waitpid(child, &status, 0);
     }
     children_.clear();
+    watched_.clear();
 }
 
 int endProcessGroup(pid_t child, int graceMilliseconds) {

@@ -79,13 +79,25 @@ std::vector<std::string> renvironment();
 class StartedProcesses {
 public:
     void add(pid_t child);
-    void clear() { children_.clear(); }
+    // A child whose starter collects it itself, for its exit status (a
+    // window's editor): ended here, never collected by reapEnded.
+    void addWatched(pid_t child);
+    void clear() {
+        children_.clear();
+        watched_.clear();
+    }
     std::size_t size() const { return children_.size(); }
     void reapFinished();
+    // Collects the children that have ended, but the watched ones, so that
+    // none stays defunct while the run goes on.
+    void reapEnded();
     void closeAll(int graceMilliseconds = 1000);
 
 private:
-    std::vector<pid_t> children_;
+    // Forgets the children that have ended, collecting them; the watched
+    // ones are left running in the list with `keepwatched`.
+    void reap(bool keepwatched);
+    std::vector<pid_t> children_, watched_;
 };
 
 // The desktop's text editor as a command line (a program and fixed arguments):

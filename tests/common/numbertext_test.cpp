@@ -76,3 +76,29 @@ TEST(LeadingNumber, OutOfRangeValuesStayFinite) {
     EXPECT_EQ(leadingnumber("-1e999"), -std::numeric_limits<double>::max());
     EXPECT_EQ(leadingnumber("1e-999"), 0);
 }
+
+namespace kelvor {
+namespace {
+
+// The print decimals where they keep the value, else the value's own text:
+// expected texts are the decimal forms of the doubles the literals name.
+TEST(FixedKeepingValue, DecimalsOnlyWhereNothingIsLost) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3.5, 2, "3.50"},      {12, 0, "12"},        {-0.4, 2, "-0.40"},   {1.5, 0, "1.5"},
+        {2.5, 0, "2.5"},       {0.123456789, 0, "0.123456789"},          {-0.125, 2, "-0.125"},
+        {-0.0001, 3, "-0.0001"}, {1.0 / 3, 2, "0.3333333333333333"},     {-0.0, 2, "0.00"},
+        {1e15, 0, "1000000000000000"}, {0.1, 1, "0.1"},                  {1e-05, 2, "0.00001"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fixedkeepingvalue(c.value, c.decimals), c.text) << c.value;
+    EXPECT_EQ(fixedkeepingvalue(std::numeric_limits<double>::infinity(), 2), "");
+    EXPECT_EQ(shortestfixed(0.1f), "0.1");
+    EXPECT_EQ(shortestfixed(-0.0), "0");
+}
+
+}  // namespace
+}  // namespace kelvor

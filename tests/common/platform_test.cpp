@@ -124,6 +124,37 @@ TEST(Process, AThrowingPollEndsTheChildsWholeGroup) {
     if (!gone) ::kill(grandchild, SIGKILL);
 }
 
+// Whether `child` is a defunct child of this process, waiting to be collected.
+static bool defunct(pid_t child) {
+    std::ifstream in("/proc/" + std::to_string(child) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+TEST(Process, EndedChildrenAreCollectedButTheWatchedOnes) {
+    StartedProcesses list;
+    const pid_t graphs = startProcess("true", {}), editor = startProcess("true", {}),
+                running = startProcess("sleep", {"30"});
+    list.add(graphs);
+    list.addWatched(editor);
+    list.add(running);
+    for (int i = 0; i < 200 && !(defunct(graphs) && defunct(editor)); ++i) ::usleep(10000);
+    ASSERT_TRUE(defunct(graphs));
+    list.reapEnded();
+    // The ended one is gone; the watched one waits for its own collector.
+    EXPECT_FALSE(defunct(graphs));
+    EXPECT_EQ(::waitpid(graphs, nullptr, WNOHANG), -1);
+    EXPECT_TRUE(defunct(editor));
+    EXPECT_EQ(list.size(), 2u);
+    int status = 0;
+    EXPECT_EQ(::waitpid(editor, &status, 0), editor);
+    list.reapEnded();
+    list.closeAll(200);
+    EXPECT_EQ(list.size(), 0u);
+    EXPECT_EQ(::waitpid(running, nullptr, WNOHANG), -1);
+}
+
 TEST(Settings, FolderFollowsXdgAndWritesAtomically) {
     TempFolder t;
     ASSERT_TRUE(t.create());

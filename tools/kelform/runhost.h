@@ -26,12 +26,12 @@ public:
     // One more entry of the Items menu.
     virtual void additem(const std::string& caption, const LaunchCommand& command) = 0;
     // Batch mode: from now on (and for what is already in the log) every log
-    // line also goes to standard output and every error report to standard error.
+    // line also goes to standard output, and every error report to standard error instead.
     virtual void setbatch() = 0;
 };
 
-// The copy of the log for standard output and of each error report for
-// standard error.
+// The copy of the log for standard output; each error report goes to
+// standard error instead, once.
 class ConsoleEcho {
 public:
     ConsoleEcho(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}

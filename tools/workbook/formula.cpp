@@ -1,14 +1,22 @@
 #include "tools/workbook/formula.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
+#include <tuple>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "common/numbertext.h"
+#include "common/utf8text.h"
 #include "tools/workbook/chart.h"
+#include "tools/workbook/readworkbook.h"
 #include "tools/workbook/workbook.h"
 
 namespace kelvor::workbook {
@@ -76,12 +84,18 @@ namespace {
 struct Value {
     enum Kind { number, text, error, blank } kind = blank;
     double x = 0;
-    std::string s;   // text, or the error's text
+    bool logical = false;   // TRUE or FALSE, held as 1 or 0
+    std::string s;          // text, or the error's text
     static Value num(double v) {
         if (!std::isfinite(v)) return err("#NUM!");
         Value r;
         r.kind = number;
-        r.x = v;
+        r.x = v == 0 ? 0 : v;   // no -0
+        return r;
+    }
+    static Value boolean(bool b) {
+        Value r = num(b ? 1 : 0);
+        r.logical = true;
         return r;
     }
     static Value str(std::string t) {
@@ -98,22 +112,145 @@ struct Value {
     }
 };
 
-// An argument: one value, or the cells of a range.
+// An argument: one value, or the cells of a range row by row.
 struct Arg {
     bool isrange = false;
     Value value;
     std::vector<Value> cells;
+    int width = 1;   // the range's columns
 };
 
-// Called before a cell (row, column from 1) is read, so that a formula
-// without a stored value can be evaluated first; false when that cell cannot
-// be evaluated (a circular reference or a formula beyond the evaluator).
-using CellResolver = std::function<bool(int row, int col)>;
+// Called before a cell (row, column from 1) of a sheet is read, so that a
+// formula without a stored value can be evaluated first; false when that
+// cell cannot be evaluated (a circular reference or a formula beyond the
+// evaluator).
+using CellResolver = std::function<bool(const Sheet& sheet, int row, int col)>;
+// The sheet of that name, or nullptr.
+using SheetFinder = std::function<const Sheet*(const std::string& name)>;
+
+// Two spreadsheets agree on a difference of nearly equal numbers only to
+// about this relative size: below it one shows 0 and another the remainder.
+constexpr double kCancellation = 1.0 / (1LL << 44);
+
+bool nearlyequal(double a, double b) {
+    if (a == b) return true;
+    return std::fabs(a - b) <= std::max(std::fabs(a), std::fabs(b)) * (1.0 / (1LL << 48));
+}
+
+// The characters of a UTF-8 text, as code points; false for a text that is
+// not well-formed or holds a character beyond U+FFFF (which spreadsheets
+// count as two).
+bool codepoints(const std::string& text, std::vector<std::pair<std::size_t, unsigned>>& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out.emplace_back(i, c);
+            ++i;
+            continue;
+        }
+        const std::size_t n = utf8sequence(text, i);
+        if (n < 2 || n > 3) return false;
+        unsigned code = c & (n == 2 ? 0x1Fu : 0x0Fu);
+        for (std::size_t k = 1; k < n; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+        out.emplace_back(i, code);
+        i += n;
+    }
+    return true;
+}
+
+unsigned foldascii(unsigned c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+// Texts compared as a spreadsheet does, letter case ignored: 1 equal, 0 not,
+// -1 when only a case rule beyond ASCII could tell.
+int textequal(const std::string& a, const std::string& b) {
+    if (a == b) return 1;
+    std::vector<std::pair<std::size_t, unsigned>> x, y;
+    if (!codepoints(a, x) || !codepoints(b, y)) return -1;
+    if (x.size() != y.size()) return 0;
+    bool unsure = false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const unsigned p = x[i].second, q = y[i].second;
+        if (p < 128 && q < 128) {
+            if (foldascii(p) != foldascii(q)) return 0;
+        } else if (p != q) {
+            unsure = true;
+        }
+    }
+    return unsure ? -1 : 1;
+}
+
+// The order of two texts of letters, digits and blanks, case ignored; false
+// for other texts, whose order depends on the spreadsheet's collation.
+bool textorder(const std::string& a, const std::string& b, int& cmp) {
+    auto plain = [](const std::string& t) {
+        for (char c : t)
+            if (!(isletter(c) || isdigit(c) || c == ' ')) return false;
+        return true;
+    };
+    if (!plain(a) || !plain(b)) return false;
+    std::string x = a, y = b;
+    for (char& c : x) c = static_cast<char>(foldascii(static_cast<unsigned char>(c)));
+    for (char& c : y) c = static_cast<char>(foldascii(static_cast<unsigned char>(c)));
+    cmp = x < y ? -1 : x > y ? 1 : 0;
+    return true;
+}
+
+// A number as a spreadsheet writes it into a text (General, as in "a" & 1.5):
+// false where that text is not certain (an exponent, more than 15 digits).
+bool generaltext(double x, std::string& out) {
+    if (x == 0) {
+        out = "0";
+        return true;
+    }
+    const double a = std::fabs(x);
+    if (a >= 1e15 || a < 1e-4) return false;
+    out = shortestfixed(x);
+    std::string digits;
+    for (char c : out)
+        if (isdigit(c)) digits += c;
+    const std::size_t first = digits.find_first_not_of('0');
+    return first != std::string::npos && digits.size() - first <= 15;
+}
+
+// x rounded at 10^-digits, on its decimal form of 15 significant digits as
+// spreadsheets round: mode 0 halves away from zero, 1 away from zero, -1
+// toward zero.
+double decimalround(double x, int digits, int mode) {
+    if (x == 0) return 0;
+    char text[64];
+    const auto r = std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific, 14);
+    const std::string t(text, r.ptr);
+    const std::size_t e = t.find('e');
+    const std::string mantissa = t.substr(0, 1) + t.substr(2, e - 2);   // 15 digits
+    const int exponent = std::atoi(t.c_str() + e + 1);
+    const int kept = exponent + 1 + digits;
+    if (kept >= 15) return x;
+    long long m = 0;
+    bool up = false;
+    if (kept < 0) {
+        up = mode == 1;
+    } else {
+        for (int k = 0; k < kept; ++k) m = m * 10 + (mantissa[static_cast<std::size_t>(k)] - '0');
+        const std::string rest = mantissa.substr(static_cast<std::size_t>(kept));
+        up = mode == 0 ? rest[0] >= '5' : mode == 1 && rest.find_first_not_of('0') != std::string::npos;
+    }
+    if (up) ++m;
+    const std::string rounded = std::to_string(m) + "e" + std::to_string(-digits);
+    double v = 0;
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), v);
+    return x < 0 ? -v : v;
+}
 
 class Evaluator {
 public:
-    Evaluator(const Sheet& sheet, const std::string& text, CellResolver resolver = {})
-        : sheet_(sheet), s_(text), resolver_(std::move(resolver)) {}
+    // `certain`: a value on which spreadsheets may differ (what is left of
+    // nearly equal numbers) counts as beyond the evaluator, as a value read
+    // as data must be the one a spreadsheet shows; a formula the suite
+    // writes itself keeps its plain result.
+    Evaluator(const Sheet& sheet, const std::string& text, bool certain = false, CellResolver resolver = {},
+              SheetFinder sheets = {})
+        : sheet_(sheet), s_(text), certain_(certain), resolver_(std::move(resolver)), sheets_(std::move(sheets)) {}
 
     Value run() {
         pos_ = 0;
@@ -124,13 +261,16 @@ public:
         return v;
     }
     // The formula holds what the evaluator does not know (a function, a
-    // reference to another sheet, an operator) or refers to such a formula.
+    // name, an operator, a form whose result spreadsheets do not agree on)
+    // or refers to such a formula.
     bool beyond() const { return beyond_; }
 
 private:
     const Sheet& sheet_;
     const std::string& s_;
+    bool certain_ = false;
     CellResolver resolver_;
+    SheetFinder sheets_;
     std::size_t pos_ = 0;
     bool beyond_ = false;
 
@@ -138,6 +278,7 @@ private:
         beyond_ = true;
         return Value::err("#NAME?");
     }
+    Arg unsupportedarg() { return single(unsupported()); }
 
     void skip() {
         while (pos_ < s_.size() && s_[pos_] == ' ') ++pos_;
@@ -151,9 +292,9 @@ private:
         return false;
     }
 
-    Value cellvalue(int row, int col) {
-        if (resolver_ && !resolver_(row, col)) return unsupported();
-        const Cell* c = sheet_.cell(row - 1, col - 1);
+    Value cellvalue(const Sheet& sheet, int row, int col) {
+        if (resolver_ && !resolver_(sheet, row, col)) return unsupported();
+        const Cell* c = sheet.cell(row - 1, col - 1);
         if (c == nullptr) return Value{};
         switch (c->kind) {
         case CellKind::blank: return Value{};
@@ -167,53 +308,13 @@ private:
         return Value{};
     }
 
-    static Value scalar(const Arg& a) {
+    // One value where one is wanted: a range of one cell gives it; a wider
+    // range would take the spreadsheet's own rules (the cell in the
+    // formula's row, or an array), which are beyond the evaluator.
+    Value scalar(const Arg& a) {
         if (!a.isrange) return a.value;
         if (a.cells.size() == 1) return a.cells[0];
-        return Value::err("#VALUE!");
-    }
-
-    static Value tonumber(const Value& v) {
-        switch (v.kind) {
-        case Value::number: return v;
-        case Value::blank: return Value::num(0);
-        case Value::error: return v;
-        case Value::text: {
-            char* end = nullptr;
-            double x = std::strtod(v.s.c_str(), &end);
-            if (!v.s.empty() && end != nullptr && *end == '\0') return Value::num(x);
-            return Value::err("#VALUE!");
-        }
-        }
-        return v;
-    }
-
-    Arg comparison() {
-        Arg left = additive();
-        skip();
-        static const char* const ops[] = {"<=", ">=", "<>", "<", ">", "="};
-        for (const char* op : ops) {
-            std::size_t n = std::char_traits<char>::length(op);
-            if (s_.compare(pos_, n, op) == 0) {
-                pos_ += n;
-                Value a = scalar(left), b = scalar(additive());
-                if (a.kind == Value::error) return single(a);
-                if (b.kind == Value::error) return single(b);
-                int cmp;
-                if (a.kind == Value::text || b.kind == Value::text) {
-                    if (a.kind != b.kind) cmp = a.kind == Value::text ? 1 : -1;
-                    else cmp = a.s.compare(b.s);
-                } else {
-                    double x = tonumber(a).x, y = tonumber(b).x;
-                    cmp = x < y ? -1 : (x > y ? 1 : 0);
-                }
-                std::string o = op;
-                bool r = o == "<=" ? cmp <= 0 : o == ">=" ? cmp >= 0 : o == "<>" ? cmp != 0
-                       : o == "<" ? cmp < 0 : o == ">" ? cmp > 0 : cmp == 0;
-                return single(Value::num(r ? 1 : 0));
-            }
-        }
-        return left;
+        return unsupported();
     }
 
     static Arg single(Value v) {
@@ -222,17 +323,126 @@ private:
         return a;
     }
 
-    static Value arith(const Value& a0, const Value& b0, char op) {
+    // A text in arithmetic: a plain number is that number; a text of other
+    // digits (a date, "1,000", "50%") is beyond, one without digits #VALUE!.
+    Value tonumber(const Value& v) {
+        switch (v.kind) {
+        case Value::number: return v;
+        case Value::blank: return Value::num(0);
+        case Value::error: return v;
+        case Value::text: {
+            double x = 0;
+            const char* end = v.s.data() + v.s.size();
+            const auto r = std::from_chars(v.s.data(), end, x);
+            if (!v.s.empty() && r.ec == std::errc() && r.ptr == end) return Value::num(x);
+            if (v.s.find_first_of("0123456789") != std::string::npos) return unsupported();
+            return Value::err("#VALUE!");
+        }
+        }
+        return v;
+    }
+
+    // A value as text, as & and the text functions take it.
+    bool totext(const Value& v, std::string& out, Value& error) {
+        switch (v.kind) {
+        case Value::text: out = v.s; return true;
+        case Value::blank: out.clear(); return true;
+        case Value::error: error = v; return false;
+        case Value::number:
+            if (v.logical || !generaltext(v.x, out)) {
+                error = unsupported();
+                return false;
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // Compares as a spreadsheet does: texts after numbers, letter case
+    // ignored, nearly equal numbers equal. False when beyond the evaluator.
+    bool compare(Value a, Value b, int& cmp) {
+        if (a.kind == Value::blank) a = b.kind == Value::text ? Value::str("") : Value::num(0);
+        if (b.kind == Value::blank) b = a.kind == Value::text ? Value::str("") : Value::num(0);
+        if (a.logical != b.logical) return false;   // TRUE against a number: the spreadsheets differ
+        if (a.kind == Value::text && b.kind == Value::text) {
+            const int equal = textequal(a.s, b.s);
+            if (equal == 1) {
+                cmp = 0;
+                return true;
+            }
+            if (textorder(a.s, b.s, cmp)) return true;
+            if (equal == 0) {
+                cmp = 2;   // unequal, order unknown
+                return true;
+            }
+            return false;
+        }
+        if (a.kind == Value::text || b.kind == Value::text) {
+            cmp = a.kind == Value::text ? 1 : -1;
+            return true;
+        }
+        cmp = nearlyequal(a.x, b.x) ? 0 : a.x < b.x ? -1 : 1;
+        return true;
+    }
+
+    Value compareop(const Value& a, const Value& b, const std::string& o) {
+        if (a.kind == Value::error) return a;
+        if (b.kind == Value::error) return b;
+        int cmp = 0;
+        if (!compare(a, b, cmp)) return unsupported();
+        if (cmp == 2 && o != "=" && o != "<>") return unsupported();
+        const bool r = o == "<=" ? cmp <= 0 : o == ">=" ? cmp >= 0 : o == "<>" ? cmp != 0
+                     : o == "<" ? cmp < 0 : o == ">" ? cmp > 0 : cmp == 0;
+        return Value::boolean(r);
+    }
+
+    Arg comparison() {
+        Arg left = concatenation();
+        skip();
+        static const char* const ops[] = {"<=", ">=", "<>", "<", ">", "="};
+        for (const char* op : ops) {
+            std::size_t n = std::char_traits<char>::length(op);
+            if (s_.compare(pos_, n, op) == 0) {
+                pos_ += n;
+                const Value a = scalar(left);
+                const Value b = scalar(concatenation());
+                return single(compareop(a, b, op));
+            }
+        }
+        return left;
+    }
+
+    Arg concatenation() {
+        Arg left = additive();
+        while (take('&')) {
+            const Value a = scalar(left);
+            const Value b = scalar(additive());
+            std::string x, y;
+            Value error;
+            if (!totext(a, x, error) || !totext(b, y, error)) left = single(error);
+            else left = single(Value::str(x + y));
+        }
+        return left;
+    }
+
+    Value arith(const Value& a0, const Value& b0, char op) {
         Value a = tonumber(a0), b = tonumber(b0);
         if (a.kind == Value::error) return a;
         if (b.kind == Value::error) return b;
         switch (op) {
-        case '+': return Value::num(a.x + b.x);
-        case '-': return Value::num(a.x - b.x);
+        case '+':
+        case '-': {
+            const double r = op == '+' ? a.x + b.x : a.x - b.x;
+            // What is left of nearly equal numbers: one spreadsheet shows 0, another the remainder.
+            if (certain_ && r != 0 && std::fabs(r) < std::max(std::fabs(a.x), std::fabs(b.x)) * kCancellation)
+                return unsupported();
+            return Value::num(r);
+        }
         case '*': return Value::num(a.x * b.x);
         case '/': return b.x == 0 ? Value::err("#DIV/0!") : Value::num(a.x / b.x);
         case '^':
             if (a.x == 0 && b.x < 0) return Value::err("#DIV/0!");
+            if (a.x < 0 && b.x != std::floor(b.x)) return Value::err("#NUM!");
             return Value::num(std::pow(a.x, b.x));
         }
         return Value::err("#VALUE!");
@@ -244,8 +454,9 @@ private:
             skip();
             if (pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-')) {
                 char op = s_[pos_++];
-                Value b = scalar(term());
-                left = single(arith(scalar(left), b, op));
+                const Value a = scalar(left);
+                const Value b = scalar(term());
+                left = single(arith(a, b, op));
             } else {
                 return left;
             }
@@ -258,8 +469,9 @@ private:
             skip();
             if (pos_ < s_.size() && (s_[pos_] == '*' || s_[pos_] == '/')) {
                 char op = s_[pos_++];
-                Value b = scalar(power());
-                left = single(arith(scalar(left), b, op));
+                const Value a = scalar(left);
+                const Value b = scalar(power());
+                left = single(arith(a, b, op));
             } else {
                 return left;
             }
@@ -268,12 +480,19 @@ private:
 
     Arg power() {
         Arg left = unary();
-        while (take('^')) left = single(arith(scalar(left), scalar(unary()), '^'));
+        while (take('^')) {
+            const Value a = scalar(left);
+            const Value b = scalar(unary());
+            left = single(arith(a, b, '^'));
+        }
         return left;
     }
 
     Arg unary() {
-        if (take('-')) return single(arith(Value::num(0), scalar(unary()), '-'));
+        if (take('-')) {
+            const Value v = scalar(unary());
+            return single(arith(Value::num(0), v, '-'));
+        }
         if (take('+')) return unary();
         return primary();
     }
@@ -289,80 +508,155 @@ private:
         if (p < s_.size() && s_[p] == '$') ++p;
         long r = 0;
         if (!readnumber(s_, p, r) || r < 1) return false;
-        if (p < s_.size() && (isletter(s_[p]) || s_[p] == '(')) return false;
+        if (p < s_.size() && (isletter(s_[p]) || isdigit(s_[p]) || s_[p] == '(' || s_[p] == '_' || s_[p] == '.'))
+            return false;
         pos_ = p;
         row = static_cast<int>(r);
         col = static_cast<int>(c);
         return true;
     }
 
+    // The text between the quote at p and its closing quote, a doubled
+    // quote standing for one ("say ""hi""", 'O''Hara'); p ends after it.
+    bool quoted(std::size_t& p, std::string& text) const {
+        const char quote = s_[p];
+        text.clear();
+        for (++p; p < s_.size(); ++p) {
+            if (s_[p] != quote) {
+                text += s_[p];
+            } else if (p + 1 < s_.size() && s_[p + 1] == quote) {
+                text += quote;
+                ++p;
+            } else {
+                ++p;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A sheet name and its "!" at pos_: Sheet2! or 'My sheet'! ('' for a quote).
+    bool sheetprefix(std::string& name) {
+        std::size_t p = pos_;
+        name.clear();
+        if (p < s_.size() && s_[p] == '\'') {
+            if (!quoted(p, name)) return false;
+        } else {
+            while (p < s_.size() && (isletter(s_[p]) || isdigit(s_[p]) || s_[p] == '_' || s_[p] == '.' ||
+                                     static_cast<unsigned char>(s_[p]) >= 0x80))
+                name += s_[p++];
+        }
+        if (name.empty() || p >= s_.size() || s_[p] != '!') return false;
+        pos_ = p + 1;
+        return true;
+    }
+
+    // A reference at pos_ (a cell or range, of this sheet or another), or
+    // nothing with pos_ unchanged.
+    std::optional<Arg> reference() {
+        const std::size_t start = pos_;
+        const Sheet* sheet = &sheet_;
+        std::string name;
+        if (sheetprefix(name)) {
+            sheet = sheets_ ? sheets_(name) : nullptr;
+            if (sheet == nullptr) return unsupportedarg();   // an unknown sheet, or another workbook
+        }
+        int r1, c1;
+        if (!cellref(r1, c1)) {
+            if (pos_ != start) return unsupportedarg();
+            return std::nullopt;
+        }
+        if (pos_ < s_.size() && s_[pos_] == ':') {
+            ++pos_;
+            int r2, c2;
+            if (!cellref(r2, c2)) return unsupportedarg();
+            Arg a;
+            a.isrange = true;
+            a.width = std::abs(c2 - c1) + 1;
+            for (int r = std::min(r1, r2); r <= std::max(r1, r2); ++r)
+                for (int k = std::min(c1, c2); k <= std::max(c1, c2); ++k) a.cells.push_back(cellvalue(*sheet, r, k));
+            return a;
+        }
+        return single(cellvalue(*sheet, r1, c1));
+    }
+
     Arg primary() {
         skip();
-        if (pos_ >= s_.size()) return single(Value::err("#VALUE!"));
+        if (pos_ >= s_.size()) return unsupportedarg();
         char c = s_[pos_];
         if (c == '(') {
             ++pos_;
             Arg a = comparison();
-            if (!take(')')) return single(Value::err("#VALUE!"));
+            if (!take(')')) return unsupportedarg();
             return single(scalar(a));
         }
         if (c == '"') {
-            std::size_t end = s_.find('"', pos_ + 1);
-            if (end == std::string::npos) return single(Value::err("#VALUE!"));
-            Value v = Value::str(s_.substr(pos_ + 1, end - pos_ - 1));
-            pos_ = end + 1;
-            return single(v);
+            std::string text;
+            std::size_t p = pos_;
+            if (!quoted(p, text)) return unsupportedarg();
+            pos_ = p;
+            return single(Value::str(text));
         }
         if (isdigit(c) || c == '.') {
-            char* end = nullptr;
-            double x = std::strtod(s_.c_str() + pos_, &end);
-            pos_ = static_cast<std::size_t>(end - s_.c_str());
+            std::size_t end = pos_;
+            while (end < s_.size() && (isdigit(s_[end]) || s_[end] == '.')) ++end;
+            if (end < s_.size() && (s_[end] == 'E' || s_[end] == 'e')) {
+                std::size_t k = end + 1;
+                if (k < s_.size() && (s_[k] == '+' || s_[k] == '-')) ++k;
+                if (k < s_.size() && isdigit(s_[k])) {
+                    end = k;
+                    while (end < s_.size() && isdigit(s_[end])) ++end;
+                }
+            }
+            double x = 0;
+            const auto r = std::from_chars(s_.data() + pos_, s_.data() + end, x);
+            if (r.ec != std::errc() || r.ptr != s_.data() + end) return unsupportedarg();
+            pos_ = end;
             return single(Value::num(x));
         }
-        int r1, c1;
-        if (cellref(r1, c1)) {
-            Arg a;
-            if (pos_ < s_.size() && s_[pos_] == ':') {
-                ++pos_;
-                int r2, c2;
-                if (!cellref(r2, c2)) return single(Value::err("#VALUE!"));
-                a.isrange = true;
-                for (int r = std::min(r1, r2); r <= std::max(r1, r2); ++r)
-                    for (int k = std::min(c1, c2); k <= std::max(c1, c2); ++k)
-                        a.cells.push_back(cellvalue(r, k));
-                return a;
-            }
-            return single(cellvalue(r1, c1));
-        }
-        if (isletter(c)) {
-            std::size_t start = pos_;
-            while (pos_ < s_.size() && (isletter(s_[pos_]) || isdigit(s_[pos_]))) ++pos_;
-            std::string name = s_.substr(start, pos_ - start);
-            for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-            if (!take('(')) return single(unsupported());
-            std::vector<Arg> args;
-            if (!take(')')) {
-                do args.push_back(comparison());
-                while (take(','));
-                if (!take(')')) return single(Value::err("#VALUE!"));
-            }
-            return single(call(name, args));
-        }
-        return single(unsupported());
+        if (c == '$' || c == '\'' || isletter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80)
+            if (std::optional<Arg> a = reference()) return std::move(*a);
+        return function();
     }
 
+    Arg function() {
+        skip();
+        const std::size_t start = pos_;
+        while (pos_ < s_.size() && (isletter(s_[pos_]) || isdigit(s_[pos_]) || s_[pos_] == '_' || s_[pos_] == '.'))
+            ++pos_;
+        if (pos_ == start) return unsupportedarg();
+        std::string name = s_.substr(start, pos_ - start);
+        for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (!take('(')) {
+            if (name == "TRUE" || name == "FALSE") return single(Value::boolean(name == "TRUE"));
+            return unsupportedarg();   // a defined name
+        }
+        std::vector<Arg> args;
+        if (!take(')')) {
+            do args.push_back(comparison());
+            while (take(','));
+            if (!take(')')) return unsupportedarg();
+        }
+        return single(call(name, args));
+    }
     // The numbers of the arguments: from ranges numbers only, direct
     // arguments converted; the first error met is returned instead.
-    static bool numbers(const std::vector<Arg>& args, std::vector<double>& out, Value& error) {
+    bool numbers(const std::vector<Arg>& args, std::vector<double>& out, Value& error) {
         for (const Arg& a : args) {
             if (a.isrange) {
                 for (const Value& v : a.cells) {
-                    if (v.kind == Value::error) { error = v; return false; }
+                    if (v.kind == Value::error) {
+                        error = v;
+                        return false;
+                    }
                     if (v.kind == Value::number) out.push_back(v.x);
                 }
             } else {
                 Value v = tonumber(a.value);
-                if (v.kind == Value::error) { error = v; return false; }
+                if (v.kind == Value::error) {
+                    error = v;
+                    return false;
+                }
                 out.push_back(v.x);
             }
         }
@@ -380,17 +674,297 @@ private:
         return s;
     }
 
+    // A whole-number argument (a count of characters, of decimals, a
+    // column), truncated toward zero as spreadsheets take it.
+    bool wholearg(const Arg& a, double& n, Value& error) {
+        const Value v = tonumber(scalar(a));
+        if (v.kind == Value::error) {
+            error = v;
+            return false;
+        }
+        n = std::trunc(v.x);
+        if (std::fabs(n) > 1e6) {
+            error = unsupported();
+            return false;
+        }
+        return true;
+    }
+
+    // A criterion of COUNTIF and SUMIF: an operator and a number or a text.
+    struct Criterion {
+        std::string op = "=";
+        bool numeric = false;
+        double x = 0;
+        std::string text;
+    };
+
+    bool criterion(const Arg& a, Criterion& c, Value& error) {
+        const Value v = scalar(a);
+        if (v.kind == Value::error) {
+            error = v;
+            return false;
+        }
+        if (v.kind == Value::number && !v.logical) {
+            c.numeric = true;
+            c.x = v.x;
+            return true;
+        }
+        if (v.kind != Value::text) return false;
+        std::string t = v.s;
+        for (const char* op : {"<=", ">=", "<>", "<", ">", "="})
+            if (t.rfind(op, 0) == 0) {
+                c.op = op;
+                t.erase(0, c.op.size());
+                break;
+            }
+        // Wildcards, empty texts and TRUE/FALSE follow rules of their own.
+        if (t.empty() || t.find_first_of("*?~") != std::string::npos || textequal(t, "TRUE") != 0 ||
+            textequal(t, "FALSE") != 0)
+            return false;
+        double x = 0;
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), x);
+        if (r.ec == std::errc() && r.ptr == t.data() + t.size()) {
+            c.numeric = true;
+            c.x = x;
+            return true;
+        }
+        if (t.find_first_of("0123456789") != std::string::npos) return false;   // a date, "1,5", ...
+        if (c.op != "=" && c.op != "<>") return false;
+        c.text = t;
+        return true;
+    }
+
+    // Whether a cell meets the criterion: 1 yes, 0 no, -1 beyond the evaluator.
+    int meets(const Value& v, const Criterion& c) {
+        const bool notequal = c.op == "<>";
+        if (v.kind == Value::error) return -1;
+        if (c.numeric) {
+            if (v.kind == Value::number) {
+                if (v.logical) return -1;
+                const int cmp = nearlyequal(v.x, c.x) ? 0 : v.x < c.x ? -1 : 1;
+                const std::string& o = c.op;
+                return (o == "<=" ? cmp <= 0 : o == ">=" ? cmp >= 0 : o == "<>" ? cmp != 0
+                        : o == "<" ? cmp < 0 : o == ">" ? cmp > 0 : cmp == 0) ? 1 : 0;
+            }
+            if (v.kind == Value::text && v.s.find_first_of("0123456789") != std::string::npos) return -1;
+            return notequal ? 1 : 0;
+        }
+        if (v.kind != Value::text) return notequal ? 1 : 0;
+        const int equal = textequal(v.s, c.text);
+        if (equal < 0) return -1;
+        return (equal == 1) != notequal ? 1 : 0;
+    }
+
+    // The characters of a text argument, or an error.
+    bool textchars(const Arg& a, std::string& text, std::vector<std::pair<std::size_t, unsigned>>& chars,
+                   Value& error) {
+        if (!totext(scalar(a), text, error)) return false;
+        if (!codepoints(text, chars)) {
+            error = unsupported();
+            return false;
+        }
+        return true;
+    }
+
+    static std::string characters(const std::string& text, const std::vector<std::pair<std::size_t, unsigned>>& chars,
+                                  std::size_t from, std::size_t count) {
+        if (from >= chars.size() || count == 0) return {};
+        const std::size_t begin = chars[from].first;
+        const std::size_t end = from + count >= chars.size() ? text.size() : chars[from + count].first;
+        return text.substr(begin, end - begin);
+    }
+
+    Value textfunction(const std::string& name, const std::vector<Arg>& args) {
+        std::string text;
+        std::vector<std::pair<std::size_t, unsigned>> chars;
+        Value error;
+        if (!textchars(args[0], text, chars, error)) return error;
+        if (name == "LEN") return Value::num(static_cast<double>(chars.size()));
+        double n = 1, start = 1;
+        if (name == "MID") {
+            if (!wholearg(args[1], start, error) || !wholearg(args[2], n, error)) return error;
+            if (start < 1 || n < 0) return Value::err("#VALUE!");
+            return Value::str(characters(text, chars, static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n)));
+        }
+        if (args.size() == 2 && !wholearg(args[1], n, error)) return error;
+        if (n < 0) return Value::err("#VALUE!");
+        const std::size_t count = std::min(chars.size(), static_cast<std::size_t>(n));
+        return Value::str(characters(text, chars, name == "LEFT" ? 0 : chars.size() - count, count));
+    }
+
+    // A condition of IF and NOT: a number or TRUE/FALSE; a text is beyond.
+    Value condition(const Arg& a) {
+        const Value v = scalar(a);
+        if (v.kind == Value::text) return unsupported();
+        return tonumber(v);
+    }
+
+    // SUMPRODUCT of ranges of one shape; what is not a number counts 0.
+    Value sumproduct(const std::vector<Arg>& args) {
+        if (args.empty()) return unsupported();
+        const std::size_t size = args[0].isrange ? args[0].cells.size() : 1;
+        for (const Arg& a : args)
+            if ((a.isrange ? a.cells.size() : 1) != size || a.width != args[0].width) return Value::err("#VALUE!");
+        double sum = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            double product = 1;
+            for (const Arg& a : args) {
+                const Value& v = a.isrange ? a.cells[i] : a.value;
+                if (v.kind == Value::error) return v;
+                product *= v.kind == Value::number && !v.logical ? v.x : 0;
+            }
+            sum += product;
+        }
+        return Value::num(sum);
+    }
+
+    // COUNTIF(range, criterion) and SUMIF(range, criterion[, sum range]).
+    Value conditionalsum(const std::string& name, const std::vector<Arg>& args) {
+        const std::size_t n = args.size();
+        if (n < 2 || n > (name == "COUNTIF" ? 2u : 3u)) return unsupported();
+        const Arg& range = args[0];
+        const Arg& sums = n == 3 ? args[2] : args[0];
+        if (!range.isrange || !sums.isrange || sums.cells.size() != range.cells.size() || sums.width != range.width)
+            return unsupported();
+        Criterion c;
+        Value error;
+        if (!criterion(args[1], c, error)) return error.kind == Value::error ? error : unsupported();
+        double total = 0;
+        for (std::size_t i = 0; i < range.cells.size(); ++i) {
+            const int m = meets(range.cells[i], c);
+            if (m < 0) return unsupported();
+            if (m == 0) continue;
+            if (name == "COUNTIF") {
+                total += 1;
+            } else {
+                const Value& v = sums.cells[i];
+                if (v.kind == Value::error) return v;
+                if (v.kind == Value::number) total += v.x;
+            }
+        }
+        return Value::num(total);
+    }
+
+    // VLOOKUP(key, table, column, FALSE): exact match only.
+    Value lookup(const std::vector<Arg>& args) {
+        if (args.size() != 4 || !args[1].isrange) return unsupported();
+        const Value exact = scalar(args[3]);
+        if (exact.kind != Value::number || exact.x != 0) return unsupported();
+        const Value key = scalar(args[0]);
+        if (key.kind == Value::error) return key;
+        if (key.kind == Value::blank || key.logical) return unsupported();
+        if (key.kind == Value::text && key.s.find_first_of("*?~") != std::string::npos) return unsupported();
+        double column = 0;
+        Value error;
+        if (!wholearg(args[2], column, error)) return error;
+        const Arg& table = args[1];
+        if (column < 1) return Value::err("#VALUE!");
+        if (column > table.width) return Value::err("#REF!");
+        const std::size_t width = static_cast<std::size_t>(table.width);
+        for (std::size_t row = 0; row * width < table.cells.size(); ++row) {
+            const Value& first = table.cells[row * width];
+            bool found = false;
+            if (key.kind == Value::number && first.kind == Value::number && !first.logical) {
+                found = nearlyequal(key.x, first.x);
+            } else if (key.kind == Value::text && first.kind == Value::text) {
+                const int equal = textequal(key.s, first.s);
+                if (equal < 0) return unsupported();
+                found = equal == 1;
+            }
+            if (!found) continue;
+            const Value& v = table.cells[row * width + static_cast<std::size_t>(column) - 1];
+            return v.kind == Value::blank ? Value::num(0) : v;
+        }
+        return Value::err("#N/A");
+    }
+
     Value call(const std::string& name, const std::vector<Arg>& args) {
+        const std::size_t n = args.size();
+        auto arity = [&](std::size_t least, std::size_t most) { return n >= least && n <= most; };
         if (name == "IF") {
-            if (args.size() < 2 || args.size() > 3) return Value::err("#VALUE!");
-            Value c = tonumber(scalar(args[0]));
+            if (!arity(2, 3)) return unsupported();
+            const Value c = condition(args[0]);
             if (c.kind == Value::error) return c;
             if (c.x != 0) return scalar(args[1]);
-            return args.size() == 3 ? scalar(args[2]) : Value::num(0);
+            return n == 3 ? scalar(args[2]) : Value::boolean(false);
         }
+        if (name == "IFERROR") {
+            if (!arity(2, 2)) return unsupported();
+            const Value v = scalar(args[0]);
+            return v.kind == Value::error ? scalar(args[1]) : v;
+        }
+        if (name == "AND" || name == "OR") {
+            if (n == 0) return unsupported();
+            bool any = false, all = true, seen = false;
+            for (const Arg& a : args) {
+                const std::vector<Value> values = a.isrange ? a.cells : std::vector<Value>{a.value};
+                for (const Value& v : values) {
+                    if (v.kind == Value::error) return v;
+                    if (v.kind == Value::text) {
+                        if (!a.isrange) return unsupported();
+                        continue;
+                    }
+                    if (v.kind != Value::number) continue;
+                    seen = true;
+                    any = any || v.x != 0;
+                    all = all && v.x != 0;
+                }
+            }
+            if (!seen) return Value::err("#VALUE!");
+            return Value::boolean(name == "AND" ? all : any);
+        }
+        if (name == "NOT") {
+            if (!arity(1, 1)) return unsupported();
+            const Value v = condition(args[0]);
+            if (v.kind == Value::error) return v;
+            return Value::boolean(v.x == 0);
+        }
+        if (name == "TRUE" || name == "FALSE") return n == 0 ? Value::boolean(name == "TRUE") : unsupported();
+        if (name == "PI") return n == 0 ? Value::num(3.14159265358979323846) : unsupported();
+        if (name == "CONCATENATE") {
+            if (n == 0) return unsupported();
+            std::string joined;
+            for (const Arg& a : args) {
+                std::string t;
+                Value error;
+                if (!totext(scalar(a), t, error)) return error;
+                joined += t;
+            }
+            return Value::str(joined);
+        }
+        if (name == "LEN") return arity(1, 1) ? textfunction(name, args) : unsupported();
+        if (name == "LEFT" || name == "RIGHT") return arity(1, 2) ? textfunction(name, args) : unsupported();
+        if (name == "MID") return arity(3, 3) ? textfunction(name, args) : unsupported();
+        if (name == "ROUND" || name == "ROUNDUP" || name == "ROUNDDOWN") {
+            if (!arity(2, 2)) return unsupported();
+            const Value x = tonumber(scalar(args[0]));
+            if (x.kind == Value::error) return x;
+            double digits = 0;
+            Value error;
+            if (!wholearg(args[1], digits, error)) return error;
+            if (std::fabs(digits) > 300) return unsupported();
+            const int mode = name == "ROUND" ? 0 : name == "ROUNDUP" ? 1 : -1;
+            return Value::num(decimalround(x.x, static_cast<int>(digits), mode));
+        }
+        if (name == "MOD") {
+            if (!arity(2, 2)) return unsupported();
+            const Value a = tonumber(scalar(args[0])), b = tonumber(scalar(args[1]));
+            if (a.kind == Value::error) return a;
+            if (b.kind == Value::error) return b;
+            if (b.x == 0) return Value::err("#DIV/0!");
+            double r = std::fmod(a.x, b.x);
+            if (r != 0 && (r < 0) != (b.x < 0)) r += b.x;
+            // A remainder at the edge of rounding: the spreadsheets differ.
+            const double scale = std::max(std::fabs(a.x), std::fabs(b.x)) * kCancellation;
+            if (certain_ && r != 0 && (std::fabs(r) < scale || std::fabs(std::fabs(r) - std::fabs(b.x)) < scale))
+                return unsupported();
+            return Value::num(r);
+        }
+        if (name == "SUMPRODUCT") return sumproduct(args);
+        if (name == "COUNTIF" || name == "SUMIF") return conditionalsum(name, args);
+        if (name == "VLOOKUP") return lookup(args);
         if (name == "CORREL") {
-            if (args.size() != 2 || !args[0].isrange || !args[1].isrange ||
-                args[0].cells.size() != args[1].cells.size())
+            if (n != 2 || !args[0].isrange || !args[1].isrange || args[0].cells.size() != args[1].cells.size())
                 return Value::err("#N/A");
             std::vector<double> x, y;
             for (std::size_t i = 0; i < args[0].cells.size(); ++i) {
@@ -412,24 +986,37 @@ private:
             if (sxx == 0 || syy == 0) return Value::err("#DIV/0!");
             return Value::num(sxy / std::sqrt(sxx * syy));
         }
-        std::vector<double> x;
-        Value error;
         if (name == "COUNT") {
-            double n = 0;
+            double count = 0;
             for (const Arg& a : args) {
                 if (a.isrange) {
-                    for (const Value& v : a.cells) n += v.kind == Value::number ? 1 : 0;
+                    for (const Value& v : a.cells) count += v.kind == Value::number ? 1 : 0;
                 } else {
-                    n += tonumber(a.value).kind == Value::number ? 1 : 0;
+                    count += a.value.kind == Value::number ||
+                                     (a.value.kind == Value::text && tonumber(a.value).kind == Value::number)
+                                 ? 1
+                                 : 0;
                 }
             }
-            return Value::num(n);
+            return Value::num(count);
         }
+        static const char* const known[] = {"SQRT", "ABS", "INT", "LN", "EXP", "MIN", "MAX", "SUM", "SUMSQ",
+                                            "AVERAGE", "STDEVP", "STDEV", "VAR", "MEDIAN"};
+        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return name == k; }) ==
+            std::end(known))
+            return unsupported();
+        std::vector<double> x;
+        Value error;
         if (!numbers(args, x, error)) return error;
-        const double n = static_cast<double>(x.size());
-        if (name == "SQRT") {
-            if (x.size() != 1) return Value::err("#VALUE!");
-            return x[0] < 0 ? Value::err("#NUM!") : Value::num(std::sqrt(x[0]));
+        const double count = static_cast<double>(x.size());
+        if (name == "SQRT" || name == "ABS" || name == "INT" || name == "LN" || name == "EXP") {
+            if (!arity(1, 1) || x.size() != 1) return unsupported();
+            const double v = x[0];
+            if (name == "SQRT") return v < 0 ? Value::err("#NUM!") : Value::num(std::sqrt(v));
+            if (name == "ABS") return Value::num(std::fabs(v));
+            if (name == "INT") return Value::num(std::floor(v));
+            if (name == "LN") return v <= 0 ? Value::err("#NUM!") : Value::num(std::log(v));
+            return Value::num(std::exp(v));
         }
         if (name == "MIN" || name == "MAX") {
             if (x.empty()) return Value::num(0);
@@ -447,17 +1034,19 @@ private:
             for (double v : x) s += v * v;
             return Value::num(s);
         }
+        if (name == "MEDIAN") {
+            if (x.empty()) return Value::err("#NUM!");
+            std::sort(x.begin(), x.end());
+            const std::size_t h = x.size() / 2;
+            return Value::num(x.size() % 2 == 1 ? x[h] : (x[h - 1] + x[h]) / 2);
+        }
         if (name == "AVERAGE") return x.empty() ? Value::err("#DIV/0!") : Value::num(mean(x));
-        if (name == "STDEVP") return x.empty() ? Value::err("#DIV/0!") : Value::num(std::sqrt(squares(x) / n));
-        if (name == "STDEV") return x.size() < 2 ? Value::err("#DIV/0!") : Value::num(std::sqrt(squares(x) / (n - 1)));
-        if (name == "VAR") return x.size() < 2 ? Value::err("#DIV/0!") : Value::num(squares(x) / (n - 1));
-        return unsupported();
+        if (name == "STDEVP") return x.empty() ? Value::err("#DIV/0!") : Value::num(std::sqrt(squares(x) / count));
+        if (name == "STDEV")
+            return x.size() < 2 ? Value::err("#DIV/0!") : Value::num(std::sqrt(squares(x) / (count - 1)));
+        return x.size() < 2 ? Value::err("#DIV/0!") : Value::num(squares(x) / (count - 1));   // VAR
     }
 };
-
-}  // namespace
-
-namespace {
 
 Cell formulacell(const std::string& a1formula, const Value& v) {
     Cell c;
@@ -475,6 +1064,60 @@ Cell formulacell(const std::string& a1formula, const Value& v) {
     return c;
 }
 
+// The unstored formula cells of several sheets, `cells[i]` those of
+// `sheets[i]`; `failed[i]` gets the cells of sheet i left empty, in the
+// order given.
+void evaluatecells(const std::vector<Sheet*>& sheets, const std::vector<std::vector<std::pair<int, int>>>& cells,
+                   std::vector<std::vector<std::string>>& failed) {
+    enum class State { waiting, busy, done, error, failed };
+    using Key = std::tuple<std::size_t, int, int>;
+    std::map<Key, State> states;
+    for (std::size_t k = 0; k < sheets.size() && k < cells.size(); ++k)
+        for (const auto& [row, col] : cells[k]) states[{k, row, col}] = State::waiting;
+    auto indexof = [&](const Sheet& sheet) {
+        for (std::size_t k = 0; k < sheets.size(); ++k)
+            if (sheets[k] == &sheet) return k;
+        return sheets.size();
+    };
+    const SheetFinder finder = [&](const std::string& name) -> const Sheet* {
+        for (const Sheet* s : sheets)
+            if (s->kind == SheetKind::worksheet && textequal(s->name, name) == 1) return s;
+        return nullptr;
+    };
+    std::function<bool(const Sheet&, int, int)> resolve = [&](const Sheet& sheet, int row, int col) {
+        const std::size_t k = indexof(sheet);
+        const auto found = states.find({k, row - 1, col - 1});
+        if (found == states.end() || found->second == State::done || found->second == State::error) return true;
+        if (found->second != State::waiting) return false;   // circular, or beyond the evaluator
+        found->second = State::busy;
+        Cell& cell = sheets[k]->at(row - 1, col - 1);
+        Evaluator e(*sheets[k], cell.formula, true, resolve, finder);
+        const Value v = e.run();
+        if (e.beyond()) {
+            found->second = State::failed;
+            return false;
+        }
+        // An error is kept while the others are evaluated, for IFERROR.
+        Cell result = formulacell(cell.formula, v);
+        result.numberformat = cell.numberformat;
+        cell = std::move(result);
+        found->second = v.kind == Value::error ? State::error : State::done;
+        return true;
+    };
+    failed.assign(sheets.size(), {});
+    for (std::size_t k = 0; k < sheets.size() && k < cells.size(); ++k)
+        for (const auto& [row, col] : cells[k]) resolve(*sheets[k], row + 1, col + 1);
+    // A cell without a value a spreadsheet would surely show is empty: an
+    // error text would look like data.
+    for (std::size_t k = 0; k < sheets.size() && k < cells.size(); ++k)
+        for (const auto& [row, col] : cells[k]) {
+            const State state = states[{k, row, col}];
+            if (state != State::failed && state != State::error) continue;
+            sheets[k]->at(row, col) = Cell{};
+            failed[k].push_back(columnletters(col + 1) + std::to_string(row + 1));
+        }
+}
+
 }  // namespace
 
 Cell evaluateformula(const Sheet& sheet, const std::string& a1formula) {
@@ -484,32 +1127,18 @@ Cell evaluateformula(const Sheet& sheet, const std::string& a1formula) {
 
 void evaluateunstored(Sheet& sheet, const std::vector<std::pair<int, int>>& cells,
                       std::vector<std::string>* unevaluated) {
-    enum class State { waiting, busy, done, failed };
-    std::map<std::pair<int, int>, State> states;
-    for (const auto& rc : cells) states[rc] = State::waiting;
-    std::function<bool(int, int)> resolve = [&](int row, int col) {
-        const auto found = states.find({row - 1, col - 1});
-        if (found == states.end() || found->second == State::done) return true;
-        if (found->second != State::waiting) return false;   // circular, or beyond the evaluator
-        found->second = State::busy;
-        Cell& cell = sheet.at(row - 1, col - 1);
-        Evaluator e(sheet, cell.formula, resolve);
-        const Value v = e.run();
-        if (e.beyond()) {
-            // An empty cell, as a spreadsheet that cannot compute it shows none.
-            cell = Cell{};
-            found->second = State::failed;
-            return false;
-        }
-        Cell result = formulacell(cell.formula, v);
-        result.numberformat = cell.numberformat;
-        cell = std::move(result);
-        found->second = State::done;
-        return true;
-    };
-    for (const auto& [row, col] : cells)
-        if (!resolve(row + 1, col + 1) && unevaluated != nullptr)
-            unevaluated->push_back(columnletters(col + 1) + std::to_string(row + 1));
+    std::vector<std::vector<std::string>> failed;
+    evaluatecells({&sheet}, {cells}, failed);
+    if (unevaluated != nullptr) *unevaluated = failed[0];
+}
+
+void evaluateunstored(Workbook& book, const std::vector<std::vector<std::pair<int, int>>>& cells) {
+    std::vector<Sheet*> sheets;
+    for (Sheet& s : book.sheets) sheets.push_back(&s);
+    std::vector<std::vector<std::string>> failed;
+    evaluatecells(sheets, cells, failed);
+    for (std::size_t k = 0; k < sheets.size(); ++k)
+        for (const std::string& cell : failed[k]) sheets[k]->warnings.push_back(unevaluatedwarning(sheets[k]->name, cell));
 }
 
 void putformula(Sheet& sheet, int row, int col, const std::string& formula) {

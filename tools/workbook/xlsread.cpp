@@ -284,16 +284,21 @@ public:
             }
         }
         if (r.type != 0x000A) return fail(error, "it ends inside its workbook globals");
+        std::vector<std::vector<std::pair<int, int>>> unstored;   // per sheet of the book
         for (const Bound& b : sheets) {
             Sheet sheet;
             sheet.name = b.name;
+            std::vector<std::pair<int, int>> cells;
             if (b.kind != 0) {
                 sheet.kind = SheetKind::chart;   // chart and macro sheets: no cells to read
-            } else if (!readsheet(b.position, sheet)) {
+            } else if (!readsheet(b.position, sheet, cells)) {
                 return fail(error, "its sheet " + b.name + " is cut off");
             }
             book_.sheets.push_back(std::move(sheet));
+            unstored.resize(book_.sheets.size());
+            unstored.back() = std::move(cells);
         }
+        evaluateunstored(book_, unstored);
         return true;
     }
 
@@ -330,11 +335,11 @@ private:
         return c;
     }
 
-    bool readsheet(std::uint32_t position, Sheet& sheet) {
+    // `unstored` gets the formula cells stored without a value.
+    bool readsheet(std::uint32_t position, Sheet& sheet, std::vector<std::pair<int, int>>& unstored) {
         std::size_t at = position;
         Record r;
         if (!record(at, r) || r.type != 0x0809) return false;
-        std::vector<std::pair<int, int>> unstored;
         int depth = 0;   // charts inside the sheet have their own BOF and EOF
         std::pair<unsigned, unsigned> stringcell{0, 0};
         bool awaitingstring = false;
@@ -416,11 +421,7 @@ private:
             default: break;
             }
         }
-        if (r.type != 0x000A) return false;
-        std::vector<std::string> unevaluated;
-        evaluateunstored(sheet, unstored, &unevaluated);
-        for (const std::string& cell : unevaluated) sheet.warnings.push_back(unevaluatedwarning(sheet.name, cell));
-        return true;
+        return r.type == 0x000A;
     }
 
     const std::string& s_;

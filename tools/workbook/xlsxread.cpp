@@ -193,6 +193,7 @@ public:
             }
         }
         if (!readshared() || !readstyles()) return false;
+        std::vector<std::vector<std::pair<int, int>>> unstored;   // per sheet of the book
         for (const SheetEntry& e : entries) {
             Sheet sheet;
             sheet.name = e.name;
@@ -201,16 +202,18 @@ public:
             if (endswith(it->second.first, "/chartsheet")) {
                 sheet.kind = SheetKind::chart;
             } else if (endswith(it->second.first, "/worksheet")) {
+                unstored_.clear();
                 if (!readsheet(resolve("xl/", it->second.second), sheet)) return false;
-                std::vector<std::string> unevaluated;
-                evaluateunstored(sheet, unstored_, &unevaluated);
-                for (const std::string& cell : unevaluated)
-                    sheet.warnings.push_back(unevaluatedwarning(sheet.name, cell));
             } else {
                 sheet.kind = SheetKind::chart;   // dialog and macro sheets: no cells to read
             }
             book_.sheets.push_back(std::move(sheet));
+            unstored.resize(book_.sheets.size());
+            unstored.back() = std::move(unstored_);
+            unstored_.clear();
         }
+        // Once every sheet is read, as a formula may refer to a later one.
+        evaluateunstored(book_, unstored);
         return true;
     }
 

@@ -187,6 +187,11 @@ plotmill32::GraphWindow* showoriginalgraphs(QWidget* owner, Analysis& a, GraphDa
     } else {
         builtinempirical(g, w->state());
         firstgraph(*w, w->state());
+        // Asked for again, the window comes to the front, over the main window.
+        if (w->isMinimized()) w->showNormal();
+        else w->show();
+        w->raise();
+        w->activateWindow();
     }
     return w;
 }

@@ -13,7 +13,9 @@
 #include <QMenuBar>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QThread>
 #include <QToolButton>
+#include <QWindow>
 
 #include "analysis/app/menulogic.h"
 #include "analysis/app/recentfiles.h"
@@ -405,6 +407,9 @@ void MainWindow::reapChildren() {
 
 void MainWindow::timerTick() {
     reapChildren();
+    // Programs the run started (the graph programs) that have ended are
+    // collected now, not left as defunct children until Minikel ends.
+    if (a_ != nullptr) a_->startedprocesses.reapEnded();
     if (a_ == nullptr || a_->run.closingphase != 0) return;
     // The run takes the tick at its next key poll; after the run the window
     // polls for it (a stop signal, a close request).
@@ -496,10 +501,29 @@ void MainWindow::addEditOld(const std::string& path, const std::string& kind, bo
     if (addeditcaption(editOld_, path, kind, top)) rebuildEditMenu();
 }
 
+QWidget* MainWindow::messageOwner() {
+    // A window of ours the user is working in (the built-in graph window, a
+    // form) keeps the message over itself, not under the main window.
+    for (QWidget* w = QApplication::activeWindow(); w != nullptr; w = w->parentWidget())
+        if (w->parentWidget() == this && w->isWindow() && w->isVisible()) return w;
+    return this;
+}
+
+void MainWindow::awaitPlacement() {
+    // Just shown, the window has no place on the screen until the window
+    // manager gives it one: wait for that, briefly.
+    QWindow* handle = windowHandle();
+    for (int i = 0; i < 50 && isVisible() && handle != nullptr && !handle->isExposed(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(10);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+}
+
 bool MainWindow::modalMessage(const std::string& text, int flags, const std::string& caption, int helpcontext) {
     const bool ticking = timer_.isActive();
     timer_.stop();
-    MessageDialog box(text, flags, caption, helpcontext, [this](int c) { showhelp(c); }, this);
+    MessageDialog box(text, flags, caption, helpcontext, [this](int c) { showhelp(c); }, messageOwner());
     box.exec();
     if (ticking && !box.cancelled()) timer_.start();
     return !box.cancelled();
@@ -522,6 +546,7 @@ bool MainWindow::extraSpecPrompt(std::string& items, const std::string& specfile
         for (const std::string& item : a_->spec.extraspecs) joined += item + " ";
     ExtraSpecDialog prompt(joined, [this, specfile] { startEditor(specfile, false); },
                            [this](int c) { showhelp(c); }, this);
+    awaitPlacement();
     prompt.move(x() + width() / 10, y() + height() / 5);
     const int result = prompt.exec();
     if (prompt.cancelledAnalysis()) return false;
@@ -537,7 +562,8 @@ void MainWindow::showhelp(int& context) {
 
 pid_t MainWindow::startRecorded(const std::string& program, const std::vector<std::string>& args, bool record) {
     const pid_t child = services_.startProgram(program, args);
-    if (child > 0 && record && a_ != nullptr) a_->startedprocesses.add(child);
+    // The window collects its own starts, for their exit status.
+    if (child > 0 && record && a_ != nullptr) a_->startedprocesses.addWatched(child);
     return child;
 }
 

@@ -118,6 +118,11 @@ private:
     void rebuildEditMenu();
     void timerTick();
     void reapChildren();
+    // The window a message of the run opens over: the window of ours the
+    // user is in, else this one.
+    QWidget* messageOwner();
+    // Waits, briefly, for the window manager to place the window just shown.
+    void awaitPlacement();
     void fastforwardClicked();
     void startEditor(const std::string& path, bool record);
     pid_t startRecorded(const std::string& program, const std::vector<std::string>& args, bool record);

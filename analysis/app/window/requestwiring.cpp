@@ -72,7 +72,7 @@ void WindowDialogServices::startProgram(const std::string& program, const std::v
     const pid_t child = window_.services().startProgram(program, args);
     window_.watchEditor(child, program, filepath);
     Analysis* a = window_.analysis();
-    if (child > 0 && record && a != nullptr) a->startedprocesses.add(child);
+    if (child > 0 && record && a != nullptr) a->startedprocesses.addWatched(child);
 }
 
 void WindowDialogServices::openWithDesktop(const std::string& path) { window_.services().openDocument(path); }

@@ -395,10 +395,19 @@ TEST_F(BuiltinGraph, ASecondOriginalRedrawsWithTheNewBinsAndKeepsListAndRange) {
     w->slider("Sliderxl")->setValue(-2);
     ASSERT_EQ(w->state().chart.x.minimum, -2.0f);
     w->act("Command2");
+    // Behind another window meanwhile.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
     // The menu prepares again, now without empirical curves.
     GraphData fresh;
     graphsetup(a, fresh, 0);
     EXPECT_EQ(showoriginalgraphs(graphowner.get(), a, fresh, {}), w);
+    // Brought to the front, where the user works on.
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), w);
     const plotmill32::GraphState& st = w->state();
     EXPECT_FALSE(st.empranpresent);
     EXPECT_EQ(st.edata3j.rows(), 0);

@@ -447,6 +447,33 @@ TEST_F(WindowTest, F1OpensTheWindowsHelpTopic) {
     EXPECT_EQ(services.opened.size(), before + 1);
 }
 
+TEST_F(WindowTest, AMessageOpensOverTheWindowOfOursInUse) {
+    // A graph window of ours (the built-in one) in use: the run's message
+    // over it, not under the main window brought forward.
+    QWidget graphs(window.get(), Qt::Window);
+    window->show();
+    graphs.show();
+    graphs.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &graphs);
+    QWidget* owner = nullptr;
+    whenModal([&owner](QWidget* w) {
+        owner = w->parentWidget();
+        w->close();
+    });
+    window->modalMessage("Graph Data copied to clipboard.  You may paste it elsewhere.", 1, "Graphing ...", 25);
+    EXPECT_EQ(owner, &graphs);
+    // The main window in use: over it.
+    window->activateWindow();
+    QApplication::processEvents();
+    whenModal([&owner](QWidget* w) {
+        owner = w->parentWidget();
+        w->close();
+    });
+    window->modalMessage("Table 8", 1, "Table 8 Request", 218);
+    EXPECT_EQ(owner, window.get());
+}
+
 TEST_F(WindowTest, WindowsFitTheScreenAndBoxesTheirTitles) {
     // The offscreen screen is smaller than the window's first size.
     const QRect area = window->screen()->availableGeometry();

@@ -85,6 +85,32 @@ TEST(OpenCheck, InputFormatsTheReaderCannotRead) {
     }
 }
 
+// A data file of another kind is refused by what it is; text, Unicode text
+// (the reader's check names it) and files converted by their ending are not.
+TEST(DataFileRefusal, SaysWhatTheFileIs) {
+    struct Case {
+        std::string name, content, refusal;
+    };
+    const std::string readable =
+        " Data= reads text files and, by their file endings, .xlsx, .xls, .sav, .dta, .sas7bdat and .rda files.";
+    const Case cases[] = {
+        {"d.txt", "1,1,1,3\r\n", ""},
+        {"d.por", "1,1,1,3\r\n", ""},   // its ending alone says nothing
+        {"u.txt", std::string("\xFF\xFE" "1\0,\0", 6), ""},
+        {"s.sav", "$FL2@(#) SPSS DATA FILE", ""},
+        {"s.txt", "$FL2@(#) SPSS DATA FILE", "The data file s.txt is not text; it looks like an SPSS data file (.sav)." + readable},
+        {"w.dat", std::string("PK\x03\x04\x14\0", 6),
+         "The data file w.dat is not text; it looks like a zip archive, such as an .xlsx workbook." + readable},
+        {"b.dat", std::string("1,2\0", 4), "The data file b.dat is not text." + readable},
+    };
+    for (const Case& c : cases) {
+        test::ReportFixture f;
+        const std::string p = f.path(c.name);
+        writefile(p, c.content);
+        EXPECT_EQ(datafilerefusal(p, c.name), c.refusal) << c.name;
+    }
+}
+
 TEST(OpenCheck, AFileThatCannotBeOpenedIsNamedAndNotCreated) {
     test::ReportFixture f;
     const std::string p = f.path("missing.txt");

@@ -77,6 +77,12 @@ TEST_F(FormTest, GraphSelectionNoAlwaysAppends) {
     run.a.settings.graphempirical = "A";
     GraphSelForm form(run.a.settings, services);
     EXPECT_EQ(form.windowTitle(), "Graph Selection: F1 for Help");
+    // The three buttons by their captions, Help's included; it opens page 1.
+    QStringList captions;
+    for (const QPushButton* b : form.findChildren<QPushButton*>()) captions << b->text();
+    EXPECT_EQ(captions, (QStringList{"Do Graphs", "No Graphs", "Help"}));
+    form.findChildren<QPushButton*>().back()->click();
+    EXPECT_EQ(services.helps, std::vector<int>{1});
     EXPECT_TRUE(form.yes->isChecked());
     EXPECT_EQ(form.answer(), "N");  // closed by its frame: no graph
     form.no->setChecked(true);

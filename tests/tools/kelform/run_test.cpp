@@ -117,7 +117,8 @@ TEST_F(RunTest, Refusals) {
         write("kw.txt", crlf(c.keywords.empty() ? kStudentKeywords : c.keywords));
         const Ran ran = run(c.args);
         EXPECT_EQ(ran.status, 1);
-        EXPECT_TRUE(contains(ran.lines(), c.message)) << ran.out;
+        // The error report is written once, to standard error.
+        EXPECT_FALSE(contains(ran.lines(), c.message)) << ran.out;
         EXPECT_NE(ran.err.find(c.message), std::string::npos) << ran.err;
         EXPECT_FALSE(std::filesystem::exists(dir + "/spec.txt"));
     }
@@ -175,7 +176,7 @@ TEST_F(RunTest, FilePromptInBatchEndsTheRun) {
         const Ran ran = runkeywords(keywords);
         EXPECT_EQ(ran.status, 1);
         EXPECT_EQ(ran.err, c.message + "\n");
-        EXPECT_EQ(ran.lines().back(), c.message);
+        EXPECT_FALSE(contains(ran.lines(), c.message)) << ran.out;
         EXPECT_FALSE(std::filesystem::exists(dir + "/spec.txt"));
     }
 }

@@ -131,6 +131,15 @@ TEST(WorkbookFormula, CachedValuesAreWorkedOutByHand) {
         {"=SQRT(1/(A1-1))", 0, "#DIV/0!"},
         {"=SQRT(-1)", 0, "#NUM!"},
         {"=C1+1", 0, "#VALUE!"},
+        // Texts compare without letter case; a blank equals "" and 0.
+        {"=IF(\"a\"=\"A\",1,2)", 1, ""},
+        {"=IF(C3=\"\",1,2)", 1, ""},
+        {"=IF(C3=0,1,2)", 1, ""},
+        {"=\"say \"\"hi\"\"\"&C2", 0, "say \"hi\"5"},
+        {"=ROUND(1234.5,-2)", 1200, ""},
+        {"=ROUNDDOWN(-0.999,2)", -0.99, ""},
+        {"=ROUNDUP(0.1*3,1)", 0.3, ""},   // 0.30000000000000004 is 0.3 to 15 digits
+        {"=MID(\"abc\",5,1)&\"|\"", 0, "|"},
     };
     for (const Case& c : cases) {
         Cell got = evaluateformula(s, c.formula);

@@ -49,7 +49,7 @@ TEST(WorkbookFormulas, FormulasWithoutValuesAreEvaluatedAfterTheCellsTheyNeed) {
     formula(0, 1, "=A1");
     formula(0, 3, "=C1+SUM(A2:A3)");   // D1 needs C1, listed after it
     formula(0, 2, "=A2*2");
-    formula(0, 4, "=ROUND(A2,0)");     // a function the evaluator does not know
+    formula(0, 4, "=NPV(0.1,A2)");     // a function the evaluator does not know
     formula(0, 5, "=E1+1");            // refers to it
     sheet.at(1, 0) = Cell::ofnumber(3);
     sheet.at(2, 0) = Cell::oftext("x");

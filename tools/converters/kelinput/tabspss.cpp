@@ -2,10 +2,10 @@
 // file label, the counts and the dictionary (and counts the cases when the
 // file does not say how many it holds); a second pass writes the rows.
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <readstat.h>
 
+#include "common/filekind.h"
+#include "common/numbertext.h"
 #include "common/textutil.h"
 #include "tools/converters/kelinput/messages.h"
 #include "tools/converters/kelinput/output.h"
@@ -74,35 +74,24 @@ int oncountvalue(int obs, readstat_variable_t*, readstat_value_t, void* context)
     return READSTAT_HANDLER_OK;
 }
 
-// Fixed-point text with the print decimals, independent of the locale.
-std::string numbertextof(double value, int decimals) {
-    if (!std::isfinite(value)) return ".";
-    char text[400];
-    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc()) return ".";
-    std::string number(text, result.ptr);
-    // No "-0.00": a value that rounds to zero has no sign.
-    if (number[0] == '-' && number.find_first_not_of("-0.") == std::string::npos) number.erase(0, 1);
-    return number;
-}
-
 // One value of the current case as text.
 std::string spssvalueperson(const SpssVariable& variable, readstat_value_t value) {
     if (variable.text || readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING)
         return trimblanks(nonull(readstat_string_value(value)));
     if (readstat_value_is_system_missing(value)) return ".";
-    return numbertextof(readstat_double_value(value), variable.decimals);
+    // The print decimals only where they keep the value: 1.5 in an F8.0
+    // column is a rating of 1.5, not 2.
+    const std::string text = fixedkeepingvalue(readstat_double_value(value), variable.decimals);
+    return text.empty() ? "." : text;
 }
 
 // Why a file that ReadStat could not open is refused: what its first bytes
 // say it is, or ReadStat's reason.
 std::string spssrefusal(const std::string& path, const std::string& reason) {
-    char head[4] = {};
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    const std::size_t got = f != nullptr ? std::fread(head, 1, 4, f) : 0;
-    if (f != nullptr) std::fclose(f);
-    const std::string magic(head, got);
-    if (magic != "$FL2" && magic != "$FL3") return "The file " + path + " is not an SPSS system file.";
+    const std::string kind = filekindof(filehead(path));
+    if (kind.rfind("an SPSS data file", 0) != 0)
+        return "The file " + path + " is not an SPSS system file" +
+               (kind.empty() ? std::string(".") : "; it looks like " + kind + ".");
     return "The SPSS file " + path + " cannot be read: " + reason + ".";
 }
 

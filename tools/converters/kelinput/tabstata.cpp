@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "common/filekind.h"
+#include "common/numbertext.h"
 #include "common/supportsite.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
@@ -118,12 +120,8 @@ std::string missingcode(int code) {
 // stored precision, without an exponent.
 template <typename Number>
 std::string shortesttext(Number value) {
-    if (!std::isfinite(value)) return ".";
-    char text[400];   // the longest fixed form of a double is 326 characters
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    if (result.ec != std::errc()) return ".";
-    std::string shortest(text, result.ptr);
-    return shortest == "-0" ? "0" : shortest;
+    const std::string text = shortestfixed(value);
+    return text.empty() ? "." : text;
 }
 
 // A display format whose type letter is g: "%9.0g", "%-10.0gc", "%g".
@@ -429,6 +427,14 @@ bool taggedopen(KelinputState& s, StataFile& f) {
     return false;
 }
 
+// A file whose second byte is no byte order (1 or 2) is not taken for a
+// damaged Stata file: the message says so, and what its first bytes show it to be.
+void notstatafile(KelinputState& s) {
+    const std::string kind = filekindof(filehead(s.datafile));
+    fatalmessage(s, "The file " + s.datafile + " is not a Stata data file" +
+                        (kind.empty() ? std::string(".") : "; it looks like " + kind + "."));
+}
+
 // The header and the sections up to the first observation. False ends the
 // conversion: after a message, or with the problem text set.
 bool statafileopen(KelinputState& s, StataFile& f) {
@@ -448,6 +454,13 @@ bool statafileopen(KelinputState& s, StataFile& f) {
         return false;
     }
     if (first == '<') return taggedopen(s, f);
+    // The byte order follows the format byte; a file cut off before it is
+    // told as cut off below.
+    unsigned char order = 0;
+    if (f.read(&order, 1) && ((order != 1 && order != 2) || !f.seek(1))) {
+        notstatafile(s);
+        return false;
+    }
     f.format = first;
     const int labelwidth = f.format == 105 ? 32 : 81;
     unsigned char header[109] = {};

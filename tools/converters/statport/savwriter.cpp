@@ -87,10 +87,10 @@ int SavWriter::addvariable(const std::string& name, double width) {
     return 0;
 }
 
-void SavWriter::setdecimals(int index, double decimals) {
-    // SPSS keeps at most 16 decimals; the width stays 8.
+void SavWriter::setformat(int index, double width, double decimals) {
     const int d = decimals < 0 ? 0 : decimals > 16 ? 16 : static_cast<int>(decimals);
-    readstat_variable_set_format(variables_[index], ("F8." + std::to_string(d)).c_str());
+    const int w = width < d + 2 ? d + 2 : width > 40 ? 40 : static_cast<int>(width);
+    readstat_variable_set_format(variables_[index], ("F" + std::to_string(w) + "." + std::to_string(d)).c_str());
 }
 
 void SavWriter::setlabel(int index, const std::string& label) {

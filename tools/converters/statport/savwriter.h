@@ -25,7 +25,8 @@ public:
     void setfilelabel(const std::string& label);
     // A variable: width 0 numeric, else text of that many bytes.
     int addvariable(const std::string& name, double width);
-    void setdecimals(int index, double decimals);
+    // An F format; SPSS keeps at most 16 decimals and a width of 40.
+    void setformat(int index, double width, double decimals);
     void setlabel(int index, const std::string& label);
     int commitheader(long cases);
     int settext(int index, const std::string& value);

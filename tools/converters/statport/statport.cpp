@@ -45,12 +45,29 @@ std::string wholetext(double value) {
     return result.ec == std::errc() ? std::string(text, result.ptr) : std::string("0");
 }
 
+// The print format of a numeric variable: at least the decimals asked for
+// and width 8, widened until each value shows as it is stored, so that
+// 0.123456789 is not shown, nor read back by other programs, as 0.
+struct NumberFormat {
+    double decimals = 0;
+    double width = 8;
+    void hold(double value) {
+        const std::string text = shortestfixed(value);
+        const std::size_t point = text.find('.');
+        const double places = point == std::string::npos ? 0 : static_cast<double>(text.size() - point - 1);
+        decimals = std::max(decimals, places);
+        const double whole = static_cast<double>(point == std::string::npos ? text.size() : point);
+        width = std::max(width, whole + (decimals > 0 ? decimals + 1 : 0));
+    }
+};
+
 // One run's work: the variables and the data file being written.
 struct Run {
     StatportHost& host;
     std::string outputname;
     std::vector<std::string> names, labels;
     std::vector<double> types;
+    std::vector<NumberFormat> formats;
     SavWriter sav;
 
     // A failed library step: the function, its error number and what it had in hand.
@@ -86,7 +103,7 @@ struct Run {
                 return false;
             }
             const int index = static_cast<int>(i);
-            if (librarytype == 0) sav.setdecimals(index, -types[i]);
+            if (librarytype == 0) sav.setformat(index, formats[i].width, formats[i].decimals);
             sav.setlabel(index, rtrimblanks(labels[i]));
         }
         if (const int rc = sav.commitheader(cases); rc != 0) {
@@ -148,7 +165,7 @@ int Main(const std::vector<std::string>& args, StatportHost& host) {
             return 1;
         }
     }
-    Run run{host, {}, {}, {}, {}, {}};
+    Run run{host, {}, {}, {}, {}, {}, {}};
     // A TAB on line 1 asks for the finished file to be opened.
     const std::size_t tab = lines[0].find('\t');
     const bool openatend = tab != std::string::npos;
@@ -181,11 +198,20 @@ int Main(const std::vector<std::string>& args, StatportHost& host) {
     splitfields(lines[2], run.labels);
     splitwidths(lines[3], run.types);
 
-    // The header gives the number of cases, so they are counted first.
+    // The header gives the number of cases, so they are counted first, and
+    // each numeric variable's print format is made wide enough for its values.
     long cases = 0;
+    std::vector<NumberFormat> formats(n);
+    for (std::size_t i = 0; i < n; ++i) formats[i].decimals = run.types[i] < 0 ? -run.types[i] : 0;
     if (!in.eof()) {   // a last line without its line end leaves no rows
         const std::streampos rows = in.tellg();
-        for (std::string line; readline(in, line);) ++cases;
+        std::vector<std::string> values(n);
+        for (std::string line; readline(in, line);) {
+            ++cases;
+            const std::size_t filled = splitfields(line, values);
+            for (std::size_t i = 0; i < filled && i < n; ++i)
+                if (run.types[i] <= 0) formats[i].hold(leadingnumber(values[i]));
+        }
         in.clear();
         in.seekg(rows);
     }
@@ -199,6 +225,7 @@ int Main(const std::vector<std::string>& args, StatportHost& host) {
         return 1;
     }
     run.sav.setfilelabel(lines[4]);
+    run.formats = std::move(formats);
     if (!run.spssdictionary(cases)) {
         host.message(kIncorrect);
         return 1;

@@ -92,8 +92,9 @@ TEST_F(ConvertedData, MinikelAnalysesTheSecondWorksheetOfAWorkbook) {
     analyse("t.xlsx(2)");
 }
 
-// A refused conversion and a refused data line say what is wrong in the
-// user's terms: the converter's refusal, the workbook's row and sheet.
+// A refused conversion, a refused data file and a refused data line say
+// what is wrong in the user's terms: the converter's refusal, what the file
+// is, the workbook's row and sheet.
 TEST_F(ConvertedData, RefusalsNameTheFileAndWhatIsWrong) {
     struct Case {
         const char* name;
@@ -112,8 +113,23 @@ TEST_F(ConvertedData, RefusalsNameTheFileAndWhatIsWrong) {
          {"Error F58: kelinput could not convert notsav.sav:",
           "The file " + dir + "/notsav.sav is not an SPSS system file."}},
         {"d.xpt", test::readfile(std::string(KELVOR_FIXTURES) + "/haven-sas-transport.xpt"),
-         {"Data file - " + dir + "/d.xpt - has SAS transport (.xpt) format. Please re-format.",
-          "Error F44: Invalid file format: not in DOS-Text (ASCII) format."}},
+         {"Error F44: The data file d.xpt is a SAS transport file (.xpt), which is not read: open it in SAS or R "
+          "and save it as a SAS data set (.sas7bdat), a Stata file (.dta) or text, and name that file in Data=."}},
+        // Refused before it is read: a portable file is text, but not data lines.
+        {"x.por", test::readfile(std::string(KELVOR_FIXTURES) + "/pspp-portable.por"),
+         {"Error F44: The data file x.por is an SPSS portable file (.por), which is not read: open it in SPSS or "
+          "PSPP, save it as an SPSS data file (.sav), and name the .sav file in Data=."}},
+        {"d.rds", test::readfile(std::string(KELVOR_FIXTURES) + "/haven-object.rds"),
+         {"Error F58: kelinput could not convert d.rds:",
+          "Cannot read d.rds: an .rds file holds one R object saved by saveRDS(). In R, read it and save it as an "
+          ".rda file, for example x <- readRDS(\"d.rds\"); save(x, file = \"data.rda\"), then name the .rda file."}},
+        // An SPSS data file with the wrong ending.
+        {"s.dta", test::readfile(std::string(KELVOR_FIXTURES) + "/pspp-decimals.sav"),
+         {"Error F58: kelinput could not convert s.dta:",
+          "The file " + dir + "/s.dta is not a Stata data file; it looks like an SPSS data file (.sav)."}},
+        {"bin.txt", std::string("1,2,\0\x01", 6),
+         {"Error F44: The data file bin.txt is not text. Data= reads text files and, by their file endings, "
+          ".xlsx, .xls, .sav, .dta, .sas7bdat and .rda files."}},
         {"t.xlsx", headings,
          {"Warning: the formula in cell F4 of sheet Ratings cannot be evaluated; the cell is read as empty.",
           "Data line in row 1 of t.xlsx, sheet 1 is: person\titem\trater\trating\tdouble",
@@ -122,13 +138,14 @@ TEST_F(ConvertedData, RefusalsNameTheFileAndWhatIsWrong) {
     };
     for (const Case& c : cases) {
         test::writefile(dir + "/" + c.name, c.bytes);
+        fs::remove(dir + "/out.txt");
         test::writefile(dir + "/spec.txt", "Title = Refused\nFacets = 2\nModels = ?,?,R2\nData = " +
                                                std::string(c.name) + "\n");
         const test::ProgramRun r = test::runminikel({"spec.txt", "out.txt", "BATCH=Y"}, dir);
-        EXPECT_NE(r.status, 0) << c.name << r.out << r.err;
-        // A stopped run (status 2) keeps the earlier report: its messages are
-        // on standard error.
-        const std::string report = r.status == 2 ? r.err : test::readfile(dir + "/out.txt");
+        // A refused input halts the run (status 1), and the report says why:
+        // a stopped run (status 2) would keep the earlier report.
+        EXPECT_EQ(r.status, 1) << c.name << r.out << r.err;
+        const std::string report = test::readfile(dir + "/out.txt");
         std::size_t at = 0;
         for (const std::string& line : c.lines) {
             at = report.find(line, at);

@@ -138,6 +138,78 @@ TEST_F(WorkbookReader, FormulasWithoutStoredValuesShowWhatASpreadsheetShows) {
     EXPECT_EQ(status, 0);
 }
 
+// Common formulas of a rating workbook, stored without values (openpyxl):
+// each as LibreOffice computes it on the same workbook, or an empty cell
+// with a warning where a value is not certain. Data: A2:D4 "Ann" 2 1.5
+// "Élodie", "bob" 3 -2.5 "Zoë", "Cy" 0.5 2.675 "x"; sheet Lookup A1:B3
+// "Ann" 10, "Bob" 20, "Zoë" 30.
+TEST_F(WorkbookReader, CommonFormulasGiveTheSpreadsheetsValueOrNone) {
+    struct Case {
+        const char* formula;
+        const char* value;   // LibreOffice's; "" for an empty cell
+    };
+    const Case cases[] = {
+        {"=IFERROR(B2/0,-1)", "-1"},
+        {"=CONCATENATE(\"a\",B2)", "a2"},
+        {"=COUNTIF(B2:B4,\">1\")", "2"},
+        {"=LEFT(\"\u00c9lodie\",2)", "\u00c9l"},
+        {"=LEN(\"Zo\u00eb\")", "3"},
+        {"=IF(AND(B2>1,B3>2),\"both\",\"no\")", "both"},
+        {"=IF(OR(B2>5,NOT(B3>5)),1,0)", "1"},
+        {"=ROUND(C4,2)", "2.68"},
+        {"=ROUNDUP(C2,0)", "2"},
+        {"=ROUNDDOWN(C3,0)", "-2"},
+        {"=ROUND(-2.5,0)", "-3"},
+        {"=ABS(C3)", "2.5"},
+        {"=INT(C3)", "-3"},
+        {"=MOD(-1,3)", "2"},
+        {"=MOD(5.5,2)", "1.5"},
+        {"=LN(EXP(2))", "2"},
+        {"=ROUND(PI(),4)", "3.1416"},
+        {"=MEDIAN(B2:B4)", "2"},
+        {"=MEDIAN(B2:C4)", "1.75"},
+        {"=SUMIF(B2:B4,\">=2\",C2:C4)", "-1"},
+        {"=SUMPRODUCT(B2:B4,C2:C4)", "-3.1625"},
+        {"=VLOOKUP(\"bob\",Lookup!A1:B3,2,FALSE)", "20"},
+        {"=VLOOKUP(\"Zo\u00eb\",Lookup!A1:B3,2,0)", "30"},
+        {"=A2&\"-\"&B2", "Ann-2"},
+        {"=MID(D2,2,3)", "lod"},
+        {"=RIGHT(D3,2)", "o\u00eb"},
+        {"=Lookup!B1+Lookup!B2", "30"},
+        {"=SUM(Lookup!B1:B3)", "60"},
+        {"=COUNTIF(A2:A4,\"BOB\")", "1"},
+        {"=IFERROR(VLOOKUP(\"Dan\",Lookup!A1:B3,2,FALSE),\"none\")", "none"},
+        {"=IF(A2=\"ann\",ROUNDUP(-1.21,1),0)", "-1.3"},
+        {"=B2/0", ""},                      // #DIV/0!: an error is no datum
+        {"=VLOOKUP(1,A2:D4,4)", ""},        // #N/A; an approximate lookup besides
+        {"=0.1+0.2-0.3", ""},               // 0 here, 5.55E-17 in other spreadsheets
+        {"=COUNTIF(A2:A4,\"b*\")", ""},     // 1: a wildcard
+        {"=SUM(Missing!A1)", ""},           // #NAME?: no such sheet
+    };
+    const std::string path = std::string(KELVOR_FIXTURES) + "/openpyxl-common-formulas.xlsx";
+    const std::vector<std::string> lines = convert("Excel", path);
+    const std::size_t n = std::size(cases);
+    // Description, names, headings, one row per formula: the empty rows at
+    // the end are outside the used range.
+    ASSERT_EQ(lines.size(), n + 3 - 5) << err;
+    std::string warnings;
+    for (std::size_t i = 0; i < n; ++i) {
+        // Column F of row i + 2.
+        const std::string line = i + 3 < lines.size() ? lines[i + 3] : std::string();
+        std::vector<std::string> fields;
+        std::size_t from = 0;
+        for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+            fields.push_back(line.substr(from, tab - from));
+        fields.push_back(line.substr(from));
+        EXPECT_EQ(fields.size() > 5 ? fields[5] : std::string(), cases[i].value) << cases[i].formula;
+        if (*cases[i].value == '\0')
+            warnings += "Warning: the formula in cell F" + std::to_string(i + 2) +
+                        " of sheet Ratings cannot be evaluated; the cell is read as empty.\n";
+    }
+    EXPECT_EQ(err, warnings);
+    EXPECT_EQ(status, 0);
+}
+
 TEST_F(WorkbookReader, AllColumnsOfAWorksheetAreRead) {
     workbook::Workbook book;
     workbook::Sheet& s = book.addworksheet("Full");

@@ -54,8 +54,32 @@ TEST_F(SpssReader, ValuesFollowTheirPrintFormats) {
     const std::vector<std::string> lines = convert("SPSS", data);
     ASSERT_EQ(lines.size(), 5u);
     // A TAB inside a text adds a field; a line break never splits the row.
-    EXPECT_EQ(lines[4], "3.50\t12\t-0.40\t13000000000\t0.000\tx y\ta\tb\tc d\t");
+    // -0.0001 in F8.3 would show as 0.000: its own text keeps its value.
+    EXPECT_EQ(lines[4], "3.50\t12\t-0.40\t13000000000\t-0.0001\tx y\ta\tb\tc d\t");
     EXPECT_EQ(status, 0);
+}
+
+// Files other software wrote, each value as R reads it (haven::read_sav):
+// the print decimals only where they keep the value.
+TEST_F(SpssReader, NumbersKeepTheirValueWhateverTheirPrintFormat) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        // person F8.0, rating F1.0, score F8.2, small F8.3, big F12.0
+        {"pspp-decimals.sav",
+         {"1\t1.5\t0.123456789\t-0.0001\t13000000000", "2\t2.5\t3.50\t-0.400\t12",
+          "3\t3\t-0.125\t.\t1000000000000000"}},
+        // person F8.0, rating F8.0, score F8.2
+        {"haven-decimals.sav", {"1\t1.5\t0.123456789", "2\t2.5\t0.3333333333333333", "3\t3\t."}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = convert("SPSS", std::string(KELVOR_FIXTURES) + "/" + c.file);
+        ASSERT_EQ(lines.size(), 4 + c.rows.size()) << c.file;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), c.rows) << c.file;
+        EXPECT_EQ(status, 0) << c.file;
+    }
 }
 
 TEST_F(SpssReader, AnUnknownCaseCountIsCountedByReading) {

@@ -136,6 +136,19 @@ TEST_F(Statport, ValuesReadBack) {
     EXPECT_EQ(r.rows, rows);
 }
 
+// A print format shows the value stored: the decimals a value needs widen
+// the ones asked for, and the width grows to hold the widest value.
+TEST_F(Statport, FormatsHoldTheValues) {
+    ASSERT_EQ(run({sav, "a\tb\tc\td", "", "0\t-2\t0\t-3", "",
+                   "0.123456789\t1.5\t-123456789012.5\t2", "3\t2.25\t1\t0.5"}),
+              0);
+    const test::SavRead r = test::readsav(sav);
+    ASSERT_EQ(r.error, 0);
+    // a: 9 decimals and "0." before them; c: 13 characters before the point.
+    EXPECT_EQ(r.formats, (Lines{"F11.9", "F8.2", "F15.1", "F8.3"}));
+    EXPECT_EQ(r.rows, (std::vector<Lines>{{"0.123456789", "1.5", "-123456789012.5", "2"}, {"3", "2.25", "1", "0.5"}}));
+}
+
 TEST_F(Statport, ATabOnTheFirstLineOpensTheFinishedFile) {
     ASSERT_EQ(run({dir + "/out\topen", "a", "", "", ""}), 0);
     EXPECT_EQ(host.opened, Lines{sav});

@@ -1,8 +1,11 @@
 #include "tools/graphs/enhanced/window/drawnbuttons.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+
+#include <algorithm>
 
 #include "tools/graphs/chart/chartlooks.h"
 
@@ -25,7 +28,14 @@ constexpr double kCornerRadius = kRowCorner / 2.0;
 DrawnButtonCanvas::DrawnButtonCanvas(DrawnButtonRow& row, int index, QWidget* parent)
     : QWidget(parent), row_(row), index_(index) {
     setObjectName(QString("CanvasTest$%1").arg(index));
-    resize(kRowButtonWidth, kRowButtonHeight);
+    // Wide enough for the caption, both of the x-axis button's included, at
+    // the user's font.
+    const QFontMetrics metrics(captionfont());
+    int width = kRowButtonWidth;
+    for (std::int64_t absolute : {0, 1})
+        if (const auto button = drawnbutton(row.kind_, index, absolute))
+            width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(button->caption)) + 2 * kCaptionX);
+    resize(width, kRowButtonHeight);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -91,6 +101,23 @@ void DrawnButtonCanvas::focusOutEvent(QFocusEvent*) {
 DrawnButtonRow::DrawnButtonRow(ButtonRow kind, QWidget* window, const std::int64_t& xabsolutebutton, Action action)
     : kind_(kind), xabsolutebutton_(xabsolutebutton), action_(std::move(action)) {
     for (int i = 1; i <= rowbuttons(kind); ++i) buttons_.push_back(new DrawnButtonCanvas(*this, i, window));
+}
+
+void DrawnButtonRow::place(int left, int step, int top) {
+    // A button wider than laid out pushes the ones after it along.
+    const int gap = step - kRowButtonWidth;
+    int next = left;
+    for (int i = 0; i < count(); ++i) {
+        const int at = std::max(left + step * i, next);
+        buttons_[std::size_t(i)]->move(at, top);
+        next = at + buttons_[std::size_t(i)]->width() + gap;
+    }
+}
+
+int DrawnButtonRow::right() const {
+    int right = 0;
+    for (const DrawnButtonCanvas* b : buttons_) right = std::max(right, b->x() + b->width());
+    return right;
 }
 
 DrawnButtonCanvas* DrawnButtonRow::CanvasTest(int index) const {

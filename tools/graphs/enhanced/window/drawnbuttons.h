@@ -21,7 +21,8 @@ namespace kelvor::plotmill64 {
 
 class DrawnButtonRow;
 
-// One button of a row, 76 x 34, transparent where its face does not cover it.
+// One button of a row, 76 x 34 or wider for its caption, transparent where
+// its face does not cover it.
 class DrawnButtonCanvas : public QWidget {
 public:
     DrawnButtonCanvas(DrawnButtonRow& row, int index, QWidget* parent);
@@ -60,6 +61,11 @@ public:
     DrawnButtonCanvas* CanvasTest(int index) const;
     // The window's action routine for button `index` (only indexes that exist).
     void press(int index);
+    // The buttons placed left to right from (left, top), `step` apart, or
+    // further where a wider button needs the room.
+    void place(int left, int step, int top);
+    // The right edge of the rightmost button.
+    int right() const;
     // Both marks cleared, as the multiple-items window's buttons open.
     void clearmarks() { downclick = onfocus = false; }
 

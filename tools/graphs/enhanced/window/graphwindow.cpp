@@ -4,11 +4,13 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTableWidget>
 #include <QThread>
@@ -23,6 +25,7 @@
 #include "tools/graphs/enhanced/engine/startup.h"
 #include "tools/graphs/enhanced/engine/windowsetup.h"
 #include "tools/graphs/enhanced/window/controls.h"
+#include "tools/graphs/chart/fittext.h"
 #include "tools/graphs/model/guards.h"
 
 namespace kelvor::plotmill64 {
@@ -61,22 +64,47 @@ void blackpalette(QWidget* w, QPalette::ColorRole role = QPalette::WindowText) {
 // The pause of the press flash, a plain sleep on the event thread.
 constexpr unsigned long flashms = 10;
 
+// The smallest caption face: below it a caption is no longer readable.
+constexpr int smallestcaption = 8;
+
 }  // namespace
+
+// The controls' own surface: never smaller than the laid-out size, where
+// every caption is readable; a smaller window scrolls it.
+class GraphSurface : public QWidget {
+public:
+    explicit GraphSurface(GraphWindow& owner) : QWidget(nullptr), owner_(owner) {
+        setObjectName("ChartSurface");
+        setMinimumSize(kWindowWidth, kWindowHeight);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        owner_.surfaceresized();
+    }
+
+private:
+    GraphWindow& owner_;
+};
 
 GraphWindow::GraphWindow(DisplayState& state, GraphData& data, QWidget* parent, platform::StartedProcesses* processes)
     : QWidget(parent), state_(state), data_(data), processes_(processes), engine_(data, state, *this) {
     Counted active(state_.subactive);
     setObjectName("Chart1");
     setWindowTitle("Chart1.title");
-    resize(kWindowWidth, kWindowHeight);
-    setMinimumSize(62, 64);
+    setMinimumSize(kSmallestWidth, kSmallestHeight);
     setMaximumSize(32000, 32000);
     // Held, not painted: the window shows the platform's own background.
     setAutoFillBackground(false);
+    surface_ = new GraphSurface(*this);
+    scroll_ = graphs::scrolledsurface(*this, surface_, "ChartScroll");
     createcontrols();
+    // The laid-out size where the screen has room for it, else the room there is.
+    surface_->resize(kWindowWidth, kWindowHeight);
+    graphs::fitonscreen(*this, QSize(kWindowWidth, kWindowHeight));
+    layout()->activate();
     placeall();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     engine_.buildaxes();
 }
 
@@ -104,21 +132,21 @@ void GraphWindow::createcontrols() {
     createbutton(31);
     for (int g : {2, 3, 5, 4, 6, 7, 8}) creategroup(g);
 
-    version_ = new QLabel("Version", this);
+    version_ = new QLabel("Version", surface_);
     version_->setObjectName("VersionLabel");
     version_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     version_->setFont(captionfont());
     blackpalette(version_);
     place(version_, versionbox, Anchor::rightbottom);
 
-    canvas_ = new GraphCanvas(this);
+    canvas_ = new GraphCanvas(surface_);
     canvas_->setObjectName("Canvas1");
     place(canvas_, canvasbox, Anchor::alledges);
 
     createitemlist();
     list_->setGeometry(qrect(listbox).translated(-canvasbox.left, -canvasbox.top));
 
-    arrow_ = new QLabel(this);
+    arrow_ = new QLabel(surface_);
     arrow_->setObjectName("CanvasBottomArrow");
     arrow_->setPixmap(QPixmap(":/plotmill64/searrowgreensmall.png"));
     arrow_->setFocusPolicy(Qt::NoFocus);
@@ -128,7 +156,7 @@ void GraphWindow::createcontrols() {
 
 void GraphWindow::createbutton(int n) {
     const ButtonPlace& p = buttonplace(n);
-    auto* frame = new ButtonFrame(n, p.fill, this);
+    auto* frame = new ButtonFrame(n, p.fill, surface_);
     place(frame, p.frame, Anchor::lefttop);
     auto* face = new ButtonFace(n, frame);
     face->setGeometry(p.face.left - p.frame.left, p.face.top - p.frame.top, p.face.width, p.face.height);
@@ -139,6 +167,7 @@ void GraphWindow::createbutton(int n) {
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
     label->setFont(captionfont());
+    graphs::fitlabel(*label, smallestcaption);
     blackpalette(label);
     // The frame takes the mouse through the face and the caption.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -164,12 +193,12 @@ void GraphWindow::createbutton(int n) {
 
 void GraphWindow::creategroup(int g) {
     const SliderPlace& p = sliderplace(g);
-    auto* frame = new FilledRect(g, 0x0000FF, 0x000000, this);
+    auto* frame = new FilledRect(g, 0x0000FF, 0x000000, surface_);
     frame->setObjectName(QString("SliderRect$%1").arg(g));
     place(frame, p.frame, Anchor::lefttop);
     // The slider reaches 5 pixels past its frame on both sides: it lies on the
     // window over the frame, so that nothing cuts its ends.
-    auto* slider = new QSlider(Qt::Horizontal, this);
+    auto* slider = new QSlider(Qt::Horizontal, surface_);
     slider->setObjectName(QString("SliderPointer$%1").arg(g));
     slider->setRange(0, 100);
     slider->setValue(66);
@@ -180,20 +209,21 @@ void GraphWindow::creategroup(int g) {
     slider->setFocusPolicy(Qt::TabFocus);
     place(slider, p.slider, Anchor::lefttop);
     // Group 6's step buttons lie on the window, the others on their frame.
-    auto* steps = new StepButtons(g, g == 6 ? static_cast<QWidget*>(this) : frame);
+    auto* steps = new StepButtons(g, g == 6 ? surface_ : static_cast<QWidget*>(frame));
     if (g == 6) {
         place(steps, p.steps, Anchor::lefttop);
     } else {
         steps->setGeometry(p.steps.left - p.frame.left, p.steps.top - p.frame.top, p.steps.width, p.steps.height);
     }
-    auto* label = new QLabel(QString::fromUtf8(p.titletext), this);
+    auto* label = new QLabel(QString::fromUtf8(p.titletext), surface_);
     label->setObjectName(QString("SliderLabel$%1").arg(g));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(g >= 7);
     label->setFont(captionfont());
     blackpalette(label);
     place(label, p.title, Anchor::lefttop);
-    auto* text = new QLineEdit(QString::fromUtf8(p.placeholder), this);
+    graphs::fitlabel(*label, smallestcaption);
+    auto* text = new QLineEdit(QString::fromUtf8(p.placeholder), surface_);
     text->setObjectName(QString("SliderText$%1").arg(g));
     text->setAlignment(Qt::AlignCenter);
     QPalette palette = text->palette();
@@ -229,7 +259,7 @@ void GraphWindow::anchor(QWidget* widget, Anchor to) {
 }
 
 void GraphWindow::placeall() {
-    const int dx = width() - kWindowWidth, dy = height() - kWindowHeight;
+    const int dx = surface_->width() - kWindowWidth, dy = surface_->height() - kWindowHeight;
     for (const Placed& p : placed_) {
         QRect r = qrect(p.design);
         switch (p.anchor) {
@@ -295,13 +325,15 @@ void GraphWindow::helpstate() {
     label->setWordWrap(true);
     label->move(label->x(), label->y() - 6);
     label->setText("Help not found");
+    graphs::fitlabel(*label, smallestcaption);
 }
 
-void GraphWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+void GraphWindow::surfaceresized() {
     placeall();
     if (opened_ && !state_.rendering) render();
 }
+
+QWidget* GraphWindow::surface() const { return surface_; }
 
 void GraphWindow::ButtonVisible(int button, bool visible) {
     QLabel* label = RightLabel(button);
@@ -338,7 +370,11 @@ std::string GraphWindow::caption(int button) const {
 }
 
 void GraphWindow::setcaption(int button, const std::string& text) {
-    if (QLabel* label = RightLabel(button)) label->setText(QString::fromStdString(text));
+    if (QLabel* label = RightLabel(button)) {
+        label->setFont(captionfont());
+        label->setText(QString::fromStdString(text));
+        graphs::fitlabel(*label, smallestcaption);
+    }
 }
 
 void GraphWindow::settitle(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }

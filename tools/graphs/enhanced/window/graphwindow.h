@@ -2,7 +2,7 @@
 // The graph window: the plot canvas with the chart, the 33 right-hand buttons
 // (frame, face, caption of one index), the 8 slider groups, the version label
 // and the corner arrow, laid out at 830 x 712 and kept at their distances from
-// the window's edges as it is resized. It is the engine's WindowControls; its
+// the window's edges as it is resized; below that size the window scrolls them. It is the engine's WindowControls; its
 // opening sets it up from the graph data and draws the first graph.
 #include <QPointer>
 #include <QWidget>
@@ -15,6 +15,7 @@
 
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QSlider;
 class QTableWidget;
 
@@ -34,6 +35,11 @@ class StepButtons;
 class MessageForm;
 class MarginDialog;
 class CustomizeDialog;
+class GraphSurface;
+
+// The smallest the window may be made: a smaller window than the laid-out
+// size scrolls its controls, which keep their readable size.
+inline constexpr int kSmallestWidth = 200, kSmallestHeight = 150;
 
 class GraphWindow : public QWidget, public WindowControls {
 public:
@@ -56,6 +62,10 @@ public:
     GraphCanvas* canvas() const { return canvas_; }
     QTableWidget* itemList() const { return list_; }
     QLabel* CanvasBottomArrow() const { return arrow_; }
+    // What the controls lie on, inside the window's scroll area.
+    QWidget* surface() const;
+    // The controls placed again for the surface's new size, the chart redrawn.
+    void surfaceresized();
 
     GraphEngine& engine() { return engine_; }
     // The help page of the graph window.
@@ -103,7 +113,6 @@ public:
 
 protected:
     void showEvent(QShowEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
 
 private:
     enum class Anchor { lefttop, topright, leftbottom, rightbottom, alledges };
@@ -141,6 +150,8 @@ private:
     GraphCanvas* canvas_ = nullptr;
     QTableWidget* list_ = nullptr;
     QLabel* arrow_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    GraphSurface* surface_ = nullptr;
     std::vector<Placed> placed_;
     QPointer<MessageForm> msgform_;
     QPointer<MarginDialog> margins_;

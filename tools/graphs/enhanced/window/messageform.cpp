@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <algorithm>
 
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/messagewindow.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr int kButtonTop = 58;
 constexpr int kButtonLefts[] = {41, 168, 288};
 constexpr int kHelpButton = 3;
+constexpr int kLabelWidth = 391, kLabelHeight = 47, kButtonGap = 8;
 // The window never hides itself: its timer is made switched off.
 constexpr int kTimerPeriod = 10000;
 
@@ -36,10 +38,12 @@ MessageForm::MessageForm(const DisplayState& s, std::function<void()> help, QWid
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
     textbox_->setPalette(palette);
+    // Nothing writes into the box: shown empty, it only crossed the text.
+    textbox_->hide();
 
     label_ = new QLabel(this);
     label_->setObjectName("LabelBox");
-    label_->setGeometry(9, 7, 391, 47);
+    label_->setGeometry(9, 7, kLabelWidth, kLabelHeight);
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     palette = label_->palette();
@@ -56,7 +60,7 @@ MessageForm::MessageForm(const DisplayState& s, std::function<void()> help, QWid
 
     row_ = std::make_unique<DrawnButtonRow>(ButtonRow::message, this, s.xabsolutebutton,
                                             [this](int index) { messagebuttonpressed(index); });
-    for (int i = 1; i <= row_->count(); ++i) row_->CanvasTest(i)->move(kButtonLefts[i - 1], kButtonTop);
+    placebuttons(kButtonTop);
     // Without a help page Help stays in the row but cannot be pressed.
     if (s.helppagepath.empty()) row_->CanvasTest(kHelpButton)->setEnabled(false);
 }
@@ -66,6 +70,9 @@ MessageForm::~MessageForm() = default;
 void MessageForm::fill(const std::string& text, std::int64_t buttons, const std::string& title, std::int64_t help) {
     setWindowTitle(QString::fromStdString(messagetitle(title)));
     label_->setText(QString::fromStdString(text));
+    // A longer text makes the window taller, so that all of it shows.
+    const int needed = label_->heightForWidth(label_->width());
+    if (needed > label_->height()) resize(width(), height() + needed - label_->height());
     const MessageButtons shown = messagebuttons(buttons, help, true);
     row_->CanvasTest(1)->setVisible(shown.ok);
     row_->CanvasTest(2)->setVisible(shown.cancel);
@@ -86,9 +93,20 @@ void MessageForm::messagebuttonpressed(int action) {
 
 void MessageForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The buttons keep their distance from the bottom edge.
-    for (int i = 1; i <= row_->count(); ++i)
-        row_->CanvasTest(i)->move(kButtonLefts[i - 1], kButtonTop + height() - kMessageHeight);
+    // The text follows the width; the buttons keep their distance from the
+    // bottom edge.
+    label_->resize(width() - kMessageWidth + kLabelWidth, height() - kMessageHeight + kLabelHeight);
+    placebuttons(kButtonTop + height() - kMessageHeight);
+}
+
+void MessageForm::placebuttons(int top) {
+    // A button wider than laid out pushes the ones after it along.
+    int next = 0;
+    for (int i = 1; i <= row_->count(); ++i) {
+        DrawnButtonCanvas* b = row_->CanvasTest(i);
+        b->move(std::max(kButtonLefts[i - 1], next), top);
+        next = b->x() + b->width() + kButtonGap;
+    }
 }
 
 }  // namespace kelvor::plotmill64

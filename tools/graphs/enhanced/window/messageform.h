@@ -45,6 +45,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    void placebuttons(int top);
     std::function<void()> help_;
     QLineEdit* textbox_ = nullptr;
     QLabel* label_ = nullptr;

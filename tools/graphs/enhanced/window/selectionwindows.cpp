@@ -1,10 +1,12 @@
 #include "tools/graphs/enhanced/window/selectionwindows.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
 
+#include "tools/graphs/chart/fittext.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/selectiongrid.h"
@@ -33,12 +35,14 @@ Window* single(GraphWindow& owner, const char* name, Make make) {
     return window;
 }
 
-// Centred across the main screen, 1 / `part` of the free height above it.
+// Centred across the main screen, 1 / `part` of the free height above it;
+// made smaller where the screen has not the room.
 void placeonscreen(QWidget* window, int part) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect free = screen->availableGeometry();
-        window->move(free.left() + (free.width() - window->width()) / 2,
-                     free.top() + (free.height() - window->height()) / part);
+        window->resize(window->size().boundedTo(free.size() - graphs::frameallowance(*window)));
+        window->move(free.left() + std::max((free.width() - window->width()) / 2, 0),
+                     free.top() + std::max((free.height() - window->height()) / part, 0));
     }
 }
 
@@ -64,6 +68,10 @@ SelectionWindow::SelectionWindow(GraphWindow& owner, SelectionGrid& model, const
 
     row_ = std::make_unique<DrawnButtonRow>(layout.buttons, this, owner.engine().s.xabsolutebutton,
                                             [this](int index) { buttonaction(index); });
+    // Never narrower than its row of buttons.
+    row_->place(layout.buttonleft, layout.buttonstep, layout.buttontop);
+    layout_.width = std::max(layout_.width, row_->right() + layout.buttonleft);
+    resize(layout_.width, layout_.height);
     resizeEvent(nullptr);
 }
 
@@ -91,8 +99,7 @@ void SelectionWindow::resizeEvent(QResizeEvent* event) {
     const int dx = width() - layout_.width, dy = height() - layout_.height;
     grid_->setGeometry(layout_.gridleft, layout_.gridtop, std::max(layout_.gridwidth + dx, 0),
                        std::max(layout_.gridheight + dy, 0));
-    for (int i = 1; i <= row_->count(); ++i)
-        row_->CanvasTest(i)->move(layout_.buttonleft + layout_.buttonstep * (i - 1), layout_.buttontop + dy);
+    row_->place(layout_.buttonleft, layout_.buttonstep, layout_.buttontop + dy);
 }
 
 // --- "Multiple ICCs" ---
@@ -112,7 +119,8 @@ MultipleItemsWindow::MultipleItemsWindow(GraphWindow& owner)
     for (const std::string& h : multipleitemheadings()) headings << QString::fromStdString(h);
     grid_->setHorizontalHeaderLabels(headings);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    for (int c = 0; c < 3; ++c) grid_->setColumnWidth(c, 100);
+    // Each heading whole.
+    for (int c = 0; c < 3; ++c) grid_->setColumnWidth(c, std::max(100, grid_->horizontalHeader()->sectionSizeHint(c)));
     grid_->horizontalHeader()->setStretchLastSection(true);
     QObject::connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
         clickmultipleitems(model_, row, column);

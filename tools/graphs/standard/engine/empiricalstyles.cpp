@@ -9,7 +9,9 @@ namespace kelvor::plotmill32 {
 
 namespace {
 
-constexpr std::uint32_t kBlack = 0x000000, kBlue = 0x0000FF;
+// The empirical ICC in red, so that its legend entry never looks like the
+// model ICC's, which is blue.
+constexpr std::uint32_t kBlack = 0x000000, kEmpiricalIcc = 0xFF0000;
 constexpr std::uint32_t kConfidence = 0x004646;  // (0, 70, 70)
 // In the chart's own units: empirical lines ten times the reference lines.
 constexpr std::int32_t kEmpiricalWidth = 10, kMarkerWidth = 30;
@@ -42,7 +44,7 @@ void empiricalseries(EngineHost& host, GraphState& s) {
     if (s.ytype == 2 && s.empiricalcurve) {
         computeempirical(host, s, 1);
         s.firstseries = s.lastseries = s.emplowcolumn;
-        empiricallooks(s, s.emplowcolumn, &kBlue, kBlack);
+        empiricallooks(s, s.emplowcolumn, &kEmpiricalIcc, kBlack);
         if (!s.bands) return;
         // The lower line takes the upper line's colour.
         confidencelooks(s, s.blowcolumn);

@@ -10,11 +10,11 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QKeyEvent>
+#include <algorithm>
 #include <filesystem>
 
 #include "common/platform/helplauncher.h"
@@ -23,6 +23,7 @@
 #include "tools/graphs/standard/engine/axiscontrols.h"
 #include "tools/graphs/standard/engine/chartclicks.h"
 #include "tools/graphs/standard/engine/curvegrid.h"
+#include "tools/graphs/chart/fittext.h"
 #include "tools/graphs/chart/graphmessage.h"
 #include "tools/graphs/standard/chart/chartwidget.h"
 #include "tools/graphs/standard/engine/buttons.h"
@@ -48,6 +49,44 @@ std::string programfolder() {
 }
 
 QString colorname(std::uint32_t rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QChar('0')); }
+
+// The controls' own font: a sans serif of 8.25 points.
+QFont smallfont() {
+    QFont small(QStringLiteral("Arial"));
+    small.setPointSizeF(8.25);
+    return small;
+}
+
+// The smallest face a caption is made to fit with, in pixels.
+constexpr int kSmallestCaption = 9;
+
+// A button's caption shown whole: its face made smaller where it must.
+void fitbuttoncaption(QLabel& caption, const QString& text) {
+    caption.setFont(smallfont());
+    caption.setText(text);
+    graphs::fitlabel(caption, kSmallestCaption);
+}
+
+// A label shown whole at its place: lines its height cannot hold joined into
+// one, then its face made smaller, then the label widened about its centre
+// within the panel.
+void fitplacedlabel(QLabel& label, const QRect& place, const QString& text, int panelwidth) {
+    label.setFont(smallfont());
+    label.setGeometry(place);
+    QString shown = text;
+    const QFontMetrics metrics(label.font());
+    if (!label.wordWrap() && metrics.height() * int(text.count(QLatin1Char('\n')) + 1) > place.height())
+        shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    label.setText(shown);
+    if (graphs::fitlabel(label, kSmallestCaption)) return;
+    int needed = 0;
+    const QFontMetrics fitted(label.font());
+    for (const QString& line : shown.split(QLatin1Char('\n'))) needed = std::max(needed, fitted.horizontalAdvance(line));
+    needed += label.width() - label.contentsRect().width() + 2;
+    if (needed <= place.width()) return;
+    const int left = std::clamp(place.center().x() - needed / 2, 0, std::max(panelwidth - needed, 0));
+    label.setGeometry(left, place.top(), needed, place.height());
+}
 
 // The twelve y controls and the nine empirical controls the replot shows and hides.
 constexpr const char* kYControls[] = {"Slideryh", "Slideryl", "UpDownyh", "UpDownyl", "UpDownY", "SliderY",
@@ -95,6 +134,8 @@ GraphWindow::GraphWindow(GraphState& state, QWidget* parent, platform::StartedPr
     sethandlers();
     load();
     mirror();
+    // The laid-out size where the screen has room for it.
+    graphs::fitonscreen(*this, QSize(kPanelWidth, kPanelHeight));
 }
 
 GraphWindow::~GraphWindow() {
@@ -111,31 +152,22 @@ QWidget* GraphWindow::placed(QWidget* widget, const char* name, int left, int to
 }
 
 void GraphWindow::createcontrols() {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName("picClientScroll");
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(false);
     panel_ = new QWidget;
     panel_->setObjectName("picClient");
-    panel_->setFixedSize(kPanelWidth, kPanelHeight);
+    // At least the laid-out size; a larger window makes it larger.
+    panel_->setMinimumSize(kPanelWidth, kPanelHeight);
     panel_->setAutoFillBackground(true);
     QPalette back = panel_->palette();
     back.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     panel_->setPalette(back);
-    scroll_->setWidget(panel_);
-    outer->addWidget(scroll_);
-    // Never larger than the panel.
-    setMaximumSize(kPanelWidth, kPanelHeight);
-    resize(kPanelWidth, kPanelHeight);
+    scroll_ = graphs::scrolledsurface(*this, panel_, "picClientScroll");
+    panel_->resize(kPanelWidth, kPanelHeight);
+    panel_->installEventFilter(this);
 
     chart_ = new ChartWidget(panel_);
     placed(chart_, "MSChart1", kChartPlace.left, kChartPlace.top, kChartPlace.width, kChartPlace.height);
 
-    // The controls' own font: a sans serif of 8.25 points.
-    QFont small(QStringLiteral("Arial"));
-    small.setPointSizeF(8.25);
+    const QFont small = smallfont();
     const GraphVariant& form = *state_.variant;
     if (!form.scrollbars) {
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -158,6 +190,7 @@ void GraphWindow::createcontrols() {
         text->setFont(small);
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
         text->setGeometry(2, 1, button->width() - 4, button->height() - 2);
+        fitbuttoncaption(*text, button->text());
         button->setText(QString());
         button->setProperty("caption", QString::fromUtf8(b.caption));
         const std::string name = b.name;
@@ -227,6 +260,15 @@ void GraphWindow::createcontrols() {
         if (QWidget* w = control(p.control))
             w->setGeometry(twipstopixels(p.left), twipstopixels(p.top), p.width > 0 ? twipstopixels(p.width) : w->width(),
                            p.height > 0 ? twipstopixels(p.height) : w->height());
+
+    // Where each control lies at the laid-out size; a larger panel moves
+    // those right of the chart right and those below it down, and grows the
+    // chart.
+    for (const auto& [name, widget] : controls_)
+        if (widget != list_) designs_[widget] = widget->geometry();
+    for (QLabel* l : panel_->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        l->setProperty("caption", l->text());
+    arrange();
 
     chart_->seriesclicked = [this](std::int32_t series) { act("MSChart1.click", series); };
     chart_->seriesdoubleclicked = [this](std::int32_t series) { act("MSChart1.doubleclick", series); };
@@ -398,10 +440,20 @@ void GraphWindow::load() {
     setvisible("MultICCButton", s.byitem == "Y");
     const GraphVariant& form = *s.variant;
     for (const char* name : form.hidden) setvisible(name, false);
-    if (QLabel* v = label("Version")) v->setText(QString::fromUtf8(form.version));
+    if (QLabel* v = label("Version")) setlabel(*v, QString::fromUtf8(form.version));
     sethelpfolder(helpfolder_);
     // plotmill32 names its window after the run; the built-in window keeps its caption's F1 hint.
     setWindowTitle(qtext(form.ownstartup ? s.apptitle : withhelpcaption(windowTitle().toStdString())));
+}
+
+void GraphWindow::setlabel(QLabel& label, const QString& text) {
+    label.setProperty("caption", text);
+    const auto design = designs_.find(&label);
+    if (design == designs_.end()) {
+        label.setText(text);
+        return;
+    }
+    arrange();
 }
 
 void GraphWindow::sethelpfolder(const std::string& folder) {
@@ -420,6 +472,43 @@ void GraphWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void GraphWindow::arrange() {
+    const int dx = panel_->width() - kPanelWidth, dy = panel_->height() - kPanelHeight;
+    const QRect chart = designs_[chart_];
+    // A slider group moves as one, where its spin buttons go.
+    std::map<const QWidget*, QRect> leads;
+    for (const SliderGroupLayout& g : slidergrouplayouts()) {
+        const auto spin = designs_.find(control(g.spinner));
+        if (spin == designs_.end()) continue;
+        for (const char* member : {g.slider, g.label, g.text})
+            if (const QWidget* w = control(member)) leads[w] = spin->second;
+    }
+    for (const auto& [widget, design] : designs_) {
+        QRect r = design;
+        if (widget == chart_) {
+            r.setSize(r.size() + QSize(dx, dy));
+        } else {
+            const auto lead = leads.find(widget);
+            const QRect by = lead != leads.end() ? lead->second : design;
+            r.translate(by.left() >= chart.right() ? dx : 0, by.top() >= chart.bottom() ? dy : 0);
+        }
+        if (auto* l = qobject_cast<QLabel*>(widget))
+            fitplacedlabel(*l, r, l->property("caption").toString(), panel_->width());
+        else
+            widget->setGeometry(r);
+    }
+}
+
+bool GraphWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == panel_ && event->type() == QEvent::Resize) {
+        const QSize before = chart_->size();
+        arrange();
+        // The chart is drawn for its size: a new size, a new drawing.
+        if (chart_->size() != before) redrawchart();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void GraphWindow::resizeEvent(QResizeEvent* event) {
@@ -442,7 +531,7 @@ void GraphWindow::mirror() {
     auto caption = [this](const char* name, const std::string& text) {
         if (QPushButton* b = button(name)) {
             b->setProperty("caption", qtext(text));
-            if (auto* l = b->findChild<QLabel*>()) l->setText(qtext(text));
+            if (auto* l = b->findChild<QLabel*>()) fitbuttoncaption(*l, qtext(text));
         }
     };
     caption("LegendButton", c.LegendButtonCaption);
@@ -477,7 +566,7 @@ void GraphWindow::mirror() {
     }
     if (QSlider* s = slider("SmoothingSlider")) s->setValue(c.SmoothingValue);
     if (QLineEdit* t = textbox("textemp")) t->setText(qtext(c.textemp));
-    if (QLabel* l = label("LabelEmp"); l != nullptr && !c.LabelEmp.empty()) l->setText(qtext(c.LabelEmp));
+    if (QLabel* l = label("LabelEmp"); l != nullptr && !c.LabelEmp.empty()) setlabel(*l, qtext(c.LabelEmp));
     for (const char* name : kYControls) setvisible(name, c.ycontrolsvisible);
     for (const char* name : kEmpiricalControls) setvisible(name, c.empiricalcontrolsvisible);
     // The join button only while unsmoothed points are shown.

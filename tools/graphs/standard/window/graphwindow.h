@@ -1,11 +1,12 @@
 #pragma once
-// plotmill32's graph window: a panel of 833 x 712 pixels in a scroll area
-// (the window never grows beyond it) holding the chart, the buttons, the
+// plotmill32's graph window: a panel of at least 833 x 712 pixels in a
+// scroll area (a larger window grows the chart, a smaller one scrolls) holding the chart, the buttons, the
 // slider groups (slider, spinner, label, text box), the labels and the item
 // list, each named as the engine names it. The window shows what the engine
 // set in the Controls record and the chart model (`mirror`), and every event
 // of a control reaches one dispatch point, `act`, under the control's name.
 // It is the engine's host: its replot redraws the window.
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <cstddef>
@@ -126,11 +127,16 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createcontrols();
+    // The controls placed for the panel's size, each label's text whole.
+    void arrange();
+    // A label's text, shown whole at its place.
+    void setlabel(QLabel& label, const QString& text);
     // After a message that ends the program: the window goes (and, for
     // plotmill32, the program) once the call under way has returned.
     void endprogram(int status);
@@ -150,6 +156,7 @@ private:
     ChartWidget* chart_ = nullptr;
     QListWidget* list_ = nullptr;
     std::map<std::string, QWidget*> controls_;
+    std::map<QWidget*, QRect> designs_;
     std::map<std::string, Handler> handlers_;
     bool mirroring_ = false;
     bool busychartclick_ = false;

@@ -1,5 +1,7 @@
 #include "tools/graphs/standard/window/messageform.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,6 +63,13 @@ MsgForm::MsgForm(const std::string& text, std::int32_t flags, const std::string&
     QPushButton* yes = answerbutton(*this, "YesButton", "Continue?", 0x80FF80, 96);
     QPushButton* no = answerbutton(*this, "NoButton", "Cancel", 0xFF8080, 1536);
     QPushButton* helpbutton = answerbutton(*this, "Help", "Help", 0xFFFF80, 2976);
+    // A text longer than the box makes the box and the window taller.
+    const int extra = std::max(label->heightForWidth(label->width()) - label->height(), 0);
+    if (extra > 0) {
+        label->resize(label->width(), label->height() + extra);
+        setFixedSize(width(), height() + extra);
+        for (QPushButton* b : {yes, no, helpbutton}) b->move(b->x(), b->y() + extra);
+    }
     yes->setVisible(showscontinue(flags));
     no->setVisible(showscancel(flags));
     helpbutton->setVisible(helpcontext != 0);

@@ -39,14 +39,13 @@ public:
     bool copypicture() override {
         // The panel as it shows now, from its top-left corner.
         QCoreApplication::processEvents();
-        QRect area;
-        if (window_.state().variant->chartpicture) {
-            // The chart's own extent: its left edge plus its width, its top edge plus its height.
-            const QRect chart = window_.chartWidget()->geometry();
-            area = QRect(0, 0, chart.x() + chart.width(), chart.y() + chart.height());
-        } else {
+        // Down to the chart's bottom edge, where its last legend row is.
+        const QRect chart = window_.chartWidget()->geometry();
+        QRect area(0, 0, chart.x() + chart.width(), chart.y() + chart.height());
+        if (!window_.state().variant->chartpicture) {
+            // Short of the chart's right margin, as wide as the chart has grown.
             const PictureSize size = picturesize();
-            area = QRect(0, 0, size.width, size.height);
+            area.setWidth(size.width + chart.width() - twipstopixels(kChartPlace.width));
         }
         return graphs::clippicture(window_.panel()->grab(area).toImage());
     }

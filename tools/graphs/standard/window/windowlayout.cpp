@@ -50,7 +50,7 @@ constexpr std::array<ButtonLayout, 31> kButtons{{
 constexpr const char* kFineMaximumX = "Force fine adjustment of maximum X-Value";
 constexpr std::array<SliderGroupLayout, 8> kGroups{{
     {"Slideryh", "UpDownyh", "Label10", "textyh", "Maximum y-value", kFineMaximumX,
-     {9975, 0, 1320, 495}, {10200, 480, 870, 255}, {9960, 840, 1215, 200}, {10320, 1080, 615, 285}},
+     {9975, 0, 1230, 495}, {10200, 480, 870, 255}, {9960, 840, 1215, 200}, {10320, 1080, 615, 285}},
     {"Slideryl", "UpDownyl", "Label30", "textyl", "Minimum y-value", kFineMaximumX,
      {10080, 8820, 1200, 495}, {10200, 9360, 870, 255}, {9960, 9720, 1230, 195}, {10200, 9960, 855, 285}},
     {"SliderY", "UpDownY", "Label14", "textydiv", "y-axis divisions", "Fine-tune number of Y-Axis divisions",

@@ -118,10 +118,16 @@ TEST(MultipleIccsWindow, OpenedByButtonTenMarkedAndDrawn) {
     EXPECT_FALSE(head->isSortIndicatorShown());
 
     const char* captions[] = {"OK", "Cancel", "Help", "Clear", "All Model", "All Empir.", "All IIFs", "Absolute x"};
+    // At their laid-out places, or pushed along by a wider one before them.
     for (int i = 1; i <= 8; ++i) {
         EXPECT_EQ(m->CanvasTest(i)->caption(), captions[i - 1]);
-        EXPECT_EQ(m->CanvasTest(i)->pos(), QPoint(20 + 85 * (i - 1), 324));
+        EXPECT_EQ(m->CanvasTest(i)->y(), 324);
+        EXPECT_GE(m->CanvasTest(i)->x(), 20 + 85 * (i - 1));
+        if (i > 1) {
+            EXPECT_GE(m->CanvasTest(i)->x(), m->CanvasTest(i - 1)->geometry().right() + 1 + 9) << i;
+        }
     }
+    EXPECT_EQ(m->CanvasTest(1)->pos(), QPoint(20, 324));
 
     clickcell(grid, 1, 0);
     EXPECT_EQ(text(grid, 1, 0), "x");
@@ -175,9 +181,10 @@ TEST(MultipleIccsWindow, ResizedTheGridFollowsAndTheButtonsStayLowerLeft) {
     Graphs o(kelvor::graphtest::essays("essays-facet1"));
     o.press(10);
     MultipleItemsWindow* m = o.multicc();
+    const int left = m->CanvasTest(8)->x();
     m->resize(1015, 474);
     EXPECT_EQ(m->gridView()->geometry(), QRect(13, 10, 993, 402));
-    EXPECT_EQ(m->CanvasTest(8)->pos(), QPoint(615, 424));
+    EXPECT_EQ(m->CanvasTest(8)->pos(), QPoint(left, 424));
     click(m->CanvasTest(2));
 }
 
@@ -249,7 +256,9 @@ TEST(DifWindowOnScreen, RowsColoursAndOk) {
     DifWindow* d = o.nudif();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), "Non-Uniform DIF");
-    EXPECT_EQ(d->size(), QSize(591, 350));
+    // As laid out, or wider for its row of buttons.
+    EXPECT_EQ(d->height(), 350);
+    EXPECT_EQ(d->width(), std::max(591, d->CanvasTest(6)->geometry().right() + 1 + 30));
     EXPECT_EQ(d->windowModality(), Qt::ApplicationModal);
     QTableWidget* grid = d->gridView();
     EXPECT_FALSE(grid->horizontalHeader()->isVisible());
@@ -259,7 +268,11 @@ TEST(DifWindowOnScreen, RowsColoursAndOk) {
     for (int r = 0; r < 7; ++r) EXPECT_EQ(background(grid, r, 0), 0xFFFF00u) << r;
     EXPECT_EQ(background(grid, 0, 1), 0x00FF00u);
     EXPECT_EQ(background(grid, 0, 2), 0xFFFF00u);
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(d->CanvasTest(i)->pos(), QPoint(30 + 90 * (i - 1), 304));
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(d->CanvasTest(i)->y(), 304);
+        EXPECT_GE(d->CanvasTest(i)->x(), 30 + 90 * (i - 1));
+    }
+    EXPECT_EQ(d->CanvasTest(1)->x(), 30);
     EXPECT_EQ(d->CanvasTest(5)->caption(), "Select All");
 
     clickcell(grid, 4, 1);

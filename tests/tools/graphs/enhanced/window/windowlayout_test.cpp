@@ -43,8 +43,9 @@ struct Window {
         w = std::make_unique<GraphWindow>(s, g);
         if (open) w->show();
     }
-    // Left, top, width, height in window coordinates.
-    QRect at(const QWidget* c) const { return QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size()); }
+    // Left, top, width, height on the controls' surface, which fills the
+    // window from its laid-out size on.
+    QRect at(const QWidget* c) const { return QRect(c->mapTo(w->surface(), QPoint(0, 0)), c->size()); }
     void resize(int width, int height) {
         w->resize(width, height);
         QApplication::processEvents();
@@ -58,7 +59,9 @@ const kelvor::graphtest::Lines& facet() { return kelvor::graphtest::essays("essa
 TEST(GraphWindowLayout, WindowSettingsAndTitleUntilTheFirstGraph) {
     Window t(facet(), 1, false);
     EXPECT_EQ(t.w->size(), QSize(830, 712));
-    EXPECT_EQ(t.w->minimumSize(), QSize(62, 64));
+    // Smaller, the window scrolls its controls, which keep their size.
+    EXPECT_EQ(t.w->minimumSize(), QSize(200, 150));
+    EXPECT_EQ(t.w->surface()->minimumSize(), QSize(830, 712));
     EXPECT_EQ(t.w->maximumSize(), QSize(32000, 32000));
     EXPECT_EQ(t.w->windowTitle(), "Chart1.title");
     EXPECT_FALSE(t.w->autoFillBackground());
@@ -111,7 +114,7 @@ TEST(GraphWindowLayout, OneHundredFortyFourControlsByNameAndIndex) {
     for (int g = 1; g <= 8; ++g) {
         EXPECT_EQ(w.SliderButtons(g)->index(), g);
         EXPECT_EQ(w.SliderRect(g)->index(), g);
-        EXPECT_EQ(w.SliderButtons(g)->parentWidget(), g == 6 ? static_cast<QWidget*>(&w) : w.SliderRect(g));
+        EXPECT_EQ(w.SliderButtons(g)->parentWidget(), g == 6 ? w.surface() : w.SliderRect(g));
         EXPECT_EQ(w.SliderText(g)->objectName(), QString("SliderText$%1").arg(g));
         EXPECT_EQ(w.SliderButtons(g)->segment(0)->text(), QString::fromUtf8("\u25C0"));
         EXPECT_EQ(w.SliderButtons(g)->segment(1)->text(), QString::fromUtf8("\u25B6"));

@@ -543,11 +543,13 @@ TEST(EmpiricalLooks, ColoursOfTheGraphs) {
     ReplotHost host;
     GraphState s = started("onescale-curves");
     press(host, s, "Command2ExEm");
-    // Type 2: the empirical ICC blue, both confidence lines (0, 70, 70).
+    // Type 2: the empirical ICC red, apart from the model ICC's blue, both
+    // confidence lines (0, 70, 70).
     EXPECT_EQ(s.emplowcolumn, 3);
     EXPECT_EQ(s.firstseries, 3);
     EXPECT_EQ(s.lastseries, 3);
-    EXPECT_EQ(curvecolor(s.chart, 3), 0x0000FFu);
+    EXPECT_EQ(curvecolor(s.chart, 3), 0xFF0000u);
+    EXPECT_NE(curvecolor(s.chart, 3), curvecolor(s.chart, 1));
     EXPECT_EQ(curvecolor(s.chart, 5), 0x004646u);
     EXPECT_EQ(curvecolor(s.chart, 7), 0x004646u);
     EXPECT_FALSE(s.chart.style(5).markers);
@@ -592,7 +594,9 @@ TEST(EmpiricalLooks, RecomputeInPlaceKeepsColoursAndFollowsTheSmoothing) {
     s.RHO = 3;
     recomputeempirical(host, s, 1);
     EXPECT_EQ(host.replots.size(), replots);
-    EXPECT_EQ(curvecolor(s.chart, 3), 0x0000FFu);
+    // Red, against the model ICC's blue.
+    EXPECT_EQ(curvecolor(s.chart, 3), 0xFF0000u);
+    EXPECT_EQ(curvecolor(s.chart, 1), 0x0000FFu);
     EXPECT_FALSE(s.chart.style(3).markers);
     EXPECT_FALSE(s.controls.JoinButtonVisible);
     EXPECT_EQ(curve(s, 3).size(), static_cast<std::size_t>(points.size() > 1 ? s.chart.rows() : 1));

@@ -142,8 +142,6 @@ TEST_F(WindowTest, EveryControlIsNamedAndOnThePanel) {
     // Twips over 15: Sliderxh at 8280, 9240, 1695 x 495; the panel 833 x 712.
     EXPECT_EQ(w.slider("Sliderxh")->geometry(), QRect(552, 616, 113, 33));
     EXPECT_EQ(w.panel()->size(), QSize(833, 712));
-    EXPECT_LE(w.maximumWidth(), 833);
-    EXPECT_LE(w.maximumHeight(), 712);
     EXPECT_EQ(w.control("MSChart1")->geometry(), QRect(0, 0, 665, 617));
     EXPECT_EQ(w.label("Label30")->text().toStdString(), "Minimum y-value");
     EXPECT_EQ(w.spinner("UpDownY")->toolTip().toStdString(), "Fine-tune number of Y-Axis divisions");
@@ -178,11 +176,24 @@ TEST_F(WindowTest, AnEndAskedForInAHandlerClosesTheWindowOnceItReturns) {
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(WindowTest, ThePanelScrollsInASmallerWindowAndTheWindowNeverGrowsBeyondIt) {
+TEST_F(WindowTest, ThePanelScrollsInASmallerWindowAndGrowsWithALargerOne) {
     GraphWindow& w = open(onescale(), 1);
+    // 367 and 288 pixels more: the chart grows by both, the controls right of
+    // it move right, those below it down.
     w.resize(1200, 1000);
-    EXPECT_LE(w.width(), 833);
-    EXPECT_LE(w.height(), 712);
+    QApplication::processEvents();
+    EXPECT_EQ(w.panel()->size(), QSize(1200, 1000));
+    EXPECT_EQ(w.control("MSChart1")->geometry(), QRect(0, 0, 1032, 905));
+    // Drawn again for its new size.
+    EXPECT_EQ(drawn(w).size().toSize(), QSize(1032, 905));
+    EXPECT_EQ(w.slider("Sliderxh")->geometry(), QRect(552, 904, 113, 33));
+    EXPECT_EQ(w.button("Help")->pos(), QPoint(750 + 367, 652 + 288));
+    EXPECT_EQ(w.button("CopyDataToRStatistics")->pos(), QPoint(749 + 367, 0));
+    // The minimum y group moves down whole, its slider (10080, 8820 twips)
+    // with its spin buttons (10200, 9360).
+    EXPECT_EQ(w.slider("Slideryl")->pos(), QPoint(672 + 367, 588 + 288));
+    EXPECT_EQ(w.spinner("UpDownyl")->pos(), QPoint(680 + 367, 624 + 288));
+    EXPECT_FALSE(w.scrollarea()->verticalScrollBar()->isVisible());
     w.resize(500, 400);
     QApplication::processEvents();
     // Each new size starts from the panel's top-left corner.

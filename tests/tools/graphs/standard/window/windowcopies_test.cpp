@@ -58,8 +58,9 @@ TEST(WindowCopies, TheThreeButtonsCopyAndHandOver) {
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), data);
 
         EXPECT_NE(press(w, "Paste1").find("Graph copied to clipboard.  You may paste it elsewhere."), std::string::npos);
-        // (9960 − 200) / 15 and (9240 − 100) / 15 pixels.
-        EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(651, 609));
+        // (9960 − 200) / 15 pixels wide, down to the chart's bottom (9255 / 15),
+        // where its last legend row is.
+        EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(651, 617));
 
         if (!kelvor::findrprogram().empty()) {
             const std::string err = press(w, "CopyDataToRStatistics");
