@@ -6,11 +6,14 @@ the layer it mirrors. The run's state (analysis/state: plain structs) sits
 below core, so a state header never includes a sink; and no sink in core
 calls the key poll, which belongs to the run control (RUN_CONTROL) and the
 passes above. The graph programs under tools/graphs have layers of
-their own (GRAPH_LAYERS), see Qt only in their chart and window folders and
-never include the analysis. Nothing in common/ includes above it. The other
+their own (GRAPH_LAYERS), see Qt only in their chart and window folders,
+never include the analysis, and neither includes the other's folder: what
+both use lies in the shared layers. Nothing in common/ includes above it. The other
 tools include their own folder, the shared workbook library and common/,
 reach the analysis only through the headers of ANALYSIS_INTERFACE, and keep Qt
-out of their *_core libraries. Prints each problem as FILE:LINE and exits 1."""
+out of their *_core libraries. Below app, the analysis reaches the graph
+programs only through GRAPH_INTERFACE. Prints each problem as FILE:LINE and
+exits 1."""
 import os
 import re
 import sys
@@ -48,6 +51,20 @@ def graph_layer_of(path):
     return "app"
 
 
+# The two graph programs' own folders under tools/graphs.
+GRAPH_PROGRAMS = ("enhanced", "standard")
+
+
+def graph_program_of(path):
+    """The graph program whose folder holds a path, None outside them."""
+    parts = path.split("/")
+    if parts[:2] == ["tests", "tools"]:
+        parts = parts[1:]
+    if parts[:2] == ["tools", "graphs"] and len(parts) > 3 and parts[2] in GRAPH_PROGRAMS:
+        return parts[2]
+    return None
+
+
 def sources(root, top):
     """The C++ sources under `top`, as (full path, path relative to root)."""
     for folder, _, names in os.walk(os.path.join(root, top)):
@@ -75,6 +92,9 @@ def graph_problems(root):
                     other = graph_layer_of(target)
                     if other is not None and GRAPH_RANK[other] > GRAPH_RANK[own]:
                         problems.append(f"{rel}:{number}: {own} includes {other}: {target}")
+                    program, reached = graph_program_of(rel), graph_program_of(target)
+                    if program is not None and reached is not None and program != reached:
+                        problems.append(f"{rel}:{number}: {program}/ includes {reached}/: {target}")
     return problems
 
 
@@ -127,6 +147,11 @@ def common_and_tool_problems(root):
     return problems
 
 
+# The graph headers the analysis below app may include: the hand-over file's
+# section markers, which the writer shares with the readers.
+GRAPH_INTERFACE = frozenset({"tools/graphs/handover/sections.h"})
+
+
 def layer_of(path):
     """The layer of a path relative to the project root, None outside the layers."""
     parts = path.split("/")
@@ -176,6 +201,9 @@ def main(root):
                     if not m:
                         continue
                     target = m.group(1)
+                    if (rel.startswith("analysis/") and own != "app" and target.startswith("tools/")
+                            and target not in GRAPH_INTERFACE):
+                        problems.append(f"{rel}:{number}: the analysis includes a graph program: {target}")
                     if "/" not in target:  # beside the including file
                         target = os.path.relpath(os.path.join(os.path.dirname(full), target), root)
                     other = layer_of(target)

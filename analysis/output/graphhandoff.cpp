@@ -20,10 +20,16 @@
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
+#include "tools/graphs/handover/sections.h"
 
 namespace kelvor {
 
 namespace {
+
+namespace sections = graphs::sections;
+
+// A section's opening line: its marker and the words after it.
+std::string heading(const char* marker, const char* words) { return std::string(marker) + words; }
 
 std::string single(float v) { return trimblanks(numbertext(v)); }
 std::string dbl(double v) { return trimblanks(numbertext(v)); }
@@ -83,38 +89,38 @@ std::vector<std::string> handoverlines(const HandoverInput& in, const GraphData&
     const std::string low = g.xaxiswidened ? dbl(g.xaxislow) : single(static_cast<float>(g.xaxislow));
     out = {single(in.umean), single(in.uscale), single(in.hardware), in.elements ? "Y" : "N",
            low, whole(g.xaxishigh), low, whole(g.xaxishigh)};
-    out.push_back("3* active items/groups and models");
+    out.push_back(heading(sections::kModels, " active items/groups and models"));
     out.push_back(n);
     for (const HandoverItem& item : in.items) out.push_back(modeltypeline(item));
-    out.push_back("3B* item difficulties");
+    out.push_back(heading(sections::kDifficulties, " item difficulties"));
     out.push_back(n);
     for (const HandoverItem& item : in.items) out.push_back(in.elements ? single(item.measure) : "0");
-    out.push_back("4*");
+    out.push_back(sections::kTopCategories);
     out.push_back(n);
     for (const HandoverItem& item : in.items) out.push_back(whole(item.top));
-    out.push_back("5* catlogits!");
+    out.push_back(heading(sections::kThresholds, " catlogits!"));
     out.push_back(n);
     out.push_back(whole(in.maxcategory));
     for (const HandoverItem& item : in.items)
         for (std::int16_t c = 1; c <= item.top; ++c) out.push_back(single(cell(item.thresholds, c)));
-    out.push_back("6* catanchor");
+    out.push_back(heading(sections::kAnchors, " catanchor"));
     out.push_back(n);
     out.push_back(whole(in.maxcategory));
     for (const HandoverItem& item : in.items)
         for (std::int16_t c = 1; c <= item.top; ++c) out.push_back(whole(cell(item.anchors, c, std::int16_t{1})));
-    out.push_back("7*  catorder");
+    out.push_back(heading(sections::kCategoryOrder, "  catorder"));
     out.push_back(n);
     for (const HandoverItem& item : in.items) out.push_back(whole(item.stepoffset));
-    out.push_back("8* group/item descriptions");
+    out.push_back(heading(sections::kDescriptions, " group/item descriptions"));
     out.push_back(n);
     for (const HandoverItem& item : in.items) out.push_back(trimblanks(item.description));
-    out.push_back("9* score file");
+    out.push_back(heading(sections::kTestCurves, " score file"));
     if (in.elements) testcurves(in, g, out);
     else out.push_back("0");
-    out.push_back("10* category labels");
+    out.push_back(heading(sections::kCategoryLabels, " category labels"));
     for (const HandoverItem& item : in.items)
         for (std::int16_t c = 0; c <= item.top; ++c) out.push_back(trimblanks(cell(item.labels, c, std::string())));
-    out.push_back("11* empirical ICC");
+    out.push_back(heading(sections::kEmpiricalIcc, " empirical ICC"));
     out.push_back(whole(g.maxitembins()));
     for (std::size_t i = 1; i <= in.items.size(); ++i) {
         if (i < g.items.size()) {
@@ -126,10 +132,10 @@ std::vector<std::string> handoverlines(const HandoverInput& in, const GraphData&
                 out.push_back(commaline(b.zsquared, b.variance, b.sqresidual));
             }
         }
-        out.push_back("*");
+        out.push_back(sections::kListEnd);
     }
-    out.push_back("12* null entry");
-    out.push_back("13*  category frequencies");
+    out.push_back(heading(sections::kEmpiricalEnd, " null entry"));
+    out.push_back(heading(sections::kCategoryCounts, "  category frequencies"));
     out.push_back(whole(g.maxcellbins()));
     out.push_back(whole(g.categorycells));
     out.push_back(whole(g.categorycells));
@@ -141,11 +147,11 @@ std::vector<std::string> handoverlines(const HandoverInput& in, const GraphData&
                 out.push_back(single(b.count));
             }
         }
-        out.push_back("*");
+        out.push_back(sections::kListEnd);
     }
-    out.push_back("14* option-category frequencies");
+    out.push_back(heading(sections::kOptionCounts, " option-category frequencies"));
     out.push_back("0");
-    out.push_back("15*  end of OPTION frequencies");
+    out.push_back(heading(sections::kTestRandomness, "  end of OPTION frequencies"));
     std::vector<const EmpiricalBin*> tested;
     for (const EmpiricalBin& b : g.test)
         if (b.count > 0) tested.push_back(&b);
@@ -155,11 +161,11 @@ std::vector<std::string> handoverlines(const HandoverInput& in, const GraphData&
         out.push_back(single(b->count));
         out.push_back(commaline(b->zsquared, b->variance, b->sqresidual));
     }
-    out.push_back("16*   END OF TEST RANDOMNESS");
-    out.push_back("17* END OF BYITEM");
+    out.push_back(heading(sections::kRandomnessEnd, "   END OF TEST RANDOMNESS"));
+    out.push_back(heading(sections::kDifClasses, " END OF BYITEM"));
     out.push_back("0");
-    out.push_back("18* END OF PDIF CODE LIST");
-    out.push_back("19* END OF PDIF VALUE LIST");
+    out.push_back(heading(sections::kDifBins, " END OF PDIF CODE LIST"));
+    out.push_back(heading(sections::kUniformDif, " END OF PDIF VALUE LIST"));
     return out;
 }
 

@@ -7,11 +7,14 @@
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/graphengine.h"
-#include "tools/graphs/enhanced/engine/guards.h"
 #include "tools/graphs/enhanced/engine/selectiongraphs.h"
 #include "tools/graphs/enhanced/engine/windowcontrols.h"
+#include "tools/graphs/model/guards.h"
 
 namespace kelvor::plotmill64 {
+
+using graphmodel::BusyFlag;
+using graphmodel::Counted;
 
 namespace {
 

@@ -10,9 +10,13 @@
 #include <string>
 #include <utility>
 
-#include "tools/graphs/enhanced/engine/grid.h"
+#include "tools/graphs/model/grid.h"
 
 namespace kelvor::plotmill64 {
+
+using graphmodel::BinGrid;
+using graphmodel::Grid;
+using graphmodel::List;
 
 struct GraphData {
     GraphData();
@@ -28,45 +32,45 @@ struct GraphData {
     double rlowvalueAbs = 0, rhighvalueAbs = 0;  // absolute x range
 
     // Per item 1..N.
-    List<std::int64_t> modeltypeIj;  // "3*"
+    List<std::int64_t> modeltypeIj;  // kModels
     List<std::int64_t> cratemij;     // item group: i itself
-    List<double> dlogit;             // "3B*": difficulty in logits
-    List<std::int64_t> catmaxIj;     // "4*": top category
-    List<std::int64_t> Catbottomj;   // "7*": the writer's scale offset
-    List<std::string> descCj;        // "8*": as read, not trimmed
+    List<double> dlogit;             // kDifficulties: difficulty in logits
+    List<std::int64_t> catmaxIj;     // kTopCategories: top category
+    List<std::int64_t> Catbottomj;   // kCategoryOrder: the writer's scale offset
+    List<std::string> descCj;        // kDescriptions: as read, not trimmed
 
     // Per item and category: (i, k), k = 1..top filled (labels from 0).
-    Grid<double> catlogitSj;         // "5*": Rasch-Andrich thresholds
-    Grid<std::int64_t> catanchorIj;  // "6*": > 0 active
-    Grid<std::string> catnamesj;     // "10*": trimmed labels
+    Grid<double> catlogitSj;         // kThresholds: Rasch-Andrich thresholds
+    Grid<std::int64_t> catanchorIj;  // kAnchors: > 0 active
+    Grid<std::string> catnamesj;     // kCategoryLabels: trimmed labels
     List<double> eSj;                // probabilities at one measure (0..M)
 
-    // Test curves "9*": rows 1..P of measure, expected score, information.
+    // Test curves (kTestCurves): rows 1..P of measure, expected score, information.
     Grid<double> tgraphdataj;
     List<std::int64_t> tgraphlow, tgraphhigh;  // 0..2
     double maxtinfo = 0;
 
-    // Empirical ICC points "11*", (bin j, item i).
+    // Empirical ICC points (kEmpiricalIcc), (bin j, item i).
     BinGrid<double> edata1j, edata2j, edata3j;      // measure, score total, count
     BinGrid<double> edata4j, edata4j1, edata4j2;    // the three randomness sums
     double maxrinfo = 0;
     bool hideRandomnessButton = true;
 
-    // Category frequencies "13*": (row r, pair k).
+    // Category frequencies (kCategoryCounts): (row r, pair k).
     std::int64_t allcats = 0;
     Grid<double> empcatmeas, empcatcnt;
 
-    // Option frequencies "14*".
+    // Option frequencies (kOptionCounts).
     std::int64_t categs = 0;
     List<std::string> catcodes;
     List<std::int64_t> alloptref;
     Grid<double> empoptmeas, empoptcnt;
 
-    // Test randomness "15*": bins 1..K.
+    // Test randomness (kTestRandomness): bins 1..K.
     List<double> trdata1j, trdata3j, trdata4j, trdata4j1, trdata4j2;
     double trmaxrinfo = 0;
 
-    // DIF classes "17*" to "20*".
+    // DIF classes (kDifClasses to kDifEnd).
     std::int64_t difnumber = 0;
     std::int64_t difmodel = 0, difempiricalall = 0;
     List<std::string> difcode, diflabel;

@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "tools/graphs/enhanced/engine/grid.h"
+#include "tools/graphs/model/grid.h"
 
 namespace kelvor::plotmill64 {
+
+using graphmodel::Grid;
 
 struct AxisScales;
 struct ChartTables;

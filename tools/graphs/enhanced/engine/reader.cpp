@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "common/supportsite.h"
@@ -11,11 +12,14 @@
 #include "tools/graphs/enhanced/engine/strings.h"
 #include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/handover/numbers.h"
+#include "tools/graphs/handover/sections.h"
 #include "tools/graphs/model/categoryprobs.h"
 
 namespace kelvor::plotmill64 {
 
 namespace {
+
+namespace sections = graphs::sections;
 
 using graphs::linevalue;
 using graphs::wholepart;
@@ -82,14 +86,14 @@ private:
         fits(count, lines_.linesleft() / linesper, line);
         return count;
     }
-    // A section's item count, which must be that of "3*".
+    // A section's item count, which must be that of kModels.
     std::int64_t itemcount() {
         const std::string line = next();
         const std::int64_t count = wholepart(value(line));
         if (count != items_) mismatch(line);
         return count;
     }
-    // The second count of "5*" and "6*": no top category above it.
+    // The second count of kThresholds and kAnchors: no top category above it.
     std::int64_t categorycount() {
         const std::string line = next();
         const std::int64_t m = wholepart(value(line));
@@ -137,7 +141,7 @@ private:
     const std::string& appversion_;
     std::string marker_;
     std::int64_t items_ = 0;
-    std::vector<double> discrimination_;  // "3*": per item, from 1
+    std::vector<double> discrimination_;  // kModels: per item, from 1
 };
 
 void Reader::header() {
@@ -168,7 +172,7 @@ void Reader::header() {
 }
 
 void Reader::models() {
-    section("3*");
+    section(sections::kModels);
     {
         const std::string line = next();
         items_ = wholepart(value(line));
@@ -191,10 +195,10 @@ void Reader::models() {
     }
 }
 
-// "3B*" and the model sections after it; false when the file ends right
-// after the "3B*" line.
+// kDifficulties and the model sections after it; false when the file ends right
+// after the kDifficulties line.
 bool Reader::itemdifficulties() {
-    section("3B*");
+    section(sections::kDifficulties);
     if (atend()) {
         g_.dlogit.resize(0);
         return false;
@@ -203,7 +207,7 @@ bool Reader::itemdifficulties() {
     g_.dlogit.resize(n);
     for (std::int64_t i = 1; i <= n; ++i) g_.dlogit.set(i, nextvalue());
 
-    section("4*");
+    section(sections::kTopCategories);
     {
         const std::string line = next();
         const std::int64_t count = wholepart(value(line));
@@ -219,7 +223,7 @@ bool Reader::itemdifficulties() {
         }
     }
 
-    section("5*");
+    section(sections::kThresholds);
     {
         const std::int64_t n5 = itemcount();
         const std::int64_t m = categorycount();
@@ -233,7 +237,7 @@ bool Reader::itemdifficulties() {
         }
     }
 
-    section("6*");
+    section(sections::kAnchors);
     {
         const std::int64_t n6 = itemcount();
         const std::int64_t m = categorycount();
@@ -242,14 +246,14 @@ bool Reader::itemdifficulties() {
             for (std::int64_t k = 1; k <= g_.catmaxIj[i]; ++k) g_.catanchorIj.set(i, k, nextwhole());
     }
 
-    section("7*");
+    section(sections::kCategoryOrder);
     {
         const std::int64_t n7 = itemcount();
         g_.Catbottomj.resize(n7);
         for (std::int64_t i = 1; i <= n7; ++i) g_.Catbottomj.set(i, nextwhole());
     }
 
-    section("8*");
+    section(sections::kDescriptions);
     {
         const std::int64_t n8 = itemcount();
         g_.descCj.resize(n8);
@@ -275,7 +279,7 @@ void Reader::testcurves() {
 }
 
 void Reader::categorylabels() {
-    section("10*");
+    section(sections::kCategoryLabels);
     for (std::int64_t i = 1; i <= g_.catnamesj.rows(); ++i)
         for (std::int64_t k = 0; k <= g_.catmaxIj[i]; ++k) {
             // An empty label shows the category's raw value.
@@ -290,18 +294,19 @@ void Reader::empiricalicc() {
     for (BinGrid<double>* e : {&g_.edata1j, &g_.edata2j, &g_.edata3j}) e->resize(b, ni);
     for (BinGrid<double>* e : {&g_.edata4j, &g_.edata4j1, &g_.edata4j2}) e->resize(0, 0);
     if (b <= 0) {
-        // No curves: the items' "*" lines stand before "12*".
-        marker_ = "12*";
+        // No curves: the items' "*" lines stand before kEmpiricalEnd.
+        marker_ = sections::kEmpiricalEnd;
         std::string line = next();
-        while (line == "*") line = next();
-        if (asciilower(line.substr(0, 3)) != "12*") mismatch(line);
+        while (line == sections::kListEnd) line = next();
+        const std::string_view end = sections::kEmpiricalEnd;
+        if (asciilower(line.substr(0, end.size())) != end) mismatch(line);
         return;
     }
     bool sized = false;
     for (std::int64_t i = 1; i <= ni; ++i) {
         std::int64_t j = 0;
         std::string line = next();
-        while (line != "*") {
+        while (line != sections::kListEnd) {
             ++j;
             if (j > b) mismatch(line);
             g_.edata1j.set(j, i, value(line));
@@ -323,7 +328,7 @@ void Reader::empiricalicc() {
             line = next();
         }
     }
-    section("12*");
+    section(sections::kEmpiricalEnd);
 }
 
 void Reader::categoryfrequencies() {
@@ -349,7 +354,7 @@ void Reader::categoryfrequencies() {
 void Reader::optionfrequencies() {
     const std::int64_t c = nextcount();
     if (c <= 0) {
-        section("15*");
+        section(sections::kTestRandomness);
         return;
     }
     const std::int64_t rows = nextcount();
@@ -385,14 +390,14 @@ void Reader::optionfrequencies() {
             line = next();
         }
     }
-    section("15*");
+    section(sections::kTestRandomness);
 }
 
 void Reader::testrandomness() {
     const std::int64_t k = nextcount();
     for (List<double>* t : {&g_.trdata1j, &g_.trdata3j, &g_.trdata4j, &g_.trdata4j1, &g_.trdata4j2}) t->resize(k);
     if (k <= 0) {
-        section("16*");
+        section(sections::kRandomnessEnd);
         return;
     }
     std::int64_t bin = 0;
@@ -474,7 +479,7 @@ void Reader::uniformdif() {
             if (atend()) return;
             g_.uniformdif.set(i, d, nextvalue());
         }
-    section("20*");
+    section(sections::kDifEnd);
 }
 
 void Reader::read() {
@@ -486,41 +491,41 @@ void Reader::read() {
 
 // From the test curves to the option frequencies.
 void Reader::readmiddle() {
-    section("9*");
+    section(sections::kTestCurves);
     if (atend()) {
         g_.maxrinfo = 1;
-        section("13*");  // meets the end of the data
+        section(sections::kCategoryCounts);  // meets the end of the data
     }
     testcurves();
     categorylabels();
 
-    section("11*");
+    section(sections::kEmpiricalIcc);
     g_.maxrinfo = 1;
     if (!atend()) empiricalicc();
 
-    section("13*");
+    section(sections::kCategoryCounts);
     if (!atend()) {
         categoryfrequencies();
-        section("14*");
+        section(sections::kOptionCounts);
         if (!atend()) optionfrequencies();
     }
 }
 
-// From the test randomness on: also reached when the file ended after "3B*".
+// From the test randomness on: also reached when the file ended after kDifficulties.
 void Reader::readtail() {
     g_.trmaxrinfo = 1;
     if (atend()) return;
     testrandomness();
     if (atend()) return;
-    section("17*");
+    section(sections::kDifClasses);
     if (atend()) {
         g_.difnumber = 0;
         return;
     }
     difclasses();
-    section("18*");
+    section(sections::kDifBins);
     if (g_.difnumber > 0) difbins();
-    section("19*");
+    section(sections::kUniformDif);
     if (atend()) return;
     uniformdif();
 }

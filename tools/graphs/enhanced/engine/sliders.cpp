@@ -9,10 +9,12 @@
 #include "common/numbertext.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphengine.h"
-#include "tools/graphs/enhanced/engine/guards.h"
 #include "tools/graphs/enhanced/engine/windowcontrols.h"
+#include "tools/graphs/model/guards.h"
 
 namespace kelvor::plotmill64 {
+
+using graphmodel::BusyFlag;
 
 namespace {
 

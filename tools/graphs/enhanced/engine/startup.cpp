@@ -8,13 +8,15 @@
 #include "common/textutil.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
-#include "tools/graphs/enhanced/engine/guards.h"
 #include "tools/graphs/enhanced/engine/reader.h"
 #include "tools/graphs/enhanced/engine/strings.h"
 #include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/handover/numbers.h"
+#include "tools/graphs/model/guards.h"
 
 namespace kelvor::plotmill64 {
+
+using graphmodel::Counted;
 
 namespace fs = std::filesystem;
 

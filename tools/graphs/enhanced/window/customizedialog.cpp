@@ -12,11 +12,13 @@
 #include "tools/graphs/enhanced/engine/customize.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphengine.h"
-#include "tools/graphs/enhanced/engine/guards.h"
 #include "tools/graphs/enhanced/window/dialogframe.h"
 #include "tools/graphs/enhanced/window/selectiongridview.h"
+#include "tools/graphs/model/guards.h"
 
 namespace kelvor::plotmill64 {
+
+using graphmodel::Counted;
 
 namespace {
 

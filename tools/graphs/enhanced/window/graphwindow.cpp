@@ -21,14 +21,18 @@
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
-#include "tools/graphs/enhanced/engine/guards.h"
 #include "tools/graphs/enhanced/engine/messagewindow.h"
 #include "tools/graphs/enhanced/engine/startup.h"
 #include "tools/graphs/enhanced/engine/windowsetup.h"
 #include "tools/graphs/enhanced/window/controls.h"
 #include "tools/graphs/chart/fittext.h"
+#include "tools/graphs/model/guards.h"
 
 namespace kelvor::plotmill64 {
+
+using graphmodel::BusyFlag;
+using graphmodel::Counted;
+using graphmodel::whenidle;
 
 namespace {
 

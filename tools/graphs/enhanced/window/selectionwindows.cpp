@@ -9,11 +9,13 @@
 #include "tools/graphs/chart/fittext.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
-#include "tools/graphs/enhanced/engine/guards.h"
 #include "tools/graphs/enhanced/engine/selectiongrid.h"
 #include "tools/graphs/enhanced/window/graphwindow.h"
+#include "tools/graphs/model/guards.h"
 
 namespace kelvor::plotmill64 {
+
+using graphmodel::Counted;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
-#include "tools/graphs/enhanced/engine/guards.h"
+#include "tools/graphs/model/guards.h"
 #include "tools/graphs/standard/engine/chartmodel.h"
 #include "tools/graphs/standard/engine/empirical.h"
 #include "tools/graphs/standard/engine/engine.h"
@@ -280,7 +280,7 @@ void AxisControls::framed(const char* source, Work work) {
     if (s_.variant->guard == SliderGuard::busyflag && s_.busyvaluechanged) return;
     // The built-in form guards by tags alone: its busy flag stays down.
     bool unused = false;
-    plotmill64::BusyFlag busy(s_.variant->guard == SliderGuard::busyflag ? s_.busyvaluechanged : unused);
+    graphmodel::BusyFlag busy(s_.variant->guard == SliderGuard::busyflag ? s_.busyvaluechanged : unused);
     Trap trap{host_, s_, source};
     try {
         work(trap);

@@ -36,7 +36,7 @@ float informationaxis(GraphState& s, std::int32_t type, float largest) {
 ItemModel itemmodel(const GraphState& s, std::int32_t item) {
     ItemModel m;
     m.modeltype = s.modeltypeIj[s.cratemij[item]];
-    // A file that ended before "5*" sized no probabilities: its tops are not
+    // A file that ended before kThresholds sized no probabilities: its tops are not
     // drawn beyond what was sized.
     m.top = std::max(0, std::min(s.catmaxIj[item], static_cast<std::int32_t>(s.eSj.size()) - 1));
     // Category 0 holds no threshold: the count models take it as their c0,

@@ -15,17 +15,17 @@
 #include <vector>
 
 // The plain bounded arrays of the graph data (memory follows what is written,
-// never a count), shared with the other graph program.
-#include "tools/graphs/enhanced/engine/grid.h"
+// never a count), shared by both graph programs.
+#include "tools/graphs/model/grid.h"
 #include "tools/graphs/standard/engine/chartmodel.h"
 #include "tools/graphs/standard/engine/selection.h"
 #include "tools/graphs/standard/engine/variant.h"
 
 namespace kelvor::plotmill32 {
 
-using plotmill64::BinGrid;
-using plotmill64::Grid;
-using plotmill64::List;
+using graphmodel::BinGrid;
+using graphmodel::Grid;
+using graphmodel::List;
 
 // One y-axis record, one per graph type.
 struct YTemplate {
@@ -113,34 +113,34 @@ struct GraphState {
     Grid<std::string> catnamesj;
     std::vector<double> eSj;  // probabilities at one measure, 0..M
 
-    // Test curves "9*": rows 1..P of measure, expected score, information.
+    // Test curves (kTestCurves): rows 1..P of measure, expected score, information.
     Grid<float> tgraphdataj;
     std::array<std::int32_t, 3> tgraphlow{}, tgraphhigh{};
     std::int32_t tgraphpresent = 0;
     float maxtinfo = 0;
 
-    // Empirical ICC "11*", (bin 0..B, item 0..N): the bin's measure, its
+    // Empirical ICC (kEmpiricalIcc), (bin 0..B, item 0..N): the bin's measure, its
     // observed score total and count, and the three values of its comma line
     // (these stay (0..0, 0..0) until a bin has a count).
     BinGrid<float> edata1j, edata2j, edata3j, edata4j, edata4j1, edata4j2;
     bool empranpresent = false;
     float maxrinfo = 0;
 
-    // Category curves "13*", (block, pair).
+    // Category curves (kCategoryCounts), (block, pair).
     std::int32_t allcats = 0;
     Grid<float> empcatmeas, empcatcnt;
 
-    // Option curves "14*".
+    // Option curves (kOptionCounts).
     std::int32_t categs = 0;
     List<std::string> catcodes;
     List<std::int32_t> alloptref;
     Grid<float> empoptmeas, empoptcnt;
 
-    // Test randomness "15*", bins 0..K.
+    // Test randomness (kTestRandomness), bins 0..K.
     List<float> trdata1j, trdata3j, trdata4j, trdata4j1, trdata4j2;
     float trehighSj = 0, trelowSj = 0, trmaxrinfo = 0;
 
-    // DIF classes "17*" and bins "18*".
+    // DIF classes (kDifClasses) and bins (kDifBins).
     std::int32_t difnumber = 0;
     List<std::string> diflabel, difcode;  // rows 1..D, D+1 all, D+2 model
     List<bool> difcurveselect;

@@ -9,6 +9,7 @@
 #include "common/textutil.h"
 #include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/handover/numbers.h"
+#include "tools/graphs/handover/sections.h"
 #include "tools/graphs/model/categoryprobs.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
@@ -17,13 +18,15 @@ namespace kelvor::plotmill32 {
 
 namespace {
 
+namespace sections = graphs::sections;
+
 // The file ended where a line was needed.
 struct NotEnoughData {};
 
 // The highest category a rating scale can have.
 constexpr std::int32_t kLargestCategory = 32767;
 
-// One bin of an item's empirical ICC as listed in "11*".
+// One bin of an item's empirical ICC as listed in kEmpiricalIcc.
 struct IccBin {
     float x = 0, observed = 0, count = 0, a = 0, b = 0, c = 0;
 };
@@ -89,7 +92,7 @@ private:
     static void fits(std::int32_t count, std::size_t available) {
         if (!graphs::countfits(count, available)) throw NotEnoughData{};
     }
-    // The largest category of "5*" and "6*": no top category above it.
+    // The largest category of kThresholds and kAnchors: no top category above it.
     std::int32_t nextlargestcategory() {
         const std::int32_t m = nextwhole();
         if (m < 0 || m > kLargestCategory) mismatch();
@@ -158,7 +161,7 @@ private:
     GraphState& s_;
     std::string line_;
     std::string marker_;
-    std::vector<float> discrimination_;  // "3*": per item, from 1
+    std::vector<float> discrimination_;  // kModels: per item, from 1
 };
 
 void Reader::header() {
@@ -175,9 +178,9 @@ void Reader::header() {
     if (s_.uscaleSj == 0 || !std::isfinite(s_.uscaleSj)) s_.uscaleSj = 1;
 }
 
-// "3*" and "3B*"; false when the file ends right after "3B*".
+// kModels and kDifficulties; false when the file ends right after kDifficulties.
 bool Reader::items() {
-    marker("3*");
+    marker(sections::kModels);
     const std::int32_t n = nextcount();
     s_.modeltypeIj.resize(n);
     s_.cratemij.resize(n);
@@ -196,7 +199,7 @@ bool Reader::items() {
         }
         s_.cratemij.set(i, i);
     }
-    marker("3B*");
+    marker(sections::kDifficulties);
     if (atend()) {
         s_.dlogit.resize(0);
         return false;
@@ -207,9 +210,9 @@ bool Reader::items() {
     return true;
 }
 
-// "4*" to "8*".
+// kTopCategories to kDescriptions.
 void Reader::models() {
-    marker("4*");
+    marker(sections::kTopCategories);
     {
         const std::int32_t n = nextwhole();
         if (n != s_.cratemij.bound()) {
@@ -225,7 +228,7 @@ void Reader::models() {
             s_.catmaxIj.set(i, top);
         }
     }
-    marker("5*");
+    marker(sections::kThresholds);
     {
         const std::int32_t n = nextcount();
         const std::int32_t m = nextlargestcategory();
@@ -239,7 +242,7 @@ void Reader::models() {
             for (std::int32_t k = 1; k <= s_.catmaxIj[i]; ++k) s_.catlogitSj.set(i, k, nextvalue());
         }
     }
-    marker("6*");
+    marker(sections::kAnchors);
     {
         const std::int32_t n = nextcount();
         const std::int32_t m = nextlargestcategory();
@@ -247,13 +250,13 @@ void Reader::models() {
         for (std::int32_t i = 1; i <= n; ++i)
             for (std::int32_t k = 1; k <= s_.catmaxIj[i]; ++k) s_.catanchorIj.set(i, k, nextwhole());
     }
-    marker("7*");
+    marker(sections::kCategoryOrder);
     {
         const std::int32_t n = nextcount();
         s_.Catbottomj.resize(n);
         for (std::int32_t i = 1; i <= n; ++i) s_.Catbottomj.set(i, nextwhole());
     }
-    marker("8*");
+    marker(sections::kDescriptions);
     {
         const std::int32_t n = nextcount();
         s_.descCj.resize(n);
@@ -264,7 +267,7 @@ void Reader::models() {
     }
 }
 
-// "9*" after its marker, the file not at its end.
+// kTestCurves after its marker, the file not at its end.
 void Reader::testcurves() {
     const std::int32_t p = nextcount(3);
     if (p == 0) {
@@ -284,7 +287,7 @@ void Reader::testcurves() {
 }
 
 void Reader::categorylabels() {
-    marker("10*");
+    marker(sections::kCategoryLabels);
     for (std::int32_t i = 1; i <= s_.catnamesj.rows(); ++i)
         for (std::int32_t k = 0; k <= s_.catmaxIj[i]; ++k) {
             next();
@@ -294,7 +297,7 @@ void Reader::categorylabels() {
         }
 }
 
-// "11*" after its count's line: each item's bins up to a line that is exactly
+// kEmpiricalIcc after its count's line: each item's bins up to a line that is exactly
 // "*". An item listing more bins than the count raises it.
 void Reader::empiricalicc() {
     std::int32_t bins = nextcountornone(3);
@@ -304,17 +307,17 @@ void Reader::empiricalicc() {
     if (bins < 1) {
         for (BinGrid<float>* e : {&s_.edata1j, &s_.edata2j, &s_.edata3j}) e->resize(bins, items);
         // The writer still ends each item's empty list with "*".
-        marker_ = "12*";
+        marker_ = sections::kEmpiricalEnd;
         next();
-        for (std::int32_t i = 1; i <= items && line_ == "*"; ++i) next();
-        if (!begins("12*")) mismatch();
+        for (std::int32_t i = 1; i <= items && line_ == sections::kListEnd; ++i) next();
+        if (!begins(sections::kEmpiricalEnd)) mismatch();
         return;
     }
     std::vector<std::vector<IccBin>> listed(static_cast<std::size_t>(std::max(items, 0)) + 1);
     for (std::int32_t i = 1; i <= items; ++i) {
         std::vector<IccBin>& own = listed[static_cast<std::size_t>(i)];
         next();
-        while (line_ != "*") {
+        while (line_ != sections::kListEnd) {
             IccBin bin;
             bin.x = value();
             bin.observed = nextvalue();
@@ -347,10 +350,10 @@ void Reader::empiricalicc() {
             }
         }
     }
-    marker("12*");
+    marker(sections::kEmpiricalEnd);
 }
 
-// "13*" after its marker, the file not at its end; then the "14*" marker.
+// kCategoryCounts after its marker, the file not at its end; then the kOptionCounts marker.
 void Reader::categorycurves() {
     const std::int32_t pairs = nextcount(2);
     s_.allcats = nextcount();
@@ -359,17 +362,17 @@ void Reader::categorycurves() {
     s_.empcatcnt.resize(s_.allcats, pairs);
     for (std::int32_t j = 1; j <= s_.allcats; ++j) {
         next();
-        for (std::int32_t k = 1; !begins("*"); ++k) {
+        for (std::int32_t k = 1; !begins(sections::kListEnd); ++k) {
             if (k > pairs) outofrange(13);
             s_.empcatmeas.set(j, k, value());
             s_.empcatcnt.set(j, k, nextvalue());
             next();
         }
     }
-    marker("14*");
+    marker(sections::kOptionCounts);
 }
 
-// "14*" after its marker, the file not at its end; then the "15*" marker.
+// kOptionCounts after its marker, the file not at its end; then the kTestRandomness marker.
 void Reader::optioncurves() {
     const std::int32_t pairs = nextcountornone(2);
     if (pairs >= 1) {
@@ -395,13 +398,13 @@ void Reader::optioncurves() {
         std::int32_t block = 0;
         for (std::int32_t j = 1; j <= rows; ++j) {
             next();
-            if (begins("*")) {
+            if (begins(sections::kListEnd)) {
                 s_.alloptref.set(j, 0);
                 continue;
             }
             if (++block > blocks) outofrange(14);
             s_.alloptref.set(j, block);
-            for (std::int32_t k = 1; !begins("*"); ++k) {
+            for (std::int32_t k = 1; !begins(sections::kListEnd); ++k) {
                 if (k > pairs) outofrange(14);
                 s_.empoptmeas.set(block, k, value());
                 s_.empoptcnt.set(block, k, nextvalue());
@@ -409,16 +412,16 @@ void Reader::optioncurves() {
             }
         }
     }
-    marker("15*");
+    marker(sections::kTestRandomness);
 }
 
-// "15*" after its marker, the file not at its end: bins up to the line that
+// kTestRandomness after its marker, the file not at its end: bins up to the line that
 // holds a "*".
 void Reader::testrandomness() {
     const std::int32_t bins = nextcountornone(3);
     for (List<float>* t : {&s_.trdata1j, &s_.trdata3j, &s_.trdata4j, &s_.trdata4j1, &s_.trdata4j2}) t->resize(bins);
     if (bins < 1) {
-        marker("16*");
+        marker(sections::kRandomnessEnd);
         return;
     }
     next();
@@ -442,7 +445,7 @@ void Reader::testrandomness() {
     }
 }
 
-// "17*" after its count: the class lines and the title.
+// kDifClasses after its count: the class lines and the title.
 void Reader::difclasses() {
     const std::int32_t d = s_.difnumber;
     for (List<std::string>* t : {&s_.diflabel, &s_.difcode}) t->resize(d + 2);
@@ -469,7 +472,7 @@ void Reader::difclasses() {
     s_.pdif = graphs::shownlabel(trimblanks(line_));
 }
 
-// "18*" after its marker, with DIF classes: rows of group, class, bin, count
+// kDifBins after its marker, with DIF classes: rows of group, class, bin, count
 // and score, tab-separated.
 void Reader::difbins() {
     const std::int32_t rows = nextcount();
@@ -509,22 +512,22 @@ void Reader::read() {
     tail();
 }
 
-// From "4*" to the "15*" marker; the file may end after "13*" or "14*".
+// From kTopCategories to the kTestRandomness marker; the file may end after kCategoryCounts or kOptionCounts.
 void Reader::middle() {
     models();
-    marker("9*");
+    marker(sections::kTestCurves);
     if (atend()) {
         notestcurves();
         s_.maxrinfo = 1;
-        marker("13*");  // meets the end of the file
+        marker(sections::kCategoryCounts);  // meets the end of the file
     }
     testcurves();
     categorylabels();
-    marker("11*");
+    marker(sections::kEmpiricalIcc);
     s_.maxrinfo = 1;
-    if (atend()) marker("13*");
+    if (atend()) marker(sections::kCategoryCounts);
     empiricalicc();
-    marker("13*");
+    marker(sections::kCategoryCounts);
     if (atend()) return;
     categorycurves();
     if (atend()) return;
@@ -539,16 +542,16 @@ void Reader::tail() {
     if (atend()) return;
     testrandomness();
     if (atend()) return;
-    marker("17*");
+    marker(sections::kDifClasses);
     if (atend()) return;
     s_.difnumber = nextwhole();
     if (s_.difnumber >= 1) {
         fits(s_.difnumber, lines_.linesleft());
         difclasses();
     }
-    marker("18*");
+    marker(sections::kDifBins);
     if (s_.difnumber >= 1) difbins();
-    marker("19*");
+    marker(sections::kUniformDif);
 }
 
 }  // namespace

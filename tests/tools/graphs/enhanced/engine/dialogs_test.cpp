@@ -8,13 +8,14 @@
 
 #include "tests/tools/graphs/enhanced/engine/engineplot.h"
 #include "tools/graphs/enhanced/engine/customize.h"
-#include "tools/graphs/enhanced/engine/guards.h"
 #include "tools/graphs/enhanced/engine/itemlist.h"
 #include "tools/graphs/enhanced/engine/margins.h"
 #include "tools/graphs/enhanced/engine/messagewindow.h"
+#include "tools/graphs/model/guards.h"
 
 using namespace kelvor::graphtest;
 using namespace kelvor::plotmill64;
+using kelvor::graphmodel::whenidle;
 
 namespace {
 

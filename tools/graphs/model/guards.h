@@ -6,7 +6,7 @@
 
 #include "common/scopedcount.h"
 
-namespace kelvor::plotmill64 {
+namespace kelvor::graphmodel {
 
 // Sets a flag for its scope and clears it on every exit.
 class BusyFlag {
@@ -35,4 +35,4 @@ bool whenidle(std::int64_t& subactive, Work&& work) {
     return true;
 }
 
-}  // namespace kelvor::plotmill64
+}  // namespace kelvor::graphmodel

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace kelvor::plotmill64 {
+namespace kelvor::graphmodel {
 
 template <typename T>
 class Grid {
@@ -90,4 +90,4 @@ private:
     std::vector<Stored> cells_;
 };
 
-}  // namespace kelvor::plotmill64
+}  // namespace kelvor::graphmodel

@@ -1,0 +1,68 @@
+#include "tools/graphs/chart/graphprogram.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "common/platform/process.h"
+#include "common/platform/unattended.h"
+#include "tools/graphs/chart/display.h"
+#include "tools/graphs/chart/windowstop.h"
+
+namespace kelvor::graphs {
+
+namespace {
+
+// The program's own path, for the name it shows: argv[0] when the system
+// cannot tell.
+std::string ownpath(const char* argv0, const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? (argv0 != nullptr ? std::string(argv0) : name) : self.string();
+}
+
+}  // namespace
+
+int runwindow(QApplication& app,
+              const std::function<std::unique_ptr<QWidget>(platform::StartedProcesses*)>& makewindow) {
+    platform::StartedProcesses processes;
+    int status = 0;
+    {
+        const std::unique_ptr<QWidget> window = makewindow(&processes);
+        window->show();
+        endwindowonstopsignals();
+        status = app.exec();
+    }
+    // Only our own children, and only those that have ended, are reaped.
+    processes.reapFinished();
+    return status;
+}
+
+int rungraphprogram(int argc, char** argv, const GraphProgram& program) {
+    try {
+        const std::string self = ownpath(argc > 0 ? argv[0] : nullptr, program.name);
+        // Boxes need the application, and the application a display; nobody
+        // to answer them needs none. Without one the boxes go to standard error.
+        const bool display = hasdisplay();
+        std::unique_ptr<QApplication> app;
+        if (display && !platform::unattended()) app = std::make_unique<QApplication>(argc, argv);
+        const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+        if (const std::optional<int> status = program.start(self, args)) return *status;
+        if (!display) {
+            std::cerr << program.name << ": no display, the graph window cannot be shown\n";
+            return 1;
+        }
+        if (!app) app = std::make_unique<QApplication>(argc, argv);
+        return program.show(*app);
+    } catch (const std::exception& e) {
+        std::cerr << program.nameversion() << ": " << e.what() << "\n";
+        return 1;
+    } catch (...) {
+        std::cerr << program.name << ": the start-up failed\n";
+        return 1;
+    }
+}
+
+}  // namespace kelvor::graphs
