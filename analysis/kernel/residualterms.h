@@ -2,7 +2,9 @@
 // Per-observation model moments: variance, kurtosis and residuals of the
 // current observation, and the category statistics of the fit pass.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "analysis/kernel/catprobs.h"
@@ -47,5 +49,19 @@ void residualterms(Observation& obs, CategoryTables& t, bool accumulate);
 // skips the call altogether while the run is stopping.
 void categoryexpect(Observation& obs, const ScaleRow& scale, CategoryTables& t, float hardware, float minexp,
                     FitPassSums& sums, WeightedSummary& summary, bool accumulate);
+
+// categoryexpect in three steps, for a pass that computes its observations
+// on several threads and adds them up in record order on one:
+// categoryterms computes everything the observation itself takes (no sum
+// changes) and returns how many leading places of catprob the sums read;
+// categorysums adds a usable observation to the category tables and
+// statistics, with `e` its expected score before the reported numbering,
+// `p` those leading places and `bound` catprob's full size;
+// reportedcategory sets the reported numbering and the summary's values.
+std::size_t categoryterms(Observation& obs, const ScaleRow& scale, std::span<float> catprob, float hardware,
+                          float minexp, bool accumulate);
+void categorysums(const Observation& obs, float e, std::span<const float> p, std::size_t bound, CategoryTables& t,
+                  FitPassSums& sums);
+void reportedcategory(Observation& obs, const std::vector<std::int16_t>& scaleoffset);
 
 }  // namespace kelvor

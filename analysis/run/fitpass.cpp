@@ -63,14 +63,13 @@ void fairscores(const ModelArrays& m, const PassTables& t, std::span<float> catp
     }
 }
 
-// The sums of one usable observation for each of its elements.
-void fitobservation(Analysis& a, const PassTables& t, const float* fair) {
+// The sums of one usable observation for each of its elements; `psi` holds
+// the moments of its log-numerators.
+void fitobservation(Analysis& a, const PassTables& t, const ScoreMoments& psi, const float* fair) {
     ModelArrays& m = a.arrays;
     FitState& fs = a.fit;
     Observation& o = a.store.current;
     const float w = o.obsweight;
-    const ScoreMoments psi =
-        scoremoments(scalerow(m, o.curscale), o.scaletype, o.topcategory, o.obsmeasure, o.obscategory, m.catprob);
     const float internal = o.expectedscore - static_cast<float>(o.categoryoffset);  // E'
     const float psiat = held(psi.psiat, 100.0f);
 
@@ -172,8 +171,9 @@ void addresponsedatum(Analysis& a, std::int16_t status, std::int16_t datum) {
 namespace {
 
 // What the readers leave of one chunk: each record's evaluation, element
-// indexes, signed measures and fair scores, for the calling thread to add up
-// in record order.
+// indexes, signed measures, fair scores and (a usable record) its computed
+// terms and leading probabilities, for the calling thread to add up in
+// record order.
 struct FitChunk {
     ChunkStatus status;
     std::int64_t evaluated = 0;          // records evaluated; a mismatch follows them
@@ -182,12 +182,17 @@ struct FitChunk {
     std::vector<std::int32_t> elements;  // stride per record
     std::vector<float> measures;
     std::vector<float> fair;
+    std::vector<float> expected;         // expected score before the reported numbering
+    std::vector<ScoreMoments> psi;
+    std::vector<std::size_t> probsat;    // record i's probabilities: probsat[i] to probsat[i + 1]
+    std::vector<float> probs;
 };
 
 // On cache lines of its own: each worker writes its scratch for every record.
 struct alignas(64) FitWorker {
     ChunkObservations chunk;
-    std::vector<float> catprob;
+    std::vector<float> catprob;  // the fair scores'
+    std::vector<float> probs;    // the observation's, as large as the run's table
 };
 
 // The values the observation fetch sets, copied into the pass's current observation.
@@ -206,14 +211,48 @@ void fetched(Observation& to, const Observation& from) {
     to.obsstatus = from.obsstatus;
 }
 
-// The sums of one evaluated observation, as the observations come.
-bool fitsums(Analysis& a, const PassTables& t, const float* fair) {
+// The values the category arithmetic sets for a usable observation; the
+// standardized residual and the summary's values only for status 1.
+void computed(Observation& to, const Observation& from) {
+    to.expectedscore = from.expectedscore;
+    to.modelvariance = from.modelvariance;
+    to.residual = from.residual;
+    to.residualsq = from.residualsq;
+    to.stdresidualsq = from.stdresidualsq;
+    to.kurtosisratio = from.kurtosisratio;
+    to.kurtosisterm = from.kurtosisterm;
+    to.categoryoffset = from.categoryoffset;
+    to.reportcategory = from.reportcategory;
+    if (from.obsstatus != 1) return;
+    to.stdresidual = from.stdresidual;
+    to.obsvector = from.obsvector;
+}
+
+// A usable record's own terms, computed by a reader.
+void fitterms(const ModelArrays& m, float hardware, float minexp, FitWorker& w, FitChunk& c, std::size_t i) {
+    Observation& o = c.observations[i];
+    const ScaleRow scale = scalerow(m, o.curscale);
+    const std::size_t lead = categoryterms(o, scale, w.probs, hardware, minexp, true);
+    c.expected[i] = o.expectedscore;
+    c.psi[i] = scoremoments(scale, o.scaletype, o.topcategory, o.obsmeasure, o.obscategory, w.probs);
+    reportedcategory(o, m.scaleoffset);
+    c.probs.insert(c.probs.end(), w.probs.begin(), w.probs.begin() + static_cast<std::ptrdiff_t>(lead));
+}
+
+// The sums of one evaluated record of chunk `c`, in record order.
+bool fitsums(Analysis& a, const PassTables& t, const FitChunk& c, std::size_t i, std::size_t stride) {
     ModelArrays& m = a.arrays;
     Observation& o = a.store.current;
     const Settings& set = a.settings;
     addresponsedatum(a, o.obsstatus, o.obsdatum);
     if (o.obsstatus <= 0) return true;
-    categoryexpect(o, m, set.hardware, set.minexp, a.fit.passsums, a.tables.sums.resp, true);
+    computed(o, c.observations[i]);
+    const std::span<const float> p(c.probs.data() + c.probsat[i], c.probsat[i + 1] - c.probsat[i]);
+    // The table keeps the last probabilities, as one observation after another left it.
+    std::copy(p.begin(), p.end(), m.catprob.begin());
+    CategoryTables tables = categorytables(m);
+    categorysums(o, c.expected[i], p, m.catprob.size(), tables, a.fit.passsums);
+    if (o.obsstatus == 1) weightedstats5(a.tables.sums.resp, o.obsvector, o.obsweight);
     if (o.reportcategory < o.categoryoffset) {
         problemstop(a, "Failure (14)! Fair score computation failure.");
         return false;
@@ -221,7 +260,7 @@ bool fitsums(Analysis& a, const PassTables& t, const float* fair) {
     if (o.obsstatus == 1 && set.biasmode != -1 && set.t4max > 0 && std::fabs(o.stdresidual) >= set.unexpected)
         unexpectedcandidate(a);
     if (a.labels.esubtotalsflag == "Y") esubtotalsadd(a.labels, a.arrays);
-    fitobservation(a, t, fair);
+    fitobservation(a, t, c.psi[i], &c.fair[i * stride]);
     return !stopping(a);
 }
 
@@ -239,14 +278,18 @@ bool fitpass(Analysis& a) {
         return false;
     }
     const float hardware = a.settings.hardware;
+    const float minexp = a.settings.minexp;
     const unsigned threads = passthreads();
     std::vector<FitWorker> workers(threads);
-    for (FitWorker& w : workers) w.catprob.assign(std::max<std::size_t>(m.catprob.size(), 2), 0.0f);
+    for (FitWorker& w : workers) {
+        w.catprob.assign(std::max<std::size_t>(m.catprob.size(), 2), 0.0f);
+        w.probs.assign(m.catprob.size(), 0.0f);
+    }
     std::vector<FitChunk> places(passwindow(threads));
 
-    // The readers evaluate and take the fair scores, which cost most; the
-    // sums that depend on the order of the observations are added on the
-    // calling thread, one observation after another.
+    // The readers evaluate each record and compute its probabilities, fit
+    // terms and fair scores; the calling thread adds them up, one record
+    // after another, with the same operations in the same order.
     ChunkedPass pass;
     pass.work = [&](unsigned worker, const PassChunk& chunk, std::size_t place) {
         FitWorker& w = workers[worker];
@@ -260,6 +303,10 @@ bool fitpass(Analysis& a) {
         c.elements.resize(n * stride);
         c.measures.resize(n * stride);
         c.fair.assign(n * stride, 0.0f);
+        c.expected.resize(n);
+        c.psi.resize(n);
+        c.probsat.assign(n + 1, 0);
+        c.probs.clear();
         for (std::size_t i = 0; i < n; ++i) {
             Observation& o = c.observations[i];
             const Evaluation e = w.chunk.evaluate(t, static_cast<std::int64_t>(i), o);
@@ -270,8 +317,11 @@ bool fitpass(Analysis& a) {
             c.evaluations[i] = e;
             std::copy_n(w.chunk.elements().begin(), stride, c.elements.begin() + static_cast<std::ptrdiff_t>(i * stride));
             std::copy_n(w.chunk.measures().begin(), stride, c.measures.begin() + static_cast<std::ptrdiff_t>(i * stride));
-            if (o.obsstatus > 0)
+            if (o.obsstatus > 0) {
                 fairscores(m, t, w.catprob, hardware, o, w.chunk.elements(), w.chunk.measures(), &c.fair[i * stride]);
+                fitterms(m, hardware, minexp, w, c, i);
+            }
+            c.probsat[i + 1] = c.probs.size();
             c.evaluated += 1;
         }
     };
@@ -288,7 +338,7 @@ bool fitpass(Analysis& a) {
             std::copy_n(c.measures.begin() + static_cast<std::ptrdiff_t>(k * stride), stride, m.positionmeasure.begin());
             if (c.evaluations[k] == Evaluation::weightignored)
                 weightwarning(a, a.store.obscurrent, a.store.current.obsweight);
-            if (!fitsums(a, t, &c.fair[k * stride])) return false;
+            if (!fitsums(a, t, c, k, stride)) return false;
         }
         if (c.status.mismatch) {
             passmismatch(a, t);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -208,4 +209,66 @@ TEST(CategoryExpect, ReportedNumberingAndUnusableObservations) {
     EXPECT_EQ(sums.catstats[1][2][5], 0.0);
     EXPECT_EQ(summary.wtotal, 0.0);
     EXPECT_EQ(a.catexpcount[1][2], 0.0);
+}
+
+// The fit pass computes an observation's terms on a reader thread and adds
+// them up later from the leading probabilities alone: every sum and value
+// must be the one categoryexpect gives, bit for bit. The places past the
+// leading ones are poisoned, so a sum reading them turns to NaN.
+TEST(CategoryExpect, TermsComputedApartAddTheSame) {
+    struct Case {
+        const char* what;
+        Observation o;
+        std::int16_t offset;
+    };
+    Observation floored = observation(1, 0, 3, 200.0f, 3);
+    Observation second = observation(1, 0, 3, -0.4f, 1);
+    second.obsstatus = 2;
+    Observation renumbered = observation(1, 0, 3, 0.3f, 2);
+    renumbered.obsdatum = 3;
+    const Case cases[] = {
+        {"dichotomy", observation(0, 0, 1, 1.0f, 0), 0},
+        {"rating scale", observation(1, 0, 3, 0.5f, 3), 0},
+        {"rating scale renumbered", renumbered, 1},
+        {"floored variance", floored, 0},
+        {"status 2", second, 0},
+        {"Poisson counts", observation(2, 2, 3, 0.8f, 2), 0},
+    };
+    const float minexp = std::exp(-80.0f);
+    for (const Case& c : cases) {
+        ModelArrays whole = tables(), apart = tables();
+        whole.scaleoffset[1] = apart.scaleoffset[1] = c.offset;
+        FitPassSums wholesums, apartsums;
+        WeightedSummary wholesummary, apartsummary;
+        sizecatstats(wholesums, 2, 3);
+        sizecatstats(apartsums, 2, 3);
+        Observation one = c.o;
+        categoryexpect(one, whole, 80.0f, minexp, wholesums, wholesummary, true);
+
+        Observation two = c.o;
+        std::vector<float> own(apart.catprob.size(), 0.0f);
+        const std::size_t lead = categoryterms(two, scalerow(apart, two.curscale), own, 80.0f, minexp, true);
+        const float e = two.expectedscore;
+        reportedcategory(two, apart.scaleoffset);
+        std::vector<float> leading(own.size(), std::nanf(""));
+        std::copy_n(own.begin(), lead, leading.begin());
+        CategoryTables t = categorytables(apart);
+        categorysums(two, e, leading, leading.size(), t, apartsums);
+        if (two.obsstatus == 1) weightedstats5(apartsummary, two.obsvector, two.obsweight);
+
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(one.expectedscore, two.expectedscore);
+        EXPECT_EQ(one.modelvariance, two.modelvariance);
+        EXPECT_EQ(one.stdresidual, two.stdresidual);
+        EXPECT_EQ(one.kurtosisratio, two.kurtosisratio);
+        EXPECT_EQ(one.reportcategory, two.reportcategory);
+        EXPECT_EQ(one.obsvector, two.obsvector);
+        EXPECT_EQ(whole.catexpcount, apart.catexpcount);
+        EXPECT_EQ(whole.catcumvar, apart.catcumvar);
+        EXPECT_EQ(wholesums.catstats, apartsums.catstats);
+        EXPECT_EQ(wholesums.fitsums, apartsums.fitsums);
+        EXPECT_EQ(wholesummary.wtotal, apartsummary.wtotal);
+        EXPECT_EQ(wholesummary.wmeans, apartsummary.wmeans);
+        for (std::size_t k = 0; k < lead; ++k) EXPECT_EQ(whole.catprob[k], own[k]) << k;
+    }
 }
