@@ -200,27 +200,25 @@ void StartedProcesses::closeAll(int graceMilliseconds) {
 int endProcessGroup(pid_t child, int graceMilliseconds) {
     int status = 0;
     if (child <= 0) return status;
-    // The group's id is the child's: it stays taken while any member lives,
-    // so the signals reach only what the child started.
+    // The group's id is the child's: until the child is collected, the id
+    // cannot be taken again, so the signals reach only what the child started.
     ::kill(-child, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMilliseconds);
     for (;;) {
-        const pid_t done = ::waitpid(child, &status, WNOHANG);
-        if (done == child) break;
-        if (done < 0 && errno != EINTR) {
-            status = 0;
-            break;  // not our child (any more)
+        // Ended but left uncollected (WNOWAIT), so that its id still names its group.
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) < 0) {
+            if (errno == EINTR) continue;
+            return 0;  // not our child (any more): nothing of ours to signal
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(-child, SIGKILL);
-            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-            break;
-        }
+        if (info.si_pid == child || std::chrono::steady_clock::now() >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    // What the child started and left behind goes with it.
+    // What the child started and left behind goes with it, and so does the
+    // child when it outlasted the grace.
     ::kill(-child, SIGKILL);
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
     return status;
 }
 
