@@ -29,6 +29,9 @@ std::string utf8pad(const std::string& text, int width, const std::string& utf8e
 // Length (2 to 4) of the well-formed UTF-8 sequence that starts at byte `i`,
 // 0 when none starts there (overlong forms and surrogates are not well formed).
 std::size_t utf8sequence(std::string_view text, std::size_t i);
+// The text cut to at most `bytes` bytes, between two characters: a character
+// the cut would split goes whole.
+std::string utf8prefix(std::string_view text, std::size_t bytes);
 // True when every byte of the text belongs to a well-formed UTF-8 character.
 bool isvalidutf8(std::string_view text);
 // The character `code` (below U+10000) appended in UTF-8.

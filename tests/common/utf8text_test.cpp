@@ -74,3 +74,10 @@ TEST(Utf8Text, WellFormedUtf8AndCodePage1252) {
     // Mixed: the well-formed sequence stays, the lone byte is 1252.
     EXPECT_EQ(mixedtoutf8(kEacute + "\xE9"), "éé");
 }
+
+TEST(Utf8Text, PrefixCutsKeepWholeCharacters) {
+    EXPECT_EQ(utf8prefix("Zoë", 3), "Zo");
+    EXPECT_EQ(utf8prefix("Zoë", 4), "Zoë");
+    EXPECT_EQ(utf8prefix("abcdef", 4), "abcd");
+    EXPECT_EQ(utf8prefix("", 4), "");
+}

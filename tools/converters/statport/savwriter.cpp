@@ -4,6 +4,7 @@
 #include <readstat.h>
 
 #include "common/textutil.h"
+#include "common/utf8text.h"
 #include "tools/converters/statport/statporttext.h"
 
 namespace kelvor::statport {
@@ -70,7 +71,7 @@ int SavWriter::open(const std::string& path) {
 int SavWriter::setcompression() { return readstat_writer_set_compression(writer_, READSTAT_COMPRESS_ROWS); }
 
 void SavWriter::setfilelabel(const std::string& label) {
-    readstat_writer_set_file_label(writer_, rtrimblanks(cutbytes(label, 64)).c_str());
+    readstat_writer_set_file_label(writer_, rtrimblanks(utf8prefix(label, 64)).c_str());
 }
 
 int SavWriter::addvariable(const std::string& name, double width) {
@@ -107,7 +108,7 @@ int SavWriter::begincase() {
 
 int SavWriter::settext(int index, const std::string& value) {
     if (const int rc = begincase(); rc != 0) return rc;
-    return readstat_insert_string_value(writer_, variables_[index], cutbytes(value, widths_[index]).c_str());
+    return readstat_insert_string_value(writer_, variables_[index], utf8prefix(value, widths_[index]).c_str());
 }
 
 int SavWriter::setnumber(int index, double value) {

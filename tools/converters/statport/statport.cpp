@@ -11,6 +11,7 @@
 #include "common/platform/pendingfile.h"
 #include "common/platform/stopsignals.h"
 #include "common/textutil.h"
+#include "common/utf8text.h"
 #include "tools/converters/statport/savwriter.h"
 #include "tools/converters/statport/statporttext.h"
 
@@ -122,7 +123,7 @@ struct Run {
             const int index = static_cast<int>(i);
             if (types[i] > 0) {
                 const std::string value = i < filled ? values[i] : std::string();
-                const std::string text = rtrimblanks(cutbytes(value, static_cast<std::size_t>(types[i])));
+                const std::string text = rtrimblanks(utf8prefix(value, static_cast<std::size_t>(types[i])));
                 if (const int rc = sav.settext(index, text); rc != 0) {
                     errorbox("spssSetValueChar", rc, std::to_string(i + 1) + " " + value);
                     return false;

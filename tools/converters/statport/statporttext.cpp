@@ -72,12 +72,6 @@ std::string savname(const std::string& name) {
     return name + ".sav";
 }
 
-std::string cutbytes(const std::string& text, std::size_t bytes) {
-    if (text.size() <= bytes) return text;
-    std::size_t end = bytes;
-    while (end > 0 && continuationbyte(static_cast<unsigned char>(text[end]))) --end;
-    return text.substr(0, end);
-}
 
 std::string hashpattern(double x) {
     if (!std::isfinite(x)) return ".";

@@ -20,8 +20,6 @@ std::size_t splitwidths(const std::string& line, std::vector<double>& table);
 std::string spssvarname(const std::string& name);
 // The output name with ".sav" unless it ends so in any letter case.
 std::string savname(const std::string& name);
-// At most `bytes` bytes, cut on a UTF-8 character boundary.
-std::string cutbytes(const std::string& text, std::size_t bytes);
 // A number in the pattern "########.##": at most two decimals, no zeros at
 // the end of the fraction, the point always, no 0 before it.
 std::string hashpattern(double x);

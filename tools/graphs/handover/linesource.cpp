@@ -66,13 +66,6 @@ bool LineSource::next(std::string& line) {
     return true;
 }
 
-std::string shownlabel(std::string line) {
-    if (line.size() <= kLongestLabel) return line;
-    std::size_t cut = kLongestLabel;
-    // Back over continuation bytes to the first byte of the character cut.
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-    line.resize(cut);
-    return line;
-}
+std::string shownlabel(const std::string& line) { return utf8prefix(line, kLongestLabel); }
 
 }  // namespace kelvor::graphs

@@ -42,6 +42,6 @@ inline constexpr std::size_t kLongestLabel = 2000;
 
 // A label line as the graphs keep it: cut to kLongestLabel bytes at the
 // start of a UTF-8 character, so that no character is split.
-std::string shownlabel(std::string line);
+std::string shownlabel(const std::string& line);
 
 }  // namespace kelvor::graphs

@@ -61,13 +61,6 @@ TEST(StatportText, SavIsAppendedUnlessPresent) {
     for (const auto& [in, out] : cases) EXPECT_EQ(savname(in), out) << in;
 }
 
-TEST(StatportText, CutsKeepWholeCharacters) {
-    EXPECT_EQ(cutbytes("Zoë", 3), "Zo");
-    EXPECT_EQ(cutbytes("Zoë", 4), "Zoë");
-    EXPECT_EQ(cutbytes("abcdef", 4), "abcd");
-    EXPECT_EQ(cutbytes("", 4), "");
-}
-
 TEST(StatportText, NumberPattern) {
     const std::pair<double, std::string> cases[] = {
         {3.5, "3.5"}, {2, "2."}, {0.25, ".25"}, {0, "."}, {-0.5, "-.5"}, {1234.5678, "1234.57"}, {-12, "-12."},
