@@ -32,6 +32,12 @@ void problemstop(Analysis& a, const std::string& message) {
     raisestop(a);
 }
 
+void RunFailures::internalerror(const std::string& where) { kelvor::internalerror(a_, where); }
+
+void RunFailures::failure(int number, const std::string& text, const std::string& contact) {
+    failurestop(a_, number, text, contact);
+}
+
 void soundbeep(Analysis& a) {
     if (!a.settings.beep.empty()) a.host.beep();
 }

@@ -3,6 +3,8 @@
 // the stop state; the program closes at the next key poll.
 #include <string>
 
+#include "analysis/core/failuresink.h"
+
 namespace kelvor {
 
 struct Analysis;
@@ -24,6 +26,17 @@ void failurestop(Analysis& a, int number, const std::string& text, const std::st
 // batch mode: "Kelvor: " + message to the report and standard error), then
 // sets `cancelled` and the stop state.
 void problemstop(Analysis& a, const std::string& message);
+// The run's failure sink: hands each failure to internalerror or failurestop
+// of the run it was made for.
+class RunFailures : public FailureSink {
+public:
+    explicit RunFailures(Analysis& a) : a_(a) {}
+    void internalerror(const std::string& where) override;
+    void failure(int number, const std::string& text, const std::string& contact) override;
+
+private:
+    Analysis& a_;
+};
 // The system beep, when Beep= is set.
 void soundbeep(Analysis& a);
 
