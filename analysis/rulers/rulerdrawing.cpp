@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "analysis/state/analysis.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/reportlines.h"
@@ -324,13 +325,14 @@ void footer(Drawing& d, const std::string& omitted) {
 }
 
 void drawruler(Analysis& a, RulerLayout& r, std::int16_t subset, const std::string& omitted) {
-    if (!rulerscale(a, r))
+    if (!rulerscale(a.settings, a.arrays, r))
         warnline(a, "Warning (46)! Vertical ruler held to" + numbertext(kMostRulerLines) +
                         " lines: Yardstick= or Uscale= asks for more");
     if (stopping(a)) return;
     reportline(a, echoline(r));
     if (stopping(a) || a.run.errornumber != 0) return;
-    rulerrecords(a, r, subset);
+    RunFailures failures(a);
+    rulerrecords(a.settings, a.arrays, a.estim.subsets, r, subset, failures);
     if (stopping(a) || a.run.errornumber != 0) return;
     if (r.count == 0) {
         // No ruler to draw: still say which facets were left out.
@@ -338,8 +340,8 @@ void drawruler(Analysis& a, RulerLayout& r, std::int16_t subset, const std::stri
         return;
     }
     rowstacks(r, a.arrays.nfacets);
-    scalecolumns(a, r);
-    columnwidths(a, r);
+    scalecolumns(a.settings, a.arrays, a.models, r);
+    columnwidths(a.settings, a.arrays, r);
     heading(a, r, false);
     Drawing d{a, r, {}, {}, false, false};
     rulerlines(d);
@@ -356,7 +358,7 @@ void verticalruler(Analysis& a, const std::string& vertical, const std::string& 
     const std::string enclosed = "(" + yardstick + ")";
     while (!copy.empty()) {
         RulerLayout base;
-        rulercolumns(a, copy, base.columns, base.scalemode, omitted);
+        rulercolumns(a.arrays, copy, base.columns, base.scalemode, omitted);
         std::size_t position = 0;
         Yardstick yard;
         while (yardstickgroup(enclosed, position, yard)) {

@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
+#include "analysis/core/failuresink.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/shellsorts.h"
 #include "analysis/core/userunits.h"
 #include "analysis/data/subsets.h"
 #include "analysis/report/sortkeys.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/subsetstate.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
@@ -63,8 +65,7 @@ void facetspread(const ModelArrays& m, std::int16_t f, bool& any, bool& differ) 
     }
 }
 
-std::string automaticgroup(const Analysis& a, std::string& omitted) {
-    const ModelArrays& m = a.arrays;
+std::string automaticgroup(const ModelArrays& m, std::string& omitted) {
     omitted.clear();
     std::string list, numbers;
     for (std::int16_t f = m.nfacets; f >= 1; --f) {
@@ -84,17 +85,15 @@ std::string automaticgroup(const Analysis& a, std::string& omitted) {
     return list;
 }
 
-bool belongs(Analysis& a, std::int32_t e, char16_t code) {
-    ModelArrays& m = a.arrays;
+bool belongs(SubsetTable& subsets, ModelArrays& m, std::int32_t e, char16_t code) {
     if (cell(m.elemsubsetflag, e) != -1) return false;
-    return subsetcode(a.estim.subsets, m, e).find(code) != std::u16string::npos;
+    return subsetcode(subsets, m, e).find(code) != std::u16string::npos;
 }
 
 }  // namespace
 
-void rulercolumns(Analysis& a, std::string& vertical, std::vector<RulerColumn>& columns, std::string& scalemode,
-                  std::string& omitted) {
-    const ModelArrays& m = a.arrays;
+void rulercolumns(const ModelArrays& m, std::string& vertical, std::vector<RulerColumn>& columns,
+                  std::string& scalemode, std::string& omitted) {
     columns.clear();
     scalemode = "S";
     const std::string text = asciiupper(vertical);
@@ -108,7 +107,7 @@ void rulercolumns(Analysis& a, std::string& vertical, std::vector<RulerColumn>& 
         group = text;
         vertical.clear();
     }
-    if (!group.empty() && group[0] == 'Y') group = automaticgroup(a, omitted);
+    if (!group.empty() && group[0] == 'Y') group = automaticgroup(m, omitted);
     group += ",";
     const auto add = [&](std::int16_t f, char kind) {
         if (columns.size() < kMostRulerColumns) columns.push_back(RulerColumn{f, kind, 0, 0});
@@ -159,13 +158,13 @@ bool yardstickgroup(const std::string& enclosed, std::size_t& position, Yardstic
     return true;
 }
 
-void facetrange(const Analysis& a, std::int16_t facet, double& minimum, double& maximum, bool& first, bool measure) {
-    const ModelArrays& m = a.arrays;
+void facetrange(const Settings& s, const ModelArrays& m, std::int16_t facet, double& minimum, double& maximum,
+                bool& first, bool measure) {
     const std::int32_t low = std::max<std::int32_t>(cell(m.facetlow, facet), 1);
     for (std::int32_t e = cell(m.facethigh, facet); e >= low; --e) {
-        const int s = std::abs(cell(m.elemstatus, e));
-        if (!(s == 1 || s == 5 || (measure && s != 0 && s != 4))) continue;
-        const double v = usermeasure(a.settings, static_cast<double>(cell(m.elemmeasure, e)));
+        const int status = std::abs(cell(m.elemstatus, e));
+        if (!(status == 1 || status == 5 || (measure && status != 0 && status != 4))) continue;
+        const double v = usermeasure(s, static_cast<double>(cell(m.elemmeasure, e)));
         if (!std::isfinite(v)) continue;
         const double hv = held(v), up = std::ceil(hv), down = std::floor(hv);
         if (first) {
@@ -180,10 +179,10 @@ void facetrange(const Analysis& a, std::int16_t facet, double& minimum, double& 
     }
 }
 
-bool rulerscale(const Analysis& a, RulerLayout& r) {
+bool rulerscale(const Settings& s, const ModelArrays& m, RulerLayout& r) {
     double minimum = 0, maximum = 0;
     bool first = true;
-    for (const RulerColumn& c : r.columns) facetrange(a, c.facet, minimum, maximum, first, r.yard.measure);
+    for (const RulerColumn& c : r.columns) facetrange(s, m, c.facet, minimum, maximum, first, r.yard.measure);
     if (minimum == maximum) {
         minimum -= 1;
         maximum += 1;
@@ -211,14 +210,14 @@ bool rulerscale(const Analysis& a, RulerLayout& r) {
     return kept;
 }
 
-void rulerrecords(Analysis& a, RulerLayout& r, std::int16_t subset) {
-    ModelArrays& m = a.arrays;
+void rulerrecords(const Settings& settings, ModelArrays& m, SubsetTable& subsets, RulerLayout& r, std::int16_t subset,
+                  FailureSink& failures) {
     r.records.assign(1, std::string());
     r.count = 0;
     bool anycode = subset <= 0;
     char16_t code = 0;
     if (subset > 0) {
-        const std::vector<std::int32_t>& renumber = a.estim.subsets.subsetrenumber;
+        const std::vector<std::int32_t>& renumber = subsets.subsetrenumber;
         for (std::size_t i = 1; i < renumber.size(); ++i)
             if (renumber[i] == subset) {
                 code = subsetencode(static_cast<std::int32_t>(i));
@@ -232,7 +231,7 @@ void rulerrecords(Analysis& a, RulerLayout& r, std::int16_t subset) {
     r.labellength = static_cast<std::int32_t>(longest);
     const std::size_t length = 22 + longest;
     bool sorted = true;
-    const bool omit = a.settings.omitunobserved != "N";
+    const bool omit = settings.omitunobserved != "N";
     for (std::int16_t f = 1; f <= m.nfacets; ++f) {
         if (cell(m.facethigh, f) <= 0) continue;
         bool hasA = false, hasN = false, hasP = false;
@@ -244,7 +243,7 @@ void rulerrecords(Analysis& a, RulerLayout& r, std::int16_t subset) {
         }
         if (!hasA && !hasN && !hasP) continue;
         for (std::int32_t e = std::max<std::int32_t>(cell(m.facetlow, f), 1); e <= cell(m.facethigh, f); ++e) {
-            if (subset > 0 && !belongs(a, e, code)) continue;
+            if (subset > 0 && !belongs(subsets, m, e, code)) continue;
             const std::int16_t status = cell(m.elemstatus, e);
             const int s = std::abs(status);
             std::int32_t line = -1;
@@ -253,7 +252,7 @@ void rulerrecords(Analysis& a, RulerLayout& r, std::int16_t subset) {
                     const ElementStats* st = cellat(m.elemstats, e);
                     if (st == nullptr || st->count == 0) continue;
                 }
-                const double v = usermeasure(a.settings, static_cast<double>(cell(m.elemmeasure, e)));
+                const double v = usermeasure(settings, static_cast<double>(cell(m.elemmeasure, e)));
                 if (!std::isfinite(v)) continue;
                 const double steps = std::clamp((held(v) - r.low) * r.lines, -4e9, 4e9);
                 const double at = r.last - std::copysign(std::floor(std::fabs(steps) + 0.5), steps);
@@ -262,7 +261,7 @@ void rulerrecords(Analysis& a, RulerLayout& r, std::int16_t subset) {
                 // Extreme at the low (2) or high (3) end of the logits: the
                 // foot of the ruler holds the low end unless the user scale
                 // is reversed.
-                line = (s == 2) == (userdirection(a.settings) > 0) ? r.last : 0;
+                line = (s == 2) == (userdirection(settings) > 0) ? r.last : 0;
             } else {
                 continue;
             }
@@ -276,7 +275,7 @@ void rulerrecords(Analysis& a, RulerLayout& r, std::int16_t subset) {
             if (!hasA && !hasN) made.push_back(head + "P" + std::string(longest + 8, ' '));
             for (std::string& record : made) {
                 if (record.size() != length) {
-                    failurestop(a, 8, "Sort length error D", ". Contact ");
+                    failures.failure(8, "Sort length error D", ". Contact ");
                     return;
                 }
                 if (r.count > 0 && record < r.records.back()) sorted = false;
@@ -285,7 +284,8 @@ void rulerrecords(Analysis& a, RulerLayout& r, std::int16_t subset) {
             }
         }
     }
-    if (!sorted) vsort(a, r.records, r.count);
+    // Equal records are alike, so any sort gives the one order.
+    if (!sorted) std::sort(r.records.begin() + 1, r.records.begin() + 1 + r.count);
 }
 
 void rowstacks(RulerLayout& r, std::int16_t nfacets) {
@@ -306,11 +306,10 @@ void rowstacks(RulerLayout& r, std::int16_t nfacets) {
     }
 }
 
-void scalecolumns(Analysis& a, RulerLayout& r) {
-    const ModelArrays& m = a.arrays;
+void scalecolumns(const Settings& settings, const ModelArrays& m, const ModelTables& models, RulerLayout& r) {
     r.scales.clear();
     if (r.scalemode.find('#') != std::string::npos) return;
-    for (std::int32_t i = 1; i <= a.models.scaleinuse; ++i) {
+    for (std::int32_t i = 1; i <= models.scaleinuse; ++i) {
         const std::int32_t s = cell(m.scaleorderlist, i);
         if (cell(m.scaletop, s) <= 1) continue;
         ScaleColumn c{s, i, 6};
@@ -322,7 +321,7 @@ void scalecolumns(Analysis& a, RulerLayout& r) {
             while (position <= static_cast<std::int32_t>(list.size())) {
                 std::string first, second, third, fourth;
                 categoryfields(position, list, first, second, third, fourth);
-                longest = std::max(longest, utf8width(first, a.settings.utf8encoded));
+                longest = std::max(longest, utf8width(first, settings.utf8encoded));
             }
             // The width holds the separator: one more than the longest label.
             if (longest + 1 > c.width) c.width = longest + 1;
@@ -331,14 +330,13 @@ void scalecolumns(Analysis& a, RulerLayout& r) {
     }
 }
 
-void columnwidths(const Analysis& a, RulerLayout& r) {
-    const ModelArrays& m = a.arrays;
+void columnwidths(const Settings& settings, const ModelArrays& m, RulerLayout& r) {
     std::int32_t t0 = 7;
     for (const ScaleColumn& s : r.scales) t0 += s.width;
     std::int32_t entries = 0, variable = 0, most = 0;
     const auto stack = [&](const RulerColumn& c) { return cell(r.stacks, c.facet); };
     const auto titlelength = [&](const RulerColumn& c) {
-        return static_cast<std::int32_t>(utf8width(cell(m.facetlabel, c.facet), a.settings.utf8encoded));
+        return static_cast<std::int32_t>(utf8width(cell(m.facetlabel, c.facet), settings.utf8encoded));
     };
     const auto fromwidth = [&](RulerColumn& c, std::int32_t d, std::int32_t b) {
         c.perline = c.kind == 'N' ? (c.width + 1) / (d + 1) : (c.width + 2) / (b + 2);

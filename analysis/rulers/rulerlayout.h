@@ -9,7 +9,11 @@
 
 namespace kelvor {
 
-struct Analysis;
+class FailureSink;
+struct ModelArrays;
+struct ModelTables;
+struct Settings;
+struct SubsetTable;
 
 // The most lines one ruler holds; a Yardstick= or Uscale= asking for more
 // is held to this with a warning.
@@ -55,27 +59,30 @@ struct RulerLayout {
 // text) and returns its columns and scale mode. A group beginning with "Y"
 // lists the facets itself; facets whose shown elements share one measure are
 // named in `omitted`.
-void rulercolumns(Analysis& a, std::string& vertical, std::vector<RulerColumn>& columns, std::string& scalemode,
-                  std::string& omitted);
+void rulercolumns(const ModelArrays& m, std::string& vertical, std::vector<RulerColumn>& columns,
+                  std::string& scalemode, std::string& omitted);
 
 // The next Yardstick= group from `*position` (the whole value enclosed in
 // parentheses); false when there is none. `position` moves on to the next.
 bool yardstickgroup(const std::string& enclosed, std::size_t& position, Yardstick& yard);
 
 // Widens minimum and maximum (whole user units) by the facet's shown elements.
-void facetrange(const Analysis& a, std::int16_t facet, double& minimum, double& maximum, bool& first, bool measure);
+void facetrange(const Settings& s, const ModelArrays& m, std::int16_t facet, double& minimum, double& maximum,
+                bool& first, bool measure);
 
 // Range and scale: low, lines and last from the columns and the yardstick.
 // A ruler that would pass kMostRulerLines is held to it; returns false then.
-bool rulerscale(const Analysis& a, RulerLayout& r);
+bool rulerscale(const Settings& s, const ModelArrays& m, RulerLayout& r);
 
-// The records of the ruler's elements (subset 0: all), sorted.
-void rulerrecords(Analysis& a, RulerLayout& r, std::int16_t subset);
+// The records of the ruler's elements (subset 0: all), sorted. A record of
+// the wrong length is reported to `failures` and ends the records there.
+void rulerrecords(const Settings& s, ModelArrays& m, SubsetTable& subsets, RulerLayout& r, std::int16_t subset,
+                  FailureSink& failures);
 // The largest number of each facet's elements on one line.
 void rowstacks(RulerLayout& r, std::int16_t nfacets);
 // The scale columns, then the widths and entries per line of the ruler columns.
-void scalecolumns(Analysis& a, RulerLayout& r);
-void columnwidths(const Analysis& a, RulerLayout& r);
+void scalecolumns(const Settings& s, const ModelArrays& m, const ModelTables& models, RulerLayout& r);
+void columnwidths(const Settings& s, const ModelArrays& m, RulerLayout& r);
 
 // Fields of a record.
 std::int32_t recordline(const std::string& record);

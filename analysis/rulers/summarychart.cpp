@@ -139,9 +139,8 @@ std::vector<std::string> chartlines(const ChartColumn& column) {
     return out;
 }
 
-std::vector<ChartColumn> facetcolumns(const Analysis& a, std::int32_t first, std::int32_t last, std::int32_t rangefrom) {
-    const ModelArrays& m = a.arrays;
-    const Settings& s = a.settings;
+std::vector<ChartColumn> facetcolumns(const Settings& s, const ModelArrays& m, std::int32_t first, std::int32_t last,
+                                      std::int32_t rangefrom) {
     const bool all = s.barchart == 2;
     const char pt = s.ptbiserial.empty() ? 'N' : asciiupper(s.ptbiserial[0]);
     std::vector<ChartColumn> c(12);
@@ -212,7 +211,7 @@ void writecharts(Analysis& a, const std::vector<ChartColumn>& columns) {
 }
 
 void summarychart(Analysis& a, std::int32_t first, std::int32_t last, std::int32_t rangefrom) {
-    writecharts(a, facetcolumns(a, first, last, rangefrom));
+    writecharts(a, facetcolumns(a.settings, a.arrays, first, last, rangefrom));
 }
 
 void facetsummaries(Analysis& a) {

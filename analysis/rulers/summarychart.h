@@ -10,6 +10,8 @@
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
+struct Settings;
 
 // One chart: the values that set its range, and those that are counted.
 struct ChartColumn {
@@ -34,7 +36,8 @@ std::vector<std::string> chartlines(const ChartColumn& column);
 // The columns of a facet's elements first..last in facet mode; the measure,
 // S.E., fit and fair columns take their ranges from the elements rangefrom..
 // elemslots.
-std::vector<ChartColumn> facetcolumns(const Analysis& a, std::int32_t first, std::int32_t last, std::int32_t rangefrom);
+std::vector<ChartColumn> facetcolumns(const Settings& s, const ModelArrays& m, std::int32_t first, std::int32_t last,
+                                      std::int32_t rangefrom);
 
 // Writes the charts of the facet's elements (facet mode).
 void summarychart(Analysis& a, std::int32_t first, std::int32_t last, std::int32_t rangefrom);

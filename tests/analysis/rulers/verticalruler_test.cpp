@@ -227,14 +227,14 @@ TEST(RulerScale, DefaultsFromTheData) {
     f.build({"P"}, {{1, 1, "a", 1, 0.1f, observed()}, {1, 2, "b", 1, 0.4f, observed()}});
     RulerLayout r;
     r.columns = {RulerColumn{1, 'A', 0, 0}};
-    EXPECT_TRUE(rulerscale(f.a, r));
+    EXPECT_TRUE(rulerscale(f.a.settings, f.a.arrays, r));
     EXPECT_EQ(r.low, 0);
     EXPECT_EQ(r.lines, 10);  // 50 per unit, lowered to 10
     EXPECT_EQ(r.last, 10);
     f.a.arrays.elemmeasure[1] = f.a.arrays.elemmeasure[2] = 1.0f;
     RulerLayout s;
     s.columns = r.columns;
-    EXPECT_TRUE(rulerscale(f.a, s));
+    EXPECT_TRUE(rulerscale(f.a.settings, f.a.arrays, s));
     EXPECT_EQ(s.low, 0);
     EXPECT_EQ(s.last, 20);  // 0 to 2, 25 per unit lowered to 10
 }
