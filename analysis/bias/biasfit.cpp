@@ -56,9 +56,9 @@ float biast(float size, float information, float minpositive, float& se) {
     return t;
 }
 
-void biasfinalstats(Analysis& a, BiasState& b) {
-    const float minexp = a.settings.minexp;
-    const bool whexact = a.settings.whexact == "Y";
+void biasfinalstats(const Settings& s, BiasState& b) {
+    const float minexp = s.minexp;
+    const bool whexact = s.whexact == "Y";
     for (std::int32_t i = 1; i <= b.nterms; ++i) {
         if (b.status[static_cast<std::size_t>(i)] == kTermNone) continue;
         BiasTerm& t = b.terms[static_cast<std::size_t>(i)];

@@ -10,12 +10,13 @@
 namespace kelvor {
 
 struct Analysis;
+struct Settings;
 
 // "Calculating Bias fit statistics" and the pass. False when the run stops.
 bool biasfitpass(Analysis& a, BiasState& b);
 
 // Each term's sums into its infit and outfit mean-squares, S.E. and t.
-void biasfinalstats(Analysis& a, BiasState& b);
+void biasfinalstats(const Settings& s, BiasState& b);
 
 // The t of a term from its size and information: 0 with no information
 // (not above `minpositive`), else size / S.E. held to +-99.99. `se` gets the

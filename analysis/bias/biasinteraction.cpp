@@ -44,7 +44,7 @@ bool countterms(Analysis& a, BiasState& b) {
 }
 
 void analysis(Analysis& a, BiasState& b, const std::string& codes) {
-    if (!biastableswitch(a, 9)) return;
+    if (!biastableswitch(a.settings, a.report, 9)) return;
     a.report.tablehead = "Table 9." + std::to_string(b.selection.tablesub + 1) + "  Bias Iteration Report";
     tableheading(a);
     if (stopping(a) || !biasfacetsetup(a, b)) return;
@@ -65,18 +65,18 @@ void analysis(Analysis& a, BiasState& b, const std::string& codes) {
 
     if (!biasestimation(a, b)) return;
     if (!biasfitpass(a, b)) return;
-    if (!biastableswitch(a, 11)) return;
+    if (!biastableswitch(a.settings, a.report, 11)) return;
     biassummary(a, b);
     if (stopping(a)) return;
-    biasfinalstats(a, b);
+    biasfinalstats(a.settings, b);
 
-    if (!biastableswitch(a, 12)) return;
+    if (!biastableswitch(a.settings, a.report, 12)) return;
     if (b.selection.barchart > 0) biasbarcharts(a, b);
     if (stopping(a)) return;
-    if (!biastableswitch(a, 13)) return;
+    if (!biastableswitch(a.settings, a.report, 13)) return;
     if (b.selection.biastable13 > 0) biasreport(a, b, codes);
     if (ended(a)) return;
-    if (!biastableswitch(a, 14)) return;
+    if (!biastableswitch(a.settings, a.report, 14)) return;
     if (b.selection.biastable14 != 0) {
         pairwisereport(a, b, codes);
         if (a.run.errornumber != 0) {

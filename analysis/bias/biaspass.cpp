@@ -11,7 +11,7 @@
 
 namespace kelvor {
 
-void biassortfailure(Analysis& a) { failurestop(a, 15, "Bias sort failure.", "  Contact "); }
+void biassortfailure(FailureSink& failures) { failures.failure(15, "Bias sort failure.", "  Contact "); }
 
 void biaspassend(Analysis& a) {
     keypoll(a);
@@ -20,16 +20,16 @@ void biaspassend(Analysis& a) {
     colourline(a, repchar(static_cast<long>(missing), "=") + "<");
 }
 
-bool biastableon(const Analysis& a, int k) {
-    const std::string& tables = a.settings.tables;
+bool biastableon(const Settings& s, int k) {
+    const std::string& tables = s.tables;
     return static_cast<std::size_t>(k) > tables.size() || tables[static_cast<std::size_t>(k) - 1] != '0';
 }
 
-bool biastableswitch(Analysis& a, int k) {
-    const bool on = biastableon(a, k);
-    a.report.reporton = on ? "Y" : a.report.reportdefault;
-    if (a.report.reporton != "N") return true;
-    const std::string& tables = a.settings.tables;
+bool biastableswitch(const Settings& s, ReportState& report, int k) {
+    const bool on = biastableon(s, k);
+    report.reporton = on ? "Y" : report.reportdefault;
+    if (report.reporton != "N") return true;
+    const std::string& tables = s.tables;
     if (tables.size() < 14) return true;
     for (int j = k; j <= 14; ++j)
         if (tables[static_cast<std::size_t>(j) - 1] != '0') return true;

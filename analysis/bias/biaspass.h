@@ -6,13 +6,18 @@
 
 #include "analysis/bias/biaskeys.h"
 #include "analysis/bias/biasstate.h"
-#include "analysis/state/analysis.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/data/obspass.h"
+#include "analysis/state/analysis.h"
 
 namespace kelvor {
 
-// "Failure (15)! Bias sort failure." through the problem stop.
-void biassortfailure(Analysis& a);
+class FailureSink;
+struct ReportState;
+struct Settings;
+
+// "Failure (15)! Bias sort failure."
+void biassortfailure(FailureSink& failures);
 
 // One pass over the store from its start: `visit(term)` for every usable
 // observation (status 1) that carries a term, with the term's size already
@@ -32,7 +37,8 @@ bool biaspass(Analysis& a, BiasState& b, Visit visit) {
         if (!key) continue;
         const std::int32_t term = termnumber(b.keys, *key);
         if (term == 0) {
-            biassortfailure(a);
+            RunFailures failures(a);
+            biassortfailure(failures);
             return false;
         }
         o.obsmeasure += b.terms[static_cast<std::size_t>(term)].size;
@@ -47,9 +53,9 @@ void biaspassend(Analysis& a);
 // The report switch of Table k (9, 11, 12, 13, 14) from Tables=. False when
 // the table is off and every table from k to 14 is off too: the analysis
 // ends there.
-bool biastableswitch(Analysis& a, int k);
+bool biastableswitch(const Settings& s, ReportState& report, int k);
 // Whether the Tables= character of table k switches it on.
-bool biastableon(const Analysis& a, int k);
+bool biastableon(const Settings& s, int k);
 
 // "Bias/Interaction: " + the facet list, with the direction note when
 // `withdirection`; shown on the screen first when `show`; then written to

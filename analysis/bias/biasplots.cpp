@@ -51,7 +51,8 @@ struct PlotFacet {
 };
 
 struct Plot {
-    const Analysis& a;
+    const Settings& settings;
+    const ModelArrays& m;
     const BiasState& b;
     PlotFacet f[2];
     std::vector<std::int32_t> table;  // plot index A x plot index B -> term, 0 none
@@ -68,10 +69,10 @@ struct Plot {
         return row == 0 ? termof(pr, pc) : termof(pc, pr);
     }
     std::string facettext(const PlotFacet& p) const {
-        return std::to_string(p.facet) + ". " + cell(a.arrays.facetlabel, p.facet);
+        return std::to_string(p.facet) + ". " + cell(m.facetlabel, p.facet);
     }
-    std::string label(std::int32_t e) const { return cell(a.arrays.elemlabel, e); }
-    std::string number(std::int32_t e) const { return std::to_string(elementnumber(a.arrays, e)); }
+    std::string label(std::int32_t e) const { return cell(m.elemlabel, e); }
+    std::string number(std::int32_t e) const { return std::to_string(elementnumber(m, e)); }
     std::string elementtext(std::int32_t e) const {
         return label(e) == number(e) ? label(e) : number(e) + ". " + label(e);
     }
@@ -98,7 +99,7 @@ struct Plot {
                                     : kind == "TV" ? ": t-value relative-to-overall"
                                                    : ": Average Observation";
         blockhead(kind, row, caption, kind == "AO" ? "" : marker(s));
-        const Settings& set = a.settings;
+        const Settings& set = settings;
         for (std::size_t ro = 0; ro < r.plot.size(); ++ro) {
             if (r.plot[ro] == 0) continue;
             const std::int32_t e = r.element(ro);
@@ -111,7 +112,8 @@ struct Plot {
                 if (t > 0) {
                     const BiasTerm& x = b.terms[static_cast<std::size_t>(t)];
                     const auto sf = static_cast<float>(s);
-                    if (kind == "AM") v = value(usermeasure(set, cell(a.arrays.elemmeasure, e) + sf * x.size));
+                    if (kind == "AM")
+                        v = value(usermeasure(set, cell(m.elemmeasure, e) + sf * x.size));
                     else if (kind == "RM") v = value(userdifference(set, x.size * sf));
                     // A t takes the sign of its size as printed.
                     else if (kind == "TV") v = x.upperbias != 0 ? value(x.size / x.upperbias * userdirection(set)) : " ";
@@ -130,7 +132,7 @@ struct Plot {
         const PlotFacet& c = f[1 - row];
         const int s = c.sign;
         blockhead(kind, row, kind == "PM" ? ": Pairwise Relative Measure" : ": Pairwise t-statistic", marker(s));
-        const Settings& set = a.settings;
+        const Settings& set = settings;
         int pairs = 0;
         for (std::size_t o1 = 0; o1 < r.plot.size(); ++o1) {
             if (r.plot[o1] == 0) continue;
@@ -184,17 +186,17 @@ std::string titlepart(std::string title) {
 
 }  // namespace
 
-std::vector<std::string> biasplotlines(const Analysis& a, const BiasState& b, bool plot13, bool plot14,
-                                       bool& pruned) {
+std::vector<std::string> biasplotlines(const Settings& s, const ModelArrays& m, const std::string& rundate,
+                                       const BiasState& b, bool plot13, bool plot14, bool& pruned) {
     pruned = false;
     if (b.selection.facets.size() != 2 || b.slots.size() != 2) return {};
-    Plot p{a, b, {}, {}, false, {}};
+    Plot p{s, m, b, {}, {}, false, {}};
     for (int k = 0; k < 2; ++k) {
         PlotFacet& pf = p.f[k];
         pf.facet = b.selection.facets[static_cast<std::size_t>(k)];
         pf.low = b.low[static_cast<std::size_t>(k)];
         pf.slots = b.slots[static_cast<std::size_t>(k)];
-        pf.sign = cell(a.arrays.positive, pf.facet) != 0 ? 1 : -1;
+        pf.sign = cell(m.positive, pf.facet) != 0 ? 1 : -1;
         pf.plot.assign(static_cast<std::size_t>(std::max(pf.slots, 0)), 0);
     }
     if (p.f[0].slots <= 0 || p.f[1].slots <= 0) return {};
@@ -230,9 +232,9 @@ std::vector<std::string> biasplotlines(const Analysis& a, const BiasState& b, bo
             p.table[static_cast<std::size_t>(pa - 1) * static_cast<std::size_t>(p.f[1].count) +
                     static_cast<std::size_t>(pb - 1)] = t;
     }
-    const std::string title = rtrimblanks("Bias/Interaction: " + textcell(b.facetlabel) + kTab +
-                                          textcell(titlepart(a.settings.title)));
-    p.lines.push_back(title + kTab + kTab + textcell(a.rundate));
+    const std::string title =
+        rtrimblanks("Bias/Interaction: " + textcell(b.facetlabel) + kTab + textcell(titlepart(s.title)));
+    p.lines.push_back(title + kTab + kTab + textcell(rundate));
     const char* order[] = {"AM", "PM", "AO", "RM", "PT", "TV"};
     for (const char* kind : order) {
         const std::string k = kind;
@@ -256,7 +258,8 @@ std::string biasplots(Analysis& a, const BiasState& b, bool plot13, bool plot14)
         openoutput(a, path, 17);
         if (stopping(a) || a.run.errornumber != 0) return {};
         bool pruned = false;
-        const std::vector<std::string> lines = biasplotlines(a, b, plot13, plot14, pruned);
+        const std::vector<std::string> lines =
+            biasplotlines(a.settings, a.arrays, a.rundate, b, plot13, plot14, pruned);
         for (const std::string& line : lines) {
             printline(a, 17, line);
             if (stopping(a)) return {};

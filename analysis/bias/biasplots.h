@@ -13,6 +13,8 @@
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
+struct Settings;
 
 // The elements (and pairs) a block may show at most.
 inline constexpr int kPlotLimit = 250;
@@ -20,9 +22,10 @@ inline constexpr int kPlotLimit = 250;
 // The lines of the bias-plot file (without line ends); empty when the
 // interaction is not of two facets or no listed term has two plotted
 // elements. `plot13` asks for the AM, AO, RM and TV blocks, `plot14` for PM
-// and PT. `pruned` is set when elements or pairs were left out.
-std::vector<std::string> biasplotlines(const Analysis& a, const BiasState& b, bool plot13, bool plot14,
-                                       bool& pruned);
+// and PT. `pruned` is set when elements or pairs were left out. The title
+// line carries the run's title and `rundate`.
+std::vector<std::string> biasplotlines(const Settings& s, const ModelArrays& m, const std::string& rundate,
+                                       const BiasState& b, bool plot13, bool plot14, bool& pruned);
 
 // Writes the bias-plot file to a new temporary file and starts the chart
 // builder with it (recording the process); the entry point of the bias

@@ -7,6 +7,7 @@
 #include "analysis/bias/biaskeys.h"
 #include "analysis/bias/biaspass.h"
 #include "analysis/bias/tprobability.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/reportlines.h"
@@ -106,7 +107,8 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
         const std::int32_t sequence = keysequence(a, key);
         if (stopping(a)) return;
         if (term < 1 || term > b.nterms) {
-            biassortfailure(a);
+            RunFailures failures(a);
+            biassortfailure(failures);
             return;
         }
         layout.celltext = elementtext(a, b, term, sequence, column.sqwidth);

@@ -477,9 +477,8 @@ std::vector<std::string> pairarrangements(const std::string& codes) {
     return parts;
 }
 
-std::string pairannouncement(const Analysis& a, const BiasState& b, std::size_t position, std::int32_t subtable,
+std::string pairannouncement(const ModelArrays& m, const BiasState& b, std::size_t position, std::int32_t subtable,
                              std::int32_t tag, std::int64_t count) {
-    const ModelArrays& m = a.arrays;
     const std::vector<std::int16_t>& facets = b.selection.facets;
     std::string text = "Table 14." + std::to_string(b.selection.tablesub + 1) + "." + std::to_string(subtable) + "." +
                        std::to_string(tag);
@@ -514,7 +513,7 @@ void pairwisereport(Analysis& a, const BiasState& b, const std::string& codes, s
             PairIndex pairs(b, p);
             const std::int64_t count = paircount(a, b, pairs);
             if (count < 0 || ended(a)) return;
-            const std::string announcement = pairannouncement(a, b, p, subtable, tag, count);
+            const std::string announcement = pairannouncement(a.arrays, b, p, subtable, tag, count);
             if (count == 0) {
                 warnline(a, announcement);
                 reportline(a, announcement + " - No pairwise terms");

@@ -68,7 +68,7 @@ std::vector<std::string> pairarrangements(const std::string& codes);
 
 // The announcement of one position: "Table 14.k.s.tag There are ... pairwise
 // terms for f. Label (with g. Other)".
-std::string pairannouncement(const Analysis& a, const BiasState& b, std::size_t position, std::int32_t subtable,
+std::string pairannouncement(const ModelArrays& m, const BiasState& b, std::size_t position, std::int32_t subtable,
                              std::int32_t tag, std::int64_t count);
 
 // One sub-table of `position` in the order of `arrangement`; returns the

@@ -41,7 +41,8 @@ struct PlotData : test::BiasFixture {
     std::string file(bool plot13, bool plot14) {
         bool pruned = false;
         std::string text;
-        for (const std::string& l : biasplotlines(a, b, plot13, plot14, pruned)) text += l + "\r\n";
+        for (const std::string& l : biasplotlines(a.settings, a.arrays, a.rundate, b, plot13, plot14, pruned))
+            text += l + "\r\n";
         return text;
     }
 };
@@ -134,7 +135,7 @@ TEST_F(BiasPlots, BlocksOfTheChosenOptions) {
     };
     for (const Case& c : cases) {
         bool pruned = true;
-        const auto lines = biasplotlines(a, b, c.plot13, c.plot14, pruned);
+        const auto lines = biasplotlines(a.settings, a.arrays, a.rundate, b, c.plot13, c.plot14, pruned);
         EXPECT_FALSE(pruned);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines[0].rfind("Bias/Interaction: 2. Raters, 3. Items\t", 0), 0u);
@@ -148,7 +149,7 @@ TEST_F(BiasPlots, BlocksOfTheChosenOptions) {
 TEST_F(BiasPlots, OneElementInTheRowsGivesEmptyPairBlocks) {
     crossed(1, 3, {{0, 0, 0.1f, 0.3f, 4, 2, 2}, {0, 1, 0.2f, 0.3f, 4, 2, 2}, {0, 2, 0.3f, 0.3f, 4, 2, 2}});
     bool pruned = false;
-    const auto lines = biasplotlines(a, b, false, true, pruned);
+    const auto lines = biasplotlines(a.settings, a.arrays, a.rundate, b, false, true, pruned);
     // PM 2-3: the single rater has no pair.
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[1], "PM-2-3\t2. Raters: Pairwise Relative Measure (+)\t\t3. Items");
@@ -164,10 +165,10 @@ TEST_F(BiasPlots, NoPlotUnlessTwoFacetsWithTerms) {
     bool pruned = false;
     // Every term without status: nothing to plot.
     std::fill(b.status.begin(), b.status.end(), kTermNone);
-    EXPECT_TRUE(biasplotlines(a, b, true, true, pruned).empty());
+    EXPECT_TRUE(biasplotlines(a.settings, a.arrays, a.rundate, b, true, true, pruned).empty());
     twobytwo();
     b.selection.facets.push_back(1);
-    EXPECT_TRUE(biasplotlines(a, b, true, true, pruned).empty());
+    EXPECT_TRUE(biasplotlines(a.settings, a.arrays, a.rundate, b, true, true, pruned).empty());
 }
 
 TEST_F(BiasPlots, LabelsCannotSplitFieldsOrLines) {
@@ -177,7 +178,7 @@ TEST_F(BiasPlots, LabelsCannotSplitFieldsOrLines) {
     a.arrays.elemlabel[4] = "=SUM(A1)";
     a.arrays.facetlabel[2] = "Rat\ters";
     bool pruned = false;
-    const auto lines = biasplotlines(a, b, true, false, pruned);
+    const auto lines = biasplotlines(a.settings, a.arrays, a.rundate, b, true, false, pruned);
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[1], "AM-2-3\t2. Rat ers: Absolute Measure (-)\t\t3. Items");
     EXPECT_EQ(lines[3], "1\tTab here\t1. Tab here\t50.50\t51.00");
@@ -251,7 +252,7 @@ TEST_F(Launch, ManyElementsArePrunedWithOneWarning) {
         for (int i = 0; i < 2; ++i) terms.push_back({r, i, 0.01f * static_cast<float>(r), 0.3f, 4, 2, 2});
     crossed(251, 2, terms);
     bool pruned = false;
-    const auto lines = biasplotlines(a, b, true, true, pruned);
+    const auto lines = biasplotlines(a.settings, a.arrays, a.rundate, b, true, true, pruned);
     EXPECT_TRUE(pruned);
     std::size_t am = 0, pm = 0;
     for (std::size_t i = 3; i < lines.size() && !lines[i].empty(); ++i) ++am;

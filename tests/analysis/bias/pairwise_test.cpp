@@ -231,12 +231,12 @@ TEST_F(Pairwise, Announcements) {
     };
     for (const Case& c : cases) {
         b.selection.biastable14 = c.switchvalue;
-        EXPECT_EQ(pairannouncement(a, b, c.position, 2, 0, c.count), c.text);
+        EXPECT_EQ(pairannouncement(a.arrays, b, c.position, 2, 0, c.count), c.text);
     }
     // Three facets: every other one in position order, each as its number with
     // its leading blank, ". ", its label and ", ".
     b.selection.facets = {1, 2, 3};
-    EXPECT_EQ(pairannouncement(a, b, 1, 0, 4, 5),
+    EXPECT_EQ(pairannouncement(a.arrays, b, 1, 0, 4, 5),
               "Table 14.1.0.4 There are 5 pairwise terms for 2. Tasks (with 1. Judges,  3. Essays)");
 }
 
