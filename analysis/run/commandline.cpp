@@ -1,7 +1,7 @@
 #include "analysis/run/commandline.h"
 
-
-#include "analysis/state/analysis.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/specstate.h"
 #include "common/textutil.h"
 
 namespace kelvor {
@@ -91,8 +91,7 @@ CommandLine parsecommandline(const std::vector<std::string>& args) {
     return cl;
 }
 
-int readcommandline(Analysis& a, const std::vector<std::string>& args) {
-    SpecState& s = a.spec;
+int readcommandline(SpecState& s, RunControl& run, const std::vector<std::string>& args) {
     s.commentlist.assign(1, std::string());
     s.extraspecphase = 1;
     CommandLine cl = parsecommandline(args);
@@ -105,7 +104,7 @@ int readcommandline(Analysis& a, const std::vector<std::string>& args) {
     s.simulatedfile.clear();
     s.scorefile.clear();
     s.extraspecs = cl.extraspecs;
-    if (cl.batch) a.run.batch = "Y";
+    if (cl.batch) run.batch = "Y";
     if (!s.outputfile.empty() && static_cast<int>(s.specused.size()) > kOutputFileKeyword)
         s.specused[kOutputFileKeyword] = kUsedMark;
     return cl.errornumber;

@@ -8,7 +8,8 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct RunControl;
+struct SpecState;
 
 struct CommandLine {
     std::array<std::string, 5> slots;  // specification, report, anchor, residual, graph
@@ -22,7 +23,9 @@ struct CommandLine {
 // argument is an empty positional slot.
 CommandLine parsecommandline(const std::vector<std::string>& args);
 
-// Applies the command line to the run. Returns the error number (0 when none).
-int readcommandline(Analysis& a, const std::vector<std::string>& args);
+// Applies the command line to the specification's file names and extra
+// specifications, and its batch switch to the run control. Returns the error
+// number (0 when none).
+int readcommandline(SpecState& s, RunControl& run, const std::vector<std::string>& args);
 
 }  // namespace kelvor

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <sstream>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/filerequests.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"
@@ -21,7 +20,9 @@
 #include "analysis/data/pbscorr.h"
 #include "analysis/data/unlisted.h"
 #include "analysis/run/datastore.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/spec/specreader.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
@@ -73,12 +74,13 @@ Flow scalesetup(Analysis& a) {
     ModelArrays& r = a.arrays;
     showline(a, "Opening work files");
     progressstart(a);
+    RunMessageLines lines(a);
     for (std::int32_t m = 0; m <= r.nmodels; ++m) {
         keypoll(a);
         progresstick(a, 0);
         if (hashmodel(r, m)) continue;
         const std::int16_t type = static_cast<std::size_t>(m) < r.modeltype.size() ? r.modeltype[static_cast<std::size_t>(m)] : 0;
-        if (type != -1) scaleinstancesetup(a, m, type, false);
+        if (type != -1) scaleinstancesetup(r, a.models, a.data, lines, m, type, false);
     }
     progressend(a);
     errorcheck(a);

@@ -123,7 +123,7 @@ void display(Analysis& a, std::int16_t type, const std::string& text) {
 
 // The Query= text of a response: the weight, the elements and the datum.
 std::string responsetext(const Analysis& a, const std::string& datum) {
-    return datumlocation(a, datum) + " ; datum number" + numbertext(a.data.obscurrent + 1);
+    return datumlocation(a.settings, a.arrays, a.data, datum) + " ; datum number" + numbertext(a.data.obscurrent + 1);
 }
 
 bool ismissing(const std::string& missing, const std::string& datum) {

@@ -9,12 +9,19 @@
 namespace kelvor {
 
 struct Analysis;
+struct DataState;
+struct ModelArrays;
+struct ModelTables;
+struct Settings;
+class MessageLines;
 
 // A new rating-scale instance for model statement `m` (of type `scaletype`):
 // shares the scale of an earlier instance of the same definition unless the
 // definition asks for a scale of its own ("S") or `hashterm` is set; with
 // `hashterm` the current elements of the "#" positions are bound to it.
-void scaleinstancesetup(Analysis& a, std::int32_t m, std::int16_t scaletype, bool hashterm);
+// A table that cannot grow is reported to `lines`.
+void scaleinstancesetup(ModelArrays& r, ModelTables& models, DataState& data, MessageLines& lines, std::int32_t m,
+                        std::int16_t scaletype, bool hashterm);
 
 // The top category of a scale type code (a letter and an optional number)
 // for a model type; `cut` gets the cut value of a "D" binomial code.
@@ -30,6 +37,6 @@ void dataerror(Analysis& a, const std::string& datum);
 
 // The replication character and weight + "," (weight not 1), the element
 // numbers of the active positions and the datum, joined by ",".
-std::string datumlocation(const Analysis& a, const std::string& datum);
+std::string datumlocation(const Settings& s, const ModelArrays& r, const DataState& data, const std::string& datum);
 
 }  // namespace kelvor

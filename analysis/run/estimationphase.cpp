@@ -268,7 +268,7 @@ Flow estimationphase(Analysis& a) {
     a.run.stepfactor = 1.0f;
     a.run.iterating = -1;
     a.run.estphase = 0;
-    subsetstart(a);
+    subsetstart(a.settings, a.estim.subsets, a.arrays);
     est.discsums.assign(static_cast<std::size_t>(std::max(m.elemslots, 0)) + 1, DiscSums{});
     est.priority = -2;
 

@@ -106,8 +106,7 @@ void fitobservation(Analysis& a, const PassTables& t, const ScoreMoments& psi, c
 
 }  // namespace
 
-void fitreset(Analysis& a) {
-    ModelArrays& m = a.arrays;
+void fitreset(const Settings& settings, ModelArrays& m, EstimationState& est) {
     for (std::int32_t s = m.nscales; s >= 0; --s) {
         const std::int32_t statement = cell(m.scalemodel, s);
         if (statement < 0 || cell(m.modeltype, statement) != 0) continue;
@@ -130,31 +129,28 @@ void fitreset(Analysis& a) {
             s->displacement = 0;
             s->discrimination = 0;
             s->outfitvar = 0;
-            if (DiscSums* d = cellat(a.estim.discsums, e)) d->shiftedsum = 0;
+            if (DiscSums* d = cellat(est.discsums, e)) d->shiftedsum = 0;
             s->fairsum = 0;
             s->se = 0;
-            longest = std::max(longest, utf8width(cell(m.elemlabel, e), a.settings.utf8encoded));
+            longest = std::max(longest, utf8width(cell(m.elemlabel, e), settings.utf8encoded));
         }
         setcell(m.labelwidth, f, shown ? std::min(longest, 32767) : 0);
     }
 }
 
-void fitpassstart(Analysis& a) {
-    ModelArrays& m = a.arrays;
-    FitState& fs = a.fit;
+void fitpassstart(const Settings& s, const ModelArrays& m, FitState& fs, EstimationState& est, UnexpectedList& list) {
     const std::size_t slots = static_cast<std::size_t>(std::max(m.elemslots, 0)) + 1;
     sizecatstats(fs.passsums, m.nscales, m.maxcatcode);
     fs.elemscale.assign(slots, -1);
     fs.onescalecount.assign(static_cast<std::size_t>(std::max<std::int16_t>(m.nfacets, 0)) + 1, 0);
     fs.ptmeasums.assign(slots, PtMeasureSums{});
     // The estimation sized these; a run that skipped it still needs them.
-    if (a.estim.discsums.size() < slots) a.estim.discsums.resize(slots, DiscSums{});
-    for (DiscSums& d : a.estim.discsums) d.expectedpsi = d.psivariance = 0;
-    if (a.settings.t4max > 0) {
-        UnexpectedList& list = a.unexpectedlist;
+    if (est.discsums.size() < slots) est.discsums.resize(slots, DiscSums{});
+    for (DiscSums& d : est.discsums) d.expectedpsi = d.psivariance = 0;
+    if (s.t4max > 0) {
         list.unexpectedcount = 0;
-        list.lastunexpected = a.settings.unexpected;
-        list.lastt4max = a.settings.t4max;
+        list.lastunexpected = s.unexpected;
+        list.lastt4max = s.t4max;
     }
 }
 
@@ -391,23 +387,21 @@ void elementfit(ElementStats& s, const PtMeasureSums& pm, const DiscSums& d, con
     else s.se = information > floor ? std::sqrt(1.0f / information) : 0.0f;
 }
 
-void fitfinalize(Analysis& a) {
-    ModelArrays& m = a.arrays;
-    FitState& fs = a.fit;
+void fitfinalize(const Settings& s, ModelArrays& m, const FitState& fs, const EstimationState& est) {
     ElementFitInputs in;
-    in.minexp = a.settings.minexp;
-    in.whexact = a.settings.whexact == "Y";
-    in.realse = a.settings.standarderror != 0;
-    in.ptbiserial = a.settings.ptbiserial;
+    in.minexp = s.minexp;
+    in.whexact = s.whexact == "Y";
+    in.realse = s.standarderror != 0;
+    in.ptbiserial = s.ptbiserial;
     const PtMeasureSums nosums;
     const DiscSums nodisc;
     const std::int32_t last = std::min<std::int32_t>(m.elemslots, static_cast<std::int32_t>(m.elemstats.size()) - 1);
     for (std::int32_t e = last; e >= 1; --e) {
         in.status = cell(m.elemstatus, e);
-        const PtMeasureSums* pm = cellat(fs.ptmeasums, e);
-        const DiscSums* d = cellat(a.estim.discsums, e);
-        elementfit(m.elemstats[static_cast<std::size_t>(e)], pm != nullptr ? *pm : nosums, d != nullptr ? *d : nodisc,
-                   in);
+        const auto slot = static_cast<std::size_t>(e);
+        const PtMeasureSums& pm = slot < fs.ptmeasums.size() ? fs.ptmeasums[slot] : nosums;
+        const DiscSums& d = slot < est.discsums.size() ? est.discsums[slot] : nodisc;
+        elementfit(m.elemstats[slot], pm, d, in);
     }
 }
 

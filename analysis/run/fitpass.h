@@ -10,18 +10,23 @@
 namespace kelvor {
 
 struct Analysis;
-struct ElementStats;
-struct PtMeasureSums;
 struct DiscSums;
+struct ElementStats;
+struct EstimationState;
+struct FitState;
+struct ModelArrays;
+struct PtMeasureSums;
+struct Settings;
+struct UnexpectedList;
 
 // Zeroes the category sums of the rating scales and the fit sums of every
 // element with a status, makes maximum scores non-negative and sets each
 // facet's label width (0 for a facet with no element to show).
-void fitreset(Analysis& a);
+void fitreset(const Settings& s, ModelArrays& m, EstimationState& est);
 
 // Clears the pass sums and sizes the per-element work tables; prepares the
 // unexpected-response list when T4MAX= is positive.
-void fitpassstart(Analysis& a);
+void fitpassstart(const Settings& s, const ModelArrays& m, FitState& fs, EstimationState& est, UnexpectedList& list);
 
 // One datum into the response row of its status (row = status + 10, held to
 // the table): count, running mean and sum of squared deviations.
@@ -46,6 +51,6 @@ struct ElementFitInputs {
 void elementfit(ElementStats& s, const PtMeasureSums& pm, const DiscSums& d, const ElementFitInputs& in);
 
 // elementfit for every element slot, from the last down.
-void fitfinalize(Analysis& a);
+void fitfinalize(const Settings& s, ModelArrays& m, const FitState& fs, const EstimationState& est);
 
 }  // namespace kelvor

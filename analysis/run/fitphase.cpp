@@ -106,7 +106,7 @@ Flow fitphase(Analysis& a) {
     showline(a, "Calculating fit statistics");
     if (stopping(a)) return Flow::exit;
     esubtotalscreate(a.labels, a.arrays);
-    fitreset(a);
+    fitreset(a.settings, a.arrays, a.estim);
     facetmeans(a.arrays);
 
     startpass(a);
@@ -116,7 +116,7 @@ Flow fitphase(Analysis& a) {
         return stopping(a) ? Flow::exit : Flow::halt;
     }
     clearsums(a.tables.sums);
-    fitpassstart(a);
+    fitpassstart(a.settings, a.arrays, a.fit, a.estim, a.unexpectedlist);
     if (!fitpass(a)) return Flow::exit;
     const std::int64_t missing = static_cast<std::int64_t>(a.settings.progresswidth) - a.store.passmarks;
     colourline(a, repchar(static_cast<long>(missing), "=") + "<");
@@ -154,7 +154,7 @@ Flow fitphase(Analysis& a) {
 
     showline(a, "Computing fit summary statistics..");
     if (stopping(a)) return Flow::exit;
-    fitfinalize(a);
+    fitfinalize(a.settings, a.arrays, a.fit, a.estim);
     return stopping(a) ? Flow::exit : Flow::go;
 }
 

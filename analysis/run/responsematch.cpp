@@ -3,7 +3,6 @@
 // of the datum, and the observation store.
 #include <algorithm>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/smallnumbers.h"
@@ -11,6 +10,8 @@
 #include "analysis/data/obsstore.h"
 #include "analysis/data/unlisted.h"
 #include "analysis/run/datastore.h"
+#include "analysis/spec/messagelines.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 
@@ -109,7 +110,8 @@ std::int32_t settleinstance(Analysis& a, std::int32_t m) {
     const std::int32_t own = cell(r.modelinstance, m);
     const bool hash = cell(a.models.modelhash, m) != 0;
     auto create = [&]() {
-        scaleinstancesetup(a, m, cell(r.modeltype, m), hash);
+        RunMessageLines lines(a);
+        scaleinstancesetup(r, a.models, a.data, lines, m, cell(r.modeltype, m), hash);
         return r.ninstances;
     };
     if (own == -2) return create();
@@ -174,13 +176,12 @@ bool recode(const Analysis& a, std::int32_t m, std::string& datum) {
 
 }  // namespace
 
-std::string datumlocation(const Analysis& a, const std::string& datum) {
-    const ModelArrays& r = a.arrays;
+std::string datumlocation(const Settings& s, const ModelArrays& r, const DataState& data, const std::string& datum) {
     std::string t;
-    if (a.data.curweight != 1.0f) {
-        std::string w = numbertext(a.data.curweight);
+    if (data.curweight != 1.0f) {
+        std::string w = numbertext(data.curweight);
         if (!w.empty() && w[0] == ' ') w.erase(0, 1);
-        t = a.settings.replication + w + ",";
+        t = s.replication + w + ",";
     }
     for (std::int16_t p = 1; p <= r.activepositions; ++p) t += std::to_string(cell(r.positionelement, p)) + ",";
     return t + datum;
@@ -191,9 +192,10 @@ void dataerror(Analysis& a, const std::string& datum) {
     a.run.errornumber = 0;
     if (d.reporteddata.count(datum) != 0 || d.reporteddata.size() >= kReportedDataLimit) return;
     d.reporteddata.insert(datum);
-    const std::string text = "Check (2)? Invalid datum location: " + datumlocation(a, datum) + " at or near line" +
-                             numbertext(a.spec.linecount) + ". Datum \"" + datum +
-                             "\" is too big or not a positive integer, treated as missing.";
+    const std::string text =
+        "Check (2)? Invalid datum location: " + datumlocation(a.settings, a.arrays, a.data, datum) +
+        " at or near line" + numbertext(a.spec.linecount) + ". Datum \"" + datum +
+        "\" is too big or not a positive integer, treated as missing.";
     if (d.reportedshown < 3) {
         ++d.reportedshown;
         warnline(a, text);

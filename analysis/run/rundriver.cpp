@@ -218,7 +218,7 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
     if (f == Flow::exit) return exitpath(a, RunEnd::stopped);
     if (f == Flow::halt) return haltpath(a);
 
-    if (int error = readcommandline(a, args); error != 0) {
+    if (int error = readcommandline(a.spec, a.run, args); error != 0) {
         return refusecommandline(a, error) == Flow::exit ? exitpath(a, RunEnd::stopped)
                                                           : haltpath(a);
     }

@@ -2,11 +2,13 @@
 // for a statement with "#" terms, one per combination of "#" elements.
 #include <cmath>
 
-#include "analysis/state/analysis.h"
 #include "analysis/run/datastore.h"
 #include "analysis/run/modelrow.h"
 #include "analysis/spec/messagelines.h"
 #include "analysis/spec/modeltables.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/datastate.h"
+#include "analysis/state/modeltablesstate.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 
@@ -38,11 +40,9 @@ std::int16_t scaletopcategory(const std::string& code, std::int16_t scaletype, s
     }
 }
 
-void scaleinstancesetup(Analysis& a, std::int32_t m, std::int16_t scaletype, bool hashterm) {
-    ModelArrays& r = a.arrays;
-    ModelTables& t = a.models;
+void scaleinstancesetup(ModelArrays& r, ModelTables& models, DataState& data, MessageLines& lines, std::int32_t m,
+                        std::int16_t scaletype, bool hashterm) {
     r.ninstances += 1;
-    RunMessageLines lines(a);
     growmodels(r, lines);
     ensure(r.instancemodel, r.ninstances, 0);
     ensure(r.instancescale, r.ninstances, 0);
@@ -52,11 +52,11 @@ void scaleinstancesetup(Analysis& a, std::int32_t m, std::int16_t scaletype, boo
         r.modelinstance[static_cast<std::size_t>(m)] = r.modelinstance[static_cast<std::size_t>(m)] == -2 ? cur : -1;
 
     const std::int32_t d = cell(r.modeldefinition, m);
-    const bool defined = d >= 0 && static_cast<std::size_t>(d) < a.arrays.ratingscales.size();
-    const std::string code = defined ? a.arrays.ratingscales[static_cast<std::size_t>(d)][kScaleCode]
-                                     : modelfield(r, r.scalefield, m);
+    const bool defined = d >= 0 && static_cast<std::size_t>(d) < r.ratingscales.size();
+    const std::string code =
+        defined ? r.ratingscales[static_cast<std::size_t>(d)][kScaleCode] : modelfield(r, r.scalefield, m);
     if (defined && !hashterm &&
-        a.arrays.ratingscales[static_cast<std::size_t>(d)][kScaleOptions].find('S') == std::string::npos) {
+        r.ratingscales[static_cast<std::size_t>(d)][kScaleOptions].find('S') == std::string::npos) {
         for (std::int32_t k = cur - 1; k >= 0; --k) {
             if (cell(r.modeldefinition, cell(r.instancemodel, k)) == d) {
                 r.instancescale[static_cast<std::size_t>(cur)] = r.instancescale[static_cast<std::size_t>(k)];
@@ -69,12 +69,12 @@ void scaleinstancesetup(Analysis& a, std::int32_t m, std::int16_t scaletype, boo
     sizescales(r);
     std::int16_t cut = 0;
     const std::int16_t top = scaletopcategory(code, scaletype, cut);
-    if (scaletype == 2) t.poissonscales = -1;
+    if (scaletype == 2) models.poissonscales = -1;
     r.scaletop[static_cast<std::size_t>(r.nscales)] = top;
     if (cut != 0) r.scalecodenumber[static_cast<std::size_t>(r.nscales)] = cut;
     if (!hashterm) return;
 
-    std::vector<std::int32_t>& inst = a.data.eleminstance;
+    std::vector<std::int32_t>& inst = data.eleminstance;
     for (std::int16_t k = r.activepositions; k >= 1; --k) {
         if (modelfield(r, k, m).find('#') == std::string::npos) continue;
         const std::int32_t e = cell(r.currentelements, k);

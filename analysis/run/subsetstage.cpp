@@ -36,12 +36,11 @@ std::string withoutblank(std::string text) {
 
 }  // namespace
 
-void subsetstart(Analysis& a) {
-    SubsetTable& t = a.estim.subsets;
+void subsetstart(const Settings& s, SubsetTable& t, ModelArrays& m) {
     t.nsubsets = 0;
     t.unassigned = 0;
     subsetsize(t, 0);
-    if (a.settings.subsetmode != 0) singletongroups(a.arrays);
+    if (s.subsetmode != 0) singletongroups(m);
 }
 
 void subsetstage(Analysis& a) {

@@ -58,7 +58,7 @@ TEST(CommandLine, ReportNameMarksOutputFileAsUsed) {
     test::RecordingHost host;
     Analysis a(host);
     setdefaults(a);
-    ASSERT_EQ(readcommandline(a, {"spec.txt", "out.txt", "batch=y"}), 0);
+    ASSERT_EQ(readcommandline(a.spec, a.run, {"spec.txt", "out.txt", "batch=y"}), 0);
     EXPECT_EQ(a.spec.specfile, "spec.txt");
     EXPECT_EQ(a.spec.outputfile, "out.txt");
     EXPECT_EQ(a.spec.specused[kOutputFileKeyword], kUsedMark);
@@ -67,7 +67,7 @@ TEST(CommandLine, ReportNameMarksOutputFileAsUsed) {
 
     Analysis b(host);
     setdefaults(b);
-    ASSERT_EQ(readcommandline(b, {"spec.txt", "", "anc.txt"}), 0);
+    ASSERT_EQ(readcommandline(b.spec, b.run, {"spec.txt", "", "anc.txt"}), 0);
     EXPECT_EQ(b.spec.anchorfile, "anc.txt");
     EXPECT_EQ(b.spec.specused[kOutputFileKeyword], ' ');
 }
