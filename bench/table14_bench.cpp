@@ -67,7 +67,7 @@ struct Run {
         m.numberwidth[2] = 2;
         b.selection.facets = {1, 2};
         b.selection.biastable14 = 1;
-        biasfacetsetup(a, b);
+        biasfacetsetup(a.arrays, b);
         b.nterms = kRaters * kItems;
         b.status.assign(static_cast<std::size_t>(b.nterms) + 1, kTermEstimated);
         b.terms.assign(static_cast<std::size_t>(b.nterms) + 1, BiasTerm{});

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/bias/biaskeys.h"
 #include "analysis/bias/biaspass.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/keypoll.h"
@@ -15,6 +16,7 @@
 #include "analysis/report/editwords.h"
 #include "analysis/report/iterationreport.h"
 #include "analysis/report/summarysets.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "analysis/bias/biaspass.h"
-#include "analysis/rulers/summarychart.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
@@ -16,6 +15,8 @@
 #include "analysis/report/summarysets.h"
 #include "analysis/report/table5.h"
 #include "analysis/report/table7columns.h"
+#include "analysis/rulers/summarychart.h"
+#include "analysis/state/analysis.h"
 
 namespace kelvor {
 

@@ -4,6 +4,7 @@
 
 #include "analysis/bias/biasestimation.h"
 #include "analysis/bias/biasfit.h"
+#include "analysis/bias/biaskeys.h"
 #include "analysis/bias/biaspass.h"
 #include "analysis/bias/biasplots.h"
 #include "analysis/bias/biasreport.h"
@@ -12,6 +13,8 @@
 #include "analysis/core/keypoll.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
+#include "analysis/data/obspass.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -47,7 +50,12 @@ void analysis(Analysis& a, BiasState& b, const std::string& codes) {
     if (!biastableswitch(a.settings, a.report, 9)) return;
     a.report.tablehead = "Table 9." + std::to_string(b.selection.tablesub + 1) + "  Bias Iteration Report";
     tableheading(a);
-    if (stopping(a) || !biasfacetsetup(a, b)) return;
+    if (stopping(a)) return;
+    if (!biasfacetsetup(a.arrays, b)) {
+        problemstop(a, "Bias/Interaction: " + b.facetlabel +
+                           " has more element combinations than a bias key can number. Choose fewer facets.");
+        return;
+    }
     if (static_cast<std::size_t>(0) < a.arrays.facetlabel.size()) a.arrays.facetlabel[0] = b.facetlabel;
     biasheading(a, b, true, false);
     if (stopping(a) || !countterms(a, b)) return;

@@ -4,15 +4,13 @@
 #include <iterator>
 #include <limits>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
+#include "analysis/state/arrays.h"
 #include "common/tablecells.h"
 
 namespace kelvor {
 
-bool biasfacetsetup(Analysis& a, BiasState& b) {
-    const ModelArrays& m = a.arrays;
+bool biasfacetsetup(const ModelArrays& m, BiasState& b) {
     const std::vector<std::int16_t>& facets = b.selection.facets;
     b.slots.assign(facets.size(), 0);
     b.low.assign(facets.size(), 0);
@@ -30,12 +28,7 @@ bool biasfacetsetup(Analysis& a, BiasState& b) {
         if (i > 0) b.facetlabel += ", ";
         b.facetlabel += std::to_string(f) + ". " + cell(m.facetlabel, f);
     }
-    if (!fits) {
-        problemstop(a, "Bias/Interaction: " + b.facetlabel +
-                           " has more element combinations than a bias key can number. Choose fewer facets.");
-        return false;
-    }
-    return true;
+    return fits;
 }
 
 std::optional<std::uint64_t> observationkey(const ModelArrays& m, const BiasState& b) {

@@ -11,14 +11,12 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct ModelArrays;
 
 // Sets up the facet digits of the selection: slots and first element index
-// per bias facet, and the facet list label. False, with the run stopped and
-// a message, when the number of element combinations does not fit a 64-bit
-// key.
-bool biasfacetsetup(Analysis& a, BiasState& b);
+// per bias facet, and the facet list label. False when the number of element
+// combinations does not fit a 64-bit key: the caller says so and stops.
+bool biasfacetsetup(const ModelArrays& m, BiasState& b);
 
 // The key of the current observation (its elements in `currentelements`),
 // or nothing when it lacks an element of a bias facet or the target element.

@@ -2,16 +2,42 @@
 
 #include <string>
 
+#include "analysis/bias/biaskeys.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/userunits.h"
+#include "analysis/data/obspass.h"
+#include "analysis/state/analysis.h"
 #include "common/textutil.h"
 
 namespace kelvor {
 
 void biassortfailure(FailureSink& failures) { failures.failure(15, "Bias sort failure.", "  Contact "); }
+
+bool biaspass(Analysis& a, BiasState& b, const std::function<void(std::int32_t term)>& visit) {
+    startpass(a);
+    if (stopping(a)) return false;
+    const PassTables t = passtables(a);
+    Observation& o = a.store.current;
+    while (a.store.obscurrent < a.store.obscount) {
+        nextobservation(a, t);
+        if (stopping(a)) return false;
+        if (o.obsstatus != 1) continue;
+        const auto key = observationkey(a.arrays, b);
+        if (!key) continue;
+        const std::int32_t term = termnumber(b.keys, *key);
+        if (term == 0) {
+            RunFailures failures(a);
+            biassortfailure(failures);
+            return false;
+        }
+        o.obsmeasure += b.terms[static_cast<std::size_t>(term)].size;
+        visit(term);
+    }
+    return !stopping(a);
+}
 
 void biaspassend(Analysis& a) {
     keypoll(a);

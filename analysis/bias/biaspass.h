@@ -3,15 +3,13 @@
 // observations with each one's term found, the table switches and the
 // "Bias/Interaction: " heading.
 #include <cstdint>
+#include <functional>
 
-#include "analysis/bias/biaskeys.h"
 #include "analysis/bias/biasstate.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/data/obspass.h"
-#include "analysis/state/analysis.h"
 
 namespace kelvor {
 
+struct Analysis;
 class FailureSink;
 struct ReportState;
 struct Settings;
@@ -23,29 +21,7 @@ void biassortfailure(FailureSink& failures);
 // observation (status 1) that carries a term, with the term's size already
 // added to the observation's measure. False when the run stops (a stop
 // request, or a key the counting pass did not store).
-template <typename Visit>
-bool biaspass(Analysis& a, BiasState& b, Visit visit) {
-    startpass(a);
-    if (stopping(a)) return false;
-    const PassTables t = passtables(a);
-    Observation& o = a.store.current;
-    while (a.store.obscurrent < a.store.obscount) {
-        nextobservation(a, t);
-        if (stopping(a)) return false;
-        if (o.obsstatus != 1) continue;
-        const auto key = observationkey(a.arrays, b);
-        if (!key) continue;
-        const std::int32_t term = termnumber(b.keys, *key);
-        if (term == 0) {
-            RunFailures failures(a);
-            biassortfailure(failures);
-            return false;
-        }
-        o.obsmeasure += b.terms[static_cast<std::size_t>(term)].size;
-        visit(term);
-    }
-    return !stopping(a);
-}
+bool biaspass(Analysis& a, BiasState& b, const std::function<void(std::int32_t term)>& visit);
 
 // After a pass: the key poll, then the rest of the progress marks and "<".
 void biaspassend(Analysis& a);

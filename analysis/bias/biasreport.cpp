@@ -17,6 +17,7 @@
 #include "analysis/report/summarysets.h"
 #include "analysis/report/table7columns.h"
 #include "analysis/report/table7lines.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/utf8text.h"

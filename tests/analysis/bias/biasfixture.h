@@ -27,7 +27,7 @@ struct BiasFixture : Table7Fixture {
         build(facetnames, elems);
         b = BiasState{};
         b.selection.facets = std::move(biasfacets);
-        biasfacetsetup(a, b);
+        biasfacetsetup(a.arrays, b);
         std::vector<std::pair<std::uint64_t, const TermSpec*>> keyed;
         for (const TermSpec& t : terms)
             keyed.emplace_back(static_cast<std::uint64_t>(t.first) +

@@ -13,6 +13,7 @@
 #include "analysis/bias/biasarrange.h"
 #include "analysis/bias/biasestimation.h"
 #include "analysis/bias/biasfit.h"
+#include "analysis/bias/biasinteraction.h"
 #include "analysis/bias/biaskeys.h"
 #include "analysis/bias/biasreport.h"
 #include "analysis/state/analysis.h"
@@ -64,7 +65,7 @@ struct CrossedRun : ::testing::Test {
 };
 
 TEST_F(CrossedRun, FirstBiasFacetVariesFastest) {
-    ASSERT_TRUE(biasfacetsetup(a, b));
+    ASSERT_TRUE(biasfacetsetup(a.arrays, b));
     EXPECT_EQ(b.facetlabel, "1. Raters, 2. Items");
     BiasKeyCollector c;
     for (std::int32_t item = 4; item <= 7; ++item)
@@ -79,7 +80,7 @@ TEST_F(CrossedRun, FirstBiasFacetVariesFastest) {
 }
 
 TEST_F(CrossedRun, TargetSelectsItsTermsAndAnUnmatchedTargetSelectsNone) {
-    ASSERT_TRUE(biasfacetsetup(a, b));
+    ASSERT_TRUE(biasfacetsetup(a.arrays, b));
     b.selection.biastarget = 2;
     EXPECT_TRUE(key(2, 6).has_value());
     EXPECT_FALSE(key(1, 6).has_value());
@@ -99,13 +100,15 @@ TEST_F(CrossedRun, TooManyCombinationsForAKeyStopTheRun) {
     m.facethigh = {0, 8192, 8192, 8192, 8192, 8192};
     m.facetlabel.assign(6, "F");
     b.selection.facets = {1, 2, 3, 4, 5};
-    EXPECT_FALSE(biasfacetsetup(a, b));
+    EXPECT_FALSE(biasfacetsetup(m, b));
+    EXPECT_FALSE(stopping(a));  // the set-up only says so; the analysis stops the run
+    BiasSelection selection;
+    selection.facets = b.selection.facets;
+    biasinteraction(a, selection, "");
     EXPECT_TRUE(stopping(a));
     // Four such facets (2^52) fit.
-    Analysis fresh{host};
-    fresh.arrays = m;
     b.selection.facets = {1, 2, 3, 4};
-    EXPECT_TRUE(biasfacetsetup(fresh, b));
+    EXPECT_TRUE(biasfacetsetup(m, b));
 }
 
 TEST(BiasArrange, LabelUnitsAreFixedWidthAndInvertModulo65536) {
