@@ -137,12 +137,11 @@ bool datafilekind(Analysis& a, std::string& name) {
 
 }  // namespace
 
-std::string nextdatafile(Analysis& a) {
-    DataState& d = a.data;
+std::string nextdatafile(DataState& d, const SpecState& s) {
     std::string name;
     while (name.empty() && !d.pendingfiles.empty()) {
         const std::size_t plus = d.pendingfiles.find('+');
-        if (plus == std::string::npos || a.spec.datainspec != 0) {
+        if (plus == std::string::npos || s.datainspec != 0) {
             name = d.pendingfiles;
             d.pendingfiles.clear();
         } else {
@@ -218,7 +217,7 @@ Flow datalinesphase(Analysis& a) {
     SpecState& s = a.spec;
     DataState& d = a.data;
     d.pendingfiles = s.datafiles;
-    for (std::string name = nextdatafile(a); !name.empty(); name = nextdatafile(a)) {
+    for (std::string name = nextdatafile(d, s); !name.empty(); name = nextdatafile(d, s)) {
         d.filelines = 0;
         showline(a, "Assigning models to Data= \"" + name + "\"");
         reportline(a, "Assigning models to Data= \"" + name + "\"");

@@ -8,10 +8,13 @@
 namespace kelvor {
 
 struct Analysis;
+struct DataState;
+struct SpecState;
 
 // Takes the next name off the pending Data= list (names joined by "+", their
-// quotes removed); "" when none is left.
-std::string nextdatafile(Analysis& a);
+// quotes removed; the whole list is one name when the data follow in the
+// specification); "" when none is left.
+std::string nextdatafile(DataState& d, const SpecState& s);
 
 // The data lines of the open source (file 3, at its first data line) into
 // the observation store, with the counters of Table 2.
