@@ -200,6 +200,9 @@ std::vector<ChartColumn> facetcolumns(const Settings& s, const ModelArrays& m, s
     return c;
 }
 
+namespace {
+
+// Writes the given charts, in order.
 void writecharts(Analysis& a, const std::vector<ChartColumn>& columns) {
     for (const ChartColumn& column : columns) {
         if (!column.written) continue;
@@ -209,6 +212,8 @@ void writecharts(Analysis& a, const std::vector<ChartColumn>& columns) {
         }
     }
 }
+
+}  // namespace
 
 void summarychart(Analysis& a, std::int32_t first, std::int32_t last, std::int32_t rangefrom) {
     writecharts(a, facetcolumns(a.settings, a.arrays, first, last, rangefrom));

@@ -41,8 +41,6 @@ std::vector<ChartColumn> facetcolumns(const Settings& s, const ModelArrays& m, s
 
 // Writes the charts of the facet's elements (facet mode).
 void summarychart(Analysis& a, std::int32_t first, std::int32_t last, std::int32_t rangefrom);
-// Writes the given charts, in order.
-void writecharts(Analysis& a, const std::vector<ChartColumn>& columns);
 
 // Tables 6.1, 6.2, ...: the charts of every facet with present elements.
 void facetsummaries(Analysis& a);

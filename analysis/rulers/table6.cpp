@@ -2,14 +2,13 @@
 // and Tables 6.0.n (one ruler per subset).
 #include <algorithm>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/reportlines.h"
-#include "analysis/core/shellsorts.h"
 #include "analysis/data/subsets.h"
 #include "analysis/report/sortkeys.h"
 #include "analysis/rulers/verticalruler.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
@@ -44,10 +43,19 @@ std::string runtext(std::int32_t first, std::int32_t last) {
 }
 
 // The subset number shown for a code.
-std::int32_t shownsubset(const Analysis& a, char16_t code) {
+std::int32_t shownsubset(const SubsetTable& subsets, char16_t code) {
     const std::int32_t n = subsetdecode(code);
-    const std::int32_t renumbered = cell(a.estim.subsets.subsetrenumber, n);
+    const std::int32_t renumbered = cell(subsets.subsetrenumber, n);
     return renumbered > 0 ? renumbered : n;
+}
+
+// Table 6.0.0's body.
+void subsetlisting(Analysis& a) {
+    RunFailures failures(a);
+    for (const std::string& line : subsetlistinglines(a.estim.subsets, a.arrays, failures)) {
+        reportline(a, line);
+        if (stopping(a)) return;
+    }
 }
 
 }  // namespace
@@ -80,8 +88,7 @@ void disjointrulers(Analysis& a, const std::string& ruler, const std::string& ya
 
 void disjointrulers(Analysis& a, const std::string& ruler) { disjointrulers(a, ruler, a.settings.yardstick); }
 
-void subsetlisting(Analysis& a) {
-    ModelArrays& m = a.arrays;
+std::vector<std::string> subsetlistinglines(SubsetTable& subsets, ModelArrays& m, FailureSink& failures) {
     std::vector<std::string> records(1);
     std::int32_t count = 0;
     bool sorted = true;
@@ -89,15 +96,15 @@ void subsetlisting(Analysis& a) {
     for (std::int16_t f = 1; f <= m.nfacets; ++f) {
         for (std::int32_t e = std::max<std::int32_t>(cell(m.facetlow, f), 1); e <= cell(m.facethigh, f); ++e) {
             if (cell(m.elemsubsetflag, e) != -1) continue;
-            const std::u16string codes = subsetcode(a.estim.subsets, m, e);
+            const std::u16string codes = subsetcode(subsets, m, e);
             for (char16_t code : codes) {
                 // The code is kept as 4 hex digits so that the records stay plain text.
                 std::string record = bigendian(code, 4) + bigendian(static_cast<std::uint16_t>(f), 4) +
                                      bigendian(static_cast<std::uint32_t>(std::max(elementnumber(m, e), 0)), 8);
                 if (length == 0) length = record.size();
                 if (record.size() != length) {
-                    failurestop(a, 5, "Sort length error C", ". Contact ");
-                    return;
+                    failures.failure(5, "Sort length error C", ". Contact ");
+                    return {};
                 }
                 if (count > 0 && record < records.back()) sorted = false;
                 records.push_back(std::move(record));
@@ -105,31 +112,28 @@ void subsetlisting(Analysis& a) {
             }
         }
     }
-    if (count == 0) return;
-    if (!sorted) vsort(a, records, count);
-    if (stopping(a)) return;
+    if (count == 0) return {};
+    // Equal records are alike, so any sort gives the one order.
+    if (!sorted) std::sort(records.begin() + 1, records.end());
 
+    std::vector<std::string> lines;
     std::int32_t subset = 0, facet = 0, runfirst = 0, runlast = 0;
     bool running = false;
     std::string line;
-    const auto write = [&](const std::string& text) {
-        reportline(a, text);
-        return !stopping(a);
-    };
     for (std::int32_t i = 1; i <= count; ++i) {
         const std::string& rec = records[static_cast<std::size_t>(i)];
         const auto code = static_cast<char16_t>(fromhex(rec, 0, 4));
-        const std::int32_t s = shownsubset(a, code);
+        const std::int32_t s = shownsubset(subsets, code);
         const auto f = static_cast<std::int32_t>(fromhex(rec, 4, 4));
         const auto e = static_cast<std::int32_t>(fromhex(rec, 8, 8));
         if (s != subset || f != facet) {
             if (running) line += runtext(runfirst, runlast);
             running = false;
-            if (!line.empty() && !write(line)) return;
+            if (!line.empty()) lines.push_back(line);
             line.clear();
             if (s != subset) {
-                if (subset != 0 && !write("")) return;
-                if (!write("Subset number:" + numbertext(s))) return;
+                if (subset != 0) lines.emplace_back();
+                lines.push_back("Subset number:" + numbertext(s));
                 subset = s;
                 facet = 0;
             }
@@ -147,7 +151,7 @@ void subsetlisting(Analysis& a) {
         } else if (e != runlast + 1) {
             line += runtext(runfirst, runlast);
             if (line.size() > 70) {
-                if (!write(line)) return;
+                lines.push_back(line);
                 line.clear();
             }
             runfirst = e;
@@ -155,8 +159,9 @@ void subsetlisting(Analysis& a) {
         runlast = e;
     }
     if (running) line += runtext(runfirst, runlast);
-    if (!write(line)) return;
-    write("");
+    lines.push_back(line);
+    lines.emplace_back();
+    return lines;
 }
 
 }  // namespace kelvor

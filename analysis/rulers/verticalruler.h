@@ -3,10 +3,14 @@
 // listing with one ruler per subset.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kelvor {
 
 struct Analysis;
+class FailureSink;
+struct ModelArrays;
+struct SubsetTable;
 
 // Draws every ruler that the Vertical= and Yardstick= texts ask for into the
 // report; subset 0 takes all elements, n > 0 only those of disjoint subset n.
@@ -22,7 +26,11 @@ void allfacetrulers(Analysis& a);
 void disjointrulers(Analysis& a, const std::string& ruler, const std::string& yardstick);
 // The run's call, with the run's Yardstick= setting.
 void disjointrulers(Analysis& a, const std::string& ruler);
-// The body of Table 6.0.0.
-void subsetlisting(Analysis& a);
+// The lines of Table 6.0.0's body: for each disjoint subset "Subset number:"
+// and, per facet, its elements in runs of consecutive numbers, a line going
+// on until it passes 70 characters; a blank line after each subset. None when
+// no element is in a subset, or when a record of the wrong length is reported
+// to `failures`.
+std::vector<std::string> subsetlistinglines(SubsetTable& subsets, ModelArrays& m, FailureSink& failures);
 
 }  // namespace kelvor
