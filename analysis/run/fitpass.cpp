@@ -154,8 +154,7 @@ void fitpassstart(const Settings& s, const ModelArrays& m, FitState& fs, Estimat
     }
 }
 
-void addresponsedatum(Analysis& a, std::int16_t status, std::int16_t datum) {
-    FitState& fs = a.fit;
+void addresponsedatum(FitState& fs, std::int16_t status, std::int16_t datum) {
     const auto row = static_cast<std::size_t>(std::clamp(status + 10, 0, kT5Rows - 1));
     const std::int32_t n = ++fs.t5count[row];
     const double d = datum;
@@ -240,7 +239,7 @@ bool fitsums(Analysis& a, const PassTables& t, const FitChunk& c, std::size_t i,
     ModelArrays& m = a.arrays;
     Observation& o = a.store.current;
     const Settings& set = a.settings;
-    addresponsedatum(a, o.obsstatus, o.obsdatum);
+    addresponsedatum(a.fit, o.obsstatus, o.obsdatum);
     if (o.obsstatus <= 0) return true;
     computed(o, c.observations[i]);
     const std::span<const float> p(c.probs.data() + c.probsat[i], c.probsat[i + 1] - c.probsat[i]);

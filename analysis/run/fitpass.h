@@ -30,7 +30,7 @@ void fitpassstart(const Settings& s, const ModelArrays& m, FitState& fs, Estimat
 
 // One datum into the response row of its status (row = status + 10, held to
 // the table): count, running mean and sum of squared deviations.
-void addresponsedatum(Analysis& a, std::int16_t status, std::int16_t datum);
+void addresponsedatum(FitState& fs, std::int16_t status, std::int16_t datum);
 
 // The loop over the stored observations, from `startpass` on. False when
 // the run stops (a stop request or "Failure (14)!").

@@ -136,7 +136,7 @@ TEST(Table5, RowOfAStatusWithoutLabel) {
     FitRun r;
     r.handworked();
     ASSERT_EQ(fitphase(r.a), Flow::go);
-    addresponsedatum(r.a, 0, 4);
+    addresponsedatum(r.a.fit, 0, 4);
     tablefive(r.a);
     EXPECT_TRUE(r.reported("Responses type: 0                  =         1   4.00   0.00"));
 }
