@@ -274,7 +274,7 @@ Flow estimationphase(Analysis& a) {
 
     PassKeep keep;
     for (;;) {
-        nextpriority(a);
+        if (nextpriority(est, m)) reportline(a, " Priority:" + numbertext(est.priority));
         if (est.priority < 0) break;
         fastforwardoff(a);
         est.iterate = true;

@@ -4,13 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/kernel/exponentlimit.h"
 #include "analysis/report/iterationreport.h"
 #include "analysis/run/scalerecount.h"
 #include "analysis/spec/modelcodes.h"
-#include "common/numbertext.h"
+#include "analysis/state/analysis.h"
 #include "common/tablecells.h"
 
 namespace kelvor {
@@ -170,12 +168,10 @@ void scalesetup(Analysis& a) {
     }
 }
 
-void nextpriority(Analysis& a) {
-    EstimationState& est = a.estim;
-    const ModelArrays& m = a.arrays;
+bool nextpriority(EstimationState& est, const ModelArrays& m) {
     if (est.priority == 0) {
         est.priority = -1;
-        return;
+        return false;
     }
     const std::int32_t floor = std::max(est.priority, 0);
     std::int32_t next = 0;
@@ -190,13 +186,12 @@ void nextpriority(Analysis& a) {
     }
     if (!found) {
         est.priority = est.priority >= 0 ? -1 : 0;
-        return;
+        return false;
     }
-    if (est.priority > 0) {
-        reportline(a, " Priority:" + numbertext(next));
-        est.prioritysteps = std::abs(est.prioritysteps) + 1;
-    }
+    const bool later = est.priority > 0;
+    if (later) est.prioritysteps = std::abs(est.prioritysteps) + 1;
     est.priority = next;
+    return later;
 }
 
 }  // namespace kelvor

@@ -9,6 +9,7 @@
 namespace kelvor {
 
 struct Analysis;
+struct EstimationState;
 struct ModelArrays;
 
 // The structure update of all scales 0..nscales.
@@ -21,6 +22,8 @@ void thresholdupdate(ModelArrays& m, std::int16_t top, std::int32_t s, float ste
                      float minexp);
 
 // Steps `priority` to the next facet-priority level (-1 when none is left).
-void nextpriority(Analysis& a);
+// True when a level after the first starts: the run reports " Priority:"
+// and the level.
+bool nextpriority(EstimationState& est, const ModelArrays& m);
 
 }  // namespace kelvor

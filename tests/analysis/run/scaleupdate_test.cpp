@@ -120,18 +120,17 @@ TEST(ScaleSetup, BinomialDiscriminationStepShrinksToATenth) {
     EXPECT_EQ(prox.a.arrays.scaleparam[0][0], 1.0f);
 }
 
-TEST(NextPriority, LevelsInOrderWithOneLineForEachLaterLevel) {
+TEST(NextPriority, LevelsInOrderWithEachLaterLevelAnnounced) {
     EstimRun r;
     r.facets({{"A", 1}, {"B", 1}, {"C", 1}});
     r.a.arrays.facetpriority = {0, 1, 1, 3};
-    std::vector<std::int32_t> levels;
+    std::vector<std::int32_t> levels, announced;
     for (int i = 0; i < 3; ++i) {
-        nextpriority(r.a);
+        if (nextpriority(r.a.estim, r.a.arrays)) announced.push_back(r.a.estim.priority);
         levels.push_back(r.a.estim.priority);
     }
     EXPECT_EQ(levels, (std::vector<std::int32_t>{1, 3, -1}));
-    const auto lines = r.reportlines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), " Priority: 3"), 1);
-    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(announced, std::vector<std::int32_t>{3});
+    EXPECT_TRUE(r.reportlines().empty());  // the estimation phase writes the line
     EXPECT_EQ(r.a.estim.prioritysteps, 1);
 }
