@@ -50,8 +50,7 @@ std::string modelline(const Analysis& a, std::int32_t m) {
     return line;
 }
 
-}  // namespace
-
+// The summary lines of Table 2, one per counter that is not 0.
 void datasummary(Analysis& a) {
     const ModelArrays& r = a.arrays;
     const DataState& d = a.data;
@@ -98,6 +97,8 @@ void datasummary(Analysis& a) {
     showandreport(a, "Valid responses used for estimation =" + numbertext(a.store.obscount));
 }
 
+// The elements that the data used and Labels= did not define, as a Labels=
+// list for the specification.
 void unlistedlisting(Analysis& a) {
     const ModelArrays& r = a.arrays;
     DataState& d = a.data;
@@ -139,6 +140,8 @@ void unlistedlisting(Analysis& a) {
     reportline(a, " *");
     d.unlistedlist.clear();
 }
+
+}  // namespace
 
 Flow afterdata(Analysis& a) {
     ModelArrays& r = a.arrays;
