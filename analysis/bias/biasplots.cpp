@@ -112,8 +112,7 @@ struct Plot {
                 if (t > 0) {
                     const BiasTerm& x = b.terms[static_cast<std::size_t>(t)];
                     const auto sf = static_cast<float>(s);
-                    if (kind == "AM")
-                        v = value(usermeasure(set, cell(m.elemmeasure, e) + sf * x.size));
+                    if (kind == "AM") v = value(usermeasure(set, cell(m.elemmeasure, e) + sf * x.size));
                     else if (kind == "RM") v = value(userdifference(set, x.size * sf));
                     // A t takes the sign of its size as printed.
                     else if (kind == "TV") v = x.upperbias != 0 ? value(x.size / x.upperbias * userdirection(set)) : " ";
