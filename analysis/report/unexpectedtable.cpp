@@ -272,7 +272,7 @@ void unexpectedpass(Analysis& a) {
         categoryexpect(o, a.arrays, set.hardware, set.minexp, sums, summary, false);
         if (stopping(a)) return;
         if (std::fabs(o.stdresidual) >= set.unexpected && set.biasmode != -1) {
-            unexpectedinsert(a);
+            unexpectedinsert(list, currententry(o, a.store.obscurrent, a.arrays), set.t4max);
             if (stopping(a)) return;
         }
     }
