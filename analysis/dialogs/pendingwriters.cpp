@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/state/analysis.h"
+#include "analysis/state/reportstate.h"
 #include "analysis/core/userunits.h"
 
 namespace kelvor {
