@@ -1,6 +1,7 @@
 #include "analysis/output/anchorfile.h"
 
 #include <exception>
+#include <vector>
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
@@ -80,7 +81,33 @@ bool copyspecification(Analysis& a, const std::string& settings, bool commanduni
     return true;
 }
 
+// Lines to file 4 (the report line in screen mode) while the run goes on.
+void anchorlines(Analysis& a, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        specfileline(a, kAnchorFile, line);
+        if (stopping(a)) return;
+    }
+}
+
 }  // namespace
+
+void modelsout(Analysis& a) {
+    try {
+        if (a.specout.scalenameprefix.empty()) newscalename(a.arrays, a.specout);
+        anchorlines(a, anchormodellines(a.arrays, a.models, a.specout.scalenameprefix));
+    } catch (const std::exception& x) {
+        internalerror(a, traptext("modelsout", 0, 0, x.what()));
+    }
+}
+
+void scalesout(Analysis& a, const std::string& flag) {
+    try {
+        if (a.specout.scalenameprefix.empty()) newscalename(a.arrays, a.specout);
+        anchorlines(a, anchorscalelines(a.arrays, a.models, a.settings, a.specout.scalenameprefix, flag));
+    } catch (const std::exception& x) {
+        internalerror(a, traptext("scalesout", 0, 0, x.what()));
+    }
+}
 
 CopyAction copyaction(const std::string& line, bool& modelsblock, char altseparator) {
     const std::size_t start = line.find_first_not_of(' ');
