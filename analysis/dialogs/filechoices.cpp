@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analysis/state/arrays.h"
-#include "analysis/state/modeltablesstate.h"
-#include "analysis/state/settings.h"
 #include "analysis/dialogs/boxnumbers.h"
 #include "analysis/dialogs/dialogservices.h"
 #include "analysis/spec/quotecodes.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
@@ -56,8 +56,7 @@ void layoutoptions(Settings& s, const LayoutChoices& c) {
 ScoreChoices scoreload(const Settings& s, const ModelArrays& m) {
     ScoreChoices c;
     c.facets.items.push_back("All");
-    for (std::int32_t f = 1; f <= m.nfacets; ++f)
-        c.facets.items.push_back(facetitem(s, m, f));
+    for (std::int32_t f = 1; f <= m.nfacets; ++f) c.facets.items.push_back(facetitem(s, m, f));
     c.facets.checked.assign(c.facets.items.size(), false);
     c.facets.checked[0] = true;
     c.layout = layoutload(s);

@@ -96,19 +96,17 @@ std::string editfield(const std::string& editword, int& position) {
     return editword.substr(start, end - start);
 }
 
-void edittext(FailureSink& failures, const std::string& utf8encoded, std::string& line,
-              const std::string& editword, int& position, const std::string& value) {
+void edittext(FailureSink& failures, const std::string& utf8encoded, std::string& line, const std::string& editword,
+              int& position, const std::string& value) {
     std::string field = nextfield(line, editword, position, istextfield);
     if (field.empty()) {
         missingfield(failures, 12, "Edit word missing for: " + value);
         return;
     }
-    if (field == "&") line += value;
-    else line += utf8pad(value, static_cast<int>(field.size()), utf8encoded);
+    line += field == "&" ? value : utf8pad(value, static_cast<int>(field.size()), utf8encoded);
 }
 
-void editsingle(FailureSink& failures, std::string& line, const std::string& editword, int& position,
-                float value) {
+void editsingle(FailureSink& failures, std::string& line, const std::string& editword, int& position, float value) {
     std::string field = nextfield(line, editword, position, isnumberfield);
     if (field.empty()) {
         missingfield(failures, 13, "Edit word missing for: " + numbertext(value));
@@ -117,8 +115,7 @@ void editsingle(FailureSink& failures, std::string& line, const std::string& edi
     line += fixedsingle(value, static_cast<int>(field.size()), fielddecimals(field));
 }
 
-void editdouble(FailureSink& failures, std::string& line, const std::string& editword, int& position,
-                double value) {
+void editdouble(FailureSink& failures, std::string& line, const std::string& editword, int& position, double value) {
     std::string field = nextfield(line, editword, position, isnumberfield);
     if (field.empty()) {
         missingfield(failures, 13, "Edit word missing for" + numbertext(value));
@@ -137,8 +134,7 @@ void editinteger(FailureSink& failures, std::string& line, const std::string& ed
     wholenumber(failures, line, editword, position, value);
 }
 
-void editcount(FailureSink& failures, std::string& line, const std::string& editword, int& position,
-               float value) {
+void editcount(FailureSink& failures, std::string& line, const std::string& editword, int& position, float value) {
     std::string piece;
     editsingle(failures, piece, editword, position, value);
     auto endswith = [&piece](const std::string& tail) {

@@ -24,23 +24,19 @@ std::string editfield(const std::string& editword, int& position);
 
 // Text into a text field: "&" the whole value, "!" and "\...\" padded or cut to
 // the field's width in display columns as `utf8encoded` (the UTF8encoded= value) counts them.
-void edittext(FailureSink& failures, const std::string& utf8encoded, std::string& line,
-              const std::string& editword, int& position, const std::string& value);
+void edittext(FailureSink& failures, const std::string& utf8encoded, std::string& line, const std::string& editword,
+              int& position, const std::string& value);
 // Numbers into a number field through the fixed-width routine.
-void editsingle(FailureSink& failures, std::string& line, const std::string& editword, int& position,
-                float value);
-void editdouble(FailureSink& failures, std::string& line, const std::string& editword, int& position,
-                double value);
+void editsingle(FailureSink& failures, std::string& line, const std::string& editword, int& position, float value);
+void editdouble(FailureSink& failures, std::string& line, const std::string& editword, int& position, double value);
 // Whole numbers are right-aligned as they are when the field has no "." and
 // they fit; otherwise written (and marked) by the fixed-width routine.
-void editlong(FailureSink& failures, std::string& line, const std::string& editword, int& position,
-              std::int32_t value);
+void editlong(FailureSink& failures, std::string& line, const std::string& editword, int& position, std::int32_t value);
 void editinteger(FailureSink& failures, std::string& line, const std::string& editword, int& position,
                  std::int16_t value);
 // A score or count: a whole value without ".0" (zero as "0" where the units
 // digit stands); a fraction in a whole-number field gets one decimal where
 // the field has room.
-void editcount(FailureSink& failures, std::string& line, const std::string& editword, int& position,
-               float value);
+void editcount(FailureSink& failures, std::string& line, const std::string& editword, int& position, float value);
 
 }  // namespace kelvor

@@ -68,15 +68,13 @@ std::string singletohex(float value) {
 }
 
 std::int16_t hextoint16(FailureSink& failures, const std::string& text) {
-    if (text.size() != 4)
-        failures.failure(10, "Illegal Function Call for CVIhex of: " + text, ".  Contact ");
+    if (text.size() != 4) failures.failure(10, "Illegal Function Call for CVIhex of: " + text, ".  Contact ");
     unsigned bits = hexbyte(text, 0) | (hexbyte(text, 2) << 8);
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits));
 }
 
 std::int32_t hextoint32(FailureSink& failures, const std::string& text) {
-    if (text.size() != 8)
-        failures.failure(11, "Illegal Function Call for CVLhex of: " + text, ".   Contact ");
+    if (text.size() != 8) failures.failure(11, "Illegal Function Call for CVLhex of: " + text, ".   Contact ");
     std::uint32_t bits = hexbyte(text, 0) | (hexbyte(text, 2) << 8) | (hexbyte(text, 4) << 16) |
                          (static_cast<std::uint32_t>(hexbyte(text, 6)) << 24);
     return static_cast<std::int32_t>(bits);
@@ -92,14 +90,12 @@ std::string sortkey(float value) {
 }
 
 std::string swaphexbytes32(FailureSink& failures, const std::string& text) {
-    if (text.size() != 8)
-        failures.failure(1, "Swapl$ not 8 bytes: " + numbertext(text.size()), ".   Contact ");
+    if (text.size() != 8) failures.failure(1, "Swapl$ not 8 bytes: " + numbertext(text.size()), ".   Contact ");
     return part(text, 6, 2) + part(text, 4, 2) + part(text, 2, 2) + part(text, 0, 2);
 }
 
 std::string swaphexbytes16(FailureSink& failures, const std::string& text) {
-    if (text.size() != 4)
-        failures.failure(2, "iSwap$ not 4 bytes: " + numbertext(text.size()), ".   Contact ");
+    if (text.size() != 4) failures.failure(2, "iSwap$ not 4 bytes: " + numbertext(text.size()), ".   Contact ");
     return part(text, 2, 2) + part(text, 0, 2);
 }
 

@@ -18,9 +18,7 @@ namespace kelvor {
 namespace {
 
 // 8 hex digits, most significant first.
-std::string bighex(FailureSink& failures, std::int32_t value) {
-    return swaphexbytes32(failures, int32tohex(value));
-}
+std::string bighex(FailureSink& failures, std::int32_t value) { return swaphexbytes32(failures, int32tohex(value)); }
 
 // Of two fit values the one larger in size; the outfit on a tie unless the
 // infit is greater.

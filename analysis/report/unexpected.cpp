@@ -121,8 +121,8 @@ UnexpectedEntry currententry(const Observation& o, std::int64_t record, const Mo
     entry.expected = o.expectedscore;
     entry.residual = o.stdresidual;
     // Record numbers are kept as 32-bit numbers; a later one is held to the largest.
-    entry.observation = static_cast<std::int32_t>(
-        std::min<std::int64_t>(record, std::numeric_limits<std::int32_t>::max()));
+    entry.observation =
+        static_cast<std::int32_t>(std::min<std::int64_t>(record, std::numeric_limits<std::int32_t>::max()));
     entry.elements = elements.empty() ? nullptr : elements.data();
     entry.positions = std::max<std::int32_t>(positions, 0);
     return entry;
