@@ -1,14 +1,12 @@
 #include "analysis/output/anchorfile.h"
 
 #include <exception>
-#include <vector>
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/specoutput.h"
-#include "analysis/report/labelslisting.h"
 #include "analysis/report/speclines.h"
 #include "analysis/report/speclisting.h"
 #include "analysis/spec/keywordcodes.h"
@@ -81,20 +79,12 @@ bool copyspecification(Analysis& a, const std::string& settings, bool commanduni
     return true;
 }
 
-// Lines to file 4 (the report line in screen mode) while the run goes on.
-void anchorlines(Analysis& a, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        specfileline(a, kAnchorFile, line);
-        if (stopping(a)) return;
-    }
-}
-
 }  // namespace
 
 void modelsout(Analysis& a) {
     try {
         if (a.specout.scalenameprefix.empty()) newscalename(a.arrays, a.specout);
-        anchorlines(a, anchormodellines(a.arrays, a.models, a.specout.scalenameprefix));
+        specfilelines(a, kAnchorFile, anchormodellines(a.arrays, a.models, a.specout.scalenameprefix));
     } catch (const std::exception& x) {
         internalerror(a, traptext("modelsout", 0, 0, x.what()));
     }
@@ -103,7 +93,8 @@ void modelsout(Analysis& a) {
 void scalesout(Analysis& a, const std::string& flag) {
     try {
         if (a.specout.scalenameprefix.empty()) newscalename(a.arrays, a.specout);
-        anchorlines(a, anchorscalelines(a.arrays, a.models, a.settings, a.specout.scalenameprefix, flag));
+        specfilelines(a, kAnchorFile,
+                      anchorscalelines(a.arrays, a.models, a.settings, a.specout.scalenameprefix, flag));
     } catch (const std::exception& x) {
         internalerror(a, traptext("scalesout", 0, 0, x.what()));
     }

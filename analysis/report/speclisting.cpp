@@ -5,7 +5,6 @@
 #include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
-#include "analysis/report/labelslisting.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/speclines.h"
 #include "analysis/spec/quotecodes.h"
