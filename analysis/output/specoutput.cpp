@@ -5,7 +5,6 @@
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/anchorfile.h"
 #include "analysis/report/speclines.h"
-#include "analysis/report/speclisting.h"
 
 namespace kelvor {
 

@@ -7,6 +7,7 @@
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/report/labelslisting.h"
+#include "analysis/report/speclisting.h"
 
 namespace kelvor {
 
@@ -21,6 +22,23 @@ void specfilelines(Analysis& a, int n, const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         specfileline(a, n, line);
         if (stopping(a)) return;
+    }
+}
+
+void specificationlisting(Analysis& a) {
+    try {
+        const SpecListing listing = speclistinglines(a.settings, a.arrays, a.spec, a.run);
+        specfilelines(a, kAnchorFile, listing.head);
+        if (stopping(a)) return;
+        commentlines(a, a.spec.commentlist);  // Table 1's comments go to the report
+        if (stopping(a)) return;
+        specfilelines(a, kAnchorFile, listing.upper);
+        if (stopping(a)) return;
+        esubtotalslines(a, 1010);
+        if (stopping(a)) return;
+        specfilelines(a, kAnchorFile, listing.lower);
+    } catch (const std::exception& x) {
+        internalerror(a, traptext("specificationlisting", 0, 0, x.what()));
     }
 }
 
