@@ -30,6 +30,7 @@ void labelslisting(Analysis& a, const std::string& option);
 // The Esubtotals= block of the run (`esubtotalsblock`): destination 1010
 // writes to file 4 (unless in screen mode), any other to the report.
 void esubtotalslines(Analysis& a, std::int32_t destination);
+
 // The line without trailing blanks and commas.
 std::string withouttrailingcommas(const std::string& line);
 // A number text without its leading blank.
