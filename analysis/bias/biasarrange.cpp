@@ -78,11 +78,13 @@ std::string labelunits(const std::string& label, std::int32_t width, bool invert
 }
 
 std::int32_t keyterm(Analysis& a, const std::string& key) {
-    return key.size() >= 16 ? hextoint32(a, key.substr(key.size() - 16, 8)) : 0;
+    RunFailures failures(a);
+    return key.size() >= 16 ? hextoint32(failures, key.substr(key.size() - 16, 8)) : 0;
 }
 
 std::int32_t keysequence(Analysis& a, const std::string& key) {
-    return key.size() >= 8 ? hextoint32(a, key.substr(key.size() - 8)) : 0;
+    RunFailures failures(a);
+    return key.size() >= 8 ? hextoint32(failures, key.substr(key.size() - 8)) : 0;
 }
 
 std::int32_t biasarrange(Analysis& a, const BiasState& b, const std::string& codes, std::int32_t& keylength) {
@@ -92,6 +94,7 @@ std::int32_t biasarrange(Analysis& a, const BiasState& b, const std::string& cod
         const ModelArrays& m = a.arrays;
         std::vector<std::string>& keys = a.tables.sortkeys;
         const int d = a.settings.biasdirection;
+        RunFailures failures(a);
         bool inorder = true;
         for (std::int32_t i = 1; i <= b.nterms; ++i) {
             const std::int32_t status = b.status[static_cast<std::size_t>(i)];
@@ -101,8 +104,8 @@ std::int32_t biasarrange(Analysis& a, const BiasState& b, const std::string& cod
             std::string key;
             for (char c : codes) {
                 switch (c) {
-                    case 'N': key += swaphexbytes32(a, int32tohex(i)); break;
-                    case 'n': key += swaphexbytes32(a, int32tohex(-i)); break;
+                    case 'N': key += swaphexbytes32(failures, int32tohex(i)); break;
+                    case 'n': key += swaphexbytes32(failures, int32tohex(-i)); break;
                     case 'A':
                     case 'a':
                         if (elements.empty()) elements = termelements(b, i);

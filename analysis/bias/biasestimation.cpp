@@ -6,6 +6,7 @@
 
 #include "analysis/bias/biaskeys.h"
 #include "analysis/bias/biaspass.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/modelkernel.h"
@@ -228,10 +229,11 @@ void iterationend(Analysis& a, const BiasState& b, const IterationLayout& layout
         const double sd = std::sqrt(it.sizes.sums[0] / it.sizes.count);
         std::string line;
         int position = 1;
-        edittext(a, line, layout.lineeditword, position, b.facetlabel);
-        editdouble(a, line, layout.lineeditword, position, it.sizes.means[0]);
-        editdouble(a, line, layout.lineeditword, position, sd);
-        editdouble(a, line, layout.lineeditword, position, it.sizes.count);
+        RunFailures failures(a);
+        edittext(failures, s.utf8encoded, line, layout.lineeditword, position, b.facetlabel);
+        editdouble(failures, line, layout.lineeditword, position, it.sizes.means[0]);
+        editdouble(failures, line, layout.lineeditword, position, sd);
+        editdouble(failures, line, layout.lineeditword, position, it.sizes.count);
         for (std::string t = editfield(layout.lineeditword, position); !t.empty(); t = editfield(layout.lineeditword, position))
             line += t;
         if (stopping(a)) return;

@@ -58,16 +58,11 @@ void loadarrangement(BiasChoices& c, const std::string& codes) {
 
 }  // namespace
 
-BiasChoices biasload(const Analysis& a, const DialogState& d) {
+BiasChoices biasload(const Settings& s, const ModelArrays& m, const DialogState& d) {
     BiasChoices c;
     loadarrangement(c, d.biasarrange);
-    const ModelArrays& m = a.arrays;
     const std::int16_t n = m.nfacets;
-    for (std::int32_t f = 1; f <= n; ++f) {
-        const std::string label = static_cast<std::size_t>(f) < m.facetlabel.size() ? m.facetlabel[f] : "";
-        c.facets.push_back(ltrimblanks(numbertext(f)) + " " +
-                           utf8substitute(label, a.settings.utf8encoded, a.settings.utf8sub));
-    }
+    for (std::int32_t f = 1; f <= n; ++f) c.facets.push_back(facetitem(s, m, f));
     c.upper.assign(c.facets.size(), false);
     c.lower.assign(c.facets.size(), false);
     std::int32_t first = d.biasterm1, second = d.biasterm2;
@@ -85,7 +80,6 @@ BiasChoices biasload(const Analysis& a, const DialogState& d) {
     if (first >= 1 && first <= n) checkonly(c.upper, first);
     if (second >= 1 && second <= n) checkonly(c.lower, second);
     c.reportfacet = set ? first : 1;
-    const Settings& s = a.settings;
     c.barchart = s.barchart > 0;
     c.excel13 = d.biasplot13 != 0;
     c.excel14 = d.biasplot14 != 0;

@@ -13,6 +13,8 @@ namespace kelvor {
 
 struct Analysis;
 struct DialogState;
+struct ModelArrays;
+struct Settings;
 
 struct BiasChoices {
     std::vector<std::string> facets;           // the items of both lists
@@ -25,7 +27,8 @@ struct BiasChoices {
     std::string zsize, zsig, iterations, element;
 };
 
-BiasChoices biasload(const Analysis& a, const DialogState& d);
+// The choices as the settings, the facets and the dialog's memory leave them.
+BiasChoices biasload(const Settings& s, const ModelArrays& m, const DialogState& d);
 // The rule of both lists: the clicked item alone is checked. A click in the
 // upper list makes its facet the report facet.
 void biaslistclick(BiasChoices& c, bool upperlist, std::size_t clicked);

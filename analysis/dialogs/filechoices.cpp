@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analysis/state/analysis.h"
 #include "analysis/dialogs/boxnumbers.h"
 #include "analysis/dialogs/dialogservices.h"
 #include "analysis/spec/quotecodes.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
@@ -16,12 +18,6 @@ namespace kelvor {
 namespace {
 
 std::string digits(std::int32_t n) { return ltrimblanks(numbertext(n)); }
-
-std::string facetlabeltext(const Analysis& a, std::int32_t f) {
-    const auto& labels = a.arrays.facetlabel;
-    const std::string label = f >= 0 && static_cast<std::size_t>(f) < labels.size() ? labels[f] : "";
-    return utf8substitute(label, a.settings.utf8encoded, a.settings.utf8sub);
-}
 
 template <class V>
 auto cellof(const V& v, std::int32_t i) -> typename V::value_type {
@@ -57,15 +53,14 @@ void layoutoptions(Settings& s, const LayoutChoices& c) {
     s.qm = c.quote ? quotechar(c.quotechar) : "";
 }
 
-ScoreChoices scoreload(const Analysis& a) {
+ScoreChoices scoreload(const Settings& s, const ModelArrays& m) {
     ScoreChoices c;
     c.facets.items.push_back("All");
-    for (std::int32_t f = 1; f <= a.arrays.nfacets; ++f)
-        c.facets.items.push_back(digits(f) + " " + facetlabeltext(a, f));
+    for (std::int32_t f = 1; f <= m.nfacets; ++f) c.facets.items.push_back(facetitem(s, m, f));
     c.facets.checked.assign(c.facets.items.size(), false);
     c.facets.checked[0] = true;
-    c.layout = layoutload(a.settings);
-    c.showunobserved = a.settings.omitunobserved == "N";
+    c.layout = layoutload(s);
+    c.showunobserved = s.omitunobserved == "N";
     return c;
 }
 
@@ -189,19 +184,18 @@ std::int16_t responseselection(bool used, bool unused) {
     return static_cast<std::int16_t>(2 * (used ? 1 : 0) + (unused ? 1 : 0));
 }
 
-QuillmarChoices quillmarload(const Analysis& a) {
+QuillmarChoices quillmarload(const Settings& s, const ModelArrays& m, const ModelTables& models) {
     QuillmarChoices c;
-    const ModelArrays& m = a.arrays;
     for (std::int32_t f = 1; f <= m.nfacets; ++f) {
         if (cellof(m.labelwidth, f) <= 0) continue;
-        c.items.push_back(digits(f) + " " + facetlabeltext(a, f));
+        c.items.push_back(facetitem(s, m, f));
         c.facets.push_back(f);
     }
     c.rows.assign(c.items.size(), false);
     c.columns.assign(c.items.size(), false);
     if (!c.rows.empty()) c.rows[0] = true;
     if (c.columns.size() > 1) c.columns[1] = true;
-    if (a.models.scaleinuse == 1) {
+    if (models.scaleinuse == 1) {
         const std::int32_t scale = cellof(m.scaleorderlist, 1);
         const std::int32_t statement = cellof(m.scalemodel, scale);
         c.structureenabled = cellof(m.scaletop, scale) > 1 && cellof(m.modeltype, statement) == 0;

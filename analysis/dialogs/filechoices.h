@@ -11,7 +11,8 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct ModelArrays;
+struct ModelTables;
 struct Settings;
 class DialogServices;
 
@@ -33,7 +34,7 @@ struct ScoreChoices {
     LayoutChoices layout;
     bool showunobserved = false;
 };
-ScoreChoices scoreload(const Analysis& a);
+ScoreChoices scoreload(const Settings& s, const ModelArrays& m);
 // Ticking a facet unticks "All"; ticking "All" unticks every facet.
 void scorelistclick(CheckList& list, std::size_t clicked);
 // Writes the settings; returns the selection text, "1" per chosen facet
@@ -84,7 +85,7 @@ struct QuillmarChoices {
     bool structureenabled = false;
     int data = 1;  // 1 first, 2 last, 3 sum of datapoints, 4 no data; 0 none chosen
 };
-QuillmarChoices quillmarload(const Analysis& a);
+QuillmarChoices quillmarload(const Settings& s, const ModelArrays& m, const ModelTables& models);
 OptionResult quillmaroptions(const QuillmarChoices& c);
 
 // Anchor file: flag, data and current-settings texts for anchorsout.

@@ -94,7 +94,7 @@ SubsetForm::SubsetForm(DialogContext context, QWidget* parent)
 QuillmarForm::QuillmarForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Quillmar Control, Data & Anchor File Creation",
                   "Quillmar Control, Data & Anchor File Creation", 284, parent) {
-    const QuillmarChoices c = quillmarload(context_.a);
+    const QuillmarChoices c = quillmarload(context_.a.settings, context_.a.arrays, context_.a.models);
     facets_ = c.facets;
     body()->addWidget(new QLabel("Select facets for rows:", this));
     rows = new QListWidget(this);
@@ -275,7 +275,7 @@ std::vector<bool> ResidualFieldsForm::ticks() const { return tickedof(fields); }
 
 ScoreFileForm::ScoreFileForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Score file Request", "Score and Measure Files", 267, parent) {
-    const ScoreChoices c = scoreload(context_.a);
+    const ScoreChoices c = scoreload(context_.a.settings, context_.a.arrays);
     body()->addWidget(new QLabel("Select Facets:", this));
     list = new QListWidget(this);
     fillchecklist(list, c.facets.items, c.facets.checked);

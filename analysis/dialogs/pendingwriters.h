@@ -7,10 +7,10 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct ReportState;
 
 // Multiplies Table 8's curve range (user units) by new / old, a Uscale of 0
 // counting as 1; a change of direction turns it, the low end kept first.
-void uscalerescale(Analysis& a, float olduscale, float newuscale);
+void uscalerescale(ReportState& report, float olduscale, float newuscale);
 
 }  // namespace kelvor

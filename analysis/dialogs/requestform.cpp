@@ -91,7 +91,7 @@ DataSummaryForm::DataSummaryForm(DialogContext context, QWidget* parent)
 
 MeasurementReportsForm::MeasurementReportsForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Table 7 Request", "Table 7: Facet Measure Report", 97, parent) {
-    const MeasurementReportsChoices c = loadmeasurementchoices(context_.a);
+    const MeasurementReportsChoices c = loadmeasurementchoices(context_.a.settings, context_.a.arrays);
     body()->addWidget(new QLabel("Select Facet:", this));
     list = new QListWidget(this);
     for (std::size_t i = 0; i < c.facets.items.size(); ++i) {

@@ -248,10 +248,10 @@ FormState t8request(DialogContext& c, const ScaleStatisticsChoices& choices, Des
     return send(c, "Table 8", withcodes(o.text), "Table 8 (" + o.text + ")", where);
 }
 
-void biascountstart(const Analysis& a, DialogState& d) {
+void biascountstart(const Settings& s, const ModelArrays& m, DialogState& d) {
     if (d.biascount >= 0) return;
-    const bool ran = a.settings.biasdirection != 0 && !a.settings.arrange.empty();
-    d.biascount = ran ? static_cast<std::int32_t>(biasselections(a.arrays).size()) - 1 : -1;
+    const bool ran = s.biasdirection != 0 && !s.arrange.empty();
+    d.biascount = ran ? static_cast<std::int32_t>(biasselections(m).size()) - 1 : -1;
 }
 
 FormState biasrequest(DialogContext& c, const BiasChoices& choices, Destination where) {
@@ -266,7 +266,7 @@ FormState biasrequest(DialogContext& c, const BiasChoices& choices, Destination 
     // The dialogs count their bias analyses, so that each carries the next
     // table numbers, and remember the facet pair.
     spec.writer = [&a, &d, r = spec.request](const std::string& path) mutable {
-        biascountstart(a, d);
+        biascountstart(a.settings, a.arrays, d);
         d.biascount += 1;
         d.nbiasterm = 2;
         r.bias.tablesub = d.biascount;

@@ -37,7 +37,7 @@ FormState t7request(DialogContext& c, const MeasurementReportsChoices& choices, 
 FormState t8request(DialogContext& c, const ScaleStatisticsChoices& choices, Destination where);
 // Counts the run's own bias analyses once, so that the dialog's tables
 // carry the next numbers.
-void biascountstart(const Analysis& a, DialogState& d);
+void biascountstart(const Settings& s, const ModelArrays& m, DialogState& d);
 FormState biasrequest(DialogContext& c, const BiasChoices& choices, Destination where);
 
 FormState anchorrequest(DialogContext& c, const AnchorChoices& choices, Destination where);

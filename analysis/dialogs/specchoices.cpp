@@ -14,10 +14,10 @@ namespace kelvor {
 
 namespace {
 
-std::string facetlist(const Analysis& a, bool positive) {
+std::string facetlist(const ModelArrays& m, bool positive) {
     std::string text;
-    const auto& flags = a.arrays.positive;
-    for (std::int32_t f = 1; f <= a.arrays.nfacets; ++f) {
+    const auto& flags = m.positive;
+    for (std::int32_t f = 1; f <= m.nfacets; ++f) {
         const bool on = static_cast<std::size_t>(f) < flags.size() && flags[f] != 0;
         if (on != positive) continue;
         text += (text.empty() ? "" : ", ") + ltrimblanks(numbertext(f));
@@ -27,8 +27,7 @@ std::string facetlist(const Analysis& a, bool positive) {
 
 }  // namespace
 
-SpecChoices specload(const Analysis& a) {
-    const Settings& s = a.settings;
+SpecChoices specload(const Settings& s, const ModelArrays& m) {
     SpecChoices c;
     c.title = s.title;
     c.juxtapose = ltrimblanks(numbertext(s.juxtapose));
@@ -40,8 +39,8 @@ SpecChoices specload(const Analysis& a) {
     c.ascii = s.ascii == "N" ? 'N' : s.ascii == "W" ? 'W' : 'Y';
     c.realerrors = s.standarderror != 0;
     c.boxes = s.boxshow == "Y";
-    c.positive = facetlist(a, true);
-    c.negative = facetlist(a, false);
+    c.positive = facetlist(m, true);
+    c.negative = facetlist(m, false);
     return c;
 }
 
@@ -64,8 +63,7 @@ std::vector<std::int32_t> facetnumbers(const std::string& text, std::int32_t nfa
     return numbers;
 }
 
-void standarderrorswitch(Analysis& a, bool toreal) {
-    ModelArrays& m = a.arrays;
+void standarderrorswitch(ModelArrays& m, bool toreal) {
     for (std::int32_t e = 1; e <= m.elemslots && static_cast<std::size_t>(e) < m.elemstats.size(); ++e) {
         ElementStats& st = m.elemstats[e];
         if (!(st.infit > 1)) continue;
@@ -82,7 +80,7 @@ void specapply(Analysis& a, const SpecChoices& c) {
     s.ascii = std::string(1, c.ascii);
     const float uscale = static_cast<float>(boxnumber(c.uscale));
     if (uscale > 0 && uscale != s.uscale) {
-        uscalerescale(a, s.uscale, uscale);
+        uscalerescale(a.report, s.uscale, uscale);
         if (stopping(a)) return;
         s.uscale = uscale;
     }
@@ -90,10 +88,10 @@ void specapply(Analysis& a, const SpecChoices& c) {
     s.lefthand = c.lefthand ? -1 : 0;
     s.totalscore = c.totalscore ? -1 : 0;
     if (c.realerrors && s.standarderror == 0) {
-        standarderrorswitch(a, true);
+        standarderrorswitch(a.arrays, true);
         s.standarderror = -1;
     } else if (!c.realerrors && s.standarderror == -1) {
-        standarderrorswitch(a, false);
+        standarderrorswitch(a.arrays, false);
         s.standarderror = 0;
     }
     s.boxshow = c.boxes ? "Y" : "N";

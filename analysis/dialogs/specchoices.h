@@ -9,6 +9,8 @@
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
+struct Settings;
 
 struct SpecChoices {
     std::string title, juxtapose, umean, uscale, udecimals;
@@ -19,7 +21,7 @@ struct SpecChoices {
     std::string positive, negative;  // facet lists "1, 3"
 };
 
-SpecChoices specload(const Analysis& a);
+SpecChoices specload(const Settings& s, const ModelArrays& m);
 // The OK write-back. A Uscale change rescales the graph data first.
 void specapply(Analysis& a, const SpecChoices& c);
 
@@ -28,6 +30,6 @@ void specapply(Analysis& a, const SpecChoices& c);
 std::vector<std::int32_t> facetnumbers(const std::string& text, std::int32_t nfacets);
 // Multiplies (to real) or divides (to model) the standard error of every
 // element whose infit mean-square is above 1 by its square root.
-void standarderrorswitch(Analysis& a, bool toreal);
+void standarderrorswitch(ModelArrays& m, bool toreal);
 
 }  // namespace kelvor

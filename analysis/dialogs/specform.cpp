@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "analysis/state/analysis.h"
 #include "analysis/dialogs/dialogservices.h"
 #include "analysis/dialogs/formwidgets.h"
 
@@ -36,7 +37,7 @@ std::string text(const QLineEdit* box) { return box->text().toStdString(); }
 SpecForm::SpecForm(Analysis& a, DialogServices& services, QWidget* parent) : QDialog(parent) {
     setModal(false);
     setWindowTitle("Modify Output Specifications: F1 for Help");
-    const SpecChoices c = specload(a);
+    const SpecChoices c = specload(a.settings, a.arrays);
     auto* top = new QVBoxLayout(this);
     title = addtextrow(this, top, "Title: heading line on each output table:", c.title);
     juxtapose = addtextrow(this, top,

@@ -23,12 +23,6 @@ auto cellof(const V& v, std::int32_t i) -> typename V::value_type {
     return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : typename V::value_type{};
 }
 
-std::string facetitem(const Analysis& a, std::int32_t f) {
-    const Settings& s = a.settings;
-    return ltrimblanks(numbertext(f)) + " " +
-           utf8substitute(cellof(a.arrays.facetlabel, f), s.utf8encoded, s.utf8sub);
-}
-
 // The text before the first blank of a list item.
 std::string itemhead(const std::string& item) { return item.substr(0, item.find(' ')); }
 
@@ -111,14 +105,18 @@ void tablelistclick(CheckList& list, std::size_t clicked) {
     else if (!on[clicked]) on[clicked] = true;
 }
 
-MeasurementReportsChoices loadmeasurementchoices(const Analysis& a) {
+std::string facetitem(const Settings& s, const ModelArrays& m, std::int32_t f) {
+    return ltrimblanks(numbertext(f)) + " " + utf8substitute(cellof(m.facetlabel, f), s.utf8encoded, s.utf8sub);
+}
+
+MeasurementReportsChoices loadmeasurementchoices(const Settings& s, const ModelArrays& m) {
     MeasurementReportsChoices c;
-    c.showunobserved = a.settings.omitunobserved == "N";
+    c.showunobserved = s.omitunobserved == "N";
     c.facets.items.push_back("All");
-    const std::int16_t inter = a.settings.interrater.empty() ? 0 : a.settings.interrater[0];
-    for (std::int32_t f = 1; f <= a.arrays.nfacets; ++f) {
-        if (cellof(a.arrays.labelwidth, f) <= 0) continue;
-        c.facets.items.push_back(facetitem(a, f) + (f == inter ? " (inter-rater)" : ""));
+    const std::int16_t inter = s.interrater.empty() ? 0 : s.interrater[0];
+    for (std::int32_t f = 1; f <= m.nfacets; ++f) {
+        if (cellof(m.labelwidth, f) <= 0) continue;
+        c.facets.items.push_back(facetitem(s, m, f) + (f == inter ? " (inter-rater)" : ""));
     }
     c.facets.checked.assign(c.facets.items.size(), false);
     c.facets.checked[0] = true;

@@ -2,13 +2,19 @@
 // The choices of the Table 4, 6, 7 and 8 request dialogs: how the settings
 // fill them when a dialog loads, and how they become settings or the table
 // writer's argument when an output button is pressed.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
 struct Settings;
+
+// A facet as the dialogs list it: its number, a blank and its label as the
+// UTF8encoded= setting shows it ("2 Judges").
+std::string facetitem(const Settings& s, const ModelArrays& m, std::int32_t f);
 
 // A message an option routine shows instead of going on.
 struct OptionMessage {
@@ -62,7 +68,7 @@ struct MeasurementReportsChoices {
     bool measure = true, number = false, label = false, fit = false;
     bool showunobserved = false;
 };
-MeasurementReportsChoices loadmeasurementchoices(const Analysis& a);
+MeasurementReportsChoices loadmeasurementchoices(const Settings& s, const ModelArrays& m);
 // The arrangement codes (mN, 2AN, ...), or empty with a message.
 OptionResult t7options(Settings& s, const MeasurementReportsChoices& c);
 

@@ -145,7 +145,7 @@ ScaleStatisticsChoices ScaleStatisticsForm::choices() const {
 
 BiasForm::BiasForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Bias/Interaction Request", "Bias/Interaction Reporting", 316, parent) {
-    const BiasChoices c = biasload(context_.a, context_.state);
+    const BiasChoices c = biasload(context_.a.settings, context_.a.arrays, context_.state);
     reportfacet_ = c.reportfacet;
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;

@@ -7,7 +7,6 @@
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/specoutput.h"
-#include "analysis/report/labelslisting.h"
 #include "analysis/report/speclines.h"
 #include "analysis/report/speclisting.h"
 #include "analysis/spec/keywordcodes.h"
@@ -81,6 +80,25 @@ bool copyspecification(Analysis& a, const std::string& settings, bool commanduni
 }
 
 }  // namespace
+
+void modelsout(Analysis& a) {
+    try {
+        if (a.specout.scalenameprefix.empty()) newscalename(a.arrays, a.specout);
+        specfilelines(a, kAnchorFile, anchormodellines(a.arrays, a.models, a.specout.scalenameprefix));
+    } catch (const std::exception& x) {
+        internalerror(a, traptext("modelsout", 0, 0, x.what()));
+    }
+}
+
+void scalesout(Analysis& a, const std::string& flag) {
+    try {
+        if (a.specout.scalenameprefix.empty()) newscalename(a.arrays, a.specout);
+        specfilelines(a, kAnchorFile,
+                      anchorscalelines(a.arrays, a.models, a.settings, a.specout.scalenameprefix, flag));
+    } catch (const std::exception& x) {
+        internalerror(a, traptext("scalesout", 0, 0, x.what()));
+    }
+}
 
 CopyAction copyaction(const std::string& line, bool& modelsblock, char altseparator) {
     const std::size_t start = line.find_first_not_of(' ');

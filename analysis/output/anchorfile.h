@@ -9,6 +9,8 @@ namespace kelvor {
 
 struct Analysis;
 struct ModelArrays;
+struct ModelTables;
+struct Settings;
 struct SpecOutput;
 
 // Writes the file to file 4 (opened by the caller) or, in screen mode, to the
@@ -21,11 +23,20 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
                 const std::string& settings);
 
 // The Models= block: one line per rating-scale instance naming its own scale
-// in the file, then the statements of "#" and missing-data models as given.
-void modelsout(Analysis& a);
+// in the file (`scaleprefix` and the scale's place), then the statements of
+// "#" and missing-data models as given.
+std::vector<std::string> anchormodellines(const ModelArrays& m, const ModelTables& models,
+                                          const std::string& scaleprefix);
 
 // The rating-scale blocks: one Rating (or partial credit) scale= per scale in
-// use, with its category values, then the definitions no scale stands for.
+// use, named by `scaleprefix` and its place, with its category values (`flag`
+// after each value), then the definitions no scale stands for.
+std::vector<std::string> anchorscalelines(const ModelArrays& m, const ModelTables& models, const Settings& s,
+                                          const std::string& scaleprefix, const std::string& flag);
+
+// Write the blocks to file 4 or, in screen mode, to the report line, after
+// choosing the stem of the scale names when the run has none yet.
+void modelsout(Analysis& a);
 void scalesout(Analysis& a, const std::string& flag);
 
 // "RS", its last letter stepped (past "Z" a letter is appended) until no

@@ -1,11 +1,13 @@
 // The Models= block of the anchor file and the stem of its scale names.
-#include <exception>
+#include <string>
+#include <vector>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/output/anchorfile.h"
 #include "analysis/report/speclines.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/specoutputstate.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
@@ -22,20 +24,19 @@ std::string field(const ModelArrays& r, std::int32_t f, std::int32_t m) {
 
 // The scale text a statement names: its Rating scale= definition's name, or
 // its scale field when it names none.
-std::string ownscale(const Analysis& a, std::int32_t m) {
-    const ModelArrays& r = a.arrays;
+std::string ownscale(const ModelArrays& r, std::int32_t m) {
     const std::int32_t d = cell(r.modeldefinition, m, std::int32_t{-1});
-    if (d >= 0 && static_cast<std::size_t>(d) < a.arrays.ratingscales.size())
-        return a.arrays.ratingscales[static_cast<std::size_t>(d)][kScaleName];
+    if (d >= 0 && static_cast<std::size_t>(d) < r.ratingscales.size())
+        return r.ratingscales[static_cast<std::size_t>(d)][kScaleName];
     return field(r, r.scalefield, m);
 }
 
 // The line of instance k of statement m: the terms with each "#" replaced by
 // the instance's element number, the scale of the instance as this file
-// names it, the weight and last fields; then the statement's own scale.
-std::string instanceline(const Analysis& a, std::int32_t m, std::int32_t k,
+// names it (`scaleprefix` and its place), the weight and last fields; then
+// the statement's own scale.
+std::string instanceline(const ModelArrays& r, const std::string& scaleprefix, std::int32_t m, std::int32_t k,
                          const std::vector<std::int32_t>& position, const std::string& own) {
-    const ModelArrays& r = a.arrays;
     std::string line;
     for (std::int32_t p = 1; p <= r.activepositions; ++p) {
         std::string term = ltrimblanks(field(r, p, m));
@@ -46,7 +47,7 @@ std::string instanceline(const Analysis& a, std::int32_t m, std::int32_t k,
         line += term + ",";
     }
     const std::int32_t place = cell(position, cell(r.instancescale, k, std::int32_t{-1}), std::int32_t{-1});
-    line += place >= 0 ? a.specout.scalenameprefix + std::to_string(place) : own;
+    line += place >= 0 ? scaleprefix + std::to_string(place) : own;
     line += "," + field(r, r.weightfield, m) + "," + field(r, r.lastfield, m);
     return withouttrailingcommas(line) + " ; " + own;
 }
@@ -84,46 +85,37 @@ void newscalename(const ModelArrays& m, SpecOutput& specout) {
     specout.scalenameprefix = newscalename(names);
 }
 
-void modelsout(Analysis& a) {
-    try {
-        const ModelArrays& r = a.arrays;
-        if (a.specout.scalenameprefix.empty()) newscalename(a.arrays, a.specout);
-
-        // The output position of each scale in use, -1 for the others.
-        std::vector<std::int32_t> position(r.nscales >= 0 ? static_cast<std::size_t>(r.nscales) + 1 : 0, -1);
-        for (std::int32_t i = a.models.scaleinuse; i >= 1; --i) {
-            const std::int32_t s = cell(r.scaleorderlist, i, std::int32_t{-1});
-            if (s >= 0 && static_cast<std::size_t>(s) < position.size()) position[static_cast<std::size_t>(s)] = i;
-        }
-
-        auto out = [&a](const std::string& line) {
-            specfileline(a, kAnchorFile, line);
-            return !stopping(a);
-        };
-        if (!out("Models =")) return;
-        for (std::int32_t m = 0; m <= r.nmodels; ++m) {
-            const std::string own = ownscale(a, m);
-            const std::int32_t instance = cell(r.modelinstance, m, std::int32_t{-2});
-            if (instance >= 0) {
-                if (!out(instanceline(a, m, instance, position, own))) return;
-            } else if (instance == -1) {
-                for (std::int32_t k = 0; k <= r.ninstances; ++k)
-                    if (cell(r.instancemodel, k, std::int32_t{-1}) == m)
-                        if (!out(instanceline(a, m, k, position, own))) return;
-            }
-            // The statement itself still serves elements that its instances
-            // above do not name, and a missing-data statement has none.
-            if (hashmodel(r, m) || cell(r.modeltype, m) == -1) {
-                std::string line;
-                for (std::int32_t p = 1; p <= r.activepositions; ++p) line += field(r, p, m) + ",";
-                line += own + "," + field(r, r.weightfield, m) + "," + field(r, r.lastfield, m);
-                if (!out(line)) return;
-            }
-        }
-        out("*");
-    } catch (const std::exception& x) {
-        internalerror(a, traptext("modelsout", 0, 0, x.what()));
+std::vector<std::string> anchormodellines(const ModelArrays& r, const ModelTables& models,
+                                          const std::string& scaleprefix) {
+    // The output position of each scale in use, -1 for the others.
+    std::vector<std::int32_t> position(r.nscales >= 0 ? static_cast<std::size_t>(r.nscales) + 1 : 0, -1);
+    for (std::int32_t i = models.scaleinuse; i >= 1; --i) {
+        const std::int32_t s = cell(r.scaleorderlist, i, std::int32_t{-1});
+        if (s >= 0 && static_cast<std::size_t>(s) < position.size()) position[static_cast<std::size_t>(s)] = i;
     }
+
+    std::vector<std::string> lines = {"Models ="};
+    for (std::int32_t m = 0; m <= r.nmodels; ++m) {
+        const std::string own = ownscale(r, m);
+        const std::int32_t instance = cell(r.modelinstance, m, std::int32_t{-2});
+        if (instance >= 0) {
+            lines.push_back(instanceline(r, scaleprefix, m, instance, position, own));
+        } else if (instance == -1) {
+            for (std::int32_t k = 0; k <= r.ninstances; ++k)
+                if (cell(r.instancemodel, k, std::int32_t{-1}) == m)
+                    lines.push_back(instanceline(r, scaleprefix, m, k, position, own));
+        }
+        // The statement itself still serves elements that its instances
+        // above do not name, and a missing-data statement has none.
+        if (hashmodel(r, m) || cell(r.modeltype, m) == -1) {
+            std::string line;
+            for (std::int32_t p = 1; p <= r.activepositions; ++p) line += field(r, p, m) + ",";
+            line += own + "," + field(r, r.weightfield, m) + "," + field(r, r.lastfield, m);
+            lines.push_back(line);
+        }
+    }
+    lines.push_back("*");
+    return lines;
 }
 
 }  // namespace kelvor

@@ -1,13 +1,17 @@
 // The rating-scale blocks of the anchor file.
-#include <exception>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/userunits.h"
 #include "analysis/output/anchorfile.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/speclines.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 
@@ -40,26 +44,25 @@ std::vector<CategoryEntry> categoryentries(const std::string& list, std::size_t 
     return entries;
 }
 
-class ScaleWriter {
+// The lines of the blocks, each without its trailing blanks and commas.
+class ScaleLines {
 public:
-    ScaleWriter(Analysis& a, const std::string& flag) : a_(a), flag_(flag) {}
+    ScaleLines(const ModelArrays& r, const Settings& s, const std::string& scaleprefix, const std::string& flag)
+        : r_(r), s_(s), scaleprefix_(scaleprefix), flag_(flag) {}
 
-    bool line(const std::string& text) {
-        specfileline(a_, kAnchorFile, withouttrailingcommas(text));
-        return !stopping(a_);
-    }
+    void line(const std::string& text) { lines.push_back(withouttrailingcommas(text)); }
 
     // The block of the scale at output position i. Marks the definition it
     // comes from.
-    bool scaleblock(std::int32_t i, std::vector<bool>& marked) {
-        const ModelArrays& r = a_.arrays;
+    void scaleblock(std::int32_t i, std::vector<bool>& marked) {
+        const ModelArrays& r = r_;
         const std::int32_t s = cell(r.scaleorderlist, i, std::int32_t{-1});
         const std::int32_t m = cell(r.scalemodel, s, std::int32_t{-1});
         const std::int16_t type = cell(r.modeltype, m);
         const std::int32_t d = cell(r.modeldefinition, m, std::int32_t{-1});
         const bool defined = d >= 0 && static_cast<std::size_t>(d) < r.ratingscales.size();
 
-        std::string header = "Rating (or partial credit) scale = " + a_.specout.scalenameprefix + std::to_string(i);
+        std::string header = "Rating (or partial credit) scale = " + scaleprefix_ + std::to_string(i);
         if (defined) {
             const auto& def = r.ratingscales[static_cast<std::size_t>(d)];
             header += "," + def[kScaleCode] + "," + def[kScaleOptions] + " ; " + def[kScaleName];
@@ -70,7 +73,7 @@ public:
                 f >= 0 && static_cast<std::size_t>(f) < r.modelfields.size() ? cell(r.modelfields[static_cast<std::size_t>(f)], m) : "";
             header += "," + scale + ",G,O";
         }
-        if (!line(header)) return false;
+        line(header);
 
         // Labels and fourth fields of the codes -1..maxdatacode (entry 0 is code -1).
         const std::int32_t codes = r.maxdatacode + 2;
@@ -98,40 +101,39 @@ public:
             }
         }
 
-        if (named(-1) && !line(" -1= " + entry(-1).label + ",,," + entry(-1).fourth)) return false;
-        if (type != 0) return countblock(s, low, high, entry);
-        return ratingblock(s, low, high, entry);
+        if (named(-1)) line(" -1= " + entry(-1).label + ",,," + entry(-1).fourth);
+        if (type != 0)
+            countblock(s, low, high, entry);
+        else
+            ratingblock(s, low, high, entry);
     }
+
+    std::vector<std::string> lines;
 
 private:
     template <typename Entry>
-    bool countblock(std::int32_t s, std::int32_t low, std::int32_t high, Entry entry) {
-        const ModelArrays& r = a_.arrays;
+    void countblock(std::int32_t s, std::int32_t low, std::int32_t high, Entry entry) {
+        const ModelArrays& r = r_;
         const CategoryEntry zero = entry(0);
-        if (!line("0=" + zero.label + "," + plainnumber(at2(r.scaleparam, s, 0, 1.0f)) + "," + flag_ + "," +
-                  zero.fourth))
-            return false;
+        line("0=" + zero.label + "," + plainnumber(at2(r.scaleparam, s, 0, 1.0f)) + "," + flag_ + "," + zero.fourth);
         for (std::int32_t k = low; k <= high; ++k) {
             if (k == 0) continue;
             const CategoryEntry c = entry(k);
-            if ((!c.label.empty() || !c.fourth.empty()) &&
-                !line(numbertext(k) + "=" + c.label + ",,," + c.fourth))
-                return false;
+            if (!c.label.empty() || !c.fourth.empty()) line(numbertext(k) + "=" + c.label + ",,," + c.fourth);
         }
-        return line("*");
+        line("*");
     }
 
     template <typename Entry>
-    bool ratingblock(std::int32_t s, std::int32_t low, std::int32_t high, Entry entry) {
-        const ModelArrays& r = a_.arrays;
+    void ratingblock(std::int32_t s, std::int32_t low, std::int32_t high, Entry entry) {
+        const ModelArrays& r = r_;
         std::string thresholds;
         bool unobservedbefore = false;
         for (std::int32_t k = low; k <= high; ++k) {
             const std::int16_t c = k <= r.maxcategory ? at2(r.catmap, s, k, std::int16_t{-1}) : std::int16_t{-1};
             const CategoryEntry e = entry(k);
             if (c < 0) {
-                if ((!e.label.empty() || !e.fourth.empty()) && !line(numbertext(k) + "=" + e.label + ",,," + e.fourth))
-                    return false;
+                if (!e.label.empty() || !e.fourth.empty()) line(numbertext(k) + "=" + e.label + ",,," + e.fourth);
                 continue;
             }
             float value = 0;
@@ -147,16 +149,18 @@ private:
                     unobservedbefore = false;
                 }
             }
-            const std::string number = plainnumber(userdifference(a_.settings, value));
-            if (!line(numbertext(k) + "=" + e.label + "," + number + "," + flag_ + "," + e.fourth)) return false;
+            const std::string number = plainnumber(userdifference(s_, value));
+            line(numbertext(k) + "=" + e.label + "," + number + "," + flag_ + "," + e.fourth);
             thresholds += (thresholds.empty() ? "" : ", ") + number;
         }
-        if (thresholds != "0" && !line(" ; Rasch-Andrich Thresholds =" + thresholds)) return false;
-        return line("*");
+        if (thresholds != "0") line(" ; Rasch-Andrich Thresholds =" + thresholds);
+        line("*");
     }
 
-    Analysis& a_;
-    std::string flag_;
+    const ModelArrays& r_;
+    const Settings& s_;
+    const std::string& scaleprefix_;
+    const std::string& flag_;
 };
 
 bool hashterms(const ModelArrays& r, std::int32_t m) {
@@ -169,48 +173,39 @@ bool hashterms(const ModelArrays& r, std::int32_t m) {
 
 }  // namespace
 
-void scalesout(Analysis& a, const std::string& flag) {
-    try {
-        const ModelArrays& r = a.arrays;
-        const ModelTables& t = a.models;
-        if (a.specout.scalenameprefix.empty()) newscalename(a.arrays, a.specout);
-        const std::size_t definitions =
-            std::min(r.ratingscales.size(), static_cast<std::size_t>(r.nratingscales + 1 > 0 ? r.nratingscales + 1 : 0));
-        std::vector<bool> marked(r.ratingscales.size(), false);
+std::vector<std::string> anchorscalelines(const ModelArrays& r, const ModelTables& models, const Settings& s,
+                                          const std::string& scaleprefix, const std::string& flag) {
+    const std::size_t definitions =
+        std::min(r.ratingscales.size(), static_cast<std::size_t>(r.nratingscales + 1 > 0 ? r.nratingscales + 1 : 0));
+    std::vector<bool> marked(r.ratingscales.size(), false);
 
-        ScaleWriter out(a, flag);
-        for (std::int32_t i = 1; i <= t.scaleinuse; ++i)
-            if (!out.scaleblock(i, marked)) return;
+    ScaleLines out(r, s, scaleprefix, flag);
+    for (std::int32_t i = 1; i <= models.scaleinuse; ++i) out.scaleblock(i, marked);
 
-        // Definitions no scale of this file stands for, and those a "#"
-        // statement still names, as they were given.
-        std::vector<bool> named(definitions, false);
-        for (std::int32_t m = 0; m <= r.nmodels; ++m) {
-            const std::int32_t d = cell(r.modeldefinition, m, std::int32_t{-1});
-            if (d >= 0 && static_cast<std::size_t>(d) < definitions && hashterms(r, m))
-                named[static_cast<std::size_t>(d)] = true;
-        }
-        for (std::size_t d = 0; d < definitions; ++d) {
-            if (marked[d] && !named[d]) continue;
-            const auto& def = r.ratingscales[d];
-            if (!out.line("Rating (or partial credit) scale = " + def[kScaleName] + "," + def[kScaleCode] + "," +
-                          def[kScaleOptions]))
-                return;
-            const std::int32_t codes = r.maxdatacode + 2;
-            const auto entries =
-                categoryentries(def[kScaleCategories], static_cast<std::size_t>(codes > 0 ? codes : 0));
-            for (std::size_t j = 0; j < entries.size(); ++j) {
-                const CategoryEntry& c = entries[j];
-                if (c.empty()) continue;
-                const std::int32_t k = static_cast<std::int32_t>(j) - 1;
-                if (!out.line(std::to_string(k) + "," + c.label + "," + c.value + "," + c.flag + "," + c.fourth))
-                    return;
-            }
-            if (!out.line("*")) return;
-        }
-    } catch (const std::exception& x) {
-        internalerror(a, traptext("scalesout", 0, 0, x.what()));
+    // Definitions no scale of this file stands for, and those a "#"
+    // statement still names, as they were given.
+    std::vector<bool> named(definitions, false);
+    for (std::int32_t m = 0; m <= r.nmodels; ++m) {
+        const std::int32_t d = cell(r.modeldefinition, m, std::int32_t{-1});
+        if (d >= 0 && static_cast<std::size_t>(d) < definitions && hashterms(r, m))
+            named[static_cast<std::size_t>(d)] = true;
     }
+    for (std::size_t d = 0; d < definitions; ++d) {
+        if (marked[d] && !named[d]) continue;
+        const auto& def = r.ratingscales[d];
+        out.line("Rating (or partial credit) scale = " + def[kScaleName] + "," + def[kScaleCode] + "," +
+                 def[kScaleOptions]);
+        const std::int32_t codes = r.maxdatacode + 2;
+        const auto entries = categoryentries(def[kScaleCategories], static_cast<std::size_t>(codes > 0 ? codes : 0));
+        for (std::size_t j = 0; j < entries.size(); ++j) {
+            const CategoryEntry& c = entries[j];
+            if (c.empty()) continue;
+            const std::int32_t k = static_cast<std::int32_t>(j) - 1;
+            out.line(std::to_string(k) + "," + c.label + "," + c.value + "," + c.flag + "," + c.fourth);
+        }
+        out.line("*");
+    }
+    return std::move(out.lines);
 }
 
 }  // namespace kelvor

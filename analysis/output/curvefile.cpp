@@ -9,7 +9,6 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/output/curvegrid.h"
-#include "analysis/output/handoverkinds.h"
 #include "analysis/output/outputnames.h"
 #include "analysis/report/outputfields.h"
 #include "common/numbertext.h"
@@ -127,7 +126,5 @@ void graphdatafile(Analysis& a, const std::string& workfile, const std::string& 
     for (std::string& line : curvelines(a.arrays, a.models, a.settings, 4, "\t", false, "")) lines.push_back(std::move(line));
     if (!replacefile(a, workfile, lines)) a.report.outputfiles.dropreserved(writing);
 }
-
-void graphfile(Analysis& a) { graphfilekinds(a); }
 
 }  // namespace kelvor

@@ -32,11 +32,6 @@ void curvedata(Analysis& a, const std::string& path, std::int16_t decimals, cons
 // data lines with tabs and 4 decimals.
 void graphdatafile(Analysis& a, const std::string& workfile, const std::string& target);
 
-// Graphfile= at the end of a run, by the kind its name asks for (see
-// graphfilekinds): plain curve data, a workbook, an SPSS file or an R
-// workspace.
-void graphfile(Analysis& a);
-
 // Writes `lines` (each ended by CR LF) to a temporary name beside `path`,
 // then renames it to `path`; false, with the failure shown and error 50
 // pending, when any step fails.

@@ -11,7 +11,8 @@ namespace kelvor {
 struct Analysis;
 struct ModelArrays;
 
-// Graphfile= (name already absolute) by its kind.
+// Graphfile= at the end of a run (name already absolute) by the kind its
+// name asks for: plain curve data, a workbook, an SPSS file or an R workspace.
 void graphfilekinds(Analysis& a);
 
 // The files Scorefile= `setting` writes, as named: one SPSS file, or one

@@ -4,8 +4,7 @@
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/anchorfile.h"
-#include "analysis/report/labelslisting.h"
-#include "analysis/report/speclisting.h"
+#include "analysis/report/speclines.h"
 
 namespace kelvor {
 

@@ -1,6 +1,5 @@
 #include "analysis/report/categorylayout.h"
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/reportlines.h"
 
 namespace kelvor {

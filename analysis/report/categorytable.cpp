@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "analysis/state/analysis.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/reportlines.h"
@@ -37,17 +38,17 @@ std::string counttext(double value, int decimals) { return blanktoend(fixeddoubl
 // One row picture filled field by field.
 class Row {
 public:
-    Row(Analysis& a, const std::string& picture) : a_(a), picture_(picture) {}
+    Row(Analysis& a, const std::string& picture) : a_(a), failures_(a), picture_(picture) {}
     Row& text(const std::string& value) {
-        edittext(a_, line_, picture_, position_, value);
+        edittext(failures_, a_.settings.utf8encoded, line_, picture_, position_, value);
         return *this;
     }
     Row& integer(std::int32_t value) {
-        editlong(a_, line_, picture_, position_, value);
+        editlong(failures_, line_, picture_, position_, value);
         return *this;
     }
     Row& number(float value) {
-        editsingle(a_, line_, picture_, position_, value);
+        editsingle(failures_, line_, picture_, position_, value);
         return *this;
     }
     void write() {
@@ -58,6 +59,7 @@ public:
 
 private:
     Analysis& a_;
+    RunFailures failures_;
     const std::string& picture_;
     std::string line_;
     int position_ = 1;

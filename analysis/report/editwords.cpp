@@ -3,9 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/state/supportsite.h"
+#include "analysis/core/failuresink.h"
 #include "analysis/report/fixedwidth.h"
 #include "common/numbertext.h"
 #include "common/utf8text.h"
@@ -39,16 +37,17 @@ int fielddecimals(const std::string& field) {
     return point == std::string::npos ? 0 : static_cast<int>(field.size() - point - 1);
 }
 
-void missingfield(Analysis& a, const std::string& text) {
-    problemstop(a, text + "  Contact " + kSupportsite);
+// A used-up edit word: failure 12 for a text, 13 for a number.
+void missingfield(FailureSink& failures, int number, const std::string& text) {
+    failures.failure(number, text, "  Contact ");
 }
 
 // A whole number in a number field (shared by editlong and editinteger).
-void wholenumber(Analysis& a, std::string& line, const std::string& editword, int& position,
+void wholenumber(FailureSink& failures, std::string& line, const std::string& editword, int& position,
                  long long value) {
     std::string field = nextfield(line, editword, position, isnumberfield);
     if (field.empty()) {
-        missingfield(a, "Failure (13)! Edit word missing for" + numbertext(value));
+        missingfield(failures, 13, "Edit word missing for" + numbertext(value));
         return;
     }
     std::string text = numbertext(value);
@@ -97,51 +96,47 @@ std::string editfield(const std::string& editword, int& position) {
     return editword.substr(start, end - start);
 }
 
-void edittext(Analysis& a, std::string& line, const std::string& editword, int& position,
-              const std::string& value) {
+void edittext(FailureSink& failures, const std::string& utf8encoded, std::string& line, const std::string& editword,
+              int& position, const std::string& value) {
     std::string field = nextfield(line, editword, position, istextfield);
     if (field.empty()) {
-        missingfield(a, "Failure (12)! Edit word missing for: " + value);
+        missingfield(failures, 12, "Edit word missing for: " + value);
         return;
     }
-    if (field == "&") line += value;
-    else line += utf8pad(value, static_cast<int>(field.size()), a.settings.utf8encoded);
+    line += field == "&" ? value : utf8pad(value, static_cast<int>(field.size()), utf8encoded);
 }
 
-void editsingle(Analysis& a, std::string& line, const std::string& editword, int& position,
-                float value) {
+void editsingle(FailureSink& failures, std::string& line, const std::string& editword, int& position, float value) {
     std::string field = nextfield(line, editword, position, isnumberfield);
     if (field.empty()) {
-        missingfield(a, "Failure (13)! Edit word missing for: " + numbertext(value));
+        missingfield(failures, 13, "Edit word missing for: " + numbertext(value));
         return;
     }
     line += fixedsingle(value, static_cast<int>(field.size()), fielddecimals(field));
 }
 
-void editdouble(Analysis& a, std::string& line, const std::string& editword, int& position,
-                double value) {
+void editdouble(FailureSink& failures, std::string& line, const std::string& editword, int& position, double value) {
     std::string field = nextfield(line, editword, position, isnumberfield);
     if (field.empty()) {
-        missingfield(a, "Failure (13)! Edit word missing for" + numbertext(value));
+        missingfield(failures, 13, "Edit word missing for" + numbertext(value));
         return;
     }
     line += fixeddouble(value, static_cast<int>(field.size()), fielddecimals(field));
 }
 
-void editlong(Analysis& a, std::string& line, const std::string& editword, int& position,
+void editlong(FailureSink& failures, std::string& line, const std::string& editword, int& position,
               std::int32_t value) {
-    wholenumber(a, line, editword, position, value);
+    wholenumber(failures, line, editword, position, value);
 }
 
-void editinteger(Analysis& a, std::string& line, const std::string& editword, int& position,
+void editinteger(FailureSink& failures, std::string& line, const std::string& editword, int& position,
                  std::int16_t value) {
-    wholenumber(a, line, editword, position, value);
+    wholenumber(failures, line, editword, position, value);
 }
 
-void editcount(Analysis& a, std::string& line, const std::string& editword, int& position,
-               float value) {
+void editcount(FailureSink& failures, std::string& line, const std::string& editword, int& position, float value) {
     std::string piece;
-    editsingle(a, piece, editword, position, value);
+    editsingle(failures, piece, editword, position, value);
     auto endswith = [&piece](const std::string& tail) {
         return piece.size() >= tail.size() &&
                piece.compare(piece.size() - tail.size(), tail.size(), tail) == 0;

@@ -11,36 +11,32 @@
 //   other   literal text up to the next "#", "&", "\", "!" or blank
 // Each writer copies literal tokens to the line until a field of its kind,
 // then writes its value into that field. The caller starts each line with
-// position 1. An edit word with no field left stops the run.
+// position 1. An edit word with no field left is reported as a failure.
 #include <cstdint>
 #include <string>
 
 namespace kelvor {
 
-struct Analysis;
+class FailureSink;
 
 // The token at `position` ("" past the end); `position` moves past it.
 std::string editfield(const std::string& editword, int& position);
 
 // Text into a text field: "&" the whole value, "!" and "\...\" padded or cut to
-// the field's width in display columns.
-void edittext(Analysis& a, std::string& line, const std::string& editword, int& position,
-              const std::string& value);
+// the field's width in display columns as `utf8encoded` (the UTF8encoded= value) counts them.
+void edittext(FailureSink& failures, const std::string& utf8encoded, std::string& line, const std::string& editword,
+              int& position, const std::string& value);
 // Numbers into a number field through the fixed-width routine.
-void editsingle(Analysis& a, std::string& line, const std::string& editword, int& position,
-                float value);
-void editdouble(Analysis& a, std::string& line, const std::string& editword, int& position,
-                double value);
+void editsingle(FailureSink& failures, std::string& line, const std::string& editword, int& position, float value);
+void editdouble(FailureSink& failures, std::string& line, const std::string& editword, int& position, double value);
 // Whole numbers are right-aligned as they are when the field has no "." and
 // they fit; otherwise written (and marked) by the fixed-width routine.
-void editlong(Analysis& a, std::string& line, const std::string& editword, int& position,
-              std::int32_t value);
-void editinteger(Analysis& a, std::string& line, const std::string& editword, int& position,
+void editlong(FailureSink& failures, std::string& line, const std::string& editword, int& position, std::int32_t value);
+void editinteger(FailureSink& failures, std::string& line, const std::string& editword, int& position,
                  std::int16_t value);
 // A score or count: a whole value without ".0" (zero as "0" where the units
 // digit stands); a fraction in a whole-number field gets one decimal where
 // the field has room.
-void editcount(Analysis& a, std::string& line, const std::string& editword, int& position,
-               float value);
+void editcount(FailureSink& failures, std::string& line, const std::string& editword, int& position, float value);
 
 }  // namespace kelvor

@@ -1,6 +1,7 @@
 #include "analysis/report/iterationreport.h"
 
 #include "analysis/state/analysis.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/boxcodes.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/report/editwords.h"
@@ -22,22 +23,24 @@ std::string picturefor(const std::string& line) {
 
 // One line through an edit word: the values fill its fields in order.
 struct Edited {
-    Edited(Analysis& analysis, const std::string& editword) : a(analysis), word(editword) {}
-    Analysis& a;
+    Edited(Analysis& analysis, const std::string& editword)
+        : failures(analysis), utf8encoded(analysis.settings.utf8encoded), word(editword) {}
+    RunFailures failures;
+    const std::string& utf8encoded;
     const std::string& word;
     std::string line;
     int position = 1;
 
     Edited& text(const std::string& v) {
-        edittext(a, line, word, position, v);
+        edittext(failures, utf8encoded, line, word, position, v);
         return *this;
     }
     Edited& single(float v) {
-        editsingle(a, line, word, position, v);
+        editsingle(failures, line, word, position, v);
         return *this;
     }
     Edited& whole(std::int32_t v) {
-        editlong(a, line, word, position, v);
+        editlong(failures, line, word, position, v);
         return *this;
     }
     // The literal rest of the edit word after its last field.

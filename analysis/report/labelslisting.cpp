@@ -1,16 +1,17 @@
 #include "analysis/report/labelslisting.h"
 
 #include <cstdlib>
-#include <exception>
+#include <utility>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/core/userunits.h"
 #include "analysis/data/subsets.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/speclines.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/labelsstate.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/subsetstate.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 
@@ -20,53 +21,45 @@ namespace {
 
 // The subset part of an element's line: " ; in subset:" and its numbers when
 // the data form more than one subset and the element lies in one of them.
-std::string subsetpart(Analysis& a, std::int32_t e) {
-    SubsetTable& t = a.estim.subsets;
-    if (t.nsubsets <= 1 || cell<std::int16_t>(a.arrays.elemsubsetflag, e) != -1) return {};
+std::string subsetpart(ModelArrays& m, SubsetTable& t, std::int32_t e) {
+    if (t.nsubsets <= 1 || cell<std::int16_t>(m.elemsubsetflag, e) != -1) return {};
     // A copy: the element keeps its codes in their own order.
-    std::u16string codes = subsetcode(t, a.arrays, e);
+    std::u16string codes = subsetcode(t, m, e);
     if (codes.empty()) return {};
     return " ; in subset:" + subsetlist(codes, t.subsetrenumber);
 }
 
 }  // namespace
 
-void labelslisting(Analysis& a, const std::string& option) {
-    const ModelArrays& m = a.arrays;
-    const Settings& s = a.settings;
-    auto out = [&a](const std::string& line) {
-        specfileline(a, kAnchorFile, withouttrailingcommas(line));
-        return !stopping(a);
-    };
-    try {
-        if (!out(std::string("Labels =") + (a.labels.labelsflag == "N" ? " Nobuild" : ""))) return;
-        for (std::int32_t f = 1; f <= m.nfacets; ++f) {
-            const std::string label = cell(m.facetlabel, f);
-            if (label.empty()) continue;
-            std::string line = withoutblank(numbertext(f)) + "," + label + "," +
-                               (option == "A" ? std::string("A") : cell(m.facetcodes, f));
-            const std::int32_t priority = cell(m.facetpriority, f, std::int32_t{1});
-            if (priority != 1) line += "," + numbertext(priority);
-            if (!out(line)) return;
+std::vector<std::string> labelslines(ModelArrays& m, SubsetTable& subsets, const Settings& s,
+                                     const LabelsState& labels, const std::string& option) {
+    std::vector<std::string> lines;
+    auto out = [&lines](const std::string& line) { lines.push_back(withouttrailingcommas(line)); };
+    out(std::string("Labels =") + (labels.labelsflag == "N" ? " Nobuild" : ""));
+    for (std::int32_t f = 1; f <= m.nfacets; ++f) {
+        const std::string label = cell(m.facetlabel, f);
+        if (label.empty()) continue;
+        std::string line = withoutblank(numbertext(f)) + "," + label + "," +
+                           (option == "A" ? std::string("A") : cell(m.facetcodes, f));
+        const std::int32_t priority = cell(m.facetpriority, f, std::int32_t{1});
+        if (priority != 1) line += "," + numbertext(priority);
+        out(line);
 
-            const std::string null = cell(m.nulllabel, f);
-            if (!null.empty() && null != withoutblank(numbertext(s.keepzero)))
-                if (!out(numbertext(s.keepzero) + "=" + null + " ; Null element")) return;
+        const std::string null = cell(m.nulllabel, f);
+        if (!null.empty() && null != withoutblank(numbertext(s.keepzero)))
+            out(numbertext(s.keepzero) + "=" + null + " ; Null element");
 
-            for (std::int32_t e = cell(m.facetlow, f); e <= cell(m.facethigh, f); ++e) {
-                if (e < 1 || static_cast<std::size_t>(e) >= m.elemmeasure.size()) break;
-                const float value = usermeasure(s, m.elemmeasure[static_cast<std::size_t>(e)]);
-                line = numbertext(elementnumber(m, e)) + "=" + cell(m.elemlabel, e) + "," + plainnumber(value);
-                const std::int16_t group = cell(m.elemgroup, e);
-                if (group != 0) line += "," + std::to_string(std::abs(static_cast<int>(group)));
-                line += subsetpart(a, e);
-                if (!out(line)) return;
-            }
-            if (!out("*")) return;
+        for (std::int32_t e = cell(m.facetlow, f); e <= cell(m.facethigh, f); ++e) {
+            if (e < 1 || static_cast<std::size_t>(e) >= m.elemmeasure.size()) break;
+            const float value = usermeasure(s, m.elemmeasure[static_cast<std::size_t>(e)]);
+            line = numbertext(elementnumber(m, e)) + "=" + cell(m.elemlabel, e) + "," + plainnumber(value);
+            const std::int16_t group = cell(m.elemgroup, e);
+            if (group != 0) line += "," + std::to_string(std::abs(static_cast<int>(group)));
+            out(line + subsetpart(m, subsets, e));
         }
-    } catch (const std::exception& x) {
-        internalerror(a, traptext("labelslisting", 0, 0, x.what()));
+        out("*");
     }
+    return lines;
 }
 
 std::string subsetlist(std::u16string& codes, const std::vector<std::int32_t>& renumber) {
@@ -86,22 +79,9 @@ std::string subsetlist(std::u16string& codes, const std::vector<std::int32_t>& r
     return text;
 }
 
-void esubtotalslines(Analysis& a, std::int32_t destination) {
-    if (a.labels.esubtotalsflag.empty()) return;
-    const ModelArrays& m = a.arrays;
-    auto out = [&a, destination](const std::string& line) {
-        try {
-            if (destination == 1010)
-                specfileline(a, kAnchorFile, line);
-            else
-                reportline(a, line);
-        } catch (const std::exception& x) {
-            // The block goes on with its next line.
-            internalerror(a, traptext("esubtotalslines", 0, 0, x.what()));
-        }
-        return !stopping(a);
-    };
-    if (!out("Esubtotals for target facet by reference facet= ")) return;
+std::vector<std::string> esubtotalsblock(const ModelArrays& m, const LabelsState& labels) {
+    if (labels.esubtotalsflag.empty()) return {};
+    std::vector<std::string> lines = {"Esubtotals for target facet by reference facet= "};
     for (std::int32_t t = 1; t <= m.nfacets; ++t) {
         if (static_cast<std::size_t>(t) >= m.esubtotals.size()) break;
         const std::vector<std::int16_t>& row = m.esubtotals[static_cast<std::size_t>(t)];
@@ -110,9 +90,10 @@ void esubtotalslines(Analysis& a, std::int32_t destination) {
         for (std::int32_t i = 1; i <= m.nfacets && static_cast<std::size_t>(i) < row.size(); ++i)
             if (row[static_cast<std::size_t>(i)] != 0) line += numbertext(row[static_cast<std::size_t>(i)]) + ", ";
         line.erase(line.size() - 2);
-        if (!out(line)) return;
+        lines.push_back(std::move(line));
     }
-    out("*");
+    lines.push_back("*");
+    return lines;
 }
 
 }  // namespace kelvor

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/state/analysis.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/userunits.h"
@@ -20,19 +21,19 @@ double column(std::span<const double> set, std::size_t i) { return i < set.size(
 // One row being filled into the summary picture, field by field.
 class Row {
 public:
-    Row(Analysis& a, const std::string& picture) : a_(a), picture_(picture) {}
+    Row(Analysis& a, const std::string& picture) : a_(a), failures_(a), picture_(picture) {}
 
     // Each returns false once the run is stopping.
     bool text(const std::string& value) {
-        edittext(a_, line_, picture_, position_, value);
+        edittext(failures_, a_.settings.utf8encoded, line_, picture_, position_, value);
         return a_.run.runstate != 2;
     }
     bool number(double value) {
-        editdouble(a_, line_, picture_, position_, value);
+        editdouble(failures_, line_, picture_, position_, value);
         return a_.run.runstate != 2;
     }
     bool number(float value) {
-        editsingle(a_, line_, picture_, position_, value);
+        editsingle(failures_, line_, picture_, position_, value);
         return a_.run.runstate != 2;
     }
     // The rest of the picture after the last value.
@@ -44,6 +45,7 @@ public:
 
 private:
     Analysis& a_;
+    RunFailures failures_;
     const std::string& picture_;
     std::string line_;
     int position_ = 1;

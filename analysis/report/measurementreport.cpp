@@ -109,11 +109,12 @@ struct FacetListing {
         // In bias mode the terms' lines come from `biaselementline`: no rows.
         std::vector<ElementRow> rows;
         if (a.settings.biasmode == 0) {
+            RunFailures failures(a);
             rows.reserve(static_cast<std::size_t>(count));
             for (std::int32_t i = 1; i <= count; ++i) {
                 const std::string& key = ts.sortkeys[i];
                 const std::string tail = key.size() >= 8 ? key.substr(key.size() - 8) : key;
-                const std::int32_t element = hextoint32(a, swaphexbytes32(a, tail));
+                const std::int32_t element = hextoint32(failures, swaphexbytes32(failures, tail));
                 if (stopping(a)) return;
                 rows.push_back(elementrow(a.settings, a.arrays, a.irstats, ts.inputs, element, facet,
                                           elementcelltext(a.arrays, a.settings.utf8encoded, facet, element,

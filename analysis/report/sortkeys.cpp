@@ -3,8 +3,7 @@
 #include <bit>
 #include <cmath>
 
-#include "analysis/core/errorreporter.h"
-#include "analysis/state/supportsite.h"
+#include "analysis/core/failuresink.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -68,18 +67,14 @@ std::string singletohex(float value) {
     return memoryhex(std::bit_cast<std::uint32_t>(value), 4);
 }
 
-std::int16_t hextoint16(Analysis& a, const std::string& text) {
-    if (text.size() != 4)
-        problemstop(a, "Failure (10)! Illegal Function Call for CVIhex of: " + text + ".  Contact " +
-                           kSupportsite);
+std::int16_t hextoint16(FailureSink& failures, const std::string& text) {
+    if (text.size() != 4) failures.failure(10, "Illegal Function Call for CVIhex of: " + text, ".  Contact ");
     unsigned bits = hexbyte(text, 0) | (hexbyte(text, 2) << 8);
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits));
 }
 
-std::int32_t hextoint32(Analysis& a, const std::string& text) {
-    if (text.size() != 8)
-        problemstop(a, "Failure (11)! Illegal Function Call for CVLhex of: " + text +
-                           ".   Contact " + kSupportsite);
+std::int32_t hextoint32(FailureSink& failures, const std::string& text) {
+    if (text.size() != 8) failures.failure(11, "Illegal Function Call for CVLhex of: " + text, ".   Contact ");
     std::uint32_t bits = hexbyte(text, 0) | (hexbyte(text, 2) << 8) | (hexbyte(text, 4) << 16) |
                          (static_cast<std::uint32_t>(hexbyte(text, 6)) << 24);
     return static_cast<std::int32_t>(bits);
@@ -94,17 +89,13 @@ std::string sortkey(float value) {
     return "0" + bigendianhex(std::bit_cast<std::uint32_t>(w));
 }
 
-std::string swaphexbytes32(Analysis& a, const std::string& text) {
-    if (text.size() != 8)
-        problemstop(a, "Failure (1)! Swapl$ not 8 bytes: " + numbertext(text.size()) +
-                           ".   Contact " + kSupportsite);
+std::string swaphexbytes32(FailureSink& failures, const std::string& text) {
+    if (text.size() != 8) failures.failure(1, "Swapl$ not 8 bytes: " + numbertext(text.size()), ".   Contact ");
     return part(text, 6, 2) + part(text, 4, 2) + part(text, 2, 2) + part(text, 0, 2);
 }
 
-std::string swaphexbytes16(Analysis& a, const std::string& text) {
-    if (text.size() != 4)
-        problemstop(a, "Failure (2)! iSwap$ not 4 bytes: " + numbertext(text.size()) +
-                           ".   Contact " + kSupportsite);
+std::string swaphexbytes16(FailureSink& failures, const std::string& text) {
+    if (text.size() != 4) failures.failure(2, "iSwap$ not 4 bytes: " + numbertext(text.size()), ".   Contact ");
     return part(text, 2, 2) + part(text, 0, 2);
 }
 

@@ -12,7 +12,7 @@
 
 namespace kelvor {
 
-struct Analysis;
+class FailureSink;
 
 // 4 hex digits of a 16-bit number, memory order: 1 gives "0100".
 std::string int16tohex(std::int16_t value);
@@ -20,18 +20,18 @@ std::string int16tohex(std::int16_t value);
 std::string int32tohex(std::int32_t value);
 // 8 hex digits of the 4 bytes of a single, memory order.
 std::string singletohex(float value);
-// Back from 4 (8) hex digits in memory order. A text of the wrong length stops
-// the run with its failure message; the characters present are still converted.
-std::int16_t hextoint16(Analysis& a, const std::string& text);
-std::int32_t hextoint32(Analysis& a, const std::string& text);
+// Back from 4 (8) hex digits in memory order. A text of the wrong length is
+// reported as a failure; the characters present are still converted.
+std::int16_t hextoint16(FailureSink& failures, const std::string& text);
+std::int32_t hextoint32(FailureSink& failures, const std::string& text);
 
 // 9-character key of a single: "1" and the big-endian bytes for values of 0
 // and above, "0" and the big-endian bytes of 1/value for negative values.
 std::string sortkey(float value);
 
 // `Swapl$`: the four 2-character groups of an 8-character text in reverse order.
-std::string swaphexbytes32(Analysis& a, const std::string& text);
+std::string swaphexbytes32(FailureSink& failures, const std::string& text);
 // `iSwap$`: the two 2-character halves of a 4-character text exchanged.
-std::string swaphexbytes16(Analysis& a, const std::string& text);
+std::string swaphexbytes16(FailureSink& failures, const std::string& text);
 
 }  // namespace kelvor

@@ -1,8 +1,11 @@
 #pragma once
 // Lines of files written in specification form (anchor file, specification
 // listing, group-anchor and simulated data files): each goes to its output
-// file by number or, in screen mode, to the report line.
+// file by number or, in screen mode, to the report line. The sections built
+// from the run's state (speclisting.h, labelslisting.h) are written here.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kelvor {
 
@@ -14,6 +17,20 @@ inline constexpr int kSimulatedFile = 16;
 
 // One line to output file `n`, or in screen mode to the report line.
 void specfileline(Analysis& a, int n, const std::string& line);
+// The lines one by one, as long as the run goes on.
+void specfilelines(Analysis& a, int n, const std::vector<std::string>& lines);
+
+// The specification listing (`speclistinglines`) to file 4, with the
+// specification's comments (always to the report) after its heading and the
+// Esubtotals= block after the Entry order= line. Ends at once when the run
+// stops after a line.
+void specificationlisting(Analysis& a);
+// The Labels= list of the run (`labelslines`) to file 4.
+void labelslisting(Analysis& a, const std::string& option);
+// The Esubtotals= block of the run (`esubtotalsblock`): destination 1010
+// writes to file 4 (unless in screen mode), any other to the report.
+void esubtotalslines(Analysis& a, std::int32_t destination);
+
 // The line without trailing blanks and commas.
 std::string withouttrailingcommas(const std::string& line);
 // A number text without its leading blank.

@@ -1,14 +1,11 @@
 #include "analysis/report/speclisting.h"
 
-#include <exception>
-
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/files.h"
-#include "analysis/report/labelslisting.h"
 #include "analysis/report/numbertexts.h"
-#include "analysis/report/speclines.h"
 #include "analysis/spec/quotecodes.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/specstate.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 
@@ -40,51 +37,25 @@ std::vector<std::string> entries(const std::string& value, char mark) {
     return list;
 }
 
-// The lines of the listing, in order; each ends the listing when the run stops.
-class Listing {
-public:
-    explicit Listing(Analysis& a) : a_(a) {}
-    bool line(const std::string& text) {
-        specfileline(a_, kAnchorFile, text);
-        return !stopping(a_);
-    }
-    bool lines(const std::vector<std::string>& texts) {
-        for (const std::string& t : texts)
-            if (!line(t)) return false;
-        return true;
-    }
-
-private:
-    Analysis& a_;
+// The listing's lines as they are built.
+struct Lines {
+    std::vector<std::string>& texts;
+    void line(const std::string& text) { texts.push_back(text); }
+    void lines(const std::vector<std::string>& more) { texts.insert(texts.end(), more.begin(), more.end()); }
 };
 
-bool headlines(Analysis& a, Listing& out) {
-    const ModelArrays& m = a.arrays;
-    if (!out.line("; Specifications for " + a.spec.specfile)) return false;
-    if (!out.line("Title for each results table = " + a.settings.title)) return false;
-    commentlines(a, a.spec.commentlist);  // Table 1's comments go to the report
-    if (stopping(a)) return false;
-    return out.line("Facets in data =" + numbertext(m.nfacets) + "," + numbertext(m.datafacets) +
-                    " ; label facets, data facets");
-}
-
-bool lines5to20(Analysis& a, Listing& out) {
-    const Settings& s = a.settings;
-    const ModelArrays& m = a.arrays;
-    const SpecState& sp = a.spec;
-    if (!out.line("Anchor output file = " + sp.anchorfile)) return false;
-    if (!out.line("Arrangement by Number/Alpha/Measure/Fit/PBS (Asc./Desc.) = " + s.arrange)) return false;
-    if (!out.line("ASCII output table display format = " + s.ascii)) return false;
-    if (!out.line(std::string("Barcharts output = ") +
-                  (s.barchart == 0 ? "No" : s.barchart == 1 ? "Yes" : "All")))
-        return false;
-    if (!out.line("Batch processing = " + a.run.batch)) return false;
-    if (!out.line("Beep sound = " + yesno(!s.beep.empty()))) return false;
+void lines5to20(const Settings& s, const ModelArrays& m, const SpecState& sp, const RunControl& run, Lines& out) {
+    out.line("Anchor output file = " + sp.anchorfile);
+    out.line("Arrangement by Number/Alpha/Measure/Fit/PBS (Asc./Desc.) = " + s.arrange);
+    out.line("ASCII output table display format = " + s.ascii);
+    out.line(std::string("Barcharts output = ") + (s.barchart == 0 ? "No" : s.barchart == 1 ? "Yes" : "All"));
+    out.line("Batch processing = " + run.batch);
+    out.line("Beep sound = " + yesno(!s.beep.empty()));
     std::string bias = "omit ; suppress bias estimation";
     if (s.biasdirection == -1) bias = "minus ; difficulty, severity: lower score = positive logit";
     if (s.biasdirection == 1) bias = "plus ; ability, leniency, easiness: higher score = positive logit";
-    if (!out.line("Bias (direction: difficulty/ability/omit) = " + bias)) return false;
-    if (!out.line("Box show around Tables = " + s.boxshow)) return false;
+    out.line("Bias (direction: difficulty/ability/omit) = " + bias);
+    out.line("Box show around Tables = " + s.boxshow);
 
     std::string items;
     for (std::int32_t f = 1; f <= m.nfacets; ++f) {
@@ -92,52 +63,44 @@ bool lines5to20(Analysis& a, Listing& out) {
         if (code == 0) items += numbertext(f) + ",";
         if (code == 1) items += numbertext(f) + "Z,";
     }
-    if (!out.line(itemline("Center elements in facet = ", items))) return false;
-    if (!out.line("Convergence (criteria to end iteration: score residual + change + category residual + change) = " +
-                  numbertext(s.convergescore) + "," + numbertext(s.convergelogit) + "," +
-                  numbertext(s.convergescore3) + "," + numbertext(s.convergelogit4)))
-        return false;
-    if (!out.line("CSV output format = " + separatorname(s.csvalues))) return false;
+    out.line(itemline("Center elements in facet = ", items));
+    out.line("Convergence (criteria to end iteration: score residual + change + category residual + change) = " +
+             numbertext(s.convergescore) + "," + numbertext(s.convergelogit) + "," + numbertext(s.convergescore3) +
+             "," + numbertext(s.convergelogit4));
+    out.line("CSV output format = " + separatorname(s.csvalues));
     if (sp.datainspec != 0) {
         // A comment, so that reading the file back looks for no data file.
         const std::string where = sp.specfile.empty() ? "(in specification file)" : "(" + sp.specfile + ")";
-        if (!out.line("; Data file name = " + where)) return false;
-    } else if (!out.line("Data file name = " + sp.datafiles)) {
-        return false;
+        out.line("; Data file name = " + where);
+    } else {
+        out.line("Data file name = " + sp.datafiles);
     }
-    if (!out.line("Delements element identifiers in data = " + s.delements)) return false;
-    if (!out.lines(dvaluesblock(s.dvalues))) return false;
+    out.line("Delements element identifiers in data = " + s.delements);
+    out.lines(dvaluesblock(s.dvalues));
     items.clear();
     for (std::int32_t p = 1; p <= m.datafacets; ++p) items += numbertext(cell(m.positionfacet, p)) + ",";
-    if (!out.line(itemline("Entry order of facets in data = ", items))) return false;
-    esubtotalslines(a, 1010);
-    return !stopping(a);
+    out.line(itemline("Entry order of facets in data = ", items));
 }
 
-bool lines21to40(Analysis& a, Listing& out) {
-    const Settings& s = a.settings;
-    const ModelArrays& m = a.arrays;
-    if (!out.line(s.fairscore == "M" ? "Fair-average score based on = Mean ; average measure of elements in facet"
-                                     : "Fair-average score based on = Zero ; local origin of the measures of the "
-                                       "elements in the facet"))
-        return false;
-    if (!out.lines(glabelblock(s.glabel))) return false;
-    if (!out.line("Graph plotting output file name = " + a.spec.graphfile)) return false;
-    if (!out.line("Hardware maximum exponent =" + numbertext(s.hardware))) return false;
-    if (!out.line("Heading lines in output data files = " + yesno(s.hlines == "Y"))) return false;
+void lines21to40(const Settings& s, const ModelArrays& m, const SpecState& sp, const RunControl& run, Lines& out) {
+    out.line(s.fairscore == "M" ? "Fair-average score based on = Mean ; average measure of elements in facet"
+                                : "Fair-average score based on = Zero ; local origin of the measures of the "
+                                  "elements in the facet");
+    out.lines(glabelblock(s.glabel));
+    out.line("Graph plotting output file name = " + sp.graphfile);
+    out.line("Hardware maximum exponent =" + numbertext(s.hardware));
+    out.line("Heading lines in output data files = " + yesno(s.hlines == "Y"));
     std::string raters = numbertext(cell(s.interrater, 0));
     for (std::size_t j = 1; j < s.interrater.size(); ++j) raters += "," + numbertext(s.interrater[j]);
     if (s.interrater.size() > 1) raters += " ; matching facets";
-    if (!out.line("Inter-rater agreement coefficients reported for facet =" + raters)) return false;
-    if (!out.line("Iterations (maximum before reporting) = " +
-                  (s.iterations > 0 ? numbertext(s.iterations) : std::string(" 0 ; unlimited"))))
-        return false;
-    if (!out.line("Juxtapose (column headings after every this many lines) =" +
-                  (s.juxtapose > 0 ? numbertext(s.juxtapose) : std::string(" 0 ; only at top of table"))))
-        return false;
-    if (!out.line("Keep as Null element in facet =" + numbertext(s.keepzero))) return false;
-    if (!out.line("Left-hand placement of element labels in Table 7 = " + yesno(s.lefthand != 0))) return false;
-    if (!out.line("Missing data codes = " + s.missing)) return false;
+    out.line("Inter-rater agreement coefficients reported for facet =" + raters);
+    out.line("Iterations (maximum before reporting) = " +
+             (s.iterations > 0 ? numbertext(s.iterations) : std::string(" 0 ; unlimited")));
+    out.line("Juxtapose (column headings after every this many lines) =" +
+             (s.juxtapose > 0 ? numbertext(s.juxtapose) : std::string(" 0 ; only at top of table")));
+    out.line("Keep as Null element in facet =" + numbertext(s.keepzero));
+    out.line("Left-hand placement of element labels in Table 7 = " + yesno(s.lefthand != 0));
+    out.line("Missing data codes = " + s.missing);
 
     std::string negative, noncentered, positive;
     bool centredz = false;
@@ -149,61 +112,50 @@ bool lines21to40(Analysis& a, Listing& out) {
         if (code == -1) noncentered += numbertext(f) + ",";
         if (code == 1) centredz = true;
     }
-    if (!out.line(itemline("Negatively-oriented facets = ", negative))) return false;
-    if (!out.line("Newton-Raphson step size =" +
-                  (a.run.newton != 0 ? numbertext(a.run.newton) : std::string(" 0 ; use iterative curve-fitting"))))
-        return false;
+    out.line(itemline("Negatively-oriented facets = ", negative));
+    out.line("Newton-Raphson step size =" +
+             (run.newton != 0 ? numbertext(run.newton) : std::string(" 0 ; use iterative curve-fitting")));
     // With a "Z" facet the Center line says everything about centring.
-    if (!centredz && !out.line(itemline("Non-center (float) elements in facets = ", noncentered))) return false;
-    if (!out.line("Omit unobserved elements = " + s.omitunobserved)) return false;
-    if (!out.line("Output report and table file = " + a.spec.outputfile)) return false;
-    if (!out.line(itemline("Positively-oriented facets =", positive))) return false;
+    if (!centredz) out.line(itemline("Non-center (float) elements in facets = ", noncentered));
+    out.line("Omit unobserved elements = " + s.omitunobserved);
+    out.line("Output report and table file = " + sp.outputfile);
+    out.line(itemline("Positively-oriented facets =", positive));
     std::string pbs = "No";
     if (s.ptbiserial == "Y") pbs = "Yes";
     if (s.ptbiserial == "I") pbs = "Include";
     if (s.ptbiserial == "M") pbs = "Measure";
-    if (!out.line("Pt-biserial = " + pbs)) return false;
-    if (!out.line("QM quote marks around labels = " + quotename(s.qm))) return false;
-    return out.line("Query to monitor matching of data to models = " + yesno(s.query != 0));
+    out.line("Pt-biserial = " + pbs);
+    out.line("QM quote marks around labels = " + quotename(s.qm));
+    out.line("Query to monitor matching of data to models = " + yesno(s.query != 0));
 }
 
-bool lines41to61(Analysis& a, Listing& out) {
-    const Settings& s = a.settings;
-    const SpecState& sp = a.spec;
-    if (!out.line("Residual/Response output file = " + sp.residualfile)) return false;
-    if (!out.line(std::string("Reversed sum = ") + (s.reversedsum != 0 ? "Y" : "N"))) return false;
-    if (!out.line("Score output files name = " + sp.scorefile)) return false;
-    if (!out.line("Simulated data output file = " + sp.simulatedfile)) return false;
-    if (!out.line(s.standarderror != 0 ? "Standard error is Model/Real) = Real ; enlarged by mean square infit"
-                                       : "Standard error is Model/Real) = Model ; assumes data fits the model"))
-        return false;
-    if (!out.line(std::string("Subset detection = ") +
-                  (s.subsetmode == 1 ? "Yes" : s.subsetmode == 2 ? "Report" : "No")))
-        return false;
-    if (!out.line("T3onscreen show only one line on screen iteration report = " + s.t3onscreen)) return false;
-    if (!out.line("T4MAX maximum number of unexpected observations reported in Table 4 =" + numbertext(s.t4max)))
-        return false;
-    if (!out.line("T7LGS show Table 7 list-groups-summary = " + s.t7lgs)) return false;
-    if (!out.line("T8NBC show Table 8 numbers-barcharts-curves = " + s.t8nbc)) return false;
-    if (!out.line("Tables are displayed after main analysis = " + s.tables)) return false;
-    if (!out.line(s.totalscore != 0 ? "Totalscore for elements = Yes ; includes observations in extreme scores"
-                                    : "Totalscore for elements = No ; excludes observations in extreme scores"))
-        return false;
-    if (!out.line(umeanline(s.umean, s.uscale, s.udecimals))) return false;
-    if (!out.line("Unexpected observations reported in Table 4 if standardized residuals not less than) =" +
-                  numbertext(s.unexpected)))
-        return false;
-    if (!out.line("Usort sort order of unexpected responses = " + s.usort)) return false;
-    if (!out.line("Vertical ruler columns in Table 6 = " + s.vertical)) return false;
-    if (!out.line("Whexact exact Wilson-Hilferty fit standardization = " + s.whexact)) return false;
-    if (!out.line("Write iteration details in results output file = " + yesno(s.writeiteration != 0))) return false;
-    if (!out.line("Xtreme scores adjusted by =" + numbertext(s.xtreme) + "," + numbertext(s.xtremebias) +
-                  "  ; during main estimation, during bias estimation"))
-        return false;
-    if (!out.line("Yardstick: dimensions in Table 6 rulers = " + s.yardstick + " ; columns, lines, low, high, extreme"))
-        return false;
-    return out.line("Zscore minimum for reported bias terms not less than = " + plainnumber(s.zscoresize) + "," +
-                    numbertext(s.zscoresig) + " ; bias size, t-score");
+void lines41to61(const Settings& s, const SpecState& sp, Lines& out) {
+    out.line("Residual/Response output file = " + sp.residualfile);
+    out.line(std::string("Reversed sum = ") + (s.reversedsum != 0 ? "Y" : "N"));
+    out.line("Score output files name = " + sp.scorefile);
+    out.line("Simulated data output file = " + sp.simulatedfile);
+    out.line(s.standarderror != 0 ? "Standard error is Model/Real) = Real ; enlarged by mean square infit"
+                                  : "Standard error is Model/Real) = Model ; assumes data fits the model");
+    out.line(std::string("Subset detection = ") + (s.subsetmode == 1 ? "Yes" : s.subsetmode == 2 ? "Report" : "No"));
+    out.line("T3onscreen show only one line on screen iteration report = " + s.t3onscreen);
+    out.line("T4MAX maximum number of unexpected observations reported in Table 4 =" + numbertext(s.t4max));
+    out.line("T7LGS show Table 7 list-groups-summary = " + s.t7lgs);
+    out.line("T8NBC show Table 8 numbers-barcharts-curves = " + s.t8nbc);
+    out.line("Tables are displayed after main analysis = " + s.tables);
+    out.line(s.totalscore != 0 ? "Totalscore for elements = Yes ; includes observations in extreme scores"
+                               : "Totalscore for elements = No ; excludes observations in extreme scores");
+    out.line(umeanline(s.umean, s.uscale, s.udecimals));
+    out.line("Unexpected observations reported in Table 4 if standardized residuals not less than) =" +
+             numbertext(s.unexpected));
+    out.line("Usort sort order of unexpected responses = " + s.usort);
+    out.line("Vertical ruler columns in Table 6 = " + s.vertical);
+    out.line("Whexact exact Wilson-Hilferty fit standardization = " + s.whexact);
+    out.line("Write iteration details in results output file = " + yesno(s.writeiteration != 0));
+    out.line("Xtreme scores adjusted by =" + numbertext(s.xtreme) + "," + numbertext(s.xtremebias) +
+             "  ; during main estimation, during bias estimation");
+    out.line("Yardstick: dimensions in Table 6 rulers = " + s.yardstick + " ; columns, lines, low, high, extreme");
+    out.line("Zscore minimum for reported bias terms not less than = " + plainnumber(s.zscoresize) + "," +
+             numbertext(s.zscoresig) + " ; bias size, t-score");
 }
 
 }  // namespace
@@ -213,16 +165,17 @@ std::string umeanline(float umean, float uscale, std::int16_t udecimals) {
            numbertext(udecimals) + " ; Umean, Uscale, Udecimals";
 }
 
-void specificationlisting(Analysis& a) {
-    try {
-        Listing out(a);
-        if (!headlines(a, out)) return;
-        if (!lines5to20(a, out)) return;
-        if (!lines21to40(a, out)) return;
-        lines41to61(a, out);
-    } catch (const std::exception& x) {
-        internalerror(a, traptext("specificationlisting", 0, 0, x.what()));
-    }
+SpecListing speclistinglines(const Settings& s, const ModelArrays& m, const SpecState& spec, const RunControl& run) {
+    SpecListing listing;
+    Lines head{listing.head}, upper{listing.upper}, lower{listing.lower};
+    head.line("; Specifications for " + spec.specfile);
+    head.line("Title for each results table = " + s.title);
+    upper.line("Facets in data =" + numbertext(m.nfacets) + "," + numbertext(m.datafacets) +
+               " ; label facets, data facets");
+    lines5to20(s, m, spec, run, upper);
+    lines21to40(s, m, spec, run, lower);
+    lines41to61(s, spec, lower);
+    return listing;
 }
 
 std::vector<std::string> dvaluesblock(const std::string& dvalues) {

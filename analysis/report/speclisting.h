@@ -7,12 +7,20 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct ModelArrays;
+struct RunControl;
+struct Settings;
+struct SpecState;
 
-// Writes the listing to file 4 (or the report in screen mode): the heading,
-// the title, the comments (always to the report), the facet counts and then
-// one line per setting. Ends at once when the run stops after a line.
-void specificationlisting(Analysis& a);
+// The listing's own lines: the heading and the title, the facet counts and
+// then one line per setting. The specification's comments come after `head`
+// and the Esubtotals= block after `upper`; speclines.h writes them all.
+struct SpecListing {
+    std::vector<std::string> head;   // the specification file and the title
+    std::vector<std::string> upper;  // the facet counts, Anchor output file= ... Entry order=
+    std::vector<std::string> lower;  // Fair-average= ... Zscore=
+};
+SpecListing speclistinglines(const Settings& s, const ModelArrays& m, const SpecState& spec, const RunControl& run);
 
 // The Dvalues= block of a value whose entries each end with the character
 // of code 1: the keyword line alone when there are none; one line holding

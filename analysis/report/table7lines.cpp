@@ -28,21 +28,23 @@ struct LineFill {
     std::string line;
     int position = 1;
 
-    LineFill(Analysis& run, const std::string& editword) : a(run), picture(editword) {}
+    RunFailures failures;
+
+    LineFill(Analysis& run, const std::string& editword) : a(run), picture(editword), failures(run) {}
     bool stopped() const { return stopping(a); }
     bool text(const std::string& value) {
         if (stopped()) return false;
-        edittext(a, line, picture, position, value);
+        edittext(failures, a.settings.utf8encoded, line, picture, position, value);
         return !stopped();
     }
     bool single(float value) {
         if (stopped()) return false;
-        editsingle(a, line, picture, position, value);
+        editsingle(failures, line, picture, position, value);
         return !stopped();
     }
     bool count(float value) {
         if (stopped()) return false;
-        editcount(a, line, picture, position, value);
+        editcount(failures, line, picture, position, value);
         return !stopped();
     }
     void rest() {

@@ -18,7 +18,7 @@ namespace kelvor {
 namespace {
 
 // 8 hex digits, most significant first.
-std::string bighex(Analysis& a, std::int32_t value) { return swaphexbytes32(a, int32tohex(value)); }
+std::string bighex(FailureSink& failures, std::int32_t value) { return swaphexbytes32(failures, int32tohex(value)); }
 
 // Of two fit values the one larger in size; the outfit on a tie unless the
 // infit is greater.
@@ -53,6 +53,7 @@ void arrangesort(Analysis& a, std::int32_t first, std::int32_t last, std::int32_
     try {
         const ModelArrays& m = a.arrays;
         std::vector<std::string>& keys = a.tables.sortkeys;
+        RunFailures failures(a);
         keylength = 0;
         bool inorder = true;
         const bool labels = asciiupper(code).find('A') != std::string::npos;
@@ -80,9 +81,9 @@ void arrangesort(Analysis& a, std::int32_t first, std::int32_t last, std::int32_
             std::string key;
             for (char c : code) {
                 switch (c) {
-                    case 'N': key += bighex(a, number); break;
+                    case 'N': key += bighex(failures, number); break;
                     case 'n':
-                        key += bighex(a, static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(number)));
+                        key += bighex(failures, static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(number)));
                         break;
                     case 'A': key += padded; break;
                     case 'a':
@@ -102,7 +103,7 @@ void arrangesort(Analysis& a, std::int32_t first, std::int32_t last, std::int32_
                     default: break;
                 }
             }
-            key += bighex(a, e);
+            key += bighex(failures, e);
             if (stopping(a)) return;
 
             if (keylength == 0) {

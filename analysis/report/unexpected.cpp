@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "analysis/state/analysis.h"
+#include "analysis/kernel/observation.h"
+#include "analysis/state/arrays.h"
 
 namespace kelvor {
 
@@ -109,10 +110,9 @@ void unexpectedinsert(UnexpectedList& list, const UnexpectedEntry& entry, std::i
     list.unexpectedobservation[s] = entry.observation;
 }
 
-void unexpectedinsert(Analysis& a) {
-    const Observation& o = a.store.current;
-    const std::vector<std::int32_t>& elements = a.arrays.currentelements;
-    std::int32_t positions = a.arrays.activepositions;
+UnexpectedEntry currententry(const Observation& o, std::int64_t record, const ModelArrays& m) {
+    const std::vector<std::int32_t>& elements = m.currentelements;
+    std::int32_t positions = m.activepositions;
     if (elements.empty()) positions = 0;
     else if (static_cast<std::size_t>(positions) >= elements.size()) positions = static_cast<std::int32_t>(elements.size()) - 1;
     UnexpectedEntry entry;
@@ -121,16 +121,16 @@ void unexpectedinsert(Analysis& a) {
     entry.expected = o.expectedscore;
     entry.residual = o.stdresidual;
     // Record numbers are kept as 32-bit numbers; a later one is held to the largest.
-    entry.observation = static_cast<std::int32_t>(
-        std::min<std::int64_t>(a.store.obscurrent, std::numeric_limits<std::int32_t>::max()));
+    entry.observation =
+        static_cast<std::int32_t>(std::min<std::int64_t>(record, std::numeric_limits<std::int32_t>::max()));
     entry.elements = elements.empty() ? nullptr : elements.data();
     entry.positions = std::max<std::int32_t>(positions, 0);
-    unexpectedinsert(a.unexpectedlist, entry, a.settings.t4max);
+    return entry;
 }
 
-void unexpectedcandidate(Analysis& a) {
-    a.unexpectedlist.candidates += 1;
-    unexpectedinsert(a);
+void unexpectedcandidate(UnexpectedList& list, const UnexpectedEntry& entry, std::int32_t t4max) {
+    list.candidates += 1;
+    unexpectedinsert(list, entry, t4max);
 }
 
 }  // namespace kelvor

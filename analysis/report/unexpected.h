@@ -12,7 +12,8 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct ModelArrays;
+struct Observation;
 
 // One observation offered to the list.
 struct UnexpectedEntry {
@@ -30,10 +31,11 @@ struct UnexpectedEntry {
 // as its positions per entry. Storage grows with the entries, never beyond
 // them, whatever the capacity.
 void unexpectedinsert(UnexpectedList& list, const UnexpectedEntry& entry, std::int32_t t4max);
-// The current observation of the pass (datum, reported value, expected
-// score, standardized residual, `currentelements`, record number).
-void unexpectedinsert(Analysis& a);
+// The observation a pass is at as an entry: its datum, reported value,
+// expected score and standardized residual, the elements of
+// `currentelements` and its record number.
+UnexpectedEntry currententry(const Observation& o, std::int64_t record, const ModelArrays& m);
 // The fit pass's offer: counts the candidate, then inserts it.
-void unexpectedcandidate(Analysis& a);
+void unexpectedcandidate(UnexpectedList& list, const UnexpectedEntry& entry, std::int32_t t4max);
 
 }  // namespace kelvor

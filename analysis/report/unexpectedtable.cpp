@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/state/analysis.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/modelkernel.h"
@@ -232,8 +233,9 @@ std::string unexpectedline(Analysis& a, const std::string& picture, bool lefthan
                            std::int32_t seq) {
     std::string line;
     int position = 1;
+    RunFailures failures(a);
     const auto field = [&](const std::string& value) {
-        edittext(a, line, picture, position, value);
+        edittext(failures, a.settings.utf8encoded, line, picture, position, value);
         return !stopping(a);
     };
     if (!field(lefthand ? elementtext : std::string())) return line;
@@ -270,7 +272,7 @@ void unexpectedpass(Analysis& a) {
         categoryexpect(o, a.arrays, set.hardware, set.minexp, sums, summary, false);
         if (stopping(a)) return;
         if (std::fabs(o.stdresidual) >= set.unexpected && set.biasmode != -1) {
-            unexpectedinsert(a);
+            unexpectedinsert(list, currententry(o, a.store.obscurrent, a.arrays), set.t4max);
             if (stopping(a)) return;
         }
     }

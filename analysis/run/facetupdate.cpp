@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/state/analysis.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/reportlines.h"
@@ -271,11 +272,12 @@ void facetupdate(Analysis& a, std::int16_t f) {
         const std::string& word = est.t3.lineeditword;
         std::string line;
         int position = 1;
-        edittext(a, line, word, position, cell(m.facetlabel, f));
-        editsingle(a, line, word, position,
+        RunFailures failures(a);
+        edittext(failures, a.settings.utf8encoded, line, word, position, cell(m.facetlabel, f));
+        editsingle(failures, line, word, position,
                    usermeasure(a.settings, static_cast<float>(running.means[0])));
-        editsingle(a, line, word, position, userdispersion(a.settings, static_cast<float>(sd)));
-        editdouble(a, line, word, position, running.count);
+        editsingle(failures, line, word, position, userdispersion(a.settings, static_cast<float>(sd)));
+        editdouble(failures, line, word, position, running.count);
         for (std::string t = editfield(word, position); !t.empty(); t = editfield(word, position)) line += t;
         if (a.settings.writeiteration != 0) reportline(a, line);
     }

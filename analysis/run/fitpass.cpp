@@ -253,7 +253,7 @@ bool fitsums(Analysis& a, const PassTables& t, const FitChunk& c, std::size_t i,
         return false;
     }
     if (o.obsstatus == 1 && set.biasmode != -1 && set.t4max > 0 && std::fabs(o.stdresidual) >= set.unexpected)
-        unexpectedcandidate(a);
+        unexpectedcandidate(a.unexpectedlist, currententry(o, a.store.obscurrent, a.arrays), set.t4max);
     if (a.labels.esubtotalsflag == "Y") esubtotalsadd(a.labels, a.arrays);
     fitobservation(a, t, c.psi[i], &c.fair[i * stride]);
     return !stopping(a);

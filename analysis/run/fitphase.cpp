@@ -128,7 +128,8 @@ Flow fitphase(Analysis& a) {
     if (Flow f = interrater(a); f != Flow::go) return f;
 
     // The Graphs menu is enabled here once the main window has one.
-    if (a.labels.esubtotalsflag == "Y") elementlists(a);
+    if (a.labels.esubtotalsflag == "Y")
+        for (const std::string& line : elementlists(a.labels, a.arrays)) reportline(a, line);
     if (stopping(a)) return Flow::exit;
 
     ReportState& r = a.report;

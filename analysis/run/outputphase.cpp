@@ -11,7 +11,7 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/subsets.h"
-#include "analysis/output/curvefile.h"
+#include "analysis/output/handoverkinds.h"
 #include "analysis/output/residualfile.h"
 #include "analysis/output/scorefile.h"
 #include "analysis/output/simulfile.h"
@@ -60,7 +60,7 @@ Flow outputfiles(Analysis& a) {
     if (!s.graphfile.empty()) {
         absolutename(a, s.graphfile);
         a.report.screenmode = 0;
-        graphfile(a);
+        graphfilekinds(a);
         if (direct()) return Flow::direct;
     }
     if (!s.residualfile.empty()) {

@@ -1,7 +1,6 @@
 // Preparing the estimation: first what the data phase leaves for it (Table
 // 2's summary and the per-scale set-up), then the rating-scale set-up and
 // category recount.
-#include "analysis/state/analysis.h"
 #include "analysis/run/afterdata.h"
 #include "analysis/run/phases.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "analysis/state/analysis.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/modelsetup.h"
@@ -46,16 +46,18 @@ bool esubtotalsentry(Analysis& a) {
     return true;
 }
 
+std::size_t cellindex(const LabelsState& l, std::int32_t element, std::int32_t column) {
+    return static_cast<std::size_t>(element) * static_cast<std::size_t>(l.esubtotalcolumns) +
+           static_cast<std::size_t>(column);
+}
+
 std::int32_t& cell(LabelsState& l, std::int32_t element, std::int32_t column) {
-    return l.esubtotaltable[static_cast<std::size_t>(element) * static_cast<std::size_t>(l.esubtotalcolumns) +
-                            static_cast<std::size_t>(column)];
+    return l.esubtotaltable[cellindex(l, element, column)];
 }
 
 bool incell(const LabelsState& l, std::int32_t element, std::int32_t column) {
     if (element < 0 || column < 0 || column >= l.esubtotalcolumns) return false;
-    return static_cast<std::size_t>(element) * static_cast<std::size_t>(l.esubtotalcolumns) +
-               static_cast<std::size_t>(column) <
-           l.esubtotaltable.size();
+    return cellindex(l, element, column) < l.esubtotaltable.size();
 }
 
 void note(LabelsState& l, std::int32_t element, std::int32_t column, std::int32_t other) {
@@ -124,14 +126,16 @@ void esubtotalsadd(LabelsState& l, const ModelArrays& m) {
     }
 }
 
-void elementlists(Analysis& a) {
-    if (a.labels.esubtotalsflag.empty()) return;
-    for (std::int32_t n = 1; n <= a.arrays.elemslots; ++n) {
+std::vector<std::string> elementlists(const LabelsState& l, const ModelArrays& m) {
+    std::vector<std::string> lines;
+    if (l.esubtotalsflag.empty()) return lines;
+    for (std::int32_t n = 1; n <= m.elemslots; ++n) {
         std::string line = numbertext(n) + "=";
-        for (std::int32_t f = 1; f <= a.arrays.nfacets; ++f)
-            line += numbertext(incell(a.labels, n, f - 1) ? cell(a.labels, n, f - 1) : 0) + ",";
-        reportline(a, line);
+        for (std::int32_t f = 1; f <= m.nfacets; ++f)
+            line += numbertext(incell(l, n, f - 1) ? l.esubtotaltable[cellindex(l, n, f - 1)] : 0) + ",";
+        lines.push_back(std::move(line));
     }
+    return lines;
 }
 
 }  // namespace kelvor

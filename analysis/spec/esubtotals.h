@@ -3,6 +3,8 @@
 // every element keeps which single element of each other facet it has been
 // observed with, and the table is listed near the end of the report.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kelvor {
 
@@ -26,7 +28,8 @@ void esubtotalscreate(LabelsState& l, const ModelArrays& m);
 void esubtotalsadd(LabelsState& l, const ModelArrays& m);
 
 // One report line per element index: " n=" and, per facet, the element index
-// it was always observed with (0 none, -1 several) and ",".
-void elementlists(Analysis& a);
+// it was always observed with (0 none, -1 several) and ","; none without
+// Esubtotals=.
+std::vector<std::string> elementlists(const LabelsState& l, const ModelArrays& m);
 
 }  // namespace kelvor

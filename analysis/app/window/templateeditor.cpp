@@ -7,7 +7,6 @@
 #include <QTextCursor>
 
 #include "analysis/app/window/mainwindow.h"
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "common/platform/pendingfile.h"
 #include "common/platform/settingsfolder.h"

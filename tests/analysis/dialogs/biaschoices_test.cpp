@@ -25,7 +25,7 @@ struct BiasRun : test::StoreRun {
 
 TEST(BiasLoad, FirstOpeningPassesmN) {
     BiasRun r;
-    const BiasChoices c = biasload(r.a, r.d);
+    const BiasChoices c = biasload(r.a.settings, r.a.arrays, r.d);
     EXPECT_EQ(c.facets, (std::vector<std::string>{"1 Persons", "2 Raters", "3 Items"}));
     EXPECT_EQ(c.upper, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(c.lower, (std::vector<bool>{false, true, false}));
@@ -40,18 +40,18 @@ TEST(BiasLoad, FirstOpeningPassesmN) {
 TEST(BiasLoad, UnchangedRequestPassesTheSameCodes) {
     BiasRun r;
     r.d.biasarrange = "mN";
-    const BiasChoices c = biasload(r.a, r.d);
+    const BiasChoices c = biasload(r.a.settings, r.a.arrays, r.d);
     EXPECT_TRUE(c.descend && c.measure);
     EXPECT_FALSE(c.ascend || c.number);
     EXPECT_EQ(biasoptions(r.a, r.d, c).codes, "mN");
     r.d.biasarrange = "MN,N";
-    const BiasChoices both = biasload(r.a, r.d);
+    const BiasChoices both = biasload(r.a.settings, r.a.arrays, r.d);
     EXPECT_TRUE(both.ascend && both.measure && both.number && !both.descend);
 }
 
 TEST(BiasOptions, AscendingSizeAndNumber) {
     BiasRun r;
-    BiasChoices c = biasload(r.a, r.d);
+    BiasChoices c = biasload(r.a.settings, r.a.arrays, r.d);
     c.ascend = true, c.descend = false, c.number = true;
     EXPECT_EQ(biasoptions(r.a, r.d, c).codes, "MN,N");
     EXPECT_EQ(r.d.biasarrange, "MN,N");
@@ -73,7 +73,7 @@ TEST(BiasOptions, Messages) {
     };
     for (const Case& k : cases) {
         BiasRun r;
-        BiasChoices c = biasload(r.a, r.d);
+        BiasChoices c = biasload(r.a.settings, r.a.arrays, r.d);
         c.upper = k.upper, c.lower = k.lower, c.ascend = k.ascend, c.descend = k.descend, c.measure = k.measure;
         c.zsize = "9";
         const BiasRequest q = biasoptions(r.a, r.d, c);
@@ -89,7 +89,7 @@ TEST(BiasLoad, OneFacetChecksItInBothLists) {
     BiasRun r;
     r.layout({2}, {1});
     r.a.arrays.facetlabel = {"", "Persons"};
-    const BiasChoices c = biasload(r.a, r.d);
+    const BiasChoices c = biasload(r.a.settings, r.a.arrays, r.d);
     EXPECT_EQ(c.upper, std::vector<bool>{true});
     EXPECT_EQ(c.lower, std::vector<bool>{true});
     EXPECT_EQ(biasoptions(r.a, r.d, c).message.text, "Please check different facets in upper and lower list");
@@ -98,7 +98,7 @@ TEST(BiasLoad, OneFacetChecksItInBothLists) {
 TEST(BiasOptions, StoresTheOtherChoices) {
     BiasRun r;
     r.a.settings.barchart = 2;  // a Table 6 "All" choice
-    BiasChoices c = biasload(r.a, r.d);
+    BiasChoices c = biasload(r.a.settings, r.a.arrays, r.d);
     c.zsize = "-0.5";
     c.zsig = "1.96";
     c.iterations = "0";
@@ -114,12 +114,12 @@ TEST(BiasOptions, StoresTheOtherChoices) {
     EXPECT_EQ(r.d.biasplot13, -1);
     EXPECT_EQ(s.biasdirection, -1);
     EXPECT_EQ(s.barchart, 1);
-    EXPECT_EQ(biasload(r.a, r.d).zsize, plainnumber(0.5f));
+    EXPECT_EQ(biasload(r.a.settings, r.a.arrays, r.d).zsize, plainnumber(0.5f));
 }
 
 TEST(BiasOptions, ElementTarget) {
     BiasRun r;
-    BiasChoices c = biasload(r.a, r.d);
+    BiasChoices c = biasload(r.a.settings, r.a.arrays, r.d);
     biaslistclick(c, true, 1);  // raters become the report facet
     EXPECT_EQ(c.reportfacet, 2);
     c.lower = {true, false, false};

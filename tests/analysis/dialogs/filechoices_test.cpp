@@ -74,7 +74,7 @@ struct ScoreRun : test::StoreRun {
 
 TEST(ScoreOptions, FacetSelection) {
     ScoreRun r;
-    ScoreChoices c = scoreload(r.a);
+    ScoreChoices c = scoreload(r.a.settings, r.a.arrays);
     EXPECT_EQ(c.facets.items, (std::vector<std::string>{"All", "1 Persons", "2 Raters", "3 Items"}));
     c.facets.checked = {false, false, false, false};
     EXPECT_EQ(scoreoptions(r.a.settings, c), "111");
@@ -140,7 +140,7 @@ TEST(YniSelection, TwoDefaultsAppendTwoLines) {
 TEST(Quillmar, LoadAndLetters) {
     ScoreRun r;
     r.a.arrays.labelwidth = {0, 7, 0, 5};
-    QuillmarChoices c = quillmarload(r.a);
+    QuillmarChoices c = quillmarload(r.a.settings, r.a.arrays, r.a.models);
     EXPECT_EQ(c.items, (std::vector<std::string>{"1 Persons", "3 Items"}));
     EXPECT_EQ(c.rows, (std::vector<bool>{true, false}));
     EXPECT_EQ(c.columns, (std::vector<bool>{false, true}));

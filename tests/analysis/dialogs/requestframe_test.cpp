@@ -274,7 +274,7 @@ TEST(FormRequests, ScoreFilesPerFacet) {
     FormRun r;
     r.layout({2, 2}, {1, 2});
     r.a.arrays.facetlabel = {"", "Persons", "Items"};
-    ScoreChoices c = scoreload(r.a);
+    ScoreChoices c = scoreload(r.a.settings, r.a.arrays);
     r.services.answers = {r.dir + "/scores"};
     EXPECT_EQ(scorerequest(r.context, c, Destination::permanent), FormState::unloaded);
     EXPECT_EQ(r.services.editentries,
@@ -287,7 +287,7 @@ TEST(FormRequests, ExcelScoreSkipsFacetsWithoutLabel) {
     FormRun r;
     r.layout({2, 2}, {1, 2});
     r.a.arrays.facetlabel = {"", "", "Items"};
-    ScoreChoices c = scoreload(r.a);
+    ScoreChoices c = scoreload(r.a.settings, r.a.arrays);
     r.services.answers = {r.dir + "/book"};
     scoreexcelrequest(r.context, c);
     EXPECT_EQ(r.services.editentries,
@@ -298,7 +298,7 @@ TEST(FormRequests, ScoreRNamesAndKinds) {
     FormRun r;
     r.layout({2}, {1});
     r.a.arrays.facetlabel = {"", "Persons"};
-    ScoreChoices c = scoreload(r.a);
+    ScoreChoices c = scoreload(r.a.settings, r.a.arrays);
     r.services.answers = {r.dir + "/scores.rdata"};
     EXPECT_EQ(scorerrequest(r.context, c), FormState::unloaded);
     EXPECT_EQ(r.services.editentries,
@@ -318,7 +318,7 @@ TEST(FormRequests, ScoreRequestWritesTheScoreLines) {
     ann.score = ann.count = ann.tscore = ann.tcount = 2;
     r.a.settings.scorefields = "NNYNNNNNNNNNNNNNNNNNNNNNYYNNN";  // Obs.Avge, number, label
     r.a.settings.omitunobserved = "N";
-    ScoreChoices c = scoreload(r.a);
+    ScoreChoices c = scoreload(r.a.settings, r.a.arrays);
     c.layout.kind = LayoutChoices::Kind::tab;
     c.layout.headings = true;
     c.layout.quote = false;
@@ -419,7 +419,7 @@ TEST(FormRequests, AFailedWorkFileLeavesTheFormHiddenWithTheErrorPending) {
         std::function<FormState(DialogContext&)> request;
     };
     const auto score = [](DialogContext& c, FormState (*request)(DialogContext&, ScoreChoices&)) {
-        ScoreChoices choices = scoreload(c.a);
+        ScoreChoices choices = scoreload(c.a.settings, c.a.arrays);
         return request(c, choices);
     };
     const std::vector<Case> cases = {

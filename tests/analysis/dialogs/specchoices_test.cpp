@@ -27,7 +27,7 @@ TEST(SpecForm, LoadShowsFacetLists) {
     SpecRun r;
     r.layout({1, 1, 1}, {1, 2, 3});
     r.a.arrays.positive = {0, -1, 0, -1};
-    const SpecChoices c = specload(r.a);
+    const SpecChoices c = specload(r.a.settings, r.a.arrays);
     EXPECT_EQ(c.positive, "1, 3");
     EXPECT_EQ(c.negative, "2");
 }
@@ -36,7 +36,7 @@ TEST(SpecForm, JuxtaposeAndDecimals) {
     const std::pair<const char*, std::int16_t> cases[] = {{"-2.5", 2}, {"3.5", 4}, {"x", 0}, {"1e9", 32767}};
     for (const auto& [typed, stored] : cases) {
         SpecRun r;
-        SpecChoices c = specload(r.a);
+        SpecChoices c = specload(r.a.settings, r.a.arrays);
         c.juxtapose = typed;
         c.udecimals = typed;
         specapply(r.a, c);
@@ -49,13 +49,13 @@ TEST(SpecForm, UscaleZeroOrNegativeIgnored) {
     for (const char* typed : {"0", "-3", "abc"}) {
         SpecRun r;
         r.a.settings.uscale = 1;
-        SpecChoices c = specload(r.a);
+        SpecChoices c = specload(r.a.settings, r.a.arrays);
         c.uscale = typed;
         specapply(r.a, c);
         EXPECT_EQ(r.a.settings.uscale, 1.0f) << typed;
     }
     SpecRun r;
-    SpecChoices c = specload(r.a);
+    SpecChoices c = specload(r.a.settings, r.a.arrays);
     c.uscale = "10";
     specapply(r.a, c);
     EXPECT_EQ(r.a.settings.uscale, 10.0f);
@@ -66,7 +66,7 @@ TEST(SpecForm, UscaleZeroOrNegativeIgnored) {
     t.a.settings.uscale = -2;
     t.a.report.curvelow = -5.68f;
     t.a.report.curvehigh = 5.28f;
-    SpecChoices d = specload(t.a);
+    SpecChoices d = specload(t.a.settings, t.a.arrays);
     d.uscale = "4";
     specapply(t.a, d);
     EXPECT_FLOAT_EQ(t.a.report.curvelow, -10.56f);
@@ -75,13 +75,13 @@ TEST(SpecForm, UscaleZeroOrNegativeIgnored) {
 
 TEST(SpecForm, OrientationChangesOnce) {
     SpecRun r;
-    SpecChoices c = specload(r.a);
+    SpecChoices c = specload(r.a.settings, r.a.arrays);
     c.positive = "";
     c.negative = "1, 2";
     specapply(r.a, c);
     EXPECT_EQ(r.a.arrays.positive[1], 0);
     EXPECT_EQ(r.a.arrays.elemmeasure, (std::vector<float>{0, -1, 1, 2, -2}));
-    specapply(r.a, specload(r.a));  // OK again without changes
+    specapply(r.a, specload(r.a.settings, r.a.arrays));  // OK again without changes
     EXPECT_EQ(r.a.arrays.elemmeasure, (std::vector<float>{0, -1, 1, 2, -2}));
     c.positive = "2, 99999999999999999999";
     c.negative = "2";  // named in both lists: negative
@@ -101,7 +101,7 @@ TEST(SpecForm, StandardErrorsRoundTrip) {
     r.a.arrays.elemstats[2].infit = 0.5f;
     r.a.arrays.elemstats[2].se = 0.3f;
     r.a.settings.standarderror = 0;
-    SpecChoices c = specload(r.a);
+    SpecChoices c = specload(r.a.settings, r.a.arrays);
     c.realerrors = true;
     specapply(r.a, c);
     EXPECT_FLOAT_EQ(r.a.arrays.elemstats[1].se, 1.0f);
@@ -116,7 +116,7 @@ TEST(SpecForm, StandardErrorsRoundTrip) {
 TEST(SpecForm, TitleAsciiBoxesAndSwitches) {
     SpecRun r;
     r.a.settings.ascii = "Q";
-    SpecChoices c = specload(r.a);
+    SpecChoices c = specload(r.a.settings, r.a.arrays);
     EXPECT_EQ(c.ascii, 'Y');
     c.title = "New title";
     c.ascii = 'W';

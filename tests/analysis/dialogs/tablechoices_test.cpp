@@ -108,7 +108,7 @@ struct T7Run : test::StoreRun {
 
 TEST(T7Load, ListsReportedFacetsWithInterRaterNote) {
     T7Run r;
-    const MeasurementReportsChoices c = loadmeasurementchoices(r.a);
+    const MeasurementReportsChoices c = loadmeasurementchoices(r.a.settings, r.a.arrays);
     EXPECT_EQ(c.facets.items, (std::vector<std::string>{"All", "1 Persons", "3 Items (inter-rater)"}));
     EXPECT_EQ(c.facets.checked, (std::vector<bool>{true, false, false}));
     EXPECT_TRUE(c.descend && c.measure && !c.ascend);
@@ -126,7 +126,7 @@ TEST(T7Options, ArrangementCodes) {
                             {2, false, 'N', "3nN"}, {2, true, 'A', "3AN"}};
     T7Run r;
     for (const T7Case& c : cases) {
-        MeasurementReportsChoices t = loadmeasurementchoices(r.a);
+        MeasurementReportsChoices t = loadmeasurementchoices(r.a.settings, r.a.arrays);
         t.facets.checked.assign(3, false);
         t.facets.checked[c.item] = true;
         t.ascend = c.ascend;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/core/errorreporter.h"
 #include "analysis/state/analysis.h"
 #include "analysis/report/editwords.h"
 #include "tests/analysis/core/failurehost.h"
@@ -45,6 +46,7 @@ class EditWords : public ::testing::Test {
 protected:
     test::MessageHost host;
     Analysis a{host};
+    RunFailures failures{a};
     void SetUp() override { a.settings.utf8encoded = "?"; }
 };
 
@@ -64,7 +66,7 @@ TEST_F(EditWords, TextFieldsPadOrCutInDisplayColumns) {
     for (const Case& c : cases) {
         std::string line;
         int position = 1;
-        edittext(a, line, c.word, position, c.value);
+        edittext(failures, a.settings.utf8encoded, line, c.word, position, c.value);
         EXPECT_EQ(line, c.line) << c.word;
     }
     EXPECT_EQ(a.run.runstate, 0);
@@ -74,10 +76,10 @@ TEST_F(EditWords, NumberFieldsUseTheFixedWidthRoutine) {
     std::string line;
     int position = 1;
     const std::string word = "\\ \\ Mean=####.## S.D.=###.# N=####";
-    edittext(a, line, word, position, "A");
-    editsingle(a, line, word, position, 2.5f);
-    editdouble(a, line, word, position, -0.25);
-    editlong(a, line, word, position, 1234567);
+    edittext(failures, a.settings.utf8encoded, line, word, position, "A");
+    editsingle(failures, line, word, position, 2.5f);
+    editdouble(failures, line, word, position, -0.25);
+    editlong(failures, line, word, position, 1234567);
     EXPECT_EQ(line, "A   Mean=   2.50 S.D.=  -.3 N=12E5");
     EXPECT_EQ(a.run.runstate, 0);
 }
@@ -97,9 +99,9 @@ TEST_F(EditWords, WholeNumbersAreRightAlignedWhenTheyFit) {
         std::string line;
         int position = 1;
         if (c.value >= -32768 && c.value <= 32767)
-            editinteger(a, line, c.word, position, static_cast<std::int16_t>(c.value));
+            editinteger(failures, line, c.word, position, static_cast<std::int16_t>(c.value));
         else
-            editlong(a, line, c.word, position, static_cast<std::int32_t>(c.value));
+            editlong(failures, line, c.word, position, static_cast<std::int32_t>(c.value));
         EXPECT_EQ(line, c.line) << c.word << " " << c.value;
     }
 }
@@ -124,7 +126,7 @@ TEST_F(EditWords, CountsDropTheDecimalsOfWholeValues) {
     for (const Case& c : cases) {
         std::string line;
         int position = 1;
-        editcount(a, line, c.word, position, c.value);
+        editcount(failures, line, c.word, position, c.value);
         EXPECT_EQ(line, c.line) << c.word << " " << c.value;
     }
 }
@@ -143,14 +145,15 @@ TEST_F(EditWords, AUsedUpEditWordStopsTheRun) {
     for (const Case& c : cases) {
         test::MessageHost h;
         Analysis run(h);
+        RunFailures failures(run);
         std::string line;
         int position = 1;
         const std::string word = "Mean= ";
         switch (c.writer) {
-            case 0: edittext(run, line, word, position, "abc"); break;
-            case 1: editsingle(run, line, word, position, 2.5f); break;
-            case 2: editdouble(run, line, word, position, -2.5); break;
-            default: editinteger(run, line, word, position, 12); break;
+            case 0: edittext(failures, run.settings.utf8encoded, line, word, position, "abc"); break;
+            case 1: editsingle(failures, line, word, position, 2.5f); break;
+            case 2: editdouble(failures, line, word, position, -2.5); break;
+            default: editinteger(failures, line, word, position, 12); break;
         }
         EXPECT_EQ(line, "Mean= ");  // the literals, nothing for the value
         ASSERT_EQ(h.messages.size(), 1u);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/core/errorreporter.h"
 #include "analysis/state/analysis.h"
 #include "analysis/report/sortkeys.h"
 #include "tests/analysis/core/failurehost.h"
@@ -23,12 +24,13 @@ TEST(SortKeys, HexTextsOfWholeNumbersInMemoryOrder) {
 TEST(SortKeys, HexTextsReadBack) {
     test::MessageHost host;
     Analysis a(host);
-    EXPECT_EQ(hextoint16(a, "0100"), 1);
-    EXPECT_EQ(hextoint16(a, "FFFF"), -1);
-    EXPECT_EQ(hextoint16(a, "ff7f"), 32767);
-    EXPECT_EQ(hextoint32(a, "04030201"), 0x01020304);
-    EXPECT_EQ(hextoint32(a, "FFFFFFFF"), -1);
-    EXPECT_EQ(hextoint32(a, "0G000000"), 0);  // reading stops at G
+    RunFailures failures(a);
+    EXPECT_EQ(hextoint16(failures, "0100"), 1);
+    EXPECT_EQ(hextoint16(failures, "FFFF"), -1);
+    EXPECT_EQ(hextoint16(failures, "ff7f"), 32767);
+    EXPECT_EQ(hextoint32(failures, "04030201"), 0x01020304);
+    EXPECT_EQ(hextoint32(failures, "FFFFFFFF"), -1);
+    EXPECT_EQ(hextoint32(failures, "0G000000"), 0);  // reading stops at G
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(a.run.runstate, 0);
 }
@@ -49,12 +51,13 @@ TEST(SortKeys, WrongLengthsStopTheRunButStillConvert) {
     for (const Case& c : cases) {
         test::MessageHost host;
         Analysis a(host);
+        RunFailures failures(a);
         std::string result;
         switch (c.routine) {
-            case 0: result = std::to_string(hextoint16(a, c.text)); break;
-            case 1: result = std::to_string(hextoint32(a, c.text)); break;
-            case 2: result = swaphexbytes32(a, c.text); break;
-            default: result = swaphexbytes16(a, c.text); break;
+            case 0: result = std::to_string(hextoint16(failures, c.text)); break;
+            case 1: result = std::to_string(hextoint32(failures, c.text)); break;
+            case 2: result = swaphexbytes32(failures, c.text); break;
+            default: result = swaphexbytes16(failures, c.text); break;
         }
         EXPECT_EQ(result, c.result) << c.text;
         ASSERT_EQ(host.messages.size(), 1u);
@@ -66,9 +69,10 @@ TEST(SortKeys, WrongLengthsStopTheRunButStillConvert) {
 TEST(SortKeys, SwapsGiveBigEndianTexts) {
     test::MessageHost host;
     Analysis a(host);
-    EXPECT_EQ(swaphexbytes32(a, "01020304"), "04030201");
-    EXPECT_EQ(swaphexbytes32(a, int32tohex(258)), "00000102");
-    EXPECT_EQ(swaphexbytes16(a, int16tohex(258)), "0102");
+    RunFailures failures(a);
+    EXPECT_EQ(swaphexbytes32(failures, "01020304"), "04030201");
+    EXPECT_EQ(swaphexbytes32(failures, int32tohex(258)), "00000102");
+    EXPECT_EQ(swaphexbytes16(failures, int16tohex(258)), "0102");
     EXPECT_EQ(a.run.runstate, 0);
 }
 

@@ -2,6 +2,7 @@
 // elements.
 #include <gtest/gtest.h>
 
+#include "analysis/core/errorreporter.h"
 #include "analysis/report/sortkeys.h"
 #include "analysis/report/table7sort.h"
 #include "tests/analysis/core/table7fixture.h"
@@ -36,10 +37,11 @@ struct SortFixture : test::Table7Fixture {
         std::int32_t count = 0, length = 0;
         arrangesort(a, 1, 8, group, count, length, code);
         std::vector<int> numbers;
+        RunFailures failures(a);
         for (int i = 1; i <= count; ++i) {
             const std::string& key = a.tables.sortkeys[i];
             EXPECT_EQ(static_cast<std::int32_t>(key.size()), length);
-            numbers.push_back(a.arrays.elemnumber[hextoint32(a, swaphexbytes32(a, key.substr(key.size() - 8)))]);
+            numbers.push_back(a.arrays.elemnumber[hextoint32(failures, swaphexbytes32(failures, key.substr(key.size() - 8)))]);
         }
         return numbers;
     }

@@ -137,9 +137,9 @@ TEST(UnexpectedList, TheCurrentObservationIsOfferedAndCounted) {
     o.reportcategory = 4;
     o.expectedscore = 1.5f;
     o.stdresidual = -4.25f;
-    unexpectedcandidate(a);
+    unexpectedcandidate(a.unexpectedlist, currententry(o, a.store.obscurrent, a.arrays), a.settings.t4max);
     o.stdresidual = 3.0f;
-    unexpectedcandidate(a);
+    unexpectedcandidate(a.unexpectedlist, currententry(o, a.store.obscurrent, a.arrays), a.settings.t4max);
     EXPECT_EQ(a.unexpectedlist.candidates, 2);
     ASSERT_EQ(a.unexpectedlist.unexpectedcount, 2);
     const auto s = static_cast<std::size_t>(unexpectedslot(a.unexpectedlist, 1));
