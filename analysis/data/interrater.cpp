@@ -115,7 +115,7 @@ bool irfacet(Analysis& a, const PassTables& t, IrFacet& raters) {
 // Loads the observations that take part: used (status 1, 2 or -3), with a
 // positive weight and a rater of the facet. False when it ends early.
 bool irload(Analysis& a, const PassTables& t, const IrFacet& raters, IrLoaded& loaded) {
-    ObservationStore& st = a.store;
+    StoreState& st = a.store;
     const std::int32_t np = t.npositions;
     showline(a, "Computing inter-rater agreement for facet" + numbertext(raters.facet) + ": press Ctrl+F to exit");
     const std::string nomemory = "Interrater=0 ; not enough allocatable memory available for ";
@@ -200,7 +200,7 @@ void IrProgress::start(double steps) {
 }
 
 bool IrProgress::advance(double done) {
-    ObservationStore& st = a.store;
+    StoreState& st = a.store;
     st.progressdone = marksdue(done * st.progressscale);
     if (st.progressdone > st.passmarks) {
         showmark(a, repchar(static_cast<long>(st.progressdone - st.passmarks), "="));

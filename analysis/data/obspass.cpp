@@ -10,7 +10,7 @@
 #include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/reportlines.h"
-#include "analysis/data/obsstore.h"
+#include "analysis/data/runstore.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -30,7 +30,7 @@ void stopped(Analysis& a, const PassTables& t) {
 }
 
 void progressstep(Analysis& a) {
-    ObservationStore& st = a.store;
+    StoreState& st = a.store;
     st.progressdone = roundhalfeven(static_cast<double>(st.obscurrent) * st.progressscale);
     passtick(a);
 }
@@ -106,7 +106,7 @@ void startpass(Analysis& a) {
     errorcheck(a);
     showmark(a, ">");
     if (stopping(a)) return;
-    ObservationStore& st = a.store;
+    StoreState& st = a.store;
     st.obscurrent = 0;
     st.passmarks = 0;
     a.run.pollcount = 0;
@@ -125,14 +125,14 @@ void passtick(Analysis& a) {
 }
 
 void passmarks(Analysis& a) {
-    ObservationStore& st = a.store;
+    StoreState& st = a.store;
     st.progressdone = roundhalfeven(static_cast<double>(st.obscurrent) * st.progressscale);
     drawmarks(a);
 }
 
 void drawmarks(Analysis& a) {
     RunControl& r = a.run;
-    ObservationStore& st = a.store;
+    StoreState& st = a.store;
     if (st.passmarks < st.progressdone) {
         errorcheck(a);
         if (r.runstate == 2) return;
@@ -145,7 +145,7 @@ void drawmarks(Analysis& a) {
 void nextobservation(Analysis& a) { nextobservation(a, passtables(a)); }
 
 void nextobservation(Analysis& a, const PassTables& t) {
-    ObservationStore& st = a.store;
+    StoreState& st = a.store;
     Observation& o = st.current;
     st.obscurrent += 1;
     o.obsmeasure = 0;
@@ -156,8 +156,9 @@ void nextobservation(Analysis& a, const PassTables& t) {
     }
 
     o.obsstatus = 1;
-    if (!readvaluerecord(a, st.obscurrent, st.obsvalue) || stopping(a)) return;
-    if (!readelementrecord(a, st.obscurrent) || stopping(a)) return;
+    RunStore store(a);
+    if (!store.readvalue(st.obscurrent, st.obsvalue) || stopping(a)) return;
+    if (!store.readelements(st.obscurrent) || stopping(a)) return;
     const std::int32_t np = t.npositions;
     std::vector<std::int32_t>& cur = a.arrays.currentelements;
     std::vector<float>& pm = a.arrays.positionmeasure;

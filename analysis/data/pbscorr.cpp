@@ -10,7 +10,7 @@
 #include "analysis/core/formutils.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/data/obspass.h"
-#include "analysis/data/obsstore.h"
+#include "analysis/data/runstore.h"
 #include "analysis/kernel/ptmeasure.h"
 #include "common/numbertext.h"
 
@@ -72,7 +72,7 @@ void pbscounts(Analysis& a, const PassTables& t) {
     showline(a, "Computing point-biserial correlation: counts and scores ...");
     showmark(a, ">");
     if (stopping(a)) return;
-    ObservationStore& st = a.store;
+    StoreState& st = a.store;
     st.passmarks = 0;
 
     const std::int32_t slots = a.arrays.elemslots;
@@ -85,9 +85,10 @@ void pbscounts(Analysis& a, const PassTables& t) {
     const double perrecord = barwidth / static_cast<double>(st.obscount > 0 ? st.obscount : 1);
     std::int16_t max = 0;
 
+    RunStore store(a);
     for (std::int64_t n = 1; n <= st.obscount; ++n) {
         ObsValue record;
-        if (!readvaluerecord(a, n, record) || stopping(a)) return;
+        if (!store.readvalue(n, record) || stopping(a)) return;
         if (!within(t.instancemodel, record.model) || !within(t.instancescale, record.model)) {
             outofrange(a, "pbscounts", 2);
             return;
@@ -105,7 +106,7 @@ void pbscounts(Analysis& a, const PassTables& t) {
 
         if (record.weight > 0) {
             float w = record.weight * t.modelweight[static_cast<std::size_t>(s)];
-            if (!readelementrecord(a, n) || stopping(a)) return;
+            if (!store.readelements(n) || stopping(a)) return;
             const std::vector<std::int32_t>& row = st.storedelements;
             if (np < 0 || row.size() <= static_cast<std::size_t>(np)) {
                 outofrange(a, "pbscounts", 3);
@@ -179,7 +180,7 @@ void pbscorrelate(Analysis& a, const PassTables& t) {
 
     startpass(a);
     if (stopping(a) || a.run.errornumber != 0) return;
-    ObservationStore& st = a.store;
+    StoreState& st = a.store;
     const Observation& o = st.current;
     a.pbs.pbselement.assign(static_cast<std::size_t>(std::max<std::int32_t>(t.npositions, 0)) + 1, 0);
     std::int16_t max = 0;  // carried over: an unknown model type reuses the last maximum

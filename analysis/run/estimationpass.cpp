@@ -13,6 +13,7 @@
 #include "analysis/data/chunkpass.h"
 #include "analysis/data/fastforward.h"
 #include "analysis/data/obspass.h"
+#include "analysis/data/runstore.h"
 #include "analysis/data/subsets.h"
 #include "analysis/kernel/catprobs.h"
 #include "analysis/kernel/ratingprobs.h"
@@ -670,7 +671,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     EstimationState& est = a.estim;
     ModelArrays& m = a.arrays;
     StoreReadout readout;
-    if (!storereadout(a, readout)) return false;
+    if (RunStore store(a); !readout.open(store)) return false;
     const PassTables t = passtables(a);
     const PassConstants c = passconstants(a, std::max<std::size_t>(m.catprob.size(), 2));
     const bool prox = a.run.estphase < 2;

@@ -13,6 +13,7 @@
 #include "analysis/core/modelkernel.h"
 #include "analysis/data/chunkpass.h"
 #include "analysis/data/obspass.h"
+#include "analysis/data/runstore.h"
 #include "analysis/kernel/catprobs.h"
 #include "analysis/kernel/exponentlimit.h"
 #include "analysis/kernel/fitstats.h"
@@ -269,7 +270,7 @@ bool fitsums(Analysis& a, const PassTables& t, const FitChunk& c, std::size_t i,
 bool fitpass(Analysis& a) {
     ModelArrays& m = a.arrays;
     StoreReadout readout;
-    if (!storereadout(a, readout)) return false;
+    if (RunStore store(a); !readout.open(store)) return false;
     const PassTables t = passtables(a);
     const std::size_t stride = std::max<std::size_t>(readout.packing.size(), 1);
     if (t.npositions < 0 || m.currentelements.size() < stride || m.positionmeasure.size() < stride ||

@@ -8,7 +8,7 @@
 
 #include "analysis/data/chunkpass.h"
 #include "analysis/data/obspass.h"
-#include "analysis/data/obsstore.h"
+#include "analysis/data/runstore.h"
 #include "tests/analysis/data/passmodel.h"
 
 using namespace kelvor;
@@ -20,8 +20,8 @@ namespace {
 // Observation n of a store of `count`: elements, model, weight and datum
 // cycle with different periods, so every chunk holds a different mixture.
 void storemixture(StoreRun& r, std::int64_t count) {
-    ASSERT_TRUE(valstoreopen(r.a));
-    ASSERT_TRUE(elemstoreopen(r.a));
+    ASSERT_TRUE(RunStore(r.a).openvalues(r.a.temp));
+    ASSERT_EQ(RunStore(r.a).openelements(r.a.temp, r.a.arrays), StoreOpening::opened);
     std::vector<std::int32_t>& cur = r.a.arrays.currentelements;
     for (std::int64_t n = 1; n <= count; ++n) {
         cur[1] = static_cast<std::int32_t>(n % 4);      // 0 (none) to 3
@@ -29,11 +29,11 @@ void storemixture(StoreRun& r, std::int64_t count) {
         cur[3] = static_cast<std::int32_t>(7 + n % 2);  // 7 or 8
         r.a.store.obscount += 1;
         const float weight = n % 97 == 0 ? 0.0f : 1.0f + static_cast<float>(n % 5) * 0.25f;
-        appendvaluerecord(r.a, ObsValue{static_cast<std::int32_t>(n % 7 == 0), weight, static_cast<std::int16_t>(n % 4)});
-        appendelementrecord(r.a);
+        RunStore(r.a).appendvalue(ObsValue{static_cast<std::int32_t>(n % 7 == 0), weight, static_cast<std::int16_t>(n % 4)});
+        RunStore(r.a).appendelements(r.a.arrays.currentelements);
     }
-    flushelementrecords(r.a);
-    flushvaluerecords(r.a);
+    RunStore(r.a).flushelements();
+    RunStore(r.a).flushvalues();
 }
 
 // What a chunk saw: its range and a sum over its evaluated observations.
@@ -54,7 +54,8 @@ struct SumPass {
 
     SumPass(StoreRun& run, unsigned threads) : r(run), t(passtables(run.a)), readers(threads),
                                                places(passwindow(threads)) {
-        EXPECT_TRUE(storereadout(r.a, readout));
+        RunStore store(r.a);
+        EXPECT_TRUE(readout.open(store));
         pass.work = [this](unsigned worker, const PassChunk& c, std::size_t place) {
             Seen& s = places[place];
             s = Seen{c};
@@ -114,7 +115,8 @@ TEST(ChunkedPass, AChunkEvaluatesEachObservationAsTheSequentialFetchDoes) {
     ASSERT_FALSE(r.stopped());
 
     StoreReadout readout;
-    ASSERT_TRUE(storereadout(r.a, readout));
+    RunStore store(r.a);
+    ASSERT_TRUE(readout.open(store));
     const PassTables t = passtables(r.a);
     ChunkObservations in;
     std::size_t n = 0;
@@ -147,7 +149,8 @@ TEST(PackedTables, EvaluateAsTheGeneralEvaluation) {
     passmodel(r);
     storemixture(r, 5000);
     StoreReadout readout;
-    ASSERT_TRUE(storereadout(r.a, readout));
+    RunStore store(r.a);
+    ASSERT_TRUE(readout.open(store));
     const PassTables t = passtables(r.a);
     PackedTables packed;
     ASSERT_TRUE(packed.pack(t));
@@ -276,7 +279,8 @@ TEST(PackedTables, AChunkIntoColumnsAsRecordByRecord) {
     passmodel(r);
     storemixture(r, 5000);
     StoreReadout readout;
-    ASSERT_TRUE(storereadout(r.a, readout));
+    RunStore store(r.a);
+    ASSERT_TRUE(readout.open(store));
     const PassTables whole = passtables(r.a);
     PassTables cut = whole;
     cut.elemstatus = whole.elemstatus.first(8);
