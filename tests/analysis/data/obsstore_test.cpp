@@ -277,3 +277,52 @@ TEST(ObservationStore, MisuseAndDamagedFilesStopTheRunWithAMessage) {
         EXPECT_TRUE(r.showed(c.shown)) << c.shown;
     }
 }
+
+namespace {
+// Keeps what a store reports, in place of the run.
+struct KeptFailures : StoreFailures {
+    std::vector<std::string> internal, workfiles;
+    void internalerror(const std::string& where) override { internal.push_back(where); }
+    void failure(int, const std::string& text, const std::string&) override { internal.push_back(text); }
+    void workfileproblem(const std::string& text) override { workfiles.push_back(text); }
+};
+}  // namespace
+
+TEST(ObservationStore, AStoreOfItsOwnReportsToItsSinkAndNeverStopsTheRun) {
+    StoreRun r;  // its folder and layout only: the store below is not the run's
+    r.layout({10, 300}, {1, 2});
+    StoreState state;
+    KeptFailures kept;
+    ObservationStore store(state, kept);
+    ASSERT_EQ(store.open(r.a.temp, r.a.arrays), StoreOpening::opened);
+    for (std::int32_t n = 1; n <= 3; ++n) {
+        store.appendvalue(ObsValue{n, 1.0f, static_cast<std::int16_t>(10 * n)});
+        store.appendelements({0, n, 10 + n * 100});
+    }
+    store.flush();
+    ObsValue v;
+    ASSERT_TRUE(store.readvalue(2, v));
+    EXPECT_EQ(v.model, 2);
+    EXPECT_EQ(v.datum, 20);
+    ASSERT_TRUE(store.readelements(3));
+    EXPECT_EQ(state.storedelements, (std::vector<std::int32_t>{0, 3, 310}));
+    EXPECT_TRUE(kept.internal.empty());
+
+    EXPECT_FALSE(store.readvalue(4, v));
+    store.appendvalue(ObsValue{});
+    EXPECT_EQ(kept.internal, (std::vector<std::string>{"valstoreget : record 4 is not among the 3 stored",
+                                                       "valstoreput : an observation appended after the store was read"}));
+    store.close();
+    EXPECT_EQ(state.workfiles.slots[kValStoreSlot].handle, -1);
+    EXPECT_FALSE(store.readvalue(1, v));
+    EXPECT_EQ(kept.internal.back(), "valstoreget : the store is not open");
+
+    r.a.temp.removeAll();  // no folder for a second store's files
+    StoreState other;
+    ObservationStore second(other, kept);
+    EXPECT_EQ(second.open(r.a.temp, r.a.arrays), StoreOpening::failed);
+    ASSERT_EQ(kept.workfiles.size(), 1u);
+    EXPECT_EQ(kept.workfiles[0].rfind("File open failure for \"", 0), 0u) << kept.workfiles[0];
+    EXPECT_FALSE(r.stopped());
+    EXPECT_TRUE(r.host.lines.empty());
+}
