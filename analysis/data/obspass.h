@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/core/failuresink.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/storestate.h"
 
@@ -127,6 +128,21 @@ class PackedTables {
     std::vector<Element> elements_;
     std::vector<char> added_;  // per position: the measure is added (else subtracted)
     std::int32_t npositions_ = 0;
+};
+
+// The run's side of a pass, asked on the calling thread only: the key poll,
+// the progress marks, and what the pass finds wrong (its failures besides).
+class PassControl : public FailureSink {
+public:
+    // The key poll; it may stop the run.
+    virtual void poll() = 0;
+    // The progress marks due for the records up to the store's `obscurrent`.
+    virtual void marks() = 0;
+    virtual bool stopping() const = 0;
+    // weightwarning below.
+    virtual void weightwarning(std::int64_t record, float weight) = 0;
+    // The store and the run's tables disagree: passmismatch below.
+    virtual void mismatch() = 0;
 };
 
 // "Warning (21)!" for the observation at `record`, once per run.

@@ -1,9 +1,12 @@
 #pragma once
-// The run's observation store, for a caller that has the whole run: the
-// run's store state with the run's failures behind it.
+// The run's observation store and the run's side of its passes, for a caller
+// that has the whole run: the run's store state with the run's failures
+// behind it, and the run's key poll and progress marks.
+#include <cstdint>
 #include <string>
 
 #include "analysis/core/errorreporter.h"
+#include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
 
 namespace kelvor {
@@ -29,6 +32,25 @@ private:
 class RunStore : private RunStoreFailures, public ObservationStore {
 public:
     explicit RunStore(Analysis& a);
+};
+
+// The run's key poll, progress marks, warnings and failures for a pass.
+class RunPassControl : public PassControl {
+public:
+    explicit RunPassControl(Analysis& a) : a_(a), failures_(a) {}
+    void internalerror(const std::string& where) override { failures_.internalerror(where); }
+    void failure(int number, const std::string& text, const std::string& contact) override {
+        failures_.failure(number, text, contact);
+    }
+    void poll() override;
+    void marks() override;
+    bool stopping() const override;
+    void weightwarning(std::int64_t record, float weight) override;
+    void mismatch() override;
+
+private:
+    Analysis& a_;
+    RunFailures failures_;
 };
 
 }  // namespace kelvor

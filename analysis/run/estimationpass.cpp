@@ -787,6 +787,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
         }
     };
 
+    RunPassControl control(a);
     ChunkedPass pass;
     auto chunkwork = [&](Worker& w, const PassChunk& chunk) {
         ChunkSums& sums = w.sums;
@@ -825,7 +826,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     };
     pass.merge = [&](const PassChunk&, std::size_t place) {
         const ChunkSums& sums = places[place];
-        if (!chunkstatus(a, t, sums.status)) return false;
+        if (!chunkstatus(control, sums.status)) return false;
         if (sums.switchtojmle) est.switchtojmle = true;
         if (sums.measurelow <= sums.measurehigh) {
             DirectSink{a, prox}.range(sums.measurelow);
@@ -841,7 +842,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
             for (std::size_t k = 0; k < sums.catvar[s].size(); ++k) m.catcumvar[s][k] += sums.catvar[s][k];
         return true;
     };
-    if (!runchunkedpass(a, a.store.obscount, threads, pass)) return false;
+    if (!runchunkedpass(a.store, control, a.store.obscount, threads, pass)) return false;
 
     for (std::size_t e = 0; e < totals.size(); ++e) {
         const ElementPartials<3>::Sums& x = totals[e];

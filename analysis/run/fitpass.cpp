@@ -291,6 +291,7 @@ bool fitpass(Analysis& a) {
     // The readers evaluate each record and compute its probabilities, fit
     // terms and fair scores; the calling thread adds them up, one record
     // after another, with the same operations in the same order.
+    RunPassControl control(a);
     ChunkedPass pass;
     pass.work = [&](unsigned worker, const PassChunk& chunk, std::size_t place) {
         FitWorker& w = workers[worker];
@@ -330,7 +331,7 @@ bool fitpass(Analysis& a) {
         const FitChunk& c = places[place];
         ChunkStatus early = c.status;
         early.mismatch = false;  // shown after the records before it
-        if (!chunkstatus(a, t, early)) return false;
+        if (!chunkstatus(control, early)) return false;
         for (std::int64_t i = 0; i < c.evaluated; ++i) {
             const auto k = static_cast<std::size_t>(i);
             a.store.obscurrent = chunk.first + i;
@@ -347,7 +348,7 @@ bool fitpass(Analysis& a) {
         }
         return true;
     };
-    return runchunkedpass(a, a.store.obscount, threads, pass) && !stopping(a);
+    return runchunkedpass(a.store, control, a.store.obscount, threads, pass) && !stopping(a);
 }
 
 void elementfit(ElementStats& s, const PtMeasureSums& pm, const DiscSums& d, const ElementFitInputs& in) {

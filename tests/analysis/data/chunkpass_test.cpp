@@ -86,7 +86,8 @@ TEST(ChunkedPass, ChunksOfWholePagesAreMergedInRecordOrderWhateverTheThreads) {
         SumPass p(r, threads);
         r.host.lines.clear();
         startpass(r.a);
-        ASSERT_TRUE(runchunkedpass(r.a, r.a.store.obscount, threads, p.pass)) << threads;
+        RunPassControl control(r.a);
+        ASSERT_TRUE(runchunkedpass(r.a.store, control, r.a.store.obscount, threads, p.pass)) << threads;
         ASSERT_EQ(p.merged.size(), 3u);
         const std::int64_t firsts[] = {1, 5001, 10001}, counts[] = {5000, 5000, 2345};
         for (std::size_t i = 0; i < 3; ++i) {
@@ -200,7 +201,8 @@ TEST(ChunkedPass, AKeyIsAnsweredBetweenChunksAndAFailedMergeEndsThePass) {
         return c.index < 2;
     };
     startpass(r.a);
-    EXPECT_FALSE(runchunkedpass(r.a, r.a.store.obscount, 2, p.pass));
+    RunPassControl control(r.a);
+    EXPECT_FALSE(runchunkedpass(r.a.store, control, r.a.store.obscount, 2, p.pass));
     EXPECT_TRUE(keyseen);
     EXPECT_FLOAT_EQ(r.a.run.stepfactor, 1.5f);
 }
@@ -221,7 +223,8 @@ TEST(ChunkedPass, KeptHelpersServePassAfterPassWhateverTheThreads) {
             };
         }
         startpass(r.a);
-        const bool finished = runchunkedpass(r.a, r.a.store.obscount, threads, p.pass);
+        RunPassControl control(r.a);
+        const bool finished = runchunkedpass(r.a.store, control, r.a.store.obscount, threads, p.pass);
         EXPECT_EQ(finished, lastmerged < 0) << threads;
         std::vector<double> out;
         for (const Seen& s : p.merged) out.push_back(s.sum + static_cast<double>(s.usable));
@@ -316,5 +319,82 @@ TEST(PackedTables, AChunkIntoColumnsAsRecordByRecord) {
         if (!cutting) {
             EXPECT_GE(weightignored, 0);  // the mixture's weight 0 every 97th record
         }
+    }
+}
+
+namespace {
+// A pass's run side of its own: counts what it is asked and stops when told.
+struct CountingControl : PassControl {
+    int polled = 0, marked = 0, mismatches = 0;
+    int stopatpoll = -1;  // the poll from which on the run stops, -1 never
+    std::vector<std::string> failures;
+    std::vector<std::int64_t> warned;
+    void internalerror(const std::string& where) override { failures.push_back(where); }
+    void failure(int, const std::string& text, const std::string&) override { failures.push_back(text); }
+    void poll() override { polled += 1; }
+    void marks() override { marked += 1; }
+    bool stopping() const override { return stopatpoll >= 0 && polled >= stopatpoll; }
+    void weightwarning(std::int64_t record, float) override { warned.push_back(record); }
+    void mismatch() override { mismatches += 1; }
+};
+}  // namespace
+
+TEST(ChunkedPass, TheRunSideIsAskedBetweenChunksAndItsStopEndsThePass) {
+    StoreRun r;
+    passmodel(r);
+    storemixture(r, 15001);  // four chunks, the last of one record
+    {
+        SumPass p(r, 2);
+        CountingControl c;
+        ASSERT_TRUE(runchunkedpass(r.a.store, c, r.a.store.obscount, 2, p.pass));
+        EXPECT_EQ(p.merged.size(), 4u);
+        EXPECT_EQ(c.marked, 4);  // after every chunk merged
+        EXPECT_GE(c.polled, 4);  // and a poll before each marking
+        EXPECT_EQ(r.a.store.obscurrent, 15001);
+    }
+    {
+        SumPass p(r, 2);
+        CountingControl c;
+        c.stopatpoll = 2;
+        EXPECT_FALSE(runchunkedpass(r.a.store, c, r.a.store.obscount, 2, p.pass));
+        EXPECT_LE(p.merged.size(), 2u);
+        EXPECT_LE(c.marked, 1);
+        EXPECT_LT(r.a.store.obscurrent, 15001);
+    }
+    EXPECT_FALSE(r.stopped());  // the run itself was never asked
+    EXPECT_TRUE(r.host.lines.empty());
+}
+
+TEST(ChunkedPass, AChunksStatusGoesToTheRunSide) {
+    struct Case {
+        ChunkStatus status;
+        bool stopped;
+        bool goeson;
+        std::vector<std::string> failures;
+        std::vector<std::int64_t> warned;
+        int mismatches;
+    };
+    auto status = [](std::string failure, bool mismatch, std::int64_t weightrecord) {
+        ChunkStatus s;
+        s.failure.text = failure;
+        s.mismatch = mismatch;
+        s.weightrecord = weightrecord;
+        s.weight = -1;
+        return s;
+    };
+    const Case cases[] = {
+        {status("", false, 0), false, true, {}, {}, 0},
+        {status("", false, 7), false, true, {}, {7}, 0},
+        {status("readrecords : lost", false, 0), false, false, {"readrecords : lost"}, {}, 0},
+        {status("", true, 3), false, false, {}, {3}, 1},
+        {status("", false, 0), true, false, {}, {}, 0},
+    };
+    for (const Case& k : cases) {
+        CountingControl c;
+        if (k.stopped) c.stopatpoll = 0;
+        EXPECT_EQ(chunkstatus(c, k.status), k.goeson);
+        EXPECT_EQ(c.failures, k.failures);
+        EXPECT_EQ(c.warned, k.warned);
+        EXPECT_EQ(c.mismatches, k.mismatches);
     }
 }
