@@ -8,6 +8,7 @@
 #include "analysis/bias/biasstate.h"
 #include "analysis/state/analysis.h"
 #include "analysis/data/obspass.h"
+#include "analysis/data/runstore.h"
 
 namespace kelvor {
 

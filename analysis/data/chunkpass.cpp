@@ -55,14 +55,14 @@ void ChunkObservations::evaluate(const PackedTables& t, RecordColumns& out) cons
     t.evaluate(values_.data(), stored_.data(), stride_, size(), out);
 }
 
-bool chunkstatus(PassControl& control, const ChunkStatus& s) {
-    if (s.weightrecord > 0) control.weightwarning(s.weightrecord, s.weight);
+bool chunkstatus(StoreState& store, const PassTables& t, PassControl& control, const ChunkStatus& s) {
+    if (s.weightrecord > 0) weightwarning(store, control, s.weightrecord, s.weight);
     if (!s.failure.text.empty()) {
         control.internalerror(s.failure.text);
         return false;
     }
     if (s.mismatch) {
-        control.mismatch();
+        passmismatch(control, t);
         return false;
     }
     return !control.stopping();
@@ -208,7 +208,7 @@ bool runchunkedpass(StoreState& store, PassControl& control, std::int64_t record
                 store.obscurrent = c.first + c.count - 1;
                 if (ok) ok = poll();
                 if (ok) {
-                    control.marks();
+                    passmarks(store, control);
                     ok = !control.stopping();
                 }
                 hold.lock();

@@ -159,6 +159,6 @@ bool runchunkedpass(StoreState& store, PassControl& control, std::int64_t record
 
 // Reports a chunk's failure, mismatch or weight warning on the calling
 // thread; false when the pass must end.
-bool chunkstatus(PassControl& control, const ChunkStatus& s);
+bool chunkstatus(StoreState& store, const PassTables& t, PassControl& control, const ChunkStatus& s);
 
 }  // namespace kelvor

@@ -14,6 +14,7 @@
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/data/obspass.h"
+#include "analysis/data/runstore.h"
 #include "analysis/kernel/catprobs.h"
 #include "common/numbertext.h"
 

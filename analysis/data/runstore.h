@@ -1,7 +1,7 @@
 #pragma once
 // The run's observation store and the run's side of its passes, for a caller
 // that has the whole run: the run's store state with the run's failures
-// behind it, and the run's key poll and progress marks.
+// behind it, and the run's key poll, progress line and stop.
 #include <cstdint>
 #include <string>
 
@@ -34,7 +34,8 @@ public:
     explicit RunStore(Analysis& a);
 };
 
-// The run's key poll, progress marks, warnings and failures for a pass.
+// The run's side of a pass: its key poll, progress line, stop, warning lines
+// and failures.
 class RunPassControl : public PassControl {
 public:
     explicit RunPassControl(Analysis& a) : a_(a), failures_(a) {}
@@ -42,15 +43,29 @@ public:
     void failure(int number, const std::string& text, const std::string& contact) override {
         failures_.failure(number, text, contact);
     }
+    void tick() override;
+    void restartticks() override;
     void poll() override;
-    void marks() override;
+    void errorcheck() override;
+    void mark(const std::string& marks) override;
+    bool fastforward() const override;
     bool stopping() const override;
-    void weightwarning(std::int64_t record, float weight) override;
-    void mismatch() override;
+    void warn(const std::string& line) override;
+    void stop(const std::string& message) override;
 
 private:
     Analysis& a_;
     RunFailures failures_;
 };
+
+// The pass routines of obspass.h on the run's store, arrays and settings,
+// with the run's side of the pass.
+PassTables passtables(const Analysis& a);
+void startpass(Analysis& a);
+void nextobservation(Analysis& a);
+void nextobservation(Analysis& a, const PassTables& t);
+void passtick(Analysis& a);
+void weightwarning(Analysis& a, std::int64_t record, float weight);
+void passmismatch(Analysis& a, const PassTables& t);
 
 }  // namespace kelvor

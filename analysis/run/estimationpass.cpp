@@ -826,7 +826,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     };
     pass.merge = [&](const PassChunk&, std::size_t place) {
         const ChunkSums& sums = places[place];
-        if (!chunkstatus(control, sums.status)) return false;
+        if (!chunkstatus(a.store, t, control, sums.status)) return false;
         if (sums.switchtojmle) est.switchtojmle = true;
         if (sums.measurelow <= sums.measurehigh) {
             DirectSink{a, prox}.range(sums.measurelow);

@@ -331,7 +331,7 @@ bool fitpass(Analysis& a) {
         const FitChunk& c = places[place];
         ChunkStatus early = c.status;
         early.mismatch = false;  // shown after the records before it
-        if (!chunkstatus(control, early)) return false;
+        if (!chunkstatus(a.store, t, control, early)) return false;
         for (std::int64_t i = 0; i < c.evaluated; ++i) {
             const auto k = static_cast<std::size_t>(i);
             a.store.obscurrent = chunk.first + i;

@@ -323,19 +323,23 @@ TEST(PackedTables, AChunkIntoColumnsAsRecordByRecord) {
 }
 
 namespace {
-// A pass's run side of its own: counts what it is asked and stops when told.
+// A pass's run side of its own: keeps what it is asked and stops when told.
 struct CountingControl : PassControl {
-    int polled = 0, marked = 0, mismatches = 0;
+    int polled = 0;
     int stopatpoll = -1;  // the poll from which on the run stops, -1 never
-    std::vector<std::string> failures;
-    std::vector<std::int64_t> warned;
+    std::string marks;
+    std::vector<std::string> failures, warnings, stops;
     void internalerror(const std::string& where) override { failures.push_back(where); }
     void failure(int, const std::string& text, const std::string&) override { failures.push_back(text); }
+    void tick() override {}
+    void restartticks() override {}
     void poll() override { polled += 1; }
-    void marks() override { marked += 1; }
+    void errorcheck() override {}
+    void mark(const std::string& m) override { marks += m; }
+    bool fastforward() const override { return false; }
     bool stopping() const override { return stopatpoll >= 0 && polled >= stopatpoll; }
-    void weightwarning(std::int64_t record, float) override { warned.push_back(record); }
-    void mismatch() override { mismatches += 1; }
+    void warn(const std::string& line) override { warnings.push_back(line); }
+    void stop(const std::string& message) override { stops.push_back(message); }
 };
 }  // namespace
 
@@ -346,20 +350,22 @@ TEST(ChunkedPass, TheRunSideIsAskedBetweenChunksAndItsStopEndsThePass) {
     {
         SumPass p(r, 2);
         CountingControl c;
+        startpass(r.a.store, 59, c);
         ASSERT_TRUE(runchunkedpass(r.a.store, c, r.a.store.obscount, 2, p.pass));
         EXPECT_EQ(p.merged.size(), 4u);
-        EXPECT_EQ(c.marked, 4);  // after every chunk merged
-        EXPECT_GE(c.polled, 4);  // and a poll before each marking
+        EXPECT_EQ(c.marks, ">" + std::string(59, '='));
+        EXPECT_GE(c.polled, 4);  // a poll after every chunk merged
         EXPECT_EQ(r.a.store.obscurrent, 15001);
     }
     {
         SumPass p(r, 2);
         CountingControl c;
         c.stopatpoll = 2;
+        startpass(r.a.store, 59, c);
         EXPECT_FALSE(runchunkedpass(r.a.store, c, r.a.store.obscount, 2, p.pass));
         EXPECT_LE(p.merged.size(), 2u);
-        EXPECT_LE(c.marked, 1);
         EXPECT_LT(r.a.store.obscurrent, 15001);
+        EXPECT_LT(c.marks.size(), 1u + 59u / 2);
     }
     EXPECT_FALSE(r.stopped());  // the run itself was never asked
     EXPECT_TRUE(r.host.lines.empty());
@@ -367,34 +373,39 @@ TEST(ChunkedPass, TheRunSideIsAskedBetweenChunksAndItsStopEndsThePass) {
 
 TEST(ChunkedPass, AChunksStatusGoesToTheRunSide) {
     struct Case {
-        ChunkStatus status;
-        bool stopped;
-        bool goeson;
-        std::vector<std::string> failures;
-        std::vector<std::int64_t> warned;
-        int mismatches;
+        std::string failure;
+        bool mismatch;
+        std::int64_t weightrecord;
+        bool stopped, goeson;
+        std::vector<std::string> failures, warnings, stops;
     };
-    auto status = [](std::string failure, bool mismatch, std::int64_t weightrecord) {
-        ChunkStatus s;
-        s.failure.text = failure;
-        s.mismatch = mismatch;
-        s.weightrecord = weightrecord;
-        s.weight = -1;
-        return s;
-    };
+    const std::string warning = "Warning (21)! observation 7 is weighted 0 and is ignored";
+    const std::string stop = "Stopped in s4710 - please tell www.example.org";
     const Case cases[] = {
-        {status("", false, 0), false, true, {}, {}, 0},
-        {status("", false, 7), false, true, {}, {7}, 0},
-        {status("readrecords : lost", false, 0), false, false, {"readrecords : lost"}, {}, 0},
-        {status("", true, 3), false, false, {}, {3}, 1},
-        {status("", false, 0), true, false, {}, {}, 0},
+        {"", false, 0, false, true, {}, {}, {}},
+        {"", false, 7, false, true, {}, {warning}, {}},
+        {"readrecords : lost", false, 0, false, false, {"readrecords : lost"}, {}, {}},
+        {"", true, 7, false, false, {}, {warning}, {stop}},
+        {"", false, 0, true, false, {}, {}, {}},
     };
+    PassTables t;
+    t.supportsite = "www.example.org";
     for (const Case& k : cases) {
+        ChunkStatus s;
+        s.failure.text = k.failure;
+        s.mismatch = k.mismatch;
+        s.weightrecord = k.weightrecord;
+        s.weight = 0;
+        StoreState store;
         CountingControl c;
         if (k.stopped) c.stopatpoll = 0;
-        EXPECT_EQ(chunkstatus(c, k.status), k.goeson);
+        EXPECT_EQ(chunkstatus(store, t, c, s), k.goeson);
         EXPECT_EQ(c.failures, k.failures);
-        EXPECT_EQ(c.warned, k.warned);
-        EXPECT_EQ(c.mismatches, k.mismatches);
+        EXPECT_EQ(c.warnings, k.warnings);
+        EXPECT_EQ(c.stops, k.stops);
+        if (k.weightrecord > 0) {
+            chunkstatus(store, t, c, s);  // once per run
+            EXPECT_EQ(c.warnings.size(), 1u);
+        }
     }
 }
