@@ -274,7 +274,7 @@ void dataelements(Analysis& a) {
         const std::int32_t elem = cell(m.positionelement, k), index = cell(m.currentelements, k);
         if (index >= 0) continue;
         if (index == -1) {
-            if (labelsoption(a) == "N") continue;
+            if (labelsoption(a.labels) == "N") continue;
             std::int32_t number = elem;
             std::string text = fieldof(a, p);
             if (a.settings.delements.find('N') != std::string::npos && number < 0) {

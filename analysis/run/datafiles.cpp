@@ -202,7 +202,7 @@ Flow workfilesphase(Analysis& a) {
         }
     }
 
-    const StoreOpening opened = RunStore(a).open(a.temp, a.arrays, labelsoption(a) == "N");
+    const StoreOpening opened = RunStore(a).open(a.temp, a.arrays, labelsoption(a.labels) == "N");
     if (opened == StoreOpening::noelements) a.run.errornumber = kNoElementBytes;
     if (opened != StoreOpening::opened) {
         if (a.run.errornumber != 0) {
