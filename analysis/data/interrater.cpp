@@ -50,7 +50,8 @@ bool irfacet(Analysis& a, const PassTables& t, IrFacet& raters) {
     const ModelArrays& m = a.arrays;
     const std::int32_t np = t.npositions;
     if (np < 0 || !irwithin(t.activefacet, np)) {
-        iroutofrange(a, 2);
+        RunFailures failures(a);
+        iroutofrange(failures, 2);
         return false;
     }
 
@@ -146,7 +147,8 @@ bool irload(Analysis& a, const PassTables& t, const IrFacet& raters, IrLoaded& l
         if (o.obsstatus != 1 && o.obsstatus != 2 && o.obsstatus != -3) continue;
         if (!(o.obsweight > 0)) continue;
         if (st.storedelements.size() <= static_cast<std::size_t>(np)) {
-            iroutofrange(a, 7);
+            RunFailures failures(a);
+            iroutofrange(failures, 7);
             return false;
         }
         const std::int32_t r = st.storedelements[static_cast<std::size_t>(raters.position)];
@@ -185,8 +187,8 @@ bool irsortloaded(Analysis& a, const IrFacet& raters, IrLoaded& loaded) {
 
 }  // namespace
 
-void iroutofrange(Analysis& a, int step) {
-    internalerror(a, "interraterstats" + numbertext(step) + " : 9 Subscript out of range");
+void iroutofrange(FailureSink& failures, int step) {
+    failures.internalerror("interraterstats" + numbertext(step) + " : 9 Subscript out of range");
 }
 
 bool IrProgress::open(const std::string& title) {
