@@ -13,19 +13,28 @@ namespace kelvor {
 
 struct Analysis;
 
-// The run's failures, and a work-file problem shown as the run shows it.
-class RunStoreFailures : public StoreFailures {
+// A sink of the run: FailureSink's calls go to the run's failures.
+template <typename Sink>
+class RunSink : public Sink {
 public:
-    explicit RunStoreFailures(Analysis& a) : a_(a), failures_(a) {}
+    explicit RunSink(Analysis& a) : a_(a), failures_(a) {}
     void internalerror(const std::string& where) override { failures_.internalerror(where); }
     void failure(int number, const std::string& text, const std::string& contact) override {
         failures_.failure(number, text, contact);
     }
-    void workfileproblem(const std::string& text) override;
+
+protected:
+    Analysis& a_;
 
 private:
-    Analysis& a_;
     RunFailures failures_;
+};
+
+// The run's failures, and a work-file problem shown as the run shows it.
+class RunStoreFailures : public RunSink<StoreFailures> {
+public:
+    using RunSink::RunSink;
+    void workfileproblem(const std::string& text) override;
 };
 
 // `RunStore(a).readvalue(n, v)`: the store of run `a`, its failures the run's.
@@ -36,13 +45,9 @@ public:
 
 // The run's side of a pass: its key poll, progress line, stop, warning lines
 // and failures.
-class RunPassControl : public PassControl {
+class RunPassControl : public RunSink<PassControl> {
 public:
-    explicit RunPassControl(Analysis& a) : a_(a), failures_(a) {}
-    void internalerror(const std::string& where) override { failures_.internalerror(where); }
-    void failure(int number, const std::string& text, const std::string& contact) override {
-        failures_.failure(number, text, contact);
-    }
+    using RunSink::RunSink;
     void tick() override;
     void restartticks() override;
     void poll() override;
@@ -52,10 +57,6 @@ public:
     bool stopping() const override;
     void warn(const std::string& line) override;
     void stop(const std::string& message) override;
-
-private:
-    Analysis& a_;
-    RunFailures failures_;
 };
 
 // The pass routines of obspass.h on the run's store, arrays and settings,
