@@ -73,18 +73,11 @@ bool ObservationStore::name(platform::TempFolder& temp, std::string& name, const
 }
 
 // Opens the store's slot on `name` and starts it empty: F = 1, E = R + 1,
-// position 1. A slot opened again gives up its old file rather than leaking it.
+// position 1.
 bool ObservationStore::pageopen(StorePage& s, const std::string& name, int slot) {
     s.open = false;
     s.slot = slot;
-    WorkFile& w = slotof(s);
-    if (w.handle >= 0) hugeclose(w.handle);
-    int error = 0;
-    w.handle = hugeopen(name, &error);
-    w.size = 0;
-    w.position = 1;
-    w.path = name;
-    if (w.handle < 0) {
+    if (const int error = openslot(slotof(s), name); error != 0) {
         failures_.workfileproblem(workfilefailure("open", name, "openworkfile", 2, error, std::strerror(error)));
         return false;
     }
