@@ -671,7 +671,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     EstimationState& est = a.estim;
     ModelArrays& m = a.arrays;
     StoreReadout readout;
-    if (RunStore store(a); !readout.open(store)) return false;
+    if (RunStore store(a); !readout.open(store) || stopping(a)) return false;
     const PassTables t = passtables(a);
     const PassConstants c = passconstants(a, std::max<std::size_t>(m.catprob.size(), 2));
     const bool prox = a.run.estphase < 2;

@@ -270,7 +270,7 @@ bool fitsums(Analysis& a, const PassTables& t, const FitChunk& c, std::size_t i,
 bool fitpass(Analysis& a) {
     ModelArrays& m = a.arrays;
     StoreReadout readout;
-    if (RunStore store(a); !readout.open(store)) return false;
+    if (RunStore store(a); !readout.open(store) || stopping(a)) return false;
     const PassTables t = passtables(a);
     const std::size_t stride = std::max<std::size_t>(readout.packing.size(), 1);
     if (t.npositions < 0 || m.currentelements.size() < stride || m.positionmeasure.size() < stride ||
