@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "analysis/data/obspass.h"
-#include "analysis/data/obsstore.h"
+#include "analysis/data/runstore.h"
 #include "bench/benchmodel.h"
 
 using namespace kelvor;
@@ -25,19 +25,19 @@ struct Run {
     ~Run() { a.temp.removeAll(); }
 
     void fill() {
-        valstoreopen(a);
-        elemstoreopen(a);
+        RunStore(a).openvalues(a.temp);
+        RunStore(a).openelements(a.temp, a.arrays);
         ModelArrays& m = a.arrays;
         for (std::int64_t n = 1; n <= kObservations; ++n) {
             m.currentelements[1] = static_cast<std::int32_t>(1 + n % 1000);
             m.currentelements[2] = static_cast<std::int32_t>(1001 + n % 50);
             m.currentelements[3] = static_cast<std::int32_t>(1051 + n % 10);
             a.store.obscount += 1;
-            appendvaluerecord(a, ObsValue{0, 1.0f, static_cast<std::int16_t>(n % 5)});
-            appendelementrecord(a);
+            RunStore(a).appendvalue(ObsValue{0, 1.0f, static_cast<std::int16_t>(n % 5)});
+            RunStore(a).appendelements(a.arrays.currentelements);
         }
-        flushelementrecords(a);
-        flushvaluerecords(a);
+        RunStore(a).flushelements();
+        RunStore(a).flushvalues();
     }
 };
 
@@ -57,8 +57,8 @@ void BM_ReadMillion(benchmark::State& state) {
     for (auto _ : state) {
         std::int64_t sum = 0;
         for (std::int64_t n = 1; n <= kObservations; ++n) {
-            readvaluerecord(r.a, n, v);
-            readelementrecord(r.a, n);
+            RunStore(r.a).readvalue(n, v);
+            RunStore(r.a).readelements(n);
             sum += v.datum + r.a.store.storedelements[1];
         }
         benchmark::DoNotOptimize(sum);

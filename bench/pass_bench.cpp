@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "analysis/data/obspass.h"
-#include "analysis/data/obsstore.h"
+#include "analysis/data/runstore.h"
 #include "analysis/run/estimationpass.h"
 #include "bench/benchmodel.h"
 
@@ -55,8 +55,8 @@ struct Run {
     ~Run() { a.temp.removeAll(); }
 
     void fill() {
-        valstoreopen(a);
-        elemstoreopen(a);
+        RunStore(a).openvalues(a.temp);
+        RunStore(a).openelements(a.temp, a.arrays);
         ModelArrays& m = a.arrays;
         std::uint32_t seed = 1;
         for (std::int32_t e = 1; e <= kExaminees; ++e) {
@@ -69,13 +69,13 @@ struct Run {
                     m.currentelements[3] = kExaminees + kRaters + i;
                     a.store.obscount += 1;
                     seed = seed * 1664525u + 1013904223u;
-                    appendvaluerecord(a, ObsValue{0, 1.0f, static_cast<std::int16_t>((seed >> 16) % 5)});
-                    appendelementrecord(a);
+                    RunStore(a).appendvalue(ObsValue{0, 1.0f, static_cast<std::int16_t>((seed >> 16) % 5)});
+                    RunStore(a).appendelements(a.arrays.currentelements);
                 }
             }
         }
-        flushelementrecords(a);
-        flushvaluerecords(a);
+        RunStore(a).flushelements();
+        RunStore(a).flushvalues();
     }
 
     // Seconds of one pass.

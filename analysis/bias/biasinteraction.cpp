@@ -14,6 +14,7 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/obspass.h"
+#include "analysis/data/runstore.h"
 #include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 

@@ -9,6 +9,7 @@
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/userunits.h"
 #include "analysis/data/obspass.h"
+#include "analysis/data/runstore.h"
 #include "analysis/state/analysis.h"
 #include "common/textutil.h"
 

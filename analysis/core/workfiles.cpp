@@ -106,6 +106,16 @@ std::string workfilefailure(const std::string& what, const std::string& path,
            numbertext(line) + " is code" + numbertext(code) + " (" + description + ")";
 }
 
+int openslot(WorkFile& w, const std::string& path) {
+    if (w.handle >= 0) hugeclose(w.handle);
+    int error = 0;
+    w.handle = hugeopen(path, &error);
+    w.size = 0;
+    w.position = 1;
+    w.path = path;
+    return w.handle < 0 ? (error != 0 ? error : EBADF) : 0;
+}
+
 bool openworkfile(Analysis& a, const std::string& path, int slot) {
     if (!validslot(slot)) {
         internalerror(a, workfilefailure("open", path, "openworkfile", 1, kSubscriptOutOfRange,
@@ -113,14 +123,7 @@ bool openworkfile(Analysis& a, const std::string& path, int slot) {
         return false;
     }
     WorkFile& w = a.store.workfiles.slots[static_cast<std::size_t>(slot)];
-    // A slot opened again gives up its old file rather than leaking it.
-    if (w.handle >= 0) hugeclose(w.handle);
-    int error = 0;
-    w.handle = hugeopen(path, &error);
-    w.size = 0;
-    w.position = 1;
-    w.path = path;
-    if (w.handle < 0) {
+    if (const int error = openslot(w, path); error != 0) {
         workfileproblem(a, workfilefailure("open", path, "openworkfile", 2, error, std::strerror(error)));
         return false;
     }

@@ -25,6 +25,11 @@ bool hugewrite(int handle, std::int64_t position, std::int64_t count,
                const unsigned char* buffer, int* error = nullptr);
 void hugeclose(int handle);
 
+// Opens `path` into the slot `w` at position 1; a slot opened again gives up
+// its old file rather than leaking it. The system's error number, 0 when the
+// file opened.
+int openslot(WorkFile& w, const std::string& path);
+
 // Slot operations. Failures are shown with the path and stop the run.
 // Opens `path` into `slot` (0..20) and sets the slot's position to 1.
 bool openworkfile(Analysis& a, const std::string& path, int slot);

@@ -11,10 +11,6 @@
 #include <system_error>
 #include <thread>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/keypoll.h"
-#include "analysis/core/runstop.h"
 
 namespace kelvor {
 
@@ -59,17 +55,17 @@ void ChunkObservations::evaluate(const PackedTables& t, RecordColumns& out) cons
     t.evaluate(values_.data(), stored_.data(), stride_, size(), out);
 }
 
-bool chunkstatus(Analysis& a, const PassTables& t, const ChunkStatus& s) {
-    if (s.weightrecord > 0) weightwarning(a, s.weightrecord, s.weight);
+bool chunkstatus(StoreState& store, const PassTables& t, PassControl& control, const ChunkStatus& s) {
+    if (s.weightrecord > 0) weightwarning(store, control, s.weightrecord, s.weight);
     if (!s.failure.text.empty()) {
-        internalerror(a, s.failure.text);
+        control.internalerror(s.failure.text);
         return false;
     }
     if (s.mismatch) {
-        passmismatch(a, t);
+        passmismatch(control, t);
         return false;
     }
-    return !stopping(a);
+    return !control.stopping();
 }
 
 namespace {
@@ -177,8 +173,9 @@ HelperPool& helperpool() {
 
 }  // namespace
 
-bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const ChunkedPass& pass) {
-    if (records <= 0) return !stopping(a);
+bool runchunkedpass(StoreState& store, PassControl& control, std::int64_t records, unsigned threads,
+                    const ChunkedPass& pass) {
+    if (records <= 0) return !control.stopping();
     Schedule s;
     s.chunks = (records + kChunkRecords - 1) / kChunkRecords;
     threads = static_cast<unsigned>(std::clamp<std::int64_t>(threads, 1, s.chunks));
@@ -192,9 +189,9 @@ bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const C
     bool ok = true;
     auto lastpoll = std::chrono::steady_clock::now();
     auto poll = [&] {
-        keypoll(a);
+        control.poll();
         lastpoll = std::chrono::steady_clock::now();
-        return !stopping(a);
+        return !control.stopping();
     };
     // A stop (or a failure) thrown on this thread while helpers still work on
     // `s`: the pass ends first (every helper out of it), then it goes on to the driver.
@@ -208,11 +205,11 @@ bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const C
                 hold.unlock();
                 const PassChunk c = chunkof(s.merged, records);
                 ok = pass.merge(c, place);
-                a.store.obscurrent = c.first + c.count - 1;
+                store.obscurrent = c.first + c.count - 1;
                 if (ok) ok = poll();
                 if (ok) {
-                    passmarks(a);
-                    ok = !stopping(a);
+                    passmarks(store, control);
+                    ok = !control.stopping();
                 }
                 hold.lock();
                 if (!ok) break;
@@ -248,7 +245,7 @@ bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const C
     hold.unlock();
     if (threads > 1) pool.finish();
     if (thrown) std::rethrow_exception(thrown);
-    return ok && !stopping(a);
+    return ok && !control.stopping();
 }
 
 }  // namespace kelvor

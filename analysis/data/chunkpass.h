@@ -17,8 +17,6 @@
 
 namespace kelvor {
 
-struct Analysis;
-
 // An allocator whose blocks start on a cache line and fill their last one:
 // a worker's small scratch written for every record then shares no line
 // with another thread's (false sharing would make the threads take turns).
@@ -152,14 +150,15 @@ struct ChunkedPass {
 // per-chunk results a pass keeps.
 std::size_t passwindow(unsigned threads);
 
-// Runs the pass over `records` records with `threads` threads, from
-// `startpass` on; leaves `obscurrent` at the last record merged. Polls the
-// keys between chunks on the calling thread. False when the run stops or a
-// merge ended the pass.
-bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const ChunkedPass& pass);
+// Runs the pass over `records` records of `store` with `threads` threads,
+// from `startpass` on; leaves `obscurrent` at the last record merged. Polls
+// the keys and draws the marks between chunks on the calling thread. False
+// when the run stops or a merge ended the pass.
+bool runchunkedpass(StoreState& store, PassControl& control, std::int64_t records, unsigned threads,
+                    const ChunkedPass& pass);
 
 // Reports a chunk's failure, mismatch or weight warning on the calling
 // thread; false when the pass must end.
-bool chunkstatus(Analysis& a, const PassTables& t, const ChunkStatus& s);
+bool chunkstatus(StoreState& store, const PassTables& t, PassControl& control, const ChunkStatus& s);
 
 }  // namespace kelvor

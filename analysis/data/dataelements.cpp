@@ -117,7 +117,7 @@ void elementrange(Analysis& a, std::int16_t k, std::int16_t facet, std::string& 
     index = d.rangelist[0].second;
 }
 
-std::int32_t numrange(Analysis& a, const std::string& text) {
+std::int32_t numrange(const std::string& text) {
     std::int32_t count = 0;
     const std::size_t h = text.find('-');
     if (h == std::string::npos || h + 1 >= text.size() || h < 1) return 0;
@@ -127,7 +127,6 @@ std::int32_t numrange(Analysis& a, const std::string& text) {
         const std::int32_t high = posnumber(text.substr(h + 1), error);
         if (error == 0 && high >= 0 && high != low) count = high - low;
     }
-    a.run.errornumber = 0;
     return count;
 }
 
@@ -189,7 +188,8 @@ void dataelements(Analysis& a) {
             char first, second;
             codeletters(a, f, first, second);
             if ((first == 'N' || second == 'N' || f < 1) && t.find('-') != std::string::npos) {
-                n = numrange(a, t);
+                n = numrange(t);
+                a.run.errornumber = 0;
                 if (n > 0) {
                     if (d.rangeposition != 0) {
                         d.rangeposition = -1;
@@ -274,7 +274,7 @@ void dataelements(Analysis& a) {
         const std::int32_t elem = cell(m.positionelement, k), index = cell(m.currentelements, k);
         if (index >= 0) continue;
         if (index == -1) {
-            if (labelsoption(a) == "N") continue;
+            if (labelsoption(a.labels) == "N") continue;
             std::int32_t number = elem;
             std::string text = fieldof(a, p);
             if (a.settings.delements.find('N') != std::string::npos && number < 0) {

@@ -33,7 +33,7 @@ void dvalueselement(Analysis& a, std::int16_t p, std::int32_t srcindex, std::int
                     std::string& text, std::int32_t& elem, std::int32_t& index, std::int32_t& count);
 
 // b - a of a field "a-b" of two numbers at a position that is not
-// identified, else 0. Clears `errornumber`.
-std::int32_t numrange(Analysis& a, const std::string& text);
+// identified, else 0.
+std::int32_t numrange(const std::string& text);
 
 }  // namespace kelvor

@@ -42,8 +42,7 @@ bool facetusable(const ModelArrays& m, std::int16_t f) {
 
 }  // namespace
 
-std::string labelkey(const Analysis& a, std::int32_t slot, std::int16_t facet) {
-    const ModelArrays& m = a.arrays;
+std::string labelkey(const ModelArrays& m, std::int32_t slot, std::int16_t facet) {
     std::string key;
     if (slot == 0) {
         if (facet >= 0 && static_cast<std::size_t>(facet) < m.nulllabel.size())
@@ -115,19 +114,17 @@ void delementsparse(Analysis& a) {
                 const std::string& label = m.elemlabel[static_cast<std::size_t>(u)];
                 if (label.empty() || label[0] == ':') continue;
                 d.labelindex.push_back(u);
-                d.labelkeys.push_back(labelkey(a, u, facet));
+                d.labelkeys.push_back(labelkey(m, u, facet));
             }
         }
         d.labelindex.push_back(0);
-        d.labelkeys.push_back(labelkey(a, 0, facet));
+        d.labelkeys.push_back(labelkey(m, 0, facet));
         m.labelsortlast[f] = static_cast<std::int32_t>(d.labelindex.size()) - 1;
     }
     d.delementsdone = true;
 }
 
-void labelsort(Analysis& a, std::int16_t facet) {
-    ModelArrays& m = a.arrays;
-    DataState& d = a.data;
+void labelsort(const ModelArrays& m, DataState& d, std::int16_t facet) {
     if (facet < 0 || static_cast<std::size_t>(facet) >= m.labelsortfirst.size()) return;
     const auto f = static_cast<std::size_t>(facet);
     const std::int32_t first = m.labelsortfirst[f], last = m.labelsortlast[f];
@@ -170,7 +167,7 @@ void labellookup(Analysis& a, std::int16_t facet, const std::string& text, std::
     const auto f = static_cast<std::size_t>(facet);
     if (d.labelsorted[f] == 0) {
         showtext(a, " Sorting labels for facet" + numbertext(facet) + " .");
-        labelsort(a, facet);
+        labelsort(m, d, facet);
         d.labelsorted[f] = 1;
     }
     std::int64_t lo = m.labelsortfirst[f], hi = m.labelsortlast[f];

@@ -8,6 +8,8 @@
 namespace kelvor {
 
 struct Analysis;
+struct DataState;
+struct ModelArrays;
 
 // Reads Delements= into one code per facet ("N.", "L.", "NL", "LN") and
 // builds the label index of the facets that take labels. An item with neither
@@ -16,11 +18,11 @@ void delementsparse(Analysis& a);
 
 // The label key of element slot `slot` of `facet`: its label (the facet's
 // null label for slot 0), cut before a ":" comment, with "_" read as "-".
-std::string labelkey(const Analysis& a, std::int32_t slot, std::int16_t facet);
+std::string labelkey(const ModelArrays& m, std::int32_t slot, std::int16_t facet);
 
 // Sorts the facet's block of the label index on first use; elements sharing
 // a label then all lead to the lowest slot among them.
-void labelsort(Analysis& a, std::int16_t facet);
+void labelsort(const ModelArrays& m, DataState& d, std::int16_t facet);
 
 // The element of `facet` labelled `text`: the exact label first, else the
 // smallest label that begins with the text. `elem` gets the element number

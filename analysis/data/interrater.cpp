@@ -14,6 +14,7 @@
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/data/obspass.h"
+#include "analysis/data/runstore.h"
 #include "analysis/kernel/catprobs.h"
 #include "common/numbertext.h"
 
@@ -49,7 +50,8 @@ bool irfacet(Analysis& a, const PassTables& t, IrFacet& raters) {
     const ModelArrays& m = a.arrays;
     const std::int32_t np = t.npositions;
     if (np < 0 || !irwithin(t.activefacet, np)) {
-        iroutofrange(a, 2);
+        RunFailures failures(a);
+        iroutofrange(failures, 2);
         return false;
     }
 
@@ -115,7 +117,7 @@ bool irfacet(Analysis& a, const PassTables& t, IrFacet& raters) {
 // Loads the observations that take part: used (status 1, 2 or -3), with a
 // positive weight and a rater of the facet. False when it ends early.
 bool irload(Analysis& a, const PassTables& t, const IrFacet& raters, IrLoaded& loaded) {
-    ObservationStore& st = a.store;
+    StoreState& st = a.store;
     const std::int32_t np = t.npositions;
     showline(a, "Computing inter-rater agreement for facet" + numbertext(raters.facet) + ": press Ctrl+F to exit");
     const std::string nomemory = "Interrater=0 ; not enough allocatable memory available for ";
@@ -145,7 +147,8 @@ bool irload(Analysis& a, const PassTables& t, const IrFacet& raters, IrLoaded& l
         if (o.obsstatus != 1 && o.obsstatus != 2 && o.obsstatus != -3) continue;
         if (!(o.obsweight > 0)) continue;
         if (st.storedelements.size() <= static_cast<std::size_t>(np)) {
-            iroutofrange(a, 7);
+            RunFailures failures(a);
+            iroutofrange(failures, 7);
             return false;
         }
         const std::int32_t r = st.storedelements[static_cast<std::size_t>(raters.position)];
@@ -184,8 +187,8 @@ bool irsortloaded(Analysis& a, const IrFacet& raters, IrLoaded& loaded) {
 
 }  // namespace
 
-void iroutofrange(Analysis& a, int step) {
-    internalerror(a, "interraterstats" + numbertext(step) + " : 9 Subscript out of range");
+void iroutofrange(FailureSink& failures, int step) {
+    failures.internalerror("interraterstats" + numbertext(step) + " : 9 Subscript out of range");
 }
 
 bool IrProgress::open(const std::string& title) {
@@ -200,7 +203,7 @@ void IrProgress::start(double steps) {
 }
 
 bool IrProgress::advance(double done) {
-    ObservationStore& st = a.store;
+    StoreState& st = a.store;
     st.progressdone = marksdue(done * st.progressscale);
     if (st.progressdone > st.passmarks) {
         showmark(a, repchar(static_cast<long>(st.progressdone - st.passmarks), "="));

@@ -12,6 +12,7 @@
 
 namespace kelvor {
 
+class FailureSink;
 struct Analysis;
 struct PassTables;
 
@@ -83,7 +84,7 @@ struct IrSide {
 };
 
 // The internal error of a table index out of range at `step`.
-void iroutofrange(Analysis& a, int step);
+void iroutofrange(FailureSink& failures, int step);
 
 // Computes the totals and the per-rater percentages for the facet named
 // first in Inter-rater=. Sets that entry to 0 when they cannot be computed.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/state/analysis.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/data/interrater.h"
@@ -73,7 +74,8 @@ std::int32_t irgroupend(const std::vector<std::int32_t>& order, std::int32_t i, 
 bool irside(Analysis& a, const PassTables& t, const IrObservation& x, IrSide& side) {
     Observation& cur = a.store.current;
     if (!setmodel(cur, t, x)) {
-        iroutofrange(a, 10);
+        RunFailures failures(a);
+        iroutofrange(failures, 10);
         return false;
     }
     ModelArrays& m = a.arrays;

@@ -5,13 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/formutils.h"
-#include "analysis/core/keypoll.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/data/obsstore.h"
+#include "analysis/state/modeltablesstate.h"
 #include "common/numbertext.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 
@@ -24,15 +21,9 @@ bool within(std::span<const T> table, std::int64_t index) {
     return index >= 0 && static_cast<std::uint64_t>(index) < table.size();
 }
 
-// The store and the run's tables disagree: nothing sound can be computed.
-void stopped(Analysis& a, const PassTables& t) {
-    problemstop(a, "Stopped in s4710 - please tell " + std::string(t.supportsite));
-}
-
-void progressstep(Analysis& a) {
-    ObservationStore& st = a.store;
+void progressstep(StoreState& st, PassControl& control) {
     st.progressdone = roundhalfeven(static_cast<double>(st.obscurrent) * st.progressscale);
-    passtick(a);
+    passtick(st, control);
 }
 
 // What an element's status makes of its observation; false when the
@@ -78,16 +69,15 @@ bool reversedat(const PassTables& t, const Observation& o, std::int32_t p) {
     return i < t.signrows.size() && t.signrows[i] != 0;
 }
 
-PassTables passtables(const Analysis& a) {
-    const ModelArrays& m = a.arrays;
+PassTables passtables(const ModelArrays& m, const ModelTables& models, bool fairmeans, std::string_view supportsite) {
     return PassTables{
         .instancemodel = m.instancemodel,
         .instancescale = m.instancescale,
         .modelweight = m.modelweight,
         .modeltype = m.modeltype,
-        .statementsignrow = a.models.modelsignrow,
-        .signrows = a.models.modelsigns,
-        .signstride = a.models.signstride,
+        .statementsignrow = models.modelsignrow,
+        .signrows = models.modelsigns,
+        .signstride = models.signstride,
         .scaletop = m.scaletop,
         .catmap = m.catmap,
         .npositions = m.activepositions,
@@ -97,92 +87,82 @@ PassTables passtables(const Analysis& a) {
         .elemstats = m.elemstats,
         .positive = m.positive,
         .facetmean = m.facetmeanmeasure,
-        .fairmeans = a.settings.fairscore == "M" && a.run.estphase >= 3,
-        .supportsite = a.report.supportsite,
+        .fairmeans = fairmeans,
+        .supportsite = supportsite,
     };
 }
 
-void startpass(Analysis& a) {
-    errorcheck(a);
-    showmark(a, ">");
-    if (stopping(a)) return;
-    ObservationStore& st = a.store;
+void startpass(StoreState& st, std::int32_t progresswidth, PassControl& control) {
+    control.errorcheck();
+    control.mark(">");
+    if (control.stopping()) return;
     st.obscurrent = 0;
     st.passmarks = 0;
-    a.run.pollcount = 0;
-    st.progressscale = static_cast<double>(a.settings.progresswidth) /
-                       static_cast<double>(st.obscount > 0 ? st.obscount : 1);
+    control.restartticks();
+    st.progressscale = static_cast<double>(progresswidth) / static_cast<double>(st.obscount > 0 ? st.obscount : 1);
 }
 
-void passtick(Analysis& a) {
-    RunControl& r = a.run;
-    r.pollcount += 1;
-    if (r.pollcount > 100) {
-        keypoll(a);
-        r.pollcount = 0;
-    }
-    drawmarks(a);
+void passtick(StoreState& st, PassControl& control) {
+    control.tick();
+    drawmarks(st, control);
 }
 
-void passmarks(Analysis& a) {
-    ObservationStore& st = a.store;
+void passmarks(StoreState& st, PassControl& control) {
     st.progressdone = roundhalfeven(static_cast<double>(st.obscurrent) * st.progressscale);
-    drawmarks(a);
+    drawmarks(st, control);
 }
 
-void drawmarks(Analysis& a) {
-    RunControl& r = a.run;
-    ObservationStore& st = a.store;
+void drawmarks(StoreState& st, PassControl& control) {
     if (st.passmarks < st.progressdone) {
-        errorcheck(a);
-        if (r.runstate == 2) return;
-        showmark(a, repchar(static_cast<long>(st.progressdone - st.passmarks),
-                            r.fastforward != 0 ? "#" : "="));
+        control.errorcheck();
+        if (control.stopping()) return;
+        control.mark(repchar(static_cast<long>(st.progressdone - st.passmarks), control.fastforward() ? "#" : "="));
         st.passmarks = st.progressdone;
     }
 }
 
-void nextobservation(Analysis& a) { nextobservation(a, passtables(a)); }
-
-void nextobservation(Analysis& a, const PassTables& t) {
-    ObservationStore& st = a.store;
+void nextobservation(ObservationStore& store, ModelArrays& arrays, const PassTables& t, PassControl& control) {
+    StoreState& st = store.state();
     Observation& o = st.current;
     st.obscurrent += 1;
     o.obsmeasure = 0;
     if (st.obscurrent > st.obscount) {
         o.obsstatus = -5;
-        progressstep(a);
+        progressstep(st, control);
         return;
     }
 
     o.obsstatus = 1;
-    if (!readvaluerecord(a, st.obscurrent, st.obsvalue) || stopping(a)) return;
-    if (!readelementrecord(a, st.obscurrent) || stopping(a)) return;
+    if (!store.readvalue(st.obscurrent, st.obsvalue) || control.stopping()) return;
+    if (!store.readelements(st.obscurrent) || control.stopping()) return;
     const std::int32_t np = t.npositions;
-    std::vector<std::int32_t>& cur = a.arrays.currentelements;
-    std::vector<float>& pm = a.arrays.positionmeasure;
+    std::vector<std::int32_t>& cur = arrays.currentelements;
+    std::vector<float>& pm = arrays.positionmeasure;
     if (np < 0 || st.storedelements.size() != static_cast<std::size_t>(np) + 1 ||
         cur.size() <= static_cast<std::size_t>(np) || pm.size() <= static_cast<std::size_t>(np)) {
-        stopped(a, t);
+        passmismatch(control, t);
         return;
     }
     const Evaluation e = evaluateobservation(t, st.obsvalue, st.storedelements.data(), cur.data(), pm.data(), o);
     if (e == Evaluation::mismatch) {
-        stopped(a, t);
+        passmismatch(control, t);
         return;
     }
-    if (e == Evaluation::weightignored) weightwarning(a, st.obscurrent, o.obsweight);
-    progressstep(a);
+    if (e == Evaluation::weightignored) weightwarning(st, control, st.obscurrent, o.obsweight);
+    progressstep(st, control);
 }
 
-void weightwarning(Analysis& a, std::int64_t record, float weight) {
-    if (a.store.weightwarned) return;
-    a.store.weightwarned = true;
-    warnline(a, "Warning (21)! observation" + numbertext(record) + " is weighted" + numbertext(weight) +
-                    " and is ignored");
+void weightwarning(StoreState& store, PassControl& control, std::int64_t record, float weight) {
+    if (store.weightwarned) return;
+    store.weightwarned = true;
+    control.warn("Warning (21)! observation" + numbertext(record) + " is weighted" + numbertext(weight) +
+                 " and is ignored");
 }
 
-void passmismatch(Analysis& a, const PassTables& t) { stopped(a, t); }
+// The store and the run's tables disagree: nothing sound can be computed.
+void passmismatch(PassControl& control, const PassTables& t) {
+    control.stop("Stopped in s4710 - please tell " + std::string(t.supportsite));
+}
 
 Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std::int32_t* stored,
                                std::int32_t* cur, float* pm, Observation& o) {

@@ -3,17 +3,22 @@
 // fetches and evaluates the next observation into `store.current` (with the
 // element indexes in `currentelements` and the signed measures in
 // `positionmeasure`), and `passtick` draws the progress marks and polls the keys.
+// A pass takes the store, the arrays and the run's side of a pass
+// (`PassControl`); runstore.h has the forms for a caller that has the run.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/core/failuresink.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/storestate.h"
 
 namespace kelvor {
 
-struct Analysis;
+class ObservationStore;
+struct ModelTables;
 
 // The tables an observation is evaluated against, as views on the run's arrays.
 struct PassTables {
@@ -42,21 +47,45 @@ struct PassTables {
 // Whether position p of the observation carries a "-" term.
 bool reversedat(const PassTables& t, const Observation& o, std::int32_t p);
 
-// The views on the run's own tables.
-PassTables passtables(const Analysis& a);
+// The views on the run's tables; `fairmeans`: Fair score = M after the estimation.
+PassTables passtables(const ModelArrays& m, const ModelTables& models, bool fairmeans, std::string_view supportsite);
 
-// Rewinds the pass and starts its progress bar (">").
-void startpass(Analysis& a);
-// The next observation of the pass; `store.current.obsstatus` is -5 past the last.
-void nextobservation(Analysis& a);
-void nextobservation(Analysis& a, const PassTables& t);
+// The run's side of a pass, asked on the calling thread only: the key poll,
+// the progress line, the stop, and the pass's warnings and failures.
+class PassControl : public FailureSink {
+public:
+    // A step of a pass: polls the keys every 101st step; it may stop the run.
+    virtual void tick() = 0;
+    // The steps count from none again.
+    virtual void restartticks() = 0;
+    // The key poll now; it may stop the run.
+    virtual void poll() = 0;
+    // Shows an error a step left pending; it may stop the run.
+    virtual void errorcheck() = 0;
+    // Marks on the progress line.
+    virtual void mark(const std::string& marks) = 0;
+    // A Finish request runs the pass: its marks are "#", else "=".
+    virtual bool fastforward() const = 0;
+    virtual bool stopping() const = 0;
+    // A warning line.
+    virtual void warn(const std::string& line) = 0;
+    // Stops the run with `message` in the message window.
+    virtual void stop(const std::string& message) = 0;
+};
+
+// Rewinds the pass and starts its progress bar (">") of `progresswidth` marks.
+void startpass(StoreState& store, std::int32_t progresswidth, PassControl& control);
+// The next observation of the pass into the store's `current`, its element
+// indexes into `arrays.currentelements` and its signed measures into
+// `arrays.positionmeasure`; `current.obsstatus` is -5 past the last.
+void nextobservation(ObservationStore& store, ModelArrays& arrays, const PassTables& t, PassControl& control);
 // Progress step of a pass: polls the keys every 101st call and draws the marks due.
-void passtick(Analysis& a);
+void passtick(StoreState& store, PassControl& control);
 // The marks due for the records up to `obscurrent`, outside the count of
 // passtick's polls (the chunked pass polls between chunks itself).
-void passmarks(Analysis& a);
+void passmarks(StoreState& store, PassControl& control);
 // The marks due for `progressdone`.
-void drawmarks(Analysis& a);
+void drawmarks(StoreState& store, PassControl& control);
 
 // What the evaluation of one stored observation found.
 enum class Evaluation {
@@ -130,8 +159,8 @@ class PackedTables {
 };
 
 // "Warning (21)!" for the observation at `record`, once per run.
-void weightwarning(Analysis& a, std::int64_t record, float weight);
+void weightwarning(StoreState& store, PassControl& control, std::int64_t record, float weight);
 // The stop of a pass whose store and tables disagree.
-void passmismatch(Analysis& a, const PassTables& t);
+void passmismatch(PassControl& control, const PassTables& t);
 
 }  // namespace kelvor

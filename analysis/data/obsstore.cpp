@@ -6,10 +6,10 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/workfiles.h"
+#include "analysis/state/arrays.h"
 #include "common/numbertext.h"
+#include "common/platform/tempfolder.h"
 
 namespace kelvor {
 
@@ -18,122 +18,10 @@ namespace {
 constexpr int kInputPastEnd = 62;
 const char* const kInputPastEndText = "Input past end of file";
 
-// Error 62 of the program's error messages: no element bytes and no labels to build.
-constexpr std::int16_t kNoActiveElements = 62;
-
-void storefailure(Analysis& a, const std::string& routine, const std::string& text) {
-    internalerror(a, routine + " :" + text);
-}
-
-WorkFile& slotof(Analysis& a, const StorePage& s) {
-    return a.store.workfiles.slots[static_cast<std::size_t>(s.slot)];
-}
-
-// A new file for a store in the run's temporary folder, unless it has one.
-bool storename(Analysis& a, std::string& name, const std::string& prefix,
-               const std::string& routine) {
-    if (!name.empty()) return true;
-    errno = 0;
-    name = a.temp.newFile(prefix, ".txt");
-    if (!name.empty()) return true;
-    const int error = a.temp.ready() && errno != 0 ? errno : ENOENT;
-    const std::string pattern = (a.temp.ready() ? a.temp.path() + "/" : std::string()) + prefix + "*.txt";
-    workfileproblem(a, workfilefailure("open", pattern, routine, 1, error, std::strerror(error)));
-    return false;
-}
-
-// Opens the store's slot and starts it empty: F = 1, E = R + 1, position 1.
-bool pageopen(Analysis& a, StorePage& s, const std::string& name, int slot) {
-    s.open = false;
-    s.slot = slot;
-    if (!openworkfile(a, name, slot) || stopping(a)) return false;
-    s.first = 1;
-    s.end = s.perpage + 1;
-    s.count = 0;
-    s.valid = 0;
-    s.stored = 0;
-    s.reading = false;
-    s.open = true;
-    return true;
-}
-
-// Writes the `count` records of the page at the slot's position.
-bool pagewrite(Analysis& a, StorePage& s) {
-    WorkFile& w = slotof(a, s);
-    const std::int64_t bytes = s.count * s.recordlength;
-    if (!workfilewrite(a, s.slot, w.position, bytes, s.page.data())) return false;
-    w.position += bytes;
-    s.count = 0;
-    return true;
-}
-
-// Room for the next record: a full page is written first. Returns the byte
-// offset of the new record in the page, or -1 when nothing may be appended.
-std::int64_t pageappend(Analysis& a, StorePage& s, const char* routine) {
-    if (stopping(a)) return -1;
-    if (!s.open) {
-        storefailure(a, routine, " the store is not open");
-        return -1;
-    }
-    if (s.reading) {
-        storefailure(a, routine, " an observation appended after the store was read");
-        return -1;
-    }
-    if (s.count >= s.perpage) {
-        if (!pagewrite(a, s)) return -1;
-        s.first += s.perpage;
-        s.end += s.perpage;
-        s.valid = 0;
-    }
-    return s.count * s.recordlength;
-}
-
 void appended(StorePage& s) {
     s.count += 1;
     s.valid = s.count;
     s.stored += 1;
-}
-
-void pageflush(Analysis& a, StorePage& s) {
-    if (!s.open || stopping(a) || s.count < 1) return;
-    pagewrite(a, s);
-}
-
-// Makes record n available in the page; returns its byte offset there, or -1.
-std::int64_t pagefind(Analysis& a, StorePage& s, std::int64_t n, const char* routine) {
-    if (stopping(a)) return -1;
-    if (!s.open) {
-        storefailure(a, routine, " the store is not open");
-        return -1;
-    }
-    if (s.count > 0) pageflush(a, s);  // records still waiting go to the file first
-    if (stopping(a)) return -1;
-    s.reading = true;
-    if (n < 1 || n > s.stored) {
-        storefailure(a, routine, " record" + numbertext(n) + " is not among the" +
-                                     numbertext(s.stored) + " stored");
-        return -1;
-    }
-    if (n < s.first || n >= s.first + s.valid) {
-        // The page starts at n itself; a pass from record 1 upward thus
-        // reloads at the writer's page boundaries.
-        WorkFile& w = slotof(a, s);
-        s.first = n;
-        s.end = n + s.perpage;
-        s.valid = 0;
-        w.position = (n - 1) * s.recordlength + 1;
-        std::int64_t got = 0;
-        if (!workfileread(a, s.slot, w.position, s.perpage * s.recordlength, s.page.data(), got))
-            return -1;
-        s.valid = got / s.recordlength;
-        if (s.valid < 1) {
-            internalerror(a, workfilefailure("read", w.path, routine, 2, kInputPastEnd,
-                                             kInputPastEndText));
-            return -1;
-        }
-        if (stopping(a)) return -1;
-    }
-    return (n - s.first) * s.recordlength;
 }
 
 void putint(unsigned char* p, std::uint32_t v, int bytes) {
@@ -163,6 +51,121 @@ std::uint32_t getint(const unsigned char* p, int bytes) {
 }
 }  // namespace
 
+void ObservationStore::storefailure(const std::string& routine, const std::string& text) {
+    failures_.internalerror(routine + " :" + text);
+}
+
+WorkFile& ObservationStore::slotof(const StorePage& s) {
+    return state_.workfiles.slots[static_cast<std::size_t>(s.slot)];
+}
+
+// A new file for a store in the run's temporary folder, unless it has one.
+bool ObservationStore::name(platform::TempFolder& temp, std::string& name, const std::string& prefix,
+                            const std::string& routine) {
+    if (!name.empty()) return true;
+    errno = 0;
+    name = temp.newFile(prefix, ".txt");
+    if (!name.empty()) return true;
+    const int error = temp.ready() && errno != 0 ? errno : ENOENT;
+    const std::string pattern = (temp.ready() ? temp.path() + "/" : std::string()) + prefix + "*.txt";
+    failures_.workfileproblem(workfilefailure("open", pattern, routine, 1, error, std::strerror(error)));
+    return false;
+}
+
+// Opens the store's slot on `name` and starts it empty: F = 1, E = R + 1,
+// position 1.
+bool ObservationStore::pageopen(StorePage& s, const std::string& name, int slot) {
+    s.open = false;
+    s.slot = slot;
+    if (const int error = openslot(slotof(s), name); error != 0) {
+        failures_.workfileproblem(workfilefailure("open", name, "openworkfile", 2, error, std::strerror(error)));
+        return false;
+    }
+    s.first = 1;
+    s.end = s.perpage + 1;
+    s.count = 0;
+    s.valid = 0;
+    s.stored = 0;
+    s.reading = false;
+    s.open = true;
+    return true;
+}
+
+// Writes the `count` records of the page at the slot's position.
+bool ObservationStore::pagewrite(StorePage& s) {
+    WorkFile& w = slotof(s);
+    const std::int64_t bytes = s.count * s.recordlength;
+    int error = 0;
+    if (!hugewrite(w.handle, w.position, bytes, s.page.data(), &error)) {
+        failures_.workfileproblem(workfilefailure("write", w.path, "workfilewrite", 1, error, std::strerror(error)));
+        return false;
+    }
+    w.position += bytes;
+    s.count = 0;
+    return true;
+}
+
+// Room for the next record: a full page is written first. Returns the byte
+// offset of the new record in the page, or -1 when nothing may be appended.
+std::int64_t ObservationStore::pageappend(StorePage& s, const char* routine) {
+    if (!s.open) {
+        storefailure(routine, " the store is not open");
+        return -1;
+    }
+    if (s.reading) {
+        storefailure(routine, " an observation appended after the store was read");
+        return -1;
+    }
+    if (s.count >= s.perpage) {
+        if (!pagewrite(s)) return -1;
+        s.first += s.perpage;
+        s.end += s.perpage;
+        s.valid = 0;
+    }
+    return s.count * s.recordlength;
+}
+
+void ObservationStore::pageflush(StorePage& s) {
+    if (!s.open || s.count < 1) return;
+    pagewrite(s);
+}
+
+// Makes record n available in the page; returns its byte offset there, or -1.
+std::int64_t ObservationStore::pagefind(StorePage& s, std::int64_t n, const char* routine) {
+    if (!s.open) {
+        storefailure(routine, " the store is not open");
+        return -1;
+    }
+    // Records still waiting go to the file first.
+    if (s.count > 0 && !pagewrite(s)) return -1;
+    s.reading = true;
+    if (n < 1 || n > s.stored) {
+        storefailure(routine, " record" + numbertext(n) + " is not among the" + numbertext(s.stored) + " stored");
+        return -1;
+    }
+    if (n < s.first || n >= s.first + s.valid) {
+        // The page starts at n itself; a pass from record 1 upward thus
+        // reloads at the writer's page boundaries.
+        WorkFile& w = slotof(s);
+        s.first = n;
+        s.end = n + s.perpage;
+        s.valid = 0;
+        w.position = (n - 1) * s.recordlength + 1;
+        std::int64_t got = 0;
+        int error = 0;
+        if (!hugeread(w.handle, w.position, s.perpage * s.recordlength, s.page.data(), got, &error)) {
+            failures_.internalerror(workfilefailure("read", w.path, "workfileread", 1, error, std::strerror(error)));
+            return -1;
+        }
+        s.valid = got / s.recordlength;
+        if (s.valid < 1) {
+            failures_.internalerror(workfilefailure("read", w.path, routine, 2, kInputPastEnd, kInputPastEndText));
+            return -1;
+        }
+    }
+    return (n - s.first) * s.recordlength;
+}
+
 std::int32_t positionwidth(std::int32_t facet, std::int32_t facetlow, std::int32_t facethigh) {
     const std::int64_t span = static_cast<std::int64_t>(facethigh) - facetlow + 1;
     if (facet <= 0 || span == 0) return 0;
@@ -173,25 +176,29 @@ std::int32_t positionwidth(std::int32_t facet, std::int32_t facetlow, std::int32
     return 4;
 }
 
-bool valstoreopen(Analysis& a) {
-    StorePage& s = a.store.values;
+StoreOpening ObservationStore::open(platform::TempFolder& temp, const ModelArrays& arrays, bool labelsnobuild) {
+    if (!openvalues(temp)) return StoreOpening::failed;
+    return openelements(temp, arrays, labelsnobuild);
+}
+
+bool ObservationStore::openvalues(platform::TempFolder& temp) {
+    StorePage& s = state_.values;
     s.recordlength = kValueRecordLength;
     s.perpage = kValueRecordsPerPage;
     s.page.assign(static_cast<std::size_t>(s.perpage * s.recordlength), 0);
-    if (!storename(a, a.store.valstorename, "obsvalues", "valstoreopen")) return false;
-    return pageopen(a, s, a.store.valstorename, kValStoreSlot);
+    if (!name(temp, state_.valstorename, "obsvalues", "valstoreopen")) return false;
+    return pageopen(s, state_.valstorename, kValStoreSlot);
 }
 
-bool elemstoreopen(Analysis& a, bool labelsnobuild) {
-    const ModelArrays& m = a.arrays;
-    StorePage& s = a.store.elements;
+StoreOpening ObservationStore::openelements(platform::TempFolder& temp, const ModelArrays& m, bool labelsnobuild) {
+    StorePage& s = state_.elements;
     s.open = false;
     const std::int32_t npositions = std::max<std::int32_t>(m.activepositions, 0);
     if (m.activefacet.size() <= static_cast<std::size_t>(npositions)) {
-        storefailure(a, "elemstoreopen", " the active positions are not set up");
-        return false;
+        storefailure("elemstoreopen", " the active positions are not set up");
+        return StoreOpening::failed;
     }
-    std::vector<PackedPosition>& packing = a.store.packing;
+    std::vector<PackedPosition>& packing = state_.packing;
     packing.assign(static_cast<std::size_t>(npositions) + 1, PackedPosition{});
     std::int64_t length = 0;
     for (std::int32_t p = 1; p <= npositions; ++p) {
@@ -199,9 +206,9 @@ bool elemstoreopen(Analysis& a, bool labelsnobuild) {
         if (f <= 0) continue;
         if (static_cast<std::size_t>(f) >= m.facetlow.size() ||
             static_cast<std::size_t>(f) >= m.facethigh.size()) {
-            storefailure(a, "elemstoreopen", " facet" + numbertext(f) + " of position" +
-                                                 numbertext(p) + " is not in the facet table");
-            return false;
+            storefailure("elemstoreopen", " facet" + numbertext(f) + " of position" + numbertext(p) +
+                                              " is not in the facet table");
+            return StoreOpening::failed;
         }
         const std::int32_t low = m.facetlow[static_cast<std::size_t>(f)];
         const std::int32_t high = m.facethigh[static_cast<std::size_t>(f)];
@@ -217,24 +224,21 @@ bool elemstoreopen(Analysis& a, bool labelsnobuild) {
         length += pp.width;
     }
     if (length == 0) {
-        if (labelsnobuild) {
-            a.run.errornumber = kNoActiveElements;
-            return false;
-        }
+        if (labelsnobuild) return StoreOpening::noelements;
         length = 1;  // one reserved byte per record, never written
     }
     s.recordlength = static_cast<std::int32_t>(length);
     s.perpage = std::max<std::int64_t>(1, kElementPageBytes / length);
     s.page.assign(static_cast<std::size_t>(s.perpage * s.recordlength), 0);
-    a.store.storedelements.assign(static_cast<std::size_t>(npositions) + 1, 0);
-    a.store.lastunpacked = 0;
-    if (!storename(a, a.store.elemstorename, "obselements", "elemstoreopen")) return false;
-    return pageopen(a, s, a.store.elemstorename, kElemStoreSlot);
+    state_.storedelements.assign(static_cast<std::size_t>(npositions) + 1, 0);
+    state_.lastunpacked = 0;
+    if (!name(temp, state_.elemstorename, "obselements", "elemstoreopen")) return StoreOpening::failed;
+    return pageopen(s, state_.elemstorename, kElemStoreSlot) ? StoreOpening::opened : StoreOpening::failed;
 }
 
-void appendvaluerecord(Analysis& a, const ObsValue& record) {
-    StorePage& s = a.store.values;
-    const std::int64_t at = pageappend(a, s, "valstoreput");
+void ObservationStore::appendvalue(const ObsValue& record) {
+    StorePage& s = state_.values;
+    const std::int64_t at = pageappend(s, "valstoreput");
     if (at < 0) return;
     unsigned char* p = s.page.data() + at;
     putint(p, static_cast<std::uint32_t>(record.model), 4);
@@ -243,15 +247,14 @@ void appendvaluerecord(Analysis& a, const ObsValue& record) {
     appended(s);
 }
 
-void appendelementrecord(Analysis& a) {
-    StorePage& s = a.store.elements;
-    const std::vector<PackedPosition>& packing = a.store.packing;
-    const std::vector<std::int32_t>& current = a.arrays.currentelements;
+void ObservationStore::appendelements(const std::vector<std::int32_t>& current) {
+    StorePage& s = state_.elements;
+    const std::vector<PackedPosition>& packing = state_.packing;
     if (s.open && current.size() < packing.size()) {
-        storefailure(a, "elemstoreput", " the current elements are not set up");
+        storefailure("elemstoreput", " the current elements are not set up");
         return;
     }
-    const std::int64_t at = pageappend(a, s, "elemstoreput");
+    const std::int64_t at = pageappend(s, "elemstoreput");
     if (at < 0) return;
     unsigned char* p = s.page.data() + at;
     for (std::size_t i = 1; i < packing.size(); ++i) {
@@ -263,10 +266,8 @@ void appendelementrecord(Analysis& a) {
             v = static_cast<std::int64_t>(e) - pp.base;
             // A value that does not fit would come back as another element.
             if (v < 1 || v > pp.limit) {
-                storefailure(a, "elemstoreput",
-                             " element index" + numbertext(e) + " at position" +
-                                 numbertext(static_cast<long long>(i)) +
-                                 " is outside its facet");
+                storefailure("elemstoreput", " element index" + numbertext(e) + " at position" +
+                                                 numbertext(static_cast<long long>(i)) + " is outside its facet");
                 return;
             }
         }
@@ -276,13 +277,18 @@ void appendelementrecord(Analysis& a) {
     appended(s);
 }
 
-void flushvaluerecords(Analysis& a) { pageflush(a, a.store.values); }
+void ObservationStore::flushvalues() { pageflush(state_.values); }
 
-void flushelementrecords(Analysis& a) { pageflush(a, a.store.elements); }
+void ObservationStore::flushelements() { pageflush(state_.elements); }
 
-bool readvaluerecord(Analysis& a, std::int64_t n, ObsValue& out) {
-    StorePage& s = a.store.values;
-    const std::int64_t at = pagefind(a, s, n, "valstoreget");
+void ObservationStore::flush() {
+    flushelements();
+    flushvalues();
+}
+
+bool ObservationStore::readvalue(std::int64_t n, ObsValue& out) {
+    StorePage& s = state_.values;
+    const std::int64_t at = pagefind(s, n, "valstoreget");
     if (at < 0) return false;
     const unsigned char* p = s.page.data() + at;
     out.model = static_cast<std::int32_t>(getint(p, 4));
@@ -291,11 +297,11 @@ bool readvaluerecord(Analysis& a, std::int64_t n, ObsValue& out) {
     return true;
 }
 
-bool readelementrecord(Analysis& a, std::int64_t n) {
-    ObservationStore& st = a.store;
+bool ObservationStore::readelements(std::int64_t n) {
+    StoreState& st = state_;
     if (n == st.lastunpacked && n > 0) return true;
     StorePage& s = st.elements;
-    const std::int64_t at = pagefind(a, s, n, "elemstoreget");
+    const std::int64_t at = pagefind(s, n, "elemstoreget");
     if (at < 0) return false;
     const unsigned char* p = s.page.data() + at;
     for (std::size_t i = 1; i < st.packing.size(); ++i) {
@@ -305,9 +311,8 @@ bool readelementrecord(Analysis& a, std::int64_t n) {
         p += pp.width;
         if (v > pp.limit) {
             st.lastunpacked = 0;
-            storefailure(a, "elemstoreget", " element value" + numbertext(v) + " of record" +
-                                                numbertext(n) + " in \"" + slotof(a, s).path +
-                                                "\" is outside its facet");
+            storefailure("elemstoreget", " element value" + numbertext(v) + " of record" + numbertext(n) + " in \"" +
+                                             slotof(s).path + "\" is outside its facet");
             return false;
         }
         st.storedelements[i] = v > 0 ? static_cast<std::int32_t>(v + pp.base) : 0;
@@ -316,44 +321,54 @@ bool readelementrecord(Analysis& a, std::int64_t n) {
     return true;
 }
 
+void ObservationStore::close() {
+    state_.values.open = false;
+    state_.elements.open = false;
+    for (int slot : {kValStoreSlot, kElemStoreSlot}) {
+        WorkFile& w = state_.workfiles.slots[static_cast<std::size_t>(slot)];
+        hugeclose(w.handle);
+        // Cleared, so that a second close cannot hit a descriptor reused since.
+        w.handle = -1;
+    }
+}
+
 StoreReadout::~StoreReadout() {
     if (valuehandle >= 0) hugeclose(valuehandle);
     if (elementhandle >= 0) hugeclose(elementhandle);
 }
 
-bool storereadout(Analysis& a, StoreReadout& out) {
-    ObservationStore& st = a.store;
+bool StoreReadout::open(ObservationStore& store) {
+    StoreState& st = store.state_;
     for (StorePage* s : {&st.values, &st.elements}) {
-        if (stopping(a)) return false;
         if (!s->open) {
-            storefailure(a, "storereadout", " the store is not open");
+            store.storefailure("storereadout", " the store is not open");
             return false;
         }
-        if (s->count > 0) pageflush(a, *s);
-        if (stopping(a)) return false;
+        if (s->count > 0 && !store.pagewrite(*s)) return false;
         s->reading = true;
     }
     if (st.values.stored != st.elements.stored) {
-        storefailure(a, "storereadout", " the stores hold" + numbertext(st.values.stored) + " and" +
-                                            numbertext(st.elements.stored) + " records");
+        store.storefailure("storereadout", " the stores hold" + numbertext(st.values.stored) + " and" +
+                                               numbertext(st.elements.stored) + " records");
         return false;
     }
     const StorePage* pages[2] = {&st.values, &st.elements};
-    int* handles[2] = {&out.valuehandle, &out.elementhandle};
-    std::string* paths[2] = {&out.valuepath, &out.elementpath};
+    int* handles[2] = {&valuehandle, &elementhandle};
+    std::string* paths[2] = {&valuepath, &elementpath};
     for (int i = 0; i < 2; ++i) {
-        const WorkFile& w = slotof(a, *pages[i]);
+        const WorkFile& w = store.slotof(*pages[i]);
         *paths[i] = w.path;
         *handles[i] = w.handle >= 0 ? ::dup(w.handle) : -1;
         if (*handles[i] < 0) {
             const int error = w.handle >= 0 ? errno : EBADF;
-            internalerror(a, workfilefailure("read", w.path, "storereadout", 1, error, std::strerror(error)));
+            store.failures_.internalerror(
+                workfilefailure("read", w.path, "storereadout", 1, error, std::strerror(error)));
             return false;
         }
     }
-    out.elementlength = st.elements.recordlength;
-    out.packing = st.packing;
-    out.records = st.values.stored;
+    elementlength = st.elements.recordlength;
+    packing = st.packing;
+    records = st.values.stored;
     return true;
 }
 

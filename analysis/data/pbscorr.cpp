@@ -10,7 +10,7 @@
 #include "analysis/core/formutils.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/data/obspass.h"
-#include "analysis/data/obsstore.h"
+#include "analysis/data/runstore.h"
 #include "analysis/kernel/ptmeasure.h"
 #include "common/numbertext.h"
 
@@ -23,8 +23,13 @@ std::int64_t marksdue(double value) { return static_cast<std::int64_t>(std::near
 
 // A number from the store or a table that points outside the tables: the
 // run cannot go on soundly.
+void outofrange(FailureSink& failures, const char* routine, int step) {
+    failures.internalerror(std::string(routine) + numbertext(step) + " : 9 Subscript out of range");
+}
+
 void outofrange(Analysis& a, const char* routine, int step) {
-    internalerror(a, std::string(routine) + numbertext(step) + " : 9 Subscript out of range");
+    RunFailures failures(a);
+    outofrange(failures, routine, step);
 }
 
 template <typename T>
@@ -72,7 +77,7 @@ void pbscounts(Analysis& a, const PassTables& t) {
     showline(a, "Computing point-biserial correlation: counts and scores ...");
     showmark(a, ">");
     if (stopping(a)) return;
-    ObservationStore& st = a.store;
+    StoreState& st = a.store;
     st.passmarks = 0;
 
     const std::int32_t slots = a.arrays.elemslots;
@@ -85,9 +90,10 @@ void pbscounts(Analysis& a, const PassTables& t) {
     const double perrecord = barwidth / static_cast<double>(st.obscount > 0 ? st.obscount : 1);
     std::int16_t max = 0;
 
+    RunStore store(a);
     for (std::int64_t n = 1; n <= st.obscount; ++n) {
         ObsValue record;
-        if (!readvaluerecord(a, n, record) || stopping(a)) return;
+        if (!store.readvalue(n, record) || stopping(a)) return;
         if (!within(t.instancemodel, record.model) || !within(t.instancescale, record.model)) {
             outofrange(a, "pbscounts", 2);
             return;
@@ -105,7 +111,7 @@ void pbscounts(Analysis& a, const PassTables& t) {
 
         if (record.weight > 0) {
             float w = record.weight * t.modelweight[static_cast<std::size_t>(s)];
-            if (!readelementrecord(a, n) || stopping(a)) return;
+            if (!store.readelements(n) || stopping(a)) return;
             const std::vector<std::int32_t>& row = st.storedelements;
             if (np < 0 || row.size() <= static_cast<std::size_t>(np)) {
                 outofrange(a, "pbscounts", 3);
@@ -179,36 +185,36 @@ void pbscorrelate(Analysis& a, const PassTables& t) {
 
     startpass(a);
     if (stopping(a) || a.run.errornumber != 0) return;
-    ObservationStore& st = a.store;
+    StoreState& st = a.store;
     const Observation& o = st.current;
     a.pbs.pbselement.assign(static_cast<std::size_t>(std::max<std::int32_t>(t.npositions, 0)) + 1, 0);
     std::int16_t max = 0;  // carried over: an unknown model type reuses the last maximum
+    RunFailures failures(a);
     while (st.obscurrent < st.obscount) {
         nextobservation(a, t);
         if (stopping(a)) return;
         if (o.obsstatus < 1) continue;
         scoremax(o.scaletype, o.topcategory, max);
-        pbsaccumulate(a, t, o.obsweight, max, o.obsdatum, o.signrow);
+        pbsaccumulate(a.pbs, a.arrays, a.settings, t, failures, o.obsweight, max, o.obsdatum, o.signrow);
         if (stopping(a)) return;
     }
     closebar(a);
-    if (!stopping(a)) pbsfinish(a);
+    if (!stopping(a)) pbsfinish(a.pbs, a.arrays, a.settings);
 }
 
-void pbsaccumulate(Analysis& a, const PassTables& t, float weight, std::int16_t max,
-                   std::int16_t datum, std::int32_t signrow) {
-    ModelArrays& m = a.arrays;
-    PbsSums& sums = a.pbs.sums;
-    std::vector<std::int32_t>& pbselement = a.pbs.pbselement;
+void pbsaccumulate(PointBiserial& pbs, const ModelArrays& m, const Settings& settings, const PassTables& t,
+                   FailureSink& failures, float weight, std::int16_t max, std::int16_t datum, std::int32_t signrow) {
+    PbsSums& sums = pbs.sums;
+    std::vector<std::int32_t>& pbselement = pbs.pbselement;
     const std::int32_t np = t.npositions;
     if (np < 0 || m.currentelements.size() <= static_cast<std::size_t>(np) ||
         !within(t.activefacet, np)) {
-        outofrange(a, "pbsaccumulate", 1);
+        outofrange(failures, "pbsaccumulate", 1);
         return;
     }
     if (pbselement.size() <= static_cast<std::size_t>(np)) pbselement.resize(static_cast<std::size_t>(np) + 1, 0);
-    const bool include = a.settings.ptbiserial != "Y";
-    const bool reversed = a.settings.reversedsum != 0;
+    const bool include = settings.ptbiserial != "Y";
+    const bool reversed = settings.reversedsum != 0;
 
     // 1. Elements of the selected facets; an element at two positions of the
     // observation takes part at neither.
@@ -217,7 +223,7 @@ void pbsaccumulate(Analysis& a, const PassTables& t, float weight, std::int16_t 
         const std::int16_t f = t.activefacet[static_cast<std::size_t>(i)];
         const std::int32_t e = m.currentelements[static_cast<std::size_t>(i)];
         if (!within(m.pbsfacetwork, f)) {
-            outofrange(a, "pbsaccumulate", 1);
+            outofrange(failures, "pbsaccumulate", 1);
             return;
         }
         if (m.pbsfacetwork[static_cast<std::size_t>(f)] == 0 || e <= 0) continue;
@@ -235,7 +241,7 @@ void pbsaccumulate(Analysis& a, const PassTables& t, float weight, std::int16_t 
         const std::int32_t e = entry[static_cast<std::size_t>(i)];
         if (e == 0) continue;
         if (!within(sums.count, e) || e > m.elemslots) {
-            outofrange(a, "pbsaccumulate", 2);
+            outofrange(failures, "pbsaccumulate", 2);
             return;
         }
         pbselement[static_cast<std::size_t>(i)] = e;
@@ -249,7 +255,7 @@ void pbsaccumulate(Analysis& a, const PassTables& t, float weight, std::int16_t 
         bool ok = true;
         const bool minus = minusposition(t, signrow, i, ok);
         if (!ok) {
-            outofrange(a, "pbsaccumulate", 3);
+            outofrange(failures, "pbsaccumulate", 3);
             return;
         }
         if (minus && !reversed) continue;
@@ -299,16 +305,16 @@ float pbscorrelation(float w, float sx, float sxx, float sy, double syy, double 
     return static_cast<float>(r);
 }
 
-void pbsfinish(Analysis& a) {
-    std::vector<ElementStats>& stats = a.arrays.elemstats;
-    PbsSums& sums = a.pbs.sums;
-    for (std::int64_t k = a.arrays.elemslots; k >= 1; --k) {
+void pbsfinish(PointBiserial& pbs, ModelArrays& m, const Settings& settings) {
+    std::vector<ElementStats>& stats = m.elemstats;
+    PbsSums& sums = pbs.sums;
+    for (std::int64_t k = m.elemslots; k >= 1; --k) {
         if (!within(stats, k)) continue;
         const auto i = static_cast<std::size_t>(k);
         float r = 0.0f;
         if (within(sums.pairweight, k) && sums.xstate[i] == 2 && sums.ystate[i] == 2)
             r = pbscorrelation(sums.pairweight[i], sums.sx[i], sums.sxx[i], sums.sy[i], sums.syy[i],
-                               sums.sxy[i], a.settings.minexp);
+                               sums.sxy[i], settings.minexp);
         stats[i].ptcorr = r;
     }
     sums.release();

@@ -12,8 +12,11 @@
 
 namespace kelvor {
 
+class FailureSink;
 struct Analysis;
+struct ModelArrays;
 struct PassTables;
+struct Settings;
 
 // The highest score of a model type: top for a rating scale (0), 1 for
 // binomial trials (1), 255 for Poisson counts (2); any other type leaves
@@ -29,12 +32,13 @@ void pbscorrelate(Analysis& a);
 void pbscorrelate(Analysis& a, const PassTables& t);
 
 // One usable observation of the correlation pass (the current one of the
-// pass, with `currentelements` as the fetch left them).
-void pbsaccumulate(Analysis& a, const PassTables& t, float weight, std::int16_t max,
-                   std::int16_t datum, std::int32_t signrow);
+// pass, with `m.currentelements` as the fetch left them) into `pbs`.
+void pbsaccumulate(PointBiserial& pbs, const ModelArrays& m, const Settings& settings, const PassTables& t,
+                   FailureSink& failures, float weight, std::int16_t max, std::int16_t datum, std::int32_t signrow);
 
-// Sums into correlations for every element index; clears the working sums.
-void pbsfinish(Analysis& a);
+// Sums into correlations for every element index of `m.elemstats`; clears
+// the working sums.
+void pbsfinish(PointBiserial& pbs, ModelArrays& m, const Settings& settings);
 
 // The correlation of one element's sums: 0 when the variance product is not
 // above `minpositive`; held to -1..1.

@@ -19,8 +19,8 @@ const std::string& fieldat(const Analysis& a, std::size_t p) {
 
 }  // namespace
 
-std::string labelsoption(const Analysis& a) {
-    return a.labels.labelsflag.empty() ? std::string(" ") : a.labels.labelsflag.substr(0, 1);
+std::string labelsoption(const LabelsState& labels) {
+    return labels.labelsflag.empty() ? std::string(" ") : labels.labelsflag.substr(0, 1);
 }
 
 void labelcheck(Analysis& a, std::int16_t k, std::int32_t elem, const std::string& label) {
@@ -35,7 +35,7 @@ void labelcheck(Analysis& a, std::int16_t k, std::int32_t elem, const std::strin
     s += fieldat(a, static_cast<std::size_t>(std::max<std::int16_t>(m.datafacets, 0)) + 1);
     const std::int32_t facet =
         k >= 0 && static_cast<std::size_t>(k) < m.activefacet.size() ? m.activefacet[static_cast<std::size_t>(k)] : 0;
-    const bool nolist = labelsoption(a) == "N";
+    const bool nolist = labelsoption(a.labels) == "N";
     a.report.outputline = "Check (1)? Element not specified in Labels=: facet:" + numbertext(facet) +
                           " element:" + r + " in line" + numbertext(a.spec.linecount) +
                           (nolist ? " - Specify Labels=Build to list in Table 2. Delements = "
@@ -52,12 +52,12 @@ void labelcheck(Analysis& a, std::int16_t k, std::int32_t elem, const std::strin
 void addunlisted(Analysis& a, std::int16_t k, std::int16_t facet, std::int32_t elem,
                  const std::string& label) {
     if (a.data.checkonce != 0) labelcheck(a, k, elem, label);
-    if (labelsoption(a) == "N") return;
+    if (labelsoption(a.labels) == "N") return;
     a.data.unlistedlist.insert(UnlistedElement{facet, elem, label});
 }
 
-std::vector<UnlistedElement> unlistedsort(const Analysis& a) {
-    std::vector<UnlistedElement> list(a.data.unlistedlist.begin(), a.data.unlistedlist.end());
+std::vector<UnlistedElement> unlistedsort(const DataState& d) {
+    std::vector<UnlistedElement> list(d.unlistedlist.begin(), d.unlistedlist.end());
     std::stable_sort(list.begin(), list.end(), [](const UnlistedElement& x, const UnlistedElement& y) {
         if (x.facet != y.facet) return x.facet < y.facet;
         if (x.label != y.label) return x.label < y.label;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/state/datastate.h"
+#include "analysis/state/labelsstate.h"
 
 namespace kelvor {
 
@@ -14,7 +15,7 @@ struct Analysis;
 
 // The first letter of the Labels= value, upper case ("N" lists nothing); a
 // blank when there is no Labels= line.
-std::string labelsoption(const Analysis& a);
+std::string labelsoption(const LabelsState& labels);
 
 // Adds the element of entered position `k` of `facet` (number `elem`, or -1
 // with only a `label`) to the list, once. Gives "Check (1)?" while it is due.
@@ -23,6 +24,6 @@ void addunlisted(Analysis& a, std::int16_t k, std::int16_t facet, std::int32_t e
 // The warning "Check (1)?" for the element of entered position `k`.
 void labelcheck(Analysis& a, std::int16_t k, std::int32_t elem, const std::string& label);
 // The list ordered by facet, then label, then element number.
-std::vector<UnlistedElement> unlistedsort(const Analysis& a);
+std::vector<UnlistedElement> unlistedsort(const DataState& d);
 
 }  // namespace kelvor

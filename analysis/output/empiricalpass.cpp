@@ -9,6 +9,7 @@
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/obspass.h"
+#include "analysis/data/runstore.h"
 #include "analysis/output/graphdata.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"

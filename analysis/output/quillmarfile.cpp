@@ -10,7 +10,7 @@
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/userunits.h"
-#include "analysis/data/obsstore.h"
+#include "analysis/data/runstore.h"
 #include "analysis/output/curvefile.h"
 #include "analysis/report/numbertexts.h"
 #include "common/numbertext.h"
@@ -377,9 +377,10 @@ void quillmarfile(Analysis& a, const std::string& options, const std::vector<std
     }
     const QuillmarSource source = [&a](const std::function<void(const QuillmarObservation&)>& visit) {
         QuillmarObservation o;
+        RunStore store(a);
         for (std::int64_t n = 1; n <= a.store.obscount; ++n) {
             ObsValue v;
-            if (!readelementrecord(a, n) || !readvaluerecord(a, n, v) || stopping(a)) return false;
+            if (!store.readelements(n) || !store.readvalue(n, v) || stopping(a)) return false;
             o.elements = a.store.storedelements;
             o.datum = v.datum;
             visit(o);

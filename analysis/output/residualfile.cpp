@@ -15,6 +15,7 @@
 #include "analysis/core/specerrors.h"
 #include "analysis/core/userunits.h"
 #include "analysis/data/obspass.h"
+#include "analysis/data/runstore.h"
 #include "analysis/kernel/exponentlimit.h"
 #include "analysis/output/handoverkinds.h"
 #include "analysis/output/outputflags.h"

@@ -12,6 +12,7 @@
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/obspass.h"
+#include "analysis/data/runstore.h"
 #include "analysis/kernel/catprobs.h"
 #include "analysis/output/specoutput.h"
 #include "analysis/report/speclines.h"

@@ -15,6 +15,7 @@
 #include "analysis/core/shellsorts.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/obspass.h"
+#include "analysis/data/runstore.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/observationheading.h"

@@ -102,12 +102,12 @@ void datasummary(Analysis& a) {
 void unlistedlisting(Analysis& a) {
     const ModelArrays& r = a.arrays;
     DataState& d = a.data;
-    if (labelsoption(a) == "N" || d.unlistedlist.empty()) return;
+    if (labelsoption(a.labels) == "N" || d.unlistedlist.empty()) return;
     showline(a, " See Output Table 2 for list of" + numbertext(static_cast<long long>(d.unlistedlist.size())) +
                     " elements not specified in Labels=");
     reportline(a, "");
     reportline(a, "List of elements not specified in Labels=. Please copy and paste into your specification file, where needed");
-    const std::vector<UnlistedElement> list = unlistedsort(a);
+    const std::vector<UnlistedElement> list = unlistedsort(a.data);
     reportline(a, "Labels=");
     const std::int32_t keepzero = a.settings.keepzero;
     std::int32_t facet = -1;

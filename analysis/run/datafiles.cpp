@@ -16,7 +16,7 @@
 #include "analysis/data/dataconvert.h"
 #include "analysis/data/datumerror.h"
 #include "analysis/data/delements.h"
-#include "analysis/data/obsstore.h"
+#include "analysis/data/runstore.h"
 #include "analysis/data/pbscorr.h"
 #include "analysis/data/unlisted.h"
 #include "analysis/run/datastore.h"
@@ -203,7 +203,9 @@ Flow workfilesphase(Analysis& a) {
         }
     }
 
-    if (!valstoreopen(a) || !elemstoreopen(a, labelsoption(a) == "N")) {
+    const StoreOpening opened = RunStore(a).open(a.temp, a.arrays, labelsoption(a.labels) == "N");
+    if (opened == StoreOpening::noelements) a.run.errornumber = kNoElementBytes;
+    if (opened != StoreOpening::opened) {
         if (a.run.errornumber != 0) {
             std::string place = "Data line in " + a.spec.datafiles;
             specerrors(a, place, r.nfacets, r.datafacets, 255, 0, "");
@@ -264,8 +266,7 @@ Flow datalinesphase(Analysis& a) {
         }
         if (Flow f = readdatalines(a); f != Flow::go) return f;
     }
-    flushelementrecords(a);
-    flushvaluerecords(a);
+    RunStore(a).flush();
     // Point-biserial correlations (Pt-biserial= Y or I): the counting pass.
     if (a.settings.ptbiserial == "Y" || a.settings.ptbiserial == "I") {
         pbscounts(a);

@@ -13,6 +13,7 @@
 #include "analysis/data/chunkpass.h"
 #include "analysis/data/fastforward.h"
 #include "analysis/data/obspass.h"
+#include "analysis/data/runstore.h"
 #include "analysis/data/subsets.h"
 #include "analysis/kernel/catprobs.h"
 #include "analysis/kernel/ratingprobs.h"
@@ -670,7 +671,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     EstimationState& est = a.estim;
     ModelArrays& m = a.arrays;
     StoreReadout readout;
-    if (!storereadout(a, readout)) return false;
+    if (RunStore store(a); !readout.open(store) || stopping(a)) return false;
     const PassTables t = passtables(a);
     const PassConstants c = passconstants(a, std::max<std::size_t>(m.catprob.size(), 2));
     const bool prox = a.run.estphase < 2;
@@ -786,6 +787,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
         }
     };
 
+    RunPassControl control(a);
     ChunkedPass pass;
     auto chunkwork = [&](Worker& w, const PassChunk& chunk) {
         ChunkSums& sums = w.sums;
@@ -824,7 +826,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     };
     pass.merge = [&](const PassChunk&, std::size_t place) {
         const ChunkSums& sums = places[place];
-        if (!chunkstatus(a, t, sums.status)) return false;
+        if (!chunkstatus(a.store, t, control, sums.status)) return false;
         if (sums.switchtojmle) est.switchtojmle = true;
         if (sums.measurelow <= sums.measurehigh) {
             DirectSink{a, prox}.range(sums.measurelow);
@@ -840,7 +842,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
             for (std::size_t k = 0; k < sums.catvar[s].size(); ++k) m.catcumvar[s][k] += sums.catvar[s][k];
         return true;
     };
-    if (!runchunkedpass(a, a.store.obscount, threads, pass)) return false;
+    if (!runchunkedpass(a.store, control, a.store.obscount, threads, pass)) return false;
 
     for (std::size_t e = 0; e < totals.size(); ++e) {
         const ElementPartials<3>::Sums& x = totals[e];

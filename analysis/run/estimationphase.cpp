@@ -13,6 +13,7 @@
 #include "analysis/core/specerrors.h"
 #include "analysis/data/fastforward.h"
 #include "analysis/data/obspass.h"
+#include "analysis/data/runstore.h"
 #include "analysis/report/iterationreport.h"
 #include "analysis/run/estimationpass.h"
 #include "analysis/run/facetupdate.h"

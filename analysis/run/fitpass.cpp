@@ -13,6 +13,7 @@
 #include "analysis/core/modelkernel.h"
 #include "analysis/data/chunkpass.h"
 #include "analysis/data/obspass.h"
+#include "analysis/data/runstore.h"
 #include "analysis/kernel/catprobs.h"
 #include "analysis/kernel/exponentlimit.h"
 #include "analysis/kernel/fitstats.h"
@@ -264,7 +265,7 @@ bool fitsums(Analysis& a, const PassTables& t, const FitChunk& c, std::size_t i,
 bool fitpass(Analysis& a) {
     ModelArrays& m = a.arrays;
     StoreReadout readout;
-    if (!storereadout(a, readout)) return false;
+    if (RunStore store(a); !readout.open(store) || stopping(a)) return false;
     const PassTables t = passtables(a);
     const std::size_t stride = std::max<std::size_t>(readout.packing.size(), 1);
     if (t.npositions < 0 || m.currentelements.size() < stride || m.positionmeasure.size() < stride ||
@@ -285,6 +286,7 @@ bool fitpass(Analysis& a) {
     // The readers evaluate each record and compute its probabilities, fit
     // terms and fair scores; the calling thread adds them up, one record
     // after another, with the same operations in the same order.
+    RunPassControl control(a);
     ChunkedPass pass;
     pass.work = [&](unsigned worker, const PassChunk& chunk, std::size_t place) {
         FitWorker& w = workers[worker];
@@ -324,7 +326,7 @@ bool fitpass(Analysis& a) {
         const FitChunk& c = places[place];
         ChunkStatus early = c.status;
         early.mismatch = false;  // shown after the records before it
-        if (!chunkstatus(a, t, early)) return false;
+        if (!chunkstatus(a.store, t, control, early)) return false;
         for (std::int64_t i = 0; i < c.evaluated; ++i) {
             const auto k = static_cast<std::size_t>(i);
             a.store.obscurrent = chunk.first + i;
@@ -341,7 +343,7 @@ bool fitpass(Analysis& a) {
         }
         return true;
     };
-    return runchunkedpass(a, a.store.obscount, threads, pass) && !stopping(a);
+    return runchunkedpass(a.store, control, a.store.obscount, threads, pass) && !stopping(a);
 }
 
 void elementfit(ElementStats& s, const PtMeasureSums& pm, const DiscSums& d, const ElementFitInputs& in) {

@@ -11,6 +11,7 @@
 #include "analysis/data/fastforward.h"
 #include "analysis/data/interrater.h"
 #include "analysis/data/obspass.h"
+#include "analysis/data/runstore.h"
 #include "analysis/output/anchorfile.h"
 #include "analysis/report/summarysets.h"
 #include "analysis/report/table5.h"

@@ -7,7 +7,7 @@
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/smallnumbers.h"
 #include "analysis/data/datumerror.h"
-#include "analysis/data/obsstore.h"
+#include "analysis/data/runstore.h"
 #include "analysis/data/unlisted.h"
 #include "analysis/run/datastore.h"
 #include "analysis/spec/messagelines.h"
@@ -285,8 +285,9 @@ void evaluateresponse(Analysis& a, std::string& datum, bool unlisted) {
         }
     }
     a.store.obscount += 1;
-    appendvaluerecord(a, ObsValue{instance, d.curweight, value});
-    appendelementrecord(a);
+    RunStore store(a);
+    store.appendvalue(ObsValue{instance, d.curweight, value});
+    store.appendelements(current);
     for (const auto& z : d.zeroed) current[static_cast<std::size_t>(z.first)] = z.second;
     if (scale >= 0) {
         // Every row keeps the same length, as the scale set-up expects.

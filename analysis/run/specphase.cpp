@@ -86,7 +86,7 @@ Flow setupafterreading(Analysis& a) {
     }
 
     // Delements=: how the data name the elements of each facet.
-    if (a.arrays.elemslots != 0 || labelsoption(a) != "N") delementsparse(a);
+    if (a.arrays.elemslots != 0 || labelsoption(a.labels) != "N") delementsparse(a);
 
     if (!a.settings.dvalues.empty()) {
         run.errornumber = dvaluesreferences(a.arrays);
@@ -180,7 +180,7 @@ Flow specificationphase(Analysis& a) {
         return Flow::halt;
     }
     // Delements=: how the data name the elements of each facet.
-    if (a.arrays.elemslots != 0 || labelsoption(a) != "N") delementsparse(a);
+    if (a.arrays.elemslots != 0 || labelsoption(a.labels) != "N") delementsparse(a);
     return Flow::go;
 }
 

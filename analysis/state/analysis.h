@@ -48,7 +48,7 @@ struct Analysis {
     std::string programfolder;
 
     TextFiles textfiles;  // files read by the own text reader, by number
-    ObservationStore store;  // work-file slots, the observation store and its passes
+    StoreState store;        // work-file slots, the observation store and its passes
     DataState data;          // data files, data lines and the counters of Table 2
     PointBiserial pbs;       // point-biserial working sums
     InterRaterStats irstats; // inter-rater agreement totals and per-rater percentages

@@ -61,9 +61,10 @@ struct PackedPosition {
     std::int64_t limit = 0;   // the largest value the position may hold
 };
 
-// What a pass leaves for the observation it fetched (names as the estimation
-// knows them; the store's own names in comments).
-struct ObservationStore {
+// The observation store's state, kept with the run and worked through the
+// store's own methods (ObservationStore), and what a pass leaves for the
+// observation it fetched (names as the estimation knows them).
+struct StoreState {
     WorkFiles workfiles;
     std::string valstorename, elemstorename;  // created in the run's temporary folder
 

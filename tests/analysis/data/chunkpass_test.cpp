@@ -8,7 +8,7 @@
 
 #include "analysis/data/chunkpass.h"
 #include "analysis/data/obspass.h"
-#include "analysis/data/obsstore.h"
+#include "analysis/data/runstore.h"
 #include "tests/analysis/data/passmodel.h"
 
 using namespace kelvor;
@@ -20,8 +20,8 @@ namespace {
 // Observation n of a store of `count`: elements, model, weight and datum
 // cycle with different periods, so every chunk holds a different mixture.
 void storemixture(StoreRun& r, std::int64_t count) {
-    ASSERT_TRUE(valstoreopen(r.a));
-    ASSERT_TRUE(elemstoreopen(r.a));
+    ASSERT_TRUE(RunStore(r.a).openvalues(r.a.temp));
+    ASSERT_EQ(RunStore(r.a).openelements(r.a.temp, r.a.arrays), StoreOpening::opened);
     std::vector<std::int32_t>& cur = r.a.arrays.currentelements;
     for (std::int64_t n = 1; n <= count; ++n) {
         cur[1] = static_cast<std::int32_t>(n % 4);      // 0 (none) to 3
@@ -29,11 +29,11 @@ void storemixture(StoreRun& r, std::int64_t count) {
         cur[3] = static_cast<std::int32_t>(7 + n % 2);  // 7 or 8
         r.a.store.obscount += 1;
         const float weight = n % 97 == 0 ? 0.0f : 1.0f + static_cast<float>(n % 5) * 0.25f;
-        appendvaluerecord(r.a, ObsValue{static_cast<std::int32_t>(n % 7 == 0), weight, static_cast<std::int16_t>(n % 4)});
-        appendelementrecord(r.a);
+        RunStore(r.a).appendvalue(ObsValue{static_cast<std::int32_t>(n % 7 == 0), weight, static_cast<std::int16_t>(n % 4)});
+        RunStore(r.a).appendelements(r.a.arrays.currentelements);
     }
-    flushelementrecords(r.a);
-    flushvaluerecords(r.a);
+    RunStore(r.a).flushelements();
+    RunStore(r.a).flushvalues();
 }
 
 // What a chunk saw: its range and a sum over its evaluated observations.
@@ -54,7 +54,8 @@ struct SumPass {
 
     SumPass(StoreRun& run, unsigned threads) : r(run), t(passtables(run.a)), readers(threads),
                                                places(passwindow(threads)) {
-        EXPECT_TRUE(storereadout(r.a, readout));
+        RunStore store(r.a);
+        EXPECT_TRUE(readout.open(store));
         pass.work = [this](unsigned worker, const PassChunk& c, std::size_t place) {
             Seen& s = places[place];
             s = Seen{c};
@@ -85,7 +86,8 @@ TEST(ChunkedPass, ChunksOfWholePagesAreMergedInRecordOrderWhateverTheThreads) {
         SumPass p(r, threads);
         r.host.lines.clear();
         startpass(r.a);
-        ASSERT_TRUE(runchunkedpass(r.a, r.a.store.obscount, threads, p.pass)) << threads;
+        RunPassControl control(r.a);
+        ASSERT_TRUE(runchunkedpass(r.a.store, control, r.a.store.obscount, threads, p.pass)) << threads;
         ASSERT_EQ(p.merged.size(), 3u);
         const std::int64_t firsts[] = {1, 5001, 10001}, counts[] = {5000, 5000, 2345};
         for (std::size_t i = 0; i < 3; ++i) {
@@ -114,7 +116,8 @@ TEST(ChunkedPass, AChunkEvaluatesEachObservationAsTheSequentialFetchDoes) {
     ASSERT_FALSE(r.stopped());
 
     StoreReadout readout;
-    ASSERT_TRUE(storereadout(r.a, readout));
+    RunStore store(r.a);
+    ASSERT_TRUE(readout.open(store));
     const PassTables t = passtables(r.a);
     ChunkObservations in;
     std::size_t n = 0;
@@ -147,7 +150,8 @@ TEST(PackedTables, EvaluateAsTheGeneralEvaluation) {
     passmodel(r);
     storemixture(r, 5000);
     StoreReadout readout;
-    ASSERT_TRUE(storereadout(r.a, readout));
+    RunStore store(r.a);
+    ASSERT_TRUE(readout.open(store));
     const PassTables t = passtables(r.a);
     PackedTables packed;
     ASSERT_TRUE(packed.pack(t));
@@ -197,7 +201,8 @@ TEST(ChunkedPass, AKeyIsAnsweredBetweenChunksAndAFailedMergeEndsThePass) {
         return c.index < 2;
     };
     startpass(r.a);
-    EXPECT_FALSE(runchunkedpass(r.a, r.a.store.obscount, 2, p.pass));
+    RunPassControl control(r.a);
+    EXPECT_FALSE(runchunkedpass(r.a.store, control, r.a.store.obscount, 2, p.pass));
     EXPECT_TRUE(keyseen);
     EXPECT_FLOAT_EQ(r.a.run.stepfactor, 1.5f);
 }
@@ -218,7 +223,8 @@ TEST(ChunkedPass, KeptHelpersServePassAfterPassWhateverTheThreads) {
             };
         }
         startpass(r.a);
-        const bool finished = runchunkedpass(r.a, r.a.store.obscount, threads, p.pass);
+        RunPassControl control(r.a);
+        const bool finished = runchunkedpass(r.a.store, control, r.a.store.obscount, threads, p.pass);
         EXPECT_EQ(finished, lastmerged < 0) << threads;
         std::vector<double> out;
         for (const Seen& s : p.merged) out.push_back(s.sum + static_cast<double>(s.usable));
@@ -276,7 +282,8 @@ TEST(PackedTables, AChunkIntoColumnsAsRecordByRecord) {
     passmodel(r);
     storemixture(r, 5000);
     StoreReadout readout;
-    ASSERT_TRUE(storereadout(r.a, readout));
+    RunStore store(r.a);
+    ASSERT_TRUE(readout.open(store));
     const PassTables whole = passtables(r.a);
     PassTables cut = whole;
     cut.elemstatus = whole.elemstatus.first(8);
@@ -311,6 +318,94 @@ TEST(PackedTables, AChunkIntoColumnsAsRecordByRecord) {
         EXPECT_EQ(mismatch >= 0, cutting);
         if (!cutting) {
             EXPECT_GE(weightignored, 0);  // the mixture's weight 0 every 97th record
+        }
+    }
+}
+
+namespace {
+// A pass's run side of its own: keeps what it is asked and stops when told.
+struct CountingControl : PassControl {
+    int polled = 0;
+    int stopatpoll = -1;  // the poll from which on the run stops, -1 never
+    std::string marks;
+    std::vector<std::string> failures, warnings, stops;
+    void internalerror(const std::string& where) override { failures.push_back(where); }
+    void failure(int, const std::string& text, const std::string&) override { failures.push_back(text); }
+    void tick() override {}
+    void restartticks() override {}
+    void poll() override { polled += 1; }
+    void errorcheck() override {}
+    void mark(const std::string& m) override { marks += m; }
+    bool fastforward() const override { return false; }
+    bool stopping() const override { return stopatpoll >= 0 && polled >= stopatpoll; }
+    void warn(const std::string& line) override { warnings.push_back(line); }
+    void stop(const std::string& message) override { stops.push_back(message); }
+};
+}  // namespace
+
+TEST(ChunkedPass, TheRunSideIsAskedBetweenChunksAndItsStopEndsThePass) {
+    StoreRun r;
+    passmodel(r);
+    storemixture(r, 15001);  // four chunks, the last of one record
+    {
+        SumPass p(r, 2);
+        CountingControl c;
+        startpass(r.a.store, 59, c);
+        ASSERT_TRUE(runchunkedpass(r.a.store, c, r.a.store.obscount, 2, p.pass));
+        EXPECT_EQ(p.merged.size(), 4u);
+        EXPECT_EQ(c.marks, ">" + std::string(59, '='));
+        EXPECT_GE(c.polled, 4);  // a poll after every chunk merged
+        EXPECT_EQ(r.a.store.obscurrent, 15001);
+    }
+    {
+        SumPass p(r, 2);
+        CountingControl c;
+        c.stopatpoll = 2;
+        startpass(r.a.store, 59, c);
+        EXPECT_FALSE(runchunkedpass(r.a.store, c, r.a.store.obscount, 2, p.pass));
+        EXPECT_LE(p.merged.size(), 2u);
+        EXPECT_LT(r.a.store.obscurrent, 15001);
+        EXPECT_LT(c.marks.size(), 1u + 59u / 2);
+    }
+    EXPECT_FALSE(r.stopped());  // the run itself was never asked
+    EXPECT_TRUE(r.host.lines.empty());
+}
+
+TEST(ChunkedPass, AChunksStatusGoesToTheRunSide) {
+    struct Case {
+        std::string failure;
+        bool mismatch;
+        std::int64_t weightrecord;
+        bool stopped, goeson;
+        std::vector<std::string> failures, warnings, stops;
+    };
+    const std::string warning = "Warning (21)! observation 7 is weighted 0 and is ignored";
+    const std::string stop = "Stopped in s4710 - please tell www.example.org";
+    const Case cases[] = {
+        {"", false, 0, false, true, {}, {}, {}},
+        {"", false, 7, false, true, {}, {warning}, {}},
+        {"readrecords : lost", false, 0, false, false, {"readrecords : lost"}, {}, {}},
+        {"", true, 7, false, false, {}, {warning}, {stop}},
+        {"", false, 0, true, false, {}, {}, {}},
+    };
+    PassTables t;
+    t.supportsite = "www.example.org";
+    for (const Case& k : cases) {
+        ChunkStatus s;
+        s.failure.text = k.failure;
+        s.mismatch = k.mismatch;
+        s.weightrecord = k.weightrecord;
+        s.weight = 0;
+        StoreState store;
+        CountingControl c;
+        if (k.stopped) c.stopatpoll = 0;
+        EXPECT_EQ(chunkstatus(store, t, c, s), k.goeson);
+        EXPECT_EQ(c.failures, k.failures);
+        EXPECT_EQ(c.warnings, k.warnings);
+        EXPECT_EQ(c.stops, k.stops);
+        if (k.weightrecord > 0) {
+            chunkstatus(store, t, c, s);  // once per run
+            EXPECT_EQ(c.warnings.size(), 1u);
         }
     }
 }

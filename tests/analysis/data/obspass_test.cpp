@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "analysis/data/obspass.h"
-#include "analysis/data/obsstore.h"
+#include "analysis/data/runstore.h"
 #include "tests/analysis/data/passmodel.h"
 
 using namespace kelvor;
@@ -20,17 +20,17 @@ struct Obs {
 };
 
 void storeobservations(StoreRun& r, const std::vector<Obs>& list) {
-    ASSERT_TRUE(valstoreopen(r.a));
-    ASSERT_TRUE(elemstoreopen(r.a));
+    ASSERT_TRUE(RunStore(r.a).openvalues(r.a.temp));
+    ASSERT_EQ(RunStore(r.a).openelements(r.a.temp, r.a.arrays), StoreOpening::opened);
     for (const Obs& o : list) {
         for (std::size_t p = 0; p < o.elements.size(); ++p)
             r.a.arrays.currentelements[p + 1] = o.elements[p];
         r.a.store.obscount += 1;
-        appendvaluerecord(r.a, ObsValue{o.model, o.weight, o.datum});
-        appendelementrecord(r.a);
+        RunStore(r.a).appendvalue(ObsValue{o.model, o.weight, o.datum});
+        RunStore(r.a).appendelements(r.a.arrays.currentelements);
     }
-    flushelementrecords(r.a);
-    flushvaluerecords(r.a);
+    RunStore(r.a).flushelements();
+    RunStore(r.a).flushvalues();
 }
 
 }  // namespace

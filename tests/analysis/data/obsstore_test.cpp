@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "analysis/core/workfiles.h"
-#include "analysis/data/obsstore.h"
+#include "analysis/data/runstore.h"
 #include "tests/analysis/core/storetest.h"
 
 using namespace kelvor;
@@ -17,9 +17,9 @@ ObsValue valueof(std::int64_t n) {
 }
 
 void storevalues(StoreRun& r, std::int64_t count) {
-    ASSERT_TRUE(valstoreopen(r.a));
-    for (std::int64_t n = 1; n <= count; ++n) appendvaluerecord(r.a, valueof(n));
-    flushvaluerecords(r.a);
+    ASSERT_TRUE(RunStore(r.a).openvalues(r.a.temp));
+    for (std::int64_t n = 1; n <= count; ++n) RunStore(r.a).appendvalue(valueof(n));
+    RunStore(r.a).flushvalues();
 }
 
 // Facet spans that need 1, 2, 3 and 4 bytes, and a position without a facet.
@@ -63,9 +63,9 @@ TEST(ObservationStore, PositionWidthsFollowTheFacetSpan) {
 
 TEST(ObservationStore, ValueRecordsAreTenLittleEndianBytes) {
     StoreRun r;
-    ASSERT_TRUE(valstoreopen(r.a));
-    appendvaluerecord(r.a, ObsValue{258, 1.5f, -2});
-    flushvaluerecords(r.a);
+    ASSERT_TRUE(RunStore(r.a).openvalues(r.a.temp));
+    RunStore(r.a).appendvalue(ObsValue{258, 1.5f, -2});
+    RunStore(r.a).flushvalues();
     const std::vector<unsigned char> expected = {0x02, 0x01, 0x00, 0x00, 0x00, 0x00,
                                                  0xC0, 0x3F, 0xFE, 0xFF};
     EXPECT_EQ(filebytes(r.a.store.valstorename, 100), expected);
@@ -79,7 +79,7 @@ TEST(ObservationStore, ValuesComeBackAcrossPagesPassAfterPass) {
     for (int pass = 1; pass <= 3; ++pass) {
         for (std::int64_t n = 1; n <= count; ++n) {
             ObsValue v;
-            ASSERT_TRUE(readvaluerecord(r.a, n, v)) << n;
+            ASSERT_TRUE(RunStore(r.a).readvalue(n, v)) << n;
             const ObsValue e = valueof(n);
             ASSERT_EQ(v.model, e.model) << n;
             ASSERT_EQ(v.weight, e.weight) << n;
@@ -91,15 +91,15 @@ TEST(ObservationStore, ValuesComeBackAcrossPagesPassAfterPass) {
 
 TEST(ObservationStore, PagesAreWrittenLazilyAndByTheFlush) {
     StoreRun r;
-    ASSERT_TRUE(valstoreopen(r.a));
+    ASSERT_TRUE(RunStore(r.a).openvalues(r.a.temp));
     const std::string& file = r.a.store.valstorename;
-    for (std::int64_t n = 1; n <= 5000; ++n) appendvaluerecord(r.a, valueof(n));
+    for (std::int64_t n = 1; n <= 5000; ++n) RunStore(r.a).appendvalue(valueof(n));
     EXPECT_EQ(test::filesize(file), 0u);  // a full page waits for the next append
-    appendvaluerecord(r.a, valueof(5001));
+    RunStore(r.a).appendvalue(valueof(5001));
     EXPECT_EQ(test::filesize(file), 50000u);
-    flushvaluerecords(r.a);
+    RunStore(r.a).flushvalues();
     EXPECT_EQ(test::filesize(file), 50010u);
-    flushvaluerecords(r.a);  // an empty page writes nothing
+    RunStore(r.a).flushvalues();  // an empty page writes nothing
     EXPECT_EQ(test::filesize(file), 50010u);
 }
 
@@ -110,7 +110,7 @@ TEST(ObservationStore, ExactlyOnePageIsWrittenByTheFlushAndNeverReloaded) {
     const std::int64_t positionAfterFlush = r.a.store.workfiles.slots[kValStoreSlot].position;
     for (std::int64_t n = 1; n <= 5000; ++n) {
         ObsValue v;
-        ASSERT_TRUE(readvaluerecord(r.a, n, v));
+        ASSERT_TRUE(RunStore(r.a).readvalue(n, v));
     }
     // No load moved the slot: the page was still in memory.
     EXPECT_EQ(r.a.store.workfiles.slots[kValStoreSlot].position, positionAfterFlush);
@@ -120,15 +120,15 @@ TEST(ObservationStore, ARecordNotInMemoryLoadsThePageStartingAtIt) {
     StoreRun r;
     storevalues(r, 12000);
     ObsValue v;
-    ASSERT_TRUE(readvaluerecord(r.a, 7000, v));
+    ASSERT_TRUE(RunStore(r.a).readvalue(7000, v));
     EXPECT_EQ(r.a.store.values.first, 7000);
     EXPECT_EQ(r.a.store.values.end, 12000);
     EXPECT_EQ(r.a.store.workfiles.slots[kValStoreSlot].position, 6999 * 10 + 1);
     EXPECT_EQ(v.datum, valueof(7000).datum);
-    ASSERT_TRUE(readvaluerecord(r.a, 11999, v));  // inside that page: no reload
+    ASSERT_TRUE(RunStore(r.a).readvalue(11999, v));  // inside that page: no reload
     EXPECT_EQ(r.a.store.values.first, 7000);
     EXPECT_EQ(v.weight, valueof(11999).weight);
-    ASSERT_TRUE(readvaluerecord(r.a, 12000, v));  // only 5000 records from 7000 fit
+    ASSERT_TRUE(RunStore(r.a).readvalue(12000, v));  // only 5000 records from 7000 fit
     EXPECT_EQ(r.a.store.values.first, 12000);
     EXPECT_EQ(v.model, valueof(12000).model);
 }
@@ -137,7 +137,7 @@ TEST(ObservationStore, ElementsOfOneToFourBytesComeBackAcrossPages) {
     StoreRun r;
     r.layout(kSpans, kPositions);
     ModelArrays& m = r.a.arrays;
-    ASSERT_TRUE(elemstoreopen(r.a));
+    ASSERT_EQ(RunStore(r.a).openelements(r.a.temp, r.a.arrays), StoreOpening::opened);
     EXPECT_EQ(r.a.store.elements.recordlength, 1 + 0 + 2 + 3 + 4);
     EXPECT_EQ(r.a.store.elements.perpage, 6400);
 
@@ -145,13 +145,13 @@ TEST(ObservationStore, ElementsOfOneToFourBytesComeBackAcrossPages) {
     for (std::int64_t n = 1; n <= count; ++n) {
         for (std::size_t p = 1; p <= kPositions.size(); ++p) m.currentelements[p] = elementof(m, n, p);
         if (n % 11 == 0) m.currentelements[1] = -1;  // not identified: stored as no element
-        appendelementrecord(r.a);
+        RunStore(r.a).appendelements(r.a.arrays.currentelements);
     }
-    flushelementrecords(r.a);
+    RunStore(r.a).flushelements();
     EXPECT_EQ(test::filesize(r.a.store.elemstorename), static_cast<std::uintmax_t>(count * 10));
     for (int pass = 1; pass <= 3; ++pass) {
         for (std::int64_t n = 1; n <= count; ++n) {
-            ASSERT_TRUE(readelementrecord(r.a, n)) << n;
+            ASSERT_TRUE(RunStore(r.a).readelements(n)) << n;
             for (std::size_t p = 1; p <= kPositions.size(); ++p) {
                 std::int32_t expected = elementof(m, n, p);
                 if (p == 1 && n % 11 == 0) expected = 0;
@@ -166,11 +166,11 @@ TEST(ObservationStore, ElementFieldsAreStoredRelativeToTheFacet) {
     StoreRun r;
     r.layout(kSpans, kPositions);
     ModelArrays& m = r.a.arrays;
-    ASSERT_TRUE(elemstoreopen(r.a));
+    ASSERT_EQ(RunStore(r.a).openelements(r.a.temp, r.a.arrays), StoreOpening::opened);
     m.currentelements = {0, m.facetlow[1], 0, m.facetlow[2], m.facethigh[3],
                          m.facetlow[4] + 0x01020304 - 1};
-    appendelementrecord(r.a);
-    flushelementrecords(r.a);
+    RunStore(r.a).appendelements(r.a.arrays.currentelements);
+    RunStore(r.a).flushelements();
     const std::vector<unsigned char> expected = {0x01,                    // first index of facet 1
                                                  0x01, 0x00,              // first index of facet 2
                                                  0x70, 0x11, 0x01,        // 70000, the last of facet 3
@@ -182,20 +182,19 @@ TEST(ObservationStore, NoElementBytesTakesOneReservedByteOrError62) {
     {
         StoreRun r;
         r.layout({5}, {0, 0});
-        ASSERT_TRUE(elemstoreopen(r.a));
+        ASSERT_EQ(RunStore(r.a).openelements(r.a.temp, r.a.arrays), StoreOpening::opened);
         EXPECT_EQ(r.a.store.elements.recordlength, 1);
         EXPECT_EQ(r.a.store.elements.perpage, 64000);
-        for (int n = 0; n < 3; ++n) appendelementrecord(r.a);
-        flushelementrecords(r.a);
+        for (int n = 0; n < 3; ++n) RunStore(r.a).appendelements(r.a.arrays.currentelements);
+        RunStore(r.a).flushelements();
         EXPECT_EQ(test::filesize(r.a.store.elemstorename), 3u);
-        ASSERT_TRUE(readelementrecord(r.a, 2));
+        ASSERT_TRUE(RunStore(r.a).readelements(2));
         EXPECT_EQ(r.a.store.storedelements, (std::vector<std::int32_t>{0, 0, 0}));
     }
     {
         StoreRun r;
         r.layout({5}, {0, 0});
-        EXPECT_FALSE(elemstoreopen(r.a, true));
-        EXPECT_EQ(r.a.run.errornumber, 62);
+        EXPECT_EQ(RunStore(r.a).openelements(r.a.temp, r.a.arrays, true), StoreOpening::noelements);
         EXPECT_EQ(r.a.store.workfiles.slots[kElemStoreSlot].handle, -1);
         EXPECT_FALSE(r.stopped());
     }
@@ -204,19 +203,19 @@ TEST(ObservationStore, NoElementBytesTakesOneReservedByteOrError62) {
 TEST(ObservationStore, TheRecordLastUnpackedIsNotUnpackedAgain) {
     StoreRun r;
     r.layout({10}, {1});
-    ASSERT_TRUE(elemstoreopen(r.a));
+    ASSERT_EQ(RunStore(r.a).openelements(r.a.temp, r.a.arrays), StoreOpening::opened);
     for (std::int32_t e = 1; e <= 8; ++e) {
         r.a.arrays.currentelements[1] = e;
-        appendelementrecord(r.a);
+        RunStore(r.a).appendelements(r.a.arrays.currentelements);
     }
-    flushelementrecords(r.a);
-    ASSERT_TRUE(readelementrecord(r.a, 5));
+    RunStore(r.a).flushelements();
+    ASSERT_TRUE(RunStore(r.a).readelements(5));
     EXPECT_EQ(r.a.store.storedelements[1], 5);
     r.a.store.storedelements[1] = 999;
-    ASSERT_TRUE(readelementrecord(r.a, 5));
+    ASSERT_TRUE(RunStore(r.a).readelements(5));
     EXPECT_EQ(r.a.store.storedelements[1], 999);
-    ASSERT_TRUE(readelementrecord(r.a, 6));
-    ASSERT_TRUE(readelementrecord(r.a, 5));
+    ASSERT_TRUE(RunStore(r.a).readelements(6));
+    ASSERT_TRUE(RunStore(r.a).readelements(5));
     EXPECT_EQ(r.a.store.storedelements[1], 5);
 }
 
@@ -240,36 +239,36 @@ TEST(ObservationStore, MisuseAndDamagedFilesStopTheRunWithAMessage) {
         StoreRun r;
         r.layout({10}, {1});
         if (c.fault == Fault::noTemporaryFolder) r.a.temp.removeAll();
-        const bool opened = valstoreopen(r.a) && elemstoreopen(r.a);
+        const bool opened = RunStore(r.a).open(r.a.temp, r.a.arrays) == StoreOpening::opened;
         if (c.fault != Fault::noTemporaryFolder) {
             ASSERT_TRUE(opened);
         }
         ObsValue v;
         if (opened) {
-            for (std::int64_t n = 1; n <= 9000; ++n) appendvaluerecord(r.a, valueof(n));
+            for (std::int64_t n = 1; n <= 9000; ++n) RunStore(r.a).appendvalue(valueof(n));
             r.a.arrays.currentelements[1] = c.fault == Fault::elementOutsideFacet ? 11 : 3;
-            appendelementrecord(r.a);
-            flushvaluerecords(r.a);
-            flushelementrecords(r.a);
+            RunStore(r.a).appendelements(r.a.arrays.currentelements);
+            RunStore(r.a).flushvalues();
+            RunStore(r.a).flushelements();
         }
         switch (c.fault) {
-            case Fault::recordZero: readvaluerecord(r.a, 0, v); break;
-            case Fault::pastTheEnd: readvaluerecord(r.a, 9001, v); break;
+            case Fault::recordZero: RunStore(r.a).readvalue(0, v); break;
+            case Fault::pastTheEnd: RunStore(r.a).readvalue(9001, v); break;
             case Fault::appendAfterRead:
-                ASSERT_TRUE(readvaluerecord(r.a, 1, v));
-                appendvaluerecord(r.a, valueof(1));
+                ASSERT_TRUE(RunStore(r.a).readvalue(1, v));
+                RunStore(r.a).appendvalue(valueof(1));
                 break;
             case Fault::shortenedFile:
                 ASSERT_EQ(::truncate(r.a.store.valstorename.c_str(), 4000 * 10), 0);
-                ASSERT_TRUE(readvaluerecord(r.a, 1, v));
-                EXPECT_FALSE(readvaluerecord(r.a, 4001, v));
+                ASSERT_TRUE(RunStore(r.a).readvalue(1, v));
+                EXPECT_FALSE(RunStore(r.a).readvalue(4001, v));
                 break;
             case Fault::damagedElement: {
                 ASSERT_EQ(::truncate(r.a.store.elemstorename.c_str(), 0), 0);
                 test::writefile(r.a.store.elemstorename, std::string(1, static_cast<char>(200)));
                 r.a.store.elements.first = 2;  // as if another page were in memory
                 r.a.store.elements.valid = 0;
-                EXPECT_FALSE(readelementrecord(r.a, 1));
+                EXPECT_FALSE(RunStore(r.a).readelements(1));
                 break;
             }
             default: break;
@@ -277,4 +276,53 @@ TEST(ObservationStore, MisuseAndDamagedFilesStopTheRunWithAMessage) {
         EXPECT_TRUE(r.stopped()) << c.shown;
         EXPECT_TRUE(r.showed(c.shown)) << c.shown;
     }
+}
+
+namespace {
+// Keeps what a store reports, in place of the run.
+struct KeptFailures : StoreFailures {
+    std::vector<std::string> internal, workfiles;
+    void internalerror(const std::string& where) override { internal.push_back(where); }
+    void failure(int, const std::string& text, const std::string&) override { internal.push_back(text); }
+    void workfileproblem(const std::string& text) override { workfiles.push_back(text); }
+};
+}  // namespace
+
+TEST(ObservationStore, AStoreOfItsOwnReportsToItsSinkAndNeverStopsTheRun) {
+    StoreRun r;  // its folder and layout only: the store below is not the run's
+    r.layout({10, 300}, {1, 2});
+    StoreState state;
+    KeptFailures kept;
+    ObservationStore store(state, kept);
+    ASSERT_EQ(store.open(r.a.temp, r.a.arrays), StoreOpening::opened);
+    for (std::int32_t n = 1; n <= 3; ++n) {
+        store.appendvalue(ObsValue{n, 1.0f, static_cast<std::int16_t>(10 * n)});
+        store.appendelements({0, n, 10 + n * 100});
+    }
+    store.flush();
+    ObsValue v;
+    ASSERT_TRUE(store.readvalue(2, v));
+    EXPECT_EQ(v.model, 2);
+    EXPECT_EQ(v.datum, 20);
+    ASSERT_TRUE(store.readelements(3));
+    EXPECT_EQ(state.storedelements, (std::vector<std::int32_t>{0, 3, 310}));
+    EXPECT_TRUE(kept.internal.empty());
+
+    EXPECT_FALSE(store.readvalue(4, v));
+    store.appendvalue(ObsValue{});
+    EXPECT_EQ(kept.internal, (std::vector<std::string>{"valstoreget : record 4 is not among the 3 stored",
+                                                       "valstoreput : an observation appended after the store was read"}));
+    store.close();
+    EXPECT_EQ(state.workfiles.slots[kValStoreSlot].handle, -1);
+    EXPECT_FALSE(store.readvalue(1, v));
+    EXPECT_EQ(kept.internal.back(), "valstoreget : the store is not open");
+
+    r.a.temp.removeAll();  // no folder for a second store's files
+    StoreState other;
+    ObservationStore second(other, kept);
+    EXPECT_EQ(second.open(r.a.temp, r.a.arrays), StoreOpening::failed);
+    ASSERT_EQ(kept.workfiles.size(), 1u);
+    EXPECT_EQ(kept.workfiles[0].rfind("File open failure for \"", 0), 0u) << kept.workfiles[0];
+    EXPECT_FALSE(r.stopped());
+    EXPECT_TRUE(r.host.lines.empty());
 }

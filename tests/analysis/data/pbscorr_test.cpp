@@ -207,7 +207,8 @@ TEST(PointBiserial, PairsOfOneObservation) {
         PassTables t = passtables(r.a);
         t.signrows = signrows;
         t.signstride = 5;
-        pbsaccumulate(r.a, t, 1.0f, 2, 2, c.signrow);
+        RunFailures failures(r.a);
+        pbsaccumulate(r.a.pbs, r.a.arrays, r.a.settings, t, failures, 1.0f, 2, 2, c.signrow);
         ASSERT_FALSE(r.stopped());
         const std::size_t at[] = {1, 4, 5};
         for (std::size_t i = 0; i < 3; ++i) {

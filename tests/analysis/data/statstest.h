@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/data/obspass.h"
-#include "analysis/data/obsstore.h"
+#include "analysis/data/runstore.h"
 #include "tests/analysis/core/storetest.h"
 
 namespace kelvor::test {
@@ -58,16 +58,16 @@ inline void statmodel(StoreRun& r, const std::vector<std::int64_t>& spans,
 }
 
 inline void storestats(StoreRun& r, const std::vector<StatObs>& list) {
-    ASSERT_TRUE(valstoreopen(r.a));
-    ASSERT_TRUE(elemstoreopen(r.a));
+    ASSERT_TRUE(RunStore(r.a).openvalues(r.a.temp));
+    ASSERT_EQ(RunStore(r.a).openelements(r.a.temp, r.a.arrays), StoreOpening::opened);
     for (const StatObs& o : list) {
         for (std::size_t p = 0; p < o.elements.size(); ++p) r.a.arrays.currentelements[p + 1] = o.elements[p];
         r.a.store.obscount += 1;
-        appendvaluerecord(r.a, ObsValue{o.model, o.weight, o.datum});
-        appendelementrecord(r.a);
+        RunStore(r.a).appendvalue(ObsValue{o.model, o.weight, o.datum});
+        RunStore(r.a).appendelements(r.a.arrays.currentelements);
     }
-    flushelementrecords(r.a);
-    flushvaluerecords(r.a);
+    RunStore(r.a).flushelements();
+    RunStore(r.a).flushvalues();
 }
 
 }  // namespace kelvor::test

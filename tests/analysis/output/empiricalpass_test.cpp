@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/data/obsstore.h"
+#include "analysis/data/runstore.h"
 #include "analysis/output/empiricalpass.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/output/graphhandoff.h"
@@ -68,17 +68,17 @@ struct EmpiricalRun : test::StoreRun {
     }
 
     void store(const std::vector<std::array<std::int32_t, 2>>& elements, const std::vector<std::int16_t>& data) {
-        ASSERT_TRUE(valstoreopen(a));
-        ASSERT_TRUE(elemstoreopen(a));
+        ASSERT_TRUE(RunStore(a).openvalues(a.temp));
+        ASSERT_EQ(RunStore(a).openelements(a.temp, a.arrays), StoreOpening::opened);
         for (std::size_t i = 0; i < data.size(); ++i) {
             a.arrays.currentelements[1] = elements[i][0];
             a.arrays.currentelements[2] = elements[i][1];
             a.store.obscount += 1;
-            appendvaluerecord(a, ObsValue{1, 1, data[i]});
-            appendelementrecord(a);
+            RunStore(a).appendvalue(ObsValue{1, 1, data[i]});
+            RunStore(a).appendelements(a.arrays.currentelements);
         }
-        flushelementrecords(a);
-        flushvaluerecords(a);
+        RunStore(a).flushelements();
+        RunStore(a).flushvalues();
     }
 };
 

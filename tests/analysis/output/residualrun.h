@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/core/files.h"
-#include "analysis/data/obsstore.h"
+#include "analysis/data/runstore.h"
 #include "analysis/output/residualfile.h"
 #include "tests/analysis/core/storetest.h"
 
@@ -33,17 +33,17 @@ inline Lines splitlines(const std::string& text) {
 // run's observation store.
 inline void storeobservations(Analysis& a, const std::vector<std::array<std::int32_t, 2>>& elements,
                               const std::vector<ObsValue>& values) {
-    ASSERT_TRUE(valstoreopen(a));
-    ASSERT_TRUE(elemstoreopen(a));
+    ASSERT_TRUE(RunStore(a).openvalues(a.temp));
+    ASSERT_EQ(RunStore(a).openelements(a.temp, a.arrays), StoreOpening::opened);
     for (std::size_t i = 0; i < values.size(); ++i) {
         a.arrays.currentelements[1] = elements[i][0];
         a.arrays.currentelements[2] = elements[i][1];
         a.store.obscount += 1;
-        appendvaluerecord(a, values[i]);
-        appendelementrecord(a);
+        RunStore(a).appendvalue(values[i]);
+        RunStore(a).appendelements(a.arrays.currentelements);
     }
-    flushelementrecords(a);
-    flushvaluerecords(a);
+    RunStore(a).flushelements();
+    RunStore(a).flushvalues();
 }
 
 // Persons Anne and Bartholomew (slots 1, 2), items Q1 and Q2 (slots 3, 4;

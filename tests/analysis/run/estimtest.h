@@ -9,7 +9,7 @@
 #include "analysis/core/boxcodes.h"
 #include "analysis/core/defaults.h"
 #include "analysis/core/reportlines.h"
-#include "analysis/data/obsstore.h"
+#include "analysis/data/runstore.h"
 #include "analysis/run/phases.h"
 #include "tests/analysis/core/storetest.h"
 
@@ -136,17 +136,17 @@ struct EstimRun : StoreRun {
 
     // The observations into the store, counted per category as the data phase counts them.
     void store(const std::vector<EstimObs>& list) {
-        ASSERT_TRUE(valstoreopen(a));
-        ASSERT_TRUE(elemstoreopen(a));
+        ASSERT_TRUE(RunStore(a).openvalues(a.temp));
+        ASSERT_EQ(RunStore(a).openelements(a.temp, a.arrays), StoreOpening::opened);
         for (const EstimObs& o : list) {
             for (std::size_t p = 0; p < o.elements.size(); ++p) a.arrays.currentelements[p + 1] = o.elements[p];
             a.store.obscount += 1;
-            appendvaluerecord(a, ObsValue{0, o.weight, o.datum});
-            appendelementrecord(a);
+            RunStore(a).appendvalue(ObsValue{0, o.weight, o.datum});
+            RunStore(a).appendelements(a.arrays.currentelements);
             a.arrays.catdatacount[0][static_cast<std::size_t>(o.datum)] += o.weight;
         }
-        flushelementrecords(a);
-        flushvaluerecords(a);
+        RunStore(a).flushelements();
+        RunStore(a).flushvalues();
     }
 
     Flow estimate() {

@@ -1,0 +1,72 @@
+#pragma once
+// The run's observation store and the run's side of its passes, for a caller
+// that has the whole run: the run's store state with the run's failures
+// behind it, and the run's key poll, progress line and stop.
+#include <cstdint>
+#include <string>
+
+#include "analysis/core/errorreporter.h"
+#include "analysis/data/obspass.h"
+#include "analysis/data/obsstore.h"
+
+namespace kelvor {
+
+struct Analysis;
+
+// A sink of the run: FailureSink's calls go to the run's failures.
+template <typename Sink>
+class RunSink : public Sink {
+public:
+    explicit RunSink(Analysis& a) : a_(a), failures_(a) {}
+    void internalerror(const std::string& where) override { failures_.internalerror(where); }
+    void failure(int number, const std::string& text, const std::string& contact) override {
+        failures_.failure(number, text, contact);
+    }
+
+protected:
+    Analysis& a_;
+
+private:
+    RunFailures failures_;
+};
+
+// The run's failures, and a work-file problem shown as the run shows it.
+class RunStoreFailures : public RunSink<StoreFailures> {
+public:
+    using RunSink::RunSink;
+    void workfileproblem(const std::string& text) override;
+};
+
+// `RunStore(a).readvalue(n, v)`: the store of run `a`, its failures the run's.
+class RunStore : private RunStoreFailures, public ObservationStore {
+public:
+    explicit RunStore(Analysis& a);
+};
+
+// The run's side of a pass: its key poll, progress line, stop, warning lines
+// and failures.
+class RunPassControl : public RunSink<PassControl> {
+public:
+    using RunSink::RunSink;
+    void tick() override;
+    void restartticks() override;
+    void poll() override;
+    void errorcheck() override;
+    void mark(const std::string& marks) override;
+    bool fastforward() const override;
+    bool stopping() const override;
+    void warn(const std::string& line) override;
+    void stop(const std::string& message) override;
+};
+
+// The pass routines of obspass.h on the run's store, arrays and settings,
+// with the run's side of the pass.
+PassTables passtables(const Analysis& a);
+void startpass(Analysis& a);
+void nextobservation(Analysis& a);
+void nextobservation(Analysis& a, const PassTables& t);
+void passtick(Analysis& a);
+void weightwarning(Analysis& a, std::int64_t record, float weight);
+void passmismatch(Analysis& a, const PassTables& t);
+
+}  // namespace kelvor
