@@ -40,8 +40,10 @@ private:
         throw Stopped{{ReadStop::Kind::mismatch, marker_, line, 0, 0, 0}};
     }
     [[noreturn]] void mismatch() const { mismatch(line_); }
-    [[noreturn]] void outofrange(std::int32_t statement) const {
-        throw Stopped{{ReadStop::Kind::outofrange, marker_, line_, 0, 0, statement}};
+    // A list longer than its count, in section `statement`.
+    [[noreturn]] void toolong(std::int32_t statement) const {
+        if (rules_.lenient) throw Stopped{{ReadStop::Kind::outofrange, marker_, line_, 0, 0, statement}};
+        mismatch();
     }
 
     bool begins(std::string_view text) const {
@@ -149,6 +151,18 @@ private:
         const double v = parse(line_);
         if (!headerfits(v)) mismatch();
         return v;
+    }
+
+    // A row's (measure, count) pairs, from the current line up to a line
+    // that begins with "*".
+    void pairrow(Grid<double>& measures, Grid<double>& counts, std::int64_t row, std::int64_t pairs,
+                 std::int32_t statement) {
+        for (std::int64_t k = 1; !begins(sections::kListEnd); ++k) {
+            if (k > pairs) toolong(statement);
+            measures.set(row, k, value());
+            counts.set(row, k, nextvalue());
+            next();
+        }
     }
 
     void header();
@@ -351,15 +365,7 @@ void Reader::categorycounts() {
     h_.categorycounts.resize(rows, pairs);
     for (std::int64_t r = 1; r <= rows; ++r) {
         next();
-        for (std::int64_t k = 1; !begins(sections::kListEnd); ++k) {
-            if (k > pairs) {
-                if (rules_.lenient) outofrange(13);
-                mismatch();
-            }
-            h_.categorymeasures.set(r, k, value());
-            h_.categorycounts.set(r, k, nextvalue());
-            next();
-        }
+        pairrow(h_.categorymeasures, h_.categorycounts, r, pairs, 13);
     }
 }
 
@@ -397,20 +403,9 @@ void Reader::optioncounts() {
                 h_.optionblocks.set(r, 0);
                 continue;
             }
-            if (++block > blocks) {
-                if (rules_.lenient) outofrange(14);
-                mismatch();
-            }
+            if (++block > blocks) toolong(14);
             h_.optionblocks.set(r, block);
-            for (std::int64_t k = 1; !begins(sections::kListEnd); ++k) {
-                if (k > pairs) {
-                    if (rules_.lenient) outofrange(14);
-                    mismatch();
-                }
-                h_.optionmeasures.set(block, k, value());
-                h_.optioncounts.set(block, k, nextvalue());
-                next();
-            }
+            pairrow(h_.optionmeasures, h_.optioncounts, block, pairs, 14);
         }
     }
     marker(sections::kTestRandomness, Reached::testrandomness);
@@ -429,10 +424,7 @@ void Reader::testrandomness() {
     }
     next();
     for (std::int64_t b = 1; line_.find('*') == std::string::npos; ++b) {
-        if (b > bins) {
-            if (rules_.lenient) outofrange(15);
-            mismatch();
-        }
+        if (b > bins) toolong(15);
         h_.randomnessx.set(b, value());
         h_.randomnessread = b;
         h_.randomnesscounts.set(b, nextvalue());
