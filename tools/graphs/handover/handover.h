@@ -73,7 +73,7 @@ struct Handover {
     List<std::int64_t> modeltypes;
     List<double> difficulties;
     List<std::int64_t> tops, bottoms;
-    List<std::string> descriptions;  // cut to the longest label, not trimmed
+    List<std::string> descriptions;  // as written; the reader cuts them to the longest label
     // The largest category of the thresholds section.
     std::optional<std::int64_t> largestcategory;
     // Per item and category 1..top: threshold (category 0 holds the count
@@ -89,9 +89,9 @@ struct Handover {
     bool testcurvesmissing = false;
     Grid<double> testpoints;
 
-    // Empirical ICC: the bin count as written and each item's
-    // bins (entry 0 unused) as far as they were read; `binsread` once every
-    // item's list was read to its end.
+    // Empirical ICC: the bin count as written and each item's bins (entry 0
+    // unused) as far as they were read; `binsread` once every item's list
+    // was read to its end.
     std::optional<std::int64_t> iccbincount;
     std::vector<std::vector<IccBin>> iccbins;
     bool binsread = false;
@@ -108,19 +108,18 @@ struct Handover {
     List<std::int64_t> optionblocks;
     Grid<double> optionmeasures, optioncounts;
 
-    // Test randomness: the bin count as written, bins 1..K of
-    // measure, count and the comma line's three values; `randomnessread`
-    // bins have their measure.
+    // Test randomness: the bin count as written, bins 1..K of measure, count
+    // and the comma line's three values; `randomnessread` bins have their
+    // measure.
     std::optional<std::int64_t> randomnesscount;
     std::int64_t randomnessread = 0;
     List<double> randomnessx, randomnesscounts, randomnessfirst, randomnesssecond, randomnessthird;
 
-    // DIF classes: the count as written, the class lines as
-    // written (cut to the longest label), and the title line.
+    // DIF classes: the count as written, the class lines and the title line
+    // as written.
     std::optional<std::int64_t> difclasscount;
     List<std::string> difclasslines;
-    std::string diftitle;
-    bool hasdiftitle = false;
+    std::optional<std::string> diftitle;
     // DIF rows: the bins' low end and width, then the count, and the rows read.
     std::optional<std::int64_t> difrowcount;
     double difbinlow = 0, difbinwidth = 0;

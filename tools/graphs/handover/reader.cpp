@@ -457,7 +457,6 @@ void Reader::difclasses() {
     }
     next();
     h_.diftitle = line_;
-    h_.hasdiftitle = true;
 }
 
 // Rows of item, class, bin, count and score, tab-separated.

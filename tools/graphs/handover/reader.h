@@ -5,6 +5,8 @@
 // reading; what was read up to there stays in the `Handover`. The two
 // programs have always read the file with a few rules of their own, which
 // `ReadRules` keeps, so that each shows what it always showed.
+#include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,5 +60,30 @@ std::optional<ReadStop> readhandover(LineSource& lines, const ReadRules& rules, 
 
 // The largest exponent the probability arithmetic takes.
 inline constexpr double kLargestExponent = 88;
+
+// The x ranges made usable, in the program's stored precision: a range whose
+// low end is not below its high end gets a high end one above it; an
+// absolute range about 0 whose ends nearly balance, and every relative
+// range, are made symmetric about 0.
+template <std::floating_point T>
+void repairranges(T& relativelow, T& relativehigh, T& absolutelow, T& absolutehigh) {
+    if (absolutelow >= absolutehigh) absolutehigh = absolutelow + 1;
+    if (relativelow >= relativehigh) relativehigh = relativelow + 1;
+    if (absolutehigh > 0 && absolutelow < 0 && std::fabs(absolutehigh + absolutelow) <= 1) {
+        if (absolutehigh > -absolutelow) absolutelow = -absolutehigh;
+        else absolutehigh = -absolutelow;
+    }
+    if (relativehigh > -relativelow) relativelow = -relativehigh;
+    else relativehigh = -relativelow;
+}
+
+// The largest mean-square per observation so far, in the program's stored
+// precision, raised by a bin with a count: its comma line's first value per
+// observation.
+template <std::floating_point T>
+void raisemaxinfo(T count, T first, T& maxinfo) {
+    if (count > 0 && static_cast<double>(maxinfo) * count < first)
+        maxinfo = static_cast<T>(static_cast<double>(first) / count);
+}
 
 }  // namespace kelvor::graphs

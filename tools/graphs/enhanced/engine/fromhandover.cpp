@@ -72,12 +72,6 @@ void testcurves(const graphs::Handover& h, GraphData& g) {
     g.maxtinfo = std::ceil(g.maxtinfo);
 }
 
-// The largest mean-square per observation so far, raised by a bin with a
-// count: its comma line's first value per observation.
-void raisemaxinfo(double count, double first, double& maxinfo) {
-    if (count > 0 && count * maxinfo < first) maxinfo = first / count;
-}
-
 void empiricalicc(const graphs::Handover& h, GraphData& g) {
     if (h.reached >= Reached::empiricalicc) g.maxrinfo = 1;
     if (!h.iccbincount) return;
@@ -98,7 +92,7 @@ void empiricalicc(const graphs::Handover& h, GraphData& g) {
                 sized = true;
             }
             g.edata3j.set(j, i, bin.count);
-            raisemaxinfo(bin.count, bin.first, g.maxrinfo);
+            graphs::raisemaxinfo(bin.count, bin.first, g.maxrinfo);
             g.edata4j.set(j, i, bin.first);
             g.edata4j1.set(j, i, bin.second);
             g.edata4j2.set(j, i, bin.third);
@@ -132,7 +126,7 @@ void testrandomness(const graphs::Handover& h, GraphData& g) {
     g.trdata4j = h.randomnessfirst;
     g.trdata4j1 = h.randomnesssecond;
     g.trdata4j2 = h.randomnessthird;
-    for (std::int64_t b = 1; b <= h.randomnessread; ++b) raisemaxinfo(g.trdata3j[b], g.trdata4j[b], g.trmaxrinfo);
+    for (std::int64_t b = 1; b <= h.randomnessread; ++b) graphs::raisemaxinfo(g.trdata3j[b], g.trdata4j[b], g.trmaxrinfo);
 }
 
 void dif(const graphs::Handover& h, GraphData& g) {
@@ -156,7 +150,7 @@ void dif(const graphs::Handover& h, GraphData& g) {
     g.difcode.set(g.difempiricalall, "Empirical: All Sample");
     g.diflabel.set(g.difmodel, "Model");
     g.diflabel.set(g.difempiricalall, "All Sample");
-    g.pdif = graphs::shownlabel(trimwhite(h.diftitle));
+    g.pdif = graphs::shownlabel(trimwhite(h.diftitle.value_or("")));
 
     if (!h.difrowcount) return;
     const std::int64_t n = *h.difrowcount;
@@ -194,18 +188,7 @@ void fromhandover(const graphs::Handover& h, GraphData& g) {
 }
 
 void repairranges(GraphData& g) {
-    if (g.rlowvalueAbs >= g.rhighvalueAbs) g.rhighvalueAbs = g.rlowvalueAbs + 1;
-    if (g.rlowvalueRel >= g.rhighvalueRel) g.rhighvalueRel = g.rlowvalueRel + 1;
-    if (g.rhighvalueAbs > 0 && g.rlowvalueAbs < 0 && std::fabs(g.rhighvalueAbs + g.rlowvalueAbs) <= 1) {
-        if (g.rhighvalueAbs > -g.rlowvalueAbs)
-            g.rlowvalueAbs = -g.rhighvalueAbs;
-        else
-            g.rhighvalueAbs = -g.rlowvalueAbs;
-    }
-    if (g.rhighvalueRel > -g.rlowvalueRel)
-        g.rlowvalueRel = -g.rhighvalueRel;
-    else
-        g.rhighvalueRel = -g.rlowvalueRel;
+    graphs::repairranges(g.rlowvalueRel, g.rhighvalueRel, g.rlowvalueAbs, g.rhighvalueAbs);
 }
 
 std::optional<ReadFailure> readhandover(graphs::LineSource& lines, GraphData& g, const std::string& appversion) {

@@ -82,13 +82,6 @@ void testcurves(const graphs::Handover& h, GraphState& s) {
     s.maxtinfo = std::ceil(s.maxtinfo);
 }
 
-// The largest mean-square per observation so far, raised by a bin with a
-// count: its comma line's first value per observation.
-void raisemaxinfo(float count, float first, float& maxinfo) {
-    if (count > 0 && static_cast<double>(maxinfo) * count < first)
-        maxinfo = static_cast<float>(static_cast<double>(first) / count);
-}
-
 // An item listing more bins than counted raises the count.
 void empiricalicc(const graphs::Handover& h, GraphState& s) {
     if (h.reached >= Reached::empiricalicc || h.testcurvesmissing) s.maxrinfo = 1;
@@ -105,7 +98,7 @@ void empiricalicc(const graphs::Handover& h, GraphState& s) {
         for (const graphs::IccBin& bin : own) {
             if (!(static_cast<float>(bin.count) > 0)) continue;
             s.empranpresent = true;
-            raisemaxinfo(static_cast<float>(bin.count), static_cast<float>(bin.first), s.maxrinfo);
+            graphs::raisemaxinfo(static_cast<float>(bin.count), static_cast<float>(bin.first), s.maxrinfo);
         }
         bins = std::max(bins, static_cast<std::int32_t>(own.size()));
     }
@@ -163,7 +156,7 @@ void testrandomness(const graphs::Handover& h, GraphState& s) {
         s.trehighSj = b == 1 ? x : std::max(s.trehighSj, x);
         s.trelowSj = b == 1 ? x : std::min(s.trelowSj, x);
         // A bin without a count has no mean-square.
-        raisemaxinfo(s.trdata3j[b], s.trdata4j[b], s.trmaxrinfo);
+        graphs::raisemaxinfo(s.trdata3j[b], s.trdata4j[b], s.trmaxrinfo);
     }
 }
 
@@ -191,7 +184,7 @@ void dif(const graphs::Handover& h, GraphState& s) {
         s.difcode.set(d + 1, "All");
         s.difcurveselect.set(d + 1, true);
         s.difcurveselect.set(d + 2, true);
-        if (h.hasdiftitle) s.pdif = graphs::shownlabel(trimblanks(h.diftitle));
+        if (h.diftitle) s.pdif = graphs::shownlabel(trimblanks(*h.diftitle));
     }
     s.bdmin = static_cast<float>(h.difbinlow);
     s.bdslot = static_cast<float>(h.difbinwidth);
@@ -230,18 +223,7 @@ void fromhandover(const graphs::Handover& h, GraphState& s) {
 }
 
 void repairranges(GraphState& s) {
-    if (s.rhighvalueAbs <= s.rlowvalueAbs) s.rhighvalueAbs = s.rlowvalueAbs + 1;
-    if (s.rhighvalueRel <= s.rlowvalueRel) s.rhighvalueRel = s.rlowvalueRel + 1;
-    if (s.rhighvalueAbs > 0 && s.rlowvalueAbs < 0 && std::fabs(s.rhighvalueAbs + s.rlowvalueAbs) <= 1) {
-        if (-s.rlowvalueAbs >= s.rhighvalueAbs)
-            s.rhighvalueAbs = -s.rlowvalueAbs;
-        else
-            s.rlowvalueAbs = -s.rhighvalueAbs;
-    }
-    if (-s.rlowvalueRel >= s.rhighvalueRel)
-        s.rhighvalueRel = -s.rlowvalueRel;
-    else
-        s.rlowvalueRel = -s.rhighvalueRel;
+    graphs::repairranges(s.rlowvalueRel, s.rhighvalueRel, s.rlowvalueAbs, s.rhighvalueAbs);
 }
 
 void onlyonce(graphs::LineSource& lines, EngineHost& host, GraphState& s) {
