@@ -70,11 +70,15 @@ void repairranges(T& relativelow, T& relativehigh, T& absolutelow, T& absolutehi
     if (absolutelow >= absolutehigh) absolutehigh = absolutelow + 1;
     if (relativelow >= relativehigh) relativehigh = relativelow + 1;
     if (absolutehigh > 0 && absolutelow < 0 && std::fabs(absolutehigh + absolutelow) <= 1) {
-        if (absolutehigh > -absolutelow) absolutelow = -absolutehigh;
-        else absolutehigh = -absolutelow;
+        if (absolutehigh > -absolutelow)
+            absolutelow = -absolutehigh;
+        else
+            absolutehigh = -absolutelow;
     }
-    if (relativehigh > -relativelow) relativelow = -relativehigh;
-    else relativehigh = -relativelow;
+    if (relativehigh > -relativelow)
+        relativelow = -relativehigh;
+    else
+        relativehigh = -relativelow;
 }
 
 // The largest mean-square per observation so far, in the program's stored

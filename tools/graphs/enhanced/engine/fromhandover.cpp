@@ -126,7 +126,8 @@ void testrandomness(const graphs::Handover& h, GraphData& g) {
     g.trdata4j = h.randomnessfirst;
     g.trdata4j1 = h.randomnesssecond;
     g.trdata4j2 = h.randomnessthird;
-    for (std::int64_t b = 1; b <= h.randomnessread; ++b) graphs::raisemaxinfo(g.trdata3j[b], g.trdata4j[b], g.trmaxrinfo);
+    for (std::int64_t b = 1; b <= h.randomnessread; ++b)
+        graphs::raisemaxinfo(g.trdata3j[b], g.trdata4j[b], g.trmaxrinfo);
 }
 
 void dif(const graphs::Handover& h, GraphData& g) {
