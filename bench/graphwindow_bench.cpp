@@ -15,7 +15,7 @@
 
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
-#include "tools/graphs/enhanced/engine/reader.h"
+#include "tools/graphs/enhanced/engine/fromhandover.h"
 #include "tools/graphs/enhanced/engine/selectiongrid.h"
 #include "tools/graphs/enhanced/engine/selections.h"
 #include "tools/graphs/enhanced/engine/startup.h"

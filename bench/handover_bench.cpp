@@ -21,11 +21,11 @@
 #include "analysis/output/graphdata.h"
 #include "analysis/output/graphhandoff.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
-#include "tools/graphs/enhanced/engine/reader.h"
+#include "tools/graphs/enhanced/engine/fromhandover.h"
 #include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
-#include "tools/graphs/standard/engine/reader.h"
+#include "tools/graphs/standard/engine/fromhandover.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/graphtypes.h"
-#include "tools/graphs/standard/engine/reader.h"
+#include "tools/graphs/standard/engine/fromhandover.h"
 #include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/engine/selection.h"
 #include "tools/graphs/standard/engine/startup.h"

@@ -1,14 +1,14 @@
-// The two graph programs' hand-over readers on one input each: the reading
-// ends normally, or with the message and end the program itself gives.
+// The hand-over reader under each graph program's rules, on one input each:
+// the reading ends normally, or with the message and end the program itself gives.
 #include <exception>
 
 #include "fuzz/entries.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
-#include "tools/graphs/enhanced/engine/reader.h"
+#include "tools/graphs/enhanced/engine/fromhandover.h"
 #include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
-#include "tools/graphs/standard/engine/reader.h"
+#include "tools/graphs/standard/engine/fromhandover.h"
 
 namespace kelvor::fuzz {
 

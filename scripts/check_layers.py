@@ -28,10 +28,10 @@ QT_INCLUDE = re.compile(r'^\s*#\s*include\s+<Q')
 QT_FOLDERS = ("analysis/app/window/", "analysis/dialogs/", "tools/graphs/chart/")
 
 
-# The graph programs, lowest first: the shared hand-over reader, model
-# arithmetic and copies out (exports), then each program's engine, chart,
-# window and its main.cpp.
-GRAPH_LAYERS = ["handover", "model", "exports", "engine", "chart", "window", "app"]
+# The graph programs, lowest first: the shared model arithmetic and bounded
+# arrays, the hand-over model and reader (held in those arrays) and copies
+# out (exports), then each program's engine, chart, window and its main.cpp.
+GRAPH_LAYERS = ["model", "handover", "exports", "engine", "chart", "window", "app"]
 GRAPH_RANK = {name: i for i, name in enumerate(GRAPH_LAYERS)}
 GRAPH_QT = ("chart", "window", "app")
 
@@ -148,8 +148,8 @@ def common_and_tool_problems(root):
 
 
 # The graph headers the analysis below app may include: the hand-over file's
-# section markers, which the writer shares with the readers.
-GRAPH_INTERFACE = frozenset({"tools/graphs/handover/sections.h"})
+# section markers and its model, which the writer shares with the reader.
+GRAPH_INTERFACE = frozenset({"tools/graphs/handover/sections.h", "tools/graphs/handover/handover.h"})
 
 
 def layer_of(path):

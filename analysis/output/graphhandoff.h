@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+namespace kelvor::graphs {
+struct Handover;
+}
+
 namespace kelvor {
 
 struct Analysis;
@@ -37,8 +41,21 @@ struct HandoverInput {
     std::function<std::pair<double, double>(std::size_t, double)> expectinfo;
 };
 
-// The file's lines (without line ends), from the header to
-// "19* END OF PDIF VALUE LIST".
+// What the hand-over file of `in` and `g` says: the model the file is
+// written from and the graph programs' reader gives back (to the precision
+// the file keeps: single values to 7 significant digits, the widened x-axis
+// low end and the test curves' scores and information to 15).
+graphs::Handover handovermodel(const HandoverInput& in, const GraphData& g);
+
+// The header and the sections from the models to the descriptions alone:
+// the scales or elements without the x axis and the curves.
+void handoveritems(const HandoverInput& in, graphs::Handover& h);
+
+// The file's lines (without line ends) of `h`, from the header to
+// "19* END OF PDIF VALUE LIST": `widenedlow` writes the x axis's low end in
+// double precision.
+std::vector<std::string> handoverlines(const graphs::Handover& h, bool widenedlow);
+// The same for `in` and `g`.
 std::vector<std::string> handoverlines(const HandoverInput& in, const GraphData& g);
 
 // The items of Graphs-menu entry `graphfacet` (0 the scales, k facet k's

@@ -1,18 +1,19 @@
 #include "analysis/app/window/builtingraph.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "analysis/state/analysis.h"
 #include "analysis/output/graphdata.h"
-#include "analysis/report/table1.h"
+#include "analysis/output/graphhandoff.h"
 #include "analysis/report/table8scale.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
+#include "tools/graphs/handover/handover.h"
 #include "tools/graphs/model/categoryprobs.h"
 #include "tools/graphs/standard/engine/axes.h"
 #include "tools/graphs/standard/engine/engine.h"
+#include "tools/graphs/standard/engine/fromhandover.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/variant.h"
 
@@ -58,46 +59,41 @@ BuiltinList builtingraphitems(Analysis& a, plotmill32::GraphState& s) {
     const ModelArrays& r = a.arrays;
     s.variant = &plotmill32::builtinvariant();
     s.exename = "minikel";
-    s.umeanSj = a.settings.umean;
-    // No user scale is one unit per logit.
-    s.uscaleSj = a.settings.uscale == 0 || !std::isfinite(a.settings.uscale) ? 1.0f : a.settings.uscale;
-    s.maxexpSj = a.settings.hardware;
-    s.byitem = "N";
 
+    // The scales as the hand-over file has them, in the built-in window's own
+    // forms: every category labelled (its raw value's label, or its number),
+    // category 0 active and holding 1 for a Rasch rating scale, anchoring
+    // only active or not, the tops within the largest category.
+    graphs::Handover h;
+    handoveritems(handoverinput(a, 0), h);
     const std::vector<std::int32_t> scales = listedscales(a);
-    const std::int32_t n = static_cast<std::int32_t>(scales.size());
+    const std::int64_t n = std::min<std::int64_t>(h.modeltypes.bound(), static_cast<std::int64_t>(scales.size()));
     const std::int32_t m = std::max<std::int32_t>(r.maxcategory, 0);
-    for (auto* list : {&s.modeltypeIj, &s.cratemij, &s.catmaxIj, &s.Catbottomj}) list->resize(n);
-    s.dlogit.resize(n);
-    s.descCj.resize(n);
-    s.catlogitSj.resize(n, m);
-    s.catanchorIj.resize(n, m);
-    s.catnamesj.resize(n, m);
+    graphs::Grid<double> thresholds(n, m);
+    graphs::Grid<std::int64_t> anchors(n, m);
+    graphs::Grid<std::string> labels(n, m);
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const Table8Scale t = table8scale(r, scales[static_cast<std::size_t>(i - 1)]);
+        const std::int32_t top = std::clamp<std::int32_t>(t.top, 0, m);
+        h.tops.set(i, top);
+        thresholds.set(i, 0, h.modeltypes[i] == 0 ? 1.0 : h.thresholds(i, 0));
+        anchors.set(i, 0, 1);
+        for (std::int16_t k = 1; k <= top; ++k) {
+            thresholds.set(i, k, h.thresholds(i, k));
+            anchors.set(i, k, h.anchors(i, k) == 0 ? 0 : 1);
+        }
+        for (std::int16_t k = 0; k <= top; ++k) labels.set(i, k, categorylabel(r, t, k));
+    }
+    h.thresholds = std::move(thresholds);
+    h.anchors = std::move(anchors);
+    h.labels = std::move(labels);
+    plotmill32::fromhandover(h, s);
     // Poisson scales draw beyond their top category.
     s.eSj.assign(static_cast<std::size_t>(std::max(m, graphmodel::poissonLastCategory)) + 1, 0.0);
 
     BuiltinList list;
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const std::int32_t scale = scales[static_cast<std::size_t>(i - 1)];
-        const Table8Scale t = table8scale(r, scale);
-        const std::int32_t top = std::clamp<std::int32_t>(t.top, 0, m);
-        s.modeltypeIj.set(i, t.kind);
-        s.cratemij.set(i, i);
-        s.catmaxIj.set(i, top);
-        s.Catbottomj.set(i, t.bottom);
-        // Category 0 holds the discrimination: 1 for a Rasch rating scale,
-        // whose row keeps none; the count models' own value otherwise.
-        const std::vector<float> noparams;
-        const auto& params = scale < static_cast<std::int32_t>(r.scaleparam.size()) ? r.scaleparam[static_cast<std::size_t>(scale)] : noparams;
-        s.catlogitSj.set(i, 0, t.kind == 0 || params.empty() ? 1.0f : params[0]);
-        s.catanchorIj.set(i, 0, 1);
-        for (std::int16_t k = 1; k <= top; ++k) {
-            s.catlogitSj.set(i, k, cell(params, k));
-            s.catanchorIj.set(i, k, cell(r.catstatus, scale, k) == -3 ? 0 : 1);
-        }
-        for (std::int16_t k = 0; k <= top; ++k) s.catnamesj.set(i, k, categorylabel(r, t, k));
-        const std::string description = modeltext(a, scale);
-        s.descCj.set(i, description);
+    for (std::int64_t i = 1; i <= h.descriptions.bound(); ++i) {
+        const std::string& description = h.descriptions[i];
         list.longest = std::max(list.longest, description.size());
         list.rows.push_back(utf8substitute(description, a.settings.utf8encoded, a.settings.utf8sub));
     }

@@ -1,7 +1,8 @@
 #pragma once
-// The built-in graph window's data: plotmill32's graph state filled straight
-// from the finished analysis (the rating scales in report order) and from
-// the empirical bins the Graphs menu prepared, with no hand-over file.
+// The built-in graph window's data: plotmill32's graph state filled from the
+// hand-over model of the finished analysis's rating scales (in report order),
+// as plotmill32 fills it from a hand-over file, and from the empirical bins
+// the Graphs menu prepared, with no file between them.
 #include <cstddef>
 #include <string>
 #include <vector>

@@ -6,6 +6,9 @@
 
 #include "analysis/output/graphdata.h"
 #include "analysis/output/graphhandoff.h"
+#include "tools/graphs/handover/handover.h"
+#include "tools/graphs/handover/linesource.h"
+#include "tools/graphs/handover/reader.h"
 
 using namespace kelvor;
 using Lines = std::vector<std::string>;
@@ -279,4 +282,142 @@ TEST(GraphHandover, CountModelsCarryTheirTypeAndDiscriminationIn3Star) {
     in.items[2].discrimination = 1.25f;
     const Lines lines = handoverlines(in, nocurves(3));
     EXPECT_EQ(section(lines, "3* active items/groups and models"), (Lines{"3", "0", "1,.8", "2,1.25"}));
+}
+
+namespace {
+
+// The file keeps single values to 7 significant digits.
+void expectnear(double written, double read, const std::string& what) {
+    EXPECT_NEAR(written, read, 1e-6 * std::max(1.0, std::fabs(written))) << what;
+}
+
+template <typename T>
+void expectsame(const graphs::List<T>& written, const graphs::List<T>& read, const std::string& what) {
+    ASSERT_EQ(written.bound(), read.bound()) << what;
+    for (std::int64_t i = 0; i <= written.bound(); ++i) {
+        if constexpr (std::is_same_v<T, double>) expectnear(written[i], read[i], what + " " + std::to_string(i));
+        else EXPECT_EQ(written[i], read[i]) << what << " " << i;
+    }
+}
+
+template <typename T>
+void expectsame(const graphs::Grid<T>& written, const graphs::Grid<T>& read, const std::string& what) {
+    ASSERT_EQ(written.rows(), read.rows()) << what;
+    ASSERT_EQ(written.columns(), read.columns()) << what;
+    for (std::int64_t r = 0; r <= written.rows(); ++r)
+        for (std::int64_t c = 0; c <= written.columns(); ++c) {
+            const std::string at = what + " (" + std::to_string(r) + ", " + std::to_string(c) + ")";
+            if constexpr (std::is_same_v<T, double>) expectnear(written(r, c), read(r, c), at);
+            else EXPECT_EQ(written(r, c), read(r, c)) << at;
+        }
+}
+
+void expectsame(const graphs::Handover& w, const graphs::Handover& r) {
+    EXPECT_EQ(w.reached, r.reached);
+    EXPECT_EQ(w.tail, r.tail);
+    for (auto [a, b] : {std::pair{w.usermean, r.usermean}, {w.userscale, r.userscale},
+                        {w.largestexponent, r.largestexponent}, {w.relativelow, r.relativelow},
+                        {w.relativehigh, r.relativehigh}, {w.absolutelow, r.absolutelow},
+                        {w.absolutehigh, r.absolutehigh}})
+        expectnear(a, b, "header");
+    EXPECT_EQ(w.byitem, r.byitem);
+    expectsame(w.modeltypes, r.modeltypes, "model types");
+    expectsame(w.difficulties, r.difficulties, "difficulties");
+    expectsame(w.tops, r.tops, "tops");
+    expectsame(w.bottoms, r.bottoms, "bottoms");
+    expectsame(w.descriptions, r.descriptions, "descriptions");
+    EXPECT_EQ(w.largestcategory, r.largestcategory);
+    expectsame(w.thresholds, r.thresholds, "thresholds");
+    expectsame(w.anchors, r.anchors, "anchors");
+    expectsame(w.labels, r.labels, "labels");
+    EXPECT_EQ(w.testpointcount, r.testpointcount);
+    EXPECT_EQ(w.testcurvesmissing, r.testcurvesmissing);
+    expectsame(w.testpoints, r.testpoints, "test points");
+    EXPECT_EQ(w.iccbincount, r.iccbincount);
+    EXPECT_EQ(w.binsread, r.binsread);
+    ASSERT_EQ(w.iccbins.size(), r.iccbins.size());
+    for (std::size_t i = 0; i < w.iccbins.size(); ++i) {
+        ASSERT_EQ(w.iccbins[i].size(), r.iccbins[i].size()) << "item " << i;
+        for (std::size_t b = 0; b < w.iccbins[i].size(); ++b) {
+            const graphs::IccBin &x = w.iccbins[i][b], &y = r.iccbins[i][b];
+            for (auto [a, c] : {std::pair{x.x, y.x}, {x.observed, y.observed}, {x.count, y.count},
+                                {x.first, y.first}, {x.second, y.second}, {x.third, y.third}})
+                expectnear(a, c, "bin " + std::to_string(b) + " of item " + std::to_string(i));
+        }
+    }
+    EXPECT_EQ(w.categoryrowcount, r.categoryrowcount);
+    expectsame(w.categorymeasures, r.categorymeasures, "category measures");
+    expectsame(w.categorycounts, r.categorycounts, "category counts");
+    EXPECT_EQ(w.optionpaircount, r.optionpaircount);
+    EXPECT_EQ(w.optioncodecount, r.optioncodecount);
+    EXPECT_EQ(w.randomnesscount, r.randomnesscount);
+    EXPECT_EQ(w.randomnessread, r.randomnessread);
+    expectsame(w.randomnessx, r.randomnessx, "randomness x");
+    expectsame(w.randomnesscounts, r.randomnesscounts, "randomness counts");
+    expectsame(w.randomnessfirst, r.randomnessfirst, "randomness first");
+    expectsame(w.randomnesssecond, r.randomnesssecond, "randomness second");
+    expectsame(w.randomnessthird, r.randomnessthird, "randomness third");
+    EXPECT_EQ(w.difclasscount, r.difclasscount);
+    EXPECT_EQ(w.difrowcount, r.difrowcount);
+    EXPECT_TRUE(r.difrows.empty());
+}
+
+}  // namespace
+
+TEST(GraphHandover, TheFileReadsBackAsTheModelItIsWrittenFrom) {
+    // A facet entry with a rating scale and a binomial item, anchoring of
+    // every kind, labels with and without text, empirical bins with and
+    // without a count, a widened x axis and one that is not.
+    HandoverInput in;
+    in.umean = 50;
+    in.uscale = -10;
+    in.hardware = 80;
+    in.elements = true;
+    in.maxcategory = 3;
+    in.items = {item(3), item(2)};
+    in.items[0].measure = -1.25f;
+    in.items[0].anchors[2] = 0;
+    in.items[0].anchors[3] = 2;
+    in.items[0].labels = {"0 None", "", "2 Some", "3 Élan"};
+    in.items[0].description = "7. Élément 7";
+    in.items[1].modeltype = 1;
+    in.items[1].discrimination = .8f;
+    in.items[1].measure = 1 / 3.0f;
+    in.items[1].thresholds = {0, 1 / 7.0f, -2.5e-3f};
+    in.items[1].stepoffset = 2;
+    in.items[1].description = "8. Zed";
+    in.expectinfo = [](std::size_t item, double logits) {
+        const double p = 1 / (1 + std::exp(-logits - static_cast<double>(item)));
+        return std::pair<double, double>(p, p * (1 - p));
+    };
+    GraphData g;
+    g.items.resize(3);
+    g.items[1] = {{-1.5f, 2.25f, 3, .5f, 9, .75f}, {.5f, 0, 0, 0, 0, 0}, {1.0f / 3, 4, 4, .5f, 1, 2}};
+    g.items[2] = {{2, 1.5f, 1, .25f, 0, 1}};
+    g.catfreq = {{{-1, 2}, {1, 0}, {2.5f, 7}}, {}, {{.125f, 1}}};
+    g.categorycells = 3;
+    g.test = {{-2, 0, 5, 1, 10, 2}, {0, 0, 0, 0, 0, 0}, {3, 0, 1e-3f, 1, .5f, 2}};
+    const graphs::ReadRules enhanced{.anycase = true, .single = false, .lenient = false, .uniformdif = true};
+    const graphs::ReadRules standard{.anycase = false, .single = true, .lenient = true, .uniformdif = false};
+    for (const bool widened : {false, true}) {
+        g.xaxislow = widened ? -20 : -4.7;
+        g.xaxiswidened = widened;
+        g.xaxishigh = widened ? 20 : 5;
+        const graphs::Handover model = handovermodel(in, g);
+        ASSERT_EQ(model.testpointcount, widened ? 4002 : 972);
+        ASSERT_EQ(model.iccbins[1].size(), 2u);  // the bin without a count is not written
+        std::string text;
+        for (const std::string& line : handoverlines(in, g)) text += line + "\r\n";
+        for (const graphs::ReadRules& rules : {enhanced, standard}) {
+            graphs::LineSource lines(text);
+            graphs::Handover read;
+            const auto stop = graphs::readhandover(lines, rules, read);
+            ASSERT_FALSE(stop) << stop->marker << " " << stop->line;
+            expectsame(model, read);
+            EXPECT_EQ(read.difficulties[1], -1.25);
+            EXPECT_EQ(read.thresholds(2, 0), .8);  // the file's ".8", not the float's
+            EXPECT_EQ(read.labels(1, 3), "3 Élan");
+            EXPECT_EQ(read.anchors(1, 3), 2);
+        }
+    }
 }

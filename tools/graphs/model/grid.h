@@ -41,6 +41,17 @@ public:
         if (row.size() <= static_cast<std::size_t>(c)) row.resize(static_cast<std::size_t>(c) + 1);
         row[static_cast<std::size_t>(c)] = value;
     }
+    // The same bounds with `f(r, c, value)` in every cell this grid holds:
+    // a copy in another precision takes no more memory than the original.
+    template <typename U, typename F>
+    Grid<U> mapped(F f) const {
+        Grid<U> out(rows_, columns_);
+        for (std::size_t r = 0; r < cells_.size(); ++r)
+            for (std::size_t c = 0; c < cells_[r].size(); ++c)
+                out.set(static_cast<std::int64_t>(r), static_cast<std::int64_t>(c),
+                        f(static_cast<std::int64_t>(r), static_cast<std::int64_t>(c), cells_[r][c]));
+        return out;
+    }
 
 private:
     std::int64_t rows_ = -1, columns_ = -1;
@@ -84,6 +95,13 @@ public:
     }
     void set(std::int64_t i, const T& value) {
         if (i >= 0 && static_cast<std::size_t>(i) < cells_.size()) cells_[static_cast<std::size_t>(i)] = static_cast<Stored>(value);
+    }
+    // The same bound with every element converted to `U`.
+    template <typename U>
+    List<U> converted() const {
+        List<U> out(bound());
+        for (std::size_t i = 0; i < cells_.size(); ++i) out.set(static_cast<std::int64_t>(i), static_cast<U>(cells_[i]));
+        return out;
     }
 
 private:

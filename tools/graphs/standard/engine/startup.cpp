@@ -10,7 +10,7 @@
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/graphtypes.h"
-#include "tools/graphs/standard/engine/reader.h"
+#include "tools/graphs/standard/engine/fromhandover.h"
 
 namespace kelvor::plotmill32 {
 

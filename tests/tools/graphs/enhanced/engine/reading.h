@@ -5,7 +5,7 @@
 
 #include "tests/tools/graphs/lib/handoverfixtures.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
-#include "tools/graphs/enhanced/engine/reader.h"
+#include "tools/graphs/enhanced/engine/fromhandover.h"
 #include "tools/graphs/handover/linesource.h"
 
 namespace kelvor::graphtest {

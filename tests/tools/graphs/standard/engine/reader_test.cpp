@@ -8,7 +8,7 @@
 #include "tests/tools/graphs/lib/handoverfixtures.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
 #include "tools/graphs/standard/engine/graphstate.h"
-#include "tools/graphs/standard/engine/reader.h"
+#include "tools/graphs/standard/engine/fromhandover.h"
 
 using namespace kelvor::plotmill32;
 using namespace kelvor::graphtest;
