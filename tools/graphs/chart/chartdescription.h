@@ -70,9 +70,12 @@ struct Legend {
     // The legend's top-left corner, `left` from the chart's left edge and
     // `frombottom` above its bottom edge; none: below the plot, laid out by
     // the chart. Entries run left to right in curve order, wrapping at the
-    // chart's right edge.
+    // chart's right edge. Only whole rows show: the box ends under the last
+    // row that fits above `clearbelow` pixels kept clear at the chart's
+    // bottom edge.
     struct Corner {
         int left = 0, frombottom = 0;
+        int clearbelow = 0;
     };
     std::optional<Corner> corner;
     Font font;

@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QFontMetricsF>
+#include <QGraphicsItemGroup>
 #include <QGraphicsLayout>
 #include <QGraphicsObject>
 #include <QGraphicsScene>
@@ -15,6 +16,9 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
 
 #include "tools/graphs/chart/chartlooks.h"
 #include "tools/graphs/chart/chartpoints.h"
@@ -32,6 +36,8 @@ constexpr int automaticmargin = 9;
 constexpr int mostdivisions = 1000;
 // A legend entry's line sample and the gaps round it, in pixels.
 constexpr double legendsample = 40;
+// How far a legend row's edge may stray from the box's by rounding.
+constexpr double rowslack = 0.01;
 
 QList<QPointF> qtpoints(const std::vector<PlotPoint>& points) {
     QList<QPointF> list;
@@ -138,6 +144,39 @@ void drawcurve(QChart& chart, const ChartDescription& d, int index, const std::v
     }
 }
 
+// Where each row of the legend's entries ends, from the top of its box, top
+// row first, as laid out for the box's present width.
+std::vector<double> rowbottoms(QLegend& box) {
+    if (QGraphicsLayout* layout = box.layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+    std::map<long, double> rows;  // a row's top, to the pixel: its bottom
+    for (QGraphicsItem* child : box.childItems()) {
+        const auto* group = qgraphicsitem_cast<QGraphicsItemGroup*>(child);
+        if (group == nullptr) continue;
+        for (QGraphicsItem* entry : group->childItems()) {
+            if (!entry->isVisible()) continue;
+            const QRectF r = box.mapRectFromItem(entry, entry->boundingRect());
+            double& bottom = rows[std::lround(r.top())];
+            bottom = std::max(bottom, r.bottom());
+        }
+    }
+    std::vector<double> bottoms;
+    for (const auto& [top, bottom] : rows) bottoms.push_back(bottom);
+    return bottoms;
+}
+
+// The room the legend's entries keep from its box's bottom edge: `bottom`
+// pixels, or below 0 as much as from its top edge.
+void setbottommargin(QLegend& box, qreal bottom) {
+    QGraphicsLayout* layout = box.layout();
+    if (layout == nullptr) return;
+    qreal left = 0, top = 0, right = 0, old = 0;
+    layout->getContentsMargins(&left, &top, &right, &old);
+    layout->setContentsMargins(left, top, right, bottom < 0 ? top : bottom);
+}
+
 void placelegend(QChart& chart, const Legend& legend, QSizeF size) {
     QLegend* box = chart.legend();
     box->setVisible(legend.visible);
@@ -150,10 +189,24 @@ void placelegend(QChart& chart, const Legend& legend, QSizeF size) {
         box->detachFromChart();
         box->setBackgroundVisible(true);
         box->setAlignment(Qt::AlignTop);
-        double top = size.height() - legend.corner->frombottom;
-        box->setGeometry(QRectF(legend.corner->left, top, std::max(size.width() - legend.corner->left, 1.0),
-                                std::max<double>(legend.corner->frombottom, 1)));
+        const double top = size.height() - legend.corner->frombottom;
+        const double width = std::max(size.width() - legend.corner->left, 1.0);
+        const double room = std::max(legend.corner->frombottom - legend.corner->clearbelow, 0);
+        // The box takes the size it is given, however few pixels, and its
+        // rows reach its bottom edge: an entry names itself only where the
+        // box's inside has the height of its name.
+        box->setMinimumSize(0, 0);
+        setbottommargin(*box, 0);
+        box->setGeometry(QRectF(legend.corner->left, top, width, std::max(room, 1.0)));
+        // A row cut by the box's edge would show half its names: the box
+        // ends under the last row it holds whole (none: it shows nothing).
+        double whole = 0;
+        for (double bottom : rowbottoms(*box))
+            if (bottom <= room + rowslack) whole = bottom;
+        box->setGeometry(QRectF(legend.corner->left, top, width, std::ceil(whole)));
     } else {
+        box->setMinimumSize(-1, -1);
+        setbottommargin(*box, -1);
         box->attachToChart();
         box->setBackgroundVisible(false);
         box->setAlignment(Qt::AlignBottom);
@@ -302,6 +355,11 @@ QImage renderchart(const ChartDescription& description, int width, int height) {
     painter.setRenderHint(QPainter::Antialiasing);
     scene.render(&painter, QRectF(0, 0, width, height), QRectF(0, 0, width, height));
     return image;
+}
+
+double legendrowsheight(QChart& chart) {
+    const std::vector<double> bottoms = rowbottoms(*chart.legend());
+    return bottoms.empty() ? 0 : bottoms.back();
 }
 
 int curveofseries(const QAbstractSeries& series) {

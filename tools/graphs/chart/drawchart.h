@@ -20,6 +20,10 @@ void drawchart(const ChartDescription& description, QChart& chart);
 // picture when either size is 0 or less.
 QImage renderchart(const ChartDescription& description, int width, int height);
 
+// The height from the top of its box that every row of the drawn chart's
+// legend takes, as laid out for the box's width; 0 without an entry shown.
+double legendrowsheight(QChart& chart);
+
 // The index in the description's curves of the curve a series of a drawn
 // chart belongs to; -1 for a series drawchart did not make.
 int curveofseries(const QAbstractSeries& series);

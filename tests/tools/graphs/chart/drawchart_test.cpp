@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "tests/analysis/app/offscreenapp.h"
+#include "tests/tools/graphs/chart/legendentries.h"
 
 namespace kelvor::graphs {
 namespace {
@@ -358,6 +359,46 @@ TEST_F(DrawChart, ThePlotRectangleAndLegendFollowTheMargins) {
     EXPECT_TRUE(chart->legend()->isAttachedToChart());
     EXPECT_EQ(chart->legend()->alignment(), Qt::AlignBottom);
     EXPECT_GT(chart->plotArea().width(), 300);
+}
+
+TEST_F(DrawChart, ALegendBandShowsOnlyWholeRows) {
+    // Forty entries wrap into many rows under the plot; whatever the band,
+    // a row shows whole or not at all, and the box keeps off the pixels
+    // kept clear at the chart's bottom edge.
+    struct Case {
+        int band, clearbelow;
+    };
+    for (const Case c : {Case{20, 0}, Case{40, 0}, Case{95, 4}, Case{205, 4}, Case{400, 4}}) {
+        ChartDescription d = unitchart();
+        d.plotmargins = Margins{55, 40, 25, 50 + c.band};
+        d.legend.corner = Legend::Corner{55, c.band, c.clearbelow};
+        for (int k = 0; k < 40; ++k) d.curves.push_back(curve({0, 1}, {0, 1}, "Category probability: 10"));
+        chart->resize(650, 900);
+        draw(d);
+        QLegend* legend = chart->legend();
+        const QRectF box = legend->rect();
+        EXPECT_EQ(legend->geometry().top(), 900 - c.band) << c.band;
+        EXPECT_LE(legend->geometry().bottom(), 900 - c.clearbelow) << c.band;
+        const std::vector<graphtest::LegendEntry> entries = graphtest::legendentries(*legend);
+        ASSERT_EQ(entries.size(), 40u);
+        int shown = 0;
+        for (const graphtest::LegendEntry& entry : entries) {
+            const QRectF seen = entry.rect.intersected(box);
+            if (seen.isEmpty()) continue;
+            ++shown;
+            EXPECT_EQ(seen, entry.rect) << c.band << ": a row cut at " << box.height();
+            EXPECT_EQ(entry.name, "Category probability: 10") << c.band;
+        }
+        // A band of a row or more shows some, named; the tallest shows every
+        // entry, ending under the last row.
+        if (c.band >= 40) {
+            EXPECT_GT(shown, 0) << c.band;
+        }
+        if (c.band == 400) {
+            EXPECT_EQ(shown, 40);
+            EXPECT_LT(box.height(), c.band - c.clearbelow);
+        }
+    }
 }
 
 TEST_F(DrawChart, TitlesTakeTheirFonts) {

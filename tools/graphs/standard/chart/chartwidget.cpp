@@ -13,6 +13,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QXYSeries>
 #include <algorithm>
+#include <cmath>
 #include <QLineF>
 
 #include "tools/graphs/chart/chartpoints.h"
@@ -28,8 +29,10 @@ QString colorname(std::uint32_t rgb) { return QStringLiteral("#%1").arg(rgb & 0x
 
 // Room round the plot for the title, the tick labels and the axis titles.
 constexpr int kPlotLeft = 80, kPlotTop = 40, kPlotRight = 30, kPlotBottom = 62;
-// A legend entry: its line sample and the gaps round it; a row's height.
-constexpr int kEntryExtra = 40, kLegendRow = 22, kLegendLeft = 10;
+// A legend entry: its line sample and the gaps round it; a row's height, the
+// room above the first row and the pixels kept clear under the last, off the
+// chart's edge (the controls below the chart lie on its last pixel).
+constexpr int kEntryExtra = 40, kLegendRow = 22, kLegendLeft = 10, kLegendAbove = 8, kLegendBelow = 4;
 constexpr double kTickPoints = 7.5;
 // How near a click must come to a curve to name it, in pixels.
 constexpr double kClickPixels = 5;
@@ -41,10 +44,19 @@ double segmentdistance(QPointF at, QPointF a, QPointF b) {
     return QLineF(at, a + t * d).length();
 }
 
+// The legend's band of `band` pixels under the plot, the plot kept clear of it.
+void setband(graphs::ChartDescription& d, int band) {
+    d.plotmargins = graphs::Margins{kPlotLeft, kPlotTop, kPlotRight, kPlotBottom + band};
+    d.legend.corner = graphs::Legend::Corner{kLegendLeft, band, kLegendBelow};
+}
+
+// The legend's band takes at most a third of the chart's height, whatever
+// the number of entries: the plot keeps the rest.
+int mostband(int height) { return std::max(height, 0) / 3; }
+
 // The legend in rows under the plot, wrapped at the chart's width so that no
-// name is cut, and the plot kept clear of it. The legend's band takes at
-// most a third of the chart's height, whatever the number of entries: the
-// plot keeps the rest.
+// name is cut, and the plot kept clear of it: the band its rows are reckoned
+// to need.
 void placeplot(graphs::ChartDescription& d, int width, int height) {
     int rows = 0;
     if (d.legend.visible) {
@@ -61,9 +73,7 @@ void placeplot(graphs::ChartDescription& d, int width, int height) {
             x += entry;
         }
     }
-    const int band = std::min(rows * kLegendRow + (rows > 0 ? 8 : 0), std::max(height, 0) / 3);
-    d.plotmargins = graphs::Margins{kPlotLeft, kPlotTop, kPlotRight, kPlotBottom + band};
-    d.legend.corner = graphs::Legend::Corner{kLegendLeft, band};
+    setband(d, std::min(rows * kLegendRow + (rows > 0 ? kLegendAbove + kLegendBelow : 0), mostband(height)));
 }
 
 }  // namespace
@@ -113,6 +123,17 @@ void ChartWidget::draw(const ChartModel& model) {
     view_->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));
     chart()->resize(QSizeF(size));
     graphs::drawchart(described.description, *chart());
+    // The rows as the legend laid them out: where they take more room than
+    // reckoned, the band grows to hold them, within its third of the chart.
+    graphs::ChartDescription& d = described.description;
+    if (d.legend.visible && d.legend.corner) {
+        const int band = d.legend.corner->frombottom;
+        const int needed = static_cast<int>(std::ceil(graphs::legendrowsheight(*chart()))) + kLegendBelow;
+        if (needed > band && band < mostband(size.height())) {
+            setband(d, std::min(needed, mostband(size.height())));
+            graphs::drawchart(d, *chart());
+        }
+    }
     // Small numbers at the ticks: up to 50 divisions share the axis.
     for (QAbstractAxis* axis : chart()->axes()) {
         QFont font = axis->labelsFont();
