@@ -29,13 +29,25 @@ void problemstop(Analysis& a, const std::string& message) {
     std::string caption = kProgramTitle;
     showmessagebox(a, text, 2, caption, 156);
     a.host.pumpMessages();
-    raisestop(a);
+    // The failure is recorded for the run and thrown to the place that
+    // catches it (the driver, a window handler), which ends the run.
+    a.run.cancelled = true;
+    a.run.runstate = RunState::stopping;
+    if (catchable(a)) throw RunFailure{};
 }
 
 void RunFailures::internalerror(const std::string& where) { kelvor::internalerror(a_, where); }
 
 void RunFailures::failure(int number, const std::string& text, const std::string& contact) {
     failurestop(a_, number, text, contact);
+}
+
+void showmessage(Analysis& a, std::string& text, int flags, std::string& caption, int& helpcontext) {
+    try {
+        showmessagebox(a, text, flags, caption, helpcontext);
+    } catch (const std::exception& e) {
+        internalerror(a, std::string("showmessage :") + " 0 " + e.what());
+    }
 }
 
 void soundbeep(Analysis& a) {

@@ -152,7 +152,7 @@ void closeallfiles(Analysis& a) {
     if (a.report.outputfiles.holding()) settleoutputs(a, RunOutputs::none);
     // The report is whole whenever the run ends by itself; any other output
     // still open was left unfinished by its writer.
-    if (a.run.interrupted != 0) discardfile(a, 1);
+    if (a.run.interrupted) discardfile(a, 1);
     else closefile(a, 1);
     for (const auto& [n, path] : a.report.outputfiles.openfiles()) discardfile(a, n);
     a.textfiles.closeall();

@@ -26,9 +26,11 @@ void errorcheck(Analysis& a);
 // The step command "+" (bigger changes) or "-" (smaller changes) applied to
 // the step factor or the Newton-Raphson step.
 void applystepcommand(RunControl& r, const std::string& key);
-// Asks the main window to close; the console host closes at once.
+// Asks the main window to close; on a console the run stops at once
+// (raisestop).
 void requestclose(Analysis& a);
-// The main window's shutdown: closes files, ends started programs as the
+// The shutdown, called only by the run driver and by the window's close
+// after a run: closes files, ends started programs as the
 // Closeonexit setting says, deletes the temporary files, runs a restart command.
 void closedown(Analysis& a);
 // Closes every numbered file and the work files.

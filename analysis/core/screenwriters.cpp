@@ -90,7 +90,7 @@ void colourline(Analysis& a, const std::string& text) { colourtext(a, text, true
 
 void showmark(Analysis& a, const std::string& mark) {
     colourtext(a, mark, false);
-    a.run.progressdue = 0;
+    a.run.progressdue = false;
 }
 
 }  // namespace kelvor

@@ -169,10 +169,10 @@ bool showpendingerror(Analysis& a) {
     std::string place = a.report.outputline;
     specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
     a.report.outputline = place;
-    if (r.runstate == 2) return false;
-    if (r.windowshown == 0) {
+    if (stopping(r)) return false;
+    if (!r.windowshown) {
         problemstop(a, a.report.outputline);
-        if (r.runstate == 2) return false;
+        if (stopping(r)) return false;
     }
     return true;
 }

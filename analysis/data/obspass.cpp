@@ -135,7 +135,7 @@ void drawmarks(Analysis& a) {
     ObservationStore& st = a.store;
     if (st.passmarks < st.progressdone) {
         errorcheck(a);
-        if (r.runstate == 2) return;
+        if (stopping(r)) return;
         showmark(a, repchar(static_cast<long>(st.progressdone - st.passmarks),
                             r.fastforward != 0 ? "#" : "="));
         st.passmarks = st.progressdone;

@@ -26,7 +26,7 @@
 #include "analysis/app/window/windowrules.h"
 #include "analysis/state/analysis.h"
 #include "analysis/core/banner.h"
-#include "analysis/core/formutils.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/runfolder.h"
 #include "analysis/run/settingsfile.h"
@@ -410,11 +410,16 @@ void MainWindow::timerTick() {
     // Programs the run started (the graph programs) that have ended are
     // collected now, not left as defunct children until Minikel ends.
     if (a_ != nullptr) a_->startedprocesses.reapEnded();
-    if (a_ == nullptr || a_->run.closingphase != 0) return;
+    if (a_ == nullptr || a_->run.closingphase != ClosingPhase::open) return;
     // The run takes the tick at its next key poll; after the run the window
-    // polls for it (a stop signal, a close request).
+    // polls for it (a stop signal, a close request). The poll is event
+    // handling: a handler that catches the run's stops further up (a menu
+    // item's modal dialog) never has one thrown through this event.
     a_->host.commands().tick();
-    if (!driverRunning_) keypoll(*a_);
+    if (!driverRunning_) {
+        const Host::Dispatch dispatch(a_->host);
+        keypoll(*a_);
+    }
 }
 
 void MainWindow::queryItem(char which) {
@@ -525,7 +530,8 @@ bool MainWindow::modalMessage(const std::string& text, int flags, const std::str
     timer_.stop();
     MessageDialog box(text, flags, caption, helpcontext, [this](int c) { showhelp(c); }, messageOwner());
     box.exec();
-    if (ticking && !box.cancelled()) timer_.start();
+    // Ticking on after a "Cancel": after the run the timer's poll serves it.
+    if (ticking) timer_.start();
     return !box.cancelled();
 }
 
@@ -644,7 +650,7 @@ void MainWindow::openTemplate() {
             std::string caption = "Kelvor";
             int context = 132;
             showmessage(*a_, text, 1, caption, context);
-            if (stopping(*a_)) return;
+            if (a_->run.cancelled) return;
         } else {
             modalMessage(text, 1, "Kelvor", 132);
         }
@@ -672,7 +678,7 @@ void MainWindow::openNewtonDialog() {
                                [this](bool accepted, float value) {
                                    if (accepted) setNewton(value);
                                    post({HostCommandKind::resume});
-                                   if (a_ == nullptr || a_->run.closingphase == 0) timer_.start();
+                                   if (a_ == nullptr || a_->run.closingphase == ClosingPhase::open) timer_.start();
                                },
                                [this](int c) { showhelp(c); }, this);
     newton_->show();
@@ -700,7 +706,7 @@ void MainWindow::saveWindow() {
 void MainWindow::aboutBox() {
     const std::string text = "Welcome!\nThis is " + bannertext() + "\nDated: " + __DATE__ +
                              "\nSee the help pages for more about Kelvor.";
-    if (a_ != nullptr && a_->run.closingphase == 0) {
+    if (a_ != nullptr && a_->run.closingphase == ClosingPhase::open) {
         std::string t = text, caption = "About Kelvor....";
         int context = 12;
         showmessage(*a_, t, 1, caption, context);
@@ -729,7 +735,7 @@ bool MainWindow::closeonexitask() {
     if (a_ == nullptr) return true;
     Settings& s = a_->settings;
     if (s.closeonexit == "A") {
-        if (stopping(*a_)) return true;
+        if (stopping(*a_) || a_->run.cancelled) return true;
         // A started program "has windows" while it still runs.
         a_->startedprocesses.reapFinished();
         if (a_->startedprocesses.size() == 0) {
@@ -761,13 +767,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     RunControl& r = a_->run;
     // While closing down, and until the driver has returned with the exit
     // status: the driver closes the window itself once it has returned.
-    if (r.closingphase == 1 || (r.closingphase == 2 && driverRunning_)) {
+    if (r.closingphase == ClosingPhase::closing || (r.closingphase == ClosingPhase::closed && driverRunning_)) {
         event->ignore();
         return;
     }
-    if (r.closingphase == 0) {
+    if (r.closingphase == ClosingPhase::open) {
         if (driverRunning_) {
-            if (!closeAskedDuringRun_ && r.cancelled == 0) {
+            if (!closeAskedDuringRun_ && !r.cancelled) {
                 // The user's close: an interrupted run, like a stop signal.
                 // The driver's next key poll stops it and discards its
                 // unfinished files; the window goes after it has returned.
@@ -779,7 +785,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-        if (!closeonexitask()) {
+        // A close asked for during the run was answered then.
+        if (!closeAskedDuringRun_ && !closeonexitask()) {
             event->ignore();
             return;
         }

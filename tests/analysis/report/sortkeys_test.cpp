@@ -30,7 +30,7 @@ TEST(SortKeys, HexTextsReadBack) {
     EXPECT_EQ(hextoint32(a, "FFFFFFFF"), -1);
     EXPECT_EQ(hextoint32(a, "0G000000"), 0);  // reading stops at G
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(a.run.runstate, 0);
+    EXPECT_EQ(a.run.runstate, RunState::running);
 }
 
 TEST(SortKeys, WrongLengthsStopTheRunButStillConvert) {
@@ -59,7 +59,7 @@ TEST(SortKeys, WrongLengthsStopTheRunButStillConvert) {
         EXPECT_EQ(result, c.result) << c.text;
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0], c.message);
-        EXPECT_EQ(a.run.runstate, 2);
+        EXPECT_EQ(a.run.runstate, RunState::stopping);
     }
 }
 
@@ -69,7 +69,7 @@ TEST(SortKeys, SwapsGiveBigEndianTexts) {
     EXPECT_EQ(swaphexbytes32(a, "01020304"), "04030201");
     EXPECT_EQ(swaphexbytes32(a, int32tohex(258)), "00000102");
     EXPECT_EQ(swaphexbytes16(a, int16tohex(258)), "0102");
-    EXPECT_EQ(a.run.runstate, 0);
+    EXPECT_EQ(a.run.runstate, RunState::running);
 }
 
 TEST(SortKeys, SortKeysOfSinglesSortLikeTheValues) {
