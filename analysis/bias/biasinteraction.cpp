@@ -47,10 +47,10 @@ void analysis(Analysis& a, BiasState& b, const std::string& codes) {
     if (!biastableswitch(a, 9)) return;
     a.report.tablehead = "Table 9." + std::to_string(b.selection.tablesub + 1) + "  Bias Iteration Report";
     tableheading(a);
-    if (stopping(a) || !biasfacetsetup(a, b)) return;
+    if (!biasfacetsetup(a, b)) return;
     if (static_cast<std::size_t>(0) < a.arrays.facetlabel.size()) a.arrays.facetlabel[0] = b.facetlabel;
     biasheading(a, b, true, false);
-    if (stopping(a) || !countterms(a, b)) return;
+    if (!countterms(a, b)) return;
 
     if (b.keys.empty()) {
         showandreport(a, "No bias terms found");
@@ -67,12 +67,10 @@ void analysis(Analysis& a, BiasState& b, const std::string& codes) {
     if (!biasfitpass(a, b)) return;
     if (!biastableswitch(a, 11)) return;
     biassummary(a, b);
-    if (stopping(a)) return;
     biasfinalstats(a, b);
 
     if (!biastableswitch(a, 12)) return;
     if (b.selection.barchart > 0) biasbarcharts(a, b);
-    if (stopping(a)) return;
     if (!biastableswitch(a, 13)) return;
     if (b.selection.biastable13 > 0) biasreport(a, b, codes);
     if (ended(a)) return;

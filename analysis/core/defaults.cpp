@@ -69,7 +69,6 @@ void setdefaults(Analysis& a) {
 
     a.run.fastforward = false;
     s.biasmode = 0;
-    if (stopping(a)) return;
 
     s.interrater.assign(1, 0);
     m.elemslots = 0;

@@ -190,7 +190,7 @@ void settleoutputs(Analysis& a, RunOutputs keep) {
 
 void opentablefile(Analysis& a, const std::string& path) {
     openoutput(a, path, 1);
-    if (stopping(a) || a.run.errornumber != 0) return;
+    if (a.run.errornumber != 0) return;
     const std::string name = asciilower(path);
     const std::string& ascii = a.settings.ascii;
     if (endswith(name, ".htm") || endswith(name, ".html"))
@@ -330,13 +330,10 @@ std::string stripcomment(const std::string& line) {
 void commentlines(Analysis& a, const std::vector<std::string>& comments) {
     if (comments.size() < 2) return;
     reportline(a, "");
-    if (stopping(a)) return;
     reportline(a, ";; Comments =");
     for (std::size_t i = 1; i < comments.size(); ++i) {
-        if (stopping(a)) return;
         reportline(a, "  " + comments[i]);
     }
-    if (stopping(a)) return;
     reportline(a, "");
 }
 

@@ -53,16 +53,13 @@ void frameline(Analysis& a, const std::string& picture, const std::string& posit
 void tabletitle(Analysis& a) {
     try {
         reportline(a, "");
-        if (stopping(a)) return;
         const std::string& title = a.settings.title;
         if (!title.empty() && title[0] == '^')
             a.report.outputline = "\f" + title.substr(1);
         else
             a.report.outputline = title;
         reportline(a, a.report.outputline);
-        if (stopping(a)) return;
         reportline(a, a.report.tablehead + ".");
-        if (stopping(a)) return;
         reportline(a, "");
     } catch (const std::exception& e) {
         internalerror(a, traptext("tabletitle", 0, 0, e.what()));

@@ -143,7 +143,6 @@ void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
     if (!text.empty()) {
         place = place + " is: " + text;
         warnline(a, place);
-        if (stopping(a)) return;
     }
     ErrorContext c;
     c.facetlimit = facetlimit;
@@ -172,7 +171,6 @@ bool showpendingerror(Analysis& a) {
     if (stopping(r)) return false;
     if (!r.windowshown) {
         problemstop(a, a.report.outputline);
-        if (stopping(r)) return false;
     }
     return true;
 }

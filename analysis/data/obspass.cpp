@@ -105,7 +105,6 @@ PassTables passtables(const Analysis& a) {
 void startpass(Analysis& a) {
     errorcheck(a);
     showmark(a, ">");
-    if (stopping(a)) return;
     ObservationStore& st = a.store;
     st.obscurrent = 0;
     st.passmarks = 0;

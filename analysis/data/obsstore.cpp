@@ -107,7 +107,6 @@ std::int64_t pagefind(Analysis& a, StorePage& s, std::int64_t n, const char* rou
         return -1;
     }
     if (s.count > 0) pageflush(a, s);  // records still waiting go to the file first
-    if (stopping(a)) return -1;
     s.reading = true;
     if (n < 1 || n > s.stored) {
         storefailure(a, routine, " record" + numbertext(n) + " is not among the" +
@@ -330,7 +329,6 @@ bool storereadout(Analysis& a, StoreReadout& out) {
             return false;
         }
         if (s->count > 0) pageflush(a, *s);
-        if (stopping(a)) return false;
         s->reading = true;
     }
     if (st.values.stored != st.elements.stored) {

@@ -63,7 +63,6 @@ bool headlines(Analysis& a, Listing& out) {
     if (!out.line("; Specifications for " + a.spec.specfile)) return false;
     if (!out.line("Title for each results table = " + a.settings.title)) return false;
     commentlines(a, a.spec.commentlist);  // Table 1's comments go to the report
-    if (stopping(a)) return false;
     return out.line("Facets in data =" + numbertext(m.nfacets) + "," + numbertext(m.datafacets) +
                     " ; label facets, data facets");
 }

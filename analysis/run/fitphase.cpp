@@ -104,7 +104,6 @@ Flow fitphase(Analysis& a) {
     // nothing filled has nothing to fit.
     if (a.store.obscount <= 0) return Flow::go;
     showline(a, "Calculating fit statistics");
-    if (stopping(a)) return Flow::exit;
     esubtotalscreate(a.labels, a.arrays);
     fitreset(a);
     facetmeans(a.arrays);
@@ -120,16 +119,13 @@ Flow fitphase(Analysis& a) {
     if (!fitpass(a)) return Flow::exit;
     const std::int64_t missing = static_cast<std::int64_t>(a.settings.progresswidth) - a.store.passmarks;
     colourline(a, repchar(static_cast<long>(missing), "=") + "<");
-    if (stopping(a)) return Flow::exit;
 
     graphmenus(a);
     scaleorder(a);
-    if (stopping(a)) return Flow::exit;
     if (Flow f = interrater(a); f != Flow::go) return f;
 
     // The Graphs menu is enabled here once the main window has one.
     if (a.labels.esubtotalsflag == "Y") elementlists(a);
-    if (stopping(a)) return Flow::exit;
 
     ReportState& r = a.report;
     if (tableon(a.settings.tables, 4)) {
@@ -139,21 +135,18 @@ Flow fitphase(Analysis& a) {
     } else {
         r.reporton = r.reportdefault;
     }
-    if (stopping(a)) return Flow::exit;
     if (tableon(a.settings.tables, 5)) {
         r.reporton = "Y";
         tablefive(a);
     } else {
         r.reporton = r.reportdefault;
     }
-    if (stopping(a)) return Flow::exit;
     a.fit.savedsummary = a.tables.sums.resp;
     a.fit.summarysaved = true;
 
     if (Flow f = anchorfileout(a); f != Flow::go) return f;
 
     showline(a, "Computing fit summary statistics..");
-    if (stopping(a)) return Flow::exit;
     fitfinalize(a);
     return stopping(a) ? Flow::exit : Flow::go;
 }
