@@ -58,6 +58,10 @@ void takecommands(Analysis& a) {
                 r.restartcmd = std::move(c.text);
                 r.restartargs = std::move(c.args);
                 break;
+            case HostCommandKind::closeonexit: a.settings.closeonexit = std::move(c.text); break;
+            case HostCommandKind::settings:
+                if (c.change) c.change(a.settings);
+                break;
         }
     }
     // The window's timer: a progress mark is due after 30 ticks.

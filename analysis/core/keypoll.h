@@ -17,7 +17,8 @@ void keypoll(Analysis& a);
 // keeps polling until the run stops, so that the close request is served.
 void waitseconds(Analysis& a, double seconds);
 // Takes the host's commands (step, pause, finish, cancel, Newton value, Query,
-// specification file, restart) and its timer's ticks into the run.
+// specification file, restart, settings changes) and its timer's ticks into
+// the run.
 void takecommands(Analysis& a);
 // After a step that can leave an error number: shows the pending error and, in
 // batch mode or before the window is shown, stops the run through the problem

@@ -619,6 +619,8 @@ void MainWindow::openReport(const std::string& report) {
         // Let the user correct the editor, then try once more.
         showSettingsEditor();
         if (settingsEditor_ != nullptr) settingsEditor_->exec();
+        // The run takes the editor's change now, before the retry.
+        takecommands(*a_);
         if (stopping(*a_)) return;
     }
 }
@@ -632,7 +634,11 @@ void MainWindow::showSettingsEditor() {
     }
     delete settingsEditor_;
     settingsEditor_ =
-        new SettingsEditor(a_->settings, services_, [this](int c) { showhelp(c); }, this, fieldSelection);
+        new SettingsEditor(
+            a_->settings, [this](std::function<void(Settings&)> change) {
+                post(HostCommand::settingschange(std::move(change)));
+            },
+            services_, [this](int c) { showhelp(c); }, this, fieldSelection);
     settingsEditor_->show();
 }
 
@@ -733,24 +739,28 @@ void MainWindow::mailcompose() {
 
 bool MainWindow::closeonexitask() {
     if (a_ == nullptr) return true;
-    Settings& s = a_->settings;
-    if (s.closeonexit == "A") {
+    // The answer goes to the run as a command, which it takes at its next
+    // poll, at the latest when it closes down; one not yet taken holds.
+    const HostCommand* posted = a_->host.commands().pending(HostCommandKind::closeonexit);
+    std::string closeonexit = posted != nullptr ? posted->text : a_->settings.closeonexit;
+    if (closeonexit == "A") {
         if (stopping(*a_) || a_->run.cancelled) return true;
         // A started program "has windows" while it still runs.
         a_->startedprocesses.reapFinished();
         if (a_->startedprocesses.size() == 0) {
-            s.closeonexit = "N";
+            closeonexit = "N";
         } else {
             CloseDialog question(programname_, [this](int c) { showhelp(c); }, this);
             if (!stopping(*a_)) question.setWindowFlag(Qt::WindowStaysOnTopHint);
             question.exec();
             if (question.answer() != 'A') {
-                s.closeonexit = std::string(1, question.answer());
-                if (question.always()) appendini("Closeonexit = " + s.closeonexit);
+                closeonexit = std::string(1, question.answer());
+                if (question.always()) appendini("Closeonexit = " + closeonexit);
             }
         }
+        if (closeonexit != "A") post({HostCommandKind::closeonexit, closeonexit});
     }
-    return s.closeonexit != "A";
+    return closeonexit != "A";
 }
 
 void MainWindow::attach(Analysis* analysis) {

@@ -255,6 +255,9 @@ TEST_F(WindowTest, CancelInTheMessageBoxCancelsTheRunAndContinueDoesNot) {
 
 TEST_F(WindowTest, CloseQuestionOnlyWithALiveChild) {
     EXPECT_TRUE(window->closeonexitask());
+    // The window posts the answer; the run takes it at its next poll.
+    EXPECT_EQ(analysis->settings.closeonexit, "A");
+    takecommands(*analysis);
     EXPECT_EQ(analysis->settings.closeonexit, "N");
 
     analysis->settings.closeonexit = "A";
@@ -276,6 +279,7 @@ TEST_F(WindowTest, CloseQuestionOnlyWithALiveChild) {
         d->yesButton()->click();
     });
     EXPECT_TRUE(window->closeonexitask());
+    takecommands(*analysis);
     EXPECT_EQ(analysis->settings.closeonexit, "Y");
     const std::string ini = test::readfile(platform::settingsFilePath());
     EXPECT_NE(ini.find("Closeonexit = Y\r\n"), std::string::npos);
@@ -378,6 +382,10 @@ TEST_F(WindowTest, SettingsEditorWritesSeventeenLinesOrKeepsTheOldFile) {
     f.closeonexit = 'Y';
     editor->setForm(f);
     ASSERT_TRUE(editor->ok());
+    // The editor hands the change to the run, which takes it at its next poll.
+    EXPECT_NE(analysis->settings.editor, "/bin/sh");
+    takecommands(*analysis);
+    EXPECT_EQ(analysis->settings.editor, "/bin/sh");
     EXPECT_EQ(analysis->settings.closeonexit, "Y");
     const std::string text = test::readfile(platform::settingsFilePath());
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 17);
@@ -391,6 +399,7 @@ TEST_F(WindowTest, SettingsEditorWritesSeventeenLinesOrKeepsTheOldFile) {
         EXPECT_EQ(editor->errorLabel()->text().toStdString().rfind(
                       "Failure opening output file: " + platform::settingsFilePath(), 0),
                   0u);
+        takecommands(*analysis);
         EXPECT_EQ(analysis->settings.closeonexit, "Y");
         EXPECT_EQ(test::readfile(platform::settingsFilePath()), text);
     }
