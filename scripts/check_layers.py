@@ -271,6 +271,7 @@ def main(root):
                     other = layer_of(target)
                     if other in RANK and RANK[other] > RANK[own]:
                         problems.append(f"{rel}:{number}: {own} includes {other}: {m.group(1)}")
+    problems += cycle_problems(root)
     problems += graph_problems(root)
     problems += common_and_tool_problems(root)
     for p in problems:
@@ -278,7 +279,7 @@ def main(root):
     if problems:
         print(f"{len(problems)} problem(s) with the layers")
         return 1
-    print("layers: every include points down")
+    print("layers: every include points down, and analysis/core has no include cycle")
     return 0
 
 

@@ -39,6 +39,13 @@ public:
 private:
     Analysis& a_;
 };
+// An output file could not take what was written to it: "Failure writing
+// output file: " + path + " - " + the system's reason, through the problem
+// stop (only shown once the run stops: files are also closed then).
+void failedwrite(Analysis& a, const std::string& path, int error);
+// Output file `n` could not be written: it is dropped (the report file
+// first, so that the message does not try it again), then failedwrite.
+void writefailure(Analysis& a, int n);
 // The message box (showmessagebox) with an unexpected error in it reported
 // as an internal error.
 void showmessage(Analysis& a, std::string& text, int flags, std::string& caption, int& helpcontext);

@@ -1,7 +1,7 @@
 #include "analysis/core/formutils.h"
 
 #include "analysis/state/analysis.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reporttext.h"
 
 namespace kelvor {
 
@@ -26,7 +26,9 @@ void showmessagebox(Analysis& a, std::string& text, int flags, std::string& capt
     // cancelled run. In batch mode nobody can answer, so every box cancels.
     if (r.batch == "Y") {
         const std::string line = caption + ": " + text;
-        reportline(a, line);
+        // The failure path itself comes through here: a report that cannot
+        // take the line is not reported again (the line is on the screen).
+        putreportline(a, line);
         a.host.screenLine(ScreenLine::red, line);
         r.cancelled = true;
     } else if (!a.host.modalMessage(text, flags, caption, helpcontext)) {

@@ -5,7 +5,8 @@
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportfile.h"
+#include "analysis/core/screenlines.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
