@@ -152,6 +152,27 @@ TEST(RaiseStop, ThrowsOnlyToTheDriverAndNeverThroughAnEventHandler) {
         b.run.closingphase = ClosingPhase::closing;  // the driver is already closing down
         EXPECT_NO_THROW(raisestop(b));
     }
+
+    // A window handler that runs the run's work inside the driver's pump
+    // catches at its own level: the stop ends the handler's work there, and
+    // the driver's catcher is back once the handler has returned.
+    Analysis c(host);
+    {
+        const Driving driving(c);
+        {
+            const Host::Dispatch events(host);
+            bool after = false;
+            const bool finished = catchrunend(c, [&] {
+                raisestop(c);
+                after = true;
+            });
+            EXPECT_FALSE(finished);
+            EXPECT_FALSE(after);
+            EXPECT_EQ(c.run.catchlevel, 0);
+        }
+        EXPECT_THROW(stopifmarked(c), RunStop);
+    }
+    EXPECT_EQ(c.run.catchlevel, -1);
 }
 
 TEST(KeyPoll, ACancelPostedByTheWindowStopsTheRunInTheDriver) {
