@@ -5,7 +5,8 @@ The layers, lowest first, are the folders of LAYERS; a test folder counts as
 the layer it mirrors. The run's state (analysis/state: plain structs) sits
 below core, so a state header never includes a sink; and no sink in core
 calls the key poll, which belongs to the run control (RUN_CONTROL) and the
-passes above. The graph programs under tools/graphs have layers of
+passes above, nor ends the run (requestclose, raisestop, closedown): the
+driver does. The files of analysis/core include each other without a cycle. The graph programs under tools/graphs have layers of
 their own (GRAPH_LAYERS), see Qt only in their chart and window folders,
 never include the analysis, and neither includes the other's folder: what
 both use lies in the shared layers. Nothing in common/ includes above it. The other
@@ -166,18 +167,78 @@ def layer_of(path):
     return None
 
 
-# The run control in core: the key poll and the waits that poll. Every other
-# file of core is a sink (report lines, screen lines, files, messages) and
-# only writes; the passes that call it poll.
-RUN_CONTROL = ("analysis/core/keypoll.",)
+# The run control in core: the key poll, the waits that poll and the stop
+# they raise. Every other file of core is a sink (report lines, screen lines,
+# files, messages) and only writes and records; the passes that call it poll,
+# and the run driver alone ends the run.
+RUN_CONTROL = ("analysis/core/keypoll.", "analysis/core/runstop.")
 POLL_CALL = re.compile(r"\b(keypoll|errorcheck|waitseconds)\s*\(")
+END_CALL = re.compile(r"\b(requestclose|raisestop|closedown)\s*\(")
 
 
-def sink_polls(rel, line):
-    """Whether a line of a core sink calls the key poll (comments aside)."""
-    if not rel.startswith("analysis/core/") or not rel.endswith(".cpp") or rel.startswith(RUN_CONTROL):
-        return False
-    return POLL_CALL.search(line.split("//", 1)[0]) is not None
+def sink_problem(rel, line):
+    """What a line of a core sink does that only the run control may (comments aside), or None."""
+    if not rel.startswith("analysis/core/") or rel.startswith(RUN_CONTROL):
+        return None
+    code = line.split("//", 1)[0]
+    if rel.endswith(".cpp") and POLL_CALL.search(code):
+        return "a sink calls the key poll"
+    end = END_CALL.search(code)
+    if end:
+        return f"a sink ends the run ({end.group(1)})"
+    return None
+
+
+# The folder whose files must include each other without a cycle.
+ACYCLIC = "analysis/core/"
+
+
+def include_cycles(edges):
+    """The strongly connected sets of more than one file in `edges` (file ->
+    the files it includes), each sorted, found with Tarjan's algorithm."""
+    index, low, stack, on, found = {}, {}, [], set(), []
+
+    def visit(node):
+        index[node] = low[node] = len(index)
+        stack.append(node)
+        on.add(node)
+        for other in sorted(edges.get(node, ())):
+            if other not in index:
+                visit(other)
+                low[node] = min(low[node], low[other])
+            elif other in on:
+                low[node] = min(low[node], index[other])
+        if low[node] == index[node]:
+            group = []
+            while True:
+                member = stack.pop()
+                on.discard(member)
+                group.append(member)
+                if member == node:
+                    break
+            if len(group) > 1:
+                found.append(sorted(group))
+
+    for node in sorted(edges):
+        if node not in index:
+            visit(node)
+    return sorted(found)
+
+
+def cycle_problems(root):
+    """Each include cycle among the files of ACYCLIC; a header and its source
+    count as one file."""
+    edges = {}
+    for full, rel in sources(root, ACYCLIC):
+        own = os.path.splitext(os.path.relpath(rel, ACYCLIC))[0]
+        with open(full, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                m = INCLUDE.match(line)
+                if m and m.group(1).startswith(ACYCLIC):
+                    other = os.path.splitext(m.group(1)[len(ACYCLIC):])[0]
+                    if other != own:
+                        edges.setdefault(own, set()).add(other)
+    return [f"{ACYCLIC.rstrip('/')}: include cycle: {', '.join(group)}" for group in include_cycles(edges)]
 
 
 def main(root):
@@ -195,8 +256,9 @@ def main(root):
                     if (rel.startswith("analysis/") and not rel.startswith(QT_FOLDERS)
                             and QT_INCLUDE.match(line)):
                         problems.append(f"{rel}:{number}: Qt outside the window classes")
-                    if sink_polls(rel, line):
-                        problems.append(f"{rel}:{number}: a sink calls the key poll")
+                    sink = sink_problem(rel, line)
+                    if sink:
+                        problems.append(f"{rel}:{number}: {sink}")
                     m = INCLUDE.match(line)
                     if not m:
                         continue
@@ -209,14 +271,15 @@ def main(root):
                     other = layer_of(target)
                     if other in RANK and RANK[other] > RANK[own]:
                         problems.append(f"{rel}:{number}: {own} includes {other}: {m.group(1)}")
+    problems += cycle_problems(root)
     problems += graph_problems(root)
     problems += common_and_tool_problems(root)
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} include(s) reach a layer above")
+        print(f"{len(problems)} problem(s) with the layers")
         return 1
-    print("layers: every include points down")
+    print("layers: every include points down, and analysis/core has no include cycle")
     return 0
 
 

@@ -176,7 +176,6 @@ void firststep(Analysis& a, BiasState& b, const BiasCriteria& c, const Iteration
         }
         t.size += step;
         reportterm(a, b, layout, it, i, o, e, relative, step);
-        if (stopping(a)) return;
     }
 }
 
@@ -216,7 +215,6 @@ bool lateriteration(Analysis& a, BiasState& b, const BiasCriteria& c, const Iter
         const float step = t.size - before;
         settle(b, c, it, i, step, residual);
         reportterm(a, b, layout, it, i, observed, expected, relative, step);
-        if (stopping(a)) return false;
     }
     return true;
 }
@@ -236,7 +234,6 @@ void iterationend(Analysis& a, const BiasState& b, const IterationLayout& layout
         editdouble(failures, line, layout.lineeditword, position, it.sizes.count);
         for (std::string t = editfield(layout.lineeditword, position); !t.empty(); t = editfield(layout.lineeditword, position))
             line += t;
-        if (stopping(a)) return;
         if (s.writeiteration != 0) reportline(a, line);
     }
     StepAdaptMemory unused;
@@ -302,9 +299,8 @@ bool biasestimation(Analysis& a, BiasState& b) {
     IterationTrack it;
     std::int32_t number = 1;
     startiteration(a, layout, it, number);
-    if (stopping(a) || !firstpass(a, b)) return false;
+    if (!firstpass(a, b)) return false;
     firststep(a, b, c, layout, it);
-    if (stopping(a)) return false;
     iterationend(a, b, layout, it);
     errorcheck(a);
     if (stopping(a) || a.run.errornumber != 0) return false;
@@ -312,7 +308,7 @@ bool biasestimation(Analysis& a, BiasState& b) {
     while (a.run.fastforward == 0 && it.values.biascellcount != 0 && !biasiterationsexhausted(a, number)) {
         ++number;
         startiteration(a, layout, it, number);
-        if (stopping(a) || !lateriteration(a, b, c, layout, it)) return false;
+        if (!lateriteration(a, b, c, layout, it)) return false;
         iterationend(a, b, layout, it);
         errorcheck(a);
         if (stopping(a) || a.run.errornumber != 0) return false;

@@ -94,20 +94,16 @@ std::vector<std::string> biasvariancelines(double sdscore, double sdresidual, do
 void biassummary(Analysis& a, const BiasState& b) {
     a.report.tablehead = "Table 11." + std::to_string(b.selection.tablesub + 1) + "  Bias/Interaction Measurement Summary";
     tableheading(a);
-    if (stopping(a)) return;
     biasheading(a, b, false, false);
-    if (stopping(a)) return;
     observationheading(a.settings, a.arrays, a.tables.layout, "Table11");
     std::string line;
     frameline(a, a.tables.layout.columnpicture, "top", 0, line);
     reportline(a, line);
     headinglines(a);
-    if (stopping(a)) return;
     a.tables.sums.elementsummary = 0;
     std::int32_t first = 0;
     summaryrows(a, 0, 0, first);
     reliabilityblock(a, 0, 0);
-    if (stopping(a)) return;
     frameline(a, a.tables.layout.columnpicture, "bot", 0, line);
     reportline(a, line);
     const WeightedSummary& resp = a.tables.sums.resp;
@@ -120,7 +116,6 @@ void biassummary(Analysis& a, const BiasState& b) {
     else
         reportline(a, "Count of measurable responses           = " + trimmed(picturenumber(resp.wtotal, 0, 0)));
     for (const std::string& l : biasvariancelines(a.fit.sdobserved, a.fit.sdresidual, a.tables.sums.respsd[3])) {
-        if (stopping(a)) return;
         reportline(a, l);
     }
 }
@@ -128,7 +123,6 @@ void biassummary(Analysis& a, const BiasState& b) {
 void biasbarcharts(Analysis& a, const BiasState& b) {
     a.report.tablehead = "Table 12." + std::to_string(b.selection.tablesub + 1) + "  Bias/Interaction Summary Report";
     tableheading(a);
-    if (stopping(a)) return;
     biasheading(a, b, false, true);
     const float d = a.settings.biasdirection;
     std::vector<double> sizes, ts;
@@ -142,7 +136,6 @@ void biasbarcharts(Analysis& a, const BiasState& b) {
     for (const auto& [title, values] : {std::pair{"Bias/Interaction Size:", &sizes},
                                         std::pair{"Bias/Interaction Significance:", &ts}}) {
         for (const std::string& l : chartlines({title, *values, *values})) {
-            if (stopping(a)) return;
             reportline(a, l);
         }
     }

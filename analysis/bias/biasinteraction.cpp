@@ -51,7 +51,6 @@ void analysis(Analysis& a, BiasState& b, const std::string& codes) {
     if (!biastableswitch(a.settings, a.report, 9)) return;
     a.report.tablehead = "Table 9." + std::to_string(b.selection.tablesub + 1) + "  Bias Iteration Report";
     tableheading(a);
-    if (stopping(a)) return;
     if (!biasfacetsetup(a.arrays, b)) {
         problemstop(a, "Bias/Interaction: " + b.facetlabel +
                            " has more element combinations than a bias key can number. Choose fewer facets.");
@@ -59,7 +58,7 @@ void analysis(Analysis& a, BiasState& b, const std::string& codes) {
     }
     if (static_cast<std::size_t>(0) < a.arrays.facetlabel.size()) a.arrays.facetlabel[0] = b.facetlabel;
     biasheading(a, b, true, false);
-    if (stopping(a) || !countterms(a, b)) return;
+    if (!countterms(a, b)) return;
 
     if (b.keys.empty()) {
         showandreport(a, "No bias terms found");
@@ -76,12 +75,10 @@ void analysis(Analysis& a, BiasState& b, const std::string& codes) {
     if (!biasfitpass(a, b)) return;
     if (!biastableswitch(a.settings, a.report, 11)) return;
     biassummary(a, b);
-    if (stopping(a)) return;
     biasfinalstats(a.settings, b);
 
     if (!biastableswitch(a.settings, a.report, 12)) return;
     if (b.selection.barchart > 0) biasbarcharts(a, b);
-    if (stopping(a)) return;
     if (!biastableswitch(a.settings, a.report, 13)) return;
     if (b.selection.biastable13 > 0) biasreport(a, b, codes);
     if (ended(a)) return;

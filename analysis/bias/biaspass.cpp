@@ -70,7 +70,6 @@ void biasheading(Analysis& a, const BiasState& b, bool show, bool withdirection)
     if (withdirection)
         line += higher ? " (higher score = higher bias measure)" : " (lower score = higher bias measure)";
     if (show) showline(a, line);
-    if (stopping(a)) return;
     reportline(a, line);
     reportline(a, "");
 }

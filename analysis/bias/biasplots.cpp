@@ -253,20 +253,18 @@ std::string biasplots(Analysis& a, const BiasState& b, bool plot13, bool plot14)
     try {
         if (b.selection.facets.size() != 2) return {};
         tempfilename(a, "Biasplot", ".txt", path);
-        if (stopping(a) || path.empty()) return {};
+        if (path.empty()) return {};
         openoutput(a, path, 17);
-        if (stopping(a) || a.run.errornumber != 0) return {};
+        if (a.run.errornumber != 0) return {};
         bool pruned = false;
         const std::vector<std::string> lines =
             biasplotlines(a.settings, a.arrays, a.rundate, b, plot13, plot14, pruned);
         for (const std::string& line : lines) {
             printline(a, 17, line);
-            if (stopping(a)) return {};
         }
         closefile(a, 17);
-        if (stopping(a) || lines.empty()) return {};
+        if (lines.empty()) return {};
         if (pruned) warnline(a, "Warning (11)! Plotted interactions pruned to first 250 per Excel plot");
-        if (stopping(a)) return {};
         const SheetlinkStart start = runsheetlink(a, "9", "4", path);
         if (start.process > 0 && !stopping(a)) a.startedprocesses.add(start.process);
     } catch (const std::exception& ex) {

@@ -89,24 +89,20 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
     a.report.tablehead = "Table 13." + std::to_string(b.selection.tablesub + 1) + "." + std::to_string(number) +
                          "  Bias/Interaction Report (arranged by " + part + ")";
     tableheading(a);
-    if (stopping(a)) return;
     biasheading(a, b, false, true);
-    if (stopping(a)) return;
     const ElementColumn column = elementcolumn(a, b);
     layout.elementhead = column.head;
     layout.biaselementhead = column.title;
     columnheadings(a, 0);
-    if (stopping(a)) return;
     std::int32_t keylength = 0;
     const std::int32_t count = biasarrange(a, b, part, keylength);
-    if (stopping(a) || a.run.errornumber != 0) return;
+    if (a.run.errornumber != 0) return;
     clearsums(a.tables.sums);
     const auto direction = static_cast<float>(a.settings.biasdirection);
     for (std::int32_t i = 1; i <= count; ++i) {
         const std::string& key = a.tables.sortkeys[static_cast<std::size_t>(i)];
         const std::int32_t term = keyterm(a, key);
         const std::int32_t sequence = keysequence(a, key);
-        if (stopping(a)) return;
         if (term < 1 || term > b.nterms) {
             RunFailures failures(a);
             biassortfailure(failures);
@@ -114,14 +110,11 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
         }
         layout.celltext = elementtext(a, b, term, sequence, column.sqwidth);
         biaselementline(a, termvalues(b, term, direction), false);
-        if (stopping(a)) return;
     }
     a.tables.sums.elementsummary = -1;
     std::int32_t first = 0;
     summaryrows(a, 0, 0, first);
-    if (stopping(a)) return;
     reliabilityblock(a, 0, 0);
-    if (stopping(a)) return;
     std::string line;
     frameline(a, std::string(layout.columnpicture.size(), '-'), "bot", 13, line);
     reportline(a, line);
@@ -148,7 +141,7 @@ void biasreport(Analysis& a, const BiasState& b, const std::string& codes) {
     std::int32_t number = 0;
     for (const std::string& part : biasarrangements(codes)) {
         subtable(a, b, part, ++number);
-        if (stopping(a) || a.run.errornumber != 0) return;
+        if (a.run.errornumber != 0) return;
     }
 }
 

@@ -303,9 +303,7 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
                                          std::to_string(subtable) + "." + std::to_string(contextfacet) +
                                          "  Bias/Interaction Pairwise Report (arranged by " + arrangement + ")";
                     tableheading(a);
-                    if (stopping(a)) return 0;
                     biasheading(a, b, false, false);
-                    if (stopping(a)) return 0;
                     showmark(a, ">");
                     headings = headingrows(a, b, position, r.sign);
                 }
@@ -336,7 +334,6 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
     }
     pairs.complete = true;
     colourline(a, repchar(static_cast<long>(std::max<std::int64_t>(s.progresswidth - marks, 0)), "=") + "<");
-    if (stopping(a)) return 0;
     if (keys.empty()) {
         reportline(a, "Table 14. Nothing to report");
         return 0;
@@ -384,12 +381,10 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
     reportline(a, headings.row2);
     frameline(a, picture, "mid", 32, frame);
     reportline(a, frame);
-    if (stopping(a)) return 0;
     const double step = static_cast<double>(s.progresswidth) / static_cast<double>(order.size());
     std::int64_t drawn = 0, count = 0;
     for (const std::size_t l : order) {
         reportline(a, pairs.lines[l]);
-        if (stopping(a)) return 0;
         const auto due = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(++count) * step));
         if (due > drawn) {
             showmark(a, repchar(static_cast<long>(due - drawn), "="));
@@ -517,7 +512,6 @@ void pairwisereport(Analysis& a, const BiasState& b, const std::string& codes, s
             if (count == 0) {
                 warnline(a, announcement);
                 reportline(a, announcement + " - No pairwise terms");
-                if (stopping(a)) return;
                 continue;
             }
             showline(a, announcement);

@@ -49,7 +49,7 @@ void setdefaults(Analysis& a) {
     s.convergescore = 0.5f;
     s.convergelogit = 0.01f;
     s.iterations = 0;
-    a.run.iterating = 0;
+    a.run.iterating = false;
     s.unexpected = 3;
     s.t3onscreen = "Y";
     s.t4max = 100;
@@ -67,9 +67,8 @@ void setdefaults(Analysis& a) {
     m.maxdatacode = -1;
     m.nratingscales = -1;
 
-    a.run.fastforward = 0;
+    a.run.fastforward = false;
     s.biasmode = 0;
-    if (stopping(a)) return;
 
     s.interrater.assign(1, 0);
     m.elemslots = 0;

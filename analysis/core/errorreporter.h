@@ -1,6 +1,7 @@
 #pragma once
 // The one road for unexpected errors and internal failures: the message, then
-// the stop state; the program closes at the next key poll.
+// the failure recorded and thrown to the place that catches it (the driver,
+// a window handler); a routine run alone sees it through `stopping`.
 #include <string>
 
 #include "analysis/core/failuresink.h"
@@ -24,7 +25,8 @@ void internalerror(Analysis& a, const std::string& where);
 void failurestop(Analysis& a, int number, const std::string& text, const std::string& contact);
 // Shows the message in the message window with the Cancel button only (in
 // batch mode: "Kelvor: " + message to the report and standard error), then
-// sets `cancelled` and the stop state.
+// records the failure (`cancelled`, stopping) and throws RunFailure where it
+// is caught.
 void problemstop(Analysis& a, const std::string& message);
 // The run's failure sink: hands each failure to internalerror or failurestop
 // of the run it was made for.
@@ -37,6 +39,16 @@ public:
 private:
     Analysis& a_;
 };
+// An output file could not take what was written to it: "Failure writing
+// output file: " + path + " - " + the system's reason, through the problem
+// stop (only shown once the run stops: files are also closed then).
+void failedwrite(Analysis& a, const std::string& path, int error);
+// Output file `n` could not be written: it is dropped (the report file
+// first, so that the message does not try it again), then failedwrite.
+void writefailure(Analysis& a, int n);
+// The message box (showmessagebox) with an unexpected error in it reported
+// as an internal error.
+void showmessage(Analysis& a, std::string& text, int flags, std::string& caption, int& helpcontext);
 // The system beep, when Beep= is set.
 void soundbeep(Analysis& a);
 

@@ -15,7 +15,8 @@
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/core/formutils.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportfile.h"
+#include "analysis/core/screenlines.h"
 #include "common/filekind.h"
 #include "common/numbertext.h"
 #include "common/platform/outputfile.h"
@@ -181,7 +182,7 @@ void opencheck(Analysis& a, const std::string& path, const std::string& kind, in
             warnline(a, kind + " file - " + path + " - has " + format + " format. Please re-format.");
         }
         a.textfiles.utf8close(n);
-        if (stopping(a) || r.errornumber != 0) return;
+        if (r.errornumber != 0) return;
         errno = 0;
         opened = a.textfiles.utf8open(n, file);
         if (opened != TextFiles::OpenResult::ok)
@@ -310,7 +311,6 @@ void filenameask(Analysis& a, std::string& name, std::string& kind, const std::s
             }
             name = trimblanks(chosen);
             found = resolvepath(a, name, path, how, size, failure);
-            if (stopping(a)) return;
             if (found != PathResult::found) continue;
             if (n != 0) openconfirmed(a, path, kind, mode, n);
             if (r.errornumber != 0 || stopping(a)) return;

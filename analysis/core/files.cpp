@@ -13,10 +13,8 @@
 #include "analysis/state/analysis.h"
 #include "analysis/core/runfolder.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/filerequests.h"
-#include "analysis/core/formutils.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/screenwriters.h"
+#include "analysis/core/reportfile.h"
+#include "analysis/core/screenlines.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
@@ -37,17 +35,6 @@ bool samefile(const std::string& x, const std::string& y) {
     std::error_code ex, ey;
     const fs::path px = fs::weakly_canonical(x, ex), py = fs::weakly_canonical(y, ey);
     return !ex && !ey && px == py;
-}
-
-// The run stops: the output file could not take what was written to it.
-void stopforwrite(Analysis& a, const std::string& path, int error) {
-    std::string why = error != 0 ? std::strerror(error) : "write error";
-    std::string message = "Failure writing output file: " + path + " - " + why;
-    // Files are also closed while the program closes; lost data is still told.
-    if (stopping(a))
-        a.host.screenText(ScreenLine::red, "Kelvor: " + message, kRed, true);
-    else
-        problemstop(a, message);
 }
 
 }  // namespace
@@ -85,7 +72,7 @@ std::string reserveoutput(Analysis& a, const std::string& target, const std::str
     }
     int error = 0;
     std::string writing = a.report.outputfiles.reserve(inrunfolder(a.currentfolder, target), extension, error);
-    if (writing.empty()) stopforwrite(a, target, error);
+    if (writing.empty()) failedwrite(a, target, error);
     return writing;
 }
 
@@ -138,7 +125,7 @@ void closefile(Analysis& a, int n) {
     if (n == 1) a.report.reportfilename.clear();
     if (files.isopen(n)) {
         std::string path = files.pathof(n);
-        if (int error = files.close(n); error != 0) stopforwrite(a, path, error);
+        if (int error = files.close(n); error != 0) failedwrite(a, path, error);
     }
     if (a.textfiles.isopen(n)) a.textfiles.utf8close(n);
 }
@@ -152,7 +139,7 @@ void closeallfiles(Analysis& a) {
     if (a.report.outputfiles.holding()) settleoutputs(a, RunOutputs::none);
     // The report is whole whenever the run ends by itself; any other output
     // still open was left unfinished by its writer.
-    if (a.run.interrupted != 0) discardfile(a, 1);
+    if (a.run.interrupted) discardfile(a, 1);
     else closefile(a, 1);
     for (const auto& [n, path] : a.report.outputfiles.openfiles()) discardfile(a, n);
     a.textfiles.closeall();
@@ -174,11 +161,11 @@ void settleoutputs(Analysis& a, RunOutputs keep) {
         if (int error = files.close(1); error != 0) {
             files.hold(false);
             for (std::string& p : files.discardheld()) dropped.push_back(std::move(p));
-            stopforwrite(a, path, error);
+            failedwrite(a, path, error);
         }
     }
     std::string failed;
-    if (int error = files.placeheld(failed); error != 0) stopforwrite(a, failed, error);
+    if (int error = files.placeheld(failed); error != 0) failedwrite(a, failed, error);
     files.hold(false);
     if (dropped.empty()) return;
     std::string names;
@@ -190,7 +177,7 @@ void settleoutputs(Analysis& a, RunOutputs keep) {
 
 void opentablefile(Analysis& a, const std::string& path) {
     openoutput(a, path, 1);
-    if (stopping(a) || a.run.errornumber != 0) return;
+    if (a.run.errornumber != 0) return;
     const std::string name = asciilower(path);
     const std::string& ascii = a.settings.ascii;
     if (endswith(name, ".htm") || endswith(name, ".html"))
@@ -208,16 +195,6 @@ void printline(Analysis& a, int n, const std::string& line) {
     }
     errno = 0;
     if (!a.report.outputfiles.write(n, line + "\r\n", false)) writefailure(a, n);
-}
-
-void writefailure(Analysis& a, int n) {
-    int error = errno;
-    OutputFiles& files = a.report.outputfiles;
-    std::string path = files.pathof(n);
-    // Closed first, so that the message itself does not try this file again.
-    if (n == 1) a.report.reportfilename.clear();
-    files.discard(n);
-    stopforwrite(a, path, error);
 }
 
 void noteinputfile(Analysis& a, const std::string& path) {
@@ -330,13 +307,10 @@ std::string stripcomment(const std::string& line) {
 void commentlines(Analysis& a, const std::vector<std::string>& comments) {
     if (comments.size() < 2) return;
     reportline(a, "");
-    if (stopping(a)) return;
     reportline(a, ";; Comments =");
     for (std::size_t i = 1; i < comments.size(); ++i) {
-        if (stopping(a)) return;
         reportline(a, "  " + comments[i]);
     }
-    if (stopping(a)) return;
     reportline(a, "");
 }
 
@@ -370,5 +344,12 @@ float secondsSinceMidnight() {
     return static_cast<float>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) +
            static_cast<float>(micros) / 1e6f;
 }
+
+bool openreport(Analysis& a, const std::string& path) {
+    opentablefile(a, path);
+    return !a.report.reportfilename.empty();
+}
+
+void closereport(Analysis& a) { closefile(a, 1); }
 
 }  // namespace kelvor

@@ -47,8 +47,10 @@ void opentablefile(Analysis& a, const std::string& path);
 // One line and CR LF to output file `n`. A write that fails stops the run
 // with a message naming the file.
 void printline(Analysis& a, int n, const std::string& line);
-// Stops the run because output file `n` could not be written, naming it.
-void writefailure(Analysis& a, int n);
+// Opens `path` as the report file (as a table file: the format follows its
+// extension). False, with error 50 pending, when it cannot be opened.
+bool openreport(Analysis& a, const std::string& path);
+void closereport(Analysis& a);
 
 // Outputs another program writes (a workbook, an SPSS file, an R
 // workspace): `reserveoutput` gives the name the program writes instead of

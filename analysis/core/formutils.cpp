@@ -1,10 +1,7 @@
 #include "analysis/core/formutils.h"
 
 #include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/keypoll.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/runstop.h"
+#include "analysis/core/reporttext.h"
 
 namespace kelvor {
 
@@ -24,31 +21,18 @@ void showmessagebox(Analysis& a, std::string& text, int flags, std::string& capt
                     int helpcontext) {
     RunControl& r = a.run;
     a.host.pumpMessages();
-    if (r.closingphase != 0) return;
+    if (r.closingphase != ClosingPhase::open) return;
+    // The box only records the answer: the run's next key poll ends a
+    // cancelled run. In batch mode nobody can answer, so every box cancels.
     if (r.batch == "Y") {
         const std::string line = caption + ": " + text;
-        reportline(a, line);
+        // The failure path itself comes through here: a report that cannot
+        // take the line is not reported again (the line is on the screen).
+        putreportline(a, line);
         a.host.screenLine(ScreenLine::red, line);
-        requestclose(a);
-        a.host.pumpMessages();
-    } else {
-        if (!a.host.modalMessage(text, flags, caption, helpcontext)) r.cancelled = -1;
-        if (r.closingphase == 0 && r.cancelled != 0) {
-            requestclose(a);
-            a.host.pumpMessages();
-            raisestop(a);
-            return;
-        }
-    }
-    // The box handled window events: a stop they marked goes to the driver now.
-    stopifmarked(a);
-}
-
-void showmessage(Analysis& a, std::string& text, int flags, std::string& caption, int& helpcontext) {
-    try {
-        showmessagebox(a, text, flags, caption, helpcontext);
-    } catch (const std::exception& e) {
-        internalerror(a, std::string("showmessage :") + " 0 " + e.what());
+        r.cancelled = true;
+    } else if (!a.host.modalMessage(text, flags, caption, helpcontext)) {
+        r.cancelled = true;
     }
 }
 

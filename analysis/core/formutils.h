@@ -12,9 +12,10 @@ struct Analysis;
 inline constexpr int kShowContinue = 1;
 inline constexpr int kShowCancel = 2;
 
-// Shows a modal message. In batch mode the line caption + ": " + text goes to
-// the report (and standard error) and the program closes; it never waits.
-void showmessage(Analysis& a, std::string& text, int flags, std::string& caption, int& helpcontext);
+// Shows a modal message and records a "Cancel" in `cancelled`, which the
+// run's next key poll turns into the stop. In batch mode the line caption +
+// ": " + text goes to the report (and standard error) and counts as
+// cancelled; it never waits.
 void showmessagebox(Analysis& a, std::string& text, int flags, std::string& caption, int helpcontext);
 
 // Which buttons a message box with these flags and help context shows.

@@ -3,7 +3,8 @@
 #include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportfile.h"
+#include "analysis/core/screenlines.h"
 #include "analysis/core/runstop.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/core/waits.h"
@@ -31,10 +32,8 @@ void applystepcommand(RunControl& r, const std::string& key) {
 void requestclose(Analysis& a) {
     a.host.postClose();
     if (a.host.interactive()) return;
-    // A console closes at once: inside the driver through the stop, which the
-    // driver handles; outside it (a routine called alone) here.
-    if (a.run.driving > 0) raisestop(a);
-    else closedown(a);
+    // A console closes at once, through the stop that the driver catches.
+    raisestop(a);
 }
 
 void takecommands(Analysis& a) {
@@ -44,12 +43,12 @@ void takecommands(Analysis& a) {
         switch (c.kind) {
             case HostCommandKind::stepbigger: r.pendingkey = "+"; break;
             case HostCommandKind::stepsmaller: r.pendingkey = "-"; break;
-            case HostCommandKind::pause: r.paused = -1; break;
-            case HostCommandKind::resume: r.paused = 0; break;
-            case HostCommandKind::finish: r.fastforward = -1; break;
+            case HostCommandKind::pause: r.paused = true; break;
+            case HostCommandKind::resume: r.paused = false; break;
+            case HostCommandKind::finish: r.fastforward = true; break;
             case HostCommandKind::cancel:
-                r.cancelled = -1;
-                r.runstate = 2;
+                r.cancelled = true;
+                r.runstate = RunState::stopping;
                 break;
             case HostCommandKind::newton: r.newton = c.value; break;
             case HostCommandKind::query: a.settings.query = c.text == "Q" ? 0 : -1; break;
@@ -60,21 +59,25 @@ void takecommands(Analysis& a) {
                 r.restartcmd = std::move(c.text);
                 r.restartargs = std::move(c.args);
                 break;
+            case HostCommandKind::closeonexit: a.settings.closeonexit = std::move(c.text); break;
+            case HostCommandKind::settings:
+                if (c.change) c.change(a.settings);
+                break;
         }
     }
     // The window's timer: a progress mark is due after 30 ticks.
-    for (int ticks = commands.taketicks(); ticks > 0 && r.progressdue == 0; --ticks) {
+    for (int ticks = commands.taketicks(); ticks > 0 && !r.progressdue; --ticks) {
         if (r.progressticks < 30) {
             ++r.progressticks;
         } else {
-            r.progressdue = -1;
+            r.progressdue = true;
             r.progressticks = 0;
         }
     }
 }
 
 void waitseconds(Analysis& a, double seconds) {
-    if (a.run.notimer != 0) {
+    if (a.run.notimer) {
         keypoll(a);
         return;
     }
@@ -85,7 +88,7 @@ void waitseconds(Analysis& a, double seconds) {
         if (stopping(a)) return;
         // The timer is up and stays so: poll again at once until the close
         // request that the cancel asked for has stopped the run.
-        if (!input && a.run.cancelled != 0) {
+        if (!input && a.run.cancelled) {
             due = 0;
             continue;
         }
@@ -97,27 +100,28 @@ void keypoll(Analysis& a) {
     RunControl& r = a.run;
     a.host.pumpMessages();
     takecommands(a);
-    if (r.interrupted == 0 && r.closingphase == 0 && a.host.stopRequested()) {
-        r.interrupted = -1;
-        r.cancelled = -1;
+    if (!r.interrupted && r.closingphase == ClosingPhase::open && a.host.stopRequested()) {
+        r.interrupted = true;
+        r.cancelled = true;
         a.host.screenLine(ScreenLine::red,
                           "Stop requested: the run ends; none of its report and output files is written");
     }
-    if (r.cancelled != 0) {
-        if (r.closingphase == 0) {
+    if (r.cancelled) {
+        if (r.closingphase == ClosingPhase::open) {
             requestclose(a);
             a.host.pumpMessages();
-            // Inside the driver the stop goes to it now; outside it (a window
-            // menu after the run) the window's close ends the run.
-            if (r.driving > 0 && r.closingphase == 0) raisestop(a);
+            // Inside the driver, or a window handler that catches, the stop
+            // goes there now; elsewhere (the window's timer after the run)
+            // the window's close ends the run.
+            if (r.driving > 0 || catchable(a)) raisestop(a);
         }
         return;
     }
     r.pollcount = 0;
-    if (r.runstate != 0) return;  // a poll further up is running, or the run stops
-    r.runstate = 1;
-    if (r.closingphase == 0) {
-        while (r.paused != 0 && r.cancelled == 0 && r.closingphase == 0) {
+    if (r.runstate != RunState::running) return;  // a poll further up is running, or the run stops
+    r.runstate = RunState::polling;
+    if (r.closingphase == ClosingPhase::open) {
+        while (r.paused && !r.cancelled && r.closingphase == ClosingPhase::open) {
             waitseconds(a, 0.5);
             a.host.pumpMessages();
             takecommands(a);
@@ -125,16 +129,16 @@ void keypoll(Analysis& a) {
         if (!r.pendingkey.empty()) {
             std::string key;
             key.swap(r.pendingkey);
-            if (r.iterating == -1) applystepcommand(r, key);
+            if (r.iterating) applystepcommand(r, key);
         }
-        if (r.closingphase == 0 && r.cancelled != 0) {
+        if (r.closingphase == ClosingPhase::open && r.cancelled) {
             a.host.pumpMessages();
             requestclose(a);
             a.host.pumpMessages();
-            if (r.driving > 0 && r.closingphase == 0) raisestop(a);
+            if (r.driving > 0 || catchable(a)) raisestop(a);
         }
     }
-    if (r.runstate == 1) r.runstate = 0;
+    if (r.runstate == RunState::polling) r.runstate = RunState::running;
 }
 
 void errorcheck(Analysis& a) {
@@ -148,15 +152,15 @@ void closefiles(Analysis& a) {
 
 void closedown(Analysis& a) {
     RunControl& r = a.run;
-    if (r.closingphase == 1) {
+    if (r.closingphase == ClosingPhase::closing) {
         a.host.pumpMessages();
         return;
     }
-    if (r.closingphase == 2) return;
-    takecommands(a);  // a restart asked for with the close
-    r.closingphase = 1;
-    r.cancelled = -1;
-    r.runstate = 2;  // a run still going further up must stop without touching closed files
+    if (r.closingphase == ClosingPhase::closed) return;
+    takecommands(a);  // a restart (or a settings change) asked for with the close
+    r.closingphase = ClosingPhase::closing;
+    r.cancelled = true;
+    r.runstate = RunState::stopping;  // a run still going further up must stop without touching closed files
     closefiles(a);
     if (a.settings.closeonexit == "Y") a.startedprocesses.closeAll();
     a.temp.removeAll();
@@ -167,7 +171,7 @@ void closedown(Analysis& a) {
         args.swap(r.restartargs);
         runprogram(a, command, args, false);
     }
-    r.closingphase = 2;
+    r.closingphase = ClosingPhase::closed;
     a.host.pumpMessages();
 }
 

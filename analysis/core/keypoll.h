@@ -17,7 +17,8 @@ void keypoll(Analysis& a);
 // keeps polling until the run stops, so that the close request is served.
 void waitseconds(Analysis& a, double seconds);
 // Takes the host's commands (step, pause, finish, cancel, Newton value, Query,
-// specification file, restart) and its timer's ticks into the run.
+// specification file, restart, settings changes) and its timer's ticks into
+// the run.
 void takecommands(Analysis& a);
 // After a step that can leave an error number: shows the pending error and, in
 // batch mode or before the window is shown, stops the run through the problem
@@ -26,9 +27,11 @@ void errorcheck(Analysis& a);
 // The step command "+" (bigger changes) or "-" (smaller changes) applied to
 // the step factor or the Newton-Raphson step.
 void applystepcommand(RunControl& r, const std::string& key);
-// Asks the main window to close; the console host closes at once.
+// Asks the main window to close; on a console the run stops at once
+// (raisestop).
 void requestclose(Analysis& a);
-// The main window's shutdown: closes files, ends started programs as the
+// The shutdown, called only by the run driver and by the window's close
+// after a run: closes files, ends started programs as the
 // Closeonexit setting says, deletes the temporary files, runs a restart command.
 void closedown(Analysis& a);
 // Closes every numbered file and the work files.

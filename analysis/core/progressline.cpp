@@ -1,9 +1,12 @@
 #include "analysis/core/progressline.h"
 
 #include <chrono>
+#include <exception>
 
 #include "analysis/state/analysis.h"
-#include "analysis/core/screenwriters.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/screenlines.h"
+#include "analysis/core/specerrors.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -54,6 +57,29 @@ void progresstick(Analysis& a, const std::int64_t& count) {
 void progressend(Analysis& a) {
     a.report.progressactive = 0;
     colourline(a, "<");
+}
+
+void colourtext(Analysis& a, const std::string& text, bool lineend) {
+    try {
+        if (text.find_first_of("<>") != std::string::npos) a.host.offerFastForward();
+        if (a.settings.iterationbars == "N") return;
+        a.host.pumpMessages();
+        if (stopping(a)) return;
+        if (a.report.screenmode == 0) {
+            appendreportbox(a, text, nextcolour(a.report.lastcolour), false, lineend);
+            if (stopping(a)) return;
+        }
+    } catch (const std::exception& e) {
+        internalerror(a, traptext("colourtext", 0, 0, e.what()));
+    }
+    showpendingerror(a);
+}
+
+void colourline(Analysis& a, const std::string& text) { colourtext(a, text, true); }
+
+void showmark(Analysis& a, const std::string& mark) {
+    colourtext(a, mark, false);
+    a.run.progressdue = false;
 }
 
 }  // namespace kelvor

@@ -4,12 +4,16 @@
 
 namespace kelvor {
 
+bool catchable(const Analysis& a) {
+    const RunControl& r = a.run;
+    return r.catchlevel >= 0 && r.catchlevel == a.host.dispatching() && r.closingphase == ClosingPhase::open;
+}
+
 void raisestop(Analysis& a) {
     RunControl& r = a.run;
-    r.cancelled = -1;
-    r.runstate = 2;
-    // Once the shutdown began the driver is already handling the stop.
-    if (r.driving > 0 && a.host.dispatching() == 0 && r.closingphase == 0) throw RunStop{};
+    r.cancelled = true;
+    r.runstate = RunState::stopping;
+    if (catchable(a)) throw RunStop{};
 }
 
 void stopifmarked(Analysis& a) {
@@ -20,5 +24,11 @@ void pumpmessages(Analysis& a) {
     a.host.pumpMessages();
     stopifmarked(a);
 }
+
+Catching::Catching(Analysis& a) : run_(a.run), outer_(a.run.catchlevel) { run_.catchlevel = a.host.dispatching(); }
+
+Catching::~Catching() { run_.catchlevel = outer_; }
+
+Driving::Driving(Analysis& a) : ScopedCount(a.run.driving), Catching(a) {}
 
 }  // namespace kelvor

@@ -1,5 +1,7 @@
 #pragma once
-// A stop, raised once and handled by the run driver alone.
+// How a run ends: a stop or a failure is thrown once to the place that
+// catches it (the run driver, or a window handler that runs the run's work
+// after the run), which alone ends the run.
 #include <cstdint>
 
 #include "analysis/state/runcontrol.h"
@@ -9,15 +11,21 @@ namespace kelvor {
 
 struct Analysis;
 
-// Thrown to the run driver when the run stops. Not a std::exception, so that
-// the table writers' catch blocks for failures never take it.
+// The user's stop (the stop key, a stop signal, the window closed), raised by
+// the key poll. Not a std::exception, so that the table writers' catch blocks
+// for failures never take it.
 struct RunStop {};
+// A failure, thrown by the run's failure sink after its message.
+struct RunFailure {};
 
-// Marks the run stopped (runstate 2, cancelled) and, while the run driver runs
-// and no window event is being handled, throws RunStop to it. Elsewhere (a
-// menu after the run, code called from an event handler, a routine tested
-// alone) the mark stays for `stopping(a)` and the next key poll in the driver
-// throws.
+// Whether a stop or failure raised now reaches a place that catches it: one
+// catches at the host's current dispatch level (code an event handler runs
+// inside a pump is never thrown through) and the shutdown has not begun.
+bool catchable(const Analysis& a);
+
+// Marks the run stopped (stopping, cancelled) and throws RunStop where it is
+// caught. Elsewhere (a routine tested alone, the window's timer after the
+// run) the mark stays for `stopping(a)` and the next key poll.
 void raisestop(Analysis& a);
 
 // After the host handled window events: a stop marked meanwhile (by code an
@@ -26,10 +34,38 @@ void stopifmarked(Analysis& a);
 // Lets the host handle pending window events, then stopifmarked.
 void pumpmessages(Analysis& a);
 
-// The run driver runs while one of these lives: stops are thrown to it.
-class Driving : ScopedCount<std::int32_t> {
+// While one lives, stops and failures are thrown to its owner, which catches
+// RunStop and RunFailure.
+class Catching {
 public:
-    explicit Driving(RunControl& r) : ScopedCount(r.driving) {}
+    explicit Catching(Analysis& a);
+    ~Catching();
+    Catching(const Catching&) = delete;
+    Catching& operator=(const Catching&) = delete;
+
+private:
+    RunControl& run_;
+    std::int32_t outer_;
 };
+
+// The run driver runs while one of these lives: it catches.
+class Driving : ScopedCount<std::int32_t>, Catching {
+public:
+    explicit Driving(Analysis& a);
+};
+
+// Runs `work` as a place that catches: false when it ended by a stop or a
+// failure, which stays recorded for the run (the window's handlers).
+template <class Work>
+bool catchrunend(Analysis& a, Work&& work) {
+    try {
+        const Catching catching(a);
+        work();
+        return true;
+    } catch (const RunStop&) {
+    } catch (const RunFailure&) {
+    }
+    return false;
+}
 
 }  // namespace kelvor

@@ -5,7 +5,8 @@
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportfile.h"
+#include "analysis/core/screenlines.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -143,7 +144,6 @@ void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
     if (!text.empty()) {
         place = place + " is: " + text;
         warnline(a, place);
-        if (stopping(a)) return;
     }
     ErrorContext c;
     c.facetlimit = facetlimit;
@@ -169,10 +169,9 @@ bool showpendingerror(Analysis& a) {
     std::string place = a.report.outputline;
     specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
     a.report.outputline = place;
-    if (r.runstate == 2) return false;
-    if (r.windowshown == 0) {
+    if (stopping(r)) return false;
+    if (!r.windowshown) {
         problemstop(a, a.report.outputline);
-        if (r.runstate == 2) return false;
     }
     return true;
 }

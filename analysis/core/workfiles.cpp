@@ -7,7 +7,9 @@
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/screenwriters.h"
+#include "analysis/core/progressline.h"
+#include "analysis/core/reportfile.h"
+#include "analysis/core/screenlines.h"
 #include "analysis/core/specerrors.h"
 #include "common/numbertext.h"
 

@@ -124,7 +124,6 @@ void runkelinput(Analysis& a, const std::string& package, const std::string& nam
     std::string path;
     std::int64_t size = 0;
     fullpath(a, name, path, "in", size);
-    if (stopping(a)) return;
     auto failed = [&]() {
         if (!stopping(a)) a.run.errornumber = 1;
     };
@@ -153,7 +152,6 @@ void runkelinput(Analysis& a, const std::string& package, const std::string& nam
     // Its messages are caught in a file, so that the report can give them.
     std::string messages;
     tempfilename(a, "kelinputmessages", ".txt", messages);
-    if (stopping(a)) return;
     const platform::ProcessResult r = platform::runAndWait(program, {workfile}, [&]() {
         if (std::chrono::steady_clock::now() - last >= std::chrono::seconds(5)) {
             showline(a, "Waiting for imported datafile ... see Help menu: Waiting");
@@ -200,7 +198,7 @@ void sortfile(Analysis& a, std::string& path, std::int16_t column) {
     closefile(a, 25);
     std::string target;
     tempfilename(a, "sorted", ".txt", target);
-    if (stopping(a) || a.run.errornumber != 0 || target.empty()) return;
+    if (a.run.errornumber != 0 || target.empty()) return;
     showtext(a, "Sorting...");
     std::vector<std::string> lines;
     {

@@ -80,7 +80,6 @@ void delementsparse(Analysis& a) {
         if (pl == std::string::npos && pn == std::string::npos) {
             showline(a, " ");
             warnline(a, "Warning (17)! " + item + " in \"Delements=" + value + "\" ignored, not N or L");
-            if (stopping(a)) return;
             continue;
         }
         std::string code = pl == std::string::npos ? "N." : pn == std::string::npos ? "L." : pn < pl ? "NL" : "LN";

@@ -207,7 +207,6 @@ bool IrProgress::advance(double done) {
     st.progressdone = marksdue(done * st.progressscale);
     if (st.progressdone > st.passmarks) {
         showmark(a, repchar(static_cast<long>(st.progressdone - st.passmarks), "="));
-        if (stopping(a)) return false;
         st.passmarks = st.progressdone;
     }
     return true;

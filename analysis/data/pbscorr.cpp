@@ -76,7 +76,6 @@ void pbscounts(Analysis& a) { pbscounts(a, passtables(a)); }
 void pbscounts(Analysis& a, const PassTables& t) {
     showline(a, "Computing point-biserial correlation: counts and scores ...");
     showmark(a, ">");
-    if (stopping(a)) return;
     StoreState& st = a.store;
     st.passmarks = 0;
 
@@ -196,7 +195,6 @@ void pbscorrelate(Analysis& a, const PassTables& t) {
         if (o.obsstatus < 1) continue;
         scoremax(o.scaletype, o.topcategory, max);
         pbsaccumulate(a.pbs, a.arrays, a.settings, t, failures, o.obsweight, max, o.obsdatum, o.signrow);
-        if (stopping(a)) return;
     }
     closebar(a);
     if (!stopping(a)) pbsfinish(a.pbs, a.arrays, a.settings);

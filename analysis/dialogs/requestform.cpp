@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "analysis/core/runstop.h"
 #include "analysis/state/analysis.h"
 #include "analysis/dialogs/filechoices.h"
 
@@ -58,7 +59,11 @@ RequestForm::RequestForm(DialogContext context, const QString& caption, const QS
         colour(b, "128, 255, 128");
         const Destination d = where;
         connect(b, &QPushButton::clicked, this, [this, d] {
-            if (request) finish(request(d));
+            // The request runs the run's work: a stop or failure in it ends here.
+            if (!request) return;
+            FormState state = FormState::hidden;
+            catchrunend(context_.a, [&] { state = request(d); });
+            finish(state);
         });
     }
 }

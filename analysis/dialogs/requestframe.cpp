@@ -114,7 +114,7 @@ FormState runrequest(Analysis& a, DialogServices& services, const RequestSpec& s
             hide();
             std::string name;
             tempfilename(a, spec.prefix, spec.table ? tableextension(a.settings.ascii) : ".txt", name);
-            if (stopping(a) || name.empty()) return FormState::hidden;
+            if (name.empty()) return FormState::hidden;
             return writefile(a, services, spec, where, name);
         }
         case Destination::screen:

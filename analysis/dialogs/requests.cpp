@@ -409,7 +409,7 @@ FormState scorerequest(DialogContext& c, ScoreChoices& choices, Destination wher
     }
     if (where == Destination::temporary) {
         tempfilename(a, "Score files", "", base);
-        if (stopping(a) || base.empty()) return FormState::hidden;
+        if (base.empty()) return FormState::hidden;
         r.form = "Temp";
         r.files = facetfiles(selection, [&base](std::int32_t f) { return base + "." + std::to_string(f) + ".txt"; });
         for (const FacetFile& file : r.files) addtempfile(a, file.path);

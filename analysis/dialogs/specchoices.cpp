@@ -81,7 +81,6 @@ void specapply(Analysis& a, const SpecChoices& c) {
     const float uscale = static_cast<float>(boxnumber(c.uscale));
     if (uscale > 0 && uscale != s.uscale) {
         uscalerescale(a.report, s.uscale, uscale);
-        if (stopping(a)) return;
         s.uscale = uscale;
     }
     s.udecimals = static_cast<std::int16_t>(boxwhole(std::fabs(boxnumber(c.udecimals)), 0, 32767));

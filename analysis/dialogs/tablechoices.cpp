@@ -167,7 +167,6 @@ ScaleStatisticsChoices loadscalechoices(Analysis& a) {
         if (t.instance < 0) continue;
         std::string text;
         modelcodes(a.arrays, text, t.instance);
-        if (stopping(a)) break;
         c.structures.items.push_back(
             ltrimblanks(numbertext(p) + " " + utf8substitute(text, a.settings.utf8encoded, a.settings.utf8sub)));
     }

@@ -74,7 +74,6 @@ bool copyspecification(Analysis& a, const std::string& settings, bool commanduni
         const int code = linekeywordcode(line, alternative(a));
         if (commandunits && (code == kUmeanKeyword || code == kUscaleKeyword)) action = CopyAction::comment;
         specfileline(a, kAnchorFile, action == CopyAction::comment ? ";" + line : line);
-        if (stopping(a)) return false;
     }
     return true;
 }
@@ -127,7 +126,6 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
                 const std::string& settings) {
     try {
         showline(a, "Writing anchor file: " + a.spec.anchorfile);
-        if (stopping(a)) return;
         if (!outputfileusable(a, kAnchorFile)) return;
         if (!openspecfile(a, a.spec.specfile) || ended(a)) return;
 
@@ -135,29 +133,22 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
         if (!copyspecification(a, settings, commandunits)) return;
         if (settings == "C") {
             specificationlisting(a);
-            if (stopping(a)) return;
         } else if (settings.empty() && commandunits) {
             // The values below are in the user units of this run, which came
             // from the command line: the file must say so before its lists.
             specfileline(a, kAnchorFile, umeanline(a.settings.umean, a.settings.uscale, a.settings.udecimals));
-            if (stopping(a)) return;
         }
 
         modelsout(a);
-        if (stopping(a)) return;
         scalesout(a, flag);
-        if (stopping(a)) return;
         labelslisting(a, flag);
-        if (stopping(a)) return;
 
         if (!a.settings.dvalues.empty()) {
             for (const std::string& line : dvaluesblock(a.settings.dvalues)) {
                 specfileline(a, kAnchorFile, line);
-                if (stopping(a)) return;
             }
         }
         esubtotalslines(a, 1010);
-        if (stopping(a)) return;
 
         if (a.spec.datainspec != 0) {
             if (withdata == "A") {
@@ -167,11 +158,9 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
                     if (ended(a)) return;
                     if (a.spec.specend != 0 && line.empty()) break;
                     specfileline(a, kAnchorFile, line);
-                    if (stopping(a)) return;
                 }
             } else {
                 specfileline(a, kAnchorFile, "Data=");
-                if (stopping(a)) return;
             }
         }
         closeincludes(a.spec, a.textfiles);

@@ -49,9 +49,7 @@ std::string headingline(const std::vector<std::int32_t>& codes, const std::strin
 
 void failure(Analysis& a, const std::string& path, int error) {
     showline(a, "Failure opening output file: " + path);
-    if (stopping(a)) return;
     showline(a, "Kelvor: Error reported is:" + numbertext(error) + " for" + numbertext(kGraphFile));
-    if (stopping(a)) return;
     // The numbered message names the file and why, in the report and on
     // standard error; a full disk is no work file problem of the program's.
     a.run.errornumber = 50;
@@ -101,7 +99,6 @@ void curvedata(Analysis& a, const std::string& path, std::int16_t decimals, cons
     if (a.report.screenmode != 0) {
         for (const std::string& line : lines) {
             reportline(a, line);
-            if (stopping(a)) return;
         }
         return;
     }

@@ -122,7 +122,6 @@ bool binpass(Analysis& a, GraphData& g, std::int32_t graphfacet) {
         }
     }
     colourline(a, repchar(static_cast<long>(a.settings.progresswidth - a.store.passmarks), "=") + "<");
-    if (stopping(a)) return false;
     bins.finish(g);
     return true;
 }

@@ -382,11 +382,10 @@ void tablerange(Analysis& a, GraphData& g) {
 
 std::string graphhandoff(Analysis& a, GraphData& g, std::int32_t graphfacet, int program) {
     tablerange(a, g);
-    if (stopping(a)) return {};
     xaxisrange(g, a.settings.uscale);
     std::string file;
     tempfilename(a, "Graph", ".txt", file);
-    if (stopping(a) || file.empty()) return {};
+    if (file.empty()) return {};
     const HandoverInput in = handoverinput(a, graphfacet);
     if (!replacefile(a, file, handoverlines(in, g))) return {};
     if (stopping(a)) return {};

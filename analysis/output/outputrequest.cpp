@@ -61,7 +61,7 @@ bool workbook(Analysis& a, const OutputRequest& r, const std::string& prefix, co
 std::string webpagename(Analysis& a, const std::string& prefix, const std::string& ending) {
     std::string work;
     tempfilename(a, prefix, ".txt", work);
-    if (stopping(a) || work.empty()) return {};
+    if (work.empty()) return {};
     return work.substr(0, work.rfind('.') + 1) + ending;
 }
 
@@ -78,14 +78,12 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
             const auto facet = static_cast<std::int16_t>(file.facet);
             if (file.path.empty()) {  // the screen
                 scoresout(a, facet, r.form, a.settings.csvalues);
-                if (stopping(a)) break;
                 continue;
             }
             if (r.endofrun) pumpmessages(a);
             openoutput(a, file.path, kScoreFile);
             if (!going(a)) break;
             scoresout(a, facet, textform(r, file.path), a.settings.csvalues);
-            if (stopping(a)) break;
             if (!r.endofrun) closefile(a, kScoreFile);
             // A form's request goes on after a failed close; the next open shows it.
             if (r.endofrun ? !going(a) : stopping(a)) break;
@@ -110,7 +108,6 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
                 rdatafile(a, r.workprefix, scorelines(a.settings, a.arrays, static_cast<std::int16_t>(file.facet), "Rstat", "\t"));
             if (work.empty()) break;
             const bool made = rexport(a, "SCFILE." + number, work, file.path, opengui(r));
-            if (stopping(a)) break;
             // A form's request names its file in the Edit menu even when R could not make it.
             if (!r.endofrun) written.push_back({file.path, scorekind(file.facet)});
             else if (made) written.push_back({file.path, "Rstatistics Score " + number + " output file"});
@@ -244,11 +241,9 @@ void table(Analysis& a, const OutputRequest& r) {
         break;
     case 6:
         allfacetrulers(a, s.vertical, s.yardstick);
-        if (stopping(a)) return;
         // The screen shows no disjoint-subset tables.
         if (!r.path.empty() && a.estim.subsets.nsubsets > 1 && s.subsets != 0) {
             disjointrulers(a, s.vertical, s.yardstick);
-            if (stopping(a)) return;
         }
         if (s.barchart > 0) facetsummaries(a);
         break;

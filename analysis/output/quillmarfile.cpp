@@ -389,7 +389,6 @@ void quillmarfile(Analysis& a, const std::string& options, const std::vector<std
     };
     bool nomemory = false;
     std::vector<std::string> lines = quillmarlines(in, options, source, &nomemory);
-    if (stopping(a)) return;
     if (nomemory) {
         std::string text = "Not enough available memory for constructing this Quillmar control and data file";
         std::string caption;
@@ -400,7 +399,6 @@ void quillmarfile(Analysis& a, const std::string& options, const std::vector<std
     if (a.report.screenmode == 1) {
         for (std::string& line : lines) {
             screenline(a, line);
-            if (stopping(a)) return;
         }
         return;
     }

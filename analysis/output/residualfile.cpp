@@ -225,7 +225,6 @@ ResidualPassEnd residualpass(Analysis& a, std::int32_t selection,
     if (stopping(a)) return ResidualPassEnd::stopped;
     if (a.run.errornumber != 0) {
         specerrors(a, a.report.outputline, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
-        if (stopping(a)) return ResidualPassEnd::stopped;
         a.run.errornumber = 0;
         return ResidualPassEnd::specerrors;
     }
@@ -273,14 +272,12 @@ std::vector<std::string> residuallines(Analysis& a, std::int32_t selection, cons
 
 void residualsout(Analysis& a, std::int32_t selection, const std::string& kind, const std::string& separator) {
     showline(a, "Writing residual output file ...");
-    if (stopping(a)) return;
     const Settings& s = a.settings;
     const std::string sep = separator.empty() ? s.csvalues : separator;
     if (s.hlines == "Y" || kind == "Rstat") {
         if (!writeline(a, residualheading(s, a.arrays, kind, sep))) return;
     }
     residualrecord(a, sep, residualdecimals(s.yniselection), selection, kind);
-    if (stopping(a)) return;
     if (a.report.screenmode == 0) closefile(a, kResidualFile);
 }
 

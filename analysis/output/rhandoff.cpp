@@ -46,7 +46,7 @@ bool rexport(Analysis& a, const std::string& object, const std::string& data, co
     if (!plainname(object)) return failed();
     std::string script;
     tempfilename(a, "Rs", ".txt", script);
-    if (stopping(a) || script.empty()) return false;
+    if (script.empty()) return false;
     const std::string stem = script.substr(0, script.size() - 4);
     const std::string temp = stem + ".rdata";
     const std::string capture = stem + ".txx";

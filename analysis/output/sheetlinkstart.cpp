@@ -41,7 +41,7 @@ bool sheetlinkhandover(Analysis& a, const std::string& code, const std::string& 
     const std::string failure = "F64 Excel file creation failed: " + writtenworkbook(workbook);
     std::string work;
     tempfilename(a, prefix, ".txt", work);
-    if (stopping(a) || work.empty()) return output ? settlechildoutput(a, writing, false, failure) : false;
+    if (work.empty()) return output ? settlechildoutput(a, writing, false, failure) : false;
     std::vector<std::string> all;
     all.reserve(lines.size() + 1);
     all.push_back(output ? writing : workbook);

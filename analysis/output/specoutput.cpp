@@ -20,13 +20,9 @@ bool outputfileusable(Analysis& a, int n) {
 
 void specsettingsout(Analysis& a) {
     showline(a, "Writing Specifications Settings file: ");
-    if (stopping(a)) return;
     specificationlisting(a);
-    if (stopping(a)) return;
     modelsout(a);
-    if (stopping(a)) return;
     scalesout(a, "");
-    if (stopping(a)) return;
     labelslisting(a, "");
     if (a.report.screenmode != 1) closefile(a, 4);
 }

@@ -158,7 +158,6 @@ bool spssexport(Analysis& a, const std::string& workfile, const std::string& sav
     const bool made = end.ended && end.exitstatus == 0 && fs::file_size(writing, ec) > 0 && !ec;
     if (!settlechildoutput(a, writing, made, failure)) return false;
     a.host.addEditMenu(savpath, "SPSS " + kind + " file", "bottom");
-    if (stopping(a)) return false;
     showline(a, "SPSS " + kind + " file created: " + savpath);
     return true;
 }

@@ -39,7 +39,6 @@ void subsetanchorfile(Analysis& a) {
         if (!outputfileusable(a, kAnchorFile)) return;
         showline(a, "Constructing subset-group-anchor file:");
         showmark(a, ">");
-        if (stopping(a)) return;
         marks = 0;
         auto out = [&a](const std::string& line) {
             specfileline(a, kAnchorFile, line);
@@ -98,7 +97,6 @@ void subsetanchorfile(Analysis& a) {
                 const std::int64_t due = marksdue(a.settings.progresswidth, e, m.elemslots);
                 if (due > marks) {
                     showmark(a, repchar(static_cast<long>(due - marks), "="));
-                    if (stopping(a)) return;
                     marks = due;
                 }
             }

@@ -122,7 +122,6 @@ std::vector<std::vector<std::string>> scorespssrows(Settings& s, ModelArrays& m,
 
 bool scorespss(Analysis& a, const std::string& selection, const std::string& workfile, const std::string& spssname) {
     std::vector<std::vector<std::string>> rows = scorespssrows(a.settings, a.arrays, selection);
-    if (stopping(a)) return false;
     return statportworkfile(a, workfile, spssname, scorespssvariables(a.settings, a.arrays, a.labels, selection), rows, true) && !stopping(a);
 }
 
@@ -147,7 +146,6 @@ std::vector<std::vector<std::string>> residualspssrows(Analysis& a, std::int32_t
 
 bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selection, const std::string& spssname) {
     std::vector<std::vector<std::string>> rows = residualspssrows(a, selection);
-    if (stopping(a)) return false;
     return statportworkfile(a, workfile, spssname, residualspssvariables(a.arrays, a.settings.yniselection), rows, false) && !stopping(a);
 }
 

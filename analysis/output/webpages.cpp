@@ -53,19 +53,17 @@ bool put(Analysis& a, const std::string& line) {
 // Opens the page and writes its head up to the first heading cell.
 bool pagehead(Analysis& a, const std::string& path, const std::string& kind, const std::string& style) {
     openoutput(a, path, kWebPageFile);
-    if (stopping(a) || a.run.errornumber != 0) return false;
+    if (a.run.errornumber != 0) return false;
     const std::string title = htmltext(kind + a.settings.title);
     std::string line =
         "<!DOCTYPE html><html lang=^en^><head><meta charset=^UTF-8^ /><meta http-equiv=^X-UA-Compatible^ "
         "content=^IE=edge^ /><meta name=^viewport^ content=^width=device-width, initial-scale=1.0^ />";
     htmlquotes(a, line);
-    if (stopping(a) || !put(a, "<title>" + title + "</title>")) return false;
+    if (!put(a, "<title>" + title + "</title>")) return false;
     line = style;
     htmlquotes(a, line);
-    if (stopping(a)) return false;
     line = "</head><BODY><FONT FACE=^Lucida Console, Andale Mono, Courier New^ Size=^-1^><p style=^white-space:nowrap;^ nowrap>";
     htmlquotes(a, line);
-    if (stopping(a)) return false;
     return put(a, quotes("<h2 ALIGN=^CENTER^>") + title +
                       quotes("</h2><table class=^sortable^ CELLPADDING=5><thead><tr>"));
 }
@@ -101,7 +99,7 @@ void htmlquotes(Analysis& a, std::string& line) {
 void graphwebpage(Analysis& a, const std::string& path, const std::string& style, const std::string& script) {
     try {
         closefile(a, kWebPageFile);
-        if (stopping(a) || !pagehead(a, path, "Graphs: ", style)) return;
+        if (!pagehead(a, path, "Graphs: ", style)) return;
         const CurveRange range = curverange(a.arrays, a.models, a.settings);
         std::string heading = headingcell("Scale") + headingcell("Measure") + headingcell("Expected") +
                               headingcell("ExpCat");
@@ -127,7 +125,6 @@ void residualwebpage(Analysis& a, std::int32_t selection, const std::string& pat
                      const std::string& script) {
     try {
         showline(a, "Writing residual webpage file ...");
-        if (stopping(a)) return;
         const std::string& flags = a.settings.yniselection;
         const std::int16_t decimals = residualdecimals(flags);
         if (!pagehead(a, path, "Observations: ", style)) return;
@@ -151,7 +148,6 @@ void residualwebpage(Analysis& a, std::int32_t selection, const std::string& pat
             if (!put(a, h)) return;
         if (!put(a, "</tr></thead><tbody>")) return;
         residualwebrows(a, decimals, selection);
-        if (stopping(a)) return;
         pagetail(a, script);
     } catch (const std::exception& x) {
         internalerror(a, traptext("residualwebpage", selection, 0, x.what()));

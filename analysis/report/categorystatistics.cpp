@@ -49,7 +49,6 @@ void categorystatistics(Analysis& a, const std::string& selection) {
     // A pending error is reported by the caller after the table.
     if (selection.find_first_of("NBC") == std::string::npos || a.run.errornumber != 0) return;
     showline(a, "Table 8. Category Statistics");
-    if (stopping(a)) return;
     showmark(a, ">");
     const std::int32_t inuse = a.models.scaleinuse;
     const double width = a.settings.progresswidth > 0 ? a.settings.progresswidth : 59;
@@ -68,7 +67,6 @@ void categorystatistics(Analysis& a, const std::string& selection) {
         if (t.instance >= 0) {
             std::string text;
             modelcodes(a.arrays, text, t.instance);
-            if (stopping(a)) return;
             reportline(a, " Model = " + text);
         }
         if (t.definition >= 0) {
@@ -77,7 +75,7 @@ void categorystatistics(Analysis& a, const std::string& selection) {
                               d[kScaleOptions]);
         }
         categorytable(a, selection, t.scale, t.definition, p);
-        if (stopping(a) || a.run.errornumber != 0) return;
+        if (a.run.errornumber != 0) return;
         ++reported;
         const auto target = static_cast<std::int32_t>(std::lround(width * reported / std::max(inuse, 1)));
         if (target > marks) {

@@ -94,7 +94,6 @@ void iterationheading(Analysis& a, IterationLayout& layout, bool biasmode, const
     if (boxedscreen(a)) {
         for (const std::string& l : lines) {
             showline(a, l);
-            if (stopping(a)) return;
         }
         a.settings.progresswidth = static_cast<std::int32_t>(layout.screenpicture.size()) - 2;
     }
@@ -131,7 +130,6 @@ void residualline(Analysis& a, std::string& out, std::int32_t phase, const std::
     Edited e{a, word};
     e.text(name).text(numbertxt).single(raw).text(expectedtxt).text(residualtxt).text(percenttxt);
     e.single(value).single(change);
-    if (stopping(a)) return;
     out = e.done();
 }
 
@@ -154,7 +152,6 @@ void iterationline(Analysis& a, const IterationLayout& layout, const IterationVa
     if (a.run.newton == 0.0f)
         stepadapt(kept, v.iterationnumber, v.maxlogitchange, static_cast<float>(v.maxscoreresidual), a.run.stepfactor);
     flushmessages(a);
-    if (stopping(a)) return;
 
     std::string detailed, boxed;
     const bool prox = v.iterationphase < 2;

@@ -26,15 +26,15 @@ public:
     // Each returns false once the run is stopping.
     bool text(const std::string& value) {
         edittext(failures_, a_.settings.utf8encoded, line_, picture_, position_, value);
-        return a_.run.runstate != 2;
+        return !stopping(a_);
     }
     bool number(double value) {
         editdouble(failures_, line_, picture_, position_, value);
-        return a_.run.runstate != 2;
+        return !stopping(a_);
     }
     bool number(float value) {
         editsingle(failures_, line_, picture_, position_, value);
-        return a_.run.runstate != 2;
+        return !stopping(a_);
     }
     // The rest of the picture after the last value.
     std::string finished() {

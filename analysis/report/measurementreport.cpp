@@ -115,7 +115,6 @@ struct FacetListing {
                 const std::string& key = ts.sortkeys[i];
                 const std::string tail = key.size() >= 8 ? key.substr(key.size() - 8) : key;
                 const std::int32_t element = hextoint32(failures, swaphexbytes32(failures, tail));
-                if (stopping(a)) return;
                 rows.push_back(elementrow(a.settings, a.arrays, a.irstats, ts.inputs, element, facet,
                                           elementcelltext(a.arrays, a.settings.utf8encoded, facet, element,
                                                           ts.layout.elementwidth)));

@@ -45,7 +45,7 @@ public:
         return report(text);
     }
     bool blank() { return report(""); }
-    bool going() const { return a_.run.runstate != 2; }
+    bool going() const { return !stopping(a_); }
 
 private:
     Analysis& a_;
@@ -122,7 +122,7 @@ bool positions(Analysis& a, Lines& out) {
     }
     // With Esubtotals= given, its block (nothing otherwise).
     esubtotalslines(a, 1004);
-    return a.run.runstate != 2;
+    return !stopping(a);
 }
 
 bool orientation(Analysis& a, Lines& out) {

@@ -104,7 +104,6 @@ void arrangesort(Analysis& a, std::int32_t first, std::int32_t last, std::int32_
                 }
             }
             key += bighex(failures, e);
-            if (stopping(a)) return;
 
             if (keylength == 0) {
                 keylength = static_cast<std::int32_t>(key.size());

@@ -202,7 +202,7 @@ void unexpectedsort(Analysis& a, UnexpectedList& list, std::int32_t count, const
     for (std::int32_t i = 1; i <= count; ++i) order[static_cast<std::size_t>(i)] = i;
     if (codes.empty()) return;
     progressstart(a);
-    if (stopping(a) || a.run.errornumber != 0) return;
+    if (a.run.errornumber != 0) return;
     const SortValues values = sortvalues(list, count);
     std::vector<std::string> split;
     for (std::size_t i = 0; i + 3 <= codes.size(); i += 3) split.push_back(codes.substr(i, 3));
@@ -271,10 +271,8 @@ void unexpectedpass(Analysis& a) {
         if (stopping(a)) return;
         if (o.obsstatus != 1) continue;
         categoryexpect(o, a.arrays, set.hardware, set.minexp, sums, summary, false);
-        if (stopping(a)) return;
         if (std::fabs(o.stdresidual) >= set.unexpected && set.biasmode != -1) {
             unexpectedinsert(list, currententry(o, a.store.obscurrent, a.arrays), set.t4max);
-            if (stopping(a)) return;
         }
     }
     keypoll(a);
@@ -312,9 +310,7 @@ void unexpectedresponses(Analysis& a) {
         a.report.tablehead = head;
         tableheading(a);
         unexpectedsort(a, list, list.unexpectedcount, codes);
-        if (stopping(a)) return;
         subtablebody(a);
-        if (stopping(a)) return;
         // A remaining text that holds no "(" cannot yield another group.
         if (remaining.size() >= before) break;
     }

@@ -201,7 +201,6 @@ std::string scaletext(Drawing& d, std::size_t index, std::int32_t line, double v
             float e1 = expectedat(a, s, v - 0.5 / r.lines);
             float e2 = expectedat(a, s, v + 0.5 / r.lines);
             if (reversed) std::swap(e1, e2);
-            if (stopping(a)) return text;
             value = roundlong((static_cast<double>(e1) + e2) / 2.0);
             if (e1 < value && value <= e2) {
                 category = true;
@@ -291,15 +290,11 @@ void rulerlines(Drawing& d) {
         }
         d.more = false;
         std::string text = rulerline(d, line, v, false, left, sep, right, measuretext);
-        if (stopping(a)) return;
         reportline(a, text);
-        if (stopping(a)) return;
         while (d.more) {
             d.more = false;
             text = rulerline(d, line, v, true, ':', ':', ':', "     ");
-            if (stopping(a)) return;
             reportline(a, text);
-            if (stopping(a)) return;
         }
     }
 }
@@ -328,12 +323,11 @@ void drawruler(Analysis& a, RulerLayout& r, std::int16_t subset, const std::stri
     if (!rulerscale(a.settings, a.arrays, r))
         warnline(a, "Warning (46)! Vertical ruler held to" + numbertext(kMostRulerLines) +
                         " lines: Yardstick= or Uscale= asks for more");
-    if (stopping(a)) return;
     reportline(a, echoline(r));
-    if (stopping(a) || a.run.errornumber != 0) return;
+    if (a.run.errornumber != 0) return;
     RunFailures failures(a);
     rulerrecords(a.settings, a.arrays, a.estim.subsets, r, subset, failures);
-    if (stopping(a) || a.run.errornumber != 0) return;
+    if (a.run.errornumber != 0) return;
     if (r.count == 0) {
         // No ruler to draw: still say which facets were left out.
         if (!omitted.empty()) reportline(a, omitted);
@@ -345,7 +339,6 @@ void drawruler(Analysis& a, RulerLayout& r, std::int16_t subset, const std::stri
     heading(a, r, false);
     Drawing d{a, r, {}, {}, false, false};
     rulerlines(d);
-    if (stopping(a)) return;
     heading(a, r, true);
     footer(d, omitted);
 }
@@ -367,7 +360,6 @@ void verticalruler(Analysis& a, const std::string& vertical, const std::string& 
             r.scalemode = base.scalemode;
             r.yard = yard;
             drawruler(a, r, subset, omitted);
-            if (stopping(a)) return;
             position = enclosed.find('(', position + 1);
             if (position == std::string::npos) break;
         }

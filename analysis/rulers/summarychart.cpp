@@ -208,7 +208,6 @@ void writecharts(Analysis& a, const std::vector<ChartColumn>& columns) {
         if (!column.written) continue;
         for (const std::string& line : chartlines(column)) {
             reportline(a, line);
-            if (stopping(a)) return;
         }
     }
 }
@@ -225,9 +224,7 @@ void facetsummaries(Analysis& a) {
         if (cell(m.labelwidth, f) == 0) continue;
         a.report.tablehead = "Table 6." + std::to_string(f) + "  " + cell(m.facetlabel, f) + " Facet Summary";
         tabletitle(a);
-        if (stopping(a)) return;
         summarychart(a, cell(m.facetlow, f), cell(m.facethigh, f), 1);
-        if (stopping(a)) return;
     }
 }
 

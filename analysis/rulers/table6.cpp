@@ -73,16 +73,13 @@ void disjointrulers(Analysis& a, const std::string& ruler, const std::string& ya
     if (suppressed(ruler)) return;
     a.report.tablehead = "Table 6.0.0  Disjoint Subset Element Listing";
     tableheading(a);
-    if (stopping(a)) return;
     subsetlisting(a);
-    if (stopping(a) || a.settings.subsets != 1) return;
+    if (a.settings.subsets != 1) return;
     for (std::int32_t n = 1; n <= a.estim.subsets.nsubsets; ++n) {
         a.report.tablehead =
             "Table 6.0." + std::to_string(n) + "  Disjoint Subset" + numbertext(n) + " Vertical Summary";
         tabletitle(a);
-        if (stopping(a)) return;
         verticalruler(a, ruler, yardstick, static_cast<std::int16_t>(std::min<std::int32_t>(n, 32767)));
-        if (stopping(a)) return;
     }
 }
 

@@ -105,7 +105,6 @@ Flow fitphase(Analysis& a) {
     // nothing filled has nothing to fit.
     if (a.store.obscount <= 0) return Flow::go;
     showline(a, "Calculating fit statistics");
-    if (stopping(a)) return Flow::exit;
     esubtotalscreate(a.labels, a.arrays);
     fitreset(a.settings, a.arrays, a.estim);
     facetmeans(a.arrays);
@@ -121,17 +120,14 @@ Flow fitphase(Analysis& a) {
     if (!fitpass(a)) return Flow::exit;
     const std::int64_t missing = static_cast<std::int64_t>(a.settings.progresswidth) - a.store.passmarks;
     colourline(a, repchar(static_cast<long>(missing), "=") + "<");
-    if (stopping(a)) return Flow::exit;
 
     graphmenus(a);
     scaleorder(a);
-    if (stopping(a)) return Flow::exit;
     if (Flow f = interrater(a); f != Flow::go) return f;
 
     // The Graphs menu is enabled here once the main window has one.
     if (a.labels.esubtotalsflag == "Y")
         for (const std::string& line : elementlists(a.labels, a.arrays)) reportline(a, line);
-    if (stopping(a)) return Flow::exit;
 
     ReportState& r = a.report;
     if (tableon(a.settings.tables, 4)) {
@@ -141,21 +137,18 @@ Flow fitphase(Analysis& a) {
     } else {
         r.reporton = r.reportdefault;
     }
-    if (stopping(a)) return Flow::exit;
     if (tableon(a.settings.tables, 5)) {
         r.reporton = "Y";
         tablefive(a);
     } else {
         r.reporton = r.reportdefault;
     }
-    if (stopping(a)) return Flow::exit;
     a.fit.savedsummary = a.tables.sums.resp;
     a.fit.summarysaved = true;
 
     if (Flow f = anchorfileout(a); f != Flow::go) return f;
 
     showline(a, "Computing fit summary statistics..");
-    if (stopping(a)) return Flow::exit;
     fitfinalize(a.settings, a.arrays, a.fit, a.estim);
     return stopping(a) ? Flow::exit : Flow::go;
 }

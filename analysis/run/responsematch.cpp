@@ -239,7 +239,7 @@ void evaluateresponse(Analysis& a, std::string& datum, bool unlisted) {
         return;
     }
     const std::int32_t instance = settleinstance(a, m);
-    if (stopping(a) || a.run.errornumber != 0) return;
+    if (a.run.errornumber != 0) return;
     const std::int32_t scale = cell(r.instancescale, instance);
     if (recode(a, m, datum)) display(a, 12, datum);
     if (datum.find('-') != std::string::npos || datum.find('_') != std::string::npos) {

@@ -66,7 +66,7 @@ Flow startup(Analysis& a) {
     setdefaults(a);
     a.run.starttime = secondsSinceMidnight();
     a.startedprocesses.clear();
-    a.run.notimer = 0;
+    a.run.notimer = false;
     a.rundate = nowtext();
     showline(a, " " + bannertext());
     showline(a, a.rundate);
@@ -76,6 +76,8 @@ Flow startup(Analysis& a) {
     errorcheck(a);
     if (a.run.errornumber != 0) return Flow::halt;
     initialsettings(a);
+    // A message box of the settings was cancelled (always so in batch mode).
+    if (a.run.cancelled) keypoll(a);
     if (a.run.errornumber != 0) {
         errorcheck(a);
         return Flow::halt;
@@ -111,6 +113,8 @@ Flow specificationfile(Analysis& a) {
                     waitseconds(a, 0.1);
                 }
             } catch (const RunStop&) {
+                return Flow::exit;
+            } catch (const RunFailure&) {
                 return Flow::exit;
             }
         }
@@ -225,12 +229,12 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
     if (a.run.batch == "Y" && a.spec.specfile.empty()) return exitpath(a, RunEnd::normal);
     if (a.run.batch != "Y" && a.host.interactive()) {
         a.host.showWindow();
-        a.run.windowshown = -1;
+        a.run.windowshown = true;
     }
     f = specificationfile(a);
     // Nobody naming a file is a normal end; a stop signal meanwhile is a stop.
     if (f == Flow::exit)
-        return exitpath(a, a.spec.specfile.empty() && a.run.interrupted == 0 ? RunEnd::normal : RunEnd::stopped);
+        return exitpath(a, a.spec.specfile.empty() && !a.run.interrupted ? RunEnd::normal : RunEnd::stopped);
     if (f == Flow::halt) return haltpath(a);
 
     using Phase = Flow (*)(Analysis&);
@@ -260,13 +264,16 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
 RunEnd runanalysis(Analysis& a, const std::vector<std::string>& args) {
     std::string failure;
     {
-        // Every stop raised below is thrown to here; the driver alone closes down.
-        Driving driving(a.run);
+        // Every stop and failure raised below is thrown to here; the driver
+        // alone closes down.
+        const Driving driving(a);
         try {
             const RunEnd end = runphases(a, args);
             // A stop noticed while the run was ending still discarded its files.
-            return a.run.interrupted != 0 ? RunEnd::stopped : end;
+            return a.run.interrupted ? RunEnd::stopped : end;
         } catch (const RunStop&) {
+            return exitpath(a, RunEnd::stopped);
+        } catch (const RunFailure&) {
             return exitpath(a, RunEnd::stopped);
         } catch (const std::exception& e) {
             failure = e.what();

@@ -161,7 +161,7 @@ void scalesetup(Analysis& a) {
         const std::int16_t top = cell(m.scaletop, s);
         if (top > 1 && type == 0) {
             thresholdupdate(m, top, s, a.run.stepfactor, a.run.estphase, a.settings.minexp);
-            if (stopping(a) || !ratingmaxima(a, s, top)) return;
+            if (!ratingmaxima(a, s, top)) return;
         } else if (top > 1 && type > 0 && a.run.estphase >= 2) {
             if (!discriminationupdate(a, s, type)) return;
         }

@@ -204,7 +204,7 @@ void initialsettings(Analysis& a) {
         std::string text = "Please change the Temporary Folder in Edit Initial Settings";
         std::string caption = "Kelvor";
         showmessagebox(a, text, kShowContinue, caption, 263);
-        if (stopping(a)) return;
+        if (a.run.cancelled) return;
         a.host.showInitialSettings();
         if (stopping(a)) return;
         made = !s.folder.empty() && workfolderunder(a, s.folder);

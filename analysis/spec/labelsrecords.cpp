@@ -26,7 +26,7 @@ void splitrecord(SpecState& s, const Settings& settings, std::string line) {
 bool labelsopen(Analysis& a) {
     a.textfiles.utf8close(kLabelsFile);
     openinput(a, a.labels.labelsfile, kLabelsFile);
-    return a.run.errornumber == 0 && a.run.runstate != 2;
+    return a.run.errornumber == 0 && !stopping(a);
 }
 
 void labelsrecord(SpecState& s, TextFiles& files, const Settings& settings) {

@@ -9,7 +9,7 @@
 namespace kelvor {
 
 namespace {
-bool goon(const Analysis& a) { return a.run.runstate != 2 && a.run.errornumber == 0; }
+bool goon(const Analysis& a) { return !stopping(a) && a.run.errornumber == 0; }
 }  // namespace
 
 bool modelstep(Analysis& a) {

@@ -2,11 +2,14 @@
 // What the window or the console host asks of a running analysis. The host
 // only posts commands; the run takes them at its next key poll, so nothing
 // outside the run ever writes the run's own state.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace kelvor {
+
+struct Settings;
 
 enum class HostCommandKind {
     stepbigger,   // bigger changes between iterations
@@ -19,15 +22,23 @@ enum class HostCommandKind {
     query,        // the data display: `text` "Q" quits it, "Y" turns it on
     specfile,     // the specification file in `text`, while the run waits for one
     restart,      // after the shutdown run `text` with `args`
+    closeonexit,  // the Closeonexit setting becomes `text`
+    settings,     // the settings editor's OK: `change` applied to the run's settings
 };
 
 struct HostCommand {
     HostCommand(HostCommandKind k, std::string t = {}, float v = 0.0f, std::vector<std::string> a = {})
         : kind(k), text(std::move(t)), value(v), args(std::move(a)) {}
+    static HostCommand settingschange(std::function<void(Settings&)> change) {
+        HostCommand c(HostCommandKind::settings);
+        c.change = std::move(change);
+        return c;
+    }
     HostCommandKind kind;
     std::string text;
     float value = 0.0f;
     std::vector<std::string> args;
+    std::function<void(Settings&)> change;
 };
 
 // The host's queue of commands and its timer's ticks since the last poll.

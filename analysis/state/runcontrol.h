@@ -7,35 +7,52 @@
 
 namespace kelvor {
 
+// Where the run stands between its key polls.
+enum class RunState {
+    running,   // idle or running
+    polling,   // a key poll is in progress (a nested poll returns at once)
+    stopping,  // the run stops: the driver ends it at its next step
+};
+
+// The shutdown, which the driver (or the window's close after a run) does once.
+enum class ClosingPhase {
+    open,     // the run's files are open
+    closing,  // the shutdown is under way
+    closed,   // the shutdown is finished
+};
+
 struct RunControl {
-    std::int32_t runstate = 0;       // 0 idle or running, 1 a key poll in progress, 2 stop
+    RunState runstate = RunState::running;
     std::int16_t errornumber = 0;    // pending error; -1 operation cancelled
-    std::int32_t cancelled = 0;      // -1 once the user cancelled or the window closes
-    std::int32_t interrupted = 0;    // -1 once a stop signal (or the stop key) stopped the run:
+    bool cancelled = false;          // the user cancelled or the window closes
+    bool interrupted = false;        // a stop signal (or the stop key) stopped the run:
                                      // its report and output files are discarded
-    std::int32_t closingphase = 0;   // 0 running, 1 shutting down, 2 shutdown finished
-    std::int32_t windowshown = 0;    // -1 once the main window was shown
-    std::int32_t paused = 0;         // -1 while paused
-    std::int16_t fastforward = 0;    // -1: finish the current action soon
+    ClosingPhase closingphase = ClosingPhase::open;
+    bool windowshown = false;        // the main window was shown
+    bool paused = false;
+    bool fastforward = false;        // finish the current action soon
     std::string pendingkey;          // "+" or "-" until the next key poll
-    std::int32_t iterating = 0;      // -1 while estimation or bias iterations run
+    bool iterating = false;          // estimation or bias iterations run
     // estphase: 0 starting or recounting, 1 PROX, 2 JMLE, 3 after the
     // estimation, 4 bias analysis ("after the estimation" is 3 or more)
     std::int32_t estphase = 0;
     std::int32_t pollcount = 0;      // progress steps since the last key poll
     float stepfactor = 1.0f;         // damping of the estimation steps
     float newton = 0.0f;             // Newton-Raphson step size; 0 curve fitting
-    std::int32_t progressdue = 0;    // -1 when a progress mark is due
+    bool progressdue = false;        // a progress mark is due
     std::int32_t progressticks = 0;
     std::string restartcmd;          // program to run after the shutdown
     std::vector<std::string> restartargs;  // its arguments, each one whole
     std::string batch = "N";         // "Y" batch mode
-    std::int16_t notimer = 0;        // -1 when waits cannot sleep
+    bool notimer = false;            // waits cannot sleep
     float starttime = 0.0f;          // seconds since midnight when the run (re)started
-    std::int32_t driving = 0;        // above 0 while the run driver runs: a stop is thrown to it
+    std::int32_t driving = 0;        // above 0 while the run driver runs
+    // The host's dispatch level of the innermost place that catches a stop or
+    // a failure (the driver, a window handler); -1 while none does.
+    std::int32_t catchlevel = -1;
 };
 
-// Whether the run is stopping (see raisestop).
-inline bool stopping(const RunControl& r) { return r.runstate == 2; }
+// Whether the run is stopping.
+inline bool stopping(const RunControl& r) { return r.runstate == RunState::stopping; }
 
 }  // namespace kelvor

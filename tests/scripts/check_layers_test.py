@@ -14,6 +14,8 @@ EXPECTED = {
     "analysis/core/state.h:2: core includes spec: analysis/spec/reader.h",
     "analysis/state/runstate.h:2: state includes core: analysis/core/reportlines.h",
     "analysis/core/screen.cpp:4: a sink calls the key poll",
+    "analysis/core/chain.cpp:4: a sink ends the run (raisestop)",
+    "analysis/core: include cycle: chain, ring",
     "analysis/spec/reader.cpp:1: Qt outside the window classes",
     "analysis/output/handover.cpp:2: the analysis includes a graph program: tools/graphs/handover/linesource.h",
     "tools/graphs/model/curve.h:1: Qt outside the graph chart and window folders",

@@ -118,7 +118,7 @@ public:
              std::int32_t helpcontext) override {
         if (a_ == nullptr) return false;
         analysismessage(*a_, text, flags, caption, helpcontext);
-        return a_ != nullptr && !stopping(*a_);
+        return a_ != nullptr && !a_->run.cancelled && !stopping(*a_);
     }
 
 protected:

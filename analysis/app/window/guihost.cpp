@@ -137,11 +137,10 @@ int runwindow(const std::vector<std::string>& args, WindowServices& services,
         const RunEnd end = runanalysis(analysis, args);
         window.setDriverRunning(false);
         window.setExitStatus(exitstatus(end));
-        // A stop, or a close asked for during the run: the window goes now.
-        if (stopping(analysis) || analysis.run.closingphase != 0 || window.closeAskedDuringRun()) {
-            closedown(analysis);
+        // A stop, or a close asked for during the run: the window goes now
+        // (its close shuts the run down when the driver has not).
+        if (stopping(analysis) || analysis.run.closingphase != ClosingPhase::open || window.closeAskedDuringRun())
             window.close();
-        }
     });
     const int status = QCoreApplication::exec();
     window.attach(nullptr);

@@ -26,7 +26,7 @@
 #include "analysis/app/window/windowrules.h"
 #include "analysis/state/analysis.h"
 #include "analysis/core/banner.h"
-#include "analysis/core/formutils.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/runfolder.h"
 #include "analysis/run/settingsfile.h"
@@ -410,11 +410,16 @@ void MainWindow::timerTick() {
     // Programs the run started (the graph programs) that have ended are
     // collected now, not left as defunct children until Minikel ends.
     if (a_ != nullptr) a_->startedprocesses.reapEnded();
-    if (a_ == nullptr || a_->run.closingphase != 0) return;
+    if (a_ == nullptr || a_->run.closingphase != ClosingPhase::open) return;
     // The run takes the tick at its next key poll; after the run the window
-    // polls for it (a stop signal, a close request).
+    // polls for it (a stop signal, a close request). The poll is event
+    // handling: a handler that catches the run's stops further up (a menu
+    // item's modal dialog) never has one thrown through this event.
     a_->host.commands().tick();
-    if (!driverRunning_) keypoll(*a_);
+    if (!driverRunning_) {
+        const Host::Dispatch dispatch(a_->host);
+        keypoll(*a_);
+    }
 }
 
 void MainWindow::queryItem(char which) {
@@ -525,7 +530,8 @@ bool MainWindow::modalMessage(const std::string& text, int flags, const std::str
     timer_.stop();
     MessageDialog box(text, flags, caption, helpcontext, [this](int c) { showhelp(c); }, messageOwner());
     box.exec();
-    if (ticking && !box.cancelled()) timer_.start();
+    // Ticking on after a "Cancel": after the run the timer's poll serves it.
+    if (ticking) timer_.start();
     return !box.cancelled();
 }
 
@@ -613,6 +619,8 @@ void MainWindow::openReport(const std::string& report) {
         // Let the user correct the editor, then try once more.
         showSettingsEditor();
         if (settingsEditor_ != nullptr) settingsEditor_->exec();
+        // The run takes the editor's change now, before the retry.
+        takecommands(*a_);
         if (stopping(*a_)) return;
     }
 }
@@ -626,7 +634,11 @@ void MainWindow::showSettingsEditor() {
     }
     delete settingsEditor_;
     settingsEditor_ =
-        new SettingsEditor(a_->settings, services_, [this](int c) { showhelp(c); }, this, fieldSelection);
+        new SettingsEditor(
+            a_->settings, [this](std::function<void(Settings&)> change) {
+                post(HostCommand::settingschange(std::move(change)));
+            },
+            services_, [this](int c) { showhelp(c); }, this, fieldSelection);
     settingsEditor_->show();
 }
 
@@ -644,7 +656,7 @@ void MainWindow::openTemplate() {
             std::string caption = "Kelvor";
             int context = 132;
             showmessage(*a_, text, 1, caption, context);
-            if (stopping(*a_)) return;
+            if (a_->run.cancelled) return;
         } else {
             modalMessage(text, 1, "Kelvor", 132);
         }
@@ -672,7 +684,7 @@ void MainWindow::openNewtonDialog() {
                                [this](bool accepted, float value) {
                                    if (accepted) setNewton(value);
                                    post({HostCommandKind::resume});
-                                   if (a_ == nullptr || a_->run.closingphase == 0) timer_.start();
+                                   if (a_ == nullptr || a_->run.closingphase == ClosingPhase::open) timer_.start();
                                },
                                [this](int c) { showhelp(c); }, this);
     newton_->show();
@@ -700,7 +712,7 @@ void MainWindow::saveWindow() {
 void MainWindow::aboutBox() {
     const std::string text = "Welcome!\nThis is " + bannertext() + "\nDated: " + __DATE__ +
                              "\nSee the help pages for more about Kelvor.";
-    if (a_ != nullptr && a_->run.closingphase == 0) {
+    if (a_ != nullptr && a_->run.closingphase == ClosingPhase::open) {
         std::string t = text, caption = "About Kelvor....";
         int context = 12;
         showmessage(*a_, t, 1, caption, context);
@@ -727,24 +739,28 @@ void MainWindow::mailcompose() {
 
 bool MainWindow::closeonexitask() {
     if (a_ == nullptr) return true;
-    Settings& s = a_->settings;
-    if (s.closeonexit == "A") {
-        if (stopping(*a_)) return true;
+    // The answer goes to the run as a command, which it takes at its next
+    // poll, at the latest when it closes down; one not yet taken holds.
+    const HostCommand* posted = a_->host.commands().pending(HostCommandKind::closeonexit);
+    std::string closeonexit = posted != nullptr ? posted->text : a_->settings.closeonexit;
+    if (closeonexit == "A") {
+        if (stopping(*a_) || a_->run.cancelled) return true;
         // A started program "has windows" while it still runs.
         a_->startedprocesses.reapFinished();
         if (a_->startedprocesses.size() == 0) {
-            s.closeonexit = "N";
+            closeonexit = "N";
         } else {
             CloseDialog question(programname_, [this](int c) { showhelp(c); }, this);
             if (!stopping(*a_)) question.setWindowFlag(Qt::WindowStaysOnTopHint);
             question.exec();
             if (question.answer() != 'A') {
-                s.closeonexit = std::string(1, question.answer());
-                if (question.always()) appendini("Closeonexit = " + s.closeonexit);
+                closeonexit = std::string(1, question.answer());
+                if (question.always()) appendini("Closeonexit = " + closeonexit);
             }
         }
+        if (closeonexit != "A") post({HostCommandKind::closeonexit, closeonexit});
     }
-    return s.closeonexit != "A";
+    return closeonexit != "A";
 }
 
 void MainWindow::attach(Analysis* analysis) {
@@ -761,13 +777,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     RunControl& r = a_->run;
     // While closing down, and until the driver has returned with the exit
     // status: the driver closes the window itself once it has returned.
-    if (r.closingphase == 1 || (r.closingphase == 2 && driverRunning_)) {
+    if (r.closingphase == ClosingPhase::closing || (r.closingphase == ClosingPhase::closed && driverRunning_)) {
         event->ignore();
         return;
     }
-    if (r.closingphase == 0) {
+    if (r.closingphase == ClosingPhase::open) {
         if (driverRunning_) {
-            if (!closeAskedDuringRun_ && r.cancelled == 0) {
+            if (!closeAskedDuringRun_ && !r.cancelled) {
                 // The user's close: an interrupted run, like a stop signal.
                 // The driver's next key poll stops it and discards its
                 // unfinished files; the window goes after it has returned.
@@ -779,7 +795,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-        if (!closeonexitask()) {
+        // A close asked for during the run was answered then.
+        if (!closeAskedDuringRun_ && !closeonexitask()) {
             event->ignore();
             return;
         }

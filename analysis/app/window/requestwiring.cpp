@@ -8,7 +8,8 @@
 #include "analysis/app/window/builtingraphwindow.h"
 #include "analysis/app/window/mainwindow.h"
 #include "analysis/state/analysis.h"
-#include "analysis/core/formutils.h"
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/runstop.h"
 #include "analysis/dialogs/filechoices.h"
 #include "analysis/dialogs/fileforms.h"
 #include "analysis/dialogs/requestform.h"
@@ -31,7 +32,9 @@ std::string shown(std::string caption) {
     return caption;
 }
 
-bool usable(const Analysis* a) { return a != nullptr && a->run.closingphase == 0 && !stopping(*a); }
+bool usable(const Analysis* a) {
+    return a != nullptr && a->run.closingphase == ClosingPhase::open && !a->run.cancelled && !stopping(*a);
+}
 
 void notavailable(Analysis& a, const std::string& caption) {
     std::string text = caption + ": this request is not available in this version.", title = "Kelvor";
@@ -91,7 +94,7 @@ bool WindowDialogServices::showMessage(const std::string& text, int flags, const
     std::string t = text, c = caption;
     int context = helpcontext;
     showmessage(*a, t, flags, c, context);
-    return a->run.cancelled == 0 && !stopping(*a);
+    return !a->run.cancelled && !stopping(*a);
 }
 
 void WindowDialogServices::showHelp(int helpcontext) {
@@ -109,8 +112,10 @@ void WindowDialogServices::showSpecForm() {
     }
     Analysis* a = window_.analysis();
     if (!usable(a)) return;
-    if (!openrequestform("Modify specifications", *a, state_, *this, &window_))
-        notavailable(*a, "Modify specifications");
+    catchrunend(*a, [&] {
+        if (!openrequestform("Modify specifications", *a, state_, *this, &window_))
+            notavailable(*a, "Modify specifications");
+    });
 }
 
 void wirerequests(MainWindow& window, WindowDialogServices& services) {
@@ -118,7 +123,10 @@ void wirerequests(MainWindow& window, WindowDialogServices& services) {
         Analysis* a = window.analysis();
         if (!usable(a)) return;
         const std::string caption = shown(item);
-        if (!openrequestform(caption, *a, services.state(), services, &window)) notavailable(*a, caption);
+        // A menu item runs the run's work: its stops and failures end here.
+        catchrunend(*a, [&] {
+            if (!openrequestform(caption, *a, services.state(), services, &window)) notavailable(*a, caption);
+        });
     };
     window.fieldSelection = [&window, &services](QWidget* parent, bool score) {
         Analysis* a = window.analysis();
@@ -151,9 +159,12 @@ void wirerequests(MainWindow& window, WindowDialogServices& services) {
         }
         if (!usable(a)) return;
         if (program == originalgraphs) item = 0;
-        graphmenurequest(*a, services.graphdata(), program, item, answer);
-        if (program == originalgraphs && usable(a) && !answer.empty() && answer[0] != 'N')
-            showoriginalgraphs(&window, *a, services.graphdata(), [&window](int context) { window.showhelp(context); });
+        catchrunend(*a, [&] {
+            graphmenurequest(*a, services.graphdata(), program, item, answer);
+            if (program == originalgraphs && usable(a) && !answer.empty() && answer[0] != 'N')
+                showoriginalgraphs(&window, *a, services.graphdata(),
+                                   [&window](int context) { window.showhelp(context); });
+        });
     };
 }
 

@@ -27,9 +27,9 @@ QRadioButton* option(const char* text, QHBoxLayout* row, QButtonGroup* group, QW
 
 }  // namespace
 
-SettingsEditor::SettingsEditor(Settings& settings, WindowServices& services, HelpOpener help, QWidget* parent,
-                               FieldSelectionOpener fields)
-    : QDialog(parent), settings_(settings), services_(services) {
+SettingsEditor::SettingsEditor(const Settings& settings, SettingsChange change, WindowServices& services,
+                               HelpOpener help, QWidget* parent, FieldSelectionOpener fields)
+    : QDialog(parent), settings_(settings), change_(std::move(change)), services_(services) {
     setWindowTitle(helpcaptioned("Edit Initial Settings"));
     auto* layout = new QVBoxLayout(this);
     auto line = [&](const char* text) {
@@ -219,20 +219,22 @@ SettingsForm SettingsEditor::form() const {
 }
 
 bool SettingsEditor::ok() {
-    // The settings change only when the file could be written too.
+    // The settings change only when the file could be written too; the
+    // temporary folder is taken over even when the editor is refused.
+    const SettingsForm f = form();
     Settings changed = settings_;
-    const std::string problem = applysettingsform(form(), changed);
-    settings_.folder = changed.folder;  // taken over even when the editor is refused
-    if (!problem.empty()) {
-        error_->setText(QString::fromStdString(problem));
-        return false;
-    }
+    const std::string problem = applysettingsform(f, changed);
     std::string error;
-    if (!writeini(changed, error)) {
-        error_->setText(QString::fromStdString(error));
+    const bool written = problem.empty() && writeini(changed, error);
+    if (!written) {
+        const std::string folder = changed.folder;
+        if (change_) change_([folder](Settings& s) { s.folder = folder; });
+        error_->setText(QString::fromStdString(problem.empty() ? error : problem));
         return false;
     }
-    settings_ = changed;
+    // The run applies the form to its settings as they are then: what the run
+    // changed meanwhile outside the form's fields stays.
+    if (change_) change_([f](Settings& s) { applysettingsform(f, s); });
     return true;
 }
 

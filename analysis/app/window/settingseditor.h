@@ -1,6 +1,7 @@
 #pragma once
 // The settings editor "Edit Initial Settings": shows the current settings,
-// and OK takes them over and rewrites the whole settings file.
+// and OK rewrites the whole settings file and hands the change to the run,
+// which takes it over at its next poll: the editor never writes the run.
 #include <QDialog>
 
 #include "analysis/app/menulogic.h"
@@ -18,20 +19,24 @@ class WindowServices;
 
 // Opens the score (true) or response (false) field selection over a parent.
 using FieldSelectionOpener = std::function<void(QWidget* parent, bool score)>;
+// Hands a change of the settings to the run.
+using SettingsChange = std::function<void(std::function<void(Settings&)>)>;
 
 class SettingsEditor : public QDialog {
 public:
-    SettingsEditor(Settings& settings, WindowServices& services, HelpOpener help, QWidget* parent = nullptr,
-                   FieldSelectionOpener fields = {});
+    SettingsEditor(const Settings& settings, SettingsChange change, WindowServices& services, HelpOpener help,
+                   QWidget* parent = nullptr, FieldSelectionOpener fields = {});
     // The controls' values.
     SettingsForm form() const;
     void setForm(const SettingsForm& f);
-    // OK: true when the settings were taken over and the file written.
+    // OK: true when the file was written and the change handed over (a
+    // refused form hands over the temporary folder alone).
     bool ok();
     QLabel* errorLabel() const { return error_; }
 
 private:
-    Settings& settings_;
+    const Settings& settings_;
+    SettingsChange change_;
     WindowServices& services_;
     QLineEdit *editor_, *folder_, *separator_, *quote_, *fonts_;
     QLabel* error_;

@@ -255,7 +255,7 @@ TEST_F(BuiltinGraph, WithoutEmpiricalCurvesNoEmpiricalButtons) {
 TEST_F(BuiltinGraph, NothingDuringAStoppedRun) {
     test::offscreenapp();
     fillempirical(a, g, 0);
-    a.run.runstate = 2;
+    a.run.runstate = RunState::stopping;
     auto owner = std::make_unique<QWidget>();
     EXPECT_EQ(showoriginalgraphs(owner.get(), a, g, {}), nullptr);
     EXPECT_EQ(builtinwindow(owner.get()), nullptr);

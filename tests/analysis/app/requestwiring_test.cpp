@@ -466,8 +466,15 @@ TEST_F(RequestWiringTest, OriginalCopiesInMinikelsMessageWindow) {
 
     decline = true;
     EXPECT_FALSE(graph->ask("Clipboard operation failed. Continue?", 3, "Graphing ...", 25));
+    // The box records the answer; the window's next poll asks for the close,
+    // and the close shuts the run down.
+    EXPECT_TRUE(analysis->run.cancelled);
+    for (int i = 0; i < 100 && window->isVisible(); ++i) {
+        QApplication::processEvents();
+        ::usleep(20000);
+    }
     EXPECT_TRUE(stopping(*analysis));
-    QApplication::processEvents();
+    EXPECT_EQ(analysis->run.closingphase, ClosingPhase::closed);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(builtinwindow(window.get()), nullptr);
     spendexit();

@@ -133,7 +133,7 @@ TEST_F(WindowCloseTest, PauseHoldsTheEstimationUntilPlay) {
             }
             if (played) return;
             if (heldfrom < 0) {
-                if (a->run.iterating == 0) return;
+                if (!a->run.iterating) return;
                 window.pauseClicked();
                 heldfrom = a->estim.iterationcount;
                 return;

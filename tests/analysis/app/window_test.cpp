@@ -235,26 +235,29 @@ TEST_F(WindowTest, MessageBoxButtonsByFlags) {
     EXPECT_EQ(lower.windowTitle().toStdString(), "f1 here: F1 for Help");
 }
 
-TEST_F(WindowTest, CancelInTheMessageBoxStopsTheRunAndContinueDoesNot) {
+TEST_F(WindowTest, CancelInTheMessageBoxCancelsTheRunAndContinueDoesNot) {
     std::string text = "Something", caption = "Kelvor";
     whenModal([](QWidget* w) { static_cast<MessageDialog*>(w)->continueButton()->click(); });
     showmessagebox(*analysis, text, 0, caption, 0);
-    EXPECT_EQ(analysis->run.cancelled, 0);
-    EXPECT_NE(analysis->run.runstate, 2);
+    EXPECT_FALSE(analysis->run.cancelled);
+    EXPECT_NE(analysis->run.runstate, RunState::stopping);
     whenModal([](QWidget* w) { w->close(); });  // the close box acts as "Continue?"
     showmessagebox(*analysis, text, 0, caption, 0);
-    EXPECT_EQ(analysis->run.cancelled, 0);
+    EXPECT_FALSE(analysis->run.cancelled);
     whenModal([](QWidget* w) { static_cast<MessageDialog*>(w)->cancelButton()->click(); });
     showmessagebox(*analysis, text, 0, caption, 0);
-    EXPECT_EQ(analysis->run.cancelled, -1);
-    EXPECT_EQ(analysis->run.runstate, 2);
-    // A stopping run closes without the question about started programs.
+    EXPECT_TRUE(analysis->run.cancelled);
+    EXPECT_NE(analysis->run.runstate, RunState::stopping);  // the box only records: the next poll stops
+    // A cancelled run closes without the question about started programs.
     EXPECT_TRUE(window->closeonexitask());
     EXPECT_EQ(analysis->settings.closeonexit, "A");
 }
 
 TEST_F(WindowTest, CloseQuestionOnlyWithALiveChild) {
     EXPECT_TRUE(window->closeonexitask());
+    // The window posts the answer; the run takes it at its next poll.
+    EXPECT_EQ(analysis->settings.closeonexit, "A");
+    takecommands(*analysis);
     EXPECT_EQ(analysis->settings.closeonexit, "N");
 
     analysis->settings.closeonexit = "A";
@@ -276,6 +279,7 @@ TEST_F(WindowTest, CloseQuestionOnlyWithALiveChild) {
         d->yesButton()->click();
     });
     EXPECT_TRUE(window->closeonexitask());
+    takecommands(*analysis);
     EXPECT_EQ(analysis->settings.closeonexit, "Y");
     const std::string ini = test::readfile(platform::settingsFilePath());
     EXPECT_NE(ini.find("Closeonexit = Y\r\n"), std::string::npos);
@@ -305,12 +309,12 @@ TEST_F(WindowTest, NewtonDialogPausesTheRunAndSetsTheValue) {
     window->openNewtonDialog();
     ASSERT_NE(window->newtonDialog(), nullptr);
     takecommands(*analysis);  // the run's next key poll takes what the window posted
-    EXPECT_EQ(analysis->run.paused, -1);
+    EXPECT_TRUE(analysis->run.paused);
     EXPECT_EQ(window->newtonDialog()->valueBox()->text().toStdString(), "0");
     window->newtonDialog()->valueBox()->setText("-0.3");
     window->newtonDialog()->yesButton()->click();
     takecommands(*analysis);
-    EXPECT_EQ(analysis->run.paused, 0);
+    EXPECT_FALSE(analysis->run.paused);
     EXPECT_FLOAT_EQ(analysis->run.newton, 0.3f);
     QAction* item = window->findAction("Newton-Raphson = .3");
     ASSERT_NE(item, nullptr);
@@ -322,7 +326,7 @@ TEST_F(WindowTest, NewtonDialogPausesTheRunAndSetsTheValue) {
     window->newtonDialog()->cancelButton()->click();  // Cancel keeps the value
     takecommands(*analysis);
     EXPECT_FLOAT_EQ(analysis->run.newton, 0.3f);
-    EXPECT_EQ(analysis->run.paused, 0);
+    EXPECT_FALSE(analysis->run.paused);
 
     window->openNewtonDialog();
     window->newtonDialog()->valueBox()->setText("abc");
@@ -378,6 +382,10 @@ TEST_F(WindowTest, SettingsEditorWritesSeventeenLinesOrKeepsTheOldFile) {
     f.closeonexit = 'Y';
     editor->setForm(f);
     ASSERT_TRUE(editor->ok());
+    // The editor hands the change to the run, which takes it at its next poll.
+    EXPECT_NE(analysis->settings.editor, "/bin/sh");
+    takecommands(*analysis);
+    EXPECT_EQ(analysis->settings.editor, "/bin/sh");
     EXPECT_EQ(analysis->settings.closeonexit, "Y");
     const std::string text = test::readfile(platform::settingsFilePath());
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 17);
@@ -391,6 +399,7 @@ TEST_F(WindowTest, SettingsEditorWritesSeventeenLinesOrKeepsTheOldFile) {
         EXPECT_EQ(editor->errorLabel()->text().toStdString().rfind(
                       "Failure opening output file: " + platform::settingsFilePath(), 0),
                   0u);
+        takecommands(*analysis);
         EXPECT_EQ(analysis->settings.closeonexit, "Y");
         EXPECT_EQ(test::readfile(platform::settingsFilePath()), text);
     }
@@ -420,7 +429,7 @@ TEST_F(WindowTest, StepCommandsAndFinish) {
     EXPECT_EQ(analysis->run.pendingkey, "-");
     window->findAction("&Finish iterating or the current action")->trigger();
     takecommands(*analysis);
-    EXPECT_EQ(analysis->run.fastforward, -1);
+    EXPECT_TRUE(analysis->run.fastforward);
     EXPECT_TRUE(window->finishButton()->isVisibleTo(window.get()));
     EXPECT_FALSE(window->fastForwardButton()->isVisibleTo(window.get()));
 }

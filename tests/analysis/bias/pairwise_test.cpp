@@ -371,7 +371,7 @@ struct CtrlF : ::testing::Test {
             if (text.rfind(line, 0) == 0) countdown = n;
         };
         host.onPump = [this]() {
-            if (countdown > 0 && --countdown == 0) a.run.fastforward = -1;
+            if (countdown > 0 && --countdown == 0) a.run.fastforward = true;
         };
     }
     std::string report() {
@@ -386,7 +386,7 @@ TEST_F(CtrlF, DuringTheScanEndsTableFourteenWithCancelled) {
     pairwisereport(a, f.b, "mN,fN,N");
     EXPECT_EQ(a.run.errornumber, -1);
     EXPECT_TRUE(host.shows("< Cancelled"));
-    EXPECT_EQ(a.run.fastforward, 0);
+    EXPECT_FALSE(a.run.fastforward);
     const std::string text = report();
     EXPECT_NE(text.find("< Cancelled"), std::string::npos);
     EXPECT_EQ(text.find("Table 14.1.2."), std::string::npos);  // no further arrangement
@@ -405,7 +405,7 @@ TEST_F(CtrlF, DuringTheCountEndsSilently) {
 }
 
 TEST_F(CtrlF, ARequestBeforeASubTableDoesNotCancelIt) {
-    a.run.fastforward = -1;
+    a.run.fastforward = true;
     std::int32_t subtable = 0;
     PairIndex pairs(f.b, 0);
     EXPECT_EQ(pairwisetable(a, f.b, pairs, 0, "N", subtable), 6);

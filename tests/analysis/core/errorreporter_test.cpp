@@ -5,6 +5,7 @@
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/runstop.h"
 #include "tests/analysis/core/reportfixture.h"
 
 using namespace kelvor;
@@ -24,11 +25,38 @@ TEST(ErrorReporter, InternalErrorInBatchGoesToTheReportAndStops) {
                                 " failed at Kelvor 40 : 9 Subscript out of range"
                                 " - Please report this to the Kelvor developers";
     EXPECT_EQ(message.rfind("minikel 3.87.0 failed at ", 0), 0u);
-    EXPECT_EQ(f.a.run.runstate, 2);
-    EXPECT_EQ(f.a.run.cancelled, -1);
-    EXPECT_TRUE(f.host.closeRequested());
+    EXPECT_EQ(f.a.run.runstate, RunState::stopping);
+    EXPECT_TRUE(f.a.run.cancelled);
+    // The reporter records the failure; closing down is the driver's.
+    EXPECT_FALSE(f.host.closeRequested());
+    EXPECT_EQ(f.a.run.closingphase, ClosingPhase::open);
+    closereport(f.a);
     EXPECT_EQ(readfile(f.path("r.txt")), "Kelvor: " + message + "\r\n");
     EXPECT_TRUE(f.host.shows("Kelvor: " + message));
+}
+
+// Where the driver (or a window handler) catches, the failure is thrown to
+// it after its message; the routine that reported it goes no further.
+TEST(ErrorReporter, AFailureIsThrownWhereItIsCaught) {
+    test::ReportFixture f;
+    f.a.run.batch = "Y";
+    bool after = false;
+    const bool finished = catchrunend(f.a, [&] {
+        failurestop(f.a, 9, "Array7 Ubound problem in vsort", "");
+        after = true;
+    });
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(after);
+    EXPECT_TRUE(stopping(f.a));
+    EXPECT_TRUE(f.host.shows("Kelvor: Failure (9)! Array7 Ubound problem in vsort"));
+    EXPECT_EQ(f.a.run.catchlevel, -1);
+    // A handler running inside a pump of the run is never thrown through.
+    test::ReportFixture g;
+    g.a.run.batch = "Y";
+    const Driving driving(g.a);
+    const Host::Dispatch dispatch(g.a.host);
+    EXPECT_NO_THROW(internalerror(g.a, "here"));
+    EXPECT_TRUE(stopping(g.a));
 }
 
 TEST(ErrorReporter, FailureTexts) {
@@ -48,6 +76,6 @@ TEST(ErrorReporter, FailureTexts) {
         f.a.run.batch = "Y";
         failurestop(f.a, c.number, c.text, c.contact);
         EXPECT_TRUE(f.host.shows("Kelvor: " + c.expected));
-        EXPECT_EQ(f.a.run.runstate, 2);
+        EXPECT_EQ(f.a.run.runstate, RunState::stopping);
     }
 }

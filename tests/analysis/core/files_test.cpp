@@ -51,9 +51,9 @@ TEST(OutputFiles, LinesByNumberEndWithCrLf) {
     printline(f.a, 4, "1,Examinees,A");
     closefile(f.a, 4);
     EXPECT_EQ(readfile(f.path("anchor.txt")), "; anchor\r\n1,Examinees,A\r\n");
-    EXPECT_EQ(f.a.run.runstate, 0);
+    EXPECT_EQ(f.a.run.runstate, RunState::running);
     printline(f.a, 4, "closed");  // a writer's fault: the run stops
-    EXPECT_EQ(f.a.run.runstate, 2);
+    EXPECT_EQ(f.a.run.runstate, RunState::stopping);
 }
 
 // While a run holds its outputs, a closed output and a name reserved for
@@ -92,14 +92,14 @@ TEST(OutputFiles, AWriteThatFailsAtCloseStopsTheRun) {
     openoutput(f.a, "/dev/full", 5);
     printline(f.a, 5, "residual line");
     closefile(f.a, 5);
-    EXPECT_EQ(f.a.run.runstate, 2);
+    EXPECT_EQ(f.a.run.runstate, RunState::stopping);
     EXPECT_TRUE(f.showsPart("Failure writing output file: /dev/full"));
 
     // While the program closes the loss of the report is still shown.
     test::ReportFixture g;
     openoutput(g.a, "/dev/full", 1);
     printline(g.a, 1, "report line");
-    g.a.run.runstate = 2;
+    g.a.run.runstate = RunState::stopping;
     closeallfiles(g.a);
     EXPECT_TRUE(g.showsPart("Kelvor: Failure writing output file: /dev/full"));
 }

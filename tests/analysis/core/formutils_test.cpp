@@ -3,7 +3,10 @@
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/banner.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/formutils.h"
+#include "analysis/core/keypoll.h"
+#include "analysis/core/runstop.h"
 #include "analysis/core/reportlines.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/support/scratch.h"
@@ -47,7 +50,9 @@ TEST(FormUtils, HelpRuleAndMessageButtons) {
     }
 }
 
-TEST(FormUtils, BatchMessageGoesToTheReportAndClosesWithoutWaiting) {
+// The box only writes and records the answer: the run's next key poll, inside
+// the driver, ends it.
+TEST(FormUtils, BatchMessageGoesToTheReportAndTheNextPollStops) {
     test::RecordingHost host;
     Analysis a(host);
     std::string folder = test::scratchfolder();
@@ -56,8 +61,17 @@ TEST(FormUtils, BatchMessageGoesToTheReportAndClosesWithoutWaiting) {
     std::string text = "Warning", caption = "Kelvor";
     int help = 0;
     showmessage(a, text, 1, caption, help);
+    EXPECT_TRUE(a.run.cancelled);
+    EXPECT_FALSE(host.closeRequested());
+    EXPECT_FALSE(stopping(a));
+    {
+        const Driving driving(a);
+        EXPECT_THROW(keypoll(a), RunStop);
+    }
     EXPECT_TRUE(host.closeRequested());
-    EXPECT_EQ(a.run.runstate, 2);
+    EXPECT_TRUE(stopping(a));
+    EXPECT_EQ(a.run.closingphase, ClosingPhase::open);  // the driver closes down, not the poll
+    closereport(a);
     EXPECT_EQ(test::readfile(folder + "/r.txt"), "Kelvor: Warning\r\n");
     std::filesystem::remove_all(folder);
 }

@@ -121,9 +121,9 @@ TEST(ReportLine, NothingWhileOffOrStopping) {
     tabletitle(f.a);
     reportline(f.a, "off");
     f.a.report.reporton = "Y";
-    f.a.run.runstate = 2;
+    f.a.run.runstate = RunState::stopping;
     reportline(f.a, "stopping");
-    f.a.run.runstate = 0;
+    f.a.run.runstate = RunState::running;
     closefile(f.a, 1);
     EXPECT_EQ(readfile(f.path("r.txt")), "");
     reportline(f.a, "no report file open");  // dropped without a word
@@ -167,7 +167,7 @@ TEST(ReportLine, AFailedWriteStopsTheRunNamingTheFile) {
     f.a.run.batch = "Y";
     ASSERT_TRUE(openreport(f.a, "/dev/full"));
     reportline(f.a, "a line that cannot be written");
-    EXPECT_EQ(f.a.run.runstate, 2);
+    EXPECT_EQ(f.a.run.runstate, RunState::stopping);
     EXPECT_TRUE(f.a.report.reportfilename.empty());
     EXPECT_TRUE(f.showsPart("Failure writing output file: /dev/full"));
 }

@@ -43,38 +43,43 @@ TEST(KeyPoll, AppliesAPendingKeyOnlyWhileIterating) {
     EXPECT_FLOAT_EQ(a.run.stepfactor, 1.0f);
     EXPECT_TRUE(a.run.pendingkey.empty());  // dropped, not kept for later
 
-    a.run.iterating = -1;
+    a.run.iterating = true;
     a.run.pendingkey = "+";
     a.run.pendingkey = "-";  // a second command before the poll replaces the first
     keypoll(a);
     EXPECT_FLOAT_EQ(a.run.stepfactor, 0.75f);
-    EXPECT_EQ(a.run.runstate, 0);
+    EXPECT_EQ(a.run.runstate, RunState::running);
 }
 
 TEST(KeyPoll, NestedPollLeavesTheStateAlone) {
     test::RecordingHost host;
     Analysis a(host);
-    a.run.iterating = -1;
-    a.run.runstate = 1;  // a poll further up is running
+    a.run.iterating = true;
+    a.run.runstate = RunState::polling;  // a poll further up is running
     a.run.pendingkey = "+";
     keypoll(a);
     EXPECT_EQ(a.run.pendingkey, "+");
-    EXPECT_EQ(a.run.runstate, 1);
+    EXPECT_EQ(a.run.runstate, RunState::polling);
 }
 
-TEST(KeyPoll, CancelClosesTheRunOnce) {
+// A cancel asks for the close and marks the stop; the poll never closes the
+// run down: that is the driver's (or the window's close after a run).
+TEST(KeyPoll, CancelAsksForTheCloseAndLeavesTheShutdownToTheDriver) {
     test::RecordingHost host;
     Analysis a(host);
     ASSERT_TRUE(a.temp.create());
     std::string tmp = a.temp.newFile("t", ".txt");
-    a.run.cancelled = -1;
+    a.run.cancelled = true;
     keypoll(a);
     EXPECT_TRUE(host.closeRequested());
-    EXPECT_EQ(a.run.closingphase, 2);
-    EXPECT_EQ(a.run.runstate, 2);
+    EXPECT_EQ(a.run.closingphase, ClosingPhase::open);
+    EXPECT_EQ(a.run.runstate, RunState::stopping);
+    EXPECT_TRUE(std::filesystem::exists(tmp));
+    closedown(a);
+    EXPECT_EQ(a.run.closingphase, ClosingPhase::closed);
     EXPECT_FALSE(std::filesystem::exists(tmp));
     keypoll(a);  // later polls post nothing more
-    EXPECT_EQ(a.run.closingphase, 2);
+    EXPECT_EQ(a.run.closingphase, ClosingPhase::closed);
 }
 
 TEST(ErrorCheck, InBatchAPendingErrorStopsTheRunWithItsMessage) {
@@ -85,14 +90,14 @@ TEST(ErrorCheck, InBatchAPendingErrorStopsTheRunWithItsMessage) {
     a.run.errornumber = 34;
     errorcheck(a);
     EXPECT_TRUE(host.shows("Error F34: Please specify Facets= before this specification"));
-    EXPECT_EQ(a.run.runstate, 2);
+    EXPECT_EQ(a.run.runstate, RunState::stopping);
     EXPECT_EQ(a.run.errornumber, 34);  // the caller decides what to do with it
 }
 
 TEST(KeyPoll, TakesTheHostsCommandsInTheirOrder) {
     test::RecordingHost host;
     Analysis a(host);
-    a.run.iterating = -1;
+    a.run.iterating = true;
     HostCommands& q = host.commands();
     q.post({HostCommandKind::stepbigger});
     q.post({HostCommandKind::newton, {}, 0.5f});
@@ -102,19 +107,28 @@ TEST(KeyPoll, TakesTheHostsCommandsInTheirOrder) {
     q.post({HostCommandKind::restart, "/bin/minikel", 0.0f, {"/x/a.txt"}});
     q.post({HostCommandKind::pause});
     q.post({HostCommandKind::resume});  // paused and resumed before the poll: no wait
+    // Settings changes: the window's and the editor's, taken in their order;
+    // a field the change leaves alone keeps what the run set meanwhile.
+    q.post({HostCommandKind::closeonexit, "N"});
+    q.post(HostCommand::settingschange([](Settings& s) { s.closeonexit = "Y"; s.editor = "/bin/ed"; }));
+    a.settings.umean = 50.0f;
+    EXPECT_NE(a.settings.editor, "/bin/ed");  // nothing is taken before the poll
     keypoll(a);
+    EXPECT_EQ(a.settings.closeonexit, "Y");
+    EXPECT_EQ(a.settings.editor, "/bin/ed");
+    EXPECT_FLOAT_EQ(a.settings.umean, 50.0f);
     EXPECT_FLOAT_EQ(a.run.newton, 0.55f);  // "+" with a Newton step: times 1.1
     EXPECT_EQ(a.settings.query, 0);
     EXPECT_EQ(a.spec.specfile, "/x/a.txt");
     EXPECT_EQ(a.run.restartcmd, "/bin/minikel");
     EXPECT_EQ(a.run.restartargs, (std::vector<std::string>{"/x/a.txt"}));
-    EXPECT_EQ(a.run.paused, 0);
+    EXPECT_FALSE(a.run.paused);
     EXPECT_TRUE(q.takeall().empty());
 
     // 31 timer ticks make a progress mark due, then the count starts again.
     for (int i = 0; i < 31; ++i) q.tick();
     takecommands(a);
-    EXPECT_EQ(a.run.progressdue, -1);
+    EXPECT_TRUE(a.run.progressdue);
     EXPECT_EQ(a.run.progressticks, 0);
 }
 
@@ -122,22 +136,43 @@ TEST(RaiseStop, ThrowsOnlyToTheDriverAndNeverThroughAnEventHandler) {
     test::RecordingHost host;
     Analysis a(host);
     raisestop(a);  // no driver: the mark alone
-    EXPECT_EQ(a.run.runstate, 2);
-    EXPECT_EQ(a.run.cancelled, -1);
+    EXPECT_EQ(a.run.runstate, RunState::stopping);
+    EXPECT_TRUE(a.run.cancelled);
 
     Analysis b(host);
     {
-        Driving driving(b.run);
+        Driving driving(b);
         {
             Host::Dispatch events(host);  // code an event handler runs
             EXPECT_NO_THROW(raisestop(b));
-            EXPECT_EQ(b.run.runstate, 2);
+            EXPECT_EQ(b.run.runstate, RunState::stopping);
         }
         EXPECT_THROW(stopifmarked(b), RunStop);  // once the handler has returned
         EXPECT_THROW(raisestop(b), RunStop);
-        b.run.closingphase = 1;  // the driver is already closing down
+        b.run.closingphase = ClosingPhase::closing;  // the driver is already closing down
         EXPECT_NO_THROW(raisestop(b));
     }
+
+    // A window handler that runs the run's work inside the driver's pump
+    // catches at its own level: the stop ends the handler's work there, and
+    // the driver's catcher is back once the handler has returned.
+    Analysis c(host);
+    {
+        const Driving driving(c);
+        {
+            const Host::Dispatch events(host);
+            bool after = false;
+            const bool finished = catchrunend(c, [&] {
+                raisestop(c);
+                after = true;
+            });
+            EXPECT_FALSE(finished);
+            EXPECT_FALSE(after);
+            EXPECT_EQ(c.run.catchlevel, 0);
+        }
+        EXPECT_THROW(stopifmarked(c), RunStop);
+    }
+    EXPECT_EQ(c.run.catchlevel, -1);
 }
 
 TEST(KeyPoll, ACancelPostedByTheWindowStopsTheRunInTheDriver) {
@@ -145,10 +180,10 @@ TEST(KeyPoll, ACancelPostedByTheWindowStopsTheRunInTheDriver) {
     Analysis a(host);
     ASSERT_TRUE(a.temp.create());
     host.commands().post({HostCommandKind::cancel});
-    Driving driving(a.run);
+    Driving driving(a);
     EXPECT_THROW(keypoll(a), RunStop);
-    EXPECT_EQ(a.run.runstate, 2);
-    EXPECT_EQ(a.run.closingphase, 0);  // the driver closes down, not the poll
+    EXPECT_EQ(a.run.runstate, RunState::stopping);
+    EXPECT_EQ(a.run.closingphase, ClosingPhase::open);  // the driver closes down, not the poll
     EXPECT_TRUE(a.temp.ready());
 }
 

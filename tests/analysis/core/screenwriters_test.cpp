@@ -59,14 +59,14 @@ TEST(ScreenWriters, ColoursCycleFromThePreviousText) {
 TEST(ScreenWriters, IterationBarsOffStillOffersFastForward) {
     test::ReportFixture f;
     f.a.settings.iterationbars = "N";
-    f.a.run.progressdue = -1;
+    f.a.run.progressdue = true;
     showmark(f.a, ">");
     colourline(f.a, "<");
     showtext(f.a, " Iter=1");
     colourline(f.a, "plain");
     EXPECT_TRUE(f.host.texts.empty());
     EXPECT_EQ(f.host.fastforwardoffers, 2);
-    EXPECT_EQ(f.a.run.progressdue, 0);
+    EXPECT_FALSE(f.a.run.progressdue);
 }
 
 TEST(ScreenWriters, ScreenModeKeepsTheBoxForTheTable) {
@@ -92,7 +92,7 @@ TEST(ScreenWriters, StatusLinesShowBoxesAsAsciiAndStopWithTheRun) {
     showtextcolour(f.a, "t", kBlue);
     EXPECT_EQ(f.host.texts.back().kind, ScreenLine::mark);
     EXPECT_EQ(f.host.texts.back().colour, kBlue);
-    f.a.run.runstate = 2;
+    f.a.run.runstate = RunState::stopping;
     int polls = f.host.pumps;
     showline(f.a, "gone");
     redline(f.a, "gone");
@@ -115,7 +115,7 @@ TEST(ScreenWriters, LeaveTheHostsCommandsToTheKeyPoll) {
     EXPECT_TRUE(f.host.shows("first"));
     EXPECT_TRUE(f.host.shows("third"));
     EXPECT_FALSE(stopping(f.a));
-    EXPECT_EQ(f.a.run.paused, 0);
+    EXPECT_FALSE(f.a.run.paused);
     EXPECT_TRUE(f.a.host.commands().waiting(HostCommandKind::cancel));
     EXPECT_TRUE(f.a.host.commands().waiting(HostCommandKind::pause));
 }

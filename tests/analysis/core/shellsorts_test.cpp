@@ -59,11 +59,11 @@ TEST_F(ShellSorts, KeySortLeavesShortListsAndStoppedRunsAlone) {
     keysort(a.run, 1, keys, values);
     EXPECT_EQ(keys, (std::vector<std::int16_t>{0, 2, 1}));
 
-    a.run.runstate = 2;
+    a.run.runstate = RunState::stopping;
     keysort(a.run, 2, keys, values);
     EXPECT_EQ(keys, (std::vector<std::int16_t>{0, 2, 1}));
 
-    a.run.runstate = 0;
+    a.run.runstate = RunState::running;
     a.run.errornumber = 5;
     keysort(a.run, 2, keys, values);
     EXPECT_EQ(keys, (std::vector<std::int16_t>{0, 2, 1}));
@@ -85,7 +85,7 @@ TEST_F(ShellSorts, RecordSortComparesCharacterCodes) {
     vsort(a, records, 7);
     EXPECT_EQ(records, (std::vector<std::string>{"unused", "B", "a", "a", "ab", "b", "z",
                                                  "\xC3\xA9"}));
-    EXPECT_EQ(a.run.runstate, 0);
+    EXPECT_EQ(a.run.runstate, RunState::running);
 }
 
 TEST_F(ShellSorts, RecordSortAcceptsTheLastEntryAndRefusesOneMore) {
@@ -100,7 +100,7 @@ TEST_F(ShellSorts, RecordSortAcceptsTheLastEntryAndRefusesOneMore) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0],
               "Failure (9)! Array7 Ubound problem in vsort.  Contact the Kelvor developers");
-    EXPECT_EQ(a.run.runstate, 2);
+    EXPECT_EQ(a.run.runstate, RunState::stopping);
 }
 
 TEST_F(ShellSorts, RecordSortDoesNothingWhenStoppingOrEmpty) {
@@ -111,7 +111,7 @@ TEST_F(ShellSorts, RecordSortDoesNothingWhenStoppingOrEmpty) {
     vsort(a, records, 2);
     EXPECT_EQ(records[1], "b");
     a.run.errornumber = 0;
-    a.run.runstate = 2;
+    a.run.runstate = RunState::stopping;
     vsort(a, records, 2);
     EXPECT_EQ(records[1], "b");
 }

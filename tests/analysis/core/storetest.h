@@ -33,7 +33,7 @@ struct StoreRun {
             if (l.second.find(text) != std::string::npos) return true;
         return false;
     }
-    bool stopped() const { return a.run.runstate == 2; }
+    bool stopped() const { return stopping(a); }
 
     // Facets with consecutive element indexes from 1, one span per facet, and
     // active positions whose facets are `positionfacets` (0 for none).

@@ -13,7 +13,7 @@ class WaitHost : public test::RecordingHost {
 public:
     bool waitForInput(double seconds) override {
         waits.push_back(seconds);
-        if (stopAfter > 0 && static_cast<int>(waits.size()) >= stopAfter) run->runstate = 2;
+        if (stopAfter > 0 && static_cast<int>(waits.size()) >= stopAfter) run->runstate = RunState::stopping;
         return input;
     }
     void pumpMessages() override { ++pumps; }
@@ -29,7 +29,7 @@ public:
 TEST(WaitSeconds, WithoutATimerOnlyPolls) {
     WaitHost host;
     Analysis a(host);
-    a.run.notimer = -1;
+    a.run.notimer = true;
     waitseconds(a, 0.5);
     EXPECT_TRUE(host.waits.empty());
     EXPECT_GT(host.pumps, 0);
@@ -52,7 +52,7 @@ TEST(WaitSeconds, AfterACancelPollsUntilTheRunStops) {
     Analysis a(host);
     host.run = &a.run;
     host.stopAfter = 3;
-    a.run.cancelled = -1;
+    a.run.cancelled = true;
     waitseconds(a, 0.5);
     ASSERT_EQ(host.waits.size(), 3u);
     EXPECT_DOUBLE_EQ(host.waits[0], 0.5);

@@ -193,7 +193,7 @@ TEST(ChunkedPass, AKeyIsAnsweredBetweenChunksAndAFailedMergeEndsThePass) {
     passmodel(r);
     storemixture(r, 15001);
     SumPass p(r, 2);
-    r.a.run.iterating = -1;
+    r.a.run.iterating = true;
     bool keyseen = false;
     p.pass.merge = [&](const PassChunk& c, std::size_t) {
         if (c.index == 0) r.a.run.pendingkey = "+";  // pressed while chunk 0 was merged

@@ -147,7 +147,7 @@ TEST(InterRater, StatisticsThatCannotBeComputed) {
 TEST(InterRater, FastForwardEndsTheLoading) {
     StoreRun r;
     raters(r, {{{1, 3}, 0, 1, 1}, {{1, 4}, 0, 1, 1}});
-    r.a.run.fastforward = -1;
+    r.a.run.fastforward = true;
     interraterstats(r.a);
     EXPECT_FALSE(r.host.shows("Sorting 2 observations ..."));
     EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 0);

@@ -236,7 +236,7 @@ TEST(ObservationPass, KeysArePolledOnEveryHundredAndFirstStep) {
     StoreRun r;
     r.a.run.pollcount = 0;
     r.a.run.pendingkey = "+";
-    r.a.run.iterating = -1;
+    r.a.run.iterating = true;
     for (int i = 0; i < 100; ++i) passtick(r.a);
     EXPECT_EQ(r.a.run.pendingkey, "+");
     passtick(r.a);

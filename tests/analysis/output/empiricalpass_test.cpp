@@ -281,7 +281,7 @@ TEST(EmpiricalPass, AStoppedRunLeavesTheResults) {
     EmpiricalRun r;
     GraphData g;
     fillempirical(r.a, g, 0);
-    r.a.run.runstate = 2;
+    r.a.run.runstate = RunState::stopping;
     fillempirical(r.a, g, 2);
     EXPECT_EQ(g.items.size(), 2u);
     EXPECT_EQ(g.categorycells, 2);

@@ -107,7 +107,7 @@ TEST(ResidualFile, EmptyStoreGivesTheHeadingOnly) {
 TEST(ResidualFile, FastForwardDoesNotCutTheFileShort) {
     ResidualRun r;
     r.fourresponses();
-    r.a.run.fastforward = -1;
+    r.a.run.fastforward = true;
     EXPECT_EQ(r.write(3, "", "\t").size(), 5u);
 }
 

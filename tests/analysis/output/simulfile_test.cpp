@@ -103,7 +103,7 @@ TEST(SimulatedData, OneLinePerUsableObservationInStoreOrder) {
 TEST(SimulatedData, PendingErrorLeavesTheCommentLinesOnly) {
     SimulRun r;
     r.store({{1, 3}}, {{0, 1, 2}});
-    r.a.run.windowshown = -1;  // the error is shown, the run goes on
+    r.a.run.windowshown = true;  // the error is shown, the run goes on
     r.a.run.errornumber = 50;
     const Lines lines = r.simulate({});
     EXPECT_EQ(lines.size(), 3u);

@@ -69,7 +69,7 @@ TEST_F(EditWords, TextFieldsPadOrCutInDisplayColumns) {
         edittext(failures, a.settings.utf8encoded, line, c.word, position, c.value);
         EXPECT_EQ(line, c.line) << c.word;
     }
-    EXPECT_EQ(a.run.runstate, 0);
+    EXPECT_EQ(a.run.runstate, RunState::running);
 }
 
 TEST_F(EditWords, NumberFieldsUseTheFixedWidthRoutine) {
@@ -81,7 +81,7 @@ TEST_F(EditWords, NumberFieldsUseTheFixedWidthRoutine) {
     editdouble(failures, line, word, position, -0.25);
     editlong(failures, line, word, position, 1234567);
     EXPECT_EQ(line, "A   Mean=   2.50 S.D.=  -.3 N=12E5");
-    EXPECT_EQ(a.run.runstate, 0);
+    EXPECT_EQ(a.run.runstate, RunState::running);
 }
 
 TEST_F(EditWords, WholeNumbersAreRightAlignedWhenTheyFit) {
@@ -158,6 +158,6 @@ TEST_F(EditWords, AUsedUpEditWordStopsTheRun) {
         EXPECT_EQ(line, "Mean= ");  // the literals, nothing for the value
         ASSERT_EQ(h.messages.size(), 1u);
         EXPECT_EQ(h.messages[0], c.message);
-        EXPECT_EQ(run.run.runstate, 2);
+        EXPECT_EQ(run.run.runstate, RunState::stopping);
     }
 }

@@ -270,7 +270,7 @@ TEST(MeasurementReport, OmitsFacetsWithoutLabelsAndStops) {
         {"facet without labels", "N", [](Analysis& a) { a.arrays.labelwidth[1] = 0; }},
         {"arrangement names another facet only", "2N", [](Analysis&) {}},
         {"arrangement without a code", ",,", [](Analysis&) {}},
-        {"run stopping", "N", [](Analysis& a) { a.run.runstate = 2; }},
+        {"run stopping", "N", [](Analysis& a) { a.run.runstate = RunState::stopping; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -32,7 +32,7 @@ TEST(SortKeys, HexTextsReadBack) {
     EXPECT_EQ(hextoint32(failures, "FFFFFFFF"), -1);
     EXPECT_EQ(hextoint32(failures, "0G000000"), 0);  // reading stops at G
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(a.run.runstate, 0);
+    EXPECT_EQ(a.run.runstate, RunState::running);
 }
 
 TEST(SortKeys, WrongLengthsStopTheRunButStillConvert) {
@@ -62,7 +62,7 @@ TEST(SortKeys, WrongLengthsStopTheRunButStillConvert) {
         EXPECT_EQ(result, c.result) << c.text;
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0], c.message);
-        EXPECT_EQ(a.run.runstate, 2);
+        EXPECT_EQ(a.run.runstate, RunState::stopping);
     }
 }
 
@@ -73,7 +73,7 @@ TEST(SortKeys, SwapsGiveBigEndianTexts) {
     EXPECT_EQ(swaphexbytes32(failures, "01020304"), "04030201");
     EXPECT_EQ(swaphexbytes32(failures, int32tohex(258)), "00000102");
     EXPECT_EQ(swaphexbytes16(failures, int16tohex(258)), "0102");
-    EXPECT_EQ(a.run.runstate, 0);
+    EXPECT_EQ(a.run.runstate, RunState::running);
 }
 
 TEST(SortKeys, SortKeysOfSinglesSortLikeTheValues) {

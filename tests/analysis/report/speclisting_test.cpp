@@ -162,7 +162,7 @@ TEST(SpecificationListing, CommentsGoToTheReportAndEsubtotalsToTheFile) {
 TEST(SpecificationListing, StopsAfterTheLineDuringWhichTheRunStopped) {
     SpecOutputFixture f;
     f.a.report.screenmode = 1;
-    f.a.run.runstate = 2;
+    f.a.run.runstate = RunState::stopping;
     specificationlisting(f.a);
     EXPECT_TRUE(f.shown().empty());
 }

@@ -18,7 +18,7 @@ class StoppingHost : public test::RecordingHost {
 public:
     void screenLine(ScreenLine kind, const std::string& text) override {
         RecordingHost::screenLine(kind, text);
-        if (run != nullptr && text == at) run->runstate = 2;
+        if (run != nullptr && text == at) run->runstate = RunState::stopping;
     }
     RunControl* run = nullptr;
     std::string at;
@@ -375,6 +375,6 @@ TEST_F(TableOne, ModelTextNamesTheInstanceOfAScale) {
     EXPECT_EQ(modeltext(a, 0), "Model = ?,?,R5");
     EXPECT_EQ(modeltext(a, 1), "Model = 1,?,D");
     EXPECT_EQ(modeltext(a, 2), "");
-    a.run.runstate = 2;
+    a.run.runstate = RunState::stopping;
     EXPECT_EQ(modeltext(a, 1), "");
 }

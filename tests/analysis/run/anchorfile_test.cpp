@@ -413,7 +413,7 @@ TEST(AnchorFile, ScreenModeShowsTheLinesAndLeavesNoFile) {
 TEST(AnchorFile, StopLeavesWhatWasWrittenAndTheFileOpen) {
     AnchorFixture f;
     f.openfile("anchor.txt", kAnchorFile);
-    f.a.run.runstate = 2;
+    f.a.run.runstate = RunState::stopping;
     anchorsout(f.a, "A", "A", "");
     EXPECT_TRUE(f.a.report.outputfiles.isopen(kAnchorFile));
     closefile(f.a, kAnchorFile);

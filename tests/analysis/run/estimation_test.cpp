@@ -33,7 +33,7 @@ TEST(Estimation, SymmetricDesignGivesPersonsLogOfThreeHalvesAndItemsZero) {
     }
     for (int j = 1; j <= 5; ++j) EXPECT_NEAR(r.measure(2, j), 0.0f, 1e-4) << j;
     EXPECT_EQ(r.a.run.estphase, 3);
-    EXPECT_EQ(r.a.run.iterating, 0);
+    EXPECT_FALSE(r.a.run.iterating);
 }
 namespace {
 
@@ -372,7 +372,7 @@ TEST(Estimation, FinishDuringACheckingPassSkipsOnlyTheSubsetCheck) {
     bool pressed = false;
     r.host.onLine = [&](ScreenLine kind, const std::string& text) {
         if (kind == ScreenLine::mark && text == "=" && !pressed) {
-            r.a.run.fastforward = -1;  // Ctrl+F at the first progress mark
+            r.a.run.fastforward = true;  // Ctrl+F at the first progress mark
             pressed = true;
         }
     };
@@ -380,7 +380,7 @@ TEST(Estimation, FinishDuringACheckingPassSkipsOnlyTheSubsetCheck) {
     EXPECT_TRUE(r.showedline("#"));
     EXPECT_EQ(r.a.subsetnote, "Warning (5)! Subset connection not verified");
     EXPECT_EQ(r.a.settings.subsetmode, 0);
-    EXPECT_EQ(r.a.run.fastforward, 0);
+    EXPECT_FALSE(r.a.run.fastforward);
     EXPECT_NEAR(r.measure(1, 1), std::log(1.5f), 1e-4);  // the iterations went on
     EXPECT_EQ(r.a.estim.subsets.nsubsets, 0);
     EXPECT_TRUE(r.reported("Warning (5)! Subset connection not verified"));

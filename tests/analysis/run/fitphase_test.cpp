@@ -235,7 +235,7 @@ TEST(FitPhase, StopRequestEndsThePhase) {
         FitRun r;
         r.handworked();
         r.host.onLine = [&r, moment](ScreenLine, const std::string& text) {
-            if (text == moment) r.a.run.runstate = 2;
+            if (text == moment) r.a.run.runstate = RunState::stopping;
         };
         EXPECT_EQ(fitphase(r.a), Flow::exit) << moment;
         EXPECT_EQ(r.countlines("Estimable observations"), 0u) << moment;

@@ -137,7 +137,7 @@ TEST_F(ModelSetup, AScratchFileShorterThanItsCountStopsTheRun) {
     write({{"?", "?", "?", "R", "1", ""}});
     a.arrays.nmodels = 1;
     modelsetup(a);
-    EXPECT_EQ(a.run.runstate, 2);
+    EXPECT_EQ(a.run.runstate, RunState::stopping);
     ASSERT_FALSE(host.messages.empty());
     EXPECT_NE(host.messages.back().find(a.models.modelsfile), std::string::npos);
 }

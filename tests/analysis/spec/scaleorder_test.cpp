@@ -73,7 +73,7 @@ TEST_F(ScaleOrder, ComparisonDecidesEveryPair) {
 }
 
 TEST_F(ScaleOrder, FastForwardLeavesTheListUnsorted) {
-    a.run.fastforward = -1;
+    a.run.fastforward = true;
     scaleorder(a);
     EXPECT_EQ(listed(), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
 }

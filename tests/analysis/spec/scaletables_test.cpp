@@ -194,5 +194,5 @@ TEST_F(ScaleFile, ScaleFileReadTakesOneRecordPerDefinition) {
 
     a.arrays.nratingscales = 2;  // one more than was written
     scalefileread(a);
-    EXPECT_EQ(a.run.runstate, 2);
+    EXPECT_EQ(a.run.runstate, RunState::stopping);
 }

@@ -1,12 +1,7 @@
-#include "analysis/core/screenwriters.h"
-
-#include <exception>
+#include "analysis/core/screenlines.h"
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/boxcodes.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/specerrors.h"
-#include "analysis/core/reportlines.h"
 
 namespace kelvor {
 
@@ -38,16 +33,6 @@ void redline(Analysis& a, const std::string& text) {
     appendreportbox(a, text, kRed, true, true);
 }
 
-void warnline(Analysis& a, const std::string& text) {
-    redline(a, text);
-    ReportState& r = a.report;
-    if (r.messagesout) {
-        if (!r.reportfilename.empty()) reportline(a, text);
-    } else {
-        r.messages.push_back(text);
-    }
-}
-
 void showline(Analysis& a, const std::string& text) {
     a.host.pumpMessages();
     if (stopping(a) || a.report.screenmode != 0) return;
@@ -69,28 +54,5 @@ void showtextcolour(Analysis& a, const std::string& text, std::uint32_t colour) 
 }
 
 void showtext(Analysis& a, const std::string& text) { showtextcolour(a, text, kBlack); }
-
-void colourtext(Analysis& a, const std::string& text, bool lineend) {
-    try {
-        if (text.find_first_of("<>") != std::string::npos) a.host.offerFastForward();
-        if (a.settings.iterationbars == "N") return;
-        a.host.pumpMessages();
-        if (stopping(a)) return;
-        if (a.report.screenmode == 0) {
-            appendreportbox(a, text, nextcolour(a.report.lastcolour), false, lineend);
-            if (stopping(a)) return;
-        }
-    } catch (const std::exception& e) {
-        internalerror(a, traptext("colourtext", 0, 0, e.what()));
-    }
-    showpendingerror(a);
-}
-
-void colourline(Analysis& a, const std::string& text) { colourtext(a, text, true); }
-
-void showmark(Analysis& a, const std::string& mark) {
-    colourtext(a, mark, false);
-    a.run.progressdue = 0;
-}
 
 }  // namespace kelvor

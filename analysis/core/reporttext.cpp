@@ -1,0 +1,50 @@
+#include "analysis/core/reporttext.h"
+
+#include "analysis/state/analysis.h"
+#include "analysis/core/boxcodes.h"
+#include "analysis/core/screenlines.h"
+#include "common/textutil.h"
+
+namespace kelvor {
+
+bool writereport(Analysis& a, const std::string& line) {
+    ReportState& r = a.report;
+    // Each line reaches the system at once, so the report is complete on disk
+    // whenever the run stops.
+    return r.reportfilename.empty() || r.outputfiles.write(1, line + "\r\n", true);
+}
+
+bool putreportline(Analysis& a, const std::string& line) {
+    ReportState& r = a.report;
+    if (r.reporton == "N" || stopping(a)) return true;
+    std::string copy = line;
+    if (a.settings.boxshow != "Y") boxblank(copy);
+    if (r.screenmode != 0) {
+        boxascii(copy);
+        if (!stopping(a)) screenline(a, copy);
+        return true;
+    }
+    const std::string& format = a.settings.tableformat;
+    if (format == "Y") {
+        boxascii(copy);
+        return stopping(a) || writereport(a, rtrimblanks(copy));
+    } else if (format == "W") {
+        std::string html;
+        boxhtml(a, copy, html);
+        return stopping(a) || writereport(a, html);
+    } else {
+        boxcodepage(copy);
+        return stopping(a) || writereport(a, copy);
+    }
+}
+
+void boxhtml(Analysis& a, const std::string& line, std::string& html) {
+    html = boxhtml(line, a.report.htmlstarted, a.settings.webpagefonts, a.settings.webpagebold);
+}
+
+void frameline(Analysis& a, const std::string& picture, const std::string& position,
+               int tablecode, std::string& result) {
+    result = frameline(picture, position, tablecode, a.settings.tableformat);
+}
+
+}  // namespace kelvor
