@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
@@ -37,6 +38,16 @@ bool ChunkObservations::read(const StoreReadout& r, const PassChunk& c, ReadFail
         pm_.assign(stride_, 0.0f);
     }
     return readrecords(r, c.first, c.count, bytes_, values_, stored_, failure);
+}
+
+void ChunkObservations::trade(KeptChunk& kept) {
+    values_.swap(kept.values);
+    stored_.swap(kept.stored);
+    std::swap(stride_, kept.stride);
+    if (cur_.size() != stride_) {
+        cur_.assign(stride_, 0);
+        pm_.assign(stride_, 0.0f);
+    }
 }
 
 Evaluation ChunkObservations::evaluate(const PassTables& t, std::int64_t i, Observation& o) {

@@ -57,11 +57,22 @@ struct PassChunk {
     std::int64_t count = 0;
 };
 
+// A chunk's records as unpacked, kept apart from any reader (a pass that
+// keeps the store's chunks from one pass to the next).
+struct KeptChunk {
+    std::vector<ObsValue> values;
+    std::vector<std::int32_t> stored;
+    std::size_t stride = 1;
+};
+
 // One worker's reader: the chunk's records read, unpacked and evaluated.
 class ChunkObservations {
   public:
     // Reads and unpacks the chunk; false with `failure` set.
     bool read(const StoreReadout& r, const PassChunk& c, ReadFailure& failure);
+    // The records held traded with `kept`'s, without a copy: a chunk kept
+    // is taken in to be evaluated and handed back after.
+    void trade(KeptChunk& kept);
     std::int64_t size() const { return static_cast<std::int64_t>(values_.size()); }
     // Evaluates record i of the chunk into `o`, `elements()` and `measures()`.
     Evaluation evaluate(const PassTables& t, std::int64_t i, Observation& o);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "analysis/state/analysis.h"
@@ -393,6 +394,7 @@ struct VectorChunk {
 // the chunk is done.
 struct alignas(64) Worker {
     ChunkObservations chunk;
+    std::int64_t kept = -1;  // the kept chunk traded in (or to be kept), -1 none
     Observation o;
     LineVector<float> catprob, shiftprob;
     ElementPartials<3> elements;
@@ -652,12 +654,50 @@ void columnsums(const PassConstants& c, VectorChunk& v, ElementPartials<3>& part
 
 }  // namespace
 
+// Unpacked records kept at most, in bytes: a store of about a million
+// records is read from its files once an estimation, a larger one only in
+// part, so that the memory stays bounded whatever the number of records.
+constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
+
+// The store's first chunks as unpacked by the first pass that reads them,
+// for every later pass of the estimation (the store is read-only from its
+// first pass on): chunk c is kept in `chunks[c]` once `filled[c]`.
+struct KeptChunks {
+    std::vector<KeptChunk> chunks;
+    std::vector<char> filled;
+    std::int64_t records = -1;
+    std::int32_t elementlength = 0;
+    std::size_t stride = 0;
+    std::string valuepath, elementpath;
+
+    // Starts a pass over `r`: what was kept from another store is dropped.
+    void start(const StoreReadout& r) {
+        const std::size_t width = r.packing.empty() ? 1 : r.packing.size();
+        if (r.records == records && r.elementlength == elementlength && width == stride &&
+            r.valuepath == valuepath && r.elementpath == elementpath)
+            return;
+        records = r.records;
+        elementlength = r.elementlength;
+        stride = width;
+        valuepath = r.valuepath;
+        elementpath = r.elementpath;
+        const std::size_t chunkbytes =
+            static_cast<std::size_t>(kChunkRecords) * (sizeof(ObsValue) + sizeof(std::int32_t) * width);
+        const auto all = static_cast<std::size_t>((std::max<std::int64_t>(records, 0) + kChunkRecords - 1) / kChunkRecords);
+        const std::size_t n = std::min(all, kKeptBytes / chunkbytes);
+        chunks = std::vector<KeptChunk>(n);
+        filled.assign(n, 0);
+    }
+    bool keeps(std::int64_t chunk) const { return chunk >= 0 && static_cast<std::size_t>(chunk) < chunks.size(); }
+};
+
 struct PassKeep::Parts {
     std::vector<Worker> workers;
     std::vector<ChunkSums> places;
     // Pass totals of the single-precision sums, kept in double until the end.
     std::vector<ElementPartials<3>::Sums> totals;
     PackedTables packed;
+    KeptChunks kept;
 };
 
 PassKeep::PassKeep() : parts(std::make_unique<Parts>()) {}
@@ -687,6 +727,30 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     std::vector<ElementPartials<3>::Sums>& totals = keep.totals;
     totals.assign(m.elemstats.size(), ElementPartials<3>::Sums{});
     const bool packed = keep.packed.pack(t);
+    KeptChunks& kept = keep.kept;
+    kept.start(readout);
+    // A chunk's records: the kept ones traded in, else read (and kept after
+    // the work where there is room).
+    auto takechunk = [&](Worker& w, const PassChunk& chunk, ReadFailure& failure) {
+        w.kept = kept.keeps(chunk.index) ? chunk.index : -1;
+        if (w.kept >= 0 && kept.filled[static_cast<std::size_t>(w.kept)] != 0) {
+            // Out of the keep until handed back: a chunk whose work never
+            // ends (the pass ended by a failure) is read again.
+            kept.filled[static_cast<std::size_t>(w.kept)] = 0;
+            w.chunk.trade(kept.chunks[static_cast<std::size_t>(w.kept)]);
+            return true;
+        }
+        if (w.chunk.read(readout, chunk, failure)) return true;
+        w.kept = -1;
+        return false;
+    };
+    auto givechunk = [&](Worker& w) {
+        if (w.kept < 0) return;
+        const auto c = static_cast<std::size_t>(w.kept);
+        w.chunk.trade(kept.chunks[c]);
+        kept.filled[c] = 1;
+        w.kept = -1;
+    };
 
     // The JMLE pass through packed tables goes the vector route where the
     // processor has it: each chunk evaluated record by record, then the
@@ -702,7 +766,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
                 bycolumn = false;
     auto vectorwork = [&](Worker& w, const PassChunk& chunk) {
         ChunkSums& sums = w.sums;
-        if (!w.chunk.read(readout, chunk, sums.status.failure)) return;
+        if (!takechunk(w, chunk, sums.status.failure)) return;
         ChunkSink sink{w, sums};
         VectorChunk& v = w.vec;
         const RecordColumns& r = v.records;
@@ -789,7 +853,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     ChunkedPass pass;
     auto chunkwork = [&](Worker& w, const PassChunk& chunk) {
         ChunkSums& sums = w.sums;
-        if (!w.chunk.read(readout, chunk, sums.status.failure)) return;
+        if (!takechunk(w, chunk, sums.status.failure)) return;
         ChunkSink sink{w, sums};
         for (std::int64_t i = 0; i < w.chunk.size(); ++i) {
             const Evaluation e = packed ? w.chunk.evaluate(keep.packed, i, w.o) : w.chunk.evaluate(t, i, w.o);
@@ -817,6 +881,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
         w.elements.start();
         if (vectorised) vectorwork(w, chunk);
         else chunkwork(w, chunk);
+        givechunk(w);
         w.elements.collect(sums.elements);
         // The place's old sums were merged before its chunk was handed out:
         // their room comes back to the worker.
