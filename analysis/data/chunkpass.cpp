@@ -188,6 +188,30 @@ HelperPool& helperpool() {
 
 }  // namespace
 
+void parallelpieces(std::int64_t items, std::int64_t piece, unsigned threads,
+                    const std::function<void(std::int64_t first, std::int64_t count)>& job) {
+    if (items <= 0) return;
+    piece = std::max<std::int64_t>(piece, 1);
+    const std::int64_t pieces = (items + piece - 1) / piece;
+    std::atomic<std::int64_t> next{0};
+    auto work = [&] {
+        for (std::int64_t p = next++; p < pieces; p = next++) {
+            const std::int64_t first = p * piece;
+            job(first, std::min(piece, items - first));
+        }
+    };
+    threads = static_cast<unsigned>(std::clamp<std::int64_t>(threads, 1, pieces));
+    HelperPool& pool = helperpool();
+    std::unique_lock<std::mutex> pooled(pool.passing, std::try_to_lock);
+    if (threads > 1 && pooled.owns_lock()) {
+        pool.start(threads, [&](unsigned) { work(); });
+        work();
+        pool.finish();
+    } else {
+        work();
+    }
+}
+
 bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const ChunkedPass& pass) {
     if (records <= 0) return !stopping(a);
     Schedule s;

@@ -169,6 +169,13 @@ std::size_t passwindow(unsigned threads);
 // merge ended the pass.
 bool runchunkedpass(Analysis& a, std::int64_t records, unsigned threads, const ChunkedPass& pass);
 
+// Runs `job(first, count)` over the items 0..items-1 in pieces of `piece`
+// on up to `threads` threads (the passes' helpers and the calling thread),
+// and returns when every piece is done. Each piece may run on any thread:
+// the job writes only what belongs to its own items and must not throw.
+void parallelpieces(std::int64_t items, std::int64_t piece, unsigned threads,
+                    const std::function<void(std::int64_t first, std::int64_t count)>& job);
+
 // Reports a chunk's failure, mismatch or weight warning on the calling
 // thread; false when the pass must end.
 bool chunkstatus(Analysis& a, const PassTables& t, const ChunkStatus& s);
