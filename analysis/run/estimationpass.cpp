@@ -78,6 +78,10 @@ struct PassConstants {
     std::vector<ScaleRow> rows;               // per scale
     std::vector<std::int16_t> discriminated;  // per scale: the discrimination is estimated
     std::vector<RatingRow> ratings;           // per scale: its rating-scale row, unpacked once
+    // Per scale, for the vector route's test: the power route's bound, -1
+    // where the row cannot take the route at all, and the row's top.
+    std::vector<double> vectorbound;
+    std::vector<std::int16_t> vectorlast;
 };
 
 PassConstants passconstants(const Analysis& a, std::size_t probs) {
@@ -96,6 +100,10 @@ PassConstants passconstants(const Analysis& a, std::size_t probs) {
         c.discriminated.push_back(cell(m.catstatus, static_cast<std::int64_t>(s), 0) != -1);
         c.ratings.push_back(ratingrow(c.rows.back(), 0, cell(m.scaletop, static_cast<std::int64_t>(s), std::int16_t{0}),
                                       c.hardware, probs));
+        const RatingRow& rating = c.ratings.back();
+        const bool usable = rating.usable && probs > static_cast<std::size_t>(rating.last);
+        c.vectorbound.push_back(usable ? rating.powerbound : -1.0);
+        c.vectorlast.push_back(static_cast<std::int16_t>(rating.last));
     }
     return c;
 }
@@ -453,14 +461,14 @@ bool noted(Evaluation e, const Observation& o, std::int64_t record, ChunkStatus&
 // Whether the record just evaluated into `o` goes the vector route: a rating
 // scale unpacked for the pass, its measure (and the shifted one) within the
 // power route's bound. The same test ratingsums makes.
-bool vectorrow(const PassConstants& c, std::int16_t type, std::int32_t scale, std::int16_t top, float b,
-               std::size_t probs) {
-    if (type != 0 || scale < 0 || static_cast<std::size_t>(scale) >= c.ratings.size()) return false;
-    const RatingRow& rating = c.ratings[static_cast<std::size_t>(scale)];
-    if (!rating.usable || rating.last != top || probs <= static_cast<std::size_t>(rating.last)) return false;
-    if (!powerroute(rating, b) || (c.secant && std::fabs(static_cast<double>(b) - c.shift) > rating.powerbound))
-        return false;
-    return true;
+// (A row that cannot take the route has bound -1, which no measure is within.)
+bool vectorrow(const PassConstants& c, std::int16_t type, std::int32_t scale, std::int16_t top, float b) {
+    if (type != 0 || scale < 0 || static_cast<std::size_t>(scale) >= c.vectorbound.size()) return false;
+    const auto s = static_cast<std::size_t>(scale);
+    if (c.vectorlast[s] != top) return false;
+    const double bound = c.vectorbound[s];
+    const double x = static_cast<double>(b);
+    return std::fabs(x) <= bound && (!c.secant || std::fabs(x - c.shift) <= bound);
 }
 
 // The records taken grouped by scale (a counting sort: each group keeps
@@ -547,6 +555,7 @@ void categorysums(const VectorChunk& v, const std::int32_t* members, std::size_t
         const std::size_t i = members != nullptr ? static_cast<std::size_t>(members[j]) : j;
         if (v.status[i] != 1) continue;
         const float w = v.weight[i];
+#pragma GCC unroll 16
         for (int k = Top; k >= 0; --k)
             sum[static_cast<std::size_t>(k)] += w * p[static_cast<std::size_t>(k) * stride + i];
     }
@@ -791,7 +800,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
                 v.place[i] = VectorChunk::kSkipped;
                 continue;
             }
-            if (!vectorrow(c, r.type[i], r.scale[i], r.top[i], r.measure[i], w.catprob.size())) {
+            if (!vectorrow(c, r.type[i], r.scale[i], r.top[i], r.measure[i])) {
                 v.place[i] = VectorChunk::kScalar;
                 scalars = true;
                 continue;
