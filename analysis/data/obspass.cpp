@@ -1,7 +1,9 @@
 #include "analysis/data/obspass.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -365,13 +367,17 @@ Evaluation PackedTables::evaluaterecord(const ObsValue& v, const std::int32_t* s
     o.signrow = 0;
     o.fairbase = 0;
     std::int32_t measurable = 0;
+    // The tables' extents taken once a record, not once a position.
+    const Element* const elements = elements_.data();
+    const auto elementcount = static_cast<std::uint32_t>(std::min<std::size_t>(elements_.size(), INT32_MAX));
+    const char* const added = added_.data();
     for (std::int32_t i = np; i >= 1; --i) {
         const std::int32_t e = cur[i];
         if (e == 0) continue;
-        if (e < 0 || static_cast<std::size_t>(e) >= elements_.size()) return Evaluation::mismatch;
-        const Element& el = elements_[static_cast<std::size_t>(e)];
+        if (static_cast<std::uint32_t>(e) >= elementcount) return Evaluation::mismatch;  // negative ones too
+        const Element& el = elements[e];
         if (!takestatus(o, el.status, measurable)) return Evaluation::ok;
-        if (added_[static_cast<std::size_t>(i)]) {
+        if (added[i]) {
             if constexpr (Copies) pm[i] = el.measure;
             o.obsmeasure += el.measure;
         } else {
