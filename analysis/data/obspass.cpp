@@ -390,6 +390,44 @@ Evaluation PackedTables::evaluaterecord(const ObsValue& v, const std::int32_t* s
     return settled(o, measurable);
 }
 
+bool PackedTables::samerules(const PackedTables& other) const {
+    if (npositions_ != other.npositions_ || added_ != other.added_ || instances_.size() != other.instances_.size() ||
+        elements_.size() != other.elements_.size())
+        return false;
+    for (std::size_t n = 0; n < instances_.size(); ++n) {
+        const Instance& x = instances_[n];
+        const Instance& y = other.instances_[n];
+        if (x.scale != y.scale || x.weight != y.weight || x.type != y.type || x.top != y.top ||
+            x.mismatch != y.mismatch || x.catmap != y.catmap)
+            return false;
+    }
+    for (std::size_t e = 0; e < elements_.size(); ++e)
+        if (elements_[e].status != other.elements_[e].status || elements_[e].weight != other.elements_[e].weight)
+            return false;
+    return true;
+}
+
+void PackedTables::remeasure(const std::int32_t* stored, std::size_t stride, RecordColumns& out) const {
+    const std::size_t n =
+        out.mismatch >= 0 ? static_cast<std::size_t>(out.mismatch) : std::min(out.measure.size(), out.status.size());
+    const Element* const elements = elements_.data();
+    const char* const added = added_.data();
+    const std::int32_t np = npositions_;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (out.status[i] <= 0) continue;
+        // A used record met no element outside the table and none that drops it.
+        const std::int32_t* cur = stored + i * stride;
+        float measure = 0;
+        for (std::int32_t p = np; p >= 1; --p) {
+            const std::int32_t e = cur[p];
+            if (e == 0) continue;
+            if (added[p]) measure += elements[e].measure;
+            else measure -= elements[e].measure;
+        }
+        out.measure[i] = measure;
+    }
+}
+
 Evaluation PackedTables::evaluate(const ObsValue& v, const std::int32_t* stored, std::int32_t* cur, float* pm,
                                   Observation& o) const {
     return evaluaterecord<true>(v, stored, cur, pm, o);

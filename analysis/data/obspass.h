@@ -102,6 +102,15 @@ class PackedTables {
     void evaluate(const ObsValue* values, const std::int32_t* stored, std::size_t stride, std::int64_t count,
                   RecordColumns& out) const;
     std::int32_t npositions() const { return npositions_; }
+    // Whether `other` gives every record the status, weight, scale, type and
+    // top evaluate() gives it here: the same tables but for the element
+    // measures (the category maps are compared where they stand).
+    bool samerules(const PackedTables& other) const;
+    // The measures of the records in `out` evaluated through tables of the
+    // same rules, taken afresh from these tables' element measures (the
+    // records used, of status above 0, up to a mismatch): the same sums in
+    // the same order as evaluate().
+    void remeasure(const std::int32_t* stored, std::size_t stride, RecordColumns& out) const;
 
   private:
     // evaluate() into any record with the observation's fields; without

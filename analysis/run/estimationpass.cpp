@@ -403,6 +403,7 @@ struct VectorChunk {
 struct alignas(64) Worker {
     ChunkObservations chunk;
     std::int64_t kept = -1;  // the kept chunk traded in (or to be kept), -1 none
+    bool columns = false;    // its evaluated records are to go back to the keep
     Observation o;
     LineVector<float> catprob, shiftprob;
     ElementPartials<3> elements;
@@ -666,7 +667,7 @@ void columnsums(const PassConstants& c, VectorChunk& v, ElementPartials<3>& part
 // Unpacked records kept at most, in bytes: a store of about a million
 // records is read from its files once an estimation, a larger one only in
 // part, so that the memory stays bounded whatever the number of records.
-constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
+constexpr std::size_t kKeptBytes = std::size_t{48} << 20;
 
 // The store's first chunks as unpacked by the first pass that reads them,
 // for every later pass of the estimation (the store is read-only from its
@@ -674,6 +675,13 @@ constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
 struct KeptChunks {
     std::vector<KeptChunk> chunks;
     std::vector<char> filled;
+    // Per chunk kept, its records as the vector route evaluated them
+    // (`evaluated[c]`), while the tables keep the rules of `rules` and the
+    // category maps `catmaps`: a later pass takes only the measures afresh.
+    std::vector<RecordColumns> columns;
+    std::vector<char> evaluated;
+    PackedTables rules;
+    std::vector<std::vector<std::int16_t>> catmaps;
     std::int64_t records = -1;
     std::int32_t elementlength = 0;
     std::size_t stride = 0;
@@ -690,12 +698,26 @@ struct KeptChunks {
         stride = width;
         valuepath = r.valuepath;
         elementpath = r.elementpath;
+        // A record: its value, element indexes and evaluated columns.
+        constexpr std::size_t columnbytes = 3 * sizeof(float) + 3 * sizeof(std::int16_t);
         const std::size_t chunkbytes =
-            static_cast<std::size_t>(kChunkRecords) * (sizeof(ObsValue) + sizeof(std::int32_t) * width);
+            static_cast<std::size_t>(kChunkRecords) * (sizeof(ObsValue) + sizeof(std::int32_t) * width + columnbytes);
         const auto all = static_cast<std::size_t>((std::max<std::int64_t>(records, 0) + kChunkRecords - 1) / kChunkRecords);
         const std::size_t n = std::min(all, kKeptBytes / chunkbytes);
         chunks = std::vector<KeptChunk>(n);
         filled.assign(n, 0);
+        columns = std::vector<RecordColumns>(n);
+        evaluated.assign(n, 0);
+    }
+    // A pass through `packed`: the evaluated records kept are dropped when
+    // any rule but the measures changed since they were evaluated.
+    void userules(const PackedTables& packed, const PassTables& t) {
+        bool same = rules.samerules(packed) && catmaps.size() == t.catmap.size();
+        for (std::size_t s = 0; same && s < catmaps.size(); ++s) same = catmaps[s] == t.catmap[s];
+        if (same) return;
+        rules = packed;
+        catmaps.assign(t.catmap.begin(), t.catmap.end());
+        std::fill(evaluated.begin(), evaluated.end(), 0);
     }
     bool keeps(std::int64_t chunk) const { return chunk >= 0 && static_cast<std::size_t>(chunk) < chunks.size(); }
 };
@@ -738,6 +760,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     const bool packed = keep.packed.pack(t);
     KeptChunks& kept = keep.kept;
     kept.start(readout);
+    if (packed) kept.userules(keep.packed, t);
     // A chunk's records: the kept ones traded in, else read (and kept after
     // the work where there is room).
     auto takechunk = [&](Worker& w, const PassChunk& chunk, ReadFailure& failure) {
@@ -758,6 +781,11 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
         const auto c = static_cast<std::size_t>(w.kept);
         w.chunk.trade(kept.chunks[c]);
         kept.filled[c] = 1;
+        if (w.columns) {
+            std::swap(w.vec.records, kept.columns[c]);
+            kept.evaluated[c] = 1;
+            w.columns = false;
+        }
         w.kept = -1;
     };
 
@@ -779,7 +807,17 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
         ChunkSink sink{w, sums};
         VectorChunk& v = w.vec;
         const RecordColumns& r = v.records;
-        w.chunk.evaluate(keep.packed, v.records);
+        if (w.kept >= 0 && kept.evaluated[static_cast<std::size_t>(w.kept)] != 0) {
+            // Evaluated by an earlier pass under the same rules: only the
+            // measures are taken afresh.
+            const auto c = static_cast<std::size_t>(w.kept);
+            kept.evaluated[c] = 0;
+            std::swap(v.records, kept.columns[c]);
+            keep.packed.remeasure(w.chunk.stored(0), kept.stride, v.records);
+        } else {
+            w.chunk.evaluate(keep.packed, v.records);
+        }
+        w.columns = w.kept >= 0;
         // The records before a mismatch count, as record by record.
         const std::int64_t evaluated = r.mismatch >= 0 ? r.mismatch : w.chunk.size();
         if (r.weightignored >= 0 && r.weightignored < evaluated) {

@@ -172,10 +172,11 @@ TEST(VectorPass, ElementSumsByPositionEqualThoseRecordByRecordBitForBit) {
     }
 }
 
-// The passes of one estimation keep the store's records from the first pass
-// on; a later pass must still take every element's measure as it is then.
-// The second pass through the same keep, after the measures moved, gives
-// the bits a pass reading the store afresh gives.
+// The passes of one estimation keep the store's records, and the records as
+// evaluated, from the first pass on; a later pass must still take every
+// element's measure and status as they are then. Each pass through the same
+// keep, after the measures moved (and once an item's status), gives the bits
+// a pass reading and evaluating the store afresh gives.
 TEST(VectorPass, ALaterPassThroughTheSameKeepTakesTheMeasuresAsTheyAreThen) {
     EstimRun r;
     ratingdesign(r, kPersons, kItems, kFarPerson, 97, 0);
@@ -199,4 +200,14 @@ TEST(VectorPass, ALaterPassThroughTheSameKeepTakesTheMeasuresAsTheyAreThen) {
     same(kept.categories, afresh.categories, "expected count of category");
     // And the measures did move the sums.
     EXPECT_NE(kept.expected[static_cast<std::size_t>(r.slot(2, 1))], first.expected[static_cast<std::size_t>(r.slot(2, 1))]);
+    // Once more with only the measures moved: the records evaluated by the
+    // pass before are taken with their measures afresh.
+    for (int j = 1; j <= kItems; ++j) m.elemmeasure[static_cast<std::size_t>(r.slot(2, j))] -= 0.125f * static_cast<float>(j);
+    const PassSums again = pass(r, false, keep);
+    const PassSums againafresh = pass(r, false);
+    same(again.variance, againafresh.variance, "variance of element");
+    same(again.expected, againafresh.expected, "expected score of element");
+    same(again.shifted, againafresh.shifted, "shifted expected score of element");
+    same(again.categories, againafresh.categories, "expected count of category");
+    EXPECT_NE(again.expected[static_cast<std::size_t>(r.slot(2, 1))], kept.expected[static_cast<std::size_t>(r.slot(2, 1))]);
 }
