@@ -59,6 +59,13 @@ void same(const std::vector<double>& a, const std::vector<double>& b, const char
         EXPECT_EQ(std::bit_cast<std::uint64_t>(a[i]), std::bit_cast<std::uint64_t>(b[i])) << what << " " << i;
 }
 
+void samesums(const PassSums& a, const PassSums& b) {
+    same(a.variance, b.variance, "variance of element");
+    same(a.expected, b.expected, "expected score of element");
+    same(a.shifted, b.shifted, "shifted expected score of element");
+    same(a.categories, b.categories, "expected count of category");
+}
+
 void near(const std::vector<double>& chunked, const std::vector<double>& sequential, const char* what) {
     ASSERT_EQ(chunked.size(), sequential.size());
     for (std::size_t i = 0; i < chunked.size(); ++i)
@@ -194,10 +201,7 @@ TEST(VectorPass, ALaterPassThroughTheSameKeepTakesTheMeasuresAsTheyAreThen) {
     m.elemstatus[static_cast<std::size_t>(r.slot(2, 4))] = -2;  // an item anchored in between
     const PassSums kept = pass(r, false, keep);
     const PassSums afresh = pass(r, false);
-    same(kept.variance, afresh.variance, "variance of element");
-    same(kept.expected, afresh.expected, "expected score of element");
-    same(kept.shifted, afresh.shifted, "shifted expected score of element");
-    same(kept.categories, afresh.categories, "expected count of category");
+    samesums(kept, afresh);
     // And the measures did move the sums.
     EXPECT_NE(kept.expected[static_cast<std::size_t>(r.slot(2, 1))], first.expected[static_cast<std::size_t>(r.slot(2, 1))]);
     // Once more with only the measures moved: the records evaluated by the
@@ -205,9 +209,6 @@ TEST(VectorPass, ALaterPassThroughTheSameKeepTakesTheMeasuresAsTheyAreThen) {
     for (int j = 1; j <= kItems; ++j) m.elemmeasure[static_cast<std::size_t>(r.slot(2, j))] -= 0.125f * static_cast<float>(j);
     const PassSums again = pass(r, false, keep);
     const PassSums againafresh = pass(r, false);
-    same(again.variance, againafresh.variance, "variance of element");
-    same(again.expected, againafresh.expected, "expected score of element");
-    same(again.shifted, againafresh.shifted, "shifted expected score of element");
-    same(again.categories, againafresh.categories, "expected count of category");
+    samesums(again, againafresh);
     EXPECT_NE(again.expected[static_cast<std::size_t>(r.slot(2, 1))], kept.expected[static_cast<std::size_t>(r.slot(2, 1))]);
 }
