@@ -407,27 +407,6 @@ bool PackedTables::samerules(const PackedTables& other) const {
     return true;
 }
 
-void PackedTables::remeasure(const std::int32_t* stored, std::size_t stride, RecordColumns& out) const {
-    const std::size_t n =
-        out.mismatch >= 0 ? static_cast<std::size_t>(out.mismatch) : std::min(out.measure.size(), out.status.size());
-    const Element* const elements = elements_.data();
-    const char* const added = added_.data();
-    const std::int32_t np = npositions_;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (out.status[i] <= 0) continue;
-        // A used record met no element outside the table and none that drops it.
-        const std::int32_t* cur = stored + i * stride;
-        float measure = 0;
-        for (std::int32_t p = np; p >= 1; --p) {
-            const std::int32_t e = cur[p];
-            if (e == 0) continue;
-            if (added[p]) measure += elements[e].measure;
-            else measure -= elements[e].measure;
-        }
-        out.measure[i] = measure;
-    }
-}
-
 Evaluation PackedTables::evaluate(const ObsValue& v, const std::int32_t* stored, std::int32_t* cur, float* pm,
                                   Observation& o) const {
     return evaluaterecord<true>(v, stored, cur, pm, o);

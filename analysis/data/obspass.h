@@ -106,11 +106,20 @@ class PackedTables {
     // top evaluate() gives it here: the same tables but for the element
     // measures (the category maps are compared where they stand).
     bool samerules(const PackedTables& other) const;
-    // The measures of the records in `out` evaluated through tables of the
-    // same rules, taken afresh from these tables' element measures (the
-    // records used, of status above 0, up to a mismatch): the same sums in
-    // the same order as evaluate().
-    void remeasure(const std::int32_t* stored, std::size_t stride, RecordColumns& out) const;
+    // The measure of a record used (status above 0) that was evaluated
+    // through tables of the same rules, taken afresh from these tables'
+    // element measures: the same sum in the same order as evaluate().
+    float measureof(const std::int32_t* stored) const {
+        float measure = 0;
+        for (std::int32_t p = npositions_; p >= 1; --p) {
+            const std::int32_t e = stored[p];
+            if (e == 0) continue;
+            // A used record met no element outside the table and none that drops it.
+            if (added_[static_cast<std::size_t>(p)]) measure += elements_[static_cast<std::size_t>(e)].measure;
+            else measure -= elements_[static_cast<std::size_t>(e)].measure;
+        }
+        return measure;
+    }
 
   private:
     // evaluate() into any record with the observation's fields; without

@@ -807,13 +807,13 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
         ChunkSink sink{w, sums};
         VectorChunk& v = w.vec;
         const RecordColumns& r = v.records;
-        if (w.kept >= 0 && kept.evaluated[static_cast<std::size_t>(w.kept)] != 0) {
-            // Evaluated by an earlier pass under the same rules: only the
-            // measures are taken afresh.
+        // Evaluated by an earlier pass under the same rules: only the
+        // measures are taken afresh, record by record below.
+        const bool remeasured = w.kept >= 0 && kept.evaluated[static_cast<std::size_t>(w.kept)] != 0;
+        if (remeasured) {
             const auto c = static_cast<std::size_t>(w.kept);
             kept.evaluated[c] = 0;
             std::swap(v.records, kept.columns[c]);
-            keep.packed.remeasure(w.chunk.stored(0), kept.stride, v.records);
         } else {
             w.chunk.evaluate(keep.packed, v.records);
         }
@@ -838,6 +838,8 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
                 v.place[i] = VectorChunk::kSkipped;
                 continue;
             }
+            const std::int32_t* stored = w.chunk.stored(static_cast<std::int64_t>(i));
+            if (remeasured) v.records.measure[i] = keep.packed.measureof(stored);
             if (!vectorrow(c, r.type[i], r.scale[i], r.top[i], r.measure[i])) {
                 v.place[i] = VectorChunk::kScalar;
                 scalars = true;
@@ -855,7 +857,6 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
             v.status[j] = status;
             // Packed tables hold no "-" terms: never reversed. Every element
             // of a fully measurable observation shares it.
-            const std::int32_t* stored = w.chunk.stored(static_cast<std::int64_t>(i));
             std::int32_t* slot = v.slots.data() + j;
             if (status == 1) {
                 for (std::int32_t p = np; p >= 1; --p, slot += v.slotroom) {
