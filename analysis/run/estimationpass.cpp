@@ -859,9 +859,10 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
             // of a fully measurable observation shares it.
             std::int32_t* slot = v.slots.data() + j;
             if (status == 1) {
-                for (std::int32_t p = np; p >= 1; --p, slot += v.slotroom) {
+                const std::size_t room = v.slotroom;
+                for (std::int32_t p = np; p >= 1; --p, slot += room) {
                     const std::int32_t e = stored[p];
-                    *slot = e > 0 && e < slotcount ? e : 0;
+                    *slot = static_cast<std::uint32_t>(e) < static_cast<std::uint32_t>(slotcount) ? e : 0;
                 }
             } else {
                 for (std::size_t column = 0; column < v.columns; ++column) slot[column * v.slotroom] = 0;
