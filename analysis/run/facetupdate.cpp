@@ -62,9 +62,9 @@ struct FacetUpdate {
     // Every step of elements low..high on every core, for a facet large
     // enough to be worth it.
     void stepsahead(std::int32_t high) {
-        constexpr std::int64_t kPiece = 2048;
+        constexpr std::int64_t kPiece = 512;
         const std::int64_t n = high >= low ? std::int64_t{high} - low + 1 : 0;
-        if (settings.estphase < 2 || n < 2 * kPiece) return;
+        if (settings.estphase < 2 || n < 4 * kPiece) return;
         early.resize(static_cast<std::size_t>(n));
         earlyknown.assign(static_cast<std::size_t>(n), 0);
         parallelpieces(n, kPiece, passthreads(), [&](std::int64_t first, std::int64_t count) {
