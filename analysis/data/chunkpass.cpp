@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 
 namespace kelvor {
@@ -33,6 +34,16 @@ bool ChunkObservations::read(const StoreReadout& r, const PassChunk& c, ReadFail
         pm_.assign(stride_, 0.0f);
     }
     return readrecords(r, c.first, c.count, bytes_, values_, stored_, failure);
+}
+
+void ChunkObservations::trade(KeptChunk& kept) {
+    values_.swap(kept.values);
+    stored_.swap(kept.stored);
+    std::swap(stride_, kept.stride);
+    if (cur_.size() != stride_) {
+        cur_.assign(stride_, 0);
+        pm_.assign(stride_, 0.0f);
+    }
 }
 
 Evaluation ChunkObservations::evaluate(const PassTables& t, std::int64_t i, Observation& o) {
@@ -172,6 +183,30 @@ HelperPool& helperpool() {
 }
 
 }  // namespace
+
+void parallelpieces(std::int64_t items, std::int64_t piece, unsigned threads,
+                    const std::function<void(std::int64_t first, std::int64_t count)>& job) {
+    if (items <= 0) return;
+    piece = std::max<std::int64_t>(piece, 1);
+    const std::int64_t pieces = (items + piece - 1) / piece;
+    std::atomic<std::int64_t> next{0};
+    auto work = [&] {
+        for (std::int64_t p = next++; p < pieces; p = next++) {
+            const std::int64_t first = p * piece;
+            job(first, std::min(piece, items - first));
+        }
+    };
+    threads = static_cast<unsigned>(std::clamp<std::int64_t>(threads, 1, pieces));
+    HelperPool& pool = helperpool();
+    std::unique_lock<std::mutex> pooled(pool.passing, std::try_to_lock);
+    if (threads > 1 && pooled.owns_lock()) {
+        pool.start(threads, [&](unsigned) { work(); });
+        work();
+        pool.finish();
+    } else {
+        work();
+    }
+}
 
 bool runchunkedpass(StoreState& store, PassControl& control, std::int64_t records, unsigned threads,
                     const ChunkedPass& pass) {

@@ -55,11 +55,22 @@ struct PassChunk {
     std::int64_t count = 0;
 };
 
+// A chunk's records as unpacked, kept apart from any reader (a pass that
+// keeps the store's chunks from one pass to the next).
+struct KeptChunk {
+    std::vector<ObsValue> values;
+    std::vector<std::int32_t> stored;
+    std::size_t stride = 1;
+};
+
 // One worker's reader: the chunk's records read, unpacked and evaluated.
 class ChunkObservations {
   public:
     // Reads and unpacks the chunk; false with `failure` set.
     bool read(const StoreReadout& r, const PassChunk& c, ReadFailure& failure);
+    // The records held traded with `kept`'s, without a copy: a chunk kept
+    // is taken in to be evaluated and handed back after.
+    void trade(KeptChunk& kept);
     std::int64_t size() const { return static_cast<std::int64_t>(values_.size()); }
     // Evaluates record i of the chunk into `o`, `elements()` and `measures()`.
     Evaluation evaluate(const PassTables& t, std::int64_t i, Observation& o);
@@ -156,6 +167,13 @@ std::size_t passwindow(unsigned threads);
 // when the run stops or a merge ended the pass.
 bool runchunkedpass(StoreState& store, PassControl& control, std::int64_t records, unsigned threads,
                     const ChunkedPass& pass);
+
+// Runs `job(first, count)` over the items 0..items-1 in pieces of `piece`
+// on up to `threads` threads (the passes' helpers and the calling thread),
+// and returns when every piece is done. Each piece may run on any thread:
+// the job writes only what belongs to its own items and must not throw.
+void parallelpieces(std::int64_t items, std::int64_t piece, unsigned threads,
+                    const std::function<void(std::int64_t first, std::int64_t count)>& job);
 
 // Reports a chunk's failure, mismatch or weight warning on the calling
 // thread; false when the pass must end.

@@ -1,7 +1,9 @@
 #include "analysis/data/obspass.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -345,13 +347,17 @@ Evaluation PackedTables::evaluaterecord(const ObsValue& v, const std::int32_t* s
     o.signrow = 0;
     o.fairbase = 0;
     std::int32_t measurable = 0;
+    // The tables' extents taken once a record, not once a position.
+    const Element* const elements = elements_.data();
+    const auto elementcount = static_cast<std::uint32_t>(std::min<std::size_t>(elements_.size(), INT32_MAX));
+    const char* const added = added_.data();
     for (std::int32_t i = np; i >= 1; --i) {
         const std::int32_t e = cur[i];
         if (e == 0) continue;
-        if (e < 0 || static_cast<std::size_t>(e) >= elements_.size()) return Evaluation::mismatch;
-        const Element& el = elements_[static_cast<std::size_t>(e)];
+        if (static_cast<std::uint32_t>(e) >= elementcount) return Evaluation::mismatch;  // negative ones too
+        const Element& el = elements[e];
         if (!takestatus(o, el.status, measurable)) return Evaluation::ok;
-        if (added_[static_cast<std::size_t>(i)]) {
+        if (added[i]) {
             if constexpr (Copies) pm[i] = el.measure;
             o.obsmeasure += el.measure;
         } else {
@@ -362,6 +368,23 @@ Evaluation PackedTables::evaluaterecord(const ObsValue& v, const std::int32_t* s
     }
 
     return settled(o, measurable);
+}
+
+bool PackedTables::samerules(const PackedTables& other) const {
+    if (npositions_ != other.npositions_ || added_ != other.added_ || instances_.size() != other.instances_.size() ||
+        elements_.size() != other.elements_.size())
+        return false;
+    for (std::size_t n = 0; n < instances_.size(); ++n) {
+        const Instance& x = instances_[n];
+        const Instance& y = other.instances_[n];
+        if (x.scale != y.scale || x.weight != y.weight || x.type != y.type || x.top != y.top ||
+            x.mismatch != y.mismatch || x.catmap != y.catmap)
+            return false;
+    }
+    for (std::size_t e = 0; e < elements_.size(); ++e)
+        if (elements_[e].status != other.elements_[e].status || elements_[e].weight != other.elements_[e].weight)
+            return false;
+    return true;
 }
 
 Evaluation PackedTables::evaluate(const ObsValue& v, const std::int32_t* stored, std::int32_t* cur, float* pm,

@@ -131,6 +131,24 @@ class PackedTables {
     void evaluate(const ObsValue* values, const std::int32_t* stored, std::size_t stride, std::int64_t count,
                   RecordColumns& out) const;
     std::int32_t npositions() const { return npositions_; }
+    // Whether `other` gives every record the status, weight, scale, type and
+    // top evaluate() gives it here: the same tables but for the element
+    // measures (the category maps are compared where they stand).
+    bool samerules(const PackedTables& other) const;
+    // The measure of a record used (status above 0) that was evaluated
+    // through tables of the same rules, taken afresh from these tables'
+    // element measures: the same sum in the same order as evaluate().
+    float measureof(const std::int32_t* stored) const {
+        float measure = 0;
+        for (std::int32_t p = npositions_; p >= 1; --p) {
+            const std::int32_t e = stored[p];
+            if (e == 0) continue;
+            // A used record met no element outside the table and none that drops it.
+            if (added_[static_cast<std::size_t>(p)]) measure += elements_[static_cast<std::size_t>(e)].measure;
+            else measure -= elements_[static_cast<std::size_t>(e)].measure;
+        }
+        return measure;
+    }
 
   private:
     // evaluate() into any record with the observation's fields; without

@@ -57,6 +57,13 @@ struct FacetListing {
     std::int32_t low, high;   // its element indexes
     std::int32_t gmin, gmax;  // its group range
     std::int32_t listcount = 0;  // elements counted for the listing (the heading's test)
+    // Each element's row and line as the facet's first listing made them:
+    // the arrangements and groups list the same elements on the same
+    // pictures, so they are made once (while the layout stays as it was).
+    std::string madeon{};
+    std::vector<ElementRow> rows{};
+    std::vector<std::string> lines{};
+    std::vector<char> made{};  // per element: 1 row made, 2 line made too
 
     // a. Title block and column headings.
     void heading(std::int32_t group, const std::string& item) {
@@ -107,22 +114,54 @@ struct FacetListing {
         if (count == 0) return;
         // The rows first, the statistics sets from them, then the lines.
         // In bias mode the terms' lines come from `biaselementline`: no rows.
-        std::vector<ElementRow> rows;
+        std::vector<std::size_t> order;
         if (a.settings.biasmode == 0) {
+            const TableLayout& t = ts.layout;
+            std::string layout = t.linepicture + '\n' + t.extremepicture + '\n' + t.statuspicture + '\n' +
+                                 std::to_string(t.elementwidth) + ' ' + std::to_string(t.commongroup) +
+                                 (t.showweight ? " w" : " -") + (t.showdispl ? " d" : " -");
+            if (layout != madeon || made.empty()) {
+                madeon = std::move(layout);
+                const auto n = static_cast<std::size_t>(std::max(high - low + 1, 0));
+                made.assign(n, 0);
+                rows.assign(n, ElementRow{});
+                lines.assign(n, std::string{});
+            }
             RunFailures failures(a);
-            rows.reserve(static_cast<std::size_t>(count));
+            order.reserve(static_cast<std::size_t>(count));
             for (std::int32_t i = 1; i <= count; ++i) {
                 const std::string& key = ts.sortkeys[i];
                 const std::string tail = key.size() >= 8 ? key.substr(key.size() - 8) : key;
                 const std::int32_t element = hextoint32(failures, swaphexbytes32(failures, tail));
-                rows.push_back(elementrow(a.settings, a.arrays, a.irstats, ts.inputs, element, facet,
-                                          elementcelltext(a.arrays, a.settings.utf8encoded, facet, element,
-                                                          ts.layout.elementwidth)));
+                const auto at = static_cast<std::size_t>(element - low);
+                if (element < low || at >= made.size()) {
+                    // Outside the facet's range: made for this listing alone.
+                    order.push_back(rows.size());
+                    rows.emplace_back();
+                    made.push_back(1);
+                    lines.emplace_back();
+                } else if (made[at] != 0) {
+                    order.push_back(at);
+                    continue;
+                } else {
+                    order.push_back(at);
+                    made[at] = 1;
+                }
+                rows[order.back()] = elementrow(a.settings, a.arrays, a.irstats, ts.inputs, element, facet,
+                                                elementcelltext(a.arrays, a.settings.utf8encoded, facet, element,
+                                                                t.elementwidth));
             }
         }
-        for (const ElementRow& row : rows) addtosets(ts.sums, row);
-        if (!ts.listingflag)
-            for (const ElementRow& row : rows) writeelementline(a, row);
+        for (std::size_t i : order) addtosets(ts.sums, rows[i]);
+        if (!ts.listingflag) {
+            for (std::size_t i : order) {
+                if (made[i] != 2) {
+                    if (!elementline(a, rows[i], lines[i])) continue;
+                    made[i] = 2;
+                }
+                reportline(a, lines[i]);
+            }
+        }
         ts.sums.elementsummary = -1;
         summaryrows(a, facet, group, ts.firstsummary);
     }

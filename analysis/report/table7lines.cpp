@@ -150,6 +150,11 @@ void addtosets(SummarySets& sums, const ElementRow& row) {
 }
 
 void writeelementline(Analysis& a, const ElementRow& row) {
+    std::string line;
+    if (elementline(a, row, line)) reportline(a, line);
+}
+
+bool elementline(Analysis& a, const ElementRow& row, std::string& line) {
     try {
         const Settings& s = a.settings;
         const TableLayout& t = a.tables.layout;
@@ -186,7 +191,8 @@ void writeelementline(Analysis& a, const ElementRow& row) {
         };
         auto write = [&](LineFill& fill) {
             fill.rest();
-            reportline(a, fill.line);
+            line = std::move(fill.line);
+            return true;
         };
 
         if (row.kind == ElementKind::measured) {
@@ -204,9 +210,8 @@ void writeelementline(Analysis& a, const ElementRow& row) {
                 !fill.single(truncatezstd(st.outfitz)) ||
                 !fill.text(fixedsingle(st.discrimination, 5, 2)) || !fill.text(displtext) ||
                 !tail(fill))
-                return;
-            write(fill);
-            return;
+                return false;
+            return write(fill);
         }
 
         const std::string word = statusword(row.status);
@@ -215,9 +220,8 @@ void writeelementline(Analysis& a, const ElementRow& row) {
             if (!fill.text(leftcell) || !fill.count(row.score) || !fill.count(row.count) ||
                 !fill.single(row.average) || !fill.single(row.fair) || !fill.text(row.flag) ||
                 !fill.text(measuretext) || !fill.text(setext) || !fill.text(word) || !tail(fill))
-                return;
-            write(fill);
-            return;
+                return false;
+            return write(fill);
         }
 
         LineFill fill{a, t.statuspicture};
@@ -225,10 +229,11 @@ void writeelementline(Analysis& a, const ElementRow& row) {
             !fill.single(row.average) || !fill.text(row.flag) ||
             !fill.text(row.status == 1 ? measuretext : std::string(6, ' ')) || !fill.text(word) ||
             !tail(fill))
-            return;
-        write(fill);
+            return false;
+        return write(fill);
     } catch (const std::exception& ex) {
         internalerror(a, traptext("elementline", 0, 0, ex.what()));
+        return false;
     }
 }
 

@@ -56,6 +56,8 @@ void addtosets(SummarySets& sums, const ElementRow& row);
 
 // The line of a row, to the report.
 void writeelementline(Analysis& a, const ElementRow& row);
+// The same line into `line`, not written; false when the run stopped.
+bool elementline(Analysis& a, const ElementRow& row, std::string& line);
 
 // What a Table 13 line shows of one bias/interaction term: its record's
 // values and the two-sided probability of its t with count - 1 d.f.

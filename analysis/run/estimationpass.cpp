@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "analysis/state/analysis.h"
@@ -78,6 +79,10 @@ struct PassConstants {
     std::vector<ScaleRow> rows;               // per scale
     std::vector<std::int16_t> discriminated;  // per scale: the discrimination is estimated
     std::vector<RatingRow> ratings;           // per scale: its rating-scale row, unpacked once
+    // Per scale, for the vector route's test: the power route's bound, -1
+    // where the row cannot take the route at all, and the row's top.
+    std::vector<double> vectorbound;
+    std::vector<std::int16_t> vectorlast;
 };
 
 PassConstants passconstants(const Analysis& a, std::size_t probs) {
@@ -96,6 +101,10 @@ PassConstants passconstants(const Analysis& a, std::size_t probs) {
         c.discriminated.push_back(cell(m.catstatus, static_cast<std::int64_t>(s), 0) != -1);
         c.ratings.push_back(ratingrow(c.rows.back(), 0, cell(m.scaletop, static_cast<std::int64_t>(s), std::int16_t{0}),
                                       c.hardware, probs));
+        const RatingRow& rating = c.ratings.back();
+        const bool usable = rating.usable && probs > static_cast<std::size_t>(rating.last);
+        c.vectorbound.push_back(usable ? rating.powerbound : -1.0);
+        c.vectorlast.push_back(static_cast<std::int16_t>(rating.last));
     }
     return c;
 }
@@ -394,6 +403,8 @@ struct VectorChunk {
 // the chunk is done.
 struct alignas(64) Worker {
     ChunkObservations chunk;
+    std::int64_t kept = -1;  // the kept chunk traded in (or to be kept), -1 none
+    bool columns = false;    // its evaluated records are to go back to the keep
     Observation o;
     LineVector<float> catprob, shiftprob;
     ElementPartials<3> elements;
@@ -452,14 +463,14 @@ bool noted(Evaluation e, const Observation& o, std::int64_t record, ChunkStatus&
 // Whether the record just evaluated into `o` goes the vector route: a rating
 // scale unpacked for the pass, its measure (and the shifted one) within the
 // power route's bound. The same test ratingsums makes.
-bool vectorrow(const PassConstants& c, std::int16_t type, std::int32_t scale, std::int16_t top, float b,
-               std::size_t probs) {
-    if (type != 0 || scale < 0 || static_cast<std::size_t>(scale) >= c.ratings.size()) return false;
-    const RatingRow& rating = c.ratings[static_cast<std::size_t>(scale)];
-    if (!rating.usable || rating.last != top || probs <= static_cast<std::size_t>(rating.last)) return false;
-    if (!powerroute(rating, b) || (c.secant && std::fabs(static_cast<double>(b) - c.shift) > rating.powerbound))
-        return false;
-    return true;
+// (A row that cannot take the route has bound -1, which no measure is within.)
+bool vectorrow(const PassConstants& c, std::int16_t type, std::int32_t scale, std::int16_t top, float b) {
+    if (type != 0 || scale < 0 || static_cast<std::size_t>(scale) >= c.vectorbound.size()) return false;
+    const auto s = static_cast<std::size_t>(scale);
+    if (c.vectorlast[s] != top) return false;
+    const double bound = c.vectorbound[s];
+    const double x = static_cast<double>(b);
+    return std::fabs(x) <= bound && (!c.secant || std::fabs(x - c.shift) <= bound);
 }
 
 // The records taken grouped by scale (a counting sort: each group keeps
@@ -546,6 +557,7 @@ void categorysums(const VectorChunk& v, const std::int32_t* members, std::size_t
         const std::size_t i = members != nullptr ? static_cast<std::size_t>(members[j]) : j;
         if (v.status[i] != 1) continue;
         const float w = v.weight[i];
+#pragma GCC unroll 16
         for (int k = Top; k >= 0; --k)
             sum[static_cast<std::size_t>(k)] += w * p[static_cast<std::size_t>(k) * stride + i];
     }
@@ -653,12 +665,71 @@ void columnsums(const PassConstants& c, VectorChunk& v, ElementPartials<3>& part
 
 }  // namespace
 
+// Unpacked records kept at most, in bytes: a store of about a million
+// records is read from its files once an estimation, a larger one only in
+// part, so that the memory stays bounded whatever the number of records.
+constexpr std::size_t kKeptBytes = std::size_t{48} << 20;
+
+// The store's first chunks as unpacked by the first pass that reads them,
+// for every later pass of the estimation (the store is read-only from its
+// first pass on): chunk c is kept in `chunks[c]` once `filled[c]`.
+struct KeptChunks {
+    std::vector<KeptChunk> chunks;
+    std::vector<char> filled;
+    // Per chunk kept, its records as the vector route evaluated them
+    // (`evaluated[c]`), while the tables keep the rules of `rules` and the
+    // category maps `catmaps`: a later pass takes only the measures afresh.
+    std::vector<RecordColumns> columns;
+    std::vector<char> evaluated;
+    PackedTables rules;
+    std::vector<std::vector<std::int16_t>> catmaps;
+    std::int64_t records = -1;
+    std::int32_t elementlength = 0;
+    std::size_t stride = 0;
+    std::string valuepath, elementpath;
+
+    // Starts a pass over `r`: what was kept from another store is dropped.
+    void start(const StoreReadout& r) {
+        const std::size_t width = r.packing.empty() ? 1 : r.packing.size();
+        if (r.records == records && r.elementlength == elementlength && width == stride &&
+            r.valuepath == valuepath && r.elementpath == elementpath)
+            return;
+        records = r.records;
+        elementlength = r.elementlength;
+        stride = width;
+        valuepath = r.valuepath;
+        elementpath = r.elementpath;
+        // A record: its value, element indexes and evaluated columns.
+        constexpr std::size_t columnbytes = 3 * sizeof(float) + 3 * sizeof(std::int16_t);
+        const std::size_t chunkbytes =
+            static_cast<std::size_t>(kChunkRecords) * (sizeof(ObsValue) + sizeof(std::int32_t) * width + columnbytes);
+        const auto all = static_cast<std::size_t>((std::max<std::int64_t>(records, 0) + kChunkRecords - 1) / kChunkRecords);
+        const std::size_t n = std::min(all, kKeptBytes / chunkbytes);
+        chunks = std::vector<KeptChunk>(n);
+        filled.assign(n, 0);
+        columns = std::vector<RecordColumns>(n);
+        evaluated.assign(n, 0);
+    }
+    // A pass through `packed`: the evaluated records kept are dropped when
+    // any rule but the measures changed since they were evaluated.
+    void userules(const PackedTables& packed, const PassTables& t) {
+        bool same = rules.samerules(packed) && catmaps.size() == t.catmap.size();
+        for (std::size_t s = 0; same && s < catmaps.size(); ++s) same = catmaps[s] == t.catmap[s];
+        if (same) return;
+        rules = packed;
+        catmaps.assign(t.catmap.begin(), t.catmap.end());
+        std::fill(evaluated.begin(), evaluated.end(), 0);
+    }
+    bool keeps(std::int64_t chunk) const { return chunk >= 0 && static_cast<std::size_t>(chunk) < chunks.size(); }
+};
+
 struct PassKeep::Parts {
     std::vector<Worker> workers;
     std::vector<ChunkSums> places;
     // Pass totals of the single-precision sums, kept in double until the end.
     std::vector<ElementPartials<3>::Sums> totals;
     PackedTables packed;
+    KeptChunks kept;
 };
 
 PassKeep::PassKeep() : parts(std::make_unique<Parts>()) {}
@@ -688,6 +759,36 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     std::vector<ElementPartials<3>::Sums>& totals = keep.totals;
     totals.assign(m.elemstats.size(), ElementPartials<3>::Sums{});
     const bool packed = keep.packed.pack(t);
+    KeptChunks& kept = keep.kept;
+    kept.start(readout);
+    if (packed) kept.userules(keep.packed, t);
+    // A chunk's records: the kept ones traded in, else read (and kept after
+    // the work where there is room).
+    auto takechunk = [&](Worker& w, const PassChunk& chunk, ReadFailure& failure) {
+        w.kept = kept.keeps(chunk.index) ? chunk.index : -1;
+        if (w.kept >= 0 && kept.filled[static_cast<std::size_t>(w.kept)] != 0) {
+            // Out of the keep until handed back: a chunk whose work never
+            // ends (the pass ended by a failure) is read again.
+            kept.filled[static_cast<std::size_t>(w.kept)] = 0;
+            w.chunk.trade(kept.chunks[static_cast<std::size_t>(w.kept)]);
+            return true;
+        }
+        if (w.chunk.read(readout, chunk, failure)) return true;
+        w.kept = -1;
+        return false;
+    };
+    auto givechunk = [&](Worker& w) {
+        if (w.kept < 0) return;
+        const auto c = static_cast<std::size_t>(w.kept);
+        w.chunk.trade(kept.chunks[c]);
+        kept.filled[c] = 1;
+        if (w.columns) {
+            std::swap(w.vec.records, kept.columns[c]);
+            kept.evaluated[c] = 1;
+            w.columns = false;
+        }
+        w.kept = -1;
+    };
 
     // The JMLE pass through packed tables goes the vector route where the
     // processor has it: each chunk evaluated record by record, then the
@@ -703,11 +804,21 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
                 bycolumn = false;
     auto vectorwork = [&](Worker& w, const PassChunk& chunk) {
         ChunkSums& sums = w.sums;
-        if (!w.chunk.read(readout, chunk, sums.status.failure)) return;
+        if (!takechunk(w, chunk, sums.status.failure)) return;
         ChunkSink sink{w, sums};
         VectorChunk& v = w.vec;
         const RecordColumns& r = v.records;
-        w.chunk.evaluate(keep.packed, v.records);
+        // Evaluated by an earlier pass under the same rules: only the
+        // measures are taken afresh, record by record below.
+        const bool remeasured = w.kept >= 0 && kept.evaluated[static_cast<std::size_t>(w.kept)] != 0;
+        if (remeasured) {
+            const auto c = static_cast<std::size_t>(w.kept);
+            kept.evaluated[c] = 0;
+            std::swap(v.records, kept.columns[c]);
+        } else {
+            w.chunk.evaluate(keep.packed, v.records);
+        }
+        w.columns = w.kept >= 0;
         // The records before a mismatch count, as record by record.
         const std::int64_t evaluated = r.mismatch >= 0 ? r.mismatch : w.chunk.size();
         if (r.weightignored >= 0 && r.weightignored < evaluated) {
@@ -728,7 +839,9 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
                 v.place[i] = VectorChunk::kSkipped;
                 continue;
             }
-            if (!vectorrow(c, r.type[i], r.scale[i], r.top[i], r.measure[i], w.catprob.size())) {
+            const std::int32_t* stored = w.chunk.stored(static_cast<std::int64_t>(i));
+            if (remeasured) v.records.measure[i] = keep.packed.measureof(stored);
+            if (!vectorrow(c, r.type[i], r.scale[i], r.top[i], r.measure[i])) {
                 v.place[i] = VectorChunk::kScalar;
                 scalars = true;
                 continue;
@@ -745,12 +858,12 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
             v.status[j] = status;
             // Packed tables hold no "-" terms: never reversed. Every element
             // of a fully measurable observation shares it.
-            const std::int32_t* stored = w.chunk.stored(static_cast<std::int64_t>(i));
             std::int32_t* slot = v.slots.data() + j;
             if (status == 1) {
-                for (std::int32_t p = np; p >= 1; --p, slot += v.slotroom) {
+                const std::size_t room = v.slotroom;
+                for (std::int32_t p = np; p >= 1; --p, slot += room) {
                     const std::int32_t e = stored[p];
-                    *slot = e > 0 && e < slotcount ? e : 0;
+                    *slot = static_cast<std::uint32_t>(e) < static_cast<std::uint32_t>(slotcount) ? e : 0;
                 }
             } else {
                 for (std::size_t column = 0; column < v.columns; ++column) slot[column * v.slotroom] = 0;
@@ -791,7 +904,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     ChunkedPass pass;
     auto chunkwork = [&](Worker& w, const PassChunk& chunk) {
         ChunkSums& sums = w.sums;
-        if (!w.chunk.read(readout, chunk, sums.status.failure)) return;
+        if (!takechunk(w, chunk, sums.status.failure)) return;
         ChunkSink sink{w, sums};
         for (std::int64_t i = 0; i < w.chunk.size(); ++i) {
             const Evaluation e = packed ? w.chunk.evaluate(keep.packed, i, w.o) : w.chunk.evaluate(t, i, w.o);
@@ -819,6 +932,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
         w.elements.start();
         if (vectorised) vectorwork(w, chunk);
         else chunkwork(w, chunk);
+        givechunk(w);
         w.elements.collect(sums.elements);
         // The place's old sums were merged before its chunk was handed out:
         // their room comes back to the worker.

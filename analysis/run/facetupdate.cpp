@@ -10,6 +10,7 @@
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/userunits.h"
+#include "analysis/data/chunkpass.h"
 #include "analysis/kernel/runningstats.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/iterationreport.h"
@@ -47,10 +48,34 @@ struct FacetUpdate {
     // in the second: nothing the step reads changes between the two.
     std::vector<StepResult> centred;
     std::vector<char> centredknown;
+    // The JMLE steps of the whole facet, taken before the first loop while
+    // the element's sums are still as the pass left them (a step reads only
+    // its own element's sums and changes nothing).
+    std::vector<StepResult> early;
+    std::vector<char> earlyknown;
 
     StepResult step(std::int32_t e) {
+        const auto i = static_cast<std::size_t>(e - low);
+        if (e >= low && i < earlyknown.size() && earlyknown[i]) return early[i];
         const double shifted = cell(a.estim.discsums, e).shiftedsum;
         return measurestep(settings, a.arrays, f, e, shifted);
+    }
+    // Every step of elements low..high on every core, for a facet large
+    // enough to be worth it.
+    void stepsahead(std::int32_t high) {
+        constexpr std::int64_t kPiece = 512;
+        const std::int64_t n = high >= low ? std::int64_t{high} - low + 1 : 0;
+        if (settings.estphase < 2 || n < 4 * kPiece) return;
+        early.resize(static_cast<std::size_t>(n));
+        earlyknown.assign(static_cast<std::size_t>(n), 0);
+        parallelpieces(n, kPiece, passthreads(), [&](std::int64_t first, std::int64_t count) {
+            for (std::int64_t i = first; i < first + count; ++i) {
+                const auto e = static_cast<std::int32_t>(low + i);
+                const double shifted = cell(a.estim.discsums, e).shiftedsum;
+                early[static_cast<std::size_t>(i)] = measurestep(settings, a.arrays, f, e, shifted);
+                earlyknown[static_cast<std::size_t>(i)] = 1;
+            }
+        });
     }
     // The element's step for the second loop.
     StepResult stepagain(std::int32_t e) {
@@ -63,6 +88,9 @@ struct FacetUpdate {
     // Procedure A: an anchored element's step goes to the anchored class.
     void anchored(Classes& c, std::int32_t e) {
         const StepResult r = step(e);
+        // Its sums change here: a later step of it is taken afresh.
+        const auto i = static_cast<std::size_t>(e - low);
+        if (i < earlyknown.size()) earlyknown[i] = 0;
         stats(e).se = 0;
         stats(e).fairsum = laststepof(r);  // laststep
         c.add(c.n - 1, r.step);
@@ -111,7 +139,8 @@ void facetupdate(Analysis& a, std::int16_t f) {
                                .shiftdelta = a.settings.shiftdelta,
                                .minexp = a.settings.minexp,
                                .estphase = static_cast<std::int16_t>(a.run.estphase)},
-                  low, {}, {}};
+                  low, {}, {}, {}, {}};
+    u.stepsahead(high);
     if (high >= low) {
         u.centred.resize(static_cast<std::size_t>(high - low) + 1);
         u.centredknown.assign(u.centred.size(), 0);

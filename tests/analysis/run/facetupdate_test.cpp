@@ -18,12 +18,12 @@ struct Sums {
 // Persons (facet 1) and items (facet 2), three of each, in the JMLE phase with
 // Newton steps of size 1 (step = residual / max(V, 1)), so steps are plain.
 struct FacetRun : EstimRun {
-    FacetRun(std::int16_t itemnoncenter = 0) {
-        facets({{"Persons", 3, -1, -1}, {"Items", 3, 0, itemnoncenter}});
+    FacetRun(std::int16_t itemnoncenter = 0, int items = 3) {
+        facets({{"Persons", 3, -1, -1}, {"Items", items, 0, itemnoncenter}});
         a.run.estphase = 2;
         a.estim.newtonstep = 1;
         a.estim.floatmarks = "  ";
-        a.estim.discsums.assign(7, {});
+        a.estim.discsums.assign(static_cast<std::size_t>(items) + 4, {});
         a.estim.t3.lineeditword = "\\            \\  Mean=####.## S.D.=####.## Count=######";
     }
     void sums(int f, int number, const Sums& x) {
@@ -186,4 +186,42 @@ TEST(FacetUpdate, SummaryLineOnlyWithWriteIterations) {
             EXPECT_EQ(lines[0], "Persons         Mean=    .00 S.D.=    .82 Count=     3");
         }
     }
+}
+
+// A facet of thousands of elements has its steps taken on every core before
+// the loops; an anchored element's sums change in the first loop, so its
+// second step (taken where group anchoring lets it move) must see them as
+// changed: information 0, so the Newton step is the whole residual.
+TEST(FacetUpdate, ALargeFacetTakesTheAnchoredElementsSecondStepFromItsChangedSums) {
+    constexpr int items = 6000;
+    FacetRun r(0, items);
+    ModelArrays& m = r.a.arrays;
+    m.facetcodes[2] = "G";
+    m.facetmaxgroup[2] = 1;
+    const float anchors[] = {.4f, -.4f};
+    for (int i = 1; i <= 2; ++i) {  // group-anchored group 1, steps +1 and +.5 (mean .75)
+        const auto e = static_cast<std::size_t>(r.slot(2, i));
+        m.elemstatus[e] = 1;
+        m.elemgroup[e] = 1;
+        m.elemmeasure[e] = anchors[i - 1];
+        m.elemstats[e].outfitz = anchors[i - 1];
+    }
+    r.sums(2, 1, {4, 10, 5, 1});
+    r.sums(2, 2, {4.5, 10, 5, 1});
+    const auto anchored = static_cast<std::size_t>(r.slot(2, 3));  // anchored alone at .5
+    m.elemstatus[anchored] = 1;
+    m.elemmeasure[anchored] = .5f;
+    m.elemstats[anchored].outfitz = .5f;
+    r.sums(2, 3, {4, 10, 5, 2});  // first step (4 - 5) / 2 reversed: +.5
+    for (int i = 4; i <= items; ++i) r.sums(2, i, {5, 10, 5, 1});  // free, step 0
+    facetupdate(r.a, 2);
+    // Its second step, with information 0: (4 - 5) / 1 reversed.
+    EXPECT_FLOAT_EQ(m.elemstats[anchored].fairsum, 1.0f);
+    EXPECT_FLOAT_EQ(r.measure(2, 3), .5f);
+    EXPECT_NEAR(r.measure(2, 1), .4f + 1 - .75f, 1e-6);
+    EXPECT_NEAR(r.measure(2, 2), -.4f + .5f - .75f, 1e-6);
+    // The free ones: half the anchored class's mean step (.25), then half
+    // the group's mean (.375).
+    EXPECT_NEAR(r.measure(2, 4), -.625f, 1e-6);
+    EXPECT_NEAR(r.measure(2, items), -.625f, 1e-6);
 }

@@ -30,13 +30,12 @@ struct PassSums {
     std::vector<double> categories;
 };
 
-PassSums pass(EstimRun& r, bool oneafteranother) {
+PassSums pass(EstimRun& r, bool oneafteranother, PassKeep& keep) {
     ModelArrays& m = r.a.arrays;
     for (ElementStats& s : m.elemstats) s.se = 0, s.outfitvar = 0;
     for (DiscSums& d : r.a.estim.discsums) d = DiscSums{};
     for (double& c : m.catexpcount[0]) c = 0;
     r.a.estim.recount = oneafteranother ? 1 : 0;  // a recount pass goes one observation after another
-    PassKeep keep;
     startpass(r.a);
     EXPECT_TRUE(estimationpass(r.a, keep));
     PassSums out;
@@ -47,6 +46,24 @@ PassSums pass(EstimRun& r, bool oneafteranother) {
     }
     out.categories = m.catexpcount[0];
     return out;
+}
+
+PassSums pass(EstimRun& r, bool oneafteranother) {
+    PassKeep keep;
+    return pass(r, oneafteranother, keep);
+}
+
+void same(const std::vector<double>& a, const std::vector<double>& b, const char* what) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(a[i]), std::bit_cast<std::uint64_t>(b[i])) << what << " " << i;
+}
+
+void samesums(const PassSums& a, const PassSums& b) {
+    same(a.variance, b.variance, "variance of element");
+    same(a.expected, b.expected, "expected score of element");
+    same(a.shifted, b.shifted, "shifted expected score of element");
+    same(a.categories, b.categories, "expected count of category");
 }
 
 void near(const std::vector<double>& chunked, const std::vector<double>& sequential, const char* what) {
@@ -160,4 +177,38 @@ TEST(VectorPass, ElementSumsByPositionEqualThoseRecordByRecordBitForBit) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(bycolumn.shifted[e]), std::bit_cast<std::uint64_t>(byrecord.shifted[e]))
             << e;
     }
+}
+
+// The passes of one estimation keep the store's records, and the records as
+// evaluated, from the first pass on; a later pass must still take every
+// element's measure and status as they are then. Each pass through the same
+// keep, after the measures moved (and once an item's status), gives the bits
+// a pass reading and evaluating the store afresh gives.
+TEST(VectorPass, ALaterPassThroughTheSameKeepTakesTheMeasuresAsTheyAreThen) {
+    EstimRun r;
+    ratingdesign(r, kPersons, kItems, kFarPerson, 97, 0);
+    std::vector<EstimObs> list;
+    for (int i = 1; i <= kPersons; ++i)
+        for (int j = 1; j <= kItems; ++j)
+            list.push_back({{r.slot(1, i), r.slot(2, j)}, static_cast<std::int16_t>((i * 5 + j) % 5),
+                            (i + j) % 4 == 0 ? 0.5f : 1.0f});
+    r.store(list);
+    secantpass(r);
+    PassKeep keep;
+    const PassSums first = pass(r, false, keep);
+    ModelArrays& m = r.a.arrays;
+    for (int i = 1; i <= kPersons; ++i) m.elemmeasure[static_cast<std::size_t>(r.slot(1, i))] += 0.25f;
+    m.elemstatus[static_cast<std::size_t>(r.slot(2, 4))] = -2;  // an item anchored in between
+    const PassSums kept = pass(r, false, keep);
+    const PassSums afresh = pass(r, false);
+    samesums(kept, afresh);
+    // And the measures did move the sums.
+    EXPECT_NE(kept.expected[static_cast<std::size_t>(r.slot(2, 1))], first.expected[static_cast<std::size_t>(r.slot(2, 1))]);
+    // Once more with only the measures moved: the records evaluated by the
+    // pass before are taken with their measures afresh.
+    for (int j = 1; j <= kItems; ++j) m.elemmeasure[static_cast<std::size_t>(r.slot(2, j))] -= 0.125f * static_cast<float>(j);
+    const PassSums again = pass(r, false, keep);
+    const PassSums againafresh = pass(r, false);
+    samesums(again, againafresh);
+    EXPECT_NE(again.expected[static_cast<std::size_t>(r.slot(2, 1))], kept.expected[static_cast<std::size_t>(r.slot(2, 1))]);
 }
