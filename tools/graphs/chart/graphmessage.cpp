@@ -7,12 +7,15 @@
 
 namespace kelvor::graphs {
 
-void showgraphmessage(const std::string& text, const std::string& title) {
-    if (platform::unattended() || QApplication::instance() == nullptr) {
-        platform::boxtostderr(text);
-        return;
-    }
-    QMessageBox::information(nullptr, QString::fromStdString(title), QString::fromStdString(text));
+bool unansweredtostderr(const std::string& text) {
+    if (!platform::unattended() && QApplication::instance() != nullptr) return false;
+    platform::boxtostderr(text);
+    return true;
+}
+
+void showgraphmessage(const std::string& text, const std::string& title, QWidget* parent) {
+    if (unansweredtostderr(text)) return;
+    QMessageBox::information(parent, QString::fromStdString(title), QString::fromStdString(text));
 }
 
 }  // namespace kelvor::graphs

@@ -10,6 +10,7 @@
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/handover/numbers.h"
 #include "tools/graphs/model/categoryprobs.h"
+#include "tools/graphs/model/itemcurves.h"
 
 namespace kelvor::plotmill64 {
 
@@ -42,6 +43,14 @@ public:
         return graphmodel::modelScore(scale_, measure, limit_, std::span<double>(probabilities),
                                       graphmodel::enhancedArithmetic);
     }
+    // Every curve of the item graphs at every grid point.
+    template <typename Put>
+    graphmodel::CurveTops<double> curves(const graphmodel::MeasureGrid& grid,
+                                         const graphmodel::CurveLayout<double, std::array<std::int64_t, 9>>& layout,
+                                         Put put) {
+        return graphmodel::itemCurves(scale_, grid, layout, limit_, std::span<double>(probabilities),
+                                      graphmodel::enhancedArithmetic, put);
+    }
     std::vector<double> probabilities;
 
 private:
@@ -50,6 +59,10 @@ private:
     std::vector<std::int64_t> status_;
     graphmodel::ItemScale<double, std::int64_t> scale_;
 };
+
+graphmodel::MeasureGrid measuregrid(const GraphData& g, const AxisScales& axes) {
+    return {axes.colunits, double(axes.lowvalu), axisunits(g)};
+}
 
 }  // namespace
 
@@ -76,7 +89,6 @@ std::optional<GridFailure> computemodelgrid(ModelGrid& out, std::int64_t item, s
     const std::int64_t bottom = g.Catbottomj[item];
 
     ItemModel model(g, item);
-    std::vector<double>& p = model.probabilities;
 
     ModelGrid grid;
     grid.item = item;
@@ -93,38 +105,12 @@ std::optional<GridFailure> computemodelgrid(ModelGrid& out, std::int64_t item, s
     low[8] = high[7] + 1, high[8] = low[8];
     const std::int64_t rows = axes.rrangej + 1;
     grid.igraphdata.resize(rows, high[8]);
-    grid.maxinfo = 1;
-    grid.maxcinfo = 1;
-    auto put = [&](std::int64_t row, std::int64_t column, double v) { grid.igraphdata.set(row, column, v); };
-
-    for (std::int64_t i = 1; i <= rows; ++i) {
-        const double x = double(i - 1) * axes.colunits + double(axes.lowvalu);
-        const double measure = x / units;
-        const graphmodel::ModelScore score = model.at(measure);
-        const double v = score.variance;
-        if (v > grid.maxinfo) grid.maxinfo = v;
-        put(i, 1, units * measure + shift);
-        double cumulative = 0;
-        for (std::int64_t k = 0; k <= m; ++k) {
-            const double pk = p[std::size_t(k)];
-            put(i, low[1] + k, pk);
-            if (k < m) {
-                const double pnext = p[std::size_t(k + 1)];
-                cumulative += pk;
-                put(i, low[3] + k, cumulative);
-                put(i, low[7] + 2 * k, cumulative);
-                put(i, low[7] + 2 * k + 1, 1 - cumulative);
-                put(i, low[6] + k, pk == 0 || pnext == 0 ? -1.0 : pnext / (pnext + pk));
-            }
-            const double c = pk * v;
-            if (c > grid.maxcinfo) grid.maxcinfo = c;
-            put(i, low[5] + k, c);
-        }
-        put(i, low[2], double(bottom) + score.expected);
-        put(i, low[4], v);
-    }
-    grid.maxinfo = std::ceil(grid.maxinfo);
-    grid.maxcinfo = std::ceil(grid.maxcinfo);
+    const graphmodel::CurveLayout<double, std::array<std::int64_t, 9>> layout{rows, low, true, double(bottom), shift};
+    const graphmodel::CurveTops<double> tops =
+        model.curves(measuregrid(g, axes), layout,
+                     [&](std::int64_t row, std::int64_t column, double v) { grid.igraphdata.set(row, column, v); });
+    grid.maxinfo = std::ceil(tops.information);
+    grid.maxcinfo = std::ceil(tops.categoryInformation);
     out = std::move(grid);
     return std::nullopt;
 }
@@ -161,12 +147,12 @@ void itemcurve(ChartTables& chart, std::int64_t item, std::int64_t column, doubl
                const AxisScales& axes, Value value) {
     item = std::clamp<std::int64_t>(item, 1, std::max<std::int64_t>(g.catmaxIj.bound(), 1));
     ItemModel model(g, item);
-    const double units = axisunits(g);
+    const graphmodel::MeasureGrid grid = measuregrid(g, axes);
     const double bottom = double(g.Catbottomj[item]);
     chart.layer(column / 2).mbscurvekind = kModelCurve;
     for (std::int64_t i = 1; i <= chart.xyplotrowcount; ++i) {
-        const double measure = (double(i - 1) * axes.colunits + double(axes.lowvalu)) / units;
-        chart.chartsetdataXY(i, column - 1, units * measure + shift, 0);
+        const double measure = graphmodel::gridMeasure<double>(grid, i);
+        chart.chartsetdataXY(i, column - 1, graphmodel::gridX(grid, measure, shift), 0);
         chart.chartsetdataXY(i, column, value(bottom, model.at(measure)), 0);
     }
 }

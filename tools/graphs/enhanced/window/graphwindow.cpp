@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
@@ -16,7 +15,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include "common/platform/unattended.h"
 #include "tools/graphs/enhanced/chart/chartlayout.h"
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
@@ -26,6 +24,7 @@
 #include "tools/graphs/enhanced/engine/windowsetup.h"
 #include "tools/graphs/enhanced/window/controls.h"
 #include "tools/graphs/chart/fittext.h"
+#include "tools/graphs/chart/graphmessage.h"
 #include "tools/graphs/model/guards.h"
 
 namespace kelvor::plotmill64 {
@@ -380,11 +379,9 @@ void GraphWindow::setcaption(int button, const std::string& text) {
 void GraphWindow::settitle(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
 
 void GraphWindow::message(const std::string& text, bool fatal) {
-    if (platform::unattended()) {
-        platform::boxtostderr(text);
-    } else if (fatal) {
-        QMessageBox::information(this, QString::fromStdString(messagetitle(kNoticeTitle)), QString::fromStdString(text));
-    } else {
+    if (fatal) {
+        graphs::showgraphmessage(text, messagetitle(kNoticeTitle), this);
+    } else if (!graphs::unansweredtostderr(text)) {
         shownotice(text);
     }
     if (fatal) QTimer::singleShot(0, [] { QCoreApplication::exit(1); });

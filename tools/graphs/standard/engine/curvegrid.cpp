@@ -7,6 +7,7 @@
 
 #include "common/supportsite.h"
 #include "tools/graphs/model/categoryprobs.h"
+#include "tools/graphs/model/itemcurves.h"
 #include "tools/graphs/standard/engine/axes.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
@@ -46,6 +47,10 @@ ItemModel itemmodel(const GraphState& s, std::int32_t item) {
         m.status.push_back(s.catanchorIj(item, k));
     }
     return m;
+}
+
+graphmodel::MeasureGrid measuregrid(const GraphState& s) {
+    return {double(s.colunits), double(s.lowvalu), double(std::fabs(s.uscaleSj))};
 }
 
 void curverows(std::int32_t top, GraphState& s) {
@@ -92,41 +97,17 @@ void recomputemodelcurves(EngineHost& host, GraphState& s, std::int32_t graphtyp
         return s.igraphcells[static_cast<std::size_t>(point - 1) * static_cast<std::size_t>(s.igraphrows) +
                              static_cast<std::size_t>(row - 1)];
     };
-    auto probability = [&](std::int32_t k) {
-        return k >= 0 && static_cast<std::size_t>(k) < s.eSj.size() ? s.eSj[static_cast<std::size_t>(k)] : 0.0;
-    };
 
     s.maxinfo = 1;
     s.maxcinfo = 1;
     if (scale == 0) throw Fault{kSource, 7, kDivisionByZero, "Division by zero"};
-    for (std::int32_t i = 1; i <= s.igraphpoints; ++i) {
-        const float x = static_cast<float>((static_cast<double>(s.colunits) * (i - 1) + s.lowvalu) / scale);
-        const graphmodel::ModelScore score =
-            graphmodel::modelScore(scaleof, x, s.maxexpSj, std::span<double>(s.eSj), graphmodel::standardArithmetic);
-        const double v = score.variance;
-        if (static_cast<float>(v) > s.maxinfo) s.maxinfo = static_cast<float>(v);
-        cell(i, 1) = static_cast<float>(static_cast<double>(scale) * x + shift);
-        float cumulative = 0;
-        for (std::int32_t k = 0; k <= top; ++k) {
-            const double pk = probability(k);
-            cell(i, s.igraphlow[1] + k) = static_cast<float>(pk);
-            if (k < top) {
-                cumulative = static_cast<float>(cumulative + pk);
-                cell(i, s.igraphlow[3] + k) = cumulative;
-                if (s.variant->thresholdrows) {
-                    cell(i, s.igraphlow[7] + 2 * k) = cumulative;
-                    cell(i, s.igraphlow[7] + 2 * k + 1) = 1 - cumulative;
-                }
-                const double above = probability(k + 1);
-                cell(i, s.igraphlow[6] + k) = static_cast<float>(pk != 0 && above != 0 ? above / (pk + above) : -1.0);
-            }
-            const float information = static_cast<float>(v * pk);
-            if (information > s.maxcinfo) s.maxcinfo = information;
-            cell(i, s.igraphlow[5] + k) = information;
-        }
-        cell(i, s.igraphlow[2]) = static_cast<float>(score.expected + bottom);
-        cell(i, s.igraphlow[4]) = static_cast<float>(v);
-    }
+    const graphmodel::CurveLayout<float, std::array<std::int32_t, 9>> layout{
+        s.igraphpoints, s.igraphlow, s.variant->thresholdrows, double(bottom), shift};
+    const graphmodel::CurveTops<float> tops = graphmodel::itemCurves(
+        scaleof, measuregrid(s), layout, s.maxexpSj, std::span<double>(s.eSj), graphmodel::standardArithmetic,
+        [&](std::int64_t point, std::int64_t row, float v) { cell(std::int32_t(point), std::int32_t(row)) = v; });
+    s.maxinfo = tops.information;
+    s.maxcinfo = tops.categoryInformation;
 
     YTemplate& expected = s.yhold[2];
     const float lowest = static_cast<float>(bottom), highest = static_cast<float>(static_cast<double>(bottom) + top);

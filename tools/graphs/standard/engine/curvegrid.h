@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace kelvor::graphmodel {
+struct MeasureGrid;
+}
+
 namespace kelvor::plotmill32 {
 
 class EngineHost;
@@ -21,6 +25,10 @@ struct ItemModel {
     std::vector<std::int32_t> status;
 };
 ItemModel itemmodel(const GraphState& s, std::int32_t item);
+
+// The measure grid of the model curves: its spacing and start in axis units,
+// |Uscale| axis units to the logit.
+graphmodel::MeasureGrid measuregrid(const GraphState& s);
 
 // The curves of item `fcountji` (wrapped into 1..N first), then `ytype` :=
 // `graphtype` and the host's replot with `replot`. Data that do not fit

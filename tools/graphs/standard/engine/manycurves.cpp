@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/graphs/model/categoryprobs.h"
+#include "tools/graphs/model/itemcurves.h"
 #include "tools/graphs/standard/engine/axes.h"
 #include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/empirical.h"
@@ -72,13 +73,14 @@ void Curves::modelcurve(std::int32_t item, float offset, std::int32_t k, bool in
     const std::int32_t bottom = s.Catbottomj[item];
     const float units = std::fabs(s.uscaleSj);
     if (units == 0) throw Fault{kSource, 12, kDivisionByZero, "Division by zero"};
+    const graphmodel::MeasureGrid grid = measuregrid(s);
 
     const std::int32_t x = 2 * k - 1;
     for (std::int32_t r = 1; r <= s.chart.rows(); ++r) {
-        const auto measure = static_cast<float>((static_cast<double>(r - 1) * s.colunits + s.lowvalu) / units);
+        const float measure = graphmodel::gridMeasure<float>(grid, r);
         const graphmodel::ModelScore score = graphmodel::modelScore(scale, measure, s.maxexpSj, std::span<double>(s.eSj),
                                                                     graphmodel::standardArithmetic);
-        put(r, x, static_cast<double>(units) * measure + offset);
+        put(r, x, graphmodel::gridX(grid, measure, offset));
         put(r, x + 1, information ? score.variance : score.expected + bottom);
     }
     CurveStyle& style = colored(x, color);

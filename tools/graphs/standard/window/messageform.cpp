@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "common/platform/unattended.h"
+#include "tools/graphs/chart/graphmessage.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/window/windowlayout.h"
 
@@ -93,10 +93,7 @@ void MsgForm::keyPressEvent(QKeyEvent* event) {
 
 bool msgboxfunction(const std::string& text, std::int32_t flags, const std::string& caption, std::int32_t helpcontext,
                     const std::function<void(std::int32_t)>& help, QWidget* parent) {
-    if (platform::unattended() || QApplication::instance() == nullptr) {
-        platform::boxtostderr(text);
-        return true;
-    }
+    if (graphs::unansweredtostderr(text)) return true;
     QApplication::processEvents();
     // A fresh dialog for every message: nothing of an earlier one carries over.
     MsgForm dialog(text, flags, caption, helpcontext, help, parent);
