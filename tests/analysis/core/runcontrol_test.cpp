@@ -86,7 +86,7 @@ TEST(ErrorCheck, InBatchAPendingErrorStopsTheRunWithItsMessage) {
     test::RecordingHost host;
     Analysis a(host);
     setdefaults(a);
-    a.run.batch = "Y";
+    a.run.batch = true;
     a.run.errornumber = 34;
     errorcheck(a);
     EXPECT_TRUE(host.shows("Error F34: Please specify Facets= before this specification"));
@@ -172,7 +172,7 @@ TEST(RaiseStop, ThrowsOnlyToTheDriverAndNeverThroughAnEventHandler) {
         }
         EXPECT_THROW(stopifmarked(c), RunStop);
     }
-    EXPECT_EQ(c.run.catchlevel, -1);
+    EXPECT_EQ(c.run.catchlevel, kNoCatchLevel);
 }
 
 TEST(KeyPoll, ACancelPostedByTheWindowStopsTheRunInTheDriver) {
