@@ -21,6 +21,13 @@ enum class ClosingPhase {
     closed,   // the shutdown is finished
 };
 
+// A step command of the estimation, waiting for the next key poll.
+enum class StepCommand {
+    none,
+    bigger,   // bigger changes between iterations
+    smaller,  // smaller changes between iterations
+};
+
 // The stage of the estimation. The stages follow in this order, so that
 // `>= EstimationPhase::afterestimation` means the estimation is finished.
 enum class EstimationPhase {
@@ -46,7 +53,7 @@ struct RunControl {
     bool windowshown = false;        // the main window was shown
     bool paused = false;
     bool fastforward = false;        // finish the current action soon
-    std::string pendingkey;          // "+" or "-" until the next key poll
+    StepCommand pendingstep = StepCommand::none;  // until the next key poll
     bool iterating = false;          // estimation or bias iterations run
     EstimationPhase estphase = EstimationPhase::starting;
     std::int32_t pollcount = 0;      // progress steps since the last key poll

@@ -235,12 +235,12 @@ TEST(ObservationPass, MarksDueAreRoundedHalvesToEven) {
 TEST(ObservationPass, KeysArePolledOnEveryHundredAndFirstStep) {
     StoreRun r;
     r.a.run.pollcount = 0;
-    r.a.run.pendingkey = "+";
+    r.a.run.pendingstep = StepCommand::bigger;
     r.a.run.iterating = true;
     for (int i = 0; i < 100; ++i) passtick(r.a);
-    EXPECT_EQ(r.a.run.pendingkey, "+");
+    EXPECT_EQ(r.a.run.pendingstep, StepCommand::bigger);
     passtick(r.a);
-    EXPECT_TRUE(r.a.run.pendingkey.empty());
+    EXPECT_EQ(r.a.run.pendingstep, StepCommand::none);
     EXPECT_FLOAT_EQ(r.a.run.stepfactor, 1.5f);
     EXPECT_EQ(r.a.run.pollcount, 0);
 }
