@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     const std::string spec = (dir / "spec.txt").string();
     auto always = [](kelvor::MainWindow&) { return true; };
-    auto estimating = [](kelvor::MainWindow& w) { return w.analysis() != nullptr && w.analysis()->run.iterating != 0; };
+    auto estimating = [](kelvor::MainWindow& w) { return w.analysis() != nullptr && w.analysis()->run.iterating; };
     measure("waiting for a specification", {}, always, [](kelvor::MainWindow&) {});
     measure("paused", {spec, (dir / "out.txt").string()}, estimating,
             [](kelvor::MainWindow& w) { w.pauseClicked(); });

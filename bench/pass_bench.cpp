@@ -48,7 +48,7 @@ struct Run {
         m.catcumvar = {std::vector<double>(5, 0.0)};
         m.catprob.assign(306, 0.0f);
         a.estim.discsums.assign(static_cast<std::size_t>(slots) + 1, DiscSums{});
-        a.run.estphase = 2;
+        a.run.estphase = EstimationPhase::jmle;
         a.estim.recount = 0;
         a.estim.newtonstep = 0;
     }
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
 
     Run r(observations);
     r.fill();
-    if (r.a.run.runstate == 2) {
+    if (stopping(r.a.run)) {
         std::fprintf(stderr, "the store failed\n");
         return 2;
     }
@@ -110,12 +110,12 @@ int main(int argc, char** argv) {
     const char* only = std::getenv("PASS_BENCH_PHASE");
     for (const char* phase : {"JMLE", "PROX"}) {
         if (only != nullptr && std::string(only) != phase) continue;
-        r.a.run.estphase = std::string(phase) == "JMLE" ? 2 : 1;
+        r.a.run.estphase = std::string(phase) == "JMLE" ? EstimationPhase::jmle : EstimationPhase::prox;
         for (const std::string& t : threads) {
             ::setenv("KELVOR_THREADS", t.c_str(), 1);
             std::vector<double> times;
             for (int k = 0; k < repeats; ++k) times.push_back(r.pass());
-            if (r.a.run.runstate == 2) {
+            if (stopping(r.a.run)) {
                 std::fprintf(stderr, "the pass failed\n");
                 return 2;
             }

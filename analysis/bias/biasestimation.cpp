@@ -295,7 +295,7 @@ bool biasestimation(Analysis& a, BiasState& b) {
     fastforwardoff(a);
     if (stopping(a)) return false;
     const BiasCriteria c = biascriteria(a.settings.convergescore, a.settings.convergelogit);
-    a.run.iterating = -1;
+    a.run.iterating = true;
     IterationTrack it;
     std::int32_t number = 1;
     startiteration(a, layout, it, number);
@@ -305,7 +305,7 @@ bool biasestimation(Analysis& a, BiasState& b) {
     errorcheck(a);
     if (stopping(a) || a.run.errornumber != 0) return false;
 
-    while (a.run.fastforward == 0 && it.values.biascellcount != 0 && !biasiterationsexhausted(a, number)) {
+    while (!a.run.fastforward && it.values.biascellcount != 0 && !biasiterationsexhausted(a, number)) {
         ++number;
         startiteration(a, layout, it, number);
         if (!lateriteration(a, b, c, layout, it)) return false;
@@ -313,7 +313,7 @@ bool biasestimation(Analysis& a, BiasState& b) {
         errorcheck(a);
         if (stopping(a) || a.run.errornumber != 0) return false;
     }
-    a.run.iterating = 0;
+    a.run.iterating = false;
     fastforwardoff(a);
     if (stopping(a)) return false;
     if (a.settings.writeiteration == 0) reportline(a, framecodes(layout.columnpicture, "bot"));

@@ -45,9 +45,9 @@ bool ispair(const BiasState& b, std::int32_t t, std::int32_t u) {
 
 // The user ended the scan (Ctrl+F) or an error is pending: true when the caller must return.
 bool cancelled(Analysis& a) {
-    if (a.run.errornumber == 0 && a.run.fastforward == 0) return false;
+    if (a.run.errornumber == 0 && !a.run.fastforward) return false;
     fastforwardoff(a);
-    if (!stopping(a)) a.run.errornumber = -1;
+    if (!stopping(a)) a.run.errornumber = kOperationCancelled;
     return true;
 }
 
@@ -324,7 +324,7 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
         }
         keypoll(a);
         if (stopping(a)) return 0;
-        if (a.run.progressdue != 0) {
+        if (a.run.progressdue) {
             const std::int64_t due = progressmark(s.progresswidth, t, b.nterms);
             if (!keys.empty() && due > marks) {
                 showmark(a, repchar(static_cast<long>(due - marks), "="));

@@ -55,11 +55,11 @@ private:
 
 // Writes Table 14 for the terms of `b` (positions are 0-based indexes into
 // the selection's facets). `tag` ends the label of each announcement. Leaves
-// `errornumber` at -1 when the user ends it early (Ctrl+F).
+// `errornumber` at kOperationCancelled when the user ends it early (Ctrl+F).
 void pairwisereport(Analysis& a, const BiasState& b, const std::string& codes, std::int32_t tag = 0);
 
 // The number of pairs for `position`; -1 when the run stops or the user ends
-// the count early (then `errornumber` is -1).
+// the count early (then `errornumber` is kOperationCancelled).
 std::int64_t paircount(Analysis& a, const BiasState& b, const PairIndex& pairs);
 
 // The arrangement pieces of Table 14: the comma-separated parts of `codes`

@@ -30,7 +30,7 @@ void setdefaults(Analysis& a) {
     a.report.messages.assign(1, std::string());
     s.altseparator = std::string(1, static_cast<char>(255));
 
-    a.run.batch = "N";
+    a.run.batch = false;
     s.closeonexit = "A";
     s.graphempirical = "A";
     s.outputask = "Y";

@@ -41,7 +41,7 @@ std::string binaryformat(const std::string& path) {
 }
 
 // A batch run never waits for a dialog.
-bool dialogsallowed(const Analysis& a) { return a.host.interactive() && a.run.batch != "Y"; }
+bool dialogsallowed(const Analysis& a) { return a.host.interactive() && !a.run.batch; }
 
 std::string absolutepath(const std::string& name) {
     std::error_code ec;
@@ -306,7 +306,7 @@ void filenameask(Analysis& a, std::string& name, std::string& kind, const std::s
             showfiledialog(a, title, filter, mode != "in", name, chosen, cancelled);
             if (stopping(a)) return;
             if (cancelled == "Y") {
-                r.errornumber = cancelanswer == "N" ? 0 : -1;
+                r.errornumber = cancelanswer == "N" ? 0 : kOperationCancelled;
                 return;
             }
             name = trimblanks(chosen);

@@ -24,7 +24,7 @@ void showmessagebox(Analysis& a, std::string& text, int flags, std::string& capt
     if (r.closingphase != ClosingPhase::open) return;
     // The box only records the answer: the run's next key poll ends a
     // cancelled run. In batch mode nobody can answer, so every box cancels.
-    if (r.batch == "Y") {
+    if (r.batch) {
         const std::string line = caption + ": " + text;
         // The failure path itself comes through here: a report that cannot
         // take the line is not reported again (the line is on the screen).

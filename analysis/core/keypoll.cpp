@@ -12,15 +12,15 @@
 
 namespace kelvor {
 
-void applystepcommand(RunControl& r, const std::string& key) {
-    if (key == "+") {
+void applystepcommand(RunControl& r, StepCommand step) {
+    if (step == StepCommand::bigger) {
         if (r.newton == 0.0f) {
             r.stepfactor = r.stepfactor * 1.5f;
         } else {
             r.newton = r.newton * 1.1f;
             if (r.newton > 1.0f) r.newton = 1.0f;
         }
-    } else if (key == "-") {
+    } else if (step == StepCommand::smaller) {
         if (r.newton == 0.0f) {
             r.stepfactor = r.stepfactor * 0.75f;
         } else {
@@ -41,8 +41,8 @@ void takecommands(Analysis& a) {
     HostCommands& commands = a.host.commands();
     for (HostCommand& c : commands.takeall()) {
         switch (c.kind) {
-            case HostCommandKind::stepbigger: r.pendingkey = "+"; break;
-            case HostCommandKind::stepsmaller: r.pendingkey = "-"; break;
+            case HostCommandKind::stepbigger: r.pendingstep = StepCommand::bigger; break;
+            case HostCommandKind::stepsmaller: r.pendingstep = StepCommand::smaller; break;
             case HostCommandKind::pause: r.paused = true; break;
             case HostCommandKind::resume: r.paused = false; break;
             case HostCommandKind::finish: r.fastforward = true; break;
@@ -126,10 +126,10 @@ void keypoll(Analysis& a) {
             a.host.pumpMessages();
             takecommands(a);
         }
-        if (!r.pendingkey.empty()) {
-            std::string key;
-            key.swap(r.pendingkey);
-            if (r.iterating) applystepcommand(r, key);
+        if (r.pendingstep != StepCommand::none) {
+            const StepCommand step = r.pendingstep;
+            r.pendingstep = StepCommand::none;
+            if (r.iterating) applystepcommand(r, step);
         }
         if (r.closingphase == ClosingPhase::open && r.cancelled) {
             a.host.pumpMessages();

@@ -2,12 +2,12 @@
 // Key poll and run control: the only way the host's commands (step commands,
 // pause, close requests) reach a running analysis. The window and the console
 // post them to the host's queue; the key poll takes them.
-#include <string>
 
 namespace kelvor {
 
 struct Analysis;
 struct RunControl;
+enum class StepCommand;
 
 // Dispatches host events, applies a pending step command while iterating, and
 // turns a cancel into a close request. Safe to call from anywhere, also nested.
@@ -24,9 +24,9 @@ void takecommands(Analysis& a);
 // batch mode or before the window is shown, stops the run through the problem
 // stop (showpendingerror); then the key poll.
 void errorcheck(Analysis& a);
-// The step command "+" (bigger changes) or "-" (smaller changes) applied to
-// the step factor or the Newton-Raphson step.
-void applystepcommand(RunControl& r, const std::string& key);
+// A step command (bigger or smaller changes) applied to the step factor or
+// the Newton-Raphson step.
+void applystepcommand(RunControl& r, StepCommand step);
 // Asks the main window to close; on a console the run stops at once
 // (raisestop).
 void requestclose(Analysis& a);

@@ -6,7 +6,8 @@ namespace kelvor {
 
 bool catchable(const Analysis& a) {
     const RunControl& r = a.run;
-    return r.catchlevel >= 0 && r.catchlevel == a.host.dispatching() && r.closingphase == ClosingPhase::open;
+    return r.catchlevel != kNoCatchLevel && r.catchlevel == a.host.dispatching() &&
+           r.closingphase == ClosingPhase::open;
 }
 
 void raisestop(Analysis& a) {

@@ -85,7 +85,7 @@ const std::map<int, const char*>& fixedTexts() {
 std::string errortext(int number, const ErrorContext& c) {
     switch (number) {
         case 0:
-        case -1: return "Current operation cancelled";
+        case kOperationCancelled: return "Current operation cancelled";
         case 2: return "Number invalid or greater than" + numbertext(c.facetlimit);
         case 5: return "More than" + numbertext(c.lastfield) + " components in Model= statement";
         case 9: return "Facet number out of range: 1-" + withoutBlank(c.facetlimit);

@@ -6,8 +6,8 @@
 namespace kelvor {
 
 void fastforwardoff(Analysis& a) {
-    if (a.run.fastforward != 0) {
-        a.run.fastforward = 0;
+    if (a.run.fastforward) {
+        a.run.fastforward = false;
         a.host.offerFastForward();
         a.report.progressactive = 0;
     }

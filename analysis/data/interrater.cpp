@@ -25,7 +25,7 @@ namespace {
 // Progress marks: the nearest whole number, halves to the even one.
 std::int64_t marksdue(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }
 
-bool fastforwarding(const Analysis& a) { return a.run.fastforward != 0; }
+bool fastforwarding(const Analysis& a) { return a.run.fastforward; }
 
 // The statistics cannot be computed: no inter-rater lines.
 void notcomputed(Analysis& a, const std::string& warning) {

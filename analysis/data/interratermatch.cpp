@@ -143,7 +143,7 @@ bool irmatch(Analysis& a, const PassTables& t, const IrFacet& raters, const IrLo
                 addpair(ir, opportunities, x, y);
             }
             keypoll(a);
-            if (stopping(a) || a.run.errornumber != 0 || a.run.fastforward != 0) return false;
+            if (stopping(a) || a.run.errornumber != 0 || a.run.fastforward) return false;
             if (!bar.advance(static_cast<double>(ix))) return false;
         }
         i = groupend + 1;

@@ -29,7 +29,7 @@ void RunPassControl::errorcheck() { kelvor::errorcheck(a_); }
 
 void RunPassControl::mark(const std::string& marks) { showmark(a_, marks); }
 
-bool RunPassControl::fastforward() const { return a_.run.fastforward != 0; }
+bool RunPassControl::fastforward() const { return a_.run.fastforward; }
 
 bool RunPassControl::stopping() const { return kelvor::stopping(a_); }
 
@@ -38,7 +38,9 @@ void RunPassControl::warn(const std::string& line) { warnline(a_, line); }
 void RunPassControl::stop(const std::string& message) { problemstop(a_, message); }
 
 PassTables passtables(const Analysis& a) {
-    return passtables(a.arrays, a.models, a.settings.fairscore == "M" && a.run.estphase >= 3, a.report.supportsite);
+    return passtables(a.arrays, a.models,
+                      a.settings.fairscore == "M" && a.run.estphase >= EstimationPhase::afterestimation,
+                      a.report.supportsite);
 }
 
 void startpass(Analysis& a) {

@@ -75,7 +75,7 @@ StepResult measurestep(const StepSettings& settings, const ElementStats& stats, 
                        std::int16_t positive, float& elemmeasure) {
     const float n = std::fabs(static_cast<float>(stats.maxscore));
     if (n == 0.0f) return {};
-    if (settings.estphase < 2) return proxstep(settings, stats, n, positive, elemmeasure);
+    if (settings.prox) return proxstep(settings, stats, n, positive, elemmeasure);
     return jmlestep(settings, stats, n, shiftedsum, positive);
 }
 

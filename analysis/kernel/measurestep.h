@@ -15,7 +15,7 @@ struct StepSettings {
     float stepfactor = 1;     // damping of the secant step
     float shiftdelta = 0.5f;  // measure shift of the secant step's second expected score
     float minexp = 0;         // e^-Hardware, the floor of logarithm arguments
-    std::int16_t estphase = 0;  // below 2 PROX, 2 and above JMLE
+    bool prox = true;         // the PROX iterations; false the JMLE ones
 };
 
 struct StepResult {

@@ -255,7 +255,7 @@ void table(Analysis& a, const OutputRequest& r) {
         break;
     case 12: {
         s.biasmode = -1;
-        a.run.estphase = 4;
+        a.run.estphase = EstimationPhase::bias;
         ModelArrays& m = a.arrays;
         if (m.biasfacets.size() < 3) m.biasfacets.resize(3, 0);
         m.biasfacets[1] = r.bias.facets[0];

@@ -112,7 +112,7 @@ void residualsheading(Analysis& a, const IterationLayout& layout, std::int32_t i
     }
 }
 
-void residualline(Analysis& a, std::string& out, std::int32_t phase, const std::string& facetname,
+void residualline(Analysis& a, std::string& out, EstimationPhase phase, const std::string& facetname,
                   const std::string& label, std::int32_t number, float raw, float expected, float residual,
                   float percent, float value, float change) {
     static const std::string word = "\\" + std::string(24, ' ') + "\\& ###### & & & ###.###  ###.###";
@@ -123,7 +123,7 @@ void residualline(Analysis& a, std::string& out, std::int32_t phase, const std::
     }
     std::string numbertxt = "    " + numbertext(number);
     numbertxt = numbertxt.substr(numbertxt.size() - 5);
-    const bool prox = phase < 2;
+    const bool prox = phase < EstimationPhase::jmle;
     const std::string expectedtxt = prox ? std::string(8, ' ') : fixedsingle(expected, 8, 1);
     const std::string residualtxt = prox ? std::string(8, ' ') : fixedsingle(residual, 8, 1);
     const std::string percenttxt = !prox && percent != 0.0f ? fixedsingle(percent * 100.0f, 5, 1) : std::string(5, ' ');
@@ -154,7 +154,7 @@ void iterationline(Analysis& a, const IterationLayout& layout, const IterationVa
     flushmessages(a);
 
     std::string detailed, boxed;
-    const bool prox = v.iterationphase < 2;
+    const bool prox = v.iterationphase < EstimationPhase::jmle;
     if (prox) {
         const std::string word = v.recountrequired ? "Recount required" : "";
         detailed = Edited{a, proxdetailed}.whole(v.iterationnumber).text(word).single(v.maxlogitchange).done();
@@ -163,7 +163,7 @@ void iterationline(Analysis& a, const IterationLayout& layout, const IterationVa
         if (v.maxstepchange != 0.0f) b.single(v.maxstepchange);
         boxed = b.done();
     } else {
-        const std::string word = v.iterationphase == 2 ? "JMLE" : "BIAS";
+        const std::string word = v.iterationphase == EstimationPhase::jmle ? "JMLE" : "BIAS";
         const float percent = v.maxresidualpercent * 100.0f;
         // The detailed form reads number, word; the boxed forms word, number.
         detailed = Edited{a, jmledetailed}
@@ -181,7 +181,7 @@ void iterationline(Analysis& a, const IterationLayout& layout, const IterationVa
                         .single(static_cast<float>(v.maxscoreresidual))
                         .single(v.maxlogitchange)
                         .done();
-        } else if (v.iterationphase == 2) {
+        } else if (v.iterationphase == EstimationPhase::jmle) {
             boxed = Edited{a, boxedjmle}
                         .text(word)
                         .whole(v.iterationnumber)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analysis/state/estimationstate.h"
+#include "analysis/state/runcontrol.h"
 #include "analysis/kernel/measurestep.h"
 
 namespace kelvor {
@@ -24,7 +25,7 @@ inline constexpr char kBoxVertical = 15;
 // in comments where they differ).
 struct IterationValues {
     std::int32_t iterationnumber = 0;   // iterationcount
-    std::int32_t iterationphase = 0;    // estphase: 0 or 1 PROX, 2 JMLE, 3 and above BIAS
+    EstimationPhase iterationphase = EstimationPhase::starting;  // estphase: PROX, JMLE, then BIAS
     bool recountrequired = false;       // recount
     double maxscoreresidual = 0;
     float maxresidualpercent = 0;       // maxresidualshare, a fraction
@@ -46,7 +47,7 @@ void residualsheading(Analysis& a, const IterationLayout& layout, std::int32_t i
 // One largest-residual line into `out` (residualtext, changetext or
 // sharetext). `percent` is a fraction; expected and residual stay blank in
 // the PROX phase.
-void residualline(Analysis& a, std::string& out, std::int32_t phase, const std::string& facetname,
+void residualline(Analysis& a, std::string& out, EstimationPhase phase, const std::string& facetname,
                   const std::string& label, std::int32_t number, float raw, float expected, float residual,
                   float percent, float value, float change);
 // Writes and clears the pending largest-residual lines; a line equal to one

@@ -49,7 +49,7 @@ void lines5to20(const Settings& s, const ModelArrays& m, const SpecState& sp, co
     out.line("Arrangement by Number/Alpha/Measure/Fit/PBS (Asc./Desc.) = " + s.arrange);
     out.line("ASCII output table display format = " + s.ascii);
     out.line(std::string("Barcharts output = ") + (s.barchart == 0 ? "No" : s.barchart == 1 ? "Yes" : "All"));
-    out.line("Batch processing = " + run.batch);
+    out.line(std::string("Batch processing = ") + (run.batch ? "Y" : "N"));
     out.line("Beep sound = " + yesno(!s.beep.empty()));
     std::string bias = "omit ; suppress bias estimation";
     if (s.biasdirection == -1) bias = "minus ; difficulty, severity: lower score = positive logit";

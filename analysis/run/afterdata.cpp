@@ -165,11 +165,11 @@ Flow afterdata(Analysis& a) {
         if (top > 0 && static_cast<std::size_t>(f) < r.numberwidth.size())
             r.numberwidth[static_cast<std::size_t>(f)] = static_cast<std::int16_t>(std::to_string(top).size());
     }
-    if (a.run.fastforward != 0) return Flow::halt;
+    if (a.run.fastforward) return Flow::halt;
     if (a.settings.ptbiserial == "Y" || a.settings.ptbiserial == "I") {
         pbscorrelate(a);
         if (a.run.errornumber != 0) return Flow::halt;
-        if (a.run.fastforward != 0) return Flow::halt;
+        if (a.run.fastforward) return Flow::halt;
     }
     const std::string& tables = a.settings.tables;
     a.report.reporton = tables.size() > 2 && tables[2] == '0' ? a.report.reportdefault : "Y";

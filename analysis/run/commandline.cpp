@@ -104,7 +104,7 @@ int readcommandline(SpecState& s, RunControl& run, const std::vector<std::string
     s.simulatedfile.clear();
     s.scorefile.clear();
     s.extraspecs = cl.extraspecs;
-    if (cl.batch) run.batch = "Y";
+    if (cl.batch) run.batch = true;
     if (!s.outputfile.empty() && static_cast<int>(s.specused.size()) > kOutputFileKeyword)
         s.specused[kOutputFileKeyword] = kUsedMark;
     return cl.errornumber;

@@ -192,7 +192,7 @@ Flow workfilesphase(Analysis& a) {
 
     std::int16_t& query = a.settings.query;
     if (query != 0) {
-        if (a.run.batch == "Y" || !a.host.interactive()) {
+        if (a.run.batch || !a.host.interactive()) {
             query = 0;
         } else {
             query = 1;

@@ -315,7 +315,7 @@ bool sequentialpass(Analysis& a) {
         if (o.obsstatus <= 0) continue;
         if (a.settings.subsetmode != 0) {
             subsetjoin(est.subsets, a.arrays);
-            if (a.run.fastforward != 0) {
+            if (a.run.fastforward) {
                 // Ctrl+F during a checking pass skips the subset check, not the iterations.
                 showmark(a, "#");
                 a.store.passmarks += 1;
@@ -323,7 +323,7 @@ bool sequentialpass(Analysis& a) {
                 fastforwardoff(a);
             }
         }
-        if (a.run.estphase < 2) proxobservation(a, t);
+        if (a.run.estphase < EstimationPhase::jmle) proxobservation(a, t);
         else jmlesums(c, o, usableelements(a.arrays, t, o), a.arrays.catprob, jmle);
     }
     return !stopping(a);
@@ -745,7 +745,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     if (RunStore store(a); !readout.open(store) || stopping(a)) return false;
     const PassTables t = passtables(a);
     const PassConstants c = passconstants(a, std::max<std::size_t>(m.catprob.size(), 2));
-    const bool prox = a.run.estphase < 2;
+    const bool prox = a.run.estphase < EstimationPhase::jmle;
     const unsigned threads = passthreads();
     std::vector<Worker>& workers = keep.workers;
     if (workers.size() < threads) workers = std::vector<Worker>(threads);

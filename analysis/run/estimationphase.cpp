@@ -59,15 +59,15 @@ Flow errorexit(Analysis& a, std::int16_t error) {
 // Phase control at the start of an iteration.
 void phasecontrol(Analysis& a) {
     EstimationState& est = a.estim;
-    std::int32_t& phase = a.run.estphase;
+    EstimationPhase& phase = a.run.estphase;
     const bool recount = est.recount != 0;
     if (recount) {
-        phase = 0;
+        phase = EstimationPhase::starting;
         est.usableseen = false;
         est.weightsused = 0;
-    } else if (phase == 0) {
+    } else if (phase == EstimationPhase::starting) {
         if (est.floatmarks.find('U') == std::string::npos) est.switchtojmle = true;
-    } else if (phase == 2 && a.constraintnote.empty()) {
+    } else if (phase == EstimationPhase::jmle && a.constraintnote.empty()) {
         const std::size_t first = est.floatmarks.find('U');
         if (first == std::string::npos)
             a.constraintnote = "Warning (7)! Over-constrained?  Noncenter= not in effect";
@@ -80,16 +80,17 @@ void phasecontrol(Analysis& a) {
         }
     }
     if (recount) return;
-    if (phase == 0) {
-        phase = 1;
+    if (phase == EstimationPhase::starting) {
+        phase = EstimationPhase::prox;
         if (a.settings.subsetmode != 0) {
             est.subsets.subsetchanged = 0;
             est.subsets.unassigned = 0;
         }
     }
-    if (phase < 2 && (est.switchtojmle || std::fabs(est.maxlogitchange) < 0.9f || est.iterationcount > 1)) {
+    if (phase < EstimationPhase::jmle &&
+        (est.switchtojmle || std::fabs(est.maxlogitchange) < 0.9f || est.iterationcount > 1)) {
         est.switchtojmle = false;
-        phase = 2;
+        phase = EstimationPhase::jmle;
     }
 }
 
@@ -131,7 +132,7 @@ bool converging(const Analysis& a) {
     const EstimationState& est = a.estim;
     const Settings& s = a.settings;
     if (est.recount != 0 || est.subsets.subsetchanged != 0) return true;
-    if (a.run.estphase < 2) return true;
+    if (a.run.estphase < EstimationPhase::jmle) return true;
     const float logit = std::fabs(est.maxlogitchange);
     const float score = std::fabs(static_cast<float>(est.maxscoreresidual));
     const float catchange = std::fabs(est.maxcatchange);
@@ -227,7 +228,7 @@ Flow iteration(Analysis& a, PassKeep& keep) {
     if (limit <= 0 && est.iterate) {
         // Only JMLE iterations at one level count: a recount or a new subset
         // starts the watch again.
-        if (a.run.estphase < 2 || est.recount != 0 || est.subsets.subsetchanged != 0)
+        if (a.run.estphase < EstimationPhase::jmle || est.recount != 0 || est.subsets.subsetchanged != 0)
             est.stall.restart();
         else if (est.stall.stalled(est.maxscoreresidual, est.maxlogitchange)) {
             warnline(a, "Warning: estimation did not converge: no score residual 1% smaller in" +
@@ -267,8 +268,8 @@ Flow estimationphase(Analysis& a) {
     est.firstpass = true;
     est.weightsused = 0;
     a.run.stepfactor = 1.0f;
-    a.run.iterating = -1;
-    a.run.estphase = 0;
+    a.run.iterating = true;
+    a.run.estphase = EstimationPhase::starting;
     subsetstart(a.settings, a.estim.subsets, a.arrays);
     est.discsums.assign(static_cast<std::size_t>(std::max(m.elemslots, 0)) + 1, DiscSums{});
     est.priority = -2;
@@ -280,15 +281,15 @@ Flow estimationphase(Analysis& a) {
         fastforwardoff(a);
         est.iterate = true;
         est.stall.restart();
-        while (a.run.fastforward == 0 && est.iterate) {
+        while (!a.run.fastforward && est.iterate) {
             const Flow f = iteration(a, keep);
             if (f != Flow::go) return f;
         }
         fastforwardoff(a);
     }
 
-    a.run.iterating = 0;
-    a.run.estphase = 3;
+    a.run.iterating = false;
+    a.run.estphase = EstimationPhase::afterestimation;
     if (a.settings.writeiteration == 0) reportline(a, framecodes(est.t3.columnpicture, "bot"));
     if (a.settings.t3onscreen == "Y") showline(a, framecodes(est.t3.screenpicture, "bot"));
     return Flow::go;

@@ -65,7 +65,7 @@ struct FacetUpdate {
     void stepsahead(std::int32_t high) {
         constexpr std::int64_t kPiece = 512;
         const std::int64_t n = high >= low ? std::int64_t{high} - low + 1 : 0;
-        if (settings.estphase < 2 || n < 4 * kPiece) return;
+        if (settings.prox || n < 4 * kPiece) return;
         early.resize(static_cast<std::size_t>(n));
         earlyknown.assign(static_cast<std::size_t>(n), 0);
         parallelpieces(n, kPiece, passthreads(), [&](std::int64_t first, std::int64_t count) {
@@ -83,7 +83,7 @@ struct FacetUpdate {
         return i < centredknown.size() && centredknown[i] ? centred[i] : step(e);
     }
     ElementStats& stats(std::int32_t e) { return a.arrays.elemstats[static_cast<std::size_t>(e)]; }
-    float laststepof(const StepResult& r) const { return a.run.estphase > 1 ? r.step : 0.0f; }
+    float laststepof(const StepResult& r) const { return a.run.estphase >= EstimationPhase::jmle ? r.step : 0.0f; }
 
     // Procedure A: an anchored element's step goes to the anchored class.
     void anchored(Classes& c, std::int32_t e) {
@@ -138,7 +138,7 @@ void facetupdate(Analysis& a, std::int16_t f) {
                                .stepfactor = a.run.stepfactor,
                                .shiftdelta = a.settings.shiftdelta,
                                .minexp = a.settings.minexp,
-                               .estphase = static_cast<std::int16_t>(a.run.estphase)},
+                               .prox = a.run.estphase < EstimationPhase::jmle},
                   low, {}, {}, {}, {}};
     u.stepsahead(high);
     if (high >= low) {
@@ -181,7 +181,7 @@ void facetupdate(Analysis& a, std::int16_t f) {
                 } else if (m.elemgroup[i] > 0 && st == 1) {
                     c.groupseen = true;
                     u.group(c, e);
-                } else if (s.outfitz != 0 && a.run.estphase < 2) {  // a preset element during PROX
+                } else if (s.outfitz != 0 && a.run.estphase < EstimationPhase::jmle) {  // a preset element during PROX
                     c.presetseen = true;
                     u.anchored(c, e);
                 } else if (st == -1) {
@@ -248,7 +248,7 @@ void facetupdate(Analysis& a, std::int16_t f) {
             } else if (st == 1) {
                 m.elemmeasure[i] = s.outfitz;
                 apply = false;
-            } else if (s.outfitz != 0 && a.run.estphase < 2) {
+            } else if (s.outfitz != 0 && a.run.estphase < EstimationPhase::jmle) {
                 apply = false;  // the measure step has set the preset value
             } else {
                 step -= frameshift;
@@ -282,7 +282,7 @@ void facetupdate(Analysis& a, std::int16_t f) {
                         showline(a, a.report.outputline);
                         reportline(a, a.report.outputline);
                         est.rangewarned = -1;
-                        if (a.run.estphase < 2) est.switchtojmle = true;
+                        if (a.run.estphase < EstimationPhase::jmle) est.switchtojmle = true;
                     }
                     measure = measure >= 0 ? hardware : -hardware;
                     m.elemmeasure[i] = measure;

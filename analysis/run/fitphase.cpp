@@ -79,7 +79,7 @@ Flow interrater(Analysis& a) {
     interraterstats(a);
     if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return dataerror(a);
-    if (a.run.fastforward != 0) {
+    if (a.run.fastforward) {
         // Cut short by fast-forward: the partial statistics are not reported.
         ir[0] = 0;
         fastforwardoff(a);

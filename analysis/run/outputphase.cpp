@@ -129,7 +129,7 @@ Flow table6(Analysis& a) {
 Flow biasanalyses(Analysis& a) {
     if (a.settings.biasdirection == 0) return Flow::go;
     a.settings.biasmode = -1;
-    a.run.estphase = 4;
+    a.run.estphase = EstimationPhase::bias;
     ModelArrays& m = a.arrays;
     std::int32_t tablesub = 0;  // the analyses are numbered from 0
     for (const std::vector<std::int16_t>& facets : biasselections(m)) {

@@ -95,7 +95,7 @@ Flow refusecommandline(Analysis& a, int error) {
 }
 
 // An interactive run: a window shows it, and it stays open after the run.
-bool interactiverun(const Analysis& a) { return a.run.batch != "Y" && a.host.interactive(); }
+bool interactiverun(const Analysis& a) { return !a.run.batch && a.host.interactive(); }
 
 // Confirms the specification file and makes its folder current.
 Flow specificationfile(Analysis& a) {
@@ -131,7 +131,7 @@ Flow specificationfile(Analysis& a) {
         const std::string file = inrunfolder(a.currentfolder, name);
         bool found = !name.empty() && fs::is_regular_file(file, ec);
         if (!found || a.run.errornumber != 0) {
-            if (a.run.batch == "Y" || !a.host.interactive()) {
+            if (a.run.batch || !a.host.interactive()) {
                 if (a.run.errornumber != 0 && !name.empty()) {
                     std::string place = "Specification";
                     specerrors(a, place, 0, 0, 255, 0, name);
@@ -226,8 +226,8 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
         return refusecommandline(a, error) == Flow::exit ? exitpath(a, RunEnd::stopped)
                                                           : haltpath(a);
     }
-    if (a.run.batch == "Y" && a.spec.specfile.empty()) return exitpath(a, RunEnd::normal);
-    if (a.run.batch != "Y" && a.host.interactive()) {
+    if (a.run.batch && a.spec.specfile.empty()) return exitpath(a, RunEnd::normal);
+    if (!a.run.batch && a.host.interactive()) {
         a.host.showWindow();
         a.run.windowshown = true;
     }

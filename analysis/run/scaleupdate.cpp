@@ -34,7 +34,7 @@ bool ratingmaxima(Analysis& a, std::int32_t s, std::int16_t top) {
         const float observed = static_cast<float>(cell(m.catobscount, s, k));
         double residual = 0;
         float relative = 0;
-        if (a.run.estphase >= 2) {
+        if (a.run.estphase >= EstimationPhase::jmle) {
             residual = static_cast<double>(observed) - static_cast<double>(expected);
             relative = observed > 0 ? static_cast<float>(residual / observed) : 0.0f;
         }
@@ -100,9 +100,9 @@ bool discriminationupdate(Analysis& a, std::int32_t s, std::int16_t type) {
 
 }  // namespace
 
-void thresholdupdate(ModelArrays& m, std::int16_t top, std::int32_t s, float step, std::int32_t estphase,
+void thresholdupdate(ModelArrays& m, std::int16_t top, std::int32_t s, float step, EstimationPhase estphase,
                      float minexp) {
-    if (estphase < 2) {
+    if (estphase < EstimationPhase::jmle) {
         for (int k = 0; k <= top; ++k) setcell(m.prevthreshold, s, k, cell(m.scaleparam, s, k));
         return;
     }
@@ -162,7 +162,7 @@ void scalesetup(Analysis& a) {
         if (top > 1 && type == 0) {
             thresholdupdate(m, top, s, a.run.stepfactor, a.run.estphase, a.settings.minexp);
             if (!ratingmaxima(a, s, top)) return;
-        } else if (top > 1 && type > 0 && a.run.estphase >= 2) {
+        } else if (top > 1 && type > 0 && a.run.estphase >= EstimationPhase::jmle) {
             if (!discriminationupdate(a, s, type)) return;
         }
     }

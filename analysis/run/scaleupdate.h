@@ -11,14 +11,15 @@ namespace kelvor {
 struct Analysis;
 struct EstimationState;
 struct ModelArrays;
+enum class EstimationPhase;
 
 // The structure update of all scales 0..nscales.
 void scalesetup(Analysis& a);
 
 // One rating scale's threshold update: scale s with top category `top`,
-// damped by `step`. Before the JMLE phase (estphase below 2) it only copies
+// damped by `step`. Before the JMLE phase it only copies
 // the parameters into prevthreshold.
-void thresholdupdate(ModelArrays& m, std::int16_t top, std::int32_t s, float step, std::int32_t estphase,
+void thresholdupdate(ModelArrays& m, std::int16_t top, std::int32_t s, float step, EstimationPhase estphase,
                      float minexp);
 
 // Steps `priority` to the next facet-priority level (-1 when none is left).

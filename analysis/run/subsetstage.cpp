@@ -67,7 +67,7 @@ void subsetstage(Analysis& a) {
         a.report.outputline = a.subsetnote;
     }
     countsubsetroots(t);
-    if (t.subsetchanged == 0 || a.run.fastforward != 0) {
+    if (t.subsetchanged == 0 || a.run.fastforward) {
         if (t.nsubsets > 1 || t.unassigned != 0) {
             subsetnumber(t, m);
         } else {

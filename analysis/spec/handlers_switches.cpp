@@ -14,7 +14,7 @@ std::int16_t flag(bool on) { return on ? -1 : 0; }
 
 bool batchkeyword(RunControl& run, const KeywordCall& k) {
     // The main window's visibility follows `batch` once there is a window.
-    run.batch = yesno(k);
+    run.batch = yes(k);
     return true;
 }
 

@@ -80,7 +80,7 @@ bool labelscheckpoint(Analysis& a) {
     const std::int64_t nocount = 0;
     progresstick(a, nocount);
     keypoll(a);
-    return stopping(a) || a.run.errornumber != 0 || a.run.fastforward != 0;
+    return stopping(a) || a.run.errornumber != 0 || a.run.fastforward;
 }
 
 }  // namespace kelvor

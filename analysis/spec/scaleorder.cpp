@@ -81,7 +81,7 @@ void scaleorder(Analysis& a) {
                 const std::int32_t scaleB = list[static_cast<std::size_t>(j)];
                 if (scalecompare(r, scaleA, scaleB) == 1) break;
                 keypoll(a);
-                if (a.run.errornumber != 0 || a.run.fastforward != 0) return;
+                if (a.run.errornumber != 0 || a.run.fastforward) return;
                 std::swap(list[static_cast<std::size_t>(j)], list[static_cast<std::size_t>(j + gap)]);
             }
         }

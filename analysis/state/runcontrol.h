@@ -21,9 +21,31 @@ enum class ClosingPhase {
     closed,   // the shutdown is finished
 };
 
+// A step command of the estimation, waiting for the next key poll.
+enum class StepCommand {
+    none,
+    bigger,   // bigger changes between iterations
+    smaller,  // smaller changes between iterations
+};
+
+// The stage of the estimation. The stages follow in this order, so that
+// `>= EstimationPhase::afterestimation` means the estimation is finished.
+enum class EstimationPhase {
+    starting,         // starting, or recounting the scores
+    prox,             // PROX iterations
+    jmle,             // JMLE iterations
+    afterestimation,  // the estimation is finished
+    bias,             // a bias analysis
+};
+
+// The pending error of an operation the user cancelled.
+inline constexpr std::int16_t kOperationCancelled = -1;
+// The catch level while no place catches a stop.
+inline constexpr std::int32_t kNoCatchLevel = -1;
+
 struct RunControl {
     RunState runstate = RunState::running;
-    std::int16_t errornumber = 0;    // pending error; -1 operation cancelled
+    std::int16_t errornumber = 0;    // pending error, 0 none (or kOperationCancelled)
     bool cancelled = false;          // the user cancelled or the window closes
     bool interrupted = false;        // a stop signal (or the stop key) stopped the run:
                                      // its report and output files are discarded
@@ -31,11 +53,9 @@ struct RunControl {
     bool windowshown = false;        // the main window was shown
     bool paused = false;
     bool fastforward = false;        // finish the current action soon
-    std::string pendingkey;          // "+" or "-" until the next key poll
+    StepCommand pendingstep = StepCommand::none;  // until the next key poll
     bool iterating = false;          // estimation or bias iterations run
-    // estphase: 0 starting or recounting, 1 PROX, 2 JMLE, 3 after the
-    // estimation, 4 bias analysis ("after the estimation" is 3 or more)
-    std::int32_t estphase = 0;
+    EstimationPhase estphase = EstimationPhase::starting;
     std::int32_t pollcount = 0;      // progress steps since the last key poll
     float stepfactor = 1.0f;         // damping of the estimation steps
     float newton = 0.0f;             // Newton-Raphson step size; 0 curve fitting
@@ -43,13 +63,13 @@ struct RunControl {
     std::int32_t progressticks = 0;
     std::string restartcmd;          // program to run after the shutdown
     std::vector<std::string> restartargs;  // its arguments, each one whole
-    std::string batch = "N";         // "Y" batch mode
+    bool batch = false;              // batch mode
     bool notimer = false;            // waits cannot sleep
     float starttime = 0.0f;          // seconds since midnight when the run (re)started
     std::int32_t driving = 0;        // above 0 while the run driver runs
     // The host's dispatch level of the innermost place that catches a stop or
-    // a failure (the driver, a window handler); -1 while none does.
-    std::int32_t catchlevel = -1;
+    // a failure (the driver, a window handler); kNoCatchLevel while none does.
+    std::int32_t catchlevel = kNoCatchLevel;
 };
 
 // Whether the run is stopping.

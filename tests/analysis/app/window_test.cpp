@@ -423,10 +423,10 @@ TEST_F(WindowTest, QueryItemsAnswerTheDataDisplay) {
 TEST_F(WindowTest, StepCommandsAndFinish) {
     window->findAction("&Bigger changes between iterations")->trigger();
     takecommands(*analysis);  // the run's next key poll takes what the window posted
-    EXPECT_EQ(analysis->run.pendingkey, "+");
+    EXPECT_EQ(analysis->run.pendingstep, StepCommand::bigger);
     window->findAction("&Reduce changes between iterations")->trigger();
     takecommands(*analysis);
-    EXPECT_EQ(analysis->run.pendingkey, "-");
+    EXPECT_EQ(analysis->run.pendingstep, StepCommand::smaller);
     window->findAction("&Finish iterating or the current action")->trigger();
     takecommands(*analysis);
     EXPECT_TRUE(analysis->run.fastforward);

@@ -384,7 +384,7 @@ struct CtrlF : ::testing::Test {
 TEST_F(CtrlF, DuringTheScanEndsTableFourteenWithCancelled) {
     pressafter("Table 14.1.1.1  Bias/Interaction Pairwise Report (arranged by mN)", 1);
     pairwisereport(a, f.b, "mN,fN,N");
-    EXPECT_EQ(a.run.errornumber, -1);
+    EXPECT_EQ(a.run.errornumber, kOperationCancelled);
     EXPECT_TRUE(host.shows("< Cancelled"));
     EXPECT_FALSE(a.run.fastforward);
     const std::string text = report();
@@ -398,7 +398,7 @@ TEST_F(CtrlF, DuringTheCountEndsSilently) {
     // The count clears an earlier request at its start: the press comes after that.
     pressafter("Press Ctrl+F to exit from Table 14 bias/interaction reporting.", 3);
     pairwisereport(a, f.b, "mN,fN,N");
-    EXPECT_EQ(a.run.errornumber, -1);
+    EXPECT_EQ(a.run.errornumber, kOperationCancelled);
     EXPECT_FALSE(host.shows("< Cancelled"));
     for (const auto& l : host.lines) EXPECT_EQ(l.second.find("pairwise terms for"), std::string::npos) << l.second;
     EXPECT_EQ(report().find("Table 14."), std::string::npos);

@@ -23,7 +23,7 @@ TEST(Defaults, StartingValuesOfTheSettings) {
     EXPECT_EQ(s.convergescore3, 0.0f);
     EXPECT_EQ(s.t4max, 100);
     EXPECT_EQ(s.closeonexit, "A");
-    EXPECT_EQ(a.run.batch, "N");
+    EXPECT_FALSE(a.run.batch);
     EXPECT_EQ(a.spec.specused, std::string(70, ' '));
     EXPECT_EQ(a.spec.fields.size(), 256u);
     EXPECT_EQ(a.arrays.nmodels, -1);

@@ -18,7 +18,7 @@ TEST(ErrorReporter, TrapText) {
 
 TEST(ErrorReporter, InternalErrorInBatchGoesToTheReportAndStops) {
     test::ReportFixture f;
-    f.a.run.batch = "Y";
+    f.a.run.batch = true;
     ASSERT_TRUE(openreport(f.a, f.path("r.txt")));
     internalerror(f.a, "Kelvor 40 : 9 Subscript out of range");
     const std::string message = "minikel" + versiontext() +
@@ -39,7 +39,7 @@ TEST(ErrorReporter, InternalErrorInBatchGoesToTheReportAndStops) {
 // it after its message; the routine that reported it goes no further.
 TEST(ErrorReporter, AFailureIsThrownWhereItIsCaught) {
     test::ReportFixture f;
-    f.a.run.batch = "Y";
+    f.a.run.batch = true;
     bool after = false;
     const bool finished = catchrunend(f.a, [&] {
         failurestop(f.a, 9, "Array7 Ubound problem in vsort", "");
@@ -49,10 +49,10 @@ TEST(ErrorReporter, AFailureIsThrownWhereItIsCaught) {
     EXPECT_FALSE(after);
     EXPECT_TRUE(stopping(f.a));
     EXPECT_TRUE(f.host.shows("Kelvor: Failure (9)! Array7 Ubound problem in vsort"));
-    EXPECT_EQ(f.a.run.catchlevel, -1);
+    EXPECT_EQ(f.a.run.catchlevel, kNoCatchLevel);
     // A handler running inside a pump of the run is never thrown through.
     test::ReportFixture g;
-    g.a.run.batch = "Y";
+    g.a.run.batch = true;
     const Driving driving(g.a);
     const Host::Dispatch dispatch(g.a.host);
     EXPECT_NO_THROW(internalerror(g.a, "here"));
@@ -73,7 +73,7 @@ TEST(ErrorReporter, FailureTexts) {
     };
     for (const Case& c : cases) {
         test::ReportFixture f;
-        f.a.run.batch = "Y";
+        f.a.run.batch = true;
         failurestop(f.a, c.number, c.text, c.contact);
         EXPECT_TRUE(f.host.shows("Kelvor: " + c.expected));
         EXPECT_EQ(f.a.run.runstate, RunState::stopping);

@@ -122,7 +122,7 @@ TEST(OpenCheck, AFileThatCannotBeOpenedIsNamedAndNotCreated) {
 
 TEST(FileNameAsk, BatchRoadErrors) {
     test::ReportFixture f;
-    f.a.run.batch = "Y";
+    f.a.run.batch = true;
     f.a.spec.specfile = f.path("spec.txt");
     writefile(f.a.spec.specfile, "Facets = 2\n");
 
@@ -160,7 +160,7 @@ TEST(FileNameAsk, PackageWordsFromTheExtension) {
     };
     for (const Case& c : cases) {
         test::ReportFixture f;
-        f.a.run.batch = "Y";
+        f.a.run.batch = true;
         writefile(f.path(c.file), "x\n");
         f.a.report.datafilename = c.datafilename;
         std::string name = c.file, kind = "Data";
@@ -203,13 +203,13 @@ TEST(FileNameAsk, CancelAndAskFlag) {
     std::string name = "data.txt", kind = "Data";
     filenameask(f.a, name, kind, "in", 0, "", "Y", 155, "txt");  // asked although it exists
     EXPECT_EQ(f.host.requests.size(), 1u);
-    EXPECT_EQ(f.a.run.errornumber, -1);
+    EXPECT_EQ(f.a.run.errornumber, kOperationCancelled);
     name = "";
     filenameask(f.a, name, kind, "in", 0, "N", "N", 155, "txt");
     EXPECT_EQ(f.a.run.errornumber, 0);
 
     // A batch run never shows the dialog, whatever the ask flag.
-    f.a.run.batch = "Y";
+    f.a.run.batch = true;
     name = "data.txt";
     filenameask(f.a, name, kind, "in", 0, "", "Y", 155, "txt");
     EXPECT_EQ(f.host.requests.size(), 2u);
@@ -232,7 +232,7 @@ TEST(FileNameAsk, AnOutputIsAskedForWithTheSaveDialogOfferingItsName) {
     // Cancel: the run's answer for the report is "cancelled".
     name = "essays.out.txt";
     filenameask(f.a, name, kind, "out", 0, "R", "Y", 108, "*.txt");
-    EXPECT_EQ(f.a.run.errornumber, -1);
+    EXPECT_EQ(f.a.run.errornumber, kOperationCancelled);
     EXPECT_FALSE(fs::exists(f.dir + "/essays.out.txt"));
     // An input is still asked for with the Open dialog.
     f.host.requests.clear();

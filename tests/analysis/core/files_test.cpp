@@ -88,7 +88,7 @@ TEST(OutputFiles, HeldOutputsAreSettledTogether) {
 TEST(OutputFiles, AWriteThatFailsAtCloseStopsTheRun) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     test::ReportFixture f;
-    f.a.run.batch = "Y";
+    f.a.run.batch = true;
     openoutput(f.a, "/dev/full", 5);
     printline(f.a, 5, "residual line");
     closefile(f.a, 5);

@@ -57,7 +57,7 @@ TEST(FormUtils, BatchMessageGoesToTheReportAndTheNextPollStops) {
     Analysis a(host);
     std::string folder = test::scratchfolder();
     ASSERT_TRUE(openreport(a, folder + "/r.txt"));
-    a.run.batch = "Y";
+    a.run.batch = true;
     std::string text = "Warning", caption = "Kelvor";
     int help = 0;
     showmessage(a, text, 1, caption, help);

@@ -164,7 +164,7 @@ TEST(ReportLine, TitleBlockWithPageBreak) {
 TEST(ReportLine, AFailedWriteStopsTheRunNamingTheFile) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     test::ReportFixture f;
-    f.a.run.batch = "Y";
+    f.a.run.batch = true;
     ASSERT_TRUE(openreport(f.a, "/dev/full"));
     reportline(f.a, "a line that cannot be written");
     EXPECT_EQ(f.a.run.runstate, RunState::stopping);

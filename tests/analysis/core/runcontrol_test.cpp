@@ -13,23 +13,23 @@ using namespace kelvor;
 TEST(StepCommands, ChangeTheStepFactorOrTheNewtonStep) {
     struct Case {
         float newton;
-        std::vector<std::string> keys;
+        std::vector<StepCommand> steps;
         float stepfactor, newtonAfter;
     };
     const Case cases[] = {
-        {0.0f, {"+"}, 1.5f, 0.0f},
-        {0.0f, {"-"}, 0.75f, 0.0f},
-        {0.0f, {"+", "+"}, 2.25f, 0.0f},
-        {0.8f, {"+"}, 1.0f, 0.88f},
-        {0.8f, {"+", "+"}, 1.0f, 0.968f},
-        {0.8f, {"+", "+", "+"}, 1.0f, 1.0f},
-        {1.0f, {"-"}, 1.0f, 0.9f},
+        {0.0f, {StepCommand::bigger}, 1.5f, 0.0f},
+        {0.0f, {StepCommand::smaller}, 0.75f, 0.0f},
+        {0.0f, {StepCommand::bigger, StepCommand::bigger}, 2.25f, 0.0f},
+        {0.8f, {StepCommand::bigger}, 1.0f, 0.88f},
+        {0.8f, {StepCommand::bigger, StepCommand::bigger}, 1.0f, 0.968f},
+        {0.8f, {StepCommand::bigger, StepCommand::bigger, StepCommand::bigger}, 1.0f, 1.0f},
+        {1.0f, {StepCommand::smaller}, 1.0f, 0.9f},
     };
     test::RecordingHost host;
     for (const Case& c : cases) {
         Analysis a(host);
         a.run.newton = c.newton;
-        for (const std::string& k : c.keys) applystepcommand(a.run, k);
+        for (StepCommand step : c.steps) applystepcommand(a.run, step);
         EXPECT_FLOAT_EQ(a.run.stepfactor, c.stepfactor);
         EXPECT_FLOAT_EQ(a.run.newton, c.newtonAfter);
     }
@@ -38,14 +38,14 @@ TEST(StepCommands, ChangeTheStepFactorOrTheNewtonStep) {
 TEST(KeyPoll, AppliesAPendingKeyOnlyWhileIterating) {
     test::RecordingHost host;
     Analysis a(host);
-    a.run.pendingkey = "+";
+    a.run.pendingstep = StepCommand::bigger;
     keypoll(a);
     EXPECT_FLOAT_EQ(a.run.stepfactor, 1.0f);
-    EXPECT_TRUE(a.run.pendingkey.empty());  // dropped, not kept for later
+    EXPECT_EQ(a.run.pendingstep, StepCommand::none);  // dropped, not kept for later
 
     a.run.iterating = true;
-    a.run.pendingkey = "+";
-    a.run.pendingkey = "-";  // a second command before the poll replaces the first
+    a.run.pendingstep = StepCommand::bigger;
+    a.run.pendingstep = StepCommand::smaller;  // a second command before the poll replaces the first
     keypoll(a);
     EXPECT_FLOAT_EQ(a.run.stepfactor, 0.75f);
     EXPECT_EQ(a.run.runstate, RunState::running);
@@ -56,9 +56,9 @@ TEST(KeyPoll, NestedPollLeavesTheStateAlone) {
     Analysis a(host);
     a.run.iterating = true;
     a.run.runstate = RunState::polling;  // a poll further up is running
-    a.run.pendingkey = "+";
+    a.run.pendingstep = StepCommand::bigger;
     keypoll(a);
-    EXPECT_EQ(a.run.pendingkey, "+");
+    EXPECT_EQ(a.run.pendingstep, StepCommand::bigger);
     EXPECT_EQ(a.run.runstate, RunState::polling);
 }
 
@@ -86,7 +86,7 @@ TEST(ErrorCheck, InBatchAPendingErrorStopsTheRunWithItsMessage) {
     test::RecordingHost host;
     Analysis a(host);
     setdefaults(a);
-    a.run.batch = "Y";
+    a.run.batch = true;
     a.run.errornumber = 34;
     errorcheck(a);
     EXPECT_TRUE(host.shows("Error F34: Please specify Facets= before this specification"));
@@ -172,7 +172,7 @@ TEST(RaiseStop, ThrowsOnlyToTheDriverAndNeverThroughAnEventHandler) {
         }
         EXPECT_THROW(stopifmarked(c), RunStop);
     }
-    EXPECT_EQ(c.run.catchlevel, -1);
+    EXPECT_EQ(c.run.catchlevel, kNoCatchLevel);
 }
 
 TEST(KeyPoll, ACancelPostedByTheWindowStopsTheRunInTheDriver) {

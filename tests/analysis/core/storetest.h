@@ -20,7 +20,7 @@ struct StoreRun {
         a.temp.create(dir);
         a.settings.progresswidth = 59;
         a.settings.iterationbars = "Y";
-        a.run.batch = "Y";  // a problem then shows as a red line instead of a dialog
+        a.run.batch = true;  // a problem then shows as a red line instead of a dialog
     }
     ~StoreRun() {
         a.temp.removeAll();

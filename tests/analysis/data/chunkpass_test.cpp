@@ -196,8 +196,8 @@ TEST(ChunkedPass, AKeyIsAnsweredBetweenChunksAndAFailedMergeEndsThePass) {
     r.a.run.iterating = true;
     bool keyseen = false;
     p.pass.merge = [&](const PassChunk& c, std::size_t) {
-        if (c.index == 0) r.a.run.pendingkey = "+";  // pressed while chunk 0 was merged
-        if (c.index == 1) keyseen = r.a.run.pendingkey.empty();
+        if (c.index == 0) r.a.run.pendingstep = StepCommand::bigger;  // pressed while chunk 0 was merged
+        if (c.index == 1) keyseen = r.a.run.pendingstep == StepCommand::none;
         return c.index < 2;
     };
     startpass(r.a);

@@ -118,18 +118,18 @@ TEST(ObservationPass, TheWeightWarningWritesTheWeightAsPlainNumberText) {
 TEST(ObservationPass, SignedMeasuresPerPositionAndFairScoreMeans) {
     struct Case {
         std::string fairscore;
-        std::int16_t phase;
+        EstimationPhase phase;
         float fairbase;
         std::vector<float> positionmeasure;
     };
     const Case cases[] = {
-        {"M", 2, 0.0f, {0, 1.5f, -0.5f, -0.25f}},
-        {"Z", 3, 0.0f, {0, 1.5f, -0.5f, -0.25f}},
+        {"M", EstimationPhase::jmle, 0.0f, {0, 1.5f, -0.5f, -0.25f}},
+        {"Z", EstimationPhase::afterestimation, 0.0f, {0, 1.5f, -0.5f, -0.25f}},
         // Each element's deviation from its facet mean, and the signed means:
         // 0.5 - 0.25 - (-0.5) = 0.75.
-        {"M", 3, 0.75f, {0, 1.0f, -0.25f, -0.75f}},
-        // The bias analysis (phase 4) is after the estimation too.
-        {"M", 4, 0.75f, {0, 1.0f, -0.25f, -0.75f}},
+        {"M", EstimationPhase::afterestimation, 0.75f, {0, 1.0f, -0.25f, -0.75f}},
+        // The bias analysis is after the estimation too.
+        {"M", EstimationPhase::bias, 0.75f, {0, 1.0f, -0.25f, -0.75f}},
     };
     for (const Case& c : cases) {
         StoreRun r;
@@ -199,10 +199,10 @@ TEST(ObservationPass, ModelNumbersFromTheStoreAreCheckedBeforeUse) {
 
 TEST(ObservationPass, AWholePassDrawsOneRowOfMarks) {
     struct Case {
-        std::int16_t fastforward;
+        bool fastforward;
         std::string row;
     };
-    const Case cases[] = {{0, std::string(59, '=')}, {-1, std::string(59, '#')}};
+    const Case cases[] = {{false, std::string(59, '=')}, {true, std::string(59, '#')}};
     for (const Case& c : cases) {
         StoreRun r;
         passmodel(r);
@@ -235,12 +235,12 @@ TEST(ObservationPass, MarksDueAreRoundedHalvesToEven) {
 TEST(ObservationPass, KeysArePolledOnEveryHundredAndFirstStep) {
     StoreRun r;
     r.a.run.pollcount = 0;
-    r.a.run.pendingkey = "+";
+    r.a.run.pendingstep = StepCommand::bigger;
     r.a.run.iterating = true;
     for (int i = 0; i < 100; ++i) passtick(r.a);
-    EXPECT_EQ(r.a.run.pendingkey, "+");
+    EXPECT_EQ(r.a.run.pendingstep, StepCommand::bigger);
     passtick(r.a);
-    EXPECT_TRUE(r.a.run.pendingkey.empty());
+    EXPECT_EQ(r.a.run.pendingstep, StepCommand::none);
     EXPECT_FLOAT_EQ(r.a.run.stepfactor, 1.5f);
     EXPECT_EQ(r.a.run.pollcount, 0);
 }

@@ -113,6 +113,7 @@ TEST(SpecificationListing, ValuesThatChangeTheirLines) {
     s.ptbiserial = "I";
     s.barchart = 2;
     s.beep = "\a";
+    f.a.run.batch = true;
     const std::vector<std::string> lines = listing(f);
     EXPECT_EQ(linefor(lines, "; Data file name"), "; Data file name = (/work/run/spec.txt)");
     EXPECT_EQ(linefor(lines, "Center elements"), "Center elements in facet =  1, 2Z");
@@ -130,6 +131,7 @@ TEST(SpecificationListing, ValuesThatChangeTheirLines) {
     EXPECT_EQ(linefor(lines, "Pt-biserial"), "Pt-biserial = Include");
     EXPECT_EQ(linefor(lines, "Barcharts"), "Barcharts output = All");
     EXPECT_EQ(linefor(lines, "Beep"), "Beep sound = Yes");
+    EXPECT_EQ(linefor(lines, "Batch"), "Batch processing = Y");
 
     SpecOutputFixture g;
     g.a.spec.datainspec = -1;

@@ -62,7 +62,7 @@ TEST(CommandLine, ReportNameMarksOutputFileAsUsed) {
     EXPECT_EQ(a.spec.specfile, "spec.txt");
     EXPECT_EQ(a.spec.outputfile, "out.txt");
     EXPECT_EQ(a.spec.specused[kOutputFileKeyword], kUsedMark);
-    EXPECT_EQ(a.run.batch, "Y");
+    EXPECT_TRUE(a.run.batch);
     EXPECT_EQ(a.spec.extraspecphase, 1);
 
     Analysis b(host);

@@ -32,7 +32,7 @@ TEST(Estimation, SymmetricDesignGivesPersonsLogOfThreeHalvesAndItemsZero) {
         EXPECT_EQ(r.status(1, i), -1);
     }
     for (int j = 1; j <= 5; ++j) EXPECT_NEAR(r.measure(2, j), 0.0f, 1e-4) << j;
-    EXPECT_EQ(r.a.run.estphase, 3);
+    EXPECT_EQ(r.a.run.estphase, EstimationPhase::afterestimation);
     EXPECT_FALSE(r.a.run.iterating);
 }
 namespace {

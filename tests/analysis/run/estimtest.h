@@ -37,7 +37,7 @@ struct EstimRun : StoreRun {
         setdefaults(a);
         a.settings.iterationbars = "Y";
         a.settings.progresswidth = 59;
-        a.run.batch = "Y";
+        a.run.batch = true;
         reportpath = dir + "/report.txt";
         openreport(a, reportpath);
         a.report.messagesout = true;

@@ -20,7 +20,7 @@ struct Sums {
 struct FacetRun : EstimRun {
     FacetRun(std::int16_t itemnoncenter = 0, int items = 3) {
         facets({{"Persons", 3, -1, -1}, {"Items", items, 0, itemnoncenter}});
-        a.run.estphase = 2;
+        a.run.estphase = EstimationPhase::jmle;
         a.estim.newtonstep = 1;
         a.estim.floatmarks = "  ";
         a.estim.discsums.assign(static_cast<std::size_t>(items) + 4, {});

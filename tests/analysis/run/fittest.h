@@ -39,7 +39,7 @@ struct FitRun : EstimRun {
         std::vector<EstimObs> list;
         for (const auto& x : answers) list.push_back({{slot(1, x[0]), slot(2, x[1])}, static_cast<std::int16_t>(x[2])});
         store(list);
-        a.run.estphase = 3;
+        a.run.estphase = EstimationPhase::afterestimation;
         a.settings.whexact = "N";
     }
 

@@ -20,7 +20,7 @@ struct ReportRun : EstimRun {
     }
 };
 
-IterationValues values(std::int32_t n, std::int32_t phase, double score, float percent, double category, float logit,
+IterationValues values(std::int32_t n, EstimationPhase phase, double score, float percent, double category, float logit,
                        float step, bool recount = false) {
     IterationValues v;
     v.iterationnumber = n;
@@ -42,15 +42,15 @@ TEST(IterationReport, BoxedIterationLines) {
         std::string line;
     };
     const Case cases[] = {
-        {values(3, 1, 0, 0, 0, .4055f, 0),
+        {values(3, EstimationPhase::prox, 0, 0, 0, .4055f, 0),
          " PROX   3     " + blanks(24) + "      .4055" + blanks(10)},
-        {values(1, 0, 0, 0, 0, -1.5f, .1234f, true),
+        {values(1, EstimationPhase::starting, 0, 0, 0, -1.5f, .1234f, true),
          " PROX   1     Recount required" + blanks(8) + "    -1.5000    .1234 "},
-        {values(12, 2, 1.23456, .05f, -2.5, -.0123f, .001f),
+        {values(12, EstimationPhase::jmle, 1.23456, .05f, -2.5, -.0123f, .001f),
          " JMLE  12      1.2346   5.0    -2.5000     -.0123    .0010 "},
-        {values(2, 2, 0, 0, 0, 0, 0),
+        {values(2, EstimationPhase::jmle, 0, 0, 0, 0, 0),
          " JMLE   2       .0000" + blanks(18) + "     .0000" + blanks(10)},
-        {values(10000, 2, 1, 0, 0, .5f, 0),
+        {values(10000, EstimationPhase::jmle, 1, 0, 0, .5f, 0),
          " JMLE10E3      1.0000    .0      .0000      .5000    .0000 "},
     };
     for (const Case& c : cases) {
@@ -70,7 +70,7 @@ TEST(IterationReport, BiasLinesCarryTheCellCount) {
     ReportRun r(false, false);
     IterationLayout layout;
     iterationheading(r.a, layout, true, "1. Persons, 2. Items");
-    IterationValues v = values(4, 4, 2.5, .1f, 0, .25f, 0);
+    IterationValues v = values(4, EstimationPhase::bias, 2.5, .1f, 0, .25f, 0);
     v.biascellcount = 17;
     StepAdaptMemory kept;
     iterationline(r.a, layout, v, kept);
@@ -91,9 +91,9 @@ TEST(IterationReport, DetailedLinesWithTheirFrames) {
     EXPECT_TRUE(r.reportlines().empty());  // the detailed layout has no boxed heading
     residualsheading(r.a, layout, 1);
     StepAdaptMemory kept;
-    iterationline(r.a, layout, values(1, 0, 0, 0, 0, .4055f, 0, true), kept);
+    iterationline(r.a, layout, values(1, EstimationPhase::starting, 0, 0, 0, .4055f, 0, true), kept);
     residualsheading(r.a, layout, 12);
-    iterationline(r.a, layout, values(12, 2, 1.23456, .05f, 0, -.0123f, 0), kept);
+    iterationline(r.a, layout, values(12, EstimationPhase::jmle, 1.23456, .05f, 0, -.0123f, 0), kept);
     const std::string head = "Facet     Name          No./Cat   Raw  Expected Residual Resd%  Value    Change";
     const std::string mid = std::string(1, 16) + std::string(77, kBoxHorizontal) + std::string(1, 21);
     const std::vector<std::string> expected = {
@@ -137,12 +137,12 @@ TEST(IterationReport, BoxedHeadingOnReportAndScreen) {
 TEST(IterationReport, ResidualLines) {
     ReportRun r(true, false);
     std::string out;
-    residualline(r.a, out, 2, "Persons", "P1", 1, 3, 2.5f, .5f, .1f, .405f, .1f);
+    residualline(r.a, out, EstimationPhase::jmle, "Persons", "P1", 1, 3, 2.5f, .5f, .1f, .405f, .1f);
     EXPECT_EQ(out, "Persons   P1              " "    1" "      3" "      2.5" "       .5" "  10.0" "    .405" "     .100");
     EXPECT_EQ(out.size(), 79u);
     // In PROX the expected score, residual and percent stay blank; without a
     // label the facet name stands alone.
-    residualline(r.a, out, 1, "Scale:", "", 12345, 10, 8, 2, .2f, -1.5f, 0);
+    residualline(r.a, out, EstimationPhase::prox, "Scale:", "", 12345, 10, 8, 2, .2f, -1.5f, 0);
     EXPECT_EQ(out, "Scale:" + blanks(20) + "12345" "     10" + blanks(24) + "  -1.500     .000");
 }
 

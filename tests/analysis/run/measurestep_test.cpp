@@ -12,7 +12,7 @@ namespace {
 
 StepSettings jmle(float newton = 0.0f) {
     StepSettings s;
-    s.estphase = 2;
+    s.prox = false;
     s.newtonstep = newton;
     s.minexp = std::exp(-80.0f);
     return s;
@@ -20,7 +20,7 @@ StepSettings jmle(float newton = 0.0f) {
 
 StepSettings prox() {
     StepSettings s;
-    s.estphase = 1;
+    s.prox = true;
     s.minexp = std::exp(-80.0f);
     return s;
 }

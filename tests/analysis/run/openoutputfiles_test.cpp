@@ -18,7 +18,7 @@ using test::writefile;
 namespace {
 struct BatchFixture : test::ReportFixture {
     BatchFixture() {
-        a.run.batch = "Y";
+        a.run.batch = true;
         a.spec.specfile = path("spec.txt");
         writefile(a.spec.specfile, "Facets = 2\n");
     }

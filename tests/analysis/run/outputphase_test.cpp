@@ -133,7 +133,7 @@ TEST(OutputPhase, BiasDirectionStartsTheBiasPhase) {
     r.a.arrays.modelfields[1][0] = "?B";
     r.a.arrays.modelfields[2][0] = "?B";
     ASSERT_EQ(outputphase(r.a), Flow::go);
-    EXPECT_EQ(r.a.run.estphase, 4);
+    EXPECT_EQ(r.a.run.estphase, EstimationPhase::bias);
     EXPECT_EQ(r.a.settings.biasmode, -1);
     ASSERT_GE(r.a.arrays.biasfacets.size(), 3u);
     EXPECT_EQ(r.a.arrays.biasfacets[1], 1);

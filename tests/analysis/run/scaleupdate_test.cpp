@@ -49,7 +49,7 @@ TEST(ThresholdUpdate, LogOddsStepsAcrossGapsAndRecentring) {
     for (const Case& c : cases) {
         ModelArrays m = onescale(c.row);
         const auto top = static_cast<std::int16_t>(c.row.params.size() - 1);
-        thresholdupdate(m, top, 0, 1.0f, 2, minexp);
+        thresholdupdate(m, top, 0, 1.0f, EstimationPhase::jmle, minexp);
         for (std::size_t k = 1; k < c.result.size(); ++k) {
             EXPECT_NEAR(m.scaleparam[0][k], c.result[k], 2e-6) << c.name << k;
             EXPECT_EQ(m.prevthreshold[0][k], c.row.params[k]) << c.name << k;
@@ -60,13 +60,13 @@ TEST(ThresholdUpdate, LogOddsStepsAcrossGapsAndRecentring) {
 TEST(ThresholdUpdate, StepFactorDampsAndProxChangesNothing) {
     Row row{{10, 5, 5}, {8, 5, 5}, {0, -.2f, .2f}, {0, 0, 0}};  // centred thresholds
     ModelArrays damped = onescale(row);
-    thresholdupdate(damped, 2, 0, 0.5f, 2, minexp);
+    thresholdupdate(damped, 2, 0, 0.5f, EstimationPhase::jmle, minexp);
     ModelArrays full = onescale(row);
-    thresholdupdate(full, 2, 0, 1.0f, 2, minexp);
+    thresholdupdate(full, 2, 0, 1.0f, EstimationPhase::jmle, minexp);
     for (int k = 1; k <= 2; ++k)
         EXPECT_NEAR(damped.scaleparam[0][k] - row.params[k], 0.5f * (full.scaleparam[0][k] - row.params[k]), 1e-6);
     ModelArrays prox = onescale(row);
-    thresholdupdate(prox, 2, 0, 1.0f, 1, minexp);
+    thresholdupdate(prox, 2, 0, 1.0f, EstimationPhase::prox, minexp);
     EXPECT_EQ(prox.scaleparam[0], row.params);
     EXPECT_EQ(prox.prevthreshold[0], row.params);
 }
@@ -78,7 +78,7 @@ TEST(ScaleSetup, LargestCategoryResidualAndChangeLines) {
     ModelArrays& m = r.a.arrays;
     m.catobscount[0] = {10, 0, 5};  // category 1 never observed
     m.catexpcount[0] = {8, 2, 5};
-    r.a.run.estphase = 2;
+    r.a.run.estphase = EstimationPhase::jmle;
     r.a.run.stepfactor = 1;
     scalesetup(r.a);
     // Category 0: residual 2, relative .2; category 1: residual -2, no
@@ -102,7 +102,7 @@ TEST(ScaleSetup, BinomialDiscriminationStepShrinksToATenth) {
     m.catcumvar[0][0] = 5;  // observed side
     m.catexpcount[0][0] = 1;
     m.catcumvar[0][1] = 2;  // variance: step 4 / 2 = 2
-    r.a.run.estphase = 2;
+    r.a.run.estphase = EstimationPhase::jmle;
     scalesetup(r.a);
     // 2 x .9^29 = .0942, the first value at or below .1.
     EXPECT_NEAR(m.scaleparam[0][0], 1 - 0.0942f, 2e-4);
@@ -115,7 +115,7 @@ TEST(ScaleSetup, BinomialDiscriminationStepShrinksToATenth) {
     prox.scale(2, 3, "P");
     prox.a.arrays.scaleparam[0][0] = 1;
     prox.a.arrays.catcumvar[0] = {5, 2, 0, 0};
-    prox.a.run.estphase = 1;
+    prox.a.run.estphase = EstimationPhase::prox;
     scalesetup(prox.a);
     EXPECT_EQ(prox.a.arrays.scaleparam[0][0], 1.0f);
 }

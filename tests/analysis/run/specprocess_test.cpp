@@ -69,7 +69,7 @@ TEST(SpecProcess, WhatTheKeywordsSet) {
         {"Subsets = L", [](const Analysis& a) { return i(a.settings.subsetmode) + i(a.settings.subsets); }, "22"},
         {"Barchart = All", [](const Analysis& a) { return i(a.settings.barchart); }, "2"},
         {"Barchart = No", [](const Analysis& a) { return i(a.settings.barchart); }, "0"},
-        {"Batch = Yes", [](const Analysis& a) { return a.run.batch; }, "Y"},
+        {"Batch = Yes", [](const Analysis& a) { return std::string(a.run.batch ? "Y" : "N"); }, "Y"},
         {"Beep = Y", [](const Analysis& a) { return a.settings.beep; }, "\a"},
         {"Box show =", [](const Analysis& a) { return a.settings.boxshow; }, "N"},
         {"ASCII = web", [](const Analysis& a) { return a.settings.ascii; }, "W"},

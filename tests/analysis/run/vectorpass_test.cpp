@@ -97,7 +97,7 @@ void secantpass(EstimRun& r) {
     r.a.settings.hardware = 88;
     r.a.settings.shiftdelta = 0.5f;
     r.a.settings.subsetmode = 0;
-    r.a.run.estphase = 2;
+    r.a.run.estphase = EstimationPhase::jmle;
     r.a.estim.newtonstep = 0;
     r.a.estim.discsums.assign(r.a.arrays.elemstats.size(), DiscSums{});
 }

@@ -73,7 +73,7 @@ TEST(LabelsValues, AnchorBeyondHardwareLimitStopsTheRun) {
     LabelsFixture f;
     f.a.settings.umean = 50;
     f.a.settings.uscale = 10;
-    f.a.run.batch = "Y";  // the problem box goes to the screen lines
+    f.a.run.batch = true;  // the problem box goes to the screen lines
     f.run({"Labels=", "1,Judges,A", "7=Ann,900,", "*"});
     EXPECT_EQ(f.a.run.runstate, RunState::stopping);
     EXPECT_TRUE(f.showsPart("Failure (20)! Anchor value outside range:  85 ( 7,Ann,900,)"));
