@@ -45,7 +45,7 @@ void BM_StoreMillion(benchmark::State& state) {
     for (auto _ : state) {
         Run r;
         r.fill();
-        if (r.a.run.runstate == 2) state.SkipWithError("the store failed");
+        if (r.a.run.runstate == RunState::stopping) state.SkipWithError("the store failed");
     }
     state.SetItemsProcessed(state.iterations() * kObservations);
 }
@@ -63,7 +63,7 @@ void BM_ReadMillion(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    if (r.a.run.runstate == 2) state.SkipWithError("a read failed");
+    if (r.a.run.runstate == RunState::stopping) state.SkipWithError("a read failed");
     state.SetItemsProcessed(state.iterations() * kObservations);
 }
 
@@ -79,7 +79,7 @@ void BM_PassMillion(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    if (r.a.run.runstate == 2) state.SkipWithError("the pass failed");
+    if (r.a.run.runstate == RunState::stopping) state.SkipWithError("the pass failed");
     state.SetItemsProcessed(state.iterations() * kObservations);
 }
 }  // namespace

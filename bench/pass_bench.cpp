@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
 
     Run r(observations);
     r.fill();
-    if (r.a.run.runstate == 2) {
+    if (r.a.run.runstate == RunState::stopping) {
         std::fprintf(stderr, "the store failed\n");
         return 2;
     }
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
             ::setenv("KELVOR_THREADS", t.c_str(), 1);
             std::vector<double> times;
             for (int k = 0; k < repeats; ++k) times.push_back(r.pass());
-            if (r.a.run.runstate == 2) {
+            if (r.a.run.runstate == RunState::stopping) {
                 std::fprintf(stderr, "the pass failed\n");
                 return 2;
             }
