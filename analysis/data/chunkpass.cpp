@@ -5,8 +5,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <mutex>
+#include <semaphore>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -117,64 +119,74 @@ void workerloop(Schedule& s, const ChunkedPass& pass, unsigned worker, std::int6
 }
 
 // The helper threads of the passes, kept from one pass to the next (a run
-// makes hundreds of passes): each pass hands its schedule to the helpers it
-// wants and waits until every one of them has left it. Never destroyed, so
-// that the end of the program never waits for a helper.
+// makes hundreds of passes): each pass wakes the helpers it wants, and those
+// that come in while it is open take part in it. Its end waits only for the
+// helpers inside it: one that the machine's load has kept from starting finds
+// the pass closed and goes back to sleep, so that a small pass never waits
+// for a thread that has yet to run (the work goes to whoever comes, and no
+// sum depends on who did it). Coming in and leaving take no lock, so that the
+// helpers of a small pass do not queue for one. Never destroyed, so that the
+// end of the program never waits for a helper.
 class HelperPool {
   public:
     // Serialises the passes that share the helpers; a pass that finds them
     // busy (one analysis beside another) runs on its own thread.
     std::mutex passing;
 
-    // Starts `job` on helpers 1..want-1, as many as can be had; returns the
-    // number of threads taking part, the calling thread included.
+    // Opens a pass of `job` for helpers 1..want-1, as many as can be had;
+    // returns the number of threads that may take part, the calling thread
+    // included.
     unsigned start(unsigned want, std::function<void(unsigned)> job) {
-        std::lock_guard<std::mutex> hold(lock_);
         while (helpers_.size() + 1 < want) {
             try {
                 const auto worker = static_cast<unsigned>(helpers_.size() + 1);
-                helpers_.emplace_back([this, worker] { serve(worker); });
+                signals_.emplace_back(0);
+                helpers_.emplace_back([this, worker, signal = &signals_.back()] { serve(worker, *signal); });
             } catch (const std::system_error&) {
+                signals_.pop_back();
                 break;  // no more threads to be had: the ones there take every chunk
             }
         }
-        taking_ = static_cast<unsigned>(std::min<std::size_t>(want, helpers_.size() + 1));
-        inside_ = taking_ - 1;
+        const auto taking = static_cast<unsigned>(std::min<std::size_t>(want, helpers_.size() + 1));
+        taking_.store(taking, std::memory_order_relaxed);
         job_ = std::move(job);
-        generation_ += 1;
-        wake_.notify_all();
-        return taking_;
+        // Open: an even number for a closed pass, the next odd one for this.
+        state_.store(state_.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
+        for (unsigned w = 1; w < taking; ++w) signals_[w - 1].release();
+        return taking;
     }
-    // Waits until every helper of the pass is done with it.
+    // Closes the pass and waits until every helper inside it has left.
     void finish() {
-        std::unique_lock<std::mutex> hold(lock_);
-        left_.wait(hold, [&] { return inside_ == 0; });
+        state_.store(state_.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
+        for (unsigned n = inside_.load(std::memory_order_seq_cst); n != 0; n = inside_.load(std::memory_order_seq_cst))
+            inside_.wait(n, std::memory_order_seq_cst);
         job_ = nullptr;
     }
 
   private:
-    void serve(unsigned worker) {
-        std::unique_lock<std::mutex> hold(lock_);
+    void serve(unsigned worker, std::counting_semaphore<>& signal) {
         std::uint64_t seen = 0;
         for (;;) {
-            wake_.wait(hold, [&] { return generation_ != seen; });
-            seen = generation_;
-            if (worker >= taking_) continue;
-            const std::function<void(unsigned)>& job = job_;
-            hold.unlock();
-            job(worker);
-            hold.lock();
-            if (--inside_ == 0) left_.notify_all();
+            signal.acquire();
+            const std::uint64_t pass = state_.load(std::memory_order_seq_cst);
+            // A wake-up for a pass already closed (or one already served) is passed over.
+            if (pass % 2 == 0 || pass == seen || worker >= taking_.load(std::memory_order_relaxed)) continue;
+            inside_.fetch_add(1, std::memory_order_seq_cst);
+            // The pass may have closed in between: then its end did not wait for this helper.
+            if (state_.load(std::memory_order_seq_cst) == pass) {
+                seen = pass;
+                job_(worker);
+            }
+            if (inside_.fetch_sub(1, std::memory_order_seq_cst) == 1) inside_.notify_all();
         }
     }
 
-    std::mutex lock_;
-    std::condition_variable wake_, left_;
     std::vector<std::thread> helpers_;
+    std::deque<std::counting_semaphore<>> signals_;  // helper w's at w - 1; a deque never moves them
     std::function<void(unsigned)> job_;
-    std::uint64_t generation_ = 0;
-    unsigned taking_ = 1;  // threads of the current pass
-    unsigned inside_ = 0;  // its helpers not yet done with it
+    std::atomic<std::uint64_t> state_{0};  // odd while a pass is open, one more at each open and close
+    std::atomic<unsigned> taking_{1};      // threads the current pass may have
+    std::atomic<unsigned> inside_{0};      // helpers inside the current pass
 };
 
 HelperPool& helperpool() {

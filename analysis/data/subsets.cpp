@@ -35,11 +35,15 @@ bool shares(const std::u16string& a, const std::u16string& b) {
 
 // How many of the observation's elements lie in each subset: counts kept in
 // the table's work vector, with the subsets touched listed, so that a join
-// costs work by its elements and not by the size of the table.
+// costs work by its elements and not by the size of the table. The list's
+// room is the caller's, kept from one observation to the next (a join runs
+// for every observation of a checking pass).
 class Tally {
 public:
-    Tally(std::vector<std::int32_t>& counts, std::int32_t upperbound) : counts_(counts) {
+    Tally(std::vector<std::int32_t>& counts, std::int32_t upperbound, std::vector<std::int32_t>& touched)
+        : counts_(counts), touched_(touched) {
         counts_.resize(static_cast<std::size_t>(upperbound) + 1, 0);
+        touched_.clear();
     }
     ~Tally() {
         for (std::int32_t n : touched_) counts_[static_cast<std::size_t>(n)] = 0;
@@ -58,12 +62,13 @@ public:
     }
     std::int32_t at(std::int32_t n) const { return counts_[static_cast<std::size_t>(n)]; }
     bool inside(std::int32_t n) const { return n >= 1 && static_cast<std::size_t>(n) < counts_.size(); }
-    // The subsets counted so far (a copy: marking may add more).
-    std::vector<std::int32_t> touched() const { return touched_; }
+    // The subsets counted so far, the i-th of them (marking may add more at the end).
+    std::size_t touchedcount() const { return touched_.size(); }
+    std::int32_t touched(std::size_t i) const { return touched_[i]; }
 
 private:
     std::vector<std::int32_t>& counts_;
-    std::vector<std::int32_t> touched_;
+    std::vector<std::int32_t>& touched_;
 };
 
 // Marks the roots of the element's codes in the tally, rewriting its codes to
@@ -223,8 +228,10 @@ void subsetjoin(SubsetTable& t, ModelArrays& m) {
                 break;
             }
 
-    Tally tally(t.tallywork, t.upperbound());
-    std::vector<std::int32_t> listed(static_cast<std::size_t>(np) + 1, 0);
+    // Scratch kept from one observation to the next.
+    thread_local std::vector<std::int32_t> touched, listed;
+    Tally tally(t.tallywork, t.upperbound(), touched);
+    listed.assign(static_cast<std::size_t>(np) + 1, 0);
     std::int32_t k = 0;
     for (std::int32_t i = 1; i <= np; ++i) {
         std::int32_t e = m.currentelements[static_cast<std::size_t>(i)];
@@ -251,9 +258,10 @@ void subsetjoin(SubsetTable& t, ModelArrays& m) {
         return;
     }
     // Subsets holding all the elements or all but one are treated alike.
-    const std::vector<std::int32_t> counted = tally.touched();
+    const std::size_t counted = tally.touchedcount();
     bool found = false;
-    for (std::int32_t n : counted) {
+    for (std::size_t i = 0; i < counted; ++i) {
+        const std::int32_t n = tally.touched(i);
         if (tally.at(n) == k - 1) tally.set(n, k);
         found = found || tally.at(n) == k;
     }
@@ -269,7 +277,8 @@ void subsetjoin(SubsetTable& t, ModelArrays& m) {
         return;
     }
     // Every subset on the way from a marked subset to its root is marked too.
-    for (std::int32_t n : counted) {
+    for (std::size_t i = 0; i < counted; ++i) {
+        const std::int32_t n = tally.touched(i);
         if (tally.at(n) != k) continue;
         std::int32_t x = n;
         std::int32_t steps = t.upperbound();
@@ -278,11 +287,14 @@ void subsetjoin(SubsetTable& t, ModelArrays& m) {
             if (tally.inside(x)) tally.set(x, k);
         }
     }
-    const std::vector<std::int32_t> marked = tally.touched();
+    const std::size_t marked = tally.touchedcount();
     std::int32_t q = 0;
-    for (std::int32_t n : marked)
+    for (std::size_t i = 0; i < marked; ++i) {
+        const std::int32_t n = tally.touched(i);
         if (tally.at(n) == k && (q == 0 || n < q)) q = n;
-    for (std::int32_t r : marked) {
+    }
+    for (std::size_t i = 0; i < marked; ++i) {
+        const std::int32_t r = tally.touched(i);
         if (r == q || tally.at(r) != k) continue;
         std::int16_t& link = t.subsetlinks[static_cast<std::size_t>(r)];
         if (link != q) {

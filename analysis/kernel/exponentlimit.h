@@ -17,7 +17,8 @@ inline float heldhardware(float hardware) {
 // The floor of counts, variances and logarithm arguments, never below
 // e^-88: a floor that underflowed to 0 would let a logarithm see 0.
 inline float heldminexp(float minexp) {
-    const float least = std::exp(-hardwarelimit);
+    // Taken once: every element step asks for it.
+    static const float least = std::exp(-hardwarelimit);
     return minexp >= least ? minexp : least;
 }
 

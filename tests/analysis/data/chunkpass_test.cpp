@@ -1,4 +1,6 @@
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <gtest/gtest.h>
@@ -235,6 +237,53 @@ TEST(ChunkedPass, KeptHelpersServePassAfterPassWhateverTheThreads) {
     for (unsigned threads : {4u, 2u, 8u, 3u}) EXPECT_EQ(sums(threads, -1), one) << threads;
     EXPECT_EQ(sums(4, 1).size(), 2u);  // ended after chunk 1: the helpers drop the rest
     EXPECT_EQ(sums(4, -1), one);
+}
+
+// Helpers come in only while a pass is open, and a pass ends without
+// waiting for one that has not come: thousands of small steps back to back
+// with changing thread counts each do every item exactly once, and passes
+// whose helpers come late (held up here) still merge every chunk once with
+// the one-thread sums, no helper beyond the pass's threads taking part.
+TEST(ChunkedPass, WhoeverComesWhileAPassIsOpenDoesItsWorkOnce) {
+    for (int round = 0; round < 3000; ++round) {
+        const unsigned threads = 1 + static_cast<unsigned>(round % 8);
+        const std::int64_t items = 1 + round % 37, piece = 1 + round % 5;
+        std::vector<std::atomic<int>> hits(static_cast<std::size_t>(items));
+        parallelpieces(items, piece, threads, [&](std::int64_t first, std::int64_t count) {
+            for (std::int64_t i = first; i < first + count; ++i) hits[static_cast<std::size_t>(i)] += 1;
+        });
+        for (std::int64_t i = 0; i < items; ++i)
+            ASSERT_EQ(hits[static_cast<std::size_t>(i)].load(), 1) << round << " " << i;
+    }
+
+    StoreRun r;
+    passmodel(r);
+    storemixture(r, 23456);
+    auto sums = [&](unsigned threads, bool late) {
+        SumPass p(r, threads);
+        std::atomic<unsigned> highest{0};
+        auto work = p.pass.work;
+        p.pass.work = [&, work](unsigned worker, const PassChunk& c, std::size_t place) {
+            unsigned seen = highest.load();
+            while (worker > seen && !highest.compare_exchange_weak(seen, worker)) {
+            }
+            if (late && worker > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            work(worker, c, place);
+        };
+        startpass(r.a);
+        RunPassControl control(r.a);
+        EXPECT_TRUE(runchunkedpass(r.a.store, control, r.a.store.obscount, threads, p.pass));
+        EXPECT_LT(highest.load(), threads);
+        std::vector<double> out;
+        for (const Seen& s : p.merged) out.push_back(s.sum + static_cast<double>(s.usable));
+        return out;
+    };
+    const std::vector<double> one = sums(1, false);
+    ASSERT_EQ(one.size(), 5u);
+    for (unsigned threads : {8u, 3u, 8u, 2u, 6u}) {
+        EXPECT_EQ(sums(threads, true), one) << threads;
+        EXPECT_EQ(sums(threads, false), one) << threads;
+    }
 }
 
 // A chunk's partial sums start at zero in every slot, whatever the chunks
