@@ -33,13 +33,13 @@ const std::string& convertfile(Analysis& a) {
 
 }  // namespace
 
-std::string programfolderof(Analysis& a) {
-    if (a.programfolder.empty()) {
+std::string programfolderof(std::string& programfolder) {
+    if (programfolder.empty()) {
         std::error_code ec;
         const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-        if (!ec) a.programfolder = self.parent_path().string();
+        if (!ec) programfolder = self.parent_path().string();
     }
-    return a.programfolder;
+    return programfolder;
 }
 
 std::string kelinputrequest(const std::string& package, const std::string& path,
@@ -131,7 +131,7 @@ void runkelinput(Analysis& a, const std::string& package, const std::string& nam
         redline(a, "Conversion failed: " + name);
         return failed();
     }
-    const std::string folder = programfolderof(a);
+    const std::string folder = programfolderof(a.programfolder);
     {
         std::ofstream request(workfile, std::ios::binary | std::ios::trunc);
         request << kelinputrequest(package, path, folder + "/kelvor.chm", worksheet);

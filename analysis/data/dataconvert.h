@@ -12,8 +12,9 @@ namespace kelvor {
 struct Analysis;
 struct DataState;
 
-// The folder the program runs from (where its companion programs are).
-std::string programfolderof(Analysis& a);
+// The folder the program runs from (where its companion programs are),
+// found on first use and kept in the run's `programfolder`.
+std::string programfolderof(std::string& programfolder);
 
 // An Excel data file (".xls", ".xlsx", optionally followed by a worksheet
 // number in parentheses) through `dataconvert`; on success `name` becomes the

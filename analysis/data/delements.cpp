@@ -147,10 +147,9 @@ void labelsort(const ModelArrays& m, DataState& d, std::int16_t facet) {
     std::move(keys.begin(), keys.end(), d.labelkeys.begin() + first);
 }
 
-void labellookup(Analysis& a, std::int16_t facet, const std::string& text, std::int32_t& elem,
-                 std::int32_t& index) {
-    ModelArrays& m = a.arrays;
-    DataState& d = a.data;
+void labellookup(const ModelArrays& m, DataState& d, std::int32_t keepzero, std::int16_t facet,
+                 const std::string& text, std::int32_t& elem, std::int32_t& index,
+                 const std::function<void(const std::string&)>& show) {
     elem = 0;
     std::string v = trimblanks(stripquotes(text));
     if (v.empty()) return;
@@ -165,7 +164,7 @@ void labellookup(Analysis& a, std::int16_t facet, const std::string& text, std::
     }
     const auto f = static_cast<std::size_t>(facet);
     if (d.labelsorted[f] == 0) {
-        showtext(a, " Sorting labels for facet" + numbertext(facet) + " .");
+        show(" Sorting labels for facet" + numbertext(facet) + " .");
         labelsort(m, d, facet);
         d.labelsorted[f] = 1;
     }
@@ -195,7 +194,7 @@ void labellookup(Analysis& a, std::int16_t facet, const std::string& text, std::
         index = -1;
         return;
     }
-    elem = index == 0 ? a.settings.keepzero
+    elem = index == 0 ? keepzero
                       : static_cast<std::size_t>(index) < m.elemnumber.size() ? m.elemnumber[static_cast<std::size_t>(index)] : -1;
     if (index > 0 && static_cast<std::size_t>(index) < m.elemstats.size() &&
         m.elemstats[static_cast<std::size_t>(index)].targetlink >= 0)

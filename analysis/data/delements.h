@@ -3,6 +3,7 @@
 // label (L), or try one and then the other (NL, LN); and the look-up of an
 // element by its label through the facet's sorted labels.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kelvor {
@@ -27,8 +28,11 @@ void labelsort(const ModelArrays& m, DataState& d, std::int16_t facet);
 // The element of `facet` labelled `text`: the exact label first, else the
 // smallest label that begins with the text. `elem` gets the element number
 // and `index` its slot (or its target's); both -1 when nothing matches. An
-// empty text gives elem 0 and leaves `index` as it was.
-void labellookup(Analysis& a, std::int16_t facet, const std::string& text, std::int32_t& elem,
-                 std::int32_t& index);
+// empty text gives elem 0 and leaves `index` as it was. The null label
+// stands for element `keepzero`. `show` gets the screen line said before the
+// facet's labels are sorted on first use.
+void labellookup(const ModelArrays& m, DataState& d, std::int32_t keepzero, std::int16_t facet,
+                 const std::string& text, std::int32_t& elem, std::int32_t& index,
+                 const std::function<void(const std::string&)>& show);
 
 }  // namespace kelvor
