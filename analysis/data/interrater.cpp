@@ -179,7 +179,13 @@ bool irload(Analysis& a, const PassTables& t, const IrFacet& raters, IrLoaded& l
 bool irsortloaded(Analysis& a, const IrFacet& raters, IrLoaded& loaded) {
     IrProgress bar{a};
     if (!bar.open("Sorting" + numbertext(loaded.count()) + " observations ...")) return false;
-    irsort(a, loaded.count(), loaded.order, loaded.rows, raters.flags);
+    bar.start(irsortsteps(loaded.count()));
+    irsort(loaded.count(), loaded.order, loaded.rows, raters.flags, [&](std::int64_t steps) {
+        if (fastforwarding(a)) return false;
+        if (!bar.advance(static_cast<double>(steps))) return false;
+        keypoll(a);
+        return !stopping(a);
+    });
     if (fastforwarding(a)) return false;
     bar.close();
     return !stopping(a);
@@ -244,29 +250,20 @@ void irsift(std::vector<std::int32_t>& order, std::int32_t root, std::int32_t lo
     }
 }
 
-void irsort(Analysis& a, std::int32_t n, std::vector<std::int32_t>& order, const IrRows& rows,
-            const std::vector<std::int16_t>& flags) {
+double irsortsteps(std::int32_t n) { return static_cast<double>(n) + (n + 1) / 2 - 1; }
+
+void irsort(std::int32_t n, std::vector<std::int32_t>& order, const IrRows& rows,
+            const std::vector<std::int16_t>& flags, const std::function<bool(std::int64_t steps)>& step) {
     if (n < 1 || order.size() <= static_cast<std::size_t>(n)) return;
-    IrProgress bar{a};
-    const std::int32_t h = (n + 1) / 2;
-    bar.start(static_cast<double>(n) + h - 1);
     std::int64_t steps = 0;
-    // The progress step after every sift; false when the sort is to end.
-    auto step = [&]() {
-        if (fastforwarding(a)) return false;
-        steps += 1;
-        if (!bar.advance(static_cast<double>(steps))) return false;
-        keypoll(a);
-        return !stopping(a);
-    };
-    for (std::int32_t r = h; r >= 1; --r) {
+    for (std::int32_t r = (n + 1) / 2; r >= 1; --r) {
         irsift(order, r, 1, n, rows, flags);
-        if (!step()) return;
+        if (!step(++steps)) return;
     }
     for (std::int32_t m = n; m >= 2; --m) {
         std::swap(order[static_cast<std::size_t>(m)], order[1]);
         irsift(order, 1, 1, m - 1, rows, flags);
-        if (!step()) return;
+        if (!step(++steps)) return;
     }
 }
 

@@ -71,20 +71,18 @@ std::int32_t irgroupend(const std::vector<std::int32_t>& order, std::int32_t i, 
     return j - 1;
 }
 
-bool irside(Analysis& a, const PassTables& t, const IrObservation& x, IrSide& side) {
-    Observation& cur = a.store.current;
+bool irside(Observation& cur, ModelArrays& m, float hardware, FailureSink& failures, const PassTables& t,
+            const IrObservation& x, IrSide& side) {
     if (!setmodel(cur, t, x)) {
-        RunFailures failures(a);
         iroutofrange(failures, 10);
         return false;
     }
-    ModelArrays& m = a.arrays;
     side.obs = x;
     side.top = 0;
     if (x.status != 1) return true;
     side.top = t.scaletop[static_cast<std::size_t>(cur.curscale)];
     cur.obsmeasure = x.measure;
-    catprobs(m, a.settings.hardware, cur.curscale, cur.scaletype, static_cast<std::int16_t>(side.top), cur.obsmeasure);
+    catprobs(m, hardware, cur.curscale, cur.scaletype, static_cast<std::int16_t>(side.top), cur.obsmeasure);
     // A copy, as the next side's probabilities overwrite catprob; a category
     // past catprob's end has probability 0.
     const std::size_t size = std::max<std::size_t>(m.catprob.size(), 2);
@@ -93,7 +91,7 @@ bool irside(Analysis& a, const PassTables& t, const IrObservation& x, IrSide& si
         if (irwithin(side.probs, k))
             side.probs[static_cast<std::size_t>(k)] =
                 irwithin(m.catprob, k) ? m.catprob[static_cast<std::size_t>(k)] : 0.0f;
-    return !stopping(a);
+    return true;
 }
 
 float iragreement(const IrSide& x, const IrSide& y) {
@@ -124,13 +122,18 @@ bool irmatch(Analysis& a, const PassTables& t, const IrFacet& raters, const IrLo
     const auto rater = [&](std::int32_t number) {
         return loaded.rows.row(number)[raters.position - 1] - raters.first;
     };
+    RunFailures failures(a);
+    const auto side = [&](std::int32_t number, IrSide& s) {
+        return irside(a.store.current, a.arrays, a.settings.hardware, failures, t,
+                      loaded.observations[static_cast<std::size_t>(number)], s);
+    };
     IrSide x, y;
     std::int32_t i = 1;
     while (i < n) {
         const std::int32_t groupend = irgroupend(order, i, loaded.rows, raters.flags);
         for (std::int32_t ix = i; ix <= groupend; ++ix) {
             const std::int32_t ox = order[static_cast<std::size_t>(ix)];
-            if (!irside(a, t, loaded.observations[static_cast<std::size_t>(ox)], x)) return false;
+            if (!side(ox, x)) return false;
             // The current observation keeps the first rater's weight and category.
             a.store.current.obsweight = x.obs.weight;
             a.store.current.obscategory = x.obs.category;
@@ -139,7 +142,7 @@ bool irmatch(Analysis& a, const PassTables& t, const IrFacet& raters, const IrLo
                 const std::int32_t oy = order[static_cast<std::size_t>(iy)];
                 y.rater = rater(oy);
                 if (y.rater == x.rater) continue;  // the same rater twice is no opportunity
-                if (!irside(a, t, loaded.observations[static_cast<std::size_t>(oy)], y)) return false;
+                if (!side(oy, y)) return false;
                 addpair(ir, opportunities, x, y);
             }
             keypoll(a);

@@ -162,7 +162,13 @@ TEST(InterRater, HeapSortOrdersByTheAgreementPositions) {
     rows.cells = {5, 1, 2,  1, 9, 9,  5, 2, 1,  1, 3, 9,  3, 1, 1,  5, 3, 2,  1, 1, 1};
     const std::vector<std::int16_t> flags = {0, -1, 1, -1};
     std::vector<std::int32_t> order = {0, 1, 2, 3, 4, 5, 6, 7};
-    irsort(r.a, 7, order, rows, flags);
+    std::int64_t steps = 0;
+    irsort(7, order, rows, flags, [&steps](std::int64_t done) {
+        steps = done;
+        return true;
+    });
+    EXPECT_EQ(steps, 10);  // four sifts to build the heap, six to take it apart
+    EXPECT_DOUBLE_EQ(irsortsteps(7), 10);
     std::vector<std::vector<std::int32_t>> keys;
     for (std::size_t i = 1; i <= 7; ++i) {
         const std::int32_t* row = rows.row(order[i]);
