@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/filerequests.h"
 #include "analysis/core/files.h"
 #include "analysis/core/keypoll.h"
@@ -175,55 +174,6 @@ void runkelinput(Analysis& a, const std::string& package, const std::string& nam
         showline(a, "Waiting for imported datafile ... see Help menu: Waiting");
     showline(a, "Continuing ...");
     exitstatus = r.signal == 0 ? r.exitStatus : -1;
-}
-
-int ShellSync(Analysis& a, const std::string& program, const std::vector<std::string>& args) {
-    const platform::ProcessResult r = platform::runAndWait(program, args, [&]() {
-        keypoll(a);
-        return !stopping(a);
-    }, 1000);
-    if (!r.started) {
-        internalerror(a, traptext("ShellSync", 1, 0x8004AA02, "Failed to Shell child process"));
-        return -1;
-    }
-    if (r.signal != 0) {
-        internalerror(a, traptext("ShellSync", 4, 0x8004AA00,
-                                  "Failed to retrieve exit code, error" + numbertext(r.signal)));
-        return -1;
-    }
-    return r.exitStatus;
-}
-
-void sortfile(Analysis& a, std::string& path, std::int16_t column) {
-    closefile(a, 25);
-    std::string target;
-    tempfilename(a, "sorted", ".txt", target);
-    if (a.run.errornumber != 0 || target.empty()) return;
-    showtext(a, "Sorting...");
-    std::vector<std::string> lines;
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-        }
-    }
-    const std::size_t from = column > 0 ? static_cast<std::size_t>(column) - 1 : 0;
-    std::stable_sort(lines.begin(), lines.end(), [from](const std::string& x, const std::string& y) {
-        const std::string_view vx = x.size() > from ? std::string_view(x).substr(from) : std::string_view();
-        const std::string_view vy = y.size() > from ? std::string_view(y).substr(from) : std::string_view();
-        return vx < vy;
-    });
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : lines) out << line << "\r\n";
-    out.close();
-    if (!out) {
-        redline(a, "Sort failed: cannot write " + target);
-        return;
-    }
-    showline(a, "Sorted");
-    path = target;
 }
 
 }  // namespace kelvor

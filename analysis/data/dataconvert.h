@@ -1,11 +1,10 @@
 #pragma once
-// Child programs that the data phase starts and waits for: the converter
+// The child program that the data phase starts and waits for: the converter
 // kelinput, which turns spreadsheet and statistics-package data files into
-// tab-separated text, a command run to its end, and the in-process sort of a
-// text file. Programs start from a path and an argument vector, never a shell.
+// tab-separated text. It starts from a path and an argument vector, never a
+// shell.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace kelvor {
 
@@ -45,14 +44,5 @@ void runkelinput(Analysis& a, const std::string& package, const std::string& nam
 // The request lines of kelinput, each ended by CR LF.
 std::string kelinputrequest(const std::string& package, const std::string& path,
                             const std::string& helpfile, std::int32_t worksheet);
-
-// Runs a program to its end; returns its exit status. A program that cannot
-// be started, or ends without an exit status, is reported as an error.
-int ShellSync(Analysis& a, const std::string& program, const std::vector<std::string>& args);
-
-// A sorted copy of the text file `path` (by the whole line for column 0,
-// else from that column, 1-based), in a new temporary file whose path
-// replaces `path`.
-void sortfile(Analysis& a, std::string& path, std::int16_t column);
 
 }  // namespace kelvor

@@ -267,9 +267,8 @@ void irsort(std::int32_t n, std::vector<std::int32_t>& order, const IrRows& rows
     }
 }
 
-void interraterstats(Analysis& a) { interraterstats(a, passtables(a)); }
-
-void interraterstats(Analysis& a, const PassTables& t) {
+void interraterstats(Analysis& a) {
+    const PassTables t = passtables(a);
     IrFacet raters;
     if (!irfacet(a, t, raters)) return;
     IrLoaded loaded;

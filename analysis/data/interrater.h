@@ -93,7 +93,6 @@ void iroutofrange(FailureSink& failures, int step);
 // first in Inter-rater=. Sets that entry to 0 when they cannot be computed.
 // A fast-forward request ends it early with partial sums.
 void interraterstats(Analysis& a);
-void interraterstats(Analysis& a, const PassTables& t);
 
 // -1 when the row of observation `first` is greater than that of `second` at
 // the agreement positions (flags -1, compared from position 1 on), else 0.
