@@ -252,6 +252,13 @@ void startiteration(Analysis& a, const IterationLayout& layout, IterationTrack& 
     residualsheading(a, layout, number);
 }
 
+// Whether the iterations end unconverged, with the report's warning when they do.
+bool unconverged(Analysis& a, std::int32_t iteration) {
+    if (!biasiterationsexhausted(iteration)) return false;
+    warnline(a, "Warning: bias iterations ended after" + numbertext(iteration) + " iterations without convergence");
+    return true;
+}
+
 }  // namespace
 
 BiasCriteria biascriteria(float convergescore, float convergelogit) {
@@ -261,11 +268,7 @@ BiasCriteria biascriteria(float convergescore, float convergelogit) {
     return c;
 }
 
-bool biasiterationsexhausted(Analysis& a, std::int32_t iteration) {
-    if (iteration < kBiasIterationBound) return false;
-    warnline(a, "Warning: bias iterations ended after" + numbertext(iteration) + " iterations without convergence");
-    return true;
-}
+bool biasiterationsexhausted(std::int32_t iteration) { return iteration >= kBiasIterationBound; }
 
 float biassecant(const BiasTerm& t, float observed, float expected, float current, float minpositive) {
     const float f = minpositive > 0 ? minpositive : 1.17549435e-38f;
@@ -305,7 +308,7 @@ bool biasestimation(Analysis& a, BiasState& b) {
     errorcheck(a);
     if (stopping(a) || a.run.errornumber != 0) return false;
 
-    while (a.run.fastforward == 0 && it.values.biascellcount != 0 && !biasiterationsexhausted(a, number)) {
+    while (a.run.fastforward == 0 && it.values.biascellcount != 0 && !unconverged(a, number)) {
         ++number;
         startiteration(a, layout, it, number);
         if (!lateriteration(a, b, c, layout, it)) return false;
