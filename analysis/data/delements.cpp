@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numeric>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/formutils.h"
-#include "analysis/core/screenwriters.h"
+#include "analysis/spec/messagelines.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/datastate.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
@@ -58,13 +58,11 @@ std::string labelkey(const ModelArrays& m, std::int32_t slot, std::int16_t facet
     return key;
 }
 
-void delementsparse(Analysis& a) {
-    ModelArrays& m = a.arrays;
-    DataState& d = a.data;
+void delementsparse(std::string& delements, ModelArrays& m, DataState& d, MessageLines& lines) {
     // An empty value reads as N; it stays empty for Table 1, which writes
     // its own default line for it.
-    if (!a.settings.delements.empty()) a.settings.delements = asciiupper(a.settings.delements);
-    const std::string value = a.settings.delements.empty() ? std::string("N") : a.settings.delements;
+    if (!delements.empty()) delements = asciiupper(delements);
+    const std::string value = delements.empty() ? std::string("N") : delements;
     const auto nfacets = static_cast<std::size_t>(std::max<std::int16_t>(m.nfacets, 0));
     if (m.facetdelements.size() < nfacets + 1) m.facetdelements.resize(nfacets + 1);
     std::vector<bool> seen(nfacets + 1, false);
@@ -78,8 +76,8 @@ void delementsparse(Analysis& a) {
         if (item.empty()) continue;
         const std::size_t pl = item.find('L'), pn = item.find('N');
         if (pl == std::string::npos && pn == std::string::npos) {
-            showline(a, " ");
-            warnline(a, "Warning (17)! " + item + " in \"Delements=" + value + "\" ignored, not N or L");
+            lines.show(" ");
+            lines.warn("Warning (17)! " + item + " in \"Delements=" + value + "\" ignored, not N or L");
             continue;
         }
         std::string code = pl == std::string::npos ? "N." : pn == std::string::npos ? "L." : pn < pl ? "NL" : "LN";

@@ -8,14 +8,15 @@
 
 namespace kelvor {
 
-struct Analysis;
+class MessageLines;
 struct DataState;
 struct ModelArrays;
 
-// Reads Delements= into one code per facet ("N.", "L.", "NL", "LN") and
-// builds the label index of the facets that take labels. An item with neither
-// N nor L gets "Warning (17)!" and is ignored.
-void delementsparse(Analysis& a);
+// Reads the Delements= value `delements` (upper-cased in place) into one
+// code per facet ("N.", "L.", "NL", "LN") and builds the label index of the
+// facets that take labels. An item with neither N nor L gets "Warning (17)!"
+// and is ignored.
+void delementsparse(std::string& delements, ModelArrays& m, DataState& d, MessageLines& lines);
 
 // The label key of element slot `slot` of `facet`: its label (the facet's
 // null label for slot 0), cut before a ":" comment, with "_" read as "-".
