@@ -63,8 +63,9 @@ const std::string& fieldof(const Analysis& a, std::int64_t p) {
                                                                          : none;
 }
 
-}  // namespace
-
+// One element field of entered position `k` of `facet`. `count` gets b - a
+// made positive for a range (-1 after a second range) and is otherwise left
+// as given.
 void elementrange(Analysis& a, std::int16_t k, std::int16_t facet, std::string& text,
                   std::int32_t& elem, std::int32_t& index, std::int32_t& count) {
     DataState& d = a.data;
@@ -123,6 +124,8 @@ void elementrange(Analysis& a, std::int16_t k, std::int16_t facet, std::string& 
     elem = low;
     index = d.rangelist[0].second;
 }
+
+}  // namespace
 
 std::int32_t numrange(const std::string& text) {
     std::int32_t count = 0;
