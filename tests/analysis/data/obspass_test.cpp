@@ -237,9 +237,10 @@ TEST(ObservationPass, KeysArePolledOnEveryHundredAndFirstStep) {
     r.a.run.pollcount = 0;
     r.a.run.pendingkey = "+";
     r.a.run.iterating = true;
-    for (int i = 0; i < 100; ++i) passtick(r.a);
+    RunPassControl control(r.a);
+    for (int i = 0; i < 100; ++i) passtick(r.a.store, control);
     EXPECT_EQ(r.a.run.pendingkey, "+");
-    passtick(r.a);
+    passtick(r.a.store, control);
     EXPECT_TRUE(r.a.run.pendingkey.empty());
     EXPECT_FLOAT_EQ(r.a.run.stepfactor, 1.5f);
     EXPECT_EQ(r.a.run.pollcount, 0);
