@@ -191,6 +191,55 @@ bool irsortloaded(Analysis& a, const IrFacet& raters, IrLoaded& loaded) {
     return !stopping(a);
 }
 
+// Pairs every two observations of different raters within each group of
+// the sorted observations, adding to the totals and per-rater sums of
+// a.irstats and to `opportunities` (per rater). False when it ends early.
+bool irmatch(Analysis& a, const PassTables& t, const IrFacet& raters, const IrLoaded& loaded,
+             std::vector<float>& opportunities) {
+    const std::int32_t n = loaded.count();
+    IrProgress bar{a};
+    bar.start(static_cast<double>(n));
+    if (!bar.open("Matching ...")) return false;
+    InterRaterStats& ir = a.irstats;
+    ir.iropportunities = 0;
+    ir.irexact = 0;
+    ir.irexpected = 0;
+    const std::vector<std::int32_t>& order = loaded.order;
+    const auto rater = [&](std::int32_t number) {
+        return loaded.rows.row(number)[raters.position - 1] - raters.first;
+    };
+    RunFailures failures(a);
+    const auto side = [&](std::int32_t number, IrSide& s) {
+        return irside(a.store.current, a.arrays, a.settings.hardware, failures, t,
+                      loaded.observations[static_cast<std::size_t>(number)], s);
+    };
+    IrSide x, y;
+    std::int32_t i = 1;
+    while (i < n) {
+        const std::int32_t groupend = irgroupend(order, i, loaded.rows, raters.flags);
+        for (std::int32_t ix = i; ix <= groupend; ++ix) {
+            const std::int32_t ox = order[static_cast<std::size_t>(ix)];
+            if (!side(ox, x)) return false;
+            // The current observation keeps the first rater's weight and category.
+            a.store.current.obsweight = x.obs.weight;
+            a.store.current.obscategory = x.obs.category;
+            x.rater = rater(ox);
+            for (std::int32_t iy = ix + 1; iy <= groupend; ++iy) {
+                const std::int32_t oy = order[static_cast<std::size_t>(iy)];
+                y.rater = rater(oy);
+                if (y.rater == x.rater) continue;  // the same rater twice is no opportunity
+                if (!side(oy, y)) return false;
+                iraddpair(ir, opportunities, x, y);
+            }
+            keypoll(a);
+            if (stopping(a) || a.run.errornumber != 0 || a.run.fastforward != 0) return false;
+            if (!bar.advance(static_cast<double>(ix))) return false;
+        }
+        i = groupend + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 void iroutofrange(FailureSink& failures, int step) {

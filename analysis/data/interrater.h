@@ -123,11 +123,11 @@ bool irside(Observation& current, ModelArrays& m, float hardware, FailureSink& f
 // sides' probabilities, from one side's at the other's category, or 1 or 0
 // by the categories when neither has a measure.
 float iragreement(const IrSide& x, const IrSide& y);
-// Pairs every two observations of different raters within each group of
-// the sorted observations, adding to the totals and per-rater sums of
-// a.irstats and to `opportunities` (per rater). False when it ends early.
-bool irmatch(Analysis& a, const PassTables& t, const IrFacet& raters, const IrLoaded& loaded,
-             std::vector<float>& opportunities);
+// One opportunity of sides `x` and `y` (their raters set), weighted by the
+// mean of their weights: the expected agreement, and when their categories
+// agree the exact agreement, added to the totals of `ir`, to both raters'
+// sums and to both raters' `opportunities`.
+void iraddpair(InterRaterStats& ir, std::vector<float>& opportunities, const IrSide& x, const IrSide& y);
 // Turns the per-rater sums into percentages of each rater's opportunities.
 void irpercentages(InterRaterStats& ir, const std::vector<float>& opportunities);
 

@@ -1,15 +1,15 @@
-// The matching of the inter-rater agreement: pairs of observations of the
-// same rated thing by two different raters, and what each pair adds.
+// The matching of the inter-rater agreement: the groups of observations of
+// the same rated thing, the two sides of a pair, and what each pair adds.
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/keypoll.h"
+#include "analysis/core/failuresink.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/data/interrater.h"
 #include "analysis/data/obspass.h"
+#include "analysis/kernel/observation.h"
+#include "analysis/state/arrays.h"
 
 namespace kelvor {
 
@@ -41,24 +41,6 @@ bool setmodel(Observation& cur, const PassTables& t, const IrObservation& x) {
     return true;
 }
 
-// One opportunity: its weight is the mean of the pair's weights.
-void addpair(InterRaterStats& ir, std::vector<float>& opportunities, const IrSide& x, const IrSide& y) {
-    const float w = (x.obs.weight + y.obs.weight) / 2;
-    const float e = iragreement(x, y) * w;
-    const auto kx = static_cast<std::size_t>(x.rater);
-    const auto ky = static_cast<std::size_t>(y.rater);
-    ir.irexpected += e;
-    ir.irexppct[kx] += e;
-    ir.irexppct[ky] += e;
-    ir.iropportunities += w;
-    opportunities[kx] += w;
-    opportunities[ky] += w;
-    if (x.obs.category == y.obs.category) {
-        ir.irexact += w;
-        ir.irobspct[kx] += w;
-        ir.irobspct[ky] += w;
-    }
-}
 
 }  // namespace
 
@@ -94,6 +76,24 @@ bool irside(Observation& cur, ModelArrays& m, float hardware, FailureSink& failu
     return true;
 }
 
+void iraddpair(InterRaterStats& ir, std::vector<float>& opportunities, const IrSide& x, const IrSide& y) {
+    const float w = (x.obs.weight + y.obs.weight) / 2;
+    const float e = iragreement(x, y) * w;
+    const auto kx = static_cast<std::size_t>(x.rater);
+    const auto ky = static_cast<std::size_t>(y.rater);
+    ir.irexpected += e;
+    ir.irexppct[kx] += e;
+    ir.irexppct[ky] += e;
+    ir.iropportunities += w;
+    opportunities[kx] += w;
+    opportunities[ky] += w;
+    if (x.obs.category == y.obs.category) {
+        ir.irexact += w;
+        ir.irobspct[kx] += w;
+        ir.irobspct[ky] += w;
+    }
+}
+
 float iragreement(const IrSide& x, const IrSide& y) {
     const bool xmeasured = x.obs.status == 1;
     const bool ymeasured = y.obs.status == 1;
@@ -106,52 +106,6 @@ float iragreement(const IrSide& x, const IrSide& y) {
     if (xmeasured) return probability(x.probs, x.top, y.obs.category);
     if (ymeasured) return probability(y.probs, y.top, x.obs.category);
     return x.obs.category == y.obs.category ? 1.0f : 0.0f;
-}
-
-bool irmatch(Analysis& a, const PassTables& t, const IrFacet& raters, const IrLoaded& loaded,
-             std::vector<float>& opportunities) {
-    const std::int32_t n = loaded.count();
-    IrProgress bar{a};
-    bar.start(static_cast<double>(n));
-    if (!bar.open("Matching ...")) return false;
-    InterRaterStats& ir = a.irstats;
-    ir.iropportunities = 0;
-    ir.irexact = 0;
-    ir.irexpected = 0;
-    const std::vector<std::int32_t>& order = loaded.order;
-    const auto rater = [&](std::int32_t number) {
-        return loaded.rows.row(number)[raters.position - 1] - raters.first;
-    };
-    RunFailures failures(a);
-    const auto side = [&](std::int32_t number, IrSide& s) {
-        return irside(a.store.current, a.arrays, a.settings.hardware, failures, t,
-                      loaded.observations[static_cast<std::size_t>(number)], s);
-    };
-    IrSide x, y;
-    std::int32_t i = 1;
-    while (i < n) {
-        const std::int32_t groupend = irgroupend(order, i, loaded.rows, raters.flags);
-        for (std::int32_t ix = i; ix <= groupend; ++ix) {
-            const std::int32_t ox = order[static_cast<std::size_t>(ix)];
-            if (!side(ox, x)) return false;
-            // The current observation keeps the first rater's weight and category.
-            a.store.current.obsweight = x.obs.weight;
-            a.store.current.obscategory = x.obs.category;
-            x.rater = rater(ox);
-            for (std::int32_t iy = ix + 1; iy <= groupend; ++iy) {
-                const std::int32_t oy = order[static_cast<std::size_t>(iy)];
-                y.rater = rater(oy);
-                if (y.rater == x.rater) continue;  // the same rater twice is no opportunity
-                if (!side(oy, y)) return false;
-                addpair(ir, opportunities, x, y);
-            }
-            keypoll(a);
-            if (stopping(a) || a.run.errornumber != 0 || a.run.fastforward != 0) return false;
-            if (!bar.advance(static_cast<double>(ix))) return false;
-        }
-        i = groupend + 1;
-    }
-    return true;
 }
 
 void irpercentages(InterRaterStats& ir, const std::vector<float>& opportunities) {
