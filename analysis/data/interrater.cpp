@@ -33,6 +33,41 @@ void notcomputed(Analysis& a, const std::string& warning) {
     a.settings.interrater[0] = 0;
 }
 
+// The progress bar of one stage on the store's pass fields: ">" opens it,
+// "=" marks follow the steps done and closing fills it up to "<".
+struct IrProgress {
+    Analysis& a;
+    // The stage's screen line and ">"; false when the run stops.
+    bool open(const std::string& title) {
+        showline(a, title);
+        showmark(a, ">");
+        return !stopping(a);
+    }
+
+    // No marks drawn yet; `steps` steps fill the bar.
+    void start(double steps) {
+        a.store.passmarks = 0;
+        a.store.progressscale = static_cast<double>(a.settings.progresswidth) / steps;
+    }
+
+    // Draws the marks due after `done` steps; false when the run stops.
+    bool advance(double done) {
+        StoreState& st = a.store;
+        st.progressdone = marksdue(done * st.progressscale);
+        if (st.progressdone > st.passmarks) {
+            showmark(a, repchar(static_cast<long>(st.progressdone - st.passmarks), "="));
+            st.passmarks = st.progressdone;
+        }
+        return true;
+    }
+
+    // The missing marks and "<".
+    void close() {
+        const double missing = static_cast<double>(a.settings.progresswidth) - static_cast<double>(a.store.passmarks);
+        colourline(a, repchar(static_cast<long>(marksdue(missing)), "=") + "<");
+    }
+};
+
 bool greater(std::int32_t first, std::int32_t second, const IrRows& rows,
              const std::vector<std::int16_t>& flags) {
     return ircompare(first, second, rows, flags) == -1;
@@ -244,32 +279,6 @@ bool irmatch(Analysis& a, const PassTables& t, const IrFacet& raters, const IrLo
 
 void iroutofrange(FailureSink& failures, int step) {
     failures.internalerror("interraterstats" + numbertext(step) + " : 9 Subscript out of range");
-}
-
-bool IrProgress::open(const std::string& title) {
-    showline(a, title);
-    showmark(a, ">");
-    return !stopping(a);
-}
-
-void IrProgress::start(double steps) {
-    a.store.passmarks = 0;
-    a.store.progressscale = static_cast<double>(a.settings.progresswidth) / steps;
-}
-
-bool IrProgress::advance(double done) {
-    StoreState& st = a.store;
-    st.progressdone = marksdue(done * st.progressscale);
-    if (st.progressdone > st.passmarks) {
-        showmark(a, repchar(static_cast<long>(st.progressdone - st.passmarks), "="));
-        st.passmarks = st.progressdone;
-    }
-    return true;
-}
-
-void IrProgress::close() {
-    const double missing = static_cast<double>(a.settings.progresswidth) - static_cast<double>(a.store.passmarks);
-    colourline(a, repchar(static_cast<long>(marksdue(missing)), "=") + "<");
 }
 
 std::int32_t ircompare(std::int32_t first, std::int32_t second, const IrRows& rows,

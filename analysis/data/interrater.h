@@ -62,20 +62,6 @@ struct IrLoaded {
     std::int32_t count() const { return static_cast<std::int32_t>(order.size()) - 1; }
 };
 
-// The progress bar of one stage on the store's pass fields: ">" opens it,
-// "=" marks follow the steps done and closing fills it up to "<".
-struct IrProgress {
-    Analysis& a;
-    // The stage's screen line and ">"; false when the run stops.
-    bool open(const std::string& title);
-    // No marks drawn yet; `steps` steps fill the bar.
-    void start(double steps);
-    // Draws the marks due after `done` steps; false when the run stops.
-    bool advance(double done);
-    // The missing marks and "<".
-    void close();
-};
-
 // One rater's side of a pair: its observation, its rater (element index
 // minus the facet's first) and, for an observation with a measure (status
 // 1), its category probabilities up to its scale's top category.
