@@ -30,6 +30,68 @@ const std::string& convertfile(Analysis& a) {
     return a.data.convertfile;
 }
 
+// Writes the request file of kelinput, runs it and waits, showing a line
+// every 5 seconds. Error 1 when it cannot be run; its exit status otherwise
+// in `exitstatus`.
+void runkelinput(Analysis& a, const std::string& package, const std::string& name,
+                 std::int32_t worksheet, const std::string& workfile, int& exitstatus) {
+    exitstatus = -1;
+    std::string path;
+    std::int64_t size = 0;
+    fullpath(a, name, path, "in", size);
+    auto failed = [&]() {
+        if (!stopping(a)) a.run.errornumber = 1;
+    };
+    if (path.empty()) {
+        redline(a, "Conversion failed: " + name);
+        return failed();
+    }
+    const std::string folder = programfolderof(a.programfolder);
+    {
+        std::ofstream request(workfile, std::ios::binary | std::ios::trunc);
+        request << kelinputrequest(package, path, folder + "/kelvor.chm", worksheet);
+        request.close();
+        if (!request) {
+            redline(a, "Conversion failed: " + name + " - cannot write " + workfile);
+            return failed();
+        }
+    }
+    const std::string program = folder + "/kelinput";
+    std::error_code ec;
+    if (!fs::is_regular_file(program, ec)) {
+        redline(a, "F63 Module " + program + " not found. Kelvor is not installed correctly.");
+        return failed();
+    }
+    showline(a, "Importing datafile= " + name);
+    auto last = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+    // Its messages are caught in a file, so that the report can give them.
+    std::string messages;
+    tempfilename(a, "kelinputmessages", ".txt", messages);
+    const platform::ProcessResult r = platform::runAndWait(program, {workfile}, [&]() {
+        if (std::chrono::steady_clock::now() - last >= std::chrono::seconds(5)) {
+            showline(a, "Waiting for imported datafile ... see Help menu: Waiting");
+            last = std::chrono::steady_clock::now();
+        }
+        keypoll(a);
+        return !stopping(a);
+    }, 100, nullptr, messages);
+    {
+        std::ifstream in(messages, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        a.data.convertermessages = text.str();
+    }
+    if (stopping(a)) return;
+    if (!r.started) {
+        redline(a, "Conversion failed: " + name + " - " + r.error);
+        return failed();
+    }
+    if (std::chrono::steady_clock::now() - last > std::chrono::seconds(5))
+        showline(a, "Waiting for imported datafile ... see Help menu: Waiting");
+    showline(a, "Continuing ...");
+    exitstatus = r.signal == 0 ? r.exitStatus : -1;
+}
+
 }  // namespace
 
 std::string programfolderof(std::string& programfolder) {
@@ -115,65 +177,6 @@ std::string converterrefusal(const std::string& messages) {
         if (!line.empty()) text += (text.empty() ? "" : "\n") + line;
     }
     return text;
-}
-
-void runkelinput(Analysis& a, const std::string& package, const std::string& name,
-                 std::int32_t worksheet, const std::string& workfile, int& exitstatus) {
-    exitstatus = -1;
-    std::string path;
-    std::int64_t size = 0;
-    fullpath(a, name, path, "in", size);
-    auto failed = [&]() {
-        if (!stopping(a)) a.run.errornumber = 1;
-    };
-    if (path.empty()) {
-        redline(a, "Conversion failed: " + name);
-        return failed();
-    }
-    const std::string folder = programfolderof(a.programfolder);
-    {
-        std::ofstream request(workfile, std::ios::binary | std::ios::trunc);
-        request << kelinputrequest(package, path, folder + "/kelvor.chm", worksheet);
-        request.close();
-        if (!request) {
-            redline(a, "Conversion failed: " + name + " - cannot write " + workfile);
-            return failed();
-        }
-    }
-    const std::string program = folder + "/kelinput";
-    std::error_code ec;
-    if (!fs::is_regular_file(program, ec)) {
-        redline(a, "F63 Module " + program + " not found. Kelvor is not installed correctly.");
-        return failed();
-    }
-    showline(a, "Importing datafile= " + name);
-    auto last = std::chrono::steady_clock::now() - std::chrono::seconds(10);
-    // Its messages are caught in a file, so that the report can give them.
-    std::string messages;
-    tempfilename(a, "kelinputmessages", ".txt", messages);
-    const platform::ProcessResult r = platform::runAndWait(program, {workfile}, [&]() {
-        if (std::chrono::steady_clock::now() - last >= std::chrono::seconds(5)) {
-            showline(a, "Waiting for imported datafile ... see Help menu: Waiting");
-            last = std::chrono::steady_clock::now();
-        }
-        keypoll(a);
-        return !stopping(a);
-    }, 100, nullptr, messages);
-    {
-        std::ifstream in(messages, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        a.data.convertermessages = text.str();
-    }
-    if (stopping(a)) return;
-    if (!r.started) {
-        redline(a, "Conversion failed: " + name + " - " + r.error);
-        return failed();
-    }
-    if (std::chrono::steady_clock::now() - last > std::chrono::seconds(5))
-        showline(a, "Waiting for imported datafile ... see Help menu: Waiting");
-    showline(a, "Continuing ...");
-    exitstatus = r.signal == 0 ? r.exitStatus : -1;
 }
 
 }  // namespace kelvor

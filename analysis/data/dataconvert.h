@@ -15,12 +15,12 @@ struct DataState;
 // found on first use and kept in the run's `programfolder`.
 std::string programfolderof(std::string& programfolder);
 
-// An Excel data file (".xls", ".xlsx", optionally followed by a worksheet
-// number in parentheses) through `dataconvert`; on success `name` becomes the
-// converted text file.
 // A workbook name's worksheet suffix, "book.xlsx(2)": removed from `name`,
 // its number returned (1 when there is none or it is out of range).
 std::int32_t splitworksheet(std::string& name);
+// An Excel data file (".xls", ".xlsx", optionally followed by a worksheet
+// number in parentheses) through `dataconvert`; on success `name` becomes the
+// converted text file.
 void excelconvert(Analysis& a, std::string& name);
 // A package data file of kind `package` ("Excel", "STATA", "SPSS", "SAS",
 // "R") converted by kelinput; on success `name` becomes the converted file,
@@ -34,12 +34,6 @@ std::int64_t commentlines(const std::string& path);
 std::string convertedplace(const DataState& d, std::int64_t line);
 // The converter's messages without its "kelinput - " marks, one per line.
 std::string converterrefusal(const std::string& messages);
-
-// Writes the request file of kelinput, runs it and waits, showing a line
-// every 5 seconds. Error 1 when it cannot be run; its exit status otherwise
-// in `exitstatus`.
-void runkelinput(Analysis& a, const std::string& package, const std::string& name,
-                 std::int32_t worksheet, const std::string& workfile, int& exitstatus);
 
 // The request lines of kelinput, each ended by CR LF.
 std::string kelinputrequest(const std::string& package, const std::string& path,
