@@ -1,13 +1,16 @@
 #include "analysis/bias/biasarrange.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 
 #include "analysis/bias/biaskeys.h"
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/shellsorts.h"
+#include "analysis/core/failuresink.h"
 #include "analysis/report/sortkeys.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
 #include "common/tablecells.h"
 #include "common/utf8text.h"
 
@@ -77,24 +80,21 @@ std::string labelunits(const std::string& label, std::int32_t width, bool invert
     return text;
 }
 
-std::int32_t keyterm(Analysis& a, const std::string& key) {
-    RunFailures failures(a);
+std::int32_t keyterm(FailureSink& failures, const std::string& key) {
     return key.size() >= 16 ? hextoint32(failures, key.substr(key.size() - 16, 8)) : 0;
 }
 
-std::int32_t keysequence(Analysis& a, const std::string& key) {
-    RunFailures failures(a);
+std::int32_t keysequence(FailureSink& failures, const std::string& key) {
     return key.size() >= 8 ? hextoint32(failures, key.substr(key.size() - 8)) : 0;
 }
 
-std::int32_t biasarrange(Analysis& a, const BiasState& b, const std::string& codes, std::int32_t& keylength) {
+std::int32_t biasarrange(const BiasState& b, const ModelArrays& m, const Settings& settings, const RunControl& run,
+                         FailureSink& failures, const std::string& codes, std::vector<std::string>& keys,
+                         std::int32_t& keylength) {
     std::int32_t count = 0;
     keylength = 0;
     try {
-        const ModelArrays& m = a.arrays;
-        std::vector<std::string>& keys = a.tables.sortkeys;
-        const int d = a.settings.biasdirection;
-        RunFailures failures(a);
+        const int d = settings.biasdirection;
         bool inorder = true;
         for (std::int32_t i = 1; i <= b.nterms; ++i) {
             const std::int32_t status = b.status[static_cast<std::size_t>(i)];
@@ -113,7 +113,7 @@ std::int32_t biasarrange(Analysis& a, const BiasState& b, const std::string& cod
                             if (b.slots[k] <= 0) continue;
                             const std::int16_t f = b.selection.facets[k];
                             key += labelunits(cell(m.elemlabel, elements[k]), cell(m.labelwidth, f), c == 'a',
-                                              a.settings.utf8encoded);
+                                              settings.utf8encoded);
                         }
                         break;
                     case 'M': key += valuepart(status, t.size, d, false); break;
@@ -132,7 +132,7 @@ std::int32_t biasarrange(Analysis& a, const BiasState& b, const std::string& cod
                 keylength = static_cast<std::int32_t>(key.size());
                 keys.assign(1001, std::string());
             } else if (static_cast<std::int32_t>(key.size()) != keylength) {
-                failurestop(a, 3, "Sort length error.", "  Contact ");
+                failures.failure(3, "Sort length error.", "  Contact ");
                 return 0;
             } else if (key < keys[static_cast<std::size_t>(count)]) {
                 inorder = false;
@@ -140,11 +140,13 @@ std::int32_t biasarrange(Analysis& a, const BiasState& b, const std::string& cod
             ++count;
             if (static_cast<std::size_t>(count) >= keys.size()) keys.resize(static_cast<std::size_t>(count) + 1000);
             keys[static_cast<std::size_t>(count)] = std::move(key);
-            if (a.run.errornumber != 0 || stopping(a)) return count;
+            if (run.errornumber != 0 || stopping(run)) return count;
         }
-        if (!inorder) vsort(a, keys, count);
+        // Every key ends in its own term number: no two are equal, so any
+        // sort puts them in the one ascending order.
+        if (!inorder) std::sort(keys.begin() + 1, keys.begin() + count + 1);
     } catch (const std::exception& ex) {
-        internalerror(a, traptext("biasarrange", 0, 0, ex.what()));
+        failures.internalerror(traptext("biasarrange", 0, 0, ex.what()));
     }
     return count;
 }

@@ -11,16 +11,22 @@
 
 namespace kelvor {
 
-struct Analysis;
+class FailureSink;
+struct ModelArrays;
+struct RunControl;
+struct Settings;
 
-// Fills `a.tables.sortkeys` 1..count with the keys of the listed terms
-// (status not 0) in ascending order and returns count; `keylength` gets
-// the common key length (0 when no term is listed).
-std::int32_t biasarrange(Analysis& a, const BiasState& b, const std::string& codes, std::int32_t& keylength);
+// Fills `keys` 1..count with the keys of the listed terms (status not 0) in
+// ascending order and returns count; `keylength` gets the common key length
+// (0 when no term is listed). Keys of unequal length are a failure (count
+// 0); a stop or a pending error leaves the keys made so far unsorted.
+std::int32_t biasarrange(const BiasState& b, const ModelArrays& m, const Settings& settings, const RunControl& run,
+                         FailureSink& failures, const std::string& codes, std::vector<std::string>& keys,
+                         std::int32_t& keylength);
 
 // The term and sequence numbers at the end of a key.
-std::int32_t keyterm(Analysis& a, const std::string& key);
-std::int32_t keysequence(Analysis& a, const std::string& key);
+std::int32_t keyterm(FailureSink& failures, const std::string& key);
+std::int32_t keysequence(FailureSink& failures, const std::string& key);
 
 // A label as fixed-width 16-bit code units, two characters each, most
 // significant byte first, cut or blank-padded to `width` units; with

@@ -13,6 +13,7 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/fastforward.h"
+#include "analysis/data/runstore.h"
 #include "analysis/kernel/runningstats.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/iterationreport.h"
@@ -99,7 +100,7 @@ bool firstpass(Analysis& a, BiasState& b) {
     const Observation& o = a.store.current;
     const float hardware = a.settings.hardware;
     bool usable = false;
-    const bool done = biaspass(a, b, [&](std::int32_t term) {
+    const auto visit = [&](std::int32_t term) {
         const float w = o.obsweight;
         if (!(w > 0)) return;
         usable = true;
@@ -121,7 +122,10 @@ bool firstpass(Analysis& a, BiasState& b) {
         }
         t.expectedsum += static_cast<double>(e) * w;
         t.upperbias += (s2 - e * e) * w;
-    });
+    };
+    RunStore store(a);
+    RunPassControl control(a);
+    const bool done = biaspass(store, a.arrays, passtables(a), a.settings.progresswidth, control, b, visit);
     if (!done) return false;
     biaspassend(a);
     if (stopping(a)) return false;
@@ -185,12 +189,15 @@ bool lateriteration(Analysis& a, BiasState& b, const BiasCriteria& c, const Iter
     ModelArrays& m = a.arrays;
     const Observation& o = a.store.current;
     const float hardware = a.settings.hardware;
-    const bool done = biaspass(a, b, [&](std::int32_t term) {
+    const auto visit = [&](std::int32_t term) {
         if (!(o.obsweight > 0) || b.status[static_cast<std::size_t>(term)] >= 0) return;
         Observation probe = o;
         currentprobs(probe, m, hardware);
         b.terms[static_cast<std::size_t>(term)].expectedsum += static_cast<double>(probe.expectedscore) * o.obsweight;
-    });
+    };
+    RunStore store(a);
+    RunPassControl control(a);
+    const bool done = biaspass(store, a.arrays, passtables(a), a.settings.progresswidth, control, b, visit);
     if (!done) return false;
     biaspassend(a);
     if (stopping(a)) return false;
@@ -252,6 +259,13 @@ void startiteration(Analysis& a, const IterationLayout& layout, IterationTrack& 
     residualsheading(a, layout, number);
 }
 
+// Whether the iterations end unconverged, with the report's warning when they do.
+bool unconverged(Analysis& a, std::int32_t iteration) {
+    if (!biasiterationsexhausted(iteration)) return false;
+    warnline(a, "Warning: bias iterations ended after" + numbertext(iteration) + " iterations without convergence");
+    return true;
+}
+
 }  // namespace
 
 BiasCriteria biascriteria(float convergescore, float convergelogit) {
@@ -261,11 +275,7 @@ BiasCriteria biascriteria(float convergescore, float convergelogit) {
     return c;
 }
 
-bool biasiterationsexhausted(Analysis& a, std::int32_t iteration) {
-    if (iteration < kBiasIterationBound) return false;
-    warnline(a, "Warning: bias iterations ended after" + numbertext(iteration) + " iterations without convergence");
-    return true;
-}
+bool biasiterationsexhausted(std::int32_t iteration) { return iteration >= kBiasIterationBound; }
 
 float biassecant(const BiasTerm& t, float observed, float expected, float current, float minpositive) {
     const float f = minpositive > 0 ? minpositive : 1.17549435e-38f;
@@ -305,7 +315,7 @@ bool biasestimation(Analysis& a, BiasState& b) {
     errorcheck(a);
     if (stopping(a) || a.run.errornumber != 0) return false;
 
-    while (!a.run.fastforward && it.values.biascellcount != 0 && !biasiterationsexhausted(a, number)) {
+    while (!a.run.fastforward && it.values.biascellcount != 0 && !unconverged(a, number)) {
         ++number;
         startiteration(a, layout, it, number);
         if (!lateriteration(a, b, c, layout, it)) return false;

@@ -25,8 +25,8 @@ inline constexpr std::int32_t kBiasIterationBound = 1000;
 
 // The one place that decides whether the bias iterations end unconverged
 // after `iteration` iterations (the iteration-limit rules of the main
-// estimation belong here too). Says so in the report when they do.
-bool biasiterationsexhausted(Analysis& a, std::int32_t iteration);
+// estimation belong here too). The caller says so in the report.
+bool biasiterationsexhausted(std::int32_t iteration);
 
 // The Table 9 heading lines and the iterations for the terms of `b`. False
 // when the analysis ends here: no term estimable (the message is written), a

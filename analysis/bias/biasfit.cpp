@@ -8,6 +8,7 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/userunits.h"
+#include "analysis/data/runstore.h"
 #include "analysis/kernel/fitstats.h"
 #include "analysis/kernel/residualterms.h"
 #include "analysis/report/observationheading.h"
@@ -31,7 +32,7 @@ bool biasfitpass(Analysis& a, BiasState& b) {
     Observation& o = a.store.current;
     FitPassSums unused;  // the category sums stay the main analysis's
     const float hardware = a.settings.hardware, minexp = a.settings.minexp;
-    const bool done = biaspass(a, b, [&](std::int32_t term) {
+    const auto visit = [&](std::int32_t term) {
         categoryexpect(o, m, hardware, minexp, unused, a.tables.sums.resp, false);
         const float w = o.obsweight;
         BiasTerm& t = b.terms[static_cast<std::size_t>(term)];
@@ -40,7 +41,10 @@ bool biasfitpass(Analysis& a, BiasState& b) {
         t.lowerbias += w * o.residualsq;
         t.expectedsum += static_cast<double>(w) * o.kurtosisratio;
         t.maxscore += w * o.kurtosisterm;
-    });
+    };
+    RunStore store(a);
+    RunPassControl control(a);
+    const bool done = biaspass(store, a.arrays, passtables(a), a.settings.progresswidth, control, b, visit);
     if (!done) return false;
     biaspassend(a);
     return !stopping(a);

@@ -17,27 +17,27 @@ namespace kelvor {
 
 void biassortfailure(FailureSink& failures) { failures.failure(15, "Bias sort failure.", "  Contact "); }
 
-bool biaspass(Analysis& a, BiasState& b, const std::function<void(std::int32_t term)>& visit) {
-    startpass(a);
-    if (stopping(a)) return false;
-    const PassTables t = passtables(a);
-    Observation& o = a.store.current;
-    while (a.store.obscurrent < a.store.obscount) {
-        nextobservation(a, t);
-        if (stopping(a)) return false;
+bool biaspass(ObservationStore& store, ModelArrays& m, const PassTables& t, std::int32_t progresswidth,
+              PassControl& control, BiasState& b, const std::function<void(std::int32_t term)>& visit) {
+    StoreState& st = store.state();
+    startpass(st, progresswidth, control);
+    if (control.stopping()) return false;
+    Observation& o = st.current;
+    while (st.obscurrent < st.obscount) {
+        nextobservation(store, m, t, control);
+        if (control.stopping()) return false;
         if (o.obsstatus != 1) continue;
-        const auto key = observationkey(a.arrays, b);
+        const auto key = observationkey(m, b);
         if (!key) continue;
         const std::int32_t term = termnumber(b.keys, *key);
         if (term == 0) {
-            RunFailures failures(a);
-            biassortfailure(failures);
+            biassortfailure(control);
             return false;
         }
         o.obsmeasure += b.terms[static_cast<std::size_t>(term)].size;
         visit(term);
     }
-    return !stopping(a);
+    return !control.stopping();
 }
 
 void biaspassend(Analysis& a) {

@@ -11,17 +11,23 @@ namespace kelvor {
 
 struct Analysis;
 class FailureSink;
+class ObservationStore;
+class PassControl;
+struct ModelArrays;
+struct PassTables;
 struct ReportState;
 struct Settings;
 
 // "Failure (15)! Bias sort failure."
 void biassortfailure(FailureSink& failures);
 
-// One pass over the store from its start: `visit(term)` for every usable
-// observation (status 1) that carries a term, with the term's size already
-// added to the observation's measure. False when the run stops (a stop
-// request, or a key the counting pass did not store).
-bool biaspass(Analysis& a, BiasState& b, const std::function<void(std::int32_t term)>& visit);
+// One pass over the store from its start, its bar `progresswidth` marks
+// wide: `visit(term)` for every usable observation (status 1, the store's
+// current one) that carries a term, with the term's size already added to
+// the observation's measure. False when the run stops (a stop request, or a
+// key the counting pass did not store).
+bool biaspass(ObservationStore& store, ModelArrays& m, const PassTables& t, std::int32_t progresswidth,
+              PassControl& control, BiasState& b, const std::function<void(std::int32_t term)>& visit);
 
 // After a pass: the key poll, then the rest of the progress marks and "<".
 void biaspassend(Analysis& a);

@@ -95,16 +95,17 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
     layout.biaselementhead = column.title;
     columnheadings(a, 0);
     std::int32_t keylength = 0;
-    const std::int32_t count = biasarrange(a, b, part, keylength);
+    RunFailures failures(a);
+    const std::int32_t count =
+        biasarrange(b, a.arrays, a.settings, a.run, failures, part, a.tables.sortkeys, keylength);
     if (a.run.errornumber != 0) return;
     clearsums(a.tables.sums);
     const auto direction = static_cast<float>(a.settings.biasdirection);
     for (std::int32_t i = 1; i <= count; ++i) {
         const std::string& key = a.tables.sortkeys[static_cast<std::size_t>(i)];
-        const std::int32_t term = keyterm(a, key);
-        const std::int32_t sequence = keysequence(a, key);
+        const std::int32_t term = keyterm(failures, key);
+        const std::int32_t sequence = keysequence(failures, key);
         if (term < 1 || term > b.nterms) {
-            RunFailures failures(a);
             biassortfailure(failures);
             return;
         }

@@ -443,6 +443,10 @@ const std::int32_t* PairIndex::begin(std::int32_t t) const {
 
 const std::int32_t* PairIndex::end(std::int32_t t) const { return order_.data() + stop_[static_cast<std::size_t>(t)]; }
 
+namespace {
+
+// The number of pairs for `position`; -1 when the run stops or the user ends
+// the count early (then `errornumber` is kOperationCancelled).
 std::int64_t paircount(Analysis& a, const BiasState& b, const PairIndex& pairs) {
     fastforwardoff(a);
     progressstart(a);
@@ -459,6 +463,8 @@ std::int64_t paircount(Analysis& a, const BiasState& b, const PairIndex& pairs) 
     progressend(a);
     return stopping(a) ? -1 : count;
 }
+
+}  // namespace
 
 std::vector<std::string> pairarrangements(const std::string& codes) {
     std::vector<std::string> parts;

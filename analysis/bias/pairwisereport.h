@@ -58,10 +58,6 @@ private:
 // `errornumber` at kOperationCancelled when the user ends it early (Ctrl+F).
 void pairwisereport(Analysis& a, const BiasState& b, const std::string& codes, std::int32_t tag = 0);
 
-// The number of pairs for `position`; -1 when the run stops or the user ends
-// the count early (then `errornumber` is kOperationCancelled).
-std::int64_t paircount(Analysis& a, const BiasState& b, const PairIndex& pairs);
-
 // The arrangement pieces of Table 14: the comma-separated parts of `codes`
 // that are not empty and do not begin with a non-zero number.
 std::vector<std::string> pairarrangements(const std::string& codes);

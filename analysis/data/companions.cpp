@@ -19,12 +19,12 @@ extern char** environ;
 
 namespace kelvor {
 
-std::string companionpath(Analysis& a, const std::string& name) {
-    return programfolderof(a) + "/" + name;
+std::string companionpath(std::string& programfolder, const std::string& name) {
+    return programfolderof(programfolder) + "/" + name;
 }
 
 std::string findcompanion(Analysis& a, const std::string& name) {
-    const std::string path = companionpath(a, name);
+    const std::string path = companionpath(a.programfolder, name);
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) return path;
     warnline(a, "F63 Module " + path + " not found. Kelvor is not installed correctly.");

@@ -9,8 +9,8 @@ namespace kelvor {
 
 struct Analysis;
 
-// The program folder followed by "/" and `name`.
-std::string companionpath(Analysis& a, const std::string& name);
+// The program folder (programfolderof) followed by "/" and `name`.
+std::string companionpath(std::string& programfolder, const std::string& name);
 
 // The companion's full path, or "" after the warning "F63 Module " + path +
 // " not found. Kelvor is not installed correctly.".

@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/filerequests.h"
 #include "analysis/core/files.h"
 #include "analysis/core/keypoll.h"
@@ -31,15 +30,77 @@ const std::string& convertfile(Analysis& a) {
     return a.data.convertfile;
 }
 
+// Writes the request file of kelinput, runs it and waits, showing a line
+// every 5 seconds. Error 1 when it cannot be run; its exit status otherwise
+// in `exitstatus`.
+void runkelinput(Analysis& a, const std::string& package, const std::string& name,
+                 std::int32_t worksheet, const std::string& workfile, int& exitstatus) {
+    exitstatus = -1;
+    std::string path;
+    std::int64_t size = 0;
+    fullpath(a, name, path, "in", size);
+    auto failed = [&]() {
+        if (!stopping(a)) a.run.errornumber = 1;
+    };
+    if (path.empty()) {
+        redline(a, "Conversion failed: " + name);
+        return failed();
+    }
+    const std::string folder = programfolderof(a.programfolder);
+    {
+        std::ofstream request(workfile, std::ios::binary | std::ios::trunc);
+        request << kelinputrequest(package, path, folder + "/kelvor.chm", worksheet);
+        request.close();
+        if (!request) {
+            redline(a, "Conversion failed: " + name + " - cannot write " + workfile);
+            return failed();
+        }
+    }
+    const std::string program = folder + "/kelinput";
+    std::error_code ec;
+    if (!fs::is_regular_file(program, ec)) {
+        redline(a, "F63 Module " + program + " not found. Kelvor is not installed correctly.");
+        return failed();
+    }
+    showline(a, "Importing datafile= " + name);
+    auto last = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+    // Its messages are caught in a file, so that the report can give them.
+    std::string messages;
+    tempfilename(a, "kelinputmessages", ".txt", messages);
+    const platform::ProcessResult r = platform::runAndWait(program, {workfile}, [&]() {
+        if (std::chrono::steady_clock::now() - last >= std::chrono::seconds(5)) {
+            showline(a, "Waiting for imported datafile ... see Help menu: Waiting");
+            last = std::chrono::steady_clock::now();
+        }
+        keypoll(a);
+        return !stopping(a);
+    }, 100, nullptr, messages);
+    {
+        std::ifstream in(messages, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        a.data.convertermessages = text.str();
+    }
+    if (stopping(a)) return;
+    if (!r.started) {
+        redline(a, "Conversion failed: " + name + " - " + r.error);
+        return failed();
+    }
+    if (std::chrono::steady_clock::now() - last > std::chrono::seconds(5))
+        showline(a, "Waiting for imported datafile ... see Help menu: Waiting");
+    showline(a, "Continuing ...");
+    exitstatus = r.signal == 0 ? r.exitStatus : -1;
+}
+
 }  // namespace
 
-std::string programfolderof(Analysis& a) {
-    if (a.programfolder.empty()) {
+std::string programfolderof(std::string& programfolder) {
+    if (programfolder.empty()) {
         std::error_code ec;
         const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-        if (!ec) a.programfolder = self.parent_path().string();
+        if (!ec) programfolder = self.parent_path().string();
     }
-    return a.programfolder;
+    return programfolder;
 }
 
 std::string kelinputrequest(const std::string& package, const std::string& path,
@@ -116,114 +177,6 @@ std::string converterrefusal(const std::string& messages) {
         if (!line.empty()) text += (text.empty() ? "" : "\n") + line;
     }
     return text;
-}
-
-void runkelinput(Analysis& a, const std::string& package, const std::string& name,
-                 std::int32_t worksheet, const std::string& workfile, int& exitstatus) {
-    exitstatus = -1;
-    std::string path;
-    std::int64_t size = 0;
-    fullpath(a, name, path, "in", size);
-    auto failed = [&]() {
-        if (!stopping(a)) a.run.errornumber = 1;
-    };
-    if (path.empty()) {
-        redline(a, "Conversion failed: " + name);
-        return failed();
-    }
-    const std::string folder = programfolderof(a);
-    {
-        std::ofstream request(workfile, std::ios::binary | std::ios::trunc);
-        request << kelinputrequest(package, path, folder + "/kelvor.chm", worksheet);
-        request.close();
-        if (!request) {
-            redline(a, "Conversion failed: " + name + " - cannot write " + workfile);
-            return failed();
-        }
-    }
-    const std::string program = folder + "/kelinput";
-    std::error_code ec;
-    if (!fs::is_regular_file(program, ec)) {
-        redline(a, "F63 Module " + program + " not found. Kelvor is not installed correctly.");
-        return failed();
-    }
-    showline(a, "Importing datafile= " + name);
-    auto last = std::chrono::steady_clock::now() - std::chrono::seconds(10);
-    // Its messages are caught in a file, so that the report can give them.
-    std::string messages;
-    tempfilename(a, "kelinputmessages", ".txt", messages);
-    const platform::ProcessResult r = platform::runAndWait(program, {workfile}, [&]() {
-        if (std::chrono::steady_clock::now() - last >= std::chrono::seconds(5)) {
-            showline(a, "Waiting for imported datafile ... see Help menu: Waiting");
-            last = std::chrono::steady_clock::now();
-        }
-        keypoll(a);
-        return !stopping(a);
-    }, 100, nullptr, messages);
-    {
-        std::ifstream in(messages, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        a.data.convertermessages = text.str();
-    }
-    if (stopping(a)) return;
-    if (!r.started) {
-        redline(a, "Conversion failed: " + name + " - " + r.error);
-        return failed();
-    }
-    if (std::chrono::steady_clock::now() - last > std::chrono::seconds(5))
-        showline(a, "Waiting for imported datafile ... see Help menu: Waiting");
-    showline(a, "Continuing ...");
-    exitstatus = r.signal == 0 ? r.exitStatus : -1;
-}
-
-int ShellSync(Analysis& a, const std::string& program, const std::vector<std::string>& args) {
-    const platform::ProcessResult r = platform::runAndWait(program, args, [&]() {
-        keypoll(a);
-        return !stopping(a);
-    }, 1000);
-    if (!r.started) {
-        internalerror(a, traptext("ShellSync", 1, 0x8004AA02, "Failed to Shell child process"));
-        return -1;
-    }
-    if (r.signal != 0) {
-        internalerror(a, traptext("ShellSync", 4, 0x8004AA00,
-                                  "Failed to retrieve exit code, error" + numbertext(r.signal)));
-        return -1;
-    }
-    return r.exitStatus;
-}
-
-void sortfile(Analysis& a, std::string& path, std::int16_t column) {
-    closefile(a, 25);
-    std::string target;
-    tempfilename(a, "sorted", ".txt", target);
-    if (a.run.errornumber != 0 || target.empty()) return;
-    showtext(a, "Sorting...");
-    std::vector<std::string> lines;
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-        }
-    }
-    const std::size_t from = column > 0 ? static_cast<std::size_t>(column) - 1 : 0;
-    std::stable_sort(lines.begin(), lines.end(), [from](const std::string& x, const std::string& y) {
-        const std::string_view vx = x.size() > from ? std::string_view(x).substr(from) : std::string_view();
-        const std::string_view vy = y.size() > from ? std::string_view(y).substr(from) : std::string_view();
-        return vx < vy;
-    });
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : lines) out << line << "\r\n";
-    out.close();
-    if (!out) {
-        redline(a, "Sort failed: cannot write " + target);
-        return;
-    }
-    showline(a, "Sorted");
-    path = target;
 }
 
 }  // namespace kelvor

@@ -1,26 +1,26 @@
 #pragma once
-// Child programs that the data phase starts and waits for: the converter
+// The child program that the data phase starts and waits for: the converter
 // kelinput, which turns spreadsheet and statistics-package data files into
-// tab-separated text, a command run to its end, and the in-process sort of a
-// text file. Programs start from a path and an argument vector, never a shell.
+// tab-separated text. It starts from a path and an argument vector, never a
+// shell.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace kelvor {
 
 struct Analysis;
 struct DataState;
 
-// The folder the program runs from (where its companion programs are).
-std::string programfolderof(Analysis& a);
+// The folder the program runs from (where its companion programs are),
+// found on first use and kept in the run's `programfolder`.
+std::string programfolderof(std::string& programfolder);
 
-// An Excel data file (".xls", ".xlsx", optionally followed by a worksheet
-// number in parentheses) through `dataconvert`; on success `name` becomes the
-// converted text file.
 // A workbook name's worksheet suffix, "book.xlsx(2)": removed from `name`,
 // its number returned (1 when there is none or it is out of range).
 std::int32_t splitworksheet(std::string& name);
+// An Excel data file (".xls", ".xlsx", optionally followed by a worksheet
+// number in parentheses) through `dataconvert`; on success `name` becomes the
+// converted text file.
 void excelconvert(Analysis& a, std::string& name);
 // A package data file of kind `package` ("Excel", "STATA", "SPSS", "SAS",
 // "R") converted by kelinput; on success `name` becomes the converted file,
@@ -35,23 +35,8 @@ std::string convertedplace(const DataState& d, std::int64_t line);
 // The converter's messages without its "kelinput - " marks, one per line.
 std::string converterrefusal(const std::string& messages);
 
-// Writes the request file of kelinput, runs it and waits, showing a line
-// every 5 seconds. Error 1 when it cannot be run; its exit status otherwise
-// in `exitstatus`.
-void runkelinput(Analysis& a, const std::string& package, const std::string& name,
-                 std::int32_t worksheet, const std::string& workfile, int& exitstatus);
-
 // The request lines of kelinput, each ended by CR LF.
 std::string kelinputrequest(const std::string& package, const std::string& path,
                             const std::string& helpfile, std::int32_t worksheet);
-
-// Runs a program to its end; returns its exit status. A program that cannot
-// be started, or ends without an exit status, is reported as an error.
-int ShellSync(Analysis& a, const std::string& program, const std::vector<std::string>& args);
-
-// A sorted copy of the text file `path` (by the whole line for column 0,
-// else from that column, 1-based), in a new temporary file whose path
-// replaces `path`.
-void sortfile(Analysis& a, std::string& path, std::int16_t column);
 
 }  // namespace kelvor

@@ -41,9 +41,16 @@ std::int32_t slotof(Analysis& a, std::int32_t number, std::int16_t facet) {
     return slot;
 }
 
+// The element labelled `text`, the label sort shown on the screen.
+void findlabel(Analysis& a, std::int16_t facet, const std::string& text, std::int32_t& elem,
+               std::int32_t& index) {
+    labellookup(a.arrays, a.data, a.settings.keepzero, facet, text, elem, index,
+                [&a](const std::string& line) { showtext(a, line); });
+}
+
 void lookuplabel(Analysis& a, std::int16_t facet, const std::string& text, std::int32_t& elem,
                  std::int32_t& index) {
-    labellookup(a, facet, text, elem, index);
+    findlabel(a, facet, text, elem, index);
     if (index < 0) {
         elem = -1;
         index = -1;
@@ -56,15 +63,16 @@ const std::string& fieldof(const Analysis& a, std::int64_t p) {
                                                                          : none;
 }
 
-}  // namespace
-
+// One element field of entered position `k` of `facet`. `count` gets b - a
+// made positive for a range (-1 after a second range) and is otherwise left
+// as given.
 void elementrange(Analysis& a, std::int16_t k, std::int16_t facet, std::string& text,
                   std::int32_t& elem, std::int32_t& index, std::int32_t& count) {
     DataState& d = a.data;
     char first, second;
     codeletters(a, facet, first, second);
     if (first == 'L') {
-        labellookup(a, facet, text, elem, index);
+        findlabel(a, facet, text, elem, index);
         if (index >= 0) return;
         if (second != 'N') {
             elem = -1;
@@ -116,6 +124,8 @@ void elementrange(Analysis& a, std::int16_t k, std::int16_t facet, std::string& 
     elem = low;
     index = d.rangelist[0].second;
 }
+
+}  // namespace
 
 std::int32_t numrange(const std::string& text) {
     std::int32_t count = 0;

@@ -20,12 +20,6 @@ inline constexpr std::int64_t kLargestRange = 32000;
 // `rangedvalues`. Leaves `errornumber` 0 or 29, 68, 77, 231.
 void dataelements(Analysis& a);
 
-// One element field of entered position `k` of `facet`. `count` gets b - a
-// made positive for a range (-1 after a second range) and is otherwise left
-// as given.
-void elementrange(Analysis& a, std::int16_t k, std::int16_t facet, std::string& text,
-                  std::int32_t& elem, std::int32_t& index, std::int32_t& count);
-
 // The Dvalues= element of data position `p` from the element (slot
 // `srcindex`) at its source position: a character range of its label, or its
 // group number ("$G"). Writes the identifier into `fields`(p) and `text`.

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numeric>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/formutils.h"
-#include "analysis/core/screenwriters.h"
+#include "analysis/spec/messagelines.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/datastate.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
@@ -58,13 +58,11 @@ std::string labelkey(const ModelArrays& m, std::int32_t slot, std::int16_t facet
     return key;
 }
 
-void delementsparse(Analysis& a) {
-    ModelArrays& m = a.arrays;
-    DataState& d = a.data;
+void delementsparse(std::string& delements, ModelArrays& m, DataState& d, MessageLines& lines) {
     // An empty value reads as N; it stays empty for Table 1, which writes
     // its own default line for it.
-    if (!a.settings.delements.empty()) a.settings.delements = asciiupper(a.settings.delements);
-    const std::string value = a.settings.delements.empty() ? std::string("N") : a.settings.delements;
+    if (!delements.empty()) delements = asciiupper(delements);
+    const std::string value = delements.empty() ? std::string("N") : delements;
     const auto nfacets = static_cast<std::size_t>(std::max<std::int16_t>(m.nfacets, 0));
     if (m.facetdelements.size() < nfacets + 1) m.facetdelements.resize(nfacets + 1);
     std::vector<bool> seen(nfacets + 1, false);
@@ -78,8 +76,8 @@ void delementsparse(Analysis& a) {
         if (item.empty()) continue;
         const std::size_t pl = item.find('L'), pn = item.find('N');
         if (pl == std::string::npos && pn == std::string::npos) {
-            showline(a, " ");
-            warnline(a, "Warning (17)! " + item + " in \"Delements=" + value + "\" ignored, not N or L");
+            lines.show(" ");
+            lines.warn("Warning (17)! " + item + " in \"Delements=" + value + "\" ignored, not N or L");
             continue;
         }
         std::string code = pl == std::string::npos ? "N." : pn == std::string::npos ? "L." : pn < pl ? "NL" : "LN";
@@ -147,10 +145,9 @@ void labelsort(const ModelArrays& m, DataState& d, std::int16_t facet) {
     std::move(keys.begin(), keys.end(), d.labelkeys.begin() + first);
 }
 
-void labellookup(Analysis& a, std::int16_t facet, const std::string& text, std::int32_t& elem,
-                 std::int32_t& index) {
-    ModelArrays& m = a.arrays;
-    DataState& d = a.data;
+void labellookup(const ModelArrays& m, DataState& d, std::int32_t keepzero, std::int16_t facet,
+                 const std::string& text, std::int32_t& elem, std::int32_t& index,
+                 const std::function<void(const std::string&)>& show) {
     elem = 0;
     std::string v = trimblanks(stripquotes(text));
     if (v.empty()) return;
@@ -165,7 +162,7 @@ void labellookup(Analysis& a, std::int16_t facet, const std::string& text, std::
     }
     const auto f = static_cast<std::size_t>(facet);
     if (d.labelsorted[f] == 0) {
-        showtext(a, " Sorting labels for facet" + numbertext(facet) + " .");
+        show(" Sorting labels for facet" + numbertext(facet) + " .");
         labelsort(m, d, facet);
         d.labelsorted[f] = 1;
     }
@@ -195,7 +192,7 @@ void labellookup(Analysis& a, std::int16_t facet, const std::string& text, std::
         index = -1;
         return;
     }
-    elem = index == 0 ? a.settings.keepzero
+    elem = index == 0 ? keepzero
                       : static_cast<std::size_t>(index) < m.elemnumber.size() ? m.elemnumber[static_cast<std::size_t>(index)] : -1;
     if (index > 0 && static_cast<std::size_t>(index) < m.elemstats.size() &&
         m.elemstats[static_cast<std::size_t>(index)].targetlink >= 0)

@@ -33,6 +33,41 @@ void notcomputed(Analysis& a, const std::string& warning) {
     a.settings.interrater[0] = 0;
 }
 
+// The progress bar of one stage on the store's pass fields: ">" opens it,
+// "=" marks follow the steps done and closing fills it up to "<".
+struct IrProgress {
+    Analysis& a;
+    // The stage's screen line and ">"; false when the run stops.
+    bool open(const std::string& title) {
+        showline(a, title);
+        showmark(a, ">");
+        return !stopping(a);
+    }
+
+    // No marks drawn yet; `steps` steps fill the bar.
+    void start(double steps) {
+        a.store.passmarks = 0;
+        a.store.progressscale = static_cast<double>(a.settings.progresswidth) / steps;
+    }
+
+    // Draws the marks due after `done` steps; false when the run stops.
+    bool advance(double done) {
+        StoreState& st = a.store;
+        st.progressdone = marksdue(done * st.progressscale);
+        if (st.progressdone > st.passmarks) {
+            showmark(a, repchar(static_cast<long>(st.progressdone - st.passmarks), "="));
+            st.passmarks = st.progressdone;
+        }
+        return true;
+    }
+
+    // The missing marks and "<".
+    void close() {
+        const double missing = static_cast<double>(a.settings.progresswidth) - static_cast<double>(a.store.passmarks);
+        colourline(a, repchar(static_cast<long>(marksdue(missing)), "=") + "<");
+    }
+};
+
 bool greater(std::int32_t first, std::int32_t second, const IrRows& rows,
              const std::vector<std::int16_t>& flags) {
     return ircompare(first, second, rows, flags) == -1;
@@ -179,42 +214,71 @@ bool irload(Analysis& a, const PassTables& t, const IrFacet& raters, IrLoaded& l
 bool irsortloaded(Analysis& a, const IrFacet& raters, IrLoaded& loaded) {
     IrProgress bar{a};
     if (!bar.open("Sorting" + numbertext(loaded.count()) + " observations ...")) return false;
-    irsort(a, loaded.count(), loaded.order, loaded.rows, raters.flags);
+    bar.start(irsortsteps(loaded.count()));
+    irsort(loaded.count(), loaded.order, loaded.rows, raters.flags, [&](std::int64_t steps) {
+        if (fastforwarding(a)) return false;
+        if (!bar.advance(static_cast<double>(steps))) return false;
+        keypoll(a);
+        return !stopping(a);
+    });
     if (fastforwarding(a)) return false;
     bar.close();
     return !stopping(a);
+}
+
+// Pairs every two observations of different raters within each group of
+// the sorted observations, adding to the totals and per-rater sums of
+// a.irstats and to `opportunities` (per rater). False when it ends early.
+bool irmatch(Analysis& a, const PassTables& t, const IrFacet& raters, const IrLoaded& loaded,
+             std::vector<float>& opportunities) {
+    const std::int32_t n = loaded.count();
+    IrProgress bar{a};
+    bar.start(static_cast<double>(n));
+    if (!bar.open("Matching ...")) return false;
+    InterRaterStats& ir = a.irstats;
+    ir.iropportunities = 0;
+    ir.irexact = 0;
+    ir.irexpected = 0;
+    const std::vector<std::int32_t>& order = loaded.order;
+    const auto rater = [&](std::int32_t number) {
+        return loaded.rows.row(number)[raters.position - 1] - raters.first;
+    };
+    RunFailures failures(a);
+    const auto side = [&](std::int32_t number, IrSide& s) {
+        return irside(a.store.current, a.arrays, a.settings.hardware, failures, t,
+                      loaded.observations[static_cast<std::size_t>(number)], s);
+    };
+    IrSide x, y;
+    std::int32_t i = 1;
+    while (i < n) {
+        const std::int32_t groupend = irgroupend(order, i, loaded.rows, raters.flags);
+        for (std::int32_t ix = i; ix <= groupend; ++ix) {
+            const std::int32_t ox = order[static_cast<std::size_t>(ix)];
+            if (!side(ox, x)) return false;
+            // The current observation keeps the first rater's weight and category.
+            a.store.current.obsweight = x.obs.weight;
+            a.store.current.obscategory = x.obs.category;
+            x.rater = rater(ox);
+            for (std::int32_t iy = ix + 1; iy <= groupend; ++iy) {
+                const std::int32_t oy = order[static_cast<std::size_t>(iy)];
+                y.rater = rater(oy);
+                if (y.rater == x.rater) continue;  // the same rater twice is no opportunity
+                if (!side(oy, y)) return false;
+                iraddpair(ir, opportunities, x, y);
+            }
+            keypoll(a);
+            if (stopping(a) || a.run.errornumber != 0 || a.run.fastforward) return false;
+            if (!bar.advance(static_cast<double>(ix))) return false;
+        }
+        i = groupend + 1;
+    }
+    return true;
 }
 
 }  // namespace
 
 void iroutofrange(FailureSink& failures, int step) {
     failures.internalerror("interraterstats" + numbertext(step) + " : 9 Subscript out of range");
-}
-
-bool IrProgress::open(const std::string& title) {
-    showline(a, title);
-    showmark(a, ">");
-    return !stopping(a);
-}
-
-void IrProgress::start(double steps) {
-    a.store.passmarks = 0;
-    a.store.progressscale = static_cast<double>(a.settings.progresswidth) / steps;
-}
-
-bool IrProgress::advance(double done) {
-    StoreState& st = a.store;
-    st.progressdone = marksdue(done * st.progressscale);
-    if (st.progressdone > st.passmarks) {
-        showmark(a, repchar(static_cast<long>(st.progressdone - st.passmarks), "="));
-        st.passmarks = st.progressdone;
-    }
-    return true;
-}
-
-void IrProgress::close() {
-    const double missing = static_cast<double>(a.settings.progresswidth) - static_cast<double>(a.store.passmarks);
-    colourline(a, repchar(static_cast<long>(marksdue(missing)), "=") + "<");
 }
 
 std::int32_t ircompare(std::int32_t first, std::int32_t second, const IrRows& rows,
@@ -244,35 +308,25 @@ void irsift(std::vector<std::int32_t>& order, std::int32_t root, std::int32_t lo
     }
 }
 
-void irsort(Analysis& a, std::int32_t n, std::vector<std::int32_t>& order, const IrRows& rows,
-            const std::vector<std::int16_t>& flags) {
+double irsortsteps(std::int32_t n) { return static_cast<double>(n) + (n + 1) / 2 - 1; }
+
+void irsort(std::int32_t n, std::vector<std::int32_t>& order, const IrRows& rows,
+            const std::vector<std::int16_t>& flags, const std::function<bool(std::int64_t steps)>& step) {
     if (n < 1 || order.size() <= static_cast<std::size_t>(n)) return;
-    IrProgress bar{a};
-    const std::int32_t h = (n + 1) / 2;
-    bar.start(static_cast<double>(n) + h - 1);
     std::int64_t steps = 0;
-    // The progress step after every sift; false when the sort is to end.
-    auto step = [&]() {
-        if (fastforwarding(a)) return false;
-        steps += 1;
-        if (!bar.advance(static_cast<double>(steps))) return false;
-        keypoll(a);
-        return !stopping(a);
-    };
-    for (std::int32_t r = h; r >= 1; --r) {
+    for (std::int32_t r = (n + 1) / 2; r >= 1; --r) {
         irsift(order, r, 1, n, rows, flags);
-        if (!step()) return;
+        if (!step(++steps)) return;
     }
     for (std::int32_t m = n; m >= 2; --m) {
         std::swap(order[static_cast<std::size_t>(m)], order[1]);
         irsift(order, 1, 1, m - 1, rows, flags);
-        if (!step()) return;
+        if (!step(++steps)) return;
     }
 }
 
-void interraterstats(Analysis& a) { interraterstats(a, passtables(a)); }
-
-void interraterstats(Analysis& a, const PassTables& t) {
+void interraterstats(Analysis& a) {
+    const PassTables t = passtables(a);
     IrFacet raters;
     if (!irfacet(a, t, raters)) return;
     IrLoaded loaded;

@@ -5,6 +5,7 @@
 // facet; each pair of them from two different raters is one opportunity.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace kelvor {
 
 class FailureSink;
 struct Analysis;
+struct ModelArrays;
+struct Observation;
 struct PassTables;
 
 // The element rows of the loaded observations at positions 1..width,
@@ -59,20 +62,6 @@ struct IrLoaded {
     std::int32_t count() const { return static_cast<std::int32_t>(order.size()) - 1; }
 };
 
-// The progress bar of one stage on the store's pass fields: ">" opens it,
-// "=" marks follow the steps done and closing fills it up to "<".
-struct IrProgress {
-    Analysis& a;
-    // The stage's screen line and ">"; false when the run stops.
-    bool open(const std::string& title);
-    // No marks drawn yet; `steps` steps fill the bar.
-    void start(double steps);
-    // Draws the marks due after `done` steps; false when the run stops.
-    bool advance(double done);
-    // The missing marks and "<".
-    void close();
-};
-
 // One rater's side of a pair: its observation, its rater (element index
 // minus the facet's first) and, for an observation with a measure (status
 // 1), its category probabilities up to its scale's top category.
@@ -90,7 +79,6 @@ void iroutofrange(FailureSink& failures, int step);
 // first in Inter-rater=. Sets that entry to 0 when they cannot be computed.
 // A fast-forward request ends it early with partial sums.
 void interraterstats(Analysis& a);
-void interraterstats(Analysis& a, const PassTables& t);
 
 // -1 when the row of observation `first` is greater than that of `second` at
 // the agreement positions (flags -1, compared from position 1 on), else 0.
@@ -99,29 +87,33 @@ std::int32_t ircompare(std::int32_t first, std::int32_t second, const IrRows& ro
 // One sift-down step of the heap order(lower..upper) from `root`.
 void irsift(std::vector<std::int32_t>& order, std::int32_t root, std::int32_t lower, std::int32_t upper,
             const IrRows& rows, const std::vector<std::int16_t>& flags);
+// The steps of irsort for n observations: one per sift.
+double irsortsteps(std::int32_t n);
 // Heap sort of order(1..n), ascending by the rows at the agreement
-// positions, with progress marks; returns at once on a fast-forward request.
-void irsort(Analysis& a, std::int32_t n, std::vector<std::int32_t>& order, const IrRows& rows,
-            const std::vector<std::int16_t>& flags);
+// positions. `step` is called after every sift with the steps done; the sort
+// ends, partly done, when it returns false.
+void irsort(std::int32_t n, std::vector<std::int32_t>& order, const IrRows& rows,
+            const std::vector<std::int16_t>& flags, const std::function<bool(std::int64_t steps)>& step);
 
 // The last place from `i` on in order(i..n) whose row agrees with that of
 // order(i) at every agreement position: the end of one rated thing's group.
 std::int32_t irgroupend(const std::vector<std::int32_t>& order, std::int32_t i, const IrRows& rows,
                         const std::vector<std::int16_t>& flags);
 // Takes a loaded observation as one side of pairs, for the first rater of a
-// pair as for the second: sets the current model and scale and, for status
-// 1, the probabilities (the caller sets the rater). False when the run is to
-// end (a table out of range, or a stop).
-bool irside(Analysis& a, const PassTables& t, const IrObservation& x, IrSide& side);
+// pair as for the second: sets the current model and scale of `current` and,
+// for status 1, its measure and the probabilities (the caller sets the
+// rater). False after a table out of range, reported to `failures`.
+bool irside(Observation& current, ModelArrays& m, float hardware, FailureSink& failures, const PassTables& t,
+            const IrObservation& x, IrSide& side);
 // The probability that the two sides give the same category: from both
 // sides' probabilities, from one side's at the other's category, or 1 or 0
 // by the categories when neither has a measure.
 float iragreement(const IrSide& x, const IrSide& y);
-// Pairs every two observations of different raters within each group of
-// the sorted observations, adding to the totals and per-rater sums of
-// a.irstats and to `opportunities` (per rater). False when it ends early.
-bool irmatch(Analysis& a, const PassTables& t, const IrFacet& raters, const IrLoaded& loaded,
-             std::vector<float>& opportunities);
+// One opportunity of sides `x` and `y` (their raters set), weighted by the
+// mean of their weights: the expected agreement, and when their categories
+// agree the exact agreement, added to the totals of `ir`, to both raters'
+// sums and to both raters' `opportunities`.
+void iraddpair(InterRaterStats& ir, std::vector<float>& opportunities, const IrSide& x, const IrSide& y);
 // Turns the per-rater sums into percentages of each rater's opportunities.
 void irpercentages(InterRaterStats& ir, const std::vector<float>& opportunities);
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/data/obspass.h"
@@ -25,11 +24,6 @@ std::int64_t marksdue(double value) { return static_cast<std::int64_t>(std::near
 // run cannot go on soundly.
 void outofrange(FailureSink& failures, const char* routine, int step) {
     failures.internalerror(std::string(routine) + numbertext(step) + " : 9 Subscript out of range");
-}
-
-void outofrange(Analysis& a, const char* routine, int step) {
-    RunFailures failures(a);
-    outofrange(failures, routine, step);
 }
 
 template <typename T>
@@ -71,38 +65,41 @@ void scoremax(std::int16_t type, std::int16_t top, std::int16_t& result) {
     }
 }
 
-void pbscounts(Analysis& a) { pbscounts(a, passtables(a)); }
-
-void pbscounts(Analysis& a, const PassTables& t) {
+void pbscounts(Analysis& a) {
     showline(a, "Computing point-biserial correlation: counts and scores ...");
     showmark(a, ">");
-    StoreState& st = a.store;
+    RunStore store(a);
+    RunPassControl control(a);
+    if (pbscounts(store, a.arrays, a.settings, a.pbs.sums, passtables(a), control)) closebar(a);
+}
+
+bool pbscounts(ObservationStore& store, const ModelArrays& m, const Settings& settings, PbsSums& sums,
+               const PassTables& t, PassControl& control) {
+    StoreState& st = store.state();
     st.passmarks = 0;
 
-    const std::int32_t slots = a.arrays.elemslots;
-    PbsSums& sums = a.pbs.sums;
+    const std::int32_t slots = m.elemslots;
     sums.size(static_cast<std::size_t>(std::max(slots, 0)) + 1);
-    const std::vector<ElementStats>& stats = a.arrays.elemstats;
-    const bool reversed = a.settings.reversedsum != 0;
+    const std::vector<ElementStats>& stats = m.elemstats;
+    const bool reversed = settings.reversedsum != 0;
     const std::int32_t np = t.npositions;
-    const double barwidth = static_cast<double>(a.settings.progresswidth);
+    const double barwidth = static_cast<double>(settings.progresswidth);
     const double perrecord = barwidth / static_cast<double>(st.obscount > 0 ? st.obscount : 1);
     std::int16_t max = 0;
 
-    RunStore store(a);
     for (std::int64_t n = 1; n <= st.obscount; ++n) {
         ObsValue record;
-        if (!store.readvalue(n, record) || stopping(a)) return;
+        if (!store.readvalue(n, record) || control.stopping()) return false;
         if (!within(t.instancemodel, record.model) || !within(t.instancescale, record.model)) {
-            outofrange(a, "pbscounts", 2);
-            return;
+            outofrange(control, "pbscounts", 2);
+            return false;
         }
         const std::int32_t s = t.instancemodel[static_cast<std::size_t>(record.model)];
         const std::int32_t scale = t.instancescale[static_cast<std::size_t>(record.model)];
         if (!within(t.modelweight, s) || !within(t.modeltype, s) || !within(t.scaletop, scale) ||
             (!t.statementsignrow.empty() && !within(t.statementsignrow, s))) {
-            outofrange(a, "pbscounts", 2);
-            return;
+            outofrange(control, "pbscounts", 2);
+            return false;
         }
         const std::int32_t signrow =
             t.statementsignrow.empty() ? 0 : t.statementsignrow[static_cast<std::size_t>(s)];
@@ -110,11 +107,11 @@ void pbscounts(Analysis& a, const PassTables& t) {
 
         if (record.weight > 0) {
             float w = record.weight * t.modelweight[static_cast<std::size_t>(s)];
-            if (!store.readelements(n) || stopping(a)) return;
+            if (!store.readelements(n) || control.stopping()) return false;
             const std::vector<std::int32_t>& row = st.storedelements;
             if (np < 0 || row.size() <= static_cast<std::size_t>(np)) {
-                outofrange(a, "pbscounts", 3);
-                return;
+                outofrange(control, "pbscounts", 3);
+                return false;
             }
             // Element weights multiply the observation's weight; a weight of
             // 1 changes nothing, so they apply whether or not any were given.
@@ -122,8 +119,8 @@ void pbscounts(Analysis& a, const PassTables& t) {
                 const std::int64_t k = std::llabs(row[static_cast<std::size_t>(i)]);
                 if (k == 0) continue;
                 if (k > slots || !within(stats, k)) {
-                    outofrange(a, "pbscounts", 3);
-                    return;
+                    outofrange(control, "pbscounts", 3);
+                    return false;
                 }
                 const float weight = stats[static_cast<std::size_t>(k)].weight;
                 if (weight != 1.0f) w *= weight;
@@ -134,8 +131,8 @@ void pbscounts(Analysis& a, const PassTables& t) {
                 bool ok = true;
                 const bool minus = minusposition(t, signrow, i, ok);
                 if (!ok) {
-                    outofrange(a, "pbscounts", 4);
-                    return;
+                    outofrange(control, "pbscounts", 4);
+                    return false;
                 }
                 std::int32_t score = record.datum;
                 if (minus) {
@@ -150,21 +147,26 @@ void pbscounts(Analysis& a, const PassTables& t) {
             }
         }
         st.progressdone = marksdue(static_cast<double>(n) * perrecord);
-        passtick(a);
-        if (stopping(a)) return;
+        passtick(st, control);
+        if (control.stopping()) return false;
     }
-    closebar(a);
+    return true;
 }
 
-void pbscorrelate(Analysis& a) { pbscorrelate(a, passtables(a)); }
-
-void pbscorrelate(Analysis& a, const PassTables& t) {
+void pbscorrelate(Analysis& a) {
     a.report.outputline = "Calculating point-biserial correlations";
     showline(a, a.report.outputline);
+    if (!pbsfacets(a.arrays, a.pbs.sums)) return;
+    startpass(a);
+    if (stopping(a) || a.run.errornumber != 0) return;
+    RunStore store(a);
+    RunPassControl control(a);
+    if (!pbscorrelate(store, a.arrays, a.settings, a.pbs, passtables(a), control)) return;
+    closebar(a);
+    if (!stopping(a)) pbsfinish(a.pbs, a.arrays, a.settings);
+}
 
-    // Facets with at least two counted elements take part.
-    ModelArrays& m = a.arrays;
-    const PbsSums& sums = a.pbs.sums;
+bool pbsfacets(ModelArrays& m, const PbsSums& sums) {
     std::vector<std::int32_t>& facetflags = m.pbsfacetwork;  // shared per-facet flags
     if (facetflags.size() < static_cast<std::size_t>(std::max<int>(m.nfacets, 0)) + 1)
         facetflags.resize(static_cast<std::size_t>(std::max<int>(m.nfacets, 0)) + 1, 0);
@@ -180,24 +182,23 @@ void pbscorrelate(Analysis& a, const PassTables& t) {
         facetflags[static_cast<std::size_t>(f)] = found == 2 ? -1 : 0;
         if (found == 2) selected = true;
     }
-    if (!selected) return;
+    return selected;
+}
 
-    startpass(a);
-    if (stopping(a) || a.run.errornumber != 0) return;
-    StoreState& st = a.store;
+bool pbscorrelate(ObservationStore& store, ModelArrays& m, const Settings& settings, PointBiserial& pbs,
+                  const PassTables& t, PassControl& control) {
+    const StoreState& st = store.state();
     const Observation& o = st.current;
-    a.pbs.pbselement.assign(static_cast<std::size_t>(std::max<std::int32_t>(t.npositions, 0)) + 1, 0);
+    pbs.pbselement.assign(static_cast<std::size_t>(std::max<std::int32_t>(t.npositions, 0)) + 1, 0);
     std::int16_t max = 0;  // carried over: an unknown model type reuses the last maximum
-    RunFailures failures(a);
     while (st.obscurrent < st.obscount) {
-        nextobservation(a, t);
-        if (stopping(a)) return;
+        nextobservation(store, m, t, control);
+        if (control.stopping()) return false;
         if (o.obsstatus < 1) continue;
         scoremax(o.scaletype, o.topcategory, max);
-        pbsaccumulate(a.pbs, a.arrays, a.settings, t, failures, o.obsweight, max, o.obsdatum, o.signrow);
+        pbsaccumulate(pbs, m, settings, t, control, o.obsweight, max, o.obsdatum, o.signrow);
     }
-    closebar(a);
-    if (!stopping(a)) pbsfinish(a.pbs, a.arrays, a.settings);
+    return true;
 }
 
 void pbsaccumulate(PointBiserial& pbs, const ModelArrays& m, const Settings& settings, const PassTables& t,

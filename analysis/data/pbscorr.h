@@ -13,6 +13,8 @@
 namespace kelvor {
 
 class FailureSink;
+class ObservationStore;
+class PassControl;
 struct Analysis;
 struct ModelArrays;
 struct PassTables;
@@ -23,13 +25,24 @@ struct Settings;
 // `result` as it was.
 void scoremax(std::int16_t type, std::int16_t top, std::int16_t& result);
 
-// The counting pass over every stored record with a positive weight.
+// The counting pass over every stored record with a positive weight, with
+// its screen line and progress bar.
 void pbscounts(Analysis& a);
-void pbscounts(Analysis& a, const PassTables& t);
+// The counts into `sums`, the bar's marks (from none) and its steps going to
+// `control`. False when it ends early: a failure or a stop.
+bool pbscounts(ObservationStore& store, const ModelArrays& m, const Settings& settings, PbsSums& sums,
+               const PassTables& t, PassControl& control);
 
-// The correlation pass; ends with `pbsfinish` unless the run stops.
+// The correlation pass, with its screen line and progress bar; ends with
+// `pbsfinish` unless the run stops.
 void pbscorrelate(Analysis& a);
-void pbscorrelate(Analysis& a, const PassTables& t);
+// Flags in `m.pbsfacetwork` the facets with at least two counted elements;
+// false when there is none.
+bool pbsfacets(ModelArrays& m, const PbsSums& sums);
+// The pass after startpass: every usable observation into `pbs`. False when
+// it ends early.
+bool pbscorrelate(ObservationStore& store, ModelArrays& m, const Settings& settings, PointBiserial& pbs,
+                  const PassTables& t, PassControl& control);
 
 // One usable observation of the correlation pass (the current one of the
 // pass, with `m.currentelements` as the fetch left them) into `pbs`.

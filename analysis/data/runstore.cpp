@@ -56,11 +56,6 @@ void nextobservation(Analysis& a, const PassTables& t) {
     nextobservation(store, a.arrays, t, control);
 }
 
-void passtick(Analysis& a) {
-    RunPassControl control(a);
-    passtick(a.store, control);
-}
-
 void weightwarning(Analysis& a, std::int64_t record, float weight) {
     RunPassControl control(a);
     weightwarning(a.store, control, record, weight);

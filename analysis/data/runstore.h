@@ -65,7 +65,6 @@ PassTables passtables(const Analysis& a);
 void startpass(Analysis& a);
 void nextobservation(Analysis& a);
 void nextobservation(Analysis& a, const PassTables& t);
-void passtick(Analysis& a);
 void weightwarning(Analysis& a, std::int64_t record, float weight);
 void passmismatch(Analysis& a, const PassTables& t);
 

@@ -47,15 +47,11 @@ void restore(std::string& field, bool commas) {
     if (field.size() == 1 && field[0] == kEmptyQuote) field.clear();
 }
 
-// Stores `text` as field `index`, growing the field array; false (error 67)
-// beyond the largest field.
-bool storefield(Analysis& a, std::int32_t index, const char* text, std::size_t length) {
-    SpecState& s = a.spec;
+// Stores `text` as field `index`, growing the field array; false beyond the
+// largest field.
+bool storefield(SpecState& s, std::int32_t index, const char* text, std::size_t length) {
     if (index > s.nfields) {
-        if (index > kLargestField) {
-            a.run.errornumber = 67;
-            return false;
-        }
+        if (index > kLargestField) return false;
         s.nfields = index + 10;
     }
     if (s.fields.size() <= static_cast<std::size_t>(s.nfields)) s.fields.resize(static_cast<std::size_t>(s.nfields) + 1);
@@ -85,8 +81,19 @@ bool replicationweight(const std::string& text, double& weight) {
 }
 
 void splitdataline(Analysis& a) {
-    SpecState& s = a.spec;
-    DataState& d = a.data;
+    const std::int32_t error = splitdataline(a.spec, a.data, a.settings, a.arrays, [&a]() {
+        if (a.settings.query == 0) return true;
+        std::string shown = numbertext(a.data.obscurrent);
+        std::int16_t& q = a.settings.query;
+        q = 3;
+        datumerror(a, q, shown);
+        return a.run.errornumber == 0 && !stopping(a);
+    });
+    if (error != 0) a.run.errornumber = error;
+}
+
+std::int32_t splitdataline(SpecState& s, DataState& d, const Settings& settings, const ModelArrays& m,
+                           const std::function<bool()>& zeroweight) {
     std::string& line = s.listline;
 
     if (s.nfields < 1) s.nfields = 255;
@@ -99,7 +106,7 @@ void splitdataline(Analysis& a) {
     d.curweight = 1.0f;
     d.weightinvalid = false;
 
-    const char alt = altseparator(a.settings);
+    const char alt = altseparator(settings);
     bool hasquote = false, hascomma = false;
     for (char& c : line) {
         if (c == '=') c = ',';
@@ -114,15 +121,15 @@ void splitdataline(Analysis& a) {
         if (c == '\t') c = sep, hascomma = hascomma || sep == ',';
 
     std::size_t b = line.find_first_not_of(' ');
-    if (b == std::string::npos) return;
+    if (b == std::string::npos) return 0;
     std::size_t e = line.find_last_not_of(' ');
     if (b > 0 || e + 1 < line.size()) line = line.substr(b, e - b + 1);
     if (hasquote) quotes(line, hascomma);
-    if (line.empty()) return;
+    if (line.empty()) return 0;
     if (line[0] == '*') {
-        storefield(a, 1, "*", 1);
+        storefield(s, 1, "*", 1);
         d.fieldsused = 1;
-        return;
+        return 0;
     }
 
     // The fields as pieces (start, length) of the line.
@@ -150,10 +157,10 @@ void splitdataline(Analysis& a) {
             pieces.push_back({start, i - start});
         }
     }
-    if (pieces.empty()) return;
+    if (pieces.empty()) return 0;
 
     std::size_t next = 0;
-    const std::string& replication = a.settings.replication;
+    const std::string& replication = settings.replication;
     if (!replication.empty() && line.size() >= replication.size()) {
         bool same = true;
         for (std::size_t i = 0; i < replication.size() && same; ++i)
@@ -167,7 +174,7 @@ void splitdataline(Analysis& a) {
             // A first field that is no weight stays an ordinary field (an
             // element label beginning with the replication letter, say).
             if (!rest.empty() && replicationweight(rest, weight)) {
-                storefield(a, 0, text, first.second);
+                storefield(s, 0, text, first.second);
                 restore(s.fields[0], hascomma);
                 s.splitlast = 0;
                 next = 1;
@@ -176,19 +183,13 @@ void splitdataline(Analysis& a) {
                 } else {
                     d.curweight = static_cast<float>(weight);
                 }
-                if (d.curweight == 0.0f && !d.weightinvalid && a.settings.query != 0) {
-                    std::string shown = numbertext(d.obscurrent);
-                    std::int16_t& q = a.settings.query;
-                    q = 3;
-                    datumerror(a, q, shown);
-                    if (a.run.errornumber != 0 || stopping(a)) return;
-                }
+                if (d.curweight == 0.0f && !d.weightinvalid && !zeroweight()) return 0;
             }
         }
     }
 
-    const ModelArrays& m = a.arrays;
-    const bool dvalues = !a.settings.dvalues.empty();
+    const bool dvalues = !settings.dvalues.empty();
+    std::int32_t error = 0;
     std::int32_t k = 1;
     while (next < pieces.size()) {
         const std::string* value = nullptr;
@@ -199,15 +200,22 @@ void splitdataline(Analysis& a) {
             std::string v = *value;
             if (v.size() >= 2 && v[0] == '$' && (v[1] == 'L' || v[1] == 'l')) v = std::to_string(d.filelines);
             else if (v.size() >= 2 && v[0] == '$' && (v[1] == 'C' || v[1] == 'c')) v = std::to_string(d.datalines);
-            if (!storefield(a, k, v.data(), v.size())) break;
+            if (!storefield(s, k, v.data(), v.size())) {
+                error = 67;
+                break;
+            }
         } else {
             const auto& p = pieces[next++];
-            if (!storefield(a, k, text + p.first, p.second)) break;
+            if (!storefield(s, k, text + p.first, p.second)) {
+                error = 67;
+                break;
+            }
             if (hasquote) restore(s.fields[static_cast<std::size_t>(k)], hascomma);
         }
         ++k;
     }
     d.fieldsused = s.splitlast;
+    return error;
 }
 
 }  // namespace kelvor

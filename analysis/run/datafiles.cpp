@@ -181,7 +181,10 @@ Flow refusedataline(Analysis& a, const std::string& rangecounttext) {
 Flow workfilesphase(Analysis& a) {
     ModelArrays& r = a.arrays;
     datatables(a);
-    if (!a.data.delementsdone) delementsparse(a);
+    if (!a.data.delementsdone) {
+        RunMessageLines lines(a);
+        delementsparse(a.settings.delements, a.arrays, a.data, lines);
+    }
     if (Flow f = scalesetup(a); f != Flow::go) return f;
     a.spec.collectcomments = false;
 

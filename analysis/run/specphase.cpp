@@ -13,6 +13,7 @@
 #include "analysis/data/unlisted.h"
 #include "analysis/run/phases.h"
 #include "analysis/spec/labelsprocess.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelstep.h"
 #include "analysis/spec/specprocess.h"
 #include "analysis/spec/specreader.h"
@@ -86,7 +87,10 @@ Flow setupafterreading(Analysis& a) {
     }
 
     // Delements=: how the data name the elements of each facet.
-    if (a.arrays.elemslots != 0 || labelsoption(a.labels) != "N") delementsparse(a);
+    if (a.arrays.elemslots != 0 || labelsoption(a.labels) != "N") {
+        RunMessageLines lines(a);
+        delementsparse(a.settings.delements, a.arrays, a.data, lines);
+    }
 
     if (!a.settings.dvalues.empty()) {
         run.errornumber = dvaluesreferences(a.arrays);
@@ -180,7 +184,10 @@ Flow specificationphase(Analysis& a) {
         return Flow::halt;
     }
     // Delements=: how the data name the elements of each facet.
-    if (a.arrays.elemslots != 0 || labelsoption(a.labels) != "N") delementsparse(a);
+    if (a.arrays.elemslots != 0 || labelsoption(a.labels) != "N") {
+        RunMessageLines lines(a);
+        delementsparse(a.settings.delements, a.arrays, a.data, lines);
+    }
     return Flow::go;
 }
 

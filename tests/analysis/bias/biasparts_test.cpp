@@ -18,6 +18,7 @@
 #include "analysis/bias/biasreport.h"
 #include "analysis/state/analysis.h"
 #include "analysis/core/defaults.h"
+#include "analysis/core/failuresink.h"
 #include "tests/analysis/core/testhost.h"
 
 namespace kelvor {
@@ -215,6 +216,69 @@ TEST(BiasEstimation, SecantStepStaysInsideItsBracket) {
     EXPECT_NEAR(biassecant(one, 5.0f, 6.0f, 1.0f, 1e-30f), 0.5f, 1e-6f);
     EXPECT_NEAR(biassecant(one, 5.0f, 4.5f, 1.0f, 1e-30f),
                 1.0f * (0.0f - std::log(4.0f / 6.0f)) / (std::log(4.5f / 5.5f) - std::log(4.0f / 6.0f)), 1e-5f);
+}
+
+
+// Failures a routine reports, kept in place of the run's.
+class KeptFailures : public FailureSink {
+public:
+    void internalerror(const std::string& where) override { failures.push_back(where); }
+    void failure(int number, const std::string& text, const std::string&) override {
+        failures.push_back(std::to_string(number) + " " + text);
+    }
+    std::vector<std::string> failures;
+};
+
+TEST(BiasArrange, TermsInTheOrderOfTheirSizesAndBackFromTheirKeys) {
+    // Terms 1-3 of sizes .5, -1 and 2; term 4 is not listed.
+    BiasState b;
+    b.nterms = 4;
+    b.status = {0, kTermEstimated, kTermEstimated, kTermEstimated, kTermNone};
+    b.terms.resize(5);
+    b.terms[1].size = 0.5f;
+    b.terms[2].size = -1.0f;
+    b.terms[3].size = 2.0f;
+    ModelArrays m;
+    Settings settings;
+    settings.biasdirection = 1;
+    struct Case {
+        std::string codes;
+        std::vector<std::int32_t> terms, sequences;
+    };
+    // A key's sequence number is the term's place among the listed terms.
+    const Case cases[] = {
+        {"M", {2, 1, 3}, {2, 1, 3}},
+        {"m", {3, 1, 2}, {3, 1, 2}},
+        {"N", {1, 2, 3}, {1, 2, 3}},
+        {"n", {3, 2, 1}, {3, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        RunControl run;
+        KeptFailures failures;
+        std::vector<std::string> keys;
+        std::int32_t keylength = 0;
+        const std::int32_t count = biasarrange(b, m, settings, run, failures, c.codes, keys, keylength);
+        ASSERT_EQ(count, 3) << c.codes;
+        EXPECT_GT(keylength, 16) << c.codes;
+        std::vector<std::int32_t> terms, sequences;
+        for (std::int32_t i = 1; i <= count; ++i) {
+            EXPECT_EQ(static_cast<std::int32_t>(keys[static_cast<std::size_t>(i)].size()), keylength);
+            terms.push_back(keyterm(failures, keys[static_cast<std::size_t>(i)]));
+            sequences.push_back(keysequence(failures, keys[static_cast<std::size_t>(i)]));
+        }
+        EXPECT_EQ(terms, c.terms) << c.codes;
+        EXPECT_EQ(sequences, c.sequences) << c.codes;
+        EXPECT_TRUE(failures.failures.empty()) << c.codes;
+    }
+
+    // A stopping run keeps the first key and sorts nothing.
+    RunControl stopped;
+    stopped.runstate = RunState::stopping;
+    KeptFailures failures;
+    std::vector<std::string> keys;
+    std::int32_t keylength = 0;
+    EXPECT_EQ(biasarrange(b, m, settings, stopped, failures, "M", keys, keylength), 1);
+    EXPECT_EQ(keyterm(failures, keys[1]), 1);
 }
 
 }  // namespace

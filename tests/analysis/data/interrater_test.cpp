@@ -162,7 +162,13 @@ TEST(InterRater, HeapSortOrdersByTheAgreementPositions) {
     rows.cells = {5, 1, 2,  1, 9, 9,  5, 2, 1,  1, 3, 9,  3, 1, 1,  5, 3, 2,  1, 1, 1};
     const std::vector<std::int16_t> flags = {0, -1, 1, -1};
     std::vector<std::int32_t> order = {0, 1, 2, 3, 4, 5, 6, 7};
-    irsort(r.a, 7, order, rows, flags);
+    std::int64_t steps = 0;
+    irsort(7, order, rows, flags, [&steps](std::int64_t done) {
+        steps = done;
+        return true;
+    });
+    EXPECT_EQ(steps, 10);  // four sifts to build the heap, six to take it apart
+    EXPECT_DOUBLE_EQ(irsortsteps(7), 10);
     std::vector<std::vector<std::int32_t>> keys;
     for (std::size_t i = 1; i <= 7; ++i) {
         const std::int32_t* row = rows.row(order[i]);
@@ -229,4 +235,33 @@ TEST(InterRater, PercentagesOfEachRatersOpportunities) {
     irpercentages(ir, {2, 0, 4});
     EXPECT_EQ(ir.irobspct, (std::vector<float>{50, 3, 50, 7}));
     EXPECT_EQ(ir.irexppct, (std::vector<float>{75, 3, 12.5f, 7}));
+}
+
+TEST(InterRater, APairAddsTheMeanOfItsWeights) {
+    // Three raters, no measures: a pair agrees with probability 1 when the
+    // categories agree, else 0. Raters 0 and 1 (weights 2 and 1) agree,
+    // raters 0 and 2 (weights 2 and 3) do not.
+    InterRaterStats ir;
+    ir.irobspct.assign(3, 0.0f);
+    ir.irexppct.assign(3, 0.0f);
+    std::vector<float> opportunities(3, 0.0f);
+    IrSide x, y, z;
+    x.obs = IrObservation{1, 2.0f, 1, 0.0f, 2};
+    y.obs = IrObservation{1, 1.0f, 1, 0.0f, 2};
+    z.obs = IrObservation{1, 3.0f, 0, 0.0f, 2};
+    x.rater = 0;
+    y.rater = 1;
+    z.rater = 2;
+    iraddpair(ir, opportunities, x, y);
+    iraddpair(ir, opportunities, x, z);
+    EXPECT_DOUBLE_EQ(ir.iropportunities, 4.0);  // 1.5 + 2.5
+    EXPECT_DOUBLE_EQ(ir.irexact, 1.5);
+    EXPECT_DOUBLE_EQ(ir.irexpected, 1.5);
+    EXPECT_EQ(opportunities, (std::vector<float>{4.0f, 1.5f, 2.5f}));
+    EXPECT_EQ(ir.irobspct, (std::vector<float>{1.5f, 1.5f, 0.0f}));
+    EXPECT_EQ(ir.irexppct, (std::vector<float>{1.5f, 1.5f, 0.0f}));
+    irpercentages(ir, opportunities);
+    EXPECT_FLOAT_EQ(ir.irobspct[0], 37.5f);  // 1.5 of 4
+    EXPECT_FLOAT_EQ(ir.irobspct[1], 100.0f);
+    EXPECT_FLOAT_EQ(ir.irobspct[2], 0.0f);
 }

@@ -237,9 +237,10 @@ TEST(ObservationPass, KeysArePolledOnEveryHundredAndFirstStep) {
     r.a.run.pollcount = 0;
     r.a.run.pendingstep = StepCommand::bigger;
     r.a.run.iterating = true;
-    for (int i = 0; i < 100; ++i) passtick(r.a);
+    RunPassControl control(r.a);
+    for (int i = 0; i < 100; ++i) passtick(r.a.store, control);
     EXPECT_EQ(r.a.run.pendingstep, StepCommand::bigger);
-    passtick(r.a);
+    passtick(r.a.store, control);
     EXPECT_EQ(r.a.run.pendingstep, StepCommand::none);
     EXPECT_FLOAT_EQ(r.a.run.stepfactor, 1.5f);
     EXPECT_EQ(r.a.run.pollcount, 0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/data/pbscorr.h"
+#include "analysis/data/runstore.h"
 #include "tests/analysis/data/statstest.h"
 
 using namespace kelvor;
@@ -158,7 +159,9 @@ TEST(PointBiserial, CountingPassScoresWeightsAndMinusTerms) {
         t.statementsignrow = statementsignrow;
         t.signrows = signrows;
         t.signstride = 4;
-        pbscounts(r.a, t);
+        RunStore store(r.a);
+        RunPassControl control(r.a);
+        ASSERT_TRUE(pbscounts(store, r.a.arrays, r.a.settings, r.a.pbs.sums, t, control));
         ASSERT_FALSE(r.stopped());
         const PbsSums& s = r.a.pbs.sums;
         EXPECT_FLOAT_EQ(s.count[1], c.count1) << c.obs.model << " " << c.obs.weight;

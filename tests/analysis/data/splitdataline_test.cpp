@@ -70,3 +70,32 @@ TEST(SplitDataLine, DvaluesLineNumbersAndTheFieldLimit) {
     w("R99999999999999999999,1,2");
     EXPECT_TRUE(w.a.data.weightinvalid);
 }
+
+TEST(SplitDataLine, AZeroWeightIsShownAndMayEndTheSplit) {
+    // "R0" gives weight 0: the display is asked once, and a "no" from it
+    // leaves the line's fields unsplit; other weights never ask.
+    struct Case {
+        std::string line;
+        bool goon;
+        int asked;
+        std::int32_t splitlast;
+    };
+    const Case cases[] = {
+        {"R0,1,2", true, 1, 2},
+        {"R0,1,2", false, 1, 0},
+        {"R2,1,2", false, 0, 2},
+        {"R,1,2", false, 0, 3},
+    };
+    for (const Case& c : cases) {
+        Split s;
+        s.a.spec.listline = c.line;
+        int asked = 0;
+        const std::int32_t error = splitdataline(s.a.spec, s.a.data, s.a.settings, s.a.arrays, [&]() {
+            ++asked;
+            return c.goon;
+        });
+        EXPECT_EQ(error, 0) << c.line;
+        EXPECT_EQ(asked, c.asked) << c.line;
+        EXPECT_EQ(s.a.spec.splitlast, c.splitlast) << c.line;
+    }
+}
