@@ -53,6 +53,22 @@ protected:
         writefile(dir + "/spec.txt", spec);
         writefile(dir + "/data.txt", data);
     }
+    // 800,000 ratings that take some eighty JMLE iterations, about a second
+    // of estimation: a signal sent once "JMLE" shows lands inside it.
+    void longrun() {
+        std::string spec = "Title = Signal\nFacets = 3\nModels = ?,?,?,R4\nLabels =\n1,Examinees\n1-20000\n*\n"
+                           "2,Raters\n1-10\n*\n3,Items\n1-20\n*\nData = data.txt\n";
+        std::string data;
+        for (long e = 1; e <= 20000; ++e)
+            for (long r : {e % 10 + 1, (e + 3) % 10 + 1}) {
+                data += std::to_string(e) + "," + std::to_string(r) + ",1-20";
+                for (long i = 1; i <= 20; ++i)
+                    data += "," + std::to_string((e * e * 7 + r * r * 3 + i * i * 5 + e * i) % 5);
+                data += "\n";
+            }
+        writefile(dir + "/spec.txt", spec);
+        writefile(dir + "/data.txt", data);
+    }
     // Each of `files` (in `folder`) made with its name as its text.
     void earlierfiles(const std::string& folder, const std::vector<std::string>& files) {
         for (const std::string& f : files) writefile(folder + "/" + f, "earlier " + f + "\n");
@@ -223,7 +239,7 @@ TEST_F(FileSafety, UnlimitedEstimationThatNeverConvergesEnds) {
 // status 2, its work folder removed, the earlier report as it was and no
 // output file of its own left anywhere.
 TEST_F(FileSafety, AStopSignalEndsTheRunAndKeepsTheEarlierFiles) {
-    largerun();
+    longrun();
     writefile(dir + "/out.txt", "earlier report\n");
     writefile(dir + "/anc.txt", "earlier anchor\n");
     const std::string work = dir + "/work";
