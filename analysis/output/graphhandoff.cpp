@@ -331,7 +331,7 @@ HandoverInput handoverinput(Analysis& a, std::int32_t graphfacet) {
         for (std::int32_t p = 1; p <= a.models.scaleinuse; ++p) {
             const std::int32_t s = cell(r.scaleorderlist, p, std::int32_t{-1});
             HandoverItem item = scaleitem(a, s);
-            item.description = modeltext(a, s);
+            item.description = modeltext(r, s);
             in.items.push_back(std::move(item));
             scales.push_back(s);
         }

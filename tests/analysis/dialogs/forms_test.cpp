@@ -161,7 +161,7 @@ TEST_F(FormsTest, TableFormDefaults) {
     EXPECT_EQ(checkedof(bias.upper), (std::vector<bool>{true, false}));
     EXPECT_EQ(checkedof(bias.lower), (std::vector<bool>{false, true}));
     EXPECT_EQ(bias.facetnumber->text(), "1");
-    EXPECT_EQ(biasoptions(run.a, state, bias.choices()).codes, "mN");
+    EXPECT_EQ(biasoptions(run.a.settings, run.a.arrays, state, bias.choices()).codes, "mN");
 }
 
 TEST_F(FormsTest, FileFormDefaults) {
@@ -325,7 +325,7 @@ TEST_F(FormsTest, SpecFormLoadsAndWritesBack) {
     s.uscale = 1.0f;
     s.ascii = "W";
     run.a.arrays.positive = {0, -1, 0};
-    SpecForm form(run.a, services);
+    SpecForm form(run.a.settings, run.a.report, run.a.arrays, services);
     EXPECT_EQ(form.juxtapose->text(), "5");
     EXPECT_TRUE(form.asciiweb->isChecked());
     EXPECT_EQ(form.positive->text(), "1");
