@@ -126,6 +126,7 @@ void subtablebody(Analysis& a) {
         }
         reportline(a, line);
     } else {
+        RunFailures failures(a);
         for (std::int32_t i = 1; i <= list.unexpectedcount; ++i) {
             const std::int32_t s = unexpectedslot(list, i);
             const float stres = cell(list.unexpectedresidual, s);
@@ -135,7 +136,7 @@ void subtablebody(Analysis& a) {
             const std::int16_t score = cell(list.unexpectedvalue, s);
             const float expected = cell(list.unexpectedexpected, s);
             const std::string line =
-                unexpectedline(a, t.summarypicture, a.settings.lefthand != 0, text, cell(list.unexpecteddatum, s), score,
+                unexpectedline(failures, a.settings.utf8encoded, t.summarypicture, a.settings.lefthand != 0, text, cell(list.unexpecteddatum, s), score,
                                expected, static_cast<float>(score) - expected, stres, cell(list.unexpectedobservation, s));
             reportline(a, line);
         }
@@ -229,22 +230,21 @@ void unexpectedsort(Analysis& a, UnexpectedList& list, std::int32_t count, const
     progressend(a);
 }
 
-std::string unexpectedline(Analysis& a, const std::string& picture, bool lefthand, const std::string& elementtext,
-                           std::int16_t cat, std::int16_t score, float expected, float residual, float stres,
-                           std::int32_t seq) {
+std::string unexpectedline(FailureSink& failures, const std::string& utf8encoded, const std::string& picture,
+                           bool lefthand, const std::string& elementtext, std::int16_t cat, std::int16_t score,
+                           float expected, float residual, float stres, std::int32_t seq) {
     std::string line;
     int position = 1;
-    RunFailures failures(a);
     const auto field = [&](const std::string& value) {
-        edittext(failures, a.settings.utf8encoded, line, picture, position, value);
-        return !stopping(a);
+        edittext(failures, utf8encoded, line, picture, position, value);
     };
-    if (!field(lefthand ? elementtext : std::string())) return line;
-    if (!field(fixedinteger(cat, 3, 0)) || !field(fixedinteger(score, 3, 0))) return line;
-    if (!field(fixedsingle(expected, 5, 1)) || !field(fixedsingle(residual, 5, 1)) ||
-        !field(fixedsingle(stres, 5, 1)))
-        return line;
-    if (!field(lefthand ? std::string() : elementtext)) return line;
+    field(lefthand ? elementtext : std::string());
+    field(fixedinteger(cat, 3, 0));
+    field(fixedinteger(score, 3, 0));
+    field(fixedsingle(expected, 5, 1));
+    field(fixedsingle(residual, 5, 1));
+    field(fixedsingle(stres, 5, 1));
+    field(lefthand ? std::string() : elementtext);
     if (position >= 1 && static_cast<std::size_t>(position - 1) < picture.size())
         line += picture.substr(static_cast<std::size_t>(position - 1));
     return rtrimblanks(line) + numbertext(seq);

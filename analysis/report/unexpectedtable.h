@@ -7,6 +7,7 @@
 namespace kelvor {
 
 struct Analysis;
+class FailureSink;
 struct UnexpectedList;
 
 // Writes Table 4 to the current report destination. Refills the list first
@@ -26,8 +27,9 @@ void usortgroup(std::string& text, std::string& codes, std::string& grouptext, s
 void unexpectedsort(Analysis& a, UnexpectedList& list, std::int32_t count, const std::string& codes);
 
 // One observation line filled into `picture` (the Table 4 line picture),
-// with the sequence number after the last frame bar.
-std::string unexpectedline(Analysis& a, const std::string& picture, bool lefthand, const std::string& elementtext,
+// with the sequence number after the last frame bar; a field the picture
+// lacks goes to `failures`.
+std::string unexpectedline(FailureSink& failures, const std::string& utf8encoded, const std::string& picture, bool lefthand, const std::string& elementtext,
                            std::int16_t cat, std::int16_t score, float expected, float residual, float stres,
                            std::int32_t seq);
 

@@ -269,7 +269,7 @@ TEST_F(FormsTest, ScoreFieldSelectionDefaultAndOk) {
 
 TEST_F(FormsTest, ResidualFieldSelectionDecimalsAndTwoDefaults) {
     run.a.settings.yniselection = "NNNNNNNNNNN2NNNN";
-    ResidualFieldsForm sel(run.a, services, true);
+    ResidualFieldsForm sel(run.a.settings, services, true);
     EXPECT_EQ(sel.windowTitle(), "Response Output File Field Selection: F1 for Help");
     EXPECT_EQ(sel.decimals->text(), "2");
     EXPECT_TRUE(sel.fields[11]->isChecked());
@@ -281,7 +281,7 @@ TEST_F(FormsTest, ResidualFieldSelectionDecimalsAndTwoDefaults) {
     EXPECT_EQ(services.appended, (std::vector<std::string>{"yni selection = NNNNNNNNNNN1NNNN",
                                                            "yni selection = NNNNNNNNNNN3NNNN"}));
     EXPECT_EQ(sel.makedefault->text(), "Default done");
-    ResidualFieldsForm editor(run.a, services, false);  // the settings editor's: no default button
+    ResidualFieldsForm editor(run.a.settings, services, false);  // the settings editor's: no default button
     EXPECT_FALSE(editor.makedefault->isVisibleTo(&editor));
 }
 
