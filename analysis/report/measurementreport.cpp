@@ -154,9 +154,10 @@ struct FacetListing {
         }
         for (std::size_t i : order) addtosets(ts.sums, rows[i]);
         if (!ts.listingflag) {
+            RunFailures failures(a);
             for (std::size_t i : order) {
                 if (made[i] != 2) {
-                    if (!elementline(a, rows[i], lines[i])) continue;
+                    if (!elementline(a.settings, a.arrays, ts.layout, failures, rows[i], lines[i])) continue;
                     made[i] = 2;
                 }
                 reportline(a, lines[i]);
