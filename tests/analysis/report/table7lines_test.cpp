@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
-#include "analysis/core/failuresink.h"
 #include "analysis/state/interraterstate.h"
 #include "analysis/state/settings.h"
 #include "analysis/state/tablestate.h"
 #include "analysis/report/table7columns.h"
 #include "analysis/report/table7lines.h"
+#include "tests/analysis/core/keptfailures.h"
 #include "tests/analysis/core/table7fixture.h"
 
 using namespace kelvor;
@@ -323,26 +323,13 @@ TEST(Table7Rows, NumbersOfEachKindOfElement) {
     EXPECT_NEAR(sums.score.means[3], 2.5, 1e-6);
 }
 
-namespace {
-
-// Notes every failure it is handed, as a run's sink that does not throw.
-struct NotedSink : FailureSink {
-    std::vector<std::string> seen;
-    void internalerror(const std::string& where) override { seen.push_back("internal " + where); }
-    void failure(int number, const std::string& text, const std::string&) override {
-        seen.push_back(std::to_string(number) + " " + text);
-    }
-};
-
-}  // namespace
-
 TEST(Table7Lines, APictureShortOfFieldsGivesOneFailureAndNoLine) {
     LinesFixture f;
     f.layout();
     const ElementRow row = elementrow(f.a.settings, f.a.arrays, f.a.irstats, f.a.tables.inputs, 1, 1, "1 Anna");
     TableLayout cut = f.a.tables.layout;
     cut.linepicture = "|  ######  ######";  // number fields only: none for the (empty) left cell
-    NotedSink sink;
+    test::KeptFailures sink;
     std::string line;
     EXPECT_FALSE(elementline(f.a.settings, f.a.arrays, cut, sink, row, line));
     ASSERT_EQ(sink.seen.size(), 1u);  // the first missing field ends the line
