@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "analysis/state/analysis.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/settings.h"
 #include "analysis/core/modelkernel.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/boxcodes.h"
 #include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/table8axis.h"
@@ -114,12 +115,6 @@ std::vector<std::string> probabilitycurvelines(const Settings& s, const ModelArr
          [&](std::int32_t r) { return rowlabels[static_cast<std::size_t>(r)] + " "; });
     write("");
     return out;
-}
-
-void probabilitycurves(Analysis& a, std::int32_t scale, std::int16_t kind, std::int16_t top, std::int32_t highest) {
-    for (const std::string& line : probabilitycurvelines(a.settings, a.arrays, a.report.curvelow, a.report.curvehigh,
-                                                         scale, kind, top, highest))
-        reportline(a, line);
 }
 
 }  // namespace kelvor

@@ -6,7 +6,6 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct ModelArrays;
 struct Settings;
 struct ScaleRow;
@@ -28,7 +27,5 @@ std::int32_t ogiveheight(std::int16_t top);
 std::vector<std::string> probabilitycurvelines(const Settings& s, const ModelArrays& m, float curvelow,
                                                float curvehigh, std::int32_t scale, std::int16_t kind,
                                                std::int16_t top, std::int32_t highest);
-// The same lines through the report.
-void probabilitycurves(Analysis& a, std::int32_t scale, std::int16_t kind, std::int16_t top, std::int32_t highest);
 
 }  // namespace kelvor
