@@ -79,6 +79,16 @@ struct ScaleCounts {
     }
 };
 
+// The top frame, the three heading lines and the middle frame.
+void categoryheading(Analysis& a, const CategoryLayout& layout) {
+    std::string line;
+    frameline(a, layout.frame, "top", 8, line);
+    const std::string lines[] = {line, layout.heading[0], layout.heading[1], layout.heading[2]};
+    for (const std::string& l : lines) reportline(a, l);
+    frameline(a, layout.frame, "mid", 8, line);
+    reportline(a, line);
+}
+
 }  // namespace
 
 CategoryLabels categorylabels(const std::string& list, std::int32_t highestcode) {
