@@ -13,18 +13,12 @@ struct UnexpectedList;
 // Writes Table 4 to the current report destination. Refills the list first
 // when Unexpected= or T4MAX differ from the values it was filled with.
 void unexpectedresponses(Analysis& a);
-// Refills the list by a pass over the stored observations.
-void unexpectedpass(Analysis& a);
 
 // Takes the next (innermost, first-closing) parenthesised group off `text`:
 // `grouptext` as written, `codes` its 3-character sort codes ("u..", "Z..",
 // "2.." ...) with every position 1..npositions appended and repeats dropped.
 // Without a "(" in `text` nothing changes.
 void usortgroup(std::string& text, std::string& codes, std::string& grouptext, std::int32_t npositions);
-
-// Ranks 1..count of the list in the order of `codes`, starting from slot
-// order; empty codes leave slot order (data order).
-void unexpectedsort(Analysis& a, UnexpectedList& list, std::int32_t count, const std::string& codes);
 
 // One observation line filled into `picture` (the Table 4 line picture),
 // with the sequence number after the last frame bar; a field the picture
