@@ -83,7 +83,11 @@ void summaryrows(Analysis& a, std::int32_t facet, std::int32_t group, std::int32
         layout.elementwidth = t.elementwidth;
         layout.elementsummary = a.tables.sums.elementsummary != 0;
         layout.biasmode = a.settings.biasmode != 0;
-        meansdrows(a, sets, layout, static_cast<std::int16_t>(facet), static_cast<std::int16_t>(group));
+        RunFailures failures(a);
+        for (const std::string& line :
+             meansdlines(a.settings, failures, sets, layout, static_cast<std::int16_t>(facet),
+                         static_cast<std::int16_t>(group)))
+            reportline(a, line);
     } catch (const std::exception& e) {
         internalerror(a, traptext("summaryrows", 0, 0, e.what()));
     }

@@ -22,25 +22,6 @@ namespace {
 
 // The line being filled into one picture; every step gives up once the run
 // is stopping.
-// Hands each failure on and notes that one came: where the sink does not
-// throw (a routine run alone) the line stops at its first missing field.
-class NotedFailures : public FailureSink {
-public:
-    explicit NotedFailures(FailureSink& to) : to_(to) {}
-    void internalerror(const std::string& where) override {
-        failed = true;
-        to_.internalerror(where);
-    }
-    void failure(int number, const std::string& text, const std::string& contact) override {
-        failed = true;
-        to_.failure(number, text, contact);
-    }
-    bool failed = false;
-
-private:
-    FailureSink& to_;
-};
-
 struct LineFill {
     const std::string& utf8encoded;
     const std::string& picture;
