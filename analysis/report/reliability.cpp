@@ -106,9 +106,9 @@ void reliabilityblock(Analysis& a, std::int32_t facet, std::int32_t group) {
             auto twolines = [&](const StatSet& set, double sd0, const std::string& label) {
                 const float observed = static_cast<float>(sd0 * sd0);
                 float error = static_cast<float>(set.means[12]);
-                separationline(a, facet, observed, error, label + word + ", Populn");
+                reportline(a, separationline(a.settings, facet, observed, error, label + word + ", Populn"));
                 const auto n = static_cast<float>(set.count);
-                separationline(a, facet, observed * n / (n - 1), error, label + word + ", Sample");
+                reportline(a, separationline(a.settings, facet, observed * n / (n - 1), error, label + word + ", Sample"));
             };
             if (s.measure.count >= 2 && s.measure.count != s.estim.count) {
                 twolines(s.measure, s.measuresd[0], "   With extremes, ");
@@ -128,9 +128,8 @@ void reliabilityblock(Analysis& a, std::int32_t facet, std::int32_t group) {
     }
 }
 
-void separationline(Analysis& a, std::int32_t facet, float observed, float& error,
-                    const std::string& label) {
-    const Settings& set = a.settings;
+std::string separationline(const Settings& set, std::int32_t facet, float observed, float& error,
+                           const std::string& label) {
     float truevariance = observed - error;
     if (!(truevariance >= 0)) truevariance = 0;
     if (!(error >= 1e-9f)) error = 1e-9f;
@@ -145,7 +144,7 @@ void separationline(Analysis& a, std::int32_t facet, float observed, float& erro
     if (facet >= 1 && !set.interrater.empty() && set.interrater[0] == facet)
         line += "(not inter-rater) ";
     line += ltrimblanks(fixedsingle(reliability, 4, 2));
-    reportline(a, line);
+    return line;
 }
 
 void randomchisquare(Analysis& a, std::int32_t group, float truevariance,

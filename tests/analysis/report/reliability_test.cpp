@@ -65,7 +65,7 @@ TEST(Reliability, SeparationLines) {
         f.a.settings.uscale = c.uscale;
         f.a.settings.interrater = {static_cast<std::int16_t>(c.interrater ? 2 : 0)};
         float error = c.error;
-        separationline(f.a, 2, c.observed, error, "L");
+        reportline(f.a, separationline(f.a.settings, 2, c.observed, error, "L"));
         EXPECT_EQ(f.lines(), std::vector<std::string>{c.line});
         EXPECT_FLOAT_EQ(error, c.errorafter);
     }
