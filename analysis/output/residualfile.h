@@ -70,8 +70,8 @@ void residuallinepass(Analysis& a, const std::string& separator, std::int16_t de
 std::vector<std::string> residuallines(Analysis& a, std::int32_t selection, const std::string& kind,
                                        const std::string& separator);
 // The heading line (Heading lines = Y, and always for the kind "Rstat") and
-// the pass, then file 5 (opened by the caller) is closed unless in screen
-// mode. `separator`, when not empty, is used instead of CSV=.
+// the pass's lines to file 5, or in screen mode to the report; then file 5
+// (opened by the caller) is closed unless in screen mode. `separator`, when not empty, is used instead of CSV=.
 void residualsout(Analysis& a, std::int32_t selection, const std::string& kind, const std::string& separator);
 // Residualfile= at the end of the run (the name already absolute), by the
 // kind its name asks for; the text kind has the used responses.

@@ -8,7 +8,6 @@ namespace kelvor {
 
 struct Analysis;
 class FailureSink;
-struct UnexpectedList;
 
 // Writes Table 4 to the current report destination. Refills the list first
 // when Unexpected= or T4MAX differ from the values it was filled with.
