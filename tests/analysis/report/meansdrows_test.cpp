@@ -165,12 +165,22 @@ TEST(MeanSdRows, BiasReportRows) {
     EXPECT_EQ(lines[1], "|      4       4       0|   .50|   .00   .00    .00|  .00   .00|S.D. (Population)");
 }
 
-TEST(MeanSdRows, APictureWithoutTheFieldsStopsUnwritten) {
-    StoreRun r;
+namespace {
+
+// Four responses' Mean/S.D. sets: a mean row, a population and a sample row.
+MeanSdSets fourresponses() {
     MeanSdSets sets;
     sets.respweight = 4;
     sets.respmean = kRespMean;
     sets.respsd = kRespSd;
+    return sets;
+}
+
+}  // namespace
+
+TEST(MeanSdRows, APictureWithoutTheFieldsStopsUnwritten) {
+    StoreRun r;
+    const MeanSdSets sets = fourresponses();
     const MeanSdLayout layout{"&| &", 19, false, false};
     // The failure itself is reported; no row is.
     const std::vector<std::string> lines = written(r, sets, layout);
@@ -246,10 +256,7 @@ TEST(MeanSdRows, ThreeElementsAsNumbers) {
 
 TEST(MeanSdRows, APictureShortOfFieldsEndsTheLinesAtThatRow) {
     Settings s;
-    MeanSdSets sets;
-    sets.respweight = 4;
-    sets.respmean = kRespMean;
-    sets.respsd = kRespSd;
+    const MeanSdSets sets = fourresponses();
     // Three of the five value fields: the mean row runs out at its fourth value.
     const MeanSdLayout layout{"&|\\   \\ \\   \\ \\   \\| &", 19, false, false};
     test::KeptFailures failures;
