@@ -187,7 +187,8 @@ struct FacetListing {
             const double error = sums.measure.means[12];
             if (variance > 0 && std::sqrt(variance) > error) {
                 variance -= error * error;
-                randomchisquare(a, group, static_cast<float>(variance), prefix, low, high);
+                reportline(a, randomchisquare(s, a.arrays, a.tables.sums, group, static_cast<float>(variance), prefix,
+                                              low, high));
             }
         }
         if (!s.interrater.empty() && s.interrater[0] >= 1 && s.interrater[0] == facet &&

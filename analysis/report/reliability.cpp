@@ -147,33 +147,28 @@ std::string separationline(const Settings& set, std::int32_t facet, float observ
     return line;
 }
 
-void randomchisquare(Analysis& a, std::int32_t group, float truevariance,
-                     const std::string& label, std::int32_t first, std::int32_t last) {
-    try {
-        clearsums(a.tables.sums);
-        const ModelArrays& m = a.arrays;
-        StatSet& set = a.tables.sums.score;
-        for (std::int32_t e = std::max(first, 0); e <= last; ++e) {
-            if (static_cast<std::size_t>(e) >= m.elemstatus.size()) break;
-            const std::int32_t status = m.elemstatus[e];
-            if (status == 0 || status == -4) continue;
-            const std::int32_t g = e < static_cast<std::int32_t>(m.elemgroup.size()) ? m.elemgroup[e] : 0;
-            if (group != 0 && std::abs(g) != group) continue;
-            const double measure = e < static_cast<std::int32_t>(m.elemmeasure.size()) ? m.elemmeasure[e] : 0.0;
-            const double se = e < static_cast<std::int32_t>(m.elemstats.size()) ? m.elemstats[e].se : 0.0;
-            double sum = se * se + truevariance;
-            if (!(sum >= 1e-9)) sum = 1e-9;
-            const double w = 1.0 / sum;
-            set.values = {w, w * measure, w * measure * measure, 0.0, 0.0};
-            runningstats5(set);
-        }
-        const double m0 = set.means[0], m1 = set.means[1], m2 = set.means[2];
-        double chi = m0 > a.settings.minexp ? set.count * (m2 - m1 * m1 / m0) : 0.0;
-        double df = set.count - 2;
-        reportline(a, label + ",  Random (normal)" + chisquaretext(chi, df));
-    } catch (const std::exception& e) {
-        internalerror(a, traptext("randomchisquare", 0, 0, e.what()));
+std::string randomchisquare(const Settings& s, const ModelArrays& m, SummarySets& sums, std::int32_t group,
+                            float truevariance, const std::string& label, std::int32_t first, std::int32_t last) {
+    clearsums(sums);
+    StatSet& set = sums.score;
+    for (std::int32_t e = std::max(first, 0); e <= last; ++e) {
+        if (static_cast<std::size_t>(e) >= m.elemstatus.size()) break;
+        const std::int32_t status = m.elemstatus[e];
+        if (status == 0 || status == -4) continue;
+        const std::int32_t g = e < static_cast<std::int32_t>(m.elemgroup.size()) ? m.elemgroup[e] : 0;
+        if (group != 0 && std::abs(g) != group) continue;
+        const double measure = e < static_cast<std::int32_t>(m.elemmeasure.size()) ? m.elemmeasure[e] : 0.0;
+        const double se = e < static_cast<std::int32_t>(m.elemstats.size()) ? m.elemstats[e].se : 0.0;
+        double sum = se * se + truevariance;
+        if (!(sum >= 1e-9)) sum = 1e-9;
+        const double w = 1.0 / sum;
+        set.values = {w, w * measure, w * measure * measure, 0.0, 0.0};
+        runningstats5(set);
     }
+    const double m0 = set.means[0], m1 = set.means[1], m2 = set.means[2];
+    double chi = m0 > s.minexp ? set.count * (m2 - m1 * m1 / m0) : 0.0;
+    double df = set.count - 2;
+    return label + ",  Random (normal)" + chisquaretext(chi, df);
 }
 
 }  // namespace kelvor

@@ -17,6 +17,7 @@ struct Analysis;
 // 1 become 0 in the caller's variables (probability 1).
 std::string chisquaretext(double& value, double& df);
 
+struct ModelArrays;
 struct Settings;
 struct SummarySets;
 
@@ -40,8 +41,9 @@ std::string separationline(const Settings& set, std::int32_t facet, float observ
                            const std::string& label);
 
 // The random (normal) chi-squared line of the elements first..last of the
-// group (0 all groups), with the facet's true variance. Clears the sets.
-void randomchisquare(Analysis& a, std::int32_t group, float truevariance,
-                     const std::string& label, std::int32_t first, std::int32_t last);
+// group (0 all groups), with the facet's true variance. Clears the sets
+// first; the score set keeps the weighted sums.
+std::string randomchisquare(const Settings& s, const ModelArrays& m, SummarySets& sums, std::int32_t group,
+                            float truevariance, const std::string& label, std::int32_t first, std::int32_t last);
 
 }  // namespace kelvor
