@@ -13,7 +13,7 @@ std::string graphmenurequest(Analysis& a, GraphData& g, int program, std::int32_
                              const std::string& answer) {
     if (stopping(a) || answer.empty() || answer[0] == 'N') return {};
     // A second letter "N": no empirical curves; else one pass builds them.
-    if (answer.size() > 1 && answer[1] == 'N') graphsetup(a, g, graphfacet);
+    if (answer.size() > 1 && answer[1] == 'N') graphsetup(a.estim, a.arrays, a.models, a.fit, g, graphfacet);
     else fillempirical(a, g, graphfacet);
     // The built-in window draws the prepared data itself.
     if (stopping(a) || program == originalgraphs) return {};

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/dialogs/boxnumbers.h"
 #include "analysis/dialogs/dialogstate.h"
 #include "analysis/report/numbertexts.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
@@ -99,7 +100,7 @@ void biaslistclick(BiasChoices& c, bool upperlist, std::size_t clicked) {
     if (upperlist) c.reportfacet = static_cast<std::int32_t>(clicked) + 1;
 }
 
-BiasRequest biasoptions(Analysis& a, DialogState& d, const BiasChoices& c) {
+BiasRequest biasoptions(Settings& s, const ModelArrays& m, DialogState& d, const BiasChoices& c) {
     BiasRequest r;
     d.biasarrange.clear();
     const auto message = [&r](const std::string& text) {
@@ -125,7 +126,6 @@ BiasRequest biasoptions(Analysis& a, DialogState& d, const BiasChoices& c) {
     }
     d.biasarrange = r.codes;
 
-    Settings& s = a.settings;
     s.barchart = c.barchart ? 1 : 0;
     d.biasplot13 = c.excel13 ? -1 : 0;
     d.biasplot14 = c.excel14 ? -1 : 0;
@@ -148,11 +148,9 @@ BiasRequest biasoptions(Analysis& a, DialogState& d, const BiasChoices& c) {
         // A number that no element of the report facet carries matches no term.
         sel.targetunmatched = true;
         const double wanted = roundeven(boxnumber(typed));
-        const ModelArrays& m = a.arrays;
         const std::int32_t f = c.reportfacet;
         if (f >= 1 && static_cast<std::size_t>(f) < m.facetlow.size() && static_cast<std::size_t>(f) < m.facethigh.size()) {
             for (std::int32_t e = m.facetlow[f]; e <= m.facethigh[f]; ++e) {
-                if (stopping(a)) return r;
                 if (elementnumber(m, e) == wanted) {
                     sel.biastarget = e;
                     sel.targetunmatched = false;

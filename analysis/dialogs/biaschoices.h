@@ -11,7 +11,6 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct DialogState;
 struct ModelArrays;
 struct Settings;
@@ -40,6 +39,6 @@ struct BiasRequest {
     BiasSelection selection; // facets and element target
 };
 // Checks the choices, writes the settings and builds the codes.
-BiasRequest biasoptions(Analysis& a, DialogState& d, const BiasChoices& c);
+BiasRequest biasoptions(Settings& s, const ModelArrays& m, DialogState& d, const BiasChoices& c);
 
 }  // namespace kelvor

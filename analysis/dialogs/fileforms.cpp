@@ -29,7 +29,7 @@ void showselection(QPointer<Form>& held, QWidget* form, Analysis& a, DialogServi
     }
     if (stopping(a)) return;
     if (!held) {
-        held = new Form(a, services, true, form->parentWidget());
+        held = new Form(a.settings, services, true, form->parentWidget());
         held->setAttribute(Qt::WA_DeleteOnClose);
     }
     held->show();
@@ -202,15 +202,16 @@ std::vector<bool> tickedof(const std::vector<QCheckBox*>& boxes) {
 
 }  // namespace
 
-ScoreFieldsForm::ScoreFieldsForm(Analysis& a, DialogServices& services, bool withdefault, QWidget* parent) : QDialog(parent) {
+ScoreFieldsForm::ScoreFieldsForm(Settings& s, DialogServices& services, bool withdefault, QWidget* parent)
+    : QDialog(parent) {
     setModal(false);
     setWindowTitle("Score Output File Field Selection: F1 for Help");
     auto* top = new QVBoxLayout(this);
     top->addWidget(heading(this, "Select fields to output to Score Files:"));
     auto* grid = new QGridLayout;
-    const std::vector<bool> shown = scorefieldticks(a.settings.scorefields);
+    const std::vector<bool> shown = scorefieldticks(s.scorefields);
     for (int i = 0; i < 29; ++i) {
-        const QString caption = i == 10 ? QString::fromStdString(pointfieldcaption(a.settings.ptbiserial))
+        const QString caption = i == 10 ? QString::fromStdString(pointfieldcaption(s.ptbiserial))
                                         : QString(scorefieldcaptions[i]);
         auto* box = new QCheckBox(caption, this);
         box->setChecked(shown[static_cast<std::size_t>(i)]);
@@ -219,25 +220,26 @@ ScoreFieldsForm::ScoreFieldsForm(Analysis& a, DialogServices& services, bool wit
     }
     top->addLayout(grid);
     addselectionbuttons(this, top, withdefault, services, 1003);
-    connect(done, &QPushButton::clicked, this, [this, &a] {
-        a.settings.scorefields = scorefieldsfrom(ticks());
+    connect(done, &QPushButton::clicked, this, [this, &s] {
+        s.scorefields = scorefieldsfrom(ticks());
         close();
     });
-    connect(makedefault, &QPushButton::clicked, this, [this, &a, &services] {
-        scoredefault(a.settings, ticks(), services);
-        if (!stopping(a)) makedefault->setText("Default done");
+    connect(makedefault, &QPushButton::clicked, this, [this, &s, &services] {
+        scoredefault(s, ticks(), services);
+        makedefault->setText("Default done");
     });
 }
 
 std::vector<bool> ScoreFieldsForm::ticks() const { return tickedof(fields); }
 
-ResidualFieldsForm::ResidualFieldsForm(Analysis& a, DialogServices& services, bool withdefault, QWidget* parent) : QDialog(parent) {
+ResidualFieldsForm::ResidualFieldsForm(Settings& s, DialogServices& services, bool withdefault, QWidget* parent)
+    : QDialog(parent) {
     setModal(false);
     setWindowTitle("Response Output File Field Selection: F1 for Help");
     auto* top = new QVBoxLayout(this);
     top->addWidget(heading(this, "Select fields for Response file:"));
     auto* grid = new QGridLayout;
-    const std::vector<bool> shown = yniticks(a.settings.yniselection);
+    const std::vector<bool> shown = yniticks(s.yniselection);
     int rows[3] = {0, 0, 0};
     for (int i = 0; i < 16; ++i) {
         auto* box = new QCheckBox(ynifieldcaptions[i], this);
@@ -253,19 +255,19 @@ ResidualFieldsForm::ResidualFieldsForm(Analysis& a, DialogServices& services, bo
     top->addLayout(grid);
     auto* decimalrow = new QHBoxLayout;
     decimalrow->addWidget(new QLabel("Decimal places:", this));
-    decimals = new QLineEdit(QString::fromStdString(ynidecimals(a.settings.yniselection)), this);
+    decimals = new QLineEdit(QString::fromStdString(ynidecimals(s.yniselection)), this);
     decimals->setMaximumWidth(40);
     decimalrow->addWidget(decimals);
     decimalrow->addStretch();
     top->addLayout(decimalrow);
     addselectionbuttons(this, top, withdefault, services, 1);
-    connect(done, &QPushButton::clicked, this, [this, &a] {
-        a.settings.yniselection = yniselectionfrom(ticks(), decimals->text().toStdString());
+    connect(done, &QPushButton::clicked, this, [this, &s] {
+        s.yniselection = yniselectionfrom(ticks(), decimals->text().toStdString());
         close();
     });
-    connect(makedefault, &QPushButton::clicked, this, [this, &a, &services] {
-        ynidefault(a.settings, ticks(), decimals->text().toStdString(), services);
-        if (!stopping(a)) makedefault->setText("Default done");
+    connect(makedefault, &QPushButton::clicked, this, [this, &s, &services] {
+        ynidefault(s, ticks(), decimals->text().toStdString(), services);
+        makedefault->setText("Default done");
     });
 }
 

@@ -45,7 +45,7 @@ private:
 // The 29 score fields. `withdefault` offers "Make this the default".
 class ScoreFieldsForm : public QDialog {
 public:
-    ScoreFieldsForm(Analysis& a, DialogServices& services, bool withdefault, QWidget* parent = nullptr);
+    ScoreFieldsForm(Settings& s, DialogServices& services, bool withdefault, QWidget* parent = nullptr);
     std::vector<QCheckBox*> fields;
     QPushButton *checkall = nullptr, *uncheckall = nullptr, *done = nullptr, *makedefault = nullptr;
     QPushButton *help = nullptr, *cancel = nullptr;
@@ -57,7 +57,7 @@ private:
 // The 16 residual fields and the decimals digit.
 class ResidualFieldsForm : public QDialog {
 public:
-    ResidualFieldsForm(Analysis& a, DialogServices& services, bool withdefault, QWidget* parent = nullptr);
+    ResidualFieldsForm(Settings& s, DialogServices& services, bool withdefault, QWidget* parent = nullptr);
     std::vector<QCheckBox*> fields;
     QLineEdit* decimals = nullptr;
     QPushButton *checkall = nullptr, *uncheckall = nullptr, *done = nullptr, *makedefault = nullptr;

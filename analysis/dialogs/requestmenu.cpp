@@ -9,6 +9,7 @@
 #include "analysis/dialogs/requestform.h"
 #include "analysis/dialogs/specform.h"
 #include "analysis/dialogs/tableforms.h"
+#include "analysis/state/analysis.h"
 
 namespace kelvor {
 
@@ -41,7 +42,9 @@ const std::vector<std::pair<std::string, FormMaker>>& forms() {
         {"Quillmar control", request<QuillmarForm>()},
         {"Specification settings", request<SpecOutForm>()},
         {"Modify specifications",
-         [](Analysis& a, DialogState&, DialogServices& s, QWidget* p) -> QWidget* { return new SpecForm(a, s, p); }},
+         [](Analysis& a, DialogState&, DialogServices& s, QWidget* p) -> QWidget* {
+             return new SpecForm(a.settings, a.report, a.arrays, s, p);
+         }},
     };
     return table;
 }

@@ -258,7 +258,7 @@ FormState biasrequest(DialogContext& c, const BiasChoices& choices, Destination 
     Analysis& a = c.a;
     DialogState& d = c.state;
     clearearlier(a);
-    const BiasRequest options = biasoptions(a, d, choices);
+    const BiasRequest options = biasoptions(a.settings, a.arrays, d, choices);
     if (!nomessage(c.services, options.message) || options.codes.empty()) return FormState::visible;
     OutputRequest r = withcodes(options.codes);
     r.bias = options.selection;

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/state/analysis.h"
 #include "analysis/dialogs/boxnumbers.h"
 #include "analysis/dialogs/pendingwriters.h"
 #include "analysis/report/numbertexts.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/reportstate.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 
@@ -72,30 +74,28 @@ void standarderrorswitch(ModelArrays& m, bool toreal) {
     }
 }
 
-void specapply(Analysis& a, const SpecChoices& c) {
-    Settings& s = a.settings;
+void specapply(Settings& s, ReportState& report, ModelArrays& m, const SpecChoices& c) {
     s.title = c.title;
     s.juxtapose = static_cast<std::int16_t>(boxwhole(std::fabs(boxnumber(c.juxtapose)), 0, 32767));
     s.umean = static_cast<float>(boxnumber(c.umean));
     s.ascii = std::string(1, c.ascii);
     const float uscale = static_cast<float>(boxnumber(c.uscale));
     if (uscale > 0 && uscale != s.uscale) {
-        uscalerescale(a.report, s.uscale, uscale);
+        uscalerescale(report, s.uscale, uscale);
         s.uscale = uscale;
     }
     s.udecimals = static_cast<std::int16_t>(boxwhole(std::fabs(boxnumber(c.udecimals)), 0, 32767));
     s.lefthand = c.lefthand ? -1 : 0;
     s.totalscore = c.totalscore ? -1 : 0;
     if (c.realerrors && s.standarderror == 0) {
-        standarderrorswitch(a.arrays, true);
+        standarderrorswitch(m, true);
         s.standarderror = -1;
     } else if (!c.realerrors && s.standarderror == -1) {
-        standarderrorswitch(a.arrays, false);
+        standarderrorswitch(m, false);
         s.standarderror = 0;
     }
     s.boxshow = c.boxes ? "Y" : "N";
 
-    ModelArrays& m = a.arrays;
     const std::int32_t n = m.nfacets;
     if (m.positive.size() < static_cast<std::size_t>(n) + 1) m.positive.resize(static_cast<std::size_t>(n) + 1, 0);
     std::vector<std::int16_t> flags(m.positive.begin(), m.positive.end());

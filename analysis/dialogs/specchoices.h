@@ -8,8 +8,8 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct ModelArrays;
+struct ReportState;
 struct Settings;
 
 struct SpecChoices {
@@ -23,7 +23,7 @@ struct SpecChoices {
 
 SpecChoices specload(const Settings& s, const ModelArrays& m);
 // The OK write-back. A Uscale change rescales the graph data first.
-void specapply(Analysis& a, const SpecChoices& c);
+void specapply(Settings& s, ReportState& report, ModelArrays& m, const SpecChoices& c);
 
 // The facet numbers of a list text: runs of digits; numbers outside
 // 1..nfacets are passed over.

@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "analysis/state/analysis.h"
 #include "analysis/dialogs/dialogservices.h"
 #include "analysis/dialogs/formwidgets.h"
 
@@ -34,10 +33,11 @@ std::string text(const QLineEdit* box) { return box->text().toStdString(); }
 
 }  // namespace
 
-SpecForm::SpecForm(Analysis& a, DialogServices& services, QWidget* parent) : QDialog(parent) {
+SpecForm::SpecForm(Settings& s, ReportState& report, ModelArrays& m, DialogServices& services, QWidget* parent)
+    : QDialog(parent) {
     setModal(false);
     setWindowTitle("Modify Output Specifications: F1 for Help");
-    const SpecChoices c = specload(a.settings, a.arrays);
+    const SpecChoices c = specload(s, m);
     auto* top = new QVBoxLayout(this);
     title = addtextrow(this, top, "Title: heading line on each output table:", c.title);
     juxtapose = addtextrow(this, top,
@@ -79,8 +79,8 @@ SpecForm::SpecForm(Analysis& a, DialogServices& services, QWidget* parent) : QDi
         buttons->addWidget(b);
     }
     top->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this, &a] {
-        specapply(a, choices());
+    connect(ok, &QPushButton::clicked, this, [this, &s, &report, &m] {
+        specapply(s, report, m, choices());
         close();
     });
     connect(cancel, &QPushButton::clicked, this, [this] { close(); });

@@ -16,7 +16,7 @@ class DialogServices;
 
 class SpecForm : public QDialog {
 public:
-    SpecForm(Analysis& a, DialogServices& services, QWidget* parent = nullptr);
+    SpecForm(Settings& s, ReportState& report, ModelArrays& m, DialogServices& services, QWidget* parent = nullptr);
     SpecChoices choices() const;
     QLineEdit *title = nullptr, *juxtapose = nullptr, *umean = nullptr, *uscale = nullptr, *udecimals = nullptr;
     QCheckBox *lefthand = nullptr, *totalscore = nullptr;

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <limits>
 
-#include "analysis/state/analysis.h"
 #include "analysis/dialogs/boxnumbers.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/table8scale.h"
 #include "analysis/spec/modelcodes.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
@@ -158,17 +160,15 @@ OptionResult t7options(Settings& s, const MeasurementReportsChoices& c) {
     return {codes, {}};
 }
 
-ScaleStatisticsChoices loadscalechoices(Analysis& a) {
+ScaleStatisticsChoices loadscalechoices(const Settings& s, const ModelArrays& r, const ModelTables& models) {
     ScaleStatisticsChoices c;
     c.structures.items.push_back("All");
-    const ModelArrays& r = a.arrays;
-    for (std::int32_t p = 1; p <= a.models.scaleinuse; ++p) {
+    for (std::int32_t p = 1; p <= models.scaleinuse; ++p) {
         const Table8Scale t = table8scale(r, cellof(r.scaleorderlist, p));
         if (t.instance < 0) continue;
         std::string text;
-        modelcodes(a.arrays, text, t.instance);
-        c.structures.items.push_back(
-            ltrimblanks(numbertext(p) + " " + utf8substitute(text, a.settings.utf8encoded, a.settings.utf8sub)));
+        modelcodes(r, text, t.instance);
+        c.structures.items.push_back(ltrimblanks(numbertext(p) + " " + utf8substitute(text, s.utf8encoded, s.utf8sub)));
     }
     c.structures.checked.assign(c.structures.items.size(), false);
     c.structures.checked[0] = true;

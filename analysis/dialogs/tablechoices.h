@@ -8,8 +8,8 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct ModelArrays;
+struct ModelTables;
 struct Settings;
 
 // A facet as the dialogs list it: its number, a blank and its label as the
@@ -77,7 +77,7 @@ struct ScaleStatisticsChoices {
     CheckList structures;
     bool numbers = true, barcharts = true, curves = true;
 };
-ScaleStatisticsChoices loadscalechoices(Analysis& a);
+ScaleStatisticsChoices loadscalechoices(const Settings& s, const ModelArrays& r, const ModelTables& models);
 // The option text (NBC, NB+,2, ...), or empty with a message.
 OptionResult t8options(const ScaleStatisticsChoices& c);
 

@@ -109,7 +109,7 @@ RulersChoices RulersForm::choices() const {
 
 ScaleStatisticsForm::ScaleStatisticsForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Table 8 Request", "Table 8: Rating Scale Structure Report", 981, parent) {
-    const ScaleStatisticsChoices c = loadscalechoices(context_.a);
+    const ScaleStatisticsChoices c = loadscalechoices(context_.a.settings, context_.a.arrays, context_.a.models);
     body()->addWidget(new QLabel("Select Facet:", this));
     list = new QListWidget(this);
     fillchecklist(list, c.structures.items, c.structures.checked);

@@ -19,8 +19,7 @@ namespace kelvor {
 namespace {
 
 // A pass range that is not wider than its low becomes low - 1 .. low + 1.
-void widenrange(Analysis& a) {
-    EstimationState& est = a.estim;
+void widenrange(EstimationState& est) {
     if (!(est.measurehigh > est.measurelow)) {
         const float low = est.measurelow;
         est.measurehigh = low + 1;
@@ -74,7 +73,7 @@ std::vector<std::int16_t> itemtops(const Analysis& a, const std::vector<std::int
 
 // The pass itself; false when it ended without results.
 bool binpass(Analysis& a, GraphData& g, std::int32_t graphfacet) {
-    widenrange(a);
+    widenrange(a.estim);
     const std::vector<std::int32_t> scales = graphitemscales(a.arrays, a.models, a.fit, graphfacet);
     const ItemMap map = itemmap(a, graphfacet, scales);
     EmpiricalBins bins(a.estim.measurelow, a.estim.measurehigh, a.settings.uscale, itemtops(a, scales));
@@ -152,9 +151,10 @@ void fillempirical(Analysis& a, GraphData& g, std::int32_t graphfacet) {
     }
 }
 
-void graphsetup(Analysis& a, GraphData& g, std::int32_t graphfacet) {
-    widenrange(a);
-    graphsetup(g, static_cast<std::int32_t>(graphitemscales(a.arrays, a.models, a.fit, graphfacet).size()) - 1);
+void graphsetup(EstimationState& est, const ModelArrays& m, const ModelTables& models, const FitState& fit, GraphData& g,
+                std::int32_t graphfacet) {
+    widenrange(est);
+    graphsetup(g, static_cast<std::int32_t>(graphitemscales(m, models, fit, graphfacet).size()) - 1);
 }
 
 }  // namespace kelvor

@@ -8,6 +8,7 @@
 namespace kelvor {
 
 struct Analysis;
+struct EstimationState;
 struct FitState;
 struct GraphData;
 struct ModelArrays;
@@ -27,6 +28,7 @@ void fillempirical(Analysis& a, GraphData& g, std::int32_t graphfacet);
 
 // Empty empirical results for entry `graphfacet` (no empirical curves),
 // after the same widening of the observation range.
-void graphsetup(Analysis& a, GraphData& g, std::int32_t graphfacet);
+void graphsetup(EstimationState& est, const ModelArrays& m, const ModelTables& models, const FitState& fit, GraphData& g,
+                std::int32_t graphfacet);
 
 }  // namespace kelvor

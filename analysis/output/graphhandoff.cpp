@@ -288,8 +288,7 @@ std::vector<std::string> handoverlines(const HandoverInput& in, const GraphData&
 
 namespace {
 
-HandoverItem scaleitem(Analysis& a, std::int32_t s) {
-    const ModelArrays& r = a.arrays;
+HandoverItem scaleitem(const ModelArrays& r, std::int32_t s) {
     HandoverItem item;
     const Table8Scale t = table8scale(r, s);
     item.top = std::max<std::int16_t>(cell(r.scaletop, s), 0);
@@ -318,29 +317,29 @@ HandoverItem scaleitem(Analysis& a, std::int32_t s) {
 
 }  // namespace
 
-HandoverInput handoverinput(Analysis& a, std::int32_t graphfacet) {
-    ModelArrays& r = a.arrays;
+HandoverInput handoverinput(const Settings& settings, const ModelArrays& r, const ModelTables& models,
+                            const FitState& fit, std::int32_t graphfacet) {
     HandoverInput in;
-    in.umean = a.settings.umean;
-    in.uscale = a.settings.uscale;
-    in.hardware = a.settings.hardware;
+    in.umean = settings.umean;
+    in.uscale = settings.uscale;
+    in.hardware = settings.hardware;
     in.elements = graphfacet >= 1;
     in.maxcategory = r.maxcategory;
     std::vector<std::int32_t> scales;
     if (graphfacet <= 0) {
-        for (std::int32_t p = 1; p <= a.models.scaleinuse; ++p) {
+        for (std::int32_t p = 1; p <= models.scaleinuse; ++p) {
             const std::int32_t s = cell(r.scaleorderlist, p, std::int32_t{-1});
-            HandoverItem item = scaleitem(a, s);
-            item.description = modeltext(a, s);
+            HandoverItem item = scaleitem(r, s);
+            item.description = modeltext(r, s);
             in.items.push_back(std::move(item));
             scales.push_back(s);
         }
     } else if (graphfacet <= r.nfacets) {
         const bool turned = cell(r.positive, graphfacet) != 0;
         for (std::int32_t e = cell(r.facetlow, graphfacet); e >= 1 && e <= cell(r.facethigh, graphfacet); ++e) {
-            const std::int16_t s = cell(a.fit.elemscale, e, std::int16_t{-1});
+            const std::int16_t s = cell(fit.elemscale, e, std::int16_t{-1});
             if (s < 0) continue;
-            HandoverItem item = scaleitem(a, s);
+            HandoverItem item = scaleitem(r, s);
             const float m = cell(r.elemmeasure, e);
             item.measure = turned ? -m : m;
             item.description = std::to_string(elementnumber(r, e)) + ". " + cell(r.elemlabel, e, std::string());
@@ -348,9 +347,8 @@ HandoverInput handoverinput(Analysis& a, std::int32_t graphfacet) {
             scales.push_back(s);
         }
     }
-    const float hardware = a.settings.hardware;
-    in.expectinfo = [&a, scales, hardware](std::size_t i, double logits) -> std::pair<double, double> {
-        const ModelArrays& m = a.arrays;
+    const float hardware = settings.hardware;
+    in.expectinfo = [&m = r, scales, hardware](std::size_t i, double logits) -> std::pair<double, double> {
         const Table8Scale t = table8scale(m, scales[i]);
         if (t.top <= 0) return {0.0, 0.0};
         std::vector<float> catprob(std::max<std::size_t>(306, static_cast<std::size_t>(t.top) * 2 + 2), 0.0f);
@@ -370,23 +368,23 @@ void startgraphprogram(Analysis& a, const std::string& file, int program) {
     runprogram(a, path, {"1", file}, true);
 }
 
-void tablerange(Analysis& a, GraphData& g) {
-    chartrange(a.settings, a.arrays, a.models, a.report);
+void tablerange(const Settings& s, const ModelArrays& m, const ModelTables& models, ReportState& report, GraphData& g) {
+    chartrange(s, m, models, report);
     // Graph data runs with the logits (in units of |Uscale|); the Table 8
     // range runs with the user scale, which a negative Uscale turns. Both
     // ends hold 0, so turning them keeps the low one first.
-    const bool reversed = userdirection(a.settings) < 0;
-    g.graphrangelow = reversed ? -a.report.curvehigh : a.report.curvelow;
-    g.graphrangehigh = reversed ? -a.report.curvelow : a.report.curvehigh;
+    const bool reversed = userdirection(s) < 0;
+    g.graphrangelow = reversed ? -report.curvehigh : report.curvelow;
+    g.graphrangehigh = reversed ? -report.curvelow : report.curvehigh;
 }
 
 std::string graphhandoff(Analysis& a, GraphData& g, std::int32_t graphfacet, int program) {
-    tablerange(a, g);
+    tablerange(a.settings, a.arrays, a.models, a.report, g);
     xaxisrange(g, a.settings.uscale);
     std::string file;
     tempfilename(a, "Graph", ".txt", file);
     if (file.empty()) return {};
-    const HandoverInput in = handoverinput(a, graphfacet);
+    const HandoverInput in = handoverinput(a.settings, a.arrays, a.models, a.fit, graphfacet);
     if (!replacefile(a, file, handoverlines(in, g))) return {};
     if (stopping(a)) return {};
     startgraphprogram(a, file, program);

@@ -15,7 +15,12 @@ struct Handover;
 namespace kelvor {
 
 struct Analysis;
+struct FitState;
 struct GraphData;
+struct ModelArrays;
+struct ModelTables;
+struct ReportState;
+struct Settings;
 
 // One graph item: a rating scale (Scales entry) or an element observed with
 // a single scale (facet entry).
@@ -60,7 +65,8 @@ std::vector<std::string> handoverlines(const HandoverInput& in, const GraphData&
 
 // The items of Graphs-menu entry `graphfacet` (0 the scales, k facet k's
 // elements observed with one scale) from the finished analysis.
-HandoverInput handoverinput(Analysis& a, std::int32_t graphfacet);
+HandoverInput handoverinput(const Settings& settings, const ModelArrays& r, const ModelTables& models,
+                            const FitState& fit, std::int32_t graphfacet);
 
 // The 10* label of category c of a scale: the last raw value mapped to it and
 // its label, trimmed; "" when no raw value maps to it.
@@ -78,7 +84,7 @@ std::string commaline(float first, float second, float third);
 
 // The graph range of `g`: Table 8's curve range (computed now when Table 8
 // has not been written), in user units.
-void tablerange(Analysis& a, GraphData& g);
+void tablerange(const Settings& s, const ModelArrays& m, const ModelTables& models, ReportState& report, GraphData& g);
 
 // Writes the hand-over file for `graphfacet` from `g` (already prepared
 // for it; its graph range taken from Table 8 and its x range computed here) into a new temporary file and starts

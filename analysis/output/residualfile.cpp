@@ -252,11 +252,6 @@ void residuallinepass(Analysis& a, const std::string& sep, std::int16_t decimals
     }
 }
 
-void residualrecord(Analysis& a, const std::string& sep, std::int16_t decimals, std::int32_t selection,
-                    const std::string& kind) {
-    residuallinepass(a, sep, decimals, selection, kind, [&a](const std::string& line) { return writeline(a, line); });
-}
-
 std::vector<std::string> residuallines(Analysis& a, std::int32_t selection, const std::string& kind,
                                        const std::string& separator) {
     const Settings& s = a.settings;
@@ -277,7 +272,8 @@ void residualsout(Analysis& a, std::int32_t selection, const std::string& kind, 
     if (s.hlines == "Y" || kind == "Rstat") {
         if (!writeline(a, residualheading(s, a.arrays, kind, sep))) return;
     }
-    residualrecord(a, sep, residualdecimals(s.yniselection), selection, kind);
+    residuallinepass(a, sep, residualdecimals(s.yniselection), selection, kind,
+                     [&a](const std::string& line) { return writeline(a, line); });
     if (a.report.screenmode == 0) closefile(a, kResidualFile);
 }
 

@@ -61,20 +61,17 @@ enum class ResidualPassEnd { whole, specerrors, stopped };
 // specification error is reported instead and cleared unless the run stops.
 ResidualPassEnd residualpass(Analysis& a, std::int32_t selection,
                              const std::function<bool(const ResidualValues&)>& row);
-// The pass over the store: one line per selected observation to file 5, or
-// in screen mode to the report. The fast-forward button does not cut it
-// short: a file is always whole.
-void residualrecord(Analysis& a, const std::string& separator, std::int16_t decimals, std::int32_t selection,
-                    const std::string& kind);
-// The same pass handing each line to `take`; false from it ends the pass.
+// The pass over the store handing the line of each selected observation to
+// `take`; false from it ends the pass. The fast-forward button does not cut
+// it short: a file is always whole.
 void residuallinepass(Analysis& a, const std::string& separator, std::int16_t decimals, std::int32_t selection,
                       const std::string& kind, const std::function<bool(const std::string&)>& take);
 // The heading line (as residualsout) and the lines of the pass, collected.
 std::vector<std::string> residuallines(Analysis& a, std::int32_t selection, const std::string& kind,
                                        const std::string& separator);
 // The heading line (Heading lines = Y, and always for the kind "Rstat") and
-// the pass, then file 5 (opened by the caller) is closed unless in screen
-// mode. `separator`, when not empty, is used instead of CSV=.
+// the pass's lines to file 5, or in screen mode to the report; then file 5
+// (opened by the caller) is closed unless in screen mode. `separator`, when not empty, is used instead of CSV=.
 void residualsout(Analysis& a, std::int32_t selection, const std::string& kind, const std::string& separator);
 // Residualfile= at the end of the run (the name already absolute), by the
 // kind its name asks for; the text kind has the used responses.

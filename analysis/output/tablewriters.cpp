@@ -85,6 +85,18 @@ std::vector<std::string> splittabs(const std::string& line) {
     }
 }
 
+// One case per observation of the response selection (see
+// residualselected), numbers with four decimals.
+std::vector<std::vector<std::string>> residualspssrows(Analysis& a, std::int32_t selection) {
+    SpssFields swap(a.settings);
+    std::vector<std::vector<std::string>> rows;
+    residuallinepass(a, "\t", 4, selection, "N", [&rows](const std::string& line) {
+        rows.push_back(splittabs(line));
+        return true;
+    });
+    return rows;
+}
+
 }  // namespace
 
 std::vector<StatportVariable> scorespssvariables(const Settings& s, const ModelArrays& m, const LabelsState& labels,
@@ -132,16 +144,6 @@ std::vector<StatportVariable> residualspssvariables(const ModelArrays& m, const 
         positions.push_back({f, cell(m.facetlabel, f), cell(m.labelwidth, f)});
     }
     return residualspssvariables(yniselection, positions);
-}
-
-std::vector<std::vector<std::string>> residualspssrows(Analysis& a, std::int32_t selection) {
-    SpssFields swap(a.settings);
-    std::vector<std::vector<std::string>> rows;
-    residuallinepass(a, "\t", 4, selection, "N", [&rows](const std::string& line) {
-        rows.push_back(splittabs(line));
-        return true;
-    });
-    return rows;
 }
 
 bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selection, const std::string& spssname) {

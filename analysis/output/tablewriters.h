@@ -28,9 +28,6 @@ bool scorespss(Analysis& a, const std::string& selection, const std::string& wor
 
 // The residual variables of Residual selection= over the active positions.
 std::vector<StatportVariable> residualspssvariables(const ModelArrays& m, const std::string& yniselection);
-// One case per observation of the response selection (see
-// residualselected), numbers with four decimals.
-std::vector<std::vector<std::string>> residualspssrows(Analysis& a, std::int32_t selection);
 bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selection, const std::string& spssname);
 
 // The selection of every facet: "1" at each place.

@@ -36,6 +36,13 @@ std::string quotes(std::string markup) {
     return markup;
 }
 
+// Writes `line` to file 7 with every "^" turned into a double quote, then
+// empties it. For stored markup only, never for the user's text.
+void htmlquotes(Analysis& a, std::string& line) {
+    printline(a, kWebPageFile, quotes(line));
+    line.clear();
+}
+
 std::string datacell(const std::string& text, bool left = false) {
     return (left ? "<TD ALIGN=\"LEFT\">" : "<TD ALIGN=\"RIGHT\">") + htmltext(text) + "</TD>";
 }
@@ -74,6 +81,40 @@ void pagetail(Analysis& a, const std::string& script) {
     closefile(a, kWebPageFile);
 }
 
+// The rows of the observations page: one pass over the store.
+void residualwebrows(Analysis& a, std::int16_t decimals, std::int32_t selection) {
+    const Settings& s = a.settings;
+    const ModelArrays& m = a.arrays;
+    const std::string& flags = s.yniselection;
+    const ResidualPassEnd end = residualpass(a, selection, [&](const ResidualValues& v) {
+        auto real = [&](float x) { return datacell(untabbed(realfield(x, decimals, kTab))); };
+        auto whole = [&](std::int32_t x) { return datacell(untabbed(longfield(x, kTab))); };
+        std::string row = datacell(std::to_string(a.store.obscurrent));
+        const float values[] = {0, 0, v.expected, v.residual, v.variance, v.stdresidual, v.weight, v.lprob,
+                                usermeasure(s, v.measure)};
+        if (flagat(flags, 1)) row += whole(v.datum);
+        if (flagat(flags, 2)) row += whole(v.step);
+        for (int field = 3; field <= 9; ++field)
+            if (flagat(flags, field)) row += real(values[field - 1]);
+        if (flagat(flags, 14)) row += real(userdifference(s, v.displacement));
+        if (flagat(flags, 13)) row += whole(v.status);
+        if (flagat(flags, 16)) row += whole(v.mpcat);
+        const std::int32_t n = m.activepositions;
+        auto element = [&m](std::int32_t p) { return cell(m.currentelements, p); };
+        if (flagat(flags, 10))
+            for (std::int32_t p = 1; p <= n; ++p) row += whole(element(p) > 0 ? elementnumber(m, element(p)) : s.keepzero);
+        if (flagat(flags, 15))
+            for (std::int32_t p = 1; p <= n; ++p)
+                row += element(p) > 0 ? real(usermeasure(s, cell(m.elemmeasure, element(p)))) : datacell("0");
+        if (flagat(flags, 11))
+            for (std::int32_t p = 1; p <= n; ++p)
+                row += datacell(element(p) > 0 ? cell(m.elemlabel, element(p)) : std::to_string(s.keepzero), true);
+        return put(a, "<tr>") && put(a, row + "</tr>");
+    });
+    if (end != ResidualPassEnd::whole) return;
+    colourline(a, repchar(static_cast<long>(s.progresswidth - a.store.passmarks), "=") + "<");
+}
+
 }  // namespace
 
 std::string htmltext(const std::string& text) {
@@ -89,11 +130,6 @@ std::string htmltext(const std::string& text) {
         }
     }
     return out;
-}
-
-void htmlquotes(Analysis& a, std::string& line) {
-    printline(a, kWebPageFile, quotes(line));
-    line.clear();
 }
 
 void graphwebpage(Analysis& a, const std::string& path, const std::string& style, const std::string& script) {
@@ -152,39 +188,6 @@ void residualwebpage(Analysis& a, std::int32_t selection, const std::string& pat
     } catch (const std::exception& x) {
         internalerror(a, traptext("residualwebpage", selection, 0, x.what()));
     }
-}
-
-void residualwebrows(Analysis& a, std::int16_t decimals, std::int32_t selection) {
-    const Settings& s = a.settings;
-    const ModelArrays& m = a.arrays;
-    const std::string& flags = s.yniselection;
-    const ResidualPassEnd end = residualpass(a, selection, [&](const ResidualValues& v) {
-        auto real = [&](float x) { return datacell(untabbed(realfield(x, decimals, kTab))); };
-        auto whole = [&](std::int32_t x) { return datacell(untabbed(longfield(x, kTab))); };
-        std::string row = datacell(std::to_string(a.store.obscurrent));
-        const float values[] = {0, 0, v.expected, v.residual, v.variance, v.stdresidual, v.weight, v.lprob,
-                                usermeasure(s, v.measure)};
-        if (flagat(flags, 1)) row += whole(v.datum);
-        if (flagat(flags, 2)) row += whole(v.step);
-        for (int field = 3; field <= 9; ++field)
-            if (flagat(flags, field)) row += real(values[field - 1]);
-        if (flagat(flags, 14)) row += real(userdifference(s, v.displacement));
-        if (flagat(flags, 13)) row += whole(v.status);
-        if (flagat(flags, 16)) row += whole(v.mpcat);
-        const std::int32_t n = m.activepositions;
-        auto element = [&m](std::int32_t p) { return cell(m.currentelements, p); };
-        if (flagat(flags, 10))
-            for (std::int32_t p = 1; p <= n; ++p) row += whole(element(p) > 0 ? elementnumber(m, element(p)) : s.keepzero);
-        if (flagat(flags, 15))
-            for (std::int32_t p = 1; p <= n; ++p)
-                row += element(p) > 0 ? real(usermeasure(s, cell(m.elemmeasure, element(p)))) : datacell("0");
-        if (flagat(flags, 11))
-            for (std::int32_t p = 1; p <= n; ++p)
-                row += datacell(element(p) > 0 ? cell(m.elemlabel, element(p)) : std::to_string(s.keepzero), true);
-        return put(a, "<tr>") && put(a, row + "</tr>");
-    });
-    if (end != ResidualPassEnd::whole) return;
-    colourline(a, repchar(static_cast<long>(s.progresswidth - a.store.passmarks), "=") + "<");
 }
 
 void scorewebpage(Analysis& a, std::int16_t facet, const std::string& path, const std::string& style,

@@ -17,17 +17,12 @@ inline constexpr int kWebPageFile = 7;
 void webresources(std::string& style, std::string& script);
 // `text` with & < > and " written as character references.
 std::string htmltext(const std::string& text);
-// Writes `line` to file 7 with every "^" turned into a double quote, then
-// empties it. For stored markup only, never for the user's text.
-void htmlquotes(Analysis& a, std::string& line);
 // The curve data page (4 decimals): the rows of the curve data file.
 void graphwebpage(Analysis& a, const std::string& path, const std::string& style, const std::string& script);
 // The observations page: `selection` 1 responses not used for estimation, 3
 // all, any other the used ones; columns as `yniselection` says, after "Seq".
 void residualwebpage(Analysis& a, std::int32_t selection, const std::string& path, const std::string& style,
                      const std::string& script);
-// The rows of the observations page: one pass over the store.
-void residualwebrows(Analysis& a, std::int16_t decimals, std::int32_t selection);
 // The page of the elements of facet `facet`, with the score file's fields.
 void scorewebpage(Analysis& a, std::int16_t facet, const std::string& path, const std::string& style,
                   const std::string& script);

@@ -1,6 +1,6 @@
 #include "analysis/report/categorylayout.h"
 
-#include "analysis/core/reportlines.h"
+#include "analysis/core/boxcodes.h"
 
 namespace kelvor {
 
@@ -104,15 +104,6 @@ CategoryLayout categorylayout(CategoryLayoutChoice c) {
         for (std::string* p : pictures) *p = "&" + *p + "&";
     }
     return l;
-}
-
-void categoryheading(Analysis& a, const CategoryLayout& layout) {
-    std::string line;
-    frameline(a, layout.frame, "top", 8, line);
-    const std::string lines[] = {line, layout.heading[0], layout.heading[1], layout.heading[2]};
-    for (const std::string& l : lines) reportline(a, l);
-    frameline(a, layout.frame, "mid", 8, line);
-    reportline(a, line);
 }
 
 }  // namespace kelvor

@@ -6,8 +6,6 @@
 
 namespace kelvor {
 
-struct Analysis;
-
 struct CategoryLayoutChoice {
     bool anchored = false;    // a category list entry carries the anchor mark
     std::int16_t top = 1;
@@ -31,8 +29,5 @@ struct CategoryLayout {
 bool structureblock(const CategoryLayoutChoice& choice);
 
 CategoryLayout categorylayout(CategoryLayoutChoice choice);
-
-// The top frame, the three heading lines and the middle frame.
-void categoryheading(Analysis& a, const CategoryLayout& layout);
 
 }  // namespace kelvor

@@ -79,6 +79,16 @@ struct ScaleCounts {
     }
 };
 
+// The top frame, the three heading lines and the middle frame.
+void categoryheading(Analysis& a, const CategoryLayout& layout) {
+    std::string line;
+    frameline(a, layout.frame, "top", 8, line);
+    const std::string lines[] = {line, layout.heading[0], layout.heading[1], layout.heading[2]};
+    for (const std::string& l : lines) reportline(a, l);
+    frameline(a, layout.frame, "mid", 8, line);
+    reportline(a, line);
+}
+
 }  // namespace
 
 CategoryLabels categorylabels(const std::string& list, std::int32_t highestcode) {
@@ -287,8 +297,16 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
     }
 
     if (kind == 0 && top > 1) {
-        if (selection.find('B') != std::string::npos) scalestructure(a, definition, scale, top, m, rows.high);
-        if (selection.find('C') != std::string::npos) probabilitycurves(a, scale, kind, top, rows.high);
+        // The bar chart and the curves under the table, each computed first.
+        const ReportState& r = a.report;
+        if (selection.find('B') != std::string::npos)
+            for (const std::string& line : scalestructurelines(a.arrays, r.curvelow, r.curvehigh, definition, scale,
+                                                               top, m, rows.high, userdirection(set) < 0))
+                reportline(a, line);
+        if (selection.find('C') != std::string::npos)
+            for (const std::string& line :
+                 probabilitycurvelines(set, a.arrays, r.curvelow, r.curvehigh, scale, kind, top, rows.high))
+                reportline(a, line);
     } else if ((kind == 1 && top > 1) || kind == 2) {
         reportline(a, discriminationline(kind, rows.discrimination, rows.discriminationanchored, rows.information));
     }

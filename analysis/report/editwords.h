@@ -15,9 +15,29 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/core/failuresink.h"
+
 namespace kelvor {
 
-class FailureSink;
+// Hands each failure on and notes that one came, so that a line being filled
+// stops at its first missing field where the sink does not throw (a routine
+// run alone).
+class NotedFailures : public FailureSink {
+public:
+    explicit NotedFailures(FailureSink& to) : to_(to) {}
+    void internalerror(const std::string& where) override {
+        failed = true;
+        to_.internalerror(where);
+    }
+    void failure(int number, const std::string& text, const std::string& contact) override {
+        failed = true;
+        to_.failure(number, text, contact);
+    }
+    bool failed = false;
+
+private:
+    FailureSink& to_;
+};
 
 // The token at `position` ("" past the end); `position` moves past it.
 std::string editfield(const std::string& editword, int& position);

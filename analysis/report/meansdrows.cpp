@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
+#include "analysis/state/settings.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/core/userunits.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/fixedwidth.h"
@@ -21,20 +19,21 @@ double column(std::span<const double> set, std::size_t i) { return i < set.size(
 // One row being filled into the summary picture, field by field.
 class Row {
 public:
-    Row(Analysis& a, const std::string& picture) : a_(a), failures_(a), picture_(picture) {}
+    Row(FailureSink& failures, const std::string& utf8encoded, const std::string& picture)
+        : failures_(failures), utf8encoded_(utf8encoded), picture_(picture) {}
 
-    // Each returns false once the run is stopping.
+    // Each returns false once a field was missing.
     bool text(const std::string& value) {
-        edittext(failures_, a_.settings.utf8encoded, line_, picture_, position_, value);
-        return !stopping(a_);
+        edittext(failures_, utf8encoded_, line_, picture_, position_, value);
+        return !failures_.failed;
     }
     bool number(double value) {
         editdouble(failures_, line_, picture_, position_, value);
-        return !stopping(a_);
+        return !failures_.failed;
     }
     bool number(float value) {
         editsingle(failures_, line_, picture_, position_, value);
-        return !stopping(a_);
+        return !failures_.failed;
     }
     // The rest of the picture after the last value.
     std::string finished() {
@@ -44,8 +43,8 @@ public:
     }
 
 private:
-    Analysis& a_;
-    RunFailures failures_;
+    NotedFailures failures_;
+    const std::string& utf8encoded_;
     const std::string& picture_;
     std::string line_;
     int position_ = 1;
@@ -71,8 +70,8 @@ std::string rowlabel(const MeanSdRow& row, const MeanSdLayout& layout) {
 struct Labels {
     std::string first, last;
 };
-Labels placed(const Analysis& a, const std::string& label) {
-    if (a.settings.lefthand != 0) return {label, ""};
+Labels placed(const Settings& s, const std::string& label) {
+    if (s.lefthand != 0) return {label, ""};
     return {"", label};
 }
 
@@ -190,10 +189,10 @@ std::vector<MeanSdRow> meansdvalues(const Settings& settings, const MeanSdSets& 
     return elementvalues(settings, sets);
 }
 
-void meansdrows(Analysis& a, const MeanSdSets& sets, const MeanSdLayout& layout, std::int16_t facet,
-                std::int16_t group) {
-    const std::vector<MeanSdRow> rows = meansdvalues(a.settings, sets, layout);
-    const Settings& st = a.settings;
+std::vector<std::string> meansdlines(const Settings& st, FailureSink& failures, const MeanSdSets& sets,
+                                     const MeanSdLayout& layout, std::int16_t facet, std::int16_t group) {
+    std::vector<std::string> lines;
+    const std::vector<MeanSdRow> rows = meansdvalues(st, sets, layout);
     const std::vector<ColumnFormat> formats = columnformats(st, layout);
 
     // Element rows (Table 7) end in the blank expected correlation with
@@ -215,19 +214,20 @@ void meansdrows(Analysis& a, const MeanSdSets& sets, const MeanSdLayout& layout,
     };
 
     for (const MeanSdRow& values : rows) {
-        const Labels l = placed(a, rowlabel(values, layout));
-        Row row(a, layout.summarypicture);
-        if (!row.text(l.first) || !fillvalues(row, values, formats)) return;
-        if (elementrows && !tail(row)) return;
-        if (!row.text(l.last)) return;
+        const Labels l = placed(st, rowlabel(values, layout));
+        Row row(failures, st.utf8encoded, layout.summarypicture);
+        if (!row.text(l.first) || !fillvalues(row, values, formats)) return lines;
+        if (elementrows && !tail(row)) return lines;
+        if (!row.text(l.last)) return lines;
         std::string line = row.finished();
         const std::size_t at = elementrows ? line.find("g^^^^s") : std::string::npos;
         if (at != std::string::npos) {
             line.replace(at, 6, grouptext);
             line += grouplabel(st.glabel, facet, group);
         }
-        reportline(a, line);
+        lines.push_back(std::move(line));
     }
+    return lines;
 }
 
 }  // namespace kelvor

@@ -10,7 +10,7 @@
 
 namespace kelvor {
 
-struct Analysis;
+class FailureSink;
 struct Settings;
 
 // The statistics sets the rows read, with their S.D.s already computed.
@@ -58,11 +58,11 @@ struct MeanSdRow {
 // than one element or response was summarised.
 std::vector<MeanSdRow> meansdvalues(const Settings& settings, const MeanSdSets& sets, const MeanSdLayout& layout);
 
-// Writes the rows of `meansdvalues`. `facet` and `group` are used by the
-// Table 7 rows only. A row is abandoned unwritten when the run stops while it
-// is built.
-void meansdrows(Analysis& a, const MeanSdSets& sets, const MeanSdLayout& layout, std::int16_t facet,
-                std::int16_t group);
+// The lines of the rows of `meansdvalues`. `facet` and `group` are used by
+// the Table 7 rows only. A field the picture lacks goes to `failures`; the
+// lines end before the row it was missing from.
+std::vector<std::string> meansdlines(const Settings& st, FailureSink& failures, const MeanSdSets& sets,
+                                     const MeanSdLayout& layout, std::int16_t facet, std::int16_t group);
 
 // The sample factor of a count: the square root of n / (n - 1) for n > 1, else 0.
 float samplefactor(double n);

@@ -154,9 +154,10 @@ struct FacetListing {
         }
         for (std::size_t i : order) addtosets(ts.sums, rows[i]);
         if (!ts.listingflag) {
+            RunFailures failures(a);
             for (std::size_t i : order) {
                 if (made[i] != 2) {
-                    if (!elementline(a, rows[i], lines[i])) continue;
+                    if (!elementline(a.settings, a.arrays, ts.layout, failures, rows[i], lines[i])) continue;
                     made[i] = 2;
                 }
                 reportline(a, lines[i]);
@@ -186,7 +187,8 @@ struct FacetListing {
             const double error = sums.measure.means[12];
             if (variance > 0 && std::sqrt(variance) > error) {
                 variance -= error * error;
-                randomchisquare(a, group, static_cast<float>(variance), prefix, low, high);
+                reportline(a, randomchisquare(s, a.arrays, a.tables.sums, group, static_cast<float>(variance), prefix,
+                                              low, high));
             }
         }
         if (!s.interrater.empty() && s.interrater[0] >= 1 && s.interrater[0] == facet &&

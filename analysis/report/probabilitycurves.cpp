@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "analysis/state/analysis.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/settings.h"
 #include "analysis/core/modelkernel.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/boxcodes.h"
 #include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/table8axis.h"
@@ -69,11 +70,14 @@ std::vector<std::string> ogivegrid(const ScaleRow& scale, std::int16_t kind, std
     return grid;
 }
 
-void probabilitycurves(Analysis& a, std::int32_t scale, std::int16_t kind, std::int16_t top, std::int32_t highest) {
-    if (top < 1) return;
-    const ScaleAxis axis = scaleaxis(a.report.curvelow, a.report.curvehigh, kChartColumns);
-    const std::vector<std::int32_t> codes = highestcodes(a.arrays, scale, top, highest);
-    const ScaleRow row = scalerow(a.arrays, scale);
+std::vector<std::string> probabilitycurvelines(const Settings& s, const ModelArrays& m, float curvelow,
+                                               float curvehigh, std::int32_t scale, std::int16_t kind,
+                                               std::int16_t top, std::int32_t highest) {
+    std::vector<std::string> out;
+    if (top < 1) return out;
+    const ScaleAxis axis = scaleaxis(curvelow, curvehigh, kChartColumns);
+    const std::vector<std::int32_t> codes = highestcodes(m, scale, top, highest);
+    const ScaleRow row = scalerow(m, scale);
     const std::string v(1, boxvertical);
     const std::string indent(5, ' ');
 
@@ -82,11 +86,10 @@ void probabilitycurves(Analysis& a, std::int32_t scale, std::int16_t kind, std::
     std::string labels(picture.size(), ' ');
     axislabels(labels, axis, 4, picture.size());
     labels = indent + labels;
-    std::string top_, bottom;
-    frameline(a, indent + picture, "top", 91, top_);
-    frameline(a, indent + picture, "bot", 91, bottom);
+    const std::string top_ = frameline(indent + picture, "top", 91, s.tableformat);
+    const std::string bottom = frameline(indent + picture, "bot", 91, s.tableformat);
 
-    auto write = [&a](const std::string& line) { reportline(a, line); };
+    auto write = [&out](const std::string& line) { out.push_back(line); };
     auto plot = [&](const std::string& title, const std::vector<std::string>& rows, auto margin) {
         for (const std::string& line : {std::string(), title, labels, top_}) write(line);
         for (std::size_t i = 0; i < rows.size(); ++i)
@@ -95,7 +98,7 @@ void probabilitycurves(Analysis& a, std::int32_t scale, std::int16_t kind, std::
         write(labels);
     };
 
-    const auto curves = probabilitygrid(row, kind, top, codes, axis, a.settings.uscale, a.settings.hardware);
+    const auto curves = probabilitygrid(row, kind, top, codes, axis, s.uscale, s.hardware);
     plot("Probability Curves", curves, [&](std::int32_t r) {
         return indent + kMargin[static_cast<std::size_t>(20 - r)] + " ";
     });
@@ -107,10 +110,11 @@ void probabilitycurves(Analysis& a, std::int32_t scale, std::int16_t kind, std::
         std::string t = std::string(6, ' ') + numbertext(cell(codes, k));
         rowlabels[static_cast<std::size_t>(r)] = t.substr(t.size() - 6);
     }
-    const auto ogive = ogivegrid(row, kind, top, codes, axis, a.settings.uscale, a.settings.hardware);
+    const auto ogive = ogivegrid(row, kind, top, codes, axis, s.uscale, s.hardware);
     plot("Expected Score Ogive (Model ICC)", ogive,
          [&](std::int32_t r) { return rowlabels[static_cast<std::size_t>(r)] + " "; });
     write("");
+    return out;
 }
 
 }  // namespace kelvor

@@ -6,7 +6,8 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct ModelArrays;
+struct Settings;
 struct ScaleRow;
 struct ScaleAxis;
 
@@ -21,7 +22,10 @@ std::vector<std::string> ogivegrid(const ScaleRow& scale, std::int16_t kind, std
 // The ogive's height: whole rows per score point, at most 20.
 std::int32_t ogiveheight(std::int16_t top);
 
-// Both plots for scale `scale` over the Table 8 range, through the report.
-void probabilitycurves(Analysis& a, std::int32_t scale, std::int16_t kind, std::int16_t top, std::int32_t highest);
+// The lines of both plots for scale `scale` over the range curvelow..curvehigh
+// (Table 8's), frames in the settings' table format; none when `top` < 1.
+std::vector<std::string> probabilitycurvelines(const Settings& s, const ModelArrays& m, float curvelow,
+                                               float curvehigh, std::int32_t scale, std::int16_t kind,
+                                               std::int16_t top, std::int32_t highest);
 
 }  // namespace kelvor

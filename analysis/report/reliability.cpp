@@ -83,7 +83,11 @@ void summaryrows(Analysis& a, std::int32_t facet, std::int32_t group, std::int32
         layout.elementwidth = t.elementwidth;
         layout.elementsummary = a.tables.sums.elementsummary != 0;
         layout.biasmode = a.settings.biasmode != 0;
-        meansdrows(a, sets, layout, static_cast<std::int16_t>(facet), static_cast<std::int16_t>(group));
+        RunFailures failures(a);
+        for (const std::string& line :
+             meansdlines(a.settings, failures, sets, layout, static_cast<std::int16_t>(facet),
+                         static_cast<std::int16_t>(group)))
+            reportline(a, line);
     } catch (const std::exception& e) {
         internalerror(a, traptext("summaryrows", 0, 0, e.what()));
     }
@@ -102,9 +106,9 @@ void reliabilityblock(Analysis& a, std::int32_t facet, std::int32_t group) {
             auto twolines = [&](const StatSet& set, double sd0, const std::string& label) {
                 const float observed = static_cast<float>(sd0 * sd0);
                 float error = static_cast<float>(set.means[12]);
-                separationline(a, facet, observed, error, label + word + ", Populn");
+                reportline(a, separationline(a.settings, facet, observed, error, label + word + ", Populn"));
                 const auto n = static_cast<float>(set.count);
-                separationline(a, facet, observed * n / (n - 1), error, label + word + ", Sample");
+                reportline(a, separationline(a.settings, facet, observed * n / (n - 1), error, label + word + ", Sample"));
             };
             if (s.measure.count >= 2 && s.measure.count != s.estim.count) {
                 twolines(s.measure, s.measuresd[0], "   With extremes, ");
@@ -124,9 +128,8 @@ void reliabilityblock(Analysis& a, std::int32_t facet, std::int32_t group) {
     }
 }
 
-void separationline(Analysis& a, std::int32_t facet, float observed, float& error,
-                    const std::string& label) {
-    const Settings& set = a.settings;
+std::string separationline(const Settings& set, std::int32_t facet, float observed, float& error,
+                           const std::string& label) {
     float truevariance = observed - error;
     if (!(truevariance >= 0)) truevariance = 0;
     if (!(error >= 1e-9f)) error = 1e-9f;
@@ -141,36 +144,31 @@ void separationline(Analysis& a, std::int32_t facet, float observed, float& erro
     if (facet >= 1 && !set.interrater.empty() && set.interrater[0] == facet)
         line += "(not inter-rater) ";
     line += ltrimblanks(fixedsingle(reliability, 4, 2));
-    reportline(a, line);
+    return line;
 }
 
-void randomchisquare(Analysis& a, std::int32_t group, float truevariance,
-                     const std::string& label, std::int32_t first, std::int32_t last) {
-    try {
-        clearsums(a.tables.sums);
-        const ModelArrays& m = a.arrays;
-        StatSet& set = a.tables.sums.score;
-        for (std::int32_t e = std::max(first, 0); e <= last; ++e) {
-            if (static_cast<std::size_t>(e) >= m.elemstatus.size()) break;
-            const std::int32_t status = m.elemstatus[e];
-            if (status == 0 || status == -4) continue;
-            const std::int32_t g = e < static_cast<std::int32_t>(m.elemgroup.size()) ? m.elemgroup[e] : 0;
-            if (group != 0 && std::abs(g) != group) continue;
-            const double measure = e < static_cast<std::int32_t>(m.elemmeasure.size()) ? m.elemmeasure[e] : 0.0;
-            const double se = e < static_cast<std::int32_t>(m.elemstats.size()) ? m.elemstats[e].se : 0.0;
-            double sum = se * se + truevariance;
-            if (!(sum >= 1e-9)) sum = 1e-9;
-            const double w = 1.0 / sum;
-            set.values = {w, w * measure, w * measure * measure, 0.0, 0.0};
-            runningstats5(set);
-        }
-        const double m0 = set.means[0], m1 = set.means[1], m2 = set.means[2];
-        double chi = m0 > a.settings.minexp ? set.count * (m2 - m1 * m1 / m0) : 0.0;
-        double df = set.count - 2;
-        reportline(a, label + ",  Random (normal)" + chisquaretext(chi, df));
-    } catch (const std::exception& e) {
-        internalerror(a, traptext("randomchisquare", 0, 0, e.what()));
+std::string randomchisquare(const Settings& s, const ModelArrays& m, SummarySets& sums, std::int32_t group,
+                            float truevariance, const std::string& label, std::int32_t first, std::int32_t last) {
+    clearsums(sums);
+    StatSet& set = sums.score;
+    for (std::int32_t e = std::max(first, 0); e <= last; ++e) {
+        if (static_cast<std::size_t>(e) >= m.elemstatus.size()) break;
+        const std::int32_t status = m.elemstatus[e];
+        if (status == 0 || status == -4) continue;
+        const std::int32_t g = e < static_cast<std::int32_t>(m.elemgroup.size()) ? m.elemgroup[e] : 0;
+        if (group != 0 && std::abs(g) != group) continue;
+        const double measure = e < static_cast<std::int32_t>(m.elemmeasure.size()) ? m.elemmeasure[e] : 0.0;
+        const double se = e < static_cast<std::int32_t>(m.elemstats.size()) ? m.elemstats[e].se : 0.0;
+        double sum = se * se + truevariance;
+        if (!(sum >= 1e-9)) sum = 1e-9;
+        const double w = 1.0 / sum;
+        set.values = {w, w * measure, w * measure * measure, 0.0, 0.0};
+        runningstats5(set);
     }
+    const double m0 = set.means[0], m1 = set.means[1], m2 = set.means[2];
+    double chi = m0 > s.minexp ? set.count * (m2 - m1 * m1 / m0) : 0.0;
+    double df = set.count - 2;
+    return label + ",  Random (normal)" + chisquaretext(chi, df);
 }
 
 }  // namespace kelvor

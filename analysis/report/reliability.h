@@ -17,6 +17,8 @@ struct Analysis;
 // 1 become 0 in the caller's variables (probability 1).
 std::string chisquaretext(double& value, double& df);
 
+struct ModelArrays;
+struct Settings;
 struct SummarySets;
 
 // Turns the sums of every statistics set with a count into population S.D.s
@@ -35,12 +37,13 @@ void reliabilityblock(Analysis& a, std::int32_t facet, std::int32_t group);
 
 // One separation line: label + ": RMSE ... Reliability ...". The error
 // variance is raised to 1E-9 when smaller and handed back so.
-void separationline(Analysis& a, std::int32_t facet, float observed, float& error,
-                    const std::string& label);
+std::string separationline(const Settings& set, std::int32_t facet, float observed, float& error,
+                           const std::string& label);
 
 // The random (normal) chi-squared line of the elements first..last of the
-// group (0 all groups), with the facet's true variance. Clears the sets.
-void randomchisquare(Analysis& a, std::int32_t group, float truevariance,
-                     const std::string& label, std::int32_t first, std::int32_t last);
+// group (0 all groups), with the facet's true variance. Clears the sets
+// first; the score set keeps the weighted sums.
+std::string randomchisquare(const Settings& s, const ModelArrays& m, SummarySets& sums, std::int32_t group,
+                            float truevariance, const std::string& label, std::int32_t first, std::int32_t last);
 
 }  // namespace kelvor

@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/userunits.h"
+#include "analysis/state/arrays.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/table8scale.h"
 #include "common/textutil.h"
@@ -106,10 +104,6 @@ std::string structurebar(const std::string& caption, const ScaleAxis& axis, cons
     return row;
 }
 
-namespace {
-
-// The lines of the whole chart for scale `scale` (definition column
-// `definition`, -1 for none) over the Table 8 range `curvelow`..`curvehigh`.
 std::vector<std::string> scalestructurelines(const ModelArrays& r, float curvelow, float curvehigh,
                                              std::int32_t definition, std::int32_t scale, std::int16_t top,
                                              const StructureMeasures& m, std::int32_t highest, bool reversed) {
@@ -147,14 +141,5 @@ std::vector<std::string> scalestructurelines(const ModelArrays& r, float curvelo
     };
 }
 
-}  // namespace
-
-void scalestructure(Analysis& a, std::int32_t definition, std::int32_t scale, std::int16_t top,
-                    const StructureMeasures& m, std::int32_t highest) {
-    for (const std::string& line :
-         scalestructurelines(a.arrays, a.report.curvelow, a.report.curvehigh, definition, scale, top, m, highest,
-                             userdirection(a.settings) < 0))
-        reportline(a, line);
-}
 
 }  // namespace kelvor

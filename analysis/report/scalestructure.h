@@ -10,7 +10,6 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct ModelArrays;
 
 // The response code shown for each category 0..top: the lowest code of the
@@ -26,9 +25,11 @@ std::string structurebar(const std::string& caption, const ScaleAxis& axis, cons
                          const std::vector<std::int16_t>& modal, bool modalonly, const std::vector<float>& peaks,
                          std::int16_t top, const std::vector<std::int32_t>& codes, bool reversed = false);
 
-// The whole chart for scale `scale` (definition column `definition`, -1 for
-// none) over the report's Table 8 curve range, to the report.
-void scalestructure(Analysis& a, std::int32_t definition, std::int32_t scale, std::int16_t top,
-                    const StructureMeasures& m, std::int32_t highest);
+// The lines of the whole chart for scale `scale` (definition column
+// `definition`, -1 for none) over the Table 8 range `curvelow`..`curvehigh`;
+// `reversed` for a negative user scale.
+std::vector<std::string> scalestructurelines(const ModelArrays& r, float curvelow, float curvehigh,
+                                             std::int32_t definition, std::int32_t scale, std::int16_t top,
+                                             const StructureMeasures& m, std::int32_t highest, bool reversed);
 
 }  // namespace kelvor

@@ -329,11 +329,10 @@ void tableone(Analysis& a) {
     convergence(a, out);
 }
 
-std::string modeltext(Analysis& a, std::int32_t scale) {
-    const std::int32_t instance = valueat(a.arrays.scaleinstance, scale);
-    if (stopping(a) || scale < 0 || at(scale) >= a.arrays.scaleinstance.size()) return {};
+std::string modeltext(const ModelArrays& m, std::int32_t scale) {
+    if (scale < 0 || at(scale) >= m.scaleinstance.size()) return {};
     std::string text;
-    modelcodes(a.arrays, text, instance);
+    modelcodes(m, text, valueat(m.scaleinstance, scale));
     return "Model = " + text;
 }
 

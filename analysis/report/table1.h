@@ -7,6 +7,7 @@
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
 
 // Writes Table 1 to the report. Leaves four settings in their printed form for
 // the rest of the run: an empty Delements= becomes "N  ; element identifiers
@@ -17,8 +18,8 @@ struct Analysis;
 void tableone(Analysis& a);
 
 // "Model = " and the model entry text of the instance of rating scale `scale`
-// (the descriptions of scales in the graph hand-over). Empty when the run is
-// stopping or the scale has no instance.
-std::string modeltext(Analysis& a, std::int32_t scale);
+// (the descriptions of scales in the graph hand-over). Empty when the scale
+// has no instance.
+std::string modeltext(const ModelArrays& m, std::int32_t scale);
 
 }  // namespace kelvor

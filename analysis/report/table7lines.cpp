@@ -23,29 +23,29 @@ namespace {
 // The line being filled into one picture; every step gives up once the run
 // is stopping.
 struct LineFill {
-    Analysis& a;
+    const std::string& utf8encoded;
     const std::string& picture;
     std::string line;
     int position = 1;
 
-    RunFailures failures;
+    NotedFailures failures;
 
-    LineFill(Analysis& run, const std::string& editword) : a(run), picture(editword), failures(run) {}
-    bool stopped() const { return stopping(a); }
+    LineFill(FailureSink& to, const std::string& utf8, const std::string& editword)
+        : utf8encoded(utf8), picture(editword), failures(to) {}
     bool text(const std::string& value) {
-        if (stopped()) return false;
-        edittext(failures, a.settings.utf8encoded, line, picture, position, value);
-        return !stopped();
+        if (failures.failed) return false;
+        edittext(failures, utf8encoded, line, picture, position, value);
+        return !failures.failed;
     }
     bool single(float value) {
-        if (stopped()) return false;
+        if (failures.failed) return false;
         editsingle(failures, line, picture, position, value);
-        return !stopped();
+        return !failures.failed;
     }
     bool count(float value) {
-        if (stopped()) return false;
+        if (failures.failed) return false;
         editcount(failures, line, picture, position, value);
-        return !stopped();
+        return !failures.failed;
     }
     void rest() {
         const auto from = static_cast<std::size_t>(position - 1);
@@ -151,13 +151,13 @@ void addtosets(SummarySets& sums, const ElementRow& row) {
 
 void writeelementline(Analysis& a, const ElementRow& row) {
     std::string line;
-    if (elementline(a, row, line)) reportline(a, line);
+    RunFailures failures(a);
+    if (elementline(a.settings, a.arrays, a.tables.layout, failures, row, line)) reportline(a, line);
 }
 
-bool elementline(Analysis& a, const ElementRow& row, std::string& line) {
+bool elementline(const Settings& s, const ModelArrays& m, const TableLayout& t, FailureSink& failures,
+                 const ElementRow& row, std::string& line) {
     try {
-        const Settings& s = a.settings;
-        const TableLayout& t = a.tables.layout;
         const ElementStats& st = row.stats;
 
         std::string grouptext;
@@ -169,7 +169,7 @@ bool elementline(Analysis& a, const ElementRow& row, std::string& line) {
             }
         }
         const std::string weighttext = t.showweight ? fixedsingle(st.weight, 6, 2) : "";
-        const float sign = cell(a.arrays.positive, row.facet) == -1 ? 1.0f : -1.0f;
+        const float sign = cell(m.positive, row.facet) == -1 ? 1.0f : -1.0f;
         const std::string measuretext =
             fixedsingle(usermeasure(s, row.measure), 6, s.udecimals);
         const std::string setext = fixedsingle(userdispersion(s, st.se), 5, s.udecimals);
@@ -202,7 +202,7 @@ bool elementline(Analysis& a, const ElementRow& row, std::string& line) {
                 const float d = std::clamp(st.displacement, -10.0f, 10.0f);
                 displtext = fixedsingle(userdifference(s, d) * sign, 6, s.udecimals);
             }
-            LineFill fill{a, t.linepicture};
+            LineFill fill{failures, s.utf8encoded, t.linepicture};
             if (!fill.text(leftcell) || !fill.count(row.score) || !fill.count(row.count) ||
                 !fill.single(row.average) || !fill.single(row.fair) || !fill.text(row.flag) ||
                 !fill.text(measuretext) || !fill.text(setext) || !fill.single(st.infit) ||
@@ -216,7 +216,7 @@ bool elementline(Analysis& a, const ElementRow& row, std::string& line) {
 
         const std::string word = statusword(row.status);
         if (row.kind == ElementKind::extreme) {
-            LineFill fill{a, t.extremepicture};
+            LineFill fill{failures, s.utf8encoded, t.extremepicture};
             if (!fill.text(leftcell) || !fill.count(row.score) || !fill.count(row.count) ||
                 !fill.single(row.average) || !fill.single(row.fair) || !fill.text(row.flag) ||
                 !fill.text(measuretext) || !fill.text(setext) || !fill.text(word) || !tail(fill))
@@ -224,7 +224,7 @@ bool elementline(Analysis& a, const ElementRow& row, std::string& line) {
             return write(fill);
         }
 
-        LineFill fill{a, t.statuspicture};
+        LineFill fill{failures, s.utf8encoded, t.statuspicture};
         if (!fill.text(leftcell) || !fill.count(row.score) || !fill.count(row.count) ||
             !fill.single(row.average) || !fill.text(row.flag) ||
             !fill.text(row.status == 1 ? measuretext : std::string(6, ' ')) || !fill.text(word) ||
@@ -232,7 +232,7 @@ bool elementline(Analysis& a, const ElementRow& row, std::string& line) {
             return false;
         return write(fill);
     } catch (const std::exception& ex) {
-        internalerror(a, traptext("elementline", 0, 0, ex.what()));
+        failures.internalerror(traptext("elementline", 0, 0, ex.what()));
         return false;
     }
 }
@@ -243,6 +243,7 @@ void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
         const Settings& s = a.settings;
         TableLayout& t = a.tables.layout;
         SummarySets& sums = a.tables.sums;
+        RunFailures failures(a);
         const float r = 1.0f / (term.count == 0 ? 1.0f : term.count);
         const float average = (term.observed - term.expected) * r;
         if (term.count > 0) {
@@ -274,7 +275,7 @@ void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
             const float df = term.count - 1 < 1 ? 1.0f : term.count - 1;
             std::string probability = fixedsingle(term.probability, 6, 4);
             probability.erase(0, probability.find_first_not_of(' '));
-            LineFill fill{a, t.linepicture};
+            LineFill fill{failures, s.utf8encoded, t.linepicture};
             if (!fill.text(leftcell) || !fill.count(term.observed) || !fill.single(term.expected) ||
                 !fill.count(term.count) || !fill.text(fixedsingle(average, 6, 2)) ||
                 !fill.text(fixedsingle(userdifference(s, measure), 6, s.udecimals)))
@@ -296,7 +297,7 @@ void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
             if (!listing) reportline(a, fill.line);
             return;
         }
-        LineFill fill{a, t.statuspicture};
+        LineFill fill{failures, s.utf8encoded, t.statuspicture};
         if (!fill.text(leftcell) || !fill.count(term.observed) || !fill.single(term.expected) ||
             !fill.count(term.count) || !fill.text(statusword(term.status)) || !fill.text(t.celltext))
             return;

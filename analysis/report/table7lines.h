@@ -15,6 +15,8 @@ struct ModelArrays;
 struct Settings;
 struct SummarySets;
 struct Table7Inputs;
+struct TableLayout;
+class FailureSink;
 
 // What a line shows of one element: a measured element (observations and an
 // estimated or anchored measure), an extreme score or one datum (measure and
@@ -56,8 +58,10 @@ void addtosets(SummarySets& sums, const ElementRow& row);
 
 // The line of a row, to the report.
 void writeelementline(Analysis& a, const ElementRow& row);
-// The same line into `line`, not written; false when the run stopped.
-bool elementline(Analysis& a, const ElementRow& row, std::string& line);
+// The same line into `line`, not written; false after a failure (a field the
+// picture lacks), which goes to `failures`.
+bool elementline(const Settings& s, const ModelArrays& m, const TableLayout& t, FailureSink& failures,
+                 const ElementRow& row, std::string& line);
 
 // What a Table 13 line shows of one bias/interaction term: its record's
 // values and the two-sided probability of its t with count - 1 d.f.

@@ -126,6 +126,7 @@ void subtablebody(Analysis& a) {
         }
         reportline(a, line);
     } else {
+        RunFailures failures(a);
         for (std::int32_t i = 1; i <= list.unexpectedcount; ++i) {
             const std::int32_t s = unexpectedslot(list, i);
             const float stres = cell(list.unexpectedresidual, s);
@@ -135,7 +136,7 @@ void subtablebody(Analysis& a) {
             const std::int16_t score = cell(list.unexpectedvalue, s);
             const float expected = cell(list.unexpectedexpected, s);
             const std::string line =
-                unexpectedline(a, t.summarypicture, a.settings.lefthand != 0, text, cell(list.unexpecteddatum, s), score,
+                unexpectedline(failures, a.settings.utf8encoded, t.summarypicture, a.settings.lefthand != 0, text, cell(list.unexpecteddatum, s), score,
                                expected, static_cast<float>(score) - expected, stres, cell(list.unexpectedobservation, s));
             reportline(a, line);
         }
@@ -143,6 +144,73 @@ void subtablebody(Analysis& a) {
         headinglines(a);
     }
     writeframe(a, "bot");
+}
+
+// Ranks 1..count of the list in the order of `codes`, starting from slot
+// order; empty codes leave slot order (data order).
+void unexpectedsort(Analysis& a, UnexpectedList& list, std::int32_t count, const std::string& codes) {
+    if (count <= 0) return;
+    std::vector<std::int32_t>& order = list.unexpectedorder;
+    if (order.size() < static_cast<std::size_t>(count) + 1) order.resize(static_cast<std::size_t>(count) + 1, 0);
+    for (std::int32_t i = 1; i <= count; ++i) order[static_cast<std::size_t>(i)] = i;
+    if (codes.empty()) return;
+    progressstart(a);
+    if (a.run.errornumber != 0) return;
+    const SortValues values = sortvalues(list, count);
+    std::vector<std::string> split;
+    for (std::size_t i = 0; i + 3 <= codes.size(); i += 3) split.push_back(codes.substr(i, 3));
+    // -1 when slot e belongs before slot t.
+    const auto before = [&](std::int32_t e, std::int32_t t) {
+        for (const std::string& code : split) {
+            const int c = comparecode(a, list, values, code, e, t);
+            if (c != 0) return c < 0;
+        }
+        return false;  // equal on every code: exchanged as well
+    };
+    for (std::int32_t gap = shellgap(count); gap >= 1; gap /= 3) {
+        keypoll(a);
+        for (std::int32_t b = gap + 1; b <= count; ++b) {
+            progresstick(a, 0);
+            const std::int32_t t = order[static_cast<std::size_t>(b)];
+            for (std::int32_t d = b - gap; d >= 1; d -= gap) {
+                if (stopping(a)) return;
+                if (before(order[static_cast<std::size_t>(d)], t)) break;
+                std::swap(order[static_cast<std::size_t>(d)], order[static_cast<std::size_t>(d + gap)]);
+            }
+        }
+    }
+    progressend(a);
+}
+
+// Refills the list by a pass over the stored observations.
+void unexpectedpass(Analysis& a) {
+    UnexpectedList& list = a.unexpectedlist;
+    list.unexpectedcount = 0;
+    startpass(a);
+    if (stopping(a)) return;
+    if (a.run.errornumber != 0) {
+        std::string place = "Specification";
+        specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline);
+        if (!stopping(a)) a.run.errornumber = 0;
+        return;
+    }
+    Observation& o = a.store.current;
+    const Settings& set = a.settings;
+    // The pass must not add to the run's own sums.
+    FitPassSums sums;
+    WeightedSummary summary;
+    while (a.store.obscurrent < a.store.obscount) {
+        nextobservation(a);
+        if (stopping(a)) return;
+        if (o.obsstatus != 1) continue;
+        categoryexpect(o, a.arrays, set.hardware, set.minexp, sums, summary, false);
+        if (std::fabs(o.stdresidual) >= set.unexpected && set.biasmode != -1) {
+            unexpectedinsert(list, currententry(o, a.store.obscurrent, a.arrays), set.t4max);
+        }
+    }
+    keypoll(a);
+    const long marks = std::lround(std::max(0.0, static_cast<double>(set.progresswidth) - a.report.progresscount));
+    colourline(a, repchar(marks, "=") + "<");
 }
 
 }  // namespace
@@ -195,89 +263,24 @@ void usortgroup(std::string& text, std::string& codes, std::string& grouptext, s
     text = next == std::string::npos ? std::string() : text.substr(next);
 }
 
-void unexpectedsort(Analysis& a, UnexpectedList& list, std::int32_t count, const std::string& codes) {
-    if (count <= 0) return;
-    std::vector<std::int32_t>& order = list.unexpectedorder;
-    if (order.size() < static_cast<std::size_t>(count) + 1) order.resize(static_cast<std::size_t>(count) + 1, 0);
-    for (std::int32_t i = 1; i <= count; ++i) order[static_cast<std::size_t>(i)] = i;
-    if (codes.empty()) return;
-    progressstart(a);
-    if (a.run.errornumber != 0) return;
-    const SortValues values = sortvalues(list, count);
-    std::vector<std::string> split;
-    for (std::size_t i = 0; i + 3 <= codes.size(); i += 3) split.push_back(codes.substr(i, 3));
-    // -1 when slot e belongs before slot t.
-    const auto before = [&](std::int32_t e, std::int32_t t) {
-        for (const std::string& code : split) {
-            const int c = comparecode(a, list, values, code, e, t);
-            if (c != 0) return c < 0;
-        }
-        return false;  // equal on every code: exchanged as well
-    };
-    for (std::int32_t gap = shellgap(count); gap >= 1; gap /= 3) {
-        keypoll(a);
-        for (std::int32_t b = gap + 1; b <= count; ++b) {
-            progresstick(a, 0);
-            const std::int32_t t = order[static_cast<std::size_t>(b)];
-            for (std::int32_t d = b - gap; d >= 1; d -= gap) {
-                if (stopping(a)) return;
-                if (before(order[static_cast<std::size_t>(d)], t)) break;
-                std::swap(order[static_cast<std::size_t>(d)], order[static_cast<std::size_t>(d + gap)]);
-            }
-        }
-    }
-    progressend(a);
-}
-
-std::string unexpectedline(Analysis& a, const std::string& picture, bool lefthand, const std::string& elementtext,
-                           std::int16_t cat, std::int16_t score, float expected, float residual, float stres,
-                           std::int32_t seq) {
+std::string unexpectedline(FailureSink& failures, const std::string& utf8encoded, const std::string& picture,
+                           bool lefthand, const std::string& elementtext, std::int16_t cat, std::int16_t score,
+                           float expected, float residual, float stres, std::int32_t seq) {
     std::string line;
     int position = 1;
-    RunFailures failures(a);
     const auto field = [&](const std::string& value) {
-        edittext(failures, a.settings.utf8encoded, line, picture, position, value);
-        return !stopping(a);
+        edittext(failures, utf8encoded, line, picture, position, value);
     };
-    if (!field(lefthand ? elementtext : std::string())) return line;
-    if (!field(fixedinteger(cat, 3, 0)) || !field(fixedinteger(score, 3, 0))) return line;
-    if (!field(fixedsingle(expected, 5, 1)) || !field(fixedsingle(residual, 5, 1)) ||
-        !field(fixedsingle(stres, 5, 1)))
-        return line;
-    if (!field(lefthand ? std::string() : elementtext)) return line;
+    field(lefthand ? elementtext : std::string());
+    field(fixedinteger(cat, 3, 0));
+    field(fixedinteger(score, 3, 0));
+    field(fixedsingle(expected, 5, 1));
+    field(fixedsingle(residual, 5, 1));
+    field(fixedsingle(stres, 5, 1));
+    field(lefthand ? std::string() : elementtext);
     if (position >= 1 && static_cast<std::size_t>(position - 1) < picture.size())
         line += picture.substr(static_cast<std::size_t>(position - 1));
     return rtrimblanks(line) + numbertext(seq);
-}
-
-void unexpectedpass(Analysis& a) {
-    UnexpectedList& list = a.unexpectedlist;
-    list.unexpectedcount = 0;
-    startpass(a);
-    if (stopping(a)) return;
-    if (a.run.errornumber != 0) {
-        std::string place = "Specification";
-        specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline);
-        if (!stopping(a)) a.run.errornumber = 0;
-        return;
-    }
-    Observation& o = a.store.current;
-    const Settings& set = a.settings;
-    // The pass must not add to the run's own sums.
-    FitPassSums sums;
-    WeightedSummary summary;
-    while (a.store.obscurrent < a.store.obscount) {
-        nextobservation(a);
-        if (stopping(a)) return;
-        if (o.obsstatus != 1) continue;
-        categoryexpect(o, a.arrays, set.hardware, set.minexp, sums, summary, false);
-        if (std::fabs(o.stdresidual) >= set.unexpected && set.biasmode != -1) {
-            unexpectedinsert(list, currententry(o, a.store.obscurrent, a.arrays), set.t4max);
-        }
-    }
-    keypoll(a);
-    const long marks = std::lround(std::max(0.0, static_cast<double>(set.progresswidth) - a.report.progresscount));
-    colourline(a, repchar(marks, "=") + "<");
 }
 
 void unexpectedresponses(Analysis& a) {

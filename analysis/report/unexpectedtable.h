@@ -7,13 +7,11 @@
 namespace kelvor {
 
 struct Analysis;
-struct UnexpectedList;
+class FailureSink;
 
 // Writes Table 4 to the current report destination. Refills the list first
 // when Unexpected= or T4MAX differ from the values it was filled with.
 void unexpectedresponses(Analysis& a);
-// Refills the list by a pass over the stored observations.
-void unexpectedpass(Analysis& a);
 
 // Takes the next (innermost, first-closing) parenthesised group off `text`:
 // `grouptext` as written, `codes` its 3-character sort codes ("u..", "Z..",
@@ -21,13 +19,10 @@ void unexpectedpass(Analysis& a);
 // Without a "(" in `text` nothing changes.
 void usortgroup(std::string& text, std::string& codes, std::string& grouptext, std::int32_t npositions);
 
-// Ranks 1..count of the list in the order of `codes`, starting from slot
-// order; empty codes leave slot order (data order).
-void unexpectedsort(Analysis& a, UnexpectedList& list, std::int32_t count, const std::string& codes);
-
 // One observation line filled into `picture` (the Table 4 line picture),
-// with the sequence number after the last frame bar.
-std::string unexpectedline(Analysis& a, const std::string& picture, bool lefthand, const std::string& elementtext,
+// with the sequence number after the last frame bar; a field the picture
+// lacks goes to `failures`.
+std::string unexpectedline(FailureSink& failures, const std::string& utf8encoded, const std::string& picture, bool lefthand, const std::string& elementtext,
                            std::int16_t cat, std::int16_t score, float expected, float residual, float stres,
                            std::int32_t seq);
 

@@ -8,6 +8,7 @@
 #include "analysis/state/analysis.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelsetup.h"
 #include "analysis/spec/specreader.h"
 #include "common/numbertext.h"
@@ -20,7 +21,8 @@ namespace {
 // is not a facet number (the check comes before the conversion).
 bool facetvalue(Analysis& a, const std::string& text, std::int16_t& facet) {
     float value = 0;
-    if (!specnumber(a, text, value)) return false;
+    RunMessageLines lines(a);
+    if (!specnumber(lines, a.run, text, value)) return false;
     const double rounded = std::nearbyint(static_cast<double>(value));
     facet = (rounded >= 1 && rounded <= a.arrays.nfacets) ? static_cast<std::int16_t>(rounded) : 0;
     return true;

@@ -10,6 +10,7 @@
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordcodes.h"
 #include "analysis/spec/keywordvalues.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelsetup.h"
 #include "analysis/spec/scalelist.h"
 #include "analysis/spec/specreader.h"
@@ -71,7 +72,8 @@ bool refuse(Analysis& a, std::int16_t error) {
 bool wholevalue(Analysis& a, std::int32_t n, long long low, long long high, long long& result,
                 bool& inrange) {
     float v = 0;
-    if (!specnumber(a, specvalue(a.spec, n), v)) return false;
+    RunMessageLines lines(a);
+    if (!specnumber(lines, a.run, specvalue(a.spec, n), v)) return false;
     inrange = wholenumber(v, low, high, result);
     return true;
 }

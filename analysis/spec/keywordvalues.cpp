@@ -1,6 +1,6 @@
 #include "analysis/spec/keywordvalues.h"
 
-#include "analysis/state/analysis.h"
+#include "analysis/state/runcontrol.h"
 #include "analysis/state/specstate.h"
 #include "analysis/spec/keywords_table.h"
 #include "analysis/spec/messagelines.h"
@@ -50,10 +50,9 @@ bool specnumber(MessageLines& lines, const std::string& text, float& result) {
     return true;
 }
 
-bool specnumber(Analysis& a, const std::string& text, float& result) {
-    RunMessageLines lines(a);
+bool specnumber(MessageLines& lines, RunControl& run, const std::string& text, float& result) {
     if (specnumber(lines, text, result)) return true;
-    a.run.errornumber = 1;
+    run.errornumber = 1;
     return false;
 }
 

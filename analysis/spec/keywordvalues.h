@@ -7,8 +7,8 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct KeywordCall;
+struct RunControl;
 struct SpecState;
 class MessageLines;
 
@@ -19,8 +19,8 @@ const std::string& specvalue(const SpecState& s, std::int32_t n);
 // "VLCOMPUTE: " and the text and returns false; the caller refuses the line
 // with error 1.
 bool specnumber(MessageLines& lines, const std::string& text, float& result);
-// The same, setting error 1 itself.
-bool specnumber(Analysis& a, const std::string& text, float& result);
+// The same, setting error 1 in `run` itself.
+bool specnumber(MessageLines& lines, RunControl& run, const std::string& text, float& result);
 
 // `v` rounded (halves to even) when the result lies in low..high; otherwise
 // false, and nothing is converted.

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/failuresink.h"
+#include "analysis/spec/messagelines.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/labelsstate.h"
+#include "analysis/state/settings.h"
 #include "analysis/core/smallnumbers.h"
 #include "analysis/core/userunits.h"
 #include "common/numbertext.h"
@@ -41,10 +43,9 @@ std::string grouptext(const std::string& groupfield, const std::string& label) {
     return label.substr(static_cast<std::size_t>(start) - 1, static_cast<std::size_t>(width));
 }
 
-bool anchorelement(Analysis& a, std::int16_t facet, std::int32_t index,
-                   const std::string& groupfield) {
-    ModelArrays& m = a.arrays;
-    LabelsState& l = a.labels;
+AnchorStep anchorelement(const Settings& s, ModelArrays& m, LabelsState& l, MessageLines& lines,
+                         FailureSink& failures, std::int16_t facet, std::int32_t index,
+                         const std::string& groupfield) {
     const auto f = static_cast<std::size_t>(facet);
     const auto e = static_cast<std::size_t>(index);
     const std::string& label = m.elemlabel[e];
@@ -57,12 +58,9 @@ bool anchorelement(Analysis& a, std::int16_t facet, std::int32_t index,
         std::int16_t error = 0;
         const std::int16_t group = textinteger(g, 32760, error);
         if (error != 0) {
-            warnline(a, "Invalid group number: " + g + " (" + numbertext(m.elemnumber[e]) + "," +
-                            label + "," + anchor + "," + groupfield + " )");
-            a.spec.specline.clear();
-            a.spec.linecount = 0;
-            a.run.errornumber = 24;
-            return false;
+            lines.warn("Invalid group number: " + g + " (" + numbertext(m.elemnumber[e]) + "," + label + "," +
+                       anchor + "," + groupfield + " )");
+            return AnchorStep::badgroup;
         }
         m.elemgroup[e] = static_cast<std::int16_t>(-group);
         grouped = true;
@@ -72,34 +70,35 @@ bool anchorelement(Analysis& a, std::int16_t facet, std::int32_t index,
     if (code == 'D') {
         m.elemstatus[e] = 1;
         m.elemmeasure[e] = 0;
-        return true;
+        return AnchorStep::done;
     }
-    if (!isnumber(anchor)) return true;
+    if (!isnumber(anchor)) return AnchorStep::done;
 
     // Written in user units; Umean= and Uscale= are fixed before Labels=.
-    const auto value = static_cast<float>(userlogits(a.settings, leadingnumber(anchor)));
-    if (!(std::fabs(value) <= a.settings.hardware)) {
-        problemstop(a, "Failure (20)! Anchor value outside range: " + numbertext(value) + " (" +
-                           numbertext(m.elemnumber[e]) + "," + label + "," + anchor + "," +
-                           groupfield + ")");
-        return false;
+    const auto value = static_cast<float>(userlogits(s, leadingnumber(anchor)));
+    if (!(std::fabs(value) <= s.hardware)) {
+        failures.failure(20,
+                         "Anchor value outside range: " + numbertext(value) + " (" + numbertext(m.elemnumber[e]) +
+                             "," + label + "," + anchor + "," + groupfield + ")",
+                         "");
+        return AnchorStep::failed;
     }
     m.elemmeasure[e] = value;
     m.elemstats[e].outfitz = value;  // the preset measure until the fit statistics
     if (code == 'A' || code == 'D') {
         m.elemstatus[e] = 1;
-        return true;
+        return AnchorStep::done;
     }
     const bool groupanchored = code == 'G' || code == 'X';
     if (groupanchored && grouped) {
         m.elemstatus[e] = 1;
         m.elemgroup[e] = static_cast<std::int16_t>(std::abs(m.elemgroup[e]));
-        return true;
+        return AnchorStep::done;
     }
     // A preset of exactly 0 must be told apart from none.
-    if (value == 0) m.elemstats[e].outfitz = a.settings.minexp;
+    if (value == 0) m.elemstats[e].outfitz = s.minexp;
     if (groupanchored) l.groupwarning = facet;
-    return true;
+    return AnchorStep::done;
 }
 
 }  // namespace kelvor

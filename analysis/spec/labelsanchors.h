@@ -6,14 +6,24 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct LabelsState;
+struct ModelArrays;
+struct Settings;
+class FailureSink;
+class MessageLines;
+
+// How an element's anchor step ended.
+enum class AnchorStep {
+    done,
+    badgroup,  // a group that is not a whole number up to 32760: warned; the caller refuses the line (error 24)
+    failed,    // an anchor value beyond the Hardware= limit: Failure (20) went to the failures
+};
 
 // Element `index` of `facet`, whose group field reads `groupfield` (as
-// written in Labels=). False when the run is to stop: error 24 pending for a
-// group that is not a whole number up to 32760, or an anchor value beyond the
-// Hardware= limit (Failure (20), the run stops).
-bool anchorelement(Analysis& a, std::int16_t facet, std::int32_t index,
-                   const std::string& groupfield);
+// written in Labels=).
+AnchorStep anchorelement(const Settings& s, ModelArrays& m, LabelsState& l, MessageLines& lines,
+                         FailureSink& failures, std::int16_t facet, std::int32_t index,
+                         const std::string& groupfield);
 
 // The group text a "$" group field takes from the label: "$s" or "$sWw" is
 // the part of the label from position s (1-based), w characters (default 1).

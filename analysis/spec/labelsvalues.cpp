@@ -11,7 +11,9 @@
 #include "analysis/core/progressline.h"
 #include "analysis/core/smallnumbers.h"
 #include "analysis/spec/elementindex.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/spec/keywordvalues.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/spec/labelsanchors.h"
 #include "analysis/spec/labelsprocess.h"
 #include "analysis/spec/labelsrecords.h"
@@ -23,6 +25,26 @@
 namespace kelvor {
 
 namespace {
+
+// An element's anchor step in the run: a bad group number refuses the line
+// with error 24. False when the labels end here.
+bool anchored(Analysis& a, std::int16_t facet, std::int32_t index, const std::string& groupfield) {
+    RunMessageLines lines(a);
+    RunFailures failures(a);
+    const AnchorStep step = anchorelement(a.settings, a.arrays, a.labels, lines, failures, facet, index, groupfield);
+    if (step == AnchorStep::badgroup) {
+        a.spec.specline.clear();
+        a.spec.linecount = 0;
+        a.run.errornumber = 24;
+    }
+    return step == AnchorStep::done;
+}
+
+// A number of a Labels= field: on a bad value the warning and error 1.
+bool labelnumber(Analysis& a, const std::string& text, float& result) {
+    RunMessageLines lines(a);
+    return specnumber(lines, a.run, text, result);
+}
 
 bool holdszero(const std::string& text) { return text.find('0') != std::string::npos; }
 
@@ -36,7 +58,7 @@ void facetheading(Analysis& a, std::int16_t facet, bool& anchorstep) {
     const std::string& priority = labelsfield(a.spec, 4);
     if (!priority.empty()) {
         float value = 0;
-        if (!specnumber(a, priority, value)) return;
+        if (!labelnumber(a, priority, value)) return;
         long long whole = 0;
         if (value > 0) {
             // A priority past the 32-bit range is held at its top.
@@ -56,7 +78,7 @@ bool targetfield(Analysis& a, std::int32_t slot, std::int16_t facet, const std::
     ModelArrays& m = a.arrays;
     const std::string& text = labelsfield(a.spec, 6);
     float value = 0;
-    if (!specnumber(a, text, value)) return false;
+    if (!labelnumber(a, text, value)) return false;
     if (value == 0 && !holdszero(text)) return true;
     long long whole = 0;
     std::int32_t target = -1;
@@ -108,7 +130,7 @@ bool elementline(Analysis& a, std::int16_t facet, std::vector<std::string>& grou
     float weight = 0;
     bool weightgiven = false;
     if (!weighttext.empty()) {
-        if (!specnumber(a, weighttext, weight)) return false;
+        if (!labelnumber(a, weighttext, weight)) return false;
         weightgiven = weight != 0 || holdszero(weighttext);
         weight = std::fabs(weight);
     }
@@ -217,7 +239,7 @@ void labelsvalues(Analysis& a) {
             if (m.facethigh[static_cast<std::size_t>(f)] <= 0) continue;
             for (std::int32_t i = m.facetlow[static_cast<std::size_t>(f)];
                  i <= m.facethigh[static_cast<std::size_t>(f)]; ++i)
-                if (!anchorelement(a, f, i, grouptexts[static_cast<std::size_t>(i)])) return;
+                if (!anchored(a, f, i, grouptexts[static_cast<std::size_t>(i)])) return;
         }
     }
     progressend(a);

@@ -65,7 +65,7 @@ BuiltinList builtingraphitems(Analysis& a, plotmill32::GraphState& s) {
     // category 0 active and holding 1 for a Rasch rating scale, anchoring
     // only active or not, the tops within the largest category.
     graphs::Handover h;
-    handoveritems(handoverinput(a, 0), h);
+    handoveritems(handoverinput(a.settings, a.arrays, a.models, a.fit, 0), h);
     const std::vector<std::int32_t> scales = listedscales(a);
     const std::int64_t n = std::min<std::int64_t>(h.modeltypes.bound(), static_cast<std::int64_t>(scales.size()));
     const std::int32_t m = std::max<std::int32_t>(r.maxcategory, 0);

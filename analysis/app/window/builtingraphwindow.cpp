@@ -175,7 +175,7 @@ plotmill32::GraphWindow* showoriginalgraphs(QWidget* owner, Analysis& a, GraphDa
         w = nullptr;
     }
     if (w == nullptr) {
-        tablerange(a, g);
+        tablerange(a.settings, a.arrays, a.models, a.report, g);
         if (stopping(a)) return nullptr;
         w = new BuiltinGraphWindow(a, g, owner, showhelp);
         if (stopping(a)) {

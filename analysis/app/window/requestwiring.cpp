@@ -142,8 +142,8 @@ void wirerequests(MainWindow& window, WindowDialogServices& services) {
             }
         }
         // Without "Make this the default": the settings' OK saves the choice.
-        QDialog* form = score ? static_cast<QDialog*>(new ScoreFieldsForm(*a, services, false, parent))
-                              : static_cast<QDialog*>(new ResidualFieldsForm(*a, services, false, parent));
+        QDialog* form = score ? static_cast<QDialog*>(new ScoreFieldsForm(a->settings, services, false, parent))
+                              : static_cast<QDialog*>(new ResidualFieldsForm(a->settings, services, false, parent));
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();
     };

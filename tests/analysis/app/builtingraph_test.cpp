@@ -86,7 +86,7 @@ protected:
     // The Graphs menu's preparation with empirical curves, then the window's copies.
     BuiltinList prepare() {
         fillempirical(a, g, 0);
-        tablerange(a, g);
+        tablerange(a.settings, a.arrays, a.models, a.report, g);
         xaxisrange(g, a.settings.uscale);
         completelabels(a);
         BuiltinList list = builtingraphitems(a, s);
@@ -151,7 +151,7 @@ TEST_F(BuiltinGraph, RawValuesWithoutLabelsGetTheirNumber) {
     const std::int16_t k2 = cell(a.arrays.catmap, scale, 2);
     ASSERT_GE(k2, 0);
     EXPECT_EQ(s.catnamesj(1, k2), "2");
-    const HandoverInput in = handoverinput(a, 0);
+    const HandoverInput in = handoverinput(a.settings, a.arrays, a.models, a.fit, 0);
     ASSERT_EQ(in.items.size(), 1u);
     EXPECT_EQ(in.items[0].labels[static_cast<std::size_t>(k2)], "2 2");
 }
@@ -243,7 +243,7 @@ TEST_F(BuiltinGraph, OriginalAfterEssays) {
 
 TEST_F(BuiltinGraph, WithoutEmpiricalCurvesNoEmpiricalButtons) {
     test::offscreenapp();
-    graphsetup(a, g, 0);
+    graphsetup(a.estim, a.arrays, a.models, a.fit, g, 0);
     auto owner = std::make_unique<QWidget>();
     plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, g, {});
     ASSERT_NE(w, nullptr);
@@ -333,7 +333,7 @@ TEST_F(BuiltinGraphPoisson, CountCategoriesAreNamedByTheirCounts) {
     prepare();
     EXPECT_EQ(s.modeltypeIj[1], 2);
     for (std::int32_t k : {0, 1, 4, 5}) EXPECT_EQ(s.catnamesj(1, k), std::to_string(k)) << k;
-    const HandoverInput in = handoverinput(a, 0);
+    const HandoverInput in = handoverinput(a.settings, a.arrays, a.models, a.fit, 0);
     ASSERT_EQ(in.items.size(), 1u);
     EXPECT_EQ(in.items[0].modeltype, 2);
     // (The window gave each count its number as label, which the hand-over keeps.)
@@ -402,7 +402,7 @@ TEST_F(BuiltinGraph, ASecondOriginalRedrawsWithTheNewBinsAndKeepsListAndRange) {
     QApplication::processEvents();
     // The menu prepares again, now without empirical curves.
     GraphData fresh;
-    graphsetup(a, fresh, 0);
+    graphsetup(a.estim, a.arrays, a.models, a.fit, fresh, 0);
     EXPECT_EQ(showoriginalgraphs(graphowner.get(), a, fresh, {}), w);
     // Brought to the front, where the user works on.
     QApplication::processEvents();

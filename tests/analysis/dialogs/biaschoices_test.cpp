@@ -31,7 +31,7 @@ TEST(BiasLoad, FirstOpeningPassesmN) {
     EXPECT_EQ(c.lower, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(c.reportfacet, 1);
     EXPECT_TRUE(c.descend && c.measure && !c.ascend && !c.number);
-    const BiasRequest q = biasoptions(r.a, r.d, c);
+    const BiasRequest q = biasoptions(r.a.settings, r.a.arrays, r.d, c);
     EXPECT_EQ(q.codes, "mN");
     EXPECT_EQ(q.selection.facets, (std::vector<std::int16_t>{1, 2}));
     EXPECT_EQ(q.selection.biastarget, -1);
@@ -43,7 +43,7 @@ TEST(BiasLoad, UnchangedRequestPassesTheSameCodes) {
     const BiasChoices c = biasload(r.a.settings, r.a.arrays, r.d);
     EXPECT_TRUE(c.descend && c.measure);
     EXPECT_FALSE(c.ascend || c.number);
-    EXPECT_EQ(biasoptions(r.a, r.d, c).codes, "mN");
+    EXPECT_EQ(biasoptions(r.a.settings, r.a.arrays, r.d, c).codes, "mN");
     r.d.biasarrange = "MN,N";
     const BiasChoices both = biasload(r.a.settings, r.a.arrays, r.d);
     EXPECT_TRUE(both.ascend && both.measure && both.number && !both.descend);
@@ -53,7 +53,7 @@ TEST(BiasOptions, AscendingSizeAndNumber) {
     BiasRun r;
     BiasChoices c = biasload(r.a.settings, r.a.arrays, r.d);
     c.ascend = true, c.descend = false, c.number = true;
-    EXPECT_EQ(biasoptions(r.a, r.d, c).codes, "MN,N");
+    EXPECT_EQ(biasoptions(r.a.settings, r.a.arrays, r.d, c).codes, "MN,N");
     EXPECT_EQ(r.d.biasarrange, "MN,N");
 }
 
@@ -76,7 +76,7 @@ TEST(BiasOptions, Messages) {
         BiasChoices c = biasload(r.a.settings, r.a.arrays, r.d);
         c.upper = k.upper, c.lower = k.lower, c.ascend = k.ascend, c.descend = k.descend, c.measure = k.measure;
         c.zsize = "9";
-        const BiasRequest q = biasoptions(r.a, r.d, c);
+        const BiasRequest q = biasoptions(r.a.settings, r.a.arrays, r.d, c);
         EXPECT_EQ(q.codes, "");
         EXPECT_EQ(q.message.text, k.message);
         EXPECT_EQ(q.message.caption, "Bias/Interaction");
@@ -92,7 +92,8 @@ TEST(BiasLoad, OneFacetChecksItInBothLists) {
     const BiasChoices c = biasload(r.a.settings, r.a.arrays, r.d);
     EXPECT_EQ(c.upper, std::vector<bool>{true});
     EXPECT_EQ(c.lower, std::vector<bool>{true});
-    EXPECT_EQ(biasoptions(r.a, r.d, c).message.text, "Please check different facets in upper and lower list");
+    EXPECT_EQ(biasoptions(r.a.settings, r.a.arrays, r.d, c).message.text,
+              "Please check different facets in upper and lower list");
 }
 
 TEST(BiasOptions, StoresTheOtherChoices) {
@@ -105,7 +106,7 @@ TEST(BiasOptions, StoresTheOtherChoices) {
     c.table14 = false;
     c.excel13 = true;
     c.ability = false;
-    biasoptions(r.a, r.d, c);
+    biasoptions(r.a.settings, r.a.arrays, r.d, c);
     const Settings& s = r.a.settings;
     EXPECT_FLOAT_EQ(s.zscoresize, -0.5f);
     EXPECT_FLOAT_EQ(s.zscoresig, 1.96f);
@@ -124,11 +125,11 @@ TEST(BiasOptions, ElementTarget) {
     EXPECT_EQ(c.reportfacet, 2);
     c.lower = {true, false, false};
     c.element = " 22 ";
-    BiasRequest q = biasoptions(r.a, r.d, c);
+    BiasRequest q = biasoptions(r.a.settings, r.a.arrays, r.d, c);
     EXPECT_EQ(q.selection.biastarget, 4);
     EXPECT_FALSE(q.selection.targetunmatched);
     c.element = "12";  // a person's number, not a rater's
-    q = biasoptions(r.a, r.d, c);
+    q = biasoptions(r.a.settings, r.a.arrays, r.d, c);
     EXPECT_TRUE(q.selection.targetunmatched);
     EXPECT_EQ(q.selection.biastarget, -1);
 }

@@ -161,7 +161,7 @@ TEST_F(FormsTest, TableFormDefaults) {
     EXPECT_EQ(checkedof(bias.upper), (std::vector<bool>{true, false}));
     EXPECT_EQ(checkedof(bias.lower), (std::vector<bool>{false, true}));
     EXPECT_EQ(bias.facetnumber->text(), "1");
-    EXPECT_EQ(biasoptions(run.a, state, bias.choices()).codes, "mN");
+    EXPECT_EQ(biasoptions(run.a.settings, run.a.arrays, state, bias.choices()).codes, "mN");
 }
 
 TEST_F(FormsTest, FileFormDefaults) {
@@ -269,7 +269,7 @@ TEST_F(FormsTest, ScoreFieldSelectionDefaultAndOk) {
 
 TEST_F(FormsTest, ResidualFieldSelectionDecimalsAndTwoDefaults) {
     run.a.settings.yniselection = "NNNNNNNNNNN2NNNN";
-    ResidualFieldsForm sel(run.a, services, true);
+    ResidualFieldsForm sel(run.a.settings, services, true);
     EXPECT_EQ(sel.windowTitle(), "Response Output File Field Selection: F1 for Help");
     EXPECT_EQ(sel.decimals->text(), "2");
     EXPECT_TRUE(sel.fields[11]->isChecked());
@@ -281,7 +281,7 @@ TEST_F(FormsTest, ResidualFieldSelectionDecimalsAndTwoDefaults) {
     EXPECT_EQ(services.appended, (std::vector<std::string>{"yni selection = NNNNNNNNNNN1NNNN",
                                                            "yni selection = NNNNNNNNNNN3NNNN"}));
     EXPECT_EQ(sel.makedefault->text(), "Default done");
-    ResidualFieldsForm editor(run.a, services, false);  // the settings editor's: no default button
+    ResidualFieldsForm editor(run.a.settings, services, false);  // the settings editor's: no default button
     EXPECT_FALSE(editor.makedefault->isVisibleTo(&editor));
 }
 
@@ -325,7 +325,7 @@ TEST_F(FormsTest, SpecFormLoadsAndWritesBack) {
     s.uscale = 1.0f;
     s.ascii = "W";
     run.a.arrays.positive = {0, -1, 0};
-    SpecForm form(run.a, services);
+    SpecForm form(run.a.settings, run.a.report, run.a.arrays, services);
     EXPECT_EQ(form.juxtapose->text(), "5");
     EXPECT_TRUE(form.asciiweb->isChecked());
     EXPECT_EQ(form.positive->text(), "1");

@@ -232,18 +232,22 @@ TEST(FormRequests, EachFormsSaveDialog) {
         FileFilter filter;
     };
     const std::vector<Case> cases = {
-        {[](DialogContext& c) { return t4request(c, {"2", "u", "3"}, Destination::permanent); }, "Save Table 4 as...",
-         204, FileFilter::table},
+        {[](DialogContext& c) {
+             return t4request(c, {"2", "u", "3"}, Destination::permanent);
+         },
+         "Save Table 4 as...", 204, FileFilter::table},
         {[](DialogContext& c) { return t5request(c, Destination::permanent); }, "Save Table 5 as...", 981,
          FileFilter::table},
         {[](DialogContext& c) { return t6request(c, loadrulerschoices(c.a.settings, 1), Destination::permanent); },
          "Save Table 6 as...", 961, FileFilter::table},
-        {[](DialogContext& c) { return t8request(c, loadscalechoices(c.a), Destination::permanent); }, "Save Table 8 as...", 981,
-         FileFilter::table},
+        {[](DialogContext& c) {
+             return t8request(c, loadscalechoices(c.a.settings, c.a.arrays, c.a.models), Destination::permanent);
+         },
+         "Save Table 8 as...", 981, FileFilter::table},
         {[](DialogContext& c) { return anchorrequest(c, AnchorChoices{}, Destination::permanent); },
          "Save Anchor File as...", 581, FileFilter::text},
-        {[](DialogContext& c) { return simulrequest(c, Destination::permanent); }, "Save Simulated Data File as...", 260,
-         FileFilter::text},
+        {[](DialogContext& c) { return simulrequest(c, Destination::permanent); }, "Save Simulated Data File as...",
+         260, FileFilter::text},
         {[](DialogContext& c) { return subsetrequest(c, Destination::permanent); }, "Save Subset File as...", 223,
          FileFilter::text},
         {[](DialogContext& c) { return graphrequest(c, LayoutChoices{}, Destination::permanent); },

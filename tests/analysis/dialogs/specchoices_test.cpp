@@ -39,7 +39,7 @@ TEST(SpecForm, JuxtaposeAndDecimals) {
         SpecChoices c = specload(r.a.settings, r.a.arrays);
         c.juxtapose = typed;
         c.udecimals = typed;
-        specapply(r.a, c);
+        specapply(r.a.settings, r.a.report, r.a.arrays, c);
         EXPECT_EQ(r.a.settings.juxtapose, stored) << typed;
         EXPECT_EQ(r.a.settings.udecimals, stored) << typed;
     }
@@ -51,13 +51,13 @@ TEST(SpecForm, UscaleZeroOrNegativeIgnored) {
         r.a.settings.uscale = 1;
         SpecChoices c = specload(r.a.settings, r.a.arrays);
         c.uscale = typed;
-        specapply(r.a, c);
+        specapply(r.a.settings, r.a.report, r.a.arrays, c);
         EXPECT_EQ(r.a.settings.uscale, 1.0f) << typed;
     }
     SpecRun r;
     SpecChoices c = specload(r.a.settings, r.a.arrays);
     c.uscale = "10";
-    specapply(r.a, c);
+    specapply(r.a.settings, r.a.report, r.a.arrays, c);
     EXPECT_EQ(r.a.settings.uscale, 10.0f);
     EXPECT_EQ(r.a.arrays.elemmeasure[1], 1.0f);  // measures stay in logits
     // From a reversed scale (-2) to 4: Table 8's range, in user units, turns
@@ -68,7 +68,7 @@ TEST(SpecForm, UscaleZeroOrNegativeIgnored) {
     t.a.report.curvehigh = 5.28f;
     SpecChoices d = specload(t.a.settings, t.a.arrays);
     d.uscale = "4";
-    specapply(t.a, d);
+    specapply(t.a.settings, t.a.report, t.a.arrays, d);
     EXPECT_FLOAT_EQ(t.a.report.curvelow, -10.56f);
     EXPECT_FLOAT_EQ(t.a.report.curvehigh, 11.36f);
 }
@@ -78,18 +78,18 @@ TEST(SpecForm, OrientationChangesOnce) {
     SpecChoices c = specload(r.a.settings, r.a.arrays);
     c.positive = "";
     c.negative = "1, 2";
-    specapply(r.a, c);
+    specapply(r.a.settings, r.a.report, r.a.arrays, c);
     EXPECT_EQ(r.a.arrays.positive[1], 0);
     EXPECT_EQ(r.a.arrays.elemmeasure, (std::vector<float>{0, -1, 1, 2, -2}));
-    specapply(r.a, specload(r.a.settings, r.a.arrays));  // OK again without changes
+    specapply(r.a.settings, r.a.report, r.a.arrays, specload(r.a.settings, r.a.arrays));  // OK again without changes
     EXPECT_EQ(r.a.arrays.elemmeasure, (std::vector<float>{0, -1, 1, 2, -2}));
     c.positive = "2, 99999999999999999999";
     c.negative = "2";  // named in both lists: negative
-    specapply(r.a, c);
+    specapply(r.a.settings, r.a.report, r.a.arrays, c);
     EXPECT_EQ(r.a.arrays.positive[2], 0);
     EXPECT_EQ(r.a.arrays.elemmeasure, (std::vector<float>{0, -1, 1, 2, -2}));
     c.negative = "";
-    specapply(r.a, c);
+    specapply(r.a.settings, r.a.report, r.a.arrays, c);
     EXPECT_EQ(r.a.arrays.positive[2], -1);
     EXPECT_EQ(r.a.arrays.elemmeasure, (std::vector<float>{0, -1, 1, -2, 2}));
 }
@@ -103,12 +103,12 @@ TEST(SpecForm, StandardErrorsRoundTrip) {
     r.a.settings.standarderror = 0;
     SpecChoices c = specload(r.a.settings, r.a.arrays);
     c.realerrors = true;
-    specapply(r.a, c);
+    specapply(r.a.settings, r.a.report, r.a.arrays, c);
     EXPECT_FLOAT_EQ(r.a.arrays.elemstats[1].se, 1.0f);
     EXPECT_FLOAT_EQ(r.a.arrays.elemstats[2].se, 0.3f);
     EXPECT_EQ(r.a.settings.standarderror, -1);
     c.realerrors = false;
-    specapply(r.a, c);
+    specapply(r.a.settings, r.a.report, r.a.arrays, c);
     EXPECT_FLOAT_EQ(r.a.arrays.elemstats[1].se, 0.5f);
     EXPECT_EQ(r.a.settings.standarderror, 0);
 }
@@ -122,7 +122,7 @@ TEST(SpecForm, TitleAsciiBoxesAndSwitches) {
     c.ascii = 'W';
     c.boxes = true;
     c.lefthand = true;
-    specapply(r.a, c);
+    specapply(r.a.settings, r.a.report, r.a.arrays, c);
     EXPECT_EQ(r.a.settings.title, "New title");
     EXPECT_EQ(r.a.settings.ascii, "W");
     EXPECT_EQ(r.a.settings.boxshow, "Y");

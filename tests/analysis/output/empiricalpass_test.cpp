@@ -268,7 +268,7 @@ TEST(EmpiricalPass, GraphsetupEmptiesTheResultsAndKeepsTheRange) {
     EmpiricalRun r;
     GraphData g;
     fillempirical(r.a, g, 2);
-    graphsetup(r.a, g, 2);
+    graphsetup(r.a.estim, r.a.arrays, r.a.models, r.a.fit, g, 2);
     EXPECT_EQ(g.items.size(), 4u);
     EXPECT_EQ(g.maxitembins(), 0);
     EXPECT_EQ(g.categorycells, 0);

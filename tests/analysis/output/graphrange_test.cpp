@@ -17,12 +17,12 @@ TEST(GraphRange, TakenFromTableEight) {
     GraphData g;
     g.graphrangelow = 9;
     g.graphrangehigh = 9;
-    tablerange(a, g);
+    tablerange(a.settings, a.arrays, a.models, a.report, g);
     EXPECT_FLOAT_EQ(g.graphrangelow, -3.5f);
     EXPECT_FLOAT_EQ(g.graphrangehigh, 4.25f);
     // Graph data runs with the logits: a reversed user scale's range turns.
     a.settings.uscale = -2;
-    tablerange(a, g);
+    tablerange(a.settings, a.arrays, a.models, a.report, g);
     EXPECT_FLOAT_EQ(g.graphrangelow, -4.25f);
     EXPECT_FLOAT_EQ(g.graphrangehigh, 3.5f);
 }

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/state/settings.h"
 #include "analysis/report/meansdrows.h"
 #include "analysis/report/reliability.h"
 #include "analysis/report/summarysets.h"
+#include "tests/analysis/core/keptfailures.h"
 #include "tests/analysis/core/storetest.h"
 
 using namespace kelvor;
@@ -22,7 +24,9 @@ std::vector<std::string> written(StoreRun& r, const MeanSdSets& sets, const Mean
                                  std::int16_t facet = 0, std::int16_t group = 0) {
     const std::string path = r.dir + "/report.txt";
     EXPECT_TRUE(openreport(r.a, path));
-    meansdrows(r.a, sets, layout, facet, group);
+    RunFailures failures(r.a);
+    for (const std::string& line : meansdlines(r.a.settings, failures, sets, layout, facet, group))
+        reportline(r.a, line);
     closereport(r.a);
     std::ifstream in(path, std::ios::binary);
     std::stringstream all;
@@ -161,12 +165,22 @@ TEST(MeanSdRows, BiasReportRows) {
     EXPECT_EQ(lines[1], "|      4       4       0|   .50|   .00   .00    .00|  .00   .00|S.D. (Population)");
 }
 
-TEST(MeanSdRows, APictureWithoutTheFieldsStopsUnwritten) {
-    StoreRun r;
+namespace {
+
+// Four responses' Mean/S.D. sets: a mean row, a population and a sample row.
+MeanSdSets fourresponses() {
     MeanSdSets sets;
     sets.respweight = 4;
     sets.respmean = kRespMean;
     sets.respsd = kRespSd;
+    return sets;
+}
+
+}  // namespace
+
+TEST(MeanSdRows, APictureWithoutTheFieldsStopsUnwritten) {
+    StoreRun r;
+    const MeanSdSets sets = fourresponses();
     const MeanSdLayout layout{"&| &", 19, false, false};
     // The failure itself is reported; no row is.
     const std::vector<std::string> lines = written(r, sets, layout);
@@ -238,4 +252,15 @@ TEST(MeanSdRows, ThreeElementsAsNumbers) {
         EXPECT_NEAR(row.values[5], c.se, 1e-3) << i;  // a constant S.E.: its S.D. held at sqrt(1E-9)
         EXPECT_NEAR(row.values[6], c.infit, 1e-6) << i;
     }
+}
+
+TEST(MeanSdRows, APictureShortOfFieldsEndsTheLinesAtThatRow) {
+    Settings s;
+    const MeanSdSets sets = fourresponses();
+    // Three of the five value fields: the mean row runs out at its fourth value.
+    const MeanSdLayout layout{"&|\\   \\ \\   \\ \\   \\| &", 19, false, false};
+    test::KeptFailures failures;
+    EXPECT_TRUE(meansdlines(s, failures, sets, layout, 0, 0).empty());
+    ASSERT_EQ(failures.seen.size(), 1u);
+    EXPECT_EQ(failures.seen[0].substr(0, 3), "12 ");  // a text field was wanted
 }

@@ -372,9 +372,8 @@ TEST_F(TableOne, ModelTextNamesTheInstanceOfAScale) {
     a.arrays.instancemodel = {1, 0};
     a.arrays.scaleinstance = {1, 0};
     // Scale 0 is instance 1 of statement 0; scale 1 instance 0 of statement 1.
-    EXPECT_EQ(modeltext(a, 0), "Model = ?,?,R5");
-    EXPECT_EQ(modeltext(a, 1), "Model = 1,?,D");
-    EXPECT_EQ(modeltext(a, 2), "");
-    a.run.runstate = RunState::stopping;
-    EXPECT_EQ(modeltext(a, 1), "");
+    EXPECT_EQ(modeltext(a.arrays, 0), "Model = ?,?,R5");
+    EXPECT_EQ(modeltext(a.arrays, 1), "Model = 1,?,D");
+    EXPECT_EQ(modeltext(a.arrays, 2), "");
+    EXPECT_EQ(modeltext(a.arrays, -1), "");
 }

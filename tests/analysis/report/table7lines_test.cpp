@@ -8,6 +8,7 @@
 #include "analysis/state/tablestate.h"
 #include "analysis/report/table7columns.h"
 #include "analysis/report/table7lines.h"
+#include "tests/analysis/core/keptfailures.h"
 #include "tests/analysis/core/table7fixture.h"
 
 using namespace kelvor;
@@ -320,4 +321,19 @@ TEST(Table7Rows, NumbersOfEachKindOfElement) {
     EXPECT_NEAR(sums.measure.means[0], (0.75 + 2.5) / 2, 1e-6);
     EXPECT_NEAR(sums.estim.means[9], 4, 1e-6);  // 1 / .5^2
     EXPECT_NEAR(sums.score.means[3], 2.5, 1e-6);
+}
+
+TEST(Table7Lines, APictureShortOfFieldsGivesOneFailureAndNoLine) {
+    LinesFixture f;
+    f.layout();
+    const ElementRow row = elementrow(f.a.settings, f.a.arrays, f.a.irstats, f.a.tables.inputs, 1, 1, "1 Anna");
+    TableLayout cut = f.a.tables.layout;
+    cut.linepicture = "|  ######  ######";  // number fields only: none for the (empty) left cell
+    test::KeptFailures sink;
+    std::string line;
+    EXPECT_FALSE(elementline(f.a.settings, f.a.arrays, cut, sink, row, line));
+    ASSERT_EQ(sink.seen.size(), 1u);  // the first missing field ends the line
+    EXPECT_EQ(sink.seen[0], "12 Edit word missing for: ");
+    EXPECT_TRUE(elementline(f.a.settings, f.a.arrays, f.a.tables.layout, sink, row, line));
+    EXPECT_EQ(sink.seen.size(), 1u);
 }

@@ -8,6 +8,7 @@
 #include "analysis/core/modelkernel.h"
 #include "analysis/report/categorystatistics.h"
 #include "analysis/report/categorytable.h"
+#include "analysis/report/probabilitycurves.h"
 #include "analysis/report/scalestructure.h"
 #include "analysis/report/table8axis.h"
 #include "analysis/report/table8measures.h"
@@ -432,4 +433,27 @@ TEST(Table8Rows, CodesOffTheScaleAndCountScales) {
     EXPECT_TRUE(rows.discriminationanchored);
     EXPECT_DOUBLE_EQ(rows.information, 4);
     EXPECT_TRUE(rows.structure.expectation.empty());
+}
+
+TEST(Table8Curves, ADichotomyCrossesAtItsThreshold) {
+    test::Table8Fixture f;
+    f.scales({ScaleSpec({0, 1}, {0.0f}, {5, 5})});
+    EXPECT_TRUE(probabilitycurvelines(f.a.settings, f.a.arrays, -4, 4, 0, 0, 0, 1).empty());  // no category above 0
+    const std::vector<std::string> lines = probabilitycurvelines(f.a.settings, f.a.arrays, -4, 4, 0, 0, 1, 1);
+    // Blank, title, labels, frame, 21 rows, frame, labels; the same around the
+    // ogive's 17 rows (16 for one score point); a blank line.
+    ASSERT_EQ(lines.size(), 51u);
+    EXPECT_EQ(lines[1], "Probability Curves");
+    EXPECT_EQ(lines[28], "Expected Score Ogive (Model ICC)");
+    const ScaleAxis axis = scaleaxis(-4, 4, 68);
+    const std::size_t first = 8;  // indent, margin digit, blank, frame bar
+    const std::size_t zero = first + static_cast<std::size_t>(-axis.lo / axis.step * axis.c);
+    // At the threshold both categories have probability .5: row 10 of 20.
+    EXPECT_EQ(lines[4 + 10][zero], '*');
+    // Far below it category 0 is near 1 (the top row), category 1 near 0.
+    const float low = std::exp(static_cast<float>(axis.lo));
+    ASSERT_LT(low / (1 + low), 0.025f);
+    EXPECT_EQ(lines[4][first], '0');
+    EXPECT_EQ(lines[4 + 20][first], '1');
+    EXPECT_EQ(lines[4].substr(5, 1), "1");  // the margin: probability 1 at the top
 }

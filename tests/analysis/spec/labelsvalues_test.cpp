@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+#include "analysis/spec/labelsanchors.h"
+#include "tests/analysis/core/keptfailures.h"
+#include "tests/analysis/spec/keptlines.h"
 #include "tests/analysis/spec/labelsfixture.h"
 
 using namespace kelvor;
@@ -171,4 +174,33 @@ TEST(LabelsValues, TargetErrors) {
         EXPECT_EQ(f.a.report.outputline, "Invalid target element number: 9 - Specification");
         EXPECT_EQ(f.a.spec.specline, "2=b,,,,9");
     }
+}
+
+TEST(LabelsAnchors, OneElementWithItsPartsAlone) {
+    LabelsFixture f;
+    f.a.settings.umean = 50;
+    f.a.settings.uscale = 10;
+    f.run({"Labels=", "1,Judges,A", "7=Ann,60,", "*"});
+    ASSERT_EQ(f.a.run.errornumber, 0);
+    const int ann = f.slot(1, 7);
+    ModelArrays& m = f.a.arrays;
+    EXPECT_EQ(m.elemmeasure[ann], 1.0f);  // (60 - 50) / 10
+    test::KeptLines lines;
+    test::KeptFailures failures;
+    const auto step = [&](const std::string& group) {
+        return anchorelement(f.a.settings, m, f.a.labels, lines, failures, 1, ann, group);
+    };
+    f.a.labels.elemanchortext[ann] = "900";
+    EXPECT_EQ(step("B"), AnchorStep::badgroup);
+    EXPECT_EQ(lines.warned, std::vector<std::string>{"Invalid group number: B ( 7,Ann,900,B )"});
+    EXPECT_EQ(step(""), AnchorStep::failed);  // (900 - 50) / 10 = 85 logits
+    EXPECT_EQ(failures.seen, std::vector<std::string>{"20 Anchor value outside range:  85 ( 7,Ann,900,)"});
+    EXPECT_EQ(m.elemmeasure[ann], 1.0f);
+    f.a.labels.elemanchortext[ann] = "70";
+    EXPECT_EQ(step("3"), AnchorStep::done);
+    EXPECT_EQ(m.elemmeasure[ann], 2.0f);
+    EXPECT_EQ(m.elemgroup[ann], -3);
+    EXPECT_EQ(lines.warned.size(), 1u);
+    EXPECT_EQ(failures.seen.size(), 1u);
+    EXPECT_EQ(f.a.run.runstate, RunState::running);  // nothing reached the run
 }
