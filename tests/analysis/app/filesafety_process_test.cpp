@@ -38,36 +38,29 @@ protected:
     static bool has(const std::string& text, const std::string& part) {
         return text.find(part) != std::string::npos;
     }
-    // spec.txt and data.txt: 2,000 examinees, each rated by two of ten raters
-    // on twenty items; its residual file is about 17 MB.
-    void largerun() {
-        std::string spec = "Title = Signal\nFacets = 3\nModels = ?,?,?,R4\nLabels =\n1,Examinees\n1-2000\n*\n"
-                           "2,Raters\n1-10\n*\n3,Items\n1-20\n*\nData = data.txt\n";
+    // spec.txt and data.txt: `examinees` examinees, each rated by two of ten
+    // raters on twenty items, the ratings `score(e, r, i)`.
+    void ratingsrun(long examinees, long (*score)(long e, long r, long i)) {
+        std::string spec = "Title = Signal\nFacets = 3\nModels = ?,?,?,R4\nLabels =\n1,Examinees\n1-" +
+                           std::to_string(examinees) + "\n*\n2,Raters\n1-10\n*\n3,Items\n1-20\n*\nData = data.txt\n";
         std::string data;
-        for (int e = 1; e <= 2000; ++e)
-            for (int r : {e % 10 + 1, (e + 3) % 10 + 1}) {
+        for (long e = 1; e <= examinees; ++e)
+            for (long r : {e % 10 + 1, (e + 3) % 10 + 1}) {
                 data += std::to_string(e) + "," + std::to_string(r) + ",1-20";
-                for (int i = 1; i <= 20; ++i) data += "," + std::to_string((e * 7 + r * 3 + i * 5) % 5);
+                for (long i = 1; i <= 20; ++i) data += "," + std::to_string(score(e, r, i));
                 data += "\n";
             }
         writefile(dir + "/spec.txt", spec);
         writefile(dir + "/data.txt", data);
     }
+    // 2,000 examinees; its residual file is about 17 MB.
+    void largerun() {
+        ratingsrun(2000, [](long e, long r, long i) { return (e * 7 + r * 3 + i * 5) % 5; });
+    }
     // 800,000 ratings that take some eighty JMLE iterations, about a second
     // of estimation: a signal sent once "JMLE" shows lands inside it.
     void longrun() {
-        std::string spec = "Title = Signal\nFacets = 3\nModels = ?,?,?,R4\nLabels =\n1,Examinees\n1-20000\n*\n"
-                           "2,Raters\n1-10\n*\n3,Items\n1-20\n*\nData = data.txt\n";
-        std::string data;
-        for (long e = 1; e <= 20000; ++e)
-            for (long r : {e % 10 + 1, (e + 3) % 10 + 1}) {
-                data += std::to_string(e) + "," + std::to_string(r) + ",1-20";
-                for (long i = 1; i <= 20; ++i)
-                    data += "," + std::to_string((e * e * 7 + r * r * 3 + i * i * 5 + e * i) % 5);
-                data += "\n";
-            }
-        writefile(dir + "/spec.txt", spec);
-        writefile(dir + "/data.txt", data);
+        ratingsrun(20000, [](long e, long r, long i) { return (e * e * 7 + r * r * 3 + i * i * 5 + e * i) % 5; });
     }
     // Each of `files` (in `folder`) made with its name as its text.
     void earlierfiles(const std::string& folder, const std::vector<std::string>& files) {
