@@ -197,7 +197,10 @@ Flow iteration(Analysis& a, PassKeep& keep) {
         est.recount = 0;
         recountscales(a);
     }
-    if (est.prioritysteps != 2) scalesetup(a);
+    if (est.prioritysteps != 2) {
+        RunFailures failures(a);
+        scalesetup(m, est, a.report, a.run, a.settings, failures);
+    }
     flushmessages(a);
 
     est.floatmarks.assign(static_cast<std::size_t>(std::max<std::int16_t>(m.nfacets, 0)), ' ');
