@@ -190,8 +190,7 @@ Flow iteration(Analysis& a, PassKeep& keep) {
     if (a.run.errornumber != 0) return errorexit(a, a.run.errornumber);
     if (!estimationpass(a, keep)) return Flow::exit;
 
-    const std::int64_t missing = static_cast<std::int64_t>(a.settings.progresswidth) - a.store.passmarks;
-    colourline(a, repchar(static_cast<long>(missing), "=") + "<");
+    closepassbar(a);
     if (est.firstpass) firstpasscopy(m.elemstats);
     if (est.recount != 0) {
         est.recount = 0;
