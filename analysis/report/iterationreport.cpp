@@ -30,6 +30,9 @@ struct Edited {
           word(editword) {}
     Edited(FailureSink& sink, const std::string& utf8, const std::string& editword)
         : failures(sink), utf8encoded(utf8), word(editword) {}
+    // `failures` may point into `own`: never copied.
+    Edited(const Edited&) = delete;
+    Edited& operator=(const Edited&) = delete;
     std::optional<RunFailures> own;  // the run's sink, when made from the run
     FailureSink& failures;
     const std::string& utf8encoded;
