@@ -68,7 +68,9 @@ void reportterm(Analysis& a, const BiasState& b, const IterationLayout& layout, 
         const std::string name = termdescription(a, b, term, layout.residualnamewidth);
         ReportState& r = a.report;
         auto fill = [&](std::string& out) {
-            residualline(a, out, a.run.estphase, name, "", term, observed, expected, residual, relative, shown, step);
+            RunFailures failures(a);
+            residualline(a.settings, failures, out, a.run.estphase, name, "", term, observed, expected,
+                         residual, relative, shown, step);
         };
         if (bigresidual) {
             v.maxscoreresidual = residual;

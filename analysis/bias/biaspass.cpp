@@ -43,8 +43,7 @@ bool biaspass(ObservationStore& store, ModelArrays& m, const PassTables& t, std:
 void biaspassend(Analysis& a) {
     keypoll(a);
     if (stopping(a)) return;
-    const std::int64_t missing = static_cast<std::int64_t>(a.settings.progresswidth) - a.store.passmarks;
-    colourline(a, repchar(static_cast<long>(missing), "=") + "<");
+    closepassbar(a);
 }
 
 bool biastableon(const Settings& s, int k) {

@@ -4,9 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/state/supportsite.h"
+#include "analysis/core/failuresink.h"
+#include "analysis/state/runcontrol.h"
 
 namespace kelvor {
 
@@ -41,14 +40,14 @@ void keysort(const RunControl& run, std::int32_t n, std::vector<std::int16_t>& k
     if (progress.end) progress.end();
 }
 
-void vsort(Analysis& a, std::vector<std::string>& sortrecords, std::int32_t count) {
+void vsort(const RunControl& run, FailureSink& failures, std::vector<std::string>& sortrecords,
+           std::int32_t count) {
     if (count <= 0) return;
     if (static_cast<std::int64_t>(sortrecords.size()) - 1 < count) {
-        problemstop(a, std::string("Failure (9)! Array7 Ubound problem in vsort.  Contact ") +
-                           kSupportsite);
+        failures.failure(9, "Array7 Ubound problem in vsort", ".  Contact ");
         return;
     }
-    if (stopping(a) || a.run.errornumber != 0) return;
+    if (stopping(run) || run.errornumber != 0) return;
 
     // std::string compares its characters as unsigned codes, shorter first
     // when one text starts the other: the order the keys are built for.

@@ -7,7 +7,7 @@
 
 namespace kelvor {
 
-struct Analysis;
+class FailureSink;
 struct RunControl;
 
 // First gap of every Shell sort: the largest of 1, 4, 13, 40, 121, ...
@@ -31,8 +31,9 @@ void keysort(const RunControl& run, std::int32_t n, std::vector<std::int16_t>& k
 
 // Sorts sortrecords(1..count) ascending by character codes, a shorter text
 // first when it is the start of the other. Entry 0 is not used. A count beyond
-// the array stops the run with its failure message and leaves it untouched; a
+// the array reports its failure to `failures` and leaves it untouched; a
 // stop request or a pending error leaves it unsorted.
-void vsort(Analysis& a, std::vector<std::string>& sortrecords, std::int32_t count);
+void vsort(const RunControl& run, FailureSink& failures, std::vector<std::string>& sortrecords,
+           std::int32_t count);
 
 }  // namespace kelvor

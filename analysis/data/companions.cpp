@@ -10,9 +10,10 @@
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/runstop.h"
-#include "analysis/core/keypoll.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/dataconvert.h"
+#include "analysis/data/obspass.h"
+#include "analysis/data/runstore.h"
 #include "common/platform/process.h"
 
 extern char** environ;
@@ -23,11 +24,11 @@ std::string companionpath(std::string& programfolder, const std::string& name) {
     return programfolderof(programfolder) + "/" + name;
 }
 
-std::string findcompanion(Analysis& a, const std::string& name) {
-    const std::string path = companionpath(a.programfolder, name);
+std::string findcompanion(std::string& programfolder, PassControl& control, const std::string& name) {
+    const std::string path = companionpath(programfolder, name);
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) return path;
-    warnline(a, "F63 Module " + path + " not found. Kelvor is not installed correctly.");
+    control.warn("F63 Module " + path + " not found. Kelvor is not installed correctly.");
     return {};
 }
 
@@ -48,7 +49,7 @@ bool reap(pid_t child, ChildEnd& end, int options) {
 
 }  // namespace
 
-ChildEnd waitchild(Analysis& a, pid_t child, double limitseconds) {
+ChildEnd waitchild(PassControl& control, pid_t child, double limitseconds) {
     ChildEnd end;
     if (child <= 0) return end;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitseconds);
@@ -58,14 +59,14 @@ ChildEnd waitchild(Analysis& a, pid_t child, double limitseconds) {
             return end;
         }
         try {
-            keypoll(a);
+            control.poll();
         } catch (...) {
             // A stop thrown from the poll: the child and what it started end
             // before the run's work files go, so nothing writes them again.
             platform::endProcessGroup(child);
             throw;
         }
-        if (stopping(a)) {
+        if (control.stopping()) {
             platform::endProcessGroup(child);
             end.stopped = true;
             return end;
@@ -105,7 +106,8 @@ pid_t startcaptured(const std::string& program, const std::vector<std::string>& 
 SheetlinkStart runsheetlink(Analysis& a, const std::string& code, const std::string& variant,
                             const std::string& file) {
     SheetlinkStart start;
-    const std::string program = findcompanion(a, "sheetlink");
+    RunPassControl control(a);
+    const std::string program = findcompanion(a.programfolder, control, "sheetlink");
     if (program.empty()) return start;
     start.command = {program, code, variant, file};
     showline(a, "Launching Excel ....");

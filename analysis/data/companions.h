@@ -8,13 +8,14 @@
 namespace kelvor {
 
 struct Analysis;
+class PassControl;
 
 // The program folder (programfolderof) followed by "/" and `name`.
 std::string companionpath(std::string& programfolder, const std::string& name);
 
 // The companion's full path, or "" after the warning "F63 Module " + path +
-// " not found. Kelvor is not installed correctly.".
-std::string findcompanion(Analysis& a, const std::string& name);
+// " not found. Kelvor is not installed correctly." to `control`.
+std::string findcompanion(std::string& programfolder, PassControl& control, const std::string& name);
 
 // How a wait for a started child ended.
 struct ChildEnd {
@@ -24,10 +25,11 @@ struct ChildEnd {
     bool timedout = false;// the limit passed; the child was ended
 };
 
-// Waits for our own child `child`, polling the keys about every 100 ms; a
-// stop of the run or `limitseconds` passing ends the child (SIGTERM, then
-// SIGKILL) so that nothing keeps running unwatched.
-ChildEnd waitchild(Analysis& a, pid_t child, double limitseconds);
+// Waits for our own child `child`, polling `control` about every 100 ms; a
+// stop of the run (a stop the poll throws, or `control` stopping) or
+// `limitseconds` passing ends the child (SIGTERM, then SIGKILL) so that
+// nothing keeps running unwatched.
+ChildEnd waitchild(PassControl& control, pid_t child, double limitseconds);
 
 // Starts `program` with `args`, standard output and standard error going to
 // `capture` (created or emptied). Returns the child, or -1.

@@ -62,10 +62,7 @@ struct IrProgress {
     }
 
     // The missing marks and "<".
-    void close() {
-        const double missing = static_cast<double>(a.settings.progresswidth) - static_cast<double>(a.store.passmarks);
-        colourline(a, repchar(static_cast<long>(marksdue(missing)), "=") + "<");
-    }
+    void close() { closepassbar(a); }
 };
 
 bool greater(std::int32_t first, std::int32_t second, const IrRows& rows,

@@ -48,12 +48,6 @@ bool minusposition(const PassTables& t, std::int32_t signrow, std::int32_t p, bo
     return t.signrows[static_cast<std::size_t>(at)] != 0;
 }
 
-// The end of a pass's progress bar: the missing marks and "<".
-void closebar(Analysis& a) {
-    const double missing = static_cast<double>(a.settings.progresswidth) - static_cast<double>(a.store.passmarks);
-    colourline(a, repchar(static_cast<long>(marksdue(missing)), "=") + "<");
-}
-
 }  // namespace
 
 void scoremax(std::int16_t type, std::int16_t top, std::int16_t& result) {
@@ -70,7 +64,7 @@ void pbscounts(Analysis& a) {
     showmark(a, ">");
     RunStore store(a);
     RunPassControl control(a);
-    if (pbscounts(store, a.arrays, a.settings, a.pbs.sums, passtables(a), control)) closebar(a);
+    if (pbscounts(store, a.arrays, a.settings, a.pbs.sums, passtables(a), control)) closepassbar(a);
 }
 
 bool pbscounts(ObservationStore& store, const ModelArrays& m, const Settings& settings, PbsSums& sums,
@@ -162,7 +156,7 @@ void pbscorrelate(Analysis& a) {
     RunStore store(a);
     RunPassControl control(a);
     if (!pbscorrelate(store, a.arrays, a.settings, a.pbs, passtables(a), control)) return;
-    closebar(a);
+    closepassbar(a);
     if (!stopping(a)) pbsfinish(a.pbs, a.arrays, a.settings);
 }
 

@@ -5,6 +5,7 @@
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/workfiles.h"
 #include "analysis/state/analysis.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 
@@ -46,6 +47,11 @@ PassTables passtables(const Analysis& a) {
 void startpass(Analysis& a) {
     RunPassControl control(a);
     startpass(a.store, a.settings.progresswidth, control);
+}
+
+void closepassbar(Analysis& a) {
+    const std::int64_t missing = static_cast<std::int64_t>(a.settings.progresswidth) - a.store.passmarks;
+    colourline(a, repchar(static_cast<long>(missing), "=") + "<");
 }
 
 void nextobservation(Analysis& a) { nextobservation(a, passtables(a)); }

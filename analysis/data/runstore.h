@@ -63,6 +63,8 @@ public:
 // with the run's side of the pass.
 PassTables passtables(const Analysis& a);
 void startpass(Analysis& a);
+// The end of the pass's progress bar: the marks still missing and "<", ending the line.
+void closepassbar(Analysis& a);
 void nextobservation(Analysis& a);
 void nextobservation(Analysis& a, const PassTables& t);
 void weightwarning(Analysis& a, std::int64_t record, float weight);

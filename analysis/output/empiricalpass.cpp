@@ -120,7 +120,7 @@ bool binpass(Analysis& a, GraphData& g, std::int32_t graphfacet) {
             add(map.at(o.curscale));
         }
     }
-    colourline(a, repchar(static_cast<long>(a.settings.progresswidth - a.store.passmarks), "=") + "<");
+    closepassbar(a);
     bins.finish(g);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "analysis/core/waits.h"
 #include "analysis/core/userunits.h"
 #include "analysis/data/companions.h"
+#include "analysis/data/runstore.h"
 #include "analysis/output/curvefile.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/report/categorystatistics.h"
@@ -363,7 +364,8 @@ HandoverInput handoverinput(const Settings& settings, const ModelArrays& r, cons
 
 void startgraphprogram(Analysis& a, const std::string& file, int program) {
     if (stopping(a)) return;
-    const std::string path = findcompanion(a, program == 1 ? "plotmill64" : "plotmill32");
+    RunPassControl control(a);
+    const std::string path = findcompanion(a.programfolder, control, program == 1 ? "plotmill64" : "plotmill32");
     if (path.empty()) return;
     runprogram(a, path, {"1", file}, true);
 }

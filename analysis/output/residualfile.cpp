@@ -246,7 +246,7 @@ void residuallinepass(Analysis& a, const std::string& sep, std::int16_t decimals
             return take(residualline(a.settings, a.arrays, v, kind, sep, decimals));
         });
         if (end == ResidualPassEnd::stopped) return;
-        colourline(a, repchar(static_cast<long>(a.settings.progresswidth - a.store.passmarks), "=") + "<");
+        closepassbar(a);
     } catch (const std::exception& x) {
         internalerror(a, traptext("residualrecord", selection, 0, x.what()));
     }

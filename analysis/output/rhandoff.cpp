@@ -7,6 +7,7 @@
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/companions.h"
+#include "analysis/data/runstore.h"
 #include "analysis/output/curvefile.h"
 #include "common/platform/unattended.h"
 #include "common/textutil.h"
@@ -70,7 +71,8 @@ bool rexport(Analysis& a, const std::string& object, const std::string& data, co
                 : std::vector<std::string>{"--no-restore", "--no-save", "--file=" + script};
     const pid_t child = startcaptured(program, args, capture);
     if (child <= 0) return settlechildoutput(a, writing, false, failure);
-    const ChildEnd end = waitchild(a, child, limitseconds);
+    RunPassControl control(a);
+    const ChildEnd end = waitchild(control, child, limitseconds);
     if (stopping(a)) return false;
     std::error_code ec;
     const bool made = end.ended && end.exitstatus == 0 && fs::file_size(writing, ec) > 0 && !ec;

@@ -8,6 +8,7 @@
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/companions.h"
+#include "analysis/data/runstore.h"
 #include "analysis/output/curvefile.h"
 #include "analysis/output/outputnames.h"
 #include "common/utf8text.h"
@@ -52,7 +53,8 @@ bool sheetlinkhandover(Analysis& a, const std::string& code, const std::string& 
     if (stopping(a)) return false;
     if (!output) return true;
     if (start.process <= 0) return settlechildoutput(a, writing, false, failure);
-    const ChildEnd end = waitchild(a, start.process, limitseconds);
+    RunPassControl control(a);
+    const ChildEnd end = waitchild(control, start.process, limitseconds);
     if (stopping(a)) return false;
     std::error_code ec;
     const bool made = end.ended && end.exitstatus == 0 && std::filesystem::file_size(writing, ec) > 0 && !ec;

@@ -86,7 +86,7 @@ void simulfile(Analysis& a, std::int16_t, const std::function<float()>& draw) {
                 }
                 if (!out(simulline(numbers, present, o.curweight, a.settings.replication, k, o.obsdatum))) return;
             }
-            colourline(a, repchar(static_cast<long>(a.settings.progresswidth - a.store.passmarks), "=") + "<");
+            closepassbar(a);
         }
         if (a.report.screenmode == 0) closefile(a, kSimulatedFile);
     } catch (const std::exception& x) {

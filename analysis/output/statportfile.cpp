@@ -6,6 +6,7 @@
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/companions.h"
+#include "analysis/data/runstore.h"
 #include "analysis/output/curvefile.h"
 #include "common/numbertext.h"
 
@@ -146,12 +147,13 @@ bool spssexport(Analysis& a, const std::string& workfile, const std::string& sav
     const std::string writing = reservedoutput(a, savpath);
     if (writing.empty()) return false;
     const std::string failure = "F64 SPSS " + kind + " file creation failed";
-    const std::string program = findcompanion(a, "statport");
+    RunPassControl control(a);
+    const std::string program = findcompanion(a.programfolder, control, "statport");
     if (program.empty()) return settlechildoutput(a, writing, false, failure);
     std::string error;
     const pid_t child = platform::startProcess(program, {workfile}, &error);
     if (child > 0) a.startedprocesses.add(child);
-    const ChildEnd end = waitchild(a, child, limitseconds);
+    const ChildEnd end = waitchild(control, child, limitseconds);
     if (stopping(a)) return false;
     // Judged by its exit status and what it wrote, never by a file being there.
     std::error_code ec;

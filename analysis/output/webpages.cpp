@@ -9,6 +9,7 @@
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/userunits.h"
+#include "analysis/data/runstore.h"
 #include "analysis/output/curvegrid.h"
 #include "analysis/output/outputflags.h"
 #include "analysis/output/residualfile.h"
@@ -112,7 +113,7 @@ void residualwebrows(Analysis& a, std::int16_t decimals, std::int32_t selection)
         return put(a, "<tr>") && put(a, row + "</tr>");
     });
     if (end != ResidualPassEnd::whole) return;
-    colourline(a, repchar(static_cast<long>(s.progresswidth - a.store.passmarks), "=") + "<");
+    closepassbar(a);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "analysis/report/iterationreport.h"
 
+#include <optional>
+
 #include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/boxcodes.h"
@@ -24,8 +26,15 @@ std::string picturefor(const std::string& line) {
 // One line through an edit word: the values fill its fields in order.
 struct Edited {
     Edited(Analysis& analysis, const std::string& editword)
-        : failures(analysis), utf8encoded(analysis.settings.utf8encoded), word(editword) {}
-    RunFailures failures;
+        : own(std::in_place, analysis), failures(*own), utf8encoded(analysis.settings.utf8encoded),
+          word(editword) {}
+    Edited(FailureSink& sink, const std::string& utf8, const std::string& editword)
+        : failures(sink), utf8encoded(utf8), word(editword) {}
+    // `failures` may point into `own`: never copied.
+    Edited(const Edited&) = delete;
+    Edited& operator=(const Edited&) = delete;
+    std::optional<RunFailures> own;  // the run's sink, when made from the run
+    FailureSink& failures;
     const std::string& utf8encoded;
     const std::string& word;
     std::string line;
@@ -112,7 +121,8 @@ void residualsheading(Analysis& a, const IterationLayout& layout, std::int32_t i
     }
 }
 
-void residualline(Analysis& a, std::string& out, EstimationPhase phase, const std::string& facetname,
+void residualline(const Settings& settings, FailureSink& failures, std::string& out,
+                  EstimationPhase phase, const std::string& facetname,
                   const std::string& label, std::int32_t number, float raw, float expected, float residual,
                   float percent, float value, float change) {
     static const std::string word = "\\" + std::string(24, ' ') + "\\& ###### & & & ###.###  ###.###";
@@ -127,7 +137,7 @@ void residualline(Analysis& a, std::string& out, EstimationPhase phase, const st
     const std::string expectedtxt = prox ? std::string(8, ' ') : fixedsingle(expected, 8, 1);
     const std::string residualtxt = prox ? std::string(8, ' ') : fixedsingle(residual, 8, 1);
     const std::string percenttxt = !prox && percent != 0.0f ? fixedsingle(percent * 100.0f, 5, 1) : std::string(5, ' ');
-    Edited e{a, word};
+    Edited e{failures, settings.utf8encoded, word};
     e.text(name).text(numbertxt).single(raw).text(expectedtxt).text(residualtxt).text(percenttxt);
     e.single(value).single(change);
     out = e.done();

@@ -16,6 +16,8 @@
 namespace kelvor {
 
 struct Analysis;
+class FailureSink;
+struct Settings;
 
 // Box codes of frame lines; the report layer turns them into characters.
 inline constexpr char kBoxHorizontal = 14;
@@ -46,8 +48,9 @@ void iterationheading(Analysis& a, IterationLayout& layout, bool biasmode, const
 void residualsheading(Analysis& a, const IterationLayout& layout, std::int32_t iterationnumber);
 // One largest-residual line into `out` (residualtext, changetext or
 // sharetext). `percent` is a fraction; expected and residual stay blank in
-// the PROX phase.
-void residualline(Analysis& a, std::string& out, EstimationPhase phase, const std::string& facetname,
+// the PROX phase. A failure goes to `failures`.
+void residualline(const Settings& settings, FailureSink& failures, std::string& out,
+                  EstimationPhase phase, const std::string& facetname,
                   const std::string& label, std::int32_t number, float raw, float expected, float residual,
                   float percent, float value, float change);
 // Writes and clears the pending largest-residual lines; a line equal to one

@@ -107,7 +107,9 @@ struct FacetListing {
         errorcheck(a);
         if (halted(a)) return;
         std::int32_t count = 0, keylength = 0;
-        arrangesort(a, low, high, group, count, keylength, item);
+        RunFailures failures(a);
+        arrangesort(a.arrays, a.settings, a.run, a.tables, failures, low, high, group, count,
+                    keylength, item);
         if (halted(a)) return;
         clearsums(a.tables.sums);
         listcount = count;

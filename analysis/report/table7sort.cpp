@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <exception>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/tablestate.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/shellsorts.h"
 #include "analysis/report/sortkeys.h"
@@ -48,23 +51,23 @@ char statusclass(std::int32_t status, bool descending) {
     }
 }
 
-void arrangesort(Analysis& a, std::int32_t first, std::int32_t last, std::int32_t group,
-                 std::int32_t& count, std::int32_t& keylength, const std::string& code) {
+void arrangesort(const ModelArrays& m, const Settings& settings, const RunControl& run,
+                 TableState& tables, FailureSink& failures, std::int32_t first,
+                 std::int32_t last, std::int32_t group, std::int32_t& count,
+                 std::int32_t& keylength, const std::string& code) {
     try {
-        const ModelArrays& m = a.arrays;
-        std::vector<std::string>& keys = a.tables.sortkeys;
-        RunFailures failures(a);
+        std::vector<std::string>& keys = tables.sortkeys;
         keylength = 0;
         bool inorder = true;
         const bool labels = asciiupper(code).find('A') != std::string::npos;
-        const auto labelwidth = static_cast<std::size_t>(std::max(a.tables.labelwidthmax, 0));
+        const auto labelwidth = static_cast<std::size_t>(std::max(tables.labelwidthmax, 0));
         const std::string blanks(9, ' ');
 
         for (std::int32_t e = first; e <= last; ++e) {
             const std::int32_t status = cell(m.elemstatus, e);
             if (status == 0) continue;
             const ElementStats st = cell(m.elemstats, e);
-            if (a.settings.omitunobserved == "Y" && st.tcount == 0) continue;
+            if (settings.omitunobserved == "Y" && st.tcount == 0) continue;
             if (group != 0 && std::abs(cell(m.elemgroup, e)) != group) continue;
 
             std::string padded;
@@ -109,7 +112,7 @@ void arrangesort(Analysis& a, std::int32_t first, std::int32_t last, std::int32_
                 keylength = static_cast<std::int32_t>(key.size());
                 if (count == 0) keys.assign(1001, std::string());
             } else if (static_cast<std::int32_t>(key.size()) != keylength) {
-                failurestop(a, 4, "Sort length error: B", ". Contact ");
+                failures.failure(4, "Sort length error: B", ". Contact ");
                 return;
             } else if (count >= 1 && static_cast<std::size_t>(count) < keys.size()) {
                 const std::size_t n = key.size() >= 2 ? key.size() - 2 : 0;
@@ -119,9 +122,9 @@ void arrangesort(Analysis& a, std::int32_t first, std::int32_t last, std::int32_
             if (static_cast<std::size_t>(count) >= keys.size()) keys.resize(keys.size() + 1000);
             keys[count] = key;
         }
-        if (!inorder) vsort(a, keys, count);
+        if (!inorder) vsort(run, failures, keys, count);
     } catch (const std::exception& ex) {
-        internalerror(a, traptext("arrangesort", 0, 0, ex.what()));
+        failures.internalerror(traptext("arrangesort", 0, 0, ex.what()));
     }
 }
 

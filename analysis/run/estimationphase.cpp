@@ -190,14 +190,16 @@ Flow iteration(Analysis& a, PassKeep& keep) {
     if (a.run.errornumber != 0) return errorexit(a, a.run.errornumber);
     if (!estimationpass(a, keep)) return Flow::exit;
 
-    const std::int64_t missing = static_cast<std::int64_t>(a.settings.progresswidth) - a.store.passmarks;
-    colourline(a, repchar(static_cast<long>(missing), "=") + "<");
+    closepassbar(a);
     if (est.firstpass) firstpasscopy(m.elemstats);
     if (est.recount != 0) {
         est.recount = 0;
         recountscales(a);
     }
-    if (est.prioritysteps != 2) scalesetup(a);
+    if (est.prioritysteps != 2) {
+        RunFailures failures(a);
+        scalesetup(m, est, a.report, a.run, a.settings, failures);
+    }
     flushmessages(a);
 
     est.floatmarks.assign(static_cast<std::size_t>(std::max<std::int16_t>(m.nfacets, 0)), ' ');

@@ -259,7 +259,8 @@ void facetupdate(Analysis& a, std::int16_t f) {
                 const std::int32_t number = elementnumber(m, e);
                 const std::string& label = m.elemlabel.size() > i ? m.elemlabel[i] : std::string();
                 auto line = [&](std::string& out) {
-                    residualline(a, out, a.run.estphase, cell(m.facetlabel, f), label, number,
+                    RunFailures failures(a);
+                    residualline(a.settings, failures, out, a.run.estphase, cell(m.facetlabel, f), label, number,
                                  static_cast<float>(s.observedscore), static_cast<float>(s.outfitvar), r.residual,
                                  r.share, measure, step);
                 };

@@ -118,8 +118,7 @@ Flow fitphase(Analysis& a) {
     clearsums(a.tables.sums);
     fitpassstart(a.settings, a.arrays, a.fit, a.estim, a.unexpectedlist);
     if (!fitpass(a)) return Flow::exit;
-    const std::int64_t missing = static_cast<std::int64_t>(a.settings.progresswidth) - a.store.passmarks;
-    colourline(a, repchar(static_cast<long>(missing), "=") + "<");
+    closepassbar(a);
 
     graphmenus(a);
     scaleorder(a);

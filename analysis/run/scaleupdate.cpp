@@ -8,95 +8,102 @@
 #include "analysis/report/iterationreport.h"
 #include "analysis/run/scalerecount.h"
 #include "analysis/spec/modelcodes.h"
-#include "analysis/state/analysis.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/estimationstate.h"
+#include "analysis/state/reportstate.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
 #include "common/tablecells.h"
 
 namespace kelvor {
 
 namespace {
 
-std::string scalelabel(Analysis& a, std::int32_t s) {
-    std::string text;
-    modelcodes(a.arrays, text, cell(a.arrays.scaleinstance, s));
-    return text;
-}
+// The parts a scale update reads and the pending lines it writes.
+struct ScaleUpdate {
+    ModelArrays& m;
+    EstimationState& est;
+    ReportState& report;
+    const RunControl& run;
+    const Settings& settings;
+    FailureSink& failures;
 
-// The reports of a rating scale's categories; false when the run stops.
-bool ratingmaxima(Analysis& a, std::int32_t s, std::int16_t top) {
-    ModelArrays& m = a.arrays;
-    EstimationState& est = a.estim;
-    ReportState& r = a.report;
-    for (int k = 0; k <= top; ++k) {
-        const bool free = k >= 1 && cell(m.catstatus, s, k) == 0;
-        const float change = free ? cell(m.scaleparam, s, k) - cell(m.prevthreshold, s, k) : 0.0f;
-        const float value = cell(m.scaleparam, s, k);
-        const float expected = static_cast<float>(cell(m.catexpcount, s, k));
-        const float observed = static_cast<float>(cell(m.catobscount, s, k));
-        double residual = 0;
-        float relative = 0;
-        if (a.run.estphase >= EstimationPhase::jmle) {
-            residual = static_cast<double>(observed) - static_cast<double>(expected);
-            relative = observed > 0 ? static_cast<float>(residual / observed) : 0.0f;
+    std::string scalelabel(std::int32_t s) const {
+        std::string text;
+        modelcodes(m, text, cell(m.scaleinstance, s));
+        return text;
+    }
+
+    // The reports of a rating scale's categories.
+    void ratingmaxima(std::int32_t s, std::int16_t top) {
+        for (int k = 0; k <= top; ++k) {
+            const bool free = k >= 1 && cell(m.catstatus, s, k) == 0;
+            const float change = free ? cell(m.scaleparam, s, k) - cell(m.prevthreshold, s, k) : 0.0f;
+            const float value = cell(m.scaleparam, s, k);
+            const float expected = static_cast<float>(cell(m.catexpcount, s, k));
+            const float observed = static_cast<float>(cell(m.catobscount, s, k));
+            double residual = 0;
+            float relative = 0;
+            if (run.estphase >= EstimationPhase::jmle) {
+                residual = static_cast<double>(observed) - static_cast<double>(expected);
+                relative = observed > 0 ? static_cast<float>(residual / observed) : 0.0f;
+            }
+            const bool biggerresidual = std::fabs(residual) > std::fabs(est.maxcatresidual);
+            const bool biggerchange = std::fabs(change) > std::fabs(est.maxcatchange);
+            const bool biggerrelative = std::fabs(relative) > std::fabs(est.maxrelresidual);
+            if (!biggerresidual && !biggerchange && !biggerrelative) continue;
+            const std::string label = scalelabel(s);
+            auto line = [&](std::string& out) {
+                residualline(settings, failures, out, run.estphase, "Scale:", label, k, observed, expected,
+                             static_cast<float>(residual), relative, value, change);
+            };
+            if (biggerresidual) {
+                est.maxcatresidual = residual;
+                line(report.residualtext);
+            }
+            if (biggerchange) {
+                est.maxcatchange = change;
+                line(report.changetext);
+            }
+            if (biggerrelative) {
+                est.maxrelresidual = relative;
+                line(report.changetext);
+            }
         }
+    }
+
+    // The discrimination of a binomial-trials or Poisson scale.
+    void discriminationupdate(std::int32_t s, std::int16_t type) {
+        if (cell(m.catstatus, s, 0) == -1) return;
+        const float discrimination = cell(m.scaleparam, s, 0);
+        const double expected = cell(m.catexpcount, s, 0);
+        const double observed = cell(m.catcumvar, s, 0);
+        const double residual = observed - expected;
+        // A variance sum of 0 gives no information: no step rather than a division by 0.
+        const double variance = cell(m.catcumvar, s, 1);
+        float step = variance != 0.0 ? static_cast<float>(residual / variance) : 0.0f;
+        if (!std::isfinite(step)) step = 0.0f;
+        while (std::fabs(step) > 0.1f) step *= 0.9f;
+        setcell(m.scaleparam, s, 0, discrimination - step);
         const bool biggerresidual = std::fabs(residual) > std::fabs(est.maxcatresidual);
-        const bool biggerchange = std::fabs(change) > std::fabs(est.maxcatchange);
-        const bool biggerrelative = std::fabs(relative) > std::fabs(est.maxrelresidual);
-        if (!biggerresidual && !biggerchange && !biggerrelative) continue;
-        const std::string label = scalelabel(a, s);
+        const bool biggerstep = std::fabs(step) > std::fabs(est.maxlogitchange);
+        if (!biggerresidual && !biggerstep) return;
+        const std::string label = scalelabel(s);
         auto line = [&](std::string& out) {
-            residualline(a, out, a.run.estphase, "Scale:", label, k, observed, expected,
-                         static_cast<float>(residual), relative, value, change);
+            residualline(settings, failures, out, run.estphase, type == 1 ? "Bin Disc:" : "Poi Disc:", label, 2,
+                         static_cast<float>(observed), static_cast<float>(expected), static_cast<float>(residual),
+                         0.0f, discrimination, step);
         };
         if (biggerresidual) {
+            line(report.residualtext);
             est.maxcatresidual = residual;
-            line(r.residualtext);
         }
-        if (biggerchange) {
-            est.maxcatchange = change;
-            line(r.changetext);
-        }
-        if (biggerrelative) {
-            est.maxrelresidual = relative;
-            line(r.changetext);
+        if (biggerstep) {
+            line(report.changetext);
+            est.maxlogitchange = step;
         }
     }
-    return true;
-}
-
-// The discrimination of a binomial-trials or Poisson scale; false when the run stops.
-bool discriminationupdate(Analysis& a, std::int32_t s, std::int16_t type) {
-    ModelArrays& m = a.arrays;
-    EstimationState& est = a.estim;
-    if (cell(m.catstatus, s, 0) == -1) return true;
-    const float discrimination = cell(m.scaleparam, s, 0);
-    const double expected = cell(m.catexpcount, s, 0);
-    const double observed = cell(m.catcumvar, s, 0);
-    const double residual = observed - expected;
-    // A variance sum of 0 gives no information: no step rather than a division by 0.
-    const double variance = cell(m.catcumvar, s, 1);
-    float step = variance != 0.0 ? static_cast<float>(residual / variance) : 0.0f;
-    if (!std::isfinite(step)) step = 0.0f;
-    while (std::fabs(step) > 0.1f) step *= 0.9f;
-    setcell(m.scaleparam, s, 0, discrimination - step);
-    const bool biggerresidual = std::fabs(residual) > std::fabs(est.maxcatresidual);
-    const bool biggerstep = std::fabs(step) > std::fabs(est.maxlogitchange);
-    if (!biggerresidual && !biggerstep) return true;
-    const std::string label = scalelabel(a, s);
-    auto line = [&](std::string& out) {
-        residualline(a, out, a.run.estphase, type == 1 ? "Bin Disc:" : "Poi Disc:", label, 2,
-                     static_cast<float>(observed), static_cast<float>(expected), static_cast<float>(residual), 0.0f,
-                     discrimination, step);
-    };
-    if (biggerresidual) {
-        line(a.report.residualtext);
-        est.maxcatresidual = residual;
-    }
-    if (biggerstep) {
-        line(a.report.changetext);
-        est.maxlogitchange = step;
-    }
-    return true;
-}
+};
 
 }  // namespace
 
@@ -153,17 +160,18 @@ void thresholdupdate(ModelArrays& m, std::int16_t top, std::int32_t s, float ste
     }
 }
 
-void scalesetup(Analysis& a) {
-    ModelArrays& m = a.arrays;
+void scalesetup(ModelArrays& m, EstimationState& est, ReportState& report, const RunControl& run,
+                const Settings& settings, FailureSink& failures) {
+    ScaleUpdate update{m, est, report, run, settings, failures};
     for (std::int32_t s = 0; s <= m.nscales; ++s) {
         std::int16_t type = 0, keep = 0;
         if (!scalemodeltype(m, s, type, keep)) continue;
         const std::int16_t top = cell(m.scaletop, s);
         if (top > 1 && type == 0) {
-            thresholdupdate(m, top, s, a.run.stepfactor, a.run.estphase, a.settings.minexp);
-            if (!ratingmaxima(a, s, top)) return;
-        } else if (top > 1 && type > 0 && a.run.estphase >= EstimationPhase::jmle) {
-            if (!discriminationupdate(a, s, type)) return;
+            thresholdupdate(m, top, s, run.stepfactor, run.estphase, settings.minexp);
+            update.ratingmaxima(s, top);
+        } else if (top > 1 && type > 0 && run.estphase >= EstimationPhase::jmle) {
+            update.discriminationupdate(s, type);
         }
     }
 }

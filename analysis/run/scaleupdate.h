@@ -8,13 +8,19 @@
 
 namespace kelvor {
 
-struct Analysis;
+class FailureSink;
 struct EstimationState;
 struct ModelArrays;
+struct ReportState;
+struct RunControl;
+struct Settings;
 enum class EstimationPhase;
 
-// The structure update of all scales 0..nscales.
-void scalesetup(Analysis& a);
+// The structure update of all scales 0..nscales; the iteration's largest
+// category residual and change go into `est` and the pending lines of
+// `report`.
+void scalesetup(ModelArrays& m, EstimationState& est, ReportState& report, const RunControl& run,
+                const Settings& settings, FailureSink& failures);
 
 // One rating scale's threshold update: scale s with top category `top`,
 // damped by `step`. Before the JMLE phase it only copies

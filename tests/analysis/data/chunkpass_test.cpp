@@ -11,9 +11,11 @@
 #include "analysis/data/chunkpass.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/runstore.h"
+#include "tests/analysis/data/countingcontrol.h"
 #include "tests/analysis/data/passmodel.h"
 
 using namespace kelvor;
+using test::CountingControl;
 using test::marks;
 using test::passmodel;
 using test::StoreRun;
@@ -371,26 +373,6 @@ TEST(PackedTables, AChunkIntoColumnsAsRecordByRecord) {
     }
 }
 
-namespace {
-// A pass's run side of its own: keeps what it is asked and stops when told.
-struct CountingControl : PassControl {
-    int polled = 0;
-    int stopatpoll = -1;  // the poll from which on the run stops, -1 never
-    std::string marks;
-    std::vector<std::string> failures, warnings, stops;
-    void internalerror(const std::string& where) override { failures.push_back(where); }
-    void failure(int, const std::string& text, const std::string&) override { failures.push_back(text); }
-    void tick() override {}
-    void restartticks() override {}
-    void poll() override { polled += 1; }
-    void errorcheck() override {}
-    void mark(const std::string& m) override { marks += m; }
-    bool fastforward() const override { return false; }
-    bool stopping() const override { return stopatpoll >= 0 && polled >= stopatpoll; }
-    void warn(const std::string& line) override { warnings.push_back(line); }
-    void stop(const std::string& message) override { stops.push_back(message); }
-};
-}  // namespace
 
 TEST(ChunkedPass, TheRunSideIsAskedBetweenChunksAndItsStopEndsThePass) {
     StoreRun r;

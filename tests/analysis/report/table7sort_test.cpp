@@ -35,9 +35,10 @@ struct SortFixture : test::Table7Fixture {
     // The element numbers of the listing in key order.
     std::vector<int> order(const std::string& code, int group = 0) {
         std::int32_t count = 0, length = 0;
-        arrangesort(a, 1, 8, group, count, length, code);
-        std::vector<int> numbers;
         RunFailures failures(a);
+        arrangesort(a.arrays, a.settings, a.run, a.tables, failures, 1, 8, group, count, length,
+                    code);
+        std::vector<int> numbers;
         for (int i = 1; i <= count; ++i) {
             const std::string& key = a.tables.sortkeys[i];
             EXPECT_EQ(static_cast<std::int32_t>(key.size()), length);
@@ -89,7 +90,9 @@ TEST(Table7Sort, UnobservedAndGroups) {
     EXPECT_EQ(f.order("N", 2), (std::vector<int>{2, 4, 6}));
     EXPECT_EQ(f.order("N", 9), (std::vector<int>{}));
     std::int32_t count = 0, length = 5;
-    arrangesort(f.a, 1, 8, 9, count, length, "N");
+    RunFailures failures(f.a);
+    arrangesort(f.a.arrays, f.a.settings, f.a.run, f.a.tables, failures, 1, 8, 9, count, length,
+                "N");
     EXPECT_EQ(length, 0);
 }
 

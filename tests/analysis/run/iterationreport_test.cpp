@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "analysis/core/errorreporter.h"
 #include "analysis/report/iterationreport.h"
 #include "tests/analysis/run/estimtest.h"
 
@@ -136,13 +137,14 @@ TEST(IterationReport, BoxedHeadingOnReportAndScreen) {
 
 TEST(IterationReport, ResidualLines) {
     ReportRun r(true, false);
+    RunFailures failures(r.a);
     std::string out;
-    residualline(r.a, out, EstimationPhase::jmle, "Persons", "P1", 1, 3, 2.5f, .5f, .1f, .405f, .1f);
+    residualline(r.a.settings, failures, out, EstimationPhase::jmle, "Persons", "P1", 1, 3, 2.5f, .5f, .1f, .405f, .1f);
     EXPECT_EQ(out, "Persons   P1              " "    1" "      3" "      2.5" "       .5" "  10.0" "    .405" "     .100");
     EXPECT_EQ(out.size(), 79u);
     // In PROX the expected score, residual and percent stay blank; without a
     // label the facet name stands alone.
-    residualline(r.a, out, EstimationPhase::prox, "Scale:", "", 12345, 10, 8, 2, .2f, -1.5f, 0);
+    residualline(r.a.settings, failures, out, EstimationPhase::prox, "Scale:", "", 12345, 10, 8, 2, .2f, -1.5f, 0);
     EXPECT_EQ(out, "Scale:" + blanks(20) + "12345" "     10" + blanks(24) + "  -1.500     .000");
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+#include "analysis/core/errorreporter.h"
 #include "analysis/run/scaleupdate.h"
 #include "tests/analysis/run/estimtest.h"
 
@@ -8,6 +9,12 @@ using namespace kelvor;
 using test::EstimRun;
 
 namespace {
+
+// The structure update with the parts of a whole run.
+void scalesetup(Analysis& a) {
+    RunFailures failures(a);
+    kelvor::scalesetup(a.arrays, a.estim, a.report, a.run, a.settings, failures);
+}
 
 struct Row {
     std::vector<double> observed, expected;
