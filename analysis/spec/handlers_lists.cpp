@@ -165,7 +165,11 @@ bool ratingscalekeyword(Analysis& a, KeywordCall&) {
         return false;
     }
     std::string record;
-    if (!scalelist(a, count, record)) return false;
+    RunSpecLines reader(a);
+    if (std::int16_t error = scalelist(reader.lines, count, record); error != 0) {
+        a.run.errornumber = error;
+        return false;
+    }
     s.scalerecords.push_back(record);
     // The "*" lines that close the definition.
     while (s.splitlast >= 1 && s.fields[0].empty() && s.fields[1] == "*") {
