@@ -244,18 +244,8 @@ void nextspecline(Analysis& a, std::string& text) {
 void nextlistline(Analysis& a, bool collect) {
     onrunlines(a, [&](SpecLines& l) { l.nextlist(collect); });
 }
-void readspecfields(Analysis& a, bool collect) {
-    onrunlines(a, [&](SpecLines& l) { l.readfields(collect); });
-}
 void readspecfields(Analysis& a) {
     onrunlines(a, [&](SpecLines& l) { l.readfields(); });
-}
-void nextspecfields(Analysis& a) {
-    onrunlines(a, [&](SpecLines& l) { l.nextfields(); });
-}
-bool nextnonempty(Analysis& a) {
-    onrunlines(a, [&](SpecLines& l) { l.nextnonempty(); });
-    return a.run.errornumber == 0;
 }
 
 void closeincludes(SpecState& s, TextFiles& files) {

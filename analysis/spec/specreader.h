@@ -114,9 +114,6 @@ bool openspecfile(Analysis& a, const std::string& path);
 void nextspecline(Analysis& a, std::string& text);
 void nextlistline(Analysis& a, bool collect);
 void readspecfields(Analysis& a);
-void readspecfields(Analysis& a, bool collect);
-void nextspecfields(Analysis& a);
-bool nextnonempty(Analysis& a);
 
 // Closes file 3 and every included file still open; depth 0.
 void closeincludes(SpecState& s, TextFiles& files);
