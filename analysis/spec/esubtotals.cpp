@@ -18,34 +18,33 @@ namespace kelvor {
 namespace {
 
 // A facet number from a value: computed, rounded halves to even; 0 when it
-// is not a facet number (the check comes before the conversion).
-bool facetvalue(Analysis& a, const std::string& text, std::int16_t& facet) {
+// is not a facet number (the check comes before the conversion). False when
+// the value cannot be computed (error 1).
+bool facetvalue(SpecLines& lines, std::int16_t nfacets, const std::string& text, std::int16_t& facet) {
     float value = 0;
-    RunMessageLines lines(a);
-    if (!specnumber(lines, a.run, text, value)) return false;
+    if (!specnumber(lines.host(), text, value)) return false;
     const double rounded = std::nearbyint(static_cast<double>(value));
-    facet = (rounded >= 1 && rounded <= a.arrays.nfacets) ? static_cast<std::int16_t>(rounded) : 0;
+    facet = (rounded >= 1 && rounded <= nfacets) ? static_cast<std::int16_t>(rounded) : 0;
     return true;
 }
 
-// One entry: target facet in field 1, reference facets after it.
-bool esubtotalsentry(Analysis& a) {
+// One entry: target facet in field 1, reference facets after it. Returns 0 or
+// the error number.
+std::int16_t esubtotalsentry(SpecLines& lines, ModelArrays& m, LabelsState& l) {
+    const SpecState& spec = lines.state();
     std::int16_t target = 0;
-    if (!facetvalue(a, specvalue(a.spec, 1), target)) return false;
-    if (target == 0) {
-        a.run.errornumber = 54;
-        return false;
-    }
-    auto& ref = a.arrays.esubtotals;
-    for (std::int32_t i = 2; i <= a.spec.splitlast; ++i) {
+    if (!facetvalue(lines, m.nfacets, specvalue(spec, 1), target)) return 1;
+    if (target == 0) return 54;
+    auto& ref = m.esubtotals;
+    for (std::int32_t i = 2; i <= spec.splitlast; ++i) {
         std::int16_t facet = 0;
-        if (!facetvalue(a, specvalue(a.spec, i), facet)) return false;
+        if (!facetvalue(lines, m.nfacets, specvalue(spec, i), facet)) return 1;
         if (facet == 0) continue;
         ref[static_cast<std::size_t>(target)][static_cast<std::size_t>(facet)] = facet;
         ref[static_cast<std::size_t>(target)][0] = target;
-        a.labels.esubtotalsflag = "Y";
+        l.esubtotalsflag = "Y";
     }
-    return true;
+    return 0;
 }
 
 std::size_t cellindex(const LabelsState& l, std::int32_t element, std::int32_t column) {
@@ -71,20 +70,19 @@ void note(LabelsState& l, std::int32_t element, std::int32_t column, std::int32_
 
 }  // namespace
 
-void esubtotalsread(Analysis& a) {
-    ModelArrays& m = a.arrays;
-    defaultfacetorder(a);
+std::int16_t esubtotalsread(SpecLines& lines, ModelArrays& m, LabelsState& l) {
+    const SpecState& spec = lines.state();
     if (m.esubtotals.size() != static_cast<std::size_t>(m.nfacets) + 1)
         m.esubtotals.assign(static_cast<std::size_t>(m.nfacets) + 1,
                             std::vector<std::int16_t>(static_cast<std::size_t>(m.nfacets) + 1, 0));
-    if (specvalue(a.spec, 1).empty() || specvalue(a.spec, 1) == "*") {
-        if (!nextnonempty(a)) return;
-        if (!a.spec.fields[0].empty()) return;  // no entries
+    if (specvalue(spec, 1).empty() || specvalue(spec, 1) == "*") {
+        if (!lines.nextnonempty()) return lines.error();
+        if (!spec.fields[0].empty()) return 0;  // no entries
     }
     for (;;) {
-        if (!esubtotalsentry(a)) return;
-        if (!nextnonempty(a)) return;
-        if (!a.spec.fields[0].empty() || specvalue(a.spec, 1) == "*") return;
+        if (std::int16_t error = esubtotalsentry(lines, m, l); error != 0) return error;
+        if (!lines.nextnonempty()) return lines.error();
+        if (!spec.fields[0].empty() || specvalue(spec, 1) == "*") return 0;
     }
 }
 
@@ -93,7 +91,10 @@ bool esubtotalskeyword(Analysis& a, KeywordCall&) {
         a.run.errornumber = 34;
         return false;
     }
-    esubtotalsread(a);
+    defaultfacetorder(a);
+    RunSpecLines reader(a);
+    if (std::int16_t error = esubtotalsread(reader.lines, a.arrays, a.labels); error != 0)
+        a.run.errornumber = error;
     return a.run.errornumber == 0;
 }
 

@@ -8,16 +8,17 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct LabelsState;
 struct ModelArrays;
+class SpecLines;
 
 // The handler of Esubtotals=: the entries "target facet, reference facet,
 // ..." from the keyword line, or from the lines after it when its first value
 // is empty or "*", up to a "*" line or a keyword line (left split in
 // `fields`). A target facet outside 1..nfacets refuses with error 54;
-// reference facets outside that range are passed over.
-void esubtotalsread(Analysis& a);
+// reference facets outside that range are passed over; a value that cannot
+// be computed is error 1. Returns 0 or the error number.
+std::int16_t esubtotalsread(SpecLines& lines, ModelArrays& m, LabelsState& l);
 
 // Creates the pairing table when the fit statistics begin: 0..elemslots by
 // nfacets columns while Esubtotals= is in force, otherwise one cell.

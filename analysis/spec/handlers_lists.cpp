@@ -50,13 +50,13 @@ bool listline(const Analysis& a, std::int16_t code) {
 // Reads and splits the next line. A line beginning with X is a list entry
 // with the placeholder X first, not an Xtreme= line. False on an error
 // with the error pending.
-bool nextlistentry(Analysis& a) {
-    SpecState& s = a.spec;
-    readspecfields(a);
-    if (a.run.errornumber != 0) return false;
+bool nextlistentry(SpecLines& lines, const Settings& settings) {
+    SpecState& s = lines.state();
+    lines.readfields();
+    if (lines.error() != 0) return false;
     if (!s.listline.empty() && asciiupper(s.listline[0]) == 'X') {
         s.listline[0] = '!';
-        splitlistline(s, a.settings);
+        splitlistline(s, settings);
         if (s.splitlast >= 1 && !s.fields[1].empty()) s.fields[1][0] = 'X';
     }
     return true;
@@ -132,9 +132,10 @@ bool datakeyword(Analysis& a, KeywordCall&) {
     } else if (specvalue(a.spec, 1).empty()) {
         // The data are named already: the rest of the specification is passed over.
         std::string line;
+        RunSpecLines reader(a);
         while (!specinputended(s)) {
-            nextspecline(a, line);
-            if (a.run.errornumber != 0) return false;
+            reader.lines.nextline(line);
+            if (reader.lines.error() != 0) return refuse(a, reader.lines.error());
         }
     }
     clearmark(a, kDataKeyword);
@@ -144,12 +145,13 @@ bool datakeyword(Analysis& a, KeywordCall&) {
 bool modelkeyword(Analysis& a, KeywordCall& k) {
     SpecState& s = a.spec;
     if (refusedoncommandline(a)) return false;
+    RunSpecLines reader(a);
     if (s.splitlast <= 1 && specvalue(a.spec, 1).empty()) {
-        if (!nextlistentry(a)) return false;
+        if (!nextlistentry(reader.lines, a.settings)) return refuse(a, reader.lines.error());
     }
     while (s.splitlast >= 1 && listline(a, kModelsKeyword) && s.fields[1] != "*") {
         recordline(a.spec, k);
-        if (!nextlistentry(a)) return false;
+        if (!nextlistentry(reader.lines, a.settings)) return refuse(a, reader.lines.error());
     }
     return true;
 }
@@ -165,12 +167,13 @@ bool ratingscalekeyword(Analysis& a, KeywordCall&) {
         return false;
     }
     std::string record;
-    if (!scalelist(a, count, record)) return false;
+    RunSpecLines reader(a);
+    if (std::int16_t error = scalelist(reader.lines, count, record); error != 0) return refuse(a, error);
     s.scalerecords.push_back(record);
     // The "*" lines that close the definition.
     while (s.splitlast >= 1 && s.fields[0].empty() && s.fields[1] == "*") {
-        readspecfields(a);
-        if (a.run.errornumber != 0) return false;
+        reader.lines.readfields();
+        if (reader.lines.error() != 0) return refuse(a, reader.lines.error());
     }
     return true;
 }
@@ -179,13 +182,14 @@ bool dvalueskeyword(Analysis& a, KeywordCall&) {
     SpecState& s = a.spec;
     if (a.arrays.nfacets == 0) return refuse(a, 34);
     defaultfacetorder(a);
+    RunSpecLines reader(a);
     if (specvalue(a.spec, 1).empty() || specvalue(a.spec, 1) == "*") {
-        if (!nextnonempty(a)) return false;
+        if (!reader.lines.nextnonempty()) return refuse(a, reader.lines.error());
         if (!s.fields[0].empty()) return true;
     }
     do {
         if (!dvaluesline(a)) return false;
-        if (!nextnonempty(a)) return false;
+        if (!reader.lines.nextnonempty()) return refuse(a, reader.lines.error());
     } while (s.fields[0].empty() && s.fields[1] != "*");
     return true;
 }
@@ -193,15 +197,16 @@ bool dvalueskeyword(Analysis& a, KeywordCall&) {
 bool glabelkeyword(Analysis& a, KeywordCall&) {
     SpecState& s = a.spec;
     std::string& glabels = a.settings.glabel;
+    RunSpecLines reader(a);
     if (specvalue(a.spec, 1).empty() && specvalue(a.spec, 2).empty() && specvalue(a.spec, 3).empty()) {
-        if (!nextlistentry(a)) return false;
+        if (!nextlistentry(reader.lines, a.settings)) return refuse(a, reader.lines.error());
     }
     while (s.splitlast >= 1 && listline(a, kGlabelKeyword) && s.fields[1] != "*") {
         if (specvalue(a.spec, 1).empty() || specvalue(a.spec, 2).empty() || specvalue(a.spec, 3).empty()) return refuse(a, 65);
         // The first label given for a facet and group stays.
         const std::string key = "\x01" + specvalue(a.spec, 1) + "\x02" + specvalue(a.spec, 2) + "\x03";
         if (glabels.find(key) == std::string::npos) glabels += key + specvalue(a.spec, 3) + "\x04";
-        if (!nextlistentry(a)) return false;
+        if (!nextlistentry(reader.lines, a.settings)) return refuse(a, reader.lines.error());
     }
     clearmark(a, kGlabelKeyword);
     return true;

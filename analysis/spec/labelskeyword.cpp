@@ -55,16 +55,20 @@ bool labelskeyword(Analysis& a, KeywordCall&) {
     labelsrecordout(a, s.specline);
     if (a.run.errornumber != 0) return false;
 
-    nextlistline(a, s.collectcomments);
-    if (a.run.errornumber != 0) return false;
+    RunSpecLines reader(a);
+    auto nextline = [&] {
+        reader.lines.nextlist(s.collectcomments);
+        if (reader.lines.error() != 0) a.run.errornumber = reader.lines.error();
+        return reader.lines.error() == 0;
+    };
+    if (!nextline()) return false;
     bool copied = false, closed = false;
     while (islistline(s.listline) && s.specend == 0) {
         closed = s.listline[0] == '*';
         labelsrecordout(a, s.listline);
         copied = true;
         if (a.run.errornumber != 0) return false;
-        nextlistline(a, s.collectcomments);
-        if (a.run.errornumber != 0) return false;
+        if (!nextline()) return false;
     }
     if (!copied || !closed) {
         showline(a, " ");

@@ -83,30 +83,20 @@ void signrows(Analysis& a) {
 
 }  // namespace
 
-void modelstatement(Analysis& a, const std::vector<std::string>& values) {
-    ModelArrays& r = a.arrays;
+std::int16_t modelstatement(ModelArrays& r, const std::vector<std::string>& values, std::string& line) {
     const auto given = static_cast<std::int32_t>(values.size()) - 1;
-    if (given > r.lastfield) {
-        a.run.errornumber = 5;
-        return;
-    }
-    if (given < r.scalefield) {
-        a.run.errornumber = 11;
-        return;
-    }
+    if (given > r.lastfield) return 5;
+    if (given < r.scalefield) return 11;
     std::vector<std::string> fields(values);
     fields.resize(static_cast<std::size_t>(r.lastfield) + 1);
     std::string& weight = fields[static_cast<std::size_t>(r.weightfield)];
     if (given < r.weightfield) weight = "1";
     // A weight beyond single precision would become infinite in every sum.
-    if (!weight.empty() && (!isnumbertext(weight) || !(std::fabs(leadingnumber(weight)) <= FLT_MAX))) {
-        a.run.errornumber = 60;
-        return;
-    }
-    std::string line;
+    if (!weight.empty() && (!isnumbertext(weight) || !(std::fabs(leadingnumber(weight)) <= FLT_MAX))) return 60;
+    line.clear();
     for (std::int32_t f = 1; f <= r.lastfield; ++f) line += fields[static_cast<std::size_t>(f)] + kFieldEnd;
-    printline(a, kModelsFile, line);
     ++r.nmodels;
+    return 0;
 }
 
 void defaultfacetorder(Analysis& a) {
@@ -135,7 +125,12 @@ void modelslines(Analysis& a) {
         a.spec.specline = k.specline;
         a.spec.fields = k.values;
         a.spec.splitlast = static_cast<std::int32_t>(k.values.size()) - 1;
-        modelstatement(a, k.values);
+        std::string line;
+        if (const std::int16_t error = modelstatement(a.arrays, k.values, line); error != 0) {
+            a.run.errornumber = error;
+            return;
+        }
+        printline(a, kModelsFile, line);
         if (a.run.errornumber != 0) return;
         a.models.modellines.push_back(k.line);
     }

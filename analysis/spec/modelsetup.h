@@ -2,12 +2,14 @@
 // The Models= statements after the specification: each statement kept by the
 // Models= keyword is checked and written as one line of the Models= scratch
 // file, which is then read back into the statement tables.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kelvor {
 
 struct Analysis;
+struct ModelArrays;
 
 // Field separator of the scratch-file lines of Models= (code 1).
 inline constexpr char kFieldEnd = '\x01';
@@ -19,12 +21,12 @@ inline constexpr int kScalesFile = 18;
 // Entered-in-data= or earlier step has fixed the active positions.
 void defaultfacetorder(Analysis& a);
 
-// One Models= statement (values 1..n of its line) checked and written to the
-// scratch file, which must be open as file 21: more values than `lastfield`
-// refuse it with error 5, fewer than `scalefield` with error 11, a weight that
-// is not a number with error 60; a missing weight becomes "1" and a missing
-// last field empty. Each statement written raises `nmodels` by one.
-void modelstatement(Analysis& a, const std::vector<std::string>& values);
+// One Models= statement (values 1..n of its line) checked and made into its
+// scratch-file `line`: more values than `lastfield` refuse it with error 5,
+// fewer than `scalefield` with error 11, a weight that is not a number with
+// error 60; a missing weight becomes "1" and a missing last field empty. Each
+// statement accepted raises `nmodels` by one. Returns 0 or the error number.
+std::int16_t modelstatement(ModelArrays& r, const std::vector<std::string>& values, std::string& line);
 
 // The statements that the Models= keyword kept, in order, through
 // `modelstatement` into the scratch file; error 34 when there are statements

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/state/analysis.h"
+#include "analysis/state/specstate.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/specreader.h"
 #include "analysis/spec/splitspec.h"
@@ -59,44 +59,43 @@ std::string firstupper(const std::string& v, const char* whenempty) {
 
 }  // namespace
 
-bool scalelist(Analysis& a, std::int16_t count, std::string& record) {
-    const std::string type = asciiupper(specvalue(a.spec, 2));
-    std::string header = asciiupper(specvalue(a.spec, 1)) + ctl(1) + type + ctl(2) +
-                         firstupper(specvalue(a.spec, 3), "G") + "," + firstupper(specvalue(a.spec, 4), "O") +
-                         ctl(3) + specvalue(a.spec, 6) + ctl(4);
+std::int16_t scalelist(SpecLines& lines, std::int16_t count, std::string& record) {
+    SpecState& spec = lines.state();
+    const std::string type = asciiupper(specvalue(spec, 2));
+    std::string header = asciiupper(specvalue(spec, 1)) + ctl(1) + type + ctl(2) +
+                         firstupper(specvalue(spec, 3), "G") + "," + firstupper(specvalue(spec, 4), "O") +
+                         ctl(3) + specvalue(spec, 6) + ctl(4);
     if (!type.empty() && type[0] == 'M') count = 255;
 
     // Category records of categories -1..count in slots 0..count + 1.
     std::vector<std::optional<std::string>> slots(static_cast<std::size_t>(count) + 2);
     std::string recodes;
 
-    readspecfields(a, true);
-    if (a.run.errornumber != 0) return false;
-    while (a.spec.fields[0].empty() && a.spec.splitlast >= 1 && a.spec.fields[1] != "*") {
-        const std::string& v1 = specvalue(a.spec, 1);
+    lines.readfields(true);
+    if (lines.error() != 0) return lines.error();
+    while (spec.fields[0].empty() && spec.splitlast >= 1 && spec.fields[1] != "*") {
+        const std::string& v1 = specvalue(spec, 1);
         std::int32_t category = -1;
         if (v1.find('-') == std::string::npos && v1.find('_') == std::string::npos) {
             int error = categorynumber(v1, count, category);
             if (error == 22) {
                 category = -1;
             } else if (error != 0) {
-                a.run.errornumber = 15;
-                return false;
+                return 15;
             }
         }
         bool anything = false;
-        for (std::int32_t n = 2; n <= 7; ++n) anything = anything || !specvalue(a.spec, n).empty();
+        for (std::int32_t n = 2; n <= 7; ++n) anything = anything || !specvalue(spec, n).empty();
         if (anything) {
             auto& slot = slots[static_cast<std::size_t>(category + 1)];
             if (slot) {
-                a.run.errornumber = 3;
-                return false;
+                return 3;
             }
             std::string number = numbertext(category);
             if (number[0] == ' ') number.erase(0, 1);
 
             std::string ownrecodes;
-            const std::string v5 = specvalue(a.spec, 5);
+            const std::string v5 = specvalue(spec, 5);
             std::size_t start = 0;
             while (start <= v5.size()) {
                 std::size_t plus = v5.find('+', start);
@@ -108,8 +107,7 @@ bool scalelist(Analysis& a, std::int16_t count, std::string& record) {
                 if (dash != std::string::npos) {
                     std::string low = recode.substr(0, dash), high = recode.substr(dash + 1);
                     if (!isnumeric(low) || !isnumeric(high)) {
-                        a.run.errornumber = 69;
-                        return false;
+                        return 69;
                     }
                     if (leadingnumber(low) < leadingnumber(high)) stored = high + "-" + low;
                 }
@@ -120,11 +118,11 @@ bool scalelist(Analysis& a, std::int16_t count, std::string& record) {
                 }
             }
             if (!ownrecodes.empty()) ownrecodes.erase(0, 1);
-            slot = specvalue(a.spec, 2) + "," + specvalue(a.spec, 3) + "," +
-                   firstupper(specvalue(a.spec, 4), "") + "," + ownrecodes + ",";
+            slot = specvalue(spec, 2) + "," + specvalue(spec, 3) + "," +
+                   firstupper(specvalue(spec, 4), "") + "," + ownrecodes + ",";
         }
-        readspecfields(a, true);
-        if (a.run.errornumber != 0) return false;
+        lines.readfields(true);
+        if (lines.error() != 0) return lines.error();
     }
 
     std::string categories;
@@ -133,7 +131,7 @@ bool scalelist(Analysis& a, std::int16_t count, std::string& record) {
         if (slots[i]) highest = i + 1;
     for (std::size_t i = 0; i < highest; ++i) categories += slots[i] ? *slots[i] : ",,,,";
     record = header + recodes + ctl(7) + ctl(5) + categories + ctl(6);
-    return true;
+    return 0;
 }
 
 }  // namespace kelvor

@@ -48,41 +48,52 @@ bool samefile(const std::string& a, const std::string& b) {
     return !a.empty() && !b.empty() && fs::equivalent(a, b, ec) && !ec;
 }
 
+}  // namespace
+
+char altseparator(const Settings& settings) {
+    return settings.altseparator.empty() ? static_cast<char>(255) : settings.altseparator[0];
+}
+
+void splitlistline(SpecState& s, const Settings& settings) {
+    if (s.nfields < 1) s.nfields = 255;
+    splitspec(s.listline, s.splitlast, s.fields, s.nfields, altseparator(settings));
+}
+
 // Opens the file named on an include line one level deeper. False with the
 // error number set when it cannot be read.
-bool openinclude(Analysis& a, const std::string& name) {
-    SpecState& s = a.spec;
-    showline(a, "Reading % include file: " + name);
-    const std::string file = inrunfolder(a.currentfolder, name);
+bool SpecLines::openinclude(const std::string& name) {
+    SpecState& s = state_;
+    host_.show("Reading % include file: " + name);
+    const std::string file = inrunfolder(folder_, name);
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-        a.run.errornumber = 43;  // an include that is not there is an error, not an empty file
+        fail(43);  // an include that is not there is an error, not an empty file
         return false;
     }
     if (s.includedepth >= kIncludeDepthLimit) {
-        warnline(a, "% include files nested more than" + numbertext(kIncludeDepthLimit) +
+        host_.warn("% include files nested more than" + numbertext(kIncludeDepthLimit) +
                         " deep at: " + name);
-        a.run.errornumber = 43;
+        fail(43);
         return false;
     }
-    if (!outputclash(a, name).empty()) {
-        a.run.errornumber = 37;  // never read what this run is writing
+    if (!host_.outputclash(name).empty()) {
+        fail(37);  // never read what this run is writing
         return false;
     }
     for (std::int32_t d = 0; d <= s.includedepth && d < static_cast<std::int32_t>(s.includepaths.size()); ++d) {
-        if (samefile(file, inrunfolder(a.currentfolder, s.includepaths[static_cast<std::size_t>(d)]))) {
-            a.run.errornumber = 37;  // the file is already being read: a cycle
+        if (samefile(file, inrunfolder(folder_, s.includepaths[static_cast<std::size_t>(d)]))) {
+            fail(37);  // the file is already being read: a cycle
             return false;
         }
     }
-    std::int32_t f = a.textfiles.utf8grow();
+    std::int32_t f = files_.utf8grow();
     errno = 0;
-    if (a.textfiles.utf8open(f, file) != TextFiles::OpenResult::ok) {
+    if (files_.utf8open(f, file) != TextFiles::OpenResult::ok) {
         int e = errno != 0 ? errno : EIO;
-        a.run.errornumber = static_cast<std::int16_t>(-e);
+        fail(static_cast<std::int16_t>(-e));
         return false;
     }
-    noteinputfile(a, name);
+    host_.noteinput(name);
     ++s.includedepth;
     const std::size_t depth = static_cast<std::size_t>(s.includedepth);
     if (s.includefiles.size() <= depth) s.includefiles.resize(depth + 1, 0);
@@ -92,35 +103,33 @@ bool openinclude(Analysis& a, const std::string& name) {
     return true;
 }
 
-}  // namespace
-
-bool openspecfile(Analysis& a, const std::string& path) {
-    SpecState& s = a.spec;
-    closeincludes(s, a.textfiles);
+bool SpecLines::open(const std::string& path) {
+    SpecState& s = state_;
+    closeincludes(s, files_);
     s.specend = 0;
     s.linecount = 0;
     s.includepaths.assign(1, path);
     s.includefiles.assign(1, 0);
     std::string error;
-    if (a.textfiles.utf8open(kSpecFile, inrunfolder(a.currentfolder, path), &error) != TextFiles::OpenResult::ok) {
-        warnline(a, "Failure opening input file: " + path);
-        warnline(a, "Kelvor: Error reported is: " + error + " for " + path);
-        a.run.errornumber = 50;
+    if (files_.utf8open(kSpecFile, inrunfolder(folder_, path), &error) != TextFiles::OpenResult::ok) {
+        host_.warn("Failure opening input file: " + path);
+        host_.warn("Kelvor: Error reported is: " + error + " for " + path);
+        fail(50);
         return false;
     }
     return true;
 }
 
-void nextspecline(Analysis& a, std::string& text) {
-    SpecState& s = a.spec;
+void SpecLines::nextline(std::string& text) {
+    SpecState& s = state_;
     text.clear();
-    if (a.spec.extraspecphase != 0) return;  // the command line's items are read by themselves
+    if (s.extraspecphase != 0) return;  // the command line's items are read by themselves
     for (;;) {
         const std::int32_t n =
             s.includedepth > 0 ? s.includefiles[static_cast<std::size_t>(s.includedepth)] : kSpecFile;
-        if (a.textfiles.atend(n)) {
+        if (files_.atend(n)) {
             if (s.includedepth > 0) {
-                a.textfiles.utf8close(n);
+                files_.utf8close(n);
                 s.includefiles[static_cast<std::size_t>(s.includedepth)] = 0;
                 --s.includedepth;
                 continue;
@@ -128,7 +137,7 @@ void nextspecline(Analysis& a, std::string& text) {
             s.specend = -1;
             return;
         }
-        a.textfiles.utf8read(n, text);
+        files_.utf8read(n, text);
         ++s.linecount;
         blanknonbreaking(text);
         if (text.empty() || text[0] != '%') return;
@@ -136,25 +145,25 @@ void nextspecline(Analysis& a, std::string& text) {
         std::string name = trimblanks(text).substr(1);
         name = trimblanks(name.substr(0, name.find(';')));
         if (name.empty()) {
-            a.run.errornumber = 41;
+            fail(41);
             return;
         }
-        if (!openinclude(a, name)) return;
+        if (!openinclude(name)) return;
     }
 }
 
-void nextlistline(Analysis& a, bool collect) {
-    SpecState& s = a.spec;
+void SpecLines::nextlist(bool collect) {
+    SpecState& s = state_;
     for (;;) {
         s.listline.clear();
         if (specinputended(s)) return;
-        nextspecline(a, s.specline);
-        if (a.run.errornumber != 0) return;
+        nextline(s.specline);
+        if (error_ != 0) return;
         if (s.specline.find(";;") != std::string::npos) {
             if (collect) {
                 s.commentlist.push_back(s.specline);
             } else {
-                reportline(a, s.specline);
+                host_.report(s.specline);
             }
         }
         s.listline = stripcomment(s.specline);
@@ -166,25 +175,16 @@ void nextlistline(Analysis& a, bool collect) {
     }
 }
 
-char altseparator(const Settings& settings) {
-    return settings.altseparator.empty() ? static_cast<char>(255) : settings.altseparator[0];
+void SpecLines::readfields(bool collect) {
+    nextlist(collect);
+    if (error_ != 0) return;
+    splitlistline(state_, settings_);
 }
 
-void splitlistline(SpecState& s, const Settings& settings) {
-    if (s.nfields < 1) s.nfields = 255;
-    splitspec(s.listline, s.splitlast, s.fields, s.nfields, altseparator(settings));
-}
+void SpecLines::readfields() { readfields(state_.collectcomments); }
 
-void readspecfields(Analysis& a, bool collect) {
-    nextlistline(a, collect);
-    if (a.run.errornumber != 0) return;
-    splitlistline(a.spec, a.settings);
-}
-
-void readspecfields(Analysis& a) { readspecfields(a, a.spec.collectcomments); }
-
-void nextspecfields(Analysis& a) {
-    SpecState& s = a.spec;
+void SpecLines::nextfields() {
+    SpecState& s = state_;
     if (s.fields.size() < 2) s.fields.resize(2);
     while (s.fields[0].empty() && s.splitlast == 0) {
         if (specinputended(s)) {
@@ -192,16 +192,60 @@ void nextspecfields(Analysis& a) {
             s.splitlast = 1;
             return;
         }
-        readspecfields(a);
-        if (a.run.errornumber != 0) return;
+        readfields();
+        if (error_ != 0) return;
     }
 }
 
-bool nextnonempty(Analysis& a) {
-    a.spec.splitlast = 0;
-    if (!a.spec.fields.empty()) a.spec.fields[0].clear();
-    nextspecfields(a);
-    return a.run.errornumber == 0;
+bool SpecLines::nextnonempty() {
+    state_.splitlast = 0;
+    if (!state_.fields.empty()) state_.fields[0].clear();
+    nextfields();
+    return error_ == 0;
+}
+
+
+void RunSpecLineHost::show(const std::string& line) { lines_.show(line); }
+void RunSpecLineHost::warn(const std::string& line) { lines_.warn(line); }
+void RunSpecLineHost::internalerror(const std::string& where) { lines_.internalerror(where); }
+void RunSpecLineHost::report(const std::string& line) { reportline(a_, line); }
+std::string RunSpecLineHost::outputclash(const std::string& path) { return kelvor::outputclash(a_, path); }
+void RunSpecLineHost::noteinput(const std::string& path) { noteinputfile(a_, path); }
+
+RunSpecLines::RunSpecLines(Analysis& a)
+    : host(a), lines(a.spec, a.textfiles, a.currentfolder, a.settings, host) {}
+
+namespace {
+
+// Runs one step on a reader of the run's own and leaves its failure as the
+// run's error number.
+template <typename Step>
+auto onrunlines(Analysis& a, Step step) {
+    RunSpecLines run(a);
+    SpecLines& lines = run.lines;
+    struct Carry {
+        Analysis& a;
+        SpecLines& lines;
+        ~Carry() {
+            if (lines.error() != 0) a.run.errornumber = lines.error();
+        }
+    } carry{a, lines};
+    return step(lines);
+}
+
+}  // namespace
+
+bool openspecfile(Analysis& a, const std::string& path) {
+    return onrunlines(a, [&](SpecLines& l) { return l.open(path); });
+}
+void nextspecline(Analysis& a, std::string& text) {
+    onrunlines(a, [&](SpecLines& l) { l.nextline(text); });
+}
+void nextlistline(Analysis& a, bool collect) {
+    onrunlines(a, [&](SpecLines& l) { l.nextlist(collect); });
+}
+void readspecfields(Analysis& a) {
+    onrunlines(a, [&](SpecLines& l) { l.readfields(); });
 }
 
 void closeincludes(SpecState& s, TextFiles& files) {

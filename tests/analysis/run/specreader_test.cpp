@@ -106,7 +106,7 @@ TEST(SpecReader, TheEndOfTheInputIsAStarLine) {
     EXPECT_EQ(r.a.spec.fields[0], "Title");
     r.a.spec.fields[0].clear();
     r.a.spec.splitlast = 0;
-    nextspecfields(r.a);
+    RunSpecLines(r.a).lines.nextfields();
     EXPECT_EQ(r.a.spec.specend, -1);
     EXPECT_EQ(r.a.spec.splitlast, 1);
     EXPECT_EQ(r.a.spec.fields[1], "*");
