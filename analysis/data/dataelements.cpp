@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/screenwriters.h"
 #include "analysis/data/delements.h"
+#include "analysis/data/obspass.h"
 #include "analysis/data/unlisted.h"
 #include "analysis/spec/elementindex.h"
 #include "analysis/spec/modelterm.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/specstate.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
@@ -26,53 +28,52 @@ void put(std::vector<T>& v, std::int64_t i, T value) {
 std::string withoutblank(long long n) { return std::to_string(n); }
 
 // The code letters of a facet's Delements= code; blanks when it has none.
-void codeletters(const Analysis& a, std::int16_t facet, char& first, char& second) {
-    const std::string& c = facet >= 0 && static_cast<std::size_t>(facet) < a.arrays.facetdelements.size()
-                               ? a.arrays.facetdelements[static_cast<std::size_t>(facet)]
+void codeletters(const ElementParts& parts, std::int16_t facet, char& first, char& second) {
+    const std::string& c = facet >= 0 && static_cast<std::size_t>(facet) < parts.arrays.facetdelements.size()
+                               ? parts.arrays.facetdelements[static_cast<std::size_t>(facet)]
                                : std::string();
     first = c.size() > 0 ? c[0] : ' ';
     second = c.size() > 1 ? c[1] : ' ';
 }
 
-std::int32_t slotof(Analysis& a, std::int32_t number, std::int16_t facet) {
+std::int32_t slotof(const ElementParts& parts, std::int32_t number, std::int16_t facet) {
     std::int16_t empty = -1;
-    const std::int32_t slot = elementindex(a.arrays, a.settings.keepzero, number, facet, empty);
-    if (empty > 0) a.data.emptyfacet = empty;
+    const std::int32_t slot = elementindex(parts.arrays, parts.settings.keepzero, number, facet, empty);
+    if (empty > 0) parts.data.emptyfacet = empty;
     return slot;
 }
 
 // The element labelled `text`, the label sort shown on the screen.
-void findlabel(Analysis& a, std::int16_t facet, const std::string& text, std::int32_t& elem,
+void findlabel(const ElementParts& parts, std::int16_t facet, const std::string& text, std::int32_t& elem,
                std::int32_t& index) {
-    labellookup(a.arrays, a.data, a.settings.keepzero, facet, text, elem, index,
-                [&a](const std::string& line) { showtext(a, line); });
+    labellookup(parts.arrays, parts.data, parts.settings.keepzero, facet, text, elem, index, parts.show);
 }
 
-void lookuplabel(Analysis& a, std::int16_t facet, const std::string& text, std::int32_t& elem,
+void lookuplabel(const ElementParts& parts, std::int16_t facet, const std::string& text, std::int32_t& elem,
                  std::int32_t& index) {
-    findlabel(a, facet, text, elem, index);
+    findlabel(parts, facet, text, elem, index);
     if (index < 0) {
         elem = -1;
         index = -1;
     }
 }
 
-const std::string& fieldof(const Analysis& a, std::int64_t p) {
+const std::string& fieldof(const ElementParts& parts, std::int64_t p) {
     static const std::string none;
-    return p >= 0 && static_cast<std::size_t>(p) < a.spec.fields.size() ? a.spec.fields[static_cast<std::size_t>(p)]
-                                                                         : none;
+    const std::vector<std::string>& fields = parts.spec.fields;
+    return p >= 0 && static_cast<std::size_t>(p) < fields.size() ? fields[static_cast<std::size_t>(p)] : none;
 }
 
 // One element field of entered position `k` of `facet`. `count` gets b - a
 // made positive for a range (-1 after a second range) and is otherwise left
 // as given.
-void elementrange(Analysis& a, std::int16_t k, std::int16_t facet, std::string& text,
+void elementrange(const ElementParts& parts, std::int16_t k, std::int16_t facet, std::string& text,
                   std::int32_t& elem, std::int32_t& index, std::int32_t& count) {
-    DataState& d = a.data;
+    DataState& d = parts.data;
     char first, second;
-    codeletters(a, facet, first, second);
+    codeletters(parts, facet, first, second);
     if (first == 'L') {
-        findlabel(a, facet, text, elem, index);
+        findlabel(parts, facet, text, elem, index);
         if (index >= 0) return;
         if (second != 'N') {
             elem = -1;
@@ -83,32 +84,32 @@ void elementrange(Analysis& a, std::int16_t k, std::int16_t facet, std::string& 
     std::int32_t low = 0, high = 0;
     std::int16_t notnumber = 0;
     rangeparse(text, low, high, notnumber);
-    a.run.errornumber = 0;
+    parts.errornumber = 0;
     if (notnumber != 0) {
-        if (second == 'L') return lookuplabel(a, facet, text, elem, index);
+        if (second == 'L') return lookuplabel(parts, facet, text, elem, index);
         elem = index = first == 'L' ? -1 : -2;
         return;
     }
     if (low == high) {
         elem = low;
-        index = slotof(a, elem, facet);
+        index = slotof(parts, elem, facet);
         if (index >= 0) return;
-        if (second == 'L') return lookuplabel(a, facet, text, elem, index);
+        if (second == 'L') return lookuplabel(parts, facet, text, elem, index);
         index = -1;
         return;
     }
     if (d.rangeposition != 0) {
         count = -1;
         d.rangeposition = -1;
-        a.run.errornumber = 29;
+        parts.errornumber = 29;
         return;
     }
     const std::int64_t span = std::llabs(static_cast<long long>(high) - low);
     // A range is held element by element; one that no line could carry the
     // responses for is refused before anything is made for it.
     if (span + 1 > kLargestRange) {
-        a.run.errornumber = 77;
-        warnline(a, "Too many elements (" + withoutblank(span) + ") specified in: " + text);
+        parts.errornumber = 77;
+        parts.control.warn("Too many elements (" + withoutblank(span) + ") specified in: " + text);
         return;
     }
     d.rangeposition = k;
@@ -118,7 +119,7 @@ void elementrange(Analysis& a, std::int16_t k, std::int16_t facet, std::string& 
     d.rangelist.resize(static_cast<std::size_t>(count) + 1);
     std::int32_t number = high;
     for (std::int32_t i = count; i >= 0; --i) {
-        d.rangelist[static_cast<std::size_t>(i)] = {number, slotof(a, number, facet)};
+        d.rangelist[static_cast<std::size_t>(i)] = {number, slotof(parts, number, facet)};
         number -= step;
     }
     elem = low;
@@ -140,12 +141,12 @@ std::int32_t numrange(const std::string& text) {
     return count;
 }
 
-void dvalueselement(Analysis& a, std::int16_t p, std::int32_t srcindex, std::int16_t& facet,
+void dvalueselement(const ElementParts& parts, std::int16_t p, std::int32_t srcindex, std::int16_t& facet,
                     std::string& text, std::int32_t& elem, std::int32_t& index, std::int32_t& count) {
-    const ModelArrays& m = a.arrays;
-    elem = a.settings.keepzero;
+    const ModelArrays& m = parts.arrays;
+    elem = parts.settings.keepzero;
     index = 0;
-    std::string v = withoutblank(a.settings.keepzero);
+    std::string v = withoutblank(parts.settings.keepzero);
     if (cell(m.dvaluestart, p) < 0) {
         v = withoutblank(std::abs(static_cast<int>(cell(m.elemgroup, srcindex))));
     } else {
@@ -159,15 +160,15 @@ void dvalueselement(Analysis& a, std::int16_t p, std::int32_t srcindex, std::int
     }
     const std::int16_t k = cell(m.entered, p);
     facet = cell(m.activefacet, k);
-    if (p >= 0 && static_cast<std::size_t>(p) < a.spec.fields.size()) a.spec.fields[static_cast<std::size_t>(p)] = v;
+    if (p >= 0 && static_cast<std::size_t>(p) < parts.spec.fields.size()) parts.spec.fields[static_cast<std::size_t>(p)] = v;
     text = v;
-    elementrange(a, k, facet, v, elem, index, count);
+    elementrange(parts, k, facet, v, elem, index, count);
 }
 
-void dataelements(Analysis& a) {
-    ModelArrays& m = a.arrays;
-    DataState& d = a.data;
-    a.run.errornumber = 0;
+void dataelements(const ElementParts& parts) {
+    ModelArrays& m = parts.arrays;
+    DataState& d = parts.data;
+    parts.errornumber = 0;
     d.rangeposition = 0;
     d.rangedvalues = 0;
     const std::int16_t positions = m.datafacets;
@@ -181,7 +182,7 @@ void dataelements(Analysis& a) {
     for (std::int16_t p = 1; p <= positions; ++p) {
         std::int32_t& n = d.elementcount[static_cast<std::size_t>(p)];
         std::int32_t elem = -1, index = -1;
-        t = fieldof(a, p);
+        t = fieldof(parts, p);
         std::replace(t.begin(), t.end(), '_', '-');
         const std::int16_t k = cell(m.entered, p);
         const std::int16_t f = cell(m.activefacet, k);
@@ -189,21 +190,21 @@ void dataelements(Analysis& a) {
             if (derived && cell(m.dvaluesource, p) != 0) {
                 dvaluespass = true;
             } else {
-                elementrange(a, k, f, t, elem, index, n);
-                if (a.run.errornumber != 0) return;
+                elementrange(parts, k, f, t, elem, index, n);
+                if (parts.errornumber != 0) return;
             }
         } else {
             elem = 0;
             index = 0;
             char first, second;
-            codeletters(a, f, first, second);
+            codeletters(parts, f, first, second);
             if ((first == 'N' || second == 'N' || f < 1) && t.find('-') != std::string::npos) {
                 n = numrange(t);
-                a.run.errornumber = 0;
+                parts.errornumber = 0;
                 if (n > 0) {
                     if (d.rangeposition != 0) {
                         d.rangeposition = -1;
-                        a.run.errornumber = 29;
+                        parts.errornumber = 29;
                         return;
                     }
                     d.rangeposition = k;
@@ -236,8 +237,8 @@ void dataelements(Analysis& a) {
                     if (e >= 0) {
                         std::int16_t facet = 0;
                         std::int32_t elem = -1, index = -1, count = 0;
-                        dvalueselement(a, p, e, facet, t, elem, index, count);
-                        if (a.run.errornumber != 0 || stopping(a)) return;
+                        dvalueselement(parts, p, e, facet, t, elem, index, count);
+                        if (parts.errornumber != 0 || parts.control.stopping()) return;
                         if (cell(m.currentelements, tk) != index) {
                             put(m.positionelement, tk, elem);
                             put(m.currentelements, tk, index);
@@ -254,12 +255,12 @@ void dataelements(Analysis& a) {
             }
         }
         if (waiting) {
-            a.run.errornumber = 68;
+            parts.errornumber = 68;
             return;
         }
     }
 
-    if (d.rangeposition > 0 && !a.settings.dvalues.empty()) {
+    if (d.rangeposition > 0 && !parts.settings.dvalues.empty()) {
         for (std::int16_t p = 1; p <= positions; ++p) {
             const std::int16_t k = cell(m.entered, p);
             if (k > 0 && cell(m.rangeallowed, k) != 0 && cell(m.dvaluesource, p) != 0 &&
@@ -267,9 +268,11 @@ void dataelements(Analysis& a) {
                 d.rangedvalues = 1;
         }
     }
-    if (stopping(a)) return;
-    a.run.errornumber = 0;
+    if (parts.control.stopping()) return;
+    parts.errornumber = 0;
 
+    const UnlistedCheck check{parts.arrays, parts.spec, parts.settings, parts.labels,
+                              parts.data, parts.outputline, parts.control};
     for (std::int16_t p = 1; p <= positions; ++p) {
         const std::int16_t k = cell(m.entered, p);
         const std::int16_t f = cell(m.activefacet, k);
@@ -278,34 +281,34 @@ void dataelements(Analysis& a) {
         if (n > 0) {
             for (std::int32_t i = 0; i <= n && static_cast<std::size_t>(i) < d.rangelist.size(); ++i)
                 if (d.rangelist[static_cast<std::size_t>(i)].second < 0)
-                    addunlisted(a, k, f, d.rangelist[static_cast<std::size_t>(i)].first, "");
+                    addunlisted(check, k, f, d.rangelist[static_cast<std::size_t>(i)].first, "");
             continue;
         }
         const std::int32_t elem = cell(m.positionelement, k), index = cell(m.currentelements, k);
         if (index >= 0) continue;
         if (index == -1) {
-            if (labelsoption(a.labels) == "N") continue;
+            if (labelsoption(parts.labels) == "N") continue;
             std::int32_t number = elem;
-            std::string text = fieldof(a, p);
-            if (a.settings.delements.find('N') != std::string::npos && number < 0) {
+            std::string text = fieldof(parts, p);
+            if (parts.settings.delements.find('N') != std::string::npos && number < 0) {
                 const double v = std::nearbyint(leadingnumber(text));
                 if (v >= INT32_MIN && v <= INT32_MAX) number = static_cast<std::int32_t>(v);
                 if (text == std::to_string(number)) text.clear();
             }
             if (text.empty()) {
-                addunlisted(a, k, f, number, "");
+                addunlisted(check, k, f, number, "");
             } else {
-                addunlisted(a, k, f, elem, text);
+                addunlisted(check, k, f, elem, text);
             }
-            if (stopping(a)) return;
+            if (parts.control.stopping()) return;
             continue;
         }
-        a.run.errornumber = 231;
-        warnline(a, "  Invalid element identifier: \"" + fieldof(a, p) + "\" at facet location in data:" +
+        parts.errornumber = 231;
+        parts.control.warn("  Invalid element identifier: \"" + fieldof(parts, p) + "\" at facet location in data:" +
                         numbertext(p));
         char first, second;
-        codeletters(a, f, first, second);
-        if (first != 'L' && second != 'L') warnline(a, "  Is this an element label? If so, Delements=LN");
+        codeletters(parts, f, first, second);
+        if (first != 'L' && second != 'L') parts.control.warn("  Is this an element label? If so, Delements=LN");
         return;
     }
 }

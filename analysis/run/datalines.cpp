@@ -11,6 +11,7 @@
 #include "analysis/core/specerrors.h"
 #include "analysis/data/dataelements.h"
 #include "analysis/data/datumerror.h"
+#include "analysis/data/runstore.h"
 #include "analysis/data/splitdataline.h"
 #include "analysis/run/datafiles.h"
 #include "analysis/run/datastore.h"
@@ -24,6 +25,12 @@ namespace kelvor {
 namespace {
 
 constexpr std::int32_t kSourceFile = 3;
+
+// Element identification on the run's parts, with the run's side of a pass.
+ElementParts elementparts(Analysis& a, PassControl& control) {
+    return {a.arrays, a.data, a.spec, a.settings, a.labels, a.report.outputline, a.run.errornumber, control,
+            [&a](const std::string& line) { showtext(a, line); }};
+}
 
 
 const std::string& field(const Analysis& a, std::int64_t i) {
@@ -96,7 +103,8 @@ void rederive(Analysis& a) {
             std::int16_t facet = 0;
             std::string text;
             std::int32_t elem = -1, index = -1, n = 0;
-            dvalueselement(a, p, source, facet, text, elem, index, n);
+            RunPassControl control(a);
+            dvalueselement(elementparts(a, control), p, source, facet, text, elem, index, n);
             // A derived identifier is one element, never a second range.
             d.rangeposition = range;
             d.rangecount = count;
@@ -182,7 +190,8 @@ Flow readdatalines(Analysis& a) {
             }
             d.datalines += 1;
             if (!d.firstlineshown) showline(a, "First active data line is: " + trimblanks(s.specline));
-            dataelements(a);
+            RunPassControl control(a);
+            dataelements(elementparts(a, control));
             if (a.run.errornumber != 0) return refusedataline(a);
             const bool range = d.rangeposition > 0;
             if (range && cell(r.rangeallowed, d.rangeposition) == 0) {

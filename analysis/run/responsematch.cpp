@@ -75,7 +75,9 @@ std::int32_t modelsearch(Analysis& a, bool unlisted, bool& unlistedhit) {
                     const std::string& text = static_cast<std::size_t>(data) < a.spec.fields.size()
                                                   ? a.spec.fields[static_cast<std::size_t>(data)]
                                                   : std::string();
-                    labelcheck(a, p, element, text);
+                    RunPassControl control(a);
+                    labelcheck({a.arrays, a.spec, a.settings, a.labels, a.data, a.report.outputline, control}, p,
+                               element, text);
                 }
                 continue;
             }
