@@ -34,6 +34,8 @@ public:
     virtual void poll() = 0;
     // An error is pending or a Finish request asks the step to end early.
     virtual bool ended() const = 0;
+    // The run is being stopped.
+    virtual bool stopping() const = 0;
 };
 
 }  // namespace kelvor

@@ -16,5 +16,6 @@ void RunProgress::tick(std::int64_t count) { progresstick(a_, count); }
 void RunProgress::end() { progressend(a_); }
 void RunProgress::poll() { keypoll(a_); }
 bool RunProgress::ended() const { return a_.run.errornumber != 0 || a_.run.fastforward; }
+bool RunProgress::stopping() const { return kelvor::stopping(a_); }
 
 }  // namespace kelvor

@@ -43,6 +43,7 @@ public:
     void end() override;
     void poll() override;
     bool ended() const override;
+    bool stopping() const override;
 
 private:
     Analysis& a_;
