@@ -63,9 +63,11 @@ bool copyspecification(Analysis& a, const std::string& settings, bool commanduni
     SpecState& s = a.spec;
     const std::int64_t datastart = a.data.datastartline;
     bool modelsblock = false;
+    RunSpecLines reader(a);
     while (!specinputended(a.spec) && (datastart == 0 || s.linecount < datastart - 1)) {
         std::string line;
-        nextspecline(a, line);
+        reader.lines.nextline(line);
+        reader.handover();
         if (ended(a)) return false;
         if (s.specend != 0 && line.empty()) break;
         if (!settings.empty()) continue;
@@ -127,7 +129,8 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
     try {
         showline(a, "Writing anchor file: " + a.spec.anchorfile);
         if (!outputfileusable(a, kAnchorFile)) return;
-        if (!openspecfile(a, a.spec.specfile) || ended(a)) return;
+        RunSpecLines reader(a);
+        if (!reader.lines.open(a.spec.specfile) || !reader.handover() || ended(a)) return;
 
         const bool commandunits = unitsfromcommandline(a, alternative(a));
         if (!copyspecification(a, settings, commandunits)) return;
@@ -154,7 +157,8 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
             if (withdata == "A") {
                 while (!specinputended(a.spec)) {
                     std::string line;
-                    nextspecline(a, line);
+                    reader.lines.nextline(line);
+                    reader.handover();
                     if (ended(a)) return;
                     if (a.spec.specend != 0 && line.empty()) break;
                     specfileline(a, kAnchorFile, line);

@@ -169,7 +169,9 @@ Flow readdatalines(Analysis& a) {
             d.rangestep = 1;
             s.splitlast = 0;
             if (specinputended(a.spec)) break;
-            nextlistline(a, false);
+            RunSpecLines reader(a);
+            reader.lines.nextlist(false);
+            reader.handover();
             if (a.run.errornumber != 0) return refusedataline(a);
             if (s.specend != 0) break;  // no line was left to read
             d.filelines += 1;

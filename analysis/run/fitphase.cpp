@@ -20,6 +20,7 @@
 #include "analysis/run/phases.h"
 #include "analysis/run/tableswitches.h"
 #include "analysis/spec/esubtotals.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/spec/scaleorder.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
@@ -121,7 +122,8 @@ Flow fitphase(Analysis& a) {
     closepassbar(a);
 
     graphmenus(a);
-    scaleorder(a);
+    RunProgress progress(a);
+    scaleorder(a.arrays, a.models.scaleinuse, progress);
     if (Flow f = interrater(a); f != Flow::go) return f;
 
     // The Graphs menu is enabled here once the main window has one.

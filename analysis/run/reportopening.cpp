@@ -6,11 +6,13 @@
 #include "analysis/core/files.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/screenwriters.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/report/table1.h"
 #include "analysis/run/openoutputfiles.h"
 #include "analysis/run/phases.h"
 #include "analysis/spec/matchmodels.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelsetup.h"
 
 namespace kelvor {
@@ -44,7 +46,13 @@ Flow reportopening(Analysis& a) {
 
     if (a.arrays.nfacets == 0) return refuse(a, 34);
     defaultfacetorder(a);
-    matchmodels(a);
+    showtext(a, "Matching elements to models ");
+    {
+        RunMessageLines lines(a);
+        RunProgress progress(a);
+        if (std::int16_t error = matchmodels(a.arrays, a.spec.specline, lines, progress); error != 0)
+            a.run.errornumber = error;
+    }
     if (a.run.errornumber != 0) return refuse(a, a.run.errornumber);
 
     // With Table 1 switched off neither the banner nor the table reaches the report.

@@ -139,8 +139,9 @@ Flow specificationlines(Analysis& a) {
     if (s.datainspec != 0) return Flow::go;
     progressstart(a);
     if (a.run.errornumber != 0) return Flow::halt;
-    readspecfields(a);
-    if (a.run.errornumber != 0) return refuseline(a);
+    RunSpecLines reader(a);
+    reader.lines.readfields();
+    if (!reader.handover()) return refuseline(a);
     while ((!s.fields[0].empty() || s.splitlast > 0) && s.datainspec == 0) {
         progresstick(a, s.linecount);
         keypoll(a);
@@ -149,8 +150,8 @@ Flow specificationlines(Analysis& a) {
         if (a.run.errornumber != 0) return refuseline(a);
         // A list keyword may have left the next keyword line, already split.
         if (s.datainspec == 0 && s.fields[0].empty()) {
-            readspecfields(a);
-            if (a.run.errornumber != 0) return refuseline(a);
+            reader.lines.readfields();
+            if (!reader.handover()) return refuseline(a);
         }
     }
     progressend(a);
@@ -160,7 +161,10 @@ Flow specificationlines(Analysis& a) {
 }  // namespace
 
 Flow specificationphase(Analysis& a) {
-    if (!openspecfile(a, a.spec.specfile)) return Flow::halt;
+    if (RunSpecLines reader(a); !reader.lines.open(a.spec.specfile)) {
+        reader.handover();
+        return Flow::halt;
+    }
     Flow f = extraspecifications(a);
     if (f != Flow::go) return f;
     f = specificationlines(a);

@@ -16,6 +16,7 @@
 #include "analysis/core/shellsorts.h"
 #include "analysis/core/smallnumbers.h"
 #include "analysis/spec/labelsrecords.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelterm.h"
 #include "common/numbertext.h"
 
@@ -205,6 +206,7 @@ bool createelementarrays(Analysis& a) {
 void labelsprocess(Analysis& a) {
     ModelArrays& m = a.arrays;
     LabelsState& l = a.labels;
+    RunProgress progress(a);
     if (m.nfacets == 0) {
         a.run.errornumber = 34;
         return;
@@ -227,7 +229,7 @@ void labelsprocess(Analysis& a) {
     LabelsFileGuard guard{a};
 
     labelsrecord(a.spec, a.textfiles, a.settings);
-    if (labelscheckpoint(a)) return;
+    if (labelscheckpoint(progress)) return;
     l.labelwidthmax = 0;
     ElementList list;
     bool inorder = true;
@@ -236,7 +238,7 @@ void labelsprocess(Analysis& a) {
     labelsskipkeyword(a.spec, a.textfiles, a.settings);
 
     while (!labelsatend(a.textfiles)) {
-        if (labelscheckpoint(a)) return;
+        if (labelscheckpoint(progress)) return;
         std::int16_t error = 0;
         const std::int16_t facet = textinteger(labelsfield(a.spec, 1), m.nfacets, error);
         if (error != 0) {
@@ -261,7 +263,7 @@ void labelsprocess(Analysis& a) {
     a.textfiles.utf8close(kLabelsFile);
     keypoll(a);
     if (a.run.errornumber != 0) return;
-    if (labelscheckpoint(a)) return;
+    if (labelscheckpoint(progress)) return;
 
     if (!inorder) {
         progressend(a);
@@ -276,7 +278,7 @@ void labelsprocess(Analysis& a) {
     if (count < 0) return;
     keypoll(a);
     if (a.run.errornumber != 0) return;
-    if (labelscheckpoint(a)) return;
+    if (labelscheckpoint(progress)) return;
     if (count == 0) warnline(a, "Warning (20)! No labels after Labels=");
 
     try {
@@ -287,7 +289,7 @@ void labelsprocess(Analysis& a) {
     }
     assignindexes(m, list);
 
-    if (labelscheckpoint(a)) return;
+    if (labelscheckpoint(progress)) return;
     list = ElementList{};
     for (std::size_t f = 1; f <= static_cast<std::size_t>(m.nfacets); ++f) {
         if (m.facetcount[f] < 1) {
@@ -304,7 +306,7 @@ void labelsprocess(Analysis& a) {
         }
     }
 
-    if (labelscheckpoint(a)) return;
+    if (labelscheckpoint(progress)) return;
     if (!createelementarrays(a)) return;
     labelsvalues(a);
 }

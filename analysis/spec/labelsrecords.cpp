@@ -5,7 +5,6 @@
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
-#include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/labelsprocess.h"
@@ -76,11 +75,10 @@ void labelsskipkeyword(SpecState& s, TextFiles& files, const Settings& settings)
     labelsskipstars(s, files, settings);
 }
 
-bool labelscheckpoint(Analysis& a) {
-    const std::int64_t nocount = 0;
-    progresstick(a, nocount);
-    keypoll(a);
-    return stopping(a) || a.run.errornumber != 0 || a.run.fastforward;
+bool labelscheckpoint(ProgressControl& control) {
+    control.tick(0);
+    control.poll();
+    return control.stopping() || control.ended();
 }
 
 }  // namespace kelvor

@@ -9,6 +9,7 @@ namespace kelvor {
 struct Analysis;
 struct Settings;
 struct SpecState;
+class ProgressControl;
 class TextFiles;
 
 // Opens the scratch file as file 24 for input; error 50 when it cannot be read.
@@ -29,7 +30,7 @@ void labelsskipkeyword(SpecState& s, TextFiles& files, const Settings& settings)
 bool labelsatend(const TextFiles& files);
 // A progress tick and a key poll; true when the processing is to return now
 // (stop request, pending error or fast-forward).
-bool labelscheckpoint(Analysis& a);
+bool labelscheckpoint(ProgressControl& control);
 
 // The passes after the element index table (second pass; anchor step).
 void labelsvalues(Analysis& a);

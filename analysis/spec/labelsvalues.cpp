@@ -188,6 +188,7 @@ std::string withoutblank(long long n) {
 void labelsvalues(Analysis& a) {
     ModelArrays& m = a.arrays;
     LabelsState& l = a.labels;
+    RunProgress progress(a);
     keypoll(a);
     if (a.run.errornumber != 0) return;
     if (!labelsopen(a)) return;
@@ -200,13 +201,13 @@ void labelsvalues(Analysis& a) {
     l.labelsflag = asciiupper(labelsfield(a.spec, 1).substr(0, 1));
     bool anchorstep = false;
     bool targetgiven = false;
-    if (labelscheckpoint(a)) return;
+    if (labelscheckpoint(progress)) return;
     labelsskipkeyword(a.spec, a.textfiles, a.settings);
 
     // Group fields as written, held until the anchor step.
     std::vector<std::string> grouptexts(static_cast<std::size_t>(m.elemslots) + 1);
     while (!labelsatend(a.textfiles)) {
-        if (labelscheckpoint(a)) return;
+        if (labelscheckpoint(progress)) return;
         std::int16_t error = 0;
         const std::int16_t facet = textinteger(labelsfield(a.spec, 1), m.nfacets, error);
         if (error != 0 || facet < 1) return;  // the first pass refused this already
@@ -222,7 +223,7 @@ void labelsvalues(Analysis& a) {
     }
 
     a.textfiles.utf8close(kLabelsFile);
-    if (labelscheckpoint(a)) return;
+    if (labelscheckpoint(progress)) return;
     if (targetgiven) resolvetargets(m);
 
     for (std::int32_t i = 1; i <= m.elemslots; ++i) {

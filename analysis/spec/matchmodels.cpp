@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "analysis/state/analysis.h"
+#include "analysis/state/arrays.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/keypoll.h"
-#include "analysis/core/progressline.h"
-#include "analysis/core/screenwriters.h"
 #include "analysis/core/shellsorts.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelterm.h"
 #include "analysis/spec/valuecodes.h"
 #include "common/utf8text.h"
@@ -60,30 +58,28 @@ std::int32_t findscalename(const std::vector<std::string>& names, const std::vec
     return -1;
 }
 
-void matchmodels(Analysis& a) {
-    ModelArrays& r = a.arrays;
-    showtext(a, "Matching elements to models ");
-    progressstart(a);
+std::int16_t matchmodels(ModelArrays& r, std::string& specline, MessageLines& lines, ProgressControl& control) {
+    control.start();
 
     const std::size_t definitions =
-        std::min(a.arrays.ratingscales.size(), static_cast<std::size_t>(std::max(r.nratingscales + 1, 0)));
+        std::min(r.ratingscales.size(), static_cast<std::size_t>(std::max(r.nratingscales + 1, 0)));
     std::vector<std::string> names(definitions);
-    for (std::size_t d = 0; d < definitions; ++d) names[d] = asciiupper(a.arrays.ratingscales[d][kScaleName]);
+    for (std::size_t d = 0; d < definitions; ++d) names[d] = asciiupper(r.ratingscales[d][kScaleName]);
     const std::vector<std::int32_t> order = scalenameorder(names);
-    keypoll(a);
-    progresstick(a, 0);
+    control.poll();
+    control.tick(0);
 
     for (std::size_t i = 1; i < definitions; ++i)
         if (names[static_cast<std::size_t>(order[i])] == names[static_cast<std::size_t>(order[i + 1])]) {
-            warnline(a, "Warning (12)! Duplicate ratingscale= :" +
-                            a.arrays.ratingscales[static_cast<std::size_t>(order[i])][kScaleName]);
+            lines.warn("Warning (12)! Duplicate ratingscale= :" +
+                            r.ratingscales[static_cast<std::size_t>(order[i])][kScaleName]);
         }
 
     const auto scale = static_cast<std::size_t>(r.scalefield);
     const auto weightfield = static_cast<std::size_t>(r.weightfield);
     for (std::int32_t m = 0; m <= r.nmodels; ++m) {
-        keypoll(a);
-        progresstick(a, 0);
+        control.poll();
+        control.tick(0);
         const auto mi = static_cast<std::size_t>(m);
         std::string& codefield = r.modelfields[0][mi];
         const std::string& scalename = r.modelfields[scale][mi];
@@ -94,22 +90,21 @@ void matchmodels(Analysis& a) {
         std::string options;
         r.modeldefinition[mi] = h;
         if (h >= 0) {
-            const auto& definition = a.arrays.ratingscales[static_cast<std::size_t>(h)];
+            const auto& definition = r.ratingscales[static_cast<std::size_t>(h)];
             if (asciiupper(definition[kScaleName]) != asciiupper(scalename)) {
-                internalerror(a, traptext("matchmodels", m + 1, 5, "Scale name mismatch: " + scalename));
-                return;
+                lines.internalerror(traptext("matchmodels", m + 1, 5, "Scale name mismatch: " + scalename));
+                return 0;
             }
             code = definition[kScaleCode];
             codefield = code;
             options = definition[kScaleOptions];
         }
-        a.arrays.modelkeep[mi] = keepsunobserved(options, code) ? -1 : 0;
+        r.modelkeep[mi] = keepsunobserved(options, code) ? -1 : 0;
         std::int16_t type = 0, top = 0;
         const int error = scaletypecode(code, type, top, 9, 255);
         if (error != 0) {
-            a.run.errornumber = static_cast<std::int16_t>(error);
-            a.spec.specline = code;
-            return;
+            specline = code;
+            return static_cast<std::int16_t>(error);
         }
         r.maxdatacode = std::max(r.maxdatacode, top);
         std::string& weight = r.modelfields[weightfield][mi];
@@ -120,7 +115,8 @@ void matchmodels(Analysis& a) {
         }
         r.modeltype[mi] = type;
     }
-    progressend(a);
+    control.end();
+    return 0;
 }
 
 }  // namespace kelvor

@@ -7,7 +7,9 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct ModelArrays;
+class MessageLines;
+class ProgressControl;
 
 // The definitions' upper-cased names in order(1..n) sorted ascending (a gapped
 // insertion sort; equal names keep their order). order(0) is not used.
@@ -24,13 +26,13 @@ std::int32_t findscalename(const std::vector<std::string>& names, const std::vec
 // test for the analysis and for what Table 1 says of a definition.
 bool keepsunobserved(const std::string& options, const std::string& code);
 
-// "Matching elements to models ": warns of every pair of definitions named
+// Warns of every pair of definitions named
 // alike; then, for every statement, the scale code (its definition's code,
 // or its own scale field) into field 0 of `modelfields`, the definition
 // (`modeldefinition`), the keep flag, the model type and top category from
 // the scale code (`maxdatacode` raised to the largest top), and the weight
 // (a weight that is not a number becomes 1). A code that is no scale type
-// leaves error 6 with the code in `specline`.
-void matchmodels(Analysis& a);
+// returns error 6 with the code in `specline`; else 0.
+std::int16_t matchmodels(ModelArrays& r, std::string& specline, MessageLines& lines, ProgressControl& control);
 
 }  // namespace kelvor

@@ -2,7 +2,10 @@
 // Where the specification steps send their lines: status lines, warnings and
 // internal failures. A routine that takes this and not the run writes
 // nothing else; a test hands it lines of its own.
+#include <cstdint>
 #include <string>
+
+#include "analysis/core/progressline.h"
 
 namespace kelvor {
 
@@ -26,6 +29,21 @@ public:
     void show(const std::string& line) override;
     void warn(const std::string& line) override;
     void internalerror(const std::string& where) override;
+
+private:
+    Analysis& a_;
+};
+
+// The run's progress line and key poll.
+class RunProgress final : public ProgressControl {
+public:
+    explicit RunProgress(Analysis& a) : a_(a) {}
+    void start() override;
+    void tick(std::int64_t count) override;
+    void end() override;
+    void poll() override;
+    bool ended() const override;
+    bool stopping() const override;
 
 private:
     Analysis& a_;

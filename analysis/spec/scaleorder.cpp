@@ -3,9 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/state/analysis.h"
+#include "analysis/state/arrays.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
 #include "analysis/core/shellsorts.h"
 #include "common/numbertext.h"
@@ -62,30 +61,29 @@ int scalecompare(const ModelArrays& r, std::int32_t scaleA, std::int32_t scaleB)
     return cb < ca ? 1 : -1;
 }
 
-void scaleorder(Analysis& a) {
-    ModelArrays& r = a.arrays;
-    std::int32_t& n = a.models.scaleinuse;
+void scaleorder(ModelArrays& r, std::int32_t& scaleinuse, ProgressControl& control) {
+    std::int32_t& n = scaleinuse;
     n = 0;
     if (r.scaleorderlist.size() < static_cast<std::size_t>(std::max(r.nscales, 0)) + 2)
         r.scaleorderlist.resize(static_cast<std::size_t>(std::max(r.nscales, 0)) + 2, 0);
     for (std::int32_t s = 0; s <= r.nscales; ++s)
         if (observedscale(r, s)) r.scaleorderlist[static_cast<std::size_t>(++n)] = s;
 
-    progressstart(a);
+    control.start();
     std::vector<std::int32_t>& list = r.scaleorderlist;
     for (std::int32_t gap = shellgap(n); gap >= 1; gap /= 3)
         for (std::int32_t i = gap + 1; i <= n; ++i) {
-            progresstick(a, 0);
+            control.tick(0);
             const std::int32_t scaleA = list[static_cast<std::size_t>(i)];
             for (std::int32_t j = i - gap; j >= 1; j -= gap) {
                 const std::int32_t scaleB = list[static_cast<std::size_t>(j)];
                 if (scalecompare(r, scaleA, scaleB) == 1) break;
-                keypoll(a);
-                if (a.run.errornumber != 0 || a.run.fastforward) return;
+                control.poll();
+                if (control.ended()) return;
                 std::swap(list[static_cast<std::size_t>(j)], list[static_cast<std::size_t>(j + gap)]);
             }
         }
-    progressend(a);
+    control.end();
 }
 
 }  // namespace kelvor

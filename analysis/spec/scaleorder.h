@@ -5,8 +5,8 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct ModelArrays;
+class ProgressControl;
 
 // Compares two scales for the listing: by the absolute numbers of their
 // statements' terms position by position (the scale code at position 0; a "#"
@@ -18,6 +18,6 @@ int scalecompare(const ModelArrays& r, std::int32_t scaleA, std::int32_t scaleB)
 // Lists in scaleorderlist(1..scaleinuse) every scale with a top category above
 // 0 and some observed category, in the order of `scalecompare` (a gapped
 // insertion sort). A stop, an error or fast-forward ends the sort early.
-void scaleorder(Analysis& a);
+void scaleorder(ModelArrays& r, std::int32_t& scaleinuse, ProgressControl& control);
 
 }  // namespace kelvor

@@ -213,39 +213,12 @@ std::string RunSpecLineHost::outputclash(const std::string& path) { return kelvo
 void RunSpecLineHost::noteinput(const std::string& path) { noteinputfile(a_, path); }
 
 RunSpecLines::RunSpecLines(Analysis& a)
-    : host(a), lines(a.spec, a.textfiles, a.currentfolder, a.settings, host) {}
+    : host(a), lines(a.spec, a.textfiles, a.currentfolder, a.settings, host), a_(a) {}
 
-namespace {
-
-// Runs one step on a reader of the run's own and leaves its failure as the
-// run's error number.
-template <typename Step>
-auto onrunlines(Analysis& a, Step step) {
-    RunSpecLines run(a);
-    SpecLines& lines = run.lines;
-    struct Carry {
-        Analysis& a;
-        SpecLines& lines;
-        ~Carry() {
-            if (lines.error() != 0) a.run.errornumber = lines.error();
-        }
-    } carry{a, lines};
-    return step(lines);
-}
-
-}  // namespace
-
-bool openspecfile(Analysis& a, const std::string& path) {
-    return onrunlines(a, [&](SpecLines& l) { return l.open(path); });
-}
-void nextspecline(Analysis& a, std::string& text) {
-    onrunlines(a, [&](SpecLines& l) { l.nextline(text); });
-}
-void nextlistline(Analysis& a, bool collect) {
-    onrunlines(a, [&](SpecLines& l) { l.nextlist(collect); });
-}
-void readspecfields(Analysis& a) {
-    onrunlines(a, [&](SpecLines& l) { l.readfields(); });
+bool RunSpecLines::handover() {
+    if (lines.error() == 0) return true;
+    a_.run.errornumber = lines.error();
+    return false;
 }
 
 void closeincludes(SpecState& s, TextFiles& files) {

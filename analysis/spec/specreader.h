@@ -107,13 +107,13 @@ struct RunSpecLines {
     explicit RunSpecLines(Analysis& a);
     RunSpecLineHost host;
     SpecLines lines;
-};
+    // Leaves the reader's failure, if any, as the run's error number; true
+    // when there is none.
+    bool handover();
 
-// The same steps on the run's own reader: its error number is the reader's.
-bool openspecfile(Analysis& a, const std::string& path);
-void nextspecline(Analysis& a, std::string& text);
-void nextlistline(Analysis& a, bool collect);
-void readspecfields(Analysis& a);
+private:
+    Analysis& a_;
+};
 
 // Closes file 3 and every included file still open; depth 0.
 void closeincludes(SpecState& s, TextFiles& files);

@@ -5,12 +5,21 @@
 #include <gtest/gtest.h>
 
 #include "analysis/spec/matchmodels.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelcodes.h"
 #include "tests/analysis/run/spectesting.h"
 
 using namespace kelvor;
 
 namespace {
+
+// The match on the run's own lines and progress; its error number becomes the run's.
+void matchonrun(Analysis& a) {
+    RunMessageLines lines(a);
+    RunProgress progress(a);
+    if (std::int16_t error = matchmodels(a.arrays, a.spec.specline, lines, progress); error != 0)
+        a.run.errornumber = error;
+}
 
 struct ModelsRun : test::SpecRun {
     ModelsRun() {
@@ -92,7 +101,7 @@ TEST(ModelsKeyword, StatementsAndDefinitionsReachTheirTables) {
     // Before the data: the statements matched to their definitions. Of the
     // two named LIKERT, the search (1..2, middle 1.5 to the even 2) meets the
     // second first.
-    matchmodels(r.a);
+    matchonrun(r.a);
     ASSERT_EQ(r.a.run.errornumber, 0);
     EXPECT_EQ(m.modelfields[0], (std::vector<std::string>{"R4", "R3", "D"}));
     EXPECT_EQ(m.modeldefinition, (std::vector<std::int32_t>{-1, 1, -1}));
@@ -115,7 +124,7 @@ TEST(ModelsKeyword, NoModelsGiveTheDefaultStatement) {
 TEST(ModelsKeyword, ScaleNamesMustMatchADefinitionOrBeAType) {
     ModelsRun r;
     ASSERT_EQ(r.run("Models = ?,?,?,Likert\nRating scale = Likert2, R4\n*\n"), Flow::go);
-    matchmodels(r.a);
+    matchonrun(r.a);
     EXPECT_EQ(r.a.run.errornumber, 6);
     EXPECT_EQ(r.a.spec.specline, "LIKERT");
 }

@@ -101,12 +101,13 @@ TEST(SpecReader, NonBreakingSpacesBecomeBlanksButUtf8LettersStay) {
 TEST(SpecReader, TheEndOfTheInputIsAStarLine) {
     SpecRun r;
     r.file("spec.txt", "Title = t\n");
-    ASSERT_TRUE(openspecfile(r.a, r.dir + "/spec.txt"));
-    readspecfields(r.a);
+    RunSpecLines reader(r.a);
+    ASSERT_TRUE(reader.lines.open(r.dir + "/spec.txt"));
+    reader.lines.readfields();
     EXPECT_EQ(r.a.spec.fields[0], "Title");
     r.a.spec.fields[0].clear();
     r.a.spec.splitlast = 0;
-    RunSpecLines(r.a).lines.nextfields();
+    reader.lines.nextfields();
     EXPECT_EQ(r.a.spec.specend, -1);
     EXPECT_EQ(r.a.spec.splitlast, 1);
     EXPECT_EQ(r.a.spec.fields[1], "*");
@@ -118,10 +119,11 @@ TEST(SpecReader, TheEndOfTheInputIsAStarLine) {
 TEST(SpecReader, OutsideTheSpecificationBlankLinesComeBack) {
     SpecRun r;
     r.file("data.txt", "1,2\n\n;;note\n3,4\n");
-    ASSERT_TRUE(openspecfile(r.a, r.dir + "/data.txt"));
+    RunSpecLines reader(r.a);
+    ASSERT_TRUE(reader.lines.open(r.dir + "/data.txt"));
     std::vector<std::string> lines;
     for (int n = 0; n < 4; ++n) {
-        nextlistline(r.a, false);
+        reader.lines.nextlist(false);
         lines.push_back(r.a.spec.listline);
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"1,2", "", "", "3,4"}));
@@ -214,7 +216,7 @@ TEST(SpecLists, DataInTheSpecificationEndsTheReading) {
     EXPECT_EQ(r.a.spec.datafiles, r.dir + "/spec.txt");
     EXPECT_TRUE(r.a.spec.keywordrecords.empty());
     EXPECT_TRUE(r.a.textfiles.isopen(3));  // left at the first data line
-    nextlistline(r.a, false);
+    RunSpecLines(r.a).lines.nextlist(false);
     EXPECT_EQ(r.a.spec.listline, "1,2,3");
 }
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+#include "analysis/core/progressline.h"
 #include "analysis/spec/labelsanchors.h"
+#include "analysis/spec/labelsrecords.h"
 #include "tests/analysis/core/keptfailures.h"
 #include "tests/analysis/spec/keptlines.h"
 #include "tests/analysis/spec/labelsfixture.h"
@@ -203,4 +205,35 @@ TEST(LabelsAnchors, OneElementWithItsPartsAlone) {
     EXPECT_EQ(lines.warned.size(), 1u);
     EXPECT_EQ(failures.seen.size(), 1u);
     EXPECT_EQ(f.a.run.runstate, RunState::running);  // nothing reached the run
+}
+
+namespace {
+
+// A control that counts its calls and answers as set.
+struct CountingControl final : ProgressControl {
+    int ticks = 0, polls = 0;
+    bool endedset = false, stoppingset = false;
+    void start() override {}
+    void tick(std::int64_t) override { ++ticks; }
+    void end() override {}
+    void poll() override { ++polls; }
+    bool ended() const override { return endedset; }
+    bool stopping() const override { return stoppingset; }
+};
+
+}  // namespace
+
+TEST(LabelsValues, CheckpointTicksPollsAndReturnsOnStopErrorOrFinish) {
+    struct Case {
+        bool ended, stopping, expected;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true},
+                          Case{true, true, true}}) {
+        CountingControl control;
+        control.endedset = c.ended;
+        control.stoppingset = c.stopping;
+        EXPECT_EQ(labelscheckpoint(control), c.expected) << c.ended << c.stopping;
+        EXPECT_EQ(control.ticks, 1);
+        EXPECT_EQ(control.polls, 1);
+    }
 }

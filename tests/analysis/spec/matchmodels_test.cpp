@@ -3,6 +3,7 @@
 
 #include "analysis/state/analysis.h"
 #include "analysis/spec/matchmodels.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modeltables.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/analysis/spec/keptlines.h"
@@ -10,6 +11,14 @@
 using namespace kelvor;
 
 namespace {
+
+// The match on the run's own lines and progress; its error number becomes the run's.
+void matchonrun(Analysis& a) {
+    RunMessageLines lines(a);
+    RunProgress progress(a);
+    if (std::int16_t error = matchmodels(a.arrays, a.spec.specline, lines, progress); error != 0)
+        a.run.errornumber = error;
+}
 
 // Two facets; statements given by their scale field and weight.
 class MatchModels : public ::testing::Test {
@@ -51,7 +60,7 @@ protected:
 
 TEST_F(MatchModels, WithoutDefinitionsTheScaleNameIsTheCode) {
     statements({{"R9", "1"}, {"D", "1"}, {"B3", "1"}, {"P", "1"}, {"M", "1"}, {"R", "1"}});
-    matchmodels(a);
+    matchonrun(a);
     ASSERT_EQ(a.run.errornumber, 0);
     const ModelArrays& r = a.arrays;
     EXPECT_EQ(r.modelfields[0], (std::vector<std::string>{"R9", "D", "B3", "P", "M", "R"}));
@@ -64,7 +73,7 @@ TEST_F(MatchModels, WithoutDefinitionsTheScaleNameIsTheCode) {
 TEST_F(MatchModels, NamesMatchDefinitionsWhateverTheirCase) {
     definitions({{"LIKERT", "R4", "G,O"}, {"Keeper", "R6", "G,K"}, {"likert", "R3", "G,O"}});
     statements({{"LIKERT", "1"}, {"KEEPER", "2"}, {"R9K", "1"}, {"B2", "1"}});
-    matchmodels(a);
+    matchonrun(a);
     ASSERT_EQ(a.run.errornumber, 0);
     const ModelArrays& r = a.arrays;
     // Of two definitions named alike, the one the search meets first is taken.
@@ -80,14 +89,14 @@ TEST_F(MatchModels, NamesMatchDefinitionsWhateverTheirCase) {
 TEST_F(MatchModels, EveryAdjacentPairOfEqualNamesIsWarned) {
     definitions({{"B", "R4", ""}, {"A", "R4", ""}, {"B", "R4", ""}, {"A", "R4", ""}, {"B", "R2", ""}});
     statements({{"R", "1"}});
-    matchmodels(a);
+    matchonrun(a);
     EXPECT_EQ(warnings("Warning (12)! Duplicate ratingscale= :A"), 1);
     EXPECT_EQ(warnings("Warning (12)! Duplicate ratingscale= :B"), 2);
 }
 
 TEST_F(MatchModels, WeightsThatAreNoNumberBecomeOne) {
     statements({{"R", ""}, {"R", "0"}, {"R", "2.5"}});
-    matchmodels(a);
+    matchonrun(a);
     EXPECT_EQ(a.arrays.modelweight, (std::vector<float>{1.0f, 0.0f, 2.5f}));
     EXPECT_EQ(a.arrays.modelfields[4][0], "1");
     EXPECT_EQ(a.arrays.modelfields[4][1], "0");
@@ -96,7 +105,7 @@ TEST_F(MatchModels, WeightsThatAreNoNumberBecomeOne) {
 TEST_F(MatchModels, AScaleNameWithoutDefinitionOrTypeIsRefused) {
     definitions({{"LIKERT", "R4", "G,O"}});
     statements({{"LIKERT", "1"}, {"LIKERTS", "1"}, {"R", "1"}});
-    matchmodels(a);
+    matchonrun(a);
     EXPECT_EQ(a.run.errornumber, 6);
     EXPECT_EQ(a.spec.specline, "LIKERTS");
     EXPECT_EQ(a.arrays.modeltype[2], 0);  // not reached
@@ -107,7 +116,7 @@ TEST_F(MatchModels, CodesOutOfRangeAreRefused) {
     for (const std::string code : {"R300", "B0", "B", "X"}) {
         a.arrays = ModelArrays{};
         statements({{code, "1"}});
-        matchmodels(a);
+        matchonrun(a);
         EXPECT_EQ(a.run.errornumber, 6) << code;
         a.run.errornumber = 0;
     }
@@ -128,7 +137,7 @@ TEST(ScaleNameOrder, SortsAndFinds) {
 TEST_F(MatchModels, AKInTheScaleNameAloneKeepsNothing) {
     definitions({{"KEEPER", "R6", "G,O"}});
     statements({{"KEEPER", "1"}});
-    matchmodels(a);
+    matchonrun(a);
     ASSERT_EQ(a.run.errornumber, 0);
     EXPECT_EQ(a.arrays.modelkeep, (std::vector<std::int16_t>{0}));
 }

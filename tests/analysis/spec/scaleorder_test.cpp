@@ -2,6 +2,7 @@
 
 #include "analysis/state/analysis.h"
 #include "analysis/spec/modeltables.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/spec/scaleorder.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/analysis/spec/keptlines.h"
@@ -56,7 +57,8 @@ protected:
 }  // namespace
 
 TEST_F(ScaleOrder, ScalesWithObservationsByTermsDefinitionAndCode) {
-    scaleorder(a);
+    RunProgress progress(a);
+    scaleorder(a.arrays, a.models.scaleinuse, progress);
     // No observation (9) or no categories (10): not listed. Equal numbers:
     // definitions -1, 0, 1 and, among -1, "D" before "R9"; then the numbers of
     // the terms position by position, a "#" term by its element's number.
@@ -74,6 +76,7 @@ TEST_F(ScaleOrder, ComparisonDecidesEveryPair) {
 
 TEST_F(ScaleOrder, FastForwardLeavesTheListUnsorted) {
     a.run.fastforward = true;
-    scaleorder(a);
+    RunProgress progress(a);
+    scaleorder(a.arrays, a.models.scaleinuse, progress);
     EXPECT_EQ(listed(), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
