@@ -39,6 +39,23 @@ public:
 private:
     Analysis& a_;
 };
+// A sink of the run: FailureSink's calls go to the run's failures.
+template <typename Sink>
+class RunSink : public Sink {
+public:
+    explicit RunSink(Analysis& a) : a_(a), failures_(a) {}
+    void internalerror(const std::string& where) override { failures_.internalerror(where); }
+    void failure(int number, const std::string& text, const std::string& contact) override {
+        failures_.failure(number, text, contact);
+    }
+
+protected:
+    Analysis& a_;
+
+private:
+    RunFailures failures_;
+};
+
 // An output file could not take what was written to it: "Failure writing
 // output file: " + path + " - " + the system's reason, through the problem
 // stop (only shown once the run stops: files are also closed then).

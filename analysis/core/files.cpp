@@ -352,4 +352,17 @@ bool openreport(Analysis& a, const std::string& path) {
 
 void closereport(Analysis& a) { closefile(a, 1); }
 
+bool RunFiles::open(const std::string& path, int n) {
+    openoutput(a_, path, n);
+    return a_.run.errornumber == 0 && a_.report.outputfiles.isopen(n);
+}
+void RunFiles::print(int n, const std::string& line) { printline(a_, n, line); }
+void RunFiles::close(int n) { closefile(a_, n); }
+void RunFiles::discard(int n) { discardfile(a_, n); }
+std::string RunFiles::tempname(const std::string& prefix, const std::string& extension) {
+    std::string name;
+    tempfilename(a_, prefix, extension, name);
+    return name;
+}
+
 }  // namespace kelvor

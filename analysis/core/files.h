@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/core/reportsink.h"
+
 namespace kelvor {
 
 struct Analysis;
@@ -94,6 +96,20 @@ std::string stripcomment(const std::string& line);
 // ";; Comments =" and each entry (from 1) indented by two blanks, between
 // empty lines; nothing for an empty list.
 void commentlines(Analysis& a, const std::vector<std::string>& comments);
+
+// The run's numbered output files, for a routine that takes a FileSink.
+class RunFiles final : public FileSink {
+public:
+    explicit RunFiles(Analysis& a) : a_(a) {}
+    bool open(const std::string& path, int n) override;
+    void print(int n, const std::string& line) override;
+    void close(int n) override;
+    void discard(int n) override;
+    std::string tempname(const std::string& prefix, const std::string& extension) override;
+
+private:
+    Analysis& a_;
+};
 
 // Shows "Analyzed in time of " with the run's time, and reports it when Write
 // iterations= is set.

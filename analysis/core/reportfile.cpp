@@ -61,4 +61,14 @@ void writeheldmessages(Analysis& a) {
     }
 }
 
+void RunReport::line(const std::string& line) { reportline(a_, line); }
+void RunReport::show(const std::string& line) { showline(a_, line); }
+void RunReport::red(const std::string& line) { redline(a_, line); }
+void RunReport::warn(const std::string& line) { warnline(a_, line); }
+void RunReport::heading(const std::string& head) {
+    a_.report.tablehead = head;
+    tableheading(a_);
+}
+bool RunReport::stopping() const { return kelvor::stopping(a_); }
+
 }  // namespace kelvor

@@ -3,6 +3,9 @@
 // through here, to the report file or, in screen mode, to the main window.
 #include <string>
 
+#include "analysis/core/errorreporter.h"
+#include "analysis/core/reportsink.h"
+
 namespace kelvor {
 
 struct Analysis;
@@ -27,5 +30,17 @@ void warnline(Analysis& a, const std::string& text);
 // Table 1's " Messages:" block: the warnings held so far, each once, then an
 // empty line. From here on warnings go straight to the report.
 void writeheldmessages(Analysis& a);
+
+// The run's report and screen lines, for a routine that takes a ReportSink.
+class RunReport final : public RunSink<ReportSink> {
+public:
+    using RunSink::RunSink;
+    void line(const std::string& line) override;
+    void show(const std::string& line) override;
+    void red(const std::string& line) override;
+    void warn(const std::string& line) override;
+    void heading(const std::string& head) override;
+    bool stopping() const override;
+};
 
 }  // namespace kelvor

@@ -13,23 +13,6 @@ namespace kelvor {
 
 struct Analysis;
 
-// A sink of the run: FailureSink's calls go to the run's failures.
-template <typename Sink>
-class RunSink : public Sink {
-public:
-    explicit RunSink(Analysis& a) : a_(a), failures_(a) {}
-    void internalerror(const std::string& where) override { failures_.internalerror(where); }
-    void failure(int number, const std::string& text, const std::string& contact) override {
-        failures_.failure(number, text, contact);
-    }
-
-protected:
-    Analysis& a_;
-
-private:
-    RunFailures failures_;
-};
-
 // The run's failures, and a work-file problem shown as the run shows it.
 class RunStoreFailures : public RunSink<StoreFailures> {
 public:
