@@ -45,7 +45,7 @@ Flow reportopening(Analysis& a) {
     }
 
     if (a.arrays.nfacets == 0) return refuse(a, 34);
-    defaultfacetorder(a);
+    { RunMessageLines lines(a); defaultfacetorder(a.arrays, a.models, lines); }
     showtext(a, "Matching elements to models ");
     {
         RunMessageLines lines(a);

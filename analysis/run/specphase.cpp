@@ -17,6 +17,7 @@
 #include "analysis/spec/modelstep.h"
 #include "analysis/spec/specprocess.h"
 #include "analysis/spec/specreader.h"
+#include "analysis/spec/specsteps.h"
 #include "common/textutil.h"
 
 namespace kelvor {
@@ -75,14 +76,14 @@ std::int16_t dvaluesreferences(ModelArrays& r) {
 // element identifiers and the Dvalues= references.
 Flow setupafterreading(Analysis& a) {
     RunControl& run = a.run;
-    if (!modelstep(a)) return stopping(a) ? Flow::exit : refuseline(a);
+    if (!modelstep(RunSpecSteps(a).steps())) return stopping(a) ? Flow::exit : refuseline(a);
 
     // With the data in the specification file, file 3 stays open at the first data line.
     if (a.spec.datainspec == 0) closeincludes(a.spec, a.textfiles);
 
     // Labels belong to facets: without Facets= there is nothing to label, and
     // the facet check reports that (error 34).
-    if (a.arrays.nfacets > 0 && !labelssetup(a)) {
+    if (a.arrays.nfacets > 0 && !labelssetup(RunSpecSteps(a).steps())) {
         return refuseline(a, a.report.outputline);
     }
 
@@ -123,7 +124,7 @@ Flow extraspecifications(Analysis& a) {
             a.run.errornumber = 1;
             return refuseline(a);
         }
-        specprocess(a);
+        specprocess(RunSpecSteps(a).steps());
         if (a.run.errornumber != 0) return refuseline(a);
     }
     s.extraspecphase = 0;
@@ -146,7 +147,7 @@ Flow specificationlines(Analysis& a) {
         progresstick(a, s.linecount);
         keypoll(a);
         if (a.run.errornumber != 0) return refuseline(a);
-        specprocess(a);
+        specprocess(RunSpecSteps(a).steps());
         if (a.run.errornumber != 0) return refuseline(a);
         // A list keyword may have left the next keyword line, already split.
         if (s.datainspec == 0 && s.fields[0].empty()) {
@@ -173,7 +174,7 @@ Flow specificationphase(Analysis& a) {
 
     // The set-up of what the lines declared: the models, the rating scales
     // read back, the model sizes.
-    if (!modelstep(a)) return stopping(a) ? Flow::exit : refuseline(a);
+    if (!modelstep(RunSpecSteps(a).steps())) return stopping(a) ? Flow::exit : refuseline(a);
 
     // With the data in the specification file, file 3 stays open at the first data line.
     if (a.spec.datainspec == 0) closeincludes(a.spec, a.textfiles);
@@ -181,7 +182,7 @@ Flow specificationphase(Analysis& a) {
     // Then the labels, the group-anchor warning, the Labels=N check, Delements=
     // and the Dvalues= references. Labels belong to facets: without Facets=
     // there is nothing to label, and the facet check reports that (error 34).
-    if (a.arrays.nfacets > 0 && !labelssetup(a)) {
+    if (a.arrays.nfacets > 0 && !labelssetup(RunSpecSteps(a).steps())) {
         std::string place = a.report.outputline;
         specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount,
                    a.spec.specline);

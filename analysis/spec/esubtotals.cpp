@@ -5,12 +5,14 @@
 #include <new>
 #include <utility>
 
-#include "analysis/state/analysis.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/labelsstate.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/specstate.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelsetup.h"
-#include "analysis/spec/specreader.h"
+#include "analysis/spec/specsteps.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -86,16 +88,16 @@ std::int16_t esubtotalsread(SpecLines& lines, ModelArrays& m, LabelsState& l) {
     }
 }
 
-bool esubtotalskeyword(Analysis& a, KeywordCall&) {
-    if (a.arrays.nfacets == 0) {
-        a.run.errornumber = 34;
+bool esubtotalskeyword(SpecSteps& p, KeywordCall&) {
+    if (p.arrays.nfacets == 0) {
+        p.run.errornumber = 34;
         return false;
     }
-    defaultfacetorder(a);
-    RunSpecLines reader(a);
-    if (std::int16_t error = esubtotalsread(reader.lines, a.arrays, a.labels); error != 0)
-        a.run.errornumber = error;
-    return a.run.errornumber == 0;
+    defaultfacetorder(p.arrays, p.models, p.lines);
+    SpecLines reader = p.reader();
+    if (std::int16_t error = esubtotalsread(reader, p.arrays, p.labels); error != 0)
+        p.run.errornumber = error;
+    return p.run.errornumber == 0;
 }
 
 void esubtotalscreate(LabelsState& l, const ModelArrays& m) {

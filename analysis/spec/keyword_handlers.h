@@ -3,7 +3,8 @@
 // by kind: switches, numbers, texts and lists, file names, and the facet,
 // model and list keywords. Each takes the parts of the run it reads and
 // writes; the table hands them over. Each returns false to refuse the line.
-// The handlers that read the lines after their keyword line take the run.
+// The handlers that read the lines after their keyword line take the steps'
+// parts: they read on with the steps' reader.
 #include <string>
 
 #include "analysis/spec/keywords_table.h"
@@ -14,6 +15,7 @@ struct ModelArrays;
 struct ModelTables;
 struct RunControl;
 struct Settings;
+struct SpecSteps;
 class MessageLines;
 
 // handlers_switches.cpp
@@ -92,15 +94,15 @@ bool positivekeyword(ModelArrays&, KeywordCall&);
 bool interraterkeyword(Settings&, KeywordCall&, MessageLines& lines);
 
 // handlers_lists.cpp: keywords followed by list lines, and Data=
-bool datakeyword(Analysis&, KeywordCall&);
-bool modelkeyword(Analysis&, KeywordCall&);
-bool ratingscalekeyword(Analysis&, KeywordCall&);
-bool dvalueskeyword(Analysis&, KeywordCall&);
-bool glabelkeyword(Analysis&, KeywordCall&);
+bool datakeyword(SpecSteps&, KeywordCall&);
+bool modelkeyword(SpecSteps&, KeywordCall&);
+bool ratingscalekeyword(SpecSteps&, KeywordCall&);
+bool dvalueskeyword(SpecSteps&, KeywordCall&);
+bool glabelkeyword(SpecSteps&, KeywordCall&);
 
 // labelskeyword.cpp: the Labels= list into its scratch file
-bool labelskeyword(Analysis&, KeywordCall&);
+bool labelskeyword(SpecSteps&, KeywordCall&);
 // esubtotals.cpp: Esubtotals= (`esubtotalsread` after the Facets= check)
-bool esubtotalskeyword(Analysis&, KeywordCall&);
+bool esubtotalskeyword(SpecSteps&, KeywordCall&);
 
 }  // namespace kelvor

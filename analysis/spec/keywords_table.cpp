@@ -2,9 +2,8 @@
 
 #include <type_traits>
 
-#include "analysis/state/analysis.h"
 #include "analysis/spec/keyword_handlers.h"
-#include "analysis/spec/messagelines.h"
+#include "analysis/spec/specsteps.h"
 
 namespace kelvor {
 
@@ -13,50 +12,49 @@ namespace {
 template <typename>
 inline constexpr bool kNotAPart = false;
 
-// The part of the run a handler's parameter of type T stands for.
+// The part of the steps a handler's parameter of type T stands for.
 template <typename T>
-T& part(Analysis& a, KeywordCall& k, MessageLines& lines) {
+T& part(SpecSteps& p, KeywordCall& k) {
     if constexpr (std::is_same_v<T, KeywordCall>)
         return k;
     else if constexpr (std::is_same_v<T, MessageLines>)
-        return lines;
+        return p.lines;
     else if constexpr (std::is_same_v<T, Settings>)
-        return a.settings;
+        return p.settings;
     else if constexpr (std::is_same_v<T, SpecState>)
-        return a.spec;
+        return p.spec;
     else if constexpr (std::is_same_v<T, ModelArrays>)
-        return a.arrays;
+        return p.arrays;
     else if constexpr (std::is_same_v<T, ModelTables>)
-        return a.models;
+        return p.models;
     else if constexpr (std::is_same_v<T, RunControl>)
-        return a.run;
-    else if constexpr (std::is_same_v<T, Analysis>)
-        return a;
+        return p.run;
+    else if constexpr (std::is_same_v<T, SpecSteps>)
+        return p;
     else
-        static_assert(kNotAPart<T>, "no part of the run has this type");
+        static_assert(kNotAPart<T>, "no part of the steps has this type");
 }
 
 template <typename... Parts>
-bool withparts(bool (*handler)(Parts...), Analysis& a, KeywordCall& k) {
-    RunMessageLines lines(a);
-    return handler(part<std::remove_cvref_t<Parts>>(a, k, lines)...);
+bool withparts(bool (*handler)(Parts...), SpecSteps& p, KeywordCall& k) {
+    return handler(part<std::remove_cvref_t<Parts>>(p, k)...);
 }
 
-// The call with its values: those of the run's split line.
-KeywordCall& withline(Analysis& a, KeywordCall& k) {
-    k.line = &a.spec;
+// The call with its values: those of the steps' split line.
+KeywordCall& withline(SpecSteps& p, KeywordCall& k) {
+    k.line = &p.spec;
     return k;
 }
 
 // The table's entry for a handler: hands it the parts its parameters name.
 template <auto handler>
-bool handing(Analysis& a, KeywordCall& k) {
-    return withparts(handler, a, withline(a, k));
+bool handing(SpecSteps& p, KeywordCall& k) {
+    return withparts(handler, p, withline(p, k));
 }
 
-// Handlers that take a single field of the run besides its parts.
-bool subsetsentry(Analysis& a, KeywordCall& k) { return subsetskeyword(a.settings, a.subsetnote, withline(a, k)); }
-bool titleentry(Analysis& a, KeywordCall& k) { return titlekeyword(a.settings, a.rundate, withline(a, k)); }
+// Handlers that take a single field besides their parts.
+bool subsetsentry(SpecSteps& p, KeywordCall& k) { return subsetskeyword(p.settings, p.subsetnote, withline(p, k)); }
+bool titleentry(SpecSteps& p, KeywordCall& k) { return titlekeyword(p.settings, p.rundate, withline(p, k)); }
 
 // Codes 1..26 are also reached by the keyword's first letter. Codes 63 and 66
 // have handlers but no prefix reaches them.

@@ -8,8 +8,8 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct SpecState;
+struct SpecSteps;
 
 // The line a handler acts on: its keyword, its values (`fields`
 // 1..`splitlast` of the split line) and the refusal the handler gives.
@@ -37,9 +37,9 @@ struct KeywordCall {
 };
 
 // Every entry's handler has this shape; each handler itself takes only the
-// parts of the run it reads and writes, and the table hands them over.
-// Returns false to refuse the line.
-using KeywordHandler = bool (*)(Analysis&, KeywordCall&);
+// parts it reads and writes, and the table hands them over from the steps'
+// parts. Returns false to refuse the line.
+using KeywordHandler = bool (*)(SpecSteps&, KeywordCall&);
 
 struct KeywordEntry {
     std::int16_t code;

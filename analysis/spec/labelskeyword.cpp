@@ -3,13 +3,13 @@
 // list is interpreted once the whole specification is known (labelsprocess).
 #include <string>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/files.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/state/labelsstate.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/specstate.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/labelsprocess.h"
-#include "analysis/spec/specreader.h"
+#include "analysis/spec/specsteps.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -19,8 +19,8 @@ namespace {
 constexpr std::int16_t kLabelsKeyword = 12;
 
 // One record: the line number as text with its leading blank, TAB, the text.
-void labelsrecordout(Analysis& a, const std::string& text) {
-    printline(a, kLabelsFile, numbertext(a.spec.linecount) + "\t" + text);
+void labelsrecordout(SpecSteps& p, const std::string& text) {
+    p.files.print(kLabelsFile, numbertext(p.spec.linecount) + "\t" + text);
 }
 
 bool islistline(const std::string& line) {
@@ -30,15 +30,15 @@ bool islistline(const std::string& line) {
 }  // namespace
 
 // Also known as `labelslist`.
-bool labelskeyword(Analysis& a, KeywordCall&) {
-    SpecState& s = a.spec;
+bool labelskeyword(SpecSteps& p, KeywordCall&) {
+    SpecState& s = p.spec;
     if (s.extraspecphase != 0) {
         // The list cannot be given among the command line's extra specifications.
-        a.run.errornumber = 18;
+        p.run.errornumber = 18;
         return false;
     }
     if (s.labelsline != 0) {
-        a.run.errornumber = 70;
+        p.run.errornumber = 70;
         return false;
     }
     // A second Labels= line must reach this handler to be refused, rather than
@@ -47,38 +47,37 @@ bool labelskeyword(Analysis& a, KeywordCall&) {
         s.specused[static_cast<std::size_t>(kLabelsKeyword)] = ' ';
     s.labelsline = s.linecount;
 
-    std::string& path = a.labels.labelsfile;
-    tempfilename(a, a.report.tablehead, ".txt", path);
-    if (a.run.errornumber != 0) return false;
-    openoutput(a, path, kLabelsFile);
-    if (a.run.errornumber != 0) return false;
-    labelsrecordout(a, s.specline);
-    if (a.run.errornumber != 0) return false;
+    std::string& path = p.labels.labelsfile;
+    path = p.files.tempname(p.tablehead, ".txt");
+    if (p.run.errornumber != 0) return false;
+    if (!p.files.open(path, kLabelsFile)) return false;
+    labelsrecordout(p, s.specline);
+    if (p.run.errornumber != 0) return false;
 
-    RunSpecLines reader(a);
+    SpecLines reader = p.reader();
     auto nextline = [&] {
-        reader.lines.nextlist(s.collectcomments);
-        if (reader.lines.error() != 0) a.run.errornumber = reader.lines.error();
-        return reader.lines.error() == 0;
+        reader.nextlist(s.collectcomments);
+        if (reader.error() != 0) p.run.errornumber = reader.error();
+        return reader.error() == 0;
     };
     if (!nextline()) return false;
     bool copied = false, closed = false;
     while (islistline(s.listline) && s.specend == 0) {
         closed = s.listline[0] == '*';
-        labelsrecordout(a, s.listline);
+        labelsrecordout(p, s.listline);
         copied = true;
-        if (a.run.errornumber != 0) return false;
+        if (p.run.errornumber != 0) return false;
         if (!nextline()) return false;
     }
     if (!copied || !closed) {
-        showline(a, " ");
-        warnline(a, "Warning (19)! at or near line" + numbertext(s.linecount) + " \"" + s.specline +
+        p.lines.show(" ");
+        p.lines.warn("Warning (19)! at or near line" + numbertext(s.linecount) + " \"" + s.specline +
                         "\" * or number = value expected");
     }
-    closefile(a, kLabelsFile);
-    if (a.run.errornumber != 0) return false;
+    p.files.close(kLabelsFile);
+    if (p.run.errornumber != 0) return false;
     if (s.specend != 0) s.listline.clear();
-    splitlistline(s, a.settings);
+    splitlistline(s, p.settings);
     return true;
 }
 

@@ -6,18 +6,17 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/files.h"
-#include "analysis/core/keypoll.h"
-#include "analysis/core/progressline.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/screenwriters.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/labelsstate.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/specstate.h"
+#include "analysis/state/textreader.h"
 #include "analysis/core/shellsorts.h"
 #include "analysis/core/smallnumbers.h"
 #include "analysis/spec/labelsrecords.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelterm.h"
+#include "analysis/spec/specsteps.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -30,12 +29,12 @@ std::string withoutblank(long long n) {
 }
 
 // Stopping, or a refusal pending.
-bool halted(const Analysis& a) { return stopping(a) || a.run.errornumber != 0; }
+bool halted(const RunControl& run) { return stopping(run) || run.errornumber != 0; }
 
 // Closes the scratch file however the pass ends.
 struct LabelsFileGuard {
-    Analysis& a;
-    ~LabelsFileGuard() { a.textfiles.utf8close(kLabelsFile); }
+    TextFiles& files;
+    ~LabelsFileGuard() { files.utf8close(kLabelsFile); }
 };
 
 // The (facet, element number) pairs of the list, 1-based, in list order.
@@ -48,12 +47,12 @@ struct ElementList {
 
 // Makes room for `count` more entries. False (error 73 pending) when the
 // list would pass its limit or memory runs out; nothing is allocated then.
-bool makeroom(Analysis& a, ElementList& list, std::int64_t count) {
+bool makeroom(SpecSteps& p, ElementList& list, std::int64_t count) {
     if (list.capacity >= list.length + count) return true;
     const std::int64_t total = list.length + count;
-    a.labels.labelsprocessed = total;
+    p.labels.labelsprocessed = total;
     if (total > kMaxLabelEntries) {
-        a.run.errornumber = 73;
+        p.run.errornumber = 73;
         return false;
     }
     const std::int64_t grown = std::min(total + 1000, kMaxLabelEntries);
@@ -61,7 +60,7 @@ bool makeroom(Analysis& a, ElementList& list, std::int64_t count) {
         list.facets.resize(static_cast<std::size_t>(grown) + 1, 0);
         list.elements.resize(static_cast<std::size_t>(grown) + 1, 0);
     } catch (const std::bad_alloc&) {
-        a.run.errornumber = 73;
+        p.run.errornumber = 73;
         return false;
     }
     list.capacity = grown;
@@ -69,14 +68,14 @@ bool makeroom(Analysis& a, ElementList& list, std::int64_t count) {
 }
 
 // One facet block's element lines, up to the "*" that ends it.
-bool collectblock(Analysis& a, ElementList& list, std::int16_t facet, bool& inorder,
+bool collectblock(SpecSteps& p, ElementList& list, std::int16_t facet, bool& inorder,
                   std::int16_t& lastfacet, std::int64_t& lastnumber) {
-    const std::int32_t keepzero = a.settings.keepzero;
+    const std::int32_t keepzero = p.settings.keepzero;
     for (;;) {
-        labelsrecord(a.spec, a.textfiles, a.settings);
-        if (labelsfield(a.spec, 1) == "*") return true;
+        labelsrecord(p.spec, p.textfiles, p.settings);
+        if (labelsfield(p.spec, 1) == "*") return true;
         std::int32_t first = 0, last = 0;
-        if (!labelsrange(a.spec, a.run.errornumber, first, last)) return false;
+        if (!labelsrange(p.spec, p.run.errornumber, first, last)) return false;
         if (facet < lastfacet || (facet == lastfacet && first < lastnumber)) inorder = false;
         lastfacet = facet;
         lastnumber = last;
@@ -85,15 +84,15 @@ bool collectblock(Analysis& a, ElementList& list, std::int16_t facet, bool& inor
         if (count > 999) {
             std::string note = ".adding" + numbertext(first) + "-" + withoutblank(last);
             if (first != 1) note += " =" + numbertext(count);
-            showtext(a, note + " elements to list.");
+            p.progress.text(note + " elements to list.");
         }
-        if (!makeroom(a, list, count)) return false;
+        if (!makeroom(p, list, count)) return false;
         for (std::int64_t n = first; n <= last; ++n) {
             const auto number = static_cast<std::int32_t>(n);
             if (number == keepzero) {
-                showline(a, " ");
-                warnline(a, "Warning (16)! Null element" + numbertext(keepzero) +
-                                " is specified in Labels= for facet" + numbertext(facet));
+                p.lines.show(" ");
+                p.lines.warn("Warning (16)! Null element" + numbertext(keepzero) +
+                             " is specified in Labels= for facet" + numbertext(facet));
                 continue;
             }
             ++list.length;
@@ -104,7 +103,7 @@ bool collectblock(Analysis& a, ElementList& list, std::int16_t facet, bool& inor
 }
 
 // The distinct pairs of the sorted list; -1 after a sequence failure.
-std::int64_t countdistinct(Analysis& a, const ElementList& list) {
+std::int64_t countdistinct(FailureSink& failures, const ElementList& list) {
     std::int64_t count = 0;
     std::int32_t facet = -1;
     std::int64_t element = -1;
@@ -120,13 +119,11 @@ std::int64_t countdistinct(Analysis& a, const ElementList& list) {
                 element = e;
                 ++count;
             } else if (e < element) {
-                problemstop(a, std::string("Failure (18)! Lsort sequence error (1). Contact ") +
-                                   a.report.supportsite);
+                failures.failure(18, "Lsort sequence error (1)", ". Contact ");
                 return -1;
             }
         } else {
-            problemstop(a, std::string("Failure (18)! Lsort sequence error (2). Contact ") +
-                               a.report.supportsite);
+            failures.failure(18, "Lsort sequence error (2)", ". Contact ");
             return -1;
         }
     }
@@ -169,11 +166,11 @@ void assignindexes(ModelArrays& m, const ElementList& list) {
 
 // The per-element arrays with their start values. False (error 73 pending)
 // when memory runs out.
-bool createelementarrays(Analysis& a) {
-    ModelArrays& m = a.arrays;
+bool createelementarrays(SpecSteps& p) {
+    ModelArrays& m = p.arrays;
     const auto size = static_cast<std::size_t>(m.elemslots) + 1;
     try {
-        if (a.settings.subsetmode != 0) {
+        if (p.settings.subsetmode != 0) {
             m.elemsubsetcode.assign(size, std::u16string());
             m.elemsubsetflag.assign(size, -1);
             m.elemsubsetflag[0] = 0;
@@ -181,16 +178,16 @@ bool createelementarrays(Analysis& a) {
         m.elemmeasure.assign(size, 0.0f);
         m.elemstatus.assign(size, 0);
         m.eleminstance.assign(size, -2);
-        errorcheck(a);
-        if (halted(a)) return false;
+        p.progress.errorcheck();
+        if (halted(p.run)) return false;
         m.elemgroup.assign(size, 0);
         m.elemstats.assign(size, ElementStats{});
-        errorcheck(a);
-        if (halted(a)) return false;
+        p.progress.errorcheck();
+        if (halted(p.run)) return false;
         m.elemlabel.assign(size, std::string());
-        a.labels.elemanchortext.assign(size, std::string());
+        p.labels.elemanchortext.assign(size, std::string());
     } catch (const std::bad_alloc&) {
-        a.run.errornumber = 73;
+        p.run.errornumber = 73;
         return false;
     }
     for (std::size_t i = 1; i < size; ++i) {
@@ -203,88 +200,88 @@ bool createelementarrays(Analysis& a) {
 
 }  // namespace
 
-void labelsprocess(Analysis& a) {
-    ModelArrays& m = a.arrays;
-    LabelsState& l = a.labels;
-    RunProgress progress(a);
+void labelsprocess(SpecSteps& p) {
+    ModelArrays& m = p.arrays;
+    LabelsState& l = p.labels;
+    SpecProgress& progress = p.progress;
     if (m.nfacets == 0) {
-        a.run.errornumber = 34;
+        p.run.errornumber = 34;
         return;
     }
     if (m.facetlow.size() != static_cast<std::size_t>(m.nfacets) + 1) sizefacets(m);
-    a.report.outputline = "Specification";
+    p.outputline = "Specification";
     if (l.labelsfile.empty()) {
         // No Labels= list: an empty list, so that both passes run alike.
-        tempfilename(a, a.report.tablehead, ".txt", l.labelsfile);
-        if (halted(a)) return;
-        openoutput(a, l.labelsfile, kLabelsFile);
-        closefile(a, kLabelsFile);
-        if (halted(a)) return;
+        l.labelsfile = p.files.tempname(p.tablehead, ".txt");
+        if (halted(p.run)) return;
+        p.files.open(l.labelsfile, kLabelsFile);
+        p.files.close(kLabelsFile);
+        if (halted(p.run)) return;
     }
 
     std::string marker(static_cast<std::size_t>(m.nfacets), ' ');
-    showtext(a, "Processing element numbers and labels: facet");
-    progressstart(a);
-    if (!labelsopen(a)) return;
-    LabelsFileGuard guard{a};
+    progress.text("Processing element numbers and labels: facet");
+    progress.start();
+    if (!labelsopen(l.labelsfile, p.textfiles, p.files, progress)) return;
+    LabelsFileGuard guard{p.textfiles};
 
-    labelsrecord(a.spec, a.textfiles, a.settings);
+    labelsrecord(p.spec, p.textfiles, p.settings);
     if (labelscheckpoint(progress)) return;
     l.labelwidthmax = 0;
     ElementList list;
     bool inorder = true;
     std::int16_t lastfacet = -1;
     std::int64_t lastnumber = -1;
-    labelsskipkeyword(a.spec, a.textfiles, a.settings);
+    labelsskipkeyword(p.spec, p.textfiles, p.settings);
 
-    while (!labelsatend(a.textfiles)) {
+    while (!labelsatend(p.textfiles)) {
         if (labelscheckpoint(progress)) return;
         std::int16_t error = 0;
-        const std::int16_t facet = textinteger(labelsfield(a.spec, 1), m.nfacets, error);
+        const std::int16_t facet = textinteger(labelsfield(p.spec, 1), m.nfacets, error);
         if (error != 0) {
-            a.run.errornumber = 9;
+            p.run.errornumber = 9;
         } else if (facet == 0) {
-            a.run.errornumber = 71;
+            p.run.errornumber = 71;
         } else if (facet < 1) {
-            a.run.errornumber = 9;
+            p.run.errornumber = 9;
         }
-        showtext(a, " " + labelsfield(a.spec, 1));
-        if (a.run.errornumber != 0) return;
+        progress.text(" " + labelsfield(p.spec, 1));
+        if (p.run.errornumber != 0) return;
         char& mark = marker[static_cast<std::size_t>(facet) - 1];
         if (mark != ' ') {
-            a.run.errornumber = 13;
+            p.run.errornumber = 13;
             return;
         }
         mark = '*';
-        if (!collectblock(a, list, facet, inorder, lastfacet, lastnumber)) return;
-        labelsskipstars(a.spec, a.textfiles, a.settings);
+        if (!collectblock(p, list, facet, inorder, lastfacet, lastnumber)) return;
+        labelsskipstars(p.spec, p.textfiles, p.settings);
     }
 
-    a.textfiles.utf8close(kLabelsFile);
-    keypoll(a);
-    if (a.run.errornumber != 0) return;
+    p.textfiles.utf8close(kLabelsFile);
+    progress.poll();
+    if (p.run.errornumber != 0) return;
     if (labelscheckpoint(progress)) return;
 
     if (!inorder) {
-        progressend(a);
-        showtext(a, "Sorting element labels: ");
-        keysort(a.run, static_cast<std::int32_t>(list.length), list.facets, list.elements);
-        showtext(a, "Loading element labels: ");
-        progressstart(a);
-        if (halted(a)) return;
+        progress.end();
+        progress.text("Sorting element labels: ");
+        keysort(p.run, static_cast<std::int32_t>(list.length), list.facets, list.elements);
+        progress.text("Loading element labels: ");
+        progress.start();
+        if (halted(p.run)) return;
     }
 
-    const std::int64_t count = countdistinct(a, list);
+    const std::int64_t count = countdistinct(p.failures, list);
     if (count < 0) return;
-    keypoll(a);
-    if (a.run.errornumber != 0) return;
+    progress.poll();
+    if (p.run.errornumber != 0) return;
     if (labelscheckpoint(progress)) return;
-    if (count == 0) warnline(a, "Warning (20)! No labels after Labels=");
+    if (count == 0) p.lines.warn("Warning (20)! No labels after Labels=");
 
     try {
         m.elemnumber.assign(static_cast<std::size_t>(count) + 1, 0);
     } catch (const std::bad_alloc&) {
-        a.run.errornumber = 73;
+        p.run.errornumber = 73;
         return;
     }
     assignindexes(m, list);
@@ -307,24 +304,24 @@ void labelsprocess(Analysis& a) {
     }
 
     if (labelscheckpoint(progress)) return;
-    if (!createelementarrays(a)) return;
-    labelsvalues(a);
+    if (!createelementarrays(p)) return;
+    labelsvalues(p);
 }
 
-bool labelssetup(Analysis& a) {
-    const std::int64_t saved = a.spec.linecount;
-    labelsprocess(a);
-    if (a.run.errornumber != 0) return false;
-    a.spec.linecount = saved;
-    if (a.labels.groupwarning != 0) {
-        warnline(a, "Warning (13)! Measure values specified for elements in group-anchored facet" +
-                        numbertext(a.labels.groupwarning) + " without a group number");
+bool labelssetup(SpecSteps& p) {
+    const std::int64_t saved = p.spec.linecount;
+    labelsprocess(p);
+    if (p.run.errornumber != 0) return false;
+    p.spec.linecount = saved;
+    if (p.labels.groupwarning != 0) {
+        p.lines.warn("Warning (13)! Measure values specified for elements in group-anchored facet" +
+                     numbertext(p.labels.groupwarning) + " without a group number");
     }
-    if (a.labels.labelsflag == "N" && a.arrays.elemslots == 0) {
-        a.run.errornumber = 20;
-        a.report.outputline = "Specification";
-        a.spec.linecount = a.spec.labelsline;
-        a.spec.specline.clear();
+    if (p.labels.labelsflag == "N" && p.arrays.elemslots == 0) {
+        p.run.errornumber = 20;
+        p.outputline = "Specification";
+        p.spec.linecount = p.spec.labelsline;
+        p.spec.specline.clear();
         return false;
     }
     return true;

@@ -6,7 +6,7 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct SpecSteps;
 
 // The Labels= scratch file is always file number 24.
 inline constexpr std::int32_t kLabelsFile = 24;
@@ -18,13 +18,13 @@ inline constexpr std::int64_t kMaxLabelEntries = 4000000;
 // and targets. On a refusal `errornumber` is set, `outputline` holds the place
 // of the error and `specline`/`linecount` the list line; a stop request, a
 // pending error or fast-forward make it return early.
-void labelsprocess(Analysis& a);
+void labelsprocess(SpecSteps& p);
 
 // The run driver's labels step after the specification: `labelsprocess`
 // with `linecount` kept, Warning (13) for a group-anchored facet with
 // measures but no group numbers, and error 20 for Labels=N without elements.
 // False when the run is stopping or an error is pending; the error's place is
 // then in `outputline`, its line in `linecount` and `specline`.
-bool labelssetup(Analysis& a);
+bool labelssetup(SpecSteps& p);
 
 }  // namespace kelvor

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <utility>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/files.h"
+#include "analysis/state/specstate.h"
+#include "analysis/state/textreader.h"
 #include "analysis/core/progressline.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/labelsprocess.h"
 #include "analysis/spec/modelterm.h"
-#include "analysis/spec/specreader.h"
+#include "analysis/spec/specsteps.h"
 #include "analysis/spec/splitspec.h"
 #include "common/numbertext.h"
 
@@ -22,10 +22,9 @@ void splitrecord(SpecState& s, const Settings& settings, std::string line) {
 }
 }  // namespace
 
-bool labelsopen(Analysis& a) {
-    a.textfiles.utf8close(kLabelsFile);
-    openinput(a, a.labels.labelsfile, kLabelsFile);
-    return a.run.errornumber == 0 && !stopping(a);
+bool labelsopen(const std::string& path, TextFiles& text, SpecFiles& files, const ProgressControl& control) {
+    text.utf8close(kLabelsFile);
+    return files.openinput(path, kLabelsFile) && !control.stopping();
 }
 
 void labelsrecord(SpecState& s, TextFiles& files, const Settings& settings) {

@@ -6,14 +6,16 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct Settings;
 struct SpecState;
+struct SpecSteps;
 class ProgressControl;
+class SpecFiles;
 class TextFiles;
 
-// Opens the scratch file as file 24 for input; error 50 when it cannot be read.
-bool labelsopen(Analysis& a);
+// Opens the scratch file `path` as file 24 for input; error 50 when it cannot
+// be read. False then, or when the run is stopping.
+bool labelsopen(const std::string& path, TextFiles& text, SpecFiles& files, const ProgressControl& control);
 // Reads the next record: its line number becomes `linecount`, its text
 // `specline`, and the text is split into `fields`/`splitlast`. At the end of
 // the file the line is "*".
@@ -33,6 +35,6 @@ bool labelsatend(const TextFiles& files);
 bool labelscheckpoint(ProgressControl& control);
 
 // The passes after the element index table (second pass; anchor step).
-void labelsvalues(Analysis& a);
+void labelsvalues(SpecSteps& p);
 
 }  // namespace kelvor

@@ -34,10 +34,21 @@ private:
     Analysis& a_;
 };
 
+// The progress line of a specification step, with its status text.
+class SpecProgress : public ProgressControl {
+public:
+    // Status text on the line, without a line end (`showtext`).
+    virtual void text(const std::string& text) = 0;
+    // Shows an error left pending, then the key poll (`errorcheck`).
+    virtual void errorcheck() = 0;
+};
+
 // The run's progress line and key poll.
-class RunProgress final : public ProgressControl {
+class RunProgress final : public SpecProgress {
 public:
     explicit RunProgress(Analysis& a) : a_(a) {}
+    void text(const std::string& text) override;
+    void errorcheck() override;
     void start() override;
     void tick(std::int64_t count) override;
     void end() override;

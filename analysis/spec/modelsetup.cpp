@@ -3,10 +3,13 @@
 #include <cfloat>
 #include <cmath>
 
-#include "analysis/state/analysis.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/specstate.h"
+#include "analysis/state/textreader.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/files.h"
-#include "analysis/spec/messagelines.h"
+#include "analysis/spec/specsteps.h"
 #include "analysis/spec/modeltables.h"
 #include "analysis/spec/modelterm.h"
 #include "common/numbertext.h"
@@ -37,27 +40,24 @@ std::string nextfield(const std::string& line, std::size_t& at) {
 }
 
 // Opens the Models= scratch file for writing as file 21, naming it first.
-bool openmodelsfile(Analysis& a) {
-    if (a.models.modelsfile.empty()) tempfilename(a, "Models", ".txt", a.models.modelsfile);
-    openoutput(a, a.models.modelsfile, kModelsFile);
-    return a.run.errornumber == 0;
+bool openmodelsfile(ModelTables& t, FileSink& files) {
+    if (t.modelsfile.empty()) t.modelsfile = files.tempname("Models", ".txt");
+    return files.open(t.modelsfile, kModelsFile);
 }
 
-void defaultstatement(Analysis& a) {
-    std::string& line = a.report.outputline;
+// The statement of no Models=, left in `line` as well.
+void defaultstatement(ModelArrays& r, ModelTables& t, FileSink& files, std::string& line) {
     line.clear();
-    for (int p = 1; p <= a.arrays.activepositions; ++p) line += std::string("?$") + kFieldEnd;
+    for (int p = 1; p <= r.activepositions; ++p) line += std::string("?$") + kFieldEnd;
     line += std::string("D") + kFieldEnd + "1" + kFieldEnd + kFieldEnd;
-    if (!openmodelsfile(a)) return;
-    printline(a, kModelsFile, line);
-    closefile(a, kModelsFile);
-    a.arrays.nmodels = 0;
+    if (!openmodelsfile(t, files)) return;
+    files.print(kModelsFile, line);
+    files.close(kModelsFile);
+    r.nmodels = 0;
 }
 
 // Gives every statement with a "-" term its row of modelsigns.
-void signrows(Analysis& a) {
-    ModelArrays& r = a.arrays;
-    ModelTables& t = a.models;
+void signrows(ModelArrays& r, ModelTables& t) {
     const auto positions = static_cast<std::size_t>(r.activepositions) + 1;
     auto negative = [&](std::size_t m, std::size_t f) {
         const std::string& term = r.modelfields[f][m];
@@ -99,64 +99,63 @@ std::int16_t modelstatement(ModelArrays& r, const std::vector<std::string>& valu
     return 0;
 }
 
-void defaultfacetorder(Analysis& a) {
-    if (a.arrays.activepositions != 0) return;
-    RunMessageLines lines(a);
-    facetorder(a.arrays, a.models, lines);
+void defaultfacetorder(ModelArrays& r, ModelTables& t, MessageLines& lines) {
+    if (r.activepositions != 0) return;
+    facetorder(r, t, lines);
 }
 
-void modelslines(Analysis& a) {
+void modelslines(SpecSteps& p) {
+    SpecState& s = p.spec;
     bool opened = false;
-    for (const KeywordRecord& k : a.spec.keywordrecords) {
+    for (const KeywordRecord& k : s.keywordrecords) {
         if (k.code != kModelsKeyword) continue;
         if (!opened) {
-            if (a.arrays.nfacets == 0) {
-                a.spec.linecount = k.line;
-                a.spec.specline = k.specline;
-                a.run.errornumber = 34;
+            if (p.arrays.nfacets == 0) {
+                s.linecount = k.line;
+                s.specline = k.specline;
+                p.run.errornumber = 34;
                 return;
             }
-            defaultfacetorder(a);
-            if (!openmodelsfile(a)) return;
+            defaultfacetorder(p.arrays, p.models, p.lines);
+            if (!openmodelsfile(p.models, p.files)) return;
             opened = true;
         }
         // The statement stands as the current line, for the messages of a refusal.
-        a.spec.linecount = k.line;
-        a.spec.specline = k.specline;
-        a.spec.fields = k.values;
-        a.spec.splitlast = static_cast<std::int32_t>(k.values.size()) - 1;
+        s.linecount = k.line;
+        s.specline = k.specline;
+        s.fields = k.values;
+        s.splitlast = static_cast<std::int32_t>(k.values.size()) - 1;
         std::string line;
-        if (const std::int16_t error = modelstatement(a.arrays, k.values, line); error != 0) {
-            a.run.errornumber = error;
+        if (const std::int16_t error = modelstatement(p.arrays, k.values, line); error != 0) {
+            p.run.errornumber = error;
             return;
         }
-        printline(a, kModelsFile, line);
-        if (a.run.errornumber != 0) return;
-        a.models.modellines.push_back(k.line);
+        p.files.print(kModelsFile, line);
+        if (p.run.errornumber != 0) return;
+        p.models.modellines.push_back(k.line);
     }
-    if (opened) closefile(a, kModelsFile);
+    if (opened) p.files.close(kModelsFile);
 }
 
-void modelsetup(Analysis& a) {
-    ModelArrays& r = a.arrays;
-    defaultfacetorder(a);
-    RunMessageLines lines(a);
+void modelsetup(SpecSteps& p) {
+    ModelArrays& r = p.arrays;
+    defaultfacetorder(r, p.models, p.lines);
     if (r.nmodels < 0) {
-        defaultstatement(a);
-        if (a.run.errornumber != 0) return;
+        defaultstatement(r, p.models, p.files, p.outputline);
+        if (p.run.errornumber != 0) return;
     }
-    modeltables(r, a.models, lines);
+    modeltables(r, p.models, p.lines);
 
-    openinput(a, a.models.modelsfile, kModelsFile);
-    if (a.run.errornumber != 0) return;
+    if (!p.files.openinput(p.models.modelsfile, kModelsFile)) return;
 
     for (std::int32_t m = 0; m <= r.nmodels; ++m) {
         std::string line;
         // The statements were counted as they were written: a shorter file is
         // a damaged work file, not a shorter model.
-        if (a.textfiles.atend(kModelsFile) || !a.textfiles.utf8read(kModelsFile, line)) {
-            closefile(a, kModelsFile);
-            internalerror(a, traptext("modelsetup", m + 1, 62, "Input past end of file " + a.models.modelsfile));
+        if (p.textfiles.atend(kModelsFile) || !p.textfiles.utf8read(kModelsFile, line)) {
+            p.files.close(kModelsFile);
+            p.failures.internalerror(
+                traptext("modelsetup", m + 1, 62, "Input past end of file " + p.models.modelsfile));
             return;
         }
         std::size_t at = 0;
@@ -170,11 +169,11 @@ void modelsetup(Analysis& a) {
                 continue;
             }
             std::string normalised;
-            if (const std::int16_t error = modelterm(a.models, m, f, normalised, text); error != 0) {
-                a.run.errornumber = error;
-                a.spec.specline = raw + " : " + visibleline(line);
-                if (mi < a.models.modellines.size()) a.spec.linecount = a.models.modellines[mi];
-                closefile(a, kModelsFile);
+            if (const std::int16_t error = modelterm(p.models, m, f, normalised, text); error != 0) {
+                p.run.errornumber = error;
+                p.spec.specline = raw + " : " + visibleline(line);
+                if (mi < p.models.modellines.size()) p.spec.linecount = p.models.modellines[mi];
+                p.files.close(kModelsFile);
                 return;
             }
             r.modelfields[fi][mi] = normalised;
@@ -182,8 +181,8 @@ void modelsetup(Analysis& a) {
                 r.rangeallowed[fi] = normalised.find('@') != std::string::npos ? -1 : 1;
         }
     }
-    closefile(a, kModelsFile);
-    signrows(a);
+    p.files.close(kModelsFile);
+    signrows(r, p.models);
 }
 
 }  // namespace kelvor

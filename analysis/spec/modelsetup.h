@@ -8,8 +8,10 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct ModelArrays;
+struct ModelTables;
+struct SpecSteps;
+class MessageLines;
 
 // Field separator of the scratch-file lines of Models= (code 1).
 inline constexpr char kFieldEnd = '\x01';
@@ -17,9 +19,9 @@ inline constexpr char kFieldEnd = '\x01';
 inline constexpr int kModelsFile = 21;
 inline constexpr int kScalesFile = 18;
 
-// The default facet order (`facetorder`, its lines to the run) when no
+// The default facet order (`facetorder`, its lines to `lines`) when no
 // Entered-in-data= or earlier step has fixed the active positions.
-void defaultfacetorder(Analysis& a);
+void defaultfacetorder(ModelArrays& r, ModelTables& t, MessageLines& lines);
 
 // One Models= statement (values 1..n of its line) checked and made into its
 // scratch-file `line`: more values than `lastfield` refuse it with error 5,
@@ -33,13 +35,13 @@ std::int16_t modelstatement(ModelArrays& r, const std::vector<std::string>& valu
 // but no facets, and the default facet order when no Entered-in-data= gave
 // one. A refusal leaves `errornumber`, and `linecount`, `specline` and the
 // split line at the refused statement.
-void modelslines(Analysis& a);
+void modelslines(SpecSteps& p);
 
 // The Models= statements from the scratch file into the statement tables
 // (modelfields, termlow, termhigh, modelhash, modelsignrow, modelsigns,
 // rangeallowed). With no statement at all, the default statement "?" at every
 // position, scale "D", weight 1. On a bad term `errornumber` is set and
 // `specline` shows the term and its statement.
-void modelsetup(Analysis& a);
+void modelsetup(SpecSteps& p);
 
 }  // namespace kelvor

@@ -1,40 +1,39 @@
 #include "analysis/spec/modelstep.h"
 
-#include "analysis/state/analysis.h"
-#include "analysis/spec/messagelines.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/specstate.h"
 #include "analysis/spec/modelsetup.h"
 #include "analysis/spec/modelsizes.h"
 #include "analysis/spec/scalefileread.h"
+#include "analysis/spec/specsteps.h"
 
 namespace kelvor {
 
 namespace {
-bool goon(const Analysis& a) { return !stopping(a) && a.run.errornumber == 0; }
+bool goon(const RunControl& run) { return !stopping(run) && run.errornumber == 0; }
 }  // namespace
 
-bool modelstep(Analysis& a) {
+bool modelstep(SpecSteps& p) {
     // The statements are checked at their own lines; a refusal keeps that line
     // number for its message, a success gives the reader its place back.
-    const std::int64_t linecount = a.spec.linecount;
-    const bool facets = a.arrays.nfacets > 0;
+    const std::int64_t linecount = p.spec.linecount;
+    const bool facets = p.arrays.nfacets > 0;
     if (facets) {
-        modelslines(a);
-        if (!goon(a)) return false;
-        modelsetup(a);
-        if (!goon(a)) return false;
+        modelslines(p);
+        if (!goon(p.run)) return false;
+        modelsetup(p);
+        if (!goon(p.run)) return false;
     }
-    if (a.arrays.nratingscales >= 0) {
-        scalelines(a);
-        if (!goon(a)) return false;
-        scalefileread(a);
-        if (!goon(a)) return false;
+    if (p.arrays.nratingscales >= 0) {
+        scalelines(p.spec.scalerecords, p.models, p.files);
+        if (!goon(p.run)) return false;
+        scalefileread(p.models, p.arrays, p.textfiles, p.files, p.failures);
+        if (!goon(p.run)) return false;
     }
-    if (facets) {
-        RunMessageLines lines(a);
-        modelsizes(a.arrays, lines);
-    }
-    if (!goon(a)) return false;
-    a.spec.linecount = linecount;
+    if (facets) modelsizes(p.arrays, p.lines);
+    if (!goon(p.run)) return false;
+    p.spec.linecount = linecount;
     return true;
 }
 

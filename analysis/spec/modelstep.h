@@ -3,7 +3,7 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct SpecSteps;
 
 // The Models= statements checked into their scratch file and read back into
 // the statement tables (with the default statement when there is none), the
@@ -12,6 +12,6 @@ struct Analysis;
 // belong to facets: without Facets= only the definitions are read. False on a
 // refusal (`errornumber` set, `linecount` and `specline` at its place) or a
 // stop.
-bool modelstep(Analysis& a);
+bool modelstep(SpecSteps& p);
 
 }  // namespace kelvor

@@ -1,9 +1,10 @@
 #include "analysis/spec/scalefileread.h"
 
-#include "analysis/state/analysis.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/textreader.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/files.h"
 #include "analysis/spec/modelsetup.h"
+#include "analysis/spec/specsteps.h"
 
 namespace kelvor {
 
@@ -22,38 +23,34 @@ std::array<std::string, kScaleColumns> scalerecord(const std::string& line) {
     return row;
 }
 
-void scalelines(Analysis& a) {
-    ModelTables& t = a.models;
-    const std::vector<std::string>& records = a.spec.scalerecords;
-    if (records.empty()) return;
-    if (t.scalesfile.empty()) tempfilename(a, "Scales", ".txt", t.scalesfile);
-    openoutput(a, t.scalesfile, kScalesFile);
-    if (a.run.errornumber != 0) return;
-    for (const std::string& record : records) {
-        printline(a, kScalesFile, record);
-    }
-    closefile(a, kScalesFile);
+bool scalelines(const std::vector<std::string>& records, ModelTables& t, FileSink& files) {
+    if (records.empty()) return true;
+    if (t.scalesfile.empty()) t.scalesfile = files.tempname("Scales", ".txt");
+    if (!files.open(t.scalesfile, kScalesFile)) return false;
+    for (const std::string& record : records) files.print(kScalesFile, record);
+    files.close(kScalesFile);
+    return true;
 }
 
-void scalefileread(Analysis& a) {
-    ModelTables& t = a.models;
-    closefile(a, kScalesFile);
-    openinput(a, t.scalesfile, kScalesFile);
-    if (a.run.errornumber != 0) return;
-    const std::int32_t last = a.arrays.nratingscales;
-    a.arrays.ratingscales.assign(last < 0 ? 0 : static_cast<std::size_t>(last) + 1, {});
+bool scalefileread(const ModelTables& t, ModelArrays& m, TextFiles& text, SpecFiles& files,
+                   FailureSink& failures) {
+    files.close(kScalesFile);
+    if (!files.openinput(t.scalesfile, kScalesFile)) return false;
+    const std::int32_t last = m.nratingscales;
+    m.ratingscales.assign(last < 0 ? 0 : static_cast<std::size_t>(last) + 1, {});
     for (std::int32_t i = 0; i <= last; ++i) {
         std::string line;
         // One record was written per definition counted: a shorter file is a
         // damaged work file.
-        if (a.textfiles.atend(kScalesFile) || !a.textfiles.utf8read(kScalesFile, line)) {
-            closefile(a, kScalesFile);
-            internalerror(a, traptext("scalefileread", i + 1, 62, "Input past end of file " + t.scalesfile));
-            return;
+        if (text.atend(kScalesFile) || !text.utf8read(kScalesFile, line)) {
+            files.close(kScalesFile);
+            failures.internalerror(traptext("scalefileread", i + 1, 62, "Input past end of file " + t.scalesfile));
+            return false;
         }
-        a.arrays.ratingscales[static_cast<std::size_t>(i)] = scalerecord(line);
+        m.ratingscales[static_cast<std::size_t>(i)] = scalerecord(line);
     }
-    closefile(a, kScalesFile);
+    files.close(kScalesFile);
+    return true;
 }
 
 }  // namespace kelvor

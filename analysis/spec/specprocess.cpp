@@ -1,10 +1,11 @@
 #include "analysis/spec/specprocess.h"
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/specstate.h"
 #include "analysis/spec/keywordcodes.h"
 #include "analysis/spec/keywords_table.h"
 #include "analysis/spec/keywordvalues.h"
+#include "analysis/spec/specsteps.h"
 #include "common/utf8text.h"
 
 namespace kelvor {
@@ -17,8 +18,8 @@ bool markkeyword(SpecState& s, std::int16_t code) {
     return true;
 }
 
-void specprocess(Analysis& a) {
-    SpecState& s = a.spec;
+void specprocess(SpecSteps& p) {
+    SpecState& s = p.spec;
     if (s.fields.size() < 2) s.fields.resize(2);
     KeywordCall call;
     call.keyword = asciiupper(s.fields[0]);
@@ -29,8 +30,8 @@ void specprocess(Analysis& a) {
 
     KeywordCode kc = keywordcode(call.keyword);
     if (kc.code < 1) {
-        a.run.errornumber = 1;
-        showline(a, "Specification not understood: " + call.keyword);
+        p.run.errornumber = 1;
+        p.lines.show("Specification not understood: " + call.keyword);
         return;
     }
     call.code = kc.code;
@@ -40,18 +41,18 @@ void specprocess(Analysis& a) {
         std::string note = call.keyword;
         if (s.specline.find_first_not_of(' ') != std::string::npos) {
             note = "Duplicate specification ignored: " + s.specline;
-            showline(a, note);
+            p.lines.show(note);
         }
         s.commentlist.push_back(note);
         return;
     }
 
     const KeywordEntry& entry = keywordentry(call.code);
-    if (entry.handler(a, call)) return;
+    if (entry.handler(p, call)) return;
     if (call.refusal != 0)
-        a.run.errornumber = call.refusal;
-    else if (a.run.errornumber == 0 && !stopping(a))
-        a.run.errornumber = 1;
+        p.run.errornumber = call.refusal;
+    else if (p.run.errornumber == 0 && !stopping(p.run))
+        p.run.errornumber = 1;
 }
 
 }  // namespace kelvor

@@ -4,8 +4,8 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct SpecState;
+struct SpecSteps;
 
 // Acts on the line split in `fields`: finds its keyword code, ignores a
 // repeated keyword ("Duplicate specification ignored: ", also listed among
@@ -13,7 +13,7 @@ struct SpecState;
 // `errornumber` is 0 when the line was accepted or ignored, the number of the
 // refusal otherwise. Field 0 is then empty, unless a list keyword left the
 // keyword line that ended its list for the caller to interpret next.
-void specprocess(Analysis& a);
+void specprocess(SpecSteps& p);
 
 // Marks a keyword code as used; false when it was used already.
 bool markkeyword(SpecState& s, std::int16_t code);

@@ -4,10 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/state/analysis.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/specstate.h"
+#include "analysis/state/textreader.h"
 #include "analysis/core/runfolder.h"
 #include "analysis/core/files.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/spec/splitspec.h"
 #include "common/numbertext.h"
 
@@ -204,22 +205,6 @@ bool SpecLines::nextnonempty() {
     return error_ == 0;
 }
 
-
-void RunSpecLineHost::show(const std::string& line) { lines_.show(line); }
-void RunSpecLineHost::warn(const std::string& line) { lines_.warn(line); }
-void RunSpecLineHost::internalerror(const std::string& where) { lines_.internalerror(where); }
-void RunSpecLineHost::report(const std::string& line) { reportline(a_, line); }
-std::string RunSpecLineHost::outputclash(const std::string& path) { return kelvor::outputclash(a_, path); }
-void RunSpecLineHost::noteinput(const std::string& path) { noteinputfile(a_, path); }
-
-RunSpecLines::RunSpecLines(Analysis& a)
-    : host(a), lines(a.spec, a.textfiles, a.currentfolder, a.settings, host), a_(a) {}
-
-bool RunSpecLines::handover() {
-    if (lines.error() == 0) return true;
-    a_.run.errornumber = lines.error();
-    return false;
-}
 
 void closeincludes(SpecState& s, TextFiles& files) {
     files.utf8close(kSpecFile);

@@ -6,6 +6,7 @@
 
 #include "analysis/spec/keywords_table.h"
 #include "analysis/spec/specprocess.h"
+#include "analysis/spec/specsteps.h"
 #include "tests/analysis/run/spectesting.h"
 
 using namespace kelvor;
@@ -322,7 +323,7 @@ TEST(SpecProcess, CodesWithoutKeywordsStillHaveTheirHandlers) {
         r.a.spec.fields[1] = c.value;
         r.a.spec.splitlast = 1;
         k.code = static_cast<std::int16_t>(c.code);
-        EXPECT_TRUE(keywordentry(c.code).handler(r.a, k));
+        EXPECT_TRUE(keywordentry(c.code).handler(RunSpecSteps(r.a).steps(), k));
         EXPECT_EQ(r.a.settings.dataerrormode, c.mode) << c.code << c.value;
         EXPECT_EQ(r.a.settings.utf8encoded, c.encoded) << c.code << c.value;
     }

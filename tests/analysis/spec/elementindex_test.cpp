@@ -92,7 +92,7 @@ TEST(ElementIndex, LongRangesAreAnnounced) {
 
 TEST(ElementIndex, NoLabelsListGivesAnEmptyTable) {
     LabelsFixture f;
-    labelsprocess(f.a);
+    labelsprocess(RunSpecSteps(f.a).steps());
     ASSERT_EQ(f.a.run.errornumber, 0);
     EXPECT_EQ(f.a.arrays.elemslots, 0);
     EXPECT_FALSE(f.a.labels.labelsfile.empty());
@@ -166,7 +166,7 @@ TEST(ElementIndex, TooManyElementsShowTheTotalReached) {
 TEST(ElementIndex, FacetsMustBeGivenFirst) {
     LabelsFixture f;
     f.a.arrays.nfacets = 0;
-    labelsprocess(f.a);
+    labelsprocess(RunSpecSteps(f.a).steps());
     EXPECT_EQ(f.a.run.errornumber, 34);
 }
 

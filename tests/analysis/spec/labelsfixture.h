@@ -7,6 +7,7 @@
 
 #include "analysis/state/arrays.h"
 #include "analysis/spec/labelsprocess.h"
+#include "analysis/spec/specsteps.h"
 #include "tests/analysis/core/reportfixture.h"
 
 namespace kelvor::test {
@@ -28,7 +29,7 @@ struct LabelsFixture : ReportFixture {
     }
     void run(const std::vector<std::string>& lines) {
         scratch(lines);
-        labelsprocess(a);
+        labelsprocess(RunSpecSteps(a).steps());
     }
     // The element index of element `number` of `facet` (by the table).
     std::int32_t slot(int facet, int number) const {

@@ -3,6 +3,7 @@
 #include "analysis/state/analysis.h"
 #include "analysis/spec/modelsetup.h"
 #include "analysis/spec/modeltables.h"
+#include "analysis/spec/specsteps.h"
 #include "tests/analysis/core/failurehost.h"
 #include "tests/analysis/spec/keptlines.h"
 #include "tests/support/scratch.h"
@@ -31,7 +32,7 @@ protected:
             k.values.insert(k.values.end(), s.begin(), s.end());
             a.spec.keywordrecords.push_back(k);
         }
-        modelslines(a);
+        modelslines(RunSpecSteps(a).steps());
     }
     const std::string& field(int f, int m) { return a.arrays.modelfields[f][m]; }
 
@@ -57,7 +58,7 @@ TEST_F(ModelSetup, ThreeFacetsWithoutEnteredInDataTakeTheirOwnPositions) {
 }
 
 TEST_F(ModelSetup, NoModelsGivesTheDefaultStatement) {
-    modelsetup(a);
+    modelsetup(RunSpecSteps(a).steps());
     ASSERT_EQ(a.run.errornumber, 0);
     ASSERT_EQ(a.arrays.nmodels, 0);
     for (int f = 1; f <= 3; ++f) {
@@ -78,7 +79,7 @@ TEST_F(ModelSetup, StatementsBecomeTermsRangesAndSigns) {
     write({{"1", " -2", "x", "r4", "2", ""},
            {"#", "3_7", "@", " Likert", "1", "keep"},
            {"?b", "b", "X", "d", "1", ""}});
-    modelsetup(a);
+    modelsetup(RunSpecSteps(a).steps());
     ASSERT_EQ(a.run.errornumber, 0);
     EXPECT_EQ(field(1, 0), "1");
     EXPECT_EQ(field(2, 0), "-2");
@@ -119,7 +120,7 @@ TEST_F(ModelSetup, StatementsBecomeTermsRangesAndSigns) {
 
 TEST_F(ModelSetup, PositionsWithOnlyXTermsAllowNoRanges) {
     write({{"?", "X", "?", "R", "1", ""}, {"?", "X", "?", "R", "1", ""}});
-    modelsetup(a);
+    modelsetup(RunSpecSteps(a).steps());
     EXPECT_EQ(a.arrays.rangeallowed[2], 0);
 }
 
@@ -127,7 +128,7 @@ TEST_F(ModelSetup, ABadElementNumberStopsTheStatementsAndShowsWhere) {
     write({{"?", "?", "?", "R", "1", ""},
            {"?", "99999999999", "?", "R", "1", ""},
            {"#", "?", "?", "R", "1", ""}});
-    modelsetup(a);
+    modelsetup(RunSpecSteps(a).steps());
     EXPECT_EQ(a.run.errornumber, 23);
     EXPECT_EQ(a.spec.specline, "99999999999 : ? 99999999999 ? R 1  ");
     EXPECT_EQ(a.models.modelhash[2], 0);  // the third statement was not read
@@ -136,7 +137,7 @@ TEST_F(ModelSetup, ABadElementNumberStopsTheStatementsAndShowsWhere) {
 TEST_F(ModelSetup, AScratchFileShorterThanItsCountStopsTheRun) {
     write({{"?", "?", "?", "R", "1", ""}});
     a.arrays.nmodels = 1;
-    modelsetup(a);
+    modelsetup(RunSpecSteps(a).steps());
     EXPECT_EQ(a.run.runstate, RunState::stopping);
     ASSERT_FALSE(host.messages.empty());
     EXPECT_NE(host.messages.back().find(a.models.modelsfile), std::string::npos);
@@ -188,7 +189,7 @@ TEST_F(ModelSetup, StatementsAreCheckedAsTheyAreWritten) {
         k.values.push_back("");
         k.values.insert(k.values.end(), c.statement.begin(), c.statement.end());
         b.spec.keywordrecords = {k};
-        modelslines(b);
+        modelslines(RunSpecSteps(b).steps());
         EXPECT_EQ(b.run.errornumber, c.error) << c.statement.size();
         if (c.error != 0) {
             EXPECT_EQ(b.arrays.nmodels, -1);
@@ -197,7 +198,7 @@ TEST_F(ModelSetup, StatementsAreCheckedAsTheyAreWritten) {
             continue;
         }
         EXPECT_EQ(b.arrays.nmodels, 0);
-        modelsetup(b);
+        modelsetup(RunSpecSteps(b).steps());
         EXPECT_EQ(b.arrays.modelfields[5][0], c.weight);
         EXPECT_EQ(b.arrays.modelfields[6][0], "");
     }

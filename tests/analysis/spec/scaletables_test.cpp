@@ -7,6 +7,7 @@
 #include "analysis/spec/modelsetup.h"
 #include "analysis/spec/modelsizes.h"
 #include "analysis/spec/scalefileread.h"
+#include "analysis/spec/specsteps.h"
 #include "analysis/spec/scaletables.h"
 #include "tests/analysis/core/failurehost.h"
 #include "tests/analysis/spec/keptlines.h"
@@ -183,9 +184,11 @@ TEST_F(ScaleFile, ScaleFileReadTakesOneRecordPerDefinition) {
     a.spec.scalerecords = {"ONE\x01R9\x02G,O\x03\x04\x07\x05,,,,\x06",
                            "TWO\x01" "D\x02S,K\x03\x04\x07\x05\x06"};
     a.arrays.nratingscales = 1;
-    scalelines(a);
+    RunSpecFiles files(a);
+    RunFailures failures(a);
+    scalelines(a.spec.scalerecords, a.models, files);
     ASSERT_FALSE(a.models.scalesfile.empty());
-    scalefileread(a);
+    scalefileread(a.models, a.arrays, a.textfiles, files, failures);
     ASSERT_EQ(a.arrays.ratingscales.size(), 2u);
     EXPECT_EQ(a.arrays.ratingscales[0][kScaleName], "ONE");
     EXPECT_EQ(a.arrays.ratingscales[1][kScaleCode], "D");
@@ -193,6 +196,6 @@ TEST_F(ScaleFile, ScaleFileReadTakesOneRecordPerDefinition) {
     EXPECT_FALSE(a.textfiles.isopen(18));
 
     a.arrays.nratingscales = 2;  // one more than was written
-    scalefileread(a);
+    scalefileread(a.models, a.arrays, a.textfiles, files, failures);
     EXPECT_EQ(a.run.runstate, RunState::stopping);
 }
