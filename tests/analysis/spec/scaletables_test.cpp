@@ -1,4 +1,7 @@
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "analysis/state/analysis.h"
@@ -10,7 +13,9 @@
 #include "analysis/spec/specsteps.h"
 #include "analysis/spec/scaletables.h"
 #include "tests/analysis/core/failurehost.h"
+#include "tests/analysis/core/keptfailures.h"
 #include "tests/analysis/spec/keptlines.h"
+#include "tests/support/scratch.h"
 
 using namespace kelvor;
 
@@ -198,4 +203,76 @@ TEST_F(ScaleFile, ScaleFileReadTakesOneRecordPerDefinition) {
     a.arrays.nratingscales = 2;  // one more than was written
     scalefileread(a.models, a.arrays, a.textfiles, files, failures);
     EXPECT_EQ(a.run.runstate, RunState::stopping);
+}
+
+namespace {
+
+// Scratch files of the test's own: written whole at their close, read back
+// through the text reader; no run behind them.
+class OwnScratchFiles final : public SpecFiles {
+public:
+    OwnScratchFiles(TextFiles& text, std::string folder) : text_(text), folder_(std::move(folder)) {}
+    bool open(const std::string& path, int n) override {
+        writing_[n] = {path, ""};
+        return true;
+    }
+    void print(int n, const std::string& line) override { writing_[n].second += line + "\r\n"; }
+    void close(int n) override {
+        if (auto w = writing_.find(n); w != writing_.end()) {
+            test::writefile(w->second.first, w->second.second);
+            writing_.erase(w);
+        }
+        text_.utf8close(n);
+    }
+    void discard(int n) override { writing_.erase(n); }
+    std::string tempname(const std::string& prefix, const std::string& extension) override {
+        return folder_ + "/" + prefix + extension;
+    }
+    bool openinput(const std::string& path, int n) override {
+        return text_.utf8open(n, path) == TextFiles::OpenResult::ok;
+    }
+
+private:
+    TextFiles& text_;
+    std::string folder_;
+    std::map<int, std::pair<std::string, std::string>> writing_;
+};
+
+}  // namespace
+
+// Out and back through sinks of the test's own: one line per definition; a
+// file shorter than the definitions counted is a damaged work file, told as
+// an internal failure, and the reading ends there.
+TEST(ScaleFileSinks, DefinitionsGoOutAndBackAndAShortFileIsAFailure) {
+    const std::string folder = test::scratchfolder();
+    TextFiles text;
+    OwnScratchFiles files(text, folder);
+    test::KeptFailures failures;
+    ModelTables t;
+    ModelArrays m;
+    const std::vector<std::string> records = {"ONE\x01R9\x02G,O\x03\x04\x07\x05,,,,\x06",
+                                              "TWO\x01" "D\x02S,K\x03\x04\x07\x05\x06"};
+    EXPECT_TRUE(scalelines(records, t, files));
+    EXPECT_EQ(t.scalesfile, folder + "/Scales.txt");
+    EXPECT_EQ(test::readlines(t.scalesfile), records);
+
+    m.nratingscales = 1;
+    EXPECT_TRUE(scalefileread(t, m, text, files, failures));
+    ASSERT_EQ(m.ratingscales.size(), 2u);
+    EXPECT_EQ(m.ratingscales[0][kScaleName], "ONE");
+    EXPECT_EQ(m.ratingscales[1][kScaleOptions], "S,K");
+    EXPECT_TRUE(failures.seen.empty());
+    EXPECT_FALSE(text.isopen(18));
+
+    m.nratingscales = 2;
+    EXPECT_FALSE(scalefileread(t, m, text, files, failures));
+    ASSERT_EQ(failures.seen.size(), 1u);
+    EXPECT_EQ(failures.seen[0], "internal scalefileread 3 : 62 Input past end of file " + t.scalesfile);
+    EXPECT_FALSE(text.isopen(18));
+
+    // No definitions: no file is named or written.
+    ModelTables none;
+    EXPECT_TRUE(scalelines({}, none, files));
+    EXPECT_TRUE(none.scalesfile.empty());
+    std::filesystem::remove_all(folder);
 }
