@@ -1,7 +1,10 @@
 #include "analysis/output/outputrequest.h"
 
+#include <exception>
+
 #include "analysis/bias/biasinteraction.h"
 #include "analysis/state/analysis.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportfile.h"
 #include "analysis/core/runstop.h"
@@ -39,12 +42,16 @@ bool going(const Analysis& a) { return !stopping(a) && a.run.errornumber == 0; }
 // The subset group-anchor file, never written over a file the run reads; its
 // progress line ended once the file is complete.
 void subsetanchors(Analysis& a) {
-    if (!outputfileusable(a, kAnchorFile)) return;
     RunReport report(a);
-    RunFiles files(a);
-    RunPassControl control(a);
-    SpecFileOut out{report, files, a.report.screenmode != 0, kAnchorFile};
-    if (subsetanchorfile(a.settings, a.arrays, a.estim.subsets, a.store.passmarks, out, control)) closepassbar(a);
+    try {
+        if (!outputfileusable(a, kAnchorFile)) return;
+        RunFiles files(a);
+        RunPassControl control(a);
+        SpecFileOut out{report, files, a.report.screenmode != 0, kAnchorFile};
+        if (subsetanchorfile(a.settings, a.arrays, a.estim.subsets, a.store.passmarks, out, control)) closepassbar(a);
+    } catch (const std::exception& x) {
+        report.internalerror(traptext("subsetanchorfile", 0, 0, x.what()));
+    }
 }
 
 // A work file of the temporary folder; "" when none could be made.
