@@ -5,6 +5,7 @@
 #include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/specoutput.h"
 #include "analysis/report/speclines.h"
@@ -82,22 +83,22 @@ bool copyspecification(Analysis& a, const std::string& settings, bool commanduni
 
 }  // namespace
 
-void modelsout(Analysis& a) {
+void modelsout(const ModelArrays& m, const ModelTables& models, SpecOutput& specout, SpecFileOut& out) {
     try {
-        if (a.specout.scalenameprefix.empty()) newscalename(a.arrays, a.specout);
-        specfilelines(a, kAnchorFile, anchormodellines(a.arrays, a.models, a.specout.scalenameprefix));
+        if (specout.scalenameprefix.empty()) newscalename(m, specout);
+        out.lines(anchormodellines(m, models, specout.scalenameprefix));
     } catch (const std::exception& x) {
-        internalerror(a, traptext("modelsout", 0, 0, x.what()));
+        out.report.internalerror(traptext("modelsout", 0, 0, x.what()));
     }
 }
 
-void scalesout(Analysis& a, const std::string& flag) {
+void scalesout(const ModelArrays& m, const ModelTables& models, const Settings& s, SpecOutput& specout,
+               const std::string& flag, SpecFileOut& out) {
     try {
-        if (a.specout.scalenameprefix.empty()) newscalename(a.arrays, a.specout);
-        specfilelines(a, kAnchorFile,
-                      anchorscalelines(a.arrays, a.models, a.settings, a.specout.scalenameprefix, flag));
+        if (specout.scalenameprefix.empty()) newscalename(m, specout);
+        out.lines(anchorscalelines(m, models, s, specout.scalenameprefix, flag));
     } catch (const std::exception& x) {
-        internalerror(a, traptext("scalesout", 0, 0, x.what()));
+        out.report.internalerror(traptext("scalesout", 0, 0, x.what()));
     }
 }
 
@@ -142,8 +143,11 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
             specfileline(a, kAnchorFile, umeanline(a.settings.umean, a.settings.uscale, a.settings.udecimals));
         }
 
-        modelsout(a);
-        scalesout(a, flag);
+        RunReport report(a);
+        RunFiles files(a);
+        SpecFileOut out{report, files, a.report.screenmode != 0, kAnchorFile};
+        modelsout(a.arrays, a.models, a.specout, out);
+        scalesout(a.arrays, a.models, a.settings, a.specout, flag, out);
         labelslisting(a, flag);
 
         if (!a.settings.dvalues.empty()) {

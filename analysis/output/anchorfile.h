@@ -11,6 +11,7 @@ struct Analysis;
 struct ModelArrays;
 struct ModelTables;
 struct Settings;
+struct SpecFileOut;
 struct SpecOutput;
 
 // Writes the file to file 4 (opened by the caller) or, in screen mode, to the
@@ -34,10 +35,11 @@ std::vector<std::string> anchormodellines(const ModelArrays& m, const ModelTable
 std::vector<std::string> anchorscalelines(const ModelArrays& m, const ModelTables& models, const Settings& s,
                                           const std::string& scaleprefix, const std::string& flag);
 
-// Write the blocks to file 4 or, in screen mode, to the report line, after
-// choosing the stem of the scale names when the run has none yet.
-void modelsout(Analysis& a);
-void scalesout(Analysis& a, const std::string& flag);
+// Write the blocks to `out`, after choosing the stem of the scale names when
+// the run has none yet.
+void modelsout(const ModelArrays& m, const ModelTables& models, SpecOutput& specout, SpecFileOut& out);
+void scalesout(const ModelArrays& m, const ModelTables& models, const Settings& s, SpecOutput& specout,
+               const std::string& flag, SpecFileOut& out);
 
 // "RS", its last letter stepped (past "Z" a letter is appended) until no
 // name in `names` (upper case) starts with it.

@@ -40,8 +40,8 @@ struct ItemMap {
     }
 };
 
-ItemMap itemmap(const Analysis& a, std::int32_t graphfacet, const std::vector<std::int32_t>& scales) {
-    const ModelArrays& m = a.arrays;
+ItemMap itemmap(const ModelArrays& m, const FitState& fit, std::int32_t graphfacet,
+                const std::vector<std::int32_t>& scales) {
     ItemMap map;
     map.facet = graphfacet;
     if (graphfacet >= 1) {
@@ -51,7 +51,7 @@ ItemMap itemmap(const Analysis& a, std::int32_t graphfacet, const std::vector<st
         map.items.assign(static_cast<std::size_t>(last - map.first) + 1, 0);
         std::int32_t item = 0;
         for (std::int32_t e = map.first; e <= last; ++e)
-            if (cell(a.fit.elemscale, e, std::int16_t{-1}) >= 0)
+            if (cell(fit.elemscale, e, std::int16_t{-1}) >= 0)
                 map.items[static_cast<std::size_t>(e - map.first)] = ++item;
         return map;
     }
@@ -64,10 +64,10 @@ ItemMap itemmap(const Analysis& a, std::int32_t graphfacet, const std::vector<st
     return map;
 }
 
-std::vector<std::int16_t> itemtops(const Analysis& a, const std::vector<std::int32_t>& scales) {
+std::vector<std::int16_t> itemtops(const ModelArrays& m, const std::vector<std::int32_t>& scales) {
     std::vector<std::int16_t> tops(scales.size(), 0);
     for (std::size_t i = 1; i < scales.size(); ++i)
-        tops[i] = std::max<std::int16_t>(cell(a.arrays.scaletop, scales[i]), 0);
+        tops[i] = std::max<std::int16_t>(cell(m.scaletop, scales[i]), 0);
     return tops;
 }
 
@@ -75,8 +75,8 @@ std::vector<std::int16_t> itemtops(const Analysis& a, const std::vector<std::int
 bool binpass(Analysis& a, GraphData& g, std::int32_t graphfacet) {
     widenrange(a.estim);
     const std::vector<std::int32_t> scales = graphitemscales(a.arrays, a.models, a.fit, graphfacet);
-    const ItemMap map = itemmap(a, graphfacet, scales);
-    EmpiricalBins bins(a.estim.measurelow, a.estim.measurehigh, a.settings.uscale, itemtops(a, scales));
+    const ItemMap map = itemmap(a.arrays, a.fit, graphfacet, scales);
+    EmpiricalBins bins(a.estim.measurelow, a.estim.measurehigh, a.settings.uscale, itemtops(a.arrays, scales));
 
     startpass(a);
     if (stopping(a)) return false;

@@ -5,19 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/files.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/modelkernel.h"
-#include "analysis/core/waits.h"
 #include "analysis/core/userunits.h"
-#include "analysis/data/companions.h"
-#include "analysis/data/runstore.h"
 #include "analysis/output/curvefile.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/report/categorystatistics.h"
 #include "analysis/report/table1.h"
 #include "analysis/report/table8scale.h"
+#include "analysis/state/fitstate.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/reportstate.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
@@ -362,14 +360,6 @@ HandoverInput handoverinput(const Settings& settings, const ModelArrays& r, cons
     return in;
 }
 
-void startgraphprogram(Analysis& a, const std::string& file, int program) {
-    if (stopping(a)) return;
-    RunPassControl control(a);
-    const std::string path = findcompanion(a.programfolder, control, program == 1 ? "plotmill64" : "plotmill32");
-    if (path.empty()) return;
-    runprogram(a, path, {"1", file}, true);
-}
-
 void tablerange(const Settings& s, const ModelArrays& m, const ModelTables& models, ReportState& report, GraphData& g) {
     chartrange(s, m, models, report);
     // Graph data runs with the logits (in units of |Uscale|); the Table 8
@@ -378,19 +368,6 @@ void tablerange(const Settings& s, const ModelArrays& m, const ModelTables& mode
     const bool reversed = userdirection(s) < 0;
     g.graphrangelow = reversed ? -report.curvehigh : report.curvelow;
     g.graphrangehigh = reversed ? -report.curvelow : report.curvehigh;
-}
-
-std::string graphhandoff(Analysis& a, GraphData& g, std::int32_t graphfacet, int program) {
-    tablerange(a.settings, a.arrays, a.models, a.report, g);
-    xaxisrange(g, a.settings.uscale);
-    std::string file;
-    tempfilename(a, "Graph", ".txt", file);
-    if (file.empty()) return {};
-    const HandoverInput in = handoverinput(a.settings, a.arrays, a.models, a.fit, graphfacet);
-    if (!replacefile(a, file, handoverlines(in, g))) return {};
-    if (stopping(a)) return {};
-    startgraphprogram(a, file, program);
-    return file;
 }
 
 }  // namespace kelvor

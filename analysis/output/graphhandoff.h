@@ -1,7 +1,7 @@
 #pragma once
-// The graph hand-over file and the start of a graph program (plotmill32,
-// plotmill64) with it: everything the program draws from, in one temporary
-// text file of marked sections.
+// The graph hand-over file: everything a graph program (plotmill32,
+// plotmill64) draws from, in one text file of marked sections. The Graphs
+// menu (analysis/app/graphmenu.h) writes it and starts the program.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,7 +14,6 @@ struct Handover;
 
 namespace kelvor {
 
-struct Analysis;
 struct FitState;
 struct GraphData;
 struct ModelArrays;
@@ -85,15 +84,5 @@ std::string commaline(float first, float second, float third);
 // The graph range of `g`: Table 8's curve range (computed now when Table 8
 // has not been written), in user units.
 void tablerange(const Settings& s, const ModelArrays& m, const ModelTables& models, ReportState& report, GraphData& g);
-
-// Writes the hand-over file for `graphfacet` from `g` (already prepared
-// for it; its graph range taken from Table 8 and its x range computed here) into a new temporary file and starts
-// program 0 (plotmill32) or 1 (plotmill64) with "1" and the file's path,
-// recorded among the started programs. Returns the file's path, "" when
-// nothing was written.
-std::string graphhandoff(Analysis& a, GraphData& g, std::int32_t graphfacet, int program);
-
-// Starts graph program 0 or 1 on a written hand-over file: F63 when missing.
-void startgraphprogram(Analysis& a, const std::string& file, int program);
 
 }  // namespace kelvor

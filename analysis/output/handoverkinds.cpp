@@ -13,9 +13,9 @@ namespace kelvor {
 namespace {
 
 // A name without a folder is taken in the current folder.
-std::string absolutename(const Analysis& a, const std::string& name) {
-    if (name.find('/') != std::string::npos || a.currentfolder.empty()) return name;
-    return a.currentfolder.back() == '/' ? a.currentfolder + name : a.currentfolder + "/" + name;
+std::string absolutename(const std::string& folder, const std::string& name) {
+    if (name.find('/') != std::string::npos || folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 RequestKind requestkind(OutputKind kind) {
@@ -39,8 +39,8 @@ OutputRequest endofrun(RequestWhat what, const std::string& path, const std::str
 }
 
 // The Edit menu lists each file written, at its bottom.
-void listwritten(Analysis& a, const std::vector<WrittenFile>& written) {
-    for (const WrittenFile& w : written) a.host.addEditMenu(w.path, w.kind, "bottom");
+void listwritten(Host& host, const std::vector<WrittenFile>& written) {
+    for (const WrittenFile& w : written) host.addEditMenu(w.path, w.kind, "bottom");
 }
 
 std::string scoreextension(OutputKind kind) {
@@ -78,7 +78,7 @@ std::vector<std::string> scorefilenames(const ModelArrays& m, const std::string&
 void scorefilekinds(Analysis& a) {
     std::string& setting = a.spec.scorefile;
     showline(a, "Writing Scorefile output file ... " + setting);
-    std::string path = absolutename(a, setting);
+    std::string path = absolutename(a.currentfolder, setting);
     const OutputKind kind = outputkind(path);
     OutputRequest r = endofrun(RequestWhat::score, path, kind == OutputKind::rdata ? "Sc" : "Scorefile");
     if (kind == OutputKind::spss) {
@@ -90,7 +90,7 @@ void scorefilekinds(Analysis& a) {
         r.files = facetfiles(a.arrays, path);
         r.form = " ";
     }
-    listwritten(a, carryout(a, r));
+    listwritten(a.host, carryout(a, r));
 }
 
 void residualfilekinds(Analysis& a) {
@@ -102,7 +102,7 @@ void residualfilekinds(Analysis& a) {
     // R and SPSS all responses.
     r.responses = kind == OutputKind::rdata || kind == OutputKind::spss ? 3 : 0;
     r.form = "";
-    listwritten(a, carryout(a, r));
+    listwritten(a.host, carryout(a, r));
 }
 
 }  // namespace kelvor

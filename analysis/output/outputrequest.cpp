@@ -1,10 +1,15 @@
 #include "analysis/output/outputrequest.h"
 
+#include <exception>
+
 #include "analysis/bias/biasinteraction.h"
 #include "analysis/state/analysis.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/runstop.h"
 #include "analysis/core/screenwriters.h"
+#include "analysis/data/runstore.h"
 #include "analysis/output/anchorfile.h"
 #include "analysis/output/curvefile.h"
 #include "analysis/output/outputnames.h"
@@ -21,6 +26,7 @@
 #include "analysis/output/webpages.h"
 #include "analysis/report/categorystatistics.h"
 #include "analysis/report/measurementreport.h"
+#include "analysis/report/speclines.h"
 #include "analysis/report/table5.h"
 #include "analysis/report/unexpectedtable.h"
 #include "analysis/rulers/summarychart.h"
@@ -32,6 +38,21 @@ namespace kelvor {
 namespace {
 
 bool going(const Analysis& a) { return !stopping(a) && a.run.errornumber == 0; }
+
+// The subset group-anchor file, never written over a file the run reads; its
+// progress line ended once the file is complete.
+void subsetanchors(Analysis& a) {
+    RunReport report(a);
+    try {
+        if (!outputfileusable(a, kAnchorFile)) return;
+        RunFiles files(a);
+        RunPassControl control(a);
+        SpecFileOut out{report, files, a.report.screenmode != 0, kAnchorFile};
+        if (subsetanchorfile(a.settings, a.arrays, a.estim.subsets, a.store.passmarks, out, control)) closepassbar(a);
+    } catch (const std::exception& x) {
+        report.internalerror(traptext("subsetanchorfile", 0, 0, x.what()));
+    }
+}
 
 // A work file of the temporary folder; "" when none could be made.
 std::string workfile(Analysis& a, const std::string& prefix) {
@@ -278,7 +299,7 @@ std::vector<WrittenFile> carryout(Analysis& a, const OutputRequest& r) {
     case RequestWhat::table: table(a, r); break;
     case RequestWhat::anchor: anchorsout(a, r.codes, r.anchordata, r.anchorcurrent); break;
     case RequestWhat::simulated: simulfile(a, -1); break;
-    case RequestWhat::subsets: subsetanchorfile(a); break;
+    case RequestWhat::subsets: subsetanchors(a); break;
     case RequestWhat::quillmar: quillmarfile(a, r.codes, r.rowfacets, r.columnfacets, r.path); break;
     case RequestWhat::settings: specsettingsout(a); break;
     }

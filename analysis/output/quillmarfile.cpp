@@ -305,8 +305,7 @@ std::vector<std::string> quillmarlines(const QuillmarInput& in, const std::strin
 
 namespace {
 
-QuillmarFacet chosenfacet(const Analysis& a, std::int16_t f, bool rows) {
-    const ModelArrays& r = a.arrays;
+QuillmarFacet chosenfacet(const ModelArrays& r, std::int16_t f, bool rows) {
     QuillmarFacet q;
     q.facet = f;
     q.first = cell(r.facetlow, f);
@@ -329,8 +328,7 @@ QuillmarFacet chosenfacet(const Analysis& a, std::int16_t f, bool rows) {
     return q;
 }
 
-std::vector<std::string> categorylines(const Analysis& a, std::int32_t scale, bool& present) {
-    const ModelArrays& r = a.arrays;
+std::vector<std::string> categorylines(const ModelArrays& r, std::int32_t scale, bool& present) {
     std::vector<std::string> lines;
     present = false;
     const std::int32_t statement = cell(r.scalemodel, scale, std::int32_t{-1});
@@ -357,16 +355,16 @@ void quillmarfile(Analysis& a, const std::string& options, const std::vector<std
     QuillmarInput in;
     in.title = a.settings.title;
     for (std::int16_t f : rowfacets)
-        if (f >= 1 && f <= r.nfacets) in.rows.push_back(chosenfacet(a, f, true));
+        if (f >= 1 && f <= r.nfacets) in.rows.push_back(chosenfacet(r, f, true));
     for (std::int16_t f : columnfacets)
-        if (f >= 1 && f <= r.nfacets) in.columns.push_back(chosenfacet(a, f, false));
+        if (f >= 1 && f <= r.nfacets) in.columns.push_back(chosenfacet(r, f, false));
     in.umean = a.settings.umean;
     in.uscale = a.settings.uscale;
     in.udecimals = a.settings.udecimals;
     in.orderedscalecount = a.models.scaleinuse;
     if (in.orderedscalecount > 0) {
         const std::int32_t s = cell(r.scaleorderlist, 1, std::int32_t{-1});
-        if (in.orderedscalecount == 1) in.categorylines = categorylines(a, s, in.categorysection);
+        if (in.orderedscalecount == 1) in.categorylines = categorylines(r, s, in.categorysection);
         const std::vector<std::int16_t> none16;
         const std::vector<float> nonef;
         const auto at = [](const auto& table, std::int32_t i, const auto& none) -> decltype(none) {

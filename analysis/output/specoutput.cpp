@@ -2,11 +2,26 @@
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/anchorfile.h"
 #include "analysis/report/speclines.h"
 
 namespace kelvor {
+
+void SpecFileOut::line(const std::string& text) {
+    if (screen)
+        report.line(text);
+    else
+        files.print(n, text);
+}
+
+void SpecFileOut::lines(const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+        line(text);
+        if (report.stopping()) return;
+    }
+}
 
 bool outputfileusable(Analysis& a, int n) {
     if (a.report.screenmode != 0 || !a.report.outputfiles.isopen(n)) return true;
@@ -21,8 +36,11 @@ bool outputfileusable(Analysis& a, int n) {
 void specsettingsout(Analysis& a) {
     showline(a, "Writing Specifications Settings file: ");
     specificationlisting(a);
-    modelsout(a);
-    scalesout(a, "");
+    RunReport report(a);
+    RunFiles files(a);
+    SpecFileOut out{report, files, a.report.screenmode != 0, kAnchorFile};
+    modelsout(a.arrays, a.models, a.specout, out);
+    scalesout(a.arrays, a.models, a.settings, a.specout, "", out);
     labelslisting(a, "");
     if (a.report.screenmode != 1) closefile(a, 4);
 }

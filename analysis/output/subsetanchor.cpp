@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <exception>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/files.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/screenwriters.h"
+#include "analysis/core/reportsink.h"
+#include "analysis/data/obspass.h"
 #include "analysis/data/subsets.h"
 #include "analysis/output/specoutput.h"
 #include "analysis/report/speclines.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 
@@ -31,23 +31,20 @@ std::int64_t marksdue(std::int32_t width, std::int32_t slot, std::int32_t slots)
 
 }  // namespace
 
-void subsetanchorfile(Analysis& a) {
+bool subsetanchorfile(const Settings& s, ModelArrays& m, SubsetTable& subsets, std::int64_t& marks, SpecFileOut& out,
+                      PassControl& progress) {
     try {
-        const ModelArrays& m = a.arrays;
-        SubsetTable& subsets = a.estim.subsets;
-        std::int64_t& marks = a.store.passmarks;
-        if (!outputfileusable(a, kAnchorFile)) return;
-        showline(a, "Constructing subset-group-anchor file:");
-        showmark(a, ">");
+        out.report.show("Constructing subset-group-anchor file:");
+        progress.mark(">");
         marks = 0;
-        auto out = [&a](const std::string& line) {
-            specfileline(a, kAnchorFile, line);
-            return !stopping(a);
+        auto line = [&out](const std::string& text) {
+            out.line(text);
+            return !out.report.stopping();
         };
-        if (!out("To resolve subset problems, copy-and-paste after Labels=")) return;
-        if (!out("Non-center= must reference a facet that is not anchored or group-anchored.")) return;
+        if (!line("To resolve subset problems, copy-and-paste after Labels=")) return false;
+        if (!line("Non-center= must reference a facet that is not anchored or group-anchored.")) return false;
 
-        const std::string umean = numbertext(a.settings.umean);
+        const std::string umean = numbertext(s.umean);
         bool anyfacet = false;
         bool headed = false;
         for (std::int32_t f = 1; f <= m.nfacets; ++f) {
@@ -59,7 +56,7 @@ void subsetanchorfile(Analysis& a) {
             // when it is not in a disconnected subset.
             auto elementcodes = [&](std::int32_t e) -> std::u16string {
                 if (cell<std::int16_t>(m.elemsubsetflag, e) != -1) return {};
-                return subsetcode(subsets, a.arrays, e);
+                return subsetcode(subsets, m, e);
             };
             for (std::int32_t e = low; e <= high; ++e) {
                 highestgroup = std::max(highestgroup, std::abs(static_cast<std::int32_t>(cell(m.elemgroup, e))));
@@ -78,39 +75,40 @@ void subsetanchorfile(Analysis& a) {
                             headed ? "And/or group anchor this facet:"
                                    : "Group anchor this facet and/or the other facets (please experiment to see what works):";
                         headed = true;
-                        if (!out("") || !out(heading) || !out("")) return;
-                        if (!out(withoutblank(numbertext(f)) + "," + cell(m.facetlabel, f) +
-                                 ", G ; group-anchoring at Umean =" + umean + " with" +
-                                 numbertext(static_cast<long long>(codes.size())) + " subsets"))
-                            return;
-                        if (!out(" ; these element specifications can be placed in your Labels= after the existing "
-                                 "element specifications for this facet"))
-                            return;
+                        if (!line("") || !line(heading) || !line("")) return false;
+                        if (!line(withoutblank(numbertext(f)) + "," + cell(m.facetlabel, f) +
+                                  ", G ; group-anchoring at Umean =" + umean + " with" +
+                                  numbertext(static_cast<long long>(codes.size())) + " subsets"))
+                            return false;
+                        if (!line(" ; these element specifications can be placed in your Labels= after the existing "
+                                  "element specifications for this facet"))
+                            return false;
                         listed = true;
                     }
                     // One group per subset, numbered after the facet's own groups.
                     const auto place = static_cast<long long>(codes.find(c.front())) + 1;
-                    if (!out(withoutblank(numbertext(elementnumber(m, e))) + "," + cell(m.elemlabel, e) + "," +
-                             withoutblank(umean) + "," + numbertext(place + highestgroup)))
-                        return;
+                    if (!line(withoutblank(numbertext(elementnumber(m, e))) + "," + cell(m.elemlabel, e) + "," +
+                              withoutblank(umean) + "," + numbertext(place + highestgroup)))
+                        return false;
                 }
-                const std::int64_t due = marksdue(a.settings.progresswidth, e, m.elemslots);
+                const std::int64_t due = marksdue(s.progresswidth, e, m.elemslots);
                 if (due > marks) {
-                    showmark(a, repchar(static_cast<long>(due - marks), "="));
+                    progress.mark(repchar(static_cast<long>(due - marks), "="));
                     marks = due;
                 }
             }
-            if (listed && !out("*")) return;
+            if (listed && !line("*")) return false;
         }
         if (!anyfacet &&
-            !out(" Sorry! Group-anchor file could not be constructed automatically. Please see Table 7 for subset "
-                 "numbers."))
-            return;
-        if (a.report.screenmode == 0) closefile(a, kAnchorFile);
-        colourline(a, repchar(static_cast<long>(a.settings.progresswidth - marks), "=") + "<");
+            !line(" Sorry! Group-anchor file could not be constructed automatically. Please see Table 7 for subset "
+                  "numbers."))
+            return false;
+        if (!out.screen) out.files.close(kAnchorFile);
+        return true;
     } catch (const std::exception& x) {
-        internalerror(a, traptext("subsetanchorfile", 0, 0, x.what()));
+        out.report.internalerror(traptext("subsetanchorfile", 0, 0, x.what()));
     }
+    return false;
 }
 
 }  // namespace kelvor

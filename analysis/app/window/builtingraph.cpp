@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-#include "analysis/state/analysis.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/fitstate.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/settings.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/output/graphhandoff.h"
 #include "analysis/report/table8scale.h"
@@ -23,10 +26,10 @@ namespace {
 
 constexpr const char* kSource = "graphbuttons";
 
-std::vector<std::int32_t> listedscales(const Analysis& a) {
+std::vector<std::int32_t> listedscales(const ModelArrays& r, const ModelTables& models) {
     std::vector<std::int32_t> scales;
-    for (std::int32_t p = 1; p <= a.models.scaleinuse; ++p) {
-        const std::int32_t s = cell(a.arrays.scaleorderlist, p, std::int32_t{-1});
+    for (std::int32_t p = 1; p <= models.scaleinuse; ++p) {
+        const std::int32_t s = cell(r.scaleorderlist, p, std::int32_t{-1});
         if (s >= 0) scales.push_back(s);
     }
     return scales;
@@ -43,9 +46,8 @@ std::string categorylabel(const ModelArrays& r, const Table8Scale& t, std::int16
 
 }  // namespace
 
-void completelabels(Analysis& a) {
-    ModelArrays& r = a.arrays;
-    for (const std::int32_t s : listedscales(a)) {
+void completelabels(ModelArrays& r, const ModelTables& models) {
+    for (const std::int32_t s : listedscales(r, models)) {
         if (r.catlabels.size() <= static_cast<std::size_t>(s)) r.catlabels.resize(static_cast<std::size_t>(s) + 1);
         std::vector<std::string>& labels = r.catlabels[static_cast<std::size_t>(s)];
         if (labels.size() <= static_cast<std::size_t>(std::max<std::int16_t>(r.maxcategory, 0)))
@@ -55,8 +57,8 @@ void completelabels(Analysis& a) {
     }
 }
 
-BuiltinList builtingraphitems(Analysis& a, plotmill32::GraphState& s) {
-    const ModelArrays& r = a.arrays;
+BuiltinList builtingraphitems(const Settings& settings, const ModelArrays& r, const ModelTables& models,
+                              const FitState& fit, plotmill32::GraphState& s) {
     s.variant = &plotmill32::builtinvariant();
     s.exename = "minikel";
 
@@ -65,8 +67,8 @@ BuiltinList builtingraphitems(Analysis& a, plotmill32::GraphState& s) {
     // category 0 active and holding 1 for a Rasch rating scale, anchoring
     // only active or not, the tops within the largest category.
     graphs::Handover h;
-    handoveritems(handoverinput(a.settings, a.arrays, a.models, a.fit, 0), h);
-    const std::vector<std::int32_t> scales = listedscales(a);
+    handoveritems(handoverinput(settings, r, models, fit, 0), h);
+    const std::vector<std::int32_t> scales = listedscales(r, models);
     const std::int64_t n = std::min<std::int64_t>(h.modeltypes.bound(), static_cast<std::int64_t>(scales.size()));
     const std::int32_t m = std::max<std::int32_t>(r.maxcategory, 0);
     graphs::Grid<double> thresholds(n, m);
@@ -95,7 +97,7 @@ BuiltinList builtingraphitems(Analysis& a, plotmill32::GraphState& s) {
     for (std::int64_t i = 1; i <= h.descriptions.bound(); ++i) {
         const std::string& description = h.descriptions[i];
         list.longest = std::max(list.longest, description.size());
-        list.rows.push_back(utf8substitute(description, a.settings.utf8encoded, a.settings.utf8sub));
+        list.rows.push_back(utf8substitute(description, settings.utf8encoded, settings.utf8sub));
     }
     return list;
 }

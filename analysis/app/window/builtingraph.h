@@ -9,8 +9,11 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct FitState;
 struct GraphData;
+struct ModelArrays;
+struct ModelTables;
+struct Settings;
 
 namespace plotmill32 {
 struct GraphState;
@@ -25,13 +28,14 @@ struct BuiltinList {
 
 // Each listed scale's raw values 0..maxcategory without a label get their
 // own number as label; the labels stay for later hand-over files.
-void completelabels(Analysis& a);
+void completelabels(ModelArrays& r, const ModelTables& models);
 
 // The scales into `s` (model type = the scale's kind, thresholds with the
 // discrimination as category 0's value, category status with unobserved
 // categories inactive, bottom category, description and labels), Uscale
 // (0 counting as 1) and the exponent limit copied; the built-in form.
-BuiltinList builtingraphitems(Analysis& a, plotmill32::GraphState& s);
+BuiltinList builtingraphitems(const Settings& settings, const ModelArrays& r, const ModelTables& models,
+                              const FitState& fit, plotmill32::GraphState& s);
 
 // The empirical bins per item and the category frequencies of `g`.
 void builtinempirical(const GraphData& g, plotmill32::GraphState& s);

@@ -64,8 +64,8 @@ private:
 struct BuiltinState {
     BuiltinState(Analysis& a, GraphData& g) {
         graph.variant = &plotmill32::builtinvariant();
-        completelabels(a);
-        list = builtingraphitems(a, graph);
+        completelabels(a.arrays, a.models);
+        list = builtingraphitems(a.settings, a.arrays, a.models, a.fit, graph);
         builtinempirical(g, graph);
         SetupHost host(a);
         plotmill32::trapped(host, graph, [&] {

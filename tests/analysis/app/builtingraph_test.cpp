@@ -88,8 +88,8 @@ protected:
         fillempirical(a, g, 0);
         tablerange(a.settings, a.arrays, a.models, a.report, g);
         xaxisrange(g, a.settings.uscale);
-        completelabels(a);
-        BuiltinList list = builtingraphitems(a, s);
+        completelabels(a.arrays, a.models);
+        BuiltinList list = builtingraphitems(a.settings, a.arrays, a.models, a.fit, s);
         builtinempirical(g, s);
         builtinxrange(g, s);
         return list;

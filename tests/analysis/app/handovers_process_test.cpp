@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "analysis/state/analysis.h"
+#include "analysis/app/graphmenu.h"
 #include "analysis/output/graphhandoff.h"
 #include "analysis/output/rhandoff.h"
 #include "analysis/output/sheetlinkstart.h"

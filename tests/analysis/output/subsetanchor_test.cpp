@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "analysis/core/files.h"
+#include "analysis/core/reportfile.h"
+#include "analysis/data/runstore.h"
 #include "analysis/data/subsets.h"
+#include "analysis/output/outputrequest.h"
+#include "analysis/output/specoutput.h"
 #include "analysis/output/subsetanchor.h"
 #include "analysis/report/speclines.h"
 #include "tests/analysis/spec/specoutputfixture.h"
@@ -13,7 +18,12 @@ namespace {
 
 Lines groupanchor(SpecOutputFixture& f) {
     const std::string file = f.openfile("groups.txt", kAnchorFile);
-    subsetanchorfile(f.a);
+    RunReport report(f.a);
+    RunFiles files(f.a);
+    RunPassControl control(f.a);
+    SpecFileOut out{report, files, false, kAnchorFile};
+    EXPECT_TRUE(subsetanchorfile(f.a.settings, f.a.arrays, f.a.estim.subsets, f.a.store.passmarks, out, control));
+    closepassbar(f.a);  // as the request's dispatch ends the progress line of a complete file
     EXPECT_FALSE(f.a.report.outputfiles.isopen(kAnchorFile));
     return SpecOutputFixture::filelines(file);
 }
@@ -92,4 +102,23 @@ TEST(SubsetAnchorFile, ElementsWithoutTrackedSubsetsAreLeftOut) {
     EXPECT_EQ(lines[5], "1,Persons, G ; group-anchoring at Umean = 0 with 1 subsets");
     EXPECT_EQ(lines[7], "1,Ann,0, 1");
     EXPECT_EQ(lines[8], "*");
+}
+
+TEST(SubsetAnchorFile, TheRequestWritesTheFileAndEndsItsProgressLine) {
+    SpecOutputFixture f;
+    const std::string file = f.openfile("groups.txt", kAnchorFile);
+    OutputRequest r;
+    r.what = RequestWhat::subsets;
+    r.path = file;
+    EXPECT_TRUE(carryout(f.a, r).empty());
+    EXPECT_FALSE(f.a.report.outputfiles.isopen(kAnchorFile));
+    EXPECT_EQ(SpecOutputFixture::filelines(file).size(), 3u);
+
+    // ">", the bar's width in marks, then "<" once the file is complete.
+    std::string marks;
+    for (const auto& l : f.host.lines) marks += l.second;
+    const std::size_t open = marks.find('>');
+    ASSERT_NE(open, std::string::npos);
+    EXPECT_EQ(std::count(marks.begin() + static_cast<long>(open), marks.end(), '='), f.a.settings.progresswidth);
+    EXPECT_EQ(marks.back(), '<');
 }

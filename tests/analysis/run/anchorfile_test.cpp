@@ -3,7 +3,10 @@
 // word for word; and the file read back by the specification reader.
 #include <gtest/gtest.h>
 
+#include "analysis/core/files.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/output/anchorfile.h"
+#include "analysis/output/specoutput.h"
 #include "analysis/report/speclines.h"
 #include "analysis/spec/keywords_table.h"
 #include "tests/analysis/run/spectesting.h"
@@ -14,6 +17,14 @@ using test::SpecOutputFixture;
 using Lines = std::vector<std::string>;
 
 namespace {
+
+// The run's report and file 4, as the run's writers hand them on.
+struct RunAnchorOut {
+    explicit RunAnchorOut(Analysis& a) : report(a), files(a), out{report, files, a.report.screenmode != 0, kAnchorFile} {}
+    RunReport report;
+    RunFiles files;
+    SpecFileOut out;
+};
 
 const char* const kSpec =
     "Title = Attitudes\n"
@@ -296,7 +307,8 @@ TEST(AnchorFile, ModelsWithHashTermsGetOneLinePerInstanceThenTheirOwnLine) {
     m.nratingscales = -1;
 
     const std::string file = f.openfile("models.txt", kAnchorFile);
-    modelsout(f.a);
+    RunAnchorOut to(f.a);
+    modelsout(f.a.arrays, f.a.models, f.a.specout, to.out);
     closefile(f.a, kAnchorFile);
     const Lines expected = {
         "Models =", "?,1,RS1 ; R", "?,2,RS2 ; R", "?,#,R,,", "?,?,M,1,", "?,?,R3,2 ; R3", "*",
@@ -325,7 +337,8 @@ TEST(AnchorFile, ScaleNamesAvoidTheNamesOfTheDefinitions) {
     SpecOutputFixture f;
     f.a.arrays.ratingscales[0][kScaleName] = "RSVP";
     const std::string file = f.openfile("scales.txt", kAnchorFile);
-    scalesout(f.a, "A");
+    RunAnchorOut to(f.a);
+    scalesout(f.a.arrays, f.a.models, f.a.settings, f.a.specout, "A", to.out);
     closefile(f.a, kAnchorFile);
     EXPECT_EQ(f.a.specout.scalenameprefix, "RT");
     EXPECT_EQ(SpecOutputFixture::filelines(file)[0], "Rating (or partial credit) scale = RT1,R4,G,O ; RSVP");
@@ -362,7 +375,8 @@ TEST(AnchorFile, CountScalesBottomOnlyScalesAndCopiedDefinitions) {
     f.a.arrays.ratingscales[1] = {"KEPT", "R2", "S,K", ",,,,bottom,,,,"};
 
     const std::string file = f.openfile("scales.txt", kAnchorFile);
-    scalesout(f.a, "A");
+    RunAnchorOut to(f.a);
+    scalesout(f.a.arrays, f.a.models, f.a.settings, f.a.specout, "A", to.out);
     closefile(f.a, kAnchorFile);
     const Lines expected = {
         "Rating (or partial credit) scale = RS1,B3,G,O",
