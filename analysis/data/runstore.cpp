@@ -5,7 +5,6 @@
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/workfiles.h"
 #include "analysis/state/analysis.h"
-#include "common/textutil.h"
 
 namespace kelvor {
 
@@ -30,6 +29,12 @@ void RunPassControl::errorcheck() { kelvor::errorcheck(a_); }
 
 void RunPassControl::mark(const std::string& marks) { showmark(a_, marks); }
 
+void RunPassControl::endline(const std::string& marks) { colourline(a_, marks); }
+
+void RunPassControl::show(const std::string& line) { showline(a_, line); }
+
+bool RunPassControl::failed() const { return a_.run.errornumber != 0; }
+
 bool RunPassControl::fastforward() const { return a_.run.fastforward; }
 
 bool RunPassControl::stopping() const { return kelvor::stopping(a_); }
@@ -50,8 +55,8 @@ void startpass(Analysis& a) {
 }
 
 void closepassbar(Analysis& a) {
-    const std::int64_t missing = static_cast<std::int64_t>(a.settings.progresswidth) - a.store.passmarks;
-    colourline(a, repchar(static_cast<long>(missing), "=") + "<");
+    RunPassControl control(a);
+    closepassbar(a.store, a.settings.progresswidth, control);
 }
 
 void nextobservation(Analysis& a) { nextobservation(a, passtables(a)); }

@@ -36,8 +36,11 @@ public:
     void poll() override;
     void errorcheck() override;
     void mark(const std::string& marks) override;
+    void endline(const std::string& marks) override;
+    void show(const std::string& line) override;
     bool fastforward() const override;
     bool stopping() const override;
+    bool failed() const override;
     void warn(const std::string& line) override;
     void stop(const std::string& message) override;
 };

@@ -16,6 +16,13 @@ namespace {
 // Persons 1-2 (facet 1) rated by raters 3-5 (facet 2) on a dichotomy with
 // threshold 0. Person 1 stands at ln 3, so P(1) = .75 and two ratings of
 // person 1 agree with probability .75^2 + .25^2 = .625; person 2 at 0: .5.
+// The statistics on the run's store, arrays and settings.
+void interraters(StoreRun& r) {
+    RunStore store(r.a);
+    RunPassControl control(r.a);
+    interraterstats(r.a.settings, store, r.a.arrays, passtables(r.a), r.a.irstats, control);
+}
+
 void raters(StoreRun& r, const std::vector<StatObs>& data, std::vector<std::int16_t> interrater = {2}) {
     test::statmodel(r, {2, 3}, {1, 2}, 1);
     ModelArrays& m = r.a.arrays;
@@ -45,7 +52,7 @@ TEST(InterRater, ObservedAndExpectedPercentagesPerRater) {
     //   rater 5: 2 opportunities, 0 exact, expected .625 x 2 / 2 = 62.5%
     StoreRun r;
     raters(r, {{{1, 3}, 0, 1, 1}, {{2, 3}, 0, 1, 0}, {{1, 4}, 0, 1, 1}, {{1, 5}, 0, 1, 0}, {{2, 4}, 0, 1, 1}});
-    interraterstats(r.a);
+    interraters(r);
     ASSERT_FALSE(r.stopped());
     EXPECT_EQ(r.a.settings.interrater[0], 2);
     EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 4);
@@ -76,7 +83,7 @@ TEST(InterRater, OpportunitiesOfOneTarget) {
     for (const Case& c : cases) {
         StoreRun r;
         raters(r, c.data);
-        interraterstats(r.a);
+        interraters(r);
         ASSERT_FALSE(r.stopped()) << c.what;
         EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, c.opportunities) << c.what;
         EXPECT_DOUBLE_EQ(r.a.irstats.irexact, c.exact) << c.what;
@@ -100,7 +107,7 @@ TEST(InterRater, ExtremeObservationsTakePartByTheirCategories) {
     r.a.irstats.irobspct.assign(3, 0.0f);
     r.a.irstats.irexppct.assign(3, 0.0f);
     test::storestats(r, {{{1, 3, 5}, 0, 1, 1}, {{1, 4, 6}, 0, 1, 1}, {{1, 4, 7}, 0, 1, 0}});
-    interraterstats(r.a);
+    interraters(r);
     ASSERT_FALSE(r.stopped());
     EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 3);
     EXPECT_DOUBLE_EQ(r.a.irstats.irexact, 1);
@@ -130,7 +137,7 @@ TEST(InterRater, StatisticsThatCannotBeComputed) {
         raters(r, c.data, c.interrater);
         for (std::size_t k = 3; k <= 5; ++k)
             r.a.arrays.elemstats[k].tcount = static_cast<int>(k) - 3 < c.ratedraters ? 1.0f : 0.0f;
-        interraterstats(r.a);
+        interraters(r);
         EXPECT_FALSE(r.stopped()) << c.what;
         EXPECT_EQ(r.a.settings.interrater[0], 0) << c.what;
         int warnings = 0;
@@ -148,7 +155,7 @@ TEST(InterRater, FastForwardEndsTheLoading) {
     StoreRun r;
     raters(r, {{{1, 3}, 0, 1, 1}, {{1, 4}, 0, 1, 1}});
     r.a.run.fastforward = true;
-    interraterstats(r.a);
+    interraters(r);
     EXPECT_FALSE(r.host.shows("Sorting 2 observations ..."));
     EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 0);
 }

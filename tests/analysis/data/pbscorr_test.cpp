@@ -14,10 +14,19 @@ using test::StoreRun;
 
 namespace {
 
+// The counting pass on the run's store, arrays and settings.
+void countpass(StoreRun& r) {
+    RunStore store(r.a);
+    RunPassControl control(r.a);
+    pbscountpass({store, r.a.arrays, r.a.settings, r.a.pbs, passtables(r.a), control});
+}
+
 void bothpasses(StoreRun& r) {
-    pbscounts(r.a);
+    countpass(r);
     ASSERT_FALSE(r.stopped());
-    pbscorrelate(r.a);
+    RunStore store(r.a);
+    RunPassControl control(r.a);
+    pbscorrelatepass({store, r.a.arrays, r.a.settings, r.a.pbs, passtables(r.a), control}, r.a.report.outputline);
     ASSERT_FALSE(r.stopped());
 }
 
@@ -258,7 +267,7 @@ TEST(PointBiserial, ModelNumbersFromTheStoreAreCheckedBeforeUse) {
     StoreRun r;
     test::statmodel(r, {3, 2}, {1, 2}, 2);
     test::storestats(r, {{{1, 4}, 7, 1, 2}});
-    pbscounts(r.a);
+    countpass(r);
     EXPECT_TRUE(r.stopped());
     EXPECT_TRUE(r.showed("pbscounts 2 : 9 Subscript out of range"));
 }
