@@ -60,6 +60,8 @@ public:
     virtual void restartticks() = 0;
     // The key poll now; it may stop the run.
     virtual void poll() = 0;
+    // Lets the window handle its events; a stop marked meanwhile ends the run now.
+    virtual void pump() = 0;
     // Shows an error a step left pending; it may stop the run.
     virtual void errorcheck() = 0;
     // Marks on the progress line.

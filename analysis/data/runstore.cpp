@@ -2,6 +2,7 @@
 
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/runstop.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/workfiles.h"
 #include "analysis/state/analysis.h"
@@ -24,6 +25,8 @@ void RunPassControl::tick() {
 void RunPassControl::restartticks() { a_.run.pollcount = 0; }
 
 void RunPassControl::poll() { keypoll(a_); }
+
+void RunPassControl::pump() { pumpmessages(a_); }
 
 void RunPassControl::errorcheck() { kelvor::errorcheck(a_); }
 
@@ -65,16 +68,6 @@ void nextobservation(Analysis& a, const PassTables& t) {
     RunStore store(a);
     RunPassControl control(a);
     nextobservation(store, a.arrays, t, control);
-}
-
-void weightwarning(Analysis& a, std::int64_t record, float weight) {
-    RunPassControl control(a);
-    weightwarning(a.store, control, record, weight);
-}
-
-void passmismatch(Analysis& a, const PassTables& t) {
-    RunPassControl control(a);
-    passmismatch(control, t);
 }
 
 }  // namespace kelvor

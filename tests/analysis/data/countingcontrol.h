@@ -18,6 +18,7 @@ struct CountingControl : PassControl {
     void tick() override {}
     void restartticks() override {}
     void poll() override { polled += 1; }
+    void pump() override {}
     void errorcheck() override {}
     void mark(const std::string& m) override { marks += m; }
     void endline(const std::string& m) override { marks += m + "\n"; }
