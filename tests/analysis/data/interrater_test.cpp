@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/data/interrater.h"
+#include "tests/analysis/data/countingcontrol.h"
 #include "tests/analysis/data/statstest.h"
 
 using namespace kelvor;
@@ -13,9 +14,6 @@ using test::StoreRun;
 
 namespace {
 
-// Persons 1-2 (facet 1) rated by raters 3-5 (facet 2) on a dichotomy with
-// threshold 0. Person 1 stands at ln 3, so P(1) = .75 and two ratings of
-// person 1 agree with probability .75^2 + .25^2 = .625; person 2 at 0: .5.
 // The statistics on the run's store, arrays and settings.
 void interraters(StoreRun& r) {
     RunStore store(r.a);
@@ -23,6 +21,9 @@ void interraters(StoreRun& r) {
     interraterstats(r.a.settings, store, r.a.arrays, passtables(r.a), r.a.irstats, control);
 }
 
+// Persons 1-2 (facet 1) rated by raters 3-5 (facet 2) on a dichotomy with
+// threshold 0. Person 1 stands at ln 3, so P(1) = .75 and two ratings of
+// person 1 agree with probability .75^2 + .25^2 = .625; person 2 at 0: .5.
 void raters(StoreRun& r, const std::vector<StatObs>& data, std::vector<std::int16_t> interrater = {2}) {
     test::statmodel(r, {2, 3}, {1, 2}, 1);
     ModelArrays& m = r.a.arrays;
@@ -158,6 +159,39 @@ TEST(InterRater, FastForwardEndsTheLoading) {
     interraters(r);
     EXPECT_FALSE(r.host.shows("Sorting 2 observations ..."));
     EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 0);
+}
+
+TEST(InterRater, EachStageShowsItsLineAndFillsItsBarOnThePassControl) {
+    // Five observations, a bar of 10 marks: loading, sorting and matching
+    // each draw ">", ten "=" and "<" ending the line, whatever their steps.
+    const std::vector<StatObs> data = {
+        {{1, 3}, 0, 1, 1}, {{2, 3}, 0, 1, 0}, {{1, 4}, 0, 1, 1}, {{1, 5}, 0, 1, 0}, {{2, 4}, 0, 1, 1}};
+    StoreRun r;
+    raters(r, data);
+    r.a.settings.progresswidth = 10;
+    RunStore store(r.a);
+    test::CountingControl control;
+    interraterstats(r.a.settings, store, r.a.arrays, passtables(r.a), r.a.irstats, control);
+    EXPECT_TRUE(control.failures.empty());
+    const std::vector<std::string> shown = {
+        "Computing inter-rater agreement for facet 2: press Ctrl+F to exit", "Loading up to 5 observations ...",
+        "Sorting 5 observations ...", "Matching ..."};
+    EXPECT_EQ(control.shown, shown);
+    const std::string bar = ">==========<\n";
+    EXPECT_EQ(control.marks, bar + bar + bar);
+    EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 4);
+    EXPECT_FALSE(r.stopped());  // the run itself was never asked
+
+    // A stop at the first key poll (the sort's first step) ends it there.
+    StoreRun s;
+    raters(s, data);
+    RunStore stopped(s.a);
+    test::CountingControl stopping;
+    stopping.stopatpoll = 1;
+    interraterstats(s.a.settings, stopped, s.a.arrays, passtables(s.a), s.a.irstats, stopping);
+    EXPECT_EQ(stopping.polled, 1);
+    EXPECT_EQ(stopping.shown.size(), 3u);  // no "Matching ..."
+    EXPECT_DOUBLE_EQ(s.a.irstats.iropportunities, 0);
 }
 
 TEST(InterRater, HeapSortOrdersByTheAgreementPositions) {

@@ -6,6 +6,7 @@
 
 #include "analysis/data/pbscorr.h"
 #include "analysis/data/runstore.h"
+#include "tests/analysis/data/countingcontrol.h"
 #include "tests/analysis/data/statstest.h"
 
 using namespace kelvor;
@@ -74,6 +75,46 @@ TEST(PointBiserial, ExcludingAndIncludingTheCurrentObservation) {
         EXPECT_TRUE(r.host.shows("Calculating point-biserial correlations"));
         EXPECT_EQ(r.a.arrays.pbsfacetwork, (std::vector<std::int32_t>{0, -1, -1}));
     }
+}
+
+TEST(PointBiserial, ThePassesShowTheirLinesAndBarsOnThePassControl) {
+    // The six observations of kThreeByTwo and a bar of 12 marks: each pass
+    // draws ">", twelve "=" and "<" ending the line; with "I" item 1 comes
+    // to .8660254 as above.
+    StoreRun r;
+    test::statmodel(r, {3, 2}, {1, 2}, 2);
+    r.a.settings.ptbiserial = "I";
+    r.a.settings.progresswidth = 12;
+    test::storestats(r, kThreeByTwo);
+    RunStore store(r.a);
+    test::CountingControl control;
+    const PassTables t = passtables(r.a);
+    const PbsPass pass{store, r.a.arrays, r.a.settings, r.a.pbs, t, control};
+    pbscountpass(pass);
+    std::string outputline;
+    pbscorrelatepass(pass, outputline);
+    EXPECT_TRUE(control.failures.empty());
+    EXPECT_EQ(outputline, "Calculating point-biserial correlations");
+    EXPECT_EQ(control.shown, (std::vector<std::string>{"Computing point-biserial correlation: counts and scores ...",
+                                                       "Calculating point-biserial correlations"}));
+    const std::string bar = ">============<\n";
+    EXPECT_EQ(control.marks, bar + bar);
+    EXPECT_NEAR(r.a.arrays.elemstats[4].ptcorr, 0.8660254f, 1e-6);
+
+    // An error left pending when the correlation pass starts: no correlations.
+    StoreRun e;
+    test::statmodel(e, {3, 2}, {1, 2}, 2);
+    e.a.settings.ptbiserial = "I";
+    test::storestats(e, kThreeByTwo);
+    RunStore pending(e.a);
+    test::CountingControl failed;
+    const PassTables u = passtables(e.a);
+    const PbsPass both{pending, e.a.arrays, e.a.settings, e.a.pbs, u, failed};
+    pbscountpass(both);
+    failed.errorpending = true;
+    pbscorrelatepass(both, outputline);
+    EXPECT_EQ(e.a.arrays.elemstats[4].ptcorr, 0.0f);
+    EXPECT_FALSE(e.a.pbs.sums.count.empty());  // the sums are not finished
 }
 
 TEST(PointBiserial, APartnerSeenOnlyInTheCurrentObservationIsSkippedWhenExcluding) {
