@@ -81,11 +81,14 @@ TEST(PointBiserial, ThePassesShowTheirLinesAndBarsOnThePassControl) {
     // The six observations of kThreeByTwo and a bar of 12 marks: each pass
     // draws ">", twelve "=" and "<" ending the line; with "I" item 1 comes
     // to .8660254 as above.
+    const auto threebytwo = [](StoreRun& run) {
+        test::statmodel(run, {3, 2}, {1, 2}, 2);
+        run.a.settings.ptbiserial = "I";
+        test::storestats(run, kThreeByTwo);
+    };
     StoreRun r;
-    test::statmodel(r, {3, 2}, {1, 2}, 2);
-    r.a.settings.ptbiserial = "I";
+    threebytwo(r);
     r.a.settings.progresswidth = 12;
-    test::storestats(r, kThreeByTwo);
     RunStore store(r.a);
     test::CountingControl control;
     const PassTables t = passtables(r.a);
@@ -103,9 +106,7 @@ TEST(PointBiserial, ThePassesShowTheirLinesAndBarsOnThePassControl) {
 
     // An error left pending when the correlation pass starts: no correlations.
     StoreRun e;
-    test::statmodel(e, {3, 2}, {1, 2}, 2);
-    e.a.settings.ptbiserial = "I";
-    test::storestats(e, kThreeByTwo);
+    threebytwo(e);
     RunStore pending(e.a);
     test::CountingControl failed;
     const PassTables u = passtables(e.a);
