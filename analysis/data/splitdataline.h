@@ -22,8 +22,8 @@ inline constexpr double kLargestWeight = 16777216.0;
 
 // Splits `listline` into `fields` (0 the replication field or empty, then the
 // line's fields and the Dvalues= values) and `splitlast`; sets `curweight`,
-// and `weightinvalid` for a weight that is not a usable number. Leaves
-// 67 for more than 32,000 fields (else 0). A weight of 0 is shown by the
+// and `weightinvalid` for a weight that is not a usable number. Returns
+// 67 for more than 32,000 fields, else 0. A weight of 0 is shown by the
 // Query= display when it is on (its lines and key poll on `control`, the
 // menu's answer from `host`).
 std::int32_t splitdataline(SpecState& s, DataState& d, Settings& settings, const ModelArrays& m,
