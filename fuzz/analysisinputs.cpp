@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "analysis/core/defaults.h"
+#include "analysis/data/runstore.h"
 #include "analysis/data/splitdataline.h"
 #include "analysis/run/phases.h"
 #include "analysis/state/analysis.h"
@@ -57,7 +58,9 @@ int datalines(const std::uint8_t* data, std::size_t size) {
             a.spec.listline = text.substr(from, end - from);
             ++a.data.filelines;
             a.run.errornumber = 0;
-            splitdataline(a);
+            RunPassControl control(a);
+            if (const std::int32_t e = splitdataline(a.spec, a.data, a.settings, a.arrays, control, a.host))
+                a.run.errornumber = e;
             from = end + 1;
         }
     }

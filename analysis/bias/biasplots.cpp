@@ -11,6 +11,7 @@
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/userunits.h"
 #include "analysis/data/companions.h"
+#include "analysis/data/runstore.h"
 #include "analysis/report/excelcells.h"
 #include "analysis/report/fixedwidth.h"
 #include "common/tablecells.h"
@@ -265,7 +266,8 @@ std::string biasplots(Analysis& a, const BiasState& b, bool plot13, bool plot14)
         closefile(a, 17);
         if (lines.empty()) return {};
         if (pruned) warnline(a, "Warning (11)! Plotted interactions pruned to first 250 per Excel plot");
-        const SheetlinkStart start = runsheetlink(a, "9", "4", path);
+        RunPassControl control(a);
+        const SheetlinkStart start = runsheetlink(a.programfolder, control, a.host, "9", "4", path);
         if (start.process > 0 && !stopping(a)) a.startedprocesses.add(start.process);
     } catch (const std::exception& ex) {
         internalerror(a, traptext("biasplots", 0, 0, ex.what()));

@@ -8,12 +8,9 @@
 #include <sys/wait.h>
 #include <thread>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/runstop.h"
-#include "analysis/core/screenwriters.h"
 #include "analysis/data/dataconvert.h"
 #include "analysis/data/obspass.h"
-#include "analysis/data/runstore.h"
+#include "analysis/state/host.h"
 #include "common/platform/process.h"
 
 extern char** environ;
@@ -103,23 +100,22 @@ pid_t startcaptured(const std::string& program, const std::vector<std::string>& 
     return rc == 0 ? child : -1;
 }
 
-SheetlinkStart runsheetlink(Analysis& a, const std::string& code, const std::string& variant,
-                            const std::string& file) {
+SheetlinkStart runsheetlink(std::string& programfolder, PassControl& control, Host& host, const std::string& code,
+                            const std::string& variant, const std::string& file) {
     SheetlinkStart start;
-    RunPassControl control(a);
-    const std::string program = findcompanion(a.programfolder, control, "sheetlink");
+    const std::string program = findcompanion(programfolder, control, "sheetlink");
     if (program.empty()) return start;
     start.command = {program, code, variant, file};
-    showline(a, "Launching Excel ....");
-    pumpmessages(a);
+    control.show("Launching Excel ....");
+    control.pump();
     const pid_t child = platform::startProcess(program, {code, variant, file});
-    a.host.pumpMessages();  // the caller records the child before a stop is thrown
+    host.pumpMessages();  // the caller records the child before a stop is thrown
     if (child <= 0) {
-        showline(a, "Call failed to " + program);
+        control.show("Call failed to " + program);
         return start;
     }
     start.process = child;
-    showline(a, "Ready ....");
+    control.show("Ready ....");
     return start;
 }
 

@@ -7,7 +7,7 @@
 
 namespace kelvor {
 
-struct Analysis;
+class Host;
 class PassControl;
 
 // The program folder (programfolderof) followed by "/" and `name`.
@@ -45,9 +45,11 @@ struct SheetlinkStart {
 // arguments (a path with blanks stays one argument), without waiting:
 // "Launching Excel ....", then "Ready ....". A missing program gives the F63
 // warning, a failed start "Call failed to " + its path. The caller decides
-// whether to record the process.
-SheetlinkStart runsheetlink(Analysis& a, const std::string& code, const std::string& variant,
-                            const std::string& file);
+// whether to record the process. The lines and the window's events before
+// the start (where a stop may end the run) go to `control`; `host` takes the
+// window's events after it, which never end the run.
+SheetlinkStart runsheetlink(std::string& programfolder, PassControl& control, Host& host, const std::string& code,
+                            const std::string& variant, const std::string& file);
 
 // Ten minutes: how long a hand-over waits for a companion at most.
 inline constexpr double kHandoverWaitSeconds = 600;

@@ -1,8 +1,7 @@
 #include "analysis/data/datumerror.h"
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/keypoll.h"
-#include "analysis/core/screenwriters.h"
+#include "analysis/data/obspass.h"
+#include "analysis/state/host.h"
 
 namespace kelvor {
 
@@ -31,22 +30,22 @@ bool datumwaits(std::int16_t type) {
     }
 }
 
-void datumerror(Analysis& a, std::int16_t& query, std::string& text) {
+void datumerror(PassControl& control, Host& host, std::int16_t& query, std::string& text) {
     const std::int16_t type = query;
     text = datumline(type, text);
-    showline(a, text);
+    control.show(text);
     query = -1;
     if (!datumwaits(type)) return;
-    showline(a, "Press F4 for next match, F5 to discontinue Query=Y, or use Estimation menu");
+    control.show("Press F4 for next match, F5 to discontinue Query=Y, or use Estimation menu");
     text.clear();
     while (text.empty()) {
-        keypoll(a);
-        if (stopping(a)) return;
-        text = a.host.queryAnswer();
+        control.poll();
+        if (control.stopping()) return;
+        text = host.queryAnswer();
         // The menu commands that answer also switch the display.
         if (text == "Q") query = 0;
         if (text == "Y") query = -1;
-        if (text.empty()) a.host.waitForInput(0.1);
+        if (text.empty()) host.waitForInput(0.1);
     }
 }
 

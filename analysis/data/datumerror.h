@@ -7,7 +7,8 @@
 
 namespace kelvor {
 
-struct Analysis;
+class Host;
+class PassControl;
 
 // The line a display type shows for `text` (type 1 to 14).
 std::string datumline(std::int16_t type, const std::string& text);
@@ -18,6 +19,7 @@ bool datumwaits(std::int16_t type);
 // and, for the waiting types, waits for the Query menu: "Q" turns the display
 // off (`query` 0), "Y" on again. Afterwards `query` is -1 unless the menu
 // turned it off or the run is stopping; `text` holds the answer after a wait.
-void datumerror(Analysis& a, std::int16_t& query, std::string& text);
+// The lines and the key poll go to `control`, the menu's answer comes from `host`.
+void datumerror(PassControl& control, Host& host, std::int16_t& query, std::string& text);
 
 }  // namespace kelvor

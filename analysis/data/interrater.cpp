@@ -4,19 +4,17 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/formutils.h"
-#include "analysis/core/keypoll.h"
 #include "analysis/core/modelkernel.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/data/obspass.h"
-#include "analysis/data/runstore.h"
+#include "analysis/data/obsstore.h"
+#include "analysis/state/settings.h"
 #include "analysis/kernel/catprobs.h"
 #include "common/numbertext.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 
@@ -25,44 +23,53 @@ namespace {
 // Progress marks: the nearest whole number, halves to the even one.
 std::int64_t marksdue(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }
 
-bool fastforwarding(const Analysis& a) { return a.run.fastforward; }
+// What the statistics read and write of the run.
+struct IrRun {
+    Settings& settings;
+    ObservationStore& store;
+    ModelArrays& arrays;
+    const PassTables& t;
+    InterRaterStats& ir;
+    PassControl& control;
+};
 
 // The statistics cannot be computed: no inter-rater lines.
-void notcomputed(Analysis& a, const std::string& warning) {
-    if (!warning.empty()) warnline(a, warning);
+void notcomputed(IrRun& a, const std::string& warning) {
+    if (!warning.empty()) a.control.warn(warning);
     a.settings.interrater[0] = 0;
 }
 
 // The progress bar of one stage on the store's pass fields: ">" opens it,
 // "=" marks follow the steps done and closing fills it up to "<".
 struct IrProgress {
-    Analysis& a;
+    IrRun& a;
     // The stage's screen line and ">"; false when the run stops.
     bool open(const std::string& title) {
-        showline(a, title);
-        showmark(a, ">");
-        return !stopping(a);
+        a.control.show(title);
+        a.control.mark(">");
+        return !a.control.stopping();
     }
 
     // No marks drawn yet; `steps` steps fill the bar.
     void start(double steps) {
-        a.store.passmarks = 0;
-        a.store.progressscale = static_cast<double>(a.settings.progresswidth) / steps;
+        StoreState& st = a.store.state();
+        st.passmarks = 0;
+        st.progressscale = static_cast<double>(a.settings.progresswidth) / steps;
     }
 
     // Draws the marks due after `done` steps; false when the run stops.
     bool advance(double done) {
-        StoreState& st = a.store;
+        StoreState& st = a.store.state();
         st.progressdone = marksdue(done * st.progressscale);
         if (st.progressdone > st.passmarks) {
-            showmark(a, repchar(static_cast<long>(st.progressdone - st.passmarks), "="));
+            a.control.mark(repchar(static_cast<long>(st.progressdone - st.passmarks), "="));
             st.passmarks = st.progressdone;
         }
         return true;
     }
 
     // The missing marks and "<".
-    void close() { closepassbar(a); }
+    void close() { closepassbar(a.store.state(), a.settings.progresswidth, a.control); }
 };
 
 bool greater(std::int32_t first, std::int32_t second, const IrRows& rows,
@@ -73,7 +80,8 @@ bool greater(std::int32_t first, std::int32_t second, const IrRows& rows,
 // The rater facet named first in Inter-rater=, its position and the
 // agreement positions, with at least two raters that rated; grows the
 // percentage tables to the facet. False when there is nothing to compute.
-bool irfacet(Analysis& a, const PassTables& t, IrFacet& raters) {
+bool irfacet(IrRun& a, IrFacet& raters) {
+    const PassTables& t = a.t;
     std::vector<std::int16_t>& interrater = a.settings.interrater;
     if (interrater.empty()) return false;
     const std::int16_t f = interrater[0];
@@ -82,8 +90,7 @@ bool irfacet(Analysis& a, const PassTables& t, IrFacet& raters) {
     const ModelArrays& m = a.arrays;
     const std::int32_t np = t.npositions;
     if (np < 0 || !irwithin(t.activefacet, np)) {
-        RunFailures failures(a);
-        iroutofrange(failures, 2);
+        iroutofrange(a.control, 2);
         return false;
     }
 
@@ -118,7 +125,7 @@ bool irfacet(Analysis& a, const PassTables& t, IrFacet& raters) {
     flags[static_cast<std::size_t>(p)] = 1;
 
     // Observation numbers must fit the 32-bit order table.
-    if (a.store.obscount > 2147483646) {
+    if (a.store.state().obscount > 2147483646) {
         notcomputed(a, "Interrater=0 ; too many observations to match");
         return false;
     }
@@ -140,7 +147,7 @@ bool irfacet(Analysis& a, const PassTables& t, IrFacet& raters) {
 
     // The percentages are sized by the caller; a table smaller than the
     // facet is grown so that every rater has its place.
-    InterRaterStats& ir = a.irstats;
+    InterRaterStats& ir = a.ir;
     if (ir.irobspct.size() < raters.raters()) ir.irobspct.resize(raters.raters(), 0.0f);
     if (ir.irexppct.size() < raters.raters()) ir.irexppct.resize(raters.raters(), 0.0f);
     return true;
@@ -148,10 +155,11 @@ bool irfacet(Analysis& a, const PassTables& t, IrFacet& raters) {
 
 // Loads the observations that take part: used (status 1, 2 or -3), with a
 // positive weight and a rater of the facet. False when it ends early.
-bool irload(Analysis& a, const PassTables& t, const IrFacet& raters, IrLoaded& loaded) {
-    StoreState& st = a.store;
-    const std::int32_t np = t.npositions;
-    showline(a, "Computing inter-rater agreement for facet" + numbertext(raters.facet) + ": press Ctrl+F to exit");
+bool irload(IrRun& a, const IrFacet& raters, IrLoaded& loaded) {
+    StoreState& st = a.store.state();
+    PassControl& control = a.control;
+    const std::int32_t np = a.t.npositions;
+    control.show("Computing inter-rater agreement for facet" + numbertext(raters.facet) + ": press Ctrl+F to exit");
     const std::string nomemory = "Interrater=0 ; not enough allocatable memory available for ";
     loaded.rows.width = np;
     try {
@@ -168,19 +176,18 @@ bool irload(Analysis& a, const PassTables& t, const IrFacet& raters, IrLoaded& l
     loaded.order.push_back(0);
     loaded.observations.push_back(IrObservation{});
 
-    showline(a, "Loading up to" + numbertext(st.obscount) + " observations ...");
-    startpass(a);
-    if (stopping(a)) return false;
+    control.show("Loading up to" + numbertext(st.obscount) + " observations ...");
+    startpass(st, a.settings.progresswidth, control);
+    if (control.stopping()) return false;
     std::int32_t n = 0;
     const Observation& o = st.current;
     while (st.obscurrent < st.obscount) {
-        nextobservation(a, t);
-        if (fastforwarding(a) || stopping(a)) return false;
+        nextobservation(a.store, a.arrays, a.t, control);
+        if (control.fastforward() || control.stopping()) return false;
         if (o.obsstatus != 1 && o.obsstatus != 2 && o.obsstatus != -3) continue;
         if (!(o.obsweight > 0)) continue;
         if (st.storedelements.size() <= static_cast<std::size_t>(np)) {
-            RunFailures failures(a);
-            iroutofrange(failures, 7);
+            iroutofrange(control, 7);
             return false;
         }
         const std::int32_t r = st.storedelements[static_cast<std::size_t>(raters.position)];
@@ -208,31 +215,33 @@ bool irload(Analysis& a, const PassTables& t, const IrFacet& raters, IrLoaded& l
 
 // Sorts the loaded observations so that each rated thing's are together.
 // False when it ends early.
-bool irsortloaded(Analysis& a, const IrFacet& raters, IrLoaded& loaded) {
+bool irsortloaded(IrRun& a, const IrFacet& raters, IrLoaded& loaded) {
+    PassControl& control = a.control;
     IrProgress bar{a};
     if (!bar.open("Sorting" + numbertext(loaded.count()) + " observations ...")) return false;
     bar.start(irsortsteps(loaded.count()));
     irsort(loaded.count(), loaded.order, loaded.rows, raters.flags, [&](std::int64_t steps) {
-        if (fastforwarding(a)) return false;
+        if (control.fastforward()) return false;
         if (!bar.advance(static_cast<double>(steps))) return false;
-        keypoll(a);
-        return !stopping(a);
+        control.poll();
+        return !control.stopping();
     });
-    if (fastforwarding(a)) return false;
+    if (control.fastforward()) return false;
     bar.close();
-    return !stopping(a);
+    return !control.stopping();
 }
 
 // Pairs every two observations of different raters within each group of
 // the sorted observations, adding to the totals and per-rater sums of
-// a.irstats and to `opportunities` (per rater). False when it ends early.
-bool irmatch(Analysis& a, const PassTables& t, const IrFacet& raters, const IrLoaded& loaded,
-             std::vector<float>& opportunities) {
+// the statistics and to `opportunities` (per rater). False when it ends early.
+bool irmatch(IrRun& a, const IrFacet& raters, const IrLoaded& loaded, std::vector<float>& opportunities) {
+    PassControl& control = a.control;
+    Observation& current = a.store.state().current;
     const std::int32_t n = loaded.count();
     IrProgress bar{a};
     bar.start(static_cast<double>(n));
     if (!bar.open("Matching ...")) return false;
-    InterRaterStats& ir = a.irstats;
+    InterRaterStats& ir = a.ir;
     ir.iropportunities = 0;
     ir.irexact = 0;
     ir.irexpected = 0;
@@ -240,9 +249,8 @@ bool irmatch(Analysis& a, const PassTables& t, const IrFacet& raters, const IrLo
     const auto rater = [&](std::int32_t number) {
         return loaded.rows.row(number)[raters.position - 1] - raters.first;
     };
-    RunFailures failures(a);
     const auto side = [&](std::int32_t number, IrSide& s) {
-        return irside(a.store.current, a.arrays, a.settings.hardware, failures, t,
+        return irside(current, a.arrays, a.settings.hardware, control, a.t,
                       loaded.observations[static_cast<std::size_t>(number)], s);
     };
     IrSide x, y;
@@ -253,8 +261,8 @@ bool irmatch(Analysis& a, const PassTables& t, const IrFacet& raters, const IrLo
             const std::int32_t ox = order[static_cast<std::size_t>(ix)];
             if (!side(ox, x)) return false;
             // The current observation keeps the first rater's weight and category.
-            a.store.current.obsweight = x.obs.weight;
-            a.store.current.obscategory = x.obs.category;
+            current.obsweight = x.obs.weight;
+            current.obscategory = x.obs.category;
             x.rater = rater(ox);
             for (std::int32_t iy = ix + 1; iy <= groupend; ++iy) {
                 const std::int32_t oy = order[static_cast<std::size_t>(iy)];
@@ -263,8 +271,8 @@ bool irmatch(Analysis& a, const PassTables& t, const IrFacet& raters, const IrLo
                 if (!side(oy, y)) return false;
                 iraddpair(ir, opportunities, x, y);
             }
-            keypoll(a);
-            if (stopping(a) || a.run.errornumber != 0 || a.run.fastforward) return false;
+            control.poll();
+            if (control.stopping() || control.failed() || control.fastforward()) return false;
             if (!bar.advance(static_cast<double>(ix))) return false;
         }
         i = groupend + 1;
@@ -322,16 +330,17 @@ void irsort(std::int32_t n, std::vector<std::int32_t>& order, const IrRows& rows
     }
 }
 
-void interraterstats(Analysis& a) {
-    const PassTables t = passtables(a);
+void interraterstats(Settings& settings, ObservationStore& store, ModelArrays& m, const PassTables& t,
+                     InterRaterStats& ir, PassControl& control) {
+    IrRun a{settings, store, m, t, ir, control};
     IrFacet raters;
-    if (!irfacet(a, t, raters)) return;
+    if (!irfacet(a, raters)) return;
     IrLoaded loaded;
-    if (!irload(a, t, raters, loaded)) return;
+    if (!irload(a, raters, loaded)) return;
     if (!irsortloaded(a, raters, loaded)) return;
     std::vector<float> opportunities(raters.raters(), 0.0f);
-    if (!irmatch(a, t, raters, loaded, opportunities)) return;
-    irpercentages(a.irstats, opportunities);
+    if (!irmatch(a, raters, loaded, opportunities)) return;
+    irpercentages(ir, opportunities);
     IrProgress{a}.close();
 }
 

@@ -14,10 +14,12 @@
 namespace kelvor {
 
 class FailureSink;
-struct Analysis;
+class ObservationStore;
+class PassControl;
 struct ModelArrays;
 struct Observation;
 struct PassTables;
+struct Settings;
 
 // The element rows of the loaded observations at positions 1..width,
 // observation numbers from 1.
@@ -77,8 +79,11 @@ void iroutofrange(FailureSink& failures, int step);
 
 // Computes the totals and the per-rater percentages for the facet named
 // first in Inter-rater=. Sets that entry to 0 when they cannot be computed.
-// A fast-forward request ends it early with partial sums.
-void interraterstats(Analysis& a);
+// A fast-forward request ends it early with partial sums. The pass over
+// `store` evaluates with `t`; the statistics go to `ir`, the screen lines,
+// marks and failures to `control`.
+void interraterstats(Settings& settings, ObservationStore& store, ModelArrays& m, const PassTables& t,
+                     InterRaterStats& ir, PassControl& control);
 
 // -1 when the row of observation `first` is greater than that of `second` at
 // the agreement positions (flags -1, compared from position 1 on), else 0.

@@ -104,6 +104,11 @@ void startpass(StoreState& st, std::int32_t progresswidth, PassControl& control)
     st.progressscale = static_cast<double>(progresswidth) / static_cast<double>(st.obscount > 0 ? st.obscount : 1);
 }
 
+void closepassbar(const StoreState& st, std::int32_t progresswidth, PassControl& control) {
+    const std::int64_t missing = static_cast<std::int64_t>(progresswidth) - st.passmarks;
+    control.endline(repchar(static_cast<long>(missing), "=") + "<");
+}
+
 void passtick(StoreState& st, PassControl& control) {
     control.tick();
     drawmarks(st, control);

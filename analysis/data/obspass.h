@@ -60,13 +60,21 @@ public:
     virtual void restartticks() = 0;
     // The key poll now; it may stop the run.
     virtual void poll() = 0;
+    // Lets the window handle its events; a stop marked meanwhile ends the run now.
+    virtual void pump() = 0;
     // Shows an error a step left pending; it may stop the run.
     virtual void errorcheck() = 0;
     // Marks on the progress line.
     virtual void mark(const std::string& marks) = 0;
+    // Marks that end the progress line.
+    virtual void endline(const std::string& marks) = 0;
+    // A status line.
+    virtual void show(const std::string& line) = 0;
     // A Finish request runs the pass: its marks are "#", else "=".
     virtual bool fastforward() const = 0;
     virtual bool stopping() const = 0;
+    // An error is pending: the step that met it ends.
+    virtual bool failed() const = 0;
     // A warning line.
     virtual void warn(const std::string& line) = 0;
     // Stops the run with `message` in the message window.
@@ -79,6 +87,9 @@ void startpass(StoreState& store, std::int32_t progresswidth, PassControl& contr
 // indexes into `arrays.currentelements` and its signed measures into
 // `arrays.positionmeasure`; `current.obsstatus` is -5 past the last.
 void nextobservation(ObservationStore& store, ModelArrays& arrays, const PassTables& t, PassControl& control);
+// The end of the pass's progress bar of `progresswidth` marks: the marks
+// still missing and "<", ending the line.
+void closepassbar(const StoreState& store, std::int32_t progresswidth, PassControl& control);
 // Progress step of a pass: polls the keys every 101st call and draws the marks due.
 void passtick(StoreState& store, PassControl& control);
 // The marks due for the records up to `obscurrent`, outside the count of

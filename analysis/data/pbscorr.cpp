@@ -5,11 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/formutils.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/data/obspass.h"
-#include "analysis/data/runstore.h"
+#include "analysis/data/obsstore.h"
+#include "analysis/state/settings.h"
 #include "analysis/kernel/ptmeasure.h"
 #include "common/numbertext.h"
 
@@ -59,12 +57,11 @@ void scoremax(std::int16_t type, std::int16_t top, std::int16_t& result) {
     }
 }
 
-void pbscounts(Analysis& a) {
-    showline(a, "Computing point-biserial correlation: counts and scores ...");
-    showmark(a, ">");
-    RunStore store(a);
-    RunPassControl control(a);
-    if (pbscounts(store, a.arrays, a.settings, a.pbs.sums, passtables(a), control)) closepassbar(a);
+void pbscountpass(const PbsPass& p) {
+    p.control.show("Computing point-biserial correlation: counts and scores ...");
+    p.control.mark(">");
+    if (pbscounts(p.store, p.arrays, p.settings, p.pbs.sums, p.tables, p.control))
+        closepassbar(p.store.state(), p.settings.progresswidth, p.control);
 }
 
 bool pbscounts(ObservationStore& store, const ModelArrays& m, const Settings& settings, PbsSums& sums,
@@ -147,17 +144,16 @@ bool pbscounts(ObservationStore& store, const ModelArrays& m, const Settings& se
     return true;
 }
 
-void pbscorrelate(Analysis& a) {
-    a.report.outputline = "Calculating point-biserial correlations";
-    showline(a, a.report.outputline);
-    if (!pbsfacets(a.arrays, a.pbs.sums)) return;
-    startpass(a);
-    if (stopping(a) || a.run.errornumber != 0) return;
-    RunStore store(a);
-    RunPassControl control(a);
-    if (!pbscorrelate(store, a.arrays, a.settings, a.pbs, passtables(a), control)) return;
-    closepassbar(a);
-    if (!stopping(a)) pbsfinish(a.pbs, a.arrays, a.settings);
+void pbscorrelatepass(const PbsPass& p, std::string& outputline) {
+    outputline = "Calculating point-biserial correlations";
+    p.control.show(outputline);
+    if (!pbsfacets(p.arrays, p.pbs.sums)) return;
+    StoreState& st = p.store.state();
+    startpass(st, p.settings.progresswidth, p.control);
+    if (p.control.stopping() || p.control.failed()) return;
+    if (!pbscorrelate(p.store, p.arrays, p.settings, p.pbs, p.tables, p.control)) return;
+    closepassbar(st, p.settings.progresswidth, p.control);
+    if (!p.control.stopping()) pbsfinish(p.pbs, p.arrays, p.settings);
 }
 
 bool pbsfacets(ModelArrays& m, const PbsSums& sums) {

@@ -6,6 +6,7 @@
 // (`elemstats[k].ptcorr`); nothing else of the record is changed.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "analysis/state/pbsstate.h"
@@ -15,7 +16,6 @@ namespace kelvor {
 class FailureSink;
 class ObservationStore;
 class PassControl;
-struct Analysis;
 struct ModelArrays;
 struct PassTables;
 struct Settings;
@@ -25,17 +25,29 @@ struct Settings;
 // `result` as it was.
 void scoremax(std::int16_t type, std::int16_t top, std::int16_t& result);
 
+// What the passes work on: the store, the arrays, the settings, the sums
+// and correlations, the tables the observations are evaluated with, and the
+// run's side of the pass for lines, marks and failures.
+struct PbsPass {
+    ObservationStore& store;
+    ModelArrays& arrays;
+    const Settings& settings;
+    PointBiserial& pbs;
+    const PassTables& tables;
+    PassControl& control;
+};
+
 // The counting pass over every stored record with a positive weight, with
 // its screen line and progress bar.
-void pbscounts(Analysis& a);
+void pbscountpass(const PbsPass& p);
 // The counts into `sums`, the bar's marks (from none) and its steps going to
 // `control`. False when it ends early: a failure or a stop.
 bool pbscounts(ObservationStore& store, const ModelArrays& m, const Settings& settings, PbsSums& sums,
                const PassTables& t, PassControl& control);
 
-// The correlation pass, with its screen line and progress bar; ends with
-// `pbsfinish` unless the run stops.
-void pbscorrelate(Analysis& a);
+// The correlation pass, with its screen line (also the run's current line,
+// `outputline`) and progress bar; ends with `pbsfinish` unless the run stops.
+void pbscorrelatepass(const PbsPass& p, std::string& outputline);
 // Flags in `m.pbsfacetwork` the facets with at least two counted elements;
 // false when there is none.
 bool pbsfacets(ModelArrays& m, const PbsSums& sums);

@@ -2,10 +2,10 @@
 
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/runstop.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/workfiles.h"
 #include "analysis/state/analysis.h"
-#include "common/textutil.h"
 
 namespace kelvor {
 
@@ -26,9 +26,17 @@ void RunPassControl::restartticks() { a_.run.pollcount = 0; }
 
 void RunPassControl::poll() { keypoll(a_); }
 
+void RunPassControl::pump() { pumpmessages(a_); }
+
 void RunPassControl::errorcheck() { kelvor::errorcheck(a_); }
 
 void RunPassControl::mark(const std::string& marks) { showmark(a_, marks); }
+
+void RunPassControl::endline(const std::string& marks) { colourline(a_, marks); }
+
+void RunPassControl::show(const std::string& line) { showline(a_, line); }
+
+bool RunPassControl::failed() const { return a_.run.errornumber != 0; }
 
 bool RunPassControl::fastforward() const { return a_.run.fastforward; }
 
@@ -50,8 +58,8 @@ void startpass(Analysis& a) {
 }
 
 void closepassbar(Analysis& a) {
-    const std::int64_t missing = static_cast<std::int64_t>(a.settings.progresswidth) - a.store.passmarks;
-    colourline(a, repchar(static_cast<long>(missing), "=") + "<");
+    RunPassControl control(a);
+    closepassbar(a.store, a.settings.progresswidth, control);
 }
 
 void nextobservation(Analysis& a) { nextobservation(a, passtables(a)); }
@@ -60,16 +68,6 @@ void nextobservation(Analysis& a, const PassTables& t) {
     RunStore store(a);
     RunPassControl control(a);
     nextobservation(store, a.arrays, t, control);
-}
-
-void weightwarning(Analysis& a, std::int64_t record, float weight) {
-    RunPassControl control(a);
-    weightwarning(a.store, control, record, weight);
-}
-
-void passmismatch(Analysis& a, const PassTables& t) {
-    RunPassControl control(a);
-    passmismatch(control, t);
 }
 
 }  // namespace kelvor

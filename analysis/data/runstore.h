@@ -34,10 +34,14 @@ public:
     void tick() override;
     void restartticks() override;
     void poll() override;
+    void pump() override;
     void errorcheck() override;
     void mark(const std::string& marks) override;
+    void endline(const std::string& marks) override;
+    void show(const std::string& line) override;
     bool fastforward() const override;
     bool stopping() const override;
+    bool failed() const override;
     void warn(const std::string& line) override;
     void stop(const std::string& message) override;
 };
@@ -50,7 +54,5 @@ void startpass(Analysis& a);
 void closepassbar(Analysis& a);
 void nextobservation(Analysis& a);
 void nextobservation(Analysis& a, const PassTables& t);
-void weightwarning(Analysis& a, std::int64_t record, float weight);
-void passmismatch(Analysis& a, const PassTables& t);
 
 }  // namespace kelvor

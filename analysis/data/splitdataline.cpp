@@ -2,10 +2,12 @@
 
 #include <cmath>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/formutils.h"
 #include "analysis/data/datumerror.h"
+#include "analysis/data/obspass.h"
 #include "analysis/spec/specreader.h"
+#include "analysis/state/datastate.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/specstate.h"
 #include "common/numbertext.h"
 #include "common/utf8text.h"
 
@@ -80,16 +82,16 @@ bool replicationweight(const std::string& text, double& weight) {
     return true;
 }
 
-void splitdataline(Analysis& a) {
-    const std::int32_t error = splitdataline(a.spec, a.data, a.settings, a.arrays, [&a]() {
-        if (a.settings.query == 0) return true;
-        std::string shown = numbertext(a.data.obscurrent);
-        std::int16_t& q = a.settings.query;
+std::int32_t splitdataline(SpecState& s, DataState& d, Settings& settings, const ModelArrays& m,
+                           PassControl& control, Host& host) {
+    return splitdataline(s, d, settings, m, [&]() {
+        if (settings.query == 0) return true;
+        std::string shown = numbertext(d.obscurrent);
+        std::int16_t& q = settings.query;
         q = 3;
-        datumerror(a, q, shown);
-        return a.run.errornumber == 0 && !stopping(a);
+        datumerror(control, host, q, shown);
+        return !control.failed() && !control.stopping();
     });
-    if (error != 0) a.run.errornumber = error;
 }
 
 std::int32_t splitdataline(SpecState& s, DataState& d, const Settings& settings, const ModelArrays& m,

@@ -9,7 +9,8 @@
 
 namespace kelvor {
 
-struct Analysis;
+class Host;
+class PassControl;
 struct DataState;
 struct ModelArrays;
 struct Settings;
@@ -21,10 +22,12 @@ inline constexpr double kLargestWeight = 16777216.0;
 
 // Splits `listline` into `fields` (0 the replication field or empty, then the
 // line's fields and the Dvalues= values) and `splitlast`; sets `curweight`,
-// and `weightinvalid` for a weight that is not a usable number. Leaves
-// `errornumber` 67 for more than 32,000 fields. A weight of 0 is shown by the
-// Query= display when it is on.
-void splitdataline(Analysis& a);
+// and `weightinvalid` for a weight that is not a usable number. Returns
+// 67 for more than 32,000 fields, else 0. A weight of 0 is shown by the
+// Query= display when it is on (its lines and key poll on `control`, the
+// menu's answer from `host`).
+std::int32_t splitdataline(SpecState& s, DataState& d, Settings& settings, const ModelArrays& m,
+                           PassControl& control, Host& host);
 // The split itself: `zeroweight` is called when the replication field gives
 // a weight of 0, and the split ends there when it returns false. Returns 67
 // for more than 32,000 fields, else 0.

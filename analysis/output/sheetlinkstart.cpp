@@ -49,7 +49,8 @@ bool sheetlinkhandover(Analysis& a, const std::string& code, const std::string& 
     all.insert(all.end(), lines.begin(), lines.end());
     if (!replacefile(a, work, all) || stopping(a)) return output ? settlechildoutput(a, writing, false, failure) : false;
     pumpmessages(a);
-    const SheetlinkStart start = runsheetlink(a, code, "0", work);
+    RunPassControl launch(a);
+    const SheetlinkStart start = runsheetlink(a.programfolder, launch, a.host, code, "0", work);
     if (stopping(a)) return false;
     if (!output) return true;
     if (start.process <= 0) return settlechildoutput(a, writing, false, failure);

@@ -10,6 +10,7 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/pbscorr.h"
+#include "analysis/data/runstore.h"
 #include "analysis/data/unlisted.h"
 #include "analysis/run/datafiles.h"
 #include "analysis/spec/messagelines.h"
@@ -167,7 +168,9 @@ Flow afterdata(Analysis& a) {
     }
     if (a.run.fastforward) return Flow::halt;
     if (a.settings.ptbiserial == "Y" || a.settings.ptbiserial == "I") {
-        pbscorrelate(a);
+        RunStore store(a);
+        RunPassControl control(a);
+        pbscorrelatepass({store, a.arrays, a.settings, a.pbs, passtables(a), control}, a.report.outputline);
         if (a.run.errornumber != 0) return Flow::halt;
         if (a.run.fastforward) return Flow::halt;
     }

@@ -200,7 +200,8 @@ Flow workfilesphase(Analysis& a) {
         } else {
             query = 1;
             std::string text;
-            datumerror(a, query, text);
+            RunPassControl control(a);
+            datumerror(control, a.host, query, text);
             for (std::int32_t m = 0; m <= r.nmodels; ++m)
                 showline(a, numbertext(m + 1) + ": " + modeltext(r, m) + " ; active model statement for Query=Yes");
         }
@@ -272,7 +273,9 @@ Flow datalinesphase(Analysis& a) {
     RunStore(a).flush();
     // Point-biserial correlations (Pt-biserial= Y or I): the counting pass.
     if (a.settings.ptbiserial == "Y" || a.settings.ptbiserial == "I") {
-        pbscounts(a);
+        RunStore store(a);
+        RunPassControl control(a);
+        pbscountpass({store, a.arrays, a.settings, a.pbs, passtables(a), control});
         if (a.run.errornumber != 0) return Flow::halt;
     }
     return Flow::go;

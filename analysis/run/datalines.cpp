@@ -126,7 +126,8 @@ void display(Analysis& a, std::int16_t type, const std::string& text) {
     if (a.settings.query == 0) return;
     std::string shown = text;
     a.settings.query = type;
-    datumerror(a, a.settings.query, shown);
+    RunPassControl control(a);
+    datumerror(control, a.host, a.settings.query, shown);
 }
 
 // The Query= text of a response: the weight, the elements and the datum.
@@ -176,7 +177,9 @@ Flow readdatalines(Analysis& a) {
             if (s.specend != 0) break;  // no line was left to read
             d.filelines += 1;
             keypoll(a);
-            splitdataline(a);
+            RunPassControl splitcontrol(a);
+            if (const std::int32_t e = splitdataline(a.spec, a.data, a.settings, a.arrays, splitcontrol, a.host))
+                a.run.errornumber = e;
             if (a.run.errornumber != 0) return refusedataline(a);
             if (s.splitlast == 0) {
                 if (!atlastline(a)) {

@@ -270,7 +270,8 @@ bool fitpass(Analysis& a) {
     const std::size_t stride = std::max<std::size_t>(readout.packing.size(), 1);
     if (t.npositions < 0 || m.currentelements.size() < stride || m.positionmeasure.size() < stride ||
         static_cast<std::size_t>(t.npositions) + 1 > stride) {
-        passmismatch(a, t);
+        RunPassControl stop(a);
+        passmismatch(stop, t);
         return false;
     }
     const float hardware = a.settings.hardware;
@@ -334,11 +335,11 @@ bool fitpass(Analysis& a) {
             std::copy_n(c.elements.begin() + static_cast<std::ptrdiff_t>(k * stride), stride, m.currentelements.begin());
             std::copy_n(c.measures.begin() + static_cast<std::ptrdiff_t>(k * stride), stride, m.positionmeasure.begin());
             if (c.evaluations[k] == Evaluation::weightignored)
-                weightwarning(a, a.store.obscurrent, a.store.current.obsweight);
+                weightwarning(a.store, control, a.store.obscurrent, a.store.current.obsweight);
             if (!fitsums(a, t, c, k, stride)) return false;
         }
         if (c.status.mismatch) {
-            passmismatch(a, t);
+            passmismatch(control, t);
             return false;
         }
         return true;

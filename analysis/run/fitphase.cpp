@@ -77,7 +77,9 @@ Flow interrater(Analysis& a) {
     }
     a.irstats.irobspct.assign(static_cast<std::size_t>(span) + 1, 0.0f);
     a.irstats.irexppct.assign(static_cast<std::size_t>(span) + 1, 0.0f);
-    interraterstats(a);
+    RunStore store(a);
+    RunPassControl control(a);
+    interraterstats(a.settings, store, a.arrays, passtables(a), a.irstats, control);
     if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return dataerror(a);
     if (a.run.fastforward) {

@@ -28,7 +28,8 @@ void display(Analysis& a, std::int16_t type, const std::string& text) {
     if (a.settings.query == 0) return;
     std::string shown = text;
     a.settings.query = type;
-    datumerror(a, a.settings.query, shown);
+    RunPassControl control(a);
+    datumerror(control, a.host, a.settings.query, shown);
 }
 
 bool termmatches(std::int32_t low, std::int32_t high, std::int32_t element) {

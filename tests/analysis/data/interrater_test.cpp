@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/data/interrater.h"
+#include "tests/analysis/data/countingcontrol.h"
 #include "tests/analysis/data/statstest.h"
 
 using namespace kelvor;
@@ -12,6 +13,13 @@ using test::StatObs;
 using test::StoreRun;
 
 namespace {
+
+// The statistics on the run's store, arrays and settings.
+void interraters(StoreRun& r) {
+    RunStore store(r.a);
+    RunPassControl control(r.a);
+    interraterstats(r.a.settings, store, r.a.arrays, passtables(r.a), r.a.irstats, control);
+}
 
 // Persons 1-2 (facet 1) rated by raters 3-5 (facet 2) on a dichotomy with
 // threshold 0. Person 1 stands at ln 3, so P(1) = .75 and two ratings of
@@ -45,7 +53,7 @@ TEST(InterRater, ObservedAndExpectedPercentagesPerRater) {
     //   rater 5: 2 opportunities, 0 exact, expected .625 x 2 / 2 = 62.5%
     StoreRun r;
     raters(r, {{{1, 3}, 0, 1, 1}, {{2, 3}, 0, 1, 0}, {{1, 4}, 0, 1, 1}, {{1, 5}, 0, 1, 0}, {{2, 4}, 0, 1, 1}});
-    interraterstats(r.a);
+    interraters(r);
     ASSERT_FALSE(r.stopped());
     EXPECT_EQ(r.a.settings.interrater[0], 2);
     EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 4);
@@ -76,7 +84,7 @@ TEST(InterRater, OpportunitiesOfOneTarget) {
     for (const Case& c : cases) {
         StoreRun r;
         raters(r, c.data);
-        interraterstats(r.a);
+        interraters(r);
         ASSERT_FALSE(r.stopped()) << c.what;
         EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, c.opportunities) << c.what;
         EXPECT_DOUBLE_EQ(r.a.irstats.irexact, c.exact) << c.what;
@@ -100,7 +108,7 @@ TEST(InterRater, ExtremeObservationsTakePartByTheirCategories) {
     r.a.irstats.irobspct.assign(3, 0.0f);
     r.a.irstats.irexppct.assign(3, 0.0f);
     test::storestats(r, {{{1, 3, 5}, 0, 1, 1}, {{1, 4, 6}, 0, 1, 1}, {{1, 4, 7}, 0, 1, 0}});
-    interraterstats(r.a);
+    interraters(r);
     ASSERT_FALSE(r.stopped());
     EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 3);
     EXPECT_DOUBLE_EQ(r.a.irstats.irexact, 1);
@@ -130,7 +138,7 @@ TEST(InterRater, StatisticsThatCannotBeComputed) {
         raters(r, c.data, c.interrater);
         for (std::size_t k = 3; k <= 5; ++k)
             r.a.arrays.elemstats[k].tcount = static_cast<int>(k) - 3 < c.ratedraters ? 1.0f : 0.0f;
-        interraterstats(r.a);
+        interraters(r);
         EXPECT_FALSE(r.stopped()) << c.what;
         EXPECT_EQ(r.a.settings.interrater[0], 0) << c.what;
         int warnings = 0;
@@ -148,9 +156,42 @@ TEST(InterRater, FastForwardEndsTheLoading) {
     StoreRun r;
     raters(r, {{{1, 3}, 0, 1, 1}, {{1, 4}, 0, 1, 1}});
     r.a.run.fastforward = true;
-    interraterstats(r.a);
+    interraters(r);
     EXPECT_FALSE(r.host.shows("Sorting 2 observations ..."));
     EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 0);
+}
+
+TEST(InterRater, EachStageShowsItsLineAndFillsItsBarOnThePassControl) {
+    // Five observations, a bar of 10 marks: loading, sorting and matching
+    // each draw ">", ten "=" and "<" ending the line, whatever their steps.
+    const std::vector<StatObs> data = {
+        {{1, 3}, 0, 1, 1}, {{2, 3}, 0, 1, 0}, {{1, 4}, 0, 1, 1}, {{1, 5}, 0, 1, 0}, {{2, 4}, 0, 1, 1}};
+    StoreRun r;
+    raters(r, data);
+    r.a.settings.progresswidth = 10;
+    RunStore store(r.a);
+    test::CountingControl control;
+    interraterstats(r.a.settings, store, r.a.arrays, passtables(r.a), r.a.irstats, control);
+    EXPECT_TRUE(control.failures.empty());
+    const std::vector<std::string> shown = {
+        "Computing inter-rater agreement for facet 2: press Ctrl+F to exit", "Loading up to 5 observations ...",
+        "Sorting 5 observations ...", "Matching ..."};
+    EXPECT_EQ(control.shown, shown);
+    const std::string bar = ">==========<\n";
+    EXPECT_EQ(control.marks, bar + bar + bar);
+    EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 4);
+    EXPECT_FALSE(r.stopped());  // the run itself was never asked
+
+    // A stop at the first key poll (the sort's first step) ends it there.
+    StoreRun s;
+    raters(s, data);
+    RunStore stopped(s.a);
+    test::CountingControl stopping;
+    stopping.stopatpoll = 1;
+    interraterstats(s.a.settings, stopped, s.a.arrays, passtables(s.a), s.a.irstats, stopping);
+    EXPECT_EQ(stopping.polled, 1);
+    EXPECT_EQ(stopping.shown.size(), 3u);  // no "Matching ..."
+    EXPECT_DOUBLE_EQ(s.a.irstats.iropportunities, 0);
 }
 
 TEST(InterRater, HeapSortOrdersByTheAgreementPositions) {

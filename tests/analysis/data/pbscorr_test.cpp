@@ -6,6 +6,7 @@
 
 #include "analysis/data/pbscorr.h"
 #include "analysis/data/runstore.h"
+#include "tests/analysis/data/countingcontrol.h"
 #include "tests/analysis/data/statstest.h"
 
 using namespace kelvor;
@@ -14,10 +15,19 @@ using test::StoreRun;
 
 namespace {
 
+// The counting pass on the run's store, arrays and settings.
+void countpass(StoreRun& r) {
+    RunStore store(r.a);
+    RunPassControl control(r.a);
+    pbscountpass({store, r.a.arrays, r.a.settings, r.a.pbs, passtables(r.a), control});
+}
+
 void bothpasses(StoreRun& r) {
-    pbscounts(r.a);
+    countpass(r);
     ASSERT_FALSE(r.stopped());
-    pbscorrelate(r.a);
+    RunStore store(r.a);
+    RunPassControl control(r.a);
+    pbscorrelatepass({store, r.a.arrays, r.a.settings, r.a.pbs, passtables(r.a), control}, r.a.report.outputline);
     ASSERT_FALSE(r.stopped());
 }
 
@@ -65,6 +75,47 @@ TEST(PointBiserial, ExcludingAndIncludingTheCurrentObservation) {
         EXPECT_TRUE(r.host.shows("Calculating point-biserial correlations"));
         EXPECT_EQ(r.a.arrays.pbsfacetwork, (std::vector<std::int32_t>{0, -1, -1}));
     }
+}
+
+TEST(PointBiserial, ThePassesShowTheirLinesAndBarsOnThePassControl) {
+    // The six observations of kThreeByTwo and a bar of 12 marks: each pass
+    // draws ">", twelve "=" and "<" ending the line; with "I" item 1 comes
+    // to .8660254 as above.
+    const auto threebytwo = [](StoreRun& run) {
+        test::statmodel(run, {3, 2}, {1, 2}, 2);
+        run.a.settings.ptbiserial = "I";
+        test::storestats(run, kThreeByTwo);
+    };
+    StoreRun r;
+    threebytwo(r);
+    r.a.settings.progresswidth = 12;
+    RunStore store(r.a);
+    test::CountingControl control;
+    const PassTables t = passtables(r.a);
+    const PbsPass pass{store, r.a.arrays, r.a.settings, r.a.pbs, t, control};
+    pbscountpass(pass);
+    std::string outputline;
+    pbscorrelatepass(pass, outputline);
+    EXPECT_TRUE(control.failures.empty());
+    EXPECT_EQ(outputline, "Calculating point-biserial correlations");
+    EXPECT_EQ(control.shown, (std::vector<std::string>{"Computing point-biserial correlation: counts and scores ...",
+                                                       "Calculating point-biserial correlations"}));
+    const std::string bar = ">============<\n";
+    EXPECT_EQ(control.marks, bar + bar);
+    EXPECT_NEAR(r.a.arrays.elemstats[4].ptcorr, 0.8660254f, 1e-6);
+
+    // An error left pending when the correlation pass starts: no correlations.
+    StoreRun e;
+    threebytwo(e);
+    RunStore pending(e.a);
+    test::CountingControl failed;
+    const PassTables u = passtables(e.a);
+    const PbsPass both{pending, e.a.arrays, e.a.settings, e.a.pbs, u, failed};
+    pbscountpass(both);
+    failed.errorpending = true;
+    pbscorrelatepass(both, outputline);
+    EXPECT_EQ(e.a.arrays.elemstats[4].ptcorr, 0.0f);
+    EXPECT_FALSE(e.a.pbs.sums.count.empty());  // the sums are not finished
 }
 
 TEST(PointBiserial, APartnerSeenOnlyInTheCurrentObservationIsSkippedWhenExcluding) {
@@ -258,7 +309,7 @@ TEST(PointBiserial, ModelNumbersFromTheStoreAreCheckedBeforeUse) {
     StoreRun r;
     test::statmodel(r, {3, 2}, {1, 2}, 2);
     test::storestats(r, {{{1, 4}, 7, 1, 2}});
-    pbscounts(r.a);
+    countpass(r);
     EXPECT_TRUE(r.stopped());
     EXPECT_TRUE(r.showed("pbscounts 2 : 9 Subscript out of range"));
 }

@@ -3,6 +3,7 @@
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/defaults.h"
+#include "analysis/data/runstore.h"
 #include "analysis/data/splitdataline.h"
 #include "tests/analysis/core/testhost.h"
 
@@ -15,7 +16,9 @@ struct Split {
     Split() { setdefaults(a); }
     std::vector<std::string> operator()(const std::string& line) {
         a.spec.listline = line;
-        splitdataline(a);
+        RunPassControl control(a);
+        if (const std::int32_t e = splitdataline(a.spec, a.data, a.settings, a.arrays, control, host))
+            a.run.errornumber = e;
         return std::vector<std::string>(a.spec.fields.begin(), a.spec.fields.begin() + a.spec.splitlast + 1);
     }
 };
