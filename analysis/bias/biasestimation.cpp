@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/bias/biasinteraction.h"
 #include "analysis/bias/biaskeys.h"
 #include "analysis/bias/biaspass.h"
 #include "analysis/core/errorreporter.h"
@@ -125,12 +126,7 @@ bool firstpass(Analysis& a, BiasState& b) {
         t.expectedsum += static_cast<double>(e) * w;
         t.upperbias += (s2 - e * e) * w;
     };
-    RunStore store(a);
-    RunPassControl control(a);
-    const bool done = biaspass(store, a.arrays, passtables(a), a.settings.progresswidth, control, b, visit);
-    if (!done) return false;
-    biaspassend(a);
-    if (stopping(a)) return false;
+    if (!biasrunpass(a, [&](const BiasPass& pass) { return biaspass(pass, b, visit); })) return false;
     if (!usable) {
         showline(a, "No bias terms estimable");
         reportline(a, "No bias terms estimable");
@@ -197,12 +193,7 @@ bool lateriteration(Analysis& a, BiasState& b, const BiasCriteria& c, const Iter
         currentprobs(probe, m, hardware);
         b.terms[static_cast<std::size_t>(term)].expectedsum += static_cast<double>(probe.expectedscore) * o.obsweight;
     };
-    RunStore store(a);
-    RunPassControl control(a);
-    const bool done = biaspass(store, a.arrays, passtables(a), a.settings.progresswidth, control, b, visit);
-    if (!done) return false;
-    biaspassend(a);
-    if (stopping(a)) return false;
+    if (!biasrunpass(a, [&](const BiasPass& pass) { return biaspass(pass, b, visit); })) return false;
     clearsums(a.tables.sums);
     for (std::int32_t i = 1; i <= b.nterms; ++i) {
         if (b.status[static_cast<std::size_t>(i)] >= 0) continue;

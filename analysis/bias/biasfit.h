@@ -10,10 +10,15 @@
 namespace kelvor {
 
 struct Analysis;
+struct BiasPass;
+class ReportSink;
 struct Settings;
+struct SummarySets;
 
-// "Calculating Bias fit statistics" and the pass. False when the run stops.
-bool biasfitpass(Analysis& a, BiasState& b);
+// "Calculating Bias fit statistics" and the pass, with the response rows of
+// Table 11 summed afresh into `sums`. False when the run stops. The caller
+// ends the pass's bar.
+bool biasfitpass(const BiasPass& pass, const Settings& s, SummarySets& sums, ReportSink& report, BiasState& b);
 
 // Each term's sums into its infit and outfit mean-squares, S.E. and t.
 void biasfinalstats(const Settings& s, BiasState& b);
@@ -32,6 +37,6 @@ void biassummary(Analysis& a, const BiasState& b);
 std::vector<std::string> biasvariancelines(double sdscore, double sdresidual, double sdbiasresidual);
 
 // Table 12: the bar charts of bias size and significance.
-void biasbarcharts(Analysis& a, const BiasState& b);
+void biasbarcharts(const Settings& s, ReportSink& report, const BiasState& b);
 
 }  // namespace kelvor

@@ -10,6 +10,7 @@
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
@@ -89,7 +90,8 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
     a.report.tablehead = "Table 13." + std::to_string(b.selection.tablesub + 1) + "." + std::to_string(number) +
                          "  Bias/Interaction Report (arranged by " + part + ")";
     tableheading(a);
-    biasheading(a, b, false, true);
+    RunReport report(a);
+    biasheading(a.settings, report, b, false, true);
     const ElementColumn column = elementcolumn(a, b);
     layout.elementhead = column.head;
     layout.biaselementhead = column.title;

@@ -17,6 +17,7 @@
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/userunits.h"
@@ -303,7 +304,8 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
                                          std::to_string(subtable) + "." + std::to_string(contextfacet) +
                                          "  Bias/Interaction Pairwise Report (arranged by " + arrangement + ")";
                     tableheading(a);
-                    biasheading(a, b, false, false);
+                    RunReport report(a);
+                    biasheading(a.settings, report, b, false, false);
                     showmark(a, ">");
                     headings = headingrows(a, b, position, r.sign);
                 }
