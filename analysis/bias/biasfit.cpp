@@ -5,20 +5,14 @@
 
 #include "analysis/bias/biaspass.h"
 #include "analysis/core/modelkernel.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/screenwriters.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
-#include "analysis/core/reportfile.h"
 #include "analysis/data/obsstore.h"
 #include "analysis/kernel/fitstats.h"
 #include "analysis/kernel/residualterms.h"
-#include "analysis/report/observationheading.h"
-#include "analysis/report/reliability.h"
 #include "analysis/report/summarysets.h"
 #include "analysis/report/table5.h"
-#include "analysis/report/table7columns.h"
 #include "analysis/rulers/summarychart.h"
-#include "analysis/state/analysis.h"
 
 namespace kelvor {
 
@@ -89,36 +83,6 @@ std::vector<std::string> biasvariancelines(double sdscore, double sdresidual, do
             share("Variance of residuals                   =", residual),
             share("Variance explained by bias/interactions =", residual - remaining),
             share("Variance remaining in residuals         =", remaining)};
-}
-
-void biassummary(Analysis& a, const BiasState& b) {
-    a.report.tablehead = "Table 11." + std::to_string(b.selection.tablesub + 1) + "  Bias/Interaction Measurement Summary";
-    tableheading(a);
-    RunReport report(a);
-    biasheading(a.settings, report, b, false, false);
-    observationheading(a.settings, a.arrays, a.tables.layout, "Table11");
-    std::string line;
-    frameline(a, a.tables.layout.columnpicture, "top", 0, line);
-    reportline(a, line);
-    headinglines(a);
-    a.tables.sums.elementsummary = 0;
-    std::int32_t first = 0;
-    summaryrows(a, 0, 0, first);
-    reliabilityblock(a, 0, 0);
-    frameline(a, a.tables.layout.columnpicture, "bot", 0, line);
-    reportline(a, line);
-    const WeightedSummary& resp = a.tables.sums.resp;
-    auto trimmed = [](std::string s) {
-        s.erase(0, s.find_first_not_of(' '));
-        return s;
-    };
-    if (resp.weightsnoted != 0)
-        reportline(a, "Count of measurable responses (weighted)= " + trimmed(picturenumber(resp.wtotal, 0, 3)));
-    else
-        reportline(a, "Count of measurable responses           = " + trimmed(picturenumber(resp.wtotal, 0, 0)));
-    for (const std::string& l : biasvariancelines(a.fit.sdobserved, a.fit.sdresidual, a.tables.sums.respsd[3])) {
-        reportline(a, l);
-    }
 }
 
 void biasbarcharts(const Settings& s, ReportSink& report, const BiasState& b) {

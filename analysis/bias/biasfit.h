@@ -1,7 +1,8 @@
 #pragma once
 // The bias terms' fit: one pass at the final sizes that sums each term's
 // residual terms (and the response rows of Table 11), then each term's
-// mean-squares, model S.E. and t. Table 11 and Table 12 follow from them.
+// mean-squares, model S.E. and t, and Table 12's bar charts of them. Table
+// 11 (biasreport.h) follows from the sums of the pass.
 #include <string>
 #include <vector>
 
@@ -9,7 +10,6 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct BiasPass;
 class ReportSink;
 struct Settings;
@@ -27,10 +27,6 @@ void biasfinalstats(const Settings& s, BiasState& b);
 // (not above `minpositive`), else size / S.E. held to +-99.99. `se` gets the
 // model S.E.
 float biast(float size, float information, float minpositive, float& se);
-
-// Table 11: the Mean and S.D. rows of the fit pass's responses, their count
-// and the split of the raw-score variance.
-void biassummary(Analysis& a, const BiasState& b);
 
 // The variance lines of Table 11 from the S.D.s of the scores and of the
 // residuals without bias (Table 5's) and of the residuals with bias.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "analysis/bias/biasarrange.h"
+#include "analysis/bias/biasfit.h"
 #include "analysis/bias/biaskeys.h"
 #include "analysis/bias/biaspass.h"
 #include "analysis/bias/tprobability.h"
@@ -14,8 +15,10 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
+#include "analysis/report/observationheading.h"
 #include "analysis/report/reliability.h"
 #include "analysis/report/summarysets.h"
+#include "analysis/report/table5.h"
 #include "analysis/report/table7columns.h"
 #include "analysis/report/table7lines.h"
 #include "analysis/state/analysis.h"
@@ -145,6 +148,35 @@ void biasreport(Analysis& a, const BiasState& b, const std::string& codes) {
     for (const std::string& part : biasarrangements(codes)) {
         subtable(a, b, part, ++number);
         if (a.run.errornumber != 0) return;
+    }
+}
+
+void biassummary(Analysis& a, const BiasState& b) {
+    RunReport report(a);
+    report.heading("Table 11." + std::to_string(b.selection.tablesub + 1) + "  Bias/Interaction Measurement Summary");
+    biasheading(a.settings, report, b, false, false);
+    observationheading(a.settings, a.arrays, a.tables.layout, "Table11");
+    std::string line;
+    frameline(a, a.tables.layout.columnpicture, "top", 0, line);
+    reportline(a, line);
+    headinglines(a);
+    a.tables.sums.elementsummary = 0;
+    std::int32_t first = 0;
+    summaryrows(a, 0, 0, first);
+    reliabilityblock(a, 0, 0);
+    frameline(a, a.tables.layout.columnpicture, "bot", 0, line);
+    reportline(a, line);
+    const WeightedSummary& resp = a.tables.sums.resp;
+    auto trimmed = [](std::string s) {
+        s.erase(0, s.find_first_not_of(' '));
+        return s;
+    };
+    if (resp.weightsnoted != 0)
+        reportline(a, "Count of measurable responses (weighted)= " + trimmed(picturenumber(resp.wtotal, 0, 3)));
+    else
+        reportline(a, "Count of measurable responses           = " + trimmed(picturenumber(resp.wtotal, 0, 0)));
+    for (const std::string& l : biasvariancelines(a.fit.sdobserved, a.fit.sdresidual, a.tables.sums.respsd[3])) {
+        reportline(a, l);
     }
 }
 
