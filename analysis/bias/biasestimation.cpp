@@ -14,7 +14,6 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/fastforward.h"
-#include "analysis/data/runstore.h"
 #include "analysis/kernel/runningstats.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/iterationreport.h"
@@ -34,8 +33,7 @@ struct IterationTrack {
 };
 
 // "12=Rater Cole 3=Essay " for the largest-residual lines.
-std::string termdescription(const Analysis& a, const BiasState& b, std::int32_t term, std::int32_t namewidth) {
-    const ModelArrays& m = a.arrays;
+std::string termdescription(const ModelArrays& m, const BiasState& b, std::int32_t term, std::int32_t namewidth) {
     const std::size_t n = std::max<std::size_t>(b.slots.size(), 1);
     const auto room = static_cast<std::size_t>((std::max(namewidth, 0) + static_cast<std::int32_t>(n) - 1) /
                                                static_cast<std::int32_t>(n));
@@ -66,7 +64,7 @@ void reportterm(Analysis& a, const BiasState& b, const IterationLayout& layout, 
     const bool bigstep = std::fabs(step) > std::fabs(v.maxlogitchange);
     const float shown = static_cast<float>(a.settings.biasdirection) * t.size;
     if (bigresidual || bigshare || bigstep) {
-        const std::string name = termdescription(a, b, term, layout.residualnamewidth);
+        const std::string name = termdescription(a.arrays, b, term, layout.residualnamewidth);
         ReportState& r = a.report;
         auto fill = [&](std::string& out) {
             RunFailures failures(a);

@@ -36,9 +36,8 @@ struct ElementColumn {
     std::size_t sqwidth = 1;
 };
 
-ElementColumn elementcolumn(const Analysis& a, const BiasState& b) {
-    const ModelArrays& m = a.arrays;
-    const std::string& mode = a.settings.utf8encoded;
+ElementColumn elementcolumn(const Settings& s, const ModelArrays& m, const BiasState& b) {
+    const std::string& mode = s.utf8encoded;
     ElementColumn c;
     c.sqwidth = std::to_string(b.nterms).size();
     c.head = ("Sq " + std::string(c.sqwidth, ' ')).substr(0, c.sqwidth + 1);
@@ -46,7 +45,7 @@ ElementColumn elementcolumn(const Analysis& a, const BiasState& b) {
     for (std::int16_t f : b.selection.facets) {
         const std::int32_t labelwidth = cell(m.labelwidth, f), numberwidth = cell(m.numberwidth, f);
         std::string first, padded, wide;
-        numheading(a.settings, labelwidth, numberwidth, cell(m.facetlabel, f), first, padded, wide);
+        numheading(s, labelwidth, numberwidth, cell(m.facetlabel, f), first, padded, wide);
         const std::string numbercell = utf8pad(first, numberwidth + 1 + labelwidth, mode);
         const std::string facetcell = numbercell + " " + (cell(m.positive, f) != 0 ? "measr+ " : "measr- ");
         c.head += facetcell;
@@ -57,16 +56,15 @@ ElementColumn elementcolumn(const Analysis& a, const BiasState& b) {
 
 // The element column of a term's line: its Sq number, then each element's
 // cell and measure.
-std::string elementtext(const Analysis& a, const BiasState& b, std::int32_t term, std::int32_t sequence,
-                        std::size_t sqwidth) {
-    const Settings& s = a.settings;
+std::string elementtext(const Settings& s, const ModelArrays& m, const BiasState& b, std::int32_t term,
+                        std::int32_t sequence, std::size_t sqwidth) {
     std::string number = std::to_string(sequence);
     std::string text = std::string(sqwidth > number.size() ? sqwidth - number.size() : 0, ' ') + number + " ";
     const std::vector<std::int32_t> elements = termelements(b, term);
     for (std::size_t k = 0; k < elements.size(); ++k) {
         const std::int16_t f = b.selection.facets[k];
-        const float measure = cell(a.arrays.elemmeasure, elements[k]);
-        text += elementcelltext(a.arrays, s.utf8encoded, f, elements[k], 0) + " " +
+        const float measure = cell(m.elemmeasure, elements[k]);
+        text += elementcelltext(m, s.utf8encoded, f, elements[k], 0) + " " +
                 fixedsingle(usermeasure(s, measure), 5, s.udecimals) + " ";
     }
     return text;
@@ -95,7 +93,7 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
     tableheading(a);
     RunReport report(a);
     biasheading(a.settings, report, b, false, true);
-    const ElementColumn column = elementcolumn(a, b);
+    const ElementColumn column = elementcolumn(a.settings, a.arrays, b);
     layout.elementhead = column.head;
     layout.biaselementhead = column.title;
     columnheadings(a, 0);
@@ -114,7 +112,7 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
             biassortfailure(failures);
             return;
         }
-        layout.celltext = elementtext(a, b, term, sequence, column.sqwidth);
+        layout.celltext = elementtext(a.settings, a.arrays, b, term, sequence, column.sqwidth);
         biaselementline(a, termvalues(b, term, direction), false);
     }
     a.tables.sums.elementsummary = -1;

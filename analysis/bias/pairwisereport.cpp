@@ -61,7 +61,8 @@ std::string inverted(std::string text) {
 // The element cells of one table, made once per element.
 class CellCache {
 public:
-    CellCache(const Analysis& a, std::int32_t least) : m_(a.arrays), mode_(a.settings.utf8encoded), least_(least) {}
+    CellCache(const ModelArrays& m, const std::string& utf8mode, std::int32_t least)
+        : m_(m), mode_(utf8mode), least_(least) {}
     const std::string& of(std::int16_t facet, std::int32_t element) {
         const auto i = static_cast<std::size_t>(std::max(element, 0));
         if (cells_.size() <= i) {
@@ -88,14 +89,13 @@ struct Headings {
     std::string row1, row2;
 };
 
-Headings headingrows(Analysis& a, const BiasState& b, std::size_t position, int sign) {
-    const ModelArrays& m = a.arrays;
-    const std::string& mode = a.settings.utf8encoded;
+Headings headingrows(const Settings& s, const ModelArrays& m, const BiasState& b, std::size_t position, int sign) {
+    const std::string& mode = s.utf8encoded;
     const std::vector<std::int16_t>& facets = b.selection.facets;
     const std::string word = sign < 0 ? "Target-" : "Target+";
     std::string first, padded, wide;
     const std::int16_t cf = facets[position];
-    numheading(a.settings, cell(m.labelwidth, cf), cell(m.numberwidth, cf), cell(m.facetlabel, cf), first, padded, wide);
+    numheading(s, cell(m.labelwidth, cf), cell(m.numberwidth, cf), cell(m.facetlabel, cf), first, padded, wide);
     std::string context1 = kV + " " + word + "     Obs-Exp Context";
     std::string context2 = kV + " Measr  S.E. Average " + first;
     if (utf8width(context2, mode) - 1 < utf8width(context1, mode)) {
@@ -109,7 +109,7 @@ Headings headingrows(Analysis& a, const BiasState& b, std::size_t position, int 
     for (std::size_t k = 0; k < facets.size(); ++k) {
         if (k == position) continue;
         const std::int16_t f = facets[k];
-        numheading(a.settings, cell(m.labelwidth, f), cell(m.numberwidth, f), cell(m.facetlabel, f), first, padded, wide);
+        numheading(s, cell(m.labelwidth, f), cell(m.numberwidth, f), cell(m.facetlabel, f), first, padded, wide);
         row2 += " " + first;
     }
     if (row2.size() < row1.size()) row2 += std::string(row1.size() - row2.size(), ' ');
@@ -213,9 +213,9 @@ std::string bigendianhex(std::int32_t value) {
     return text;
 }
 
-void makekey(std::string& key, const Analysis& a, const BiasState& b, const std::string& arrangement,
-             const std::int32_t* te, const std::int32_t* ue, std::size_t position, const Contrast& r) {
-    const ModelArrays& m = a.arrays;
+void makekey(std::string& key, const ModelArrays& m, const std::string& utf8mode, const BiasState& b,
+             const std::string& arrangement, const std::int32_t* te, const std::int32_t* ue, std::size_t position,
+             const Contrast& r) {
     const std::vector<std::int16_t>& facets = b.selection.facets;
     key.clear();
     auto elementpiece = [&]() {
@@ -228,7 +228,7 @@ void makekey(std::string& key, const Analysis& a, const BiasState& b, const std:
     auto labelpiece = [&](bool down) {
         std::string piece;
         auto add = [&](std::size_t k, std::int32_t e) {
-            piece += labelunits(cell(m.elemlabel, e), cell(m.labelwidth, facets[k]), down, a.settings.utf8encoded);
+            piece += labelunits(cell(m.elemlabel, e), cell(m.labelwidth, facets[k]), down, utf8mode);
         };
         for (std::size_t k = 0; k < facets.size(); ++k)
             if (k != position) add(k, te[k]);
@@ -275,7 +275,7 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
     fastforwardoff(a);
     if (ended(a)) return 0;
     const std::vector<std::int32_t> elements = decodedterms(b);
-    CellCache targetcells(a, 6), contextcells7(a, 7);
+    CellCache targetcells(a.arrays, s.utf8encoded, 6), contextcells7(a.arrays, s.utf8encoded, 7);
     KeyList keys;
     std::string key;
     bool inorder = true;
@@ -307,9 +307,9 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
                     RunReport report(a);
                     biasheading(a.settings, report, b, false, false);
                     showmark(a, ">");
-                    headings = headingrows(a, b, position, r.sign);
+                    headings = headingrows(s, a.arrays, b, position, r.sign);
                 }
-                makekey(key, a, b, arrangement, te, ue, position, r);
+                makekey(key, a.arrays, s.utf8encoded, b, arrangement, te, ue, position, r);
                 if (inorder && keys.beforelast(key)) inorder = false;
                 const std::size_t k = keys.size();
                 if (!keys.add(key)) {
