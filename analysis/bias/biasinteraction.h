@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/bias/biasstate.h"
+#include "analysis/bias/pairwisereport.h"
 
 namespace kelvor {
 
@@ -26,5 +27,28 @@ bool biasrunpass(Analysis& a, const std::function<bool(const BiasPass&)>& pass);
 // starts the chart builder with it, recording the process. Returns the
 // file's path ("" when nothing was written).
 std::string biasplots(Analysis& a, const BiasState& b, bool plot13, bool plot14);
+
+// The run's side of Table 14: its progress line, key poll, pending error and
+// Finish request.
+class RunPairwiseControl final : public PairwiseControl {
+public:
+    explicit RunPairwiseControl(Analysis& a) : a_(a) {}
+    void start() override;
+    void tick(std::int64_t count) override;
+    void end() override;
+    void poll() override;
+    bool ended() const override;
+    bool stopping() const override;
+    void errorcheck() override;
+    bool errorpending() const override;
+    void finishoff() override;
+    void cancel() override;
+    bool markdue() const override;
+    void mark(const std::string& marks) override;
+    void endbar(const std::string& marks) override;
+
+private:
+    Analysis& a_;
+};
 
 }  // namespace kelvor
