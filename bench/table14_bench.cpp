@@ -15,6 +15,7 @@
 #include "analysis/core/files.h"
 #include "analysis/core/reportfile.h"
 #include "analysis/state/host.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/core/reportlines.h"
 
 using namespace kelvor;
@@ -95,8 +96,9 @@ void table14(benchmark::State& state, bool reported) {
         r.a.report.messagesout = true;
         r.a.report.reporton = reported ? "Y" : "N";
         RunReport sink(r.a);
+        RunProgress progress(r.a);
         RunPairwiseControl control(r.a);
-        pairwisereport({r.a.settings, r.a.arrays, r.b, sink, control}, "mN,fN,N");
+        pairwisereport({r.a.settings, r.a.arrays, r.b, sink, progress, control}, "mN,fN,N");
         closefile(r.a, 1);
     }
 }

@@ -22,6 +22,7 @@
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
 #include "analysis/data/runstore.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 
@@ -92,8 +93,9 @@ void analysis(Analysis& a, BiasState& b, const std::string& codes) {
     if (ended(a)) return;
     if (!biastableswitch(a.settings, a.report, 14)) return;
     if (b.selection.biastable14 != 0) {
+        RunProgress progress(a);
         RunPairwiseControl control(a);
-        pairwisereport({a.settings, a.arrays, b, report, control}, codes);
+        pairwisereport({a.settings, a.arrays, b, report, progress, control}, codes);
         if (a.run.errornumber != 0) {
             a.run.errornumber = 0;
             return;
@@ -116,12 +118,6 @@ bool biasrunpass(Analysis& a, const std::function<bool(const BiasPass&)>& pass) 
     return !stopping(a);
 }
 
-void RunPairwiseControl::start() { progressstart(a_); }
-void RunPairwiseControl::tick(std::int64_t count) { progresstick(a_, count); }
-void RunPairwiseControl::end() { progressend(a_); }
-void RunPairwiseControl::poll() { keypoll(a_); }
-bool RunPairwiseControl::ended() const { return a_.run.errornumber != 0 || a_.run.fastforward; }
-bool RunPairwiseControl::stopping() const { return kelvor::stopping(a_); }
 void RunPairwiseControl::errorcheck() { kelvor::errorcheck(a_); }
 bool RunPairwiseControl::errorpending() const { return a_.run.errornumber != 0; }
 void RunPairwiseControl::finishoff() { fastforwardoff(a_); }

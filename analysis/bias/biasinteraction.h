@@ -28,17 +28,11 @@ bool biasrunpass(Analysis& a, const std::function<bool(const BiasPass&)>& pass);
 // file's path ("" when nothing was written).
 std::string biasplots(Analysis& a, const BiasState& b, bool plot13, bool plot14);
 
-// The run's side of Table 14: its progress line, key poll, pending error and
-// Finish request.
+// The run's side of Table 14 beside its progress line (RunProgress): the
+// marks, the pending error and the Finish request.
 class RunPairwiseControl final : public PairwiseControl {
 public:
     explicit RunPairwiseControl(Analysis& a) : a_(a) {}
-    void start() override;
-    void tick(std::int64_t count) override;
-    void end() override;
-    void poll() override;
-    bool ended() const override;
-    bool stopping() const override;
     void errorcheck() override;
     bool errorpending() const override;
     void finishoff() override;

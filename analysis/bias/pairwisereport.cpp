@@ -15,6 +15,7 @@
 #include "analysis/core/boxcodes.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
+#include "analysis/core/progressline.h"
 #include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
@@ -30,7 +31,7 @@ namespace kelvor {
 
 namespace {
 
-bool ended(const PairwiseControl& control) { return control.stopping() || control.errorpending(); }
+bool ended(const PairwiseParts& p) { return p.progress.stopping() || p.control.errorpending(); }
 
 std::int16_t termstatus(const BiasState& b, std::int32_t t) { return b.status[static_cast<std::size_t>(t)]; }
 const BiasTerm& term(const BiasState& b, std::int32_t t) { return b.terms[static_cast<std::size_t>(t)]; }
@@ -41,10 +42,10 @@ bool ispair(const BiasState& b, std::int32_t t, std::int32_t u) {
 }
 
 // The user ended the scan (Ctrl+F) or an error is pending: true when the caller must return.
-bool cancelled(PairwiseControl& control) {
-    if (!control.ended()) return false;
-    control.finishoff();
-    if (!control.stopping()) control.cancel();
+bool cancelled(const PairwiseParts& p) {
+    if (!p.progress.ended()) return false;
+    p.control.finishoff();
+    if (!p.progress.stopping()) p.control.cancel();
     return true;
 }
 
@@ -273,7 +274,7 @@ std::int32_t scanandwrite(const PairwiseParts& p, PairIndex& pairs, std::size_t 
     const std::size_t n = b.selection.facets.size();
     const std::int16_t contextfacet = b.selection.facets[position];
     control.finishoff();
-    if (ended(control)) return 0;
+    if (ended(p)) return 0;
     const std::vector<std::int32_t> elements = decodedterms(b);
     CellCache targetcells(m, s.utf8encoded, 6), contextcells7(m, s.utf8encoded, 7);
     KeyList keys;
@@ -286,8 +287,8 @@ std::int32_t scanandwrite(const PairwiseParts& p, PairIndex& pairs, std::size_t 
     for (std::int32_t t = 1; t <= b.nterms; ++t) {
         if (termstatus(b, t) != kTermNone) {
             control.errorcheck();
-            if (control.stopping()) return 0;
-            if (cancelled(control)) {
+            if (p.progress.stopping()) return 0;
+            if (cancelled(p)) {
                 report.warn("< Cancelled");
                 return 0;
             }
@@ -322,8 +323,8 @@ std::int32_t scanandwrite(const PairwiseParts& p, PairIndex& pairs, std::size_t 
                 pairs.rows.push_back(completed(b, t, u, r));
             }
         }
-        control.poll();
-        if (control.stopping()) return 0;
+        p.progress.poll();
+        if (p.progress.stopping()) return 0;
         if (control.markdue()) {
             const std::int64_t due = progressmark(s.progresswidth, t, b.nterms);
             if (!keys.empty() && due > marks) {
@@ -443,21 +444,22 @@ namespace {
 
 // The number of pairs for `position`; -1 when the run stops or the user ends
 // the count early (then `errornumber` is kOperationCancelled).
-std::int64_t paircount(PairwiseControl& control, const BiasState& b, const PairIndex& pairs) {
-    control.finishoff();
-    control.start();
+std::int64_t paircount(const PairwiseParts& p, const PairIndex& pairs) {
+    const BiasState& b = p.b;
+    p.control.finishoff();
+    p.progress.start();
     std::int64_t count = 0;
     for (std::int32_t t = 1; t <= b.nterms; ++t) {
         if (termstatus(b, t) == kTermNone) continue;
-        control.tick(0);
-        control.errorcheck();
-        if (control.stopping()) return -1;
-        if (cancelled(control)) return -1;
+        p.progress.tick(0);
+        p.control.errorcheck();
+        if (p.progress.stopping()) return -1;
+        if (cancelled(p)) return -1;
         for (const std::int32_t* it = pairs.begin(t); it != pairs.end(t); ++it)
             if (ispair(b, t, *it)) ++count;
     }
-    control.end();
-    return control.stopping() ? -1 : count;
+    p.progress.end();
+    return p.progress.stopping() ? -1 : count;
 }
 
 }  // namespace
@@ -504,15 +506,14 @@ std::int32_t pairwisetable(const PairwiseParts& p, PairIndex& pairs, std::size_t
 void pairwisereport(const PairwiseParts& parts, const std::string& codes, std::int32_t tag) {
     const BiasState& b = parts.b;
     ReportSink& report = parts.report;
-    PairwiseControl& control = parts.control;
     try {
         report.show("Press Ctrl+F to exit from Table 14 bias/interaction reporting.");
         std::int32_t subtable = 0;
         const std::vector<std::string> pieces = pairarrangements(codes);
         for (std::size_t p = 0; p < b.selection.facets.size(); ++p) {
             PairIndex pairs(b, p);
-            const std::int64_t count = paircount(control, b, pairs);
-            if (count < 0 || ended(control)) return;
+            const std::int64_t count = paircount(parts, pairs);
+            if (count < 0 || ended(parts)) return;
             const std::string announcement = pairannouncement(parts.arrays, b, p, subtable, tag, count);
             if (count == 0) {
                 report.warn(announcement);
@@ -523,12 +524,12 @@ void pairwisereport(const PairwiseParts& parts, const std::string& codes, std::i
             subtable = 0;
             for (const std::string& piece : pieces) {
                 const std::int32_t lines = pairwisetable(parts, pairs, p, piece, subtable);
-                if (ended(control)) return;
+                if (ended(parts)) return;
                 if (lines == 0) break;
             }
             if (subtable == 0 && pieces.empty()) {
                 pairwisetable(parts, pairs, p, "0mN", subtable);
-                if (ended(control)) return;
+                if (ended(parts)) return;
             }
         }
     } catch (const std::exception& ex) {

@@ -9,20 +9,21 @@
 #include <vector>
 
 #include "analysis/bias/biasstate.h"
-#include "analysis/core/progressline.h"
 
 namespace kelvor {
 
 struct ModelArrays;
+class ProgressControl;
 class ReportSink;
 struct Settings;
 
-// The run's side of Table 14, asked on the calling thread only: the progress
-// line of the pair count (ProgressControl; `ended` is an error pending or a
-// Finish request), the marks of the scans and writes, and the Finish request
-// (Ctrl+F) that ends the table early.
-class PairwiseControl : public ProgressControl {
+// The run's side of Table 14 beside its progress line (ProgressControl, whose
+// `ended` is an error pending or a Finish request), asked on the calling
+// thread only: the marks of the scans and writes, the pending error, and the
+// Finish request (Ctrl+F) that ends the table early.
+class PairwiseControl {
 public:
+    virtual ~PairwiseControl() = default;
     // Shows an error a step left pending; it may stop the run.
     virtual void errorcheck() = 0;
     // An error is pending.
@@ -45,6 +46,7 @@ struct PairwiseParts {
     const ModelArrays& arrays;
     const BiasState& b;
     ReportSink& report;
+    ProgressControl& progress;
     PairwiseControl& control;
 };
 
