@@ -268,7 +268,7 @@ std::int32_t scanandwrite(const PairwiseParts& p, PairIndex& pairs, std::size_t 
                           const std::string& arrangement, std::int32_t& subtable) {
     const Settings& s = p.settings;
     const ModelArrays& m = p.arrays;
-    const BiasState& b = p.b;
+    const BiasState& b = p.bias;
     ReportSink& report = p.report;
     PairwiseControl& control = p.control;
     const std::size_t n = b.selection.facets.size();
@@ -445,7 +445,7 @@ namespace {
 // The number of pairs for `position`; -1 when the run stops or the user ends
 // the count early (then `errornumber` is kOperationCancelled).
 std::int64_t paircount(const PairwiseParts& p, const PairIndex& pairs) {
-    const BiasState& b = p.b;
+    const BiasState& b = p.bias;
     p.control.finishoff();
     p.progress.start();
     std::int64_t count = 0;
@@ -504,7 +504,7 @@ std::int32_t pairwisetable(const PairwiseParts& p, PairIndex& pairs, std::size_t
 }
 
 void pairwisereport(const PairwiseParts& parts, const std::string& codes, std::int32_t tag) {
-    const BiasState& b = parts.b;
+    const BiasState& b = parts.bias;
     ReportSink& report = parts.report;
     try {
         report.show("Press Ctrl+F to exit from Table 14 bias/interaction reporting.");

@@ -44,7 +44,7 @@ public:
 struct PairwiseParts {
     const Settings& settings;
     const ModelArrays& arrays;
-    const BiasState& b;
+    const BiasState& bias;
     ReportSink& report;
     ProgressControl& progress;
     PairwiseControl& control;
