@@ -5,7 +5,6 @@
 // row per element (or pair of elements) of one facet across the elements of
 // the other. Tab-separated UTF-8 text, lines ended by CR LF.
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "analysis/bias/biasstate.h"
