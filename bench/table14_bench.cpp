@@ -6,13 +6,16 @@
 #include <random>
 #include <string>
 
+#include "analysis/bias/biasinteraction.h"
 #include "analysis/bias/biaskeys.h"
 #include "analysis/bias/pairwisereport.h"
 #include "analysis/state/analysis.h"
 #include "analysis/state/arrays.h"
 #include "analysis/core/defaults.h"
 #include "analysis/core/files.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/state/host.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/core/reportlines.h"
 
 using namespace kelvor;
@@ -92,7 +95,10 @@ void table14(benchmark::State& state, bool reported) {
         openreport(r.a, report);
         r.a.report.messagesout = true;
         r.a.report.reporton = reported ? "Y" : "N";
-        pairwisereport(r.a, r.b, "mN,fN,N");
+        RunReport sink(r.a);
+        RunProgress progress(r.a);
+        RunPairwiseControl control(r.a);
+        pairwisereport({r.a.settings, r.a.arrays, r.b, sink, progress, control}, "mN,fN,N");
         closefile(r.a, 1);
     }
 }

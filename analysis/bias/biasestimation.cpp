@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/bias/biasinteraction.h"
 #include "analysis/bias/biaskeys.h"
 #include "analysis/bias/biaspass.h"
 #include "analysis/core/errorreporter.h"
@@ -13,7 +14,6 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/fastforward.h"
-#include "analysis/data/runstore.h"
 #include "analysis/kernel/runningstats.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/iterationreport.h"
@@ -33,8 +33,7 @@ struct IterationTrack {
 };
 
 // "12=Rater Cole 3=Essay " for the largest-residual lines.
-std::string termdescription(const Analysis& a, const BiasState& b, std::int32_t term, std::int32_t namewidth) {
-    const ModelArrays& m = a.arrays;
+std::string termdescription(const ModelArrays& m, const BiasState& b, std::int32_t term, std::int32_t namewidth) {
     const std::size_t n = std::max<std::size_t>(b.slots.size(), 1);
     const auto room = static_cast<std::size_t>((std::max(namewidth, 0) + static_cast<std::int32_t>(n) - 1) /
                                                static_cast<std::int32_t>(n));
@@ -65,7 +64,7 @@ void reportterm(Analysis& a, const BiasState& b, const IterationLayout& layout, 
     const bool bigstep = std::fabs(step) > std::fabs(v.maxlogitchange);
     const float shown = static_cast<float>(a.settings.biasdirection) * t.size;
     if (bigresidual || bigshare || bigstep) {
-        const std::string name = termdescription(a, b, term, layout.residualnamewidth);
+        const std::string name = termdescription(a.arrays, b, term, layout.residualnamewidth);
         ReportState& r = a.report;
         auto fill = [&](std::string& out) {
             RunFailures failures(a);
@@ -125,12 +124,7 @@ bool firstpass(Analysis& a, BiasState& b) {
         t.expectedsum += static_cast<double>(e) * w;
         t.upperbias += (s2 - e * e) * w;
     };
-    RunStore store(a);
-    RunPassControl control(a);
-    const bool done = biaspass(store, a.arrays, passtables(a), a.settings.progresswidth, control, b, visit);
-    if (!done) return false;
-    biaspassend(a);
-    if (stopping(a)) return false;
+    if (!biasrunpass(a, [&](const BiasPass& pass) { return biaspass(pass, b, visit); })) return false;
     if (!usable) {
         showline(a, "No bias terms estimable");
         reportline(a, "No bias terms estimable");
@@ -197,12 +191,7 @@ bool lateriteration(Analysis& a, BiasState& b, const BiasCriteria& c, const Iter
         currentprobs(probe, m, hardware);
         b.terms[static_cast<std::size_t>(term)].expectedsum += static_cast<double>(probe.expectedscore) * o.obsweight;
     };
-    RunStore store(a);
-    RunPassControl control(a);
-    const bool done = biaspass(store, a.arrays, passtables(a), a.settings.progresswidth, control, b, visit);
-    if (!done) return false;
-    biaspassend(a);
-    if (stopping(a)) return false;
+    if (!biasrunpass(a, [&](const BiasPass& pass) { return biaspass(pass, b, visit); })) return false;
     clearsums(a.tables.sums);
     for (std::int32_t i = 1; i <= b.nterms; ++i) {
         if (b.status[static_cast<std::size_t>(i)] >= 0) continue;

@@ -5,35 +5,30 @@
 
 #include "analysis/bias/biaspass.h"
 #include "analysis/core/modelkernel.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/screenwriters.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
-#include "analysis/data/runstore.h"
+#include "analysis/data/obsstore.h"
 #include "analysis/kernel/fitstats.h"
 #include "analysis/kernel/residualterms.h"
-#include "analysis/report/observationheading.h"
-#include "analysis/report/reliability.h"
 #include "analysis/report/summarysets.h"
 #include "analysis/report/table5.h"
-#include "analysis/report/table7columns.h"
 #include "analysis/rulers/summarychart.h"
-#include "analysis/state/analysis.h"
 
 namespace kelvor {
 
-bool biasfitpass(Analysis& a, BiasState& b) {
-    showline(a, "Calculating Bias fit statistics");
+bool biasfitpass(const BiasPass& pass, const Settings& s, SummarySets& sums, ReportSink& report, BiasState& b) {
+    report.show("Calculating Bias fit statistics");
     for (BiasTerm& t : b.terms) {
         t.expectedsum = 0;
         t.upperbias = t.lowerbias = t.lowerexpected = t.maxscore = 0;
     }
-    clearsums(a.tables.sums);
-    ModelArrays& m = a.arrays;
-    Observation& o = a.store.current;
+    clearsums(sums);
+    ModelArrays& m = pass.arrays;
+    Observation& o = pass.store.state().current;
     FitPassSums unused;  // the category sums stay the main analysis's
-    const float hardware = a.settings.hardware, minexp = a.settings.minexp;
+    const float hardware = s.hardware, minexp = s.minexp;
     const auto visit = [&](std::int32_t term) {
-        categoryexpect(o, m, hardware, minexp, unused, a.tables.sums.resp, false);
+        categoryexpect(o, m, hardware, minexp, unused, sums.resp, false);
         const float w = o.obsweight;
         BiasTerm& t = b.terms[static_cast<std::size_t>(term)];
         t.upperbias += w * o.modelvariance;
@@ -42,12 +37,7 @@ bool biasfitpass(Analysis& a, BiasState& b) {
         t.expectedsum += static_cast<double>(w) * o.kurtosisratio;
         t.maxscore += w * o.kurtosisterm;
     };
-    RunStore store(a);
-    RunPassControl control(a);
-    const bool done = biaspass(store, a.arrays, passtables(a), a.settings.progresswidth, control, b, visit);
-    if (!done) return false;
-    biaspassend(a);
-    return !stopping(a);
+    return biaspass(pass, b, visit);
 }
 
 float biast(float size, float information, float minpositive, float& se) {
@@ -95,52 +85,22 @@ std::vector<std::string> biasvariancelines(double sdscore, double sdresidual, do
             share("Variance remaining in residuals         =", remaining)};
 }
 
-void biassummary(Analysis& a, const BiasState& b) {
-    a.report.tablehead = "Table 11." + std::to_string(b.selection.tablesub + 1) + "  Bias/Interaction Measurement Summary";
-    tableheading(a);
-    biasheading(a, b, false, false);
-    observationheading(a.settings, a.arrays, a.tables.layout, "Table11");
-    std::string line;
-    frameline(a, a.tables.layout.columnpicture, "top", 0, line);
-    reportline(a, line);
-    headinglines(a);
-    a.tables.sums.elementsummary = 0;
-    std::int32_t first = 0;
-    summaryrows(a, 0, 0, first);
-    reliabilityblock(a, 0, 0);
-    frameline(a, a.tables.layout.columnpicture, "bot", 0, line);
-    reportline(a, line);
-    const WeightedSummary& resp = a.tables.sums.resp;
-    auto trimmed = [](std::string s) {
-        s.erase(0, s.find_first_not_of(' '));
-        return s;
-    };
-    if (resp.weightsnoted != 0)
-        reportline(a, "Count of measurable responses (weighted)= " + trimmed(picturenumber(resp.wtotal, 0, 3)));
-    else
-        reportline(a, "Count of measurable responses           = " + trimmed(picturenumber(resp.wtotal, 0, 0)));
-    for (const std::string& l : biasvariancelines(a.fit.sdobserved, a.fit.sdresidual, a.tables.sums.respsd[3])) {
-        reportline(a, l);
-    }
-}
-
-void biasbarcharts(Analysis& a, const BiasState& b) {
-    a.report.tablehead = "Table 12." + std::to_string(b.selection.tablesub + 1) + "  Bias/Interaction Summary Report";
-    tableheading(a);
-    biasheading(a, b, false, true);
-    const float d = a.settings.biasdirection;
+void biasbarcharts(const Settings& s, ReportSink& report, const BiasState& b) {
+    report.heading("Table 12." + std::to_string(b.selection.tablesub + 1) + "  Bias/Interaction Summary Report");
+    biasheading(s, report, b, false, true);
+    const float d = s.biasdirection;
     std::vector<double> sizes, ts;
     for (std::int32_t i = 1; i <= b.nterms; ++i) {
         if (b.status[static_cast<std::size_t>(i)] == kTermNone) continue;
         const BiasTerm& t = b.terms[static_cast<std::size_t>(i)];
-        sizes.push_back(userdifference(a.settings, static_cast<double>(d) * t.size));
+        sizes.push_back(userdifference(s, static_cast<double>(d) * t.size));
         // A t takes the sign of its size as printed.
-        ts.push_back(static_cast<double>(d) * t.maxscore * userdirection(a.settings));
+        ts.push_back(static_cast<double>(d) * t.maxscore * userdirection(s));
     }
     for (const auto& [title, values] : {std::pair{"Bias/Interaction Size:", &sizes},
                                         std::pair{"Bias/Interaction Significance:", &ts}}) {
         for (const std::string& l : chartlines({title, *values, *values})) {
-            reportline(a, l);
+            report.line(l);
         }
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The bias terms' fit: one pass at the final sizes that sums each term's
 // residual terms (and the response rows of Table 11), then each term's
-// mean-squares, model S.E. and t. Table 11 and Table 12 follow from them.
+// mean-squares, model S.E. and t, and Table 12's bar charts of them. Table
+// 11 (biasreport.h) follows from the sums of the pass.
 #include <string>
 #include <vector>
 
@@ -9,11 +10,15 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct BiasPass;
+class ReportSink;
 struct Settings;
+struct SummarySets;
 
-// "Calculating Bias fit statistics" and the pass. False when the run stops.
-bool biasfitpass(Analysis& a, BiasState& b);
+// "Calculating Bias fit statistics" and the pass, with the response rows of
+// Table 11 summed afresh into `sums`. False when the run stops. The caller
+// ends the pass's bar.
+bool biasfitpass(const BiasPass& pass, const Settings& s, SummarySets& sums, ReportSink& report, BiasState& b);
 
 // Each term's sums into its infit and outfit mean-squares, S.E. and t.
 void biasfinalstats(const Settings& s, BiasState& b);
@@ -23,15 +28,11 @@ void biasfinalstats(const Settings& s, BiasState& b);
 // model S.E.
 float biast(float size, float information, float minpositive, float& se);
 
-// Table 11: the Mean and S.D. rows of the fit pass's responses, their count
-// and the split of the raw-score variance.
-void biassummary(Analysis& a, const BiasState& b);
-
 // The variance lines of Table 11 from the S.D.s of the scores and of the
 // residuals without bias (Table 5's) and of the residuals with bias.
 std::vector<std::string> biasvariancelines(double sdscore, double sdresidual, double sdbiasresidual);
 
 // Table 12: the bar charts of bias size and significance.
-void biasbarcharts(Analysis& a, const BiasState& b);
+void biasbarcharts(const Settings& s, ReportSink& report, const BiasState& b);
 
 }  // namespace kelvor

@@ -3,24 +3,24 @@
 #include <string>
 
 #include "analysis/bias/biaskeys.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/keypoll.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/screenwriters.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
 #include "analysis/data/obspass.h"
-#include "analysis/data/runstore.h"
-#include "analysis/state/analysis.h"
-#include "common/textutil.h"
+#include "analysis/data/obsstore.h"
+#include "analysis/state/reportstate.h"
+#include "analysis/state/settings.h"
 
 namespace kelvor {
 
 void biassortfailure(FailureSink& failures) { failures.failure(15, "Bias sort failure.", "  Contact "); }
 
-bool biaspass(ObservationStore& store, ModelArrays& m, const PassTables& t, std::int32_t progresswidth,
-              PassControl& control, BiasState& b, const std::function<void(std::int32_t term)>& visit) {
+bool biaspass(const BiasPass& pass, BiasState& b, const std::function<void(std::int32_t term)>& visit) {
+    ObservationStore& store = pass.store;
+    ModelArrays& m = pass.arrays;
+    const PassTables& t = pass.tables;
+    PassControl& control = pass.control;
     StoreState& st = store.state();
-    startpass(st, progresswidth, control);
+    startpass(st, pass.progresswidth, control);
     if (control.stopping()) return false;
     Observation& o = st.current;
     while (st.obscurrent < st.obscount) {
@@ -40,12 +40,6 @@ bool biaspass(ObservationStore& store, ModelArrays& m, const PassTables& t, std:
     return !control.stopping();
 }
 
-void biaspassend(Analysis& a) {
-    keypoll(a);
-    if (stopping(a)) return;
-    closepassbar(a);
-}
-
 bool biastableon(const Settings& s, int k) {
     const std::string& tables = s.tables;
     return static_cast<std::size_t>(k) > tables.size() || tables[static_cast<std::size_t>(k) - 1] != '0';
@@ -62,15 +56,15 @@ bool biastableswitch(const Settings& s, ReportState& report, int k) {
     return false;
 }
 
-void biasheading(Analysis& a, const BiasState& b, bool show, bool withdirection) {
+void biasheading(const Settings& s, ReportSink& report, const BiasState& b, bool show, bool withdirection) {
     std::string line = "Bias/Interaction: " + b.facetlabel;
     // A reversed user scale prints every bias measure turned.
-    const bool higher = (a.settings.biasdirection == 1) != (userdirection(a.settings) < 0);
+    const bool higher = (s.biasdirection == 1) != (userdirection(s) < 0);
     if (withdirection)
         line += higher ? " (higher score = higher bias measure)" : " (lower score = higher bias measure)";
-    if (show) showline(a, line);
-    reportline(a, line);
-    reportline(a, "");
+    if (show) report.show(line);
+    report.line(line);
+    report.line("");
 }
 
 }  // namespace kelvor

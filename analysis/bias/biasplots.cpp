@@ -2,18 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <exception>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/files.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/screenwriters.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
-#include "analysis/data/companions.h"
-#include "analysis/data/runstore.h"
 #include "analysis/report/excelcells.h"
 #include "analysis/report/fixedwidth.h"
+#include "analysis/state/arrays.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
 
@@ -249,30 +244,16 @@ std::vector<std::string> biasplotlines(const Settings& s, const ModelArrays& m, 
     return std::move(p.lines);
 }
 
-std::string biasplots(Analysis& a, const BiasState& b, bool plot13, bool plot14) {
-    std::string path;
-    try {
-        if (b.selection.facets.size() != 2) return {};
-        tempfilename(a, "Biasplot", ".txt", path);
-        if (path.empty()) return {};
-        openoutput(a, path, 17);
-        if (a.run.errornumber != 0) return {};
-        bool pruned = false;
-        const std::vector<std::string> lines =
-            biasplotlines(a.settings, a.arrays, a.rundate, b, plot13, plot14, pruned);
-        for (const std::string& line : lines) {
-            printline(a, 17, line);
-        }
-        closefile(a, 17);
-        if (lines.empty()) return {};
-        if (pruned) warnline(a, "Warning (11)! Plotted interactions pruned to first 250 per Excel plot");
-        RunPassControl control(a);
-        const SheetlinkStart start = runsheetlink(a.programfolder, control, a.host, "9", "4", path);
-        if (start.process > 0 && !stopping(a)) a.startedprocesses.add(start.process);
-    } catch (const std::exception& ex) {
-        internalerror(a, traptext("biasplots", 0, 0, ex.what()));
-        return {};
+std::string biasplotfile(const std::vector<std::string>& lines, bool pruned, FileSink& files, ReportSink& report) {
+    const std::string path = files.tempname("Biasplot", ".txt");
+    if (path.empty()) return {};
+    if (!files.open(path, 17)) return {};
+    for (const std::string& line : lines) {
+        files.print(17, line);
     }
+    files.close(17);
+    if (lines.empty()) return {};
+    if (pruned) report.warn("Warning (11)! Plotted interactions pruned to first 250 per Excel plot");
     return path;
 }
 

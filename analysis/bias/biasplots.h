@@ -5,15 +5,15 @@
 // row per element (or pair of elements) of one facet across the elements of
 // the other. Tab-separated UTF-8 text, lines ended by CR LF.
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "analysis/bias/biasstate.h"
 
 namespace kelvor {
 
-struct Analysis;
+class FileSink;
 struct ModelArrays;
+class ReportSink;
 struct Settings;
 
 // The elements (and pairs) a block may show at most.
@@ -27,10 +27,9 @@ inline constexpr int kPlotLimit = 250;
 std::vector<std::string> biasplotlines(const Settings& s, const ModelArrays& m, const std::string& rundate,
                                        const BiasState& b, bool plot13, bool plot14, bool& pruned);
 
-// Writes the bias-plot file to a new temporary file and starts the chart
-// builder with it (recording the process); the entry point of the bias
-// driver and of the bias request. Returns the file's path ("" when nothing
-// was written).
-std::string biasplots(Analysis& a, const BiasState& b, bool plot13, bool plot14);
+// Writes the lines of the bias-plot file to a new temporary file (output
+// file 17), then the warning of a pruned plot. Returns the file's path (""
+// when there are no lines or the file cannot be made).
+std::string biasplotfile(const std::vector<std::string>& lines, bool pruned, FileSink& files, ReportSink& report);
 
 }  // namespace kelvor

@@ -4,17 +4,21 @@
 #include <cstdlib>
 
 #include "analysis/bias/biasarrange.h"
+#include "analysis/bias/biasfit.h"
 #include "analysis/bias/biaskeys.h"
 #include "analysis/bias/biaspass.h"
 #include "analysis/bias/tprobability.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
+#include "analysis/report/observationheading.h"
 #include "analysis/report/reliability.h"
 #include "analysis/report/summarysets.h"
+#include "analysis/report/table5.h"
 #include "analysis/report/table7columns.h"
 #include "analysis/report/table7lines.h"
 #include "analysis/state/analysis.h"
@@ -32,9 +36,8 @@ struct ElementColumn {
     std::size_t sqwidth = 1;
 };
 
-ElementColumn elementcolumn(const Analysis& a, const BiasState& b) {
-    const ModelArrays& m = a.arrays;
-    const std::string& mode = a.settings.utf8encoded;
+ElementColumn elementcolumn(const Settings& s, const ModelArrays& m, const BiasState& b) {
+    const std::string& mode = s.utf8encoded;
     ElementColumn c;
     c.sqwidth = std::to_string(b.nterms).size();
     c.head = ("Sq " + std::string(c.sqwidth, ' ')).substr(0, c.sqwidth + 1);
@@ -42,7 +45,7 @@ ElementColumn elementcolumn(const Analysis& a, const BiasState& b) {
     for (std::int16_t f : b.selection.facets) {
         const std::int32_t labelwidth = cell(m.labelwidth, f), numberwidth = cell(m.numberwidth, f);
         std::string first, padded, wide;
-        numheading(a.settings, labelwidth, numberwidth, cell(m.facetlabel, f), first, padded, wide);
+        numheading(s, labelwidth, numberwidth, cell(m.facetlabel, f), first, padded, wide);
         const std::string numbercell = utf8pad(first, numberwidth + 1 + labelwidth, mode);
         const std::string facetcell = numbercell + " " + (cell(m.positive, f) != 0 ? "measr+ " : "measr- ");
         c.head += facetcell;
@@ -53,16 +56,15 @@ ElementColumn elementcolumn(const Analysis& a, const BiasState& b) {
 
 // The element column of a term's line: its Sq number, then each element's
 // cell and measure.
-std::string elementtext(const Analysis& a, const BiasState& b, std::int32_t term, std::int32_t sequence,
-                        std::size_t sqwidth) {
-    const Settings& s = a.settings;
+std::string elementtext(const Settings& s, const ModelArrays& m, const BiasState& b, std::int32_t term,
+                        std::int32_t sequence, std::size_t sqwidth) {
     std::string number = std::to_string(sequence);
     std::string text = std::string(sqwidth > number.size() ? sqwidth - number.size() : 0, ' ') + number + " ";
     const std::vector<std::int32_t> elements = termelements(b, term);
     for (std::size_t k = 0; k < elements.size(); ++k) {
         const std::int16_t f = b.selection.facets[k];
-        const float measure = cell(a.arrays.elemmeasure, elements[k]);
-        text += elementcelltext(a.arrays, s.utf8encoded, f, elements[k], 0) + " " +
+        const float measure = cell(m.elemmeasure, elements[k]);
+        text += elementcelltext(m, s.utf8encoded, f, elements[k], 0) + " " +
                 fixedsingle(usermeasure(s, measure), 5, s.udecimals) + " ";
     }
     return text;
@@ -89,8 +91,9 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
     a.report.tablehead = "Table 13." + std::to_string(b.selection.tablesub + 1) + "." + std::to_string(number) +
                          "  Bias/Interaction Report (arranged by " + part + ")";
     tableheading(a);
-    biasheading(a, b, false, true);
-    const ElementColumn column = elementcolumn(a, b);
+    RunReport report(a);
+    biasheading(a.settings, report, b, false, true);
+    const ElementColumn column = elementcolumn(a.settings, a.arrays, b);
     layout.elementhead = column.head;
     layout.biaselementhead = column.title;
     columnheadings(a, 0);
@@ -109,7 +112,7 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
             biassortfailure(failures);
             return;
         }
-        layout.celltext = elementtext(a, b, term, sequence, column.sqwidth);
+        layout.celltext = elementtext(a.settings, a.arrays, b, term, sequence, column.sqwidth);
         biaselementline(a, termvalues(b, term, direction), false);
     }
     a.tables.sums.elementsummary = -1;
@@ -143,6 +146,35 @@ void biasreport(Analysis& a, const BiasState& b, const std::string& codes) {
     for (const std::string& part : biasarrangements(codes)) {
         subtable(a, b, part, ++number);
         if (a.run.errornumber != 0) return;
+    }
+}
+
+void biassummary(Analysis& a, const BiasState& b) {
+    RunReport report(a);
+    report.heading("Table 11." + std::to_string(b.selection.tablesub + 1) + "  Bias/Interaction Measurement Summary");
+    biasheading(a.settings, report, b, false, false);
+    observationheading(a.settings, a.arrays, a.tables.layout, "Table11");
+    std::string line;
+    frameline(a, a.tables.layout.columnpicture, "top", 0, line);
+    reportline(a, line);
+    headinglines(a);
+    a.tables.sums.elementsummary = 0;
+    std::int32_t first = 0;
+    summaryrows(a, 0, 0, first);
+    reliabilityblock(a, 0, 0);
+    frameline(a, a.tables.layout.columnpicture, "bot", 0, line);
+    reportline(a, line);
+    const WeightedSummary& resp = a.tables.sums.resp;
+    auto trimmed = [](std::string s) {
+        s.erase(0, s.find_first_not_of(' '));
+        return s;
+    };
+    if (resp.weightsnoted != 0)
+        reportline(a, "Count of measurable responses (weighted)= " + trimmed(picturenumber(resp.wtotal, 0, 3)));
+    else
+        reportline(a, "Count of measurable responses           = " + trimmed(picturenumber(resp.wtotal, 0, 0)));
+    for (const std::string& l : biasvariancelines(a.fit.sdobserved, a.fit.sdresidual, a.tables.sums.respsd[3])) {
+        reportline(a, l);
     }
 }
 

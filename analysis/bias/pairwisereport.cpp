@@ -12,18 +12,16 @@
 #include "analysis/bias/biaskeys.h"
 #include "analysis/bias/biaspass.h"
 #include "analysis/bias/tprobability.h"
-#include "analysis/state/analysis.h"
+#include "analysis/core/boxcodes.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/screenwriters.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
-#include "analysis/data/fastforward.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/sortkeys.h"
 #include "analysis/report/table7columns.h"
+#include "analysis/state/arrays.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
@@ -33,7 +31,7 @@ namespace kelvor {
 
 namespace {
 
-bool ended(const Analysis& a) { return stopping(a) || a.run.errornumber != 0; }
+bool ended(const PairwiseParts& p) { return p.progress.stopping() || p.control.errorpending(); }
 
 std::int16_t termstatus(const BiasState& b, std::int32_t t) { return b.status[static_cast<std::size_t>(t)]; }
 const BiasTerm& term(const BiasState& b, std::int32_t t) { return b.terms[static_cast<std::size_t>(t)]; }
@@ -44,10 +42,10 @@ bool ispair(const BiasState& b, std::int32_t t, std::int32_t u) {
 }
 
 // The user ended the scan (Ctrl+F) or an error is pending: true when the caller must return.
-bool cancelled(Analysis& a) {
-    if (a.run.errornumber == 0 && !a.run.fastforward) return false;
-    fastforwardoff(a);
-    if (!stopping(a)) a.run.errornumber = kOperationCancelled;
+bool cancelled(const PairwiseParts& p) {
+    if (!p.progress.ended()) return false;
+    p.control.finishoff();
+    if (!p.progress.stopping()) p.control.cancel();
     return true;
 }
 
@@ -60,7 +58,8 @@ std::string inverted(std::string text) {
 // The element cells of one table, made once per element.
 class CellCache {
 public:
-    CellCache(const Analysis& a, std::int32_t least) : m_(a.arrays), mode_(a.settings.utf8encoded), least_(least) {}
+    CellCache(const ModelArrays& m, const std::string& utf8mode, std::int32_t least)
+        : m_(m), mode_(utf8mode), least_(least) {}
     const std::string& of(std::int16_t facet, std::int32_t element) {
         const auto i = static_cast<std::size_t>(std::max(element, 0));
         if (cells_.size() <= i) {
@@ -87,14 +86,13 @@ struct Headings {
     std::string row1, row2;
 };
 
-Headings headingrows(Analysis& a, const BiasState& b, std::size_t position, int sign) {
-    const ModelArrays& m = a.arrays;
-    const std::string& mode = a.settings.utf8encoded;
+Headings headingrows(const Settings& s, const ModelArrays& m, const BiasState& b, std::size_t position, int sign) {
+    const std::string& mode = s.utf8encoded;
     const std::vector<std::int16_t>& facets = b.selection.facets;
     const std::string word = sign < 0 ? "Target-" : "Target+";
     std::string first, padded, wide;
     const std::int16_t cf = facets[position];
-    numheading(a.settings, cell(m.labelwidth, cf), cell(m.numberwidth, cf), cell(m.facetlabel, cf), first, padded, wide);
+    numheading(s, cell(m.labelwidth, cf), cell(m.numberwidth, cf), cell(m.facetlabel, cf), first, padded, wide);
     std::string context1 = kV + " " + word + "     Obs-Exp Context";
     std::string context2 = kV + " Measr  S.E. Average " + first;
     if (utf8width(context2, mode) - 1 < utf8width(context1, mode)) {
@@ -108,7 +106,7 @@ Headings headingrows(Analysis& a, const BiasState& b, std::size_t position, int 
     for (std::size_t k = 0; k < facets.size(); ++k) {
         if (k == position) continue;
         const std::int16_t f = facets[k];
-        numheading(a.settings, cell(m.labelwidth, f), cell(m.numberwidth, f), cell(m.facetlabel, f), first, padded, wide);
+        numheading(s, cell(m.labelwidth, f), cell(m.numberwidth, f), cell(m.facetlabel, f), first, padded, wide);
         row2 += " " + first;
     }
     if (row2.size() < row1.size()) row2 += std::string(row1.size() - row2.size(), ' ');
@@ -212,9 +210,9 @@ std::string bigendianhex(std::int32_t value) {
     return text;
 }
 
-void makekey(std::string& key, const Analysis& a, const BiasState& b, const std::string& arrangement,
-             const std::int32_t* te, const std::int32_t* ue, std::size_t position, const Contrast& r) {
-    const ModelArrays& m = a.arrays;
+void makekey(std::string& key, const ModelArrays& m, const std::string& utf8mode, const BiasState& b,
+             const std::string& arrangement, const std::int32_t* te, const std::int32_t* ue, std::size_t position,
+             const Contrast& r) {
     const std::vector<std::int16_t>& facets = b.selection.facets;
     key.clear();
     auto elementpiece = [&]() {
@@ -227,7 +225,7 @@ void makekey(std::string& key, const Analysis& a, const BiasState& b, const std:
     auto labelpiece = [&](bool down) {
         std::string piece;
         auto add = [&](std::size_t k, std::int32_t e) {
-            piece += labelunits(cell(m.elemlabel, e), cell(m.labelwidth, facets[k]), down, a.settings.utf8encoded);
+            piece += labelunits(cell(m.elemlabel, e), cell(m.labelwidth, facets[k]), down, utf8mode);
         };
         for (std::size_t k = 0; k < facets.size(); ++k)
             if (k != position) add(k, te[k]);
@@ -266,15 +264,19 @@ std::vector<std::int32_t> decodedterms(const BiasState& b) {
     return all;
 }
 
-std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std::size_t position,
+std::int32_t scanandwrite(const PairwiseParts& p, PairIndex& pairs, std::size_t position,
                           const std::string& arrangement, std::int32_t& subtable) {
-    const Settings& s = a.settings;
+    const Settings& s = p.settings;
+    const ModelArrays& m = p.arrays;
+    const BiasState& b = p.bias;
+    ReportSink& report = p.report;
+    PairwiseControl& control = p.control;
     const std::size_t n = b.selection.facets.size();
     const std::int16_t contextfacet = b.selection.facets[position];
-    fastforwardoff(a);
-    if (ended(a)) return 0;
+    control.finishoff();
+    if (ended(p)) return 0;
     const std::vector<std::int32_t> elements = decodedterms(b);
-    CellCache targetcells(a, 6), contextcells7(a, 7);
+    CellCache targetcells(m, s.utf8encoded, 6), contextcells7(m, s.utf8encoded, 7);
     KeyList keys;
     std::string key;
     bool inorder = true;
@@ -284,10 +286,10 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
 
     for (std::int32_t t = 1; t <= b.nterms; ++t) {
         if (termstatus(b, t) != kTermNone) {
-            errorcheck(a);
-            if (stopping(a)) return 0;
-            if (cancelled(a)) {
-                warnline(a, "< Cancelled");
+            control.errorcheck();
+            if (p.progress.stopping()) return 0;
+            if (cancelled(p)) {
+                report.warn("< Cancelled");
                 return 0;
             }
             const std::int32_t* te = elementsof(t);
@@ -295,23 +297,22 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
                 const std::int32_t u = *it;
                 if (!ispair(b, t, u)) continue;
                 const std::int32_t* ue = elementsof(u);
-                const Contrast r = contrast(a.arrays, s, b, te, position, t, u);
+                const Contrast r = contrast(m, s, b, te, position, t, u);
                 if (!reported(s, r)) continue;
                 if (keys.empty()) {
                     ++subtable;
-                    a.report.tablehead = "Table 14." + std::to_string(b.selection.tablesub + 1) + "." +
-                                         std::to_string(subtable) + "." + std::to_string(contextfacet) +
-                                         "  Bias/Interaction Pairwise Report (arranged by " + arrangement + ")";
-                    tableheading(a);
-                    biasheading(a, b, false, false);
-                    showmark(a, ">");
-                    headings = headingrows(a, b, position, r.sign);
+                    report.heading("Table 14." + std::to_string(b.selection.tablesub + 1) + "." +
+                                   std::to_string(subtable) + "." + std::to_string(contextfacet) +
+                                   "  Bias/Interaction Pairwise Report (arranged by " + arrangement + ")");
+                    biasheading(s, report, b, false, false);
+                    control.mark(">");
+                    headings = headingrows(s, m, b, position, r.sign);
                 }
-                makekey(key, a, b, arrangement, te, ue, position, r);
+                makekey(key, m, s.utf8encoded, b, arrangement, te, ue, position, r);
                 if (inorder && keys.beforelast(key)) inorder = false;
                 const std::size_t k = keys.size();
                 if (!keys.add(key)) {
-                    failurestop(a, 3, "Sort length error.", "  Contact ");
+                    report.failure(3, "Sort length error.", "  Contact ");
                     return 0;
                 }
                 if (pairs.complete && k < pairs.rows.size()) continue;
@@ -322,20 +323,20 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
                 pairs.rows.push_back(completed(b, t, u, r));
             }
         }
-        keypoll(a);
-        if (stopping(a)) return 0;
-        if (a.run.progressdue) {
+        p.progress.poll();
+        if (p.progress.stopping()) return 0;
+        if (control.markdue()) {
             const std::int64_t due = progressmark(s.progresswidth, t, b.nterms);
             if (!keys.empty() && due > marks) {
-                showmark(a, repchar(static_cast<long>(due - marks), "="));
+                control.mark(repchar(static_cast<long>(due - marks), "="));
                 marks = due;
             }
         }
     }
     pairs.complete = true;
-    colourline(a, repchar(static_cast<long>(std::max<std::int64_t>(s.progresswidth - marks, 0)), "=") + "<");
+    control.endbar(repchar(static_cast<long>(std::max<std::int64_t>(s.progresswidth - marks, 0)), "=") + "<");
     if (keys.empty()) {
-        reportline(a, "Table 14. Nothing to report");
+        report.line("Table 14. Nothing to report");
         return 0;
     }
     // The lines of the rows, made once for all the position's arrangements.
@@ -370,30 +371,26 @@ std::int32_t scanandwrite(Analysis& a, const BiasState& b, PairIndex& pairs, std
             const int k = keys.compare(x, y);
             return k != 0 ? k < 0 : pairs.lines[x] < pairs.lines[y];
         });
-    showmark(a, ">");
+    control.mark(">");
     std::string picture(headings.row1.size(), '-');
     for (std::size_t i = 0; i < headings.row1.size(); ++i)
         if (headings.row1[i] == kV[0]) picture[i] = 'x';
-    std::string frame;
-    frameline(a, picture, "top", 31, frame);
-    reportline(a, frame);
-    reportline(a, headings.row1);
-    reportline(a, headings.row2);
-    frameline(a, picture, "mid", 32, frame);
-    reportline(a, frame);
+    report.line(frameline(picture, "top", 31, s.tableformat));
+    report.line(headings.row1);
+    report.line(headings.row2);
+    report.line(frameline(picture, "mid", 32, s.tableformat));
     const double step = static_cast<double>(s.progresswidth) / static_cast<double>(order.size());
     std::int64_t drawn = 0, count = 0;
     for (const std::size_t l : order) {
-        reportline(a, pairs.lines[l]);
+        report.line(pairs.lines[l]);
         const auto due = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(++count) * step));
         if (due > drawn) {
-            showmark(a, repchar(static_cast<long>(due - drawn), "="));
+            control.mark(repchar(static_cast<long>(due - drawn), "="));
             drawn = due;
         }
     }
-    frameline(a, picture, "bot", 311, frame);
-    reportline(a, frame);
-    colourline(a, repchar(static_cast<long>(std::max<std::int64_t>(s.progresswidth - drawn, 0)), "=") + "<");
+    report.line(frameline(picture, "bot", 311, s.tableformat));
+    control.endbar(repchar(static_cast<long>(std::max<std::int64_t>(s.progresswidth - drawn, 0)), "=") + "<");
     return static_cast<std::int32_t>(std::min<std::size_t>(order.size(), 0x7FFFFFFF));
 }
 
@@ -447,21 +444,22 @@ namespace {
 
 // The number of pairs for `position`; -1 when the run stops or the user ends
 // the count early (then `errornumber` is kOperationCancelled).
-std::int64_t paircount(Analysis& a, const BiasState& b, const PairIndex& pairs) {
-    fastforwardoff(a);
-    progressstart(a);
+std::int64_t paircount(const PairwiseParts& p, const PairIndex& pairs) {
+    const BiasState& b = p.bias;
+    p.control.finishoff();
+    p.progress.start();
     std::int64_t count = 0;
     for (std::int32_t t = 1; t <= b.nterms; ++t) {
         if (termstatus(b, t) == kTermNone) continue;
-        progresstick(a, 0);
-        errorcheck(a);
-        if (stopping(a)) return -1;
-        if (cancelled(a)) return -1;
+        p.progress.tick(0);
+        p.control.errorcheck();
+        if (p.progress.stopping()) return -1;
+        if (cancelled(p)) return -1;
         for (const std::int32_t* it = pairs.begin(t); it != pairs.end(t); ++it)
             if (ispair(b, t, *it)) ++count;
     }
-    progressend(a);
-    return stopping(a) ? -1 : count;
+    p.progress.end();
+    return p.progress.stopping() ? -1 : count;
 }
 
 }  // namespace
@@ -495,45 +493,47 @@ std::string pairannouncement(const ModelArrays& m, const BiasState& b, std::size
     return text + others;
 }
 
-std::int32_t pairwisetable(Analysis& a, const BiasState& b, PairIndex& pairs, std::size_t position,
+std::int32_t pairwisetable(const PairwiseParts& p, PairIndex& pairs, std::size_t position,
                            const std::string& arrangement, std::int32_t& subtable) {
     try {
-        return scanandwrite(a, b, pairs, position, arrangement, subtable);
+        return scanandwrite(p, pairs, position, arrangement, subtable);
     } catch (const std::exception& ex) {
-        internalerror(a, "pairwisetable at or near line 0 is code 0 (" + std::string(ex.what()) + ")");
+        p.report.internalerror("pairwisetable at or near line 0 is code 0 (" + std::string(ex.what()) + ")");
     }
     return 0;
 }
 
-void pairwisereport(Analysis& a, const BiasState& b, const std::string& codes, std::int32_t tag) {
+void pairwisereport(const PairwiseParts& parts, const std::string& codes, std::int32_t tag) {
+    const BiasState& b = parts.bias;
+    ReportSink& report = parts.report;
     try {
-        showline(a, "Press Ctrl+F to exit from Table 14 bias/interaction reporting.");
+        report.show("Press Ctrl+F to exit from Table 14 bias/interaction reporting.");
         std::int32_t subtable = 0;
         const std::vector<std::string> pieces = pairarrangements(codes);
         for (std::size_t p = 0; p < b.selection.facets.size(); ++p) {
             PairIndex pairs(b, p);
-            const std::int64_t count = paircount(a, b, pairs);
-            if (count < 0 || ended(a)) return;
-            const std::string announcement = pairannouncement(a.arrays, b, p, subtable, tag, count);
+            const std::int64_t count = paircount(parts, pairs);
+            if (count < 0 || ended(parts)) return;
+            const std::string announcement = pairannouncement(parts.arrays, b, p, subtable, tag, count);
             if (count == 0) {
-                warnline(a, announcement);
-                reportline(a, announcement + " - No pairwise terms");
+                report.warn(announcement);
+                report.line(announcement + " - No pairwise terms");
                 continue;
             }
-            showline(a, announcement);
+            report.show(announcement);
             subtable = 0;
             for (const std::string& piece : pieces) {
-                const std::int32_t lines = pairwisetable(a, b, pairs, p, piece, subtable);
-                if (ended(a)) return;
+                const std::int32_t lines = pairwisetable(parts, pairs, p, piece, subtable);
+                if (ended(parts)) return;
                 if (lines == 0) break;
             }
             if (subtable == 0 && pieces.empty()) {
-                pairwisetable(a, b, pairs, p, "0mN", subtable);
-                if (ended(a)) return;
+                pairwisetable(parts, pairs, p, "0mN", subtable);
+                if (ended(parts)) return;
             }
         }
     } catch (const std::exception& ex) {
-        internalerror(a, traptext("pairwisereport", 0, 0, ex.what()));
+        report.internalerror(traptext("pairwisereport", 0, 0, ex.what()));
     }
 }
 

@@ -12,9 +12,43 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct ModelArrays;
+class ProgressControl;
+class ReportSink;
 struct Settings;
+
+// The run's side of Table 14 beside its progress line (ProgressControl, whose
+// `ended` is an error pending or a Finish request), asked on the calling
+// thread only: the marks of the scans and writes, the pending error, and the
+// Finish request (Ctrl+F) that ends the table early.
+class PairwiseControl {
+public:
+    virtual ~PairwiseControl() = default;
+    // Shows an error a step left pending; it may stop the run.
+    virtual void errorcheck() = 0;
+    // An error is pending.
+    virtual bool errorpending() const = 0;
+    // Ends a Finish request, then the key poll; it may stop the run.
+    virtual void finishoff() = 0;
+    // Leaves kOperationCancelled pending: the user ended the table.
+    virtual void cancel() = 0;
+    // A progress mark is due.
+    virtual bool markdue() const = 0;
+    // Marks on the progress line.
+    virtual void mark(const std::string& marks) = 0;
+    // The last marks of a bar, ending its line.
+    virtual void endbar(const std::string& marks) = 0;
+};
+
+// What Table 14 is made from and where it goes.
+struct PairwiseParts {
+    const Settings& settings;
+    const ModelArrays& arrays;
+    const BiasState& bias;
+    ReportSink& report;
+    ProgressControl& progress;
+    PairwiseControl& control;
+};
 
 // One reported pair of Table 14 as numbers, in logits: the target's measure
 // in each context (the sum of the other elements' measures plus the term's
@@ -55,8 +89,8 @@ private:
 
 // Writes Table 14 for the terms of `b` (positions are 0-based indexes into
 // the selection's facets). `tag` ends the label of each announcement. Leaves
-// `errornumber` at kOperationCancelled when the user ends it early (Ctrl+F).
-void pairwisereport(Analysis& a, const BiasState& b, const std::string& codes, std::int32_t tag = 0);
+// kOperationCancelled pending (`cancel`) when the user ends it early (Ctrl+F).
+void pairwisereport(const PairwiseParts& p, const std::string& codes, std::int32_t tag = 0);
 
 // The arrangement pieces of Table 14: the comma-separated parts of `codes`
 // that are not empty and do not begin with a non-zero number.
@@ -70,7 +104,7 @@ std::string pairannouncement(const ModelArrays& m, const BiasState& b, std::size
 // One sub-table of `position` in the order of `arrangement`; returns the
 // number of lines written (0: "Table 14. Nothing to report"). Raises
 // `subtable` when it writes any.
-std::int32_t pairwisetable(Analysis& a, const BiasState& b, PairIndex& pairs, std::size_t position,
+std::int32_t pairwisetable(const PairwiseParts& p, PairIndex& pairs, std::size_t position,
                            const std::string& arrangement, std::int32_t& subtable);
 
 }  // namespace kelvor

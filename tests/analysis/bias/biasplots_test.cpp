@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/bias/biasinteraction.h"
 #include "analysis/bias/biasplots.h"
 #include "tests/analysis/bias/biasfixture.h"
 

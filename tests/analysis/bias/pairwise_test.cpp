@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/bias/biasinteraction.h"
 #include "analysis/bias/pairwisereport.h"
 #include "analysis/core/files.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/spec/messagelines.h"
 #include "common/utf8text.h"
 #include "tests/analysis/bias/biasfixture.h"
 
@@ -19,6 +22,14 @@ namespace {
 
 using test::Elem;
 using test::TermSpec;
+
+// Table 14 on the run's sinks.
+void pairwisereport(Analysis& a, const BiasState& b, const std::string& codes) {
+    RunReport report(a);
+    RunProgress progress(a);
+    RunPairwiseControl control(a);
+    kelvor::pairwisereport(PairwiseParts{a.settings, a.arrays, b, report, progress, control}, codes);
+}
 
 // The data lines of every sub-table: the lines between a heading frame and the bottom frame.
 std::vector<std::string> datalines(const std::vector<std::string>& lines) {
@@ -408,7 +419,10 @@ TEST_F(CtrlF, ARequestBeforeASubTableDoesNotCancelIt) {
     a.run.fastforward = true;
     std::int32_t subtable = 0;
     PairIndex pairs(f.b, 0);
-    EXPECT_EQ(pairwisetable(a, f.b, pairs, 0, "N", subtable), 6);
+    RunReport report(a);
+    RunProgress progress(a);
+    RunPairwiseControl control(a);
+    EXPECT_EQ(pairwisetable({a.settings, a.arrays, f.b, report, progress, control}, pairs, 0, "N", subtable), 6);
     EXPECT_EQ(subtable, 1);
     EXPECT_EQ(a.run.errornumber, 0);
 }
