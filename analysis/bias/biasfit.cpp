@@ -5,6 +5,7 @@
 
 #include "analysis/bias/biaspass.h"
 #include "analysis/core/modelkernel.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/userunits.h"
@@ -103,7 +104,8 @@ void biassummary(Analysis& a, const BiasState& b) {
     std::string line;
     frameline(a, a.tables.layout.columnpicture, "top", 0, line);
     reportline(a, line);
-    headinglines(a);
+    RunReport report(a);
+    headinglines(report, a.tables.layout);
     a.tables.sums.elementsummary = 0;
     std::int32_t first = 0;
     summaryrows(a, 0, 0, first);

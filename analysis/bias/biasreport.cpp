@@ -10,6 +10,7 @@
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
@@ -93,7 +94,8 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
     const ElementColumn column = elementcolumn(a, b);
     layout.elementhead = column.head;
     layout.biaselementhead = column.title;
-    columnheadings(a, 0);
+    RunReport report(a);
+    columnheadings(report, a.settings, a.arrays, a.tables, 0);
     std::int32_t keylength = 0;
     RunFailures failures(a);
     const std::int32_t count =

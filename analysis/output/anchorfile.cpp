@@ -5,6 +5,7 @@
 #include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/specoutput.h"
 #include "analysis/report/speclines.h"
@@ -64,6 +65,9 @@ bool copyspecification(Analysis& a, const std::string& settings, bool commanduni
     const std::int64_t datastart = a.data.datastartline;
     bool modelsblock = false;
     RunSpecLines reader(a);
+    RunReport report(a);
+    RunFiles files(a);
+    const SpecFileOut fileout{report, files, a.report.screenmode != 0};
     while (!specinputended(a.spec) && (datastart == 0 || s.linecount < datastart - 1)) {
         std::string line;
         reader.lines.nextline(line);
@@ -75,7 +79,7 @@ bool copyspecification(Analysis& a, const std::string& settings, bool commanduni
         if (action == CopyAction::skip) continue;
         const int code = linekeywordcode(line, alternative(a));
         if (commandunits && (code == kUmeanKeyword || code == kUscaleKeyword)) action = CopyAction::comment;
-        specfileline(a, kAnchorFile, action == CopyAction::comment ? ";" + line : line);
+        specfileline(fileout, kAnchorFile, action == CopyAction::comment ? ";" + line : line);
     }
     return true;
 }
@@ -85,7 +89,10 @@ bool copyspecification(Analysis& a, const std::string& settings, bool commanduni
 void modelsout(Analysis& a) {
     try {
         if (a.specout.scalenameprefix.empty()) newscalename(a.arrays, a.specout);
-        specfilelines(a, kAnchorFile, anchormodellines(a.arrays, a.models, a.specout.scalenameprefix));
+        RunReport report(a);
+        RunFiles files(a);
+        specfilelines({report, files, a.report.screenmode != 0}, kAnchorFile,
+                      anchormodellines(a.arrays, a.models, a.specout.scalenameprefix));
     } catch (const std::exception& x) {
         internalerror(a, traptext("modelsout", 0, 0, x.what()));
     }
@@ -94,7 +101,9 @@ void modelsout(Analysis& a) {
 void scalesout(Analysis& a, const std::string& flag) {
     try {
         if (a.specout.scalenameprefix.empty()) newscalename(a.arrays, a.specout);
-        specfilelines(a, kAnchorFile,
+        RunReport report(a);
+        RunFiles files(a);
+        specfilelines({report, files, a.report.screenmode != 0}, kAnchorFile,
                       anchorscalelines(a.arrays, a.models, a.settings, a.specout.scalenameprefix, flag));
     } catch (const std::exception& x) {
         internalerror(a, traptext("scalesout", 0, 0, x.what()));
@@ -134,24 +143,27 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
 
         const bool commandunits = unitsfromcommandline(a, alternative(a));
         if (!copyspecification(a, settings, commandunits)) return;
+        RunReport report(a);
+        RunFiles files(a);
+        const SpecFileOut fileout{report, files, a.report.screenmode != 0};
         if (settings == "C") {
-            specificationlisting(a);
+            specificationlisting(fileout, a.settings, a.arrays, a.spec, a.run, a.labels);
         } else if (settings.empty() && commandunits) {
             // The values below are in the user units of this run, which came
             // from the command line: the file must say so before its lists.
-            specfileline(a, kAnchorFile, umeanline(a.settings.umean, a.settings.uscale, a.settings.udecimals));
+            specfileline(fileout, kAnchorFile, umeanline(a.settings.umean, a.settings.uscale, a.settings.udecimals));
         }
 
         modelsout(a);
         scalesout(a, flag);
-        labelslisting(a, flag);
+        labelslisting(fileout, a.arrays, a.estim.subsets, a.settings, a.labels, flag);
 
         if (!a.settings.dvalues.empty()) {
             for (const std::string& line : dvaluesblock(a.settings.dvalues)) {
-                specfileline(a, kAnchorFile, line);
+                specfileline(fileout, kAnchorFile, line);
             }
         }
-        esubtotalslines(a, 1010);
+        esubtotalslines(fileout, a.arrays, a.labels, 1010);
 
         if (a.spec.datainspec != 0) {
             if (withdata == "A") {
@@ -161,10 +173,10 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
                     reader.handover();
                     if (ended(a)) return;
                     if (a.spec.specend != 0 && line.empty()) break;
-                    specfileline(a, kAnchorFile, line);
+                    specfileline(fileout, kAnchorFile, line);
                 }
             } else {
-                specfileline(a, kAnchorFile, "Data=");
+                specfileline(fileout, kAnchorFile, "Data=");
             }
         }
         closeincludes(a.spec, a.textfiles);

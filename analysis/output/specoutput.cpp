@@ -2,6 +2,7 @@
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/anchorfile.h"
 #include "analysis/report/speclines.h"
@@ -20,10 +21,13 @@ bool outputfileusable(Analysis& a, int n) {
 
 void specsettingsout(Analysis& a) {
     showline(a, "Writing Specifications Settings file: ");
-    specificationlisting(a);
+    RunReport report(a);
+    RunFiles files(a);
+    const SpecFileOut fileout{report, files, a.report.screenmode != 0};
+    specificationlisting(fileout, a.settings, a.arrays, a.spec, a.run, a.labels);
     modelsout(a);
     scalesout(a, "");
-    labelslisting(a, "");
+    labelslisting(fileout, a.arrays, a.estim.subsets, a.settings, a.labels, "");
     if (a.report.screenmode != 1) closefile(a, 4);
 }
 

@@ -8,6 +8,7 @@
 #include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/screenwriters.h"
@@ -40,8 +41,11 @@ void subsetanchorfile(Analysis& a) {
         showline(a, "Constructing subset-group-anchor file:");
         showmark(a, ">");
         marks = 0;
-        auto out = [&a](const std::string& line) {
-            specfileline(a, kAnchorFile, line);
+        RunReport report(a);
+        RunFiles files(a);
+        const SpecFileOut fileout{report, files, a.report.screenmode != 0};
+        auto out = [&a, &fileout](const std::string& line) {
+            specfileline(fileout, kAnchorFile, line);
             return !stopping(a);
         };
         if (!out("To resolve subset problems, copy-and-paste after Labels=")) return;

@@ -1,3 +1,4 @@
+#include "analysis/core/reportfile.h"
 #include "analysis/report/measurementreport.h"
 
 #include <algorithm>
@@ -84,7 +85,8 @@ struct FacetListing {
         numheading(a.settings, kelvor::cell(m.labelwidth, facet), kelvor::cell(m.numberwidth, facet), kelvor::cell(m.facetlabel, facet),
                    cell, padded, wide);
         ts.layout.elementhead = padded;
-        columnheadings(a, facet);
+        RunReport report(a);
+        columnheadings(report, a.settings, a.arrays, a.tables, facet);
     }
 
     // b. The group line: only the column bars show, with the group named.

@@ -5,6 +5,7 @@
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/speclines.h"
@@ -121,7 +122,9 @@ bool positions(Analysis& a, Lines& out) {
         }
     }
     // With Esubtotals= given, its block (nothing otherwise).
-    esubtotalslines(a, 1004);
+    RunReport report(a);
+    RunFiles files(a);
+    esubtotalslines({report, files, a.report.screenmode != 0}, a.arrays, a.labels, 1004);
     return !stopping(a);
 }
 

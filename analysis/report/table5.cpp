@@ -1,3 +1,4 @@
+#include "analysis/core/reportfile.h"
 #include "analysis/report/table5.h"
 
 #include <algorithm>
@@ -202,7 +203,8 @@ void tablefive(Analysis& a) {
         tableheading(a);
         observationheading(a.settings, a.arrays, a.tables.layout, "Table 5");
         if (!frame(a, "top", 101)) return;
-        headinglines(a);
+        RunReport report(a);
+        headinglines(report, a.tables.layout);
 
         SummarySets& sums = a.tables.sums;
         sums.elementsummary = 0;

@@ -1,3 +1,4 @@
+#include "analysis/core/reportfile.h"
 #include "analysis/report/unexpectedtable.h"
 
 #include <algorithm>
@@ -115,7 +116,8 @@ void subtablebody(Analysis& a) {
     TableLayout& t = a.tables.layout;
     observationheading(a.settings, a.arrays, a.tables.layout, "");
     writeframe(a, "top");
-    headingmidline(a);
+    RunReport report(a);
+    headingmidline(report, a.settings.tableformat, a.tables.layout);
     if (list.unexpectedcount <= 0) {
         std::string line = kV + " *** No unexpected observation with StRes >=" + numbertext(a.settings.unexpected);
         const std::size_t width = t.columnpicture.size();
@@ -141,7 +143,8 @@ void subtablebody(Analysis& a) {
             reportline(a, line);
         }
         writeframe(a, "mid");
-        headinglines(a);
+        RunReport report(a);
+        headinglines(report, a.tables.layout);
     }
     writeframe(a, "bot");
 }
