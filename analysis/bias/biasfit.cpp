@@ -108,8 +108,8 @@ void biassummary(Analysis& a, const BiasState& b) {
     headinglines(report, a.tables.layout);
     a.tables.sums.elementsummary = 0;
     std::int32_t first = 0;
-    summaryrows(a, 0, 0, first);
-    reliabilityblock(a, 0, 0);
+    summaryrows(report, a.settings, a.tables, 0, 0, first);
+    reliabilityblock(report, a.settings, a.tables, 0, 0);
     frameline(a, a.tables.layout.columnpicture, "bot", 0, line);
     reportline(a, line);
     const WeightedSummary& resp = a.tables.sums.resp;

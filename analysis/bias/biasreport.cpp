@@ -116,8 +116,8 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
     }
     a.tables.sums.elementsummary = -1;
     std::int32_t first = 0;
-    summaryrows(a, 0, 0, first);
-    reliabilityblock(a, 0, 0);
+    summaryrows(report, a.settings, a.tables, 0, 0, first);
+    reliabilityblock(report, a.settings, a.tables, 0, 0);
     std::string line;
     frameline(a, std::string(layout.columnpicture.size(), '-'), "bot", 13, line);
     reportline(a, line);

@@ -168,12 +168,14 @@ struct FacetListing {
             }
         }
         ts.sums.elementsummary = -1;
-        summaryrows(a, facet, group, ts.firstsummary);
+        RunReport report(a);
+        summaryrows(report, a.settings, a.tables, facet, group, ts.firstsummary);
     }
 
     // d. Separation block, chi-squared lines and inter-rater agreement.
     void statistics(std::int32_t group) {
-        reliabilityblock(a, facet, group);
+        RunReport report(a);
+        reliabilityblock(report, a.settings, a.tables, facet, group);
         const Settings& s = a.settings;
         const SummarySets& sums = a.tables.sums;
         const double n = sums.measure.count;

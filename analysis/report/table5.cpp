@@ -209,8 +209,8 @@ void tablefive(Analysis& a) {
         SummarySets& sums = a.tables.sums;
         sums.elementsummary = 0;
         std::int32_t first = 0;
-        summaryrows(a, 0, 0, first);
-        reliabilityblock(a, 0, 0);
+        summaryrows(report, a.settings, a.tables, 0, 0, first);
+        reliabilityblock(report, a.settings, a.tables, 0, 0);
         a.fit.sdobserved = static_cast<float>(sums.respsd[1]);
         a.fit.sdresidual = static_cast<float>(sums.respsd[3]);
         if (!frame(a, "bot", 2)) return;

@@ -3,7 +3,6 @@
 // tables' headings.
 #include <gtest/gtest.h>
 
-#include "analysis/core/reportfile.h"
 #include "analysis/report/observationheading.h"
 #include "analysis/report/table7columns.h"
 #include "tests/analysis/core/table7fixture.h"
@@ -180,8 +179,7 @@ TEST(Table7Columns, BiasModeLayout) {
 TEST(Table7Columns, HeadingsAreWrittenBetweenFrames) {
     ColumnsFixture f;
     f.a.settings.ptbiserial = "N";
-    RunReport report(f.a);
-    columnheadings(report, f.a.settings, f.a.arrays, f.a.tables, 1);
+    columnheadings(f.report, f.a.settings, f.a.arrays, f.a.tables, 1);
     const auto lines = f.lines();
     ASSERT_EQ(lines.size(), 4u);
     const std::string dashes = std::string(32, '-') + "-" + std::string(14, '-') + "-" +
