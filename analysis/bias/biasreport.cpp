@@ -112,7 +112,7 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
             return;
         }
         layout.celltext = elementtext(a, b, term, sequence, column.sqwidth);
-        biaselementline(a, termvalues(b, term, direction), false);
+        biaselementline(report, a.settings, a.tables, termvalues(b, term, direction), false);
     }
     a.tables.sums.elementsummary = -1;
     std::int32_t first = 0;
