@@ -3,6 +3,7 @@
 #include "analysis/bias/biasinteraction.h"
 #include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/runstop.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/anchorfile.h"
@@ -230,6 +231,8 @@ std::vector<WrittenFile> graph(Analysis& a, const OutputRequest& r) {
 void table(Analysis& a, const OutputRequest& r) {
     Settings& s = a.settings;
     s.biasmode = 0;
+    RunReport report(a);
+    RunFiles files(a);
     switch (r.table) {
     case 4:
         unexpectedresponses(a);
@@ -237,7 +240,7 @@ void table(Analysis& a, const OutputRequest& r) {
     case 5:
         // The figures of the run, whatever later passes left in the sums.
         if (a.fit.summarysaved) a.tables.sums.resp = a.fit.savedsummary;
-        tablefive(a);
+        tablefive(report, s, a.arrays, a.tables, a.fit);
         break;
     case 6:
         allfacetrulers(a, s.vertical, s.yardstick);
