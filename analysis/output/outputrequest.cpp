@@ -232,7 +232,7 @@ void table(Analysis& a, const OutputRequest& r) {
     Settings& s = a.settings;
     s.biasmode = 0;
     RunReport report(a);
-    RunFiles files(a);
+    const RulerParts rulers{report, a.report, s, a.arrays, a.models, a.estim.subsets, a.run};
     switch (r.table) {
     case 4:
         unexpectedresponses(a);
@@ -243,12 +243,12 @@ void table(Analysis& a, const OutputRequest& r) {
         tablefive(report, s, a.arrays, a.tables, a.fit);
         break;
     case 6:
-        allfacetrulers(a, s.vertical, s.yardstick);
+        allfacetrulers(rulers, s.vertical, s.yardstick);
         // The screen shows no disjoint-subset tables.
         if (!r.path.empty() && a.estim.subsets.nsubsets > 1 && s.subsets != 0) {
-            disjointrulers(a, s.vertical, s.yardstick);
+            disjointrulers(rulers, s.vertical, s.yardstick);
         }
-        if (s.barchart > 0) facetsummaries(a);
+        if (s.barchart > 0) facetsummaries(report, s, a.arrays, a.report);
         break;
     case 7:
         measurementreport(a, r.codes);
