@@ -8,6 +8,7 @@
 #include "analysis/state/analysis.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/modelkernel.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/userunits.h"
 #include "analysis/kernel/probsearch.h"
@@ -74,7 +75,8 @@ void categorystatistics(Analysis& a, const std::string& selection) {
             reportline(a, " Rating (or partial credit) scale = " + d[kScaleName] + "," + d[kScaleCode] + "," +
                               d[kScaleOptions]);
         }
-        categorytable(a, selection, t.scale, t.definition, p);
+        RunReport report(a);
+        categorytable({report, a.settings, a.arrays, a.fit, a.report}, selection, t.scale, t.definition, p);
         if (a.run.errornumber != 0) return;
         ++reported;
         const auto target = static_cast<std::int32_t>(std::lround(width * reported / std::max(inuse, 1)));
