@@ -31,14 +31,7 @@ void specificationlisting(const SpecFileOut& out, const Settings& s, ModelArrays
         const SpecListing listing = speclistinglines(s, m, spec, run);
         specfilelines(out, kAnchorFile, listing.head);
         if (out.report.stopping()) return;
-        // Table 1's comments go to the report.
-        const std::vector<std::string>& comments = spec.commentlist;
-        if (comments.size() >= 2) {
-            out.report.line("");
-            out.report.line(";; Comments =");
-            for (std::size_t i = 1; i < comments.size(); ++i) out.report.line("  " + comments[i]);
-            out.report.line("");
-        }
+        commentblock(out.report, spec.commentlist);  // Table 1's comments go to the report
         if (out.report.stopping()) return;
         specfilelines(out, kAnchorFile, listing.upper);
         if (out.report.stopping()) return;
@@ -59,20 +52,43 @@ void labelslisting(const SpecFileOut& out, ModelArrays& m, SubsetTable& subsets,
     }
 }
 
-void esubtotalslines(const SpecFileOut& out, const ModelArrays& m, const LabelsState& labels,
-                     std::int32_t destination) {
+namespace {
+
+template <typename Put>
+void eachesubtotalsline(ReportSink& report, const ModelArrays& m, const LabelsState& labels, Put put) {
     for (const std::string& line : esubtotalsblock(m, labels)) {
         try {
-            if (destination == 1010)
-                specfileline(out, kAnchorFile, line);
-            else
-                out.report.line(line);
+            put(line);
         } catch (const std::exception& x) {
             // The block goes on with its next line.
-            out.report.internalerror(traptext("esubtotalslines", 0, 0, x.what()));
+            report.internalerror(traptext("esubtotalslines", 0, 0, x.what()));
         }
-        if (out.report.stopping()) return;
+        if (report.stopping()) return;
     }
+}
+
+}  // namespace
+
+void esubtotalslines(const SpecFileOut& out, const ModelArrays& m, const LabelsState& labels,
+                     std::int32_t destination) {
+    eachesubtotalsline(out.report, m, labels, [&out, destination](const std::string& line) {
+        if (destination == 1010)
+            specfileline(out, kAnchorFile, line);
+        else
+            out.report.line(line);
+    });
+}
+
+void esubtotalslines(ReportSink& report, const ModelArrays& m, const LabelsState& labels) {
+    eachesubtotalsline(report, m, labels, [&report](const std::string& line) { report.line(line); });
+}
+
+void commentblock(ReportSink& report, const std::vector<std::string>& comments) {
+    if (comments.size() < 2) return;
+    report.line("");
+    report.line(";; Comments =");
+    for (std::size_t i = 1; i < comments.size(); ++i) report.line("  " + comments[i]);
+    report.line("");
 }
 
 std::string withouttrailingcommas(const std::string& line) {

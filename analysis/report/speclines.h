@@ -48,6 +48,11 @@ void labelslisting(const SpecFileOut& out, ModelArrays& m, SubsetTable& subsets,
 // writes to file 4 (unless in screen mode), any other to the report.
 void esubtotalslines(const SpecFileOut& out, const ModelArrays& m, const LabelsState& labels,
                      std::int32_t destination);
+// The Esubtotals= block to the report.
+void esubtotalslines(ReportSink& report, const ModelArrays& m, const LabelsState& labels);
+// The specification's comments (entries from 1) under ";; Comments =", with an
+// empty line before and after; nothing without comments.
+void commentblock(ReportSink& report, const std::vector<std::string>& comments);
 
 // The line without trailing blanks and commas.
 std::string withouttrailingcommas(const std::string& line);

@@ -149,7 +149,8 @@ TEST(LabelsListing, TableOneCarriesTheEsubtotalsBlock) {
     f.a.arrays.esubtotals[1] = {1, 0, 2};
     const std::string report = f.path("report.txt");
     ASSERT_TRUE(openreport(f.a, report));
-    tableone(f.a);
+    RunReport sink(f.a);
+    tableone({sink, f.a.report, f.a.settings, f.a.arrays, f.a.spec, f.a.labels, f.a.run});
     closereport(f.a);
     const std::string text = test::readfile(report);
     const std::size_t block = text.find("Esubtotals for target facet by reference facet=\r\n1 = 2\r\n*\r\n");
