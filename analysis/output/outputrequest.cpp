@@ -4,6 +4,7 @@
 #include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportfile.h"
+#include "analysis/data/runstore.h"
 #include "analysis/core/runstop.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/anchorfile.h"
@@ -232,6 +233,7 @@ void table(Analysis& a, const OutputRequest& r) {
     Settings& s = a.settings;
     s.biasmode = 0;
     RunReport report(a);
+    RunPassControl control(a);
     const RulerParts rulers{report, a.report, s, a.arrays, a.models, a.estim.subsets, a.run};
     switch (r.table) {
     case 4:
@@ -251,7 +253,7 @@ void table(Analysis& a, const OutputRequest& r) {
         if (s.barchart > 0) facetsummaries(report, s, a.arrays, a.report);
         break;
     case 7:
-        measurementreport(a, r.codes);
+        measurementreport({report, control, a.report, s, a.arrays, a.tables, a.irstats, a.run}, r.codes);
         break;
     case 8:
         categorystatistics(a, r.codes);

@@ -11,6 +11,7 @@
 #include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
+#include "analysis/data/runstore.h"
 #include "analysis/data/subsets.h"
 #include "analysis/output/handoverkinds.h"
 #include "analysis/output/residualfile.h"
@@ -170,7 +171,10 @@ Flow outputphase(Analysis& a) {
     }
     if (tableswitch(a, 7) && !a.settings.arrange.empty()) {
         table7inputs(a);
-        measurementreport(a, a.settings.arrange);
+        RunReport report(a);
+        RunPassControl control(a);
+        measurementreport({report, control, a.report, a.settings, a.arrays, a.tables, a.irstats, a.run},
+                          a.settings.arrange);
     }
     if (tableswitch(a, 8)) categorystatistics(a, a.settings.t8nbc);
     if (Flow f = aftertable(a); f != Flow::go) return f;
