@@ -54,9 +54,8 @@ struct Table7Fixture : ReportFixture {
         a.settings.title = "";
         openreport(a, path("r.txt"));
     }
-    // The run's report and files, for the writers that take sinks.
+    // The run's report, for the writers that take a sink.
     RunReport report{a};
-    RunFiles files{a};
 
     // Facets by name; elements in facet order. Label widths are the longest
     // labels, number widths the widest numbers.
