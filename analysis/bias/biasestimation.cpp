@@ -11,6 +11,7 @@
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/modelkernel.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/fastforward.h"
@@ -236,7 +237,8 @@ void iterationend(Analysis& a, const BiasState& b, const IterationLayout& layout
     }
     StepAdaptMemory unused;
     const float stepfactor = a.run.stepfactor;
-    iterationline(a, layout, it.values, unused);
+    RunReport report(a);
+    iterationline(report, s, a.report, a.run, layout, it.values, unused);
     a.run.stepfactor = stepfactor;  // the bias steps are never damped
     if (stopping(a)) return;
     if (s.writeiteration != 0) reportline(a, "");
@@ -247,7 +249,8 @@ void startiteration(Analysis& a, const IterationLayout& layout, IterationTrack& 
     it = IterationTrack{};
     it.values.iterationnumber = number;
     it.values.iterationphase = a.run.estphase;
-    residualsheading(a, layout, number);
+    RunReport report(a);
+    residualsheading(report, a.settings, layout, number);
 }
 
 // Whether the iterations end unconverged, with the report's warning when they do.
@@ -289,7 +292,8 @@ float biassecant(const BiasTerm& t, float observed, float expected, float curren
 
 bool biasestimation(Analysis& a, BiasState& b) {
     IterationLayout layout;
-    iterationheading(a, layout, true, b.facetlabel);
+    RunReport report(a);
+    iterationheading(report, a.settings, layout, true, b.facetlabel);
     errorcheck(a);
     if (stopping(a) || a.run.errornumber != 0) return false;
 

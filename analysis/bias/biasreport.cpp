@@ -96,7 +96,7 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
     const ElementColumn column = elementcolumn(a.settings, a.arrays, b);
     layout.elementhead = column.head;
     layout.biaselementhead = column.title;
-    columnheadings(a, 0);
+    columnheadings(report, a.settings, a.arrays, a.tables, 0);
     std::int32_t keylength = 0;
     RunFailures failures(a);
     const std::int32_t count =
@@ -113,12 +113,12 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
             return;
         }
         layout.celltext = elementtext(a.settings, a.arrays, b, term, sequence, column.sqwidth);
-        biaselementline(a, termvalues(b, term, direction), false);
+        biaselementline(report, a.settings, a.tables, termvalues(b, term, direction), false);
     }
     a.tables.sums.elementsummary = -1;
     std::int32_t first = 0;
-    summaryrows(a, 0, 0, first);
-    reliabilityblock(a, 0, 0);
+    summaryrows(report, a.settings, a.tables, 0, 0, first);
+    reliabilityblock(report, a.settings, a.tables, 0, 0);
     std::string line;
     frameline(a, std::string(layout.columnpicture.size(), '-'), "bot", 13, line);
     reportline(a, line);
@@ -157,11 +157,11 @@ void biassummary(Analysis& a, const BiasState& b) {
     std::string line;
     frameline(a, a.tables.layout.columnpicture, "top", 0, line);
     reportline(a, line);
-    headinglines(a);
+    headinglines(report, a.tables.layout);
     a.tables.sums.elementsummary = 0;
     std::int32_t first = 0;
-    summaryrows(a, 0, 0, first);
-    reliabilityblock(a, 0, 0);
+    summaryrows(report, a.settings, a.tables, 0, 0, first);
+    reliabilityblock(report, a.settings, a.tables, 0, 0);
     frameline(a, a.tables.layout.columnpicture, "bot", 0, line);
     reportline(a, line);
     const WeightedSummary& resp = a.tables.sums.resp;

@@ -65,6 +65,9 @@ bool copyspecification(Analysis& a, const std::string& settings, bool commanduni
     const std::int64_t datastart = a.data.datastartline;
     bool modelsblock = false;
     RunSpecLines reader(a);
+    RunReport report(a);
+    RunFiles files(a);
+    const SpecFileOut fileout{report, files, a.report.screenmode != 0};
     while (!specinputended(a.spec) && (datastart == 0 || s.linecount < datastart - 1)) {
         std::string line;
         reader.lines.nextline(line);
@@ -76,27 +79,27 @@ bool copyspecification(Analysis& a, const std::string& settings, bool commanduni
         if (action == CopyAction::skip) continue;
         const int code = linekeywordcode(line, alternative(a));
         if (commandunits && (code == kUmeanKeyword || code == kUscaleKeyword)) action = CopyAction::comment;
-        specfileline(a, kAnchorFile, action == CopyAction::comment ? ";" + line : line);
+        specfileline(fileout, kAnchorFile, action == CopyAction::comment ? ";" + line : line);
     }
     return true;
 }
 
 }  // namespace
 
-void modelsout(const ModelArrays& m, const ModelTables& models, SpecOutput& specout, SpecFileOut& out) {
+void modelsout(const ModelArrays& m, const ModelTables& models, SpecOutput& specout, const SpecFileOut& out) {
     try {
         if (specout.scalenameprefix.empty()) newscalename(m, specout);
-        out.lines(anchormodellines(m, models, specout.scalenameprefix));
+        specfilelines(out, kAnchorFile, anchormodellines(m, models, specout.scalenameprefix));
     } catch (const std::exception& x) {
         out.report.internalerror(traptext("modelsout", 0, 0, x.what()));
     }
 }
 
 void scalesout(const ModelArrays& m, const ModelTables& models, const Settings& s, SpecOutput& specout,
-               const std::string& flag, SpecFileOut& out) {
+               const std::string& flag, const SpecFileOut& out) {
     try {
         if (specout.scalenameprefix.empty()) newscalename(m, specout);
-        out.lines(anchorscalelines(m, models, s, specout.scalenameprefix, flag));
+        specfilelines(out, kAnchorFile, anchorscalelines(m, models, s, specout.scalenameprefix, flag));
     } catch (const std::exception& x) {
         out.report.internalerror(traptext("scalesout", 0, 0, x.what()));
     }
@@ -135,27 +138,27 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
 
         const bool commandunits = unitsfromcommandline(a, alternative(a));
         if (!copyspecification(a, settings, commandunits)) return;
+        RunReport report(a);
+        RunFiles files(a);
+        const SpecFileOut fileout{report, files, a.report.screenmode != 0};
         if (settings == "C") {
-            specificationlisting(a);
+            specificationlisting(fileout, a.settings, a.arrays, a.spec, a.run, a.labels);
         } else if (settings.empty() && commandunits) {
             // The values below are in the user units of this run, which came
             // from the command line: the file must say so before its lists.
-            specfileline(a, kAnchorFile, umeanline(a.settings.umean, a.settings.uscale, a.settings.udecimals));
+            specfileline(fileout, kAnchorFile, umeanline(a.settings.umean, a.settings.uscale, a.settings.udecimals));
         }
 
-        RunReport report(a);
-        RunFiles files(a);
-        SpecFileOut out{report, files, a.report.screenmode != 0, kAnchorFile};
-        modelsout(a.arrays, a.models, a.specout, out);
-        scalesout(a.arrays, a.models, a.settings, a.specout, flag, out);
-        labelslisting(a, flag);
+        modelsout(a.arrays, a.models, a.specout, fileout);
+        scalesout(a.arrays, a.models, a.settings, a.specout, flag, fileout);
+        labelslisting(fileout, a.arrays, a.estim.subsets, a.settings, a.labels, flag);
 
         if (!a.settings.dvalues.empty()) {
             for (const std::string& line : dvaluesblock(a.settings.dvalues)) {
-                specfileline(a, kAnchorFile, line);
+                specfileline(fileout, kAnchorFile, line);
             }
         }
-        esubtotalslines(a, 1010);
+        esubtotalslines(fileout, a.arrays, a.labels, 1010);
 
         if (a.spec.datainspec != 0) {
             if (withdata == "A") {
@@ -165,10 +168,10 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
                     reader.handover();
                     if (ended(a)) return;
                     if (a.spec.specend != 0 && line.empty()) break;
-                    specfileline(a, kAnchorFile, line);
+                    specfileline(fileout, kAnchorFile, line);
                 }
             } else {
-                specfileline(a, kAnchorFile, "Data=");
+                specfileline(fileout, kAnchorFile, "Data=");
             }
         }
         closeincludes(a.spec, a.textfiles);

@@ -37,9 +37,9 @@ std::vector<std::string> anchorscalelines(const ModelArrays& m, const ModelTable
 
 // Write the blocks to `out`, after choosing the stem of the scale names when
 // the run has none yet.
-void modelsout(const ModelArrays& m, const ModelTables& models, SpecOutput& specout, SpecFileOut& out);
+void modelsout(const ModelArrays& m, const ModelTables& models, SpecOutput& specout, const SpecFileOut& out);
 void scalesout(const ModelArrays& m, const ModelTables& models, const Settings& s, SpecOutput& specout,
-               const std::string& flag, SpecFileOut& out);
+               const std::string& flag, const SpecFileOut& out);
 
 // "RS", its last letter stepped (past "Z" a letter is appended) until no
 // name in `names` (upper case) starts with it.

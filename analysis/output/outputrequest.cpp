@@ -47,7 +47,7 @@ void subsetanchors(Analysis& a) {
         if (!outputfileusable(a, kAnchorFile)) return;
         RunFiles files(a);
         RunPassControl control(a);
-        SpecFileOut out{report, files, a.report.screenmode != 0, kAnchorFile};
+        const SpecFileOut out{report, files, a.report.screenmode != 0};
         if (subsetanchorfile(a.settings, a.arrays, a.estim.subsets, a.store.passmarks, out, control)) closepassbar(a);
     } catch (const std::exception& x) {
         report.internalerror(traptext("subsetanchorfile", 0, 0, x.what()));
@@ -251,6 +251,9 @@ std::vector<WrittenFile> graph(Analysis& a, const OutputRequest& r) {
 void table(Analysis& a, const OutputRequest& r) {
     Settings& s = a.settings;
     s.biasmode = 0;
+    RunReport report(a);
+    RunPassControl control(a);
+    const RulerParts rulers{report, a.report, s, a.arrays, a.models, a.estim.subsets, a.run};
     switch (r.table) {
     case 4:
         unexpectedresponses(a);
@@ -258,18 +261,18 @@ void table(Analysis& a, const OutputRequest& r) {
     case 5:
         // The figures of the run, whatever later passes left in the sums.
         if (a.fit.summarysaved) a.tables.sums.resp = a.fit.savedsummary;
-        tablefive(a);
+        tablefive(report, s, a.arrays, a.tables, a.fit);
         break;
     case 6:
-        allfacetrulers(a, s.vertical, s.yardstick);
+        allfacetrulers(rulers, s.vertical, s.yardstick);
         // The screen shows no disjoint-subset tables.
         if (!r.path.empty() && a.estim.subsets.nsubsets > 1 && s.subsets != 0) {
-            disjointrulers(a, s.vertical, s.yardstick);
+            disjointrulers(rulers, s.vertical, s.yardstick);
         }
-        if (s.barchart > 0) facetsummaries(a);
+        if (s.barchart > 0) facetsummaries(report, s, a.arrays, a.report);
         break;
     case 7:
-        measurementreport(a, r.codes);
+        measurementreport({report, control, a.report, s, a.arrays, a.tables, a.irstats, a.run}, r.codes);
         break;
     case 8:
         categorystatistics(a, r.codes);

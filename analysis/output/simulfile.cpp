@@ -6,6 +6,7 @@
 #include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/modelkernel.h"
@@ -51,8 +52,11 @@ void simulfile(Analysis& a, std::int16_t, const std::function<float()>& draw) {
     try {
         ModelArrays& m = a.arrays;
         if (!outputfileusable(a, kSimulatedFile)) return;
-        auto out = [&a](const std::string& line) {
-            specfileline(a, kSimulatedFile, line);
+        RunReport report(a);
+        RunFiles files(a);
+        const SpecFileOut fileout{report, files, a.report.screenmode != 0};
+        auto out = [&a, &fileout](const std::string& line) {
+            specfileline(fileout, kSimulatedFile, line);
             return !stopping(a);
         };
         const std::string& data = a.spec.datafiles;

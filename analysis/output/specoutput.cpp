@@ -9,20 +9,6 @@
 
 namespace kelvor {
 
-void SpecFileOut::line(const std::string& text) {
-    if (screen)
-        report.line(text);
-    else
-        files.print(n, text);
-}
-
-void SpecFileOut::lines(const std::vector<std::string>& texts) {
-    for (const std::string& text : texts) {
-        line(text);
-        if (report.stopping()) return;
-    }
-}
-
 bool outputfileusable(Analysis& a, int n) {
     if (a.report.screenmode != 0 || !a.report.outputfiles.isopen(n)) return true;
     const std::string path = a.report.outputfiles.pathof(n);
@@ -35,13 +21,13 @@ bool outputfileusable(Analysis& a, int n) {
 
 void specsettingsout(Analysis& a) {
     showline(a, "Writing Specifications Settings file: ");
-    specificationlisting(a);
     RunReport report(a);
     RunFiles files(a);
-    SpecFileOut out{report, files, a.report.screenmode != 0, kAnchorFile};
+    const SpecFileOut out{report, files, a.report.screenmode != 0};
+    specificationlisting(out, a.settings, a.arrays, a.spec, a.run, a.labels);
     modelsout(a.arrays, a.models, a.specout, out);
     scalesout(a.arrays, a.models, a.settings, a.specout, "", out);
-    labelslisting(a, "");
+    labelslisting(out, a.arrays, a.estim.subsets, a.settings, a.labels, "");
     if (a.report.screenmode != 1) closefile(a, 4);
 }
 

@@ -11,21 +11,6 @@
 namespace kelvor {
 
 struct Analysis;
-class FileSink;
-class ReportSink;
-
-// Where the lines of a file in specification form go: output file `n` or,
-// in screen mode, the report.
-struct SpecFileOut {
-    ReportSink& report;
-    FileSink& files;
-    bool screen = false;
-    int n = 4;
-
-    void line(const std::string& text);
-    // The lines one by one, as long as the run goes on.
-    void lines(const std::vector<std::string>& texts);
-};
 
 // Refuses (error 37, the path in `outputline`) an output file `n` that is the
 // same file as the specification, an included file or a data file; false then.

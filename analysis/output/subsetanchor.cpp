@@ -31,14 +31,14 @@ std::int64_t marksdue(std::int32_t width, std::int32_t slot, std::int32_t slots)
 
 }  // namespace
 
-bool subsetanchorfile(const Settings& s, ModelArrays& m, SubsetTable& subsets, std::int64_t& marks, SpecFileOut& out,
+bool subsetanchorfile(const Settings& s, ModelArrays& m, SubsetTable& subsets, std::int64_t& marks, const SpecFileOut& out,
                       PassControl& progress) {
     try {
         out.report.show("Constructing subset-group-anchor file:");
         progress.mark(">");
         marks = 0;
         auto line = [&out](const std::string& text) {
-            out.line(text);
+            specfileline(out, kAnchorFile, text);
             return !out.report.stopping();
         };
         if (!line("To resolve subset problems, copy-and-paste after Labels=")) return false;
@@ -103,7 +103,7 @@ bool subsetanchorfile(const Settings& s, ModelArrays& m, SubsetTable& subsets, s
             !line(" Sorry! Group-anchor file could not be constructed automatically. Please see Table 7 for subset "
                   "numbers."))
             return false;
-        if (!out.screen) out.files.close(kAnchorFile);
+        if (!out.screenmode) out.files.close(kAnchorFile);
         return true;
     } catch (const std::exception& x) {
         out.report.internalerror(traptext("subsetanchorfile", 0, 0, x.what()));

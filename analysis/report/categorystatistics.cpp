@@ -8,11 +8,13 @@
 #include "analysis/state/analysis.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/modelkernel.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/userunits.h"
 #include "analysis/kernel/probsearch.h"
 #include "analysis/report/categorytable.h"
 #include "analysis/report/table8scale.h"
+#include "analysis/report/titleblock.h"
 #include "analysis/spec/modelcodes.h"
 #include "common/tablecells.h"
 
@@ -48,7 +50,8 @@ void chartrange(const Settings& s, const ModelArrays& r, const ModelTables& mode
 void categorystatistics(Analysis& a, const std::string& selection) {
     // A pending error is reported by the caller after the table.
     if (selection.find_first_of("NBC") == std::string::npos || a.run.errornumber != 0) return;
-    showline(a, "Table 8. Category Statistics");
+    RunReport report(a);
+    report.show("Table 8. Category Statistics");
     showmark(a, ">");
     const std::int32_t inuse = a.models.scaleinuse;
     const double width = a.settings.progresswidth > 0 ? a.settings.progresswidth : 59;
@@ -61,20 +64,19 @@ void categorystatistics(Analysis& a, const std::string& selection) {
     std::int32_t reported = 0;
     for (std::int32_t p = 1; p <= inuse; ++p) {
         if (!selected(selection, p)) continue;
-        a.report.tablehead = "Table 8." + std::to_string(p) + "  Category Statistics";
-        tabletitle(a);
+        titleblock(report, a.settings.title, a.report, "Table 8." + std::to_string(p) + "  Category Statistics");
         const Table8Scale t = table8scale(r, cell(r.scaleorderlist, p, std::int32_t{-1}));
         if (t.instance >= 0) {
             std::string text;
             modelcodes(a.arrays, text, t.instance);
-            reportline(a, " Model = " + text);
+            report.line(" Model = " + text);
         }
         if (t.definition >= 0) {
             const auto& d = r.ratingscales[static_cast<std::size_t>(t.definition)];
-            reportline(a, " Rating (or partial credit) scale = " + d[kScaleName] + "," + d[kScaleCode] + "," +
-                              d[kScaleOptions]);
+            report.line(" Rating (or partial credit) scale = " + d[kScaleName] + "," + d[kScaleCode] + "," +
+                        d[kScaleOptions]);
         }
-        categorytable(a, selection, t.scale, t.definition, p);
+        categorytable({report, a.settings, a.arrays, a.fit, a.report}, selection, t.scale, t.definition, p);
         if (a.run.errornumber != 0) return;
         ++reported;
         const auto target = static_cast<std::int32_t>(std::lround(width * reported / std::max(inuse, 1)));

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "analysis/state/analysis.h"
+#include "analysis/core/boxcodes.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/modelkernel.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
 #include "analysis/report/categorylayout.h"
 #include "analysis/report/editwords.h"
@@ -18,6 +18,10 @@
 #include "analysis/report/scalestructure.h"
 #include "analysis/report/table8measures.h"
 #include "analysis/report/table8scale.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/fitstate.h"
+#include "analysis/state/reportstate.h"
+#include "analysis/state/settings.h"
 #include "common/tablecells.h"
 #include "common/utf8text.h"
 
@@ -38,28 +42,29 @@ std::string counttext(double value, int decimals) { return blanktoend(fixeddoubl
 // One row picture filled field by field.
 class Row {
 public:
-    Row(Analysis& a, const std::string& picture) : a_(a), failures_(a), picture_(picture) {}
+    Row(ReportSink& report, const Settings& s, const std::string& picture)
+        : report_(report), utf8encoded_(s.utf8encoded), picture_(picture) {}
     Row& text(const std::string& value) {
-        edittext(failures_, a_.settings.utf8encoded, line_, picture_, position_, value);
+        edittext(report_, utf8encoded_, line_, picture_, position_, value);
         return *this;
     }
     Row& integer(std::int32_t value) {
-        editlong(failures_, line_, picture_, position_, value);
+        editlong(report_, line_, picture_, position_, value);
         return *this;
     }
     Row& number(float value) {
-        editsingle(failures_, line_, picture_, position_, value);
+        editsingle(report_, line_, picture_, position_, value);
         return *this;
     }
     void write() {
         const auto from = static_cast<std::size_t>(std::max(position_, 1) - 1);
         if (from < picture_.size()) line_ += picture_.substr(from);
-        reportline(a_, line_);
+        report_.line(line_);
     }
 
 private:
-    Analysis& a_;
-    RunFailures failures_;
+    ReportSink& report_;
+    const std::string& utf8encoded_;
     const std::string& picture_;
     std::string line_;
     int position_ = 1;
@@ -80,13 +85,11 @@ struct ScaleCounts {
 };
 
 // The top frame, the three heading lines and the middle frame.
-void categoryheading(Analysis& a, const CategoryLayout& layout) {
-    std::string line;
-    frameline(a, layout.frame, "top", 8, line);
-    const std::string lines[] = {line, layout.heading[0], layout.heading[1], layout.heading[2]};
-    for (const std::string& l : lines) reportline(a, l);
-    frameline(a, layout.frame, "mid", 8, line);
-    reportline(a, line);
+void categoryheading(ReportSink& report, const std::string& tableformat, const CategoryLayout& layout) {
+    const std::string lines[] = {frameline(layout.frame, "top", 8, tableformat), layout.heading[0], layout.heading[1],
+                                 layout.heading[2]};
+    for (const std::string& l : lines) report.line(l);
+    report.line(frameline(layout.frame, "mid", 8, tableformat));
 }
 
 }  // namespace
@@ -220,10 +223,11 @@ CategoryRows categoryrows(const ModelArrays& r, const FitState& fit, const Setti
     return rows;
 }
 
-void categorytable(Analysis& a, const std::string& selection, std::int32_t scale, std::int32_t definition,
-                   std::int32_t) {
-    const Settings& set = a.settings;
-    const CategoryRows rows = categoryrows(a.arrays, a.fit, set, scale, definition);
+void categorytable(const CategoryTableParts& p, const std::string& selection, std::int32_t scale,
+                   std::int32_t definition, std::int32_t) {
+    const Settings& set = p.settings;
+    ReportSink& report = p.report;
+    const CategoryRows rows = categoryrows(p.arrays, p.fit, set, scale, definition);
     const CategoryLayoutChoice& choice = rows.choice;
     const std::int16_t top = choice.top;
     const std::int16_t kind = choice.kind;
@@ -231,7 +235,7 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
     const CategoryLayout layout = categorylayout(choice);
 
     if (selection.find('N') != std::string::npos) {
-        categoryheading(a, layout);
+        categoryheading(report, set.tableformat, layout);
         const std::int16_t ud = set.udecimals;
         for (const CategoryRow& line : rows.rows) {
             const std::int32_t c = line.code;
@@ -239,7 +243,7 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
             const std::string left = choice.labelsleft ? line.label : "";
             const std::string right = choice.labelsleft ? "" : line.label;
             if (k < 0) {
-                Row(a, layout.absentrow).text(left).integer(c).text(counttext(line.total, rows.decimals)).text(right).write();
+                Row(report, set, layout.absentrow).text(left).integer(c).text(counttext(line.total, rows.decimals)).text(right).write();
                 continue;
             }
             const double used = line.used;
@@ -258,7 +262,7 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
 
             const bool bottomrow = layout.structure && k == 0;
             const bool toprow = layout.structure && k == top && k != 0;
-            Row out(a, bottomrow ? layout.bottomrow : toprow ? layout.toprow : layout.middlerow);
+            Row out(report, set, bottomrow ? layout.bottomrow : toprow ? layout.toprow : layout.middlerow);
             out.text(left).integer(c);
             if (choice.wide) out.integer(k);
             out.text(counttext(line.total, rows.decimals)).text(counttext(used, rows.decimals));
@@ -291,24 +295,22 @@ void categorytable(Analysis& a, const std::string& selection, std::int32_t scale
             }
             out.text(residualtext).text(displacement).text(right).write();
         }
-        std::string bottom;
-        frameline(a, kind == 0 && top > 1 ? layout.structureframe : layout.frame, "bot", 8, bottom);
-        reportline(a, bottom);
+        report.line(frameline(kind == 0 && top > 1 ? layout.structureframe : layout.frame, "bot", 8, set.tableformat));
     }
 
     if (kind == 0 && top > 1) {
         // The bar chart and the curves under the table, each computed first.
-        const ReportState& r = a.report;
+        const ReportState& r = p.reportstate;
         if (selection.find('B') != std::string::npos)
-            for (const std::string& line : scalestructurelines(a.arrays, r.curvelow, r.curvehigh, definition, scale,
+            for (const std::string& line : scalestructurelines(p.arrays, r.curvelow, r.curvehigh, definition, scale,
                                                                top, m, rows.high, userdirection(set) < 0))
-                reportline(a, line);
+                report.line(line);
         if (selection.find('C') != std::string::npos)
             for (const std::string& line :
-                 probabilitycurvelines(set, a.arrays, r.curvelow, r.curvehigh, scale, kind, top, rows.high))
-                reportline(a, line);
+                 probabilitycurvelines(set, p.arrays, r.curvelow, r.curvehigh, scale, kind, top, rows.high))
+                report.line(line);
     } else if ((kind == 1 && top > 1) || kind == 2) {
-        reportline(a, discriminationline(kind, rows.discrimination, rows.discriminationanchored, rows.information));
+        report.line(discriminationline(kind, rows.discrimination, rows.discriminationanchored, rows.information));
     }
 }
 

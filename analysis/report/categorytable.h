@@ -13,9 +13,10 @@
 
 namespace kelvor {
 
-struct Analysis;
+class ReportSink;
 struct FitState;
 struct ModelArrays;
+struct ReportState;
 struct Settings;
 
 // The labels of the codes 0, 1, ... from a definition's category list (its
@@ -75,7 +76,16 @@ struct CategoryRows {
 CategoryRows categoryrows(const ModelArrays& r, const FitState& fit, const Settings& settings, std::int32_t scale,
                           std::int32_t definition);
 
-void categorytable(Analysis& a, const std::string& selection, std::int32_t scale, std::int32_t definition,
-                   std::int32_t listnumber);
+// What a category table reads, and where it writes.
+struct CategoryTableParts {
+    ReportSink& report;
+    const Settings& settings;
+    const ModelArrays& arrays;
+    const FitState& fit;
+    const ReportState& reportstate;  // the shared range of the charts
+};
+
+void categorytable(const CategoryTableParts& p, const std::string& selection, std::int32_t scale,
+                   std::int32_t definition, std::int32_t listnumber);
 
 }  // namespace kelvor

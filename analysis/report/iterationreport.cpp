@@ -1,11 +1,9 @@
 #include "analysis/report/iterationreport.h"
 
-#include <optional>
-
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/boxcodes.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportsink.h"
+#include "analysis/state/reportstate.h"
+#include "analysis/state/settings.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/fixedwidth.h"
 #include "common/numbertext.h"
@@ -16,8 +14,8 @@ namespace {
 
 const std::string vbar(1, kBoxVertical);
 
-bool detailedreport(const Analysis& a) { return a.settings.writeiteration != 0; }
-bool boxedscreen(const Analysis& a) { return a.settings.t3onscreen == "Y"; }
+bool detailedreport(const Settings& s) { return s.writeiteration != 0; }
+bool boxedscreen(const Settings& s) { return s.t3onscreen == "Y"; }
 
 std::string picturefor(const std::string& line) {
     return line.size() >= 2 ? "x" + std::string(line.size() - 2, '-') + "x" : "x";
@@ -25,15 +23,8 @@ std::string picturefor(const std::string& line) {
 
 // One line through an edit word: the values fill its fields in order.
 struct Edited {
-    Edited(Analysis& analysis, const std::string& editword)
-        : own(std::in_place, analysis), failures(*own), utf8encoded(analysis.settings.utf8encoded),
-          word(editword) {}
     Edited(FailureSink& sink, const std::string& utf8, const std::string& editword)
         : failures(sink), utf8encoded(utf8), word(editword) {}
-    // `failures` may point into `own`: never copied.
-    Edited(const Edited&) = delete;
-    Edited& operator=(const Edited&) = delete;
-    std::optional<RunFailures> own;  // the run's sink, when made from the run
     FailureSink& failures;
     const std::string& utf8encoded;
     const std::string& word;
@@ -73,7 +64,8 @@ std::string framecodes(const std::string& picture, const std::string& position) 
     return frameline(picture, position, 0, "Y");
 }
 
-void iterationheading(Analysis& a, IterationLayout& layout, bool biasmode, const std::string& modellabel) {
+void iterationheading(ReportSink& report, Settings& s, IterationLayout& layout, bool biasmode,
+                      const std::string& modellabel) {
     layout.biasmode = biasmode;
     std::string head;
     if (biasmode) {
@@ -90,7 +82,7 @@ void iterationheading(Analysis& a, IterationLayout& layout, bool biasmode, const
     const std::string boxedhead = vbar + " Iteration      Max. Score Residual      Max. Logit Change " + vbar;
     const std::string boxedsecond =
         vbar + "             Elements    %  Categories   Elements    " + (biasmode ? "Cells " : "Steps ") + vbar;
-    if (!detailedreport(a)) layout.columnhead = boxedhead;
+    if (!detailedreport(s)) layout.columnhead = boxedhead;
     layout.columnpicture = picturefor(layout.columnhead);
     layout.screenpicture = picturefor(boxedhead);
     layout.residualnamewidth = 27;
@@ -98,26 +90,27 @@ void iterationheading(Analysis& a, IterationLayout& layout, bool biasmode, const
 
     const std::string lines[] = {framecodes(layout.screenpicture, "top"), boxedhead, boxedsecond,
                                  framecodes(layout.screenpicture, "mid")};
-    if (!detailedreport(a))
-        for (const std::string& l : lines) reportline(a, l);
-    if (boxedscreen(a)) {
+    if (!detailedreport(s))
+        for (const std::string& l : lines) report.line(l);
+    if (boxedscreen(s)) {
         for (const std::string& l : lines) {
-            showline(a, l);
+            report.show(l);
         }
-        a.settings.progresswidth = static_cast<std::int32_t>(layout.screenpicture.size()) - 2;
+        s.progresswidth = static_cast<std::int32_t>(layout.screenpicture.size()) - 2;
     }
 }
 
-void residualsheading(Analysis& a, const IterationLayout& layout, std::int32_t iterationnumber) {
+void residualsheading(ReportSink& report, const Settings& s, const IterationLayout& layout,
+                      std::int32_t iterationnumber) {
     std::string line = "Iteration" + (numbertext(iterationnumber) + "   ").substr(0, 5) +
                        "Largest Residuals  |----------Score------------|   logit Measure";
     if (layout.biasmode) line += "  Active";
-    if (detailedreport(a))
+    if (detailedreport(s))
         for (const std::string& l : {line, layout.columnhead, framecodes(picturefor(layout.columnhead), "mid")})
-            reportline(a, l);
-    if (!boxedscreen(a)) {
-        showline(a, line);
-        showline(a, layout.residualhead);
+            report.line(l);
+    if (!boxedscreen(s)) {
+        report.show(line);
+        report.show(layout.residualhead);
     }
 }
 
@@ -143,32 +136,32 @@ void residualline(const Settings& settings, FailureSink& failures, std::string& 
     out = e.done();
 }
 
-void flushmessages(Analysis& a) {
-    ReportState& r = a.report;
-    auto put = [&a](const std::string& line) {
-        if (!boxedscreen(a)) showline(a, line);
-        if (detailedreport(a)) reportline(a, line);
+void flushmessages(ReportSink& report, const Settings& s, ReportState& r) {
+    auto put = [&report, &s](const std::string& line) {
+        if (!boxedscreen(s)) report.show(line);
+        if (detailedreport(s)) report.line(line);
     };
     if (!r.residualtext.empty()) put(r.residualtext);
-    if (!stopping(a) && !r.changetext.empty() && r.changetext != r.residualtext) put(r.changetext);
-    if (!stopping(a) && !r.sharetext.empty() && r.sharetext != r.residualtext && r.sharetext != r.changetext)
+    if (!report.stopping() && !r.changetext.empty() && r.changetext != r.residualtext) put(r.changetext);
+    if (!report.stopping() && !r.sharetext.empty() && r.sharetext != r.residualtext && r.sharetext != r.changetext)
         put(r.sharetext);
     r.residualtext.clear();
     r.changetext.clear();
     r.sharetext.clear();
 }
 
-void iterationline(Analysis& a, const IterationLayout& layout, const IterationValues& v, StepAdaptMemory& kept) {
-    if (a.run.newton == 0.0f)
-        stepadapt(kept, v.iterationnumber, v.maxlogitchange, static_cast<float>(v.maxscoreresidual), a.run.stepfactor);
-    flushmessages(a);
+void iterationline(ReportSink& report, const Settings& s, ReportState& pending, RunControl& run,
+                   const IterationLayout& layout, const IterationValues& v, StepAdaptMemory& kept) {
+    if (run.newton == 0.0f)
+        stepadapt(kept, v.iterationnumber, v.maxlogitchange, static_cast<float>(v.maxscoreresidual), run.stepfactor);
+    flushmessages(report, s, pending);
 
     std::string detailed, boxed;
     const bool prox = v.iterationphase < EstimationPhase::jmle;
     if (prox) {
         const std::string word = v.recountrequired ? "Recount required" : "";
-        detailed = Edited{a, proxdetailed}.whole(v.iterationnumber).text(word).single(v.maxlogitchange).done();
-        Edited b{a, v.maxstepchange == 0.0f ? proxboxed : proxboxedsteps};
+        detailed = Edited{report, s.utf8encoded, proxdetailed}.whole(v.iterationnumber).text(word).single(v.maxlogitchange).done();
+        Edited b{report, s.utf8encoded, v.maxstepchange == 0.0f ? proxboxed : proxboxedsteps};
         b.whole(v.iterationnumber).text(word).single(v.maxlogitchange);
         if (v.maxstepchange != 0.0f) b.single(v.maxstepchange);
         boxed = b.done();
@@ -176,7 +169,7 @@ void iterationline(Analysis& a, const IterationLayout& layout, const IterationVa
         const std::string word = v.iterationphase == EstimationPhase::jmle ? "JMLE" : "BIAS";
         const float percent = v.maxresidualpercent * 100.0f;
         // The detailed form reads number, word; the boxed forms word, number.
-        detailed = Edited{a, jmledetailed}
+        detailed = Edited{report, s.utf8encoded, jmledetailed}
                        .whole(v.iterationnumber)
                        .text(word)
                        .single(static_cast<float>(v.maxscoreresidual))
@@ -185,14 +178,14 @@ void iterationline(Analysis& a, const IterationLayout& layout, const IterationVa
                        .done();
         if (layout.biasmode) detailed += " " + fixedsingle(static_cast<float>(v.biascellcount), 6, 0);
         if (v.maxlogitchange == 0.0f && v.maxscoreresidual == 0.0) {
-            boxed = Edited{a, boxedstill}
+            boxed = Edited{report, s.utf8encoded, boxedstill}
                         .text(word)
                         .whole(v.iterationnumber)
                         .single(static_cast<float>(v.maxscoreresidual))
                         .single(v.maxlogitchange)
                         .done();
         } else if (v.iterationphase == EstimationPhase::jmle) {
-            boxed = Edited{a, boxedjmle}
+            boxed = Edited{report, s.utf8encoded, boxedjmle}
                         .text(word)
                         .whole(v.iterationnumber)
                         .single(static_cast<float>(v.maxscoreresidual))
@@ -202,7 +195,7 @@ void iterationline(Analysis& a, const IterationLayout& layout, const IterationVa
                         .single(v.maxstepchange)
                         .done();
         } else {
-            boxed = Edited{a, boxedbias}
+            boxed = Edited{report, s.utf8encoded, boxedbias}
                         .text(word)
                         .whole(v.iterationnumber)
                         .single(static_cast<float>(v.maxscoreresidual))
@@ -214,14 +207,14 @@ void iterationline(Analysis& a, const IterationLayout& layout, const IterationVa
     }
     boxed = vbar + boxed + vbar;
 
-    if (!boxedscreen(a)) showline(a, detailed);
-    if (detailedreport(a)) {
-        reportline(a, framecodes(picturefor(detailed), "mid"));
-        reportline(a, detailed);
+    if (!boxedscreen(s)) report.show(detailed);
+    if (detailedreport(s)) {
+        report.line(framecodes(picturefor(detailed), "mid"));
+        report.line(detailed);
     } else {
-        reportline(a, boxed);
+        report.line(boxed);
     }
-    if (boxedscreen(a)) showline(a, boxed);
+    if (boxedscreen(s)) report.show(boxed);
 }
 
 }  // namespace kelvor

@@ -15,8 +15,9 @@
 
 namespace kelvor {
 
-struct Analysis;
 class FailureSink;
+class ReportSink;
+struct ReportState;
 struct Settings;
 
 // Box codes of frame lines; the report layer turns them into characters.
@@ -42,10 +43,13 @@ struct IterationValues {
 std::string framecodes(const std::string& picture, const std::string& position);
 
 // Builds the column heading and writes it where the settings say. In bias
-// mode `modellabel` is entry 0 of the facet labels (the crossed facets).
-void iterationheading(Analysis& a, IterationLayout& layout, bool biasmode, const std::string& modellabel);
+// mode `modellabel` is entry 0 of the facet labels (the crossed facets). The
+// boxed screen layout sets the settings' progress-bar width.
+void iterationheading(ReportSink& report, Settings& s, IterationLayout& layout, bool biasmode,
+                      const std::string& modellabel);
 // The per-iteration heading of the detailed layout.
-void residualsheading(Analysis& a, const IterationLayout& layout, std::int32_t iterationnumber);
+void residualsheading(ReportSink& report, const Settings& s, const IterationLayout& layout,
+                      std::int32_t iterationnumber);
 // One largest-residual line into `out` (residualtext, changetext or
 // sharetext). `percent` is a fraction; expected and residual stay blank in
 // the PROX phase. A failure goes to `failures`.
@@ -55,9 +59,10 @@ void residualline(const Settings& settings, FailureSink& failures, std::string& 
                   float percent, float value, float change);
 // Writes and clears the pending largest-residual lines; a line equal to one
 // already written is not repeated.
-void flushmessages(Analysis& a);
-// The line of the finished iteration; runs `stepadapt` first when Newton= is 0.
-void iterationline(Analysis& a, const IterationLayout& layout, const IterationValues& values,
-                   StepAdaptMemory& kept);
+void flushmessages(ReportSink& report, const Settings& s, ReportState& pending);
+// The line of the finished iteration; runs `stepadapt` on the run's step
+// factor first when Newton= is 0.
+void iterationline(ReportSink& report, const Settings& s, ReportState& pending, RunControl& run,
+                   const IterationLayout& layout, const IterationValues& values, StepAdaptMemory& kept);
 
 }  // namespace kelvor

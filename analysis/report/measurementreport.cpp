@@ -7,12 +7,12 @@
 #include <exception>
 #include <vector>
 
-#include "analysis/state/analysis.h"
+#include "analysis/core/boxcodes.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/keypoll.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
+#include "analysis/data/obspass.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/reliability.h"
@@ -21,6 +21,12 @@
 #include "analysis/report/table7columns.h"
 #include "analysis/report/table7lines.h"
 #include "analysis/report/table7sort.h"
+#include "analysis/report/titleblock.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/interraterstate.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/tablestate.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/utf8text.h"
@@ -29,7 +35,7 @@ namespace kelvor {
 
 namespace {
 
-bool halted(const Analysis& a) { return stopping(a) || a.run.errornumber != 0; }
+bool halted(const Table7Parts& a) { return a.report.stopping() || a.run.errornumber != 0; }
 
 std::vector<std::string> splititems(const std::string& codes) {
     std::vector<std::string> items;
@@ -52,7 +58,7 @@ bool appliesto(const std::string& item, std::int32_t facet) {
 
 // One facet while its listings are written.
 struct FacetListing {
-    Analysis& a;
+    const Table7Parts& a;
     std::int32_t facet;
     std::int32_t low, high;   // its element indexes
     std::int32_t gmin, gmax;  // its group range
@@ -77,14 +83,13 @@ struct FacetListing {
         if (listcount > 1) head += "  (arranged by " + item + ")";
         if (ts.inputs.prioritysteps != 0)
             head += ". Estimation priority:" + numbertext(kelvor::cell(m.facetpriority, facet));
-        a.report.tablehead = head;
-        if (group == 0) tableheading(a);
-        else tabletitle(a);
+        if (group == 0) a.report.heading(head);
+        else titleblock(a.report, a.settings.title, a.reportstate, head);
         std::string cell, padded, wide;
         numheading(a.settings, kelvor::cell(m.labelwidth, facet), kelvor::cell(m.numberwidth, facet), kelvor::cell(m.facetlabel, facet),
                    cell, padded, wide);
         ts.layout.elementhead = padded;
-        columnheadings(a, facet);
+        columnheadings(a.report, a.settings, a.arrays, a.tables, facet);
     }
 
     // b. The group line: only the column bars show, with the group named.
@@ -92,22 +97,21 @@ struct FacetListing {
         const std::string& picture = a.tables.layout.columnpicture;
         std::string blanked = picture;
         std::replace(blanked.begin(), blanked.end(), '-', ' ');
-        std::string line;
-        frameline(a, blanked, "mid", 0, line);
+        std::string line = frameline(blanked, "mid", 0, a.settings.tableformat);
         // The text goes over the converted line, so that an "x" or "-" in a
         // group label stays a letter.
         const std::string text = "Group" + numbertext(group) + grouplabel(a.settings.glabel, facet, group);
         for (std::size_t i = 0; i < text.size() && i + 2 < line.size(); ++i) line[i + 2] = text[i];
-        reportline(a, line);
+        a.report.line(line);
     }
 
     // c. The elements in the item's order, then their summary rows.
     void listing(std::int32_t group, const std::string& item) {
         TableState& ts = a.tables;
-        errorcheck(a);
+        a.control.errorcheck();
         if (halted(a)) return;
         std::int32_t count = 0, keylength = 0;
-        RunFailures failures(a);
+        FailureSink& failures = a.report;
         arrangesort(a.arrays, a.settings, a.run, a.tables, failures, low, high, group, count,
                     keylength, item);
         if (halted(a)) return;
@@ -129,7 +133,7 @@ struct FacetListing {
                 rows.assign(n, ElementRow{});
                 lines.assign(n, std::string{});
             }
-            RunFailures failures(a);
+            FailureSink& failures = a.report;
             order.reserve(static_cast<std::size_t>(count));
             for (std::int32_t i = 1; i <= count; ++i) {
                 const std::string& key = ts.sortkeys[i];
@@ -156,22 +160,22 @@ struct FacetListing {
         }
         for (std::size_t i : order) addtosets(ts.sums, rows[i]);
         if (!ts.listingflag) {
-            RunFailures failures(a);
+            FailureSink& failures = a.report;
             for (std::size_t i : order) {
                 if (made[i] != 2) {
                     if (!elementline(a.settings, a.arrays, ts.layout, failures, rows[i], lines[i])) continue;
                     made[i] = 2;
                 }
-                reportline(a, lines[i]);
+                a.report.line(lines[i]);
             }
         }
         ts.sums.elementsummary = -1;
-        summaryrows(a, facet, group, ts.firstsummary);
+        summaryrows(a.report, a.settings, a.tables, facet, group, ts.firstsummary);
     }
 
     // d. Separation block, chi-squared lines and inter-rater agreement.
     void statistics(std::int32_t group) {
-        reliabilityblock(a, facet, group);
+        reliabilityblock(a.report, a.settings, a.tables, facet, group);
         const Settings& s = a.settings;
         const SummarySets& sums = a.tables.sums;
         const double n = sums.measure.count;
@@ -182,14 +186,14 @@ struct FacetListing {
             const std::vector<double>& mean = sums.measure.means;
             double chi = mean[9] > s.minexp ? (mean[11] - mean[10] * mean[10] / mean[9]) * n : 0.0;
             double df = n - 1;
-            reportline(a, prefix + ", Fixed (all same)" + chisquaretext(chi, df));
+            a.report.line(prefix + ", Fixed (all same)" + chisquaretext(chi, df));
         }
         if (n > 2) {
             double variance = sums.measuresd[0] * sums.measuresd[0] * n / (n - 1);
             const double error = sums.measure.means[12];
             if (variance > 0 && std::sqrt(variance) > error) {
                 variance -= error * error;
-                reportline(a, randomchisquare(s, a.arrays, a.tables.sums, group, static_cast<float>(variance), prefix,
+                a.report.line(randomchisquare(s, a.arrays, a.tables.sums, group, static_cast<float>(variance), prefix,
                                               low, high));
             }
         }
@@ -203,15 +207,13 @@ struct FacetListing {
                         onedecimal(ir.irexpected) + " = " +
                         onedecimal(100 * ir.irexpected / ir.iropportunities) + "%";
             }
-            reportline(a, line);
+            a.report.line(line);
         }
     }
 
     // e. The closing line, without junctions.
     void bottomline() {
-        std::string line;
-        frameline(a, std::string(a.tables.layout.columnpicture.size(), '-'), "bot", 0, line);
-        reportline(a, line);
+        a.report.line(frameline(std::string(a.tables.layout.columnpicture.size(), '-'), "bot", 0, a.settings.tableformat));
     }
 
     void subtable(std::int32_t group, const std::string& item) {
@@ -238,7 +240,7 @@ struct SummaryFlags {
     }
 };
 
-void facetreport(Analysis& a, std::int32_t f, const std::vector<std::string>& items,
+void facetreport(const Table7Parts& a, std::int32_t f, const std::vector<std::string>& items,
                  const std::string& lgs) {
     const ModelArrays& m = a.arrays;
     TableState& ts = a.tables;
@@ -289,7 +291,7 @@ void facetreport(Analysis& a, std::int32_t f, const std::vector<std::string>& it
             if (m.elemstatus[e] == 0 || kelvor::cell(m.elemstats, e).count == 0) continue;
             if (g == 0 || std::abs(kelvor::cell(m.elemgroup, e)) == g) ++count;
         }
-        errorcheck(a);
+        a.control.errorcheck();
         if (halted(a)) return;
         listing.listcount = count;
         if (count > 0) {
@@ -321,7 +323,7 @@ void facetreport(Analysis& a, std::int32_t f, const std::vector<std::string>& it
 
 }  // namespace
 
-void measurementreport(Analysis& a, const std::string& codes) {
+void measurementreport(const Table7Parts& a, const std::string& codes) {
     try {
         const ModelArrays& m = a.arrays;
         const std::vector<std::string> items = splititems(codes);
@@ -341,7 +343,7 @@ void measurementreport(Analysis& a, const std::string& codes) {
             if (halted(a)) return;
         }
     } catch (const std::exception& e) {
-        internalerror(a, traptext("measurementreport", 0, 0, e.what()));
+        a.report.internalerror(traptext("measurementreport", 0, 0, e.what()));
     }
 }
 

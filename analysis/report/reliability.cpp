@@ -4,15 +4,18 @@
 #include <cstdlib>
 #include <exception>
 
-#include "analysis/state/analysis.h"
+#include "analysis/core/boxcodes.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
 #include "analysis/kernel/fitstats.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/summarysets.h"
 #include "common/numbertext.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/tablestate.h"
 #include "common/textutil.h"
 
 namespace kelvor {
@@ -30,10 +33,8 @@ void setsd(const std::vector<double>& sums, double count, Array& sd) {
     }
 }
 
-void writeframe(Analysis& a, const std::string& position, int code) {
-    std::string line;
-    frameline(a, a.tables.layout.columnpicture, position, code, line);
-    reportline(a, line);
+void writeframe(ReportSink& report, const Settings& s, const TableLayout& t, const std::string& position, int code) {
+    report.line(frameline(t.columnpicture, position, code, s.tableformat));
 }
 
 }  // namespace
@@ -69,46 +70,46 @@ MeanSdSets finishsets(SummarySets& s) {
     return sets;
 }
 
-void summaryrows(Analysis& a, std::int32_t facet, std::int32_t group, std::int32_t& firstflag) {
+void summaryrows(ReportSink& report, const Settings& s, TableState& tables, std::int32_t facet, std::int32_t group,
+                 std::int32_t& firstflag) {
     try {
-        const MeanSdSets sets = finishsets(a.tables.sums);
+        const MeanSdSets sets = finishsets(tables.sums);
+        const TableLayout& t = tables.layout;
         if (firstflag > 0) {
             firstflag = 0;
         } else {
-            writeframe(a, "mid", 16);
+            writeframe(report, s, t, "mid", 16);
         }
-        const TableLayout& t = a.tables.layout;
         MeanSdLayout layout;
         layout.summarypicture = t.summarypicture;
         layout.elementwidth = t.elementwidth;
-        layout.elementsummary = a.tables.sums.elementsummary != 0;
-        layout.biasmode = a.settings.biasmode != 0;
-        RunFailures failures(a);
+        layout.elementsummary = tables.sums.elementsummary != 0;
+        layout.biasmode = s.biasmode != 0;
         for (const std::string& line :
-             meansdlines(a.settings, failures, sets, layout, static_cast<std::int16_t>(facet),
-                         static_cast<std::int16_t>(group)))
-            reportline(a, line);
+             meansdlines(s, report, sets, layout, static_cast<std::int16_t>(facet), static_cast<std::int16_t>(group)))
+            report.line(line);
     } catch (const std::exception& e) {
-        internalerror(a, traptext("summaryrows", 0, 0, e.what()));
+        report.internalerror(traptext("summaryrows", 0, 0, e.what()));
     }
 }
 
-void reliabilityblock(Analysis& a, std::int32_t facet, std::int32_t group) {
+void reliabilityblock(ReportSink& report, const Settings& settings, const TableState& tables, std::int32_t facet,
+                      std::int32_t group) {
     (void)group;
     try {
-        const SummarySets& s = a.tables.sums;
+        const SummarySets& s = tables.sums;
         if (s.elementsummary == 0) return;
-        if (a.settings.biasmode == 0) {
+        if (settings.biasmode == 0) {
             if (s.estim.count < 2 && s.measure.count < 2) return;
-            writeframe(a, "bot", 17);
-            const std::string word = a.settings.standarderror != 0 ? "Real" : "Model";
+            writeframe(report, settings, tables.layout, "bot", 17);
+            const std::string word = settings.standarderror != 0 ? "Real" : "Model";
             std::string prefix;
             auto twolines = [&](const StatSet& set, double sd0, const std::string& label) {
                 const float observed = static_cast<float>(sd0 * sd0);
                 float error = static_cast<float>(set.means[12]);
-                reportline(a, separationline(a.settings, facet, observed, error, label + word + ", Populn"));
+                report.line(separationline(settings, facet, observed, error, label + word + ", Populn"));
                 const auto n = static_cast<float>(set.count);
-                reportline(a, separationline(a.settings, facet, observed * n / (n - 1), error, label + word + ", Sample"));
+                report.line(separationline(settings, facet, observed * n / (n - 1), error, label + word + ", Sample"));
             };
             if (s.measure.count >= 2 && s.measure.count != s.estim.count) {
                 twolines(s.measure, s.measuresd[0], "   With extremes, ");
@@ -118,13 +119,13 @@ void reliabilityblock(Analysis& a, std::int32_t facet, std::int32_t group) {
             return;
         }
         if (s.estim.count > 1) {
-            writeframe(a, "bot", 18);
+            writeframe(report, settings, tables.layout, "bot", 18);
             double chi = s.estim.count * s.estim.means[9];
             double df = s.estim.count;
-            reportline(a, "Fixed (all = 0)" + chisquaretext(chi, df));
+            report.line("Fixed (all = 0)" + chisquaretext(chi, df));
         }
     } catch (const std::exception& e) {
-        internalerror(a, traptext("reliabilityblock", 0, 0, e.what()));
+        report.internalerror(traptext("reliabilityblock", 0, 0, e.what()));
     }
 }
 

@@ -9,17 +9,17 @@
 
 namespace kelvor {
 
-struct Analysis;
-
 // " chi-squared: " + the value with one decimal + "  d.f.:" + the degrees of
 // freedom + "  significance (probability): " + the upper-tail probability
 // with two decimals. A negative value becomes 0 and degrees of freedom below
 // 1 become 0 in the caller's variables (probability 1).
 std::string chisquaretext(double& value, double& df);
 
+class ReportSink;
 struct ModelArrays;
 struct Settings;
 struct SummarySets;
+struct TableState;
 
 // Turns the sums of every statistics set with a count into population S.D.s
 // and hands the sets to the Mean and S.D. rows, as views into `sums`.
@@ -28,12 +28,14 @@ MeanSdSets finishsets(SummarySets& sums);
 // Finishes the sets as `finishsets` does, writes a mid frame line (none when
 // `firstflag` is above 0, which is then cleared) and the Mean and S.D. rows
 // of the facet and group.
-void summaryrows(Analysis& a, std::int32_t facet, std::int32_t group, std::int32_t& firstflag);
+void summaryrows(ReportSink& report, const Settings& s, TableState& tables, std::int32_t facet, std::int32_t group,
+                 std::int32_t& firstflag);
 
 // Under element rows (Tables 7 and 13) with at least two elements summarised:
 // the bottom frame line and the separation lines (Table 7), or the fixed
 // chi-squared line of the bias terms (Table 13). Nothing for observation rows.
-void reliabilityblock(Analysis& a, std::int32_t facet, std::int32_t group);
+void reliabilityblock(ReportSink& report, const Settings& s, const TableState& tables, std::int32_t facet,
+                      std::int32_t group);
 
 // One separation line: label + ": RMSE ... Reliability ...". The error
 // variance is raised to 1E-9 when smaller and handed back so.

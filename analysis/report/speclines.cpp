@@ -2,67 +2,93 @@
 
 #include <exception>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/files.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportsink.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/specstate.h"
 #include "analysis/report/labelslisting.h"
 #include "analysis/report/speclisting.h"
 
 namespace kelvor {
 
-void specfileline(Analysis& a, int n, const std::string& line) {
-    if (a.report.screenmode != 0)
-        reportline(a, line);
+void specfileline(const SpecFileOut& out, int n, const std::string& line) {
+    if (out.screenmode)
+        out.report.line(line);
     else
-        printline(a, n, line);
+        out.files.print(n, line);
 }
 
-void specfilelines(Analysis& a, int n, const std::vector<std::string>& lines) {
+void specfilelines(const SpecFileOut& out, int n, const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
-        specfileline(a, n, line);
-        if (stopping(a)) return;
+        specfileline(out, n, line);
+        if (out.report.stopping()) return;
     }
 }
 
-void specificationlisting(Analysis& a) {
+void specificationlisting(const SpecFileOut& out, const Settings& s, ModelArrays& m, const SpecState& spec,
+                          const RunControl& run, const LabelsState& labels) {
     try {
-        const SpecListing listing = speclistinglines(a.settings, a.arrays, a.spec, a.run);
-        specfilelines(a, kAnchorFile, listing.head);
-        if (stopping(a)) return;
-        commentlines(a, a.spec.commentlist);  // Table 1's comments go to the report
-        if (stopping(a)) return;
-        specfilelines(a, kAnchorFile, listing.upper);
-        if (stopping(a)) return;
-        esubtotalslines(a, 1010);
-        if (stopping(a)) return;
-        specfilelines(a, kAnchorFile, listing.lower);
+        const SpecListing listing = speclistinglines(s, m, spec, run);
+        specfilelines(out, kAnchorFile, listing.head);
+        if (out.report.stopping()) return;
+        commentblock(out.report, spec.commentlist);  // Table 1's comments go to the report
+        if (out.report.stopping()) return;
+        specfilelines(out, kAnchorFile, listing.upper);
+        if (out.report.stopping()) return;
+        esubtotalslines(out, m, labels, 1010);
+        if (out.report.stopping()) return;
+        specfilelines(out, kAnchorFile, listing.lower);
     } catch (const std::exception& x) {
-        internalerror(a, traptext("specificationlisting", 0, 0, x.what()));
+        out.report.internalerror(traptext("specificationlisting", 0, 0, x.what()));
     }
 }
 
-void labelslisting(Analysis& a, const std::string& option) {
+void labelslisting(const SpecFileOut& out, ModelArrays& m, SubsetTable& subsets, const Settings& s,
+                   const LabelsState& labels, const std::string& option) {
     try {
-        specfilelines(a, kAnchorFile, labelslines(a.arrays, a.estim.subsets, a.settings, a.labels, option));
+        specfilelines(out, kAnchorFile, labelslines(m, subsets, s, labels, option));
     } catch (const std::exception& x) {
-        internalerror(a, traptext("labelslisting", 0, 0, x.what()));
+        out.report.internalerror(traptext("labelslisting", 0, 0, x.what()));
     }
 }
 
-void esubtotalslines(Analysis& a, std::int32_t destination) {
-    for (const std::string& line : esubtotalsblock(a.arrays, a.labels)) {
+namespace {
+
+template <typename Put>
+void eachesubtotalsline(ReportSink& report, const ModelArrays& m, const LabelsState& labels, Put put) {
+    for (const std::string& line : esubtotalsblock(m, labels)) {
         try {
-            if (destination == 1010)
-                specfileline(a, kAnchorFile, line);
-            else
-                reportline(a, line);
+            put(line);
         } catch (const std::exception& x) {
             // The block goes on with its next line.
-            internalerror(a, traptext("esubtotalslines", 0, 0, x.what()));
+            report.internalerror(traptext("esubtotalslines", 0, 0, x.what()));
         }
-        if (stopping(a)) return;
+        if (report.stopping()) return;
     }
+}
+
+}  // namespace
+
+void esubtotalslines(const SpecFileOut& out, const ModelArrays& m, const LabelsState& labels,
+                     std::int32_t destination) {
+    eachesubtotalsline(out.report, m, labels, [&out, destination](const std::string& line) {
+        if (destination == 1010)
+            specfileline(out, kAnchorFile, line);
+        else
+            out.report.line(line);
+    });
+}
+
+void esubtotalslines(ReportSink& report, const ModelArrays& m, const LabelsState& labels) {
+    eachesubtotalsline(report, m, labels, [&report](const std::string& line) { report.line(line); });
+}
+
+void commentblock(ReportSink& report, const std::vector<std::string>& comments) {
+    if (comments.size() < 2) return;
+    report.line("");
+    report.line(";; Comments =");
+    for (std::size_t i = 1; i < comments.size(); ++i) report.line("  " + comments[i]);
+    report.line("");
 }
 
 std::string withouttrailingcommas(const std::string& line) {

@@ -9,27 +9,50 @@
 
 namespace kelvor {
 
-struct Analysis;
+class FileSink;
+class ReportSink;
+struct LabelsState;
+struct ModelArrays;
+struct RunControl;
+struct Settings;
+struct SpecState;
+struct SubsetTable;
 
 // File numbers of the specification-form outputs.
 inline constexpr int kAnchorFile = 4;
 inline constexpr int kSimulatedFile = 16;
 
+// Where the lines of a specification-form file go: the numbered file, or in
+// screen mode the report line.
+struct SpecFileOut {
+    ReportSink& report;
+    FileSink& files;
+    bool screenmode;
+};
+
 // One line to output file `n`, or in screen mode to the report line.
-void specfileline(Analysis& a, int n, const std::string& line);
+void specfileline(const SpecFileOut& out, int n, const std::string& line);
 // The lines one by one, as long as the run goes on.
-void specfilelines(Analysis& a, int n, const std::vector<std::string>& lines);
+void specfilelines(const SpecFileOut& out, int n, const std::vector<std::string>& lines);
 
 // The specification listing (`speclistinglines`) to file 4, with the
 // specification's comments (always to the report) after its heading and the
 // Esubtotals= block after the Entry order= line. Ends at once when the run
 // stops after a line.
-void specificationlisting(Analysis& a);
+void specificationlisting(const SpecFileOut& out, const Settings& s, ModelArrays& m, const SpecState& spec,
+                          const RunControl& run, const LabelsState& labels);
 // The Labels= list of the run (`labelslines`) to file 4.
-void labelslisting(Analysis& a, const std::string& option);
+void labelslisting(const SpecFileOut& out, ModelArrays& m, SubsetTable& subsets, const Settings& s,
+                   const LabelsState& labels, const std::string& option);
 // The Esubtotals= block of the run (`esubtotalsblock`): destination 1010
 // writes to file 4 (unless in screen mode), any other to the report.
-void esubtotalslines(Analysis& a, std::int32_t destination);
+void esubtotalslines(const SpecFileOut& out, const ModelArrays& m, const LabelsState& labels,
+                     std::int32_t destination);
+// The Esubtotals= block to the report.
+void esubtotalslines(ReportSink& report, const ModelArrays& m, const LabelsState& labels);
+// The specification's comments (entries from 1) under ";; Comments =", with an
+// empty line before and after; nothing without comments.
+void commentblock(ReportSink& report, const std::vector<std::string>& comments);
 
 // The line without trailing blanks and commas.
 std::string withouttrailingcommas(const std::string& line);

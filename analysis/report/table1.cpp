@@ -3,14 +3,17 @@
 // scales), the output description and the convergence control.
 #include "analysis/report/table1.h"
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/files.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/speclines.h"
 #include "analysis/spec/matchmodels.h"
 #include "analysis/spec/modelcodes.h"
 #include "analysis/spec/quotecodes.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/reportstate.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/specstate.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -32,23 +35,23 @@ T valueat(const std::vector<T>& v, std::int64_t i) {
 // ends the table.
 class Lines {
 public:
-    explicit Lines(Analysis& a) : a_(a) {}
+    explicit Lines(const Table1Parts& a) : a_(a) {}
     bool report(const std::string& text) {
-        a_.report.outputline = text;
-        reportline(a_, a_.report.outputline);
-        a_.report.outputline.clear();
+        a_.reportstate.outputline = text;
+        a_.report.line(a_.reportstate.outputline);
+        a_.reportstate.outputline.clear();
         return going();
     }
     bool showandreport(const std::string& text) {
-        showline(a_, text);
+        a_.report.show(text);
         if (!going()) return false;
         return report(text);
     }
     bool blank() { return report(""); }
-    bool going() const { return !stopping(a_); }
+    bool going() const { return !a_.report.stopping(); }
 
 private:
-    Analysis& a_;
+    const Table1Parts& a_;
 };
 
 std::string withoutlast(std::string text) {
@@ -56,12 +59,22 @@ std::string withoutlast(std::string text) {
     return text;
 }
 
-bool head(Analysis& a, Lines& out) {
-    // The warnings held so far, under " Messages:"; later ones go straight to the report.
-    writeheldmessages(a);
+bool head(const Table1Parts& a, Lines& out) {
+    // The warnings held so far, under " Messages:", each once; later ones go
+    // straight to the report.
+    ReportState& r = a.reportstate;
+    r.messagesout = true;
+    if (r.messages.size() > 1) {
+        std::vector<std::string> held;
+        held.swap(r.messages);
+        r.messages.assign(1, std::string());
+        a.report.line(" Messages:");
+        for (std::size_t i = 1; i < held.size() && !a.report.stopping(); ++i) a.report.line(held[i]);
+        a.report.line("");
+    }
     if (!out.going()) return false;
     if (!out.showandreport("Title = " + a.settings.title)) return false;
-    commentlines(a, a.spec.commentlist);
+    commentblock(a.report, a.spec.commentlist);
     if (!out.going()) return false;
     const SpecState& s = a.spec;
     if (!out.report("Data file = " + (s.datainspec != 0 ? "(" + s.specfile + ")" : s.datafiles))) return false;
@@ -77,7 +90,7 @@ bool head(Analysis& a, Lines& out) {
     return out.blank();
 }
 
-bool positions(Analysis& a, Lines& out) {
+bool positions(const Table1Parts& a, Lines& out) {
     const ModelArrays& r = a.arrays;
     std::string line = "Facets =" + numbertext(r.nfacets);
     if (r.datafacets != r.nfacets) line += "," + numbertext(r.datafacets);
@@ -121,11 +134,11 @@ bool positions(Analysis& a, Lines& out) {
         }
     }
     // With Esubtotals= given, its block (nothing otherwise).
-    esubtotalslines(a, 1004);
-    return !stopping(a);
+    esubtotalslines(a.report, a.arrays, a.labels);
+    return !a.report.stopping();
 }
 
-bool orientation(Analysis& a, Lines& out) {
+bool orientation(const Table1Parts& a, Lines& out) {
     const ModelArrays& r = a.arrays;
     std::string line = "Non-centered =";
     for (std::int32_t f = 1; f <= r.nfacets; ++f) {
@@ -155,7 +168,7 @@ bool orientation(Analysis& a, Lines& out) {
     return out.report(withoutlast(positive));
 }
 
-bool labels(Analysis& a, Lines& out) {
+bool labels(const Table1Parts& a, Lines& out) {
     ModelArrays& r = a.arrays;
     if (!out.showandreport("Labels =")) return false;
     for (std::int32_t f = 1; f <= r.nfacets; ++f) {
@@ -177,7 +190,7 @@ bool labels(Analysis& a, Lines& out) {
     return true;
 }
 
-bool models(Analysis& a, Lines& out) {
+bool models(const Table1Parts& a, Lines& out) {
     const ModelArrays& r = a.arrays;
     const auto& scales = a.arrays.ratingscales;
     std::vector<bool> used(scales.size(), false);
@@ -213,7 +226,7 @@ bool models(Analysis& a, Lines& out) {
     return out.blank();
 }
 
-bool dataspecification(Analysis& a, Lines& out) {
+bool dataspecification(const Table1Parts& a, Lines& out) {
     return out.report("; Data specification") && positions(a, out) && orientation(a, out) && labels(a, out) &&
            models(a, out);
 }
@@ -232,7 +245,7 @@ const char* ptbiserialtext(const std::string& code) {
 }
 
 // Up to the two formats of the report's tables and the bias direction.
-bool outputformats(Analysis& a, Lines& out) {
+bool outputformats(const Table1Parts& a, Lines& out) {
     Settings& s = a.settings;
     if (!out.report("; Output description")) return false;
     if (!s.arrange.empty() && !out.report("Arrange tables in order = " + s.arrange)) return false;
@@ -266,7 +279,7 @@ bool outputformats(Analysis& a, Lines& out) {
     return true;
 }
 
-bool outputchoices(Analysis& a, Lines& out) {
+bool outputchoices(const Table1Parts& a, Lines& out) {
     Settings& s = a.settings;
     const char* barchart = s.barchart == 0 ? "Barchart = No" : s.barchart == 1 ? "Barchart = Yes" : "Barchart = All";
     if (!out.report(barchart)) return false;
@@ -301,7 +314,7 @@ bool outputchoices(Analysis& a, Lines& out) {
     return out.blank();
 }
 
-bool convergence(Analysis& a, Lines& out) {
+bool convergence(const Table1Parts& a, Lines& out) {
     const Settings& s = a.settings;
     if (!out.report("; Convergence control")) return false;
     if (!out.report("Convergence =" + numbertext(s.convergescore) + "," + numbertext(s.convergelogit) + "," +
@@ -317,9 +330,8 @@ bool convergence(Analysis& a, Lines& out) {
 
 }  // namespace
 
-void tableone(Analysis& a) {
-    a.report.tablehead = "Table 1. Specifications from file \"" + a.spec.specfile + "\"";
-    tableheading(a);
+void tableone(const Table1Parts& a) {
+    a.report.heading("Table 1. Specifications from file \"" + a.spec.specfile + "\"");
     Lines out(a);
     if (!out.going()) return;
     if (!head(a, out)) return;

@@ -7,14 +7,18 @@
 #include <exception>
 #include <vector>
 
-#include "analysis/state/analysis.h"
+#include "analysis/core/boxcodes.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/kernel/fitstats.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/observationheading.h"
 #include "analysis/report/reliability.h"
 #include "analysis/report/table7columns.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/fitstate.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/tablestate.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
@@ -53,19 +57,17 @@ std::string sharefields(const VarianceRow& row) {
 }
 
 // Writes one line; false once the run stops.
-bool write(Analysis& a, const std::string& line) {
-    reportline(a, line);
-    return !stopping(a);
+bool write(ReportSink& report, const std::string& line) {
+    report.line(line);
+    return !report.stopping();
 }
 
-bool frame(Analysis& a, const std::string& position, int code) {
-    std::string line;
-    frameline(a, a.tables.layout.columnpicture, position, code, line);
-    return write(a, line);
+bool frame(ReportSink& report, const Settings& s, const TableLayout& t, const std::string& position, int code) {
+    return write(report, frameline(t.columnpicture, position, code, s.tableformat));
 }
 
 // The responses rows, "All Responses" and the count of measurable responses.
-bool responselines(Analysis& a, const Table5Rows& rows) {
+bool responselines(ReportSink& a, const Table5Rows& rows) {
     for (const ResponseRow& row : rows.responses)
         if (!write(a, "Responses " + padright(rowlabel(row.status), 25) + "=" + responsefields(row))) return false;
     if (rows.all && !write(a, "All Responses" + std::string(22, ' ') + "=" + responsefields(*rows.all)))
@@ -75,7 +77,7 @@ bool responselines(Analysis& a, const Table5Rows& rows) {
     return write(a, "Count of measurable responses      =" + picturenumber(rows.measurable, 10, 0));
 }
 
-bool variancelines(Analysis& a, const Table5Rows& rows) {
+bool variancelines(ReportSink& a, const Table5Rows& rows) {
     if (!write(a, "Raw-score variance of observations   =" + picturenumber(rows.observed, 7, 3) + " 100.00%"))
         return false;
     if (!write(a, "Variance explained by Rasch measures =" + sharefields(rows.explained))) return false;
@@ -196,24 +198,24 @@ Table5Rows table5rows(const ModelArrays& m, const FitState& fit, const SummarySe
     return rows;
 }
 
-void tablefive(Analysis& a) {
+void tablefive(ReportSink& report, const Settings& s, const ModelArrays& m, TableState& tables, FitState& fit) {
     try {
-        a.report.tablehead = "Table 5. Measurable Data Summary";
-        tableheading(a);
-        observationheading(a.settings, a.arrays, a.tables.layout, "Table 5");
-        if (!frame(a, "top", 101)) return;
-        headinglines(a);
+        report.heading("Table 5. Measurable Data Summary");
+        observationheading(s, m, tables.layout, "Table 5");
+        if (!frame(report, s, tables.layout, "top", 101)) return;
+        headinglines(report, tables.layout);
 
-        SummarySets& sums = a.tables.sums;
+        SummarySets& sums = tables.sums;
         sums.elementsummary = 0;
         std::int32_t first = 0;
-        summaryrows(a, 0, 0, first);
-        reliabilityblock(a, 0, 0);
-        a.fit.sdobserved = static_cast<float>(sums.respsd[1]);
-        a.fit.sdresidual = static_cast<float>(sums.respsd[3]);
-        if (!frame(a, "bot", 2)) return;
+        summaryrows(report, s, tables, 0, 0, first);
+        reliabilityblock(report, s, tables, 0, 0);
+        fit.sdobserved = static_cast<float>(sums.respsd[1]);
+        fit.sdresidual = static_cast<float>(sums.respsd[3]);
+        if (!frame(report, s, tables.layout, "bot", 2)) return;
 
-        const Table5Rows rows = table5rows(a.arrays, a.fit, a.tables.sums);
+        const Table5Rows rows = table5rows(m, fit, tables.sums);
+        ReportSink& a = report;
         const ChiSquareDf& freedom = rows.freedom;
         if (!write(a, "Estimable observations =" + numbertext(freedom.observations) + ", Free parameters =" +
                           numbertext(freedom.parameters) + ", Degrees of freedom =" + numbertext(freedom.df)))
@@ -227,7 +229,7 @@ void tablefive(Analysis& a) {
         if (!responselines(a, rows)) return;
         variancelines(a, rows);
     } catch (const std::exception& e) {
-        internalerror(a, traptext("tablefive", 0, 0, e.what()));
+        report.internalerror(traptext("tablefive", 0, 0, e.what()));
     }
 }
 

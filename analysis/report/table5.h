@@ -9,14 +9,16 @@
 
 namespace kelvor {
 
-struct Analysis;
+class ReportSink;
 struct FitState;
 struct ModelArrays;
+struct Settings;
 struct SummarySets;
+struct TableState;
 
 // Writes Table 5 from the sums of the fit pass; leaves `sdobserved` and
 // `sdresidual` for Table 11. Returns early when the run stops.
-void tablefive(Analysis& a);
+void tablefive(ReportSink& report, const Settings& s, const ModelArrays& m, TableState& tables, FitState& fit);
 
 // The lines under the Mean and S.D. rows as numbers, from the fit pass's sums
 // and the `sdobserved` and `sdresidual` that the rows left. Changes nothing.

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <exception>
 
-#include "analysis/state/analysis.h"
+#include "analysis/core/boxcodes.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportsink.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/tablestate.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/utf8text.h"
@@ -160,33 +163,29 @@ std::string columnlayout(const Settings& s, const ModelArrays& m, const Table7In
     return frame;
 }
 
-void columnheadings(Analysis& a, std::int32_t facet) {
+void columnheadings(ReportSink& report, const Settings& s, const ModelArrays& m, TableState& tables,
+                    std::int32_t facet) {
     try {
-        TableLayout& t = a.tables.layout;
-        t.columnpicture = columnlayout(a.settings, a.arrays, a.tables.inputs, t, facet);
+        TableLayout& t = tables.layout;
+        t.columnpicture = columnlayout(s, m, tables.inputs, t, facet);
         t.headlines[2] = t.columnhead;
         t.nheadlines = 2;
-        std::string line;
-        frameline(a, t.columnpicture, "top", 0, line);
-        reportline(a, line);
-        headingmidline(a);
+        report.line(frameline(t.columnpicture, "top", 0, s.tableformat));
+        headingmidline(report, s.tableformat, t);
     } catch (const std::exception& e) {
-        internalerror(a, traptext("columnheadings", 0, 0, e.what()));
+        report.internalerror(traptext("columnheadings", 0, 0, e.what()));
     }
 }
 
-void headingmidline(Analysis& a) {
-    headinglines(a);
-    std::string line;
-    frameline(a, a.tables.layout.columnpicture, "mid", 0, line);
-    reportline(a, line);
+void headingmidline(ReportSink& report, const std::string& tableformat, const TableLayout& layout) {
+    headinglines(report, layout);
+    report.line(frameline(layout.columnpicture, "mid", 0, tableformat));
 }
 
-void headinglines(Analysis& a) {
-    const TableLayout& t = a.tables.layout;
+void headinglines(ReportSink& report, const TableLayout& t) {
     for (int i = 1; i <= t.nheadlines && i < static_cast<int>(t.headlines.size()); ++i) {
         if (t.headlines[i].find_first_not_of(' ') == std::string::npos) continue;
-        reportline(a, t.headlines[i]);
+        report.line(t.headlines[i]);
     }
 }
 

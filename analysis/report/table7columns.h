@@ -7,11 +7,12 @@
 
 namespace kelvor {
 
-struct Analysis;
+class ReportSink;
 struct ModelArrays;
 struct Settings;
 struct Table7Inputs;
 struct TableLayout;
+struct TableState;
 
 // Builds the heading lines (slots 1 and 2), `columnhead`, the four pictures
 // and `elementwidth` of `layout` for the facet's sub-table from its column
@@ -20,11 +21,13 @@ std::string columnlayout(const Settings& s, const ModelArrays& m, const Table7In
                          std::int32_t facet);
 // `columnlayout` into `columnpicture`, then the top frame line, the heading
 // lines and the mid frame line.
-void columnheadings(Analysis& a, std::int32_t facet);
-// The heading lines, then a mid frame line of `columnpicture`.
-void headingmidline(Analysis& a);
+void columnheadings(ReportSink& report, const Settings& s, const ModelArrays& m, TableState& tables,
+                    std::int32_t facet);
+// The heading lines, then a mid frame line of `columnpicture` in the table
+// format `tableformat`.
+void headingmidline(ReportSink& report, const std::string& tableformat, const TableLayout& layout);
 // Heading slots 1..`nheadlines` that are not blank.
-void headinglines(Analysis& a);
+void headinglines(ReportSink& report, const TableLayout& layout);
 // The element cell of a line: the element number right-aligned in the facet's
 // number width, a blank, the label padded or cut to label width + 1 columns
 // (display columns in `utf8mode`); widened to `leastwidth`. Blanks for an

@@ -6,13 +6,16 @@
 #include <exception>
 #include <utility>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/table7columns.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/interraterstate.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/tablestate.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 
@@ -149,10 +152,10 @@ void addtosets(SummarySets& sums, const ElementRow& row) {
     runningstats13(sums.estim, sums.estimmse);
 }
 
-void writeelementline(Analysis& a, const ElementRow& row) {
+void writeelementline(ReportSink& report, const Settings& s, const ModelArrays& m, const TableLayout& t,
+                      const ElementRow& row) {
     std::string line;
-    RunFailures failures(a);
-    if (elementline(a.settings, a.arrays, a.tables.layout, failures, row, line)) reportline(a, line);
+    if (elementline(s, m, t, report, row, line)) report.line(line);
 }
 
 bool elementline(const Settings& s, const ModelArrays& m, const TableLayout& t, FailureSink& failures,
@@ -237,13 +240,13 @@ bool elementline(const Settings& s, const ModelArrays& m, const TableLayout& t, 
     }
 }
 
-void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
+void biaselementline(ReportSink& report, const Settings& s, TableState& tables, const BiasTermValues& term,
+                     bool listing) {
     try {
-        if (stopping(a)) return;
-        const Settings& s = a.settings;
-        TableLayout& t = a.tables.layout;
-        SummarySets& sums = a.tables.sums;
-        RunFailures failures(a);
+        if (report.stopping()) return;
+        TableLayout& t = tables.layout;
+        SummarySets& sums = tables.sums;
+        FailureSink& failures = report;
         const float r = 1.0f / (term.count == 0 ? 1.0f : term.count);
         const float average = (term.observed - term.expected) * r;
         if (term.count > 0) {
@@ -294,7 +297,7 @@ void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
                 !fill.text(t.celltext))
                 return;
             fill.rest();
-            if (!listing) reportline(a, fill.line);
+            if (!listing) report.line(fill.line);
             return;
         }
         LineFill fill{failures, s.utf8encoded, t.statuspicture};
@@ -302,9 +305,9 @@ void biaselementline(Analysis& a, const BiasTermValues& term, bool listing) {
             !fill.count(term.count) || !fill.text(statusword(term.status)) || !fill.text(t.celltext))
             return;
         fill.rest();
-        if (!listing) reportline(a, fill.line);
+        if (!listing) report.line(fill.line);
     } catch (const std::exception& ex) {
-        internalerror(a, traptext("biaselementline", 0, 0, ex.what()));
+        report.internalerror(traptext("biaselementline", 0, 0, ex.what()));
     }
 }
 

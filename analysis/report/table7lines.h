@@ -9,13 +9,14 @@
 
 namespace kelvor {
 
-struct Analysis;
+class ReportSink;
 struct InterRaterStats;
 struct ModelArrays;
 struct Settings;
 struct SummarySets;
 struct Table7Inputs;
 struct TableLayout;
+struct TableState;
 class FailureSink;
 
 // What a line shows of one element: a measured element (observations and an
@@ -57,7 +58,8 @@ ElementRow elementrow(const Settings& s, const ModelArrays& m, const InterRaterS
 void addtosets(SummarySets& sums, const ElementRow& row);
 
 // The line of a row, to the report.
-void writeelementline(Analysis& a, const ElementRow& row);
+void writeelementline(ReportSink& report, const Settings& s, const ModelArrays& m, const TableLayout& t,
+                      const ElementRow& row);
 // The same line into `line`, not written; false after a failure (a field the
 // picture lacks), which goes to `failures`.
 bool elementline(const Settings& s, const ModelArrays& m, const TableLayout& t, FailureSink& failures,
@@ -76,7 +78,8 @@ struct BiasTermValues {
 // The Table 13 line of one bias term (`biasmode` set) on the same pictures:
 // terms with a count enter the sets; those the Zscore= limits let through are
 // listed; a term without a count shows its status word.
-void biaselementline(Analysis& a, const BiasTermValues& term, bool listing);
+void biaselementline(ReportSink& report, const Settings& s, TableState& tables, const BiasTermValues& term,
+                     bool listing);
 
 // The status word of a status value: "Anchored", "Minimum", "Maximum",
 // "Unmeasurable", "One datum", else "Unknown".

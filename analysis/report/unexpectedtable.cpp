@@ -1,3 +1,4 @@
+#include "analysis/core/reportfile.h"
 #include "analysis/report/unexpectedtable.h"
 
 #include <algorithm>
@@ -94,56 +95,53 @@ int comparecode(const Analysis& a, const UnexpectedList& list, const SortValues&
 }
 
 // The element text of a slot: the element cells of its positions, joined.
-std::string elementtext(const Analysis& a, const UnexpectedList& list, std::int32_t slot) {
+std::string elementtext(const ModelArrays& m, const std::string& utf8encoded, const UnexpectedList& list,
+                        std::int32_t slot) {
     std::string text;
     for (std::int32_t p = 1; p <= list.modelpositions; ++p) {
-        const std::int32_t facet = cell(a.arrays.activefacet, p);
-        text += elementcelltext(a.arrays, a.settings.utf8encoded, facet, unexpectedelement(list, slot, p), 0);
+        const std::int32_t facet = cell(m.activefacet, p);
+        text += elementcelltext(m, utf8encoded, facet, unexpectedelement(list, slot, p), 0);
     }
     return text;
 }
 
-void writeframe(Analysis& a, const std::string& position) {
-    std::string line;
-    frameline(a, a.tables.layout.columnpicture, position, 0, line);
-    reportline(a, line);
-}
-
 // The body of one sub-table: headings, the lines (or the empty-list line), frames.
-void subtablebody(Analysis& a) {
-    UnexpectedList& list = a.unexpectedlist;
-    TableLayout& t = a.tables.layout;
-    observationheading(a.settings, a.arrays, a.tables.layout, "");
-    writeframe(a, "top");
-    headingmidline(a);
+void subtablebody(ReportSink& report, const Settings& settings, const ModelArrays& m, TableLayout& t,
+                  const UnexpectedList& list) {
+    auto writeframe = [&](const std::string& position) {
+        report.line(frameline(t.columnpicture, position, 0, settings.tableformat));
+    };
+    observationheading(settings, m, t, "");
+    writeframe("top");
+    headingmidline(report, settings.tableformat, t);
     if (list.unexpectedcount <= 0) {
-        std::string line = kV + " *** No unexpected observation with StRes >=" + numbertext(a.settings.unexpected);
+        std::string line = kV + " *** No unexpected observation with StRes >=" + numbertext(settings.unexpected);
         const std::size_t width = t.columnpicture.size();
         if (line.size() < width) {
             line.resize(width, ' ');
             line[width - 1] = kV[0];
             line = trimblanks(line);
         }
-        reportline(a, line);
+        report.line(line);
     } else {
-        RunFailures failures(a);
         for (std::int32_t i = 1; i <= list.unexpectedcount; ++i) {
             const std::int32_t s = unexpectedslot(list, i);
             const float stres = cell(list.unexpectedresidual, s);
-            if (!(std::fabs(stres) >= a.settings.unexpected)) continue;
-            if (stopping(a)) return;
-            const std::string text = elementtext(a, list, s);
+            if (!(std::fabs(stres) >= settings.unexpected)) continue;
+            if (report.stopping()) return;
+            const std::string text = elementtext(m, settings.utf8encoded, list, s);
             const std::int16_t score = cell(list.unexpectedvalue, s);
             const float expected = cell(list.unexpectedexpected, s);
             const std::string line =
-                unexpectedline(failures, a.settings.utf8encoded, t.summarypicture, a.settings.lefthand != 0, text, cell(list.unexpecteddatum, s), score,
-                               expected, static_cast<float>(score) - expected, stres, cell(list.unexpectedobservation, s));
-            reportline(a, line);
+                unexpectedline(report, settings.utf8encoded, t.summarypicture, settings.lefthand != 0, text,
+                               cell(list.unexpecteddatum, s), score, expected, static_cast<float>(score) - expected,
+                               stres, cell(list.unexpectedobservation, s));
+            report.line(line);
         }
-        writeframe(a, "mid");
-        headinglines(a);
+        writeframe("mid");
+        headinglines(report, t);
     }
-    writeframe(a, "bot");
+    writeframe("bot");
 }
 
 // Ranks 1..count of the list in the order of `codes`, starting from slot
@@ -285,13 +283,14 @@ std::string unexpectedline(FailureSink& failures, const std::string& utf8encoded
 
 void unexpectedresponses(Analysis& a) {
     Settings& s = a.settings;
+    RunReport report(a);
     UnexpectedList& list = a.unexpectedlist;
     if (s.t4max == 0) {
-        showline(a, "Table 4 not output. T4maximum = 0");
+        report.show("Table 4 not output. T4maximum = 0");
         return;
     }
     if (s.unexpected != list.lastunexpected || s.t4max != list.lastt4max) {
-        showline(a, " recomputing residuals ....");
+        report.show(" recomputing residuals ....");
         if (!stopping(a)) unexpectedpass(a);
         if (stopping(a)) return;
         list.lastunexpected = s.unexpected;
@@ -310,10 +309,9 @@ void unexpectedresponses(Analysis& a) {
         usortgroup(remaining, codes, grouptext, positions);
         if (grouptext.empty()) grouptext = "order in data";
         head += " (" + std::to_string(std::max(list.unexpectedcount, 0)) + " residuals sorted by " + grouptext + ")";
-        a.report.tablehead = head;
-        tableheading(a);
+        report.heading(head);
         unexpectedsort(a, list, list.unexpectedcount, codes);
-        subtablebody(a);
+        subtablebody(report, s, a.arrays, a.tables.layout, list);
         // A remaining text that holds no "(" cannot yield another group.
         if (remaining.size() >= before) break;
     }

@@ -6,16 +6,20 @@
 #include <cmath>
 #include <utility>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/modelkernel.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/boxcodes.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/rulers/rulerlayout.h"
 #include "analysis/rulers/verticalruler.h"
 #include "analysis/spec/modelcodes.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
@@ -33,7 +37,7 @@ struct Cursor {
 };
 
 struct Drawing {
-    Analysis& a;
+    const RulerParts& a;
     RulerLayout& r;
     std::vector<Cursor> cursors;
     std::vector<std::int32_t> pending;  // per scale column: category whose label is due, -1 none
@@ -41,7 +45,7 @@ struct Drawing {
     bool expanded = false;
 };
 
-std::string fit(const Analysis& a, const std::string& text, int width) {
+std::string fit(const RulerParts& a, const std::string& text, int width) {
     return utf8pad(text, std::max(width, 0), a.settings.utf8encoded);
 }
 
@@ -57,7 +61,7 @@ std::string echoline(const RulerLayout& r) {
            (r.yard.measure ? "Measure" : "End");
 }
 
-void heading(Analysis& a, const RulerLayout& r, bool below) {
+void heading(const RulerParts& a, const RulerLayout& r, bool below) {
     const ModelArrays& m = a.arrays;
     std::string text = kBar + "Measr" + kBar;
     std::string picture = "x-----x";
@@ -84,17 +88,15 @@ void heading(Analysis& a, const RulerLayout& r, bool below) {
         text += fit(a, title, c) + kBar;
         picture += std::string(static_cast<std::size_t>(std::max(c, 0)), '-') + "x";
     }
-    std::string frame;
-    frameline(a, picture, below ? "mid" : "top", below ? 51 : 5, frame);
-    reportline(a, frame);
-    reportline(a, text);
-    frameline(a, picture, below ? "bot" : "mid", below ? 61 : 6, frame);
-    reportline(a, frame);
+    const std::string& format = a.settings.tableformat;
+    a.report.line(frameline(picture, below ? "mid" : "top", below ? 51 : 5, format));
+    a.report.line(text);
+    a.report.line(frameline(picture, below ? "bot" : "mid", below ? 61 : 6, format));
 }
 
 // The cell of one ruler column on this line (exactly its width).
 std::string columncell(Drawing& d, const RulerColumn& c, Cursor& at) {
-    Analysis& a = d.a;
+    const RulerParts& a = d.a;
     const RulerLayout& r = d.r;
     const ModelArrays& m = a.arrays;
     const auto record = [&](std::int32_t i) -> const std::string& { return r.records[static_cast<std::size_t>(i)]; };
@@ -151,7 +153,7 @@ std::string columncell(Drawing& d, const RulerColumn& c, Cursor& at) {
 }
 
 // Expected score of scale instance s at user measure v.
-float expectedat(Analysis& a, std::int32_t s, double v) {
+float expectedat(const RulerParts& a, std::int32_t s, double v) {
     const ModelArrays& m = a.arrays;
     const double logit = std::clamp(userlogits(a.settings, v), -1e6, 1e6);
     const std::int16_t type = cell(m.modeltype, cell(m.scalemodel, s));
@@ -161,7 +163,7 @@ float expectedat(Analysis& a, std::int32_t s, double v) {
 }
 
 // The label of category code c in the scale's Rating scale= definition, if any.
-bool categorylabel(const Analysis& a, std::int32_t s, std::int32_t c, std::string& label) {
+bool categorylabel(const RulerParts& a, std::int32_t s, std::int32_t c, std::string& label) {
     const ModelArrays& m = a.arrays;
     const std::int32_t def = cell(m.modeldefinition, cell(m.scalemodel, s), std::int32_t{-1});
     if (def < 0 || static_cast<std::size_t>(def) >= m.ratingscales.size()) return false;
@@ -180,7 +182,7 @@ bool categorylabel(const Analysis& a, std::int32_t s, std::int32_t c, std::strin
 }
 
 std::string scaletext(Drawing& d, std::size_t index, std::int32_t line, double v, bool continuation) {
-    Analysis& a = d.a;
+    const RulerParts& a = d.a;
     const RulerLayout& r = d.r;
     const ModelArrays& m = a.arrays;
     const ScaleColumn& sc = r.scales[index];
@@ -251,7 +253,7 @@ std::string rulerline(Drawing& d, std::int32_t line, double v, bool continuation
     }
     for (std::size_t k = 0; k < d.r.scales.size(); ++k) {
         text += scaletext(d, k, line, v, continuation) + sep;
-        if (stopping(d.a)) return text;
+        if (d.a.report.stopping()) return text;
     }
     text.back() = right;
     return text;
@@ -259,7 +261,7 @@ std::string rulerline(Drawing& d, std::int32_t line, double v, bool continuation
 
 void rulerlines(Drawing& d) {
     RulerLayout& r = d.r;
-    Analysis& a = d.a;
+    const RulerParts& a = d.a;
     std::int32_t next = 1;
     d.cursors.assign(r.columns.size(), Cursor{});
     d.pending.assign(r.scales.size(), -1);
@@ -290,47 +292,46 @@ void rulerlines(Drawing& d) {
         }
         d.more = false;
         std::string text = rulerline(d, line, v, false, left, sep, right, measuretext);
-        reportline(a, text);
+        a.report.line(text);
         while (d.more) {
             d.more = false;
             text = rulerline(d, line, v, true, ':', ':', ':', "     ");
-            reportline(a, text);
+            a.report.line(text);
         }
     }
 }
 
 void footer(Drawing& d, const std::string& omitted) {
-    Analysis& a = d.a;
+    const RulerParts& a = d.a;
     const ModelArrays& m = a.arrays;
     if (d.expanded) {
-        reportline(a, "Metric maintained by + or " + kBar + ".  Spacing expanded with : to show all elements.");
+        a.report.line("Metric maintained by + or " + kBar + ".  Spacing expanded with : to show all elements.");
     }
     if (!omitted.empty()) {
-        reportline(a, omitted);
+        a.report.line(omitted);
     }
-    reportline(a, "");
+    a.report.line("");
     if (d.r.scalemode.find('#') != std::string::npos) return;
     for (std::int32_t i = 1; i <= a.models.scaleinuse; ++i) {
         const std::int32_t instance = cell(m.scaleinstance, cell(m.scaleorderlist, i), std::int32_t{-1});
         if (instance < 0) continue;
         std::string text;
         modelcodes(a.arrays, text, instance);
-        reportline(a, "S." + std::to_string(i) + ": Model = " + text);
+        a.report.line("S." + std::to_string(i) + ": Model = " + text);
     }
 }
 
-void drawruler(Analysis& a, RulerLayout& r, std::int16_t subset, const std::string& omitted) {
+void drawruler(const RulerParts& a, RulerLayout& r, std::int16_t subset, const std::string& omitted) {
     if (!rulerscale(a.settings, a.arrays, r))
-        warnline(a, "Warning (46)! Vertical ruler held to" + numbertext(kMostRulerLines) +
+        a.report.warn("Warning (46)! Vertical ruler held to" + numbertext(kMostRulerLines) +
                         " lines: Yardstick= or Uscale= asks for more");
-    reportline(a, echoline(r));
+    a.report.line(echoline(r));
     if (a.run.errornumber != 0) return;
-    RunFailures failures(a);
-    rulerrecords(a.settings, a.arrays, a.estim.subsets, r, subset, failures);
+    rulerrecords(a.settings, a.arrays, a.subsets, r, subset, a.report);
     if (a.run.errornumber != 0) return;
     if (r.count == 0) {
         // No ruler to draw: still say which facets were left out.
-        if (!omitted.empty()) reportline(a, omitted);
+        if (!omitted.empty()) a.report.line(omitted);
         return;
     }
     rowstacks(r, a.arrays.nfacets);
@@ -345,7 +346,7 @@ void drawruler(Analysis& a, RulerLayout& r, std::int16_t subset, const std::stri
 
 }  // namespace
 
-void verticalruler(Analysis& a, const std::string& vertical, const std::string& yardstick, std::int16_t subset) {
+void verticalruler(const RulerParts& a, const std::string& vertical, const std::string& yardstick, std::int16_t subset) {
     std::string copy = vertical.empty() ? "Y" : vertical;
     std::string omitted;
     const std::string enclosed = "(" + yardstick + ")";

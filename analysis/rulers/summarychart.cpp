@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/boxcodes.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/table7lines.h"
+#include "analysis/report/titleblock.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
@@ -203,28 +206,28 @@ std::vector<ChartColumn> facetcolumns(const Settings& s, const ModelArrays& m, s
 namespace {
 
 // Writes the given charts, in order.
-void writecharts(Analysis& a, const std::vector<ChartColumn>& columns) {
+void writecharts(ReportSink& report, const std::vector<ChartColumn>& columns) {
     for (const ChartColumn& column : columns) {
         if (!column.written) continue;
         for (const std::string& line : chartlines(column)) {
-            reportline(a, line);
+            report.line(line);
         }
     }
 }
 
 }  // namespace
 
-void summarychart(Analysis& a, std::int32_t first, std::int32_t last, std::int32_t rangefrom) {
-    writecharts(a, facetcolumns(a.settings, a.arrays, first, last, rangefrom));
+void summarychart(ReportSink& report, const Settings& s, const ModelArrays& m, std::int32_t first, std::int32_t last,
+                  std::int32_t rangefrom) {
+    writecharts(report, facetcolumns(s, m, first, last, rangefrom));
 }
 
-void facetsummaries(Analysis& a) {
-    const ModelArrays& m = a.arrays;
+void facetsummaries(ReportSink& report, const Settings& s, const ModelArrays& m, ReportState& state) {
     for (std::int16_t f = 1; f <= m.nfacets; ++f) {
         if (cell(m.labelwidth, f) == 0) continue;
-        a.report.tablehead = "Table 6." + std::to_string(f) + "  " + cell(m.facetlabel, f) + " Facet Summary";
-        tabletitle(a);
-        summarychart(a, cell(m.facetlow, f), cell(m.facethigh, f), 1);
+        titleblock(report, s.title, state,
+                   "Table 6." + std::to_string(f) + "  " + cell(m.facetlabel, f) + " Facet Summary");
+        summarychart(report, s, m, cell(m.facetlow, f), cell(m.facethigh, f), 1);
     }
 }
 

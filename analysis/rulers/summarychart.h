@@ -9,8 +9,9 @@
 
 namespace kelvor {
 
-struct Analysis;
+class ReportSink;
 struct ModelArrays;
+struct ReportState;
 struct Settings;
 
 // One chart: the values that set its range, and those that are counted.
@@ -40,9 +41,10 @@ std::vector<ChartColumn> facetcolumns(const Settings& s, const ModelArrays& m, s
                                       std::int32_t rangefrom);
 
 // Writes the charts of the facet's elements (facet mode).
-void summarychart(Analysis& a, std::int32_t first, std::int32_t last, std::int32_t rangefrom);
+void summarychart(ReportSink& report, const Settings& s, const ModelArrays& m, std::int32_t first, std::int32_t last,
+                  std::int32_t rangefrom);
 
 // Tables 6.1, 6.2, ...: the charts of every facet with present elements.
-void facetsummaries(Analysis& a);
+void facetsummaries(ReportSink& report, const Settings& s, const ModelArrays& m, ReportState& state);
 
 }  // namespace kelvor

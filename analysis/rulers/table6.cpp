@@ -4,11 +4,14 @@
 
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/data/subsets.h"
 #include "analysis/report/sortkeys.h"
 #include "analysis/rulers/verticalruler.h"
-#include "analysis/state/analysis.h"
+#include "analysis/report/titleblock.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/subsetstate.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
@@ -50,40 +53,38 @@ std::int32_t shownsubset(const SubsetTable& subsets, char16_t code) {
 }
 
 // Table 6.0.0's body.
-void subsetlisting(Analysis& a) {
-    RunFailures failures(a);
-    for (const std::string& line : subsetlistinglines(a.estim.subsets, a.arrays, failures)) {
-        reportline(a, line);
-        if (stopping(a)) return;
+void subsetlisting(const RulerParts& p) {
+    for (const std::string& line : subsetlistinglines(p.subsets, p.arrays, p.report)) {
+        p.report.line(line);
+        if (p.report.stopping()) return;
     }
 }
 
 }  // namespace
 
-void allfacetrulers(Analysis& a, const std::string& vertical, const std::string& yardstick) {
+void allfacetrulers(const RulerParts& p, const std::string& vertical, const std::string& yardstick) {
     if (suppressed(vertical)) return;
-    a.report.tablehead = "Table 6.0  All Facet Vertical \"Rulers\"";
-    tableheading(a);
-    if (!stopping(a)) verticalruler(a, vertical, yardstick, 0);
+    p.report.heading("Table 6.0  All Facet Vertical \"Rulers\"");
+    if (!p.report.stopping()) verticalruler(p, vertical, yardstick, 0);
 }
 
-void allfacetrulers(Analysis& a) { allfacetrulers(a, a.settings.vertical, a.settings.yardstick); }
+void allfacetrulers(const RulerParts& p) { allfacetrulers(p, p.settings.vertical, p.settings.yardstick); }
 
-void disjointrulers(Analysis& a, const std::string& ruler, const std::string& yardstick) {
+void disjointrulers(const RulerParts& p, const std::string& ruler, const std::string& yardstick) {
     if (suppressed(ruler)) return;
-    a.report.tablehead = "Table 6.0.0  Disjoint Subset Element Listing";
-    tableheading(a);
-    subsetlisting(a);
-    if (a.settings.subsets != 1) return;
-    for (std::int32_t n = 1; n <= a.estim.subsets.nsubsets; ++n) {
-        a.report.tablehead =
-            "Table 6.0." + std::to_string(n) + "  Disjoint Subset" + numbertext(n) + " Vertical Summary";
-        tabletitle(a);
-        verticalruler(a, ruler, yardstick, static_cast<std::int16_t>(std::min<std::int32_t>(n, 32767)));
+    p.report.heading("Table 6.0.0  Disjoint Subset Element Listing");
+    subsetlisting(p);
+    if (p.settings.subsets != 1) return;
+    for (std::int32_t n = 1; n <= p.subsets.nsubsets; ++n) {
+        titleblock(p.report, p.settings.title, p.reportstate,
+                   "Table 6.0." + std::to_string(n) + "  Disjoint Subset" + numbertext(n) + " Vertical Summary");
+        verticalruler(p, ruler, yardstick, static_cast<std::int16_t>(std::min<std::int32_t>(n, 32767)));
     }
 }
 
-void disjointrulers(Analysis& a, const std::string& ruler) { disjointrulers(a, ruler, a.settings.yardstick); }
+void disjointrulers(const RulerParts& p, const std::string& ruler) {
+    disjointrulers(p, ruler, p.settings.yardstick);
+}
 
 std::vector<std::string> subsetlistinglines(SubsetTable& subsets, ModelArrays& m, FailureSink& failures) {
     std::vector<std::string> records(1);

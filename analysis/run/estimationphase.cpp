@@ -9,6 +9,7 @@
 #include "analysis/state/analysis.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/fastforward.h"
@@ -181,7 +182,8 @@ Flow iteration(Analysis& a, PassKeep& keep) {
     est.maxcatchange = 0;
     est.maxrelresidual = 0;
 
-    residualsheading(a, est.t3, est.iterationcount);
+    RunReport report(a);
+    residualsheading(report, a.settings, est.t3, est.iterationcount);
     if (a.settings.subsetmode != 0) showline(a, "Validating subset connection... Subsets=No to bypass, Ctrl+F to skip");
 
     est.measurelow = 1;
@@ -200,13 +202,13 @@ Flow iteration(Analysis& a, PassKeep& keep) {
         RunFailures failures(a);
         scalesetup(m, est, a.report, a.run, a.settings, failures);
     }
-    flushmessages(a);
+    flushmessages(report, a.settings, a.report);
 
     est.floatmarks.assign(static_cast<std::size_t>(std::max<std::int16_t>(m.nfacets, 0)), ' ');
     for (std::int16_t f = 1; f <= m.nfacets; ++f) {
         if (cell(m.numberwidth, f) > 0 && cell(m.facetpriority, f) == est.priority) facetupdate(a, f);
     }
-    iterationline(a, est.t3, iterationvalues(a), est.adapt);
+    iterationline(report, a.settings, a.report, a.run, est.t3, iterationvalues(a), est.adapt);
     if (!est.usableseen) return errorexit(a, 36);
 
     a.report.outputline.clear();
@@ -257,7 +259,8 @@ Flow estimationphase(Analysis& a) {
 
     a.report.tablehead = "Table 3. Iteration Report";
     table3heading(a);
-    iterationheading(a, est.t3, false, cell(m.facetlabel, 0));
+    RunReport report(a);
+    iterationheading(report, a.settings, est.t3, false, cell(m.facetlabel, 0));
     // The probability vector holds categories 0..305.
     if (m.catprob.size() < 306) m.catprob.assign(306, 0.0f);
     scaleinit(m, a.settings.uscale);

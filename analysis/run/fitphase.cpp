@@ -6,6 +6,7 @@
 
 #include "analysis/state/analysis.h"
 #include "analysis/core/formutils.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/fastforward.h"
@@ -142,7 +143,8 @@ Flow fitphase(Analysis& a) {
     }
     if (tableon(a.settings.tables, 5)) {
         r.reporton = "Y";
-        tablefive(a);
+        RunReport report(a);
+        tablefive(report, a.settings, a.arrays, a.tables, a.fit);
     } else {
         r.reporton = r.reportdefault;
     }

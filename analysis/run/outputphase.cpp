@@ -8,8 +8,10 @@
 
 #include "analysis/bias/biasinteraction.h"
 #include "analysis/state/analysis.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
+#include "analysis/data/runstore.h"
 #include "analysis/data/subsets.h"
 #include "analysis/output/handoverkinds.h"
 #include "analysis/output/residualfile.h"
@@ -112,17 +114,19 @@ bool tableswitch(Analysis& a, int k) {
 
 Flow table6(Analysis& a) {
     Settings& s = a.settings;
+    RunReport report(a);
+    const RulerParts rulers{report, a.report, a.settings, a.arrays, a.models, a.estim.subsets, a.run};
     if (s.verticalon != 0) {
         if (s.vertical.empty()) s.vertical = "Y";
-        allfacetrulers(a);
+        allfacetrulers(rulers);
     }
     SubsetTable& t = a.estim.subsets;
     countsubsetroots(t);
     if (t.nsubsets > 1) {
-        if (s.subsets != 0) disjointrulers(a, "(N,#S)");
+        if (s.subsets != 0) disjointrulers(rulers, "(N,#S)");
         else reportline(a, "There are" + numbertext(t.nsubsets) + " disconnected subsets identified in Table 7.");
     }
-    if (s.barchart > 0) facetsummaries(a);
+    if (s.barchart > 0) facetsummaries(report, s, a.arrays, a.report);
     return Flow::go;
 }
 
@@ -167,7 +171,10 @@ Flow outputphase(Analysis& a) {
     }
     if (tableswitch(a, 7) && !a.settings.arrange.empty()) {
         table7inputs(a);
-        measurementreport(a, a.settings.arrange);
+        RunReport report(a);
+        RunPassControl control(a);
+        measurementreport({report, control, a.report, a.settings, a.arrays, a.tables, a.irstats, a.run},
+                          a.settings.arrange);
     }
     if (tableswitch(a, 8)) categorystatistics(a, a.settings.t8nbc);
     if (Flow f = aftertable(a); f != Flow::go) return f;

@@ -5,6 +5,7 @@
 #include "analysis/core/banner.h"
 #include "analysis/core/files.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/specerrors.h"
@@ -61,7 +62,8 @@ Flow reportopening(Analysis& a) {
     a.run.starttime = secondsSinceMidnight();
     reportline(a, bannertext());
     reportline(a, a.rundate);
-    tableone(a);
+    RunReport report(a);
+    tableone({report, a.report, a.settings, a.arrays, a.spec, a.labels, a.run});
     if (a.run.errornumber != 0) return refuse(a, a.run.errornumber);
     return Flow::go;
 }

@@ -8,6 +8,7 @@
 
 #include "analysis/state/arrays.h"
 #include "analysis/core/files.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "tests/analysis/core/reportfixture.h"
 
@@ -53,6 +54,8 @@ struct Table7Fixture : ReportFixture {
         a.settings.title = "";
         openreport(a, path("r.txt"));
     }
+    // The run's report, for the writers that take a sink.
+    RunReport report{a};
 
     // Facets by name; elements in facet order. Label widths are the longest
     // labels, number widths the widest numbers.

@@ -21,7 +21,7 @@ Lines groupanchor(SpecOutputFixture& f) {
     RunReport report(f.a);
     RunFiles files(f.a);
     RunPassControl control(f.a);
-    SpecFileOut out{report, files, false, kAnchorFile};
+    const SpecFileOut out{report, files, false};
     EXPECT_TRUE(subsetanchorfile(f.a.settings, f.a.arrays, f.a.estim.subsets, f.a.store.passmarks, out, control));
     closepassbar(f.a);  // as the request's dispatch ends the progress line of a complete file
     EXPECT_FALSE(f.a.report.outputfiles.isopen(kAnchorFile));

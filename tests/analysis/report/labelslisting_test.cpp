@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "analysis/core/files.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/data/subsets.h"
 #include "analysis/report/labelslisting.h"
@@ -14,7 +16,9 @@ namespace {
 
 std::vector<std::string> listing(SpecOutputFixture& f, const std::string& option) {
     const std::string file = f.openfile("labels.txt", kAnchorFile);
-    labelslisting(f.a, option);
+    RunReport report(f.a);
+    RunFiles files(f.a);
+    labelslisting({report, files, false}, f.a.arrays, f.a.estim.subsets, f.a.settings, f.a.labels, option);
     closefile(f.a, kAnchorFile);
     return SpecOutputFixture::filelines(file);
 }
@@ -108,9 +112,14 @@ TEST(LabelsListing, EsubtotalsBlockToTheAnchorFileOrTheReport) {
     m.nfacets = 3;
     m.esubtotals.assign(4, std::vector<std::int16_t>(4, 0));
 
+    RunReport report(f.a);
+    RunFiles files(f.a);
+    auto esubtotals = [&](std::int32_t destination) {
+        esubtotalslines({report, files, f.a.report.screenmode != 0}, f.a.arrays, f.a.labels, destination);
+    };
     // Absent: neither the heading nor "*".
     std::string file = f.openfile("esub.txt", kAnchorFile);
-    esubtotalslines(f.a, 1010);
+    esubtotals(1010);
     closefile(f.a, kAnchorFile);
     EXPECT_TRUE(SpecOutputFixture::filelines(file).empty());
 
@@ -118,7 +127,7 @@ TEST(LabelsListing, EsubtotalsBlockToTheAnchorFileOrTheReport) {
     m.esubtotals[1] = {1, 0, 2, 3};
     m.esubtotals[3] = {3, 0, 0, 0};  // a target without reference facets
     file = f.openfile("esub.txt", kAnchorFile);
-    esubtotalslines(f.a, 1010);
+    esubtotals(1010);
     closefile(f.a, kAnchorFile);
     const std::vector<std::string> expected = {
         "Esubtotals for target facet by reference facet= ", "1 = 2,  3", "3", "*"};
@@ -127,7 +136,7 @@ TEST(LabelsListing, EsubtotalsBlockToTheAnchorFileOrTheReport) {
     // Any other destination: the report (here the screen).
     f.a.report.screenmode = 1;
     f.host.lines.clear();
-    esubtotalslines(f.a, 1004);
+    esubtotals(1004);
     ASSERT_EQ(f.shown().size(), 4u);
     EXPECT_EQ(f.shown()[1], "1 = 2,  3");
 }
@@ -140,7 +149,8 @@ TEST(LabelsListing, TableOneCarriesTheEsubtotalsBlock) {
     f.a.arrays.esubtotals[1] = {1, 0, 2};
     const std::string report = f.path("report.txt");
     ASSERT_TRUE(openreport(f.a, report));
-    tableone(f.a);
+    RunReport sink(f.a);
+    tableone({sink, f.a.report, f.a.settings, f.a.arrays, f.a.spec, f.a.labels, f.a.run});
     closereport(f.a);
     const std::string text = test::readfile(report);
     const std::size_t block = text.find("Esubtotals for target facet by reference facet=\r\n1 = 2\r\n*\r\n");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 
+#include "analysis/data/runstore.h"
 #include "analysis/report/measurementreport.h"
 #include "tests/analysis/core/table7fixture.h"
 
@@ -10,6 +11,13 @@ using namespace kelvor;
 using test::Elem;
 
 namespace {
+
+// Table 7 as the run writes it, with the run's sinks.
+void writetable7(test::Table7Fixture& f, const std::string& codes) {
+    RunPassControl control(f.a);
+    measurementreport({f.report, control, f.a.report, f.a.settings, f.a.arrays, f.a.tables, f.a.irstats, f.a.run},
+                      codes);
+}
 
 ElementStats person(float score, float infit, double infitz, float outfit, float outfitz,
                     float ptcorr) {
@@ -51,7 +59,7 @@ std::vector<std::string> titles(const std::vector<std::string>& lines) {
 TEST(MeasurementReport, OneFacetWorkedByHand) {
     test::Table7Fixture f;
     f.build({"Examinees"}, examinees());
-    measurementreport(f.a, "mN");
+    writetable7(f, "mN");
     const std::string top = "+" + std::string(113, '-') + "+";
     const std::string mid = "|" + std::string(32, '-') + "+" + std::string(14, '-') + "+" +
                             std::string(22, '-') + "+" + std::string(6, '-') + "+" +
@@ -114,7 +122,7 @@ TEST(MeasurementReport, PrintingNeverChangesTheStatistics) {
     elems[0].st.displacement = 25;  // beyond the 10 logits the column shows
     f.build({"Examinees"}, elems);
     const std::vector<ElementStats> before = f.a.arrays.elemstats;
-    measurementreport(f.a, "mN,fN,N");
+    writetable7(f, "mN,fN,N");
     ASSERT_EQ(f.a.arrays.elemstats.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(std::memcmp(&f.a.arrays.elemstats[i], &before[i], sizeof(ElementStats)), 0) << i;
@@ -147,7 +155,7 @@ struct GroupsFixture : test::Table7Fixture {
 
 TEST(MeasurementReport, ArrangementsAndGroups) {
     GroupsFixture f;
-    measurementreport(f.a, "1N,mN");
+    writetable7(f, "1N,mN");
     const auto lines = f.lines();
     const std::vector<std::string> expected = {
         "Table 7.1.1  Examinees Measurement Report  (arranged by 1N).",
@@ -171,7 +179,7 @@ TEST(MeasurementReport, ArrangementsAndGroups) {
 TEST(MeasurementReport, SummaryOfGroupsListsNoElements) {
     GroupsFixture f;
     f.a.settings.t7lgs = "S";
-    measurementreport(f.a, "mN");
+    writetable7(f, "mN");
     const auto lines = f.lines();
     // The count left from the last group (one element) names no arrangement.
     EXPECT_EQ(titles(lines),
@@ -212,7 +220,7 @@ TEST(MeasurementReport, T7lgsAndFacetCodes) {
         GroupsFixture f;
         f.a.settings.t7lgs = c.lgs;
         f.a.arrays.facetcodes[1] = c.codes;
-        measurementreport(f.a, "1mN");
+        writetable7(f, "1mN");
         EXPECT_EQ(titles(f.lines()), c.titles) << c.lgs << c.codes;
     }
     // All in one group: listed only for "G", without a group number.
@@ -221,9 +229,9 @@ TEST(MeasurementReport, T7lgsAndFacetCodes) {
     for (Elem& e : elems) e.group = 3;
     f.build({"Examinees"}, elems);
     f.a.settings.t7lgs = "LS";
-    measurementreport(f.a, "N");
+    writetable7(f, "N");
     f.a.settings.t7lgs = "G";
-    measurementreport(f.a, "N");
+    writetable7(f, "N");
     EXPECT_EQ(titles(f.lines()),
               std::vector<std::string>{"Table 7.1.1  Examinees Measurement Report  (arranged by N)."});
 }
@@ -248,7 +256,7 @@ TEST(MeasurementReport, InterRaterFacet) {
         f.a.irstats.irexpected = c.expected;
         f.a.irstats.irobspct = {50, 40, 30, 0};
         f.a.irstats.irexppct = {35, 35, 35, 0};
-        measurementreport(f.a, "N");
+        writetable7(f, "N");
         const auto lines = f.lines();
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[lines.size() - 2], c.line);
@@ -277,7 +285,7 @@ TEST(MeasurementReport, OmitsFacetsWithoutLabelsAndStops) {
         test::Table7Fixture f;
         f.build({"Examinees"}, examinees());
         c.setup(f.a);
-        measurementreport(f.a, c.arrange);
+        writetable7(f, c.arrange);
         EXPECT_EQ(f.lines(), std::vector<std::string>{});
     }
 }
@@ -289,9 +297,9 @@ TEST(MeasurementReport, PriorityInTheHeadingAndUnobservedElements) {
     f.build({"Examinees"}, elems);
     f.a.tables.inputs.prioritysteps = 1;
     f.a.arrays.facetpriority[1] = 2;
-    measurementreport(f.a, "N");
+    writetable7(f, "N");
     f.a.settings.omitunobserved = "N";
-    measurementreport(f.a, "N");
+    writetable7(f, "N");
     const auto lines = f.lines();
     EXPECT_EQ(titles(lines),
               std::vector<std::string>(2, "Table 7.1.1  Examinees Measurement Report  (arranged by N)."

@@ -90,7 +90,7 @@ TEST(Reliability, BlockWithAndWithoutExtremes) {
     s.elementsummary = -1;
     setsums(s.measure, s.measuresd, 4, 0.5, std::sqrt(2.0));
     setsums(s.estim, s.estimsd, 3, 0.25, 1.0);
-    reliabilityblock(f.a, 1, 0);
+    reliabilityblock(f.report, f.a.settings, f.a.tables, 1, 0);
     const std::vector<std::string> expected = {
         "+---+",
         "   With extremes, Model, Populn: RMSE .71  Adj (True) S.D. 1.22  Separation 1.73  "
@@ -138,7 +138,7 @@ TEST(Reliability, BlockCases) {
         setsums(s.estim, s.estimsd, c.estimcount, 0.25, 1.0);
         setsums(s.measure, s.measuresd, c.measurecount, 0.25, 1.0);
         s.estim.means[9] = 2.5;
-        reliabilityblock(f.a, 1, 0);
+        reliabilityblock(f.report, f.a.settings, f.a.tables, 1, 0);
         EXPECT_EQ(f.lines(), c.lines) << c.what;
     }
 }
@@ -175,14 +175,14 @@ TEST(Reliability, SummaryRowsSetTheDeviations) {
     s.resp.wtotal = 4;
     s.resp.wsums[3] = 1;
     std::int32_t first = 1;
-    summaryrows(f.a, 1, 0, first);
+    summaryrows(f.report, f.a.settings, f.a.tables, 1, 0, first);
     EXPECT_EQ(first, 0);
     EXPECT_DOUBLE_EQ(s.estimsd[0], 1);
     EXPECT_NEAR(s.estimsd[5], std::sqrt(1e-9), 1e-12);  // never 0
     EXPECT_DOUBLE_EQ(s.scoresd[1], 0.5);
     EXPECT_DOUBLE_EQ(s.respsd[3], 0.5);
     EXPECT_EQ(s.measuresd[0], 0);  // a set without a count is left alone
-    summaryrows(f.a, 1, 0, first);
+    summaryrows(f.report, f.a.settings, f.a.tables, 1, 0, first);
     // Observation rows of four responses; the sample S.D. is .5 x sqrt(4/3).
     const std::vector<std::string> rows = {
         "|  .00   .00   .00   .00  .00 | Mean (Count: 4)    |",

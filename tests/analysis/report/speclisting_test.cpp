@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
+#include "analysis/core/files.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/report/speclines.h"
 #include "analysis/report/speclisting.h"
@@ -13,7 +15,10 @@ namespace {
 
 std::vector<std::string> listing(SpecOutputFixture& f) {
     const std::string file = f.openfile("settings.txt", kAnchorFile);
-    specificationlisting(f.a);
+    RunReport report(f.a);
+    RunFiles files(f.a);
+    specificationlisting({report, files, f.a.report.screenmode != 0}, f.a.settings, f.a.arrays, f.a.spec, f.a.run,
+                         f.a.labels);
     closefile(f.a, kAnchorFile);
     return SpecOutputFixture::filelines(file);
 }
@@ -165,7 +170,9 @@ TEST(SpecificationListing, StopsAfterTheLineDuringWhichTheRunStopped) {
     SpecOutputFixture f;
     f.a.report.screenmode = 1;
     f.a.run.runstate = RunState::stopping;
-    specificationlisting(f.a);
+    RunReport report(f.a);
+    RunFiles files(f.a);
+    specificationlisting({report, files, true}, f.a.settings, f.a.arrays, f.a.spec, f.a.run, f.a.labels);
     EXPECT_TRUE(f.shown().empty());
 }
 

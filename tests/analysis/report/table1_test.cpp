@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "analysis/core/reportlines.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/report/table1.h"
 #include "tests/analysis/core/reportfixture.h"
 #include "tests/analysis/report/table1expected.h"
@@ -55,7 +56,8 @@ protected:
     // Writes the table to the report file and returns its lines.
     Lines table() {
         EXPECT_TRUE(openreport(a, path("out.txt")));
-        tableone(a);
+        RunReport sink(a);
+    tableone({sink, a.report, a.settings, a.arrays, a.spec, a.labels, a.run});
         closereport(a);
         Lines lines;
         const std::string text = test::readfile(path("out.txt"));
@@ -357,7 +359,8 @@ TEST(TableOneStop, AStopRequestEndsTheTableAtOnce) {
     host.run = &a.run;
     host.at = "Labels =";
     ASSERT_TRUE(openreport(a, dir + "/out.txt"));
-    tableone(a);
+    RunReport sink(a);
+    tableone({sink, a.report, a.settings, a.arrays, a.spec, a.labels, a.run});
     closereport(a);
     const std::string text = test::readfile(dir + "/out.txt");
     std::filesystem::remove_all(dir);

@@ -179,7 +179,7 @@ TEST(Table7Columns, BiasModeLayout) {
 TEST(Table7Columns, HeadingsAreWrittenBetweenFrames) {
     ColumnsFixture f;
     f.a.settings.ptbiserial = "N";
-    columnheadings(f.a, 1);
+    columnheadings(f.report, f.a.settings, f.a.arrays, f.a.tables, 1);
     const auto lines = f.lines();
     ASSERT_EQ(lines.size(), 4u);
     const std::string dashes = std::string(32, '-') + "-" + std::string(14, '-') + "-" +

@@ -54,7 +54,7 @@ struct LinesFixture : test::Table7Fixture {
             elementrow(a.settings, a.arrays, a.irstats, a.tables.inputs, e, 1,
                        elementcelltext(a.arrays, a.settings.utf8encoded, 1, e, a.tables.layout.elementwidth));
         addtosets(a.tables.sums, row);
-        if (!listing) writeelementline(a, row);
+        if (!listing) writeelementline(report, a.settings, a.arrays, a.tables.layout, row);
     }
 };
 
@@ -210,13 +210,13 @@ BiasTermValues term(std::int32_t status, float size) {
 
 TEST(Table7Lines, BiasTermLines) {
     BiasFixture f;
-    biaselementline(f.a, term(-1, 0.75f), false);
+    biaselementline(f.report, f.a.settings, f.a.tables, term(-1, 0.75f), false);
     f.a.tables.layout.celltext = "1 Anna 1 Item";
-    biaselementline(f.a, term(3, 0.75f), false);
+    biaselementline(f.report, f.a.settings, f.a.tables, term(3, 0.75f), false);
     f.a.tables.layout.celltext = "1 Anna 1 Item";
     BiasTermValues none;
     none.status = 4;
-    biaselementline(f.a, none, false);
+    biaselementline(f.report, f.a.settings, f.a.tables, none, false);
     // Observed 12 against 10.5 expected in 6: average .25; d.f. 5.
     const std::string numbers = "|   12      10.50     6  " "   " "   .25" "|";
     const std::string tail = "  1.88" "     5" " " ".1196" " |" "  1.1" " " "   .9" " |" + cell("1 Anna 1 Item");
@@ -237,14 +237,14 @@ TEST(Table7Lines, BiasTermsBelowTheZscoreLimitsAreCountedNotListed) {
     BiasFixture f;
     f.a.settings.zscoresize = 0.5f;
     f.a.settings.zscoresig = 0;
-    biaselementline(f.a, term(-1, 0.4f), false);
+    biaselementline(f.report, f.a.settings, f.a.tables, term(-1, 0.4f), false);
     EXPECT_TRUE(f.lines().empty());
     EXPECT_EQ(f.a.tables.sums.estim.count, 1);
     // The bias direction turns size and t round.
     BiasFixture g;
     g.a.settings.biasdirection = -1;
     g.a.settings.zscoresig = 2;
-    biaselementline(g.a, term(-1, 0.75f), false);
+    biaselementline(g.report, g.a.settings, g.a.tables, term(-1, 0.75f), false);
     EXPECT_TRUE(g.lines().empty());  // |t| 1.875 is below 2
     EXPECT_NEAR(g.a.tables.sums.estim.means[0], -0.75, 1e-6);
     EXPECT_NEAR(g.a.tables.sums.estim.means[8], -1.875, 1e-6);

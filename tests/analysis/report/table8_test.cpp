@@ -186,7 +186,7 @@ TEST(Table8Table, DataBlockWidthAndAbsentCodes) {
         std::vector<float> thresholds;
         for (std::size_t k = 1; k < c.codes.size(); ++k) thresholds.push_back(static_cast<float>(k) - 2.0f);
         f.scales({{c.codes, thresholds, std::vector<double>(c.codes.size(), 5)}});
-        categorytable(f.a, "N", 0, -1, 1);
+        categorytable({f.report, f.a.settings, f.a.arrays, f.a.fit, f.a.report}, "N", 0, -1, 1);
         const auto lines = asciilines(f);
         EXPECT_EQ(has(lines, "|   Score  Total     Used    %    % |"), c.wide);
         EXPECT_EQ(has(lines, "|Score Total      Used    %    % |"), !c.wide);
@@ -206,7 +206,7 @@ TEST(Table8Table, DataBlockWidthAndAbsentCodes) {
 TEST(Table8Table, StructureHeadingsAndValues) {
     test::Table8Fixture f;
     f.scales({{{0, 1, 2, 3}, {-1, 0, 1}, {10, 10, 10, 10}}});
-    categorytable(f.a, "N", 0, -1, 1);
+    categorytable({f.report, f.a.settings, f.a.arrays, f.a.fit, f.a.report}, "N", 0, -1, 1);
     const auto lines = asciilines(f);
     for (const char* part : {"RASCH-ANDRICH", "  EXPECTATION  ", "  MOST  ", "  RASCH-  ", " Cat", "(Mean)",
                              "(Modal)", "(Median)"})
@@ -226,7 +226,7 @@ TEST(Table8Table, UscaleZeroCountsAsOneInEveryColumn) {
         test::Table8Fixture f;
         f.scales({{{0, 1, 2, 3}, {-1, 0, 1}, {10, 10, 10, 10}}});
         f.a.settings.uscale = uscale;
-        categorytable(f.a, "NBC", 0, -1, 1);
+        categorytable({f.report, f.a.settings, f.a.arrays, f.a.fit, f.a.report}, "NBC", 0, -1, 1);
         tables.push_back(asciilines(f));
     }
     EXPECT_EQ(tables[1], tables[0]);
@@ -237,7 +237,7 @@ TEST(Table8Table, DiagnosticBlockOnlyForLargeResiduals) {
     test::Table8Fixture f;
     f.scales({{{0, 1, 2}, {-1, 1}, {10, 10, 10}}});
     f.a.arrays.catexpcount[0][1] = 9.2;  // residual .8
-    categorytable(f.a, "N", 0, -1, 1);
+    categorytable({f.report, f.a.settings, f.a.arrays, f.a.fit, f.a.report}, "N", 0, -1, 1);
     const auto lines = asciilines(f);
     EXPECT_TRUE(has(lines, " Obsd-Expd  Andrich"));
     EXPECT_NE(rowof(lines, 1).find("|       .8  "), std::string::npos) << rowof(lines, 1);
@@ -257,7 +257,7 @@ TEST(Table8Table, ThresholdTexts) {
     for (const Case& c : cases) {
         test::Table8Fixture f;
         f.scales({{{0, 1, 2}, {-1, 1}, c.counts, 0, 1, c.status}});
-        categorytable(f.a, "N", 0, -1, 1);
+        categorytable({f.report, f.a.settings, f.a.arrays, f.a.fit, f.a.report}, "N", 0, -1, 1);
         const std::string row = rowof(asciilines(f), 2);
         EXPECT_NE(row.find(c.text), std::string::npos) << row;
         EXPECT_EQ(row.find("nan"), std::string::npos);
@@ -282,7 +282,7 @@ TEST(Table8Table, BadScalesGiveNoNumberFaults) {
     for (const ScaleSpec& s : cases) {
         test::Table8Fixture f;
         f.scales({s});
-        categorytable(f.a, "NBC", 0, -1, 1);
+        categorytable({f.report, f.a.settings, f.a.arrays, f.a.fit, f.a.report}, "NBC", 0, -1, 1);
         for (const std::string& l : asciilines(f)) {
             EXPECT_EQ(l.find("nan"), std::string::npos) << l;
             EXPECT_EQ(l.find("inf "), std::string::npos) << l;

@@ -150,7 +150,7 @@ struct SummaryFixture : Table7Fixture {
 TEST(FacetSummaries, NumbersKeepTheirGapsAndYesGivesFiveCharts) {
     SummaryFixture f;
     f.a.settings.barchart = 1;
-    facetsummaries(f.a);
+    facetsummaries(f.report, f.a.settings, f.a.arrays, f.a.report);
     const std::vector<std::string> lines = f.lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Table 6.1  Persons Facet Summary."), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Table 6.3  Items Facet Summary."), lines.end());
@@ -175,7 +175,7 @@ TEST_P(BarchartAllTest, TitlesInOrder) {
     f.a.settings.barchart = 2;
     f.a.settings.ptbiserial = c.ptbiserial;
     f.a.settings.uscale = c.uscale;
-    summarychart(f.a, 1, 2, 1);
+    summarychart(f.report, f.a.settings, f.a.arrays, 1, 2, 1);
     EXPECT_EQ(f.titles(), c.titles);
 }
 
@@ -200,7 +200,7 @@ TEST(FacetSummaries, AllEqualOneElementAndExtremeMeasuresGiveNoNaN) {
     Table7Fixture f;
     f.build({"One"}, {{1, 1, "A", 3, 0.0f, measured(4, 4, 0.0f, 0.0f, 0.0, 0.0f, 0.0f)}});
     f.a.settings.barchart = 2;
-    facetsummaries(f.a);
+    facetsummaries(f.report, f.a.settings, f.a.arrays, f.a.report);
     const std::vector<std::string> lines = f.lines();
     EXPECT_FALSE(lines.empty());
     for (const std::string& l : lines) {

@@ -18,8 +18,9 @@ namespace {
 ElementStats observed() { return measured(2, 4, 0.5f, 1, 0, 1, 0); }
 
 struct RulerFixture : Table7Fixture {
+    const RulerParts rulers{report, a.report, a.settings, a.arrays, a.models, a.estim.subsets, a.run};
     std::vector<std::string> drawn(const std::string& vertical, const std::string& yardstick) {
-        verticalruler(a, vertical, yardstick, 0);
+        verticalruler(rulers, vertical, yardstick, 0);
         std::vector<std::string> out;
         for (const std::string& l : lines()) out.push_back(rtrimblanks(l));
         return out;
@@ -96,12 +97,12 @@ TEST(VerticalRuler, ExtremesGoToTheEndTheirMeasuresLieAt) {
 TEST(VerticalRuler, NoTableForVerticalNAndTitleOtherwise) {
     RulerFixture f;
     threefacets(f);
-    allfacetrulers(f.a, "N", "");
-    allfacetrulers(f.a, "no", "");
+    allfacetrulers(f.rulers, "N", "");
+    allfacetrulers(f.rulers, "no", "");
     EXPECT_TRUE(f.lines().empty());
     RulerFixture g;
     threefacets(g);
-    allfacetrulers(g.a, "Y", "");
+    allfacetrulers(g.rulers, "Y", "");
     const std::vector<std::string> lines = g.lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Table 6.0  All Facet Vertical \"Rulers\"."), lines.end());
 }
@@ -294,7 +295,7 @@ struct SubsetFixture : RulerFixture {
 TEST(DisjointRulers, ListingWithRunsThenOneRulerPerSubset) {
     SubsetFixture f;
     f.a.settings.subsets = 1;
-    disjointrulers(f.a, "(N,#S)", "");
+    disjointrulers(f.rulers, "(N,#S)", "");
     const std::vector<std::string> lines = f.lines();
     const std::vector<std::string> listing = {
         "Table 6.0.0  Disjoint Subset Element Listing.",
@@ -321,8 +322,8 @@ TEST(DisjointRulers, ListingWithRunsThenOneRulerPerSubset) {
 TEST(DisjointRulers, SubsetsLListsOnlyAndNWritesNothing) {
     SubsetFixture f;
     f.a.settings.subsets = 2;
-    disjointrulers(f.a, "(N,#S)", "");
-    disjointrulers(f.a, "n", "");
+    disjointrulers(f.rulers, "(N,#S)", "");
+    disjointrulers(f.rulers, "n", "");
     const std::vector<std::string> lines = f.lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Table 6.0.0  Disjoint Subset Element Listing."), 1);
     for (const std::string& l : lines) EXPECT_EQ(l.find("Vertical Summary"), std::string::npos);

@@ -20,7 +20,7 @@ namespace {
 
 // The run's report and file 4, as the run's writers hand them on.
 struct RunAnchorOut {
-    explicit RunAnchorOut(Analysis& a) : report(a), files(a), out{report, files, a.report.screenmode != 0, kAnchorFile} {}
+    explicit RunAnchorOut(Analysis& a) : report(a), files(a), out{report, files, a.report.screenmode != 0} {}
     RunReport report;
     RunFiles files;
     SpecFileOut out;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/core/errorreporter.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/report/iterationreport.h"
 #include "tests/analysis/run/estimtest.h"
 
@@ -19,6 +20,7 @@ struct ReportRun : EstimRun {
         a.settings.t3onscreen = boxedscreen ? "Y" : "N";
         a.run.newton = 1;  // no step adaptation
     }
+    RunReport report{a};
 };
 
 IterationValues values(std::int32_t n, EstimationPhase phase, double score, float percent, double category, float logit,
@@ -58,7 +60,7 @@ TEST(IterationReport, BoxedIterationLines) {
         ReportRun r(false, true);
         StepAdaptMemory kept;
         IterationLayout layout;
-        iterationline(r.a, layout, c.v, kept);
+        iterationline(r.report, r.a.settings, r.a.report, r.a.run, layout, c.v, kept);
         const auto lines = r.reportlines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0], EstimRun::ascii(bar + c.line + bar));
@@ -70,11 +72,11 @@ TEST(IterationReport, BoxedIterationLines) {
 TEST(IterationReport, BiasLinesCarryTheCellCount) {
     ReportRun r(false, false);
     IterationLayout layout;
-    iterationheading(r.a, layout, true, "1. Persons, 2. Items");
+    iterationheading(r.report, r.a.settings, layout, true, "1. Persons, 2. Items");
     IterationValues v = values(4, EstimationPhase::bias, 2.5, .1f, 0, .25f, 0);
     v.biascellcount = 17;
     StepAdaptMemory kept;
-    iterationline(r.a, layout, v, kept);
+    iterationline(r.report, r.a.settings, r.a.report, r.a.run, layout, v, kept);
     const auto lines = r.reportlines();
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[2], EstimRun::ascii(bar + "             Elements    %  Categories   Elements    Cells " + bar));
@@ -88,13 +90,13 @@ TEST(IterationReport, BiasLinesCarryTheCellCount) {
 TEST(IterationReport, DetailedLinesWithTheirFrames) {
     ReportRun r(true, false);
     IterationLayout layout;
-    iterationheading(r.a, layout, false, "");
+    iterationheading(r.report, r.a.settings, layout, false, "");
     EXPECT_TRUE(r.reportlines().empty());  // the detailed layout has no boxed heading
-    residualsheading(r.a, layout, 1);
+    residualsheading(r.report, r.a.settings, layout, 1);
     StepAdaptMemory kept;
-    iterationline(r.a, layout, values(1, EstimationPhase::starting, 0, 0, 0, .4055f, 0, true), kept);
-    residualsheading(r.a, layout, 12);
-    iterationline(r.a, layout, values(12, EstimationPhase::jmle, 1.23456, .05f, 0, -.0123f, 0), kept);
+    iterationline(r.report, r.a.settings, r.a.report, r.a.run, layout, values(1, EstimationPhase::starting, 0, 0, 0, .4055f, 0, true), kept);
+    residualsheading(r.report, r.a.settings, layout, 12);
+    iterationline(r.report, r.a.settings, r.a.report, r.a.run, layout, values(12, EstimationPhase::jmle, 1.23456, .05f, 0, -.0123f, 0), kept);
     const std::string head = "Facet     Name          No./Cat   Raw  Expected Residual Resd%  Value    Change";
     const std::string mid = std::string(1, 16) + std::string(77, kBoxHorizontal) + std::string(1, 21);
     const std::vector<std::string> expected = {
@@ -119,7 +121,7 @@ TEST(IterationReport, BoxedHeadingOnReportAndScreen) {
     ReportRun r(false, true);
     r.a.settings.progresswidth = 70;
     IterationLayout layout;
-    iterationheading(r.a, layout, false, "");
+    iterationheading(r.report, r.a.settings, layout, false, "");
     const std::string top = std::string(1, 22) + std::string(59, kBoxHorizontal) + std::string(1, 24);
     const std::string mid = std::string(1, 16) + std::string(59, kBoxHorizontal) + std::string(1, 21);
     const std::vector<std::string> expected = {
@@ -153,7 +155,7 @@ TEST(IterationReport, PendingLinesAreWrittenOnceAndCleared) {
     r.a.report.residualtext = "A";
     r.a.report.changetext = "A";
     r.a.report.sharetext = "B";
-    flushmessages(r.a);
+    flushmessages(r.report, r.a.settings, r.a.report);
     EXPECT_EQ(r.reportlines(), (std::vector<std::string>{"A", "B"}));
     EXPECT_TRUE(r.a.report.residualtext.empty());
     EXPECT_TRUE(r.a.report.changetext.empty());
@@ -161,7 +163,7 @@ TEST(IterationReport, PendingLinesAreWrittenOnceAndCleared) {
     // The boxed layouts show none of them.
     ReportRun boxed(false, true);
     boxed.a.report.changetext = "C";
-    flushmessages(boxed.a);
+    flushmessages(boxed.report, boxed.a.settings, boxed.a.report);
     EXPECT_TRUE(boxed.reportlines().empty());
     EXPECT_TRUE(boxed.host.lines.empty());
 }

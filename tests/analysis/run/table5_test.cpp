@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/core/reportfile.h"
 #include "analysis/report/table5.h"
 #include "analysis/run/fitpass.h"
 #include "tests/analysis/run/fittest.h"
@@ -137,7 +138,8 @@ TEST(Table5, RowOfAStatusWithoutLabel) {
     r.handworked();
     ASSERT_EQ(fitphase(r.a), Flow::go);
     addresponsedatum(r.a.fit, 0, 4);
-    tablefive(r.a);
+    RunReport report(r.a);
+    tablefive(report, r.a.settings, r.a.arrays, r.a.tables, r.a.fit);
     EXPECT_TRUE(r.reported("Responses type: 0                  =         1   4.00   0.00"));
 }
 
@@ -146,7 +148,8 @@ TEST(Table5, NoObservationsAtAll) {
     r.handworked();
     r.a.store.obscount = 0;
     r.a.tables.layout = {};
-    tablefive(r.a);
+    RunReport report(r.a);
+    tablefive(report, r.a.settings, r.a.arrays, r.a.tables, r.a.fit);
     EXPECT_TRUE(r.reported("Count of measurable responses      =         0"));
     EXPECT_TRUE(r.reported("Raw-score variance of observations   =  0.000 100.00%"));
     EXPECT_TRUE(r.reported("Variance explained by Rasch measures =  0.000   0.00%"));
