@@ -9,7 +9,7 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct OutputLines;
 struct ModelArrays;
 struct Settings;
 
@@ -39,11 +39,7 @@ std::vector<std::string> scorelines(const Settings& s, ModelArrays& m, std::int1
                                     const std::string& separator);
 // Writes the lines to file 7 (opened by the caller) and closes it, or in
 // screen mode to the report.
-void scoresout(Analysis& a, std::int16_t facet, const std::string& kind, const std::string& separator);
-// Scorefile= at the end of the run, by the kind its name asks for. Text: one
-// file per facet with a label, named with the facet number before the
-// extension; a name without extension gets ".txt" in the setting itself.
-// Each file joins the Edit menu as "Score File (n)".
-void scorefiles(Analysis& a);
+void scoresout(const Settings& s, ModelArrays& m, const OutputLines& out, std::int16_t facet, const std::string& kind,
+               const std::string& separator);
 
 }  // namespace kelvor

@@ -9,7 +9,11 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct ModelArrays;
+struct ModelTables;
+struct OutputLines;
+struct Settings;
+struct StorePass;
 
 inline constexpr int kWebPageFile = 7;
 
@@ -17,14 +21,20 @@ inline constexpr int kWebPageFile = 7;
 void webresources(std::string& style, std::string& script);
 // `text` with & < > and " written as character references.
 std::string htmltext(const std::string& text);
+// A page to write: its path, and the style and script it carries.
+struct WebPage {
+    const std::string& path;
+    const std::string& style;
+    const std::string& script;
+};
+
 // The curve data page (4 decimals): the rows of the curve data file.
-void graphwebpage(Analysis& a, const std::string& path, const std::string& style, const std::string& script);
+void graphwebpage(const ModelArrays& m, const ModelTables& models, const Settings& s, const OutputLines& out,
+                  const WebPage& page);
 // The observations page: `selection` 1 responses not used for estimation, 3
 // all, any other the used ones; columns as `yniselection` says, after "Seq".
-void residualwebpage(Analysis& a, std::int32_t selection, const std::string& path, const std::string& style,
-                     const std::string& script);
+void residualwebpage(const StorePass& pass, const OutputLines& out, std::int32_t selection, const WebPage& page);
 // The page of the elements of facet `facet`, with the score file's fields.
-void scorewebpage(Analysis& a, std::int16_t facet, const std::string& path, const std::string& style,
-                  const std::string& script);
+void scorewebpage(const Settings& s, ModelArrays& m, const OutputLines& out, std::int16_t facet, const WebPage& page);
 
 }  // namespace kelvor
