@@ -8,6 +8,7 @@
 
 #include "analysis/data/obspass.h"
 #include "analysis/output/residualfile.h"
+#include "analysis/output/tablewriters.h"
 #include "tests/analysis/data/countingcontrol.h"
 #include "tests/analysis/output/keptsinks.h"
 #include "tests/analysis/output/residualrun.h"
@@ -139,6 +140,19 @@ TEST(ResidualFile, WritesThroughSinksOfItsOwn) {
         EXPECT_TRUE(control.failures.empty());
     }
     EXPECT_EQ(r.a.run.errornumber, 0);
+}
+
+// The SPSS cases: tab-separated cells without quote marks, whatever QM= and
+// CSV= say; the run's settings are left as they were.
+TEST(ResidualFile, SpssRowsAreBareCellsAndLeaveTheSettings) {
+    ResidualRun r;
+    r.fourresponses();
+    r.a.settings.yniselection = "YNNNNNNNNNYNNNNN";
+    r.a.settings.qm = "'";
+    const std::vector<Lines> rows = residualspssrows(RunStorePass(r.a), 0);
+    EXPECT_EQ(rows, (std::vector<Lines>{{"1", "Anne", "Q1"}, {"2", "Bartholomew", "Q1"}, {"1", "999", "Q1"}}));
+    EXPECT_EQ(r.a.settings.qm, "'");
+    EXPECT_EQ(r.a.settings.csvalues, " ");
 }
 
 TEST(ResidualFile, EmptyStoreGivesTheHeadingOnly) {
