@@ -3,8 +3,8 @@
 // response fields that `yniselection` selects (observed value, step,
 // expected value, residual, variance, standardized residual, weight,
 // log-probability, measure, displacement, status, most probable category,
-// and per active position the element number, measure and label). Also the
-// Residualfile= text file of the end of the run.
+// and per active position the element number, measure and label). The
+// Residualfile= setting of the end of the run is in runwriters.h.
 #include <cstdint>
 #include <functional>
 #include <span>

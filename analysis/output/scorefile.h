@@ -1,8 +1,8 @@
 #pragma once
 // The score file: one line per element of a facet with the statistics the
 // 29 field flags (`scorefields`) select, in the fixed form (10-character
-// fields, CSV= a blank) or the separated form. Also the Scorefile= text files
-// of the end of the run, one per facet.
+// fields, CSV= a blank) or the separated form. The Scorefile= setting of the
+// end of the run is in runwriters.h.
 #include <cstdint>
 #include <string>
 #include <vector>
