@@ -7,11 +7,13 @@
 
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/userunits.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
 #include "analysis/kernel/exponentlimit.h"
+#include "analysis/output/specoutput.h"
 #include "analysis/output/outputflags.h"
 #include "analysis/output/outputnames.h"
 #include "analysis/report/excelcells.h"
@@ -251,17 +253,20 @@ std::vector<std::string> residuallines(const StorePass& pass, std::int32_t selec
     return lines;
 }
 
-void residualsout(const StorePass& pass, const OutputLines& out, std::int32_t selection, const std::string& kind,
+void residualsout(const StorePass& pass, SpecFileOut& out, std::int32_t selection, const std::string& kind,
                   const std::string& separator) {
     out.report.show("Writing residual output file ...");
     const Settings& s = pass.settings;
     const std::string sep = separator.empty() ? s.csvalues : separator;
+    auto put = [&out](const std::string& line) {
+        out.line(line);
+        return !out.report.stopping();
+    };
     if (s.hlines == "Y" || kind == "Rstat") {
-        if (!out.put(kResidualFile, residualheading(s, pass.arrays, kind, sep))) return;
+        if (!put(residualheading(s, pass.arrays, kind, sep))) return;
     }
-    residuallinepass(pass, sep, residualdecimals(s.yniselection), selection, kind,
-                     [&out](const std::string& line) { return out.put(kResidualFile, line); });
-    if (!out.screen) out.files.close(kResidualFile);
+    residuallinepass(pass, sep, residualdecimals(s.yniselection), selection, kind, put);
+    if (!out.screen) out.files.close(out.n);
 }
 
 }  // namespace kelvor

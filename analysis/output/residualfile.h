@@ -11,11 +11,12 @@
 #include <vector>
 #include <string>
 
-#include "analysis/output/writerparts.h"
+#include "analysis/output/storepass.h"
 
 namespace kelvor {
 
 struct ModelArrays;
+struct SpecFileOut;
 struct Settings;
 struct Observation;
 
@@ -72,10 +73,10 @@ void residuallinepass(const StorePass& pass, const std::string& separator, std::
 std::vector<std::string> residuallines(const StorePass& pass, std::int32_t selection, const std::string& kind,
                                        const std::string& separator);
 // The heading line (Heading lines = Y, and always for the kind "Rstat") and
-// the pass's lines to file 5, or in screen mode to the report; then file 5
-// (opened by the caller) is closed unless in screen mode. `separator`, when
-// not empty, is used instead of CSV=.
-void residualsout(const StorePass& pass, const OutputLines& out, std::int32_t selection, const std::string& kind,
+// the pass's lines to the output file (5, opened by the caller), or in
+// screen mode to the report; then the file is closed unless in screen mode.
+// `separator`, when not empty, is used instead of CSV=.
+void residualsout(const StorePass& pass, SpecFileOut& out, std::int32_t selection, const std::string& kind,
                   const std::string& separator);
 
 }  // namespace kelvor

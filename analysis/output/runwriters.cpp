@@ -24,8 +24,8 @@ bool pendingspecerror(Analysis& a) {
 
 }  // namespace
 
-RunLines::RunLines(Analysis& a)
-    : RunLineSinks(a), OutputLines{runreport, runfiles, a.report.screenmode != 0} {}
+RunFileOut::RunFileOut(Analysis& a, int n)
+    : RunLineSinks(a), SpecFileOut{runreport, runfiles, a.report.screenmode != 0, n} {}
 
 RunPassParts::RunPassParts(Analysis& a) : runstore(a), runcontrol(a), runtables(passtables(a)) {}
 
@@ -50,7 +50,8 @@ void simulfile(Analysis& a, std::int16_t) {
     std::mt19937 generator(static_cast<std::uint32_t>(secondsSinceMidnight()));
     // 24 random bits: a float in [0, 1) that never rounds up to 1.
     auto draw = [&generator]() { return static_cast<float>(generator() >> 8) * (1.0f / 16777216.0f); };
-    simulfile(RunStorePass(a), a.spec, RunLines(a), draw);
+    RunFileOut out(a, kSimulatedFile);
+    simulfile(RunStorePass(a), a.spec, out, draw);
 }
 
 }  // namespace kelvor

@@ -1,19 +1,20 @@
 #pragma once
-// The run's forms of the writers' parts (writerparts.h), for a caller that
-// holds the run, and the writers that steer the run themselves: the
-// end-of-run files hand their requests to the run's dispatch.
+// The run's forms of the writers' parts (a SpecFileOut, a StorePass), for a
+// caller that holds the run, and the writers that steer the run themselves:
+// the end-of-run files hand their requests to the run's dispatch.
 #include <cstdint>
 
 #include "analysis/core/files.h"
 #include "analysis/core/reportfile.h"
 #include "analysis/data/runstore.h"
-#include "analysis/output/writerparts.h"
+#include "analysis/output/specoutput.h"
+#include "analysis/output/storepass.h"
 
 namespace kelvor {
 
 struct Analysis;
 
-// The run's sinks a RunLines hands out, made before it.
+// The run's sinks a RunFileOut hands out, made before it.
 struct RunLineSinks {
     explicit RunLineSinks(Analysis& a) : runreport(a), runfiles(a) {}
     RunReport runreport;
@@ -26,10 +27,10 @@ struct RunPassParts {
     RunPassControl runcontrol;
     PassTables runtables;
 };
-// The run's report and numbered files, in screen mode the report.
-class RunLines : private RunLineSinks, public OutputLines {
+// Output file `n` of the run, in the run's screen mode the report.
+class RunFileOut : private RunLineSinks, public SpecFileOut {
 public:
-    explicit RunLines(Analysis& a);
+    RunFileOut(Analysis& a, int n);
 };
 
 // A pass over the run's store with the run's arrays, settings and tables and

@@ -5,9 +5,10 @@
 
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
 #include "analysis/kernel/fitstats.h"
-#include "analysis/output/writerparts.h"
+#include "analysis/output/specoutput.h"
 #include "analysis/output/outputflags.h"
 #include "analysis/output/outputnames.h"
 #include "analysis/report/excelcells.h"
@@ -202,12 +203,14 @@ std::vector<std::string> scorelines(const Settings& s, ModelArrays& m, std::int1
     return lines;
 }
 
-void scoresout(const Settings& s, ModelArrays& m, const OutputLines& out, std::int16_t facet, const std::string& kind,
+void scoresout(const Settings& s, ModelArrays& m, SpecFileOut& out, std::int16_t facet, const std::string& kind,
                const std::string& separator) {
     try {
-        for (const std::string& line : scorelines(s, m, facet, kind, separator))
-            if (!out.put(kScoreFile, line)) return;
-        if (!out.screen) out.files.close(kScoreFile);
+        for (const std::string& line : scorelines(s, m, facet, kind, separator)) {
+            out.line(line);
+            if (out.report.stopping()) return;
+        }
+        if (!out.screen) out.files.close(out.n);
     } catch (const std::exception& x) {
         out.report.internalerror(traptext("scoresout", facet, 0, x.what()));
     }

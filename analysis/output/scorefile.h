@@ -9,7 +9,7 @@
 
 namespace kelvor {
 
-struct OutputLines;
+struct SpecFileOut;
 struct ModelArrays;
 struct Settings;
 
@@ -37,9 +37,9 @@ std::string scorefield(const Settings& s, ModelArrays& m, std::int16_t facet, st
 // when not empty, is used instead of CSV=.
 std::vector<std::string> scorelines(const Settings& s, ModelArrays& m, std::int16_t facet, const std::string& kind,
                                     const std::string& separator);
-// Writes the lines to file 7 (opened by the caller) and closes it, or in
-// screen mode to the report.
-void scoresout(const Settings& s, ModelArrays& m, const OutputLines& out, std::int16_t facet, const std::string& kind,
+// Writes the lines to the output file (7, opened by the caller) and closes
+// it, or in screen mode to the report.
+void scoresout(const Settings& s, ModelArrays& m, SpecFileOut& out, std::int16_t facet, const std::string& kind,
                const std::string& separator);
 
 }  // namespace kelvor

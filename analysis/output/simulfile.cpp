@@ -4,10 +4,12 @@
 
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
-#include "analysis/output/writerparts.h"
+#include "analysis/output/specoutput.h"
+#include "analysis/output/storepass.h"
 #include "analysis/report/speclines.h"
 #include "analysis/state/settings.h"
 #include "analysis/state/specstate.h"
@@ -34,13 +36,16 @@ std::string simulline(const std::vector<std::int32_t>& numbers, const std::vecto
     return line + withoutblank(numbertext(category)) + " ;" + numbertext(datum);
 }
 
-void simulfile(const StorePass& pass, const SpecState& spec, const OutputLines& out,
+void simulfile(const StorePass& pass, const SpecState& spec, SpecFileOut& out,
                const std::function<float()>& draw) {
     PassControl& control = pass.control;
     try {
         ModelArrays& m = pass.arrays;
         const Settings& s = pass.settings;
-        auto put = [&out](const std::string& line) { return out.put(kSimulatedFile, line); };
+        auto put = [&out](const std::string& line) {
+            out.line(line);
+            return !out.report.stopping();
+        };
         if (!put("; Simulated data matching the empirical data structure")) return;
         if (!put("; " + s.title)) return;
         const std::string& data = spec.datafiles;
@@ -72,7 +77,7 @@ void simulfile(const StorePass& pass, const SpecState& spec, const OutputLines& 
             }
             closepassbar(st, s.progresswidth, control);
         }
-        if (!out.screen) out.files.close(kSimulatedFile);
+        if (!out.screen) out.files.close(out.n);
     } catch (const std::exception& x) {
         control.internalerror(traptext("simulfile", 0, 0, x.what()));
     }

@@ -9,16 +9,17 @@
 
 namespace kelvor {
 
-struct OutputLines;
+struct SpecFileOut;
 struct SpecState;
 struct StorePass;
 
-// Writes the file to file 16 (opened by the caller) or, in screen mode, to
-// the report; closes file 16 at the end unless in screen mode. The heading
+// Writes the file to the output file (16, opened by the caller) or, in
+// screen mode, to the report; closes the file at the end unless in screen
+// mode. The heading
 // names the title and the data files (or the specification when there are
 // none). The draws from [0, 1) come from `draw`, one per usable observation
 // in store order.
-void simulfile(const StorePass& pass, const SpecState& spec, const OutputLines& out,
+void simulfile(const StorePass& pass, const SpecState& spec, SpecFileOut& out,
                const std::function<float()>& draw);
 
 // The category a draw r selects: r less each probability in turn from

@@ -5,6 +5,7 @@
 
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
@@ -39,8 +40,8 @@ std::string quotes(std::string markup) {
 
 // Writes `line` to file 7 with every "^" turned into a double quote, then
 // empties it. For stored markup only, never for the user's text.
-void htmlquotes(const OutputLines& out, std::string& line) {
-    out.files.print(kWebPageFile, quotes(line));
+void htmlquotes(const WebPage& page, std::string& line) {
+    page.files.print(kWebPageFile, quotes(line));
     line.clear();
 }
 
@@ -53,37 +54,36 @@ std::string headingcell(const std::string& text, bool left = false) {
 }
 
 // A line that is already markup with its quotes; false when the run stops.
-bool put(const OutputLines& out, const std::string& line) {
-    out.files.print(kWebPageFile, line);
-    return !out.report.stopping();
+bool put(const WebPage& page, const std::string& line) {
+    page.files.print(kWebPageFile, line);
+    return !page.report.stopping();
 }
 
 // Opens the page and writes its head up to the first heading cell.
-bool pagehead(const OutputLines& out, const std::string& path, const std::string& kind, const std::string& title,
-              const std::string& style) {
-    if (!out.files.open(path, kWebPageFile)) return false;
+bool pagehead(const WebPage& page, const std::string& kind, const std::string& title) {
+    if (!page.files.open(page.path, kWebPageFile)) return false;
     const std::string heading = htmltext(kind + title);
     std::string line =
         "<!DOCTYPE html><html lang=^en^><head><meta charset=^UTF-8^ /><meta http-equiv=^X-UA-Compatible^ "
         "content=^IE=edge^ /><meta name=^viewport^ content=^width=device-width, initial-scale=1.0^ />";
-    htmlquotes(out, line);
-    if (!put(out, "<title>" + heading + "</title>")) return false;
-    line = style;
-    htmlquotes(out, line);
+    htmlquotes(page, line);
+    if (!put(page, "<title>" + heading + "</title>")) return false;
+    line = page.style;
+    htmlquotes(page, line);
     line = "</head><BODY><FONT FACE=^Lucida Console, Andale Mono, Courier New^ Size=^-1^><p style=^white-space:nowrap;^ nowrap>";
-    htmlquotes(out, line);
-    return put(out, quotes("<h2 ALIGN=^CENTER^>") + heading +
+    htmlquotes(page, line);
+    return put(page, quotes("<h2 ALIGN=^CENTER^>") + heading +
                       quotes("</h2><table class=^sortable^ CELLPADDING=5><thead><tr>"));
 }
 
 // The end of the page; the page is then complete.
-void pagetail(const OutputLines& out, const std::string& script) {
-    if (!put(out, "</tbody></table>") || !put(out, script) || !put(out, "</body></html>")) return;
-    out.files.close(kWebPageFile);
+void pagetail(const WebPage& page) {
+    if (!put(page, "</tbody></table>") || !put(page, page.script) || !put(page, "</body></html>")) return;
+    page.files.close(kWebPageFile);
 }
 
 // The rows of the observations page: one pass over the store.
-void residualwebrows(const StorePass& pass, const OutputLines& out, std::int16_t decimals, std::int32_t selection) {
+void residualwebrows(const StorePass& pass, const WebPage& page, std::int16_t decimals, std::int32_t selection) {
     const Settings& s = pass.settings;
     const ModelArrays& m = pass.arrays;
     const StoreState& st = pass.store.state();
@@ -111,7 +111,7 @@ void residualwebrows(const StorePass& pass, const OutputLines& out, std::int16_t
         if (flagat(flags, 11))
             for (std::int32_t p = 1; p <= n; ++p)
                 row += datacell(element(p) > 0 ? cell(m.elemlabel, element(p)) : std::to_string(s.keepzero), true);
-        return put(out, "<tr>") && put(out, row + "</tr>");
+        return put(page, "<tr>") && put(page, row + "</tr>");
     });
     if (end != ResidualPassEnd::whole) return;
     closepassbar(st, s.progresswidth, pass.control);
@@ -134,16 +134,15 @@ std::string htmltext(const std::string& text) {
     return out;
 }
 
-void graphwebpage(const ModelArrays& m, const ModelTables& models, const Settings& s, const OutputLines& out,
-                  const WebPage& page) {
+void graphwebpage(const ModelArrays& m, const ModelTables& models, const Settings& s, const WebPage& page) {
     try {
-        out.files.close(kWebPageFile);
-        if (!pagehead(out, page.path, "Graphs: ", s.title, page.style)) return;
+        page.files.close(kWebPageFile);
+        if (!pagehead(page, "Graphs: ", s.title)) return;
         const CurveRange range = curverange(m, models, s);
         std::string heading = headingcell("Scale") + headingcell("Measure") + headingcell("Expected") +
                               headingcell("ExpCat");
         for (std::int32_t code : headingcodes(m, range.maxtop)) heading += headingcell("Prob:" + std::to_string(code));
-        if (!put(out, heading) || !put(out, "</tr></thead><tbody>")) return;
+        if (!put(page, heading) || !put(page, "</tr></thead><tbody>")) return;
         for (std::int32_t p = 1; p <= models.scaleinuse; ++p) {
             for (const CurvePoint& point : curvegrid(m, s, p, range)) {
                 std::string row = "<TR>" + datacell(untabbed(longfield(point.scale, kTab))) +
@@ -151,21 +150,21 @@ void graphwebpage(const ModelArrays& m, const ModelTables& models, const Setting
                                   datacell(untabbed(realfield(point.expected, 4, kTab))) +
                                   datacell(untabbed(longfield(point.expectedcode, kTab)));
                 for (float probability : point.probability) row += datacell(untabbed(realfield(probability, 4, kTab)));
-                if (!put(out, row + "</TR>")) return;
+                if (!put(page, row + "</TR>")) return;
             }
         }
-        pagetail(out, page.script);
+        pagetail(page);
     } catch (const std::exception& x) {
-        out.report.internalerror(traptext("graphwebpage", 0, 0, x.what()));
+        page.report.internalerror(traptext("graphwebpage", 0, 0, x.what()));
     }
 }
 
-void residualwebpage(const StorePass& pass, const OutputLines& out, std::int32_t selection, const WebPage& page) {
+void residualwebpage(const StorePass& pass, std::int32_t selection, const WebPage& page) {
     try {
-        out.report.show("Writing residual webpage file ...");
+        page.report.show("Writing residual webpage file ...");
         const std::string& flags = pass.settings.yniselection;
         const std::int16_t decimals = residualdecimals(flags);
-        if (!pagehead(out, page.path, "Observations: ", pass.settings.title, page.style)) return;
+        if (!pagehead(page, "Observations: ", pass.settings.title)) return;
         const ModelArrays& m = pass.arrays;
         std::vector<std::string> headings = {headingcell("Seq")};
         const char* names[] = {"Obs", "Stp", "Exp", "Res", "Var", "StRes", "Wt", "LProb", "Measure"};
@@ -183,22 +182,22 @@ void residualwebpage(const StorePass& pass, const OutputLines& out, std::int32_t
             for (std::int32_t p = 1; p <= n; ++p)
                 headings.push_back(headingcell(underscoreblanks(cell(m.facetlabel, cell(m.activefacet, p))), true));
         for (const std::string& h : headings)
-            if (!put(out, h)) return;
-        if (!put(out, "</tr></thead><tbody>")) return;
-        residualwebrows(pass, out, decimals, selection);
-        pagetail(out, page.script);
+            if (!put(page, h)) return;
+        if (!put(page, "</tr></thead><tbody>")) return;
+        residualwebrows(pass, page, decimals, selection);
+        pagetail(page);
     } catch (const std::exception& x) {
-        out.report.internalerror(traptext("residualwebpage", selection, 0, x.what()));
+        page.report.internalerror(traptext("residualwebpage", selection, 0, x.what()));
     }
 }
 
-void scorewebpage(const Settings& s, ModelArrays& m, const OutputLines& out, std::int16_t facet, const WebPage& page) {
+void scorewebpage(const Settings& s, ModelArrays& m, std::int16_t facet, const WebPage& page) {
     try {
-        if (!pagehead(out, page.path, "Scores: ", s.title, page.style)) return;
+        if (!pagehead(page, "Scores: ", s.title)) return;
         const std::vector<int> columns = scorecolumns(s.scorefields);
         for (int field : columns)
-            if (!put(out, headingcell(scoreheading(s, m, facet, field), field == 26 || field == 28))) return;
-        if (!put(out, "</tr></thead><tbody>")) return;
+            if (!put(page, headingcell(scoreheading(s, m, facet, field), field == 26 || field == 28))) return;
+        if (!put(page, "</tr></thead><tbody>")) return;
         for (std::int32_t e = cell(m.facetlow, facet); e <= cell(m.facethigh, facet); ++e) {
             if (!scorelisted(s, m, e)) continue;
             std::string row;
@@ -207,11 +206,11 @@ void scorewebpage(const Settings& s, ModelArrays& m, const OutputLines& out, std
                 const std::string text = scorefield(s, m, facet, e, field, kTab);
                 row += datacell(label ? text : untabbed(text), label);
             }
-            if (!put(out, "<tr>") || !put(out, row) || !put(out, "</tr>")) return;
+            if (!put(page, "<tr>") || !put(page, row) || !put(page, "</tr>")) return;
         }
-        pagetail(out, page.script);
+        pagetail(page);
     } catch (const std::exception& x) {
-        out.report.internalerror(traptext("scorewebpage", facet, 0, x.what()));
+        page.report.internalerror(traptext("scorewebpage", facet, 0, x.what()));
     }
 }
 

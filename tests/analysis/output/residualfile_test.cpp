@@ -128,7 +128,8 @@ TEST(ResidualFile, WritesThroughSinksOfItsOwn) {
                              }};
         test::KeptReport report;
         test::KeptFiles files;
-        residualsout(pass, OutputLines{report, files, c.screen}, c.selection, "", "\t");
+        SpecFileOut out{report, files, c.screen, kResidualFile};
+        residualsout(pass, out, c.selection, "", "\t");
         EXPECT_EQ(c.screen ? report.lines : files.printed[kResidualFile], c.lines) << c.selection;
         EXPECT_EQ(c.screen ? files.printed.size() : report.lines.size(), 0u);
         EXPECT_EQ(files.closed, c.screen ? std::vector<int>{} : std::vector<int>{kResidualFile});
@@ -136,7 +137,7 @@ TEST(ResidualFile, WritesThroughSinksOfItsOwn) {
         EXPECT_EQ(asked, 1);
         ASSERT_FALSE(control.marks.empty());
         EXPECT_EQ(control.marks.front(), '>');
-        EXPECT_EQ(control.marks.back(), '<');
+        EXPECT_EQ(control.marks.substr(control.marks.size() - 2), "<\n");
         EXPECT_TRUE(control.failures.empty());
     }
     EXPECT_EQ(r.a.run.errornumber, 0);

@@ -100,7 +100,8 @@ struct ResidualRun : StoreRun {
     Lines write(std::int32_t selection, const std::string& kind, const std::string& separator) {
         const std::string file = dir + "/res.txt";
         openoutput(a, file, kResidualFile);
-        residualsout(RunStorePass(a), RunLines(a), selection, kind, separator);
+        RunFileOut out(a, kResidualFile);
+        residualsout(RunStorePass(a), out, selection, kind, separator);
         EXPECT_FALSE(a.report.outputfiles.isopen(kResidualFile));
         return splitlines(readfile(file));
     }

@@ -157,7 +157,8 @@ TEST(ScoreFile, ScoresoutWritesAndClosesFile7) {
     ScoreFixture f;
     f.a.settings.scorefields = flags({5});
     openoutput(f.a, f.path("s.txt"), kScoreFile);
-    scoresout(f.a.settings, f.a.arrays, RunLines(f.a), 2, "N", "\t");
+    RunFileOut out(f.a, kScoreFile);
+    scoresout(f.a.settings, f.a.arrays, out, 2, "N", "\t");
     EXPECT_FALSE(f.a.report.outputfiles.isopen(kScoreFile));
     EXPECT_EQ(readfile(f.path("s.txt")), "2\tItems\r\nMeasure\r\n.00\r\n");
 }

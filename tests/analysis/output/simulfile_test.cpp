@@ -52,7 +52,8 @@ struct SimulRun : StoreRun {
     Lines simulate(std::deque<float> draws) {
         const std::string file = dir + "/simul.txt";
         openoutput(a, file, kSimulatedFile);
-        simulfile(RunStorePass(a), a.spec, RunLines(a), [&draws]() {
+        RunFileOut out(a, kSimulatedFile);
+        simulfile(RunStorePass(a), a.spec, out, [&draws]() {
             const float r = draws.front();
             draws.pop_front();
             return r;
