@@ -4,8 +4,8 @@
 
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/reportsink.h"
 #include "analysis/core/modelkernel.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
 #include "analysis/output/specoutput.h"
