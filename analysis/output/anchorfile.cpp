@@ -79,7 +79,7 @@ bool copyspecification(Analysis& a, const std::string& settings, bool commanduni
         if (action == CopyAction::skip) continue;
         const int code = linekeywordcode(line, alternative(a));
         if (commandunits && (code == kUmeanKeyword || code == kUscaleKeyword)) action = CopyAction::comment;
-        specfileline(fileout, kAnchorFile, action == CopyAction::comment ? ";" + line : line);
+        fileout.line(action == CopyAction::comment ? ";" + line : line);
     }
     return true;
 }
@@ -89,7 +89,7 @@ bool copyspecification(Analysis& a, const std::string& settings, bool commanduni
 void modelsout(const ModelArrays& m, const ModelTables& models, SpecOutput& specout, const SpecFileOut& out) {
     try {
         if (specout.scalenameprefix.empty()) newscalename(m, specout);
-        specfilelines(out, kAnchorFile, anchormodellines(m, models, specout.scalenameprefix));
+        out.lines(anchormodellines(m, models, specout.scalenameprefix));
     } catch (const std::exception& x) {
         out.report.internalerror(traptext("modelsout", 0, 0, x.what()));
     }
@@ -99,7 +99,7 @@ void scalesout(const ModelArrays& m, const ModelTables& models, const Settings& 
                const std::string& flag, const SpecFileOut& out) {
     try {
         if (specout.scalenameprefix.empty()) newscalename(m, specout);
-        specfilelines(out, kAnchorFile, anchorscalelines(m, models, s, specout.scalenameprefix, flag));
+        out.lines(anchorscalelines(m, models, s, specout.scalenameprefix, flag));
     } catch (const std::exception& x) {
         out.report.internalerror(traptext("scalesout", 0, 0, x.what()));
     }
@@ -146,7 +146,7 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
         } else if (settings.empty() && commandunits) {
             // The values below are in the user units of this run, which came
             // from the command line: the file must say so before its lists.
-            specfileline(fileout, kAnchorFile, umeanline(a.settings.umean, a.settings.uscale, a.settings.udecimals));
+            fileout.line(umeanline(a.settings.umean, a.settings.uscale, a.settings.udecimals));
         }
 
         modelsout(a.arrays, a.models, a.specout, fileout);
@@ -155,7 +155,7 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
 
         if (!a.settings.dvalues.empty()) {
             for (const std::string& line : dvaluesblock(a.settings.dvalues)) {
-                specfileline(fileout, kAnchorFile, line);
+                fileout.line(line);
             }
         }
         esubtotalslines(fileout, a.arrays, a.labels, 1010);
@@ -168,10 +168,10 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
                     reader.handover();
                     if (ended(a)) return;
                     if (a.spec.specend != 0 && line.empty()) break;
-                    specfileline(fileout, kAnchorFile, line);
+                    fileout.line(line);
                 }
             } else {
-                specfileline(fileout, kAnchorFile, "Data=");
+                fileout.line("Data=");
             }
         }
         closeincludes(a.spec, a.textfiles);

@@ -16,6 +16,7 @@
 #include "analysis/output/quillmarfile.h"
 #include "analysis/output/residualfile.h"
 #include "analysis/output/rhandoff.h"
+#include "analysis/output/runwriters.h"
 #include "analysis/output/scorefile.h"
 #include "analysis/output/sheetlinkstart.h"
 #include "analysis/output/simulfile.h"
@@ -97,14 +98,15 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
     case RequestKind::text:
         for (const FacetFile& file : r.files) {
             const auto facet = static_cast<std::int16_t>(file.facet);
+            RunFileOut out(a, kScoreFile);
             if (file.path.empty()) {  // the screen
-                scoresout(a, facet, r.form, a.settings.csvalues);
+                scoresout(a.settings, a.arrays, out, facet, r.form, a.settings.csvalues);
                 continue;
             }
             if (r.endofrun) pumpmessages(a);
             openoutput(a, file.path, kScoreFile);
             if (!going(a)) break;
-            scoresout(a, facet, textform(r, file.path), a.settings.csvalues);
+            scoresout(a.settings, a.arrays, out, facet, textform(r, file.path), a.settings.csvalues);
             if (!r.endofrun) closefile(a, kScoreFile);
             // A form's request goes on after a failed close; the next open shows it.
             if (r.endofrun ? !going(a) : stopping(a)) break;
@@ -147,10 +149,12 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
         closefile(a, kWebPageFile);
         std::string style, script;
         webresources(style, script);
+        RunReport report(a);
+        RunFiles files(a);
         for (const FacetFile& file : r.files) {
             const std::string page = r.files.size() == 1 ? stem + "htm" : stem + std::to_string(file.facet) + ".htm";
             addtempfile(a, page);
-            scorewebpage(a, static_cast<std::int16_t>(file.facet), page, style, script);
+            scorewebpage(a.settings, a.arrays, static_cast<std::int16_t>(file.facet), {page, style, script, report, files});
             if (!going(a)) break;
             written.push_back({page, ""});
         }
@@ -163,21 +167,23 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
 std::vector<WrittenFile> residuals(Analysis& a, const OutputRequest& r) {
     std::vector<WrittenFile> written;
     switch (r.kind) {
-    case RequestKind::text:
+    case RequestKind::text: {
         if (r.endofrun) {
             // The file opened when the run began holds nothing yet; it is started afresh.
             discardfile(a, kResidualFile);
             openoutput(a, r.path, kResidualFile);
             if (!going(a)) break;
         }
-        residualsout(a, r.responses, textform(r, r.path), "");
+        RunFileOut out(a, kResidualFile);
+        residualsout(RunStorePass(a), out, r.responses, textform(r, r.path), "");
         break;
+    }
     case RequestKind::spreadsheet:
-        if (workbook(a, r, r.workprefix, r.path, residuallines(a, r.responses, "Excel", "\t")) && !r.endofrun)
+        if (workbook(a, r, r.workprefix, r.path, residuallines(RunStorePass(a), r.responses, "Excel", "\t")) && !r.endofrun)
             written.push_back({r.path, "Excel Residual output file"});
         break;
     case RequestKind::rdata: {
-        const std::string work = rdatafile(a, r.workprefix, residuallines(a, r.responses, "Rstat", "\t"));
+        const std::string work = rdatafile(a, r.workprefix, residuallines(RunStorePass(a), r.responses, "Rstat", "\t"));
         if (work.empty()) break;
         rexport(a, "RESFILE", work, r.path, opengui(r));
         if (!r.endofrun && !stopping(a)) written.push_back({r.path, "Residual output file"});
@@ -196,7 +202,9 @@ std::vector<WrittenFile> residuals(Analysis& a, const OutputRequest& r) {
         addtempfile(a, page);
         std::string style, script;
         webresources(style, script);
-        residualwebpage(a, r.responses, page, style, script);
+        RunReport report(a);
+        RunFiles files(a);
+        residualwebpage(RunStorePass(a), r.responses, {page, style, script, report, files});
         if (!going(a)) break;
         written.push_back({page, ""});
         break;
@@ -239,7 +247,9 @@ std::vector<WrittenFile> graph(Analysis& a, const OutputRequest& r) {
         addtempfile(a, page);
         std::string style, script;
         webresources(style, script);
-        graphwebpage(a, page, style, script);
+        RunReport report(a);
+        RunFiles files(a);
+        graphwebpage(a.arrays, a.models, a.settings, {page, style, script, report, files});
         if (!going(a)) break;
         written.push_back({page, ""});
         break;

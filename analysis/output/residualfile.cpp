@@ -5,23 +5,21 @@
 #include <exception>
 #include <vector>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/files.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/modelkernel.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/screenwriters.h"
-#include "analysis/core/specerrors.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
 #include "analysis/data/obspass.h"
-#include "analysis/data/runstore.h"
+#include "analysis/data/obsstore.h"
 #include "analysis/kernel/exponentlimit.h"
-#include "analysis/output/handoverkinds.h"
 #include "analysis/output/outputflags.h"
 #include "analysis/output/outputnames.h"
+#include "analysis/output/specoutput.h"
 #include "analysis/report/excelcells.h"
 #include "analysis/report/outputfields.h"
+#include "analysis/report/speclines.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
@@ -55,12 +53,6 @@ std::string valueheading(int field) {
 // Takes the separator off the end of a separated line.
 void dropseparator(std::string& line, const std::string& sep) {
     if (!fixedfields(sep) && endswith(line, sep)) line.resize(line.size() - sep.size());
-}
-
-bool writeline(Analysis& a, const std::string& line) {
-    if (a.report.screenmode != 0) reportline(a, line);
-    else printline(a, kResidualFile, line);
-    return !stopping(a);
 }
 
 }  // namespace
@@ -219,67 +211,63 @@ std::string residualline(const Settings& s, const ModelArrays& m, const Residual
     return line;
 }
 
-ResidualPassEnd residualpass(Analysis& a, std::int32_t selection,
+ResidualPassEnd residualpass(const StorePass& pass, std::int32_t selection,
                              const std::function<bool(const ResidualValues&)>& row) {
-    startpass(a);
-    if (stopping(a)) return ResidualPassEnd::stopped;
-    if (a.run.errornumber != 0) {
-        specerrors(a, a.report.outputline, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
-        a.run.errornumber = 0;
-        return ResidualPassEnd::specerrors;
-    }
-    const PassTables tables = passtables(a);
+    StoreState& st = pass.store.state();
+    PassControl& control = pass.control;
+    startpass(st, pass.settings.progresswidth, control);
+    if (control.stopping()) return ResidualPassEnd::stopped;
+    if (pass.pendingerror()) return ResidualPassEnd::specerrors;
     std::vector<float> catprob(306, 0.0f);
     for (;;) {
-        nextobservation(a, tables);
-        if (stopping(a)) return ResidualPassEnd::stopped;
-        if (a.store.current.obsstatus == -5) return ResidualPassEnd::whole;
-        if (!residualselected(selection, a.store.current.obsstatus)) continue;
-        if (!row(currentresidual(a.settings, a.arrays, a.store.current, catprob))) return ResidualPassEnd::stopped;
+        nextobservation(pass.store, pass.arrays, pass.tables, control);
+        if (control.stopping()) return ResidualPassEnd::stopped;
+        if (st.current.obsstatus == -5) return ResidualPassEnd::whole;
+        if (!residualselected(selection, st.current.obsstatus)) continue;
+        if (!row(currentresidual(pass.settings, pass.arrays, st.current, catprob))) return ResidualPassEnd::stopped;
     }
 }
 
-void residuallinepass(Analysis& a, const std::string& sep, std::int16_t decimals, std::int32_t selection,
+void residuallinepass(const StorePass& pass, const std::string& sep, std::int16_t decimals, std::int32_t selection,
                       const std::string& kind, const std::function<bool(const std::string&)>& take) {
     try {
-        const ResidualPassEnd end = residualpass(a, selection, [&](const ResidualValues& v) {
-            return take(residualline(a.settings, a.arrays, v, kind, sep, decimals));
+        const ResidualPassEnd end = residualpass(pass, selection, [&](const ResidualValues& v) {
+            return take(residualline(pass.settings, pass.arrays, v, kind, sep, decimals));
         });
         if (end == ResidualPassEnd::stopped) return;
-        closepassbar(a);
+        closepassbar(pass.store.state(), pass.settings.progresswidth, pass.control);
     } catch (const std::exception& x) {
-        internalerror(a, traptext("residualrecord", selection, 0, x.what()));
+        pass.control.internalerror(traptext("residualrecord", selection, 0, x.what()));
     }
 }
 
-std::vector<std::string> residuallines(Analysis& a, std::int32_t selection, const std::string& kind,
+std::vector<std::string> residuallines(const StorePass& pass, std::int32_t selection, const std::string& kind,
                                        const std::string& separator) {
-    const Settings& s = a.settings;
+    const Settings& s = pass.settings;
     const std::string sep = separator.empty() ? s.csvalues : separator;
     std::vector<std::string> lines;
-    if (s.hlines == "Y" || kind == "Rstat") lines.push_back(residualheading(s, a.arrays, kind, sep));
-    residuallinepass(a, sep, residualdecimals(s.yniselection), selection, kind, [&lines](const std::string& line) {
+    if (s.hlines == "Y" || kind == "Rstat") lines.push_back(residualheading(s, pass.arrays, kind, sep));
+    residuallinepass(pass, sep, residualdecimals(s.yniselection), selection, kind, [&lines](const std::string& line) {
         lines.push_back(line);
         return true;
     });
     return lines;
 }
 
-void residualsout(Analysis& a, std::int32_t selection, const std::string& kind, const std::string& separator) {
-    showline(a, "Writing residual output file ...");
-    const Settings& s = a.settings;
+void residualsout(const StorePass& pass, const SpecFileOut& out, std::int32_t selection, const std::string& kind,
+                  const std::string& separator) {
+    out.report.show("Writing residual output file ...");
+    const Settings& s = pass.settings;
     const std::string sep = separator.empty() ? s.csvalues : separator;
+    auto put = [&out](const std::string& line) {
+        out.line(line);
+        return !out.report.stopping();
+    };
     if (s.hlines == "Y" || kind == "Rstat") {
-        if (!writeline(a, residualheading(s, a.arrays, kind, sep))) return;
+        if (!put(residualheading(s, pass.arrays, kind, sep))) return;
     }
-    residuallinepass(a, sep, residualdecimals(s.yniselection), selection, kind,
-                     [&a](const std::string& line) { return writeline(a, line); });
-    if (a.report.screenmode == 0) closefile(a, kResidualFile);
-}
-
-void residualfile(Analysis& a) {
-    a.report.screenmode = 0;
-    residualfilekinds(a);
+    residuallinepass(pass, sep, residualdecimals(s.yniselection), selection, kind, put);
+    if (!out.screenmode) out.files.close(out.n);
 }
 
 }  // namespace kelvor

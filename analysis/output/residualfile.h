@@ -3,18 +3,20 @@
 // response fields that `yniselection` selects (observed value, step,
 // expected value, residual, variance, standardized residual, weight,
 // log-probability, measure, displacement, status, most probable category,
-// and per active position the element number, measure and label). Also the
-// Residualfile= text file of the end of the run.
+// and per active position the element number, measure and label). The
+// Residualfile= setting of the end of the run is in runwriters.h.
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
 #include <string>
 
+#include "analysis/output/storepass.h"
+
 namespace kelvor {
 
-struct Analysis;
 struct ModelArrays;
+struct SpecFileOut;
 struct Settings;
 struct Observation;
 
@@ -57,24 +59,24 @@ std::string residualline(const Settings& s, const ModelArrays& m, const Residual
 // run stopped (or `row` refused).
 enum class ResidualPassEnd { whole, specerrors, stopped };
 // Starts the pass and calls `row` with the values of every observation that
-// the selection admits, in store order; false from `row` ends it. A pending
-// specification error is reported instead and cleared unless the run stops.
-ResidualPassEnd residualpass(Analysis& a, std::int32_t selection,
+// the selection admits, in store order; false from `row` ends it. An error
+// pending at the start is reported and cleared instead (`pendingerror`).
+ResidualPassEnd residualpass(const StorePass& pass, std::int32_t selection,
                              const std::function<bool(const ResidualValues&)>& row);
 // The pass over the store handing the line of each selected observation to
 // `take`; false from it ends the pass. The fast-forward button does not cut
-// it short: a file is always whole.
-void residuallinepass(Analysis& a, const std::string& separator, std::int16_t decimals, std::int32_t selection,
-                      const std::string& kind, const std::function<bool(const std::string&)>& take);
+// it short: a file is always whole. The pass's settings give the lines.
+void residuallinepass(const StorePass& pass, const std::string& separator, std::int16_t decimals,
+                      std::int32_t selection, const std::string& kind,
+                      const std::function<bool(const std::string&)>& take);
 // The heading line (as residualsout) and the lines of the pass, collected.
-std::vector<std::string> residuallines(Analysis& a, std::int32_t selection, const std::string& kind,
+std::vector<std::string> residuallines(const StorePass& pass, std::int32_t selection, const std::string& kind,
                                        const std::string& separator);
 // The heading line (Heading lines = Y, and always for the kind "Rstat") and
-// the pass's lines to file 5, or in screen mode to the report; then file 5
-// (opened by the caller) is closed unless in screen mode. `separator`, when not empty, is used instead of CSV=.
-void residualsout(Analysis& a, std::int32_t selection, const std::string& kind, const std::string& separator);
-// Residualfile= at the end of the run (the name already absolute), by the
-// kind its name asks for; the text kind has the used responses.
-void residualfile(Analysis& a);
+// the pass's lines to the output file (5, opened by the caller), or in
+// screen mode to the report; then the file is closed unless in screen mode.
+// `separator`, when not empty, is used instead of CSV=.
+void residualsout(const StorePass& pass, const SpecFileOut& out, std::int32_t selection, const std::string& kind,
+                  const std::string& separator);
 
 }  // namespace kelvor

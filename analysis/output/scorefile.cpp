@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <exception>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/files.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/reportlines.h"
-#include "analysis/core/screenwriters.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
 #include "analysis/kernel/fitstats.h"
-#include "analysis/output/handoverkinds.h"
 #include "analysis/output/outputflags.h"
 #include "analysis/output/outputnames.h"
+#include "analysis/output/specoutput.h"
 #include "analysis/report/excelcells.h"
 #include "analysis/report/outputfields.h"
+#include "analysis/report/speclines.h"
 #include "analysis/report/table7lines.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/settings.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
 
@@ -91,13 +91,6 @@ std::string elementline(const Settings& s, ModelArrays& m, std::int16_t facet, s
     }
     if (!fixed && !line.empty() && endswith(line, sep)) line.resize(line.size() - sep.size());
     return line;
-}
-
-// One line to file 7, or to the report in screen mode; false when the run stops.
-bool writeline(Analysis& a, const std::string& line) {
-    if (a.report.screenmode != 0) reportline(a, line);
-    else printline(a, kScoreFile, line);
-    return !stopping(a);
 }
 
 }  // namespace
@@ -211,20 +204,17 @@ std::vector<std::string> scorelines(const Settings& s, ModelArrays& m, std::int1
     return lines;
 }
 
-void scoresout(Analysis& a, std::int16_t facet, const std::string& kind, const std::string& separator) {
+void scoresout(const Settings& s, ModelArrays& m, const SpecFileOut& out, std::int16_t facet, const std::string& kind,
+               const std::string& separator) {
     try {
-        for (const std::string& line : scorelines(a.settings, a.arrays, facet, kind, separator))
-            if (!writeline(a, line)) return;
-        if (a.report.screenmode == 0) closefile(a, kScoreFile);
+        for (const std::string& line : scorelines(s, m, facet, kind, separator)) {
+            out.line(line);
+            if (out.report.stopping()) return;
+        }
+        if (!out.screenmode) out.files.close(out.n);
     } catch (const std::exception& x) {
-        internalerror(a, traptext("scoresout", facet, 0, x.what()));
+        out.report.internalerror(traptext("scoresout", facet, 0, x.what()));
     }
-}
-
-void scorefiles(Analysis& a) {
-    a.spec.scorefile = stripquotes(a.spec.scorefile);
-    a.report.screenmode = 0;
-    scorefilekinds(a);
 }
 
 }  // namespace kelvor

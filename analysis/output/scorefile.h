@@ -1,15 +1,15 @@
 #pragma once
 // The score file: one line per element of a facet with the statistics the
 // 29 field flags (`scorefields`) select, in the fixed form (10-character
-// fields, CSV= a blank) or the separated form. Also the Scorefile= text files
-// of the end of the run, one per facet.
+// fields, CSV= a blank) or the separated form. The Scorefile= setting of the
+// end of the run is in runwriters.h.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kelvor {
 
-struct Analysis;
+struct SpecFileOut;
 struct ModelArrays;
 struct Settings;
 
@@ -37,13 +37,9 @@ std::string scorefield(const Settings& s, ModelArrays& m, std::int16_t facet, st
 // when not empty, is used instead of CSV=.
 std::vector<std::string> scorelines(const Settings& s, ModelArrays& m, std::int16_t facet, const std::string& kind,
                                     const std::string& separator);
-// Writes the lines to file 7 (opened by the caller) and closes it, or in
-// screen mode to the report.
-void scoresout(Analysis& a, std::int16_t facet, const std::string& kind, const std::string& separator);
-// Scorefile= at the end of the run, by the kind its name asks for. Text: one
-// file per facet with a label, named with the facet number before the
-// extension; a name without extension gets ".txt" in the setting itself.
-// Each file joins the Edit menu as "Score File (n)".
-void scorefiles(Analysis& a);
+// Writes the lines to the output file (7, opened by the caller) and closes
+// it, or in screen mode to the report.
+void scoresout(const Settings& s, ModelArrays& m, const SpecFileOut& out, std::int16_t facet, const std::string& kind,
+               const std::string& separator);
 
 }  // namespace kelvor

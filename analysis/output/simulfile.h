@@ -9,16 +9,18 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct SpecFileOut;
+struct SpecState;
+struct StorePass;
 
-// Writes the file to file 16 (opened by the caller) or, in screen mode, to
-// the report line; closes file 16 at the end unless in screen mode. `mode`
-// is the "match existing data structure" option, the only structure there is.
-// Draws come from a generator seeded from the time of day.
-void simulfile(Analysis& a, std::int16_t mode);
-// The same with the draws from [0, 1) supplied by `draw`, one per usable
-// observation in store order.
-void simulfile(Analysis& a, std::int16_t mode, const std::function<float()>& draw);
+// Writes the file to the output file (16, opened by the caller) or, in
+// screen mode, to the report; closes the file at the end unless in screen
+// mode. The heading
+// names the title and the data files (or the specification when there are
+// none). The draws from [0, 1) come from `draw`, one per usable observation
+// in store order.
+void simulfile(const StorePass& pass, const SpecState& spec, const SpecFileOut& out,
+               const std::function<float()>& draw);
 
 // The category a draw r selects: r less each probability in turn from
 // category 0 on; the first category after which r is no longer above 0, or

@@ -8,6 +8,8 @@
 #include "analysis/data/companions.h"
 #include "analysis/data/runstore.h"
 #include "analysis/output/curvefile.h"
+#include "analysis/output/runwriters.h"
+#include "analysis/output/tablewriters.h"
 #include "common/numbertext.h"
 
 namespace fs = std::filesystem;
@@ -140,6 +142,16 @@ std::vector<StatportVariable> residualspssvariables(const std::string& yniselect
         for (const PositionFacet& p : positions)
             out.push_back({"F" + std::to_string(p.facet) + "-Label", p.label, p.labelwidth > 0 ? p.labelwidth : 1});
     return out;
+}
+
+bool scorespss(Analysis& a, const std::string& selection, const std::string& workfile, const std::string& spssname) {
+    std::vector<std::vector<std::string>> rows = scorespssrows(a.settings, a.arrays, selection);
+    return statportworkfile(a, workfile, spssname, scorespssvariables(a.settings, a.arrays, a.labels, selection), rows, true) && !stopping(a);
+}
+
+bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selection, const std::string& spssname) {
+    std::vector<std::vector<std::string>> rows = residualspssrows(RunStorePass(a), selection);
+    return statportworkfile(a, workfile, spssname, residualspssvariables(a.arrays, a.settings.yniselection), rows, false) && !stopping(a);
 }
 
 bool spssexport(Analysis& a, const std::string& workfile, const std::string& savpath, const std::string& kind,

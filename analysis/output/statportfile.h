@@ -57,6 +57,14 @@ struct PositionFacet {
 std::vector<StatportVariable> residualspssvariables(const std::string& yniselection,
                                                     const std::vector<PositionFacet>& positions);
 
+// The score work file of the run's facets whose position in `selection`
+// holds "1", for the SPSS file `spssname`; false when it could not be
+// written (error pending) or the run stopped.
+bool scorespss(Analysis& a, const std::string& selection, const std::string& workfile, const std::string& spssname);
+// The residual work file of the response selection, for the SPSS file
+// `spssname`; false as for scorespss.
+bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selection, const std::string& spssname);
+
 // Runs statport on the work file and waits (polling; at most `limitseconds`,
 // ended by a stop). The old SPSS file is deleted first. Success only when
 // statport exits with 0 and left the file: "SPSS " + kind + " file created: "

@@ -38,7 +38,7 @@ bool subsetanchorfile(const Settings& s, ModelArrays& m, SubsetTable& subsets, s
         progress.mark(">");
         marks = 0;
         auto line = [&out](const std::string& text) {
-            specfileline(out, kAnchorFile, text);
+            out.line(text);
             return !out.report.stopping();
         };
         if (!line("To resolve subset problems, copy-and-paste after Labels=")) return false;

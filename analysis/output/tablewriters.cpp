@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/files.h"
 #include "analysis/core/userunits.h"
 #include "analysis/output/residualfile.h"
 #include "analysis/output/scorefile.h"
 #include "analysis/report/outputfields.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/labelsstate.h"
+#include "analysis/state/settings.h"
 #include "common/tablecells.h"
 
 namespace kelvor {
@@ -85,19 +86,21 @@ std::vector<std::string> splittabs(const std::string& line) {
     }
 }
 
-// One case per observation of the response selection (see
-// residualselected), numbers with four decimals.
-std::vector<std::vector<std::string>> residualspssrows(Analysis& a, std::int32_t selection) {
-    SpssFields swap(a.settings);
+}  // namespace
+
+std::vector<std::vector<std::string>> residualspssrows(const StorePass& pass, std::int32_t selection) {
+    // Quote marks off and a tab separator for the table.
+    Settings s = pass.settings;
+    s.qm.clear();
+    s.csvalues = "\t";
+    const StorePass tabbed{pass.store, pass.arrays, s, pass.tables, pass.control, pass.pendingerror};
     std::vector<std::vector<std::string>> rows;
-    residuallinepass(a, "\t", 4, selection, "N", [&rows](const std::string& line) {
+    residuallinepass(tabbed, "\t", 4, selection, "N", [&rows](const std::string& line) {
         rows.push_back(splittabs(line));
         return true;
     });
     return rows;
 }
-
-}  // namespace
 
 std::vector<StatportVariable> scorespssvariables(const Settings& s, const ModelArrays& m, const LabelsState& labels,
                                                  const std::string& selection) {
@@ -132,11 +135,6 @@ std::vector<std::vector<std::string>> scorespssrows(Settings& s, ModelArrays& m,
     return rows;
 }
 
-bool scorespss(Analysis& a, const std::string& selection, const std::string& workfile, const std::string& spssname) {
-    std::vector<std::vector<std::string>> rows = scorespssrows(a.settings, a.arrays, selection);
-    return statportworkfile(a, workfile, spssname, scorespssvariables(a.settings, a.arrays, a.labels, selection), rows, true) && !stopping(a);
-}
-
 std::vector<StatportVariable> residualspssvariables(const ModelArrays& m, const std::string& yniselection) {
     std::vector<PositionFacet> positions;
     for (std::int32_t p = 1; p <= m.activepositions; ++p) {
@@ -144,11 +142,6 @@ std::vector<StatportVariable> residualspssvariables(const ModelArrays& m, const 
         positions.push_back({f, cell(m.facetlabel, f), cell(m.labelwidth, f)});
     }
     return residualspssvariables(yniselection, positions);
-}
-
-bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selection, const std::string& spssname) {
-    std::vector<std::vector<std::string>> rows = residualspssrows(a, selection);
-    return statportworkfile(a, workfile, spssname, residualspssvariables(a.arrays, a.settings.yniselection), rows, false) && !stopping(a);
 }
 
 std::string allfacets(const ModelArrays& m) { return std::string(static_cast<std::size_t>(std::max(m.nfacets, std::int16_t{0})), '1'); }

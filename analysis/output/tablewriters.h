@@ -9,10 +9,10 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct LabelsState;
 struct ModelArrays;
 struct Settings;
+struct StorePass;
 
 // The score variables of the run's settings for the facets whose position in
 // `selection` holds "1".
@@ -22,13 +22,13 @@ std::vector<StatportVariable> scorespssvariables(const Settings& s, const ModelA
 // numbers with four decimals or whole, labels as held. QM= and CSV= are set
 // aside in `s` for the rows and restored.
 std::vector<std::vector<std::string>> scorespssrows(Settings& s, ModelArrays& m, const std::string& selection);
-// The score work file for the SPSS file `spssname`; false when it could not
-// be written (error pending) or the run stopped.
-bool scorespss(Analysis& a, const std::string& selection, const std::string& workfile, const std::string& spssname);
 
 // The residual variables of Residual selection= over the active positions.
 std::vector<StatportVariable> residualspssvariables(const ModelArrays& m, const std::string& yniselection);
-bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selection, const std::string& spssname);
+// One case per observation of the response selection (see
+// residualselected), in the variables' order: numbers with four decimals,
+// labels without quote marks.
+std::vector<std::vector<std::string>> residualspssrows(const StorePass& pass, std::int32_t selection);
 
 // The selection of every facet: "1" at each place.
 std::string allfacets(const ModelArrays& m);

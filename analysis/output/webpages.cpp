@@ -3,18 +3,19 @@
 #include <exception>
 #include <vector>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/files.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/screenwriters.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
-#include "analysis/data/runstore.h"
+#include "analysis/data/obspass.h"
+#include "analysis/data/obsstore.h"
 #include "analysis/output/curvegrid.h"
 #include "analysis/output/outputflags.h"
 #include "analysis/output/residualfile.h"
 #include "analysis/output/scorefile.h"
 #include "analysis/report/outputfields.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/settings.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
 
@@ -39,8 +40,8 @@ std::string quotes(std::string markup) {
 
 // Writes `line` to file 7 with every "^" turned into a double quote, then
 // empties it. For stored markup only, never for the user's text.
-void htmlquotes(Analysis& a, std::string& line) {
-    printline(a, kWebPageFile, quotes(line));
+void htmlquotes(const WebPage& page, std::string& line) {
+    page.files.print(kWebPageFile, quotes(line));
     line.clear();
 }
 
@@ -53,44 +54,44 @@ std::string headingcell(const std::string& text, bool left = false) {
 }
 
 // A line that is already markup with its quotes; false when the run stops.
-bool put(Analysis& a, const std::string& line) {
-    printline(a, kWebPageFile, line);
-    return !stopping(a);
+bool put(const WebPage& page, const std::string& line) {
+    page.files.print(kWebPageFile, line);
+    return !page.report.stopping();
 }
 
 // Opens the page and writes its head up to the first heading cell.
-bool pagehead(Analysis& a, const std::string& path, const std::string& kind, const std::string& style) {
-    openoutput(a, path, kWebPageFile);
-    if (a.run.errornumber != 0) return false;
-    const std::string title = htmltext(kind + a.settings.title);
+bool pagehead(const WebPage& page, const std::string& kind, const std::string& title) {
+    if (!page.files.open(page.path, kWebPageFile)) return false;
+    const std::string heading = htmltext(kind + title);
     std::string line =
         "<!DOCTYPE html><html lang=^en^><head><meta charset=^UTF-8^ /><meta http-equiv=^X-UA-Compatible^ "
         "content=^IE=edge^ /><meta name=^viewport^ content=^width=device-width, initial-scale=1.0^ />";
-    htmlquotes(a, line);
-    if (!put(a, "<title>" + title + "</title>")) return false;
-    line = style;
-    htmlquotes(a, line);
+    htmlquotes(page, line);
+    if (!put(page, "<title>" + heading + "</title>")) return false;
+    line = page.style;
+    htmlquotes(page, line);
     line = "</head><BODY><FONT FACE=^Lucida Console, Andale Mono, Courier New^ Size=^-1^><p style=^white-space:nowrap;^ nowrap>";
-    htmlquotes(a, line);
-    return put(a, quotes("<h2 ALIGN=^CENTER^>") + title +
+    htmlquotes(page, line);
+    return put(page, quotes("<h2 ALIGN=^CENTER^>") + heading +
                       quotes("</h2><table class=^sortable^ CELLPADDING=5><thead><tr>"));
 }
 
 // The end of the page; the page is then complete.
-void pagetail(Analysis& a, const std::string& script) {
-    if (!put(a, "</tbody></table>") || !put(a, script) || !put(a, "</body></html>")) return;
-    closefile(a, kWebPageFile);
+void pagetail(const WebPage& page) {
+    if (!put(page, "</tbody></table>") || !put(page, page.script) || !put(page, "</body></html>")) return;
+    page.files.close(kWebPageFile);
 }
 
 // The rows of the observations page: one pass over the store.
-void residualwebrows(Analysis& a, std::int16_t decimals, std::int32_t selection) {
-    const Settings& s = a.settings;
-    const ModelArrays& m = a.arrays;
+void residualwebrows(const StorePass& pass, const WebPage& page, std::int16_t decimals, std::int32_t selection) {
+    const Settings& s = pass.settings;
+    const ModelArrays& m = pass.arrays;
+    const StoreState& st = pass.store.state();
     const std::string& flags = s.yniselection;
-    const ResidualPassEnd end = residualpass(a, selection, [&](const ResidualValues& v) {
+    const ResidualPassEnd end = residualpass(pass, selection, [&](const ResidualValues& v) {
         auto real = [&](float x) { return datacell(untabbed(realfield(x, decimals, kTab))); };
         auto whole = [&](std::int32_t x) { return datacell(untabbed(longfield(x, kTab))); };
-        std::string row = datacell(std::to_string(a.store.obscurrent));
+        std::string row = datacell(std::to_string(st.obscurrent));
         const float values[] = {0, 0, v.expected, v.residual, v.variance, v.stdresidual, v.weight, v.lprob,
                                 usermeasure(s, v.measure)};
         if (flagat(flags, 1)) row += whole(v.datum);
@@ -110,10 +111,10 @@ void residualwebrows(Analysis& a, std::int16_t decimals, std::int32_t selection)
         if (flagat(flags, 11))
             for (std::int32_t p = 1; p <= n; ++p)
                 row += datacell(element(p) > 0 ? cell(m.elemlabel, element(p)) : std::to_string(s.keepzero), true);
-        return put(a, "<tr>") && put(a, row + "</tr>");
+        return put(page, "<tr>") && put(page, row + "</tr>");
     });
     if (end != ResidualPassEnd::whole) return;
-    closepassbar(a);
+    closepassbar(st, s.progresswidth, pass.control);
 }
 
 }  // namespace
@@ -133,39 +134,38 @@ std::string htmltext(const std::string& text) {
     return out;
 }
 
-void graphwebpage(Analysis& a, const std::string& path, const std::string& style, const std::string& script) {
+void graphwebpage(const ModelArrays& m, const ModelTables& models, const Settings& s, const WebPage& page) {
     try {
-        closefile(a, kWebPageFile);
-        if (!pagehead(a, path, "Graphs: ", style)) return;
-        const CurveRange range = curverange(a.arrays, a.models, a.settings);
+        page.files.close(kWebPageFile);
+        if (!pagehead(page, "Graphs: ", s.title)) return;
+        const CurveRange range = curverange(m, models, s);
         std::string heading = headingcell("Scale") + headingcell("Measure") + headingcell("Expected") +
                               headingcell("ExpCat");
-        for (std::int32_t code : headingcodes(a.arrays, range.maxtop)) heading += headingcell("Prob:" + std::to_string(code));
-        if (!put(a, heading) || !put(a, "</tr></thead><tbody>")) return;
-        for (std::int32_t p = 1; p <= a.models.scaleinuse; ++p) {
-            for (const CurvePoint& point : curvegrid(a.arrays, a.settings, p, range)) {
+        for (std::int32_t code : headingcodes(m, range.maxtop)) heading += headingcell("Prob:" + std::to_string(code));
+        if (!put(page, heading) || !put(page, "</tr></thead><tbody>")) return;
+        for (std::int32_t p = 1; p <= models.scaleinuse; ++p) {
+            for (const CurvePoint& point : curvegrid(m, s, p, range)) {
                 std::string row = "<TR>" + datacell(untabbed(longfield(point.scale, kTab))) +
                                   datacell(untabbed(realfield(point.measure, 4, kTab))) +
                                   datacell(untabbed(realfield(point.expected, 4, kTab))) +
                                   datacell(untabbed(longfield(point.expectedcode, kTab)));
                 for (float probability : point.probability) row += datacell(untabbed(realfield(probability, 4, kTab)));
-                if (!put(a, row + "</TR>")) return;
+                if (!put(page, row + "</TR>")) return;
             }
         }
-        pagetail(a, script);
+        pagetail(page);
     } catch (const std::exception& x) {
-        internalerror(a, traptext("graphwebpage", 0, 0, x.what()));
+        page.report.internalerror(traptext("graphwebpage", 0, 0, x.what()));
     }
 }
 
-void residualwebpage(Analysis& a, std::int32_t selection, const std::string& path, const std::string& style,
-                     const std::string& script) {
+void residualwebpage(const StorePass& pass, std::int32_t selection, const WebPage& page) {
     try {
-        showline(a, "Writing residual webpage file ...");
-        const std::string& flags = a.settings.yniselection;
+        page.report.show("Writing residual webpage file ...");
+        const std::string& flags = pass.settings.yniselection;
         const std::int16_t decimals = residualdecimals(flags);
-        if (!pagehead(a, path, "Observations: ", style)) return;
-        const ModelArrays& m = a.arrays;
+        if (!pagehead(page, "Observations: ", pass.settings.title)) return;
+        const ModelArrays& m = pass.arrays;
         std::vector<std::string> headings = {headingcell("Seq")};
         const char* names[] = {"Obs", "Stp", "Exp", "Res", "Var", "StRes", "Wt", "LProb", "Measure"};
         for (int field = 1; field <= 9; ++field)
@@ -182,36 +182,35 @@ void residualwebpage(Analysis& a, std::int32_t selection, const std::string& pat
             for (std::int32_t p = 1; p <= n; ++p)
                 headings.push_back(headingcell(underscoreblanks(cell(m.facetlabel, cell(m.activefacet, p))), true));
         for (const std::string& h : headings)
-            if (!put(a, h)) return;
-        if (!put(a, "</tr></thead><tbody>")) return;
-        residualwebrows(a, decimals, selection);
-        pagetail(a, script);
+            if (!put(page, h)) return;
+        if (!put(page, "</tr></thead><tbody>")) return;
+        residualwebrows(pass, page, decimals, selection);
+        pagetail(page);
     } catch (const std::exception& x) {
-        internalerror(a, traptext("residualwebpage", selection, 0, x.what()));
+        page.report.internalerror(traptext("residualwebpage", selection, 0, x.what()));
     }
 }
 
-void scorewebpage(Analysis& a, std::int16_t facet, const std::string& path, const std::string& style,
-                  const std::string& script) {
+void scorewebpage(const Settings& s, ModelArrays& m, std::int16_t facet, const WebPage& page) {
     try {
-        if (!pagehead(a, path, "Scores: ", style)) return;
-        const std::vector<int> columns = scorecolumns(a.settings.scorefields);
+        if (!pagehead(page, "Scores: ", s.title)) return;
+        const std::vector<int> columns = scorecolumns(s.scorefields);
         for (int field : columns)
-            if (!put(a, headingcell(scoreheading(a.settings, a.arrays, facet, field), field == 26 || field == 28))) return;
-        if (!put(a, "</tr></thead><tbody>")) return;
-        for (std::int32_t e = cell(a.arrays.facetlow, facet); e <= cell(a.arrays.facethigh, facet); ++e) {
-            if (!scorelisted(a.settings, a.arrays, e)) continue;
+            if (!put(page, headingcell(scoreheading(s, m, facet, field), field == 26 || field == 28))) return;
+        if (!put(page, "</tr></thead><tbody>")) return;
+        for (std::int32_t e = cell(m.facetlow, facet); e <= cell(m.facethigh, facet); ++e) {
+            if (!scorelisted(s, m, e)) continue;
             std::string row;
             for (int field : columns) {
                 const bool label = field == 26 || field == 28;
-                const std::string text = scorefield(a.settings, a.arrays, facet, e, field, kTab);
+                const std::string text = scorefield(s, m, facet, e, field, kTab);
                 row += datacell(label ? text : untabbed(text), label);
             }
-            if (!put(a, "<tr>") || !put(a, row) || !put(a, "</tr>")) return;
+            if (!put(page, "<tr>") || !put(page, row) || !put(page, "</tr>")) return;
         }
-        pagetail(a, script);
+        pagetail(page);
     } catch (const std::exception& x) {
-        internalerror(a, traptext("scorewebpage", facet, 0, x.what()));
+        page.report.internalerror(traptext("scorewebpage", facet, 0, x.what()));
     }
 }
 

@@ -11,17 +11,17 @@
 
 namespace kelvor {
 
-void specfileline(const SpecFileOut& out, int n, const std::string& line) {
-    if (out.screenmode)
-        out.report.line(line);
+void SpecFileOut::line(const std::string& text) const {
+    if (screenmode)
+        report.line(text);
     else
-        out.files.print(n, line);
+        files.print(n, text);
 }
 
-void specfilelines(const SpecFileOut& out, int n, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        specfileline(out, n, line);
-        if (out.report.stopping()) return;
+void SpecFileOut::lines(const std::vector<std::string>& texts) const {
+    for (const std::string& text : texts) {
+        line(text);
+        if (report.stopping()) return;
     }
 }
 
@@ -29,15 +29,15 @@ void specificationlisting(const SpecFileOut& out, const Settings& s, ModelArrays
                           const RunControl& run, const LabelsState& labels) {
     try {
         const SpecListing listing = speclistinglines(s, m, spec, run);
-        specfilelines(out, kAnchorFile, listing.head);
+        out.lines(listing.head);
         if (out.report.stopping()) return;
         commentblock(out.report, spec.commentlist);  // Table 1's comments go to the report
         if (out.report.stopping()) return;
-        specfilelines(out, kAnchorFile, listing.upper);
+        out.lines(listing.upper);
         if (out.report.stopping()) return;
         esubtotalslines(out, m, labels, 1010);
         if (out.report.stopping()) return;
-        specfilelines(out, kAnchorFile, listing.lower);
+        out.lines(listing.lower);
     } catch (const std::exception& x) {
         out.report.internalerror(traptext("specificationlisting", 0, 0, x.what()));
     }
@@ -46,7 +46,7 @@ void specificationlisting(const SpecFileOut& out, const Settings& s, ModelArrays
 void labelslisting(const SpecFileOut& out, ModelArrays& m, SubsetTable& subsets, const Settings& s,
                    const LabelsState& labels, const std::string& option) {
     try {
-        specfilelines(out, kAnchorFile, labelslines(m, subsets, s, labels, option));
+        out.lines(labelslines(m, subsets, s, labels, option));
     } catch (const std::exception& x) {
         out.report.internalerror(traptext("labelslisting", 0, 0, x.what()));
     }
@@ -73,7 +73,7 @@ void esubtotalslines(const SpecFileOut& out, const ModelArrays& m, const LabelsS
                      std::int32_t destination) {
     eachesubtotalsline(out.report, m, labels, [&out, destination](const std::string& line) {
         if (destination == 1010)
-            specfileline(out, kAnchorFile, line);
+            out.line(line);
         else
             out.report.line(line);
     });

@@ -28,12 +28,13 @@ struct SpecFileOut {
     ReportSink& report;
     FileSink& files;
     bool screenmode;
-};
+    int n = kAnchorFile;
 
-// One line to output file `n`, or in screen mode to the report line.
-void specfileline(const SpecFileOut& out, int n, const std::string& line);
-// The lines one by one, as long as the run goes on.
-void specfilelines(const SpecFileOut& out, int n, const std::vector<std::string>& lines);
+    // One line to output file `n`, or in screen mode to the report line.
+    void line(const std::string& text) const;
+    // The lines one by one, as long as the run goes on.
+    void lines(const std::vector<std::string>& texts) const;
+};
 
 // The specification listing (`speclistinglines`) to file 4, with the
 // specification's comments (always to the report) after its heading and the

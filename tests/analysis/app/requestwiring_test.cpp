@@ -34,6 +34,7 @@
 #include "analysis/dialogs/fileforms.h"
 #include "analysis/dialogs/requestform.h"
 #include "analysis/output/residualfile.h"
+#include "analysis/output/runwriters.h"
 #include "analysis/run/rundriver.h"
 #include "common/platform/process.h"
 #include "tests/analysis/app/offscreenapp.h"
@@ -315,7 +316,7 @@ TEST_F(RequestWiringTest, StoreStaysReadableAfterTheRunForGraphsAndResiduals) {
     ASSERT_NE(icc + 1, lines.end());
     EXPECT_GT(std::stoi(*(icc + 1)), 0);
     // A residual request after the run walks the whole store.
-    const std::vector<std::string> residuals = residuallines(*analysis, 3, "txt", "\t");
+    const std::vector<std::string> residuals = residuallines(RunStorePass(*analysis), 3, "txt", "\t");
     ASSERT_FALSE(stopping(*analysis));
     EXPECT_EQ(residuals.size(), analysis->settings.hlines == "Y" ? 6001u : 6000u);
     EXPECT_FALSE(failuremessage);

@@ -6,7 +6,12 @@
 
 #include <cmath>
 
+#include "analysis/data/obspass.h"
 #include "analysis/output/residualfile.h"
+#include "analysis/output/tablewriters.h"
+#include "analysis/report/speclines.h"
+#include "tests/analysis/data/countingcontrol.h"
+#include "tests/analysis/output/keptsinks.h"
 #include "tests/analysis/output/residualrun.h"
 
 using namespace kelvor;
@@ -95,6 +100,61 @@ TEST(ResidualFile, KindsAndHeadings) {
     lines = r.write(0, "Rstat", "\t");
     EXPECT_EQ(lines[0], "Obs\t=Sum\tTest_items");
     EXPECT_EQ(r.write(0, "", "\t").size(), 3u);
+}
+
+// The writer without the run's sinks: its lines reach the sink it is given,
+// the file is closed there unless in screen mode, the bar ends through the
+// pass's control, and an error pending at the start takes the walk's place.
+TEST(ResidualFile, WritesThroughSinksOfItsOwn) {
+    ResidualRun r;
+    r.fourresponses();
+    RunStore store(r.a);
+    const PassTables tables = passtables(r.a);
+    struct Case {
+        bool screen, pending;
+        std::int32_t selection;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {false, false, 3, {kHeading, kAnneQ1, kAnneQ2, kBartQ1, kNoneQ1}},
+        {true, false, 1, {kHeading, kAnneQ2}},
+        {false, true, 3, {kHeading}},
+    };
+    for (const Case& c : cases) {
+        test::CountingControl control;
+        int asked = 0;
+        const StorePass pass{store, r.a.arrays, r.a.settings, tables, control, [&] {
+                                 ++asked;
+                                 return c.pending;
+                             }};
+        test::KeptReport report;
+        test::KeptFiles files;
+        SpecFileOut out{report, files, c.screen, kResidualFile};
+        residualsout(pass, out, c.selection, "", "\t");
+        EXPECT_EQ(c.screen ? report.lines : files.printed[kResidualFile], c.lines) << c.selection;
+        EXPECT_EQ(c.screen ? files.printed.size() : report.lines.size(), 0u);
+        EXPECT_EQ(files.closed, c.screen ? std::vector<int>{} : std::vector<int>{kResidualFile});
+        EXPECT_EQ(report.shown, Lines{"Writing residual output file ..."});
+        EXPECT_EQ(asked, 1);
+        ASSERT_FALSE(control.marks.empty());
+        EXPECT_EQ(control.marks.front(), '>');
+        EXPECT_EQ(control.marks.substr(control.marks.size() - 2), "<\n");
+        EXPECT_TRUE(control.failures.empty());
+    }
+    EXPECT_EQ(r.a.run.errornumber, 0);
+}
+
+// The SPSS cases: tab-separated cells without quote marks, whatever QM= and
+// CSV= say; the run's settings are left as they were.
+TEST(ResidualFile, SpssRowsAreBareCellsAndLeaveTheSettings) {
+    ResidualRun r;
+    r.fourresponses();
+    r.a.settings.yniselection = "YNNNNNNNNNYNNNNN";
+    r.a.settings.qm = "'";
+    const std::vector<Lines> rows = residualspssrows(RunStorePass(r.a), 0);
+    EXPECT_EQ(rows, (std::vector<Lines>{{"1", "Anne", "Q1"}, {"2", "Bartholomew", "Q1"}, {"1", "999", "Q1"}}));
+    EXPECT_EQ(r.a.settings.qm, "'");
+    EXPECT_EQ(r.a.settings.csvalues, " ");
 }
 
 TEST(ResidualFile, EmptyStoreGivesTheHeadingOnly) {

@@ -10,6 +10,7 @@
 #include "analysis/core/files.h"
 #include "analysis/data/runstore.h"
 #include "analysis/output/residualfile.h"
+#include "analysis/output/runwriters.h"
 #include "tests/analysis/core/storetest.h"
 
 namespace kelvor::test {
@@ -99,7 +100,8 @@ struct ResidualRun : StoreRun {
     Lines write(std::int32_t selection, const std::string& kind, const std::string& separator) {
         const std::string file = dir + "/res.txt";
         openoutput(a, file, kResidualFile);
-        residualsout(a, selection, kind, separator);
+        RunFileOut out(a, kResidualFile);
+        residualsout(RunStorePass(a), out, selection, kind, separator);
         EXPECT_FALSE(a.report.outputfiles.isopen(kResidualFile));
         return splitlines(readfile(file));
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/core/files.h"
+#include "analysis/output/runwriters.h"
 #include "analysis/output/scorefile.h"
 #include "tests/analysis/core/table7fixture.h"
 #include "tests/analysis/output/splittext.h"
@@ -156,7 +157,8 @@ TEST(ScoreFile, ScoresoutWritesAndClosesFile7) {
     ScoreFixture f;
     f.a.settings.scorefields = flags({5});
     openoutput(f.a, f.path("s.txt"), kScoreFile);
-    scoresout(f.a, 2, "N", "\t");
+    RunFileOut out(f.a, kScoreFile);
+    scoresout(f.a.settings, f.a.arrays, out, 2, "N", "\t");
     EXPECT_FALSE(f.a.report.outputfiles.isopen(kScoreFile));
     EXPECT_EQ(readfile(f.path("s.txt")), "2\tItems\r\nMeasure\r\n.00\r\n");
 }

@@ -3,6 +3,7 @@
 
 #include "analysis/core/files.h"
 #include "analysis/data/obsstore.h"
+#include "analysis/output/runwriters.h"
 #include "analysis/output/simulfile.h"
 #include "analysis/report/speclines.h"
 #include "tests/analysis/core/storetest.h"
@@ -51,7 +52,8 @@ struct SimulRun : StoreRun {
     Lines simulate(std::deque<float> draws) {
         const std::string file = dir + "/simul.txt";
         openoutput(a, file, kSimulatedFile);
-        simulfile(a, -1, [&draws]() {
+        RunFileOut out(a, kSimulatedFile);
+        simulfile(RunStorePass(a), a.spec, out, [&draws]() {
             const float r = draws.front();
             draws.pop_front();
             return r;

@@ -63,7 +63,9 @@ void onejudge(test::Table7Fixture& f, const std::string& label) {
 void scorepage(test::Table7Fixture& f) {
     std::string style, script;
     webresources(style, script);
-    scorewebpage(f.a, 1, f.path("s.htm"), style, script);
+    RunReport report(f.a);
+    RunFiles files(f.a);
+    scorewebpage(f.a.settings, f.a.arrays, 1, {f.path("s.htm"), style, script, report, files});
 }
 
 // The page's lines, checked for the skeleton around the table.
@@ -105,7 +107,9 @@ TEST(WebPages, CurvePageRowsAreTheCurveFileRows) {
     f.a.settings.title = "A & B ^1^";
     std::string style, script;
     webresources(style, script);
-    graphwebpage(f.a, f.path("g.htm"), style, script);
+    RunReport report(f.a);
+    RunFiles files(f.a);
+    graphwebpage(f.a.arrays, f.a.models, f.a.settings, {f.path("g.htm"), style, script, report, files});
     EXPECT_EQ(f.a.run.errornumber, 0);
     EXPECT_FALSE(f.a.report.outputfiles.isopen(kWebPageFile));
     const Lines lines = page(f.path("g.htm"), "Graphs: ", "A &amp; B ^1^");
@@ -132,7 +136,9 @@ TEST(WebPages, ObservationsPage) {
     std::string style, script;
     webresources(style, script);
     const std::string path = r.dir + "/obs.htm";
-    residualwebpage(r.a, 3, path, style, script);
+    RunReport report(r.a);
+    RunFiles files(r.a);
+    residualwebpage(RunStorePass(r.a), 3, {path, style, script, report, files});
     EXPECT_EQ(r.a.run.errornumber, 0);
     const Lines lines = page(path, "Observations: ", "Essays");
     // One heading cell per line after the table head.
@@ -154,7 +160,7 @@ TEST(WebPages, ObservationsPage) {
     EXPECT_EQ(cells(lines[first + 3]), (Lines{"2", "0", ".0000", "1", "2", "50.0000", "50.0000", "Anne", "Q2"}));
     EXPECT_EQ(cells(lines[first + 7]), (Lines{"4", "1", ".5000", "999", "1", "0", "50.0000", "999", "&lt;Q1&gt;"}));
     // Selection 1: only the response not used.
-    residualwebpage(r.a, 1, path, style, script);
+    residualwebpage(RunStorePass(r.a), 1, {path, style, script, report, files});
     EXPECT_EQ(page(path, "Observations: ", "Essays").size(), first + 2 + 3);
 }
 

@@ -64,12 +64,12 @@ TEST(TitleBlock, TitleHeadingAndPageBreak) {
 TEST(SpecFileLines, ToTheNumberedFileOrInScreenModeToTheReport) {
     RecordingReport report;
     RecordingFiles files;
-    specfilelines({report, files, false}, kAnchorFile, {"Title = A", "Facets = 2"});
+    SpecFileOut{report, files, false}.lines({"Title = A", "Facets = 2"});
     const std::vector<std::pair<int, std::string>> printed = {{kAnchorFile, "Title = A"}, {kAnchorFile, "Facets = 2"}};
     EXPECT_EQ(files.printed, printed);
     EXPECT_TRUE(report.lines.empty());
 
-    specfileline({report, files, true}, kSimulatedFile, "1,2,3");
+    SpecFileOut{report, files, true, kSimulatedFile}.line("1,2,3");
     EXPECT_EQ(report.lines, std::vector<std::string>{"1,2,3"});
     EXPECT_EQ(files.printed.size(), 2u);
 }
@@ -78,6 +78,6 @@ TEST(SpecFileLines, EndAfterTheLineDuringWhichTheRunStopped) {
     RecordingReport report;
     RecordingFiles files;
     report.stopafter = 2;
-    specfilelines({report, files, true}, kAnchorFile, {"a", "b", "c", "d"});
+    SpecFileOut{report, files, true}.lines({"a", "b", "c", "d"});
     EXPECT_EQ(report.lines, (std::vector<std::string>{"a", "b"}));
 }
