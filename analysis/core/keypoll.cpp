@@ -147,7 +147,7 @@ void errorcheck(Analysis& a) {
 
 void closefiles(Analysis& a) {
     closeallfiles(a);
-    for (int slot : {1, 14, 19, 20}) closeworkfile(a, slot);
+    for (int slot : {1, 14, 19, 20}) closeworkfile(a.store.workfiles, slot);
 }
 
 void closedown(Analysis& a) {

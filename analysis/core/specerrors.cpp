@@ -176,4 +176,10 @@ bool showpendingerror(Analysis& a) {
     return true;
 }
 
+void workfileproblem(Analysis& a, const std::string& text) {
+    warnline(a, text);
+    problemstop(a, errorline(50, 0, errortext(50, ErrorContext{})) + ": " + text);
+    a.run.errornumber = 50;
+}
+
 }  // namespace kelvor

@@ -38,4 +38,9 @@ void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
 // False when the run is stopping.
 bool showpendingerror(Analysis& a);
 
+// A work file that cannot be made or written: the observations it should hold
+// would be missing, so the failure (naming the file) is shown with error 50
+// and the run stops.
+void workfileproblem(Analysis& a, const std::string& text);
+
 }  // namespace kelvor

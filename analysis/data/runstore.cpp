@@ -3,6 +3,7 @@
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/screenwriters.h"
+#include "analysis/core/specerrors.h"
 #include "analysis/core/workfiles.h"
 #include "analysis/state/analysis.h"
 #include "common/textutil.h"
