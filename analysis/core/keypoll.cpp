@@ -169,7 +169,7 @@ void closedown(Analysis& a) {
         command.swap(r.restartcmd);
         std::vector<std::string> args;
         args.swap(r.restartargs);
-        runprogram(a, command, args, false);
+        runprogram(a.currentfolder, command, args, nullptr);
     }
     r.closingphase = ClosingPhase::closed;
     a.host.pumpMessages();

@@ -367,7 +367,7 @@ void startgraphprogram(Analysis& a, const std::string& file, int program) {
     RunPassControl control(a);
     const std::string path = findcompanion(a.programfolder, control, program == 1 ? "plotmill64" : "plotmill32");
     if (path.empty()) return;
-    runprogram(a, path, {"1", file}, true);
+    runprogram(a.currentfolder, path, {"1", file}, &a.startedprocesses);
 }
 
 void tablerange(const Settings& s, const ModelArrays& m, const ModelTables& models, ReportState& report, GraphData& g) {
