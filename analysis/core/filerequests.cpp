@@ -90,7 +90,8 @@ PathResult resolvepath(Analysis& a, const std::string& name, std::string& path,
         path = absolutepath(file);
         return PathResult::found;
     }
-    if (!inputclash(a, name).empty() || !outputclash(a, name).empty()) {
+    if (!inputclash(a.spec, a.report.inputfiles, a.currentfolder, name).empty() ||
+        !outputclash(a.report.outputfiles, a.currentfolder, name).empty()) {
         // No output may overwrite what the run reads.
         pathwarning(a, numbertext(37) + " Incompatible file usage", false, modeorkind, name);
         return PathResult::incompatible;
@@ -151,7 +152,7 @@ void opencheck(Analysis& a, const std::string& path, const std::string& kind, in
         openoutput(a, path, n);
         return;
     }
-    if (!outputclash(a, path).empty()) {
+    if (!outputclash(a.report.outputfiles, a.currentfolder, path).empty()) {
         a.report.outputline = path;
         r.errornumber = 37;
         return;
@@ -162,7 +163,7 @@ void opencheck(Analysis& a, const std::string& path, const std::string& kind, in
     if (opened != TextFiles::OpenResult::ok) {
         error = opened == TextFiles::OpenResult::inuse ? EBUSY : errno;
     } else {
-        noteinputfile(a, path);
+        noteinputfile(a.report.inputfiles, a.currentfolder, path);
         std::error_code ec;
         std::uintmax_t length = fs::file_size(file, ec);
         if (!ec && length <= 1) return;  // nothing worth a look

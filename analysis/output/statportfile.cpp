@@ -144,7 +144,7 @@ std::vector<StatportVariable> residualspssvariables(const std::string& yniselect
 
 bool spssexport(Analysis& a, const std::string& workfile, const std::string& savpath, const std::string& kind,
                 double limitseconds) {
-    const std::string writing = reservedoutput(a, savpath);
+    const std::string writing = reservedoutput(a.report.outputfiles, a.currentfolder, savpath);
     if (writing.empty()) return false;
     const std::string failure = "F64 SPSS " + kind + " file creation failed";
     RunPassControl control(a);

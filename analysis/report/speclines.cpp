@@ -30,7 +30,8 @@ void specificationlisting(Analysis& a) {
         const SpecListing listing = speclistinglines(a.settings, a.arrays, a.spec, a.run);
         specfilelines(a, kAnchorFile, listing.head);
         if (stopping(a)) return;
-        commentlines(a, a.spec.commentlist);  // Table 1's comments go to the report
+        RunReport report(a);
+        commentlines(report, a.spec.commentlist);  // Table 1's comments go to the report
         if (stopping(a)) return;
         specfilelines(a, kAnchorFile, listing.upper);
         if (stopping(a)) return;

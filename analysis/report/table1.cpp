@@ -61,7 +61,8 @@ bool head(Analysis& a, Lines& out) {
     writeheldmessages(a);
     if (!out.going()) return false;
     if (!out.showandreport("Title = " + a.settings.title)) return false;
-    commentlines(a, a.spec.commentlist);
+    RunReport report(a);
+    commentlines(report, a.spec.commentlist);
     if (!out.going()) return false;
     const SpecState& s = a.spec;
     if (!out.report("Data file = " + (s.datainspec != 0 ? "(" + s.specfile + ")" : s.datafiles))) return false;
