@@ -249,15 +249,6 @@ void existingpath(const std::string& folder, const std::string& name, std::strin
     path = fs::is_regular_file(file, ec) && !ec ? absolutepath(file) : std::string();
 }
 
-std::string filedialog(Analysis& a, const std::string& title, int helpcontext,
-                       const std::string& kind, const std::string& filter) {
-    (void)helpcontext;
-    if (!dialogsallowed(a)) return {};
-    std::string name = a.host.requestFile(title, filter, !kind.empty() && kind[0] == 'S', {});
-    stopifmarked(a);
-    return name;
-}
-
 std::string dialogfilter(const std::string& defaulttype) {
     const std::string text = "Text Files (*.txt)|*.txt|";
     const std::string web = "Webpages (*.htm)|*.htm;*.html|";

@@ -44,10 +44,6 @@ void fullpath(ReportSink& report, const std::string& folder, const std::string& 
 // The absolute path of an existing file, else "".
 void existingpath(const std::string& folder, const std::string& name, std::string& path);
 
-// The Open dialog, or the Save dialog for a kind beginning "S"; the chosen
-// name, "" when cancelled.
-std::string filedialog(Analysis& a, const std::string& title, int helpcontext,
-                       const std::string& kind, const std::string& filter);
 // The dialog's file-type list for a default type ("txt", "htm", or a pattern).
 std::string dialogfilter(const std::string& defaulttype);
 
