@@ -170,6 +170,44 @@ TEST(WorkFileSlots, AWriteThatFailsStopsTheRunNamingThePath) {
     EXPECT_TRUE(r.showed(std::strerror(ENOSPC)));
 }
 
+// Slots of their own and a sink of the test's: every failure reaches the
+// sink with its path, and nothing of the run is touched.
+TEST(WorkFileSlots, FailuresGoToTheSinkGivenAndNotToTheRun) {
+    struct Recording : WorkFileFailures {
+        std::vector<std::string> internal, problems;
+        void internalerror(const std::string& where) override { internal.push_back(where); }
+        void failure(int, const std::string& text, const std::string&) override { internal.push_back(text); }
+        void workfileproblem(const std::string& text) override { problems.push_back(text); }
+    };
+    StoreRun r;
+    Recording sink;
+    WorkFiles slots;
+    test::writefile(r.dir + "/plain", "x");
+    const std::string blocked = r.dir + "/plain/work.txt";
+    EXPECT_FALSE(openworkfile(slots, r.dir + "/w.txt", 21, sink));
+    EXPECT_FALSE(openworkfile(slots, blocked, 3, sink));
+    unsigned char b = 0;
+    std::int64_t got = 0;
+    EXPECT_FALSE(workfileread(slots, 4, 1, 1, &b, got, sink));
+    EXPECT_FALSE(workfilewrite(slots, 4, 1, 1, &b, sink));
+
+    const std::vector<std::string> internal = {
+        "File open failure for \"" + r.dir +
+            "/w.txt\" in openworkfile at or near line 1 is code 9 (Subscript out of range)",
+        "File read failure for \"\" in workfileread at or near line 1 is code" + numbertext(EBADF) + " (" +
+            std::strerror(EBADF) + ")"};
+    const std::vector<std::string> problems = {
+        "File open failure for \"" + blocked + "\" in openworkfile at or near line 2 is code" + numbertext(ENOTDIR) +
+            " (" + std::strerror(ENOTDIR) + ")",
+        "File write failure for \"\" in workfilewrite at or near line 1 is code" + numbertext(EBADF) + " (" +
+            std::strerror(EBADF) + ")"};
+    EXPECT_EQ(sink.internal, internal);
+    EXPECT_EQ(sink.problems, problems);
+    EXPECT_FALSE(r.stopped());
+    EXPECT_TRUE(r.host.lines.empty());
+    EXPECT_EQ(slots.slots[3].handle, -1);
+}
+
 TEST(WorkFileSlots, ReadingOrWritingAClosedSlotIsReported) {
     StoreRun r;
     RunSlotFailures failures(r.a);
