@@ -19,7 +19,7 @@ void startgraphprogram(Analysis& a, const std::string& file, int program) {
     RunPassControl control(a);
     const std::string path = findcompanion(a.programfolder, control, program == 1 ? "plotmill64" : "plotmill32");
     if (path.empty()) return;
-    runprogram(a, path, {"1", file}, true);
+    runprogram(a.currentfolder, path, {"1", file}, &a.startedprocesses);
 }
 
 std::string graphhandoff(Analysis& a, GraphData& g, std::int32_t graphfacet, int program) {

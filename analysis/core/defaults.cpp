@@ -17,20 +17,9 @@ std::string iterationbarsfor(const std::string& language) {
     return "Y";
 }
 
-void setdefaults(Analysis& a) {
-    Settings& s = a.settings;
-    ModelArrays& m = a.arrays;
-
+void setdefaults(Settings& s) {
     s.iterationbars = iterationbarsfor(platform::userLanguage());
-    a.report.residualtext.clear();
-    a.report.changetext.clear();
-    a.report.sharetext.clear();
-    a.spec.nfields = 255;
-    a.spec.fields.assign(256, std::string());
-    a.report.messages.assign(1, std::string());
     s.altseparator = std::string(1, static_cast<char>(255));
-
-    a.run.batch = false;
     s.closeonexit = "A";
     s.graphempirical = "A";
     s.outputask = "Y";
@@ -49,7 +38,6 @@ void setdefaults(Analysis& a) {
     s.convergescore = 0.5f;
     s.convergelogit = 0.01f;
     s.iterations = 0;
-    a.run.iterating = false;
     s.unexpected = 3;
     s.t3onscreen = "Y";
     s.t4max = 100;
@@ -61,20 +49,8 @@ void setdefaults(Analysis& a) {
     s.xtremebias = 0.5f;
     s.biasdirection = 1;
     s.arrange = "mN,fN,N";
-    m.nfacets = 0;
-    m.datafacets = 0;
-    m.activepositions = 0;
-    m.maxdatacode = -1;
-    m.nratingscales = -1;
-
-    a.run.fastforward = false;
     s.biasmode = 0;
-
     s.interrater.assign(1, 0);
-    m.elemslots = 0;
-    m.ninstances = -1;
-    m.nmodels = -1;
-    m.nscales = -1;
     s.verticalon = -1;
     s.hardware = 80;
     s.zscoresize = 0;
@@ -89,21 +65,46 @@ void setdefaults(Analysis& a) {
     s.subsets = 0;
     s.baselinetable = 1;
     s.pairwisetable = -1;
-    a.subsetnote = "Warning (5)! Subset connection not verified";
-    s.hlines = "Y";
     s.whexact = "Y";
-    a.run.stepfactor = 1;
     s.ascii = "Y";
     s.tableformat = "Y";
     s.boxshow = "Y";
     s.progresswidth = 59;
     s.ptbiserial = "M";
     s.totalscore = -1;
-    a.spec.specused = std::string(70, ' ');
     s.replication = "R";
     s.utf8encoded = "?";
     s.utf8sub = ".";
     s.reversedsum = -1;
+}
+
+void setdefaults(Analysis& a) {
+    setdefaults(a.settings);
+    a.report.residualtext.clear();
+    a.report.changetext.clear();
+    a.report.sharetext.clear();
+    a.report.messages.assign(1, std::string());
+    a.spec.nfields = 255;
+    a.spec.fields.assign(256, std::string());
+    a.spec.specused = std::string(70, ' ');
+    a.subsetnote = "Warning (5)! Subset connection not verified";
+
+    RunControl& r = a.run;
+    r.batch = false;
+    r.iterating = false;
+    r.fastforward = false;
+    r.stepfactor = 1;
+
+    ModelArrays& m = a.arrays;
+    m.nfacets = 0;
+    m.datafacets = 0;
+    m.activepositions = 0;
+    m.maxdatacode = -1;
+    m.nratingscales = -1;
+    m.elemslots = 0;
+    m.ninstances = -1;
+    m.nmodels = -1;
+    m.nscales = -1;
 }
 
 }  // namespace kelvor

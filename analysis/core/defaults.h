@@ -4,9 +4,12 @@
 namespace kelvor {
 
 struct Analysis;
+struct Settings;
 
-// Gives every setting, settings-file value and start-of-run count its
-// starting value. Runs first in every analysis.
+// Gives every setting and settings-file value its starting value.
+void setdefaults(Settings& s);
+// The settings' starting values and the run's start-of-run counts, notes and
+// control flags. Runs first in every analysis.
 void setdefaults(Analysis& a);
 
 // Iteration bars default by the user's language: "N" for languages whose

@@ -74,8 +74,8 @@ void showmessage(Analysis& a, std::string& text, int flags, std::string& caption
     }
 }
 
-void soundbeep(Analysis& a) {
-    if (!a.settings.beep.empty()) a.host.beep();
+void soundbeep(Host& host, const Settings& settings) {
+    if (!settings.beep.empty()) host.beep();
 }
 
 }  // namespace kelvor

@@ -9,6 +9,8 @@
 namespace kelvor {
 
 struct Analysis;
+class Host;
+struct Settings;
 
 // The text an error trap hands to `internalerror`: where the error arose,
 // the line, " :", the error number and its description, both numbers in
@@ -67,6 +69,6 @@ void writefailure(Analysis& a, int n);
 // as an internal error.
 void showmessage(Analysis& a, std::string& text, int flags, std::string& caption, int& helpcontext);
 // The system beep, when Beep= is set.
-void soundbeep(Analysis& a);
+void soundbeep(Host& host, const Settings& settings);
 
 }  // namespace kelvor

@@ -53,52 +53,60 @@ enum class PathResult { found, failed, incompatible };
 
 // The red line of a name that cannot be used: what went wrong, which name,
 // and the current folder when the name does not show it.
-void pathwarning(Analysis& a, const std::string& what, bool input, const std::string& kind,
-                 const std::string& name) {
+void pathwarning(ReportSink& report, const std::string& folder, const std::string& what, bool input,
+                 const std::string& kind, const std::string& name) {
     std::string text = what;
     text += input ? ": Input file name = " : ": " + kind + " Output file name = ";
     text += name;
-    if (asciilower(name).find(asciilower(a.currentfolder)) == std::string::npos)
-        text += " (Current folder = " + a.currentfolder + ")";
-    warnline(a, text);
+    if (asciilower(name).find(asciilower(folder)) == std::string::npos) text += " (Current folder = " + folder + ")";
+    report.warn(text);
 }
 
 std::string systemerror(int error) { return numbertext(error) + " " + std::strerror(error); }
 
+// The absolute path of input `name`; false after a red line when it is no file.
+bool inputpath(ReportSink& report, const std::string& folder, const std::string& name, std::string& path,
+               std::int64_t& size) {
+    path.clear();
+    size = 0;
+    const std::string file = inrunfolder(folder, name);
+    std::error_code ec;
+    fs::file_status st = fs::status(file, ec);
+    if (ec || !fs::exists(st)) {
+        int error = ec ? ec.value() : ENOENT;
+        pathwarning(report, folder, error == ENOENT ? "File not found" : systemerror(error), true, "", name);
+        return false;
+    }
+    if (!fs::is_regular_file(st)) {
+        pathwarning(report, folder, systemerror(fs::is_directory(st) ? EISDIR : EINVAL), true, "", name);
+        return false;
+    }
+    std::uintmax_t length = fs::file_size(file, ec);
+    size = ec ? 0 : static_cast<std::int64_t>(length);
+    path = absolutepath(file);
+    return true;
+}
+
 // `failure`: the system error of an output that cannot be written, else 0.
 PathResult resolvepath(Analysis& a, const std::string& name, std::string& path,
                        const std::string& modeorkind, std::int64_t& size, int& failure) {
+    failure = 0;
+    RunReport report(a);
+    if (modeorkind == "in")
+        return inputpath(report, a.currentfolder, name, path, size) ? PathResult::found : PathResult::failed;
     path.clear();
     size = 0;
-    failure = 0;
-    const bool input = modeorkind == "in";
     const std::string file = inrunfolder(a.currentfolder, name);
-    std::error_code ec;
-    if (input) {
-        fs::file_status st = fs::status(file, ec);
-        if (ec || !fs::exists(st)) {
-            int error = ec ? ec.value() : ENOENT;
-            pathwarning(a, error == ENOENT ? "File not found" : systemerror(error), true, "", name);
-            return PathResult::failed;
-        }
-        if (!fs::is_regular_file(st)) {
-            pathwarning(a, systemerror(fs::is_directory(st) ? EISDIR : EINVAL), true, "", name);
-            return PathResult::failed;
-        }
-        std::uintmax_t length = fs::file_size(file, ec);
-        size = ec ? 0 : static_cast<std::int64_t>(length);
-        path = absolutepath(file);
-        return PathResult::found;
-    }
-    if (!inputclash(a, name).empty() || !outputclash(a, name).empty()) {
+    if (!inputclash(a.spec, a.report.inputfiles, a.currentfolder, name).empty() ||
+        !outputclash(a.report.outputfiles, a.currentfolder, name).empty()) {
         // No output may overwrite what the run reads.
-        pathwarning(a, numbertext(37) + " Incompatible file usage", false, modeorkind, name);
+        pathwarning(report, a.currentfolder, numbertext(37) + " Incompatible file usage", false, modeorkind, name);
         return PathResult::incompatible;
     }
     // Checked without touching the file: an earlier file stays until the new
     // one is complete.
     if (int error = platform::outputwritable(file); error != 0) {
-        pathwarning(a, systemerror(error), false, modeorkind, name);
+        pathwarning(report, a.currentfolder, systemerror(error), false, modeorkind, name);
         failure = error;
         return PathResult::failed;
     }
@@ -140,6 +148,16 @@ std::int16_t pendingsystemerror(int error) {
     return static_cast<std::int16_t>(-error);
 }
 
+// The Open dialog, or for `save` the Save dialog offering `suggested`: the
+// chosen name, or "" and `cancelflag` "Y".
+void showfiledialog(Analysis& a, const std::string& title, const std::string& filter, bool save,
+                    const std::string& suggested, std::string& name, std::string& cancelflag) {
+    cancelflag.clear();
+    name = a.host.requestFile(title, filter, save, save ? suggested : std::string());
+    stopifmarked(a);
+    if (name.empty()) cancelflag = "Y";
+}
+
 }  // namespace
 
 void opencheck(Analysis& a, const std::string& path, const std::string& kind, int n,
@@ -151,7 +169,7 @@ void opencheck(Analysis& a, const std::string& path, const std::string& kind, in
         openoutput(a, path, n);
         return;
     }
-    if (!outputclash(a, path).empty()) {
+    if (!outputclash(a.report.outputfiles, a.currentfolder, path).empty()) {
         a.report.outputline = path;
         r.errornumber = 37;
         return;
@@ -162,7 +180,7 @@ void opencheck(Analysis& a, const std::string& path, const std::string& kind, in
     if (opened != TextFiles::OpenResult::ok) {
         error = opened == TextFiles::OpenResult::inuse ? EBUSY : errno;
     } else {
-        noteinputfile(a, path);
+        noteinputfile(a.report.inputfiles, a.currentfolder, path);
         std::error_code ec;
         std::uintmax_t length = fs::file_size(file, ec);
         if (!ec && length <= 1) return;  // nothing worth a look
@@ -220,33 +238,15 @@ std::string datafilerefusal(const std::string& path, const std::string& name) {
     return {};
 }
 
-void fullpath(Analysis& a, const std::string& name, std::string& path,
-              const std::string& modeorkind, std::int64_t& size) {
-    int failure = 0;
-    resolvepath(a, name, path, modeorkind, size, failure);
+void fullpath(ReportSink& report, const std::string& folder, const std::string& name, std::string& path,
+              std::int64_t& size) {
+    inputpath(report, folder, name, path, size);
 }
 
 void existingpath(const std::string& folder, const std::string& name, std::string& path) {
     const std::string file = inrunfolder(folder, name);
     std::error_code ec;
     path = fs::is_regular_file(file, ec) && !ec ? absolutepath(file) : std::string();
-}
-
-void showfiledialog(Analysis& a, const std::string& title, const std::string& filter, bool save,
-                    const std::string& suggested, std::string& name, std::string& cancelflag) {
-    cancelflag.clear();
-    name = a.host.requestFile(title, filter, save, save ? suggested : std::string());
-    stopifmarked(a);
-    if (name.empty()) cancelflag = "Y";
-}
-
-std::string filedialog(Analysis& a, const std::string& title, int helpcontext,
-                       const std::string& kind, const std::string& filter) {
-    (void)helpcontext;
-    if (!dialogsallowed(a)) return {};
-    std::string name = a.host.requestFile(title, filter, !kind.empty() && kind[0] == 'S', {});
-    stopifmarked(a);
-    return name;
 }
 
 std::string dialogfilter(const std::string& defaulttype) {

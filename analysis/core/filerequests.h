@@ -8,6 +8,7 @@
 namespace kelvor {
 
 struct Analysis;
+class ReportSink;
 
 // Opens `path` as file `n`: for output (mode other than "in"), or for input
 // through the text reader after checking its first line: RTF, UTF-16 and a
@@ -28,10 +29,6 @@ void filenameask(Analysis& a, std::string& name, std::string& kind, const std::s
                  const std::string& cancelanswer, const std::string& ask, int helpcontext,
                  const std::string& defaulttype);
 
-// The absolute path of `name`, "" after a red line naming the file when it
-// cannot be had. Input ("in"): the file must exist; `size` gets its length.
-// Output (`modeorkind` the kind): created or emptied at once, unless it is one
-// of the run's input files.
 // Why a data file (found at `path`, named `name` in Data=) cannot be read
 // as text: it is a file of another kind by its first bytes (an SPSS
 // portable file, a SAS transport file, any binary file), said in one
@@ -39,19 +36,14 @@ void filenameask(Analysis& a, std::string& name, std::string& kind, const std::s
 // their ending (.sav, .dta, .xlsx, ...) are the converter's to judge.
 std::string datafilerefusal(const std::string& path, const std::string& name);
 
-void fullpath(Analysis& a, const std::string& name, std::string& path,
-              const std::string& modeorkind, std::int64_t& size);
+// The absolute path of the existing input file `name` (relative to the run's
+// `folder`), "" after a red line naming the file when it cannot be had;
+// `size` gets its length.
+void fullpath(ReportSink& report, const std::string& folder, const std::string& name, std::string& path,
+              std::int64_t& size);
 // The absolute path of an existing file, else "".
 void existingpath(const std::string& folder, const std::string& name, std::string& path);
 
-// The Open dialog, or for `save` the Save dialog offering `suggested`: the
-// chosen name, or "" and `cancelflag` "Y".
-void showfiledialog(Analysis& a, const std::string& title, const std::string& filter, bool save,
-                    const std::string& suggested, std::string& name, std::string& cancelflag);
-// The Open dialog, or the Save dialog for a kind beginning "S"; the chosen
-// name, "" when cancelled.
-std::string filedialog(Analysis& a, const std::string& title, int helpcontext,
-                       const std::string& kind, const std::string& filter);
 // The dialog's file-type list for a default type ("txt", "htm", or a pattern).
 std::string dialogfilter(const std::string& defaulttype);
 

@@ -39,22 +39,21 @@ bool samefile(const std::string& x, const std::string& y) {
 
 }  // namespace
 
-bool inworkfolder(const Analysis& a, const std::string& path) {
-    const std::string& folder = a.temp.path();
+bool inworkfolder(const std::string& folder, const std::string& path) {
     return !folder.empty() && path.size() > folder.size() + 1 &&
            path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
 
 void openoutput(Analysis& a, const std::string& path, int n) {
     closefile(a, n);
-    if (!inputclash(a, path).empty()) {
+    if (!inputclash(a.spec, a.report.inputfiles, a.currentfolder, path).empty()) {
         // Never empty a file that the run reads.
         a.report.outputline = path;
         a.run.errornumber = 37;
         return;
     }
     const std::string file = inrunfolder(a.currentfolder, path);
-    int error = a.report.outputfiles.open(n, file, inworkfolder(a, file));
+    int error = a.report.outputfiles.open(n, file, inworkfolder(a.temp.path(), file));
     if (error == 0) {
         if (n == 1) a.report.reportfilename = path;
         return;
@@ -65,7 +64,7 @@ void openoutput(Analysis& a, const std::string& path, int n) {
 }
 
 std::string reserveoutput(Analysis& a, const std::string& target, const std::string& extension) {
-    if (!inputclash(a, target).empty()) {
+    if (!inputclash(a.spec, a.report.inputfiles, a.currentfolder, target).empty()) {
         a.report.outputline = target;
         a.run.errornumber = 37;
         return {};
@@ -76,8 +75,8 @@ std::string reserveoutput(Analysis& a, const std::string& target, const std::str
     return writing;
 }
 
-std::string reservedoutput(const Analysis& a, const std::string& target) {
-    return a.report.outputfiles.reservedfor(inrunfolder(a.currentfolder, target));
+std::string reservedoutput(const OutputFiles& outputs, const std::string& folder, const std::string& target) {
+    return outputs.reservedfor(inrunfolder(folder, target));
 }
 
 bool settlechildoutput(Analysis& a, const std::string& writing, bool made, const std::string& failure) {
@@ -102,7 +101,7 @@ void outputfailed(Analysis& a, const std::string& message) {
 }
 
 void openinput(Analysis& a, const std::string& path, int n) {
-    if (!outputclash(a, path).empty()) {
+    if (!outputclash(a.report.outputfiles, a.currentfolder, path).empty()) {
         a.report.outputline = path;
         a.run.errornumber = 37;
         return;
@@ -111,7 +110,7 @@ void openinput(Analysis& a, const std::string& path, int n) {
     auto result = a.textfiles.utf8open(n, inrunfolder(a.currentfolder, path));
     int error = errno != 0 ? errno : EIO;
     if (result == TextFiles::OpenResult::ok) {
-        noteinputfile(a, path);
+        noteinputfile(a.report.inputfiles, a.currentfolder, path);
         return;
     }
     if (result == TextFiles::OpenResult::inuse) error = EBUSY;
@@ -197,36 +196,37 @@ void printline(Analysis& a, int n, const std::string& line) {
     if (!a.report.outputfiles.write(n, line + "\r\n", false)) writefailure(a, n);
 }
 
-void noteinputfile(Analysis& a, const std::string& path) {
+void noteinputfile(std::vector<std::string>& inputfiles, const std::string& folder, const std::string& path) {
     std::error_code ec;
-    std::string full = fs::absolute(inrunfolder(a.currentfolder, path), ec).lexically_normal().string();
+    std::string full = fs::absolute(inrunfolder(folder, path), ec).lexically_normal().string();
     if (ec) full = path;
-    for (const std::string& p : a.report.inputfiles)
+    for (const std::string& p : inputfiles)
         if (p == full) return;
-    a.report.inputfiles.push_back(full);
+    inputfiles.push_back(full);
 }
 
-std::string inputclash(const Analysis& a, const std::string& given) {
-    const std::string path = inrunfolder(a.currentfolder, given);
-    if (samefile(path, a.spec.specfile)) return a.spec.specfile;
-    for (const std::string& input : a.report.inputfiles)
+std::string inputclash(const SpecState& spec, const std::vector<std::string>& inputfiles, const std::string& folder,
+                       const std::string& given) {
+    const std::string path = inrunfolder(folder, given);
+    if (samefile(path, spec.specfile)) return spec.specfile;
+    for (const std::string& input : inputfiles)
         if (samefile(path, input)) return input;
     // The data files are not open yet when the output files are.
-    const std::string& data = a.spec.datafiles;
+    const std::string& data = spec.datafiles;
     std::size_t start = 0;
     while (start <= data.size()) {
         std::size_t plus = data.find('+', start);
         if (plus == std::string::npos) plus = data.size();
         std::string name = stripquotes(data.substr(start, plus - start));
-        if (samefile(path, inrunfolder(a.currentfolder, name))) return name;
+        if (samefile(path, inrunfolder(folder, name))) return name;
         start = plus + 1;
     }
     return {};
 }
 
-std::string outputclash(const Analysis& a, const std::string& given) {
-    const std::string path = inrunfolder(a.currentfolder, given);
-    for (const auto& [n, output] : a.report.outputfiles.openfiles())
+std::string outputclash(const OutputFiles& outputs, const std::string& folder, const std::string& given) {
+    const std::string path = inrunfolder(folder, given);
+    for (const auto& [n, output] : outputs.openfiles())
         if (samefile(path, output)) return output;
     return {};
 }
@@ -258,26 +258,26 @@ void tempfilename(Analysis& a, const std::string& prefix, const std::string& ext
         }
         // The empty ".tmp" file stays, so that no later request gets the same stem.
         name = made.substr(0, made.size() - 4);
-        addtempfile(a, name + extension);
+        addtempfile(a.temp, name + extension);
         if (!stopping(a)) name += extension;
     } catch (const std::exception& e) {
         internalerror(a, traptext("tempfilename", 0, 0, e.what()));
     }
 }
 
-void addtempfile(Analysis& a, const std::string& path) {
+void addtempfile(platform::TempFolder& temp, const std::string& path) {
     std::string cut = path.substr(0, path.find('\0'));
-    a.temp.record(cut);
+    temp.record(cut);
 }
 
-void gotofolder(Analysis& a, const std::string& path) {
-    const std::string named = folderof(a.currentfolder, path);
+void gotofolder(std::string& currentfolder, const std::string& path) {
+    const std::string named = folderof(currentfolder, path);
     if (named.empty()) return;  // a bare name: the folder stays
     // The folder becomes the run's own (as the system names it, links
     // resolved); the process's current folder stays where it was.
     std::error_code ec;
     const fs::path folder = fs::canonical(named, ec);
-    if (!ec && fs::is_directory(folder, ec)) a.currentfolder = folder.string();
+    if (!ec && fs::is_directory(folder, ec)) currentfolder = folder.string();
 }
 
 std::size_t commentstart(const std::string& line) {
@@ -304,16 +304,6 @@ std::string stripcomment(const std::string& line) {
     return meaningful ? trimblanks(t) : std::string();
 }
 
-void commentlines(Analysis& a, const std::vector<std::string>& comments) {
-    if (comments.size() < 2) return;
-    reportline(a, "");
-    reportline(a, ";; Comments =");
-    for (std::size_t i = 1; i < comments.size(); ++i) {
-        reportline(a, "  " + comments[i]);
-    }
-    reportline(a, "");
-}
-
 std::string analysistimetext(float starttime, float now) {
     // Whole seconds, halves to the even neighbour.
     long long seconds = static_cast<long long>(std::nearbyint(now - starttime));
@@ -328,10 +318,10 @@ std::string analysistimetext(float starttime, float now) {
     return "Analyzed in time of " + two(hours) + ":" + two(minutes) + ":" + two(seconds);
 }
 
-void analysistime(Analysis& a) {
-    std::string text = analysistimetext(a.run.starttime, secondsSinceMidnight());
-    showline(a, text);
-    if (!stopping(a) && a.settings.writeiteration != 0) reportline(a, text);
+void analysistime(ReportSink& report, float starttime, bool reported) {
+    std::string text = analysistimetext(starttime, secondsSinceMidnight());
+    report.show(text);
+    if (!report.stopping() && reported) report.line(text);
 }
 
 float secondsSinceMidnight() {

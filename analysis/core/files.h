@@ -10,7 +10,12 @@
 
 namespace kelvor {
 
+namespace platform {
+class TempFolder;
+}
 struct Analysis;
+class OutputFiles;
+struct SpecState;
 
 // Opens `path` for output as file `n`; file 1 becomes the report file. The
 // earlier file of that name stays until the output is closed complete.
@@ -18,9 +23,9 @@ struct Analysis;
 // an input of the run: every output is checked here. A failure shows two status
 // lines and leaves error 50 pending.
 void openoutput(Analysis& a, const std::string& path, int n);
-// A scratch file of the run's own work folder: written in place, since the
-// folder goes at the end of the run anyway.
-bool inworkfolder(const Analysis& a, const std::string& path);
+// A scratch file of the run's own work folder (`workfolder`): written in
+// place, since the folder goes at the end of the run anyway.
+bool inworkfolder(const std::string& workfolder, const std::string& path);
 // Opens an input file read-only for the text reader; error 50 on failure.
 void openinput(Analysis& a, const std::string& path, int n);
 // Closes file `n` (output or input); closing file 1 ends the report file. An
@@ -58,44 +63,46 @@ void closereport(Analysis& a);
 // workspace): `reserveoutput` gives the name the program writes instead of
 // `target` (ending in `extension`), held with the run's other outputs; ""
 // after a refusal (error 37) or a failure (the run stops). The name reserved
-// for `target` is found again with `reservedoutput`. `settlechildoutput`
+// for `target` (resolved against the run's `folder`) is found again with
+// `reservedoutput`. `settlechildoutput`
 // then keeps what the program made (placed at once after the run) or, when
 // it made nothing, drops it and fails the output with `failure`.
 std::string reserveoutput(Analysis& a, const std::string& target, const std::string& extension);
-std::string reservedoutput(const Analysis& a, const std::string& target);
+std::string reservedoutput(const OutputFiles& outputs, const std::string& folder, const std::string& target);
 bool settlechildoutput(Analysis& a, const std::string& writing, bool made, const std::string& failure);
 // An output asked for and not written: during a run it stops the run with
 // `message` (every output of the run is then discarded); asked for from the
 // menus after the run, a warning.
 void outputfailed(Analysis& a, const std::string& message);
 
-// An input file of the run, for the refusal of outputs that would overwrite it.
-void noteinputfile(Analysis& a, const std::string& path);
-// The input of the run (specification, included or data file, Data= names)
-// that `path` is the same file as, or "" when none.
-std::string inputclash(const Analysis& a, const std::string& path);
-// The open output file that `path` is the same file as, or "".
-std::string outputclash(const Analysis& a, const std::string& path);
+// Relative paths below are resolved against the run's `folder`.
+// An input file of the run, kept in `inputfiles` (absolute paths) for the
+// refusal of outputs that would overwrite it.
+void noteinputfile(std::vector<std::string>& inputfiles, const std::string& folder, const std::string& path);
+// The input of the run (the specification and Data= names of `spec`, the
+// included or data files of `inputfiles`) that `path` is the same file as,
+// or "" when none.
+std::string inputclash(const SpecState& spec, const std::vector<std::string>& inputfiles, const std::string& folder,
+                       const std::string& path);
+// The open file of `outputs` that `path` is the same file as, or "".
+std::string outputclash(const OutputFiles& outputs, const std::string& folder, const std::string& path);
 
 // A fresh name in the run's temporary folder: the first three characters of
 // `prefix`, a unique part, then `extension`. Recorded for deletion at exit.
 void tempfilename(Analysis& a, const std::string& prefix, const std::string& extension,
                   std::string& name);
-// Records a file (its exact path) for deletion at exit.
-void addtempfile(Analysis& a, const std::string& path);
+// Records a file (its exact path) in the run's `temp` folder for deletion at exit.
+void addtempfile(platform::TempFolder& temp, const std::string& path);
 
 // Makes the folder part of `path` the run's folder (`currentfolder`), against
 // which relative names are resolved. The process's current folder never changes.
-void gotofolder(Analysis& a, const std::string& path);
+void gotofolder(std::string& currentfolder, const std::string& path);
 // Where the ";" comment of a specification line starts (npos for none): a
 // ";" inside double quotes is part of the quoted text, such as a file name.
 std::size_t commentstart(const std::string& line);
 // The line without its ";" comment, control characters blanked, trimmed; ""
 // when only blanks, tabs and commas remain.
 std::string stripcomment(const std::string& line);
-// ";; Comments =" and each entry (from 1) indented by two blanks, between
-// empty lines; nothing for an empty list.
-void commentlines(Analysis& a, const std::vector<std::string>& comments);
 
 // The run's numbered output files, for a routine that takes a FileSink.
 class RunFiles final : public FileSink {
@@ -111,9 +118,9 @@ private:
     Analysis& a_;
 };
 
-// Shows "Analyzed in time of " with the run's time, and reports it when Write
-// iterations= is set.
-void analysistime(Analysis& a);
+// Shows "Analyzed in time of " with the time since `starttime` (seconds since
+// midnight), and reports it when `reported` (Write iterations=) is set.
+void analysistime(ReportSink& report, float starttime, bool reported);
 // "Analyzed in time of  h: m: s" for the seconds between the two timer values.
 std::string analysistimetext(float starttime, float now);
 // Seconds since midnight, local time.

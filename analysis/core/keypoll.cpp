@@ -147,7 +147,7 @@ void errorcheck(Analysis& a) {
 
 void closefiles(Analysis& a) {
     closeallfiles(a);
-    for (int slot : {1, 14, 19, 20}) closeworkfile(a, slot);
+    for (int slot : {1, 14, 19, 20}) closeworkfile(a.store.workfiles, slot);
 }
 
 void closedown(Analysis& a) {
@@ -169,7 +169,7 @@ void closedown(Analysis& a) {
         command.swap(r.restartcmd);
         std::vector<std::string> args;
         args.swap(r.restartargs);
-        runprogram(a, command, args, false);
+        runprogram(a.currentfolder, command, args, nullptr);
     }
     r.closingphase = ClosingPhase::closed;
     a.host.pumpMessages();

@@ -2,11 +2,11 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/reportfile.h"
-#include "analysis/core/screenlines.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -137,14 +137,21 @@ std::string errorline(int number, long long line, const std::string& text) {
     return "Error" + numbertext(-static_cast<long long>(number)) + t;
 }
 
-void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
-                std::int16_t datafacets, std::int16_t categorylimit, long long line,
-                const std::string& text, const std::string& rangecounttext) {
-    showline(a, " ");
+void specerrors(ReportSink& report, std::string& place, int number, long long line, const std::string& text,
+                ErrorContext context) {
+    report.show(" ");
     if (!text.empty()) {
         place = place + " is: " + text;
-        warnline(a, place);
+        report.warn(place);
     }
+    context.incomingplace = place;
+    place = errorline(number, line, errortext(number, context));
+    report.warn(place);
+}
+
+void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit, std::int16_t datafacets,
+                std::int16_t categorylimit, long long line, const std::string& text,
+                const std::string& rangecounttext) {
     ErrorContext c;
     c.facetlimit = facetlimit;
     c.datafacets = datafacets;
@@ -153,14 +160,13 @@ void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
     c.activepositions = a.arrays.activepositions;
     c.dvaluesgiven = !a.settings.dvalues.empty();
     c.rangecounttext = rangecounttext;
-    c.incomingplace = place;
     c.failedfile = a.report.failedfile;
     c.labelscount = a.labels.labelsprocessed;
     if (a.arrays.weightfield >= 0 &&
         a.arrays.weightfield < static_cast<std::int32_t>(a.spec.fields.size()))
         c.weighttext = a.spec.fields[static_cast<std::size_t>(a.arrays.weightfield)];
-    place = errorline(a.run.errornumber, line, errortext(a.run.errornumber, c));
-    warnline(a, place);
+    RunReport report(a);
+    specerrors(report, place, a.run.errornumber, line, text, std::move(c));
 }
 
 bool showpendingerror(Analysis& a) {
@@ -174,6 +180,12 @@ bool showpendingerror(Analysis& a) {
         problemstop(a, a.report.outputline);
     }
     return true;
+}
+
+void workfileproblem(Analysis& a, const std::string& text) {
+    warnline(a, text);
+    problemstop(a, errorline(50, 0, errortext(50, ErrorContext{})) + ": " + text);
+    a.run.errornumber = 50;
 }
 
 }  // namespace kelvor

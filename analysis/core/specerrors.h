@@ -6,6 +6,7 @@
 namespace kelvor {
 
 struct Analysis;
+class ReportSink;
 
 // Values some error texts include, taken from the run.
 struct ErrorContext {
@@ -27,8 +28,12 @@ std::string errortext(int number, const ErrorContext& c);
 // "Error F" + number [+ " in line" + N(line)] + ": " + text.
 std::string errorline(int number, long long line, const std::string& text);
 
-// Shows the offending line (when `text` is given) and the message line built
-// from the pending error number as warnings; `place` ends holding the message.
+// Shows the offending line (when `text` is given) and the message line of
+// error `number` (`context` its values, `incomingplace` set from `place`) as
+// warnings; `place` ends holding the message.
+void specerrors(ReportSink& report, std::string& place, int number, long long line, const std::string& text,
+                ErrorContext context);
+// The same for the run's pending error, the context taken from the run.
 void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
                 std::int16_t datafacets, std::int16_t categorylimit, long long line,
                 const std::string& text, const std::string& rangecounttext = {});
@@ -37,5 +42,10 @@ void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
 // or before the window is shown the run then stops through the problem stop.
 // False when the run is stopping.
 bool showpendingerror(Analysis& a);
+
+// A work file that cannot be made or written: the observations it should hold
+// would be missing, so the failure (naming the file) is shown with error 50
+// and the run stops.
+void workfileproblem(Analysis& a, const std::string& text);
 
 }  // namespace kelvor

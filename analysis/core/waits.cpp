@@ -1,23 +1,20 @@
 #include "analysis/core/waits.h"
 
-#include "analysis/state/analysis.h"
+#include "common/platform/process.h"
 #include "common/textutil.h"
 
 namespace kelvor {
 
-void runprogram(Analysis& a, const std::string& program, const std::vector<std::string>& args,
-                bool record, const std::string& filepath) {
+void runprogram(const std::string& folder, const std::string& program, const std::vector<std::string>& args,
+                platform::StartedProcesses* started, const std::string& filepath) {
     std::string ext;
-    if (auto dot = filepath.rfind('.'); dot != std::string::npos)
-        ext = filepath.substr(dot, 4);
-    // Started programs see the run's folder as their current folder, so that
-    // the names in their arguments mean what they mean to the run.
+    if (auto dot = filepath.rfind('.'); dot != std::string::npos) ext = filepath.substr(dot, 4);
     if (asciiupper(ext) == ".HTM") {
-        platform::startProcessIn("xdg-open", {filepath}, a.currentfolder, {});
+        platform::startProcessIn("xdg-open", {filepath}, folder, {});
         return;
     }
-    pid_t child = platform::startProcessIn(program, args, a.currentfolder, {});
-    if (child > 0 && record) a.startedprocesses.add(child);
+    pid_t child = platform::startProcessIn(program, args, folder, {});
+    if (child > 0 && started != nullptr) started->add(child);
 }
 
 }  // namespace kelvor

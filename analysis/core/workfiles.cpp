@@ -5,12 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/core/progressline.h"
-#include "analysis/core/reportfile.h"
-#include "analysis/core/screenlines.h"
-#include "analysis/core/specerrors.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -95,12 +89,6 @@ void hugeclose(int handle) {
     if (handle >= 0) ::close(handle);
 }
 
-void workfileproblem(Analysis& a, const std::string& text) {
-    warnline(a, text);
-    problemstop(a, errorline(50, 0, errortext(50, ErrorContext{})) + ": " + text);
-    a.run.errornumber = 50;
-}
-
 std::string workfilefailure(const std::string& what, const std::string& path,
                             const std::string& source, int line, int code,
                             const std::string& description) {
@@ -118,53 +106,50 @@ int openslot(WorkFile& w, const std::string& path) {
     return w.handle < 0 ? (error != 0 ? error : EBADF) : 0;
 }
 
-bool openworkfile(Analysis& a, const std::string& path, int slot) {
+bool openworkfile(WorkFiles& files, const std::string& path, int slot, WorkFileFailures& failures) {
     if (!validslot(slot)) {
-        internalerror(a, workfilefailure("open", path, "openworkfile", 1, kSubscriptOutOfRange,
-                                         kSubscriptText));
+        failures.internalerror(workfilefailure("open", path, "openworkfile", 1, kSubscriptOutOfRange, kSubscriptText));
         return false;
     }
-    WorkFile& w = a.store.workfiles.slots[static_cast<std::size_t>(slot)];
+    WorkFile& w = files.slots[static_cast<std::size_t>(slot)];
     if (const int error = openslot(w, path); error != 0) {
-        workfileproblem(a, workfilefailure("open", path, "openworkfile", 2, error, std::strerror(error)));
+        failures.workfileproblem(workfilefailure("open", path, "openworkfile", 2, error, std::strerror(error)));
         return false;
     }
     return true;
 }
 
-void closeworkfile(Analysis& a, int slot) {
+void closeworkfile(WorkFiles& files, int slot) {
     if (!validslot(slot)) return;
-    WorkFile& w = a.store.workfiles.slots[static_cast<std::size_t>(slot)];
+    WorkFile& w = files.slots[static_cast<std::size_t>(slot)];
     if (w.handle < 0) return;
     hugeclose(w.handle);
     // Cleared, so that a second close cannot hit a descriptor reused since.
     w.handle = -1;
 }
 
-bool workfileread(Analysis& a, int slot, std::int64_t position, std::int64_t count,
-                  unsigned char* buffer, std::int64_t& bytesread) {
+bool workfileread(const WorkFiles& files, int slot, std::int64_t position, std::int64_t count, unsigned char* buffer,
+                  std::int64_t& bytesread, WorkFileFailures& failures) {
     bytesread = 0;
-    const WorkFile* w = validslot(slot) ? &a.store.workfiles.slots[static_cast<std::size_t>(slot)]
-                                        : nullptr;
+    const WorkFile* w = validslot(slot) ? &files.slots[static_cast<std::size_t>(slot)] : nullptr;
     int error = EBADF;
     if (w != nullptr && hugeread(w->handle, position, count, buffer, bytesread, &error)) {
         return true;
     }
-    internalerror(a, workfilefailure("read", w != nullptr ? w->path : std::string(),
-                                     "workfileread", 1, error, std::strerror(error)));
+    failures.internalerror(workfilefailure("read", w != nullptr ? w->path : std::string(), "workfileread", 1, error,
+                                           std::strerror(error)));
     return false;
 }
 
-bool workfilewrite(Analysis& a, int slot, std::int64_t position, std::int64_t count,
-                   const unsigned char* buffer) {
-    WorkFile* w = validslot(slot) ? &a.store.workfiles.slots[static_cast<std::size_t>(slot)]
-                                  : nullptr;
+bool workfilewrite(WorkFiles& files, int slot, std::int64_t position, std::int64_t count, const unsigned char* buffer,
+                   WorkFileFailures& failures) {
+    WorkFile* w = validslot(slot) ? &files.slots[static_cast<std::size_t>(slot)] : nullptr;
     int error = EBADF;
     if (w != nullptr && hugewrite(w->handle, position, count, buffer, &error)) {
         return true;
     }
-    workfileproblem(a, workfilefailure("write", w != nullptr ? w->path : std::string(), "workfilewrite", 1,
-                                       error, std::strerror(error)));
+    failures.workfileproblem(workfilefailure("write", w != nullptr ? w->path : std::string(), "workfilewrite", 1, error,
+                                             std::strerror(error)));
     return false;
 }
 

@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/core/failuresink.h"
 #include "analysis/state/storestate.h"
 
 namespace kelvor {
-
-struct Analysis;
 
 // The plain file calls. Each reports the system's error number in `error`.
 // Opens for reading and writing; an existing file keeps its contents, a
@@ -30,22 +29,25 @@ void hugeclose(int handle);
 // file opened.
 int openslot(WorkFile& w, const std::string& path);
 
-// Slot operations. Failures are shown with the path and stop the run.
-// Opens `path` into `slot` (0..20) and sets the slot's position to 1.
-bool openworkfile(Analysis& a, const std::string& path, int slot);
-// Closes the slot's file; a slot with no open file is left alone.
-void closeworkfile(Analysis& a, int slot);
-// Reads or writes a page through an open slot at `position`; the slot's
-// position is left to the caller. Both poll the keys afterwards.
-bool workfileread(Analysis& a, int slot, std::int64_t position, std::int64_t count,
-                  unsigned char* buffer, std::int64_t& bytesread);
-bool workfilewrite(Analysis& a, int slot, std::int64_t position, std::int64_t count,
-                   const unsigned char* buffer);
+// Where the slot operations report: a slot number outside the table or a
+// read that fails as an internal error; a work file that cannot be made or
+// written as a work-file problem (its observations would be missing).
+class WorkFileFailures : public FailureSink {
+public:
+    virtual void workfileproblem(const std::string& text) = 0;
+};
 
-// A work file that cannot be made or written: the observations it should hold
-// would be missing, so the failure (naming the file) is shown with error 50
-// and the run stops.
-void workfileproblem(Analysis& a, const std::string& text);
+// Slot operations on the run's slots (`files`). Failures name the path.
+// Opens `path` into `slot` (0..20) and sets the slot's position to 1.
+bool openworkfile(WorkFiles& files, const std::string& path, int slot, WorkFileFailures& failures);
+// Closes the slot's file; a slot with no open file is left alone.
+void closeworkfile(WorkFiles& files, int slot);
+// Reads or writes a page through an open slot at `position`; the slot's
+// position is left to the caller.
+bool workfileread(const WorkFiles& files, int slot, std::int64_t position, std::int64_t count, unsigned char* buffer,
+                  std::int64_t& bytesread, WorkFileFailures& failures);
+bool workfilewrite(WorkFiles& files, int slot, std::int64_t position, std::int64_t count, const unsigned char* buffer,
+                   WorkFileFailures& failures);
 
 // "File <what> failure for "<path>" in <source> at or near line <n> is code <c> (<text>)"
 std::string workfilefailure(const std::string& what, const std::string& path,

@@ -38,7 +38,8 @@ void runkelinput(Analysis& a, const std::string& package, const std::string& nam
     exitstatus = -1;
     std::string path;
     std::int64_t size = 0;
-    fullpath(a, name, path, "in", size);
+    RunReport report(a);
+    fullpath(report, a.currentfolder, name, path, size);
     auto failed = [&]() {
         if (!stopping(a)) a.run.errornumber = 1;
     };

@@ -4,6 +4,7 @@
 #include "analysis/core/keypoll.h"
 #include "analysis/core/runstop.h"
 #include "analysis/core/screenwriters.h"
+#include "analysis/core/specerrors.h"
 #include "analysis/core/workfiles.h"
 #include "analysis/state/analysis.h"
 

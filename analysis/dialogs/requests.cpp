@@ -412,7 +412,7 @@ FormState scorerequest(DialogContext& c, ScoreChoices& choices, Destination wher
         if (base.empty()) return FormState::hidden;
         r.form = "Temp";
         r.files = facetfiles(selection, [&base](std::int32_t f) { return base + "." + std::to_string(f) + ".txt"; });
-        for (const FacetFile& file : r.files) addtempfile(a, file.path);
+        for (const FacetFile& file : r.files) addtempfile(a.temp, file.path);
     } else {
         r.files = facetfiles(selection, [&base](std::int32_t f) { return facetfilename(base, f); });
     }

@@ -78,13 +78,13 @@ std::vector<std::string> curvelines(const ModelArrays& m, const ModelTables& mod
 }
 
 bool replacefile(Analysis& a, const std::string& path, const std::vector<std::string>& lines) {
-    if (!inputclash(a, path).empty()) {
+    if (!inputclash(a.spec, a.report.inputfiles, a.currentfolder, path).empty()) {
         a.report.outputline = path;
         a.run.errornumber = 37;
         return false;
     }
     platform::OutputFile file;
-    int error = file.open(path, inworkfolder(a, path));
+    int error = file.open(path, inworkfolder(a.temp.path(), path));
     for (std::size_t i = 0; error == 0 && i < lines.size(); ++i)
         if (!file.write(lines[i] + "\r\n", false)) error = errno != 0 ? errno : EIO;
     if (error == 0) error = a.report.outputfiles.complete(std::move(file));

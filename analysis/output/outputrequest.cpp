@@ -153,7 +153,7 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
         RunFiles files(a);
         for (const FacetFile& file : r.files) {
             const std::string page = r.files.size() == 1 ? stem + "htm" : stem + std::to_string(file.facet) + ".htm";
-            addtempfile(a, page);
+            addtempfile(a.temp, page);
             scorewebpage(a.settings, a.arrays, static_cast<std::int16_t>(file.facet), {page, style, script, report, files});
             if (!going(a)) break;
             written.push_back({page, ""});
@@ -199,7 +199,7 @@ std::vector<WrittenFile> residuals(Analysis& a, const OutputRequest& r) {
         const std::string page = webpagename(a, r.workprefix, "htm");
         if (page.empty()) break;
         closefile(a, kWebPageFile);
-        addtempfile(a, page);
+        addtempfile(a.temp, page);
         std::string style, script;
         webresources(style, script);
         RunReport report(a);
@@ -244,7 +244,7 @@ std::vector<WrittenFile> graph(Analysis& a, const OutputRequest& r) {
     case RequestKind::webpage: {
         const std::string page = webpagename(a, r.workprefix, "htm");
         if (page.empty()) break;
-        addtempfile(a, page);
+        addtempfile(a.temp, page);
         std::string style, script;
         webresources(style, script);
         RunReport report(a);

@@ -51,8 +51,8 @@ bool rexport(Analysis& a, const std::string& object, const std::string& data, co
     const std::string stem = script.substr(0, script.size() - 4);
     const std::string temp = stem + ".rdata";
     const std::string capture = stem + ".txx";
-    addtempfile(a, temp);
-    addtempfile(a, capture);
+    addtempfile(a.temp, temp);
+    addtempfile(a.temp, capture);
     // R saves under a reserved name, which replaces the earlier file with the
     // run's other outputs: a stopped or failed R leaves the earlier file.
     const std::string writing = reserveoutput(a, target, fs::path(target).extension().string());

@@ -12,7 +12,7 @@ namespace kelvor {
 bool outputfileusable(Analysis& a, int n) {
     if (a.report.screenmode != 0 || !a.report.outputfiles.isopen(n)) return true;
     const std::string path = a.report.outputfiles.pathof(n);
-    if (inputclash(a, path).empty()) return true;
+    if (inputclash(a.spec, a.report.inputfiles, a.currentfolder, path).empty()) return true;
     // Never written over what the run reads, however the file came to be open.
     a.report.outputline = path;
     a.run.errornumber = 37;

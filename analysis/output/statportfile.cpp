@@ -156,7 +156,7 @@ bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selecti
 
 bool spssexport(Analysis& a, const std::string& workfile, const std::string& savpath, const std::string& kind,
                 double limitseconds) {
-    const std::string writing = reservedoutput(a, savpath);
+    const std::string writing = reservedoutput(a.report.outputfiles, a.currentfolder, savpath);
     if (writing.empty()) return false;
     const std::string failure = "F64 SPSS " + kind + " file creation failed";
     RunPassControl control(a);

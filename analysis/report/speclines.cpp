@@ -31,7 +31,7 @@ void specificationlisting(const SpecFileOut& out, const Settings& s, ModelArrays
         const SpecListing listing = speclistinglines(s, m, spec, run);
         out.lines(listing.head);
         if (out.report.stopping()) return;
-        commentblock(out.report, spec.commentlist);  // Table 1's comments go to the report
+        commentlines(out.report, spec.commentlist);  // Table 1's comments go to the report
         if (out.report.stopping()) return;
         out.lines(listing.upper);
         if (out.report.stopping()) return;
@@ -83,11 +83,13 @@ void esubtotalslines(ReportSink& report, const ModelArrays& m, const LabelsState
     eachesubtotalsline(report, m, labels, [&report](const std::string& line) { report.line(line); });
 }
 
-void commentblock(ReportSink& report, const std::vector<std::string>& comments) {
+void commentlines(ReportSink& report, const std::vector<std::string>& comments) {
     if (comments.size() < 2) return;
     report.line("");
     report.line(";; Comments =");
-    for (std::size_t i = 1; i < comments.size(); ++i) report.line("  " + comments[i]);
+    for (std::size_t i = 1; i < comments.size(); ++i) {
+        report.line("  " + comments[i]);
+    }
     report.line("");
 }
 

@@ -51,10 +51,10 @@ void esubtotalslines(const SpecFileOut& out, const ModelArrays& m, const LabelsS
                      std::int32_t destination);
 // The Esubtotals= block to the report.
 void esubtotalslines(ReportSink& report, const ModelArrays& m, const LabelsState& labels);
-// The specification's comments (entries from 1) under ";; Comments =", with an
-// empty line before and after; nothing without comments.
-void commentblock(ReportSink& report, const std::vector<std::string>& comments);
 
+// ";; Comments =" and each entry (from 1) indented by two blanks, between
+// empty lines; nothing for an empty list.
+void commentlines(ReportSink& report, const std::vector<std::string>& comments);
 // The line without trailing blanks and commas.
 std::string withouttrailingcommas(const std::string& line);
 // A number text without its leading blank.

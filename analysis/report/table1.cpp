@@ -74,7 +74,7 @@ bool head(const Table1Parts& a, Lines& out) {
     }
     if (!out.going()) return false;
     if (!out.showandreport("Title = " + a.settings.title)) return false;
-    commentblock(a.report, a.spec.commentlist);
+    commentlines(a.report, a.spec.commentlist);
     if (!out.going()) return false;
     const SpecState& s = a.spec;
     if (!out.report("Data file = " + (s.datainspec != 0 ? "(" + s.specfile + ")" : s.datafiles))) return false;

@@ -235,7 +235,8 @@ Flow datalinesphase(Analysis& a) {
             std::int64_t size = 0;
             std::string file = name;
             splitworksheet(file);  // a workbook's file is the name without "(n)"
-            fullpath(a, file, path, "in", size);
+            RunReport report(a);
+            fullpath(report, a.currentfolder, file, path, size);
             if (path.empty()) {
                 // Shown with its number: the red line above only names the cause.
                 a.run.errornumber = 43;

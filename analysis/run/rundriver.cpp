@@ -57,7 +57,7 @@ std::string currentdirectory() {
 // Makes the folder part of `path` the run's folder and announces a change.
 void gotospecfolder(Analysis& a, const std::string& path) {
     std::string before = a.currentfolder;
-    gotofolder(a, path);
+    gotofolder(a.currentfolder, path);
     if (a.currentfolder != before) showline(a, "Current folder: " + a.currentfolder);
 }
 
@@ -177,7 +177,8 @@ void endofrun(Analysis& a, RunOutputs keep) {
     closeallfiles(a);
     a.report.reporton = "Y";
     a.report.reportdefault = "Y";
-    analysistime(a);
+    RunReport runreport(a);
+    analysistime(runreport, a.run.starttime, a.settings.writeiteration != 0);
     if (!a.constraintnote.empty()) warnline(a, a.constraintnote);
     if (!a.subsetnote.empty()) warnline(a, a.subsetnote);
     std::string& out = a.spec.outputfile;

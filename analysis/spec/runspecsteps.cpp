@@ -30,8 +30,12 @@ void RunSpecLineHost::show(const std::string& line) { lines_.show(line); }
 void RunSpecLineHost::warn(const std::string& line) { lines_.warn(line); }
 void RunSpecLineHost::internalerror(const std::string& where) { lines_.internalerror(where); }
 void RunSpecLineHost::report(const std::string& line) { reportline(a_, line); }
-std::string RunSpecLineHost::outputclash(const std::string& path) { return kelvor::outputclash(a_, path); }
-void RunSpecLineHost::noteinput(const std::string& path) { noteinputfile(a_, path); }
+std::string RunSpecLineHost::outputclash(const std::string& path) {
+    return kelvor::outputclash(a_.report.outputfiles, a_.currentfolder, path);
+}
+void RunSpecLineHost::noteinput(const std::string& path) {
+    noteinputfile(a_.report.inputfiles, a_.currentfolder, path);
+}
 
 RunSpecLines::RunSpecLines(Analysis& a)
     : host(a), lines(a.spec, a.textfiles, a.currentfolder, a.settings, host), a_(a) {}

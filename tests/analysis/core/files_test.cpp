@@ -147,10 +147,10 @@ TEST(SmallServices, AnalysisTime) {
 TEST(SmallServices, AnalysisTimeReportedWithWriteIterations) {
     test::ReportFixture f;
     ASSERT_TRUE(openreport(f.a, f.path("r.txt")));
-    f.a.run.starttime = secondsSinceMidnight();
-    analysistime(f.a);
-    f.a.settings.writeiteration = -1;
-    analysistime(f.a);
+    RunReport report(f.a);
+    const float start = secondsSinceMidnight();
+    analysistime(report, start, false);
+    analysistime(report, start, true);
     closefile(f.a, 1);
     EXPECT_EQ(readfile(f.path("r.txt")).rfind("Analyzed in time of ", 0), 0u);
     EXPECT_EQ(f.host.lines.size(), 2u);
@@ -168,19 +168,13 @@ TEST(SmallServices, StripComment) {
     for (const Case& c : cases) EXPECT_EQ(stripcomment(c.line), c.expected) << c.line;
 }
 
-TEST(SmallServices, CommentLinesAndFolder) {
+TEST(SmallServices, RunFolder) {
     test::ReportFixture f;
-    ASSERT_TRUE(openreport(f.a, f.path("r.txt")));
-    commentlines(f.a, {""});
-    commentlines(f.a, {"", "first note", "second"});
-    closefile(f.a, 1);
-    EXPECT_EQ(readfile(f.path("r.txt")), "\r\n;; Comments =\r\n  first note\r\n  second\r\n\r\n");
-
     fs::create_directory(f.path("sub"));
-    gotofolder(f.a, f.path("sub") + "/spec.txt");
+    gotofolder(f.a.currentfolder, f.path("sub") + "/spec.txt");
     EXPECT_EQ(f.a.currentfolder, f.path("sub"));
     // The run's folder only: the process's current folder stays.
     EXPECT_FALSE(fs::equivalent(fs::current_path(), f.path("sub")));
-    gotofolder(f.a, "nofolderpart.txt");
+    gotofolder(f.a.currentfolder, "nofolderpart.txt");
     EXPECT_EQ(f.a.currentfolder, f.path("sub"));
 }

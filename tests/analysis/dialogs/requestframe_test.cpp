@@ -119,7 +119,7 @@ TEST(RequestFrame, AnInputOfTheRunIsRefused) {
     FrameRun r;
     const std::string spec = r.dir + "/spec.txt";
     writefile(spec, "Facets=2\n");
-    noteinputfile(r.a, spec);
+    noteinputfile(r.a.report.inputfiles, r.a.currentfolder, spec);
     r.services.answers = {spec};
     EXPECT_EQ(runrequest(r.a, r.services, r.table("Table 9"), Destination::permanent), FormState::hidden);
     EXPECT_EQ(r.a.run.errornumber, 37);

@@ -81,3 +81,11 @@ TEST(SpecFileLines, EndAfterTheLineDuringWhichTheRunStopped) {
     SpecFileOut{report, files, true}.lines({"a", "b", "c", "d"});
     EXPECT_EQ(report.lines, (std::vector<std::string>{"a", "b"}));
 }
+
+TEST(SpecFileLines, CommentsGoBetweenEmptyLinesAndNothingWithoutThem) {
+    RecordingReport report;
+    commentlines(report, {""});
+    EXPECT_TRUE(report.lines.empty());
+    commentlines(report, {"", "first note", "second"});
+    EXPECT_EQ(report.lines, (std::vector<std::string>{"", ";; Comments =", "  first note", "  second", ""}));
+}
