@@ -9,6 +9,7 @@
 #include "analysis/state/analysis.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/fastforward.h"
@@ -204,7 +205,10 @@ Flow iteration(Analysis& a, PassKeep& keep) {
 
     est.floatmarks.assign(static_cast<std::size_t>(std::max<std::int16_t>(m.nfacets, 0)), ' ');
     for (std::int16_t f = 1; f <= m.nfacets; ++f) {
-        if (cell(m.numberwidth, f) > 0 && cell(m.facetpriority, f) == est.priority) facetupdate(a, f);
+        if (cell(m.numberwidth, f) > 0 && cell(m.facetpriority, f) == est.priority) {
+            RunReport report(a);
+            facetupdate(m, est, a.report, a.run, a.settings, report, f);
+        }
     }
     iterationline(a, est.t3, iterationvalues(a), est.adapt);
     if (!est.usableseen) return errorexit(a, 36);
