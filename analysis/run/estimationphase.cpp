@@ -19,6 +19,7 @@
 #include "analysis/run/estimationpass.h"
 #include "analysis/run/facetupdate.h"
 #include "analysis/run/phases.h"
+#include "analysis/run/runpassparts.h"
 #include "analysis/run/scalerecount.h"
 #include "analysis/run/scaleupdate.h"
 #include "analysis/run/subsetstage.h"
@@ -189,7 +190,7 @@ Flow iteration(Analysis& a, PassKeep& keep) {
     est.measurehigh = 0;
     startpass(a);
     if (a.run.errornumber != 0) return errorexit(a, a.run.errornumber);
-    if (!estimationpass(a, keep)) return Flow::exit;
+    if (!estimationpass(RunPassParts(a), keep)) return Flow::exit;
 
     closepassbar(a);
     if (est.firstpass) firstpasscopy(m.elemstats);

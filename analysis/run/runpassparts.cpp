@@ -1,0 +1,15 @@
+#include "analysis/run/runpassparts.h"
+
+#include "analysis/data/fastforward.h"
+#include "analysis/state/analysis.h"
+
+namespace kelvor {
+
+RunPassParts::RunPassParts(Analysis& a)
+    : store_(a), control_(a),
+      parts_{store_, control_, a.arrays, a.estim, a.models, a.settings, a.run, a.report.supportsite, [&a] {
+                 a.settings.subsetmode = 0;
+                 fastforwardoff(a);
+             }} {}
+
+}  // namespace kelvor
