@@ -19,7 +19,7 @@
 #include "analysis/data/obspass.h"
 #include "analysis/data/runstore.h"
 #include "analysis/run/estimationpass.h"
-#include "analysis/run/runpassparts.h"
+#include "analysis/run/runparts.h"
 #include "bench/benchmodel.h"
 
 using namespace kelvor;

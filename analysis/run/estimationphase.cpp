@@ -19,7 +19,7 @@
 #include "analysis/run/estimationpass.h"
 #include "analysis/run/facetupdate.h"
 #include "analysis/run/phases.h"
-#include "analysis/run/runpassparts.h"
+#include "analysis/run/runparts.h"
 #include "analysis/run/scalerecount.h"
 #include "analysis/run/scaleupdate.h"
 #include "analysis/run/subsetstage.h"
@@ -217,7 +217,12 @@ Flow iteration(Analysis& a, PassKeep& keep) {
     a.report.outputline.clear();
     if (a.settings.t3onscreen != "Y") showline(a, "");
     if (a.settings.writeiteration != 0) reportline(a, "");
-    subsetstage(a);
+    {
+        RunReport report(a);
+        RunConsolidation progress(a);
+        subsetstage({est.subsets, m, a.settings.subsetmode, a.subsetnote, a.report.outputline, a.run}, report,
+                    progress);
+    }
 
     est.firstpass = false;
     a.settings.shiftdelta = std::max(std::fabs(est.maxlogitchange), 0.1f);

@@ -17,7 +17,7 @@
 #include "analysis/report/table5.h"
 #include "analysis/run/facetmeans.h"
 #include "analysis/run/fitpass.h"
-#include "analysis/run/runpassparts.h"
+#include "analysis/run/runparts.h"
 #include "analysis/run/phases.h"
 #include "analysis/run/tableswitches.h"
 #include "analysis/spec/esubtotals.h"

@@ -2,7 +2,7 @@
 // What the passes of the estimation and the fit over the observation store
 // read and fill: the store with the side of the run that polls, marks and
 // stops a pass, the arrays, the estimation state and the settings. A caller
-// that holds the run hands over `RunPassParts` (runpassparts.h); a test or a
+// that holds the run hands over `RunPassParts` (runparts.h); a test or a
 // benchmark may make its own.
 #include <functional>
 #include <string_view>

@@ -15,7 +15,7 @@
 #include "analysis/data/obspass.h"
 #include "analysis/kernel/ratingvector.h"
 #include "analysis/run/estimationpass.h"
-#include "analysis/run/runpassparts.h"
+#include "analysis/run/runparts.h"
 #include "tests/analysis/run/estimtest.h"
 
 using namespace kelvor;

@@ -1,5 +1,7 @@
-#include "analysis/run/runpassparts.h"
+#include "analysis/run/runparts.h"
 
+#include "analysis/core/keypoll.h"
+#include "analysis/core/progressline.h"
 #include "analysis/data/fastforward.h"
 #include "analysis/state/analysis.h"
 
@@ -11,5 +13,17 @@ RunPassParts::RunPassParts(Analysis& a)
                  a.settings.subsetmode = 0;
                  fastforwardoff(a);
              }} {}
+
+bool RunConsolidation::start() {
+    showmark(a_, ">.");
+    return !stopping(a_);
+}
+
+bool RunConsolidation::tick() {
+    keypoll(a_);
+    return !stopping(a_);
+}
+
+void RunConsolidation::end() { colourline(a_, "<"); }
 
 }  // namespace kelvor

@@ -1,0 +1,36 @@
+#pragma once
+// The run's forms of the parts the estimation's steps take: the passes'
+// parts (passparts.h) and the consolidation's progress line, of a whole run.
+#include "analysis/data/runstore.h"
+#include "analysis/data/subsets.h"
+#include "analysis/run/passparts.h"
+
+namespace kelvor {
+
+struct Analysis;
+
+class RunPassParts {
+public:
+    explicit RunPassParts(Analysis& a);
+    operator const PassParts&() const { return parts_; }
+
+private:
+    RunStore store_;
+    RunPassControl control_;
+    PassParts parts_;
+};
+
+// The consolidation's progress line: ">." at the start, a key poll at each
+// step, "<" at the end; a step ends it when the run stops.
+class RunConsolidation final : public SubsetProgress {
+public:
+    explicit RunConsolidation(Analysis& a) : a_(a) {}
+    bool start() override;
+    bool tick() override;
+    void end() override;
+
+private:
+    Analysis& a_;
+};
+
+}  // namespace kelvor
