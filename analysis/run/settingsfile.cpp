@@ -174,12 +174,12 @@ std::string temppath() {
 namespace {
 
 // Whether the private work folder could be made below `base` itself.
-bool workfolderunder(Analysis& a, const std::string& base) {
-    if (!a.temp.create(base)) return false;
+bool workfolderunder(platform::TempFolder& temp, const std::string& base) {
+    if (!temp.create(base)) return false;
     std::error_code ec;
-    const fs::path made = fs::path(a.temp.path()).parent_path();
+    const fs::path made = fs::path(temp.path()).parent_path();
     if (fs::equivalent(made, base, ec)) return true;
-    a.temp.removeAll();
+    temp.removeAll();
     return false;
 }
 
@@ -194,10 +194,10 @@ void initialsettings(Analysis& a) {
 
     // The work folder: the setting, then the system's; a second failure asks
     // the user once to change the setting and tries a last time.
-    bool made = !s.folder.empty() && workfolderunder(a, s.folder);
+    bool made = !s.folder.empty() && workfolderunder(a.temp, s.folder);
     if (!made) {
         s.folder = temppath();
-        made = workfolderunder(a, s.folder);
+        made = workfolderunder(a.temp, s.folder);
         if (!fromfile.empty() && made) appendini("Folder = " + s.folder);
     }
     if (!made) {
@@ -207,7 +207,7 @@ void initialsettings(Analysis& a) {
         if (a.run.cancelled) return;
         a.host.showInitialSettings();
         if (stopping(a)) return;
-        made = !s.folder.empty() && workfolderunder(a, s.folder);
+        made = !s.folder.empty() && workfolderunder(a.temp, s.folder);
     }
     if (!made) {
         a.run.errornumber = 50;
