@@ -1,8 +1,11 @@
 #include "analysis/run/runparts.h"
 
+#include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/data/fastforward.h"
+#include "analysis/run/settingsfile.h"
 #include "analysis/state/analysis.h"
 
 namespace kelvor {
@@ -25,5 +28,21 @@ bool RunConsolidation::tick() {
 }
 
 void RunConsolidation::end() { colourline(a_, "<"); }
+
+void runinitialsettings(Analysis& a) {
+    RunReport report(a);
+    const WorkFolder folder = initialsettings(a.settings, a.temp, report, [&a] {
+        std::string text = "Please change the Temporary Folder in Edit Initial Settings";
+        std::string caption = "Kelvor";
+        showmessagebox(a, text, kShowContinue, caption, 263);
+        if (a.run.cancelled) return false;
+        a.host.showInitialSettings();
+        return !stopping(a);
+    });
+    if (folder == WorkFolder::missing) {
+        a.run.errornumber = 50;
+        a.report.outputline = "Temporary folder";
+    }
+}
 
 }  // namespace kelvor

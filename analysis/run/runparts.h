@@ -1,6 +1,7 @@
 #pragma once
-// The run's forms of the parts the estimation's steps take: the passes'
-// parts (passparts.h) and the consolidation's progress line, of a whole run.
+// The run's forms of the parts the run's steps take: the passes' parts
+// (passparts.h), the consolidation's progress line and the start-up's
+// questions, of a whole run.
 #include "analysis/data/runstore.h"
 #include "analysis/data/subsets.h"
 #include "analysis/run/passparts.h"
@@ -32,5 +33,10 @@ public:
 private:
     Analysis& a_;
 };
+
+// The start-up's settings (initialsettings) of run `a`: the request to
+// change the folder is the run's message box and settings editor; no work
+// folder at all leaves error 50 pending.
+void runinitialsettings(Analysis& a);
 
 }  // namespace kelvor

@@ -3,30 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "analysis/core/reportsink.h"
 #include "analysis/run/datastore.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/datastate.h"
 #include "analysis/state/settings.h"
+#include "tests/support/recordingreport.h"
 
 using namespace kelvor;
 
-namespace {
-
-// Keeps what reaches the screen and the report, apart.
-struct Lines final : ReportSink {
-    std::vector<std::string> warned, reported;
-    void line(const std::string& l) override { reported.push_back(l); }
-    void show(const std::string&) override {}
-    void red(const std::string&) override {}
-    void warn(const std::string& l) override { warned.push_back(l); }
-    void heading(const std::string&) override {}
-    bool stopping() const override { return false; }
-    void internalerror(const std::string&) override {}
-    void failure(int, const std::string&, const std::string&) override {}
-};
-
-}  // namespace
+using test::RecordingReport;
 
 TEST(DataError, EachDatumOnceFirstThreeWarnedLaterOnesReportedWhenMessagesAreOn) {
     for (const bool messages : {false, true}) {
@@ -36,7 +21,7 @@ TEST(DataError, EachDatumOnceFirstThreeWarnedLaterOnesReportedWhenMessagesAreOn)
         m.positionelement = {0, 3, 5};
         DataState d;
         d.curweight = 1.0f;
-        Lines lines;
+        RecordingReport lines;
         const DataErrorPlace place{s, m, 12, messages};
         for (const char* datum : {"7", "x", "7", "-1", "99", "x"}) dataerror(place, d, lines, datum);
         ASSERT_EQ(lines.warned.size(), 3u);
