@@ -1,7 +1,7 @@
 #pragma once
 // The run's forms of the parts the run's steps take: the passes' parts
-// (passparts.h), the consolidation's progress line and the start-up's
-// questions, of a whole run.
+// (passparts.h), the consolidation's progress line, the start-up's
+// questions and the output files' names, of a whole run.
 #include "analysis/data/runstore.h"
 #include "analysis/data/subsets.h"
 #include "analysis/run/passparts.h"
@@ -38,5 +38,9 @@ private:
 // change the folder is the run's message box and settings editor; no work
 // folder at all leaves error 50 pending.
 void runinitialsettings(Analysis& a);
+
+// The report and output files of run `a` (openoutputfiles) through the run's
+// file-name request, report and files; a failure leaves its error pending.
+void runopenoutputfiles(Analysis& a, bool datainspec);
 
 }  // namespace kelvor

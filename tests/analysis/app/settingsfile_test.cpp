@@ -12,7 +12,7 @@
 #include "analysis/run/settingsfile.h"
 #include "common/platform/settingsfolder.h"
 #include "common/platform/tempfolder.h"
-#include "tests/support/recordingreport.h"
+#include "tests/analysis/core/recordingreport.h"
 #include "tests/support/scratch.h"
 
 namespace kelvor {

@@ -7,7 +7,7 @@
 #include "analysis/state/arrays.h"
 #include "analysis/state/datastate.h"
 #include "analysis/state/settings.h"
-#include "tests/support/recordingreport.h"
+#include "tests/analysis/core/recordingreport.h"
 
 using namespace kelvor;
 

@@ -8,6 +8,7 @@
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/run/openoutputfiles.h"
+#include "analysis/run/runparts.h"
 #include "tests/analysis/core/reportfixture.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +42,7 @@ TEST(OutputFiles, DefaultReportName) {
 
 TEST(OutputFiles, ReportBesideTheSpecification) {
     BatchFixture f;
-    openoutputfiles(f.a, true);
+    runopenoutputfiles(f.a, true);
     EXPECT_EQ(f.a.run.errornumber, 0);
     EXPECT_EQ(f.a.spec.outputfile, f.path("spec.out.txt"));
     EXPECT_EQ(f.a.report.reportfilename, f.path("spec.out.txt"));
@@ -55,14 +56,14 @@ TEST(OutputFiles, ReportBesideTheSpecification) {
 TEST(OutputFiles, WebPageTablesFromTheAsciiSetting) {
     BatchFixture f;
     f.a.settings.ascii = "W";
-    openoutputfiles(f.a, true);
+    runopenoutputfiles(f.a, true);
     EXPECT_EQ(f.a.spec.outputfile, f.path("spec.out.htm"));
     EXPECT_EQ(f.a.settings.tableformat, "W");
 }
 
 TEST(OutputFiles, NoDataSourceIsError40) {
     BatchFixture f;
-    openoutputfiles(f.a, false);
+    runopenoutputfiles(f.a, false);
     EXPECT_EQ(f.a.run.errornumber, 40);
     EXPECT_FALSE(fs::exists(f.path("spec.out.txt")));
 }
@@ -85,7 +86,7 @@ TEST(OutputFiles, AReportThatIsAnInputIsRefused) {
         f.a.textfiles.utf8close(30);
         if (c.symlink) fs::create_symlink(f.path("spec.txt"), f.path("link.txt"));
         f.a.spec.outputfile = c.report;
-        openoutputfiles(f.a, false);
+        runopenoutputfiles(f.a, false);
         EXPECT_EQ(f.a.run.errornumber, 37) << c.report;
         EXPECT_EQ(f.a.report.outputline, c.report);
         EXPECT_TRUE(f.a.spec.outputfile.empty());
@@ -107,7 +108,7 @@ TEST(OutputFiles, EveryOutputMustBeHad) {
         x.a.spec.residualfile = residual;
         x.a.spec.graphfile = graph;
         x.a.spec.simulatedfile = "\"sim.txt\"";
-        openoutputfiles(x.a, false);
+        runopenoutputfiles(x.a, false);
     };
     BatchFixture f;
     open(f, "res", "graph.txt");
@@ -149,7 +150,7 @@ TEST(OutputFiles, AnchorAndSimulatedFilesThatCannotBeHadAreRefused) {
         writefile(f.path("data.txt"), "1,1,3\n");
         f.a.spec.datafiles = "data.txt";
         (c.anchor ? f.a.spec.anchorfile : f.a.spec.simulatedfile) = c.name;
-        openoutputfiles(f.a, false);
+        runopenoutputfiles(f.a, false);
         EXPECT_EQ(f.a.run.errornumber, c.error) << c.name;
         EXPECT_EQ(readfile(f.path("data.txt")), "1,1,3\n");
         EXPECT_FALSE(f.a.report.outputfiles.isopen(c.anchor ? 4 : 16));
