@@ -37,7 +37,7 @@ void addresponsedatum(FitState& fs, std::int16_t status, std::int16_t datum);
 // What the fit pass fills besides the arrays and the estimation's sums.
 struct FitTargets {
     FitState& fit;
-    WeightedSummary& responses;  // the used responses' summary (Table 7)
+    WeightedSummary& responses;  // the response set of Tables 5 and 11
     UnexpectedList& unexpected;  // Table 4's candidates
     LabelsState& labels;         // Esubtotals=
 };
