@@ -19,6 +19,7 @@
 #include "analysis/data/obspass.h"
 #include "analysis/data/runstore.h"
 #include "analysis/run/estimationpass.h"
+#include "analysis/run/runparts.h"
 #include "bench/benchmodel.h"
 
 using namespace kelvor;
@@ -84,7 +85,7 @@ struct Run {
         a.estim.measurelow = 1;
         a.estim.measurehigh = 0;
         startpass(a);
-        estimationpass(a, keep);
+        estimationpass(RunPassParts(a), keep);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 };

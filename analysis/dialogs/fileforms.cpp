@@ -12,7 +12,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "analysis/state/analysis.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
 
 namespace kelvor {
 
@@ -21,15 +22,15 @@ namespace {
 // Shows a field selection, or brings the one already shown to the front.
 // It belongs to the request form's owner: it may outlive the form.
 template <class Form>
-void showselection(QPointer<Form>& held, QWidget* form, Analysis& a, DialogServices& services) {
+void showselection(QPointer<Form>& held, QWidget* form, DialogContext& context) {
     if (held && held->isVisible()) {
         held->raise();
         held->activateWindow();
         return;
     }
-    if (stopping(a)) return;
+    if (stopping(context.run)) return;
     if (!held) {
-        held = new Form(a.settings, services, true, form->parentWidget());
+        held = new Form(context.settings, context.services, true, form->parentWidget());
         held->setAttribute(Qt::WA_DeleteOnClose);
     }
     held->show();
@@ -94,7 +95,7 @@ SubsetForm::SubsetForm(DialogContext context, QWidget* parent)
 QuillmarForm::QuillmarForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Quillmar Control, Data & Anchor File Creation",
                   "Quillmar Control, Data & Anchor File Creation", 284, parent) {
-    const QuillmarChoices c = quillmarload(context_.a.settings, context_.a.arrays, context_.a.models);
+    const QuillmarChoices c = quillmarload(context_.settings, context_.arrays, context_.models);
     facets_ = c.facets;
     body()->addWidget(new QLabel("Select facets for rows:", this));
     rows = new QListWidget(this);
@@ -277,7 +278,7 @@ std::vector<bool> ResidualFieldsForm::ticks() const { return tickedof(fields); }
 
 ScoreFileForm::ScoreFileForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Score file Request", "Score and Measure Files", 267, parent) {
-    const ScoreChoices c = scoreload(context_.a.settings, context_.a.arrays);
+    const ScoreChoices c = scoreload(context_.settings, context_.arrays);
     body()->addWidget(new QLabel("Select Facets:", this));
     list = new QListWidget(this);
     fillchecklist(list, c.facets.items, c.facets.checked);
@@ -306,7 +307,7 @@ ScoreFileForm::ScoreFileForm(DialogContext context, QWidget* parent)
     QPushButton* fieldsel = addbutton("Select fields to output");
     colourbutton(fieldsel, selectcolour);
     connect(fieldsel, &QPushButton::clicked, this,
-            [this] { showselection(selection, this, context_.a, context_.services); });
+            [this] { showselection(selection, this, context_); });
 }
 
 void ScoreFileForm::run(FormState (*request)(DialogContext&, ScoreChoices&)) {
@@ -329,7 +330,7 @@ ScoreChoices ScoreFileForm::choices() const {
 
 ResidualFileForm::ResidualFileForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Residual output file Request", "Response-level output  file", 1, parent) {
-    const ResidualChoices c = residualload(context_.a.settings);
+    const ResidualChoices c = residualload(context_.settings);
     layout = addlayoutcontrols(this, body(), c.layout);
     auto* status = new QHBoxLayout;
     status->addWidget(new QLabel("Status:", this));
@@ -354,7 +355,7 @@ ResidualFileForm::ResidualFileForm(DialogContext context, QWidget* parent)
     QPushButton* fieldsel = addbutton("Select fields to output");
     colourbutton(fieldsel, selectcolour);
     connect(fieldsel, &QPushButton::clicked, this,
-            [this] { showselection(selection, this, context_.a, context_.services); });
+            [this] { showselection(selection, this, context_); });
 }
 
 ResidualChoices ResidualFileForm::choices() const {
@@ -369,7 +370,7 @@ ResidualChoices ResidualFileForm::choices() const {
 
 GraphForm::GraphForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Graph output file Request", "Graph output  file", 305, parent) {
-    layout = addlayoutcontrols(this, body(), layoutload(context_.a.settings));
+    layout = addlayoutcontrols(this, body(), layoutload(context_.settings));
     request = [this](Destination d) { return graphrequest(context_, layout.choices(), d); };
     connect(green(addbutton("Output to Webpage")), &QPushButton::clicked, this,
             [this] { finish(graphwebrequest(context_, layout.choices())); });

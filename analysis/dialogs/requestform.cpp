@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/core/runstop.h"
-#include "analysis/state/analysis.h"
+#include "analysis/state/settings.h"
 #include "analysis/dialogs/filechoices.h"
 
 namespace kelvor {
@@ -96,7 +96,7 @@ DataSummaryForm::DataSummaryForm(DialogContext context, QWidget* parent)
 
 MeasurementReportsForm::MeasurementReportsForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Table 7 Request", "Table 7: Facet Measure Report", 97, parent) {
-    const MeasurementReportsChoices c = loadmeasurementchoices(context_.a.settings, context_.a.arrays);
+    const MeasurementReportsChoices c = loadmeasurementchoices(context_.settings, context_.arrays);
     body()->addWidget(new QLabel("Select Facet:", this));
     list = new QListWidget(this);
     for (std::size_t i = 0; i < c.facets.items.size(); ++i) {

@@ -11,6 +11,10 @@
 
 namespace kelvor {
 
+DialogContext::DialogContext(Analysis& run, DialogServices& services, DialogState& state, std::function<void()> hide)
+    : a(run), services(services), state(state), hide(std::move(hide)), settings(run.settings), arrays(run.arrays),
+      models(run.models), subsets(run.estim.subsets), run(run.run) {}
+
 namespace {
 
 bool ended(const Analysis& a) { return stopping(a) || a.run.errornumber != 0; }

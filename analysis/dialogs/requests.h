@@ -17,14 +17,29 @@ namespace kelvor {
 
 struct Analysis;
 struct DialogState;
+struct ModelArrays;
+struct ModelTables;
+struct RunControl;
+struct Settings;
+struct SubsetTable;
 
 // What every request needs: the run, the main window's services, the
 // dialogs' own memory and how to hide the asking form.
 struct DialogContext {
+    DialogContext(Analysis& run, DialogServices& services, DialogState& state, std::function<void()> hide);
+    // The run a request is carried out on: its writers write through the
+    // run's report and files (carryout).
     Analysis& a;
     DialogServices& services;
     DialogState& state;
     std::function<void()> hide;
+    // The run's parts the forms show first; the field selections edit the
+    // settings.
+    Settings& settings;
+    const ModelArrays& arrays;
+    const ModelTables& models;
+    const SubsetTable& subsets;
+    const RunControl& run;
 };
 
 // Shows an option routine's message; true when there was none.

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "analysis/state/analysis.h"
+#include "analysis/state/subsetstate.h"
 #include "analysis/dialogs/formwidgets.h"
 
 namespace kelvor {
@@ -31,7 +31,7 @@ void helpbutton(QPushButton* b, DialogContext& c, int context) {
 UnexpectedTableForm::UnexpectedTableForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Table 4 Request", "Table 4: Unexpected Observations", 311, parent) {
     button("Help")->setText("Help: Table 4");
-    const UnexpectedTableChoices c = loadunexpectedchoices(context_.a.settings);
+    const UnexpectedTableChoices c = loadunexpectedchoices(context_.settings);
     QPushButton *unhelp = nullptr, *ushelp = nullptr, *umhelp = nullptr;
     unexpected = addtextrow(this, body(), "Unexpected standardized residuals to report=", c.unexpected, &unhelp,
                             "Help: Unexpected=");
@@ -48,8 +48,7 @@ UnexpectedTableChoices UnexpectedTableForm::choices() const { return {text(unexp
 
 RulersForm::RulersForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Table 6 Request", "Table 6.0: All Facet Vertical Measure Rulers", 312, parent) {
-    const Analysis& a = context_.a;
-    const RulersChoices c = loadrulerschoices(a.settings, a.estim.subsets.nsubsets);
+    const RulersChoices c = loadrulerschoices(context_.settings, context_.subsets.nsubsets);
     QPushButton *verticalhelp = nullptr, *yardstickhelp = nullptr;
     vertical = addtextrow(this, body(), "Columns are: (Vertical=)", c.vertical, &verticalhelp, "Vertical= Help");
     vertical->setPlaceholderText("e.g., (2A, 1N, 3*, #S) ");
@@ -109,7 +108,7 @@ RulersChoices RulersForm::choices() const {
 
 ScaleStatisticsForm::ScaleStatisticsForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Table 8 Request", "Table 8: Rating Scale Structure Report", 981, parent) {
-    const ScaleStatisticsChoices c = loadscalechoices(context_.a.settings, context_.a.arrays, context_.a.models);
+    const ScaleStatisticsChoices c = loadscalechoices(context_.settings, context_.arrays, context_.models);
     body()->addWidget(new QLabel("Select Facet:", this));
     list = new QListWidget(this);
     fillchecklist(list, c.structures.items, c.structures.checked);
@@ -145,7 +144,7 @@ ScaleStatisticsChoices ScaleStatisticsForm::choices() const {
 
 BiasForm::BiasForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Bias/Interaction Request", "Bias/Interaction Reporting", 316, parent) {
-    const BiasChoices c = biasload(context_.a.settings, context_.a.arrays, context_.state);
+    const BiasChoices c = biasload(context_.settings, context_.arrays, context_.state);
     reportfacet_ = c.reportfacet;
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;

@@ -27,10 +27,10 @@ bool pendingspecerror(Analysis& a) {
 RunFileOut::RunFileOut(Analysis& a, int n)
     : RunLineSinks(a), SpecFileOut{runreport, runfiles, a.report.screenmode != 0, n} {}
 
-RunPassParts::RunPassParts(Analysis& a) : runstore(a), runcontrol(a), runtables(passtables(a)) {}
+RunStorePassParts::RunStorePassParts(Analysis& a) : runstore(a), runcontrol(a), runtables(passtables(a)) {}
 
 RunStorePass::RunStorePass(Analysis& a)
-    : RunPassParts(a),
+    : RunStorePassParts(a),
       StorePass{runstore, a.arrays, a.settings, runtables, runcontrol, [&a] { return pendingspecerror(a); }} {}
 
 void residualfile(Analysis& a) {

@@ -22,8 +22,8 @@ struct RunLineSinks {
     RunFiles runfiles;
 };
 // The run's store, pass side and tables a RunStorePass hands out.
-struct RunPassParts {
-    explicit RunPassParts(Analysis& a);
+struct RunStorePassParts {
+    explicit RunStorePassParts(Analysis& a);
     RunStore runstore;
     RunPassControl runcontrol;
     PassTables runtables;
@@ -37,7 +37,7 @@ public:
 // A pass over the run's store with the run's arrays, settings and tables and
 // the run's side of the pass; a specification error pending at its start is
 // shown as the run shows one and cleared.
-class RunStorePass : private RunPassParts, public StorePass {
+class RunStorePass : private RunStorePassParts, public StorePass {
 public:
     explicit RunStorePass(Analysis& a);
 };

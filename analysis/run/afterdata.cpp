@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "analysis/state/analysis.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/pbscorr.h"
 #include "analysis/data/runstore.h"
@@ -21,9 +21,9 @@ namespace kelvor {
 
 namespace {
 
-void showandreport(Analysis& a, const std::string& line) {
-    showline(a, line);
-    reportline(a, line);
+void showandreport(ReportSink& report, const std::string& line) {
+    report.show(line);
+    report.line(line);
 }
 
 std::string trimmednumber(float v) {
@@ -34,8 +34,7 @@ std::string trimmednumber(float v) {
 
 std::string firstline(const DataCounter& c) { return " first at or near line" + numbertext(c.firstline); }
 
-std::string modelline(const Analysis& a, std::int32_t m) {
-    const ModelArrays& r = a.arrays;
+std::string modelline(const ModelArrays& r, const ModelTables& models, std::int32_t m) {
     std::string t;
     for (std::int16_t f = 1; f <= r.scalefield && static_cast<std::size_t>(f) < r.modelfields.size(); ++f) {
         const auto& column = r.modelfields[static_cast<std::size_t>(f)];
@@ -45,36 +44,35 @@ std::string modelline(const Analysis& a, std::int32_t m) {
     const std::int16_t type = static_cast<std::size_t>(m) < r.modeltype.size() ? r.modeltype[static_cast<std::size_t>(m)] : 0;
     if (type != -1 && static_cast<std::size_t>(m) < r.modelweight.size())
         t += "," + trimmednumber(r.modelweight[static_cast<std::size_t>(m)]);
-    const std::int32_t count = a.models.modelcount[static_cast<std::size_t>(m)];
+    const std::int32_t count = models.modelcount[static_cast<std::size_t>(m)];
     std::string line = "Responses matched to model: " + t + " =" + numbertext(count);
     if (type == -1) line += "  ; treated as missing";
     return line;
 }
 
 // The summary lines of Table 2, one per counter that is not 0.
-void datasummary(Analysis& a) {
-    const ModelArrays& r = a.arrays;
-    const DataState& d = a.data;
-    const std::vector<std::int32_t>& counts = a.models.modelcount;
-    showandreport(a, "Total data lines =" + numbertext(d.datalines));
+void datasummary(const ModelArrays& r, const ModelTables& models, const DataState& d, const Settings& s,
+                 std::int64_t obscount, ReportSink& report) {
+    const std::vector<std::int32_t>& counts = models.modelcount;
+    showandreport(report, "Total data lines =" + numbertext(d.datalines));
     for (std::int32_t m = 0; m <= r.nmodels && static_cast<std::size_t>(m) < counts.size(); ++m) {
         if (counts[static_cast<std::size_t>(m)] <= 0) continue;
-        const std::string line = modelline(a, m);
+        const std::string line = modelline(r, models, m);
         if (r.nmodels <= 11 || m < 10) {
-            showandreport(a, line);
+            showandreport(report, line);
         } else {
-            if (m == 10) showline(a, " See Output Table 2 for further" + numbertext(r.nmodels - 9) + " models");
-            reportline(a, line);
+            if (m == 10) report.show(" See Output Table 2 for further" + numbertext(r.nmodels - 9) + " models");
+            report.line(line);
         }
     }
-    showandreport(a, "    Total non-blank responses found =" + numbertext(d.obscurrent));
+    showandreport(report, "    Total non-blank responses found =" + numbertext(d.obscurrent));
     if (d.unlisted.count != 0) {
-        showandreport(a, "Responses with elements not specified in Labels= are ignored =" +
+        showandreport(report, "Responses with elements not specified in Labels= are ignored =" +
                              numbertext(d.unlisted.count) + firstline(d.unlisted));
-        if (d.emptyfacet > 0) warnline(a, "Warning (10)!: No elements specified for facet" + numbertext(d.emptyfacet));
+        if (d.emptyfacet > 0) report.warn("Warning (10)!: No elements specified for facet" + numbertext(d.emptyfacet));
     }
     if (d.unmatched.count != 0)
-        showandreport(a, " Responses not matched to any model are ignored =" + numbertext(d.unmatched.count) +
+        showandreport(report, " Responses not matched to any model are ignored =" + numbertext(d.unmatched.count) +
                              firstline(d.unmatched));
     struct Reason {
         const char* text;
@@ -92,30 +90,28 @@ void datasummary(Analysis& a) {
     for (const Reason& reason : reasons) {
         if (reason.counter->count == 0) continue;
         std::string line = reason.text + numbertext(reason.counter->count);
-        if (reason.counter == &d.missingcodes) line += " (" + a.settings.missing + ")";
-        showandreport(a, line + firstline(*reason.counter));
+        if (reason.counter == &d.missingcodes) line += " (" + s.missing + ")";
+        showandreport(report, line + firstline(*reason.counter));
     }
-    showandreport(a, "Valid responses used for estimation =" + numbertext(a.store.obscount));
+    showandreport(report, "Valid responses used for estimation =" + numbertext(obscount));
 }
 
 // The elements that the data used and Labels= did not define, as a Labels=
 // list for the specification.
-void unlistedlisting(Analysis& a) {
-    const ModelArrays& r = a.arrays;
-    DataState& d = a.data;
-    if (labelsoption(a.labels) == "N" || d.unlistedlist.empty()) return;
-    showline(a, " See Output Table 2 for list of" + numbertext(static_cast<long long>(d.unlistedlist.size())) +
+void unlistedlisting(const ModelArrays& r, DataState& d, const LabelsState& labels, std::int32_t keepzero,
+                     ReportSink& report) {
+    if (labelsoption(labels) == "N" || d.unlistedlist.empty()) return;
+    report.show(" See Output Table 2 for list of" + numbertext(static_cast<long long>(d.unlistedlist.size())) +
                     " elements not specified in Labels=");
-    reportline(a, "");
-    reportline(a, "List of elements not specified in Labels=. Please copy and paste into your specification file, where needed");
-    const std::vector<UnlistedElement> list = unlistedsort(a.data);
-    reportline(a, "Labels=");
-    const std::int32_t keepzero = a.settings.keepzero;
+    report.line("");
+    report.line("List of elements not specified in Labels=. Please copy and paste into your specification file, where needed");
+    const std::vector<UnlistedElement> list = unlistedsort(d);
+    report.line("Labels=");
     std::int32_t facet = -1;
     std::int64_t highest = 0;
     for (const UnlistedElement& e : list) {
         if (e.facet != facet) {
-            if (facet != -1) reportline(a, " *");
+            if (facet != -1) report.line(" *");
             facet = e.facet;
             auto text = [&](const std::vector<std::string>& v) {
                 return facet >= 0 && static_cast<std::size_t>(facet) < v.size() ? v[static_cast<std::size_t>(facet)] : std::string();
@@ -123,7 +119,7 @@ void unlistedlisting(Analysis& a) {
             std::string head = std::to_string(facet) + ", " + text(r.facetlabel) + ", " + text(r.facetcodes);
             const std::int32_t priority = static_cast<std::size_t>(facet) < r.facetpriority.size() ? r.facetpriority[static_cast<std::size_t>(facet)] : 1;
             if (priority != 1) head += "," + std::to_string(priority) + " ";
-            reportline(a, head + "; facet" + numbertext(facet));
+            report.line(head + "; facet" + numbertext(facet));
             const std::int32_t top = static_cast<std::size_t>(facet) < r.facetmaxnumber.size() ? r.facetmaxnumber[static_cast<std::size_t>(facet)] : 0;
             highest = top < 1 ? 0 : top;
         }
@@ -136,9 +132,9 @@ void unlistedlisting(Analysis& a) {
         }
         std::string line = std::to_string(number) + " = " + e.label;
         if (number == keepzero) line += " ; this element number is ignored, because Null=" + std::to_string(keepzero);
-        reportline(a, line);
+        report.line(line);
     }
-    reportline(a, " *");
+    report.line(" *");
     d.unlistedlist.clear();
 }
 
@@ -146,8 +142,9 @@ void unlistedlisting(Analysis& a) {
 
 Flow afterdata(Analysis& a) {
     ModelArrays& r = a.arrays;
-    datasummary(a);
-    unlistedlisting(a);
+    RunReport report(a);
+    datasummary(r, a.models, a.data, a.settings, a.store.obscount, report);
+    unlistedlisting(r, a.data, a.labels, a.settings.keepzero, report);
     if (a.store.obscount == 0) {
         a.spec.linecount = 0;
         a.spec.specline.clear();

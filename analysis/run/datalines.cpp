@@ -7,6 +7,7 @@
 #include "analysis/state/analysis.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/dataelements.h"
@@ -109,8 +110,9 @@ void rederive(Analysis& a) {
             d.rangeposition = range;
             d.rangecount = count;
             if (index < 0) {
-                a.run.errornumber = 74;
-                dataerror(a, text);
+                a.run.errornumber = 0;  // shown as "Check (2)?", not as error 74
+                RunReport report(a);
+                dataerror({a.settings, a.arrays, a.spec.linecount, a.report.messagesout}, a.data, report, text);
                 continue;
             }
             if (cell(r.currentelements, kp) != index) {

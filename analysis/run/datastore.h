@@ -14,6 +14,7 @@ struct ModelArrays;
 struct ModelTables;
 struct Settings;
 class MessageLines;
+class ReportSink;
 
 // A new rating-scale instance for model statement `m` (of type `scaletype`):
 // shares the scale of an earlier instance of the same definition unless the
@@ -32,8 +33,17 @@ std::int16_t scaletopcategory(const std::string& code, std::int16_t scaletype, s
 // valid observation. `unlisted`: some active position's slot is below 0.
 void evaluateresponse(Analysis& a, std::string& datum, bool unlisted);
 
-// "Check (2)?" for an invalid datum, once per distinct datum text.
-void dataerror(Analysis& a, const std::string& datum);
+// Where an invalid datum was met.
+struct DataErrorPlace {
+    const Settings& settings;
+    const ModelArrays& arrays;  // the line's elements
+    std::int64_t line = 0;      // the line's number in its source
+    bool messagesout = false;   // later checks go to the report
+};
+
+// "Check (2)?" for an invalid datum, once per distinct datum text: the first
+// three as warnings, later ones to the report when messages are on.
+void dataerror(const DataErrorPlace& place, DataState& d, ReportSink& report, const std::string& datum);
 
 // The replication character and weight + "," (weight not 1), the element
 // numbers of the active positions and the datum, joined by ",".

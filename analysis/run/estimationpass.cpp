@@ -8,18 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/modelkernel.h"
-#include "analysis/core/reportlines.h"
 #include "analysis/data/chunkpass.h"
-#include "analysis/data/fastforward.h"
 #include "analysis/data/obspass.h"
-#include "analysis/data/runstore.h"
+#include "analysis/data/obsstore.h"
 #include "analysis/data/subsets.h"
 #include "analysis/kernel/catprobs.h"
 #include "analysis/kernel/ratingprobs.h"
 #include "analysis/kernel/ratingvector.h"
+#include "analysis/run/passparts.h"
 #include "analysis/run/usableelements.h"
+#include "analysis/state/estimationstate.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
 #include "common/tablecells.h"
 
 namespace kelvor {
@@ -85,15 +86,15 @@ struct PassConstants {
     std::vector<std::int16_t> vectorlast;
 };
 
-PassConstants passconstants(const Analysis& a, std::size_t probs) {
-    const ModelArrays& m = a.arrays;
+PassConstants passconstants(const PassParts& p, std::size_t probs) {
+    const ModelArrays& m = p.arrays;
     PassConstants c;
-    c.hardware = a.settings.hardware;
-    c.shiftdelta = a.settings.shiftdelta;
+    c.hardware = p.settings.hardware;
+    c.shiftdelta = p.settings.shiftdelta;
     c.shift = static_cast<double>(c.shiftdelta);
     c.shiftfactor = std::exp(-c.shift);
-    c.secant = a.estim.newtonstep == 0.0f;
-    c.reversedsum = a.settings.reversedsum != 0;
+    c.secant = p.estim.newtonstep == 0.0f;
+    c.reversedsum = p.settings.reversedsum != 0;
     const std::size_t scales = std::max(m.scaletop.size(), std::max(m.scaleparam.size(), m.catstatus.size()));
     c.rows.reserve(scales);
     for (std::size_t s = 0; s < scales; ++s) {
@@ -232,11 +233,11 @@ void jmlesums(const PassConstants& c, Observation& o, const ObservationElements&
 // The sums straight into the run's tables, one observation after another:
 // the pass that also recounts or joins subsets.
 struct DirectSink {
-    Analysis& a;
+    ModelArrays& m;
+    EstimationState& est;
     bool prox;
-    void switchtojmle() { a.estim.switchtojmle = true; }
+    void switchtojmle() { est.switchtojmle = true; }
     void range(float b) {
-        EstimationState& est = a.estim;
         if (est.measurelow > est.measurehigh) {
             est.measurelow = est.measurehigh = b;
         } else {
@@ -245,36 +246,36 @@ struct DirectSink {
         }
     }
     void catexp(std::int32_t s, int k, float v) {
-        if (double* c = cellat(a.arrays.catexpcount, s, k)) *c += v;
+        if (double* c = cellat(m.catexpcount, s, k)) *c += v;
     }
     void catvar(std::int32_t s, int k, float v) {
-        if (double* c = cellat(a.arrays.catcumvar, s, k)) *c += v;
+        if (double* c = cellat(m.catcumvar, s, k)) *c += v;
     }
-    double* catexprow(std::int32_t s, int top) { return categoryrow(a.arrays.catexpcount, s, top); }
+    double* catexprow(std::int32_t s, int top) { return categoryrow(m.catexpcount, s, top); }
     void add3(std::int32_t slot, float se, float expectedsum, float third) {
         add(slot, kSe, se);
         add(slot, kExpectedSum, expectedsum);
         add(slot, kThird, third);
     }
     void add(std::int32_t slot, int which, float v) {
-        ElementStats& s = a.arrays.elemstats[static_cast<std::size_t>(slot)];
+        ElementStats& s = m.elemstats[static_cast<std::size_t>(slot)];
         if (which == kSe) {
             s.se += v;
         } else if (which == kExpectedSum) {
             s.outfitvar += v;  // expectedsum
         } else if (prox) {
             s.fairsum += v;    // laststep
-        } else if (DiscSums* d = cellat(a.estim.discsums, slot)) {
+        } else if (DiscSums* d = cellat(est.discsums, slot)) {
             d->shiftedsum += v;
         }
     }
 };
 
 // Recount and PROX sums of one observation.
-void proxobservation(Analysis& a, const PassTables& t) {
-    EstimationState& est = a.estim;
-    ModelArrays& m = a.arrays;
-    const Observation& o = a.store.current;
+void proxobservation(const PassParts& p, const PassTables& t) {
+    EstimationState& est = p.estim;
+    ModelArrays& m = p.arrays;
+    const Observation& o = p.store.state().current;
     const float w = o.obsweight;
     if (est.recount != 0) {
         float maxw = 0, obsw = 0;
@@ -294,39 +295,40 @@ void proxobservation(Analysis& a, const PassTables& t) {
             ElementStats& s = m.elemstats[static_cast<std::size_t>(x.slot)];
             if (!x.reversed) {
                 elemaccumulate(s, o.obsdatum, w, maxw, obsw, false);
-            } else if (a.settings.reversedsum != 0) {
+            } else if (p.settings.reversedsum != 0) {
                 elemaccumulate(s, static_cast<std::int16_t>(o.topcategory - o.obsdatum), w, maxw, obsw, true);
             }
         }
     }
-    DirectSink sink{a, true};
+    DirectSink sink{m, est, true};
     proxsums(o, usableelements(m, t, o), m.positionmeasure, sink);
 }
 
 // The pass one observation after another: recounts, subset joins.
-bool sequentialpass(Analysis& a) {
-    EstimationState& est = a.estim;
-    const PassTables t = passtables(a);
-    const PassConstants c = passconstants(a, a.arrays.catprob.size());
-    DirectSink jmle{a, false};
-    while (a.store.obscurrent < a.store.obscount) {
-        nextobservation(a, t);
-        Observation& o = a.store.current;
+bool sequentialpass(const PassParts& p) {
+    EstimationState& est = p.estim;
+    ModelArrays& m = p.arrays;
+    StoreState& store = p.store.state();
+    const PassTables t = passtables(p);
+    const PassConstants c = passconstants(p, m.catprob.size());
+    DirectSink jmle{m, est, false};
+    while (store.obscurrent < store.obscount) {
+        nextobservation(p.store, m, t, p.control);
+        Observation& o = store.current;
         if (o.obsstatus <= 0) continue;
-        if (a.settings.subsetmode != 0) {
-            subsetjoin(est.subsets, a.arrays);
-            if (a.run.fastforward) {
+        if (p.settings.subsetmode != 0) {
+            subsetjoin(est.subsets, m);
+            if (p.run.fastforward) {
                 // Ctrl+F during a checking pass skips the subset check, not the iterations.
-                showmark(a, "#");
-                a.store.passmarks += 1;
-                a.settings.subsetmode = 0;
-                fastforwardoff(a);
+                p.control.mark("#");
+                store.passmarks += 1;
+                p.endsubsetcheck();
             }
         }
-        if (a.run.estphase < EstimationPhase::jmle) proxobservation(a, t);
-        else jmlesums(c, o, usableelements(a.arrays, t, o), a.arrays.catprob, jmle);
+        if (p.run.estphase < EstimationPhase::jmle) proxobservation(p, t);
+        else jmlesums(c, o, usableelements(m, t, o), m.catprob, jmle);
     }
-    return !stopping(a);
+    return !stopping(p.run);
 }
 
 // What one chunk leaves for the merge.
@@ -738,14 +740,15 @@ PassKeep::~PassKeep() = default;
 namespace {
 
 // The PROX (without recount) or JMLE pass on every thread.
-bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
-    EstimationState& est = a.estim;
-    ModelArrays& m = a.arrays;
+bool parallelpass(const PassParts& p, PassKeep::Parts& keep) {
+    EstimationState& est = p.estim;
+    ModelArrays& m = p.arrays;
+    StoreState& store = p.store.state();
     StoreReadout readout;
-    if (RunStore store(a); !readout.open(store) || stopping(a)) return false;
-    const PassTables t = passtables(a);
-    const PassConstants c = passconstants(a, std::max<std::size_t>(m.catprob.size(), 2));
-    const bool prox = a.run.estphase < EstimationPhase::jmle;
+    if (!readout.open(p.store) || stopping(p.run)) return false;
+    const PassTables t = passtables(p);
+    const PassConstants c = passconstants(p, std::max<std::size_t>(m.catprob.size(), 2));
+    const bool prox = p.run.estphase < EstimationPhase::jmle;
     const unsigned threads = passthreads();
     std::vector<Worker>& workers = keep.workers;
     if (workers.size() < threads) workers = std::vector<Worker>(threads);
@@ -900,7 +903,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
         }
     };
 
-    RunPassControl control(a);
+    PassControl& control = p.control;
     ChunkedPass pass;
     auto chunkwork = [&](Worker& w, const PassChunk& chunk) {
         ChunkSums& sums = w.sums;
@@ -940,11 +943,11 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
     };
     pass.merge = [&](const PassChunk&, std::size_t place) {
         const ChunkSums& sums = places[place];
-        if (!chunkstatus(a.store, t, control, sums.status)) return false;
+        if (!chunkstatus(store, t, control, sums.status)) return false;
         if (sums.switchtojmle) est.switchtojmle = true;
         if (sums.measurelow <= sums.measurehigh) {
-            DirectSink{a, prox}.range(sums.measurelow);
-            DirectSink{a, prox}.range(sums.measurehigh);
+            DirectSink{m, est, prox}.range(sums.measurelow);
+            DirectSink{m, est, prox}.range(sums.measurehigh);
         }
         for (const ElementPartials<3>::Entry& x : sums.elements) {
             ElementPartials<3>::Sums& to = totals[static_cast<std::size_t>(x.slot)];
@@ -956,7 +959,7 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
             for (std::size_t k = 0; k < sums.catvar[s].size(); ++k) m.catcumvar[s][k] += sums.catvar[s][k];
         return true;
     };
-    if (!runchunkedpass(a.store, control, a.store.obscount, threads, pass)) return false;
+    if (!runchunkedpass(store, control, store.obscount, threads, pass)) return false;
 
     for (std::size_t e = 0; e < totals.size(); ++e) {
         const ElementPartials<3>::Sums& x = totals[e];
@@ -966,16 +969,16 @@ bool parallelpass(Analysis& a, PassKeep::Parts& keep) {
         if (prox) s.fairsum = static_cast<float>(s.fairsum + x[kThird]);
         else if (e < est.discsums.size()) est.discsums[e].shiftedsum += x[kThird];
     }
-    return !stopping(a);
+    return !stopping(p.run);
 }
 
 }  // namespace
 
-bool estimationpass(Analysis& a, PassKeep& keep) {
+bool estimationpass(const PassParts& p, PassKeep& keep) {
     // A pass that recounts or joins subsets goes one observation after
     // another; the others run in chunks on every core.
-    if (a.estim.recount != 0 || a.settings.subsetmode != 0) return sequentialpass(a);
-    return parallelpass(a, *keep.parts);
+    if (p.estim.recount != 0 || p.settings.subsetmode != 0) return sequentialpass(p);
+    return parallelpass(p, *keep.parts);
 }
 
 }  // namespace kelvor

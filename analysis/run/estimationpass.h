@@ -8,7 +8,7 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct PassParts;
 
 // What the chunked passes of one estimation keep from one pass to the next:
 // the workers' scratch and the per-chunk sums, allocated once, not every
@@ -25,6 +25,6 @@ class PassKeep {
 
 // Runs the pass from `startpass` to the last observation. Returns false when
 // the run stops.
-bool estimationpass(Analysis& a, PassKeep& keep);
+bool estimationpass(const PassParts& p, PassKeep& keep);
 
 }  // namespace kelvor

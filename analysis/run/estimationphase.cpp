@@ -19,6 +19,7 @@
 #include "analysis/run/estimationpass.h"
 #include "analysis/run/facetupdate.h"
 #include "analysis/run/phases.h"
+#include "analysis/run/runparts.h"
 #include "analysis/run/scalerecount.h"
 #include "analysis/run/scaleupdate.h"
 #include "analysis/run/subsetstage.h"
@@ -190,7 +191,7 @@ Flow iteration(Analysis& a, PassKeep& keep) {
     est.measurehigh = 0;
     startpass(a);
     if (a.run.errornumber != 0) return errorexit(a, a.run.errornumber);
-    if (!estimationpass(a, keep)) return Flow::exit;
+    if (!estimationpass(RunPassParts(a), keep)) return Flow::exit;
 
     closepassbar(a);
     if (est.firstpass) firstpasscopy(m.elemstats);
@@ -206,7 +207,10 @@ Flow iteration(Analysis& a, PassKeep& keep) {
 
     est.floatmarks.assign(static_cast<std::size_t>(std::max<std::int16_t>(m.nfacets, 0)), ' ');
     for (std::int16_t f = 1; f <= m.nfacets; ++f) {
-        if (cell(m.numberwidth, f) > 0 && cell(m.facetpriority, f) == est.priority) facetupdate(a, f);
+        if (cell(m.numberwidth, f) > 0 && cell(m.facetpriority, f) == est.priority) {
+            RunReport report(a);
+            facetupdate(m, est, a.report, a.run, a.settings, report, f);
+        }
     }
     iterationline(report, a.settings, a.report, a.run, est.t3, iterationvalues(a), est.adapt);
     if (!est.usableseen) return errorexit(a, 36);
@@ -214,7 +218,12 @@ Flow iteration(Analysis& a, PassKeep& keep) {
     a.report.outputline.clear();
     if (a.settings.t3onscreen != "Y") showline(a, "");
     if (a.settings.writeiteration != 0) reportline(a, "");
-    subsetstage(a);
+    {
+        RunReport report(a);
+        RunConsolidation progress(a);
+        subsetstage({est.subsets, m, a.settings.subsetmode, a.subsetnote, a.report.outputline, a.run}, report,
+                    progress);
+    }
 
     est.firstpass = false;
     a.settings.shiftdelta = std::max(std::fabs(est.maxlogitchange), 0.1f);

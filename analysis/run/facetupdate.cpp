@@ -4,16 +4,19 @@
 #include <cstdlib>
 #include <vector>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/modelkernel.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
 #include "analysis/data/chunkpass.h"
 #include "analysis/kernel/runningstats.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/iterationreport.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/estimationstate.h"
+#include "analysis/state/reportstate.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 
@@ -40,7 +43,9 @@ struct Classes {
 };
 
 struct FacetUpdate {
-    Analysis& a;
+    ModelArrays& m;
+    EstimationState& est;
+    EstimationPhase phase;
     std::int16_t f;
     StepSettings settings;
     std::int32_t low = 0;
@@ -57,8 +62,8 @@ struct FacetUpdate {
     StepResult step(std::int32_t e) {
         const auto i = static_cast<std::size_t>(e - low);
         if (e >= low && i < earlyknown.size() && earlyknown[i]) return early[i];
-        const double shifted = cell(a.estim.discsums, e).shiftedsum;
-        return measurestep(settings, a.arrays, f, e, shifted);
+        const double shifted = cell(est.discsums, e).shiftedsum;
+        return measurestep(settings, m, f, e, shifted);
     }
     // Every step of elements low..high on every core, for a facet large
     // enough to be worth it.
@@ -71,8 +76,8 @@ struct FacetUpdate {
         parallelpieces(n, kPiece, passthreads(), [&](std::int64_t first, std::int64_t count) {
             for (std::int64_t i = first; i < first + count; ++i) {
                 const auto e = static_cast<std::int32_t>(low + i);
-                const double shifted = cell(a.estim.discsums, e).shiftedsum;
-                early[static_cast<std::size_t>(i)] = measurestep(settings, a.arrays, f, e, shifted);
+                const double shifted = cell(est.discsums, e).shiftedsum;
+                early[static_cast<std::size_t>(i)] = measurestep(settings, m, f, e, shifted);
                 earlyknown[static_cast<std::size_t>(i)] = 1;
             }
         });
@@ -82,8 +87,8 @@ struct FacetUpdate {
         const auto i = static_cast<std::size_t>(e - low);
         return i < centredknown.size() && centredknown[i] ? centred[i] : step(e);
     }
-    ElementStats& stats(std::int32_t e) { return a.arrays.elemstats[static_cast<std::size_t>(e)]; }
-    float laststepof(const StepResult& r) const { return a.run.estphase >= EstimationPhase::jmle ? r.step : 0.0f; }
+    ElementStats& stats(std::int32_t e) { return m.elemstats[static_cast<std::size_t>(e)]; }
+    float laststepof(const StepResult& r) const { return phase >= EstimationPhase::jmle ? r.step : 0.0f; }
 
     // Procedure A: an anchored element's step goes to the anchored class.
     void anchored(Classes& c, std::int32_t e) {
@@ -98,13 +103,13 @@ struct FacetUpdate {
     // Procedure B: the element's displacement from its anchor goes to its group.
     void group(Classes& c, std::int32_t e) {
         const StepResult r = step(e);
-        const std::int32_t g = std::abs(static_cast<std::int32_t>(a.arrays.elemgroup[static_cast<std::size_t>(e)]));
-        c.add(g, a.arrays.elemmeasure[static_cast<std::size_t>(e)] + r.step - stats(e).outfitz);  // anchorvalue
+        const std::int32_t g = std::abs(static_cast<std::int32_t>(m.elemgroup[static_cast<std::size_t>(e)]));
+        c.add(g, m.elemmeasure[static_cast<std::size_t>(e)] + r.step - stats(e).outfitz);  // anchorvalue
     }
     // Procedure C: the element's new measure goes to the centring class.
     void centring(Classes& c, std::int32_t e) {
         const StepResult r = step(e);
-        c.add(c.n, a.arrays.elemmeasure[static_cast<std::size_t>(e)] + r.step);
+        c.add(c.n, m.elemmeasure[static_cast<std::size_t>(e)] + r.step);
         const auto i = static_cast<std::size_t>(e - low);
         if (i < centred.size()) {
             centred[i] = r;
@@ -119,9 +124,8 @@ bool hascode(const ModelArrays& m, std::int16_t f, char code) {
 
 }  // namespace
 
-void facetupdate(Analysis& a, std::int16_t f) {
-    ModelArrays& m = a.arrays;
-    EstimationState& est = a.estim;
+void facetupdate(ModelArrays& m, EstimationState& est, ReportState& lines, const RunControl& run,
+                 const Settings& settings, ReportSink& report, std::int16_t f) {
     if (f < 1 || f > m.nfacets) return;
     const std::int32_t low = std::max<std::int32_t>(cell(m.facetlow, f), 1);
     const std::int32_t high = std::min<std::int32_t>(
@@ -132,13 +136,13 @@ void facetupdate(Analysis& a, std::int16_t f) {
     const std::int16_t noncenter = cell(m.noncenter, f);
     const bool groupcoded = hascode(m, f, 'G');
 
-    FacetUpdate u{a, f,
-                  StepSettings{.xtreme = a.settings.xtreme,
+    FacetUpdate u{m, est, run.estphase, f,
+                  StepSettings{.xtreme = settings.xtreme,
                                .newtonstep = est.newtonstep,
-                               .stepfactor = a.run.stepfactor,
-                               .shiftdelta = a.settings.shiftdelta,
-                               .minexp = a.settings.minexp,
-                               .prox = a.run.estphase < EstimationPhase::jmle},
+                               .stepfactor = run.stepfactor,
+                               .shiftdelta = settings.shiftdelta,
+                               .minexp = settings.minexp,
+                               .prox = run.estphase < EstimationPhase::jmle},
                   low, {}, {}, {}, {}};
     u.stepsahead(high);
     if (high >= low) {
@@ -181,7 +185,7 @@ void facetupdate(Analysis& a, std::int16_t f) {
                 } else if (m.elemgroup[i] > 0 && st == 1) {
                     c.groupseen = true;
                     u.group(c, e);
-                } else if (s.outfitz != 0 && a.run.estphase < EstimationPhase::jmle) {  // a preset element during PROX
+                } else if (s.outfitz != 0 && run.estphase < EstimationPhase::jmle) {  // a preset element during PROX
                     c.presetseen = true;
                     u.anchored(c, e);
                 } else if (st == -1) {
@@ -223,7 +227,7 @@ void facetupdate(Analysis& a, std::int16_t f) {
     if (groupsused > 1) frameshift = frameshift / static_cast<float>(groupsused);
 
     // Second loop: the steps.
-    const float hardware = a.settings.hardware;
+    const float hardware = settings.hardware;
     for (std::int32_t e = low; e <= high; ++e) {
         const auto i = static_cast<std::size_t>(e);
         const std::int16_t st = m.elemstatus[i];
@@ -248,7 +252,7 @@ void facetupdate(Analysis& a, std::int16_t f) {
             } else if (st == 1) {
                 m.elemmeasure[i] = s.outfitz;
                 apply = false;
-            } else if (s.outfitz != 0 && a.run.estphase < EstimationPhase::jmle) {
+            } else if (s.outfitz != 0 && run.estphase < EstimationPhase::jmle) {
                 apply = false;  // the measure step has set the preset value
             } else {
                 step -= frameshift;
@@ -259,31 +263,30 @@ void facetupdate(Analysis& a, std::int16_t f) {
                 const std::int32_t number = elementnumber(m, e);
                 const std::string& label = m.elemlabel.size() > i ? m.elemlabel[i] : std::string();
                 auto line = [&](std::string& out) {
-                    RunFailures failures(a);
-                    residualline(a.settings, failures, out, a.run.estphase, cell(m.facetlabel, f), label, number,
+                    residualline(settings, report, out, run.estphase, cell(m.facetlabel, f), label, number,
                                  static_cast<float>(s.observedscore), static_cast<float>(s.outfitvar), r.residual,
                                  r.share, measure, step);
                 };
                 if (std::fabs(r.residual) > std::fabs(est.maxscoreresidual)) {
                     est.maxscoreresidual = r.residual;
-                    line(a.report.residualtext);
+                    line(lines.residualtext);
                 }
                 if (std::fabs(r.share) > std::fabs(est.maxresidualshare)) {
                     est.maxresidualshare = r.share;
-                    line(a.report.sharetext);
+                    line(lines.sharetext);
                 }
                 if (std::fabs(step) > std::fabs(est.maxlogitchange)) {
                     est.maxlogitchange = step;
-                    line(a.report.changetext);
+                    line(lines.changetext);
                 }
                 if (std::abs(st) == 1 && std::fabs(measure) > hardware) {
                     if (est.rangewarned == 0) {
-                        a.report.outputline = "Warning (1)! Estimate out of range!  Facet" + numbertext(f) +
-                                              " Element" + numbertext(number);
-                        showline(a, a.report.outputline);
-                        reportline(a, a.report.outputline);
+                        lines.outputline = "Warning (1)! Estimate out of range!  Facet" + numbertext(f) +
+                                           " Element" + numbertext(number);
+                        report.show(lines.outputline);
+                        report.line(lines.outputline);
                         est.rangewarned = -1;
-                        if (a.run.estphase < EstimationPhase::jmle) est.switchtojmle = true;
+                        if (run.estphase < EstimationPhase::jmle) est.switchtojmle = true;
                     }
                     measure = measure >= 0 ? hardware : -hardware;
                     m.elemmeasure[i] = measure;
@@ -302,14 +305,14 @@ void facetupdate(Analysis& a, std::int16_t f) {
         const std::string& word = est.t3.lineeditword;
         std::string line;
         int position = 1;
-        RunFailures failures(a);
-        edittext(failures, a.settings.utf8encoded, line, word, position, cell(m.facetlabel, f));
+        ReportSink& failures = report;
+        edittext(failures, settings.utf8encoded, line, word, position, cell(m.facetlabel, f));
         editsingle(failures, line, word, position,
-                   usermeasure(a.settings, static_cast<float>(running.means[0])));
-        editsingle(failures, line, word, position, userdispersion(a.settings, static_cast<float>(sd)));
+                   usermeasure(settings, static_cast<float>(running.means[0])));
+        editsingle(failures, line, word, position, userdispersion(settings, static_cast<float>(sd)));
         editdouble(failures, line, word, position, running.count);
         for (std::string t = editfield(word, position); !t.empty(); t = editfield(word, position)) line += t;
-        if (a.settings.writeiteration != 0) reportline(a, line);
+        if (settings.writeiteration != 0) report.line(line);
     }
 }
 

@@ -8,9 +8,17 @@
 
 namespace kelvor {
 
-struct Analysis;
+class ReportSink;
+struct EstimationState;
+struct ModelArrays;
+struct ReportState;
+struct RunControl;
+struct Settings;
 
-// Updates facet f. Leaves at once when the run stops.
-void facetupdate(Analysis& a, std::int16_t f);
+// Updates facet f of `m`: the iteration's largest residuals and changes go
+// into `est` and the pending lines of `lines`, the range warning and the
+// summary line (Write iteration=) to `report`.
+void facetupdate(ModelArrays& m, EstimationState& est, ReportState& lines, const RunControl& run,
+                 const Settings& settings, ReportSink& report, std::int16_t f);
 
 }  // namespace kelvor

@@ -8,18 +8,23 @@
 #include <vector>
 #include <string>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/data/chunkpass.h"
 #include "analysis/data/obspass.h"
-#include "analysis/data/runstore.h"
+#include "analysis/data/obsstore.h"
 #include "analysis/kernel/catprobs.h"
 #include "analysis/kernel/exponentlimit.h"
 #include "analysis/kernel/fitstats.h"
 #include "analysis/report/unexpected.h"
+#include "analysis/run/passparts.h"
 #include "analysis/run/usableelements.h"
 #include "analysis/spec/esubtotals.h"
+#include "analysis/state/estimationstate.h"
+#include "analysis/state/fitstate.h"
+#include "analysis/state/labelsstate.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/unexpectedstate.h"
 #include "common/tablecells.h"
 #include "common/utf8text.h"
 
@@ -66,10 +71,10 @@ void fairscores(const ModelArrays& m, const PassTables& t, std::span<float> catp
 
 // The sums of one usable observation for each of its elements; `psi` holds
 // the moments of its log-numerators.
-void fitobservation(Analysis& a, const PassTables& t, const ScoreMoments& psi, const float* fair) {
-    ModelArrays& m = a.arrays;
-    FitState& fs = a.fit;
-    Observation& o = a.store.current;
+void fitobservation(const PassParts& p, FitState& fs, const PassTables& t, const ScoreMoments& psi,
+                    const float* fair) {
+    ModelArrays& m = p.arrays;
+    Observation& o = p.store.state().current;
     const float w = o.obsweight;
     const float internal = o.expectedscore - static_cast<float>(o.categoryoffset);  // E'
     const float psiat = held(psi.psiat, 100.0f);
@@ -88,10 +93,10 @@ void fitobservation(Analysis& a, const PassTables& t, const ScoreMoments& psi, c
         if (!x.shares) continue;
         ElementStats& s = m.elemstats[static_cast<std::size_t>(e)];
         if (!x.reversed) s.displacement += internal * w;
-        else if (a.settings.reversedsum != 0) s.displacement += (static_cast<float>(o.topcategory) - internal) * w;
+        else if (p.settings.reversedsum != 0) s.displacement += (static_cast<float>(o.topcategory) - internal) * w;
 
         s.discrimination += psiat * w;
-        if (DiscSums* d = cellat(a.estim.discsums, e)) {
+        if (DiscSums* d = cellat(p.estim.discsums, e)) {
             d->expectedpsi += psi.sum1 * w;
             d->psivariance += (psi.sum2 - psi.sum1 * psi.sum1) * w;
         }
@@ -236,46 +241,48 @@ void fitterms(const ModelArrays& m, float hardware, float minexp, FitWorker& w, 
 }
 
 // The sums of one evaluated record of chunk `c`, in record order.
-bool fitsums(Analysis& a, const PassTables& t, const FitChunk& c, std::size_t i, std::size_t stride) {
-    ModelArrays& m = a.arrays;
-    Observation& o = a.store.current;
-    const Settings& set = a.settings;
-    addresponsedatum(a.fit, o.obsstatus, o.obsdatum);
+bool fitsums(const PassParts& p, const FitTargets& to, const PassTables& t, const FitChunk& c, std::size_t i,
+             std::size_t stride) {
+    ModelArrays& m = p.arrays;
+    StoreState& store = p.store.state();
+    Observation& o = store.current;
+    const Settings& set = p.settings;
+    addresponsedatum(to.fit, o.obsstatus, o.obsdatum);
     if (o.obsstatus <= 0) return true;
     computed(o, c.observations[i]);
-    const std::span<const float> p(c.probs.data() + c.probsat[i], c.probsat[i + 1] - c.probsat[i]);
+    const std::span<const float> probs(c.probs.data() + c.probsat[i], c.probsat[i + 1] - c.probsat[i]);
     // The table keeps the last probabilities, as one observation after another left it.
-    std::copy(p.begin(), p.end(), m.catprob.begin());
+    std::copy(probs.begin(), probs.end(), m.catprob.begin());
     CategoryTables tables = categorytables(m);
-    categorysums(o, c.expected[i], p, m.catprob.size(), tables, a.fit.passsums);
-    if (o.obsstatus == 1) weightedstats5(a.tables.sums.resp, o.obsvector, o.obsweight);
+    categorysums(o, c.expected[i], probs, m.catprob.size(), tables, to.fit.passsums);
+    if (o.obsstatus == 1) weightedstats5(to.responses, o.obsvector, o.obsweight);
     if (o.reportcategory < o.categoryoffset) {
-        problemstop(a, "Failure (14)! Fair score computation failure.");
+        p.control.stop("Failure (14)! Fair score computation failure.");
         return false;
     }
     if (o.obsstatus == 1 && set.biasmode != -1 && set.t4max > 0 && std::fabs(o.stdresidual) >= set.unexpected)
-        unexpectedcandidate(a.unexpectedlist, currententry(o, a.store.obscurrent, a.arrays), set.t4max);
-    if (a.labels.esubtotalsflag == "Y") esubtotalsadd(a.labels, a.arrays);
-    fitobservation(a, t, c.psi[i], &c.fair[i * stride]);
-    return !stopping(a);
+        unexpectedcandidate(to.unexpected, currententry(o, store.obscurrent, m), set.t4max);
+    if (to.labels.esubtotalsflag == "Y") esubtotalsadd(to.labels, m);
+    fitobservation(p, to.fit, t, c.psi[i], &c.fair[i * stride]);
+    return !stopping(p.run);
 }
 
 }  // namespace
 
-bool fitpass(Analysis& a) {
-    ModelArrays& m = a.arrays;
+bool fitpass(const PassParts& p, const FitTargets& to) {
+    ModelArrays& m = p.arrays;
+    StoreState& store = p.store.state();
     StoreReadout readout;
-    if (RunStore store(a); !readout.open(store) || stopping(a)) return false;
-    const PassTables t = passtables(a);
+    if (!readout.open(p.store) || stopping(p.run)) return false;
+    const PassTables t = passtables(p);
     const std::size_t stride = std::max<std::size_t>(readout.packing.size(), 1);
     if (t.npositions < 0 || m.currentelements.size() < stride || m.positionmeasure.size() < stride ||
         static_cast<std::size_t>(t.npositions) + 1 > stride) {
-        RunPassControl stop(a);
-        passmismatch(stop, t);
+        passmismatch(p.control, t);
         return false;
     }
-    const float hardware = a.settings.hardware;
-    const float minexp = a.settings.minexp;
+    const float hardware = p.settings.hardware;
+    const float minexp = p.settings.minexp;
     const unsigned threads = passthreads();
     std::vector<FitWorker> workers(threads);
     for (FitWorker& w : workers) {
@@ -287,7 +294,7 @@ bool fitpass(Analysis& a) {
     // The readers evaluate each record and compute its probabilities, fit
     // terms and fair scores; the calling thread adds them up, one record
     // after another, with the same operations in the same order.
-    RunPassControl control(a);
+    PassControl& control = p.control;
     ChunkedPass pass;
     pass.work = [&](unsigned worker, const PassChunk& chunk, std::size_t place) {
         FitWorker& w = workers[worker];
@@ -327,16 +334,16 @@ bool fitpass(Analysis& a) {
         const FitChunk& c = places[place];
         ChunkStatus early = c.status;
         early.mismatch = false;  // shown after the records before it
-        if (!chunkstatus(a.store, t, control, early)) return false;
+        if (!chunkstatus(store, t, control, early)) return false;
         for (std::int64_t i = 0; i < c.evaluated; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            a.store.obscurrent = chunk.first + i;
-            fetched(a.store.current, c.observations[k]);
+            store.obscurrent = chunk.first + i;
+            fetched(store.current, c.observations[k]);
             std::copy_n(c.elements.begin() + static_cast<std::ptrdiff_t>(k * stride), stride, m.currentelements.begin());
             std::copy_n(c.measures.begin() + static_cast<std::ptrdiff_t>(k * stride), stride, m.positionmeasure.begin());
             if (c.evaluations[k] == Evaluation::weightignored)
-                weightwarning(a.store, control, a.store.obscurrent, a.store.current.obsweight);
-            if (!fitsums(a, t, c, k, stride)) return false;
+                weightwarning(store, control, store.obscurrent, store.current.obsweight);
+            if (!fitsums(p, to, t, c, k, stride)) return false;
         }
         if (c.status.mismatch) {
             passmismatch(control, t);
@@ -344,7 +351,7 @@ bool fitpass(Analysis& a) {
         }
         return true;
     };
-    return runchunkedpass(a.store, control, a.store.obscount, threads, pass) && !stopping(a);
+    return runchunkedpass(store, control, store.obscount, threads, pass) && !stopping(p.run);
 }
 
 void elementfit(ElementStats& s, const PtMeasureSums& pm, const DiscSums& d, const ElementFitInputs& in) {

@@ -9,15 +9,17 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct DiscSums;
 struct ElementStats;
 struct EstimationState;
 struct FitState;
+struct LabelsState;
 struct ModelArrays;
+struct PassParts;
 struct PtMeasureSums;
 struct Settings;
 struct UnexpectedList;
+struct WeightedSummary;
 
 // Zeroes the category sums of the rating scales and the fit sums of every
 // element with a status, makes maximum scores non-negative and sets each
@@ -32,9 +34,17 @@ void fitpassstart(const Settings& s, const ModelArrays& m, FitState& fs, Estimat
 // the table): count, running mean and sum of squared deviations.
 void addresponsedatum(FitState& fs, std::int16_t status, std::int16_t datum);
 
+// What the fit pass fills besides the arrays and the estimation's sums.
+struct FitTargets {
+    FitState& fit;
+    WeightedSummary& responses;  // the response set of Tables 5 and 11
+    UnexpectedList& unexpected;  // Table 4's candidates
+    LabelsState& labels;         // Esubtotals=
+};
+
 // The loop over the stored observations, from `startpass` on. False when
 // the run stops (a stop request or "Failure (14)!").
-bool fitpass(Analysis& a);
+bool fitpass(const PassParts& p, const FitTargets& to);
 
 // What the finalization of one element needs besides its own record.
 struct ElementFitInputs {

@@ -18,6 +18,7 @@
 #include "analysis/report/table5.h"
 #include "analysis/run/facetmeans.h"
 #include "analysis/run/fitpass.h"
+#include "analysis/run/runparts.h"
 #include "analysis/run/phases.h"
 #include "analysis/run/tableswitches.h"
 #include "analysis/spec/esubtotals.h"
@@ -121,7 +122,7 @@ Flow fitphase(Analysis& a) {
     }
     clearsums(a.tables.sums);
     fitpassstart(a.settings, a.arrays, a.fit, a.estim, a.unexpectedlist);
-    if (!fitpass(a)) return Flow::exit;
+    if (!fitpass(RunPassParts(a), {a.fit, a.tables.sums.resp, a.unexpectedlist, a.labels})) return Flow::exit;
     closepassbar(a);
 
     graphmenus(a);

@@ -4,12 +4,11 @@
 #include <system_error>
 #include <vector>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/filerequests.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/runfolder.h"
-#include "analysis/core/files.h"
-#include "analysis/core/screenwriters.h"
 #include "analysis/output/handoverkinds.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/specstate.h"
 #include "common/textutil.h"
 
 namespace kelvor {
@@ -26,54 +25,54 @@ namespace {
 // The score files are written after the estimation; every name they will
 // have (one per facet, hidden names included) is checked now. The setting
 // itself must not name a folder of the run's folder.
-void checkscorefiles(Analysis& a) {
-    std::string& setting = a.spec.scorefile;
+std::int16_t checkscorefiles(const OutputFileParts& p, OutputNaming& naming, const ReportSink& report) {
+    std::string& setting = p.spec.scorefile;
     setting = stripquotes(setting);
-    if (setting.empty()) return;
-    std::vector<std::string> names = scorefilenames(a.arrays, setting);
+    if (setting.empty()) return 0;
+    std::vector<std::string> names = scorefilenames(p.arrays, setting);
     names.insert(names.begin(), setting);
     for (std::string name : names) {
         std::error_code ec;
-        if (name != setting || std::filesystem::is_directory(inrunfolder(a.currentfolder, name), ec)) {
+        std::int16_t error = 0;
+        if (name != setting || std::filesystem::is_directory(inrunfolder(p.folder, name), ec)) {
             std::string kind = "Score";
-            filenameask(a, name, kind, "out", 0, "", "N", 0, "*.txt");
+            error = naming.confirm(name, kind, 0, "", "N", 0, "*.txt");
         }
-        if (stopping(a) || a.run.errornumber != 0) {
-            if (a.report.outputline.empty()) a.report.outputline = name;
-            return;
+        if (report.stopping() || error != 0) {
+            if (p.outputline.empty()) p.outputline = name;
+            return error;
         }
     }
+    return 0;
 }
 
 }  // namespace
 
-void openoutputfiles(Analysis& a, bool datainspec) {
-    SpecState& s = a.spec;
-    RunControl& r = a.run;
+std::int16_t openoutputfiles(const OutputFileParts& p, OutputNaming& naming, ReportSink& report, FileSink& files,
+                             bool datainspec) {
+    SpecState& s = p.spec;
     s.outputfile = stripquotes(s.outputfile);
-    if (!datainspec && trimblanks(a.spec.datafiles).empty()) {
-        r.errornumber = 40;
-        a.report.outputline = s.specfile;
-        return;
+    if (!datainspec && trimblanks(s.datafiles).empty()) {
+        p.outputline = s.specfile;
+        return 40;
     }
 
     // The report file
-    const std::string& ascii = a.settings.ascii;
+    const std::string& ascii = p.settings.ascii;
     std::string filter = ascii == "W" ? "*.htm; *.html" : "*.txt";
     std::string ask = "N";
     if (s.outputfile.empty()) {
-        if (a.settings.outputask == "Y") ask = "Y";
+        if (p.settings.outputask == "Y") ask = "Y";
         s.outputfile = defaultreportname(s.specfile, ascii);
     }
     std::string kind = "Report Output";
-    filenameask(a, s.outputfile, kind, "out", 1, "R", ask, 108, filter);
-    if (r.errornumber != 0) {
+    if (const std::int16_t error = naming.confirm(s.outputfile, kind, 1, "R", ask, 108, filter); error != 0) {
         // No report was written, so none is announced at the end.
-        a.report.outputline = s.outputfile;
+        p.outputline = s.outputfile;
         s.outputfile.clear();
-        return;
+        return error;
     }
-    showline(a, "Writing specifications to output file: \"" + s.outputfile + "\"");
+    report.show("Writing specifications to output file: \"" + s.outputfile + "\"");
 
     // The further output files, each of which must be had: an output that
     // cannot be written ends the run now, before the estimation, rather than
@@ -97,19 +96,18 @@ void openoutputfiles(Analysis& a, bool datainspec) {
         name = stripquotes(name);
         if (name.empty()) continue;
         if (o.number == 5 && name.find('.') == std::string::npos) name += ".txt";
-        showline(a, o.note + (o.quoted ? "\"" + name + "\"" : name));
+        report.show(o.note + (o.quoted ? "\"" + name + "\"" : name));
         std::string k = o.kind;
-        filenameask(a, name, k, "out", o.number, "", "N", o.help, "*.txt");
-        if (r.errornumber != 0) {
-            if (a.report.outputline.empty()) a.report.outputline = name;
-            return;
+        if (const std::int16_t error = naming.confirm(name, k, o.number, "", "N", o.help, "*.txt"); error != 0) {
+            if (p.outputline.empty()) p.outputline = name;
+            return error;
         }
         // The anchor and simulated-data writers write the file opened here;
         // the residual and graph writers start their files afresh, of the
         // kind the name asks for.
-        if (o.number == 5 || o.number == 13) discardfile(a, o.number);
+        if (o.number == 5 || o.number == 13) files.discard(o.number);
     }
-    checkscorefiles(a);
+    return checkscorefiles(p, naming, report);
 }
 
 }  // namespace kelvor

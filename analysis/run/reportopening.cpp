@@ -10,7 +10,7 @@
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/report/table1.h"
-#include "analysis/run/openoutputfiles.h"
+#include "analysis/run/runparts.h"
 #include "analysis/run/phases.h"
 #include "analysis/spec/matchmodels.h"
 #include "analysis/spec/messagelines.h"
@@ -35,7 +35,7 @@ Flow reportopening(Analysis& a) {
     if (a.run.errornumber != 0) return Flow::halt;
 
     a.report.outputline.clear();
-    openoutputfiles(a, a.spec.datainspec != 0);
+    runopenoutputfiles(a, a.spec.datainspec != 0);
     if (a.run.errornumber != 0) {
         // Nothing is written yet: no earlier file is touched.
         settleoutputs(a, RunOutputs::none);

@@ -3,6 +3,7 @@
 // of the datum, and the observation store.
 #include <algorithm>
 
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/smallnumbers.h"
@@ -22,6 +23,14 @@ namespace {
 // The most distinct invalid data remembered for "Check (2)?"; past it no
 // further texts are reported, so that memory stays bounded.
 constexpr std::size_t kReportedDataLimit = 1000;
+
+// "Check (2)?" for an invalid datum of the current line; the error pending
+// is cleared first.
+void invaliddatum(Analysis& a, const std::string& datum) {
+    a.run.errornumber = 0;
+    RunReport report(a);
+    dataerror({a.settings, a.arrays, a.spec.linecount, a.report.messagesout}, a.data, report, datum);
+}
 
 // A display of the Query= data matching, when it is on.
 void display(Analysis& a, std::int16_t type, const std::string& text) {
@@ -190,20 +199,18 @@ std::string datumlocation(const Settings& s, const ModelArrays& r, const DataSta
     return t + datum;
 }
 
-void dataerror(Analysis& a, const std::string& datum) {
-    DataState& d = a.data;
-    a.run.errornumber = 0;
+void dataerror(const DataErrorPlace& place, DataState& d, ReportSink& report, const std::string& datum) {
     if (d.reporteddata.count(datum) != 0 || d.reporteddata.size() >= kReportedDataLimit) return;
     d.reporteddata.insert(datum);
     const std::string text =
-        "Check (2)? Invalid datum location: " + datumlocation(a.settings, a.arrays, a.data, datum) +
-        " at or near line" + numbertext(a.spec.linecount) + ". Datum \"" + datum +
+        "Check (2)? Invalid datum location: " + datumlocation(place.settings, place.arrays, d, datum) +
+        " at or near line" + numbertext(place.line) + ". Datum \"" + datum +
         "\" is too big or not a positive integer, treated as missing.";
     if (d.reportedshown < 3) {
         ++d.reportedshown;
-        warnline(a, text);
-    } else if (a.report.messagesout) {
-        reportline(a, text);
+        report.warn(text);
+    } else if (place.messagesout) {
+        report.line(text);
     }
 }
 
@@ -255,7 +262,7 @@ void evaluateresponse(Analysis& a, std::string& datum, bool unlisted) {
     if (error != 0) {
         display(a, 14, "");
         d.invalids.note(line);
-        dataerror(a, datum);
+        invaliddatum(a, datum);
         return;
     }
     const std::int16_t top = cell(r.scaletop, scale);
@@ -269,7 +276,7 @@ void evaluateresponse(Analysis& a, std::string& datum, bool unlisted) {
     }
     if (above) {
         d.invalids.note(line);
-        dataerror(a, datum);
+        invaliddatum(a, datum);
         return;
     }
 

@@ -19,6 +19,7 @@
 #include "analysis/core/waits.h"
 #include "analysis/run/commandline.h"
 #include "analysis/run/phases.h"
+#include "analysis/run/runparts.h"
 #include "analysis/run/settingsfile.h"
 #include "common/textutil.h"
 
@@ -75,7 +76,7 @@ Flow startup(Analysis& a) {
     startingsizes(a.arrays);
     errorcheck(a);
     if (a.run.errornumber != 0) return Flow::halt;
-    initialsettings(a);
+    runinitialsettings(a);
     // A message box of the settings was cancelled (always so in batch mode).
     if (a.run.cancelled) keypoll(a);
     if (a.run.errornumber != 0) {

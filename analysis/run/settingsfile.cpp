@@ -5,12 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/formutils.h"
-#include "analysis/core/screenwriters.h"
+#include "analysis/core/reportsink.h"
+#include "analysis/state/settings.h"
 #include "analysis/spec/quotecodes.h"
 #include "common/platform/process.h"
 #include "common/platform/settingsfolder.h"
+#include "common/platform/tempfolder.h"
 #include "common/textutil.h"
 
 namespace fs = std::filesystem;
@@ -174,49 +174,41 @@ std::string temppath() {
 namespace {
 
 // Whether the private work folder could be made below `base` itself.
-bool workfolderunder(Analysis& a, const std::string& base) {
-    if (!a.temp.create(base)) return false;
+bool workfolderunder(platform::TempFolder& temp, const std::string& base) {
+    if (!temp.create(base)) return false;
     std::error_code ec;
-    const fs::path made = fs::path(a.temp.path()).parent_path();
+    const fs::path made = fs::path(temp.path()).parent_path();
     if (fs::equivalent(made, base, ec)) return true;
-    a.temp.removeAll();
+    temp.removeAll();
     return false;
 }
 
 }  // namespace
 
-void initialsettings(Analysis& a) {
-    Settings& s = a.settings;
+WorkFolder initialsettings(Settings& s, platform::TempFolder& temp, ReportSink& report,
+                           const std::function<bool()>& askchange) {
     s.folder.clear();
     readini(s);
     const std::string fromfile = s.folder;
-    if (stopping(a)) return;
+    if (report.stopping()) return WorkFolder::ended;
 
     // The work folder: the setting, then the system's; a second failure asks
     // the user once to change the setting and tries a last time.
-    bool made = !s.folder.empty() && workfolderunder(a, s.folder);
+    bool made = !s.folder.empty() && workfolderunder(temp, s.folder);
     if (!made) {
         s.folder = temppath();
-        made = workfolderunder(a, s.folder);
+        made = workfolderunder(temp, s.folder);
         if (!fromfile.empty() && made) appendini("Folder = " + s.folder);
     }
     if (!made) {
-        std::string text = "Please change the Temporary Folder in Edit Initial Settings";
-        std::string caption = "Kelvor";
-        showmessagebox(a, text, kShowContinue, caption, 263);
-        if (a.run.cancelled) return;
-        a.host.showInitialSettings();
-        if (stopping(a)) return;
-        made = !s.folder.empty() && workfolderunder(a, s.folder);
+        if (!askchange()) return WorkFolder::ended;
+        made = !s.folder.empty() && workfolderunder(temp, s.folder);
     }
-    if (!made) {
-        a.run.errornumber = 50;
-        a.report.outputline = "Temporary folder";
-        return;
-    }
+    if (!made) return WorkFolder::missing;
 
     if (trimblanks(s.editor).empty()) s.editor = defaulteditor();
-    showline(a, "Editor = " + s.editor);
+    report.show("Editor = " + s.editor);
+    return WorkFolder::made;
 }
 
 }  // namespace kelvor

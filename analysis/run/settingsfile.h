@@ -2,12 +2,16 @@
 // The settings file kelvor.ini: read at the start of every run (batch runs
 // too), single lines appended by dialogs, the whole file rewritten by the
 // settings editor. Later lines override earlier ones.
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace kelvor {
 
-struct Analysis;
+namespace platform {
+class TempFolder;
+}
+class ReportSink;
 struct Settings;
 
 // Applies one line of the file by the reading rules: the key is the line's
@@ -44,11 +48,19 @@ bool editorfound(const std::string& command);
 // The system's temporary folder: $TMPDIR when it is a folder, else /tmp.
 std::string temppath();
 
-// Start-up: reads the settings file, settles the temporary folder (an
-// unusable Folder= falls back to the system's, and a "Folder = " line with it
-// is appended; a second failure asks the user to change it), finds the text
-// editor and shows "Editor = ". Sets `errornumber` 50 when no work folder can
-// be made at all.
-void initialsettings(Analysis& a);
+// What the start-up's settings came to.
+enum class WorkFolder {
+    made,
+    ended,    // the run ended while the settings were asked for
+    missing,  // no work folder can be made at all (error 50)
+};
+
+// Start-up: reads the settings file into `s`, settles the temporary folder
+// `temp` (an unusable Folder= falls back to the system's, and a "Folder = "
+// line with it is appended; a second failure calls `askchange`, which asks
+// the user once to change it and is false when the run ends instead), finds
+// the text editor and shows "Editor = ".
+WorkFolder initialsettings(Settings& s, platform::TempFolder& temp, ReportSink& report,
+                           const std::function<bool()>& askchange);
 
 }  // namespace kelvor

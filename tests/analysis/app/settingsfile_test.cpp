@@ -11,6 +11,8 @@
 #include "analysis/core/defaults.h"
 #include "analysis/run/settingsfile.h"
 #include "common/platform/settingsfolder.h"
+#include "common/platform/tempfolder.h"
+#include "tests/analysis/core/recordingreport.h"
 #include "tests/support/scratch.h"
 
 namespace kelvor {
@@ -182,6 +184,31 @@ TEST_F(SettingsFileTest, UnwritableFolderKeepsTheOldFileAndNamesThePath) {
     EXPECT_EQ(error.rfind("Failure opening output file: " + platform::settingsFilePath(), 0), 0u) << error;
     EXPECT_FALSE(appendini("Closeonexit = N"));  // quietly lost
     EXPECT_EQ(test::readfile(platform::settingsFilePath()), before);
+}
+
+TEST_F(SettingsFileTest, UnusableFolderFallsBackToTheSystemsAndIsWrittenDown) {
+    const std::string system = dir + "/system";
+    std::filesystem::create_directories(system);
+    const char* oldtmp = std::getenv("TMPDIR");
+    const std::string savedtmp = oldtmp != nullptr ? oldtmp : "";
+    ::setenv("TMPDIR", system.c_str(), 1);
+    ASSERT_TRUE(appendini("Folder = " + dir + "/gone"));
+    ASSERT_TRUE(appendini("Editor = myeditor"));
+    Settings s = defaults();
+    platform::TempFolder temp;
+    test::RecordingReport report;
+    int asked = 0;
+    const WorkFolder made = initialsettings(s, temp, report, [&asked] { return ++asked > 0; });
+    if (oldtmp != nullptr) ::setenv("TMPDIR", savedtmp.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    EXPECT_EQ(made, WorkFolder::made);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(s.folder, system);
+    EXPECT_EQ(std::filesystem::path(temp.path()).parent_path(), std::filesystem::path(system));
+    const std::string text = test::readfile(platform::settingsFilePath());
+    EXPECT_NE(text.find("Folder = " + system), std::string::npos) << text;
+    EXPECT_EQ(report.shown, std::vector<std::string>{"Editor = myeditor"});
+    temp.removeAll();
 }
 
 TEST_F(SettingsFileTest, MissingFileChangesNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "analysis/core/reportfile.h"
 #include "analysis/run/facetupdate.h"
 #include "tests/analysis/run/estimtest.h"
 
@@ -25,6 +26,10 @@ struct FacetRun : EstimRun {
         a.estim.floatmarks = "  ";
         a.estim.discsums.assign(static_cast<std::size_t>(items) + 4, {});
         a.estim.t3.lineeditword = "\\            \\  Mean=####.## S.D.=####.## Count=######";
+    }
+    void update(std::int16_t f) {
+        RunReport report(a);
+        facetupdate(a.arrays, a.estim, a.report, a.run, a.settings, report, f);
     }
     void sums(int f, int number, const Sums& x) {
         ElementStats& st = a.arrays.elemstats[static_cast<std::size_t>(slot(f, number))];
@@ -63,7 +68,7 @@ TEST(FacetUpdate, StatusesFromTheScores) {
         r.a.estim.firstpass = c.firstpass;
         r.a.arrays.elemmeasure[static_cast<std::size_t>(r.slot(2, 1))] = 0.7f;
         r.sums(2, 1, c.sums);
-        facetupdate(r.a, 2);
+        r.update(2);
         EXPECT_EQ(r.status(2, 1), c.status) << c.sums.s << " of " << c.sums.n;
         EXPECT_EQ(r.a.estim.recount != 0, c.recount);
         if (c.status == 0 || c.status == -4) {
@@ -87,7 +92,7 @@ TEST(FacetUpdate, CentringWithAndWithoutTheExtremeElements) {
         r.sums(2, 1, {0, 10, 1, 1});
         r.sums(2, 2, {6, 10, 5, 1});
         r.sums(2, 3, {5, 10, 5, 1});
-        facetupdate(r.a, 2);
+        r.update(2);
         EXPECT_EQ(r.status(2, 1), -3);
         for (int i = 1; i <= 3; ++i) EXPECT_NEAR(r.measure(2, i), c.measures[static_cast<std::size_t>(i - 1)], 1e-6) << i;
         EXPECT_EQ(r.a.estim.floatmarks, "  ");
@@ -99,7 +104,7 @@ TEST(FacetUpdate, NonCentredFacetFloats) {
     r.sums(1, 1, {3, 5, 2, 1});  // step +1
     r.sums(1, 2, {2, 5, 2, 1});
     r.sums(1, 3, {2, 5, 2, 1});
-    facetupdate(r.a, 1);
+    r.update(1);
     EXPECT_FLOAT_EQ(r.measure(1, 1), 1.0f);  // no shift
     EXPECT_FLOAT_EQ(r.measure(1, 2), 0.0f);
     EXPECT_EQ(r.a.estim.floatmarks, "U ");
@@ -117,7 +122,7 @@ TEST(FacetUpdate, AnchoredElementMovesTheFreeOnesByHalfItsDisplacement) {
     r.sums(2, 1, {4, 10, 5, 2});  // would step (4 - 5) / 2, reversed: +.5
     r.sums(2, 2, {5, 10, 5, 1});
     r.sums(2, 3, {5, 10, 5, 1});
-    facetupdate(r.a, 2);
+    r.update(2);
     EXPECT_FLOAT_EQ(r.measure(2, 1), .5f);
     EXPECT_FLOAT_EQ(r.measure(2, 2), -.25f);
     EXPECT_FLOAT_EQ(r.measure(2, 3), -.25f);
@@ -142,7 +147,7 @@ TEST(FacetUpdate, GroupAnchoredElementsKeepTheirGroupMean) {
     r.sums(2, 1, {4, 10, 5, 1});    // +1
     r.sums(2, 2, {4.5, 10, 5, 1});  // +.5
     r.sums(2, 3, {5, 10, 5, 1});
-    facetupdate(r.a, 2);
+    r.update(2);
     EXPECT_NEAR(r.measure(2, 1), .4f + 1 - .75f, 1e-6);
     EXPECT_NEAR(r.measure(2, 2), -.4f + .5f - .75f, 1e-6);
     EXPECT_NEAR((r.measure(2, 1) + r.measure(2, 2)) / 2, 0.0f, 1e-6);  // the mean anchor
@@ -159,7 +164,7 @@ TEST(FacetUpdate, EstimatesBeyondHardwareAreHeldWithOneWarning) {
     r.sums(1, 1, {9, 10, 5, 1});  // step 4, shrunk below 1 logit
     r.sums(1, 2, {1, 10, 5, 1});
     r.sums(1, 3, {5, 10, 5, 1});
-    facetupdate(r.a, 1);
+    r.update(1);
     EXPECT_FLOAT_EQ(r.measure(1, 1), 1.0f);
     EXPECT_FLOAT_EQ(r.measure(1, 2), -1.0f);
     const std::string warning = "Warning (1)! Estimate out of range!  Facet 1 Element 1";
@@ -176,7 +181,7 @@ TEST(FacetUpdate, SummaryLineOnlyWithWriteIterations) {
         r.sums(1, 1, {3, 5, 2, 1});  // to 1
         r.sums(1, 2, {2, 5, 2, 1});  // stays 0
         r.sums(1, 3, {1, 5, 2, 1});  // to -1
-        facetupdate(r.a, 1);
+        r.update(1);
         const auto lines = r.reportlines();
         if (write == 0) {
             EXPECT_TRUE(lines.empty());
@@ -214,7 +219,7 @@ TEST(FacetUpdate, ALargeFacetTakesTheAnchoredElementsSecondStepFromItsChangedSum
     m.elemstats[anchored].outfitz = .5f;
     r.sums(2, 3, {4, 10, 5, 2});  // first step (4 - 5) / 2 reversed: +.5
     for (int i = 4; i <= items; ++i) r.sums(2, i, {5, 10, 5, 1});  // free, step 0
-    facetupdate(r.a, 2);
+    r.update(2);
     // Its second step, with information 0: (4 - 5) / 1 reversed.
     EXPECT_FLOAT_EQ(m.elemstats[anchored].fairsum, 1.0f);
     EXPECT_FLOAT_EQ(r.measure(2, 3), .5f);

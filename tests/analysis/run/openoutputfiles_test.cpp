@@ -8,6 +8,12 @@
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/run/openoutputfiles.h"
+#include "analysis/run/runparts.h"
+#include "analysis/core/reportsink.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/specstate.h"
+#include "tests/analysis/core/recordingreport.h"
 #include "tests/analysis/core/reportfixture.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +47,7 @@ TEST(OutputFiles, DefaultReportName) {
 
 TEST(OutputFiles, ReportBesideTheSpecification) {
     BatchFixture f;
-    openoutputfiles(f.a, true);
+    runopenoutputfiles(f.a, true);
     EXPECT_EQ(f.a.run.errornumber, 0);
     EXPECT_EQ(f.a.spec.outputfile, f.path("spec.out.txt"));
     EXPECT_EQ(f.a.report.reportfilename, f.path("spec.out.txt"));
@@ -55,14 +61,14 @@ TEST(OutputFiles, ReportBesideTheSpecification) {
 TEST(OutputFiles, WebPageTablesFromTheAsciiSetting) {
     BatchFixture f;
     f.a.settings.ascii = "W";
-    openoutputfiles(f.a, true);
+    runopenoutputfiles(f.a, true);
     EXPECT_EQ(f.a.spec.outputfile, f.path("spec.out.htm"));
     EXPECT_EQ(f.a.settings.tableformat, "W");
 }
 
 TEST(OutputFiles, NoDataSourceIsError40) {
     BatchFixture f;
-    openoutputfiles(f.a, false);
+    runopenoutputfiles(f.a, false);
     EXPECT_EQ(f.a.run.errornumber, 40);
     EXPECT_FALSE(fs::exists(f.path("spec.out.txt")));
 }
@@ -85,7 +91,7 @@ TEST(OutputFiles, AReportThatIsAnInputIsRefused) {
         f.a.textfiles.utf8close(30);
         if (c.symlink) fs::create_symlink(f.path("spec.txt"), f.path("link.txt"));
         f.a.spec.outputfile = c.report;
-        openoutputfiles(f.a, false);
+        runopenoutputfiles(f.a, false);
         EXPECT_EQ(f.a.run.errornumber, 37) << c.report;
         EXPECT_EQ(f.a.report.outputline, c.report);
         EXPECT_TRUE(f.a.spec.outputfile.empty());
@@ -107,7 +113,7 @@ TEST(OutputFiles, EveryOutputMustBeHad) {
         x.a.spec.residualfile = residual;
         x.a.spec.graphfile = graph;
         x.a.spec.simulatedfile = "\"sim.txt\"";
-        openoutputfiles(x.a, false);
+        runopenoutputfiles(x.a, false);
     };
     BatchFixture f;
     open(f, "res", "graph.txt");
@@ -149,9 +155,56 @@ TEST(OutputFiles, AnchorAndSimulatedFilesThatCannotBeHadAreRefused) {
         writefile(f.path("data.txt"), "1,1,3\n");
         f.a.spec.datafiles = "data.txt";
         (c.anchor ? f.a.spec.anchorfile : f.a.spec.simulatedfile) = c.name;
-        openoutputfiles(f.a, false);
+        runopenoutputfiles(f.a, false);
         EXPECT_EQ(f.a.run.errornumber, c.error) << c.name;
         EXPECT_EQ(readfile(f.path("data.txt")), "1,1,3\n");
         EXPECT_FALSE(f.a.report.outputfiles.isopen(c.anchor ? 4 : 16));
     }
+}
+
+// Without a run: the report first, then each output in its order, each asked
+// for once, up to the first that cannot be had; its error comes back with
+// its name as the place. The residual file is only checked (its writer
+// starts it afresh) and gets ".txt" when it has no extension.
+TEST(OutputFiles, WithoutARunEachFileIsAskedForInItsOrderUpToTheFirstRefused) {
+    struct Naming final : OutputNaming {
+        std::vector<std::pair<std::string, int>> asked;
+        std::int16_t confirm(std::string& name, std::string&, int n, const std::string&, const std::string&, int,
+                             const std::string&) override {
+            asked.emplace_back(name, n);
+            return n == 13 ? std::int16_t{37} : std::int16_t{0};
+        }
+    } naming;
+    struct Files final : FileSink {
+        std::vector<int> discarded;
+        bool open(const std::string&, int) override { return true; }
+        void print(int, const std::string&) override {}
+        void close(int) override {}
+        void discard(int n) override { discarded.push_back(n); }
+        std::string tempname(const std::string&, const std::string&) override { return {}; }
+    } files;
+    SpecState spec;
+    spec.specfile = "/d/spec.txt";
+    spec.datafiles = "data.txt";
+    spec.residualfile = "\"res\"";
+    spec.anchorfile = "a.txt";
+    spec.graphfile = "g.txt";
+    spec.simulatedfile = "s.txt";
+    Settings settings;
+    settings.ascii = "Y";
+    ModelArrays arrays;
+    const std::string folder = "/d";
+    std::string outputline;
+    test::RecordingReport report;
+    EXPECT_EQ(openoutputfiles({spec, settings, arrays, folder, outputline}, naming, report, files, false), 37);
+    const std::vector<std::pair<std::string, int>> asked = {
+        {"/d/spec.out.txt", 1}, {"res.txt", 5}, {"a.txt", 4}, {"g.txt", 13}};
+    EXPECT_EQ(naming.asked, asked);
+    EXPECT_EQ(files.discarded, std::vector<int>{5});
+    EXPECT_EQ(outputline, "g.txt");
+    const std::vector<std::string> shown = {"Writing specifications to output file: \"/d/spec.out.txt\"",
+                                            "Opening residual output file: \"res.txt\"",
+                                            "Opening anchor output file: \"a.txt\"",
+                                            "Validating graphing output file=g.txt"};
+    EXPECT_EQ(report.shown, shown);
 }

@@ -15,6 +15,7 @@
 #include "analysis/data/obspass.h"
 #include "analysis/kernel/ratingvector.h"
 #include "analysis/run/estimationpass.h"
+#include "analysis/run/runparts.h"
 #include "tests/analysis/run/estimtest.h"
 
 using namespace kelvor;
@@ -37,7 +38,7 @@ PassSums pass(EstimRun& r, bool oneafteranother, PassKeep& keep) {
     for (double& c : m.catexpcount[0]) c = 0;
     r.a.estim.recount = oneafteranother ? 1 : 0;  // a recount pass goes one observation after another
     startpass(r.a);
-    EXPECT_TRUE(estimationpass(r.a, keep));
+    EXPECT_TRUE(estimationpass(RunPassParts(r.a), keep));
     PassSums out;
     for (std::size_t e = 0; e < m.elemstats.size(); ++e) {
         out.variance.push_back(m.elemstats[e].se);
