@@ -99,7 +99,7 @@ void table14(benchmark::State& state, bool reported) {
         RunProgress progress(r.a);
         RunPairwiseControl control(r.a);
         pairwisereport({r.a.settings, r.a.arrays, r.b, sink, progress, control}, "mN,fN,N");
-        closefile(r.a, 1);
+        RunFiles(r.a).close(1);
     }
 }
 void BM_Table14(benchmark::State& state) { table14(state, true); }

@@ -23,10 +23,11 @@ void startgraphprogram(Analysis& a, const std::string& file, int program) {
 }
 
 std::string graphhandoff(Analysis& a, GraphData& g, std::int32_t graphfacet, int program) {
+    RunFiles files(a);
     tablerange(a.settings, a.arrays, a.models, a.report, g);
     xaxisrange(g, a.settings.uscale);
     std::string file;
-    tempfilename(a, "Graph", ".txt", file);
+    file = files.tempname("Graph", ".txt");
     if (file.empty()) return {};
     const HandoverInput in = handoverinput(a.settings, a.arrays, a.models, a.fit, graphfacet);
     if (!replacefile(a, file, handoverlines(in, g))) return {};

@@ -98,6 +98,7 @@ void settle(BiasState& b, const BiasCriteria& c, IterationTrack& it, std::int32_
 
 // The first pass: the sums of every term at size 0. False when the analysis ends.
 bool firstpass(Analysis& a, BiasState& b) {
+    RunReport report(a);
     ModelArrays& m = a.arrays;
     const Observation& o = a.store.current;
     const float hardware = a.settings.hardware;
@@ -127,8 +128,8 @@ bool firstpass(Analysis& a, BiasState& b) {
     };
     if (!biasrunpass(a, [&](const BiasPass& pass) { return biaspass(pass, b, visit); })) return false;
     if (!usable) {
-        showline(a, "No bias terms estimable");
-        reportline(a, "No bias terms estimable");
+        report.show("No bias terms estimable");
+        report.line("No bias terms estimable");
         return false;
     }
     clearsums(a.tables.sums);
@@ -221,6 +222,7 @@ bool lateriteration(Analysis& a, BiasState& b, const BiasCriteria& c, const Iter
 // The close of an iteration: the sizes line, the largest-residual lines and
 // the iteration line.
 void iterationend(Analysis& a, const BiasState& b, const IterationLayout& layout, IterationTrack& it) {
+    RunReport report(a);
     const Settings& s = a.settings;
     if (it.sizes.count > 0) {
         const double sd = std::sqrt(it.sizes.sums[0] / it.sizes.count);
@@ -233,16 +235,15 @@ void iterationend(Analysis& a, const BiasState& b, const IterationLayout& layout
         editdouble(failures, line, layout.lineeditword, position, it.sizes.count);
         for (std::string t = editfield(layout.lineeditword, position); !t.empty(); t = editfield(layout.lineeditword, position))
             line += t;
-        if (s.writeiteration != 0) reportline(a, line);
+        if (s.writeiteration != 0) report.line(line);
     }
     StepAdaptMemory unused;
     const float stepfactor = a.run.stepfactor;
-    RunReport report(a);
     iterationline(report, s, a.report, a.run, layout, it.values, unused);
     a.run.stepfactor = stepfactor;  // the bias steps are never damped
     if (stopping(a)) return;
-    if (s.writeiteration != 0) reportline(a, "");
-    if (s.t3onscreen != "Y") showline(a, "");
+    if (s.writeiteration != 0) report.line("");
+    if (s.t3onscreen != "Y") report.show("");
 }
 
 void startiteration(Analysis& a, const IterationLayout& layout, IterationTrack& it, std::int32_t number) {
@@ -255,8 +256,9 @@ void startiteration(Analysis& a, const IterationLayout& layout, IterationTrack& 
 
 // Whether the iterations end unconverged, with the report's warning when they do.
 bool unconverged(Analysis& a, std::int32_t iteration) {
+    RunReport report(a);
     if (!biasiterationsexhausted(iteration)) return false;
-    warnline(a, "Warning: bias iterations ended after" + numbertext(iteration) + " iterations without convergence");
+    report.warn("Warning: bias iterations ended after" + numbertext(iteration) + " iterations without convergence");
     return true;
 }
 
@@ -291,8 +293,8 @@ float biassecant(const BiasTerm& t, float observed, float expected, float curren
 }
 
 bool biasestimation(Analysis& a, BiasState& b) {
-    IterationLayout layout;
     RunReport report(a);
+    IterationLayout layout;
     iterationheading(report, a.settings, layout, true, b.facetlabel);
     errorcheck(a);
     if (stopping(a) || a.run.errornumber != 0) return false;
@@ -321,8 +323,8 @@ bool biasestimation(Analysis& a, BiasState& b) {
     a.run.iterating = false;
     fastforwardoff(a);
     if (stopping(a)) return false;
-    if (a.settings.writeiteration == 0) reportline(a, framecodes(layout.columnpicture, "bot"));
-    if (a.settings.t3onscreen == "Y") showline(a, framecodes(layout.screenpicture, "bot"));
+    if (a.settings.writeiteration == 0) report.line(framecodes(layout.columnpicture, "bot"));
+    if (a.settings.t3onscreen == "Y") report.show(framecodes(layout.screenpicture, "bot"));
     return !stopping(a);
 }
 

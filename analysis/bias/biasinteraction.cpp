@@ -31,8 +31,9 @@ namespace kelvor {
 namespace {
 
 void showandreport(Analysis& a, const std::string& line) {
-    showline(a, line);
-    if (!stopping(a)) reportline(a, line);
+    RunReport report(a);
+    report.show(line);
+    if (!stopping(a)) report.line(line);
 }
 
 bool ended(const Analysis& a) { return stopping(a) || a.run.errornumber != 0; }

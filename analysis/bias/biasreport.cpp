@@ -87,11 +87,11 @@ BiasTermValues termvalues(const BiasState& b, std::int32_t term, float direction
 }
 
 void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int32_t number) {
+    RunReport report(a);
     TableLayout& layout = a.tables.layout;
     a.report.tablehead = "Table 13." + std::to_string(b.selection.tablesub + 1) + "." + std::to_string(number) +
                          "  Bias/Interaction Report (arranged by " + part + ")";
-    tableheading(a);
-    RunReport report(a);
+    report.heading(a.report.tablehead);
     biasheading(a.settings, report, b, false, true);
     const ElementColumn column = elementcolumn(a.settings, a.arrays, b);
     layout.elementhead = column.head;
@@ -120,8 +120,8 @@ void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int
     summaryrows(report, a.settings, a.tables, 0, 0, first);
     reliabilityblock(report, a.settings, a.tables, 0, 0);
     std::string line;
-    frameline(a, std::string(layout.columnpicture.size(), '-'), "bot", 13, line);
-    reportline(a, line);
+    line = frameline(std::string(layout.columnpicture.size(), '-'), "bot", 13, a.settings.tableformat);
+    report.line(line);
 }
 
 }  // namespace
@@ -155,26 +155,26 @@ void biassummary(Analysis& a, const BiasState& b) {
     biasheading(a.settings, report, b, false, false);
     observationheading(a.settings, a.arrays, a.tables.layout, "Table11");
     std::string line;
-    frameline(a, a.tables.layout.columnpicture, "top", 0, line);
-    reportline(a, line);
+    line = frameline(a.tables.layout.columnpicture, "top", 0, a.settings.tableformat);
+    report.line(line);
     headinglines(report, a.tables.layout);
     a.tables.sums.elementsummary = 0;
     std::int32_t first = 0;
     summaryrows(report, a.settings, a.tables, 0, 0, first);
     reliabilityblock(report, a.settings, a.tables, 0, 0);
-    frameline(a, a.tables.layout.columnpicture, "bot", 0, line);
-    reportline(a, line);
+    line = frameline(a.tables.layout.columnpicture, "bot", 0, a.settings.tableformat);
+    report.line(line);
     const WeightedSummary& resp = a.tables.sums.resp;
     auto trimmed = [](std::string s) {
         s.erase(0, s.find_first_not_of(' '));
         return s;
     };
     if (resp.weightsnoted != 0)
-        reportline(a, "Count of measurable responses (weighted)= " + trimmed(picturenumber(resp.wtotal, 0, 3)));
+        report.line("Count of measurable responses (weighted)= " + trimmed(picturenumber(resp.wtotal, 0, 3)));
     else
-        reportline(a, "Count of measurable responses           = " + trimmed(picturenumber(resp.wtotal, 0, 0)));
+        report.line("Count of measurable responses           = " + trimmed(picturenumber(resp.wtotal, 0, 0)));
     for (const std::string& l : biasvariancelines(a.fit.sdobserved, a.fit.sdresidual, a.tables.sums.respsd[3])) {
-        reportline(a, l);
+        report.line(l);
     }
 }
 

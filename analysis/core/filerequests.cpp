@@ -118,12 +118,13 @@ PathResult resolvepath(Analysis& a, const std::string& name, std::string& path,
 // file, any other output by number.
 void openconfirmed(Analysis& a, const std::string& path, const std::string& kind,
                    const std::string& mode, int n) {
+    RunFiles files(a);
     if (mode == "in")
         opencheck(a, path, kind, n, mode);
     else if (n == 1)
         opentablefile(a, path);
     else
-        openoutput(a, path, n);
+        files.open(path, n);
 }
 
 // The package whose files the path names, else the kind unchanged.
@@ -162,11 +163,13 @@ void showfiledialog(Analysis& a, const std::string& title, const std::string& fi
 
 void opencheck(Analysis& a, const std::string& path, const std::string& kind, int n,
                const std::string& mode) {
+    RunReport report(a);
+    RunFiles files(a);
     RunControl& r = a.run;
     r.errornumber = 0;
     int error = 0;
     if (mode != "in") {
-        openoutput(a, path, n);
+        files.open(path, n);
         return;
     }
     if (!outputclash(a.report.outputfiles, a.currentfolder, path).empty()) {
@@ -196,8 +199,8 @@ void opencheck(Analysis& a, const std::string& path, const std::string& kind, in
         if (format.empty()) format = binaryformat(file);
         if (!format.empty()) {
             r.errornumber = 44;
-            showline(a, " ");
-            warnline(a, kind + " file - " + path + " - has " + format + " format. Please re-format.");
+            report.show(" ");
+            report.warn(kind + " file - " + path + " - has " + format + " format. Please re-format.");
         }
         a.textfiles.utf8close(n);
         if (r.errornumber != 0) return;
@@ -210,8 +213,8 @@ void opencheck(Analysis& a, const std::string& path, const std::string& kind, in
     if (error == 0) error = EIO;
     r.errornumber = pendingsystemerror(error);
     // The message names the file, so that the refusal that follows is clear.
-    warnline(a, "Failure" + numbertext(error) + " opening " + kind + " file: " + path);
-    closefile(a, n);
+    report.warn("Failure" + numbertext(error) + " opening " + kind + " file: " + path);
+    files.close(n);
     r.errornumber = pendingsystemerror(error);
 }
 
@@ -261,6 +264,7 @@ std::string dialogfilter(const std::string& defaulttype) {
 void filenameask(Analysis& a, std::string& name, std::string& kind, const std::string& mode, int n,
                  const std::string& cancelanswer, const std::string& ask, int helpcontext,
                  const std::string& defaulttype) {
+    RunReport report(a);
     (void)helpcontext;
     RunControl& r = a.run;
     try {
@@ -315,7 +319,7 @@ void filenameask(Analysis& a, std::string& name, std::string& kind, const std::s
             if (n != 0) openconfirmed(a, path, kind, mode, n);
             if (r.errornumber != 0 || stopping(a)) return;
             name = path;
-            showline(a, kind + " = " + path);
+            report.show(kind + " = " + path);
             a.host.addEditMenu(path, kind, "bottom");
             return;
         }

@@ -44,23 +44,26 @@ bool inworkfolder(const std::string& folder, const std::string& path) {
            path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
 
-void openoutput(Analysis& a, const std::string& path, int n) {
-    closefile(a, n);
+bool RunFiles::open(const std::string& path, int n) {
+    Analysis& a = a_;
+    close(n);
     if (!inputclash(a.spec, a.report.inputfiles, a.currentfolder, path).empty()) {
         // Never empty a file that the run reads.
         a.report.outputline = path;
         a.run.errornumber = 37;
-        return;
+        return false;
     }
     const std::string file = inrunfolder(a.currentfolder, path);
     int error = a.report.outputfiles.open(n, file, inworkfolder(a.temp.path(), file));
     if (error == 0) {
         if (n == 1) a.report.reportfilename = path;
-        return;
+        return a.run.errornumber == 0;
     }
-    showline(a, "Failure opening output file: " + path);
-    showline(a, "Kelvor: Error reported is:" + numbertext(error) + " for" + numbertext(n));
+    RunReport report(a);
+    report.show("Failure opening output file: " + path);
+    report.show("Kelvor: Error reported is:" + numbertext(error) + " for" + numbertext(n));
     if (!stopping(a)) a.run.errornumber = 50;
+    return false;
 }
 
 std::string reserveoutput(Analysis& a, const std::string& target, const std::string& extension) {
@@ -97,7 +100,7 @@ bool settlechildoutput(Analysis& a, const std::string& writing, bool made, const
 
 void outputfailed(Analysis& a, const std::string& message) {
     if (a.report.outputfiles.holding()) problemstop(a, message);
-    else warnline(a, message);
+    else RunReport(a).warn(message);
 }
 
 void openinput(Analysis& a, const std::string& path, int n) {
@@ -114,12 +117,14 @@ void openinput(Analysis& a, const std::string& path, int n) {
         return;
     }
     if (result == TextFiles::OpenResult::inuse) error = EBUSY;
-    showline(a, "Failure opening input file: " + path);
-    showline(a, "Kelvor: Error reported is:" + numbertext(error) + " for " + path);
+    RunReport report(a);
+    report.show("Failure opening input file: " + path);
+    report.show("Kelvor: Error reported is:" + numbertext(error) + " for " + path);
     if (!stopping(a)) a.run.errornumber = 50;
 }
 
-void closefile(Analysis& a, int n) {
+void RunFiles::close(int n) {
+    Analysis& a = a_;
     OutputFiles& files = a.report.outputfiles;
     if (n == 1) a.report.reportfilename.clear();
     if (files.isopen(n)) {
@@ -129,7 +134,8 @@ void closefile(Analysis& a, int n) {
     if (a.textfiles.isopen(n)) a.textfiles.utf8close(n);
 }
 
-void discardfile(Analysis& a, int n) {
+void RunFiles::discard(int n) {
+    Analysis& a = a_;
     if (n == 1) a.report.reportfilename.clear();
     a.report.outputfiles.discard(n);
 }
@@ -138,9 +144,10 @@ void closeallfiles(Analysis& a) {
     if (a.report.outputfiles.holding()) settleoutputs(a, RunOutputs::none);
     // The report is whole whenever the run ends by itself; any other output
     // still open was left unfinished by its writer.
-    if (a.run.interrupted) discardfile(a, 1);
-    else closefile(a, 1);
-    for (const auto& [n, path] : a.report.outputfiles.openfiles()) discardfile(a, n);
+    RunFiles files(a);
+    if (a.run.interrupted) files.discard(1);
+    else files.close(1);
+    for (const auto& [n, path] : a.report.outputfiles.openfiles()) files.discard(n);
     a.textfiles.closeall();
 }
 
@@ -150,7 +157,7 @@ void settleoutputs(Analysis& a, RunOutputs keep) {
     for (const auto& [n, path] : files.openfiles()) {
         if (n == 1 && keep != RunOutputs::none) continue;
         dropped.push_back(path);
-        discardfile(a, n);
+        RunFiles(a).discard(n);
     }
     if (keep != RunOutputs::all)
         for (std::string& path : files.discardheld()) dropped.push_back(std::move(path));
@@ -171,11 +178,11 @@ void settleoutputs(Analysis& a, RunOutputs keep) {
     for (const std::string& path : dropped) names += (names.empty() ? " " : ", ") + path;
     const std::string line = "Output files not written, the earlier files kept:" + names;
     if (stopping(a)) a.host.screenText(ScreenLine::red, line, kRed, true);
-    else redline(a, line);
+    else RunReport(a).red(line);
 }
 
 void opentablefile(Analysis& a, const std::string& path) {
-    openoutput(a, path, 1);
+    RunFiles(a).open(path, 1);
     if (a.run.errornumber != 0) return;
     const std::string name = asciilower(path);
     const std::string& ascii = a.settings.ascii;
@@ -187,7 +194,8 @@ void opentablefile(Analysis& a, const std::string& path) {
     a.report.htmlstarted = 0;
 }
 
-void printline(Analysis& a, int n, const std::string& line) {
+void RunFiles::print(int n, const std::string& line) {
+    Analysis& a = a_;
     if (!a.report.outputfiles.isopen(n)) {
         internalerror(a, traptext("printline", n, 52, "Bad file name or number"));
         return;
@@ -231,8 +239,9 @@ std::string outputclash(const OutputFiles& outputs, const std::string& folder, c
     return {};
 }
 
-void tempfilename(Analysis& a, const std::string& prefix, const std::string& extension,
-                  std::string& name) {
+std::string RunFiles::tempname(const std::string& prefix, const std::string& extension) {
+    Analysis& a = a_;
+    std::string name;
     try {
         // Like the system's unique names: three characters of the prefix.
         // Letters and digits only (others become "_"), so that no table
@@ -251,10 +260,9 @@ void tempfilename(Analysis& a, const std::string& prefix, const std::string& ext
             made = a.temp.newFile(head, ".tmp");
         }
         if (made.empty()) {
-            name.clear();
             internalerror(a, traptext("tempfilename", 0, 75,
                                       "No temporary file could be made in " + a.temp.path()));
-            return;
+            return {};
         }
         // The empty ".tmp" file stays, so that no later request gets the same stem.
         name = made.substr(0, made.size() - 4);
@@ -263,6 +271,7 @@ void tempfilename(Analysis& a, const std::string& prefix, const std::string& ext
     } catch (const std::exception& e) {
         internalerror(a, traptext("tempfilename", 0, 0, e.what()));
     }
+    return name;
 }
 
 void addtempfile(platform::TempFolder& temp, const std::string& path) {
@@ -340,19 +349,6 @@ bool openreport(Analysis& a, const std::string& path) {
     return !a.report.reportfilename.empty();
 }
 
-void closereport(Analysis& a) { closefile(a, 1); }
-
-bool RunFiles::open(const std::string& path, int n) {
-    openoutput(a_, path, n);
-    return a_.run.errornumber == 0 && a_.report.outputfiles.isopen(n);
-}
-void RunFiles::print(int n, const std::string& line) { printline(a_, n, line); }
-void RunFiles::close(int n) { closefile(a_, n); }
-void RunFiles::discard(int n) { discardfile(a_, n); }
-std::string RunFiles::tempname(const std::string& prefix, const std::string& extension) {
-    std::string name;
-    tempfilename(a_, prefix, extension, name);
-    return name;
-}
+void closereport(Analysis& a) { RunFiles(a).close(1); }
 
 }  // namespace kelvor

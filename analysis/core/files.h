@@ -17,22 +17,11 @@ struct Analysis;
 class OutputFiles;
 struct SpecState;
 
-// Opens `path` for output as file `n`; file 1 becomes the report file. The
-// earlier file of that name stays until the output is closed complete.
-// Refuses (error 37, place in `outputline`) a path that is the same file as
-// an input of the run: every output is checked here. A failure shows two status
-// lines and leaves error 50 pending.
-void openoutput(Analysis& a, const std::string& path, int n);
 // A scratch file of the run's own work folder (`workfolder`): written in
 // place, since the folder goes at the end of the run anyway.
 bool inworkfolder(const std::string& workfolder, const std::string& path);
 // Opens an input file read-only for the text reader; error 50 on failure.
 void openinput(Analysis& a, const std::string& path, int n);
-// Closes file `n` (output or input); closing file 1 ends the report file. An
-// output is complete: it now replaces the earlier file of its name.
-void closefile(Analysis& a, int n);
-// Closes output file `n` as incomplete: the earlier file stays as it was.
-void discardfile(Analysis& a, int n);
 // Closes every numbered file at the end of the run: the report replaces the
 // earlier one unless the run was interrupted; every other output still open
 // is unfinished and discarded. Outputs still held by the run (it did not
@@ -51,9 +40,6 @@ void settleoutputs(Analysis& a, RunOutputs keep);
 // Opens `path` as the report (file 1) with the table format its name asks
 // for; clears screen mode and starts a fresh HTML prefix.
 void opentablefile(Analysis& a, const std::string& path);
-// One line and CR LF to output file `n`. A write that fails stops the run
-// with a message naming the file.
-void printline(Analysis& a, int n, const std::string& line);
 // Opens `path` as the report file (as a table file: the format follows its
 // extension). False, with error 50 pending, when it cannot be opened.
 bool openreport(Analysis& a, const std::string& path);
@@ -87,10 +73,6 @@ std::string inputclash(const SpecState& spec, const std::vector<std::string>& in
 // The open file of `outputs` that `path` is the same file as, or "".
 std::string outputclash(const OutputFiles& outputs, const std::string& folder, const std::string& path);
 
-// A fresh name in the run's temporary folder: the first three characters of
-// `prefix`, a unique part, then `extension`. Recorded for deletion at exit.
-void tempfilename(Analysis& a, const std::string& prefix, const std::string& extension,
-                  std::string& name);
 // Records a file (its exact path) in the run's `temp` folder for deletion at exit.
 void addtempfile(platform::TempFolder& temp, const std::string& path);
 
@@ -104,14 +86,28 @@ std::size_t commentstart(const std::string& line);
 // when only blanks, tabs and commas remain.
 std::string stripcomment(const std::string& line);
 
-// The run's numbered output files, for a routine that takes a FileSink.
+// The run's numbered output files (its text reader's input files too), for
+// a routine that takes a FileSink and for the run's own steps.
 class RunFiles final : public FileSink {
 public:
     explicit RunFiles(Analysis& a) : a_(a) {}
+    // Opens `path` for output as file `n`; file 1 becomes the report file.
+    // The earlier file of that name stays until the output is closed
+    // complete. Refuses (error 37, place in `outputline`) a path that is the
+    // same file as an input of the run: every output is checked here. A
+    // failure shows two status lines and leaves error 50 pending.
     bool open(const std::string& path, int n) override;
+    // One line and CR LF to output file `n`. A write that fails stops the
+    // run with a message naming the file.
     void print(int n, const std::string& line) override;
+    // Closes file `n` (output or input); closing file 1 ends the report
+    // file. An output is complete: it now replaces the earlier file of its name.
     void close(int n) override;
+    // Closes output file `n` as incomplete: the earlier file stays as it was.
     void discard(int n) override;
+    // A fresh name in the run's temporary folder: the first three characters
+    // of `prefix`, a unique part, then `extension`; recorded for deletion at
+    // exit. "" after a failure.
     std::string tempname(const std::string& prefix, const std::string& extension) override;
 
 private:

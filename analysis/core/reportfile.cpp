@@ -9,66 +9,78 @@
 
 namespace kelvor {
 
-void reportline(Analysis& a, const std::string& line) {
-    if (!putreportline(a, line)) writefailure(a, 1);
+void RunReport::line(const std::string& line) {
+    if (!putreportline(a_, line)) writefailure(a_, 1);
 }
 
-void appendreport(Analysis& a, const std::string& line) {
-    if (!writereport(a, line)) writefailure(a, 1);
+void RunReport::show(const std::string& line) {
+    a_.host.pumpMessages();
+    if (kelvor::stopping(a_) || a_.report.screenmode != 0) return;
+    std::string copy = line;
+    screenline(a_, copy);
 }
 
-void warnline(Analysis& a, const std::string& text) {
-    redline(a, text);
-    ReportState& r = a.report;
+void RunReport::red(const std::string& line) {
+    if (a_.report.screenmode != 0 || kelvor::stopping(a_)) {
+        a_.host.pumpMessages();
+        return;
+    }
+    appendreportbox(a_, line, kRed, true, true);
+}
+
+void RunReport::warn(const std::string& text) {
+    red(text);
+    ReportState& r = a_.report;
     if (r.messagesout) {
-        if (!r.reportfilename.empty()) reportline(a, text);
+        if (!r.reportfilename.empty()) line(text);
     } else {
         r.messages.push_back(text);
     }
 }
 
-void tabletitle(Analysis& a) {
+void RunReport::title() {
     try {
-        reportline(a, "");
-        const std::string& title = a.settings.title;
+        line("");
+        const std::string& title = a_.settings.title;
         if (!title.empty() && title[0] == '^')
-            a.report.outputline = "\f" + title.substr(1);
+            a_.report.outputline = "\f" + title.substr(1);
         else
-            a.report.outputline = title;
-        reportline(a, a.report.outputline);
-        reportline(a, a.report.tablehead + ".");
-        reportline(a, "");
+            a_.report.outputline = title;
+        line(a_.report.outputline);
+        line(a_.report.tablehead + ".");
+        line("");
     } catch (const std::exception& e) {
-        internalerror(a, traptext("tabletitle", 0, 0, e.what()));
+        internalerror(traptext("tabletitle", 0, 0, e.what()));
     }
 }
 
-void tableheading(Analysis& a) {
-    showline(a, a.report.tablehead);
-    tabletitle(a);
+void RunReport::heading(const std::string& head) {
+    a_.report.tablehead = head;
+    show(a_.report.tablehead);
+    title();
 }
 
-void writeheldmessages(Analysis& a) {
-    ReportState& r = a.report;
+bool RunReport::stopping() const { return kelvor::stopping(a_); }
+
+void RunReport::textcolour(const std::string& text, std::uint32_t colour) {
+    if (a_.settings.iterationbars == "N") return;
+    a_.host.pumpMessages();
+    if (kelvor::stopping(a_) || a_.report.screenmode != 0) return;
+    appendreportbox(a_, text, colour, false, false);
+}
+
+void RunReport::text(const std::string& text) { textcolour(text, kBlack); }
+
+void writeheldmessages(ReportSink& report, ReportState& r) {
     r.messagesout = true;
     if (r.messages.size() > 1) {
         std::vector<std::string> held;
         held.swap(r.messages);
         r.messages.assign(1, std::string());
-        reportline(a, " Messages:");
-        for (std::size_t i = 1; i < held.size() && !stopping(a); ++i) reportline(a, held[i]);
-        reportline(a, "");
+        report.line(" Messages:");
+        for (std::size_t i = 1; i < held.size() && !report.stopping(); ++i) report.line(held[i]);
+        report.line("");
     }
 }
-
-void RunReport::line(const std::string& line) { reportline(a_, line); }
-void RunReport::show(const std::string& line) { showline(a_, line); }
-void RunReport::red(const std::string& line) { redline(a_, line); }
-void RunReport::warn(const std::string& line) { warnline(a_, line); }
-void RunReport::heading(const std::string& head) {
-    a_.report.tablehead = head;
-    tableheading(a_);
-}
-bool RunReport::stopping() const { return kelvor::stopping(a_); }
 
 }  // namespace kelvor

@@ -29,22 +29,12 @@ bool putreportline(Analysis& a, const std::string& line) {
         boxascii(copy);
         return stopping(a) || writereport(a, rtrimblanks(copy));
     } else if (format == "W") {
-        std::string html;
-        boxhtml(a, copy, html);
+        const std::string html = boxhtml(copy, r.htmlstarted, a.settings.webpagefonts, a.settings.webpagebold);
         return stopping(a) || writereport(a, html);
     } else {
         boxcodepage(copy);
         return stopping(a) || writereport(a, copy);
     }
-}
-
-void boxhtml(Analysis& a, const std::string& line, std::string& html) {
-    html = boxhtml(line, a.report.htmlstarted, a.settings.webpagefonts, a.settings.webpagebold);
-}
-
-void frameline(Analysis& a, const std::string& picture, const std::string& position,
-               int tablecode, std::string& result) {
-    result = frameline(picture, position, tablecode, a.settings.tableformat);
 }
 
 }  // namespace kelvor

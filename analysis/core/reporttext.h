@@ -16,10 +16,4 @@ bool writereport(Analysis& a, const std::string& line);
 // file could not take it.
 bool putreportline(Analysis& a, const std::string& line);
 
-// The HTML form of a line for the current report file.
-void boxhtml(Analysis& a, const std::string& line, std::string& html);
-// The frame line of `picture` in the current table format.
-void frameline(Analysis& a, const std::string& picture, const std::string& position,
-               int tablecode, std::string& result);
-
 }  // namespace kelvor

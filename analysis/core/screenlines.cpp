@@ -25,34 +25,10 @@ void appendreportbox(Analysis& a, const std::string& text, std::uint32_t colour,
     a.host.pumpMessages();
 }
 
-void redline(Analysis& a, const std::string& text) {
-    if (a.report.screenmode != 0 || stopping(a)) {
-        a.host.pumpMessages();
-        return;
-    }
-    appendreportbox(a, text, kRed, true, true);
-}
-
-void showline(Analysis& a, const std::string& text) {
-    a.host.pumpMessages();
-    if (stopping(a) || a.report.screenmode != 0) return;
-    std::string copy = text;
-    screenline(a, copy);
-}
-
 void screenline(Analysis& a, std::string& text) {
     boxascii(text);
     if (stopping(a)) return;
     appendreportbox(a, text, kBlack, false, true);
 }
-
-void showtextcolour(Analysis& a, const std::string& text, std::uint32_t colour) {
-    if (a.settings.iterationbars == "N") return;
-    a.host.pumpMessages();
-    if (stopping(a) || a.report.screenmode != 0) return;
-    appendreportbox(a, text, colour, false, false);
-}
-
-void showtext(Analysis& a, const std::string& text) { showtextcolour(a, text, kBlack); }
 
 }  // namespace kelvor

@@ -1,8 +1,8 @@
 #pragma once
-// The screen lines: status lines, red lines and the progress texts of the
-// main window's report box (standard output and standard error in a batch
-// run). They let the window handle its events but never poll the keys: the
-// passes that call them do. Once the run stops they write nothing.
+// The report box of the main window (standard output and standard error in a
+// batch run), under the run's status, red and progress lines (RunReport).
+// These let the window handle its events but never poll the keys: the passes
+// that call them do. Once the run stops they write nothing.
 #include <cstdint>
 #include <string>
 
@@ -18,16 +18,8 @@ inline constexpr std::uint32_t kMagenta = 0xFF00FF;
 
 // The one routine that appends to the report box.
 void appendreportbox(Analysis& a, const std::string& text, std::uint32_t colour, bool bold, bool lineend);
-// A red bold line, not in screen mode.
-void redline(Analysis& a, const std::string& text);
-// A black status line; nothing in screen mode.
-void showline(Analysis& a, const std::string& text);
 // A black line with box codes shown as ASCII; also in screen mode.
 void screenline(Analysis& a, std::string& text);
-// Progress and iteration texts without a line end; nothing when Iteration
-// bars is "N" or in screen mode.
-void showtext(Analysis& a, const std::string& text);
-void showtextcolour(Analysis& a, const std::string& text, std::uint32_t colour);
 
 // The colour that follows `colour` in the cycle.
 std::uint32_t nextcolour(std::uint32_t colour);

@@ -183,7 +183,8 @@ bool showpendingerror(Analysis& a) {
 }
 
 void workfileproblem(Analysis& a, const std::string& text) {
-    warnline(a, text);
+    RunReport report(a);
+    report.warn(text);
     problemstop(a, errorline(50, 0, errortext(50, ErrorContext{})) + ": " + text);
     a.run.errornumber = 50;
 }

@@ -26,7 +26,8 @@ std::string inquotes(const std::string& t) { return "\"" + t + "\""; }
 
 // The conversion work file, made once per run in the temporary folder.
 const std::string& convertfile(Analysis& a) {
-    if (a.data.convertfile.empty()) tempfilename(a, "kelvorconvert", ".txt", a.data.convertfile);
+    RunFiles files(a);
+    if (a.data.convertfile.empty()) a.data.convertfile = files.tempname("kelvorconvert", ".txt");
     return a.data.convertfile;
 }
 
@@ -35,16 +36,17 @@ const std::string& convertfile(Analysis& a) {
 // in `exitstatus`.
 void runkelinput(Analysis& a, const std::string& package, const std::string& name,
                  std::int32_t worksheet, const std::string& workfile, int& exitstatus) {
+    RunReport report(a);
+    RunFiles files(a);
     exitstatus = -1;
     std::string path;
     std::int64_t size = 0;
-    RunReport report(a);
     fullpath(report, a.currentfolder, name, path, size);
     auto failed = [&]() {
         if (!stopping(a)) a.run.errornumber = 1;
     };
     if (path.empty()) {
-        redline(a, "Conversion failed: " + name);
+        report.red("Conversion failed: " + name);
         return failed();
     }
     const std::string folder = programfolderof(a.programfolder);
@@ -53,24 +55,24 @@ void runkelinput(Analysis& a, const std::string& package, const std::string& nam
         request << kelinputrequest(package, path, folder + "/kelvor.chm", worksheet);
         request.close();
         if (!request) {
-            redline(a, "Conversion failed: " + name + " - cannot write " + workfile);
+            report.red("Conversion failed: " + name + " - cannot write " + workfile);
             return failed();
         }
     }
     const std::string program = folder + "/kelinput";
     std::error_code ec;
     if (!fs::is_regular_file(program, ec)) {
-        redline(a, "F63 Module " + program + " not found. Kelvor is not installed correctly.");
+        report.red("F63 Module " + program + " not found. Kelvor is not installed correctly.");
         return failed();
     }
-    showline(a, "Importing datafile= " + name);
+    report.show("Importing datafile= " + name);
     auto last = std::chrono::steady_clock::now() - std::chrono::seconds(10);
     // Its messages are caught in a file, so that the report can give them.
     std::string messages;
-    tempfilename(a, "kelinputmessages", ".txt", messages);
+    messages = files.tempname("kelinputmessages", ".txt");
     const platform::ProcessResult r = platform::runAndWait(program, {workfile}, [&]() {
         if (std::chrono::steady_clock::now() - last >= std::chrono::seconds(5)) {
-            showline(a, "Waiting for imported datafile ... see Help menu: Waiting");
+            report.show("Waiting for imported datafile ... see Help menu: Waiting");
             last = std::chrono::steady_clock::now();
         }
         keypoll(a);
@@ -84,12 +86,12 @@ void runkelinput(Analysis& a, const std::string& package, const std::string& nam
     }
     if (stopping(a)) return;
     if (!r.started) {
-        redline(a, "Conversion failed: " + name + " - " + r.error);
+        report.red("Conversion failed: " + name + " - " + r.error);
         return failed();
     }
     if (std::chrono::steady_clock::now() - last > std::chrono::seconds(5))
-        showline(a, "Waiting for imported datafile ... see Help menu: Waiting");
-    showline(a, "Continuing ...");
+        report.show("Waiting for imported datafile ... see Help menu: Waiting");
+    report.show("Continuing ...");
     exitstatus = r.signal == 0 ? r.exitStatus : -1;
 }
 
@@ -127,6 +129,7 @@ void excelconvert(Analysis& a, std::string& name) {
 
 void dataconvert(Analysis& a, std::string& name, const std::string& package,
                  const std::string& pattern, std::int32_t worksheet) {
+    RunReport report(a);
     const std::string work = convertfile(a);
     a.report.outputline = "Converting " + package + " file: " + inquotes(name) + " to " + inquotes(work);
     std::string kind = package + " Data";
@@ -143,7 +146,7 @@ void dataconvert(Analysis& a, std::string& name, const std::string& package,
         // Its warnings go into the report.
         std::istringstream lines(a.data.convertermessages);
         for (std::string line; std::getline(lines, line);)
-            if (!line.empty()) warnline(a, line);
+            if (!line.empty()) report.warn(line);
         a.data.convertedfrom = name;
         a.data.convertedpackage = package;
         a.data.convertedsheet = worksheet;

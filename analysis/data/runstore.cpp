@@ -35,7 +35,7 @@ void RunPassControl::mark(const std::string& marks) { showmark(a_, marks); }
 
 void RunPassControl::endline(const std::string& marks) { colourline(a_, marks); }
 
-void RunPassControl::show(const std::string& line) { showline(a_, line); }
+void RunPassControl::show(const std::string& line) { RunReport(a_).show(line); }
 
 bool RunPassControl::failed() const { return a_.run.errornumber != 0; }
 
@@ -43,7 +43,7 @@ bool RunPassControl::fastforward() const { return a_.run.fastforward; }
 
 bool RunPassControl::stopping() const { return kelvor::stopping(a_); }
 
-void RunPassControl::warn(const std::string& line) { warnline(a_, line); }
+void RunPassControl::warn(const std::string& line) { RunReport(a_).warn(line); }
 
 void RunPassControl::stop(const std::string& message) { problemstop(a_, message); }
 

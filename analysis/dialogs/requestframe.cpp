@@ -13,7 +13,8 @@ bool ended(const Analysis& a) { return stopping(a) || a.run.errornumber != 0; }
 
 // Error 37 is set without a message by the file layer: the request says it.
 void incompatible(Analysis& a, const std::string& path) {
-    if (a.run.errornumber == 37 && !stopping(a)) showline(a, "Incompatible file usage: " + path);
+    RunReport report(a);
+    if (a.run.errornumber == 37 && !stopping(a)) report.show("Incompatible file usage: " + path);
 }
 
 void write(Analysis& a, const RequestSpec& spec, const std::string& path) {
@@ -27,12 +28,14 @@ void write(Analysis& a, const RequestSpec& spec, const std::string& path) {
 }
 
 void openrequest(Analysis& a, const RequestSpec& spec, const std::string& path) {
+    RunFiles files(a);
     if (spec.table) opentablefile(a, path);
-    else if (!spec.writeropens) openoutput(a, path, spec.filenumber);
+    else if (!spec.writeropens) files.open(path, spec.filenumber);
 }
 
 FormState writefile(Analysis& a, DialogServices& services, const RequestSpec& spec, Destination where,
                     const std::string& path) {
+    RunFiles files(a);
     openrequest(a, spec, path);
     if (ended(a)) {
         incompatible(a, path);
@@ -42,8 +45,8 @@ FormState writefile(Analysis& a, DialogServices& services, const RequestSpec& sp
     write(a, spec, path);
     incompatible(a, path);
     if (spec.biasstyle && ended(a)) return FormState::hidden;
-    if (spec.table) closefile(a, 1);
-    else if (spec.closeafter && !stopping(a)) closefile(a, spec.filenumber);
+    if (spec.table) files.close(1);
+    else if (spec.closeafter && !stopping(a)) files.close(spec.filenumber);
     if (spec.clearerror && !stopping(a)) a.run.errornumber = 0;
     if (stopping(a) || (spec.errorstops && a.run.errornumber != 0)) return FormState::hidden;
 
@@ -113,7 +116,7 @@ FormState runrequest(Analysis& a, DialogServices& services, const RequestSpec& s
         case Destination::temporary: {
             hide();
             std::string name;
-            tempfilename(a, spec.prefix, spec.table ? tableextension(a.settings.ascii) : ".txt", name);
+            name = RunFiles(a).tempname(spec.prefix, spec.table ? tableextension(a.settings.ascii) : ".txt");
             if (name.empty()) return FormState::hidden;
             return writefile(a, services, spec, where, name);
         }

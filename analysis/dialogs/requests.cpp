@@ -187,6 +187,7 @@ bool brokeoff(const Analysis& a, const OutputRequest& r, const std::vector<Writt
 FormState handover(DialogContext& c, OutputRequest request,
                    const std::function<std::vector<FacetFile>(const std::string&)>& files = {}) {
     Analysis& a = c.a;
+    RunReport report(a);
     const HandoverRow& row = handoverrow(request.what, request.kind);
     const auto hide = [&c] {
         if (c.hide) c.hide();
@@ -203,7 +204,7 @@ FormState handover(DialogContext& c, OutputRequest request,
     a.report.screenmode = 0;
     request.path = handovername(request.kind, chosen);
     if (files) request.files = files(chosen);
-    if (*row.working != '\0') showline(a, row.working);
+    if (*row.working != '\0') report.show(row.working);
     const std::vector<WrittenFile> written = carryout(a, request);
     for (const WrittenFile& w : written) {
         if (w.kind.empty()) c.services.openWithDesktop(w.path);
@@ -395,6 +396,8 @@ std::vector<FacetFile> facetfiles(const std::string& selection, const std::funct
 
 FormState scorerequest(DialogContext& c, ScoreChoices& choices, Destination where) {
     Analysis& a = c.a;
+    RunReport report(a);
+    RunFiles runfiles(a);
     std::string selection;
     if (!scorestart(c, choices, selection)) return FormState::visible;
     std::string base;
@@ -412,7 +415,7 @@ FormState scorerequest(DialogContext& c, ScoreChoices& choices, Destination wher
         return stopping(a) ? FormState::hidden : FormState::unloaded;
     }
     if (where == Destination::temporary) {
-        tempfilename(a, "Score files", "", base);
+        base = runfiles.tempname("Score files", "");
         if (base.empty()) return FormState::hidden;
         r.form = "Temp";
         r.files = facetfiles(selection, [&base](std::int32_t f) { return base + "." + std::to_string(f) + ".txt"; });
@@ -434,7 +437,7 @@ FormState scorerequest(DialogContext& c, ScoreChoices& choices, Destination wher
     if (ended(a)) {
         // The file layer sets error 37 without a message: the request says it.
         if (a.run.errornumber == 37 && !stopping(a) && written.size() < r.files.size())
-            showline(a, "Incompatible file usage: " + r.files[written.size()].path);
+            report.show("Incompatible file usage: " + r.files[written.size()].path);
         if (where == Destination::temporary && !stopping(a)) a.run.errornumber = 0;
         return FormState::hidden;
     }

@@ -130,16 +130,16 @@ CopyAction copyaction(const std::string& line, bool& modelsblock, char altsepara
 
 void anchorsout(Analysis& a, const std::string& flag, const std::string& withdata,
                 const std::string& settings) {
+    RunReport report(a);
+    RunFiles files(a);
     try {
-        showline(a, "Writing anchor file: " + a.spec.anchorfile);
+        report.show("Writing anchor file: " + a.spec.anchorfile);
         if (!outputfileusable(a, kAnchorFile)) return;
         RunSpecLines reader(a);
         if (!reader.lines.open(a.spec.specfile) || !reader.handover() || ended(a)) return;
 
         const bool commandunits = unitsfromcommandline(a, alternative(a));
         if (!copyspecification(a, settings, commandunits)) return;
-        RunReport report(a);
-        RunFiles files(a);
         const SpecFileOut fileout{report, files, a.report.screenmode != 0};
         if (settings == "C") {
             specificationlisting(fileout, a.settings, a.arrays, a.spec, a.run, a.labels);
@@ -175,7 +175,7 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
             }
         }
         closeincludes(a.spec, a.textfiles);
-        if (a.report.screenmode == 0) closefile(a, kAnchorFile);
+        if (a.report.screenmode == 0) files.close(kAnchorFile);
     } catch (const std::exception& x) {
         internalerror(a, traptext("anchorsout", 0, 0, x.what()));
     }

@@ -48,8 +48,9 @@ std::string headingline(const std::vector<std::int32_t>& codes, const std::strin
 }
 
 void failure(Analysis& a, const std::string& path, int error) {
-    showline(a, "Failure opening output file: " + path);
-    showline(a, "Kelvor: Error reported is:" + numbertext(error) + " for" + numbertext(kGraphFile));
+    RunReport report(a);
+    report.show("Failure opening output file: " + path);
+    report.show("Kelvor: Error reported is:" + numbertext(error) + " for" + numbertext(kGraphFile));
     // The numbered message names the file and why, in the report and on
     // standard error; a full disk is no work file problem of the program's.
     a.run.errornumber = 50;
@@ -93,12 +94,13 @@ bool replacefile(Analysis& a, const std::string& path, const std::vector<std::st
 }
 
 void curvedata(Analysis& a, const std::string& path, std::int16_t decimals, const std::string& separator) {
+    RunReport report(a);
     const Settings& s = a.settings;
     const std::string sep = separator.empty() ? s.csvalues : separator;
     const std::vector<std::string> lines = curvelines(a.arrays, a.models, a.settings, decimals, sep, s.hlines == "Y", s.qm);
     if (a.report.screenmode != 0) {
         for (const std::string& line : lines) {
-            reportline(a, line);
+            report.line(line);
         }
         return;
     }

@@ -58,8 +58,9 @@ std::vector<FacetFile> facetfiles(const ModelArrays& m, const std::string& name)
 }  // namespace
 
 void graphfilekinds(Analysis& a) {
+    RunReport report(a);
     const std::string& path = a.spec.graphfile;
-    showline(a, "Writing graph output file ... " + path);
+    report.show("Writing graph output file ... " + path);
     const OutputKind kind = outputkind(path);
     carryout(a, endofrun(RequestWhat::graph, path, kind == OutputKind::rdata ? "Gr" : "Graphfile"));
 }
@@ -76,8 +77,9 @@ std::vector<std::string> scorefilenames(const ModelArrays& m, const std::string&
 }
 
 void scorefilekinds(Analysis& a) {
+    RunReport report(a);
     std::string& setting = a.spec.scorefile;
-    showline(a, "Writing Scorefile output file ... " + setting);
+    report.show("Writing Scorefile output file ... " + setting);
     std::string path = absolutename(a.currentfolder, setting);
     const OutputKind kind = outputkind(path);
     OutputRequest r = endofrun(RequestWhat::score, path, kind == OutputKind::rdata ? "Sc" : "Scorefile");
@@ -94,8 +96,9 @@ void scorefilekinds(Analysis& a) {
 }
 
 void residualfilekinds(Analysis& a) {
+    RunReport report(a);
     const std::string& path = a.spec.residualfile;
-    showline(a, "Writing residual output file ... " + path);
+    report.show("Writing residual output file ... " + path);
     const OutputKind kind = outputkind(path);
     OutputRequest r = endofrun(RequestWhat::residual, path, kind == OutputKind::rdata ? "Re" : "Residualfile");
     // The text file and the workbook have the file's own response selection;

@@ -57,8 +57,9 @@ void subsetanchors(Analysis& a) {
 
 // A work file of the temporary folder; "" when none could be made.
 std::string workfile(Analysis& a, const std::string& prefix) {
+    RunFiles files(a);
     std::string work;
-    tempfilename(a, prefix, ".txt", work);
+    work = files.tempname(prefix, ".txt");
     return going(a) ? work : std::string();
 }
 
@@ -81,8 +82,9 @@ bool workbook(Analysis& a, const OutputRequest& r, const std::string& prefix, co
 
 // The page of a webpage request, beside a new work name; "" when none.
 std::string webpagename(Analysis& a, const std::string& prefix, const std::string& ending) {
+    RunFiles files(a);
     std::string work;
-    tempfilename(a, prefix, ".txt", work);
+    work = files.tempname(prefix, ".txt");
     if (work.empty()) return {};
     return work.substr(0, work.rfind('.') + 1) + ending;
 }
@@ -93,6 +95,7 @@ std::string textform(const OutputRequest& r, const std::string& path) {
 }
 
 std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
+    RunFiles files(a);
     std::vector<WrittenFile> written;
     switch (r.kind) {
     case RequestKind::text:
@@ -104,10 +107,10 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
                 continue;
             }
             if (r.endofrun) pumpmessages(a);
-            openoutput(a, file.path, kScoreFile);
+            files.open(file.path, kScoreFile);
             if (!going(a)) break;
             scoresout(a.settings, a.arrays, out, facet, textform(r, file.path), a.settings.csvalues);
-            if (!r.endofrun) closefile(a, kScoreFile);
+            if (!r.endofrun) files.close(kScoreFile);
             // A form's request goes on after a failed close; the next open shows it.
             if (r.endofrun ? !going(a) : stopping(a)) break;
             written.push_back({file.path, scorekind(file.facet)});
@@ -146,11 +149,10 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
     case RequestKind::webpage: {
         const std::string stem = webpagename(a, r.workprefix, "");
         if (stem.empty()) break;
-        closefile(a, kWebPageFile);
+        files.close(kWebPageFile);
         std::string style, script;
         webresources(style, script);
         RunReport report(a);
-        RunFiles files(a);
         for (const FacetFile& file : r.files) {
             const std::string page = r.files.size() == 1 ? stem + "htm" : stem + std::to_string(file.facet) + ".htm";
             addtempfile(a.temp, page);
@@ -165,13 +167,14 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
 }
 
 std::vector<WrittenFile> residuals(Analysis& a, const OutputRequest& r) {
+    RunFiles files(a);
     std::vector<WrittenFile> written;
     switch (r.kind) {
     case RequestKind::text: {
         if (r.endofrun) {
             // The file opened when the run began holds nothing yet; it is started afresh.
-            discardfile(a, kResidualFile);
-            openoutput(a, r.path, kResidualFile);
+            files.discard(kResidualFile);
+            files.open(r.path, kResidualFile);
             if (!going(a)) break;
         }
         RunFileOut out(a, kResidualFile);
@@ -198,12 +201,11 @@ std::vector<WrittenFile> residuals(Analysis& a, const OutputRequest& r) {
     case RequestKind::webpage: {
         const std::string page = webpagename(a, r.workprefix, "htm");
         if (page.empty()) break;
-        closefile(a, kWebPageFile);
+        files.close(kWebPageFile);
         addtempfile(a.temp, page);
         std::string style, script;
         webresources(style, script);
         RunReport report(a);
-        RunFiles files(a);
         residualwebpage(RunStorePass(a), r.responses, {page, style, script, report, files});
         if (!going(a)) break;
         written.push_back({page, ""});

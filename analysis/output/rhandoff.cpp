@@ -40,13 +40,15 @@ std::vector<std::string> rscriptlines(const std::string& object, const std::stri
 
 bool rexport(Analysis& a, const std::string& object, const std::string& data, const std::string& target,
              const std::string& opengui, double limitseconds) {
+    RunReport report(a);
+    RunFiles files(a);
     auto failed = [&]() {
-        if (!stopping(a)) redline(a, " R processing failed: " + object);
+        if (!stopping(a)) report.red(" R processing failed: " + object);
         return false;
     };
     if (!plainname(object)) return failed();
     std::string script;
-    tempfilename(a, "Rs", ".txt", script);
+    script = files.tempname("Rs", ".txt");
     if (script.empty()) return false;
     const std::string stem = script.substr(0, script.size() - 4);
     const std::string temp = stem + ".rdata";
@@ -62,7 +64,7 @@ bool rexport(Analysis& a, const std::string& object, const std::string& data, co
         return settlechildoutput(a, writing, false, failure);
     const std::string program = findrprogram();
     if (program.empty()) {
-        showline(a, " R Statistics not found");
+        report.show(" R Statistics not found");
         return settlechildoutput(a, writing, false, failure);
     }
     const bool rscript = fs::path(program).filename() == "Rscript";
@@ -78,7 +80,7 @@ bool rexport(Analysis& a, const std::string& object, const std::string& data, co
     const bool made = end.ended && end.exitstatus == 0 && fs::file_size(writing, ec) > 0 && !ec;
     if (!settlechildoutput(a, writing, made, failure)) return false;
     if (asciiupper(trimblanks(opengui)) == "Y") platform::opendocument(temp);
-    showline(a, " R processing completed: " + object);
+    report.show(" R processing completed: " + object);
     return true;
 }
 

@@ -30,6 +30,7 @@ std::string writtenworkbook(const std::string& workbook) {
 bool sheetlinkhandover(Analysis& a, const std::string& code, const std::string& prefix,
                        const std::string& workbook, const std::vector<std::string>& lines,
                        double limitseconds) {
+    RunFiles files(a);
     // A code-97 workbook is an output of its own: sheetlink writes it under a
     // reserved name, which replaces the earlier file with the run's other
     // outputs, so it is waited for and judged by its exit status.
@@ -41,7 +42,7 @@ bool sheetlinkhandover(Analysis& a, const std::string& code, const std::string& 
     }
     const std::string failure = "F64 Excel file creation failed: " + writtenworkbook(workbook);
     std::string work;
-    tempfilename(a, prefix, ".txt", work);
+    work = files.tempname(prefix, ".txt");
     if (work.empty()) return output ? settlechildoutput(a, writing, false, failure) : false;
     std::vector<std::string> all;
     all.reserve(lines.size() + 1);

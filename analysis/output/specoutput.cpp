@@ -20,15 +20,15 @@ bool outputfileusable(Analysis& a, int n) {
 }
 
 void specsettingsout(Analysis& a) {
-    showline(a, "Writing Specifications Settings file: ");
     RunReport report(a);
     RunFiles files(a);
+    report.show("Writing Specifications Settings file: ");
     const SpecFileOut out{report, files, a.report.screenmode != 0};
     specificationlisting(out, a.settings, a.arrays, a.spec, a.run, a.labels);
     modelsout(a.arrays, a.models, a.specout, out);
     scalesout(a.arrays, a.models, a.settings, a.specout, "", out);
     labelslisting(out, a.arrays, a.estim.subsets, a.settings, a.labels, "");
-    if (a.report.screenmode != 1) closefile(a, 4);
+    if (a.report.screenmode != 1) files.close(4);
 }
 
 }  // namespace kelvor

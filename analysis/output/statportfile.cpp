@@ -156,6 +156,7 @@ bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selecti
 
 bool spssexport(Analysis& a, const std::string& workfile, const std::string& savpath, const std::string& kind,
                 double limitseconds) {
+    RunReport report(a);
     const std::string writing = reservedoutput(a.report.outputfiles, a.currentfolder, savpath);
     if (writing.empty()) return false;
     const std::string failure = "F64 SPSS " + kind + " file creation failed";
@@ -172,7 +173,7 @@ bool spssexport(Analysis& a, const std::string& workfile, const std::string& sav
     const bool made = end.ended && end.exitstatus == 0 && fs::file_size(writing, ec) > 0 && !ec;
     if (!settlechildoutput(a, writing, made, failure)) return false;
     a.host.addEditMenu(savpath, "SPSS " + kind + " file", "bottom");
-    showline(a, "SPSS " + kind + " file created: " + savpath);
+    report.show("SPSS " + kind + " file created: " + savpath);
     return true;
 }
 

@@ -71,8 +71,9 @@ void datatables(Analysis& a) {
 
 // Scale instances of the model statements without "#" terms.
 Flow scalesetup(Analysis& a) {
+    RunReport report(a);
     ModelArrays& r = a.arrays;
-    showline(a, "Opening work files");
+    report.show("Opening work files");
     progressstart(a);
     RunMessageLines lines(a);
     for (std::int32_t m = 0; m <= r.nmodels; ++m) {
@@ -90,6 +91,7 @@ Flow scalesetup(Analysis& a) {
 // One data file by its kind: package files through the converter first.
 // Returns false, with the run to halt, when it cannot be had.
 bool datafilekind(Analysis& a, std::string& name) {
+    RunReport report(a);
     const std::string lower = asciilower(name);
     struct Kind {
         const char* ending;
@@ -126,10 +128,10 @@ bool datafilekind(Analysis& a, std::string& name) {
             specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, a.spec.specline);
         } else {
             // The converter said what is wrong: that is the message.
-            showline(a, " ");
-            warnline(a, errorline(58, 0, "kelinput could not convert " + a.spec.specline + ":"));
+            report.show(" ");
+            report.warn(errorline(58, 0, "kelinput could not convert " + a.spec.specline + ":"));
             std::istringstream lines(refusal);
-            for (std::string line; !stopping(a) && std::getline(lines, line);) warnline(a, line);
+            for (std::string line; !stopping(a) && std::getline(lines, line);) report.warn(line);
         }
     }
     return false;
@@ -154,6 +156,7 @@ std::string nextdatafile(DataState& d, const SpecState& s) {
 }
 
 Flow refusedataline(Analysis& a, const std::string& rangecounttext) {
+    RunReport report(a);
     std::string place = "Data line in ";
     if (a.spec.datainspec != 0) {
         const SpecState& s = a.spec;
@@ -168,7 +171,7 @@ Flow refusedataline(Analysis& a, const std::string& rangecounttext) {
         place += convertedplace(a.data, a.spec.linecount);
         specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, a.spec.specline, rangecounttext);
         if (workbook && !stopping(a))
-            warnline(a, "kelinput passes every row of the worksheet as data, a row of headings too.");
+            report.warn("kelinput passes every row of the worksheet as data, a row of headings too.");
         return Flow::halt;
     } else {
         place += a.report.datafilename;
@@ -179,6 +182,7 @@ Flow refusedataline(Analysis& a, const std::string& rangecounttext) {
 }
 
 Flow workfilesphase(Analysis& a) {
+    RunReport report(a);
     ModelArrays& r = a.arrays;
     datatables(a);
     if (!a.data.delementsdone) {
@@ -190,8 +194,7 @@ Flow workfilesphase(Analysis& a) {
 
     const std::string& tables = a.settings.tables;
     a.report.reporton = tables.size() > 1 && tables[1] == '0' ? a.report.reportdefault : "Y";
-    a.report.tablehead = "Table 2. Data Summary Report";
-    tableheading(a);
+    report.heading("Table 2. Data Summary Report");
 
     std::int16_t& query = a.settings.query;
     if (query != 0) {
@@ -203,7 +206,7 @@ Flow workfilesphase(Analysis& a) {
             RunPassControl control(a);
             datumerror(control, a.host, query, text);
             for (std::int32_t m = 0; m <= r.nmodels; ++m)
-                showline(a, numbertext(m + 1) + ": " + modeltext(r, m) + " ; active model statement for Query=Yes");
+                report.show(numbertext(m + 1) + ": " + modeltext(r, m) + " ; active model statement for Query=Yes");
         }
     }
 
@@ -220,13 +223,14 @@ Flow workfilesphase(Analysis& a) {
 }
 
 Flow datalinesphase(Analysis& a) {
+    RunReport report(a);
     SpecState& s = a.spec;
     DataState& d = a.data;
     d.pendingfiles = s.datafiles;
     for (std::string name = nextdatafile(d, s); !name.empty(); name = nextdatafile(d, s)) {
         d.filelines = 0;
-        showline(a, "Assigning models to Data= \"" + name + "\"");
-        reportline(a, "Assigning models to Data= \"" + name + "\"");
+        report.show("Assigning models to Data= \"" + name + "\"");
+        report.line("Assigning models to Data= \"" + name + "\"");
         if (s.datainspec != 0) {
             d.datastartline = s.linecount;
             a.report.datafilename = s.specfile;
@@ -235,7 +239,6 @@ Flow datalinesphase(Analysis& a) {
             std::int64_t size = 0;
             std::string file = name;
             splitworksheet(file);  // a workbook's file is the name without "(n)"
-            RunReport report(a);
             fullpath(report, a.currentfolder, file, path, size);
             if (path.empty()) {
                 // Shown with its number: the red line above only names the cause.
@@ -249,8 +252,8 @@ Flow datalinesphase(Analysis& a) {
             // not found is: the report says what it is.
             if (const std::string refusal = datafilerefusal(path, name); !refusal.empty()) {
                 a.run.errornumber = 44;
-                showline(a, " ");
-                warnline(a, errorline(44, 0, refusal));
+                report.show(" ");
+                report.warn(errorline(44, 0, refusal));
                 return Flow::halt;
             }
             if (!datafilekind(a, name)) return Flow::halt;

@@ -30,7 +30,7 @@ constexpr std::int32_t kSourceFile = 3;
 // Element identification on the run's parts, with the run's side of a pass.
 ElementParts elementparts(Analysis& a, PassControl& control) {
     return {a.arrays, a.data, a.spec, a.settings, a.labels, a.report.outputline, a.run.errornumber, control,
-            [&a](const std::string& line) { showtext(a, line); }};
+            [&a](const std::string& line) { RunReport(a).text(line); }};
 }
 
 
@@ -146,6 +146,7 @@ bool ismissing(const std::string& missing, const std::string& datum) {
 }  // namespace
 
 Flow readdatalines(Analysis& a) {
+    RunReport report(a);
     ModelArrays& r = a.arrays;
     SpecState& s = a.spec;
     DataState& d = a.data;
@@ -196,7 +197,7 @@ Flow readdatalines(Analysis& a) {
                 return refusedataline(a);
             }
             d.datalines += 1;
-            if (!d.firstlineshown) showline(a, "First active data line is: " + trimblanks(s.specline));
+            if (!d.firstlineshown) report.show("First active data line is: " + trimblanks(s.specline));
             RunPassControl control(a);
             dataelements(elementparts(a, control));
             if (a.run.errornumber != 0) return refusedataline(a);
@@ -220,14 +221,14 @@ Flow readdatalines(Analysis& a) {
                 if (excess > 0 && !d.excesswarned) {
                     d.excesswarned = true;
                     const std::string source = s.datainspec != 0 ? "(" + s.specfile + ")" : a.report.datafilename;
-                    warnline(a, "Data line in " + source + " line:" + numbertext(s.linecount));
-                    warnline(a, s.specline);
-                    warnline(a, "Warning (18)!" + numbertext(excess) + " excess responses ignored");
+                    report.warn("Data line in " + source + " line:" + numbertext(s.linecount));
+                    report.warn(s.specline);
+                    report.warn("Warning (18)!" + numbertext(excess) + " excess responses ignored");
                 }
             }
             if (!d.firstlineshown) {
                 d.firstlineshown = true;
-                showline(a, " Processed as: " + processedas(a, expected));
+                report.show(" Processed as: " + processedas(a, expected));
                 if (a.report.progressactive == 0) progressstart(a);
             }
             rangepending = range;
@@ -261,8 +262,8 @@ Flow readdatalines(Analysis& a) {
     closeincludes(a.spec, a.textfiles);
     progressend(a);
     const std::string total = "Total lines in data file =" + numbertext(d.filelines);
-    showline(a, total);
-    reportline(a, total);
+    report.show(total);
+    report.line(total);
     return Flow::go;
 }
 

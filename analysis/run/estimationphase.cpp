@@ -33,12 +33,13 @@ namespace {
 // The title block of the table: shown as a status line, then the title and
 // the heading in the report.
 void table3heading(Analysis& a) {
-    showline(a, a.report.tablehead);
-    reportline(a, "");
+    RunReport report(a);
+    report.show(a.report.tablehead);
+    report.line("");
     const std::string& title = a.settings.title;
-    reportline(a, !title.empty() && title[0] == '^' ? "\f" + title.substr(1) : title);
-    reportline(a, a.report.tablehead + ".");
-    reportline(a, "");
+    report.line(!title.empty() && title[0] == '^' ? "\f" + title.substr(1) : title);
+    report.line(a.report.tablehead + ".");
+    report.line("");
 }
 
 // Recounts every scale; a changed top category asks for another recount.
@@ -60,6 +61,7 @@ Flow errorexit(Analysis& a, std::int16_t error) {
 
 // Phase control at the start of an iteration.
 void phasecontrol(Analysis& a) {
+    RunReport report(a);
     EstimationState& est = a.estim;
     EstimationPhase& phase = a.run.estphase;
     const bool recount = est.recount != 0;
@@ -77,8 +79,8 @@ void phasecontrol(Analysis& a) {
             a.constraintnote = "Warning (8)! Under-constrained?  Noncenter= for two or more facets";
         if (!a.constraintnote.empty()) {
             // The beep of a new warning is the report layer's (Beep=).
-            warnline(a, a.constraintnote);
-            reportline(a, "");
+            report.warn(a.constraintnote);
+            report.line("");
         }
     }
     if (recount) return;
@@ -167,6 +169,7 @@ IterationValues iterationvalues(const Analysis& a) {
 
 // One iteration of the current priority level.
 Flow iteration(Analysis& a, PassKeep& keep) {
+    RunReport report(a);
     EstimationState& est = a.estim;
     ModelArrays& m = a.arrays;
 
@@ -183,9 +186,8 @@ Flow iteration(Analysis& a, PassKeep& keep) {
     est.maxcatchange = 0;
     est.maxrelresidual = 0;
 
-    RunReport report(a);
     residualsheading(report, a.settings, est.t3, est.iterationcount);
-    if (a.settings.subsetmode != 0) showline(a, "Validating subset connection... Subsets=No to bypass, Ctrl+F to skip");
+    if (a.settings.subsetmode != 0) report.show("Validating subset connection... Subsets=No to bypass, Ctrl+F to skip");
 
     est.measurelow = 1;
     est.measurehigh = 0;
@@ -208,7 +210,6 @@ Flow iteration(Analysis& a, PassKeep& keep) {
     est.floatmarks.assign(static_cast<std::size_t>(std::max<std::int16_t>(m.nfacets, 0)), ' ');
     for (std::int16_t f = 1; f <= m.nfacets; ++f) {
         if (cell(m.numberwidth, f) > 0 && cell(m.facetpriority, f) == est.priority) {
-            RunReport report(a);
             facetupdate(m, est, a.report, a.run, a.settings, report, f);
         }
     }
@@ -216,10 +217,9 @@ Flow iteration(Analysis& a, PassKeep& keep) {
     if (!est.usableseen) return errorexit(a, 36);
 
     a.report.outputline.clear();
-    if (a.settings.t3onscreen != "Y") showline(a, "");
-    if (a.settings.writeiteration != 0) reportline(a, "");
+    if (a.settings.t3onscreen != "Y") report.show("");
+    if (a.settings.writeiteration != 0) report.line("");
     {
-        RunReport report(a);
         RunConsolidation progress(a);
         subsetstage({est.subsets, m, a.settings.subsetmode, a.subsetnote, a.report.outputline, a.run}, report,
                     progress);
@@ -234,7 +234,7 @@ Flow iteration(Analysis& a, PassKeep& keep) {
         if (est.iterate) {
             std::string number = numbertext(limit);
             if (!number.empty() && number[0] == ' ') number.erase(0, 1);
-            reportline(a, "'Iterations=" + number + "' reached.  'Iterations=0' removes limit");
+            report.line("'Iterations=" + number + "' reached.  'Iterations=0' removes limit");
         }
         est.iterate = false;
     }
@@ -244,7 +244,7 @@ Flow iteration(Analysis& a, PassKeep& keep) {
         if (a.run.estphase < EstimationPhase::jmle || est.recount != 0 || est.subsets.subsetchanged != 0)
             est.stall.restart();
         else if (est.stall.stalled(est.maxscoreresidual, est.maxlogitchange)) {
-            warnline(a, "Warning: estimation did not converge: no score residual 1% smaller in" +
+            report.warn("Warning: estimation did not converge: no score residual 1% smaller in" +
                             numbertext(StallWatch::kStallLimit) + " iterations. Reported measures are of iteration" +
                             numbertext(est.iterationcount) + ".");
             est.iterate = false;
@@ -260,6 +260,7 @@ Flow iteration(Analysis& a, PassKeep& keep) {
 }  // namespace
 
 Flow estimationphase(Analysis& a) {
+    RunReport report(a);
     EstimationState& est = a.estim;
     ModelArrays& m = a.arrays;
     // A run whose data gave no observation is refused before this phase; a
@@ -268,7 +269,6 @@ Flow estimationphase(Analysis& a) {
 
     a.report.tablehead = "Table 3. Iteration Report";
     table3heading(a);
-    RunReport report(a);
     iterationheading(report, a.settings, est.t3, false, cell(m.facetlabel, 0));
     // The probability vector holds categories 0..305.
     if (m.catprob.size() < 306) m.catprob.assign(306, 0.0f);
@@ -290,7 +290,7 @@ Flow estimationphase(Analysis& a) {
 
     PassKeep keep;
     for (;;) {
-        if (nextpriority(est, m)) reportline(a, " Priority:" + numbertext(est.priority));
+        if (nextpriority(est, m)) report.line(" Priority:" + numbertext(est.priority));
         if (est.priority < 0) break;
         fastforwardoff(a);
         est.iterate = true;
@@ -304,8 +304,8 @@ Flow estimationphase(Analysis& a) {
 
     a.run.iterating = false;
     a.run.estphase = EstimationPhase::afterestimation;
-    if (a.settings.writeiteration == 0) reportline(a, framecodes(est.t3.columnpicture, "bot"));
-    if (a.settings.t3onscreen == "Y") showline(a, framecodes(est.t3.screenpicture, "bot"));
+    if (a.settings.writeiteration == 0) report.line(framecodes(est.t3.columnpicture, "bot"));
+    if (a.settings.t3onscreen == "Y") report.show(framecodes(est.t3.screenpicture, "bot"));
     return Flow::go;
 }
 

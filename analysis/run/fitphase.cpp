@@ -63,6 +63,7 @@ Flow dataerror(Analysis& a) {
 }
 
 Flow interrater(Analysis& a) {
+    RunReport report(a);
     std::vector<std::int16_t>& ir = a.settings.interrater;
     if (ir.empty() || ir[0] <= 0) return Flow::go;
     const ModelArrays& m = a.arrays;
@@ -89,7 +90,7 @@ Flow interrater(Analysis& a) {
         ir[0] = 0;
         fastforwardoff(a);
         if (stopping(a)) return Flow::exit;
-        showline(a, "*");
+        report.show("*");
     }
     return stopping(a) ? Flow::exit : Flow::go;
 }
@@ -106,10 +107,11 @@ Flow anchorfileout(Analysis& a) {
 }  // namespace
 
 Flow fitphase(Analysis& a) {
+    RunReport report(a);
     // The data phase refuses a run without observations; a store that
     // nothing filled has nothing to fit.
     if (a.store.obscount <= 0) return Flow::go;
-    showline(a, "Calculating fit statistics");
+    report.show("Calculating fit statistics");
     esubtotalscreate(a.labels, a.arrays);
     fitreset(a.settings, a.arrays, a.estim);
     facetmeans(a.arrays);
@@ -132,19 +134,18 @@ Flow fitphase(Analysis& a) {
 
     // The Graphs menu is enabled here once the main window has one.
     if (a.labels.esubtotalsflag == "Y")
-        for (const std::string& line : elementlists(a.labels, a.arrays)) reportline(a, line);
+        for (const std::string& line : elementlists(a.labels, a.arrays)) report.line(line);
 
     ReportState& r = a.report;
     if (tableon(a.settings.tables, 4)) {
         r.reporton = "Y";
         r.tablehead = "Table 4. Unexpected Responses - appears after Table 8";
-        tableheading(a);
+        report.heading(a.report.tablehead);
     } else {
         r.reporton = r.reportdefault;
     }
     if (tableon(a.settings.tables, 5)) {
         r.reporton = "Y";
-        RunReport report(a);
         tablefive(report, a.settings, a.arrays, a.tables, a.fit);
     } else {
         r.reporton = r.reportdefault;
@@ -154,7 +155,7 @@ Flow fitphase(Analysis& a) {
 
     if (Flow f = anchorfileout(a); f != Flow::go) return f;
 
-    showline(a, "Computing fit summary statistics..");
+    report.show("Computing fit summary statistics..");
     fitfinalize(a.settings, a.arrays, a.fit, a.estim);
     return stopping(a) ? Flow::exit : Flow::go;
 }

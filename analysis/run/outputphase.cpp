@@ -49,6 +49,7 @@ void absolutename(Analysis& a, std::string& name) {
 // a stop request or an error left pending by a writer makes the driver
 // return at once (Flow::direct).
 Flow outputfiles(Analysis& a) {
+    RunReport report(a);
     SpecState& s = a.spec;
     const auto direct = [&a] { return stopping(a) || a.run.errornumber != 0; };
     if (!s.scorefile.empty()) {
@@ -70,7 +71,7 @@ Flow outputfiles(Analysis& a) {
         if (direct()) return Flow::direct;
     }
     if (!s.simulatedfile.empty()) {
-        showline(a, "Writing simulated data file ...");
+        report.show("Writing simulated data file ...");
         simulfile(a, -1);
     }
     return Flow::go;
@@ -111,8 +112,8 @@ bool tableswitch(Analysis& a, int k) {
 }
 
 Flow table6(Analysis& a) {
-    Settings& s = a.settings;
     RunReport report(a);
+    Settings& s = a.settings;
     const RulerParts rulers{report, a.report, a.settings, a.arrays, a.models, a.estim.subsets, a.run};
     if (s.verticalon != 0) {
         if (s.vertical.empty()) s.vertical = "Y";
@@ -122,7 +123,7 @@ Flow table6(Analysis& a) {
     countsubsetroots(t);
     if (t.nsubsets > 1) {
         if (s.subsets != 0) disjointrulers(rulers, "(N,#S)");
-        else reportline(a, "There are" + numbertext(t.nsubsets) + " disconnected subsets identified in Table 7.");
+        else report.line("There are" + numbertext(t.nsubsets) + " disconnected subsets identified in Table 7.");
     }
     if (s.barchart > 0) facetsummaries(report, s, a.arrays, a.report);
     return Flow::go;

@@ -31,6 +31,7 @@ Flow refuse(Analysis& a, std::int16_t error) {
 }  // namespace
 
 Flow reportopening(Analysis& a) {
+    RunReport report(a);
     errorcheck(a);
     if (a.run.errornumber != 0) return Flow::halt;
 
@@ -47,7 +48,7 @@ Flow reportopening(Analysis& a) {
 
     if (a.arrays.nfacets == 0) return refuse(a, 34);
     { RunMessageLines lines(a); defaultfacetorder(a.arrays, a.models, lines); }
-    showtext(a, "Matching elements to models ");
+    report.text("Matching elements to models ");
     {
         RunMessageLines lines(a);
         RunProgress progress(a);
@@ -60,9 +61,8 @@ Flow reportopening(Analysis& a) {
     a.report.reportdefault = "N";
     a.report.reporton = a.settings.tables.empty() || a.settings.tables[0] != '0' ? "Y" : a.report.reportdefault;
     a.run.starttime = secondsSinceMidnight();
-    reportline(a, bannertext());
-    reportline(a, a.rundate);
-    RunReport report(a);
+    report.line(bannertext());
+    report.line(a.rundate);
     tableone({report, a.report, a.settings, a.arrays, a.spec, a.labels, a.run});
     if (a.run.errornumber != 0) return refuse(a, a.run.errornumber);
     return Flow::go;

@@ -57,22 +57,24 @@ std::string currentdirectory() {
 
 // Makes the folder part of `path` the run's folder and announces a change.
 void gotospecfolder(Analysis& a, const std::string& path) {
+    RunReport report(a);
     std::string before = a.currentfolder;
     gotofolder(a.currentfolder, path);
-    if (a.currentfolder != before) showline(a, "Current folder: " + a.currentfolder);
+    if (a.currentfolder != before) report.show("Current folder: " + a.currentfolder);
 }
 
 // Start-up steps: defaults, screen banner, working lists, temporary folder.
 Flow startup(Analysis& a) {
+    RunReport report(a);
     setdefaults(a);
     a.run.starttime = secondsSinceMidnight();
     a.startedprocesses.clear();
     a.run.notimer = false;
     a.rundate = nowtext();
-    showline(a, " " + bannertext());
-    showline(a, a.rundate);
+    report.show(" " + bannertext());
+    report.show(a.rundate);
     a.currentfolder = currentdirectory();
-    showline(a, "Current folder: " + a.currentfolder);
+    report.show("Current folder: " + a.currentfolder);
     startingsizes(a.arrays);
     errorcheck(a);
     if (a.run.errornumber != 0) return Flow::halt;
@@ -100,10 +102,11 @@ bool interactiverun(const Analysis& a) { return !a.run.batch && a.host.interacti
 
 // Confirms the specification file and makes its folder current.
 Flow specificationfile(Analysis& a) {
+    RunReport report(a);
     SpecState& s = a.spec;
     for (;;) {
         if (s.specfile.empty()) {
-            redline(a, "Use Files pull-down menu for Specification File Name, or Ctrl+O");
+            report.red("Use Files pull-down menu for Specification File Name, or Ctrl+O");
             // Without a window nobody can name the file: there is nothing to wait for.
             if (!a.host.interactive()) return Flow::exit;
             // A stop while nobody has named a file leaves through the exit
@@ -146,7 +149,7 @@ Flow specificationfile(Analysis& a) {
         }
         s.specfile = fs::absolute(file, ec).lexically_normal().string();
         gotospecfolder(a, s.specfile);
-        showline(a, "Processing specifications from \"" + s.specfile + "\"");
+        report.show("Processing specifications from \"" + s.specfile + "\"");
         a.host.specificationKnown(s.specfile);
         if (!s.extraspecs.empty() || a.settings.xtraask != "Y" || !interactiverun(a)) break;
         // The prompt's "Specification File Edit" may change the file: it is
@@ -156,7 +159,7 @@ Flow specificationfile(Analysis& a) {
         bool accepted = a.host.extraSpecPrompt(typed, s.specfile);
         stopifmarked(a);
         if (!accepted) {
-            redline(a, "*** Cancelled ***");
+            report.red("*** Cancelled ***");
             s.specfile.clear();
             a.run.errornumber = 0;
             continue;
@@ -180,15 +183,15 @@ void endofrun(Analysis& a, RunOutputs keep) {
     a.report.reportdefault = "Y";
     RunReport runreport(a);
     analysistime(runreport, a.run.starttime, a.settings.writeiteration != 0);
-    if (!a.constraintnote.empty()) warnline(a, a.constraintnote);
-    if (!a.subsetnote.empty()) warnline(a, a.subsetnote);
+    if (!a.constraintnote.empty()) runreport.warn(a.constraintnote);
+    if (!a.subsetnote.empty()) runreport.warn(a.subsetnote);
     std::string& out = a.spec.outputfile;
     const std::string report = inrunfolder(a.currentfolder, out);
     if (!out.empty()) {
         std::error_code ec;
         if (!fs::is_regular_file(report, ec) || fs::file_size(report, ec) == 0 || ec) out.clear();
     }
-    if (!out.empty()) showline(a, "Output to " + out);
+    if (!out.empty()) RunReport(a).show("Output to " + out);
     if (interactiverun(a) && !stopping(a)) {
         a.host.enableOutputMenus(a);
         a.host.runEnded(a, out.empty() ? out : report);
@@ -209,10 +212,11 @@ RunEnd endpath(Analysis& a, RunEnd end) {
 }
 
 RunEnd haltpath(Analysis& a) {
+    RunReport report(a);
     a.run.errornumber = 0;
     a.constraintnote.clear();
     a.subsetnote.clear();
-    showline(a, "Execution halted");
+    report.show("Execution halted");
     endofrun(a, RunOutputs::reportonly);
     return endpath(a, RunEnd::halted);
 }

@@ -102,12 +102,13 @@ Flow setupafterreading(Analysis& a) {
 
 // Extra specifications win over the file: each marks its keyword as used.
 Flow extraspecifications(Analysis& a) {
+    RunReport report(a);
     SpecState& s = a.spec;
     s.extraspecphase = 1;
     // Each item is one command-line argument, blanks and all.
     std::string shown;
     for (const std::string& item : s.extraspecs) shown += item + " ";
-    if (!s.extraspecs.empty()) showline(a, "Extra specifications: " + shown);
+    if (!s.extraspecs.empty()) report.show("Extra specifications: " + shown);
     const std::vector<std::string> items = s.extraspecs;
     for (const std::string& item : items) {
         s.linecount = 0;

@@ -13,11 +13,11 @@
 
 namespace kelvor {
 
-void RunMessageLines::show(const std::string& line) { showline(a_, line); }
-void RunMessageLines::warn(const std::string& line) { warnline(a_, line); }
+void RunMessageLines::show(const std::string& line) { RunReport(a_).show(line); }
+void RunMessageLines::warn(const std::string& line) { RunReport(a_).warn(line); }
 void RunMessageLines::internalerror(const std::string& where) { kelvor::internalerror(a_, where); }
 
-void RunProgress::text(const std::string& text) { showtext(a_, text); }
+void RunProgress::text(const std::string& text) { RunReport(a_).text(text); }
 void RunProgress::errorcheck() { kelvor::errorcheck(a_); }
 void RunProgress::start() { progressstart(a_); }
 void RunProgress::tick(std::int64_t count) { progresstick(a_, count); }
@@ -29,7 +29,7 @@ bool RunProgress::stopping() const { return kelvor::stopping(a_); }
 void RunSpecLineHost::show(const std::string& line) { lines_.show(line); }
 void RunSpecLineHost::warn(const std::string& line) { lines_.warn(line); }
 void RunSpecLineHost::internalerror(const std::string& where) { lines_.internalerror(where); }
-void RunSpecLineHost::report(const std::string& line) { reportline(a_, line); }
+void RunSpecLineHost::report(const std::string& line) { RunReport(a_).line(line); }
 std::string RunSpecLineHost::outputclash(const std::string& path) {
     return kelvor::outputclash(a_.report.outputfiles, a_.currentfolder, path);
 }

@@ -386,7 +386,7 @@ struct CtrlF : ::testing::Test {
         };
     }
     std::string report() {
-        closefile(a, 1);
+        RunFiles(a).close(1);
         return test::readfile(f.path("ctrlf.txt"));
     }
     int countdown = 0;

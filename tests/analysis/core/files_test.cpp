@@ -17,12 +17,12 @@ using test::writefile;
 TEST(OutputFiles, OpenFailureLeavesError50AndNoReport) {
     test::ReportFixture f;
     const std::string bad = f.path("nofolder/r.txt");
-    openoutput(f.a, bad, 1);
+    RunFiles(f.a).open(bad, 1);
     EXPECT_EQ(f.a.run.errornumber, 50);
     EXPECT_TRUE(f.a.report.reportfilename.empty());
     EXPECT_TRUE(f.host.shows("Failure opening output file: " + bad));
     EXPECT_TRUE(f.host.shows("Kelvor: Error reported is: 2 for 1"));
-    reportline(f.a, "lost");
+    RunReport(f.a).line("lost");
     EXPECT_FALSE(f.host.shows("lost"));
 }
 
@@ -38,7 +38,7 @@ TEST(InputFiles, OpenFailureNamesTheFileAndCreatesNothing) {
 
 TEST(InputFiles, AnInputThatIsAnOpenOutputIsRefused) {
     test::ReportFixture f;
-    openoutput(f.a, f.path("out.txt"), 5);
+    RunFiles(f.a).open(f.path("out.txt"), 5);
     openinput(f.a, f.path("out.txt"), 3);
     EXPECT_EQ(f.a.run.errornumber, 37);
     EXPECT_FALSE(f.a.textfiles.isopen(3));
@@ -46,13 +46,13 @@ TEST(InputFiles, AnInputThatIsAnOpenOutputIsRefused) {
 
 TEST(OutputFiles, LinesByNumberEndWithCrLf) {
     test::ReportFixture f;
-    openoutput(f.a, f.path("anchor.txt"), 4);
-    printline(f.a, 4, "; anchor");
-    printline(f.a, 4, "1,Examinees,A");
-    closefile(f.a, 4);
+    RunFiles(f.a).open(f.path("anchor.txt"), 4);
+    RunFiles(f.a).print(4, "; anchor");
+    RunFiles(f.a).print(4, "1,Examinees,A");
+    RunFiles(f.a).close(4);
     EXPECT_EQ(readfile(f.path("anchor.txt")), "; anchor\r\n1,Examinees,A\r\n");
     EXPECT_EQ(f.a.run.runstate, RunState::running);
-    printline(f.a, 4, "closed");  // a writer's fault: the run stops
+    RunFiles(f.a).print(4, "closed");  // a writer's fault: the run stops
     EXPECT_EQ(f.a.run.runstate, RunState::stopping);
 }
 
@@ -64,9 +64,9 @@ TEST(OutputFiles, HeldOutputsAreSettledTogether) {
         test::ReportFixture f;
         for (const char* name : {"anchor.txt", "scores.sav"}) writefile(f.path(name), "earlier");
         f.a.report.outputfiles.hold(true);
-        openoutput(f.a, f.path("anchor.txt"), 4);
-        printline(f.a, 4, "new anchor");
-        closefile(f.a, 4);
+        RunFiles(f.a).open(f.path("anchor.txt"), 4);
+        RunFiles(f.a).print(4, "new anchor");
+        RunFiles(f.a).close(4);
         const std::string writing = reserveoutput(f.a, f.path("scores.sav"), ".sav");
         writefile(writing, "new scores");
         EXPECT_TRUE(settlechildoutput(f.a, writing, true, "F64"));
@@ -89,16 +89,16 @@ TEST(OutputFiles, AWriteThatFailsAtCloseStopsTheRun) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     test::ReportFixture f;
     f.a.run.batch = true;
-    openoutput(f.a, "/dev/full", 5);
-    printline(f.a, 5, "residual line");
-    closefile(f.a, 5);
+    RunFiles(f.a).open("/dev/full", 5);
+    RunFiles(f.a).print(5, "residual line");
+    RunFiles(f.a).close(5);
     EXPECT_EQ(f.a.run.runstate, RunState::stopping);
     EXPECT_TRUE(f.showsPart("Failure writing output file: /dev/full"));
 
     // While the program closes the loss of the report is still shown.
     test::ReportFixture g;
-    openoutput(g.a, "/dev/full", 1);
-    printline(g.a, 1, "report line");
+    RunFiles(g.a).open("/dev/full", 1);
+    RunFiles(g.a).print(1, "report line");
     g.a.run.runstate = RunState::stopping;
     closeallfiles(g.a);
     EXPECT_TRUE(g.showsPart("Kelvor: Failure writing output file: /dev/full"));
@@ -108,7 +108,7 @@ TEST(TempFiles, NamesInTheRunsFolderRecordedForDeletion) {
     test::ReportFixture f;
     ASSERT_TRUE(f.a.temp.create(f.dir));
     std::string name;
-    tempfilename(f.a, "Table 7.1", ".txt", name);
+    name = RunFiles(f.a).tempname("Table 7.1", ".txt");
     ASSERT_FALSE(name.empty());
     EXPECT_EQ(fs::path(name).parent_path().string(), f.a.temp.path());
     EXPECT_EQ(fs::path(name).filename().string().rfind("Tab", 0), 0u);
@@ -116,13 +116,13 @@ TEST(TempFiles, NamesInTheRunsFolderRecordedForDeletion) {
     const std::string stem = name.substr(0, name.size() - 4);
     EXPECT_TRUE(fs::exists(stem + ".tmp"));  // keeps the stem taken
     std::string second;
-    tempfilename(f.a, "Table 7.1", ".txt", second);
+    second = RunFiles(f.a).tempname("Table 7.1", ".txt");
     EXPECT_NE(second, name);
     writefile(name, "table");
     const auto& files = f.a.temp.files();
     EXPECT_NE(std::find(files.begin(), files.end(), name), files.end());
     EXPECT_NE(std::find(files.begin(), files.end(), stem + ".tmp"), files.end());
-    tempfilename(f.a, "a/b", "", name);
+    name = RunFiles(f.a).tempname("a/b", "");
     EXPECT_EQ(fs::path(name).filename().string().rfind("a_b", 0), 0u);
     f.a.temp.removeAll();
     EXPECT_FALSE(fs::exists(stem + ".tmp"));
@@ -151,7 +151,7 @@ TEST(SmallServices, AnalysisTimeReportedWithWriteIterations) {
     const float start = secondsSinceMidnight();
     analysistime(report, start, false);
     analysistime(report, start, true);
-    closefile(f.a, 1);
+    RunFiles(f.a).close(1);
     EXPECT_EQ(readfile(f.path("r.txt")).rfind("Analyzed in time of ", 0), 0u);
     EXPECT_EQ(f.host.lines.size(), 2u);
 }

@@ -91,8 +91,8 @@ TEST(ReportLine, EachTableFormatWithCrLf) {
         ASSERT_TRUE(openreport(f.a, f.path("r.txt")));
         f.a.settings.tableformat = c.format;
         f.a.settings.boxshow = c.boxshow;
-        reportline(f.a, line);
-        closefile(f.a, 1);
+        RunReport(f.a).line(line);
+        RunFiles(f.a).close(1);
         EXPECT_EQ(readfile(f.path("r.txt")), c.expected) << c.format << c.boxshow;
     }
 }
@@ -102,11 +102,11 @@ TEST(ReportLine, HtmlPrefixOncePerFile) {
     f.a.settings.webpagebold = "Y";
     ASSERT_TRUE(openreport(f.a, f.path("r.htm")));
     EXPECT_EQ(f.a.settings.tableformat, "W");
-    reportline(f.a, "Title");
-    reportline(f.a, "");
+    RunReport(f.a).line("Title");
+    RunReport(f.a).line("");
     ASSERT_TRUE(openreport(f.a, f.path("s.html")));
-    reportline(f.a, "x");
-    closefile(f.a, 1);
+    RunReport(f.a).line("x");
+    RunFiles(f.a).close(1);
     const std::string prefix = "<BODY><FONT FACE='Lucida Console, Andale Mono, Courier New'><B>";
     EXPECT_EQ(readfile(f.path("r.htm")), prefix + "Title<br>\r\n<br>\r\n");
     EXPECT_EQ(readfile(f.path("s.html")), prefix + "x<br>\r\n");
@@ -118,15 +118,15 @@ TEST(ReportLine, NothingWhileOffOrStopping) {
     f.a.report.reporton = "N";
     f.a.settings.title = "T";
     f.a.report.tablehead = "Table 7";
-    tabletitle(f.a);
-    reportline(f.a, "off");
+    RunReport(f.a).title();
+    RunReport(f.a).line("off");
     f.a.report.reporton = "Y";
     f.a.run.runstate = RunState::stopping;
-    reportline(f.a, "stopping");
+    RunReport(f.a).line("stopping");
     f.a.run.runstate = RunState::running;
-    closefile(f.a, 1);
+    RunFiles(f.a).close(1);
     EXPECT_EQ(readfile(f.path("r.txt")), "");
-    reportline(f.a, "no report file open");  // dropped without a word
+    RunReport(f.a).line("no report file open");  // dropped without a word
     EXPECT_TRUE(f.host.lines.empty());
 }
 
@@ -135,8 +135,8 @@ TEST(ReportLine, ScreenModeShowsAsciiBoxesAndKeepsTheFileAlone) {
     ASSERT_TRUE(openreport(f.a, f.path("r.txt")));
     f.a.settings.tableformat = "N";
     f.a.report.screenmode = -1;
-    reportline(f.a, std::string("a") + '\x16' + '\x0E' + "  ");
-    closefile(f.a, 1);
+    RunReport(f.a).line(std::string("a") + '\x16' + '\x0E' + "  ");
+    RunFiles(f.a).close(1);
     EXPECT_EQ(readfile(f.path("r.txt")), "");
     ASSERT_EQ(f.host.texts.size(), 1u);
     EXPECT_EQ(f.host.texts[0].text, "a+-  ");
@@ -151,10 +151,10 @@ TEST(ReportLine, TitleBlockWithPageBreak) {
     ASSERT_TRUE(openreport(f.a, f.path("r.txt")));
     f.a.settings.title = "^Essay ratings";
     f.a.report.tablehead = "Table 7.1  Examinees Measurement Report";
-    tableheading(f.a);
+    RunReport(f.a).heading(f.a.report.tablehead);
     f.a.settings.title = "Plain";
-    tabletitle(f.a);
-    closefile(f.a, 1);
+    RunReport(f.a).title();
+    RunFiles(f.a).close(1);
     EXPECT_EQ(readfile(f.path("r.txt")),
               "\r\n\fEssay ratings\r\nTable 7.1  Examinees Measurement Report.\r\n\r\n"
               "\r\nPlain\r\nTable 7.1  Examinees Measurement Report.\r\n\r\n");
@@ -166,7 +166,7 @@ TEST(ReportLine, AFailedWriteStopsTheRunNamingTheFile) {
     test::ReportFixture f;
     f.a.run.batch = true;
     ASSERT_TRUE(openreport(f.a, "/dev/full"));
-    reportline(f.a, "a line that cannot be written");
+    RunReport(f.a).line("a line that cannot be written");
     EXPECT_EQ(f.a.run.runstate, RunState::stopping);
     EXPECT_TRUE(f.a.report.reportfilename.empty());
     EXPECT_TRUE(f.showsPart("Failure writing output file: /dev/full"));

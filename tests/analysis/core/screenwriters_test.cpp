@@ -11,23 +11,23 @@ using test::readfile;
 
 TEST(Warnings, HeldUntilTheReportHasItsHeadingThenWrittenOnce) {
     test::ReportFixture f;
-    warnline(f.a, "Warning (1)! early");
+    RunReport(f.a).warn("Warning (1)! early");
     ASSERT_EQ(f.host.texts.size(), 1u);
     EXPECT_EQ(f.host.texts[0].colour, kRed);
     EXPECT_TRUE(f.host.texts[0].bold);
     EXPECT_EQ(f.host.texts[0].kind, ScreenLine::red);
 
     ASSERT_TRUE(openreport(f.a, f.path("r.txt")));
-    reportline(f.a, "Kelvor Version No. 3.87.0");
-    writeheldmessages(f.a);
-    warnline(f.a, "Warning (2)! later");
-    writeheldmessages(f.a);  // nothing is held any more
-    closefile(f.a, 1);
+    RunReport(f.a).line("Kelvor Version No. 3.87.0");
+    { RunReport report(f.a); writeheldmessages(report, f.a.report); }
+    RunReport(f.a).warn("Warning (2)! later");
+    { RunReport report(f.a); writeheldmessages(report, f.a.report); }  // nothing is held any more
+    RunFiles(f.a).close(1);
     EXPECT_EQ(readfile(f.path("r.txt")),
               "Kelvor Version No. 3.87.0\r\n Messages:\r\nWarning (1)! early\r\n\r\n"
               "Warning (2)! later\r\n");
     // Once begun, a warning without a report file is shown only.
-    warnline(f.a, "Warning (3)! no file");
+    RunReport(f.a).warn("Warning (3)! no file");
     EXPECT_EQ(f.a.report.messages.size(), 1u);
     EXPECT_TRUE(f.host.shows("Warning (3)! no file"));
 }
@@ -35,18 +35,18 @@ TEST(Warnings, HeldUntilTheReportHasItsHeadingThenWrittenOnce) {
 TEST(Warnings, NoMessagesBlockWithoutWarnings) {
     test::ReportFixture f;
     ASSERT_TRUE(openreport(f.a, f.path("r.txt")));
-    writeheldmessages(f.a);
-    closefile(f.a, 1);
+    { RunReport report(f.a); writeheldmessages(report, f.a.report); }
+    RunFiles(f.a).close(1);
     EXPECT_EQ(readfile(f.path("r.txt")), "");
     EXPECT_TRUE(f.a.report.messagesout);
 }
 
 TEST(ScreenWriters, ColoursCycleFromThePreviousText) {
     test::ReportFixture f;
-    showline(f.a, "status");
+    RunReport(f.a).show("status");
     for (int i = 0; i < 5; ++i) colourline(f.a, "line");
     showmark(f.a, ".");
-    redline(f.a, "red");
+    RunReport(f.a).red("red");
     colourline(f.a, "after red");
     const std::uint32_t expected[] = {kBlack, kMagenta, kBlue, kRed,
                                       kBlack, kMagenta, kBlue, kRed, kBlack};
@@ -62,7 +62,7 @@ TEST(ScreenWriters, IterationBarsOffStillOffersFastForward) {
     f.a.run.progressdue = true;
     showmark(f.a, ">");
     colourline(f.a, "<");
-    showtext(f.a, " Iter=1");
+    RunReport(f.a).text(" Iter=1");
     colourline(f.a, "plain");
     EXPECT_TRUE(f.host.texts.empty());
     EXPECT_EQ(f.host.fastforwardoffers, 2);
@@ -72,11 +72,11 @@ TEST(ScreenWriters, IterationBarsOffStillOffersFastForward) {
 TEST(ScreenWriters, ScreenModeKeepsTheBoxForTheTable) {
     test::ReportFixture f;
     f.a.report.screenmode = -1;
-    showline(f.a, "status");
-    showtext(f.a, "text");
-    showtextcolour(f.a, "blue", kBlue);
+    RunReport(f.a).show("status");
+    RunReport(f.a).text("text");
+    RunReport(f.a).textcolour("blue", kBlue);
     colourline(f.a, "colour");
-    redline(f.a, "red");
+    RunReport(f.a).red("red");
     EXPECT_TRUE(f.host.texts.empty());
     std::string framed = std::string("a") + '\x0F' + "b";
     screenline(f.a, framed);
@@ -87,15 +87,15 @@ TEST(ScreenWriters, ScreenModeKeepsTheBoxForTheTable) {
 
 TEST(ScreenWriters, StatusLinesShowBoxesAsAsciiAndStopWithTheRun) {
     test::ReportFixture f;
-    showline(f.a, std::string("x") + '\x14' + "y");
+    RunReport(f.a).show(std::string("x") + '\x14' + "y");
     EXPECT_TRUE(f.host.shows("x+y"));
-    showtextcolour(f.a, "t", kBlue);
+    RunReport(f.a).textcolour("t", kBlue);
     EXPECT_EQ(f.host.texts.back().kind, ScreenLine::mark);
     EXPECT_EQ(f.host.texts.back().colour, kBlue);
     f.a.run.runstate = RunState::stopping;
     int polls = f.host.pumps;
-    showline(f.a, "gone");
-    redline(f.a, "gone");
+    RunReport(f.a).show("gone");
+    RunReport(f.a).red("gone");
     colourline(f.a, "gone");
     EXPECT_FALSE(f.host.shows("gone"));
     EXPECT_GT(f.host.pumps, polls);  // the key poll still runs
@@ -107,8 +107,8 @@ TEST(ScreenWriters, LeaveTheHostsCommandsToTheKeyPoll) {
     test::ReportFixture f;
     f.a.host.commands().post({HostCommandKind::pause});
     f.a.host.commands().post({HostCommandKind::cancel});
-    showline(f.a, "first");
-    redline(f.a, "second");
+    RunReport(f.a).show("first");
+    RunReport(f.a).red("second");
     colourline(f.a, "third");
     std::int64_t count = 1;
     progresstick(f.a, count);

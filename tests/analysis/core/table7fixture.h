@@ -100,7 +100,7 @@ struct Table7Fixture : ReportFixture {
 
     // The report lines so far, as the ASCII report file holds them.
     std::vector<std::string> lines() {
-        closefile(a, 1);
+        RunFiles(a).close(1);
         std::string text = readfile(path("r.txt"));
         std::vector<std::string> out;
         std::size_t start = 0;

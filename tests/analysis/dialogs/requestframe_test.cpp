@@ -37,7 +37,7 @@ struct FrameRun : test::StoreRun {
         r.hide = [this] { ++hidden; };
         r.writer = [this](const std::string&) {
             ++written;
-            reportline(a, "A table line");
+            RunReport(a).line("A table line");
         };
         r.kind = [kind](Destination) { return kind; };
         return r;
@@ -405,7 +405,7 @@ struct BlockedRun : FormRun {
     }
     void blocknextworkfiles() {
         std::string probe;
-        tempfilename(a, "Blk", ".txt", probe);  // <folder>/Blk<pid>_<n>.txt
+        probe = RunFiles(a).tempname("Blk", ".txt");  // <folder>/Blk<pid>_<n>.txt
         const std::size_t slash = probe.rfind('/');
         const std::string folder = probe.substr(0, slash + 1);
         const std::string stem = probe.substr(slash + 4, probe.size() - slash - 8);  // <pid>_<n>

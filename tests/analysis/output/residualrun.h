@@ -99,7 +99,7 @@ struct ResidualRun : StoreRun {
 
     Lines write(std::int32_t selection, const std::string& kind, const std::string& separator) {
         const std::string file = dir + "/res.txt";
-        openoutput(a, file, kResidualFile);
+        RunFiles(a).open(file, kResidualFile);
         RunFileOut out(a, kResidualFile);
         residualsout(RunStorePass(a), out, selection, kind, separator);
         EXPECT_FALSE(a.report.outputfiles.isopen(kResidualFile));

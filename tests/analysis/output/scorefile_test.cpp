@@ -156,7 +156,7 @@ TEST(ScoreFile, UnobservedElementsAndKinds) {
 TEST(ScoreFile, ScoresoutWritesAndClosesFile7) {
     ScoreFixture f;
     f.a.settings.scorefields = flags({5});
-    openoutput(f.a, f.path("s.txt"), kScoreFile);
+    RunFiles(f.a).open(f.path("s.txt"), kScoreFile);
     RunFileOut out(f.a, kScoreFile);
     scoresout(f.a.settings, f.a.arrays, out, 2, "N", "\t");
     EXPECT_FALSE(f.a.report.outputfiles.isopen(kScoreFile));

@@ -51,7 +51,7 @@ struct SimulRun : StoreRun {
 
     Lines simulate(std::deque<float> draws) {
         const std::string file = dir + "/simul.txt";
-        openoutput(a, file, kSimulatedFile);
+        RunFiles(a).open(file, kSimulatedFile);
         RunFileOut out(a, kSimulatedFile);
         simulfile(RunStorePass(a), a.spec, out, [&draws]() {
             const float r = draws.front();

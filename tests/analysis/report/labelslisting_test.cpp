@@ -19,7 +19,7 @@ std::vector<std::string> listing(SpecOutputFixture& f, const std::string& option
     RunReport report(f.a);
     RunFiles files(f.a);
     labelslisting({report, files, false}, f.a.arrays, f.a.estim.subsets, f.a.settings, f.a.labels, option);
-    closefile(f.a, kAnchorFile);
+    RunFiles(f.a).close(kAnchorFile);
     return SpecOutputFixture::filelines(file);
 }
 
@@ -120,7 +120,7 @@ TEST(LabelsListing, EsubtotalsBlockToTheAnchorFileOrTheReport) {
     // Absent: neither the heading nor "*".
     std::string file = f.openfile("esub.txt", kAnchorFile);
     esubtotals(1010);
-    closefile(f.a, kAnchorFile);
+    RunFiles(f.a).close(kAnchorFile);
     EXPECT_TRUE(SpecOutputFixture::filelines(file).empty());
 
     f.a.labels.esubtotalsflag = "Y";
@@ -128,7 +128,7 @@ TEST(LabelsListing, EsubtotalsBlockToTheAnchorFileOrTheReport) {
     m.esubtotals[3] = {3, 0, 0, 0};  // a target without reference facets
     file = f.openfile("esub.txt", kAnchorFile);
     esubtotals(1010);
-    closefile(f.a, kAnchorFile);
+    RunFiles(f.a).close(kAnchorFile);
     const std::vector<std::string> expected = {
         "Esubtotals for target facet by reference facet= ", "1 = 2,  3", "3", "*"};
     EXPECT_EQ(SpecOutputFixture::filelines(file), expected);

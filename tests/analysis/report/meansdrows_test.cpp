@@ -26,7 +26,7 @@ std::vector<std::string> written(StoreRun& r, const MeanSdSets& sets, const Mean
     EXPECT_TRUE(openreport(r.a, path));
     RunFailures failures(r.a);
     for (const std::string& line : meansdlines(r.a.settings, failures, sets, layout, facet, group))
-        reportline(r.a, line);
+        RunReport(r.a).line(line);
     closereport(r.a);
     std::ifstream in(path, std::ios::binary);
     std::stringstream all;

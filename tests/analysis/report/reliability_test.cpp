@@ -65,7 +65,7 @@ TEST(Reliability, SeparationLines) {
         f.a.settings.uscale = c.uscale;
         f.a.settings.interrater = {static_cast<std::int16_t>(c.interrater ? 2 : 0)};
         float error = c.error;
-        reportline(f.a, separationline(f.a.settings, 2, c.observed, error, "L"));
+        RunReport(f.a).line(separationline(f.a.settings, 2, c.observed, error, "L"));
         EXPECT_EQ(f.lines(), std::vector<std::string>{c.line});
         EXPECT_FLOAT_EQ(error, c.errorafter);
     }
@@ -155,7 +155,7 @@ TEST(Reliability, RandomChiSquare) {
                          {1, 6, "f", -1, 9, se, 2}}); // another group
     f.a.tables.sums.estim.count = 5;
     // w = 1 / (.25 + .75) = 1 for each of -1, 0, 1: chi-square 3 x 2/3 = 2 with 1 d.f.
-    reportline(f.a, randomchisquare(f.a.settings, f.a.arrays, f.a.tables.sums, 1, 0.75f, "Model", 1, 6));
+    RunReport(f.a).line(randomchisquare(f.a.settings, f.a.arrays, f.a.tables.sums, 1, 0.75f, "Model", 1, 6));
     EXPECT_EQ(f.lines(), std::vector<std::string>{
                              "Model,  Random (normal) chi-squared:  2.0  d.f.: 1  "
                              "significance (probability): .16"});

@@ -19,7 +19,7 @@ std::vector<std::string> listing(SpecOutputFixture& f) {
     RunFiles files(f.a);
     specificationlisting({report, files, f.a.report.screenmode != 0}, f.a.settings, f.a.arrays, f.a.spec, f.a.run,
                          f.a.labels);
-    closefile(f.a, kAnchorFile);
+    RunFiles(f.a).close(kAnchorFile);
     return SpecOutputFixture::filelines(file);
 }
 

@@ -309,7 +309,7 @@ TEST(AnchorFile, ModelsWithHashTermsGetOneLinePerInstanceThenTheirOwnLine) {
     const std::string file = f.openfile("models.txt", kAnchorFile);
     RunAnchorOut to(f.a);
     modelsout(f.a.arrays, f.a.models, f.a.specout, to.out);
-    closefile(f.a, kAnchorFile);
+    RunFiles(f.a).close(kAnchorFile);
     const Lines expected = {
         "Models =", "?,1,RS1 ; R", "?,2,RS2 ; R", "?,#,R,,", "?,?,M,1,", "?,?,R3,2 ; R3", "*",
     };
@@ -339,7 +339,7 @@ TEST(AnchorFile, ScaleNamesAvoidTheNamesOfTheDefinitions) {
     const std::string file = f.openfile("scales.txt", kAnchorFile);
     RunAnchorOut to(f.a);
     scalesout(f.a.arrays, f.a.models, f.a.settings, f.a.specout, "A", to.out);
-    closefile(f.a, kAnchorFile);
+    RunFiles(f.a).close(kAnchorFile);
     EXPECT_EQ(f.a.specout.scalenameprefix, "RT");
     EXPECT_EQ(SpecOutputFixture::filelines(file)[0], "Rating (or partial credit) scale = RT1,R4,G,O ; RSVP");
 }
@@ -377,7 +377,7 @@ TEST(AnchorFile, CountScalesBottomOnlyScalesAndCopiedDefinitions) {
     const std::string file = f.openfile("scales.txt", kAnchorFile);
     RunAnchorOut to(f.a);
     scalesout(f.a.arrays, f.a.models, f.a.settings, f.a.specout, "A", to.out);
-    closefile(f.a, kAnchorFile);
+    RunFiles(f.a).close(kAnchorFile);
     const Lines expected = {
         "Rating (or partial credit) scale = RS1,B3,G,O",
         "0=,.8,A",
@@ -399,7 +399,7 @@ TEST(AnchorFile, CountScalesBottomOnlyScalesAndCopiedDefinitions) {
 TEST(AnchorFile, NeverWrittenOverTheSpecificationOrTheData) {
     AnchorFixture f;
     // The same file through another name.
-    openoutput(f.a, f.dir + "/./attitudes.txt", kAnchorFile);
+    RunFiles(f.a).open(f.dir + "/./attitudes.txt", kAnchorFile);
     EXPECT_EQ(f.a.run.errornumber, 37);
     EXPECT_FALSE(f.a.report.outputfiles.isopen(kAnchorFile));
     EXPECT_EQ(test::readfile(f.spec), kSpec);
@@ -411,7 +411,7 @@ TEST(AnchorFile, NeverWrittenOverTheSpecificationOrTheData) {
     anchorsout(g.a, "A", "A", "");
     EXPECT_EQ(g.a.run.errornumber, 37);
     EXPECT_EQ(g.a.report.outputline, anchor);
-    closefile(g.a, kAnchorFile);
+    RunFiles(g.a).close(kAnchorFile);
     EXPECT_TRUE(SpecOutputFixture::filelines(anchor).empty());
 }
 
@@ -430,6 +430,6 @@ TEST(AnchorFile, StopLeavesWhatWasWrittenAndTheFileOpen) {
     f.a.run.runstate = RunState::stopping;
     anchorsout(f.a, "A", "A", "");
     EXPECT_TRUE(f.a.report.outputfiles.isopen(kAnchorFile));
-    closefile(f.a, kAnchorFile);
+    RunFiles(f.a).close(kAnchorFile);
     EXPECT_TRUE(SpecOutputFixture::filelines(f.path("anchor.txt")).empty());
 }

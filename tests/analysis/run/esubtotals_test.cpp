@@ -29,7 +29,7 @@ struct PairingFixture : test::ReportFixture {
     }
     std::string listing() {
         EXPECT_TRUE(openreport(a, path("r.txt")));
-        for (const std::string& line : elementlists(a.labels, a.arrays)) reportline(a, line);
+        for (const std::string& line : elementlists(a.labels, a.arrays)) RunReport(a).line(line);
         closereport(a);
         return test::readfile(path("r.txt"));
     }

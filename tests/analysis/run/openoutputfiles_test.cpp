@@ -52,8 +52,8 @@ TEST(OutputFiles, ReportBesideTheSpecification) {
     EXPECT_EQ(f.a.spec.outputfile, f.path("spec.out.txt"));
     EXPECT_EQ(f.a.report.reportfilename, f.path("spec.out.txt"));
     EXPECT_TRUE(f.host.shows("Writing specifications to output file: \"" + f.path("spec.out.txt") + "\""));
-    reportline(f.a, "first");
-    closefile(f.a, 1);
+    RunReport(f.a).line("first");
+    RunFiles(f.a).close(1);
     EXPECT_EQ(readfile(f.path("spec.out.txt")), "first\r\n");
     EXPECT_EQ(readfile(f.path("spec.txt")), "Facets = 2\n");
 }

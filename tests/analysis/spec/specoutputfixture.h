@@ -77,7 +77,7 @@ struct SpecOutputFixture : ReportFixture {
     // Opens `name` in the scratch folder as output file n.
     std::string openfile(const std::string& name, int n) {
         const std::string p = path(name);
-        openoutput(a, p, n);
+        RunFiles(a).open(p, n);
         return p;
     }
 
