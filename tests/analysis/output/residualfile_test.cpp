@@ -11,7 +11,7 @@
 #include "analysis/output/tablewriters.h"
 #include "analysis/report/speclines.h"
 #include "tests/analysis/data/countingcontrol.h"
-#include "tests/analysis/output/keptsinks.h"
+#include "tests/analysis/core/recordingreport.h"
 #include "tests/analysis/output/residualrun.h"
 
 using namespace kelvor;
@@ -127,12 +127,12 @@ TEST(ResidualFile, WritesThroughSinksOfItsOwn) {
                                  ++asked;
                                  return c.pending;
                              }};
-        test::KeptReport report;
-        test::KeptFiles files;
+        test::RecordingReport report;
+        test::RecordingFiles files;
         SpecFileOut out{report, files, c.screen, kResidualFile};
         residualsout(pass, out, c.selection, "", "\t");
-        EXPECT_EQ(c.screen ? report.lines : files.printed[kResidualFile], c.lines) << c.selection;
-        EXPECT_EQ(c.screen ? files.printed.size() : report.lines.size(), 0u);
+        EXPECT_EQ(c.screen ? report.reported : files.printed[kResidualFile], c.lines) << c.selection;
+        EXPECT_EQ(c.screen ? files.printed.size() : report.reported.size(), 0u);
         EXPECT_EQ(files.closed, c.screen ? std::vector<int>{} : std::vector<int>{kResidualFile});
         EXPECT_EQ(report.shown, Lines{"Writing residual output file ..."});
         EXPECT_EQ(asked, 1);
