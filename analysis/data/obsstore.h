@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/core/failuresink.h"
+#include "analysis/core/workfiles.h"
 #include "analysis/state/storestate.h"
 
 namespace kelvor {
@@ -31,10 +32,7 @@ std::int32_t positionwidth(std::int32_t facet, std::int32_t facetlow, std::int32
 // Where the store reports what goes wrong with it: internal errors as every
 // routine does, and a work file that cannot be made or written (its
 // observations would be missing: error 50, naming the file).
-class StoreFailures : public FailureSink {
-public:
-    virtual void workfileproblem(const std::string& text) = 0;
-};
+using StoreFailures = WorkFileFailures;
 
 // What opening a store came to.
 enum class StoreOpening {
