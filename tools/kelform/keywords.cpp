@@ -4,7 +4,7 @@
 
 #include "common/numbertext.h"
 #include "tools/kelform/expreval.h"
-#include "tools/kelform/vstack.h"
+#include "tools/kelform/variablelist.h"
 
 namespace kelvor::kelform {
 
@@ -22,21 +22,29 @@ namespace {
 // One keyword line in hand, with what its errors report.
 class Line {
 public:
-    Line(LogHost& host, KeywordFile& file, Runctl& runctl, std::string& vstack, const std::string& keyword,
-         const FieldList& fields, int count, const std::string& raw)
-        : host_(host), file_(file), runctl_(runctl), vstack_(vstack), k_(keyword), fields_(fields),
-          count_(count), raw_(raw) {}
+    Line(LogHost& host, KeywordFile& file, ControlValues& controlvalues, std::string& variablelist,
+         const std::string& keyword, const FieldList& fields, int count, const std::string& raw)
+        : host_(host),
+          file_(file),
+          controlvalues_(controlvalues),
+          variablelist_(variablelist),
+          k_(keyword),
+          fields_(fields),
+          count_(count),
+          raw_(raw) {}
 
     std::string handle();
 
 private:
     std::string fail(const std::string& message, const std::string& text, int column) {
         // At parse time there is no data line.
-        errorreport(host_, vstack_, {message, column, text, runctl_[kKeywordLine], raw_, std::string()});
+        errorreport(host_, variablelist_, {message, column, text, controlvalues_[kKeywordLine], raw_, std::string()});
         return message;
     }
     const std::string& value(int k) const { return fields_[static_cast<std::size_t>(k)]; }
-    Evaluation evaluate(const std::string& text) { return expreval(text, vstack_, std::string(), runctl_); }
+    Evaluation evaluate(const std::string& text) {
+        return evaluateexpression(text, variablelist_, std::string(), controlvalues_);
+    }
 
     bool textvalue(const std::string& v, std::string& result, std::string& message);
     bool integervalue(std::int32_t& result, std::string& message, std::string* text = nullptr);
@@ -60,8 +68,8 @@ private:
 
     LogHost& host_;
     KeywordFile& file_;
-    Runctl& runctl_;
-    std::string& vstack_;
+    ControlValues& controlvalues_;
+    std::string& variablelist_;
     const std::string& k_;
     const FieldList& fields_;
     int count_;
@@ -77,7 +85,7 @@ bool Line::textvalue(const std::string& v, std::string& result, std::string& mes
     }
     const Evaluation e = evaluate("$U(" + v + ")");
     result = e.ok() ? e.value : v;
-    if (!e.ok()) runctl_[kRecordDepends] = 0;
+    if (!e.ok()) controlvalues_[kRecordDepends] = 0;
     return true;
 }
 
@@ -90,7 +98,7 @@ bool Line::integervalue(std::int32_t& result, std::string& message, std::string*
         return false;
     }
     if (text != nullptr) *text = e.value;
-    result = textint(e.value);
+    result = roundedint16(e.value);
     return true;
 }
 
@@ -106,7 +114,8 @@ bool Line::used(Command c) {
         flag = 'X';
         return false;
     }
-    logline(host_, "Duplicate keyword ignored in line:" + numbertext(runctl_[kKeywordLine]) + " keyword is: " + raw_);
+    logline(host_,
+            "Duplicate keyword ignored in line:" + numbertext(controlvalues_[kKeywordLine]) + " keyword is: " + raw_);
     return true;
 }
 
@@ -121,8 +130,8 @@ std::string Line::assignment() {
     append(k_);
     const Evaluation e = evaluate(value(1));
     if (!e.ok()) return fail(e.error, value(1), e.column);
-    const std::string problem = vstackset(vstack_, k_, e.value);
-    if (!problem.empty()) return fail(problem, value(1) + ": " + vstack_, 0);
+    const std::string problem = setvariable(variablelist_, k_, e.value);
+    if (!problem.empty()) return fail(problem, value(1) + ": " + variablelist_, 0);
     return {};
 }
 
@@ -165,7 +174,7 @@ std::string Line::facets() {
     if (n < 1 || n > kMaxFacet)
         return fail("Valid facet range is 1 thru" + numbertext(kMaxFacet) + ".  You specified" + numbertext(n), raw_,
                     0);
-    runctl_[kFacets] = n;
+    controlvalues_[kFacets] = n;
     return {};
 }
 
@@ -179,7 +188,7 @@ std::string Line::facetlabel() {
     for (int k = 2; k <= count_; ++k) {
         std::string part;
         if (!textvalue(value(k), part, message)) return message;
-        if (runctl_[kRecordDepends] != 0) {
+        if (controlvalues_[kRecordDepends] != 0) {
             // The label depends on the record: it is set per line group.
             append(k_);
             return {};
@@ -196,7 +205,7 @@ std::string Line::separator() {
     const std::size_t b = text.find_first_not_of(' ');
     char c = b == std::string::npos ? ' ' : text[b];
     if (c == 'T' || c == 't') c = '\t';
-    runctl_[kSeparator] = static_cast<unsigned char>(c);
+    controlvalues_[kSeparator] = static_cast<unsigned char>(c);
     return {};
 }
 
@@ -308,7 +317,7 @@ std::string Line::handle() {
         case Command::next: append(k_); return {};
         case Command::warnings:
             if (!integervalue(n, message)) return message;
-            runctl_[kLabelWarnings] = n;
+            controlvalues_[kLabelWarnings] = n;
             append(k_);
             return {};
         case Command::doloop: return doloop();
@@ -345,9 +354,10 @@ std::string Line::handle() {
 
 }  // namespace
 
-std::string handlekeyline(LogHost& host, KeywordFile& file, Runctl& runctl, std::string& vstack,
+std::string handlekeyline(LogHost& host, KeywordFile& file, ControlValues& controlvalues, std::string& variablelist,
                           const std::string& keyword, const FieldList& fields, int count, const std::string& raw) {
-    return Line(host, file, runctl, vstack, keyword, fields, std::clamp(count, 0, kMaxField), raw).handle();
+    return Line(host, file, controlvalues, variablelist, keyword, fields, std::clamp(count, 0, kMaxField), raw)
+        .handle();
 }
 
 }  // namespace kelvor::kelform

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/kelform/controlvalues.h"
 #include "tools/kelform/fields.h"
 #include "tools/kelform/loghost.h"
-#include "tools/kelform/runctl.h"
 
 namespace kelvor::kelform {
 
@@ -55,7 +55,7 @@ struct KeywordFile {
 // Handles one split line: `keyword` is the keyword part in upper case, fields
 // 1..count its values, `raw` the line as read. Returns an empty text, or the
 // message after the error report (then the run ends).
-std::string handlekeyline(LogHost& host, KeywordFile& file, Runctl& runctl, std::string& vstack,
+std::string handlekeyline(LogHost& host, KeywordFile& file, ControlValues& controlvalues, std::string& variablelist,
                           const std::string& keyword, const FieldList& fields, int count, const std::string& raw);
 
 // The next position after the program's last entry.

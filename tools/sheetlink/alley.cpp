@@ -8,7 +8,7 @@
 
 namespace kelvor::sheetlink {
 
-void alley(SheetlinkState& state, SheetlinkHost& host, int variant) {
+void buildconstructalleychart(SheetlinkState& state, SheetlinkHost& host, int variant) {
     runbuilder(state, host, "alley", [&] {
         workbook::Sheet& sheet = datasheet(state);
         const FitOptions o = readfitoptions(sheet);
@@ -38,7 +38,7 @@ void alley(SheetlinkState& state, SheetlinkHost& host, int variant) {
         fitlabelseries(chart, std::move(labels1), std::move(labels2));
         fittitles(state, sheet, o);
         chart.plotborder = 14;
-        plotfill(state, 6);
+        fillplotarea(state, 6);
         fitaxes(chart, o, 12);
     });
 }

@@ -7,7 +7,7 @@
 
 namespace kelvor::sheetlink {
 
-void bubblevb(SheetlinkState& state, SheetlinkHost& host, int variant) {
+void buildbubblechart(SheetlinkState& state, SheetlinkHost& host, int variant) {
     runbuilder(state, host, "bubblevb", [&] {
         workbook::Sheet& sheet = datasheet(state);
         const FitOptions o = readfitoptions(sheet);
@@ -41,7 +41,7 @@ void bubblevb(SheetlinkState& state, SheetlinkHost& host, int variant) {
 
         fittitles(state, sheet, o);
         chart.plotborder = 16;
-        plotfill(state, 6);
+        fillplotarea(state, 6);
         fitaxes(chart, o, 13);
 
         fitlabelseries(chart, std::move(labels1), std::move(labels2));

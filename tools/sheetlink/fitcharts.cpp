@@ -24,9 +24,9 @@ std::vector<std::string> fitlabels(const workbook::Sheet& sheet, int variant, in
         std::string label;
         if (variant == 2 || variant == 4) {
             label = workbook::generalnumber(cellnumber(sheet, r, numbercol, step));
-            if (variant == 4) label += ". " + markquote(celltext(sheet, r, labelcol));
+            if (variant == 4) label += ". " + pointlabeltext(celltext(sheet, r, labelcol));
         } else {
-            label = markquote(celltext(sheet, r, labelcol));
+            label = pointlabeltext(celltext(sheet, r, labelcol));
         }
         labels.push_back(label);
     }

@@ -24,14 +24,14 @@ struct FitOptions {
 FitOptions readfitoptions(workbook::Sheet& sheet);
 
 // Point labels of rows 3 to last: variant 1 none; 2 the number of column
-// `numbercol`; 4 number, ". " and the label column's text after markquote;
+// `numbercol`; 4 number, ". " and the label column's text after pointlabeltext;
 // every other variant the label alone.
 std::vector<std::string> fitlabels(const workbook::Sheet& sheet, int variant, int last, int numbercol,
                                    int labelcol, int step);
 
 // Units, scale types, crossings and captions of both axes. `blanksacross`
 // is the number of blanks around the horizontal caption (13 for bubbles, 12
-// for the alley).
+// for the construct alley).
 void fitaxes(workbook::Chart& chart, const FitOptions& options, int blanksacross);
 
 // The chart title (B1, with " & " F1 for two blocks) and the measure (B2) and

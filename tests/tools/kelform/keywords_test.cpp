@@ -5,7 +5,7 @@
 #include "common/textutil.h"
 #include "tests/tools/kelform/loghost.h"
 #include "tools/kelform/keywords.h"
-#include "tools/kelform/vstack.h"
+#include "tools/kelform/variablelist.h"
 
 using namespace kelvor::kelform;
 using kelvor::kelform::test::RecordingLog;
@@ -15,11 +15,11 @@ namespace {
 // Reads keyword lines the way the run does: numbered, split, keyword in upper case.
 struct Parser {
     std::string line(const std::string& raw) {
-        ++runctl[kKeywordLine];
+        ++controlvalues[kKeywordLine];
         std::string rest = raw;
         const std::string problem = splitkeyline(count, rest, fields, false);
         if (!problem.empty()) return problem;
-        return handlekeyline(log, file, runctl, vstack, kelvor::asciiupper(fields[0]), fields, count, raw);
+        return handlekeyline(log, file, controlvalues, variablelist, kelvor::asciiupper(fields[0]), fields, count, raw);
     }
     // The first failing line's message, or empty text.
     std::string lines(const std::vector<std::string>& raws) {
@@ -31,8 +31,8 @@ struct Parser {
     }
     RecordingLog log;
     KeywordFile file;
-    Runctl runctl = startrunctl();
-    std::string vstack;
+    ControlValues controlvalues = startcontrolvalues();
+    std::string variablelist;
     FieldList fields;
     int count = 0;
 };
@@ -72,7 +72,7 @@ TEST(Keywords, SingleUseCommandsAndFacets) {
     EXPECT_EQ(p.file.output, "out.txt");
     EXPECT_EQ(p.file.spoutput, "spec file.txt");
     EXPECT_EQ(p.file.recordlength, 3);
-    EXPECT_EQ(p.runctl[kFacets], 3);
+    EXPECT_EQ(p.controlvalues[kFacets], 3);
     EXPECT_EQ(p.file.headers, std::vector<std::string>{"Facets = 3"});
     EXPECT_EQ(p.log.all(), std::vector<std::string>{"Duplicate keyword ignored in line: 8 keyword is: $Facets = 4"});
 
@@ -108,7 +108,7 @@ TEST(Keywords, AssignmentErrors) {
     Parser p;
     EXPECT_EQ(p.lines({"A1 = 5", "b = A1 * 2"}), "");
     std::string value;
-    ASSERT_EQ(vstackfind(p.vstack, "B", value), VstackLookup::found);
+    ASSERT_EQ(findvariable(p.variablelist, "B", value), VariableLookup::found);
     EXPECT_EQ(value, "10");
     EXPECT_EQ(p.file.program, entry("A1=5") + entry("B=A1 * 2"));
 }
@@ -122,16 +122,16 @@ TEST(Keywords, KeptLinesAndFlags) {
     EXPECT_EQ(p.file.facetnames[1], "");
     EXPECT_EQ(p.file.program, entry("V=1") + entry("$FL=1,\"x\",V") + entry("$W=0") + entry("$N=") + entry("$RATING=3,2") +
                                   entry("$LABEL=1,,Anne") + entry("$T=x"));
-    EXPECT_EQ(p.runctl[kLabelWarnings], 0);
+    EXPECT_EQ(p.controlvalues[kLabelWarnings], 0);
     EXPECT_TRUE(p.file.ratingcommand);
     EXPECT_TRUE(p.file.skiplabelpass);
     EXPECT_TRUE(p.file.batch);
     EXPECT_EQ(p.file.headers, std::vector<std::string>{"Title = X"});
-    EXPECT_EQ(p.runctl[kSeparator], '\t');
+    EXPECT_EQ(p.controlvalues[kSeparator], '\t');
 
     Parser semicolon;
     EXPECT_EQ(semicolon.line("$SE = \";\""), "");
-    EXPECT_EQ(semicolon.runctl[kSeparator], ';');
+    EXPECT_EQ(semicolon.controlvalues[kSeparator], ';');
 
     struct Case {
         const char* raw;
