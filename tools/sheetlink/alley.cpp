@@ -13,7 +13,7 @@ void buildconstructalleychart(SheetlinkState& state, SheetlinkHost& host, int va
         workbook::Sheet& sheet = datasheet(state);
         const FitOptions o = readfitoptions(sheet);
         const int nA = lastrow(sheet, 1), nF = lastrow(sheet, 6);
-        const bool two = o.twoblocks(), fitacross = o.on(3);
+        const bool two = o.twoblocks, fitacross = o.fitacross;
         std::vector<std::string> labels1 = fitlabels(sheet, variant, nA, 1, 5, 21);
         std::vector<std::string> labels2 = two ? fitlabels(sheet, variant, nF, 6, 10, 24)
                                                : std::vector<std::string>{};

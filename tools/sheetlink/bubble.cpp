@@ -12,7 +12,7 @@ void buildbubblechart(SheetlinkState& state, SheetlinkHost& host, int variant) {
         workbook::Sheet& sheet = datasheet(state);
         const FitOptions o = readfitoptions(sheet);
         const int nA = lastrow(sheet, 1), nF = lastrow(sheet, 6);
-        const bool two = o.twoblocks(), fitacross = o.on(3);
+        const bool two = o.twoblocks, fitacross = o.fitacross;
         // Labels are read before anything is built, so that a bad entry
         // number leaves nothing half made.
         std::vector<std::string> labels1 = fitlabels(sheet, variant, nA, 1, 5, 21);

@@ -14,10 +14,15 @@ namespace kelvor::sheetlink {
 
 struct SheetlinkState;
 
+// The options of A1: after its first character, option k is on when
+// character k is "Y" (a missing character is off).
 struct FitOptions {
-    std::string text;   // A1 without its first character
-    bool on(int k) const { return static_cast<int>(text.size()) >= k && text[static_cast<std::size_t>(k - 1)] == 'Y'; }
-    bool twoblocks() const { return on(1) && on(2); }
+    bool twoblocks = false;    // options 1 and 2: a second block from columns F to J
+    bool fitacross = false;    // 3: the fit value runs across, the measure upright
+    bool fitsteptwo = false;   // 7: the fit axis in steps of 2 (when not logarithmic)
+    bool fitlogscale = false;  // 8: the fit axis logarithmic, its caption "(log-scaled)"
+    bool ycrossesmax = false;  // 10: the horizontal axis crosses the upright one at its maximum
+    bool xcrossesmax = false;  // 13: the upright axis crosses at the maximum, its caption turned
 };
 
 // Reads the options from A1 and empties it.

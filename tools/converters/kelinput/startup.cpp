@@ -136,7 +136,7 @@ int endrun(KelinputState& s) {
     }
     s.pending.discard();
     closehelpwindows(s);
-    s.ending = "Yes";
+    s.ended = true;
     return complete ? 0 : 1;
 }
 
