@@ -109,9 +109,9 @@ void Line::append(const std::string& keyword) {
 
 // A single-use command already used shows the duplicate line and does nothing.
 bool Line::used(Command c) {
-    char& flag = file_.used[static_cast<std::size_t>(c) - 1];
-    if (flag == ' ') {
-        flag = 'X';
+    bool& flag = file_.used[static_cast<std::size_t>(c) - 1];
+    if (!flag) {
+        flag = true;
         return false;
     }
     logline(host_,
@@ -138,7 +138,7 @@ std::string Line::assignment() {
 std::string Line::filename(Command c, std::string& name) {
     std::string message;
     std::string result;
-    if (file_.used[static_cast<std::size_t>(c) - 1] != ' ') {
+    if (file_.used[static_cast<std::size_t>(c) - 1]) {
         used(c);
         return {};
     }
@@ -149,7 +149,7 @@ std::string Line::filename(Command c, std::string& name) {
 }
 
 std::string Line::length() {
-    if (file_.used[static_cast<std::size_t>(Command::length) - 1] != ' ') {
+    if (file_.used[static_cast<std::size_t>(Command::length) - 1]) {
         used(Command::length);
         return {};
     }
@@ -162,7 +162,7 @@ std::string Line::length() {
 }
 
 std::string Line::facets() {
-    if (file_.used[static_cast<std::size_t>(Command::facets) - 1] != ' ') {
+    if (file_.used[static_cast<std::size_t>(Command::facets) - 1]) {
         used(Command::facets);
         return {};
     }

@@ -39,7 +39,7 @@ struct Block {
 struct KeywordFile {
     std::string input, output, spinput, spoutput;
     std::int32_t recordlength = 0;
-    std::string used = std::string(23, ' ');  // one flag per command-table entry
+    std::array<bool, 23> used{};              // one per command-table entry: used once already
     std::string program;                      // the format program
     std::vector<Block> blocks;                // block b at index b - 1
     std::array<std::int32_t, kMaxBlocks + 1> stack{};
