@@ -234,7 +234,7 @@ std::string Line::doloop() {
     if (count_ != 1) return fail("$DO invalid format", raw_, 0);
     append(k_);
     file_.blocks[b - 1].start = nextposition(file_);
-    file_.blocks[b - 1].kind = "DO";
+    file_.blocks[b - 1].kind = BlockKind::loop;
     return {};
 }
 
@@ -244,7 +244,7 @@ std::string Line::again() {
     const std::int32_t b = file_.stack[file_.depth];
     --file_.depth;
     Block& block = file_.blocks[b - 1];
-    if (block.kind != "DO") return fail("Unmatched $DO - $AGAIN", raw_, 0);
+    if (block.kind != BlockKind::loop) return fail("Unmatched $DO - $AGAIN", raw_, 0);
     append(k_);
     if (block.end != 0) return fail("Unmatched $AGAIN", raw_, 0);
     block.end = nextposition(file_);
@@ -258,14 +258,14 @@ std::string Line::ifstep(const std::string& keyword, const char* exhausted) {
     file_.chain[file_.depth] = 1;
     append(keyword);
     file_.blocks[b - 1].start = nextposition(file_);
-    file_.blocks[b - 1].kind = "IF";
+    file_.blocks[b - 1].kind = BlockKind::ifblock;
     return {};
 }
 
 std::string Line::elsestep(const std::string& keyword) {
     if (file_.depth < 1) return fail("Unmatched $IF - $ELSE", raw_, 0);
     Block& block = file_.blocks[file_.stack[file_.depth] - 1];
-    if (block.kind.find("IF") == std::string::npos) return fail("Unmatched $IF - $ELSE", raw_, 0);
+    if (!block.isif()) return fail("Unmatched $IF - $ELSE", raw_, 0);
     append(keyword);
     if (block.elsepos != 0) return fail("Unmatched $ELSE", raw_, 0);
     block.elsepos = nextposition(file_);
@@ -280,13 +280,13 @@ std::string Line::elseif() {
     message = ifstep("$IF", "$IF exhausts stack");
     if (!message.empty()) return message;
     file_.chain[file_.depth] = c + 1;
-    file_.blocks.back().kind = "ELSEIF";
+    file_.blocks.back().kind = BlockKind::elseifblock;
     return {};
 }
 
 std::string Line::endif() {
     if (count_ != 0) return fail("$ENDIF invalid format", raw_, 0);
-    if (file_.depth < 1 || file_.blocks[file_.stack[file_.depth] - 1].kind.find("IF") == std::string::npos)
+    if (file_.depth < 1 || !file_.blocks[file_.stack[file_.depth] - 1].isif())
         return fail("Unmatched $IF - $ENDIF", raw_, 0);
     // An $IF opened by $ELSEIF closes with the levels it continues.
     const std::int32_t c = file_.chain[file_.depth];

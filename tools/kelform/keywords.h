@@ -28,8 +28,12 @@ Command findcommand(const std::string& keyword);
 inline constexpr char kEntryMark = '\x05';
 inline constexpr int kMaxBlocks = 500;
 
+// What opened a block: $DO, $IF, or the $IF that an $ELSEIF opens.
+enum class BlockKind { none, loop, ifblock, elseifblock };
+
 struct Block {
-    std::string kind;          // "DO", "IF" or "ELSEIF"
+    BlockKind kind = BlockKind::none;
+    bool isif() const { return kind == BlockKind::ifblock || kind == BlockKind::elseifblock; }
     std::int32_t start = 0;    // next position after the opening entry
     std::int32_t elsepos = 0;  // next position after its $ELSE entry
     std::int32_t end = 0;      // after $AGAIN, or at $ENDIF

@@ -167,11 +167,11 @@ TEST(Keywords, IfElseifBlockTable) {
     const std::int32_t after = static_cast<std::int32_t>(program.size()) + 2;
     EXPECT_EQ(p.file.program, program);
     ASSERT_EQ(p.file.blocks.size(), 2u);
-    EXPECT_EQ(p.file.blocks[0].kind, "IF");
+    EXPECT_EQ(p.file.blocks[0].kind, BlockKind::ifblock);
     EXPECT_EQ(p.file.blocks[0].start, starts[1]);
     EXPECT_EQ(p.file.blocks[0].elsepos, starts[3]);
     EXPECT_EQ(p.file.blocks[0].end, after);
-    EXPECT_EQ(p.file.blocks[1].kind, "ELSEIF");
+    EXPECT_EQ(p.file.blocks[1].kind, BlockKind::elseifblock);
     EXPECT_EQ(p.file.blocks[1].start, starts[4]);
     EXPECT_EQ(p.file.blocks[1].elsepos, starts[6]);
     EXPECT_EQ(p.file.blocks[1].end, after);
@@ -182,7 +182,7 @@ TEST(Keywords, DoLoopsAndBlockLimits) {
     Parser p;
     EXPECT_EQ(p.lines({"$DO = 3", "$N", "$AGAIN"}), "");
     ASSERT_EQ(p.file.blocks.size(), 1u);
-    EXPECT_EQ(p.file.blocks[0].kind, "DO");
+    EXPECT_EQ(p.file.blocks[0].kind, BlockKind::loop);
     EXPECT_EQ(p.file.blocks[0].start, 6 + 2);  // where the text after "\5$DO=3" begins
     EXPECT_EQ(p.file.blocks[0].end, static_cast<std::int32_t>(p.file.program.size()) + 2);
 
