@@ -42,7 +42,7 @@ static void dispatch(SheetlinkState& state, SheetlinkHost& host, const std::stri
     if (state.failflag != 0) return;
     if (code == 97 || code == 98) {
         std::string saved = savetotarget(state, host, file);
-        state.closeaftersave = code == 97 ? -1 : 0;
+        state.closeaftersave = code == 97;
         if (state.failflag == 0 && code == 98) host.open(saved);
         return;
     }
