@@ -8,10 +8,10 @@
 #include "fuzz/entries.h"
 #include "tools/converters/kelinput/kelinputstate.h"
 #include "tools/converters/kelinput/startup.h"
+#include "tools/kelform/controlvalues.h"
 #include "tools/kelform/fields.h"
 #include "tools/kelform/keywords.h"
 #include "tools/kelform/loghost.h"
-#include "tools/kelform/runctl.h"
 #include "tools/workbook/readworkbook.h"
 #include "tools/workbook/workbook.h"
 
@@ -36,7 +36,7 @@ class QuietLog : public kelform::LogHost {
 public:
     void appendline(const std::string&) override {}
     void appendtext(const std::string&) override {}
-    void letevents() override {}
+    void processevents() override {}
 };
 
 }  // namespace
@@ -70,17 +70,18 @@ int kelformprogram(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     QuietLog log;
     kelform::KeywordFile file;
-    kelform::Runctl runctl = kelform::startrunctl();
-    std::string vstack, raw, content;
+    kelform::ControlValues controlvalues = kelform::startcontrolvalues();
+    std::string variablelist, raw, content;
     kelform::FieldList fields;
     int count = 0;
     for (;;) {
-        kelform::nextkeyline(in, raw, content, runctl[kelform::kKeywordLine]);
+        kelform::nextkeyline(in, raw, content, controlvalues[kelform::kKeywordLine]);
         if (content.empty()) break;
         std::string line = content;
         if (!kelform::splitkeyline(count, line, fields, false).empty()) break;
         if (fields[0].empty() && count == 0) break;
-        if (!kelform::handlekeyline(log, file, runctl, vstack, asciiupper(fields[0]), fields, count, raw).empty())
+        if (!kelform::handlekeyline(log, file, controlvalues, variablelist, asciiupper(fields[0]), fields, count, raw)
+                 .empty())
             break;
     }
     return 0;

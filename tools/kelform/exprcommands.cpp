@@ -65,7 +65,7 @@ std::string recordfield(const std::string& record, char separator, int n) {
 
 // $S: the record's columns from start to an end given by "E" or a width by "W".
 Outcome columns(Context& context, Piece s, int offset, std::string_view t) {
-    context.runctl[kRecordDepends] = -1;
+    context.controlvalues[kRecordDepends] = -1;
     const std::string letters = asciiupper(std::string(s.shadow));
     const std::size_t e = letters.find('E');
     const std::size_t w = letters.find('W');
@@ -79,8 +79,8 @@ Outcome columns(Context& context, Piece s, int offset, std::string_view t) {
     if (!first.ok()) return first;
     const Outcome second = solve(context, {s.text.substr(k + 1), s.shadow.substr(k + 1)}, offset + at);
     if (!second.ok()) return second;
-    const int start = textint(first.value);
-    const int end = k == e ? textint(second.value) : start + textint(second.value) - 1;
+    const int start = roundedint16(first.value);
+    const int end = k == e ? roundedint16(second.value) : start + roundedint16(second.value) - 1;
     if (start < 1) return failure("Start position" + numbertext(start) + " less than 1: ", t, offset + 3);
     if (end < start)
         return failure("End position" + numbertext(end) + " less than Start position" + numbertext(start) + ": ", t,
@@ -107,7 +107,7 @@ Outcome command(Context& context, Piece s, int offset, std::string_view t) {
         case 'G': {
             if (n > 2)
                 return failure("Unexpected characters after " + std::string(s.text.substr(0, 2)) + ": ", t, offset + 3);
-            return success(context, std::to_string(context.runctl[letter == 'L' ? kRecords : kLineGroups]));
+            return success(context, std::to_string(context.controlvalues[letter == 'L' ? kRecords : kLineGroups]));
         }
         case 'S': return columns(context, s, offset, t);
         case 'Q':
@@ -131,8 +131,8 @@ Outcome command(Context& context, Piece s, int offset, std::string_view t) {
         case 'U': return success(context, ischaracter(value) ? charactertext(value) : value);
         case 'C':
         case 'T': {
-            const char separator = letter == 'T' ? '\t' : static_cast<char>(context.runctl[kSeparator]);
-            return success(context, recordfield(context.record, separator, textint(value)));
+            const char separator = letter == 'T' ? '\t' : static_cast<char>(context.controlvalues[kSeparator]);
+            return success(context, recordfield(context.record, separator, roundedint16(value)));
         }
         default: break;  // $N and $I
     }
@@ -144,7 +144,7 @@ Outcome command(Context& context, Piece s, int offset, std::string_view t) {
         }
         value = std::move(inner.value);
     }
-    if (letter == 'I') return success(context, std::to_string(textlong(value)));
+    if (letter == 'I') return success(context, std::to_string(roundedint32(value)));
     return success(context, std::move(value));
 }
 

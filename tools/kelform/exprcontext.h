@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/kelform/runctl.h"
+#include "tools/kelform/controlvalues.h"
 
 namespace kelvor::kelform::detail {
 
@@ -16,9 +16,9 @@ struct Piece {
 };
 
 struct Context {
-    const std::string& vstack;
+    const std::string& variablelist;
     const std::string& record;
-    Runctl& runctl;
+    ControlValues& controlvalues;
     int depth = 0;
     // Bytes of texts built and scanned during this evaluation; together with
     // the depth limit it keeps time and memory bounded on hostile input.

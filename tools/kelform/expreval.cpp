@@ -8,7 +8,7 @@
 #include "common/textutil.h"
 #include "tools/kelform/exprcontext.h"
 #include "tools/kelform/fields.h"
-#include "tools/kelform/vstack.h"
+#include "tools/kelform/variablelist.h"
 
 namespace kelvor::kelform {
 
@@ -171,12 +171,12 @@ Outcome simple(Context& context, Piece s, int offset, std::string_view t) {
     }
     const char first = text.front();
     if (!(first >= '0' && first <= '9') && first != '.') {
-        context.runctl[kRecordDepends] = -1;
+        context.controlvalues[kRecordDepends] = -1;
         std::string value;
-        switch (vstackfind(context.vstack, asciiupper(std::string(text)), value)) {
-            case VstackLookup::missing: return failure("Unknown variable name: ", t, offset + 1);
-            case VstackLookup::damaged: return failure("Vstack format failure: ", t, offset + 1);
-            case VstackLookup::found: break;
+        switch (findvariable(context.variablelist, asciiupper(std::string(text)), value)) {
+            case VariableLookup::missing: return failure("Unknown variable name: ", t, offset + 1);
+            case VariableLookup::damaged: return failure("Vstack format failure: ", t, offset + 1);
+            case VariableLookup::found: break;
         }
         return success(context, std::move(value));
     }
@@ -274,10 +274,10 @@ Outcome solve(Context& context, Piece piece, int offset) {
 
 }  // namespace detail
 
-Evaluation expreval(std::string_view expression, const std::string& vstack, const std::string& record,
-                    Runctl& runctl) {
-    runctl[kRecordDepends] = 0;
-    detail::Context context{vstack, record, runctl};
+Evaluation evaluateexpression(std::string_view expression, const std::string& variablelist, const std::string& record,
+                              ControlValues& controlvalues) {
+    controlvalues[kRecordDepends] = 0;
+    detail::Context context{variablelist, record, controlvalues};
     detail::Outcome outcome = detail::solvetext(context, std::string(expression), 0);
     Evaluation evaluation;
     if (outcome.ok()) {
@@ -285,7 +285,7 @@ Evaluation expreval(std::string_view expression, const std::string& vstack, cons
     } else {
         evaluation.error = std::move(outcome.error);
         evaluation.column = outcome.column;
-        runctl[kRecordDepends] = 0;
+        controlvalues[kRecordDepends] = 0;
     }
     return evaluation;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/kelform/runctl.h"
+#include "tools/kelform/controlvalues.h"
 
 namespace kelvor::kelform {
 
@@ -18,11 +18,11 @@ struct Evaluation {
 };
 
 // Evaluates the expression against the variable list and the current input
-// record. Writes runctl's record-dependence flag (-1 when the expression read a
+// record. Writes the control values' record-dependence flag (-1 when the expression read a
 // variable or a record column; cleared after a failure) and reads the record
 // and line-group counters and the field separator.
-Evaluation expreval(std::string_view expression, const std::string& vstack, const std::string& record,
-                    Runctl& runctl);
+Evaluation evaluateexpression(std::string_view expression, const std::string& variablelist, const std::string& record,
+                              ControlValues& controlvalues);
 
 // Nested evaluations beyond this many end as "Expression too complex: ", so
 // hostile expressions never exhaust the stack.

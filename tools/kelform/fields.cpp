@@ -137,11 +137,11 @@ double roundedwithin(const std::string& text, double low, double high) {
 
 }  // namespace
 
-std::int32_t textlong(const std::string& text) {
+std::int32_t roundedint32(const std::string& text) {
     return static_cast<std::int32_t>(roundedwithin(text, -2147483648.0, 2147483647.0));
 }
 
-std::int16_t textint(const std::string& text) {
+std::int16_t roundedint16(const std::string& text) {
     return static_cast<std::int16_t>(roundedwithin(text, -32768.0, 32767.0));
 }
 

@@ -39,8 +39,8 @@ void nextkeyline(std::istream& in, std::string& raw, std::string& content, std::
 using kelvor::valuenumber;
 
 // Text to integer, halves away from zero; 0 when out of range or no number.
-std::int32_t textlong(const std::string& text);
-std::int16_t textint(const std::string& text);
+std::int32_t roundedint32(const std::string& text);
+std::int16_t roundedint16(const std::string& text);
 
 // The copy of `line` in which every character between a pair of quotes is
 // `mask`. With `closeopen` an unmatched quote masks the rest of the line;

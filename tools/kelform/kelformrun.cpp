@@ -52,7 +52,7 @@ public:
 private:
     // An error the run itself finds: one report, then the end of the run.
     bool error(const std::string& message, const std::string& text = std::string()) {
-        errorreport(host_, state_.vstack, {message, 0, text, 0, std::string(), std::string()});
+        errorreport(host_, state_.variablelist, {message, 0, text, 0, std::string(), std::string()});
         return false;
     }
     void batchon() {
@@ -118,7 +118,8 @@ bool Run::commandtoken(const std::string& token) {
     const std::string problem = splitkeyline(count, line, fields, false);
     if (!problem.empty()) return error(problem, token);
     if (fields[0].empty()) return error("No keyword before = sign in command line", token);
-    return handlekeyline(host_, state_.keys, state_.runctl, state_.vstack, asciiupper(fields[0]), fields, count, token)
+    return handlekeyline(host_, state_.keys, state_.controlvalues, state_.variablelist, asciiupper(fields[0]), fields,
+                         count, token)
         .empty();
 }
 
@@ -175,18 +176,20 @@ bool Run::keywordlines() {
     FieldList fields;
     int count = 0;
     std::string raw, content;
-    Runctl& runctl = state_.runctl;
+    ControlValues& controlvalues = state_.controlvalues;
     while (true) {
-        nextkeyline(in, raw, content, runctl[kKeywordLine]);
+        nextkeyline(in, raw, content, controlvalues[kKeywordLine]);
         if (content.empty()) break;
         std::string line = content;
         const std::string problem = splitkeyline(count, line, fields, false);
         if (!problem.empty()) {
-            errorreport(host_, state_.vstack, {problem, 0, raw, runctl[kKeywordLine], raw, std::string()});
+            errorreport(host_, state_.variablelist, {problem, 0, raw, controlvalues[kKeywordLine], raw, std::string()});
             return false;
         }
         if (fields[0].empty() && count == 0) break;
-        if (!handlekeyline(host_, state_.keys, runctl, state_.vstack, asciiupper(fields[0]), fields, count, raw).empty())
+        if (!handlekeyline(host_, state_.keys, controlvalues, state_.variablelist, asciiupper(fields[0]), fields, count,
+                           raw)
+                 .empty())
             return false;
         if (state_.keys.batch) batchon();
     }
@@ -233,7 +236,7 @@ bool Run::openspecfile() {
 
 bool Run::spinput() {
     KeywordFile& keys = state_.keys;
-    state_.runctl[kSpinputLine] = 0;
+    state_.controlvalues[kSpinputLine] = 0;
     if (trimblanks(keys.spinput).empty()) {
         keys.skiplabelpass = false;
         return true;
@@ -248,8 +251,8 @@ bool Run::spinput() {
 
 bool Run::inputfile() {
     KeywordFile& keys = state_.keys;
-    Runctl& runctl = state_.runctl;
-    if (runctl[kFacets] < 1) return error("No valid $Facets=? keyword");
+    ControlValues& controlvalues = state_.controlvalues;
+    if (controlvalues[kFacets] < 1) return error("No valid $Facets=? keyword");
     if (!keys.output.empty()) keys.headers.push_back("Data file = " + keys.output);
     logline(host_, "Opening the $Input file: " + inquotes(keys.input) + "..");
     if (!prompt(keys.input, "Data file", FileMode::in, nullptr)) return false;
@@ -257,9 +260,9 @@ bool Run::inputfile() {
     if (!compatibleoutputs()) return false;
     examineinput(host_, keys.input);
     DataFile data(host_);
-    state_.totalrecords = countingpass(data, keys.input, keys.recordlength, runctl);
-    state_.vstack.clear();
-    for (int f = 1; f <= runctl[kFacets]; ++f) state_.current[f] = -1;
+    state_.totalrecords = countingpass(data, keys.input, keys.recordlength, controlvalues);
+    state_.variablelist.clear();
+    for (int f = 1; f <= controlvalues[kFacets]; ++f) state_.current[f] = -1;
     return true;
 }
 
@@ -270,7 +273,7 @@ bool Run::passes() {
         logline(host_, "Phase 4: Reading labels from Input file " + inquotes(keys.input) + "..");
         if (!labelpass(host_, state_, data, keys.input).empty()) return false;
     }
-    state_.runctl[kLabelWarnings] = 0;
+    state_.controlvalues[kLabelWarnings] = 0;
 
     logline(host_, " ");
     logline(host_, "Phase 5: Writing to $Spoutput file " + inquotes(keys.spoutput) + "..");
@@ -290,7 +293,7 @@ bool Run::passes() {
         writeoutline(spec_, "Data =", state_.models);
     }
     if (keys.ratingcommand) {
-        state_.vstack.clear();
+        state_.variablelist.clear();
         if (!datapass(host_, state_, data, keys.input, *out).empty()) return false;
     }
     return true;
@@ -318,8 +321,8 @@ bool Run::closefiles() {
 
 void Run::counts() {
     const KeywordFile& keys = state_.keys;
-    logline(host_, "Input file lines:" + numbertext(state_.runctl[kRecords]));
-    logline(host_, "Input file line groups:" + numbertext(state_.runctl[kLineGroups]));
+    logline(host_, "Input file lines:" + numbertext(state_.controlvalues[kRecords]));
+    logline(host_, "Input file line groups:" + numbertext(state_.controlvalues[kLineGroups]));
     logline(host_, "Label specifications written to $Spoutput file: " + keys.spoutput);
     logline(host_, "Formatted ratings written to $Output file: " + (keys.output.empty() ? keys.spoutput : keys.output));
     logline(host_, "Number of ratings =" + numbertext(state_.ratings) + " Lines of data = " +

@@ -4,7 +4,7 @@
 
 #include "common/numbertext.h"
 #include "tools/kelform/expreval.h"
-#include "tools/kelform/vstack.h"
+#include "tools/kelform/variablelist.h"
 
 namespace kelvor::kelform {
 
@@ -22,21 +22,29 @@ namespace {
 // One keyword line in hand, with what its errors report.
 class Line {
 public:
-    Line(LogHost& host, KeywordFile& file, Runctl& runctl, std::string& vstack, const std::string& keyword,
-         const FieldList& fields, int count, const std::string& raw)
-        : host_(host), file_(file), runctl_(runctl), vstack_(vstack), k_(keyword), fields_(fields),
-          count_(count), raw_(raw) {}
+    Line(LogHost& host, KeywordFile& file, ControlValues& controlvalues, std::string& variablelist,
+         const std::string& keyword, const FieldList& fields, int count, const std::string& raw)
+        : host_(host),
+          file_(file),
+          controlvalues_(controlvalues),
+          variablelist_(variablelist),
+          k_(keyword),
+          fields_(fields),
+          count_(count),
+          raw_(raw) {}
 
     std::string handle();
 
 private:
     std::string fail(const std::string& message, const std::string& text, int column) {
         // At parse time there is no data line.
-        errorreport(host_, vstack_, {message, column, text, runctl_[kKeywordLine], raw_, std::string()});
+        errorreport(host_, variablelist_, {message, column, text, controlvalues_[kKeywordLine], raw_, std::string()});
         return message;
     }
     const std::string& value(int k) const { return fields_[static_cast<std::size_t>(k)]; }
-    Evaluation evaluate(const std::string& text) { return expreval(text, vstack_, std::string(), runctl_); }
+    Evaluation evaluate(const std::string& text) {
+        return evaluateexpression(text, variablelist_, std::string(), controlvalues_);
+    }
 
     bool textvalue(const std::string& v, std::string& result, std::string& message);
     bool integervalue(std::int32_t& result, std::string& message, std::string* text = nullptr);
@@ -60,8 +68,8 @@ private:
 
     LogHost& host_;
     KeywordFile& file_;
-    Runctl& runctl_;
-    std::string& vstack_;
+    ControlValues& controlvalues_;
+    std::string& variablelist_;
     const std::string& k_;
     const FieldList& fields_;
     int count_;
@@ -77,7 +85,7 @@ bool Line::textvalue(const std::string& v, std::string& result, std::string& mes
     }
     const Evaluation e = evaluate("$U(" + v + ")");
     result = e.ok() ? e.value : v;
-    if (!e.ok()) runctl_[kRecordDepends] = 0;
+    if (!e.ok()) controlvalues_[kRecordDepends] = 0;
     return true;
 }
 
@@ -90,7 +98,7 @@ bool Line::integervalue(std::int32_t& result, std::string& message, std::string*
         return false;
     }
     if (text != nullptr) *text = e.value;
-    result = textint(e.value);
+    result = roundedint16(e.value);
     return true;
 }
 
@@ -101,12 +109,13 @@ void Line::append(const std::string& keyword) {
 
 // A single-use command already used shows the duplicate line and does nothing.
 bool Line::used(Command c) {
-    char& flag = file_.used[static_cast<std::size_t>(c) - 1];
-    if (flag == ' ') {
-        flag = 'X';
+    bool& flag = file_.used[static_cast<std::size_t>(c) - 1];
+    if (!flag) {
+        flag = true;
         return false;
     }
-    logline(host_, "Duplicate keyword ignored in line:" + numbertext(runctl_[kKeywordLine]) + " keyword is: " + raw_);
+    logline(host_,
+            "Duplicate keyword ignored in line:" + numbertext(controlvalues_[kKeywordLine]) + " keyword is: " + raw_);
     return true;
 }
 
@@ -121,15 +130,15 @@ std::string Line::assignment() {
     append(k_);
     const Evaluation e = evaluate(value(1));
     if (!e.ok()) return fail(e.error, value(1), e.column);
-    const std::string problem = vstackset(vstack_, k_, e.value);
-    if (!problem.empty()) return fail(problem, value(1) + ": " + vstack_, 0);
+    const std::string problem = setvariable(variablelist_, k_, e.value);
+    if (!problem.empty()) return fail(problem, value(1) + ": " + variablelist_, 0);
     return {};
 }
 
 std::string Line::filename(Command c, std::string& name) {
     std::string message;
     std::string result;
-    if (file_.used[static_cast<std::size_t>(c) - 1] != ' ') {
+    if (file_.used[static_cast<std::size_t>(c) - 1]) {
         used(c);
         return {};
     }
@@ -140,7 +149,7 @@ std::string Line::filename(Command c, std::string& name) {
 }
 
 std::string Line::length() {
-    if (file_.used[static_cast<std::size_t>(Command::length) - 1] != ' ') {
+    if (file_.used[static_cast<std::size_t>(Command::length) - 1]) {
         used(Command::length);
         return {};
     }
@@ -153,7 +162,7 @@ std::string Line::length() {
 }
 
 std::string Line::facets() {
-    if (file_.used[static_cast<std::size_t>(Command::facets) - 1] != ' ') {
+    if (file_.used[static_cast<std::size_t>(Command::facets) - 1]) {
         used(Command::facets);
         return {};
     }
@@ -165,7 +174,7 @@ std::string Line::facets() {
     if (n < 1 || n > kMaxFacet)
         return fail("Valid facet range is 1 thru" + numbertext(kMaxFacet) + ".  You specified" + numbertext(n), raw_,
                     0);
-    runctl_[kFacets] = n;
+    controlvalues_[kFacets] = n;
     return {};
 }
 
@@ -179,7 +188,7 @@ std::string Line::facetlabel() {
     for (int k = 2; k <= count_; ++k) {
         std::string part;
         if (!textvalue(value(k), part, message)) return message;
-        if (runctl_[kRecordDepends] != 0) {
+        if (controlvalues_[kRecordDepends] != 0) {
             // The label depends on the record: it is set per line group.
             append(k_);
             return {};
@@ -196,7 +205,7 @@ std::string Line::separator() {
     const std::size_t b = text.find_first_not_of(' ');
     char c = b == std::string::npos ? ' ' : text[b];
     if (c == 'T' || c == 't') c = '\t';
-    runctl_[kSeparator] = static_cast<unsigned char>(c);
+    controlvalues_[kSeparator] = static_cast<unsigned char>(c);
     return {};
 }
 
@@ -225,7 +234,7 @@ std::string Line::doloop() {
     if (count_ != 1) return fail("$DO invalid format", raw_, 0);
     append(k_);
     file_.blocks[b - 1].start = nextposition(file_);
-    file_.blocks[b - 1].kind = "DO";
+    file_.blocks[b - 1].kind = BlockKind::loop;
     return {};
 }
 
@@ -235,7 +244,7 @@ std::string Line::again() {
     const std::int32_t b = file_.stack[file_.depth];
     --file_.depth;
     Block& block = file_.blocks[b - 1];
-    if (block.kind != "DO") return fail("Unmatched $DO - $AGAIN", raw_, 0);
+    if (block.kind != BlockKind::loop) return fail("Unmatched $DO - $AGAIN", raw_, 0);
     append(k_);
     if (block.end != 0) return fail("Unmatched $AGAIN", raw_, 0);
     block.end = nextposition(file_);
@@ -249,14 +258,14 @@ std::string Line::ifstep(const std::string& keyword, const char* exhausted) {
     file_.chain[file_.depth] = 1;
     append(keyword);
     file_.blocks[b - 1].start = nextposition(file_);
-    file_.blocks[b - 1].kind = "IF";
+    file_.blocks[b - 1].kind = BlockKind::ifblock;
     return {};
 }
 
 std::string Line::elsestep(const std::string& keyword) {
     if (file_.depth < 1) return fail("Unmatched $IF - $ELSE", raw_, 0);
     Block& block = file_.blocks[file_.stack[file_.depth] - 1];
-    if (block.kind.find("IF") == std::string::npos) return fail("Unmatched $IF - $ELSE", raw_, 0);
+    if (!block.isif()) return fail("Unmatched $IF - $ELSE", raw_, 0);
     append(keyword);
     if (block.elsepos != 0) return fail("Unmatched $ELSE", raw_, 0);
     block.elsepos = nextposition(file_);
@@ -271,13 +280,13 @@ std::string Line::elseif() {
     message = ifstep("$IF", "$IF exhausts stack");
     if (!message.empty()) return message;
     file_.chain[file_.depth] = c + 1;
-    file_.blocks.back().kind = "ELSEIF";
+    file_.blocks.back().kind = BlockKind::elseifblock;
     return {};
 }
 
 std::string Line::endif() {
     if (count_ != 0) return fail("$ENDIF invalid format", raw_, 0);
-    if (file_.depth < 1 || file_.blocks[file_.stack[file_.depth] - 1].kind.find("IF") == std::string::npos)
+    if (file_.depth < 1 || !file_.blocks[file_.stack[file_.depth] - 1].isif())
         return fail("Unmatched $IF - $ENDIF", raw_, 0);
     // An $IF opened by $ELSEIF closes with the levels it continues.
     const std::int32_t c = file_.chain[file_.depth];
@@ -308,7 +317,7 @@ std::string Line::handle() {
         case Command::next: append(k_); return {};
         case Command::warnings:
             if (!integervalue(n, message)) return message;
-            runctl_[kLabelWarnings] = n;
+            controlvalues_[kLabelWarnings] = n;
             append(k_);
             return {};
         case Command::doloop: return doloop();
@@ -345,9 +354,10 @@ std::string Line::handle() {
 
 }  // namespace
 
-std::string handlekeyline(LogHost& host, KeywordFile& file, Runctl& runctl, std::string& vstack,
+std::string handlekeyline(LogHost& host, KeywordFile& file, ControlValues& controlvalues, std::string& variablelist,
                           const std::string& keyword, const FieldList& fields, int count, const std::string& raw) {
-    return Line(host, file, runctl, vstack, keyword, fields, std::clamp(count, 0, kMaxField), raw).handle();
+    return Line(host, file, controlvalues, variablelist, keyword, fields, std::clamp(count, 0, kMaxField), raw)
+        .handle();
 }
 
 }  // namespace kelvor::kelform

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/kelform/controlvalues.h"
 #include "tools/kelform/fields.h"
 #include "tools/kelform/loghost.h"
-#include "tools/kelform/runctl.h"
 
 namespace kelvor::kelform {
 
@@ -28,8 +28,12 @@ Command findcommand(const std::string& keyword);
 inline constexpr char kEntryMark = '\x05';
 inline constexpr int kMaxBlocks = 500;
 
+// What opened a block: $DO, $IF, or the $IF that an $ELSEIF opens.
+enum class BlockKind { none, loop, ifblock, elseifblock };
+
 struct Block {
-    std::string kind;          // "DO", "IF" or "ELSEIF"
+    BlockKind kind = BlockKind::none;
+    bool isif() const { return kind == BlockKind::ifblock || kind == BlockKind::elseifblock; }
     std::int32_t start = 0;    // next position after the opening entry
     std::int32_t elsepos = 0;  // next position after its $ELSE entry
     std::int32_t end = 0;      // after $AGAIN, or at $ENDIF
@@ -39,7 +43,7 @@ struct Block {
 struct KeywordFile {
     std::string input, output, spinput, spoutput;
     std::int32_t recordlength = 0;
-    std::string used = std::string(23, ' ');  // one flag per command-table entry
+    std::array<bool, 23> used{};              // one per command-table entry: used once already
     std::string program;                      // the format program
     std::vector<Block> blocks;                // block b at index b - 1
     std::array<std::int32_t, kMaxBlocks + 1> stack{};
@@ -55,7 +59,7 @@ struct KeywordFile {
 // Handles one split line: `keyword` is the keyword part in upper case, fields
 // 1..count its values, `raw` the line as read. Returns an empty text, or the
 // message after the error report (then the run ends).
-std::string handlekeyline(LogHost& host, KeywordFile& file, Runctl& runctl, std::string& vstack,
+std::string handlekeyline(LogHost& host, KeywordFile& file, ControlValues& controlvalues, std::string& variablelist,
                           const std::string& keyword, const FieldList& fields, int count, const std::string& raw);
 
 // The next position after the program's last entry.

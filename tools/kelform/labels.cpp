@@ -27,21 +27,21 @@ std::string labelkey(int facet, const std::string& label) {
 
 // The changes of an entry, with its indexes.
 void setelement(LabelTable& table, std::size_t j, std::int32_t element) {
-    const std::int32_t facet = table.lblfacet[j];
-    if (table.lblelement[j] != 0) table.byelement[{facet, table.lblelement[j]}].erase(j);
-    table.lblelement[j] = element;
+    const std::int32_t facet = table.entryfacet[j];
+    if (table.entryelement[j] != 0) table.byelement[{facet, table.entryelement[j]}].erase(j);
+    table.entryelement[j] = element;
     if (element != 0) table.byelement[{facet, element}].insert(j);
 }
 
 void setlabelslot(LabelTable& table, std::size_t j, std::int32_t slot) {
-    table.lbltext[j] = slot;
-    table.bylabel[labelkey(table.lblfacet[j], table.label(slot))].insert(j);
+    table.entryslot[j] = slot;
+    table.bylabel[labelkey(table.entryfacet[j], table.label(slot))].insert(j);
 }
 
 void retire(LabelTable& table, std::size_t k) {
-    table.bylabel[labelkey(table.lblfacet[k], table.label(table.lbltext[k]))].erase(k);
-    if (table.lblelement[k] != 0) table.byelement[{table.lblfacet[k], table.lblelement[k]}].erase(k);
-    table.lblfacet[k] = -1;
+    table.bylabel[labelkey(table.entryfacet[k], table.label(table.entryslot[k]))].erase(k);
+    if (table.entryelement[k] != 0) table.byelement[{table.entryfacet[k], table.entryelement[k]}].erase(k);
+    table.entryfacet[k] = -1;
 }
 
 // The entries of a facet and label, in order (none: an empty set).
@@ -53,16 +53,17 @@ const std::set<std::size_t>& withlabel(const LabelTable& table, int facet, const
 
 std::string fail(LogHost& host, const LabelScope& scope, const std::string& message, const std::string& lineinerror,
                  int column) {
-    errorreport(host, scope.vstack,
+    errorreport(host, scope.variablelist,
                 {message, column, lineinerror, scope.linenumber, scope.lastkeyword, scope.lastdata});
     return message;
 }
 
 // A field evaluated as "$I(" + field + ")" or "$U(" + field + ")"; a failure
 // is reported with the field as the line in error.
-bool fieldvalue(LogHost& host, Runctl& runctl, const LabelScope& scope, const char* wrap, const std::string& field,
-                std::string& value, std::string& message) {
-    const Evaluation e = expreval(std::string(wrap) + field + ")", scope.vstack, scope.lastdata, runctl);
+bool fieldvalue(LogHost& host, ControlValues& controlvalues, const LabelScope& scope, const char* wrap,
+                const std::string& field, std::string& value, std::string& message) {
+    const Evaluation e =
+        evaluateexpression(std::string(wrap) + field + ")", scope.variablelist, scope.lastdata, controlvalues);
     if (e.ok()) {
         value = e.value;
         return true;
@@ -72,11 +73,11 @@ bool fieldvalue(LogHost& host, Runctl& runctl, const LabelScope& scope, const ch
 }
 
 // The facet of field 1, checked against the limit and the per-facet arrays.
-bool facetfield(LogHost& host, Runctl& runctl, const FieldList& fields, const LabelScope& scope, int& facet,
-                std::string& message) {
+bool facetfield(LogHost& host, ControlValues& controlvalues, const FieldList& fields, const LabelScope& scope,
+                int& facet, std::string& message) {
     std::string value;
-    if (!fieldvalue(host, runctl, scope, "$I(", fields[1], value, message)) return false;
-    facet = textint(value);
+    if (!fieldvalue(host, controlvalues, scope, "$I(", fields[1], value, message)) return false;
+    facet = roundedint16(value);
     const int limit = std::min(scope.facetlimit, kMaxFacet);
     if (facet < 1 || facet > limit) {
         message = fail(host, scope, "Facet number outside range 1 thru" + numbertext(limit) + ":" + fields[1],
@@ -87,13 +88,13 @@ bool facetfield(LogHost& host, Runctl& runctl, const FieldList& fields, const La
 }
 
 // The element number of field 2 (0 when empty); negative numbers are refused.
-bool elementfield(LogHost& host, Runctl& runctl, const FieldList& fields, const LabelScope& scope,
+bool elementfield(LogHost& host, ControlValues& controlvalues, const FieldList& fields, const LabelScope& scope,
                   std::int32_t& element, std::string& text, std::string& message) {
     element = 0;
     text.clear();
     if (fields[2].empty()) return true;
-    if (!fieldvalue(host, runctl, scope, "$I(", fields[2], text, message)) return false;
-    element = textlong(text);
+    if (!fieldvalue(host, controlvalues, scope, "$I(", fields[2], text, message)) return false;
+    element = roundedint32(text);
     if (element < 0) {
         message = fail(host, scope, "Invalid element ordinal number: " + text + " from " + fields[2],
                        scope.lastkeyword, 0);
@@ -107,11 +108,11 @@ bool elementfield(LogHost& host, Runctl& runctl, const FieldList& fields, const 
 // unknown variable): no quote, "$", parenthesis or operator that shows it was
 // meant as an expression. Any other failure is reported, so that two names
 // never become one label by failing alike.
-bool labelfield(LogHost& host, Runctl& runctl, const FieldList& fields, const LabelScope& scope, std::string& label,
-                std::string& message) {
+bool labelfield(LogHost& host, ControlValues& controlvalues, const FieldList& fields, const LabelScope& scope,
+                std::string& label, std::string& message) {
     label.clear();
     if (fields[3].empty()) return true;
-    const Evaluation e = expreval("$U(" + fields[3] + ")", scope.vstack, scope.lastdata, runctl);
+    const Evaluation e = evaluateexpression("$U(" + fields[3] + ")", scope.variablelist, scope.lastdata, controlvalues);
     if (e.ok()) {
         label = trimblanks(e.value);
         return true;
@@ -131,18 +132,18 @@ void labelcount(LogHost& host, LabelTable& table, int facet) {
 }
 
 // Merges later entries of the same facet and label into entry j (index).
-void absorb(LogHost& host, LabelTable& table, const Runctl& runctl, std::size_t j, int facet,
+void absorb(LogHost& host, LabelTable& table, const ControlValues& controlvalues, std::size_t j, int facet,
             const std::string& label, const LabelScope& scope) {
     const std::set<std::size_t>& same = withlabel(table, facet, label);
     std::vector<std::size_t> later(same.upper_bound(j), same.end());
     for (std::size_t k : later) {
-        if (table.lblelement[j] == 0) {
-            const std::int32_t element = table.lblelement[k];
+        if (table.entryelement[j] == 0) {
+            const std::int32_t element = table.entryelement[k];
             setelement(table, k, 0);
             setelement(table, j, element);
         }
-        if (table.lblelement[k] != 0) {
-            if (runctl[kLabelWarnings] > 0)
+        if (table.entryelement[k] != 0) {
+            if (controlvalues[kLabelWarnings] > 0)
                 logline(host, "Label " + label +
                                   " without an element number is ambiguous.  Matching with first element with same "
                                   "label of facet " +
@@ -150,11 +151,11 @@ void absorb(LogHost& host, LabelTable& table, const Runctl& runctl, std::size_t 
             continue;
         }
         retire(table, k);
-        const std::string moved = table.extra(table.lbltext[k]);
+        const std::string moved = table.extra(table.entryslot[k]);
         if (moved.empty()) continue;
-        if (table.lbltext[j] == 0) setlabelslot(table, j, newslot(table, std::string()));
-        table.extrapool[static_cast<std::size_t>(table.lbltext[j]) - 1] = moved;
-        table.extrapool[static_cast<std::size_t>(table.lbltext[k]) - 1].clear();
+        if (table.entryslot[j] == 0) setlabelslot(table, j, newslot(table, std::string()));
+        table.extrapool[static_cast<std::size_t>(table.entryslot[j]) - 1] = moved;
+        table.extrapool[static_cast<std::size_t>(table.entryslot[k]) - 1].clear();
     }
 }
 
@@ -163,8 +164,8 @@ void absorb(LogHost& host, LabelTable& table, const Runctl& runctl, std::size_t 
 std::string LabelTable::label(std::int32_t slot) const { return poolfetch(labelpool, slot); }
 std::string LabelTable::extra(std::int32_t slot) const { return poolfetch(extrapool, slot); }
 
-std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, Runctl& runctl, int fieldcount,
-                        const FieldList& fields, const LabelScope& scope) {
+std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, ControlValues& controlvalues,
+                        int fieldcount, const FieldList& fields, const LabelScope& scope) {
     std::string message;
     if (fieldcount < 2 || (fields[2].empty() && fields[3].empty()))
         return fail(host, scope, "Format must be $LABEL = facet number, element number, element name, ...",
@@ -172,9 +173,9 @@ std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, R
     int facet = 0;
     std::int32_t element = 0;
     std::string elementtext, label;
-    if (!facetfield(host, runctl, fields, scope, facet, message)) return message;
-    if (!elementfield(host, runctl, fields, scope, element, elementtext, message)) return message;
-    if (!labelfield(host, runctl, fields, scope, label, message)) return message;
+    if (!facetfield(host, controlvalues, fields, scope, facet, message)) return message;
+    if (!elementfield(host, controlvalues, fields, scope, element, elementtext, message)) return message;
+    if (!labelfield(host, controlvalues, fields, scope, label, message)) return message;
     if (label.empty() && element == 0) {
         current[facet] = 0;
         return {};
@@ -183,7 +184,8 @@ std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, R
     // Further fields: a field that does not evaluate is taken as written.
     std::string extra;
     for (int k = 4; k <= std::min(fieldcount, kMaxField); ++k) {
-        const Evaluation e = expreval("$U(" + fields[k] + ")", scope.vstack, scope.lastdata, runctl);
+        const Evaluation e =
+            evaluateexpression("$U(" + fields[k] + ")", scope.variablelist, scope.lastdata, controlvalues);
         extra += "," + (e.ok() ? e.value : fields[k]);
     }
     current[facet] = 1;
@@ -201,40 +203,40 @@ std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, R
     if (!bynumber) {
         if (!label.empty()) {
             for (std::size_t k : withlabel(table, facet, label))
-                if (table.lblelement[k] == 0 || element == 0) {
+                if (table.entryelement[k] == 0 || element == 0) {
                     j = k;
                     break;
                 }
         }
         if (j < table.entries()) {
-            absorb(host, table, runctl, j, facet, label, scope);
+            absorb(host, table, controlvalues, j, facet, label, scope);
         } else {
             labelcount(host, table, facet);
-            table.lblfacet.push_back(facet);
-            table.lblelement.push_back(0);
-            table.lbltext.push_back(0);
-            table.lblorder.push_back(0);
+            table.entryfacet.push_back(facet);
+            table.entryelement.push_back(0);
+            table.entryslot.push_back(0);
+            table.writeorder.push_back(0);
         }
         if (element > 0) {
-            if (table.lblelement[j] == 0) {
+            if (table.entryelement[j] == 0) {
                 setelement(table, j, element);
                 table.facetmax[facet] = std::max(table.facetmax[facet], element);
-            } else if (table.lblelement[j] != element) {
+            } else if (table.entryelement[j] != element) {
                 return fail(host, scope,
                             "Mismatch on element numbers:" + numbertext(element) + " (" + label + ") and" +
-                                numbertext(table.lblelement[j]) + " (" + table.label(table.lbltext[j]) + ")",
+                                numbertext(table.entryelement[j]) + " (" + table.label(table.entryslot[j]) + ")",
                             fields[2], 0);
             }
         }
     }
 
     if (!label.empty()) {
-        if (table.lbltext[j] == 0) {
+        if (table.entryslot[j] == 0) {
             setlabelslot(table, j, newslot(table, label));
         } else {
-            const std::string kept = table.label(table.lbltext[j]);
+            const std::string kept = table.label(table.entryslot[j]);
             const std::string mark = std::string(1, '\0') + label + std::string(1, '\0');
-            if (runctl[kLabelWarnings] > 0 && label != kept && table.warned.find(mark) == std::string::npos) {
+            if (controlvalues[kLabelWarnings] > 0 && label != kept && table.warned.find(mark) == std::string::npos) {
                 logline(host, " Ignoring differing element LABEL of " + label + " for element number " + elementtext +
                                   " of facet " + numbertext(facet) + " from: " + kept + " on line" +
                                   numbertext(scope.linenumber));
@@ -243,32 +245,32 @@ std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, R
         }
     }
     if (!extra.empty()) {
-        if (table.lbltext[j] == 0) setlabelslot(table, j, newslot(table, std::string()));
-        table.extrapool[static_cast<std::size_t>(table.lbltext[j]) - 1] = extra;
+        if (table.entryslot[j] == 0) setlabelslot(table, j, newslot(table, std::string()));
+        table.extrapool[static_cast<std::size_t>(table.entryslot[j]) - 1] = extra;
     }
     return {};
 }
 
-std::string labelresolve(LogHost& host, const LabelTable& table, FacetArray& current, Runctl& runctl,
+std::string labelresolve(LogHost& host, const LabelTable& table, FacetArray& current, ControlValues& controlvalues,
                          const FieldList& fields, const LabelScope& scope) {
     std::string message;
     int facet = 0;
     std::int32_t element = 0;
     std::string elementtext, label;
-    if (!facetfield(host, runctl, fields, scope, facet, message)) return message;
-    if (!elementfield(host, runctl, fields, scope, element, elementtext, message)) return message;
+    if (!facetfield(host, controlvalues, fields, scope, facet, message)) return message;
+    if (!elementfield(host, controlvalues, fields, scope, element, elementtext, message)) return message;
     if (element > 0) {
         current[facet] = element;
         return {};
     }
-    if (!labelfield(host, runctl, fields, scope, label, message)) return message;
+    if (!labelfield(host, controlvalues, fields, scope, label, message)) return message;
     if (label.empty()) {
         current[facet] = 0;
         return {};
     }
     const std::set<std::size_t>& found = withlabel(table, facet, label);
     if (!found.empty()) {
-        current[facet] = table.lblelement[*found.begin()];
+        current[facet] = table.entryelement[*found.begin()];
         return {};
     }
     return fail(host, scope, "Label not found: " + label, scope.lastkeyword, 0);

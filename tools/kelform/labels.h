@@ -10,18 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "tools/kelform/controlvalues.h"
 #include "tools/kelform/fields.h"
 #include "tools/kelform/loghost.h"
-#include "tools/kelform/runctl.h"
 
 namespace kelvor::kelform {
 
 struct LabelTable {
     // Parallel columns, entry j at index j - 1.
-    std::vector<std::int32_t> lblfacet;    // 1..255, -1 once merged into another entry
-    std::vector<std::int32_t> lblelement;  // 0 until a number is given
-    std::vector<std::int32_t> lbltext;     // slot in the two pools, 0 while none
-    std::vector<std::int32_t> lblorder;    // for the "Labels =" writer
+    std::vector<std::int32_t> entryfacet;    // 1..255, -1 once merged into another entry
+    std::vector<std::int32_t> entryelement;  // 0 until a number is given
+    std::vector<std::int32_t> entryslot;     // slot in the two pools, 0 while none
+    std::vector<std::int32_t> writeorder;    // for the "Labels =" writer
     // Slot s of both pools at index s - 1: the label and the further fields
     // (each preceded by ",").
     std::vector<std::string> labelpool;
@@ -37,7 +37,7 @@ struct LabelTable {
     std::unordered_map<std::string, std::set<std::size_t>> bylabel;
     std::map<std::pair<std::int32_t, std::int32_t>, std::set<std::size_t>> byelement;
 
-    std::size_t entries() const { return lblfacet.size(); }
+    std::size_t entries() const { return entryfacet.size(); }
     // A pool text trimmed of blanks; empty for slot 0.
     std::string label(std::int32_t slot) const;
     std::string extra(std::int32_t slot) const;
@@ -45,7 +45,7 @@ struct LabelTable {
 
 // Where a $LABEL line stands: the texts the error report shows and the limits.
 struct LabelScope {
-    const std::string& vstack;
+    const std::string& variablelist;
     const std::string& lastkeyword;
     const std::string& lastdata;  // also the record that field expressions read
     int facetlimit;               // the number of facets, or 255 for a specification import
@@ -53,11 +53,11 @@ struct LabelScope {
 };
 
 // The label pass. Returns an empty text, or the message after the error report.
-std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, Runctl& runctl, int fieldcount,
-                        const FieldList& fields, const LabelScope& scope);
+std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, ControlValues& controlvalues,
+                        int fieldcount, const FieldList& fields, const LabelScope& scope);
 
 // The data pass: sets the facet's current element.
-std::string labelresolve(LogHost& host, const LabelTable& table, FacetArray& current, Runctl& runctl,
+std::string labelresolve(LogHost& host, const LabelTable& table, FacetArray& current, ControlValues& controlvalues,
                          const FieldList& fields, const LabelScope& scope);
 
 }  // namespace kelvor::kelform

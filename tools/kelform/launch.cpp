@@ -87,7 +87,7 @@ std::string HelpLauncher::address(int context) const {
 void HelpLauncher::openhelp(int context) {
     if (platform::unattended()) return;
     const pid_t child = platform::startProcess("xdg-open", {address(context)});
-    if (child > 0) helpprocs_.add(child);
+    if (child > 0) helpviewers_.add(child);
 }
 
 }  // namespace kelvor::kelform

@@ -39,14 +39,14 @@ public:
     explicit HelpLauncher(std::string page) : page_(std::move(page)) {}
     // Contexts below 2 show context 2. Does nothing when unattended.
     void openhelp(int context);
-    void closehelpprocs() { helpprocs_.closeAll(); }
-    std::size_t started() const { return helpprocs_.size(); }
+    void closehelpviewers() { helpviewers_.closeAll(); }
+    std::size_t started() const { return helpviewers_.size(); }
     // The address opened for a context.
     std::string address(int context) const;
 
 private:
     std::string page_;
-    platform::StartedProcesses helpprocs_;
+    platform::StartedProcesses helpviewers_;
 };
 
 // The help page kelform.html in the suite's help folder (found from the

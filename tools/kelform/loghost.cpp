@@ -2,38 +2,38 @@
 
 #include <algorithm>
 
-#include "tools/kelform/vstack.h"
+#include "tools/kelform/variablelist.h"
 
 namespace kelvor::kelform {
 
 void logline(LogHost& host, const std::string& text) {
     host.appendline(text);
-    host.letevents();
+    host.processevents();
 }
 
 void logtext(LogHost& host, const std::string& text) {
     host.appendtext(text);
-    host.letevents();
+    host.processevents();
 }
 
 namespace {
 
-void listvariables(LogHost& host, const std::string& vstack) {
-    if (vstack.find(kVstackName) == std::string::npos) {
-        if (!vstack.empty()) logline(host, vstack);
+void listvariables(LogHost& host, const std::string& variablelist) {
+    if (variablelist.find(kVariableNameMark) == std::string::npos) {
+        if (!variablelist.empty()) logline(host, variablelist);
         return;
     }
     // One entry per line between the heading and a closing line of one blank.
     logline(host, "Current variable assignments:");
-    for (const VstackEntry& entry : vstackentries(vstack)) logline(host, entry.name + " = " + entry.value);
+    for (const VariableEntry& entry : variableentries(variablelist)) logline(host, entry.name + " = " + entry.value);
     logline(host, " ");
 }
 
 }  // namespace
 
-void errorreport(LogHost& host, const std::string& vstack, const ErrorReport& report) {
+void errorreport(LogHost& host, const std::string& variablelist, const ErrorReport& report) {
     host.errorbegin();
-    listvariables(host, vstack);
+    listvariables(host, variablelist);
 
     logtext(host, "(Kelform:) " + report.message);
     if (report.linenumber > 0)

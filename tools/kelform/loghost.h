@@ -13,7 +13,7 @@ public:
     virtual void appendline(const std::string& text) = 0;
     virtual void appendtext(const std::string& text) = 0;
     // Lets the window handle its pending events; a console does nothing.
-    virtual void letevents() = 0;
+    virtual void processevents() = 0;
     // Bracket one error report, so that a console can copy it to standard error.
     virtual void errorbegin() {}
     virtual void errorend() {}
@@ -25,7 +25,7 @@ public:
 void logline(LogHost& host, const std::string& text);
 // The text without a line end, so the next append continues the line.
 void logtext(LogHost& host, const std::string& text);
-inline void letevents(LogHost& host) { host.letevents(); }
+inline void processevents(LogHost& host) { host.processevents(); }
 
 // One failure of a keyword line, $-command, expression or $LABEL in the fixed
 // layout: variables, message with its line number, the marker and the line in
@@ -38,6 +38,6 @@ struct ErrorReport {
     std::string lastkeyword;
     std::string lastdata;
 };
-void errorreport(LogHost& host, const std::string& vstack, const ErrorReport& report);
+void errorreport(LogHost& host, const std::string& variablelist, const ErrorReport& report);
 
 }  // namespace kelvor::kelform

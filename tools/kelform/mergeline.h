@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "tools/kelform/runctl.h"
+#include "tools/kelform/controlvalues.h"
 
 namespace kelvor::kelform {
 

@@ -8,20 +8,20 @@
 
 namespace kelvor::kelform {
 
-bool DataFile::open(const std::string& path, std::int32_t recordlength, Runctl& runctl) {
+bool DataFile::open(const std::string& path, std::int32_t recordlength, ControlValues& controlvalues) {
     file_.close();
     file_.clear();
     file_.open(path, std::ios::in | std::ios::binary);
     recordlength_ = recordlength > 0 ? recordlength : 0;
-    runctl[kRecords] = 0;
-    runctl[kLineGroups] = 0;
+    controlvalues[kRecords] = 0;
+    controlvalues[kLineGroups] = 0;
     return file_.is_open();
 }
 
 bool DataFile::atend() { return !file_.is_open() || file_.peek() == std::char_traits<char>::eof(); }
 
 void DataFile::readrecord(std::string& line, std::int32_t& counter, bool& end) {
-    host_.letevents();
+    host_.processevents();
     if (atend()) {
         end = true;
         line.clear();
@@ -106,26 +106,27 @@ bool examineinput(LogHost& host, const std::string& path) {
     return true;
 }
 
-std::int32_t countingpass(DataFile& file, const std::string& path, std::int32_t recordlength, Runctl& runctl) {
-    if (!file.open(path, recordlength, runctl)) return 0;
+std::int32_t countingpass(DataFile& file, const std::string& path, std::int32_t recordlength,
+                          ControlValues& controlvalues) {
+    if (!file.open(path, recordlength, controlvalues)) return 0;
     std::string record;
     bool end = false;
     do {
-        file.readdataline(record, runctl[kRecords], end);
+        file.readdataline(record, controlvalues[kRecords], end);
     } while (!end);
     file.close();
-    return runctl[kRecords];
+    return controlvalues[kRecords];
 }
 
-bool runpass(DataFile& file, const std::string& path, std::int32_t recordlength, Runctl& runctl,
+bool runpass(DataFile& file, const std::string& path, std::int32_t recordlength, ControlValues& controlvalues,
              std::string& record, const std::function<bool(std::string& record)>& linegroup) {
-    if (!file.open(path, recordlength, runctl)) return false;
+    if (!file.open(path, recordlength, controlvalues)) return false;
     bool end = false;
-    file.readdataline(record, runctl[kRecords], end);
+    file.readdataline(record, controlvalues[kRecords], end);
     while (!end) {
-        if (runctl[kLineGroups] < INT32_MAX) ++runctl[kLineGroups];
+        if (controlvalues[kLineGroups] < INT32_MAX) ++controlvalues[kLineGroups];
         if (!linegroup(record)) return false;
-        file.readdataline(record, runctl[kRecords], end);
+        file.readdataline(record, controlvalues[kRecords], end);
     }
     return true;
 }

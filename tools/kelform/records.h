@@ -8,8 +8,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "tools/kelform/controlvalues.h"
 #include "tools/kelform/loghost.h"
-#include "tools/kelform/runctl.h"
 
 namespace kelvor::kelform {
 
@@ -19,7 +19,7 @@ class DataFile {
 public:
     explicit DataFile(LogHost& host) : host_(host) {}
     // Opens the file read-only and sets the record and line-group counters to 0.
-    bool open(const std::string& path, std::int32_t recordlength, Runctl& runctl);
+    bool open(const std::string& path, std::int32_t recordlength, ControlValues& controlvalues);
     void close() { file_.close(); }
     bool isopen() const { return file_.is_open(); }
 
@@ -41,12 +41,13 @@ private:
 bool examineinput(LogHost& host, const std::string& path);
 
 // Reads the whole file once; the number of records found.
-std::int32_t countingpass(DataFile& file, const std::string& path, std::int32_t recordlength, Runctl& runctl);
+std::int32_t countingpass(DataFile& file, const std::string& path, std::int32_t recordlength,
+                          ControlValues& controlvalues);
 
 // One pass over the file: for each non-blank record one more line group and one
 // call of `linegroup` with the current record (which may read further records).
 // A false from `linegroup` ends the pass early and is returned.
-bool runpass(DataFile& file, const std::string& path, std::int32_t recordlength, Runctl& runctl,
+bool runpass(DataFile& file, const std::string& path, std::int32_t recordlength, ControlValues& controlvalues,
              std::string& record, const std::function<bool(std::string& record)>& linegroup);
 
 // Writes the line and CR LF, the line end of the files the analysis program

@@ -54,7 +54,7 @@ public:
     ConsoleHost(std::ostream& out, std::ostream& err) : echo_(out, err) {}
     void appendline(const std::string& text) override { echo_.appendline(text); }
     void appendtext(const std::string& text) override { echo_.appendtext(text); }
-    void letevents() override {}
+    void processevents() override {}
     void errorbegin() override { echo_.errorbegin(); }
     void errorend() override { echo_.errorend(); }
     bool visible() const override { return false; }

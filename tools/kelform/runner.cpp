@@ -9,7 +9,7 @@
 #include "common/textutil.h"
 #include "tools/kelform/expreval.h"
 #include "tools/kelform/fields.h"
-#include "tools/kelform/vstack.h"
+#include "tools/kelform/variablelist.h"
 
 namespace kelvor::kelform {
 
@@ -26,13 +26,13 @@ public:
 
 private:
     std::string fail(const std::string& message, const std::string& text, int column) {
-        errorreport(host_, state_.vstack,
-                    {message, column, text, state_.runctl[kRecords], state_.entry, state_.record});
+        errorreport(host_, state_.variablelist,
+                    {message, column, text, state_.controlvalues[kRecords], state_.entry, state_.record});
         return message;
     }
     const std::string& value(int k) const { return fields_[static_cast<std::size_t>(k)]; }
     Evaluation evaluate(const std::string& text) {
-        return expreval(text, state_.vstack, state_.record, state_.runctl);
+        return evaluateexpression(text, state_.variablelist, state_.record, state_.controlvalues);
     }
     bool textvalue(const std::string& v, std::string& result, std::string& message);
     bool numbervalue(std::string& result, std::string& message);
@@ -97,7 +97,7 @@ bool Walk::integervalue(std::int32_t& result, std::string& message, std::string*
         return false;
     }
     if (text != nullptr) *text = e.value;
-    result = textint(e.value);
+    result = roundedint16(e.value);
     return true;
 }
 
@@ -122,7 +122,7 @@ bool Walk::push(const std::string& count, std::int32_t position, std::string& me
 std::string Walk::assignment(const std::string& k) {
     const Evaluation e = evaluate(value(1));
     if (!e.ok()) return fail(e.error, value(1), e.column);
-    const std::string problem = vstackset(state_.vstack, k, e.value);
+    const std::string problem = setvariable(state_.variablelist, k, e.value);
     if (!problem.empty()) return fail(problem, k + "," + value(1), 0);
     return {};
 }
@@ -131,8 +131,8 @@ std::string Walk::facetlabel() {
     std::string message, text;
     std::int32_t f = 0;
     if (!integervalue(f, message, &text)) return message;
-    if (f < 1 || f > state_.runctl[kFacets])
-        return fail("Facet number outside range 1 thru" + numbertext(state_.runctl[kFacets]) + ":" + text,
+    if (f < 1 || f > state_.controlvalues[kFacets])
+        return fail("Facet number outside range 1 thru" + numbertext(state_.controlvalues[kFacets]) + ":" + text,
                     state_.entry, 0);
     // Labels as at parse time: a part that does not evaluate is taken as
     // written only when it is plain words; any other failure is reported.
@@ -149,7 +149,7 @@ std::string Walk::facetlabel() {
 
 std::string Walk::nextrecord() {
     bool end = false;
-    data_.readrecord(state_.record, state_.runctl[kRecords], end);
+    data_.readrecord(state_.record, state_.controlvalues[kRecords], end);
     if (end) state_.record.clear();
     return {};
 }
@@ -173,19 +173,19 @@ std::string Walk::again() {
     std::string& s = savedcount_[depth_];
     std::int32_t n = 0;
     if (s.empty() || s[0] != '(') {
-        n = static_cast<std::int32_t>(textint(s)) - 1;
+        n = static_cast<std::int32_t>(roundedint16(s)) - 1;
         s = numbertext(n);
     } else {
         const Evaluation e = evaluate("$N(" + s + ")");
         if (!e.ok()) return fail(e.error, "$DO=" + s, e.column + 1);
-        n = textint(e.value);
+        n = roundedint16(e.value);
     }
     if (n <= 0) {
         --depth_;
         return {};
     }
     // Each round lets the window work, so that closing it ends the run.
-    letevents(host_);
+    processevents(host_);
     if (host_.closed()) {
         state_.stopped = true;
         return kClosed;
@@ -220,7 +220,7 @@ std::string Walk::elseblock() {
 }
 
 std::string Walk::rating() {
-    const int facets = state_.runctl[kFacets];
+    const int facets = state_.controlvalues[kFacets];
     if (state_.labelpass) {
         for (int f = facets; f >= 1; --f)
             if (state_.current[f] < 0) return fail("No element defined in facet position:" + numbertext(f), state_.entry, 0);
@@ -236,7 +236,7 @@ std::string Walk::rating() {
     if (!value(2).empty()) {
         std::string t;
         if (!textvalue(value(2), t, message)) return message;
-        m = textlong(t);
+        m = roundedint32(t);
         if (t.find('0') != std::string::npos && m == 0) return {};
         if (m < 1) return fail("Invalid replicate value", value(2), 0);
     }
@@ -246,11 +246,11 @@ std::string Walk::rating() {
 }
 
 std::string Walk::label() {
-    const LabelScope scope{state_.vstack, state_.entry, state_.record, state_.runctl[kFacets],
-                           state_.runctl[kRecords]};
+    const LabelScope scope{state_.variablelist, state_.entry, state_.record, state_.controlvalues[kFacets],
+                           state_.controlvalues[kRecords]};
     if (state_.labelpass)
-        return labeldefine(host_, state_.labels, state_.current, state_.runctl, count_, fields_, scope);
-    return labelresolve(host_, state_.labels, state_.current, state_.runctl, fields_, scope);
+        return labeldefine(host_, state_.labels, state_.current, state_.controlvalues, count_, fields_, scope);
+    return labelresolve(host_, state_.labels, state_.current, state_.controlvalues, fields_, scope);
 }
 
 std::string Walk::entry(const std::string& k) {
@@ -262,7 +262,7 @@ std::string Walk::entry(const std::string& k) {
         case Command::next: return nextrecord();
         case Command::warnings:
             if (!numbervalue(text, message)) return message;
-            state_.runctl[kLabelWarnings] = textint(text);
+            state_.controlvalues[kLabelWarnings] = roundedint16(text);
             return {};
         case Command::doloop: return doloop();
         case Command::again: return again();
@@ -322,7 +322,7 @@ std::string runprogram(LogHost& host, RunState& state, DataFile& data, std::ostr
 std::string labelpass(LogHost& host, RunState& state, DataFile& data, const std::string& path) {
     state.labelpass = true;
     std::string message;
-    runpass(data, path, state.keys.recordlength, state.runctl, state.record, [&](std::string&) {
+    runpass(data, path, state.keys.recordlength, state.controlvalues, state.record, [&](std::string&) {
         if (closedwindow(host, state)) {
             message = kClosed;
             return false;
@@ -336,16 +336,17 @@ std::string labelpass(LogHost& host, RunState& state, DataFile& data, const std:
 
 std::string datapass(LogHost& host, RunState& state, DataFile& data, const std::string& path, std::ostream& out) {
     state.labelpass = false;
-    Runctl& runctl = state.runctl;
-    const bool opened = data.open(path, state.keys.recordlength, runctl);
+    ControlValues& controlvalues = state.controlvalues;
+    const bool opened = data.open(path, state.keys.recordlength, controlvalues);
     logtext(host, ">");
     long mark = 1;
     bool end = true;
-    if (opened) data.readdataline(state.record, runctl[kRecords], end);
+    if (opened) data.readdataline(state.record, controlvalues[kRecords], end);
     if (end) {
         data.close();
-        errorreport(host, state.vstack, {"Data failure: second pass", 0, std::string(), runctl[kRecords],
-                                         state.entry, state.record});
+        errorreport(
+            host, state.variablelist,
+            {"Data failure: second pass", 0, std::string(), controlvalues[kRecords], state.entry, state.record});
         return "Data failure: second pass";
     }
     const double total = std::max<std::int32_t>(state.totalrecords, 1);
@@ -354,21 +355,21 @@ std::string datapass(LogHost& host, RunState& state, DataFile& data, const std::
             data.close();
             return kClosed;
         }
-        if (runctl[kLineGroups] < INT32_MAX) ++runctl[kLineGroups];
+        if (controlvalues[kLineGroups] < INT32_MAX) ++controlvalues[kLineGroups];
         const std::string message = runprogram(host, state, data, &out);
         if (!message.empty()) {
             data.close();
             return message;
         }
-        data.readdataline(state.record, runctl[kRecords], end);
+        data.readdataline(state.record, controlvalues[kRecords], end);
         // Halves to the even neighbour; never beyond the 77 marks of the line.
-        const long u = std::min(77L, static_cast<long>(std::nearbyint(77.0 * runctl[kRecords] / total)));
+        const long u = std::min(77L, static_cast<long>(std::nearbyint(77.0 * controlvalues[kRecords] / total)));
         if (u >= mark) logtext(host, std::string(static_cast<std::size_t>(u - mark + 1), '='));
         mark = std::max(mark, u + 1);
     }
     data.close();
     logline(host, "<");
-    mergedataline(runctl[kFacets], state.current, std::string(), 1, state.pending, out);
+    mergedataline(controlvalues[kFacets], state.current, std::string(), 1, state.pending, out);
     return {};
 }
 

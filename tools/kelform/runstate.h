@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/kelform/controlvalues.h"
 #include "tools/kelform/keywords.h"
 #include "tools/kelform/labels.h"
 #include "tools/kelform/mergeline.h"
-#include "tools/kelform/runctl.h"
 
 namespace kelvor::kelform {
 
 struct RunState {
     KeywordFile keys;
-    Runctl runctl = startrunctl();
-    std::string vstack;
+    ControlValues controlvalues = startcontrolvalues();
+    std::string variablelist;
     LabelTable labels;
     FacetArray current{};        // -1: no current element
     bool labelpass = true;

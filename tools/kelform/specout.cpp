@@ -13,30 +13,30 @@ namespace {
 
 // True when entry a (index) belongs after entry b.
 bool after(const LabelTable& table, std::size_t a, std::size_t b) {
-    if (table.lblfacet[a] != table.lblfacet[b]) return table.lblfacet[a] > table.lblfacet[b];
-    const std::int32_t ea = table.lblelement[a], eb = table.lblelement[b];
+    if (table.entryfacet[a] != table.entryfacet[b]) return table.entryfacet[a] > table.entryfacet[b];
+    const std::int32_t ea = table.entryelement[a], eb = table.entryelement[b];
     if (ea != eb) {
         if (ea == 0) return true;
         if (eb == 0) return false;
         return ea > eb;
     }
-    return table.label(table.lbltext[a]) > table.label(table.lbltext[b]);
+    return table.label(table.entryslot[a]) > table.label(table.entryslot[b]);
 }
 
 }  // namespace
 
 void sortlabels(LabelTable& table) {
     const std::size_t n = table.entries();
-    table.lblorder.resize(n);
-    for (std::size_t k = 0; k < n; ++k) table.lblorder[k] = static_cast<std::int32_t>(k) + 1;
+    table.writeorder.resize(n);
+    for (std::size_t k = 0; k < n; ++k) table.writeorder[k] = static_cast<std::int32_t>(k) + 1;
     if (n < 2) return;
     const int power = static_cast<int>(std::floor(std::log(2.0 * static_cast<double>(n) + 0.1) / std::log(3.0)));
     std::size_t h = static_cast<std::size_t>(std::floor(std::pow(3.0, power) / 2));
-    auto entry = [&](std::size_t k) { return static_cast<std::size_t>(table.lblorder[k]) - 1; };
+    auto entry = [&](std::size_t k) { return static_cast<std::size_t>(table.writeorder[k]) - 1; };
     while (h > 0) {
         for (std::size_t i = h; i < n; ++i)
             for (std::size_t j = i; j >= h && after(table, entry(j - h), entry(j)); j -= h)
-                std::swap(table.lblorder[j], table.lblorder[j - h]);
+                std::swap(table.writeorder[j], table.writeorder[j - h]);
         h /= 3;
     }
 }
@@ -47,7 +47,7 @@ void writespecfile(std::ostream& out, RunState& state) {
         if (!rtrimblanks(line).empty()) writeoutline(out, line, models);
     if (!models) {
         std::string facets;
-        for (int f = 0; f < state.runctl[kFacets]; ++f) facets += "?,";
+        for (int f = 0; f < state.controlvalues[kFacets]; ++f) facets += "?,";
         bool ignored = false;  // the model block itself does not count as a header line
         writeoutline(out, "Models =", ignored);
         writeoutline(out, facets + "R ; Edit this before running Kelvor", ignored);
@@ -62,9 +62,9 @@ void writespecfile(std::ostream& out, RunState& state) {
     bool ignored = false;
     writeoutline(out, "Labels =", ignored);
     std::int32_t previous = 0, highest = 0;
-    for (const std::int32_t number : table.lblorder) {
+    for (const std::int32_t number : table.writeorder) {
         const std::size_t j = static_cast<std::size_t>(number) - 1;
-        const std::int32_t f = table.lblfacet[j];
+        const std::int32_t f = table.entryfacet[j];
         if (f <= 0) continue;
         if (f != previous) {
             highest = 0;
@@ -74,7 +74,7 @@ void writespecfile(std::ostream& out, RunState& state) {
             }
             previous = f;
         }
-        std::int32_t& element = table.lblelement[j];
+        std::int32_t& element = table.entryelement[j];
         if (element != 0) {
             highest = std::max(highest, element);
         } else {
@@ -82,9 +82,10 @@ void writespecfile(std::ostream& out, RunState& state) {
             element = highest;
         }
         const std::string number_text = std::to_string(element);
-        const std::string label = table.label(table.lbltext[j]);
-        writeoutline(out, number_text + "=" + (label == number_text ? std::string() : label) +
-                              table.extra(table.lbltext[j]), ignored);
+        const std::string label = table.label(table.entryslot[j]);
+        writeoutline(
+            out, number_text + "=" + (label == number_text ? std::string() : label) + table.extra(table.entryslot[j]),
+            ignored);
     }
     writeoutline(out, "*", ignored);
 }

@@ -21,7 +21,7 @@ public:
 private:
     // The next content line, split; false at the end of the file.
     bool next() {
-        nextkeyline(in_, raw_, content_, state_.runctl[kSpinputLine]);
+        nextkeyline(in_, raw_, content_, state_.controlvalues[kSpinputLine]);
         if (content_.empty()) return false;
         std::string line = content_;
         splitkeyline(count_, line, fields_, true);
@@ -32,8 +32,8 @@ private:
     bool starline() const { return blankkeyword() && fields_[1] == "*"; }
     bool valueline() const { return blankkeyword() && count_ >= 1 && fields_[1] != "*"; }
     std::string fail(const std::string& message) {
-        errorreport(host_, state_.vstack,
-                    {message, errorcolumn_, raw_, state_.runctl[kSpinputLine], raw_, std::string()});
+        errorreport(host_, state_.variablelist,
+                    {message, errorcolumn_, raw_, state_.controlvalues[kSpinputLine], raw_, std::string()});
         return message;
     }
     std::string facets();
@@ -51,20 +51,20 @@ private:
 };
 
 std::string Import::facets() {
-    if (state_.runctl[kFacets] != 0) return {};
+    if (state_.controlvalues[kFacets] != 0) return {};
     state_.keys.headers.push_back(raw_);
-    const int n = textint(fields_[1]);
-    state_.runctl[kFacets] = n;
+    const int n = roundedint16(fields_[1]);
+    state_.controlvalues[kFacets] = n;
     if (n < 1 || n > kMaxFacet) {
         // The count stays unset, so that no later step works with it.
-        state_.runctl[kFacets] = 0;
+        state_.controlvalues[kFacets] = 0;
         return fail("Valid facet range is 1 thru" + numbertext(kMaxFacet) + ".  You specified" + numbertext(n));
     }
     return {};
 }
 
 bool Import::facetheader(int& facet, std::string& message) {
-    facet = std::abs(static_cast<int>(textint(fields_[1])));
+    facet = std::abs(static_cast<int>(roundedint16(fields_[1])));
     if (facet > kMaxFacet) {
         message = fail("Facet number outside range 1 thru" + numbertext(kMaxFacet) + ":" + fields_[1]);
         return false;
@@ -88,8 +88,8 @@ void Import::elementline(int facet, std::string& message) {
         // A value already in quotes keeps them once.
         label[k + 1] = v.size() >= 2 && v.front() == '"' && v.back() == '"' ? v : "\"" + v + "\"";
     }
-    const LabelScope scope{state_.vstack, raw_, std::string(), kMaxFacet, state_.runctl[kSpinputLine]};
-    message = labeldefine(host_, state_.labels, state_.current, state_.runctl, n, label, scope);
+    const LabelScope scope{state_.variablelist, raw_, std::string(), kMaxFacet, state_.controlvalues[kSpinputLine]};
+    message = labeldefine(host_, state_.labels, state_.current, state_.controlvalues, n, label, scope);
 }
 
 // The "Labels =" section; false when it must end the import.

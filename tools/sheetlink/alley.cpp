@@ -8,12 +8,12 @@
 
 namespace kelvor::sheetlink {
 
-void alley(SheetlinkState& state, SheetlinkHost& host, int variant) {
+void buildconstructalleychart(SheetlinkState& state, SheetlinkHost& host, int variant) {
     runbuilder(state, host, "alley", [&] {
         workbook::Sheet& sheet = datasheet(state);
         const FitOptions o = readfitoptions(sheet);
         const int nA = lastrow(sheet, 1), nF = lastrow(sheet, 6);
-        const bool two = o.twoblocks(), fitacross = o.on(3);
+        const bool two = o.twoblocks, fitacross = o.fitacross;
         std::vector<std::string> labels1 = fitlabels(sheet, variant, nA, 1, 5, 21);
         std::vector<std::string> labels2 = two ? fitlabels(sheet, variant, nF, 6, 10, 24)
                                                : std::vector<std::string>{};
@@ -38,7 +38,7 @@ void alley(SheetlinkState& state, SheetlinkHost& host, int variant) {
         fitlabelseries(chart, std::move(labels1), std::move(labels2));
         fittitles(state, sheet, o);
         chart.plotborder = 14;
-        plotfill(state, 6);
+        fillplotarea(state, 6);
         fitaxes(chart, o, 12);
     });
 }

@@ -7,12 +7,12 @@
 
 namespace kelvor::sheetlink {
 
-void bubblevb(SheetlinkState& state, SheetlinkHost& host, int variant) {
+void buildbubblechart(SheetlinkState& state, SheetlinkHost& host, int variant) {
     runbuilder(state, host, "bubblevb", [&] {
         workbook::Sheet& sheet = datasheet(state);
         const FitOptions o = readfitoptions(sheet);
         const int nA = lastrow(sheet, 1), nF = lastrow(sheet, 6);
-        const bool two = o.twoblocks(), fitacross = o.on(3);
+        const bool two = o.twoblocks, fitacross = o.fitacross;
         // Labels are read before anything is built, so that a bad entry
         // number leaves nothing half made.
         std::vector<std::string> labels1 = fitlabels(sheet, variant, nA, 1, 5, 21);
@@ -41,7 +41,7 @@ void bubblevb(SheetlinkState& state, SheetlinkHost& host, int variant) {
 
         fittitles(state, sheet, o);
         chart.plotborder = 16;
-        plotfill(state, 6);
+        fillplotarea(state, 6);
         fitaxes(chart, o, 13);
 
         fitlabelseries(chart, std::move(labels1), std::move(labels2));

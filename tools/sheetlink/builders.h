@@ -7,16 +7,16 @@ namespace kelvor::sheetlink {
 struct SheetlinkState;
 class SheetlinkHost;
 
-void bubblevb(SheetlinkState& state, SheetlinkHost& host, int variant);     // code 1
-void Scatter(SheetlinkState& state, SheetlinkHost& host, int variant);      // code 2
-void scatterse(SheetlinkState& state, SheetlinkHost& host, int variant);    // code 3
-void Keyform(SheetlinkState& state, SheetlinkHost& host, int code, int variant);   // 5, 6
-void difplot(SheetlinkState& state, SheetlinkHost& host, int variant);      // code 7
-void dipfplot(SheetlinkState& state, SheetlinkHost& host, int variant);     // code 8
-void amrmtvplot(SheetlinkState& state, SheetlinkHost& host, int variant);   // code 9
-void clusterse(SheetlinkState& state, SheetlinkHost& host, int variant);    // code 10
-void Linechart(SheetlinkState& state, SheetlinkHost& host, int variant);    // code 11
-void scatterDIF(SheetlinkState& state, SheetlinkHost& host, int variant);   // code 12
-void alley(SheetlinkState& state, SheetlinkHost& host, int variant);        // code 13
+void buildbubblechart(SheetlinkState& state, SheetlinkHost& host, int variant);             // code 1
+void buildcorrelationchart(SheetlinkState& state, SheetlinkHost& host, int variant);        // code 2
+void buildcomparisonchart(SheetlinkState& state, SheetlinkHost& host, int variant);         // code 3
+void buildkeyformchart(SheetlinkState& state, SheetlinkHost& host, int code, int variant);  // 5, 6
+void builddifchart(SheetlinkState& state, SheetlinkHost& host, int variant);                // code 7
+void builddpfchart(SheetlinkState& state, SheetlinkHost& host, int variant);                // code 8
+void buildmultiserieschart(SheetlinkState& state, SheetlinkHost& host, int variant);        // code 9
+void buildclusterchart(SheetlinkState& state, SheetlinkHost& host, int variant);            // code 10
+void buildlinechart(SheetlinkState& state, SheetlinkHost& host, int variant);               // code 11
+void builddifcomparisonchart(SheetlinkState& state, SheetlinkHost& host, int variant);      // code 12
+void buildconstructalleychart(SheetlinkState& state, SheetlinkHost& host, int variant);     // code 13
 
 }  // namespace kelvor::sheetlink

@@ -46,7 +46,7 @@ void titlechart(SheetlinkState& state, std::string& title, std::string& xtitle, 
     chart.y.title = ytitle;
 }
 
-void plotfill(SheetlinkState& state, int colour) { currentchart(state).plotfill = colour; }
+void fillplotarea(SheetlinkState& state, int colour) { currentchart(state).plotareafill = colour; }
 
 void nextcolourindex(SheetlinkState& state, SheetlinkHost& host, int& index) {
     if (index < 0) {
@@ -62,7 +62,7 @@ void nextcolourindex(SheetlinkState& state, SheetlinkHost& host, int& index) {
     }
 }
 
-std::string markquote(const std::string& label) {
+std::string pointlabeltext(const std::string& label) {
     std::string t = trimblanks(label);
     if (t.empty() || t[0] != '\'') return label;
     std::size_t dash = t.find('-');
@@ -233,7 +233,7 @@ void endblockchart(SheetlinkState& state, workbook::Chart& chart, std::string ti
     titlechart(state, title, xtitle, ytitle);
     valuelimits(chart.y, hi, lo);
     chart.y.crosses = crosses;
-    plotfill(state, 2);
+    fillplotarea(state, 2);
     chart.plotborder = 1;
     chart.legend = true;
     chart.legendborder = true;
@@ -245,7 +245,7 @@ void scatterframe(SheetlinkState& state, workbook::Chart& chart, const workbook:
     const float ymax = rangemax(sheet, data.values), ymin = rangemin(sheet, data.values);
     chart.y.titleangle = 90;
     chart.plotborder = 16;
-    plotfill(state, fill);
+    fillplotarea(state, fill);
     valuelimits(chart.x, xmax, xmin);
     valuelimits(chart.y, ymax, ymin);
     chart.x.linecolour = 57;

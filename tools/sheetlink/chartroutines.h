@@ -38,7 +38,7 @@ workbook::Chart& currentchart(SheetlinkState& state);
 // Trims the three texts in place ("." for an empty one) and titles the chart
 // and its two axes.
 void titlechart(SheetlinkState& state, std::string& title, std::string& xtitle, std::string& ytitle);
-void plotfill(SheetlinkState& state, int colour);
+void fillplotarea(SheetlinkState& state, int colour);
 
 // The next colour index that the colour pattern hands out (from 0: 1, 3, 4,
 // 5, ...; after 56 again 1); an index below 0 fails under "Nextcolor:".
@@ -48,7 +48,7 @@ inline constexpr const char* colourpattern =
 
 // A trimmed label that begins with an apostrophe and holds a "-": the
 // apostrophe removed and the first "-" made an en dash; else the label.
-std::string markquote(const std::string& label);
+std::string pointlabeltext(const std::string& label);
 
 // The imported worksheet and what the builders read from it (rows and
 // columns from 1).

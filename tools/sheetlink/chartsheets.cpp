@@ -8,7 +8,7 @@
 
 namespace kelvor::sheetlink {
 
-void validate(SheetlinkState& state, std::string& name) {
+void namechartsheet(SheetlinkState& state, std::string& name) {
     for (char& c : name)
         if (std::string_view(":\\/?*[]").find(c) != std::string_view::npos) c = '.';
     std::string text = workbook::firstcharacters(trimblanks(name), workbook::maxsheetname) + " ";

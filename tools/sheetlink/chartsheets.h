@@ -10,7 +10,7 @@ struct SheetlinkState;
 // names the chart sheet `state.chart` with its first two words, at most 31
 // characters. A name that is empty, taken or refused leaves the sheet's name
 // ("Chart<n>") as it was.
-void validate(SheetlinkState& state, std::string& name);
+void namechartsheet(SheetlinkState& state, std::string& name);
 
 // Widens an axis range outward to multiples of a power of ten chosen from
 // its width, in single precision (the chart builders' `axisscale`). Values

@@ -40,7 +40,7 @@ void statistics(workbook::Sheet& sheet, int last, int cx, int cy, int ux) {
 
 }  // namespace
 
-void clusterse(SheetlinkState& state, SheetlinkHost& host, int variant) {
+void buildclusterchart(SheetlinkState& state, SheetlinkHost& host, int variant) {
     runbuilder(state, host, "clusterse", [&] {
         workbook::Sheet& sheet = datasheet(state);
         const std::string measured = celltext(sheet, 2, 1);
@@ -53,10 +53,10 @@ void clusterse(SheetlinkState& state, SheetlinkHost& host, int variant) {
                 if (variant == 2) {
                     text = workbook::generalnumber(cellnumber(sheet, r, 1, 16));
                 } else if (variant == 3) {
-                    text = markquote(y.empty() ? "." : y);
+                    text = pointlabeltext(y.empty() ? "." : y);
                 } else if (variant == 4) {
                     std::string number = workbook::generalnumber(cellnumber(sheet, r, 1, 16));
-                    text = markquote(y.empty() ? number : number + ". " + y);
+                    text = pointlabeltext(y.empty() ? number : number + ". " + y);
                 } else {
                     text = " ";   // labelled, but with the empty text it starts with
                 }
@@ -77,7 +77,7 @@ void clusterse(SheetlinkState& state, SheetlinkHost& host, int variant) {
             titlechart(state, title, xtitle, ytitle);
             chart.y.titleangle = 90;
             chart.plotborder = 16;
-            plotfill(state, 2);
+            fillplotarea(state, 2);
 
             workbook::Series data;
             data.name = measured + " " + std::to_string(p.i) + " " + std::to_string(p.j);

@@ -5,10 +5,10 @@
 
 #include "common/numbertext.h"
 #include "common/textutil.h"
-#include "tools/sheetlink/excelin.h"
 #include "tools/sheetlink/filerun.h"
 #include "tools/sheetlink/reporter.h"
 #include "tools/sheetlink/sheetlinkstate.h"
+#include "tools/sheetlink/workbooktotext.h"
 
 namespace kelvor::sheetlink {
 
@@ -56,7 +56,7 @@ int runarguments(const std::vector<std::string>& args, SheetlinkState& state, Sh
     state.excelversion = "not found";
     state.commandtext = commandtextof(args);
     if (!state.commandtext.empty() && state.commandtext[0] == '0') {
-        excelin(state, host, state.commandtext);
+        runworkbooktotext(state, host, state.commandtext);
     } else if (state.commandtext.empty()) {
         refuse(state, host, "Please start this from Quillmar or Kelvor");
     } else {

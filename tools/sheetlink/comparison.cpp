@@ -23,7 +23,7 @@ void chartframe(SheetlinkState& state, int variant, int top, int last, const Fra
     workbook::Sheet& sheet = datasheet(state);
     workbook::Chart& chart = currentchart(state);
     std::string sheetname = f.xtitle + "-" + f.ytitle + "-" + f.part;
-    validate(state, sheetname);
+    namechartsheet(state, sheetname);
     chart.type = workbook::ChartType::scatter;
     chart.legend = false;
     workbook::Series data;
@@ -38,7 +38,7 @@ void chartframe(SheetlinkState& state, int variant, int top, int last, const Fra
     } else {
         data.marker = workbook::Marker::none;
         for (int row = top + 2; row <= last; ++row) {
-            std::string label = markquote(celltext(sheet, row, 6));
+            std::string label = pointlabeltext(celltext(sheet, row, 6));
             if (variant == 2 || variant == 4) {
                 std::string number = workbook::generalnumber(cellnumber(sheet, row, 1, 20));
                 label = variant == 2 ? number : number + ". " + label;
@@ -82,7 +82,7 @@ void bandseries(SheetlinkState& state, int top, int last, bool empirical) {
     chart.series.push_back(line);
 }
 
-void scatterseplot(SheetlinkState& state, SheetlinkHost& host, int variant, int top, int last) {
+void buildcomparisonblock(SheetlinkState& state, SheetlinkHost& host, int variant, int top, int last) {
     runbuilder(state, host, "scatterseplot", [&] {
         if (top < 1) throw BuilderFailure{1, 1004, "The block has no title row"};
         workbook::Sheet& sheet = datasheet(state);
@@ -137,11 +137,11 @@ bool freebelow(const workbook::Sheet& sheet, int last) {
 
 }  // namespace
 
-void scatterse(SheetlinkState& state, SheetlinkHost& host, int variant) {
-    scatterseplot(state, host, variant, 1, lastrow(datasheet(state), 1));
+void buildcomparisonchart(SheetlinkState& state, SheetlinkHost& host, int variant) {
+    buildcomparisonblock(state, host, variant, 1, lastrow(datasheet(state), 1));
 }
 
-void scatterDIF(SheetlinkState& state, SheetlinkHost& host, int variant) {
+void builddifcomparisonchart(SheetlinkState& state, SheetlinkHost& host, int variant) {
     int blockend = 0;
     for (int r = lastrow(datasheet(state), 1); r >= 1 && state.failflag == 0; --r) {
         if (numericcell(datasheet(state), r)) {
@@ -151,7 +151,7 @@ void scatterDIF(SheetlinkState& state, SheetlinkHost& host, int variant) {
         }
         if (blockend == 0) continue;
         if (freebelow(datasheet(state), blockend)) {
-            scatterseplot(state, host, variant, r - 1, blockend);
+            buildcomparisonblock(state, host, variant, r - 1, blockend);
         } else {
             host.notice("Rows " + std::to_string(r - 1) + " to " + std::to_string(blockend) +
                         " are not charted: the 16 rows below them are not free.");

@@ -16,7 +16,7 @@ static int lastfilled(const workbook::Sheet& sheet, int r, int least) {
     return c;
 }
 
-void difplot(SheetlinkState& state, SheetlinkHost& host, int variant) {
+void builddifchart(SheetlinkState& state, SheetlinkHost& host, int variant) {
     runbuilder(state, host, "difplot", [&] {
         workbook::Sheet& sheet = datasheet(state);
         formatcolumns(sheet, 2, 3, "@");
@@ -33,7 +33,7 @@ void difplot(SheetlinkState& state, SheetlinkHost& host, int variant) {
             int M = 4;
             for (int r = F; r <= T; ++r) M = std::max(M, lastfilled(sheet, r, M));
             std::string caption = celltext(sheet, F - 2, 1);
-            validate(state, caption);
+            namechartsheet(state, caption);
             float hi = 0, lo = 0;
             if (!valuecolumnseries(state, host, chart, F, T, Q, M, hi, lo)) return;
             endblockchart(state, chart, celltext(sheet, 1, 1), celltext(sheet, F - 1, 2), celltext(sheet, F - 2, 1),

@@ -24,7 +24,7 @@ static int lastvaluecolumn(const workbook::Sheet& sheet, int r0, int r1) {
     return c - 1;
 }
 
-void dipfplot(SheetlinkState& state, SheetlinkHost& host, int variant) {
+void builddpfchart(SheetlinkState& state, SheetlinkHost& host, int variant) {
     runbuilder(state, host, "dipfplot", [&] {
         workbook::Sheet& sheet = datasheet(state);
         const int n = lastrow(sheet, 1);
@@ -37,7 +37,7 @@ void dipfplot(SheetlinkState& state, SheetlinkHost& host, int variant) {
             workbook::Chart& chart = chartadd(state, 0);
             chart.type = workbook::ChartType::line;
             std::string name = celltext(sheet, k * m + 2, 1) + suffix;
-            validate(state, name);
+            namechartsheet(state, name);
             rmax = std::max(rmax, (k + 1) * m);
             return chart;
         };

@@ -24,25 +24,25 @@ bool inputcheck(SheetlinkState& state, SheetlinkHost& host, const std::string& f
 static void dispatch(SheetlinkState& state, SheetlinkHost& host, const std::string& file,
                      int variant, int code) {
     switch (code) {
-    case 1: bubblevb(state, host, variant); break;
-    case 2: Scatter(state, host, variant); break;
-    case 3: scatterse(state, host, variant); break;
-    case 5:
-    case 6: Keyform(state, host, code, variant); break;
-    case 7: difplot(state, host, variant); break;
-    case 8: dipfplot(state, host, variant); break;
-    case 9: amrmtvplot(state, host, variant); break;
-    case 10: clusterse(state, host, variant); break;
-    case 11: Linechart(state, host, variant); break;
-    case 12: scatterDIF(state, host, variant); break;
-    case 13: alley(state, host, variant); break;
-    default: break;
+        case 1: buildbubblechart(state, host, variant); break;
+        case 2: buildcorrelationchart(state, host, variant); break;
+        case 3: buildcomparisonchart(state, host, variant); break;
+        case 5:
+        case 6: buildkeyformchart(state, host, code, variant); break;
+        case 7: builddifchart(state, host, variant); break;
+        case 8: builddpfchart(state, host, variant); break;
+        case 9: buildmultiserieschart(state, host, variant); break;
+        case 10: buildclusterchart(state, host, variant); break;
+        case 11: buildlinechart(state, host, variant); break;
+        case 12: builddifcomparisonchart(state, host, variant); break;
+        case 13: buildconstructalleychart(state, host, variant); break;
+        default: break;
     }
     // A failed builder has reported itself; nothing is handed over.
     if (state.failflag != 0) return;
     if (code == 97 || code == 98) {
-        std::string saved = nsavefile(state, host, file);
-        state.closeaftersave = code == 97 ? -1 : 0;
+        std::string saved = savetotarget(state, host, file);
+        state.closeaftersave = code == 97;
         if (state.failflag == 0 && code == 98) host.open(saved);
         return;
     }

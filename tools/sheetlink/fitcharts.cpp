@@ -9,9 +9,15 @@
 namespace kelvor::sheetlink {
 
 FitOptions readfitoptions(workbook::Sheet& sheet) {
+    const std::string a1 = celltext(sheet, 1, 1);
+    auto on = [&a1](std::size_t k) { return a1.size() > k && a1[k] == 'Y'; };
     FitOptions o;
-    std::string a1 = celltext(sheet, 1, 1);
-    if (!a1.empty()) o.text = a1.substr(1);
+    o.twoblocks = on(1) && on(2);
+    o.fitacross = on(3);
+    o.fitsteptwo = on(7);
+    o.fitlogscale = on(8);
+    o.ycrossesmax = on(10);
+    o.xcrossesmax = on(13);
     if (sheet.cell(0, 0) != nullptr) sheet.at(0, 0) = workbook::Cell{};
     return o;
 }
@@ -24,9 +30,9 @@ std::vector<std::string> fitlabels(const workbook::Sheet& sheet, int variant, in
         std::string label;
         if (variant == 2 || variant == 4) {
             label = workbook::generalnumber(cellnumber(sheet, r, numbercol, step));
-            if (variant == 4) label += ". " + markquote(celltext(sheet, r, labelcol));
+            if (variant == 4) label += ". " + pointlabeltext(celltext(sheet, r, labelcol));
         } else {
-            label = markquote(celltext(sheet, r, labelcol));
+            label = pointlabeltext(celltext(sheet, r, labelcol));
         }
         labels.push_back(label);
     }
@@ -34,10 +40,10 @@ std::vector<std::string> fitlabels(const workbook::Sheet& sheet, int variant, in
 }
 
 static void fitscale(workbook::Axis& axis, const FitOptions& o) {
-    if (o.on(8)) {
+    if (o.fitlogscale) {
         axis.logarithmic = true;
         axis.majorunit = axis.minorunit = 10;
-    } else if (o.on(7)) {
+    } else if (o.fitsteptwo) {
         axis.majorunit = 2;
         axis.minorunit = 1;
     } else {
@@ -46,7 +52,7 @@ static void fitscale(workbook::Axis& axis, const FitOptions& o) {
 }
 
 void fitaxes(workbook::Chart& chart, const FitOptions& o, int blanksacross) {
-    const bool fitacross = o.on(3);
+    const bool fitacross = o.fitacross;
     const std::string across(static_cast<std::size_t>(blanksacross), ' ');
     workbook::Axis& x = chart.x;
     workbook::Axis& y = chart.y;
@@ -60,9 +66,9 @@ void fitaxes(workbook::Chart& chart, const FitOptions& o, int blanksacross) {
         const std::string twelve(12, ' ');
         x.title = "Less" + twelve + x.title + twelve + "More";
     }
-    x.crosses = o.on(13) ? workbook::Crossing::maximum : workbook::Crossing::minimum;
+    x.crosses = o.xcrossesmax ? workbook::Crossing::maximum : workbook::Crossing::minimum;
     const std::string ten(10, ' '), eight(8, ' ');
-    if (o.on(13)) {
+    if (o.xcrossesmax) {
         y.titleangle = -90;
         y.title = fitacross ? "More" + ten + y.title + ten + "Less"
                             : "Underfit" + eight + y.title + eight + "Overfit";
@@ -73,18 +79,18 @@ void fitaxes(workbook::Chart& chart, const FitOptions& o, int blanksacross) {
     }
     if (fitacross) y.majorunit = y.minorunit = 1;
     else fitscale(y, o);
-    y.crosses = o.on(10) ? workbook::Crossing::maximum : workbook::Crossing::minimum;
+    y.crosses = o.ycrossesmax ? workbook::Crossing::maximum : workbook::Crossing::minimum;
     x.linecolour = 57;
     x.dotted = true;
     y.titlesize = 14;
 }
 
 void fittitles(SheetlinkState& state, const workbook::Sheet& sheet, const FitOptions& o) {
-    const bool two = o.twoblocks(), fitacross = o.on(3);
+    const bool two = o.twoblocks, fitacross = o.fitacross;
     std::string title = celltext(sheet, 1, 2);
     if (two) title += " & " + celltext(sheet, 1, 6);
     const std::string measure = celltext(sheet, 2, 2);
-    const std::string fit = celltext(sheet, 2, 3) + (o.on(8) ? " (log-scaled)" : "");
+    const std::string fit = celltext(sheet, 2, 3) + (o.fitlogscale ? " (log-scaled)" : "");
     std::string across = fitacross ? fit : measure, upright = fitacross ? measure : fit;
     titlechart(state, title, across, upright);
 }

@@ -18,7 +18,7 @@ static void bareaxis(workbook::Axis& axis) {
     axis.title.clear();
 }
 
-void Keyform(SheetlinkState& state, SheetlinkHost& host, int code, int variant) {
+void buildkeyformchart(SheetlinkState& state, SheetlinkHost& host, int code, int variant) {
     runbuilder(state, host, "Keyform", [&] {
         workbook::Sheet& sheet = datasheet(state);
         const bool across = code == 5;
@@ -47,7 +47,7 @@ void Keyform(SheetlinkState& state, SheetlinkHost& host, int code, int variant) 
         bareaxis(chart.y);
         chart.title.clear();
         (across ? chart.y : chart.x).hidden = true;
-        plotfill(state, 2);
+        fillplotarea(state, 2);
 
         workbook::Series headings;
         headings.name = "Headings";
@@ -58,7 +58,7 @@ void Keyform(SheetlinkState& state, SheetlinkHost& host, int code, int variant) 
         } else {
             headings.marker = workbook::Marker::none;
             for (int i = 1; i <= n - 1; ++i) {
-                std::string heading = markquote(rtrimblanks(celltext(sheet, i + 1, 7)));
+                std::string heading = pointlabeltext(rtrimblanks(celltext(sheet, i + 1, 7)));
                 std::string label;
                 if (!trimblanks(heading).empty()) {
                     if (variant == 2) {

@@ -47,7 +47,7 @@ int order(const SortKey& a, const SortKey& b, bool descending) {
 
 }  // namespace
 
-void Linechart(SheetlinkState& state, SheetlinkHost& host, int /*variant*/) {
+void buildlinechart(SheetlinkState& state, SheetlinkHost& host, int /*variant*/) {
     runbuilder(state, host, "Linechart", [&] {
         workbook::Sheet& sheet = datasheet(state);
         cellnumber(sheet, 1, 8, 1);

@@ -39,7 +39,7 @@ std::vector<Block> findblocks(const workbook::Sheet& sheet) {
 
 }  // namespace
 
-void amrmtvplot(SheetlinkState& state, SheetlinkHost& host, int variant) {
+void buildmultiserieschart(SheetlinkState& state, SheetlinkHost& host, int variant) {
     runbuilder(state, host, "amrmtvplot", [&] {
         workbook::Sheet& sheet = datasheet(state);
         formatcolumns(sheet, 2, 3, "@");
@@ -50,7 +50,7 @@ void amrmtvplot(SheetlinkState& state, SheetlinkHost& host, int variant) {
             workbook::Chart& chart = chartadd(state, 0);
             chart.type = workbook::ChartType::line;
             std::string code = celltext(sheet, b->first, 1);
-            validate(state, code);
+            namechartsheet(state, code);
             std::string title = celltext(sheet, 1, 1), valuetitle = celltext(sheet, b->first, 2),
                         categorytitle = celltext(sheet, b->first, 4);
             const int h = b->first + 1, rows = b->last - b->first - 1;
@@ -73,7 +73,7 @@ void amrmtvplot(SheetlinkState& state, SheetlinkHost& host, int variant) {
             chart.y.reverse = name.size() >= 3 && name[2] == '.';
             chart.y.crosses = workbook::Crossing::maximum;
             chart.x.labelangle = 45;
-            plotfill(state, 2);
+            fillplotarea(state, 2);
             chart.plotborder = 1;
         }
         // A lone blank marks a missing value: emptied, it shows as a gap.

@@ -16,16 +16,15 @@ std::string errortext(const std::string& label, int step, int number,
     return label + signednumber(step) + " :" + signednumber(number) + " " + description;
 }
 
-std::string windowsversion() {
+std::string systemversion() {
     struct utsname u;
     if (::uname(&u) != 0) return "unknown system";
     return std::string(u.sysname) + " " + u.release;
 }
 
 std::string failuremessage(const SheetlinkState& state, const std::string& errortext) {
-    return "Excel-related error in " + state.programversion + " at " + errortext + "\r" +
-           windowsversion() + " - Excel " + state.excelversion + " - See " + state.helpaddress +
-           "\r" + "Command:" + state.commandtext;
+    return "Excel-related error in " + state.programversion + " at " + errortext + "\r" + systemversion() +
+           " - Excel " + state.excelversion + " - See " + state.helpaddress + "\r" + "Command:" + state.commandtext;
 }
 
 static void letgo(SheetlinkState& state) {

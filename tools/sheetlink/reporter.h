@@ -14,7 +14,7 @@ std::string errortext(const std::string& label, int step, int number,
                       const std::string& description);
 
 // The operating system, from uname: "Linux 6.1.0".
-std::string windowsversion();
+std::string systemversion();
 
 // The failure message (two carriage returns, no line feed), titled with
 // `programversion`; the workbook is let go and `failflag` set.

@@ -73,7 +73,7 @@ static bool writeandcommit(SheetlinkState& state, SheetlinkHost& host, platform:
     return true;
 }
 
-std::string nsavefile(SheetlinkState& state, SheetlinkHost& host, const std::string& inputfile) {
+std::string savetotarget(SheetlinkState& state, SheetlinkHost& host, const std::string& inputfile) {
     FinalName name = finalname(state.titleline);
     if (!state.book.sheets.empty()) state.book.sheets[0].deleterow(0);
     // The write test makes the temporary file in the target's folder; the

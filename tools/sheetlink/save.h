@@ -23,7 +23,7 @@ FinalName finalname(const std::string& titleline);
 
 // Removes the path line and saves the table under the final name; returns
 // that name, or "" after a reported failure.
-std::string nsavefile(SheetlinkState& state, SheetlinkHost& host, const std::string& inputfile);
+std::string savetotarget(SheetlinkState& state, SheetlinkHost& host, const std::string& inputfile);
 
 // $XDG_DATA_HOME/kelvor/sheetlink (default ~/.local/share/kelvor/sheetlink).
 std::string sheetlinkdatafolder();

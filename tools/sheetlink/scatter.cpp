@@ -11,7 +11,7 @@
 
 namespace kelvor::sheetlink {
 
-void Scatter(SheetlinkState& state, SheetlinkHost& host, int variant) {
+void buildcorrelationchart(SheetlinkState& state, SheetlinkHost& host, int variant) {
     runbuilder(state, host, "Scatter", [&] {
         workbook::Sheet& sheet = datasheet(state);
         const int L = lastrow(sheet, 1);

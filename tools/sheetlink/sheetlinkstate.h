@@ -29,7 +29,7 @@ struct SheetlinkState {
     char decimalmark = '.';
     int failflag = 0;         // -1 once a failure has been reported; never reset
     bool refused = false;     // a refusal without failure (missing file, no file name)
-    int closeaftersave = 0;   // -1 after a save for code 97
+    bool closeaftersave = false;  // after a save for code 97
     std::string helpaddress = "docs/help/sheetlink.html";
     std::string datafolder;   // where codes other than 97 and 98 save their workbook
 

@@ -92,7 +92,7 @@ struct Chart {
     Axis x, y;                 // category (horizontal) and value (vertical) axes
     bool legend = false;
     bool legendborder = false;
-    int plotfill = 0;
+    int plotareafill = 0;
     int plotborder = 0;
     // Bubble charts: negative bubbles shown, size by width, scale in percent.
     int bubblescale = 100;

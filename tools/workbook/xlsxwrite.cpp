@@ -256,7 +256,7 @@ std::string Writer::chart(lxw_chartsheet* sheet, const Sheet& source, const Work
     if (!m.legend) chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
     axis(chart->x_axis, m.x, true);
     axis(chart->y_axis, m.y, false);
-    if (m.plotfill != 0) chart_plotarea_set_fill(chart, fill(m.plotfill));
+    if (m.plotareafill != 0) chart_plotarea_set_fill(chart, fill(m.plotareafill));
     if (m.plotborder != 0) chart_plotarea_set_line(chart, line(m.plotborder, false, 0.75, false));
     lxw_error e = chartsheet_set_chart(sheet, chart);
     if (e != LXW_NO_ERROR) return source.name + ": " + lxw_strerror(e);

@@ -10,16 +10,16 @@
 #include "tools/kelform/expreval.h"
 #include "tools/kelform/keywords.h"
 #include "tools/kelform/records.h"
-#include "tools/kelform/vstack.h"
+#include "tools/kelform/variablelist.h"
 
 using namespace kelvor::kelform;
 using kelvor::kelform::test::RecordingLog;
 
 namespace {
 
-Evaluation evaluate(const std::string& expression, const std::string& vstack = {}) {
-    Runctl runctl = startrunctl();
-    return expreval(expression, vstack, "", runctl);
+Evaluation evaluate(const std::string& expression, const std::string& variablelist = {}) {
+    ControlValues controlvalues = startcontrolvalues();
+    return evaluateexpression(expression, variablelist, "", controlvalues);
 }
 
 bool startswith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
@@ -60,12 +60,12 @@ TEST(BadInput, HostileExpressions) {
 TEST(BadInput, LongValuesStayBounded) {
     const std::string big = "\"" + std::string(kMegabyte, 'x') + "\"";
     EXPECT_EQ(evaluate(big).value, big);
-    std::string vstack;
-    vstackset(vstack, "A", big);
+    std::string variablelist;
+    setvariable(variablelist, "A", big);
     // Joining a megabyte value a thousand times would need a gigabyte.
-    const Evaluation e = evaluate(repeated("A+", 2000) + "A", vstack);
+    const Evaluation e = evaluate(repeated("A+", 2000) + "A", variablelist);
     EXPECT_TRUE(startswith(e.error, "Expression too complex: "));
-    EXPECT_EQ(evaluate("A+A", vstack).value.size(), 2 * kMegabyte + 2);
+    EXPECT_EQ(evaluate("A+A", variablelist).value.size(), 2 * kMegabyte + 2);
     // A number of a megabyte of digits is only read, never a crash.
     EXPECT_TRUE(startswith(evaluate(std::string(kMegabyte, '9') + "+1").error, "Numeric overflow: "));
 }
@@ -83,8 +83,8 @@ TEST(BadInput, ControlCharactersAndBinaryText) {
 TEST(BadInput, LongAndBinaryKeywordLines) {
     RecordingLog log;
     KeywordFile file;
-    Runctl runctl = startrunctl();
-    std::string vstack;
+    ControlValues controlvalues = startcontrolvalues();
+    std::string variablelist;
     FieldList fields;
     int count = 0;
 
@@ -94,8 +94,8 @@ TEST(BadInput, LongAndBinaryKeywordLines) {
                           std::string(kMegabyte, 'Z') + " = 1\n");
     std::string raw, content;
     int lines = 0;
-    for (nextkeyline(in, raw, content, runctl[kKeywordLine]); !content.empty();
-         nextkeyline(in, raw, content, runctl[kKeywordLine])) {
+    for (nextkeyline(in, raw, content, controlvalues[kKeywordLine]); !content.empty();
+         nextkeyline(in, raw, content, controlvalues[kKeywordLine])) {
         ++lines;
         std::string rest = content;
         const std::string problem = splitkeyline(count, rest, fields, false);
@@ -104,11 +104,11 @@ TEST(BadInput, LongAndBinaryKeywordLines) {
             EXPECT_EQ(problem, "More than 255 fields");
             continue;
         }
-        handlekeyline(log, file, runctl, vstack, kelvor::asciiupper(fields[0]), fields, count, raw);
+        handlekeyline(log, file, controlvalues, variablelist, kelvor::asciiupper(fields[0]), fields, count, raw);
     }
     EXPECT_GT(lines, 2);
     std::string value;
-    EXPECT_EQ(vstackfind(vstack, std::string(kMegabyte, 'Z'), value), VstackLookup::found);
+    EXPECT_EQ(findvariable(variablelist, std::string(kMegabyte, 'Z'), value), VariableLookup::found);
     EXPECT_EQ(value, "1");
 }
 
@@ -124,16 +124,16 @@ TEST_F(BadInputFiles, BinaryDataFileIsReadAsBytes) {
     RecordingLog log;
     EXPECT_TRUE(examineinput(log, path));
     for (int length : {0, 1, 7, 40000}) {
-        Runctl runctl = startrunctl();
+        ControlValues controlvalues = startcontrolvalues();
         DataFile data(log);
         std::size_t bytes = 0;
         std::string record;
-        EXPECT_TRUE(runpass(data, path, length, runctl, record, [&](std::string& r) {
+        EXPECT_TRUE(runpass(data, path, length, controlvalues, record, [&](std::string& r) {
             bytes += r.size();
-            const Evaluation e = expreval("$C2+$T3+$S1W5", "", r, runctl);
+            const Evaluation e = evaluateexpression("$C2+$T3+$S1W5", "", r, controlvalues);
             return e.ok() || !e.error.empty();
         }));
-        EXPECT_GT(runctl[kLineGroups], 0) << length;
+        EXPECT_GT(controlvalues[kLineGroups], 0) << length;
         EXPECT_GT(bytes, 0u) << length;
     }
 }

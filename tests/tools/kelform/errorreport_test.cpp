@@ -2,17 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "tests/tools/kelform/loghost.h"
-#include "tools/kelform/vstack.h"
+#include "tools/kelform/variablelist.h"
 
 using namespace kelvor::kelform;
 using kelvor::kelform::test::RecordingLog;
 
 TEST(Errorreport, VariablesMessageMarkerAndLastLines) {
-    std::string vstack;
-    vstackset(vstack, "A", "1");
-    vstackset(vstack, "B", "\"x\"");
+    std::string variablelist;
+    setvariable(variablelist, "A", "1");
+    setvariable(variablelist, "B", "\"x\"");
     RecordingLog log;
-    errorreport(log, vstack, {"Unknown variable name: C", 7, "(A+1)*C", 12, "Y = (A+1)*C ; why", "1,2,3"});
+    errorreport(log, variablelist, {"Unknown variable name: C", 7, "(A+1)*C", 12, "Y = (A+1)*C ; why", "1,2,3"});
     const std::vector<std::string> expected = {
         "Current variable assignments:",
         "A = 1",
@@ -30,7 +30,7 @@ TEST(Errorreport, VariablesMessageMarkerAndLastLines) {
 
 TEST(Errorreport, LayoutCases) {
     struct Case {
-        const char* vstack;
+        const char* variablelist;
         ErrorReport report;
         std::vector<std::string> lines;
     };
@@ -50,7 +50,7 @@ TEST(Errorreport, LayoutCases) {
     };
     for (const Case& c : cases) {
         RecordingLog log;
-        errorreport(log, c.vstack, c.report);
+        errorreport(log, c.variablelist, c.report);
         EXPECT_EQ(log.all(), c.lines) << c.report.message << " " << c.report.column;
     }
 }

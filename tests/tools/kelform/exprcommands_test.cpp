@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/kelform/expreval.h"
-#include "tools/kelform/vstack.h"
+#include "tools/kelform/variablelist.h"
 
 using namespace kelvor::kelform;
 
@@ -15,10 +15,10 @@ struct Case {
     int column = 0;
 };
 
-void check(const std::vector<Case>& cases, const std::string& record, Runctl runctl = startrunctl(),
-           const std::string& vstack = {}) {
+void check(const std::vector<Case>& cases, const std::string& record,
+           ControlValues controlvalues = startcontrolvalues(), const std::string& variablelist = {}) {
     for (const Case& c : cases) {
-        const Evaluation e = expreval(c.expression, vstack, record, runctl);
+        const Evaluation e = evaluateexpression(c.expression, variablelist, record, controlvalues);
         if (c.error == nullptr) {
             EXPECT_EQ(e.error, "") << c.expression;
             EXPECT_EQ(e.value, c.value) << c.expression;
@@ -32,8 +32,8 @@ void check(const std::vector<Case>& cases, const std::string& record, Runctl run
 }  // namespace
 
 TEST(ExprCommands, Conversions) {
-    std::string vstack;
-    vstackset(vstack, "V", "-2.5");
+    std::string variablelist;
+    setvariable(variablelist, "V", "-2.5");
     check({{"$q5", "\"5\""},
            {"$Q", "\"0\""},
            {"$Q\"ab\"", "\"ab\""},
@@ -49,7 +49,7 @@ TEST(ExprCommands, Conversions) {
            {"$I(2.6*2)", "5"},
            {"$I-2.5", "-2.5"},
            {"$N$C3+1", "1"}},
-          "", startrunctl(), vstack);
+          "", startcontrolvalues(), variablelist);
     check({{"$N\"1+\"", nullptr, "Invalid trailing operator: 1+", 3}}, "");
 }
 
@@ -62,7 +62,7 @@ TEST(ExprCommands, CommaAndTabFields) {
            {"$C0", "\"a\""},
            {"$C\"3\"", "\"a\""}},
           "a, b ,,d");
-    Runctl blank = startrunctl();
+    ControlValues blank = startcontrolvalues();
     blank[kSeparator] = ' ';
     check({{"$C1", "\"\""}, {"$C2", "\"x\""}, {"$C3", "\"y\""}}, "  x   y", blank);
     check({{"$T2", "\"b c\""}, {"$t1", "\"a\""}}, "a\t b c \tz");
@@ -98,23 +98,23 @@ TEST(ExprCommands, FixedColumns) {
            {"$S40000E40005", nullptr, "Start position 0 less than 1: $S40000E40005", 3},
            {"$S1Ex", nullptr, "Unknown variable name: x", 5}},
           "ab");
-    Runctl runctl = startrunctl();
-    const Evaluation failed = expreval("$S3", "", "ab", runctl);
+    ControlValues controlvalues = startcontrolvalues();
+    const Evaluation failed = evaluateexpression("$S3", "", "ab", controlvalues);
     EXPECT_FALSE(failed.ok());
-    EXPECT_EQ(runctl[kRecordDepends], 0);
-    expreval("$S1E1", "", "ab", runctl);
-    EXPECT_EQ(runctl[kRecordDepends], -1);
+    EXPECT_EQ(controlvalues[kRecordDepends], 0);
+    evaluateexpression("$S1E1", "", "ab", controlvalues);
+    EXPECT_EQ(controlvalues[kRecordDepends], -1);
 }
 
 TEST(ExprCommands, CountersAndUnknownCommands) {
-    Runctl runctl = startrunctl();
-    runctl[kRecords] = 12;
-    runctl[kLineGroups] = 4;
+    ControlValues controlvalues = startcontrolvalues();
+    controlvalues[kRecords] = 12;
+    controlvalues[kLineGroups] = 4;
     check({{"$L", "12"},
            {"$g", "4"},
            {"$Lx", nullptr, "Unexpected characters after $L: $Lx", 3},
            {"$L2", nullptr, "Unexpected characters after $L: $L2", 3},
            {"$X1", nullptr, "Unknown $ expression-command, must be one of $A,$C,$G,$I,$L,$N,$Q,$S,$T,$U: $X1", 2},
            {"$", nullptr, "Unknown $ expression-command, must be one of $A,$C,$G,$I,$L,$N,$Q,$S,$T,$U: $", 2}},
-          "", runctl);
+          "", controlvalues);
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/kelform/expreval.h"
-#include "tools/kelform/vstack.h"
+#include "tools/kelform/variablelist.h"
 
 using namespace kelvor::kelform;
 
@@ -16,13 +16,14 @@ struct Case {
     int column = 0;
 };
 
-Evaluation evaluate(const std::string& expression, const std::string& vstack = {}, const std::string& record = {}) {
-    Runctl runctl = startrunctl();
-    return expreval(expression, vstack, record, runctl);
+Evaluation evaluate(const std::string& expression, const std::string& variablelist = {},
+                    const std::string& record = {}) {
+    ControlValues controlvalues = startcontrolvalues();
+    return evaluateexpression(expression, variablelist, record, controlvalues);
 }
 
-void check(const Case& c, const std::string& vstack = {}) {
-    const Evaluation e = evaluate(c.expression, vstack);
+void check(const Case& c, const std::string& variablelist = {}) {
+    const Evaluation e = evaluate(c.expression, variablelist);
     if (c.error == nullptr) {
         EXPECT_TRUE(e.ok()) << c.expression << ": " << e.error;
         EXPECT_EQ(e.value, c.value) << c.expression;
@@ -36,7 +37,7 @@ void check(const Case& c, const std::string& vstack = {}) {
 
 std::string vstackof(std::initializer_list<std::pair<const char*, const char*>> entries) {
     std::string list;
-    for (const auto& [name, value] : entries) vstackset(list, name, value);
+    for (const auto& [name, value] : entries) setvariable(list, name, value);
     return list;
 }
 
@@ -82,7 +83,7 @@ TEST(Expreval, ValuesInSinglePrecision) {
 }
 
 TEST(Expreval, ErrorsWithTheirColumns) {
-    const std::string vstack = vstackof({{"A", "1"}});
+    const std::string variablelist = vstackof({{"A", "1"}});
     const Case cases[] = {
         {"5*", nullptr, "Invalid trailing operator: 5*", 2},
         {"(A+1)*C", nullptr, "Unknown variable name: C", 7},
@@ -109,7 +110,7 @@ TEST(Expreval, ErrorsWithTheirColumns) {
         {"1+2)", nullptr, "Unmatched ): 1+2)", 4},
         {")(", nullptr, "Unmatched ): )(", 1},
     };
-    for (const Case& c : cases) check(c, vstack);
+    for (const Case& c : cases) check(c, variablelist);
 }
 
 // The cases left open end as errors at the operator.
@@ -124,29 +125,29 @@ TEST(Expreval, ArithmeticFaultsAreErrors) {
     for (const Case& c : cases) check(c);
 
     // Values beyond single precision, or a negative power of 0, read from variables.
-    const std::string vstack = vstackof({{"BIG", "1E39"}, {"TOP", "3E38"}, {"N", "-1"}});
-    check({"0^N", nullptr, "Invalid power: 0^N", 2}, vstack);
-    check({"BIG+0", nullptr, "Numeric overflow: BIG+0", 4}, vstack);
-    check({"TOP*10", nullptr, "Numeric overflow: TOP*10", 4}, vstack);
-    check({"TOP < BIG", nullptr, "Numeric overflow: TOP < BIG", 5}, vstack);
+    const std::string variablelist = vstackof({{"BIG", "1E39"}, {"TOP", "3E38"}, {"N", "-1"}});
+    check({"0^N", nullptr, "Invalid power: 0^N", 2}, variablelist);
+    check({"BIG+0", nullptr, "Numeric overflow: BIG+0", 4}, variablelist);
+    check({"TOP*10", nullptr, "Numeric overflow: TOP*10", 4}, variablelist);
+    check({"TOP < BIG", nullptr, "Numeric overflow: TOP < BIG", 5}, variablelist);
 }
 
 TEST(Expreval, VariablesAreCaseInsensitiveAndSetTheDependenceFlag) {
-    const std::string vstack = vstackof({{"A", "2"}, {"B", "\"x\""}});
-    Runctl runctl = startrunctl();
-    Evaluation e = expreval("a*3", vstack, "", runctl);
+    const std::string variablelist = vstackof({{"A", "2"}, {"B", "\"x\""}});
+    ControlValues controlvalues = startcontrolvalues();
+    Evaluation e = evaluateexpression("a*3", variablelist, "", controlvalues);
     EXPECT_EQ(e.value, "6");
-    EXPECT_EQ(runctl[kRecordDepends], -1);
-    e = expreval("2*3", vstack, "", runctl);
-    EXPECT_EQ(runctl[kRecordDepends], 0);
+    EXPECT_EQ(controlvalues[kRecordDepends], -1);
+    e = evaluateexpression("2*3", variablelist, "", controlvalues);
+    EXPECT_EQ(controlvalues[kRecordDepends], 0);
     // A = B + 1 means (A = B) + 1.
-    e = expreval("A=2+1", vstack, "", runctl);
+    e = evaluateexpression("A=2+1", variablelist, "", controlvalues);
     EXPECT_EQ(e.value, "2");
-    e = expreval("B+\"yz\"", vstack, "", runctl);
+    e = evaluateexpression("B+\"yz\"", variablelist, "", controlvalues);
     EXPECT_EQ(e.value, "\"xyz\"");
-    e = expreval("A+Q", vstack, "", runctl);
+    e = evaluateexpression("A+Q", variablelist, "", controlvalues);
     EXPECT_FALSE(e.ok());
-    EXPECT_EQ(runctl[kRecordDepends], 0);  // cleared after a failure
+    EXPECT_EQ(controlvalues[kRecordDepends], 0);  // cleared after a failure
 }
 
 TEST(Expreval, NestingIsBoundedNotTheStack) {

@@ -107,8 +107,8 @@ TEST(Readtextline, LinesEndAtCrLfCrOrLf) {
 TEST(TextNumbers, HalvesAwayFromZeroWithinRange) {
     struct Case {
         const char* text;
-        long long textlong;
-        int textint;
+        long long roundedint32;
+        int roundedint16;
     };
     const Case cases[] = {
         {"2.5", 3, 3},          {"-2.5", -3, -3},       {"-2", -2, -2},
@@ -119,7 +119,7 @@ TEST(TextNumbers, HalvesAwayFromZeroWithinRange) {
         {"\"12\"", 0, 0},       {"", 0, 0},             {"1\n2", 12, 12},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(textlong(c.text), c.textlong) << c.text;
-        EXPECT_EQ(textint(c.text), c.textint) << c.text;
+        EXPECT_EQ(roundedint32(c.text), c.roundedint32) << c.text;
+        EXPECT_EQ(roundedint16(c.text), c.roundedint16) << c.text;
     }
 }

@@ -5,7 +5,7 @@
 #include "common/textutil.h"
 #include "tests/tools/kelform/loghost.h"
 #include "tools/kelform/keywords.h"
-#include "tools/kelform/vstack.h"
+#include "tools/kelform/variablelist.h"
 
 using namespace kelvor::kelform;
 using kelvor::kelform::test::RecordingLog;
@@ -15,11 +15,11 @@ namespace {
 // Reads keyword lines the way the run does: numbered, split, keyword in upper case.
 struct Parser {
     std::string line(const std::string& raw) {
-        ++runctl[kKeywordLine];
+        ++controlvalues[kKeywordLine];
         std::string rest = raw;
         const std::string problem = splitkeyline(count, rest, fields, false);
         if (!problem.empty()) return problem;
-        return handlekeyline(log, file, runctl, vstack, kelvor::asciiupper(fields[0]), fields, count, raw);
+        return handlekeyline(log, file, controlvalues, variablelist, kelvor::asciiupper(fields[0]), fields, count, raw);
     }
     // The first failing line's message, or empty text.
     std::string lines(const std::vector<std::string>& raws) {
@@ -31,8 +31,8 @@ struct Parser {
     }
     RecordingLog log;
     KeywordFile file;
-    Runctl runctl = startrunctl();
-    std::string vstack;
+    ControlValues controlvalues = startcontrolvalues();
+    std::string variablelist;
     FieldList fields;
     int count = 0;
 };
@@ -72,7 +72,7 @@ TEST(Keywords, SingleUseCommandsAndFacets) {
     EXPECT_EQ(p.file.output, "out.txt");
     EXPECT_EQ(p.file.spoutput, "spec file.txt");
     EXPECT_EQ(p.file.recordlength, 3);
-    EXPECT_EQ(p.runctl[kFacets], 3);
+    EXPECT_EQ(p.controlvalues[kFacets], 3);
     EXPECT_EQ(p.file.headers, std::vector<std::string>{"Facets = 3"});
     EXPECT_EQ(p.log.all(), std::vector<std::string>{"Duplicate keyword ignored in line: 8 keyword is: $Facets = 4"});
 
@@ -108,7 +108,7 @@ TEST(Keywords, AssignmentErrors) {
     Parser p;
     EXPECT_EQ(p.lines({"A1 = 5", "b = A1 * 2"}), "");
     std::string value;
-    ASSERT_EQ(vstackfind(p.vstack, "B", value), VstackLookup::found);
+    ASSERT_EQ(findvariable(p.variablelist, "B", value), VariableLookup::found);
     EXPECT_EQ(value, "10");
     EXPECT_EQ(p.file.program, entry("A1=5") + entry("B=A1 * 2"));
 }
@@ -122,16 +122,16 @@ TEST(Keywords, KeptLinesAndFlags) {
     EXPECT_EQ(p.file.facetnames[1], "");
     EXPECT_EQ(p.file.program, entry("V=1") + entry("$FL=1,\"x\",V") + entry("$W=0") + entry("$N=") + entry("$RATING=3,2") +
                                   entry("$LABEL=1,,Anne") + entry("$T=x"));
-    EXPECT_EQ(p.runctl[kLabelWarnings], 0);
+    EXPECT_EQ(p.controlvalues[kLabelWarnings], 0);
     EXPECT_TRUE(p.file.ratingcommand);
     EXPECT_TRUE(p.file.skiplabelpass);
     EXPECT_TRUE(p.file.batch);
     EXPECT_EQ(p.file.headers, std::vector<std::string>{"Title = X"});
-    EXPECT_EQ(p.runctl[kSeparator], '\t');
+    EXPECT_EQ(p.controlvalues[kSeparator], '\t');
 
     Parser semicolon;
     EXPECT_EQ(semicolon.line("$SE = \";\""), "");
-    EXPECT_EQ(semicolon.runctl[kSeparator], ';');
+    EXPECT_EQ(semicolon.controlvalues[kSeparator], ';');
 
     struct Case {
         const char* raw;
@@ -167,11 +167,11 @@ TEST(Keywords, IfElseifBlockTable) {
     const std::int32_t after = static_cast<std::int32_t>(program.size()) + 2;
     EXPECT_EQ(p.file.program, program);
     ASSERT_EQ(p.file.blocks.size(), 2u);
-    EXPECT_EQ(p.file.blocks[0].kind, "IF");
+    EXPECT_EQ(p.file.blocks[0].kind, BlockKind::ifblock);
     EXPECT_EQ(p.file.blocks[0].start, starts[1]);
     EXPECT_EQ(p.file.blocks[0].elsepos, starts[3]);
     EXPECT_EQ(p.file.blocks[0].end, after);
-    EXPECT_EQ(p.file.blocks[1].kind, "ELSEIF");
+    EXPECT_EQ(p.file.blocks[1].kind, BlockKind::elseifblock);
     EXPECT_EQ(p.file.blocks[1].start, starts[4]);
     EXPECT_EQ(p.file.blocks[1].elsepos, starts[6]);
     EXPECT_EQ(p.file.blocks[1].end, after);
@@ -182,7 +182,7 @@ TEST(Keywords, DoLoopsAndBlockLimits) {
     Parser p;
     EXPECT_EQ(p.lines({"$DO = 3", "$N", "$AGAIN"}), "");
     ASSERT_EQ(p.file.blocks.size(), 1u);
-    EXPECT_EQ(p.file.blocks[0].kind, "DO");
+    EXPECT_EQ(p.file.blocks[0].kind, BlockKind::loop);
     EXPECT_EQ(p.file.blocks[0].start, 6 + 2);  // where the text after "\5$DO=3" begins
     EXPECT_EQ(p.file.blocks[0].end, static_cast<std::int32_t>(p.file.program.size()) + 2);
 

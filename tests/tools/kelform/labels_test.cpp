@@ -14,22 +14,23 @@ struct Labels {
     std::string define(const std::string& values, int limit = 3) {
         std::string line = values;
         splitkeyline(count, line, fields, false);
-        ++runctl[kRecords];
+        ++controlvalues[kRecords];
         const std::string keyword = "$LABEL = " + values;
-        return labeldefine(log, table, current, runctl, count, fields,
-                           {vstack, keyword, record, limit, runctl[kRecords]});
+        return labeldefine(log, table, current, controlvalues, count, fields,
+                           {variablelist, keyword, record, limit, controlvalues[kRecords]});
     }
     std::string resolve(const std::string& values) {
         std::string line = values;
         splitkeyline(count, line, fields, false);
         const std::string keyword = "$LABEL = " + values;
-        return labelresolve(log, table, current, runctl, fields, {vstack, keyword, record, 3, runctl[kRecords]});
+        return labelresolve(log, table, current, controlvalues, fields,
+                            {variablelist, keyword, record, 3, controlvalues[kRecords]});
     }
     RecordingLog log;
     LabelTable table;
     FacetArray current{};
-    Runctl runctl = startrunctl();
-    std::string vstack, record;
+    ControlValues controlvalues = startcontrolvalues();
+    std::string variablelist, record;
     FieldList fields;
     int count = 0;
 };
@@ -42,9 +43,9 @@ TEST(Labels, DifferingLabelKeepsFirstAndWarnsOnce) {
     EXPECT_EQ(l.define("2,7,Kym"), "");
     EXPECT_EQ(l.define("2,7,Kym"), "");
     ASSERT_EQ(l.table.entries(), 1u);
-    EXPECT_EQ(l.table.lblfacet[0], 2);
-    EXPECT_EQ(l.table.lblelement[0], 7);
-    EXPECT_EQ(l.table.label(l.table.lbltext[0]), "Kim");
+    EXPECT_EQ(l.table.entryfacet[0], 2);
+    EXPECT_EQ(l.table.entryelement[0], 7);
+    EXPECT_EQ(l.table.label(l.table.entryslot[0]), "Kim");
     // The warning ends the progress line that the first entry began.
     const std::vector<std::string> log = {
         "Number of facet - number of elements found: 2-1 Ignoring differing element LABEL of Kym for element "
@@ -54,7 +55,7 @@ TEST(Labels, DifferingLabelKeepsFirstAndWarnsOnce) {
     EXPECT_EQ(l.log.open, "");
 
     Labels quiet;
-    quiet.runctl[kLabelWarnings] = 0;
+    quiet.controlvalues[kLabelWarnings] = 0;
     quiet.define("2,7,Kim");
     quiet.define("2,7,Kym");
     EXPECT_EQ(quiet.log.lines, std::vector<std::string>{});
@@ -63,11 +64,11 @@ TEST(Labels, DifferingLabelKeepsFirstAndWarnsOnce) {
 TEST(Labels, LabelWithoutNumberGetsItLater) {
     Labels l;
     EXPECT_EQ(l.define("1,,Lee"), "");
-    EXPECT_EQ(l.table.lblelement[0], 0);
+    EXPECT_EQ(l.table.entryelement[0], 0);
     EXPECT_EQ(l.current[1], 1);
     EXPECT_EQ(l.define("1,9,Lee"), "");
     ASSERT_EQ(l.table.entries(), 1u);
-    EXPECT_EQ(l.table.lblelement[0], 9);
+    EXPECT_EQ(l.table.entryelement[0], 9);
     EXPECT_EQ(l.table.facetmax[1], 9);
 }
 
@@ -78,11 +79,11 @@ TEST(Labels, EntriesByNumberLabelAndFacet) {
     l.define("1,4,Carl");
     l.define("2,4,Bob, F, 23");
     ASSERT_EQ(l.table.entries(), 3u);
-    EXPECT_EQ(l.table.label(l.table.lbltext[0]), "Bob");
-    EXPECT_EQ(l.table.lblelement[1], 5);
-    EXPECT_EQ(l.table.lblfacet[2], 2);
-    EXPECT_EQ(l.table.extra(l.table.lbltext[2]), ",F,23");
-    EXPECT_EQ(l.table.label(l.table.lbltext[0]), "Bob");
+    EXPECT_EQ(l.table.label(l.table.entryslot[0]), "Bob");
+    EXPECT_EQ(l.table.entryelement[1], 5);
+    EXPECT_EQ(l.table.entryfacet[2], 2);
+    EXPECT_EQ(l.table.extra(l.table.entryslot[2]), ",F,23");
+    EXPECT_EQ(l.table.label(l.table.entryslot[0]), "Bob");
 
     // A label without a number that two numbered entries share is ambiguous.
     l.define("1,,Bob");
@@ -101,7 +102,7 @@ TEST(Labels, LaterLabelledEntryIsAbsorbed) {
     l.define("1,,Ann, x");  // entry 1: no number
     l.define("1,3,Ann");   // by label: entry 1 takes number 3
     EXPECT_EQ(l.table.entries(), 1u);
-    EXPECT_EQ(l.table.extra(l.table.lbltext[0]), ",x");
+    EXPECT_EQ(l.table.extra(l.table.entryslot[0]), ",x");
 }
 
 TEST(Labels, Errors) {
@@ -146,8 +147,8 @@ TEST(Labels, PlainWordsThatDoNotEvaluateAreTakenAsWritten) {
     EXPECT_EQ(l.define("1, 4, Anne Marie"), "");
     EXPECT_EQ(l.define("1, 5, O'Hara"), "");
     EXPECT_EQ(l.table.entries(), 3u);
-    EXPECT_EQ(l.table.label(l.table.lbltext[1]), "Anne Marie");
-    EXPECT_EQ(l.table.label(l.table.lbltext[2]), "O'Hara");
+    EXPECT_EQ(l.table.label(l.table.entryslot[1]), "Anne Marie");
+    EXPECT_EQ(l.table.label(l.table.entryslot[2]), "O'Hara");
     EXPECT_EQ(l.resolve("1, , Anne Marie"), "");
     EXPECT_EQ(l.current[1], 4);
     EXPECT_EQ(l.resolve("1, , Bob-Ray"), "Unknown variable name: Ray");
@@ -176,5 +177,5 @@ TEST(Labels, ControlCharactersAreKeptNotFeared) {
     EXPECT_EQ(l.define("1,1," + odd), "");
     EXPECT_EQ(l.define("1,1,\"B\""), "");
     ASSERT_EQ(l.table.entries(), 1u);
-    EXPECT_EQ(l.table.label(l.table.lbltext[0]), std::string("A\x01") + '\0' + "\x7f");
+    EXPECT_EQ(l.table.label(l.table.entryslot[0]), std::string("A\x01") + '\0' + "\x7f");
 }

@@ -15,7 +15,7 @@ public:
         open.clear();
     }
     void appendtext(const std::string& text) override { open += text; }
-    void letevents() override { ++events; }
+    void processevents() override { ++events; }
 
     // The finished lines, and the one still open when it holds text.
     std::vector<std::string> all() const {

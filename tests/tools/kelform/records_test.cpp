@@ -20,7 +20,7 @@ protected:
         return path;
     }
     RecordingLog log;
-    Runctl runctl = startrunctl();
+    ControlValues controlvalues = startcontrolvalues();
 };
 
 TEST_F(Records, LineEndExamination) {
@@ -61,14 +61,15 @@ TEST_F(Records, LineEndExamination) {
 
 TEST_F(Records, LinesEndAtCrLfCrOrLfAndBlankLinesCount) {
     DataFile data(log);
-    ASSERT_TRUE(data.open(file("1,2\r\n\r\n   \n3,4\r5,6\n"), 0, runctl));
+    ASSERT_TRUE(data.open(file("1,2\r\n\r\n   \n3,4\r5,6\n"), 0, controlvalues));
     std::vector<std::string> records;
     std::string record;
     bool end = false;
-    for (data.readdataline(record, runctl[kRecords], end); !end; data.readdataline(record, runctl[kRecords], end))
+    for (data.readdataline(record, controlvalues[kRecords], end); !end;
+         data.readdataline(record, controlvalues[kRecords], end))
         records.push_back(record);
     EXPECT_EQ(records, (std::vector<std::string>{"1,2", "3,4", "5,6"}));
-    EXPECT_EQ(runctl[kRecords], 5);  // the two blank lines count
+    EXPECT_EQ(controlvalues[kRecords], 5);  // the two blank lines count
     EXPECT_GT(log.events, 0);
 }
 
@@ -87,17 +88,17 @@ TEST_F(Records, FixedLengthRecords) {
     for (const Case& c : cases) {
         DataFile data(log);
         const std::string path = file(c.content);
-        ASSERT_TRUE(data.open(path, c.length, runctl));
+        ASSERT_TRUE(data.open(path, c.length, controlvalues));
         std::vector<std::string> records;
         std::string record;
         bool end = false;
-        for (data.readdataline(record, runctl[kRecords], end); !end;
-             data.readdataline(record, runctl[kRecords], end))
+        for (data.readdataline(record, controlvalues[kRecords], end); !end;
+             data.readdataline(record, controlvalues[kRecords], end))
             records.push_back(record);
         EXPECT_EQ(records, c.records) << c.content;
-        EXPECT_EQ(runctl[kRecords], static_cast<int>(c.records.size())) << c.content;
+        EXPECT_EQ(controlvalues[kRecords], static_cast<int>(c.records.size())) << c.content;
         data.close();
-        EXPECT_EQ(countingpass(data, path, c.length, runctl), static_cast<int>(c.records.size())) << c.content;
+        EXPECT_EQ(countingpass(data, path, c.length, controlvalues), static_cast<int>(c.records.size())) << c.content;
     }
 }
 
@@ -106,20 +107,20 @@ TEST_F(Records, PassRunsOneLineGroupPerRecord) {
     DataFile data(log);
     std::string record;
     std::vector<std::string> seen;
-    EXPECT_TRUE(runpass(data, path, 0, runctl, record, [&](std::string& r) {
+    EXPECT_TRUE(runpass(data, path, 0, controlvalues, record, [&](std::string& r) {
         seen.push_back(r);
         return true;
     }));
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(runctl[kLineGroups], 3);
-    EXPECT_EQ(runctl[kRecords], 4);
+    EXPECT_EQ(controlvalues[kLineGroups], 3);
+    EXPECT_EQ(controlvalues[kRecords], 4);
 
     // A line group may read the next record itself; a failure ends the pass.
     seen.clear();
-    EXPECT_FALSE(runpass(data, path, 0, runctl, record, [&](std::string& r) {
+    EXPECT_FALSE(runpass(data, path, 0, controlvalues, record, [&](std::string& r) {
         seen.push_back(r);
         bool end = false;
-        data.readrecord(r, runctl[kRecords], end);
+        data.readrecord(r, controlvalues[kRecords], end);
         return seen.size() < 2;
     }));
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));

@@ -282,7 +282,7 @@ namespace {
 class ClosingHost : public ConsoleHost {
 public:
     ClosingHost(std::ostream& out, std::ostream& err, int rounds) : ConsoleHost(out, err), rounds_(rounds) {}
-    void letevents() override { --rounds_; }
+    void processevents() override { --rounds_; }
     bool closed() const override { return rounds_ <= 0; }
 
 private:

@@ -12,14 +12,14 @@ namespace {
 
 struct Spec {
     RunState state;
-    Spec(int facets) { state.runctl[kFacets] = facets; }
+    Spec(int facets) { state.controlvalues[kFacets] = facets; }
     Spec& element(int facet, int number, const std::string& label, const std::string& extra = "") {
         LabelTable& t = state.labels;
-        t.lblfacet.push_back(facet);
-        t.lblelement.push_back(number);
+        t.entryfacet.push_back(facet);
+        t.entryelement.push_back(number);
         t.labelpool.push_back(label);
         t.extrapool.push_back(extra);
-        t.lbltext.push_back(static_cast<std::int32_t>(t.labelpool.size()));
+        t.entryslot.push_back(static_cast<std::int32_t>(t.labelpool.size()));
         return *this;
     }
     std::vector<std::string> lines() {
@@ -71,7 +71,7 @@ TEST(Writespecfile, UnnumberedElementsFollowTheHighestNumberInLabelOrder) {
     spec.element(1, 0, "Zed").element(1, 5, "Eve").element(1, 0, "Amy").element(1, 3, "Cy");
     EXPECT_EQ(spec.lines(), concat(kModelBlock, {"Labels =", "1,Judges", "3=Cy", "5=Eve", "6=Amy", "7=Zed", "*"}));
     // The numbers stay in the table for the data pass.
-    EXPECT_EQ(spec.state.labels.lblelement, (std::vector<std::int32_t>{7, 5, 6, 3}));
+    EXPECT_EQ(spec.state.labels.entryelement, (std::vector<std::int32_t>{7, 5, 6, 3}));
 }
 
 TEST(Writespecfile, FacetHeadingsAndLabelsEqualToNumbers) {
@@ -87,26 +87,26 @@ TEST(Sortlabels, ManyEntriesSortByFacetNumberAndLabel) {
     LabelTable t;
     // 40 entries in reverse, so that the sort passes through its gaps 13, 4, 1.
     for (int k = 40; k >= 1; --k) {
-        t.lblfacet.push_back(k % 3 + 1);
-        t.lblelement.push_back(k % 4 == 0 ? 0 : k);
+        t.entryfacet.push_back(k % 3 + 1);
+        t.entryelement.push_back(k % 4 == 0 ? 0 : k);
         t.labelpool.push_back("L" + std::to_string(100 - k));
         t.extrapool.emplace_back();
-        t.lbltext.push_back(static_cast<std::int32_t>(t.labelpool.size()));
+        t.entryslot.push_back(static_cast<std::int32_t>(t.labelpool.size()));
     }
     sortlabels(t);
-    ASSERT_EQ(t.lblorder.size(), 40u);
+    ASSERT_EQ(t.writeorder.size(), 40u);
     for (std::size_t k = 1; k < 40; ++k) {
-        const std::size_t a = static_cast<std::size_t>(t.lblorder[k - 1]) - 1;
-        const std::size_t b = static_cast<std::size_t>(t.lblorder[k]) - 1;
-        ASSERT_LE(t.lblfacet[a], t.lblfacet[b]);
-        if (t.lblfacet[a] != t.lblfacet[b]) continue;
-        const int ea = t.lblelement[a], eb = t.lblelement[b];
+        const std::size_t a = static_cast<std::size_t>(t.writeorder[k - 1]) - 1;
+        const std::size_t b = static_cast<std::size_t>(t.writeorder[k]) - 1;
+        ASSERT_LE(t.entryfacet[a], t.entryfacet[b]);
+        if (t.entryfacet[a] != t.entryfacet[b]) continue;
+        const int ea = t.entryelement[a], eb = t.entryelement[b];
         if (ea != 0 && eb != 0) {
             EXPECT_LT(ea, eb);
         }
         if (ea == 0) {
             EXPECT_EQ(eb, 0);
-            EXPECT_LT(t.label(t.lbltext[a]), t.label(t.lbltext[b]));
+            EXPECT_LT(t.label(t.entryslot[a]), t.label(t.entryslot[b]));
         }
     }
 }

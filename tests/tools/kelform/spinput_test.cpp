@@ -28,14 +28,14 @@ struct Imported {
         std::string text;
         for (const std::string& line : lines) text += line + "\r\n";
         std::istringstream in(text);
-        state.runctl[kFacets] = facets;
+        state.controlvalues[kFacets] = facets;
         message = readspinput(log, in, state);
     }
     std::vector<Entry> entries() const {
         std::vector<Entry> result;
         const LabelTable& t = state.labels;
         for (std::size_t k = 0; k < t.entries(); ++k)
-            if (t.lblfacet[k] > 0) result.push_back({t.lblfacet[k], t.lblelement[k], t.label(t.lbltext[k])});
+            if (t.entryfacet[k] > 0) result.push_back({t.entryfacet[k], t.entryelement[k], t.label(t.entryslot[k])});
         return result;
     }
 };
@@ -49,7 +49,7 @@ TEST(Readspinput, KeepsOtherLinesAndImportsLabels) {
                  "Models = ?,?,R9"});
     EXPECT_EQ(in.message, "");
     EXPECT_EQ(in.state.keys.headers, (Lines{"Title = Pilot", "Facets = 2", "Models = ?,?,R9"}));
-    EXPECT_EQ(in.state.runctl[kFacets], 2);
+    EXPECT_EQ(in.state.controlvalues[kFacets], 2);
     EXPECT_EQ(in.state.keys.facetnames[1], "Raters");
     EXPECT_EQ(in.state.keys.facetnames[2], "Tasks");
     EXPECT_EQ(in.entries(), (std::vector<Entry>{{1, 1, "Ann"}, {2, 5, "Essay"}}));
@@ -71,7 +71,7 @@ TEST(Readspinput, FacetsAlreadyGivenAreNotStoredOrChecked) {
     Imported in({"Facets = 300", "Labels =", "-2, Items", "1 = Q1", "*"}, 3);
     EXPECT_EQ(in.message, "");
     EXPECT_TRUE(in.state.keys.headers.empty());
-    EXPECT_EQ(in.state.runctl[kFacets], 3);
+    EXPECT_EQ(in.state.controlvalues[kFacets], 3);
     EXPECT_EQ(in.entries(), (std::vector<Entry>{{2, 1, "Q1"}}));
 }
 
@@ -95,5 +95,5 @@ TEST(Readspinput, QuotedLabelsKeepOnePairOfQuotes) {
     Imported in({"Labels =", "1, People, extra", "2 = \"Smith, Ann\", F", "3 = O'Hara", "*"});
     EXPECT_EQ(in.state.keys.facetnames[1], "People,extra");
     EXPECT_EQ(in.entries(), (std::vector<Entry>{{1, 2, "Smith, Ann"}, {1, 3, "O'Hara"}}));
-    EXPECT_EQ(in.state.labels.extra(in.state.labels.lbltext[0]), ",F");
+    EXPECT_EQ(in.state.labels.extra(in.state.labels.entryslot[0]), ",F");
 }

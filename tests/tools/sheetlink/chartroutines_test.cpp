@@ -53,7 +53,7 @@ TEST(SheetlinkMarkquote, ReplacesTheFirstHyphenOfAnApostrophedLabel) {
         {"1-2", "1-2"},
         {"", ""},
     };
-    for (const auto& [label, shown] : cases) EXPECT_EQ(markquote(label), shown) << label;
+    for (const auto& [label, shown] : cases) EXPECT_EQ(pointlabeltext(label), shown) << label;
 }
 
 TEST(SheetlinkDotitles, TrimsInPlaceAndFillsEmptyTitles) {

@@ -25,7 +25,7 @@ TEST(SheetlinkValidate, NamesTheChartSheetWithTwoCleanWords) {
         state.book.addworksheet("Worksheet");
         state.chart = state.book.addchartsheet();
         std::string name = c.proposed;
-        validate(state, name);
+        namechartsheet(state, name);
         EXPECT_EQ(state.book.sheets[1].name, c.sheetname) << c.proposed;
         EXPECT_EQ(name, c.cleaned) << c.proposed;
     }
@@ -36,7 +36,7 @@ TEST(SheetlinkValidate, TakenNameKeepsChartN) {
     state.book.addworksheet("Worksheet");
     state.chart = state.book.addchartsheet();
     std::string name = "worksheet";
-    validate(state, name);
+    namechartsheet(state, name);
     EXPECT_EQ(state.book.sheets[1].name, "Chart1");
     state.chart = state.book.addchartsheet();
     EXPECT_EQ(state.book.sheets[2].name, "Chart2");

@@ -1,4 +1,4 @@
-#include "tools/sheetlink/excelin.h"
+#include "tools/sheetlink/workbooktotext.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -34,7 +34,7 @@ struct KelinputState {
     std::vector<std::string> variablenames;
     std::string problem;    // a problem the reader reports, shown by the start-up
     std::int32_t abort = 0;  // 0 or -1: every routine returns at once while set
-    std::string ending;     // "Yes" once the run has ended
+    bool ended = false;      // the run has ended
     std::string spreadsheetversion;
     int helpcontext = 0;    // the message window's help context
 

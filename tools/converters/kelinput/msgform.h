@@ -11,23 +11,23 @@ class QPushButton;
 
 namespace kelvor::kelinput {
 
-class MsgForm : public QDialog {
+class ConverterMessageDialog : public QDialog {
 public:
-    explicit MsgForm(KelinputState& s, QWidget* parent = nullptr);
+    explicit ConverterMessageDialog(KelinputState& s, QWidget* parent = nullptr);
 
     // Caption, text and buttons for one message; `showmessagewindow` then shows it.
     void prepare(const std::string& text, int flags);
 
-    QLabel* Label1 = nullptr;
-    QPushButton* YesButton = nullptr;   // "Continue?": clears the abort flag
-    QPushButton* NoButton = nullptr;    // "Cancel": sets it
-    QPushButton* Help = nullptr;        // opens help at the help context
+    QLabel* messagetext = nullptr;
+    QPushButton* continuebutton = nullptr;  // "Continue?": clears the abort flag
+    QPushButton* cancelbutton = nullptr;    // "Cancel": sets it
+    QPushButton* helpbutton = nullptr;      // opens help at the help context
 
 private:
     KelinputState& s_;
 };
 
-// The state's message window: prepares a MsgForm and shows it modally.
+// The state's message window: prepares a ConverterMessageDialog and shows it modally.
 void showmessagewindow(KelinputState& s, const std::string& text, int flags);
 
 }  // namespace kelvor::kelinput

@@ -23,7 +23,7 @@ void writeoutputline(KelinputState& s, const std::string& line) {
     }
 }
 
-void validcode(KelinputState& s, std::string& text) {
+void collapseblanks(KelinputState& s, std::string& text) {
     if (s.abort != 0) return;
     std::string cleaned;
     cleaned.reserve(text.size());

@@ -13,7 +13,7 @@ namespace kelvor::kelinput {
 // inside the line becomes a blank, so one call is always one line.
 void writeoutputline(KelinputState& s, const std::string& line);
 // Blanks and control characters: inner runs become one blank, none at the ends.
-void validcode(KelinputState& s, std::string& text);
+void collapseblanks(KelinputState& s, std::string& text);
 
 // Items joined by TAB, trailing blanks of the last one removed; a list line
 // gets ";" in front (no items: ";" alone, or an empty row).

@@ -5,10 +5,10 @@
 
 namespace kelvor::kelinput {
 
-void tabspssfile(KelinputState& s);    // "SPSS": tabspss.cpp
-void tabsasfile(KelinputState& s);     // "SAS": tabsas.cpp
-void tabstatafile(KelinputState& s);   // "STATA": tabstata.cpp
-void tabrfile(KelinputState& s);       // "R": tabr.cpp
-void tabexcelfile(KelinputState& s);   // "Excel": tabexcel.cpp
+void convertspssfile(KelinputState& s);   // "SPSS": tabspss.cpp
+void convertsasfile(KelinputState& s);    // "SAS": tabsas.cpp
+void convertstatafile(KelinputState& s);  // "STATA": tabstata.cpp
+void convertrfile(KelinputState& s);      // "R": tabr.cpp
+void convertexcelfile(KelinputState& s);  // "Excel": tabexcel.cpp
 
 }  // namespace kelvor::kelinput

@@ -22,11 +22,8 @@ struct Reader {
     void (*convert)(KelinputState&);
 };
 constexpr Reader kReaders[] = {
-    {"SPSS", tabspssfile},
-    {"SAS", tabsasfile},
-    {"STATA", tabstatafile},
-    {"R", tabrfile},
-    {"Excel", tabexcelfile},
+    {"SPSS", convertspssfile}, {"SAS", convertsasfile},     {"STATA", convertstatafile},
+    {"R", convertrfile},       {"Excel", convertexcelfile},
 };
 
 // Work-file lines are paths and short words; a longer line is cut, so a
@@ -139,7 +136,7 @@ int endrun(KelinputState& s) {
     }
     s.pending.discard();
     closehelpwindows(s);
-    s.ending = "Yes";
+    s.ended = true;
     return complete ? 0 : 1;
 }
 

@@ -41,7 +41,7 @@ long long worksheetnumber(const std::string& line) {
 
 }  // namespace
 
-void tabexcelfile(KelinputState& s) {
+void convertexcelfile(KelinputState& s) {
     if (s.abort != 0) return;
     workbook::Workbook book;
     std::string error;

@@ -34,7 +34,7 @@ bool writetext(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-void tabrfile(KelinputState& s) {
+void convertrfile(KelinputState& s) {
     if (s.abort != 0) return;
     const char* label = "Tabrfile:";
     // An .rds file holds one object written by saveRDS(), which load() cannot

@@ -82,7 +82,7 @@ bool sasfileopen(KelinputState& s, SasFile& file) {
 
 }  // namespace
 
-void tabsasfile(KelinputState& s) {
+void convertsasfile(KelinputState& s) {
     if (s.abort != 0) return;
     SasFile file;
     file.s = &s;

@@ -58,7 +58,7 @@ int onvariable(int, readstat_variable_t* variable, const char*, void* context) {
     file->variables.push_back(v);
     file->s->variablenames.push_back(trimblanks(nonull(readstat_variable_get_name(variable))));
     std::string label = trimblanks(nonull(readstat_variable_get_label(variable)));
-    validcode(*file->s, label);
+    collapseblanks(*file->s, label);
     file->labels.push_back(label);
     // With the case count known, the values are read in the second pass only.
     if (file->metacases >= 0 && static_cast<long long>(file->variables.size()) == file->metavariables) {
@@ -126,7 +126,7 @@ bool spssfileopen(KelinputState& s, SpssFile& file, std::string& refusal) {
 
 }  // namespace
 
-void tabspssfile(KelinputState& s) {
+void convertspssfile(KelinputState& s) {
     if (s.abort != 0) return;
     SpssFile file;
     file.s = &s;

@@ -300,7 +300,7 @@ bool settypes(KelinputState& s, StataFile& f, const std::vector<int>& codes) {
 // The display formats turned into pictures.
 void setpictures(StataFile& f, const std::vector<std::string>& formats) {
     for (std::size_t i = 0; i < f.variables.size(); ++i) {
-        editword(formats[i], f.variables[i].picture);
+        formatpicture(formats[i], f.variables[i].picture);
         f.variables[i].general = generalformat(formats[i]);
     }
 }
@@ -607,8 +607,7 @@ bool readstatadata(KelinputState& s, StataFile& f, long long observation) {
 
 }  // namespace
 
-
-void editword(const std::string& format, std::string& picture) {
+void formatpicture(const std::string& format, std::string& picture) {
     if (format.empty()) {
         picture = "############0.00";
         return;
@@ -644,7 +643,7 @@ bool doublemissing(const unsigned char bytes[8], std::string& code) {
     return true;
 }
 
-void tabstatafile(KelinputState& s) {
+void convertstatafile(KelinputState& s) {
     if (s.abort != 0) return;
     StataFile f;
     if (!statafileopen(s, f)) {

@@ -7,7 +7,7 @@
 namespace kelvor::kelinput {
 
 // "%9.2f" gives "#####0.00"; an empty format "############0.00".
-void editword(const std::string& format, std::string& picture);
+void formatpicture(const std::string& format, std::string& picture);
 // The value by a picture of "#" signs, one "0" and "." with d zeros: exactly
 // d decimals, halves away from zero (of the value's shortest decimal form),
 // "-" for a negative value, no padding; the point is always ".". A value

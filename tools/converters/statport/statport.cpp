@@ -146,102 +146,112 @@ struct Run {
     }
 };
 
-}  // namespace
-
-int Main(const std::vector<std::string>& args, StatportHost& host) {
+// The work file the command line names: the arguments joined by blanks,
+// its quotes removed.
+std::string workfilename(const std::vector<std::string>& args) {
     std::string commandline;
     for (const std::string& arg : args) commandline += (commandline.empty() ? "" : " ") + arg;
-    const std::string workfile = trimquote(commandline);
-    if (workfile.empty()) {
-        host.message("SPSS interface: This is called from Quillmar or Kelvor");
-        return 1;
-    }
+    return trimquote(commandline);
+}
+
+// The work file's five head lines: target, names, labels, types and file
+// label; false when it cannot be read or is shorter.
+bool readworkhead(std::ifstream& in, const std::string& workfile, std::string (&lines)[5]) {
     std::error_code ec;
-    std::ifstream in;
     if (!fs::is_directory(workfile, ec)) in.open(workfile, std::ios::binary);
-    std::string lines[5];
-    for (std::string& line : lines) {
-        if (!in.is_open() || !readline(in, line)) {
-            host.message(kIncorrectInput + ": " + workfile);
-            return 1;
-        }
-    }
-    Run run{host, {}, {}, {}, {}, {}, {}};
-    // A TAB on line 1 asks for the finished file to be opened.
-    const std::size_t tab = lines[0].find('\t');
-    const bool openatend = tab != std::string::npos;
-    run.outputname = trimquote(lines[0].substr(0, tab));
+    for (std::string& line : lines)
+        if (!in.is_open() || !readline(in, line)) return false;
+    return true;
+}
+
+// The output name from line 1 and the temporary file it is written under,
+// so that a failure never leaves a data file behind; false after the message.
+bool prepareoutput(Run& run, const std::string& targetline, const std::string& workfile,
+                   platform::PendingFile& pending) {
+    run.outputname = trimquote(targetline.substr(0, targetline.find('\t')));
     if (run.outputname.empty()) {
-        host.message(kOutputFailed);
-        return 1;
+        run.host.message(kOutputFailed);
+        return false;
     }
     run.outputname = savname(run.outputname);
-    // The data file is written under a temporary name and takes its own only
-    // when complete, so a failure never leaves a data file behind.
-    platform::PendingFile pending;
+    std::error_code ec;
     std::string why;
     if (fs::equivalent(run.outputname, workfile, ec) || !pending.create(run.outputname, &why)) {
-        host.message(kOutputFailed + run.outputname);
-        if (!why.empty()) host.failure(notwritten(run.outputname, why));
-        return 1;
+        run.host.message(kOutputFailed + run.outputname);
+        if (!why.empty()) run.host.failure(notwritten(run.outputname, why));
+        return false;
     }
-    std::string& names = lines[1];
+    return true;
+}
+
+// The variables' names, labels and types from lines 2 to 4; false when line
+// 2 names none.
+bool readvariables(Run& run, std::string names, const std::string& labels, const std::string& types) {
     if (!names.empty() && names.back() != '\t') names += '\t';
     const std::size_t n = static_cast<std::size_t>(std::count(names.begin(), names.end(), '\t'));
-    if (n == 0) {
-        host.message(kIncorrectInput + ": " + workfile);
-        return 1;
-    }
+    if (n == 0) return false;
     run.names.assign(n, std::string());
     run.labels.assign(n, std::string());
     run.types.assign(n, 0);
     splitfields(names, run.names);
-    splitfields(lines[2], run.labels);
-    splitwidths(lines[3], run.types);
+    splitfields(labels, run.labels);
+    splitwidths(types, run.types);
+    return true;
+}
 
-    // The header gives the number of cases, so they are counted first, and
-    // each numeric variable's print format is made wide enough for its values.
-    long cases = 0;
-    std::vector<NumberFormat> formats(n);
-    for (std::size_t i = 0; i < n; ++i) formats[i].decimals = run.types[i] < 0 ? -run.types[i] : 0;
-    if (!in.eof()) {   // a last line without its line end leaves no rows
+// The header gives the number of cases, so they are counted first, and each
+// numeric variable's print format is made wide enough for its values. The
+// stream is left at the first case; false when the rows cannot be read.
+bool countcases(Run& run, std::ifstream& in, long& cases) {
+    const std::size_t n = run.names.size();
+    cases = 0;
+    run.formats.assign(n, NumberFormat{});
+    for (std::size_t i = 0; i < n; ++i) run.formats[i].decimals = run.types[i] < 0 ? -run.types[i] : 0;
+    if (!in.eof()) {  // a last line without its line end leaves no rows
         const std::streampos rows = in.tellg();
         std::vector<std::string> values(n);
         for (std::string line; readline(in, line);) {
             ++cases;
             const std::size_t filled = splitfields(line, values);
             for (std::size_t i = 0; i < filled && i < n; ++i)
-                if (run.types[i] <= 0) formats[i].hold(leadingnumber(values[i]));
+                if (run.types[i] <= 0) run.formats[i].hold(leadingnumber(values[i]));
         }
         in.clear();
         in.seekg(rows);
     }
-    if (in.bad() || in.fail() || cases > INT32_MAX) {
-        host.message(kIncorrect);
-        return 1;
-    }
+    return !(in.bad() || in.fail() || cases > INT32_MAX);
+}
 
-    if (!run.spssopenout(pending.temppath())) {
-        host.failure(notwritten(run.outputname, std::strerror(run.sav.systemerror())));
-        return 1;
+// The data file under its temporary name: dictionary, every case, the end;
+// false after the message.
+bool writedatafile(Run& run, std::ifstream& in, const std::string& temppath, const std::string& filelabel, long cases) {
+    if (!run.spssopenout(temppath)) {
+        run.host.failure(notwritten(run.outputname, std::strerror(run.sav.systemerror())));
+        return false;
     }
-    run.sav.setfilelabel(lines[4]);
-    run.formats = std::move(formats);
+    run.sav.setfilelabel(filelabel);
     if (!run.spssdictionary(cases)) {
-        host.message(kIncorrect);
-        return 1;
+        run.host.message(kIncorrect);
+        return false;
     }
     for (std::string line; readline(in, line);) {
         if (!run.spsscase(line)) {
-            host.message(kIncorrect);
-            return 1;
+            run.host.message(kIncorrect);
+            return false;
         }
     }
     if (const int rc = run.sav.close(); rc != 0) {
         run.errorbox("spssCloseWrite", rc, " ");
-        if (run.sav.systemerror() != 0) host.failure(notwritten(run.outputname, std::strerror(run.sav.systemerror())));
-        return 1;
+        if (run.sav.systemerror() != 0)
+            run.host.failure(notwritten(run.outputname, std::strerror(run.sav.systemerror())));
+        return false;
     }
+    return true;
+}
+
+// The complete data file takes its own name; false after the message.
+bool placedatafile(Run& run, platform::PendingFile& pending) {
+    std::string why;
     bool placed = false;
     {
         // Once the new file is in place the conversion has succeeded, and a
@@ -251,11 +261,42 @@ int Main(const std::vector<std::string>& args, StatportHost& host) {
         if (placed) platform::setstopstatus(0);
     }
     if (!placed) {
-        host.message(kOutputFailed + run.outputname);
-        host.failure(notwritten(run.outputname, why));
+        run.host.message(kOutputFailed + run.outputname);
+        run.host.failure(notwritten(run.outputname, why));
+    }
+    return placed;
+}
+
+}  // namespace
+
+int Main(const std::vector<std::string>& args, StatportHost& host) {
+    const std::string workfile = workfilename(args);
+    if (workfile.empty()) {
+        host.message("SPSS interface: This is called from Quillmar or Kelvor");
         return 1;
     }
-    if (openatend) host.open(run.outputname);
+    std::ifstream in;
+    std::string lines[5];
+    if (!readworkhead(in, workfile, lines)) {
+        host.message(kIncorrectInput + ": " + workfile);
+        return 1;
+    }
+    Run run{host, {}, {}, {}, {}, {}, {}};
+    platform::PendingFile pending;
+    if (!prepareoutput(run, lines[0], workfile, pending)) return 1;
+    if (!readvariables(run, lines[1], lines[2], lines[3])) {
+        host.message(kIncorrectInput + ": " + workfile);
+        return 1;
+    }
+    long cases = 0;
+    if (!countcases(run, in, cases)) {
+        host.message(kIncorrect);
+        return 1;
+    }
+    if (!writedatafile(run, in, pending.temppath(), lines[4], cases)) return 1;
+    if (!placedatafile(run, pending)) return 1;
+    // A TAB on line 1 asks for the finished file to be opened.
+    if (lines[0].find('\t') != std::string::npos) host.open(run.outputname);
     return 0;
 }
 

@@ -9,7 +9,7 @@
 #include "common/platform/unattended.h"
 #include "tools/kelform/kelformrun.h"
 #include "tools/kelform/launch.h"
-#include "tools/kelform/window/form1.h"
+#include "tools/kelform/window/kelformwindow.h"
 
 int main(int argc, char** argv) {
     // A stop signal ends the program at once: its temporary files go, and

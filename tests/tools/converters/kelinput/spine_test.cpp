@@ -51,12 +51,12 @@ TEST(KelinputText, ValidcodeLeavesSingleBlanksBetweenWords) {
     KelinputState s;
     for (const auto& [in, out] : cases) {
         std::string text = in;
-        validcode(s, text);
+        collapseblanks(s, text);
         EXPECT_EQ(text, out) << in;
     }
     s.abort = -1;
     std::string untouched = " a ";
-    validcode(s, untouched);
+    collapseblanks(s, untouched);
     EXPECT_EQ(untouched, " a ");
 }
 

@@ -251,7 +251,7 @@ TEST(StataPictures, DisplayFormatsBecomeNumberPictures) {
     };
     for (const auto& [format, expected] : cases) {
         std::string picture;
-        editword(format, picture);
+        formatpicture(format, picture);
         EXPECT_EQ(picture, expected) << format;
     }
 }

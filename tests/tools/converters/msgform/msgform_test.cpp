@@ -41,12 +41,12 @@ protected:
 QApplication* MsgFormTest::app = nullptr;
 
 TEST_F(MsgFormTest, CaptionAndText) {
-    MsgForm form(s);
+    ConverterMessageDialog form(s);
     form.prepare("kelinput - Something failed", 2);
     EXPECT_EQ(form.windowTitle().toStdString(), "kelinput 3.87.0 : SPSS : /d/x.sav : " + s.helpfile + " : 1");
-    EXPECT_EQ(form.Label1->text().toStdString(), "kelinput - Something failed");
-    EXPECT_EQ(form.YesButton->text().toStdString(), "Continue?");
-    EXPECT_EQ(form.NoButton->text().toStdString(), "Cancel");
+    EXPECT_EQ(form.messagetext->text().toStdString(), "kelinput - Something failed");
+    EXPECT_EQ(form.continuebutton->text().toStdString(), "Continue?");
+    EXPECT_EQ(form.cancelbutton->text().toStdString(), "Cancel");
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
@@ -63,22 +63,22 @@ TEST_F(MsgFormTest, FlagsChooseTheButtons) {
     };
     for (const Case& c : cases) {
         if (!c.helpfile) s.helpfile = dir + "/none.html";
-        MsgForm form(s);
+        ConverterMessageDialog form(s);
         form.prepare("m", c.flags);
-        EXPECT_EQ(!form.YesButton->isHidden(), c.yes) << c.flags;
-        EXPECT_EQ(!form.NoButton->isHidden(), c.no) << c.flags;
-        EXPECT_EQ(!form.Help->isHidden(), c.help) << c.flags;
+        EXPECT_EQ(!form.continuebutton->isHidden(), c.yes) << c.flags;
+        EXPECT_EQ(!form.cancelbutton->isHidden(), c.no) << c.flags;
+        EXPECT_EQ(!form.helpbutton->isHidden(), c.help) << c.flags;
     }
 }
 
 TEST_F(MsgFormTest, ButtonsSetAndClearTheAbortFlag) {
-    MsgForm form(s);
+    ConverterMessageDialog form(s);
     form.prepare("m", 3);
-    form.YesButton->click();
+    form.continuebutton->click();
     EXPECT_EQ(s.abort, 0);
-    form.NoButton->click();
+    form.cancelbutton->click();
     EXPECT_EQ(s.abort, -1);
-    form.YesButton->click();
+    form.continuebutton->click();
     EXPECT_EQ(s.abort, 0);
 }
 
@@ -102,8 +102,8 @@ TEST_F(MsgFormTest, CancelIsSetBeforeTheWindowShows) {
 
 TEST_F(MsgFormTest, TheWindowIsModalUntilAButtonHidesIt) {
     QTimer::singleShot(0, [] {
-        auto* form = dynamic_cast<MsgForm*>(QApplication::activeModalWidget());
-        if (form != nullptr) form->NoButton->click();
+        auto* form = dynamic_cast<ConverterMessageDialog*>(QApplication::activeModalWidget());
+        if (form != nullptr) form->cancelbutton->click();
     });
     s.abort = 0;
     showmessagewindow(s, "kelinput - x", 2);
@@ -117,10 +117,10 @@ TEST_F(MsgFormTest, HelpOpensTheTopicAndRecordsEachViewer) {
     fs::permissions(viewer, fs::perms::owner_all);
     s.helpviewer = viewer;
     s.helpcontext = 0;
-    MsgForm form(s);
+    ConverterMessageDialog form(s);
     form.prepare("m", 21);
-    form.Help->click();
-    form.Help->click();
+    form.helpbutton->click();
+    form.helpbutton->click();
     EXPECT_EQ(s.helpprocesses.size(), 2u);
     // Both viewers write their line and end; the wait is bounded.
     auto lines = [&]() {

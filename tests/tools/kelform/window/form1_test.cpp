@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "tools/kelform/fileprompt.h"
-#include "tools/kelform/window/form1.h"
+#include "tools/kelform/window/kelformwindow.h"
 
 using namespace kelvor::kelform;
 

@@ -30,7 +30,7 @@ public:
     // The run's host.
     void appendline(const std::string& text) override;
     void appendtext(const std::string& text) override;
-    void letevents() override;
+    void processevents() override;
     void errorbegin() override;
     void errorend() override;
     bool closed() const override { return closed_; }

@@ -6,10 +6,10 @@
 
 namespace kelvor::kelform {
 
-using Runctl = std::array<std::int32_t, 10>;
+using ControlValues = std::array<std::int32_t, 10>;
 
 // What each element carries; 0 and 7 carry nothing.
-enum RunctlIndex : std::size_t {
+enum ControlIndex : std::size_t {
     kRecords = 1,        // input records read in the current pass
     kLineGroups = 2,     // line groups run in the current pass
     kSpinputLine = 3,    // line counter of the $Spinput file
@@ -21,8 +21,8 @@ enum RunctlIndex : std::size_t {
 };
 
 // The values at the start of a run.
-inline Runctl startrunctl() {
-    Runctl r{};
+inline ControlValues startcontrolvalues() {
+    ControlValues r{};
     r[kLabelWarnings] = 2;
     r[kSeparator] = 44;
     return r;

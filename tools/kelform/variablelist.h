@@ -6,23 +6,23 @@
 
 namespace kelvor::kelform {
 
-inline constexpr char kVstackName = '\x01';
-inline constexpr char kVstackValue = '\x02';
+inline constexpr char kVariableNameMark = '\x01';
+inline constexpr char kVariableValueMark = '\x02';
 
 // Adds the variable, or replaces its value in place. Returns an empty text, or
 // "Vstack format failure: " + name when the entry lacks its closing marker
 // (the list is then left as it was).
-std::string vstackset(std::string& vstack, const std::string& name, const std::string& value);
+std::string setvariable(std::string& variablelist, const std::string& name, const std::string& value);
 
-enum class VstackLookup { found, missing, damaged };
+enum class VariableLookup { found, missing, damaged };
 // Looks the name up exactly as given (the evaluator passes it in upper case).
-VstackLookup vstackfind(const std::string& vstack, const std::string& name, std::string& value);
+VariableLookup findvariable(const std::string& variablelist, const std::string& name, std::string& value);
 
-struct VstackEntry {
+struct VariableEntry {
     std::string name;
     std::string value;
 };
 // The entries as the error report lists them; a damaged tail ends the walk.
-std::vector<VstackEntry> vstackentries(const std::string& vstack);
+std::vector<VariableEntry> variableentries(const std::string& variablelist);
 
 }  // namespace kelvor::kelform

@@ -1,4 +1,4 @@
-#include "tools/sheetlink/excelin.h"
+#include "tools/sheetlink/workbooktotext.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -72,21 +72,20 @@ std::string worksheettext(const workbook::Sheet& sheet, bool date1904) {
     return out;
 }
 
-bool savecheck(SheetlinkState& state, SheetlinkHost& host, const std::string& path,
-               platform::PendingFile& pending) {
+bool savecheck(SheetlinkState& state, SheetlinkHost& host, const std::string& path, platform::PendingFile& pending) {
     std::string error;
     if (pending.create(path, &error)) return true;
     cannotwrite(state, host, path);
     return false;
 }
 
-void excelin(SheetlinkState& state, SheetlinkHost& host, const std::string& commandtext) {
+void runworkbooktotext(SheetlinkState& state, SheetlinkHost& host, const std::string& commandtext) {
     const char* label = "excelin";
     TextCommand command;
     if (!splittextcommand(commandtext, command)) {
-        excelfailed(state, host,
-                    errortext(label, 1, EINVAL,
-                              "The command needs a sheet number, an output file, a TAB and a workbook"));
+        excelfailed(
+            state, host,
+            errortext(label, 1, EINVAL, "The command needs a sheet number, an output file, a TAB and a workbook"));
         return;
     }
     state.book = workbook::Workbook{};
@@ -97,11 +96,10 @@ void excelin(SheetlinkState& state, SheetlinkHost& host, const std::string& comm
     }
     const int count = static_cast<int>(state.book.sheets.size());
     if (command.sheet < 1 || command.sheet > count ||
-        state.book.sheets[static_cast<std::size_t>(command.sheet - 1)].kind !=
-            workbook::SheetKind::worksheet) {
-        excelfailed(state, host,
-                    errortext(label, 8, EINVAL,
-                              "No worksheet " + std::to_string(command.sheet) + " in " + command.book));
+        state.book.sheets[static_cast<std::size_t>(command.sheet - 1)].kind != workbook::SheetKind::worksheet) {
+        excelfailed(
+            state, host,
+            errortext(label, 8, EINVAL, "No worksheet " + std::to_string(command.sheet) + " in " + command.book));
         return;
     }
     host.message(state.programversion, "excelin");

@@ -12,13 +12,12 @@ namespace kelvor::sheetlink {
 struct SheetlinkState;
 class SheetlinkHost;
 
-void excelin(SheetlinkState& state, SheetlinkHost& host, const std::string& commandtext);
+void runworkbooktotext(SheetlinkState& state, SheetlinkHost& host, const std::string& commandtext);
 
 // Makes sure a new file can be written at `path`: a temporary file is made
 // beside it (nothing there is touched). When it cannot, "Output file cannot
 // be written: " + path is reported and false returned.
-bool savecheck(SheetlinkState& state, SheetlinkHost& host, const std::string& path,
-               platform::PendingFile& pending);
+bool savecheck(SheetlinkState& state, SheetlinkHost& host, const std::string& path, platform::PendingFile& pending);
 
 }  // namespace kelvor::sheetlink
 

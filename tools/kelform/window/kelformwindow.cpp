@@ -1,4 +1,4 @@
-#include "tools/kelform/window/form1.h"
+#include "tools/kelform/window/kelformwindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -17,13 +17,9 @@
 
 namespace kelvor::kelform {
 
-int logboxwidth(int window) {
-    return window - std::min(100, static_cast<int>(std::lround(window / 2.0)));
-}
+int logboxwidth(int window) { return window - std::min(100, static_cast<int>(std::lround(window / 2.0))); }
 
-int logboxheight(int window) {
-    return window - std::min(700, static_cast<int>(std::lround(window / 2.0)));
-}
+int logboxheight(int window) { return window - std::min(700, static_cast<int>(std::lround(window / 2.0))); }
 
 KelformWindow::KelformWindow(HelpLauncher* help, QWidget* parent) : QMainWindow(parent), help_(help) {
     setWindowTitle("KelForm");
@@ -61,7 +57,7 @@ KelformWindow::KelformWindow(HelpLauncher* help, QWidget* parent) : QMainWindow(
 }
 
 KelformWindow::~KelformWindow() {
-    if (help_ != nullptr) help_->closehelpprocs();
+    if (help_ != nullptr) help_->closehelpviewers();
 }
 
 void KelformWindow::appendline(const std::string& text) {
@@ -79,7 +75,7 @@ void KelformWindow::appendtext(const std::string& text) {
     if (echo_ && (text.empty() || text.back() != '\n')) echo_->appendtext(text);
 }
 
-void KelformWindow::letevents() { QCoreApplication::processEvents(); }
+void KelformWindow::processevents() { QCoreApplication::processEvents(); }
 
 void KelformWindow::errorbegin() {
     if (echo_) echo_->errorbegin();
@@ -116,8 +112,7 @@ QString KelformWindow::log() const { return logbox_->toPlainText(); }
 std::vector<std::string> KelformWindow::itemcaptions() const { return captions_; }
 
 void KelformWindow::showabout() {
-    if (about_ == nullptr)
-        about_ = new QMessageBox(QMessageBox::NoIcon, "Kelform", QString(), QMessageBox::Ok, this);
+    if (about_ == nullptr) about_ = new QMessageBox(QMessageBox::NoIcon, "Kelform", QString(), QMessageBox::Ok, this);
     about_->setText(QString::fromStdString(abouttext()));
     about_->open();
 }
@@ -141,7 +136,7 @@ void KelformWindow::closeEvent(QCloseEvent* event) {
     // A run still working stops at its next look at the window; its outputs
     // keep their old contents.
     closed_ = true;
-    if (help_ != nullptr) help_->closehelpprocs();
+    if (help_ != nullptr) help_->closehelpviewers();
     event->accept();
 }
 
