@@ -24,24 +24,30 @@ FormMaker request() {
     };
 }
 
-// Menu caption prefixes and their forms.
-const std::vector<std::pair<std::string, FormMaker>>& forms() {
-    static const std::vector<std::pair<std::string, FormMaker>> table = {
-        {"Table 4", request<UnexpectedTableForm>()},
-        {"Table 5", request<DataSummaryForm>()},
-        {"Table 6", request<RulersForm>()},
-        {"Table 7", request<MeasurementReportsForm>()},
-        {"Table 8", request<ScaleStatisticsForm>()},
-        {"Tables 12-13-14", request<BiasForm>()},
-        {"Anchor output file", request<AncForm>()},
-        {"Graph output file", request<GraphForm>()},
-        {"Residuals/Responses file", request<ResidualFileForm>()},
-        {"Score and Measure files", request<ScoreFileForm>()},
-        {"Simulated data file", request<SimulatedFileForm>()},
-        {"Subset group-anchor file", request<SubsetForm>()},
-        {"Quillmar control", request<QuillmarForm>()},
-        {"Specification settings", request<SpecOutForm>()},
-        {"Modify specifications",
+// Each request's form and the name it is found by while loaded.
+struct RequestFormEntry {
+    RequestCommand request;
+    const char* name;
+    FormMaker make;
+};
+
+const std::vector<RequestFormEntry>& forms() {
+    static const std::vector<RequestFormEntry> table = {
+        {RequestCommand::unexpectedtable, "Table 4", request<UnexpectedTableForm>()},
+        {RequestCommand::datasummarytable, "Table 5", request<DataSummaryForm>()},
+        {RequestCommand::rulerstable, "Table 6", request<RulersForm>()},
+        {RequestCommand::measurestable, "Table 7", request<MeasurementReportsForm>()},
+        {RequestCommand::scalestructurestable, "Table 8", request<ScaleStatisticsForm>()},
+        {RequestCommand::biastables, "Tables 12-13-14", request<BiasForm>()},
+        {RequestCommand::anchorfile, "Anchor output file", request<AncForm>()},
+        {RequestCommand::graphfile, "Graph output file", request<GraphForm>()},
+        {RequestCommand::residualfile, "Residuals/Responses file", request<ResidualFileForm>()},
+        {RequestCommand::scorefile, "Score and Measure files", request<ScoreFileForm>()},
+        {RequestCommand::simulatedfile, "Simulated data file", request<SimulatedFileForm>()},
+        {RequestCommand::subsetfile, "Subset group-anchor file", request<SubsetForm>()},
+        {RequestCommand::quillmarfiles, "Quillmar control", request<QuillmarForm>()},
+        {RequestCommand::specificationsettings, "Specification settings", request<SpecOutForm>()},
+        {RequestCommand::modifyspecifications, "Modify specifications",
          [](Analysis& a, DialogState&, DialogServices& s, QWidget* p) -> QWidget* {
              return new SpecForm(a.settings, a.report, a.arrays, s, p);
          }},
@@ -49,29 +55,13 @@ const std::vector<std::pair<std::string, FormMaker>>& forms() {
     return table;
 }
 
-// The caption as shown: "&&" is one ampersand, a single "&" marks a mnemonic.
-std::string shown(const std::string& caption) {
-    std::string text;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] != '&') {
-            text += caption[i];
-        } else if (i + 1 < caption.size() && caption[i + 1] == '&') {
-            text += '&';
-            ++i;
-        }
-    }
-    return text;
-}
-
 }  // namespace
 
-bool openrequestform(const std::string& caption, Analysis& a, DialogState& state, DialogServices& services,
+bool openrequestform(RequestCommand request, Analysis& a, DialogState& state, DialogServices& services,
                      QWidget* parent) {
-    const std::string wanted = shown(caption);
-    // The menu captions carry more than the form's name: match by prefix.
-    for (const auto& [name, make] : forms()) {
-        if (wanted.rfind(name, 0) != 0) continue;
-        const QString key = QString::fromStdString(name);
+    for (const auto& [command, name, make] : forms()) {
+        if (command != request) continue;
+        const QString key = QString::fromUtf8(name);
         // A form still loaded (shown, or hidden after an early stop) comes
         // back as it was.
         if (parent != nullptr) {

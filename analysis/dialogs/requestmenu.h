@@ -1,6 +1,6 @@
 #pragma once
 // From an output menu's item to its request form: the main window hands over
-// the item's caption and the forms do the rest.
+// the item's request and the forms do the rest.
 #include <string>
 
 class QWidget;
@@ -11,12 +11,29 @@ struct Analysis;
 struct DialogState;
 class DialogServices;
 
-// Opens the request form of the Output Tables or Output Files item `caption`
-// (or "Modify specifications", "Specification settings"), modeless, owned by
-// `parent`; a form of the caption still loaded under `parent` is shown and
-// brought to the front instead. A single "&" of the caption is a mnemonic,
-// "&&" one ampersand. False when no form answers to the caption.
-bool openrequestform(const std::string& caption, Analysis& a, DialogState& state, DialogServices& services,
+// The requests of the Output Tables and Output Files menus, one form each.
+enum class RequestCommand {
+    unexpectedtable,       // Table 4
+    datasummarytable,      // Table 5
+    rulerstable,           // Table 6
+    measurestable,         // Table 7
+    scalestructurestable,  // Table 8
+    biastables,            // Tables 12-13-14
+    anchorfile,
+    graphfile,
+    residualfile,
+    scorefile,
+    simulatedfile,
+    subsetfile,
+    quillmarfiles,
+    specificationsettings,
+    modifyspecifications,
+};
+
+// Opens the request form of `request`, modeless, owned by `parent`; a form of
+// the request still loaded under `parent` is shown and brought to the front
+// instead. False when no form answers to the request.
+bool openrequestform(RequestCommand request, Analysis& a, DialogState& state, DialogServices& services,
                      QWidget* parent);
 
 }  // namespace kelvor

@@ -4,6 +4,7 @@
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/dialogs/dialogstate.h"
+#include "analysis/dialogs/requestmenu.h"
 #include "analysis/output/outputrequest.h"
 #include "analysis/run/outputsteps.h"
 #include "common/tablecells.h"
@@ -26,10 +27,10 @@ void clearearlier(Analysis& a) {
     if (!stopping(a)) a.run.errornumber = 0;
 }
 
-// The forms that write through the request frame, by their menu caption: what
+// The forms that write through the request frame, by their request: what
 // they write and the frame's constants.
 struct FrameRow {
-    const char* caption;
+    RequestCommand request;
     RequestWhat what;
     std::int32_t table;     // the table number of a table request
     const char* title;      // the save dialog's
@@ -39,43 +40,48 @@ struct FrameRow {
     bool errorstops, clearerror, writeropens, fileargument, fileargumenttemp, biasstyle;
 };
 
-// caption, what, table, title, help, prefix, file number, then errorstops,
+// request, what, table, title, help, prefix, file number, then errorstops,
 // clearerror, writeropens, fileargument, fileargumenttemp, biasstyle.
 const FrameRow framerows[] = {
-    {"Table 4", RequestWhat::table, 4, "Save Table 4 as...", 204, "T4", 1, false, false, false, true, true, false},
-    {"Table 5", RequestWhat::table, 5, "Save Table 5 as...", 981, "T5", 1, false, true, false, true, true, false},
-    {"Table 6", RequestWhat::table, 6, "Save Table 6 as...", 961, "T6", 1, false, false, false, true, true, false},
-    {"Table 7", RequestWhat::table, 7, "Save Table 7 as...", 97, "T7", 1, false, false, false, true, true, false},
-    {"Table 8", RequestWhat::table, 8, "Save Table 8 as...", 981, "T8", 1, false, true, false, true, true, false},
-    {"Tables 12-13-14", RequestWhat::table, 12, "Save Bias/Interaction Tables as...", 316, "Bias", 1, true, false, false,
-     true, true, true},
-    {"Anchor output file", RequestWhat::anchor, 0, "Save Anchor File as...", 581, "Anc", 4, true, false, false, false,
+    {RequestCommand::unexpectedtable, RequestWhat::table, 4, "Save Table 4 as...", 204, "T4", 1, false, false, false,
+     true, true, false},
+    {RequestCommand::datasummarytable, RequestWhat::table, 5, "Save Table 5 as...", 981, "T5", 1, false, true, false,
+     true, true, false},
+    {RequestCommand::rulerstable, RequestWhat::table, 6, "Save Table 6 as...", 961, "T6", 1, false, false, false, true,
      true, false},
-    {"Graph output file", RequestWhat::graph, 0, "Save Graph output file as...", 162, "Gr", 13, true, false, true, false,
+    {RequestCommand::measurestable, RequestWhat::table, 7, "Save Table 7 as...", 97, "T7", 1, false, false, false, true,
      true, false},
-    {"Residuals/Responses file", RequestWhat::residual, 0, "Save Residuals Output File as...", 111, "Re", 5, true, false,
-     false, false, true, false},
-    {"Simulated data file", RequestWhat::simulated, 0, "Save Simulated Data File as...", 260, "Simulated data", 16, false,
-     false, false, false, true, false},
-    {"Subset group-anchor file", RequestWhat::subsets, 0, "Save Subset File as...", 223, "Subset", 4, false, false, false,
+    {RequestCommand::scalestructurestable, RequestWhat::table, 8, "Save Table 8 as...", 981, "T8", 1, false, true,
+     false, true, true, false},
+    {RequestCommand::biastables, RequestWhat::table, 12, "Save Bias/Interaction Tables as...", 316, "Bias", 1, true,
+     false, false, true, true, true},
+    {RequestCommand::anchorfile, RequestWhat::anchor, 0, "Save Anchor File as...", 581, "Anc", 4, true, false, false,
      false, true, false},
-    {"Quillmar control", RequestWhat::quillmar, 0, "Save Quillmar control & data file as...", 284, "Quillmar", 5, false,
-     false, true, true, false, false},
-    {"Specification settings", RequestWhat::settings, 0, "Save SpecOuthor File as...", 581, "SpecOut", 4, false, false,
+    {RequestCommand::graphfile, RequestWhat::graph, 0, "Save Graph output file as...", 162, "Gr", 13, true, false, true,
+     false, true, false},
+    {RequestCommand::residualfile, RequestWhat::residual, 0, "Save Residuals Output File as...", 111, "Re", 5, true,
+     false, false, false, true, false},
+    {RequestCommand::simulatedfile, RequestWhat::simulated, 0, "Save Simulated Data File as...", 260, "Simulated data",
+     16, false, false, false, false, true, false},
+    {RequestCommand::subsetfile, RequestWhat::subsets, 0, "Save Subset File as...", 223, "Subset", 4, false, false,
      false, false, true, false},
+    {RequestCommand::quillmarfiles, RequestWhat::quillmar, 0, "Save Quillmar control & data file as...", 284,
+     "Quillmar", 5, false, false, true, true, false, false},
+    {RequestCommand::specificationsettings, RequestWhat::settings, 0, "Save SpecOuthor File as...", 581, "SpecOut", 4,
+     false, false, false, false, true, false},
 };
 
-const FrameRow& framerow(const std::string& caption) {
+const FrameRow& framerow(RequestCommand request) {
     for (const FrameRow& row : framerows)
-        if (caption == row.caption) return row;
+        if (row.request == request) return row;
     return framerows[0];
 }
 
-// The frame of the form of menu item `caption`: its row's constants and the
-// request, with the choices the form made.
-RequestSpec frame(DialogContext& c, const std::string& caption, OutputRequest request,
+// The frame of the form of `command`: its row's constants and the request,
+// with the choices the form made.
+RequestSpec frame(DialogContext& c, RequestCommand command, OutputRequest request,
                   std::function<std::string(Destination)> kind) {
-    const FrameRow& row = framerow(caption);
+    const FrameRow& row = framerow(command);
     request.what = row.what;
     request.table = row.table;
     const bool table = row.what == RequestWhat::table;
@@ -100,9 +106,9 @@ std::function<std::string(Destination)> fixedkind(const std::string& kind) {
     return [kind](Destination) { return kind; };
 }
 
-FormState send(DialogContext& c, const std::string& caption, OutputRequest request, const std::string& kind,
+FormState send(DialogContext& c, RequestCommand command, OutputRequest request, const std::string& kind,
                Destination where) {
-    return runrequest(c.a, c.services, frame(c, caption, std::move(request), fixedkind(kind)), where);
+    return runrequest(c.a, c.services, frame(c, command, std::move(request), fixedkind(kind)), where);
 }
 
 OutputRequest request(RequestWhat what, RequestKind kind) {
@@ -229,28 +235,30 @@ bool nomessage(DialogServices& services, const OptionMessage& m) {
 
 FormState t4request(DialogContext& c, const UnexpectedTableChoices& choices, Destination where) {
     t4options(c.a.settings, choices);
-    return send(c, "Table 4", {}, "Table 4 (" + c.a.settings.usort + ")", where);
+    return send(c, RequestCommand::unexpectedtable, {}, "Table 4 (" + c.a.settings.usort + ")", where);
 }
 
-FormState t5request(DialogContext& c, Destination where) { return send(c, "Table 5", {}, "Table 5", where); }
+FormState t5request(DialogContext& c, Destination where) {
+    return send(c, RequestCommand::datasummarytable, {}, "Table 5", where);
+}
 
 FormState t6request(DialogContext& c, const RulersChoices& choices, Destination where) {
     t6options(c.a.settings, choices);
-    return send(c, "Table 6", {}, "Table 6 (" + c.a.settings.vertical + ")", where);
+    return send(c, RequestCommand::rulerstable, {}, "Table 6 (" + c.a.settings.vertical + ")", where);
 }
 
 FormState t7request(DialogContext& c, const MeasurementReportsChoices& choices, Destination where) {
     clearearlier(c.a);
     const OptionResult o = t7options(c.a.settings, choices);
     if (!nomessage(c.services, o.message) || o.text.empty()) return FormState::visible;
-    return send(c, "Table 7", withcodes(o.text), "Table 7 (" + o.text + ")", where);
+    return send(c, RequestCommand::measurestable, withcodes(o.text), "Table 7 (" + o.text + ")", where);
 }
 
 FormState t8request(DialogContext& c, const ScaleStatisticsChoices& choices, Destination where) {
     clearearlier(c.a);
     const OptionResult o = t8options(choices);
     if (!nomessage(c.services, o.message) || o.text.empty()) return FormState::visible;
-    return send(c, "Table 8", withcodes(o.text), "Table 8 (" + o.text + ")", where);
+    return send(c, RequestCommand::scalestructurestable, withcodes(o.text), "Table 8 (" + o.text + ")", where);
 }
 
 void biascountstart(const Settings& s, const ModelArrays& m, DialogState& d) {
@@ -267,7 +275,7 @@ FormState biasrequest(DialogContext& c, const BiasChoices& choices, Destination 
     if (!nomessage(c.services, options.message) || options.codes.empty()) return FormState::visible;
     OutputRequest r = withcodes(options.codes);
     r.bias = options.selection;
-    RequestSpec spec = frame(c, "Tables 12-13-14", r, fixedkind("Bias/Interaction (" + options.codes + ")"));
+    RequestSpec spec = frame(c, RequestCommand::biastables, r, fixedkind("Bias/Interaction (" + options.codes + ")"));
     // The dialogs count their bias analyses, so that each carries the next
     // table numbers, and remember the facet pair.
     spec.writer = [&a, &d, r = spec.request](const std::string& path) mutable {
@@ -291,25 +299,28 @@ FormState anchorrequest(DialogContext& c, const AnchorChoices& choices, Destinat
     OutputRequest r = withcodes(texts.flag);
     r.anchordata = texts.data;
     r.anchorcurrent = texts.current;
-    return send(c, "Anchor output file", r, "Anchorfile (" + texts.flag + ")", where);
+    return send(c, RequestCommand::anchorfile, r, "Anchorfile (" + texts.flag + ")", where);
 }
 
 FormState simulrequest(DialogContext& c, Destination where) {
     Analysis& a = c.a;
-    RequestSpec r = frame(c, "Simulated data file", {}, fixedkind("Simulated data file"));
+    RequestSpec r = frame(c, RequestCommand::simulatedfile, {}, fixedkind("Simulated data file"));
     r.chosen = [&a](const std::string& name) { a.spec.simulatedfile = name; };
     return runrequest(a, c.services, r, where);
 }
 
 FormState specoutrequest(DialogContext& c, Destination where) {
-    return runrequest(c.a, c.services, frame(c, "Specification settings", {}, [](Destination d) {
-                          return d == Destination::permanent ? "Specifications Settings" : "Specification Settings";
-                      }),
+    return runrequest(c.a, c.services,
+                      frame(c, RequestCommand::specificationsettings, {},
+                            [](Destination d) {
+                                return d == Destination::permanent ? "Specifications Settings"
+                                                                   : "Specification Settings";
+                            }),
                       where);
 }
 
 FormState subsetrequest(DialogContext& c, Destination where) {
-    return send(c, "Subset group-anchor file", {}, "Subset group-anchor file", where);
+    return send(c, RequestCommand::subsetfile, {}, "Subset group-anchor file", where);
 }
 
 FormState quillmarrequest(DialogContext& c, const QuillmarChoices& choices, Destination where) {
@@ -322,12 +333,12 @@ FormState quillmarrequest(DialogContext& c, const QuillmarChoices& choices, Dest
         if (i < choices.rows.size() && choices.rows[i]) r.rowfacets.push_back(facet);
         if (i < choices.columns.size() && choices.columns[i]) r.columnfacets.push_back(facet);
     }
-    return send(c, "Quillmar control", r, "Quillmar control & data (" + o.text + ")", where);
+    return send(c, RequestCommand::quillmarfiles, r, "Quillmar control & data (" + o.text + ")", where);
 }
 
 FormState graphrequest(DialogContext& c, const LayoutChoices& choices, Destination where) {
     layoutoptions(c.a.settings, choices);
-    return send(c, "Graph output file", {}, "Graph output file", where);
+    return send(c, RequestCommand::graphfile, {}, "Graph output file", where);
 }
 
 namespace {
@@ -496,7 +507,7 @@ FormState residualrequest(DialogContext& c, const ResidualChoices& choices, Dest
     layoutoptions(a.settings, choices.layout);
     OutputRequest r;
     r.responses = responseselection(choices.used, choices.unused);
-    const FormState state = send(c, "Residuals/Responses file", r, "Residual output file", where);
+    const FormState state = send(c, RequestCommand::residualfile, r, "Residual output file", where);
     if (where == Destination::temporary && !stopping(a)) a.run.errornumber = 0;
     return state;
 }

@@ -152,7 +152,13 @@ BiasForm::BiasForm(DialogContext context, QWidget* parent)
     columns->addLayout(left);
     columns->addLayout(right);
     body()->addLayout(columns);
+    addFacetLists(left, c);
+    addArrangementAndOutputs(right, c);
+    addDirectionAndLimits(c);
+    request = [this](Destination d) { return biasrequest(context_, choices(), d); };
+}
 
+void BiasForm::addFacetLists(QVBoxLayout* left, const BiasChoices& c) {
     left->addWidget(new QLabel("Select Facet:", this));
     upper = new QListWidget(this);
     fillchecklist(upper, c.facets, c.upper);
@@ -181,7 +187,9 @@ BiasForm::BiasForm(DialogContext context, QWidget* parent)
         biaslistclick(now, false, static_cast<std::size_t>(lower->row(changed)));
         showchecks(lower, now.lower);
     });
+}
 
+void BiasForm::addArrangementAndOutputs(QVBoxLayout* right, const BiasChoices& c) {
     right->addWidget(new QLabel("Select Arrangement:", this));
     right->addWidget(new QLabel("Multiple selections produce multiple Tables", this));
     ascend = new QCheckBox("Ascending", this);
@@ -212,6 +220,9 @@ BiasForm::BiasForm(DialogContext context, QWidget* parent)
         box->setChecked(on);
         right->addWidget(box);
     }
+}
+
+void BiasForm::addDirectionAndLimits(const BiasChoices& c) {
     auto* direction = new QHBoxLayout;
     direction->addWidget(new QLabel("Tables 12, 13: Bias direction =", this));
     auto* group = new QButtonGroup(this);
@@ -244,7 +255,6 @@ BiasForm::BiasForm(DialogContext context, QWidget* parent)
     element = new QLineEdit(this);
     only->addWidget(element);
     body()->addLayout(only);
-    request = [this](Destination d) { return biasrequest(context_, choices(), d); };
 }
 
 BiasChoices BiasForm::choices() const {

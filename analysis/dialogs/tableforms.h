@@ -5,6 +5,7 @@
 #include "analysis/dialogs/requestform.h"
 
 class QLineEdit;
+class QVBoxLayout;
 class QLabel;
 
 namespace kelvor {
@@ -54,6 +55,12 @@ public:
     QLabel* facetnumber = nullptr;
 
 private:
+    // The two facet lists, one facet checked in each.
+    void addFacetLists(QVBoxLayout* left, const BiasChoices& c);
+    // The sort orders and the tables and plots asked for.
+    void addArrangementAndOutputs(QVBoxLayout* right, const BiasChoices& c);
+    // The bias direction and the limits of what is reported.
+    void addDirectionAndLimits(const BiasChoices& c);
     std::int32_t reportfacet_ = 1;
 };
 

@@ -47,18 +47,116 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 // A path or other user text as a menu caption: "&" is not a mnemonic there.
 QString literal(const std::string& s) { return q(s).replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
-const char* const kTableCaptions[] = {
-    "Table 4: Unexpected Observations",
-    "Table 5: Measurable Data Summary",
-    "Table 6: Vertical Rulers",
-    "Table 7: Measures",
-    "Table 8: Rating (or partial credit) scale Structures",
-    "Tables 12-13-14: Bias/Interaction Reports and Plots",
+}  // namespace
+
+// What a menu item does.
+enum class MenuCommand {
+    separator,
+    specificationfile,
+    exit,
+    finish,
+    savewindow,
+    startanother,
+    exitrestart,
+    kelform,
+    restart,
+    exitthen,
+    font,
+    estimationhelp,
+    stepbigger,
+    stepsmaller,
+    queryshow,
+    queryno,
+    queryyes,
+    newton,
+    request,
+    graphoriginal,
+    help,
+    shortcutkeyshelp,
+    about,
+    updatespage,
+    bugreport,
+    homepage,
+    forumpage,
+    waitingimporthelp,
+    installationpage,
+    calculator,
+    healthpage,
 };
-const char* const kFileCaptions[] = {
-    "Anchor output file",       "Graph output file",   "Residuals/Responses file",
-    "Score and Measure files",  "Simulated data file", "Subset group-anchor file",
-    "Quillmar control, data && anchor file",
+
+// One menu item: its caption ("%1" stands for the program's name, "\t" sets
+// off a key shown but not bound), its shortcut and its command.
+struct MenuEntry {
+    const char* caption;
+    const char* shortcut;
+    MenuCommand command;
+    RequestCommand request = RequestCommand::unexpectedtable;  // of MenuCommand::request
+};
+
+namespace {
+
+using Command = MenuCommand;
+using Request = RequestCommand;
+
+const MenuEntry kFilesMenu[] = {
+    {"Specification File Name?", "Ctrl+O", Command::specificationfile},
+    {"E&xit", nullptr, Command::exit},
+    {"&Finish iterating or the current action", "Ctrl+F", Command::finish},
+    {"Save this window", "Ctrl+S", Command::savewindow},
+    {"Start another %1", nullptr, Command::startanother},
+    {"Exit then restart %1", nullptr, Command::exitrestart},
+    {nullptr, nullptr, Command::kelform},  // the caption says whether it is there
+    {"Restart: %1", nullptr, Command::restart},
+    {"Exit, then", nullptr, Command::exitthen},
+    {nullptr, nullptr, Command::separator},
+};
+const MenuEntry kFontItem = {"Fo&nt", nullptr, Command::font};
+const MenuEntry kEstimationMenu[] = {
+    {"Help\tF1", nullptr, Command::estimationhelp},
+    {"&Finish iterating or current action\tCtrl+F", nullptr, Command::finish},
+    {"&Bigger changes between iterations", "F2", Command::stepbigger},
+    {"&Reduce changes between iterations", "F3", Command::stepsmaller},
+    {"Query: &Show next Match", "F4", Command::queryshow},
+    {"Query=&No: quit data display", "F5", Command::queryno},
+    {"&Query=Yes: activate data display", "F6", Command::queryyes},
+    {"Newton-Raphson = 0", "F7", Command::newton},
+};
+const MenuEntry kTablesMenu[] = {
+    {"Table 4: Unexpected Observations", nullptr, Command::request, Request::unexpectedtable},
+    {"Table 5: Measurable Data Summary", nullptr, Command::request, Request::datasummarytable},
+    {"Table 6: Vertical Rulers", nullptr, Command::request, Request::rulerstable},
+    {"Table 7: Measures", nullptr, Command::request, Request::measurestable},
+    {"Table 8: Rating (or partial credit) scale Structures", nullptr, Command::request, Request::scalestructurestable},
+    {"Tables 12-13-14: Bias/Interaction Reports and Plots", nullptr, Command::request, Request::biastables},
+    {nullptr, nullptr, Command::separator},
+    {"Modify specifications", nullptr, Command::request, Request::modifyspecifications},
+};
+const MenuEntry kOutputFilesMenu[] = {
+    {"&Specification settings", nullptr, Command::request, Request::specificationsettings},
+    {"Anchor output file", nullptr, Command::request, Request::anchorfile},
+    {"Graph output file", nullptr, Command::request, Request::graphfile},
+    {"Residuals/Responses file", nullptr, Command::request, Request::residualfile},
+    {"Score and Measure files", nullptr, Command::request, Request::scorefile},
+    {"Simulated data file", nullptr, Command::request, Request::simulatedfile},
+    {"Subset group-anchor file", nullptr, Command::request, Request::subsetfile},
+    {"Quillmar control, data && anchor file", nullptr, Command::request, Request::quillmarfiles},
+};
+const MenuEntry kGraphsMenu[] = {
+    {"Original", nullptr, Command::graphoriginal},
+};
+const MenuEntry kHelpMenu[] = {
+    {"Help\tF1", nullptr, Command::help},
+    {"Text short-cut &keys", nullptr, Command::shortcutkeyshelp},
+    {nullptr, nullptr, Command::about},  // with the version
+    {"Check for &updates", nullptr, Command::updatespage},
+    {"Email &bug report", nullptr, Command::bugreport},
+    {"Kelvor on the web", nullptr, Command::homepage},
+    {"Rasch &Forum - Kelvor Q&&A", nullptr, Command::forumpage},
+    {"&Waiting for imported data file", nullptr, Command::waitingimporthelp},
+    {"Installation &problems?", nullptr, Command::installationpage},
+    {"&Calculator", nullptr, Command::calculator},
+    {nullptr, nullptr, Command::separator},
+    {"Health and Wellness", nullptr, Command::healthpage},
 };
 
 }  // namespace
@@ -137,145 +235,160 @@ bool MainWindow::waitingForSpecification() const {
 void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
     files_ = bar->addMenu(QStringLiteral("&Files"));
-    spec_ = files_->addAction(QStringLiteral("Specification File Name?"), this, [this] {
-        if (waitingForSpecification()) post({HostCommandKind::specfile, "*"});
-    });
-    spec_->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    files_->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
-    QAction* finish = files_->addAction(QStringLiteral("&Finish iterating or the current action"), this,
-                                        [this] { fastforwardClicked(); });
-    finish->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
-    QAction* save = files_->addAction(QStringLiteral("Save this window"), this, [this] { saveWindow(); });
-    save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    files_->addAction(q("Start another " + programname_), this,
-                      [this] { services_.startProgram(programpath_, {}); });
-    files_->addAction(q("Exit then restart " + programname_), this, [this] {
-        post({HostCommandKind::restart, programpath_});
-        close();
-    });
-    QAction* kelform = files_->addAction(q(kelformcaption(programfolder_, programname_)), this, [this] {
-        const std::string path = kelformpath(programfolder_);
-        if (!path.empty()) services_.startProgram(path, {});
-    });
-    kelform->setEnabled(!kelformpath(programfolder_).empty());
-    restartAction_ = files_->addAction(q("Restart: " + programname_), this, [this] { restartItem(2); });
-    exitThenAction_ = files_->addAction(QStringLiteral("Exit, then"), this, [this] { restartItem(3); });
-    restartAction_->setVisible(false);
-    exitThenAction_->setVisible(false);
-    files_->addSeparator();
-
+    addMenuEntries(files_, kFilesMenu);
     edit_ = bar->addMenu(QStringLiteral("&Edit"));
-    bar->addAction(QStringLiteral("Fo&nt"), this, [this] {
-        QTextCursor c = report_->textCursor();
-        QFont font = c.hasSelection() ? c.charFormat().font() : report_->font();
-        if (!services_.chooseFont(this, font)) return;
-        if (c.hasSelection()) {
-            QTextCharFormat f;
-            f.setFont(font);
-            c.mergeCharFormat(f);
-        } else {
-            report_->setFont(font);
-        }
-    });
-
+    bar->addAction(menuCaption(kFontItem), this, [this] { runMenuCommand(kFontItem); });
     estimation_ = bar->addMenu(QStringLiteral("E&stimation"));
-    estimation_->addAction(QStringLiteral("Help\tF1"), this, [this] {
-        int c = 115;
-        showhelp(c);
-    });
-    estimation_->addAction(QStringLiteral("&Finish iterating or current action\tCtrl+F"), this,
-                           [this] { fastforwardClicked(); });
-    QAction* bigger = estimation_->addAction(QStringLiteral("&Bigger changes between iterations"), this, [this] {
-        post({HostCommandKind::stepbigger});
-    });
-    bigger->setShortcut(QKeySequence(Qt::Key_F2));
-    QAction* smaller = estimation_->addAction(QStringLiteral("&Reduce changes between iterations"), this, [this] {
-        post({HostCommandKind::stepsmaller});
-    });
-    smaller->setShortcut(QKeySequence(Qt::Key_F3));
-    queryShow_ = estimation_->addAction(QStringLiteral("Query: &Show next Match"), this, [this] { queryItem('A'); });
-    queryShow_->setShortcut(QKeySequence(Qt::Key_F4));
-    queryNo_ = estimation_->addAction(QStringLiteral("Query=&No: quit data display"), this, [this] { queryItem('Q'); });
-    queryNo_->setShortcut(QKeySequence(Qt::Key_F5));
-    QAction* queryYes = estimation_->addAction(QStringLiteral("&Query=Yes: activate data display"), this,
-                                               [this] { queryItem('Y'); });
-    queryYes->setShortcut(QKeySequence(Qt::Key_F6));
-    newtonAction_ = estimation_->addAction(QStringLiteral("Newton-Raphson = 0"), this, [this] { openNewtonDialog(); });
-    newtonAction_->setShortcut(QKeySequence(Qt::Key_F7));
-    newtonAction_->setCheckable(true);
-
+    addMenuEntries(estimation_, kEstimationMenu);
     tables_ = bar->addMenu(QStringLiteral("Output &Tables && Plots"));
-    for (const char* caption : kTableCaptions) {
-        QAction* item = tables_->addAction(QString::fromUtf8(caption), this, [this, caption] {
-            if (requestDialog) requestDialog(caption);
-        });
-        item->setEnabled(false);
-        tableItems_.push_back(item);
-    }
-    tables_->addSeparator();
-    specsAction_ = tables_->addAction(QStringLiteral("Modify specifications"), this, [this] {
-        if (requestDialog) requestDialog("Modify specifications");
-    });
-    specsAction_->setEnabled(false);
-
+    addMenuEntries(tables_, kTablesMenu);
     ofiles_ = bar->addMenu(QStringLiteral("&Output Files"));
-    ofiles_->addAction(QStringLiteral("&Specification settings"), this, [this] {
-        if (requestDialog) requestDialog("Specification settings");
-    });
-    for (const char* caption : kFileCaptions) {
-        QAction* item = ofiles_->addAction(QString::fromUtf8(caption), this, [this, caption] {
-            if (requestDialog) requestDialog(caption);
-        });
-        item->setEnabled(false);
-        fileItems_.push_back(item);
-    }
-
+    addMenuEntries(ofiles_, kOutputFilesMenu);
     graphs_ = bar->addMenu(QStringLiteral("&Graphs"));
-    graphs_->addAction(QStringLiteral("Original"), this, [this] {
-        if (graphChoice) graphChoice(-1, 0);
-    });
+    addMenuEntries(graphs_, kGraphsMenu);
     standard_ = graphs_->addMenu(QStringLiteral("Standard"));
     enhanced_ = graphs_->addMenu(QStringLiteral("Enhanced"));
     graphs_->setEnabled(false);
-
     help_ = bar->addMenu(QStringLiteral("&Help"));
-    auto helpitem = [this](const QString& caption, int context) {
-        help_->addAction(caption, this, [this, context] {
-            int c = context;
-            showhelp(c);
-        });
-    };
-    // The web items open the project's own help pages.
-    auto webitem = [this](const QString& caption, const char* page) {
-        help_->addAction(caption, this, [this, page] {
-            if (helpfolder_.empty()) return;
-            std::string path = helpfolder_ + "/" + page + ".html";
-            std::error_code ec;
-            if (!fs::is_regular_file(path, ec)) path = helpfolder_ + "/index.html";
-            if (fs::is_regular_file(path, ec)) services_.openDocument(path);
-        });
-    };
-    helpitem(QStringLiteral("Help\tF1"), -1);
-    helpitem(QStringLiteral("Text short-cut &keys"), 292);
-    help_->addAction(q("&About " + std::string(kProgramTitle) + " " + trimblanks(versiontext())), this,
-                     [this] { aboutBox(); });
-    webitem(QStringLiteral("Check for &updates"), "updates");
-    help_->addAction(QStringLiteral("Email &bug report"), this, [this] { mailcompose(); });
-    webitem(QStringLiteral("Kelvor on the web"), "index");
-    webitem(QStringLiteral("Rasch &Forum - Kelvor Q&&A"), "forum");
-    helpitem(QStringLiteral("&Waiting for imported data file"), 1018);
-    webitem(QStringLiteral("Installation &problems?"), "installation");
-    help_->addAction(QStringLiteral("&Calculator"), this, [this] {
-        for (const char* name : {"gnome-calculator", "kcalc", "galculator", "xcalc"}) {
-            const std::string path = platform::findProgram(name);
-            if (!path.empty()) {
-                services_.startProgram(path, {});
-                return;
-            }
+    addMenuEntries(help_, kHelpMenu);
+}
+
+QString MainWindow::menuCaption(const MenuEntry& entry) const {
+    switch (entry.command) {
+        case MenuCommand::startanother:
+        case MenuCommand::exitrestart:
+        case MenuCommand::restart: return QString::fromUtf8(entry.caption).arg(q(programname_));
+        case MenuCommand::kelform: return q(kelformcaption(programfolder_, programname_));
+        case MenuCommand::about: return q("&About " + std::string(kProgramTitle) + " " + trimblanks(versiontext()));
+        default: return QString::fromUtf8(entry.caption);
+    }
+}
+
+void MainWindow::addMenuEntries(QMenu* menu, std::span<const MenuEntry> entries) {
+    for (const MenuEntry& entry : entries) {
+        if (entry.command == MenuCommand::separator) {
+            menu->addSeparator();
+            continue;
         }
-    });
-    help_->addSeparator();
-    webitem(QStringLiteral("Health and Wellness"), "health");
+        QAction* item = menu->addAction(menuCaption(entry), this, [this, &entry] { runMenuCommand(entry); });
+        if (entry.shortcut != nullptr) item->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        // The items that change later, and those that wait for a run.
+        switch (entry.command) {
+            case MenuCommand::specificationfile: spec_ = item; break;
+            case MenuCommand::kelform: item->setEnabled(!kelformpath(programfolder_).empty()); break;
+            case MenuCommand::restart:
+                restartAction_ = item;
+                item->setVisible(false);
+                break;
+            case MenuCommand::exitthen:
+                exitThenAction_ = item;
+                item->setVisible(false);
+                break;
+            case MenuCommand::queryshow: queryShow_ = item; break;
+            case MenuCommand::queryno: queryNo_ = item; break;
+            case MenuCommand::newton:
+                newtonAction_ = item;
+                item->setCheckable(true);
+                break;
+            case MenuCommand::request:
+                item->setEnabled(entry.request == RequestCommand::specificationsettings);
+                requestItems_.emplace_back(entry.request, item);
+                break;
+            default: break;
+        }
+    }
+}
+
+void MainWindow::runMenuCommand(const MenuEntry& entry) {
+    int context = 0;
+    switch (entry.command) {
+        case MenuCommand::separator: break;
+        case MenuCommand::specificationfile:
+            if (waitingForSpecification()) post({HostCommandKind::specfile, "*"});
+            break;
+        case MenuCommand::exit: close(); break;
+        case MenuCommand::finish: fastforwardClicked(); break;
+        case MenuCommand::savewindow: saveWindow(); break;
+        case MenuCommand::startanother: services_.startProgram(programpath_, {}); break;
+        case MenuCommand::exitrestart:
+            post({HostCommandKind::restart, programpath_});
+            close();
+            break;
+        case MenuCommand::kelform:
+            if (const std::string path = kelformpath(programfolder_); !path.empty()) services_.startProgram(path, {});
+            break;
+        case MenuCommand::restart: restartItem(2); break;
+        case MenuCommand::exitthen: restartItem(3); break;
+        case MenuCommand::font: chooseReportFont(); break;
+        case MenuCommand::estimationhelp:
+            context = 115;
+            showhelp(context);
+            break;
+        case MenuCommand::stepbigger: post({HostCommandKind::stepbigger}); break;
+        case MenuCommand::stepsmaller: post({HostCommandKind::stepsmaller}); break;
+        case MenuCommand::queryshow: queryItem('A'); break;
+        case MenuCommand::queryno: queryItem('Q'); break;
+        case MenuCommand::queryyes: queryItem('Y'); break;
+        case MenuCommand::newton: openNewtonDialog(); break;
+        case MenuCommand::request:
+            if (requestDialog) requestDialog(entry.request, entry.caption);
+            break;
+        case MenuCommand::graphoriginal:
+            if (graphChoice) graphChoice(-1, 0);
+            break;
+        case MenuCommand::help:
+            context = -1;
+            showhelp(context);
+            break;
+        case MenuCommand::shortcutkeyshelp:
+            context = 292;
+            showhelp(context);
+            break;
+        case MenuCommand::waitingimporthelp:
+            context = 1018;
+            showhelp(context);
+            break;
+        case MenuCommand::about: aboutBox(); break;
+        case MenuCommand::bugreport: mailcompose(); break;
+        case MenuCommand::updatespage: openHelpPage("updates"); break;
+        case MenuCommand::homepage: openHelpPage("index"); break;
+        case MenuCommand::forumpage: openHelpPage("forum"); break;
+        case MenuCommand::installationpage: openHelpPage("installation"); break;
+        case MenuCommand::healthpage: openHelpPage("health"); break;
+        case MenuCommand::calculator: startCalculator(); break;
+    }
+}
+
+void MainWindow::chooseReportFont() {
+    QTextCursor c = report_->textCursor();
+    QFont font = c.hasSelection() ? c.charFormat().font() : report_->font();
+    if (!services_.chooseFont(this, font)) return;
+    if (c.hasSelection()) {
+        QTextCharFormat f;
+        f.setFont(font);
+        c.mergeCharFormat(f);
+    } else {
+        report_->setFont(font);
+    }
+}
+
+// The web items open the project's own help pages.
+void MainWindow::openHelpPage(const char* page) {
+    if (helpfolder_.empty()) return;
+    std::string path = helpfolder_ + "/" + page + ".html";
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) path = helpfolder_ + "/index.html";
+    if (fs::is_regular_file(path, ec)) services_.openDocument(path);
+}
+
+void MainWindow::startCalculator() {
+    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "xcalc"}) {
+        const std::string path = platform::findProgram(name);
+        if (!path.empty()) {
+            services_.startProgram(path, {});
+            return;
+        }
+    }
 }
 
 void MainWindow::rebuildFilesTail() {
@@ -493,9 +606,9 @@ void MainWindow::enableGraphs(const std::vector<std::pair<std::int16_t, std::str
 }
 
 void MainWindow::enableOutputMenus(int nsubsets) {
-    specsAction_->setEnabled(true);
-    for (QAction* item : tableItems_) item->setEnabled(true);
-    for (std::size_t i = 0; i < fileItems_.size(); ++i) fileItems_[i]->setEnabled(i != 5 || nsubsets > 1);
+    // Subsets to anchor exist only when the data fall apart.
+    for (const auto& [request, item] : requestItems_)
+        item->setEnabled(request != RequestCommand::subsetfile || nsubsets > 1);
 }
 
 void MainWindow::addEditItem(const std::string& path, const std::string& kind, bool top) {

@@ -5,6 +5,7 @@
 // posted to the host's command queue, which the run's key poll takes.
 #include <chrono>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include "analysis/app/window/services.h"
+#include "analysis/dialogs/requestmenu.h"
 #include "analysis/state/hostcommands.h"
 
 class QAction;
@@ -23,6 +25,7 @@ class QToolButton;
 namespace kelvor {
 
 struct Analysis;
+struct MenuEntry;
 class SettingsEditor;
 class TemplateEditor;
 class NewtonDialog;
@@ -88,8 +91,8 @@ public:
     bool closeonexitask();
 
     // Seams for the request dialogs, the graph programs and the hand-overs
-    // that are built elsewhere: called with the item's name.
-    std::function<void(const std::string&)> requestDialog;
+    // that are built elsewhere: called with the item's request and caption.
+    std::function<void(RequestCommand request, const std::string& caption)> requestDialog;
     std::function<void(int program, int item)> graphChoice;
     // The settings editor's score (true) and response field selections.
     std::function<void(QWidget* parent, bool score)> fieldSelection;
@@ -114,6 +117,13 @@ protected:
 
 private:
     void buildMenus();
+    // The items of one menu, from its table.
+    void addMenuEntries(QMenu* menu, std::span<const MenuEntry> entries);
+    QString menuCaption(const MenuEntry& entry) const;
+    void runMenuCommand(const MenuEntry& entry);
+    void chooseReportFont();
+    void openHelpPage(const char* page);
+    void startCalculator();
     void rebuildFilesTail();
     void rebuildEditMenu();
     void timerTick();
@@ -149,8 +159,10 @@ private:
           *ofiles_ = nullptr, *graphs_ = nullptr, *help_ = nullptr;
     QMenu *standard_ = nullptr, *enhanced_ = nullptr;
     QAction *spec_ = nullptr, *restartAction_ = nullptr, *exitThenAction_ = nullptr, *newtonAction_ = nullptr;
-    QAction *queryShow_ = nullptr, *queryNo_ = nullptr, *specsAction_ = nullptr;
-    std::vector<QAction*> tableItems_, fileItems_, recentActions_;
+    QAction *queryShow_ = nullptr, *queryNo_ = nullptr;
+    // The Output Tables and Output Files items, which wait for a run.
+    std::vector<std::pair<RequestCommand, QAction*>> requestItems_;
+    std::vector<QAction*> recentActions_;
     std::string specpath_;
     std::string queryTag_;
     std::vector<std::string> recent_, editItems_, editOld_;

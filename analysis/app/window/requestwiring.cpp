@@ -113,19 +113,18 @@ void WindowDialogServices::showSpecForm() {
     Analysis* a = window_.analysis();
     if (!usable(a)) return;
     catchrunend(*a, [&] {
-        if (!openrequestform("Modify specifications", *a, state_, *this, &window_))
+        if (!openrequestform(RequestCommand::modifyspecifications, *a, state_, *this, &window_))
             notavailable(*a, "Modify specifications");
     });
 }
 
 void wirerequests(MainWindow& window, WindowDialogServices& services) {
-    window.requestDialog = [&window, &services](const std::string& item) {
+    window.requestDialog = [&window, &services](RequestCommand request, const std::string& item) {
         Analysis* a = window.analysis();
         if (!usable(a)) return;
-        const std::string caption = shown(item);
         // A menu item runs the run's work: its stops and failures end here.
         catchrunend(*a, [&] {
-            if (!openrequestform(caption, *a, services.state(), services, &window)) notavailable(*a, caption);
+            if (!openrequestform(request, *a, services.state(), services, &window)) notavailable(*a, shown(item));
         });
     };
     window.fieldSelection = [&window, &services](QWidget* parent, bool score) {

@@ -25,6 +25,14 @@ QRadioButton* option(const char* text, QHBoxLayout* row, QButtonGroup* group, QW
     return r;
 }
 
+// A question's label on its own line and the row of its answers below it.
+QHBoxLayout* labelledrow(QVBoxLayout* layout, const char* text) {
+    layout->addWidget(new QLabel(QString::fromUtf8(text), layout->parentWidget()));
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    return row;
+}
+
 }  // namespace
 
 SettingsEditor::SettingsEditor(const Settings& settings, SettingsChange change, WindowServices& services,
@@ -32,13 +40,21 @@ SettingsEditor::SettingsEditor(const Settings& settings, SettingsChange change, 
     : QDialog(parent), settings_(settings), change_(std::move(change)), services_(services) {
     setWindowTitle(helpcaptioned("Edit Initial Settings"));
     auto* layout = new QVBoxLayout(this);
-    auto line = [&](const char* text) {
-        layout->addWidget(new QLabel(QString::fromUtf8(text), this));
-        auto* row = new QHBoxLayout;
-        layout->addLayout(row);
-        return row;
-    };
-    auto* row = line("Type in path to a new Text Editor, or blank out to use the desktop's editor");
+    QPushButton* editorHelp = addPathRows(layout);
+    addPromptRows(layout);
+    addFileFormatRows(layout, fields);
+    QPushButton* asciiHelp = addTableFormatRows(layout);
+    QPushButton* helpButton = addButtonRow(layout);
+    for (QPushButton* b : {helpButton, editorHelp, asciiHelp})
+        connect(b, &QPushButton::clicked, this, [help] {
+            if (help) help(263);
+        });
+    setForm(settingsform(settings_));
+}
+
+QPushButton* SettingsEditor::addPathRows(QVBoxLayout* layout) {
+    QHBoxLayout* row =
+        labelledrow(layout, "Type in path to a new Text Editor, or blank out to use the desktop's editor");
     editor_ = new QLineEdit(this);
     editor_->setToolTip(QStringLiteral("Editor path"));
     row->addWidget(editor_);
@@ -52,44 +68,62 @@ SettingsEditor::SettingsEditor(const Settings& settings, SettingsChange change, 
     error_->setStyleSheet(QStringLiteral("color: red; font-style: italic;"));
     layout->addWidget(error_);
 
-    row = line("Type in path to a new folder for temporary files, or blank out to use the system's folder");
+    row = labelledrow(layout,
+                      "Type in path to a new folder for temporary files, or blank out to use the system's folder");
     folder_ = new QLineEdit(this);
     folder_->setToolTip(QStringLiteral("Folder for temporary files"));
     row->addWidget(folder_);
     auto* browseFolder = new QPushButton(QStringLiteral("Browse"), this);
     row->addWidget(browseFolder);
 
-    row = line("Prompt for output file name (if not in specification file)?");
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const std::string chosen = services_.openFileName(this, "Your text editor is ...", "All Files (*)|*",
+                                                          "/usr/bin", unquote(editor_->text().toStdString()));
+        if (!chosen.empty()) editor_->setText(QString::fromStdString(chosen));
+    });
+    connect(browseFolder, &QPushButton::clicked, this, [this] {
+        const std::string chosen = services_.openFileName(this, "Your temporary folder is ...",
+                                                          "All Files (*.*)|*.*", folder_->text().toStdString());
+        const std::size_t slash = chosen.rfind('/');
+        if (slash != std::string::npos) folder_->setText(QString::fromStdString(chosen.substr(0, slash + 1)));
+    });
+    return editorHelp;
+}
+
+void SettingsEditor::addPromptRows(QVBoxLayout* layout) {
+    QHBoxLayout* row = labelledrow(layout, "Prompt for output file name (if not in specification file)?");
     auto* g = new QButtonGroup(this);
     outputYes_ = option("Yes", row, g, this);
     outputNo_ = option("No", row, g, this);
     outputYes_->setToolTip(QStringLiteral("Ask for report output filename"));
     outputNo_->setToolTip(QStringLiteral("Default output filename"));
-    row = line("Prompt for Extra Specifications?");
+    row = labelledrow(layout, "Prompt for Extra Specifications?");
     g = new QButtonGroup(this);
     extraYes_ = option("Yes", row, g, this);
     extraNo_ = option("No", row, g, this);
-    row = line("Close output windows on exit?");
+    row = labelledrow(layout, "Close output windows on exit?");
     g = new QButtonGroup(this);
     exitYes_ = option("Yes", row, g, this);
     exitNo_ = option("No", row, g, this);
     exitAsk_ = option("Ask", row, g, this);
-    row = line("Compute empirical curves?");
+    row = labelledrow(layout, "Compute empirical curves?");
     g = new QButtonGroup(this);
     graphYes_ = option("Yes", row, g, this);
     graphNo_ = option("No", row, g, this);
     graphAsk_ = option("Ask", row, g, this);
-    row = line("Show iteration bar? >===<");
+    row = labelledrow(layout, "Show iteration bar? >===<");
     g = new QButtonGroup(this);
     iterYes_ = option("Yes", row, g, this);
     iterNo_ = option("No", row, g, this);
+}
 
-    row = line("Select Output File Format:");
+void SettingsEditor::addFileFormatRows(QVBoxLayout* layout, const FieldSelectionOpener& fields) {
+    QHBoxLayout* row = labelledrow(layout, "Select Output File Format:");
     headings_ = new QCheckBox(QStringLiteral("Include column headings"), this);
     row->addWidget(headings_);
     auto* seprow = new QHBoxLayout;
     layout->addLayout(seprow);
-    g = new QButtonGroup(this);
+    auto* g = new QButtonGroup(this);
     tab_ = option("Tab-separated fields", seprow, g, this);
     character_ = option("Character-separated fields: character is:", seprow, g, this);
     separator_ = new QLineEdit(QStringLiteral(","), this);
@@ -117,25 +151,30 @@ SettingsEditor::SettingsEditor(const Settings& settings, SettingsChange change, 
     connect(yniFields, &QPushButton::clicked, this, [this, fields] { fields(this, false); });
     fieldrow->addWidget(scoreFields);
     fieldrow->addWidget(yniFields);
+}
 
-    row = line("Table format: ASCII=");
-    g = new QButtonGroup(this);
+QPushButton* SettingsEditor::addTableFormatRows(QVBoxLayout* layout) {
+    QHBoxLayout* row = labelledrow(layout, "Table format: ASCII=");
+    auto* g = new QButtonGroup(this);
     asciiNo_ = option("No", row, g, this);
     asciiYes_ = option("Yes+", row, g, this);
     asciiWeb_ = option("Webpage", row, g, this);
     auto* asciiHelp = new QPushButton(QStringLiteral("ASCII Help"), this);
     colourbutton(asciiHelp, ButtonRole::help);
     row->addWidget(asciiHelp);
-    row = line("Webpage   fonts:");
+    row = labelledrow(layout, "Webpage   fonts:");
     fonts_ = new QLineEdit(this);
     row->addWidget(fonts_);
     bold_ = new QCheckBox(QStringLiteral("Bold?"), this);
     row->addWidget(bold_);
-    row = line("Box show around Tables?");
+    row = labelledrow(layout, "Box show around Tables?");
     g = new QButtonGroup(this);
     boxYes_ = option("Yes", row, g, this);
     boxNo_ = option("No", row, g, this);
+    return asciiHelp;
+}
 
+QPushButton* SettingsEditor::addButtonRow(QVBoxLayout* layout) {
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     auto* okButton = new QPushButton(QStringLiteral("OK"), this);
@@ -152,22 +191,7 @@ SettingsEditor::SettingsEditor(const Settings& settings, SettingsChange change, 
         if (ok()) accept();
     });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    for (QPushButton* b : {helpButton, editorHelp, asciiHelp})
-        connect(b, &QPushButton::clicked, this, [help] {
-            if (help) help(263);
-        });
-    connect(browse, &QPushButton::clicked, this, [this] {
-        const std::string chosen = services_.openFileName(this, "Your text editor is ...", "All Files (*)|*",
-                                                          "/usr/bin", unquote(editor_->text().toStdString()));
-        if (!chosen.empty()) editor_->setText(QString::fromStdString(chosen));
-    });
-    connect(browseFolder, &QPushButton::clicked, this, [this] {
-        const std::string chosen = services_.openFileName(this, "Your temporary folder is ...",
-                                                          "All Files (*.*)|*.*", folder_->text().toStdString());
-        const std::size_t slash = chosen.rfind('/');
-        if (slash != std::string::npos) folder_->setText(QString::fromStdString(chosen.substr(0, slash + 1)));
-    });
-    setForm(settingsform(settings_));
+    return helpButton;
 }
 
 void SettingsEditor::setForm(const SettingsForm& f) {

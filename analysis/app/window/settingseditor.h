@@ -10,7 +10,9 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace kelvor {
 
@@ -35,6 +37,18 @@ public:
     QLabel* errorLabel() const { return error_; }
 
 private:
+    // The editor and temporary-folder paths with their Browse buttons;
+    // returns the editor's help button.
+    QPushButton* addPathRows(QVBoxLayout* layout);
+    // The Yes/No/Ask questions.
+    void addPromptRows(QVBoxLayout* layout);
+    // The output files' headings, separators, quotes and field selections.
+    void addFileFormatRows(QVBoxLayout* layout, const FieldSelectionOpener& fields);
+    // The tables' character set, webpage font and boxes; returns their help button.
+    QPushButton* addTableFormatRows(QVBoxLayout* layout);
+    // OK, Cancel and Help; returns Help.
+    QPushButton* addButtonRow(QVBoxLayout* layout);
+
     const Settings& settings_;
     SettingsChange change_;
     WindowServices& services_;

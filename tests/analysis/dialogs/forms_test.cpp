@@ -31,9 +31,9 @@ namespace {
 class FormsTest : public test::OffscreenFormTest {
 protected:
     QWidget owner;
-    // The form the menu opened for `caption`, by the name it was given.
-    QWidget* opened(const std::string& caption, const char* name) {
-        if (!openrequestform(caption, run.a, state, services, &owner)) return nullptr;
+    // The form the menu opened for `request`, by the name it was given.
+    QWidget* opened(RequestCommand request, const char* name) {
+        if (!openrequestform(request, run.a, state, services, &owner)) return nullptr;
         return owner.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
     }
     static QPushButton* buttonof(QWidget* form, const QString& caption) {
@@ -44,7 +44,7 @@ protected:
 };
 
 struct MenuCase {
-    const char* caption;  // as the menu hands it over
+    RequestCommand request;  // as the menu hands it over
     const char* name;     // the form's key
     const char* title;
     std::vector<const char*> buttons;
@@ -56,40 +56,43 @@ TEST_F(FormsTest, MenuOpensEachFormWithItsCaptionAndButtons) {
     const std::vector<const char*> more = {"Output to Webpage", "Output to SPSS", "Output to Excel",
                                            "   Output to    R Statistics"};
     const MenuCase cases[] = {
-        {"Table 4: Unexpected Observations", "Table 4", "Table 4 Request",
+        {RequestCommand::unexpectedtable,
+         "Table 4",
+         "Table 4 Request",
          {"Help: Table 4", "Help: Unexpected=", "Help: Usort=", "Help: T4max="}},
-        {"Table 6: Vertical Rulers", "Table 6", "Table 6 Request", {"Help", "Vertical= Help", "Yardstick= Help"}},
-        {"Table 8: Rating (or partial credit) scale Structures", "Table 8", "Table 8 Request", {"Help"}},
-        {"Tables 12-13-14: Bias/Interaction Reports and Plots", "Tables 12-13-14", "Bias/Interaction Request",
+        {RequestCommand::rulerstable, "Table 6", "Table 6 Request", {"Help", "Vertical= Help", "Yardstick= Help"}},
+        {RequestCommand::scalestructurestable, "Table 8", "Table 8 Request", {"Help"}},
+        {RequestCommand::biastables, "Tables 12-13-14", "Bias/Interaction Request", {"Help"}},
+        {RequestCommand::graphfile, "Graph output file", "Graph output file Request", more},
+        {RequestCommand::residualfile, "Residuals/Responses file", "Residual output file Request", more},
+        {RequestCommand::scorefile, "Score and Measure files", "Score file Request", more},
+        {RequestCommand::simulatedfile, "Simulated data file", "Simulation data file= Request", {"Help"}},
+        {RequestCommand::subsetfile, "Subset group-anchor file", "Subsetfile= Request", {"Help"}},
+        {RequestCommand::quillmarfiles, "Quillmar control", "Quillmar Control, Data & Anchor File Creation", {"Help"}},
+        {RequestCommand::specificationsettings,
+         "Specification settings",
+         "Specification Settings file= Request",
          {"Help"}},
-        {"Graph output file", "Graph output file", "Graph output file Request", more},
-        {"Residuals/Responses file", "Residuals/Responses file", "Residual output file Request", more},
-        {"Score and Measure files", "Score and Measure files", "Score file Request", more},
-        {"Simulated data file", "Simulated data file", "Simulation data file= Request", {"Help"}},
-        {"Subset group-anchor file", "Subset group-anchor file", "Subsetfile= Request", {"Help"}},
-        {"Quillmar control, data && anchor file", "Quillmar control",
-         "Quillmar Control, Data & Anchor File Creation", {"Help"}},
-        {"&Specification settings", "Specification settings", "Specification Settings file= Request", {"Help"}},
     };
     for (const MenuCase& c : cases) {
-        QWidget* form = opened(c.caption, c.name);
-        ASSERT_NE(form, nullptr) << c.caption;
+        QWidget* form = opened(c.request, c.name);
+        ASSERT_NE(form, nullptr) << c.name;
         EXPECT_EQ(form->windowTitle().toStdString(), std::string(c.title) + ": F1 for Help");
-        for (const char* b : frame) EXPECT_NE(buttonof(form, b), nullptr) << c.caption << " / " << b;
-        for (const char* b : c.buttons) EXPECT_NE(buttonof(form, b), nullptr) << c.caption << " / " << b;
+        for (const char* b : frame) EXPECT_NE(buttonof(form, b), nullptr) << c.name << " / " << b;
+        for (const char* b : c.buttons) EXPECT_NE(buttonof(form, b), nullptr) << c.name << " / " << b;
         form->close();
     }
-    QWidget* spec = opened("Modify specifications", "Modify specifications");
+    QWidget* spec = opened(RequestCommand::modifyspecifications, "Modify specifications");
     ASSERT_NE(spec, nullptr);
     EXPECT_EQ(spec->windowTitle(), "Modify Output Specifications: F1 for Help");
-    EXPECT_FALSE(openrequestform("Table 99", run.a, state, services, &owner));
+    EXPECT_FALSE(openrequestform(static_cast<RequestCommand>(99), run.a, state, services, &owner));
 }
 
 TEST_F(FormsTest, MenuBringsBackTheFormAlreadyLoaded) {
-    QWidget* first = opened("Table 8: Rating (or partial credit) scale Structures", "Table 8");
+    QWidget* first = opened(RequestCommand::scalestructurestable, "Table 8");
     ASSERT_NE(first, nullptr);
     first->hide();  // as after a request that stopped early
-    QWidget* again = opened("Table 8: Rating (or partial credit) scale Structures", "Table 8");
+    QWidget* again = opened(RequestCommand::scalestructurestable, "Table 8");
     EXPECT_EQ(again, first);
     EXPECT_TRUE(again->isVisible());
     EXPECT_EQ(owner.findChildren<ScaleStatisticsForm*>().size(), 1);
