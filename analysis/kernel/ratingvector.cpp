@@ -8,11 +8,14 @@
 
 #include "analysis/kernel/ratingprobs.h"
 
+// Highway's order: foreach_target first, then the headers it compiles again.
+// clang-format off
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "analysis/kernel/ratingvector.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 #include <hwy/contrib/math/math-inl.h>
+// clang-format on
 
 HWY_BEFORE_NAMESPACE();
 namespace kelvor {
