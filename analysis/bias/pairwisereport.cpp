@@ -253,124 +253,166 @@ std::int64_t progressmark(double width, double done, double total) {
     return static_cast<std::int64_t>(std::nearbyint(width * done / (total > 0 ? total : 1)));
 }
 
-// The decoded elements of every term, `n` per term, term t at (t - 1) * n.
-std::vector<std::int32_t> decodedterms(const BiasState& b) {
-    const std::size_t n = b.selection.facets.size();
-    std::vector<std::int32_t> all(static_cast<std::size_t>(std::max(b.nterms, 0)) * n);
-    for (std::int32_t t = 1; t <= b.nterms; ++t) {
-        const std::vector<std::int32_t> e = termelements(b, t);
-        std::copy(e.begin(), e.end(), all.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(t) - 1) * n));
+// The decoded elements of every term, `n` per term.
+class TermElements {
+public:
+    explicit TermElements(const BiasState& b) : n_(b.selection.facets.size()) {
+        all_.resize(static_cast<std::size_t>(std::max(b.nterms, 0)) * n_);
+        for (std::int32_t t = 1; t <= b.nterms; ++t) {
+            const std::vector<std::int32_t> e = termelements(b, t);
+            std::copy(e.begin(), e.end(),
+                      all_.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(t) - 1) * n_));
+        }
     }
-    return all;
+    const std::int32_t* of(std::int32_t t) const { return all_.data() + (static_cast<std::size_t>(t) - 1) * n_; }
+
+private:
+    std::size_t n_;
+    std::vector<std::int32_t> all_;
+};
+
+// What the scan of one arrangement leaves beside the rows it keeps in the
+// PairIndex: the sort key of every reported pair, in scan order.
+struct PairScan {
+    KeyList keys;
+    bool inorder = true;     // the keys came ascending: no sort needed
+    std::int64_t marks = 0;  // progress marks drawn so far
+    Headings headings;
+    std::string key;  // the key being made, its buffer kept from pair to pair
+};
+
+// The sub-table's title block, written as the scan meets its first reported
+// pair so that a scan ended early leaves the title and the bar as they were.
+Headings writesubtabletitle(const PairwiseParts& p, std::size_t position, const std::string& arrangement,
+                            std::int32_t& subtable, int sign) {
+    const BiasState& b = p.bias;
+    ++subtable;
+    p.report.heading("Table 14." + std::to_string(b.selection.tablesub + 1) + "." + std::to_string(subtable) + "." +
+                     std::to_string(b.selection.facets[position]) + "  Bias/Interaction Pairwise Report (arranged by " +
+                     arrangement + ")");
+    biasheading(p.settings, p.report, b, false, false);
+    p.control.mark(">");
+    return headingrows(p.settings, p.arrays, b, position, sign);
 }
 
-std::int32_t scanandwrite(const PairwiseParts& p, PairIndex& pairs, std::size_t position,
-                          const std::string& arrangement, std::int32_t& subtable) {
+// The reported pairs of term t: their keys, and their rows while the index
+// does not hold them all yet. False when the keys' lengths differ.
+bool scanterm(const PairwiseParts& p, PairIndex& pairs, const TermElements& elements, std::size_t position,
+              const std::string& arrangement, std::int32_t& subtable, std::int32_t t, PairScan& scan) {
     const Settings& s = p.settings;
-    const ModelArrays& m = p.arrays;
     const BiasState& b = p.bias;
-    ReportSink& report = p.report;
-    PairwiseControl& control = p.control;
-    const std::size_t n = b.selection.facets.size();
-    const std::int16_t contextfacet = b.selection.facets[position];
-    control.finishoff();
-    if (ended(p)) return 0;
-    const std::vector<std::int32_t> elements = decodedterms(b);
-    CellCache targetcells(m, s.utf8encoded, 6), contextcells7(m, s.utf8encoded, 7);
-    KeyList keys;
-    std::string key;
-    bool inorder = true;
-    std::int64_t marks = 0;
-    Headings headings;
-    auto elementsof = [&](std::int32_t t) { return elements.data() + (static_cast<std::size_t>(t) - 1) * n; };
+    const std::int32_t* te = elements.of(t);
+    std::string& key = scan.key;
+    for (const std::int32_t* it = pairs.begin(t); it != pairs.end(t); ++it) {
+        const std::int32_t u = *it;
+        if (!ispair(b, t, u)) continue;
+        const Contrast r = contrast(p.arrays, s, b, te, position, t, u);
+        if (!reported(s, r)) continue;
+        if (scan.keys.empty()) scan.headings = writesubtabletitle(p, position, arrangement, subtable, r.sign);
+        makekey(key, p.arrays, s.utf8encoded, b, arrangement, te, elements.of(u), position, r);
+        if (scan.inorder && scan.keys.beforelast(key)) scan.inorder = false;
+        const std::size_t k = scan.keys.size();
+        if (!scan.keys.add(key)) {
+            p.report.failure(3, "Sort length error.", "  Contact ");
+            return false;
+        }
+        if (pairs.complete && k < pairs.rows.size()) continue;
+        if (k == 0) {
+            pairs.rows.clear();
+            pairs.lines.clear();
+        }
+        pairs.rows.push_back(completed(b, t, u, r));
+    }
+    return true;
+}
 
+// Scans the pairs of `position` for one arrangement. False when the table
+// ends here: the run stops, the user ends it, or a key goes wrong.
+bool scanpairs(const PairwiseParts& p, PairIndex& pairs, const TermElements& elements, std::size_t position,
+               const std::string& arrangement, std::int32_t& subtable, PairScan& scan) {
+    const Settings& s = p.settings;
+    const BiasState& b = p.bias;
+    PairwiseControl& control = p.control;
     for (std::int32_t t = 1; t <= b.nterms; ++t) {
         if (termstatus(b, t) != kTermNone) {
             control.errorcheck();
-            if (p.progress.stopping()) return 0;
+            if (p.progress.stopping()) return false;
             if (cancelled(p)) {
-                report.warn("< Cancelled");
-                return 0;
+                p.report.warn("< Cancelled");
+                return false;
             }
-            const std::int32_t* te = elementsof(t);
-            for (const std::int32_t* it = pairs.begin(t); it != pairs.end(t); ++it) {
-                const std::int32_t u = *it;
-                if (!ispair(b, t, u)) continue;
-                const std::int32_t* ue = elementsof(u);
-                const Contrast r = contrast(m, s, b, te, position, t, u);
-                if (!reported(s, r)) continue;
-                if (keys.empty()) {
-                    ++subtable;
-                    report.heading("Table 14." + std::to_string(b.selection.tablesub + 1) + "." +
-                                   std::to_string(subtable) + "." + std::to_string(contextfacet) +
-                                   "  Bias/Interaction Pairwise Report (arranged by " + arrangement + ")");
-                    biasheading(s, report, b, false, false);
-                    control.mark(">");
-                    headings = headingrows(s, m, b, position, r.sign);
-                }
-                makekey(key, m, s.utf8encoded, b, arrangement, te, ue, position, r);
-                if (inorder && keys.beforelast(key)) inorder = false;
-                const std::size_t k = keys.size();
-                if (!keys.add(key)) {
-                    report.failure(3, "Sort length error.", "  Contact ");
-                    return 0;
-                }
-                if (pairs.complete && k < pairs.rows.size()) continue;
-                if (k == 0) {
-                    pairs.rows.clear();
-                    pairs.lines.clear();
-                }
-                pairs.rows.push_back(completed(b, t, u, r));
-            }
+            if (!scanterm(p, pairs, elements, position, arrangement, subtable, t, scan)) return false;
         }
         p.progress.poll();
-        if (p.progress.stopping()) return 0;
+        if (p.progress.stopping()) return false;
         if (control.markdue()) {
             const std::int64_t due = progressmark(s.progresswidth, t, b.nterms);
-            if (!keys.empty() && due > marks) {
-                control.mark(repchar(static_cast<long>(due - marks), "="));
-                marks = due;
+            if (!scan.keys.empty() && due > scan.marks) {
+                control.mark(repchar(static_cast<long>(due - scan.marks), "="));
+                scan.marks = due;
             }
         }
     }
     pairs.complete = true;
-    control.endbar(repchar(static_cast<long>(std::max<std::int64_t>(s.progresswidth - marks, 0)), "=") + "<");
-    if (keys.empty()) {
-        report.line("Table 14. Nothing to report");
-        return 0;
-    }
-    // The lines of the rows, made once for all the position's arrangements.
-    if (pairs.lines.size() != pairs.rows.size()) {
-        pairs.lines.clear();
-        for (const PairRow& row : pairs.rows) {
-            const std::int32_t* te = elementsof(row.first);
-            const std::int32_t* ue = elementsof(row.second);
-            std::string line = kV;
-            for (std::size_t q = 0; q < n; ++q)
-                if (q != position) line += " " + targetcells.of(b.selection.facets[q], te[q]);
-            line += kV;
-            line += contextcells(s, term(b, row.first), termstatus(b, row.first), row.measure1,
-                                 contextcells7.of(contextfacet, te[position]));
-            line += contextcells(s, term(b, row.second), termstatus(b, row.second), row.measure2,
-                                 contextcells7.of(contextfacet, ue[position]));
-            const std::string shown = ltrimblanks(fixedsingle(row.probability, 6, 4)).substr(0, 5);
-            // The t takes the sign of the contrast as printed.
-            line += " " + fixedsingle(userdifference(s, row.contrast), 6, s.udecimals) + " " +
-                    fixedsingle(userdispersion(s, row.jointse), 5, s.udecimals) + " " +
-                    fixedsingle(row.t * userdirection(s), 5, 2) +
-                    fixedsingle(row.df < 0 ? 0.0f : row.df, 6, 0) + " " + shown + " " + kV;
-            pairs.lines.push_back(std::move(line));
-        }
-    }
+    control.endbar(repchar(static_cast<long>(std::max<std::int64_t>(s.progresswidth - scan.marks, 0)), "=") + "<");
+    return true;
+}
 
-    // Equal keys keep the order a whole-line sort gives them: by the line.
-    std::vector<std::size_t> order(keys.size());
+// The lines of the rows, made once for all the position's arrangements.
+void makepairlines(const PairwiseParts& p, PairIndex& pairs, const TermElements& elements, std::size_t position) {
+    if (pairs.lines.size() == pairs.rows.size()) return;
+    const Settings& s = p.settings;
+    const BiasState& b = p.bias;
+    const std::vector<std::int16_t>& facets = b.selection.facets;
+    const std::int16_t contextfacet = facets[position];
+    CellCache targetcells(p.arrays, s.utf8encoded, 6), contextcells7(p.arrays, s.utf8encoded, 7);
+    pairs.lines.clear();
+    for (const PairRow& row : pairs.rows) {
+        const std::int32_t* te = elements.of(row.first);
+        const std::int32_t* ue = elements.of(row.second);
+        std::string line = kV;
+        for (std::size_t q = 0; q < facets.size(); ++q)
+            if (q != position) line += " " + targetcells.of(facets[q], te[q]);
+        line += kV;
+        line += contextcells(s, term(b, row.first), termstatus(b, row.first), row.measure1,
+                             contextcells7.of(contextfacet, te[position]));
+        line += contextcells(s, term(b, row.second), termstatus(b, row.second), row.measure2,
+                             contextcells7.of(contextfacet, ue[position]));
+        const std::string shown = ltrimblanks(fixedsingle(row.probability, 6, 4)).substr(0, 5);
+        // The t takes the sign of the contrast as printed.
+        line += " " + fixedsingle(userdifference(s, row.contrast), 6, s.udecimals) + " " +
+                fixedsingle(userdispersion(s, row.jointse), 5, s.udecimals) + " " +
+                fixedsingle(row.t * userdirection(s), 5, 2) + fixedsingle(row.df < 0 ? 0.0f : row.df, 6, 0) + " " +
+                shown + " " + kV;
+        pairs.lines.push_back(std::move(line));
+    }
+}
+
+// The rows of one sub-table ready to print: its heading rows and its lines
+// in the order of their keys.
+struct PairTableRows {
+    Headings headings;
+    const std::vector<std::string>& lines;
+    std::vector<std::size_t> order;  // indexes into `lines`, in print order
+};
+
+// The print order of the lines. Equal keys keep the order a whole-line sort
+// gives them: by the line.
+std::vector<std::size_t> printorder(const PairScan& scan, const std::vector<std::string>& lines) {
+    std::vector<std::size_t> order(scan.keys.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    if (!inorder)
+    if (!scan.inorder)
         std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-            const int k = keys.compare(x, y);
-            return k != 0 ? k < 0 : pairs.lines[x] < pairs.lines[y];
+            const int k = scan.keys.compare(x, y);
+            return k != 0 ? k < 0 : lines[x] < lines[y];
         });
+    return order;
+}
+
+// Writes the framed sub-table with its progress bar; returns the lines written.
+std::int32_t writepairtable(const Settings& s, const PairTableRows& rows, ReportSink& report,
+                            PairwiseControl& control) {
+    const Headings& headings = rows.headings;
     control.mark(">");
     std::string picture(headings.row1.size(), '-');
     for (std::size_t i = 0; i < headings.row1.size(); ++i)
@@ -379,10 +421,10 @@ std::int32_t scanandwrite(const PairwiseParts& p, PairIndex& pairs, std::size_t 
     report.line(headings.row1);
     report.line(headings.row2);
     report.line(frameline(picture, "mid", 32, s.tableformat));
-    const double step = static_cast<double>(s.progresswidth) / static_cast<double>(order.size());
+    const double step = static_cast<double>(s.progresswidth) / static_cast<double>(rows.order.size());
     std::int64_t drawn = 0, count = 0;
-    for (const std::size_t l : order) {
-        report.line(pairs.lines[l]);
+    for (const std::size_t l : rows.order) {
+        report.line(rows.lines[l]);
         const auto due = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(++count) * step));
         if (due > drawn) {
             control.mark(repchar(static_cast<long>(due - drawn), "="));
@@ -391,7 +433,24 @@ std::int32_t scanandwrite(const PairwiseParts& p, PairIndex& pairs, std::size_t 
     }
     report.line(frameline(picture, "bot", 311, s.tableformat));
     control.endbar(repchar(static_cast<long>(std::max<std::int64_t>(s.progresswidth - drawn, 0)), "=") + "<");
-    return static_cast<std::int32_t>(std::min<std::size_t>(order.size(), 0x7FFFFFFF));
+    return static_cast<std::int32_t>(std::min<std::size_t>(rows.order.size(), 0x7FFFFFFF));
+}
+
+// One sub-table: the rows and their keys first, then the print.
+std::int32_t scanandwrite(const PairwiseParts& p, PairIndex& pairs, std::size_t position,
+                          const std::string& arrangement, std::int32_t& subtable) {
+    p.control.finishoff();
+    if (ended(p)) return 0;
+    const TermElements elements(p.bias);
+    PairScan scan;
+    if (!scanpairs(p, pairs, elements, position, arrangement, subtable, scan)) return 0;
+    if (scan.keys.empty()) {
+        p.report.line("Table 14. Nothing to report");
+        return 0;
+    }
+    makepairlines(p, pairs, elements, position);
+    const PairTableRows rows{std::move(scan.headings), pairs.lines, printorder(scan, pairs.lines)};
+    return writepairtable(p.settings, rows, p.report, p.control);
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ float term(const QuillmarInput& in, const QuillmarFacet& f, std::size_t offset) 
 // value is datum + 1 (or the sum + 1), 0 empty.
 class Cells {
 public:
+    Cells() = default;
     Cells(std::int64_t rows, std::int64_t cols) : cols_(cols) {
         if (rows * cols <= kDenseCells) dense_.assign(static_cast<std::size_t>(rows * cols), 0);
         else sparse_ = true;
@@ -104,7 +105,7 @@ public:
     }
 
 private:
-    std::int64_t cols_;
+    std::int64_t cols_ = 0;
     bool sparse_ = false;
     std::vector<std::int64_t> dense_;
     std::unordered_map<std::int64_t, std::int64_t> map_;
@@ -139,162 +140,224 @@ std::vector<std::pair<std::int32_t, float>> structureanchors(const std::vector<s
     return out;
 }
 
+namespace {
+
+// The combinations of one side that occur, each with its number in order of
+// first appearance, ascending by combination.
+using Occurring = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+// The two-way table read from the data.
+struct QuillmarTable {
+    Occurring rows, cols;
+    Cells cells;
+    bool multiple = false;  // some cell met more than one datum
+};
+
+// Reads the observations into `table`; false when the run stopped or no row
+// or no column occurs.
+bool readtable(const QuillmarInput& in, const std::string& options, const QuillmarSource& source,
+               QuillmarTable& table) {
+    // Rows and columns that occur, numbered in order of first appearance;
+    // written later in ascending combination order.
+    std::unordered_map<std::int64_t, std::int64_t> rowmap, colmap;
+    struct Datum {
+        std::int64_t r, c;
+        std::int32_t d;
+    };
+    std::vector<Datum> data;
+    const bool stopped = !source([&](const QuillmarObservation& o) {
+        const std::int64_t r = combination(in.rows, o);
+        if (r < 0) return;
+        const std::int64_t c = combination(in.columns, o);
+        if (c < 0) return;
+        const auto ri = rowmap.try_emplace(r, static_cast<std::int64_t>(rowmap.size())).first->second;
+        const auto ci = colmap.try_emplace(c, static_cast<std::int64_t>(colmap.size())).first->second;
+        if (o.datum >= 0) data.push_back({ri, ci, o.datum});
+    });
+    if (stopped || rowmap.empty() || colmap.empty()) return false;
+    table.cells = Cells(static_cast<std::int64_t>(rowmap.size()), static_cast<std::int64_t>(colmap.size()));
+    for (const Datum& d : data) {
+        std::int64_t& v = table.cells.at(d.r, d.c);
+        if (v == 0) {
+            v = std::int64_t{d.d} + 1;
+            continue;
+        }
+        table.multiple = true;
+        if (has(options, 'L'))
+            v = std::int64_t{d.d} + 1;
+        else if (has(options, 'T'))
+            v += d.d;
+    }
+    data.clear();
+    data.shrink_to_fit();
+    table.rows.assign(rowmap.begin(), rowmap.end());
+    table.cols.assign(colmap.begin(), colmap.end());
+    std::sort(table.rows.begin(), table.rows.end());
+    std::sort(table.cols.begin(), table.cols.end());
+    return true;
+}
+
+// The codes of the filled cells, from the lowest to the highest, each in the
+// width of the widest.
+struct DataCodes {
+    std::size_t xwide = 0;
+    std::string codes;
+};
+
+DataCodes datacodes(const QuillmarTable& table) {
+    std::int64_t maxcode = 0, mincode = 0;
+    bool any = false;
+    for (const auto& r : table.rows)
+        for (const auto& c : table.cols) {
+            const std::int64_t v = table.cells.get(r.second, c.second) - 1;
+            if (v < 0) continue;
+            maxcode = any ? std::max(maxcode, v) : v;
+            mincode = any ? std::min(mincode, v) : v;
+            any = true;
+        }
+    DataCodes out;
+    out.xwide = trimmed(maxcode).size();
+    for (std::int64_t v = mincode; v <= maxcode && v - mincode < kMaxCodes; ++v)
+        out.codes += rightin(trimmed(v), out.xwide);
+    return out;
+}
+
+std::string joinedlabels(const std::vector<QuillmarFacet>& side) {
+    std::string t;
+    for (std::size_t i = 0; i < side.size(); ++i) t += (i > 0 ? "/" : "") + side[i].label;
+    return t;
+}
+
+// The control lines from the title to the rating-structure anchors.
+void controllines(std::vector<std::string>& out, const QuillmarInput& in, const std::string& options,
+                  const QuillmarTable& table, const DataCodes& codes) {
+    const std::int64_t ni = static_cast<std::int64_t>(table.cols.size());
+    const std::int64_t name1 = static_cast<std::int64_t>(codes.xwide) * ni + 2;
+    out.push_back("Title = " + in.title);
+    out.push_back("item = " + joinedlabels(in.columns) + "  ; column identification");
+    out.push_back("person = " + joinedlabels(in.rows) + "  ; row identification");
+    out.push_back("xwide =" + numbertext(static_cast<long long>(codes.xwide)) + "  ; width of datapoint");
+    out.push_back("codes = \"" + codes.codes + "\"  ; valid data codes");
+    if (table.multiple) {
+        if (has(options, 'F'))
+            out.push_back("; first data point in cell used");
+        else if (has(options, 'L'))
+            out.push_back("; last data point in cell used");
+        else if (has(options, 'T'))
+            out.push_back("; sum of data points in cell used");
+    }
+    out.push_back("ni =" + numbertext(ni) + "  ; number of data columns");
+    out.push_back("item1 = 1  ; starting column of data");
+    out.push_back("name1 =" + numbertext(name1) + "  ; start of row labels");
+    std::int64_t start = 0;
+    for (std::size_t i = 0; i < in.rows.size(); ++i) {
+        const QuillmarFacet& f = in.rows[i];
+        const std::int64_t width = f.numberwidth + f.labelwidth + 1;
+        out.push_back("@pf" + trimmed(f.facet) + "=$S" + trimmed(start + 1) + "W" + trimmed(width) + " ;" +
+                      numbertext(f.facet) + " " + f.label);
+        start += width + (i + 1 < in.rows.size() ? 3 : 0);
+    }
+    out.push_back("namelen =" + numbertext(start) + " ; row label length");
+    if (in.umean != 0) out.push_back("umean =" + numbertext(in.umean) + "  ; user mean measure");
+    if (userscale(in.uscale) != 1)
+        out.push_back("uscale =" + numbertext(userscale(in.uscale)) + "  ; user logit scaling conversion");
+    if (in.udecimals != 2) out.push_back("udecim =" + numbertext(in.udecimals) + "  ; user logit decimal places");
+    if (in.orderedscalecount == 1 && in.categorysection) {
+        out.push_back("clfile = *  ; category labels");
+        out.insert(out.end(), in.categorylines.begin(), in.categorylines.end());
+        out.push_back("*");
+    }
+    if (in.orderedscalecount != 1) out.push_back("groups = 0  ; allow each item to define its own rating scale");
+    if (has(options, 'S') && in.orderedscalecount > 0) {
+        out.push_back("safile = *  ; rating structure anchor values");
+        for (const auto& [m, v] : in.structure)
+            out.push_back(trimmed(m) + " " + twodecimals(userdifference(in.uscale, v)));
+        out.push_back("*");
+    }
+}
+
+// The anchor value of every occurring row or column, then "*".
+void anchorlines(std::vector<std::string>& out, const QuillmarInput& in, const std::vector<QuillmarFacet>& side,
+                 const Occurring& list, bool columns) {
+    std::int64_t n = 0;
+    for (const auto& entry : list) {
+        const std::vector<std::size_t> off = offsets(side, entry.first);
+        float value = 0;
+        std::string labels;
+        for (std::size_t i = 0; i < side.size(); ++i) {
+            const float t = term(in, side[i], off[i]);
+            value += (side[i].positive == columns) ? -t : t;
+            labels += (i > 0 ? " + " : "") + padded(side[i], off[i]);
+        }
+        out.push_back(rtrimblanks(trimmed(++n) + " " + twodecimals(value) + " ; " + labels));
+    }
+    out.push_back("*");
+}
+
+// The column fields (with the first column), "&End" and the column labels.
+void columnlabellines(std::vector<std::string>& out, const QuillmarInput& in, const Occurring& cols) {
+    for (std::size_t x = 0; x < cols.size(); ++x) {
+        const std::vector<std::size_t> off = offsets(in.columns, cols[x].first);
+        std::string line;
+        for (std::size_t i = 0; i < in.columns.size(); ++i) {
+            const std::string label = plain(in.columns[i], off[i]);
+            if (x == 0)
+                out.push_back("@if" + trimmed(in.columns[i].facet) + "=$S" +
+                              trimmed(static_cast<long long>(line.size()) + 1) + "W" +
+                              trimmed(static_cast<long long>(label.size())) + " ;" + numbertext(in.columns[i].facet) +
+                              " " + in.columns[i].label);
+            line += label + " - ";
+        }
+        line.resize(line.size() - 3);
+        if (x == 0) {
+            out.push_back("&End");
+            line += "  ; item-column labels";
+        }
+        out.push_back(line);
+    }
+}
+
+// One line per occurring row: its cells, then its label.
+void datalines(std::vector<std::string>& out, const QuillmarInput& in, const QuillmarTable& table, std::size_t xwide) {
+    const Occurring& rows = table.rows;
+    const Occurring& cols = table.cols;
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        const std::vector<std::size_t> off = offsets(in.rows, rows[y].first);
+        std::string line(xwide * cols.size(), ' ');
+        line += " ";
+        for (std::size_t i = 0; i < in.rows.size(); ++i) line += (i > 0 ? " - " : "") + padded(in.rows[i], off[i]);
+        for (std::size_t x = 0; x < cols.size(); ++x) {
+            const std::int64_t v = table.cells.get(rows[y].second, cols[x].second);
+            line.replace(x * xwide, xwide, rightin(v > 0 ? trimmed(v - 1) : ".", xwide));
+        }
+        if (y == 0) line += "  ; row data + label";
+        out.push_back(line);
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> quillmarlines(const QuillmarInput& in, const std::string& options,
                                        const QuillmarSource& source, bool* outofmemory) {
     if (outofmemory != nullptr) *outofmemory = false;
     std::vector<std::string> out;
     if (in.rows.empty() || in.columns.empty() || product(in.rows) <= 0 || product(in.columns) <= 0) return out;
     try {
-        // Rows and columns that occur, numbered in order of first appearance;
-        // written later in ascending combination order.
-        std::unordered_map<std::int64_t, std::int64_t> rowmap, colmap;
-        struct Datum {
-            std::int64_t r, c;
-            std::int32_t d;
-        };
-        std::vector<Datum> data;
-        const bool stopped = !source([&](const QuillmarObservation& o) {
-            const std::int64_t r = combination(in.rows, o);
-            if (r < 0) return;
-            const std::int64_t c = combination(in.columns, o);
-            if (c < 0) return;
-            const auto ri = rowmap.try_emplace(r, static_cast<std::int64_t>(rowmap.size())).first->second;
-            const auto ci = colmap.try_emplace(c, static_cast<std::int64_t>(colmap.size())).first->second;
-            if (o.datum >= 0) data.push_back({ri, ci, o.datum});
-        });
-        if (stopped || rowmap.empty() || colmap.empty()) return out;
-        Cells cells(static_cast<std::int64_t>(rowmap.size()), static_cast<std::int64_t>(colmap.size()));
-        bool multiple = false;
-        for (const Datum& d : data) {
-            std::int64_t& v = cells.at(d.r, d.c);
-            if (v == 0) {
-                v = std::int64_t{d.d} + 1;
-                continue;
-            }
-            multiple = true;
-            if (has(options, 'L')) v = std::int64_t{d.d} + 1;
-            else if (has(options, 'T')) v += d.d;
-        }
-        data.clear();
-        data.shrink_to_fit();
-        std::vector<std::pair<std::int64_t, std::int64_t>> rows(rowmap.begin(), rowmap.end()), cols(colmap.begin(), colmap.end());
-        std::sort(rows.begin(), rows.end());
-        std::sort(cols.begin(), cols.end());
-
-        std::int64_t maxcode = 0, mincode = 0;
-        bool any = false;
-        for (const auto& r : rows)
-            for (const auto& c : cols) {
-                const std::int64_t v = cells.get(r.second, c.second) - 1;
-                if (v < 0) continue;
-                maxcode = any ? std::max(maxcode, v) : v;
-                mincode = any ? std::min(mincode, v) : v;
-                any = true;
-            }
-        const std::size_t xwide = trimmed(maxcode).size();
-        std::string codes;
-        for (std::int64_t v = mincode; v <= maxcode && v - mincode < kMaxCodes; ++v) codes += rightin(trimmed(v), xwide);
-        const std::int64_t ni = static_cast<std::int64_t>(cols.size());
-        const std::int64_t name1 = static_cast<std::int64_t>(xwide) * ni + 2;
-
-        auto joined = [](const std::vector<QuillmarFacet>& side) {
-            std::string t;
-            for (std::size_t i = 0; i < side.size(); ++i) t += (i > 0 ? "/" : "") + side[i].label;
-            return t;
-        };
-        out.push_back("Title = " + in.title);
-        out.push_back("item = " + joined(in.columns) + "  ; column identification");
-        out.push_back("person = " + joined(in.rows) + "  ; row identification");
-        out.push_back("xwide =" + numbertext(static_cast<long long>(xwide)) + "  ; width of datapoint");
-        out.push_back("codes = \"" + codes + "\"  ; valid data codes");
-        if (multiple) {
-            if (has(options, 'F')) out.push_back("; first data point in cell used");
-            else if (has(options, 'L')) out.push_back("; last data point in cell used");
-            else if (has(options, 'T')) out.push_back("; sum of data points in cell used");
-        }
-        out.push_back("ni =" + numbertext(ni) + "  ; number of data columns");
-        out.push_back("item1 = 1  ; starting column of data");
-        out.push_back("name1 =" + numbertext(name1) + "  ; start of row labels");
-        std::int64_t start = 0;
-        for (std::size_t i = 0; i < in.rows.size(); ++i) {
-            const QuillmarFacet& f = in.rows[i];
-            const std::int64_t width = f.numberwidth + f.labelwidth + 1;
-            out.push_back("@pf" + trimmed(f.facet) + "=$S" + trimmed(start + 1) + "W" + trimmed(width) + " ;" +
-                          numbertext(f.facet) + " " + f.label);
-            start += width + (i + 1 < in.rows.size() ? 3 : 0);
-        }
-        out.push_back("namelen =" + numbertext(start) + " ; row label length");
-        if (in.umean != 0) out.push_back("umean =" + numbertext(in.umean) + "  ; user mean measure");
-        if (userscale(in.uscale) != 1) out.push_back("uscale =" + numbertext(userscale(in.uscale)) + "  ; user logit scaling conversion");
-        if (in.udecimals != 2) out.push_back("udecim =" + numbertext(in.udecimals) + "  ; user logit decimal places");
-        if (in.orderedscalecount == 1 && in.categorysection) {
-            out.push_back("clfile = *  ; category labels");
-            out.insert(out.end(), in.categorylines.begin(), in.categorylines.end());
-            out.push_back("*");
-        }
-        if (in.orderedscalecount != 1) out.push_back("groups = 0  ; allow each item to define its own rating scale");
-        if (has(options, 'S') && in.orderedscalecount > 0) {
-            out.push_back("safile = *  ; rating structure anchor values");
-            for (const auto& [m, v] : in.structure) out.push_back(trimmed(m) + " " + twodecimals(userdifference(in.uscale, v)));
-            out.push_back("*");
-        }
-        auto anchors = [&](const std::vector<QuillmarFacet>& side, const std::vector<std::pair<std::int64_t, std::int64_t>>& list,
-                           bool columns) {
-            std::int64_t n = 0;
-            for (const auto& entry : list) {
-                const std::vector<std::size_t> off = offsets(side, entry.first);
-                float value = 0;
-                std::string labels;
-                for (std::size_t i = 0; i < side.size(); ++i) {
-                    const float t = term(in, side[i], off[i]);
-                    value += (side[i].positive == columns) ? -t : t;
-                    labels += (i > 0 ? " + " : "") + padded(side[i], off[i]);
-                }
-                out.push_back(rtrimblanks(trimmed(++n) + " " + twodecimals(value) + " ; " + labels));
-            }
-            out.push_back("*");
-        };
+        QuillmarTable table;
+        if (!readtable(in, options, source, table)) return out;
+        const DataCodes codes = datacodes(table);
+        controllines(out, in, options, table, codes);
         if (has(options, 'C')) {
             out.push_back("iafile = *  ; item-column anchor values");
-            anchors(in.columns, cols, true);
+            anchorlines(out, in, in.columns, table.cols, true);
         }
         if (has(options, 'R')) {
             out.push_back("pafile = *  ; person-row anchor values");
-            anchors(in.rows, rows, false);
+            anchorlines(out, in, in.rows, table.rows, false);
         }
-        for (std::size_t x = 0; x < cols.size(); ++x) {
-            const std::vector<std::size_t> off = offsets(in.columns, cols[x].first);
-            std::string line;
-            for (std::size_t i = 0; i < in.columns.size(); ++i) {
-                const std::string label = plain(in.columns[i], off[i]);
-                if (x == 0)
-                    out.push_back("@if" + trimmed(in.columns[i].facet) + "=$S" + trimmed(static_cast<long long>(line.size()) + 1) + "W" +
-                                  trimmed(static_cast<long long>(label.size())) + " ;" + numbertext(in.columns[i].facet) + " " +
-                                  in.columns[i].label);
-                line += label + " - ";
-            }
-            line.resize(line.size() - 3);
-            if (x == 0) {
-                out.push_back("&End");
-                line += "  ; item-column labels";
-            }
-            out.push_back(line);
-        }
+        columnlabellines(out, in, table.cols);
         out.push_back("END LABELS");
-        if (!has(options, 'N')) {
-            for (std::size_t y = 0; y < rows.size(); ++y) {
-                const std::vector<std::size_t> off = offsets(in.rows, rows[y].first);
-                std::string line(xwide * cols.size(), ' ');
-                line += " ";
-                for (std::size_t i = 0; i < in.rows.size(); ++i) line += (i > 0 ? " - " : "") + padded(in.rows[i], off[i]);
-                for (std::size_t x = 0; x < cols.size(); ++x) {
-                    const std::int64_t v = cells.get(rows[y].second, cols[x].second);
-                    line.replace(x * xwide, xwide, rightin(v > 0 ? trimmed(v - 1) : ".", xwide));
-                }
-                if (y == 0) line += "  ; row data + label";
-                out.push_back(line);
-            }
-        }
+        if (!has(options, 'N')) datalines(out, in, table, codes.xwide);
         for (std::string& line : out) line = rtrimblanks(line);
     } catch (const std::bad_alloc&) {
         out.clear();

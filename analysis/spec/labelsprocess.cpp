@@ -198,44 +198,47 @@ bool createelementarrays(SpecSteps& p) {
     return true;
 }
 
-}  // namespace
-
-void labelsprocess(SpecSteps& p) {
+// The scratch file the pass reads: with no Labels= list an empty one, so
+// that both passes run alike. False when the pass ends here.
+bool preparelabelsfile(SpecSteps& p) {
     ModelArrays& m = p.arrays;
     LabelsState& l = p.labels;
-    SpecProgress& progress = p.progress;
     if (m.nfacets == 0) {
         p.run.errornumber = 34;
-        return;
+        return false;
     }
     if (m.facetlow.size() != static_cast<std::size_t>(m.nfacets) + 1) sizefacets(m);
     p.outputline = "Specification";
     if (l.labelsfile.empty()) {
-        // No Labels= list: an empty list, so that both passes run alike.
         l.labelsfile = p.files.tempname(p.tablehead, ".txt");
-        if (halted(p.run)) return;
+        if (halted(p.run)) return false;
         p.files.open(l.labelsfile, kLabelsFile);
         p.files.close(kLabelsFile);
-        if (halted(p.run)) return;
+        if (halted(p.run)) return false;
     }
+    return true;
+}
 
+// Reads the facet blocks of the scratch file into `list`; `inorder` is
+// cleared when they come out of order. False when the pass ends here.
+bool readelementlist(SpecSteps& p, ElementList& list, bool& inorder) {
+    ModelArrays& m = p.arrays;
+    SpecProgress& progress = p.progress;
     std::string marker(static_cast<std::size_t>(m.nfacets), ' ');
     progress.text("Processing element numbers and labels: facet");
     progress.start();
-    if (!labelsopen(l.labelsfile, p.textfiles, p.files, progress)) return;
+    if (!labelsopen(p.labels.labelsfile, p.textfiles, p.files, progress)) return false;
     LabelsFileGuard guard{p.textfiles};
 
     labelsrecord(p.spec, p.textfiles, p.settings);
-    if (labelscheckpoint(progress)) return;
-    l.labelwidthmax = 0;
-    ElementList list;
-    bool inorder = true;
+    if (labelscheckpoint(progress)) return false;
+    p.labels.labelwidthmax = 0;
     std::int16_t lastfacet = -1;
     std::int64_t lastnumber = -1;
     labelsskipkeyword(p.spec, p.textfiles, p.settings);
 
     while (!labelsatend(p.textfiles)) {
-        if (labelscheckpoint(progress)) return;
+        if (labelscheckpoint(progress)) return false;
         std::int16_t error = 0;
         const std::int16_t facet = textinteger(labelsfield(p.spec, 1), m.nfacets, error);
         if (error != 0) {
@@ -246,48 +249,47 @@ void labelsprocess(SpecSteps& p) {
             p.run.errornumber = 9;
         }
         progress.text(" " + labelsfield(p.spec, 1));
-        if (p.run.errornumber != 0) return;
+        if (p.run.errornumber != 0) return false;
         char& mark = marker[static_cast<std::size_t>(facet) - 1];
         if (mark != ' ') {
             p.run.errornumber = 13;
-            return;
+            return false;
         }
         mark = '*';
-        if (!collectblock(p, list, facet, inorder, lastfacet, lastnumber)) return;
+        if (!collectblock(p, list, facet, inorder, lastfacet, lastnumber)) return false;
         labelsskipstars(p.spec, p.textfiles, p.settings);
     }
 
     p.textfiles.utf8close(kLabelsFile);
     progress.poll();
-    if (p.run.errornumber != 0) return;
-    if (labelscheckpoint(progress)) return;
+    if (p.run.errornumber != 0) return false;
+    return !labelscheckpoint(progress);
+}
 
-    if (!inorder) {
-        progress.end();
-        progress.text("Sorting element labels: ");
-        keysort(p.run, static_cast<std::int32_t>(list.length), list.facets, list.elements);
-        progress.text("Loading element labels: ");
-        progress.start();
-        if (halted(p.run)) return;
-    }
-
+// Gives the elements of the list their indexes and the facets their ranges.
+// False when the pass ends here.
+bool indexelements(SpecSteps& p, const ElementList& list) {
+    ModelArrays& m = p.arrays;
     const std::int64_t count = countdistinct(p.failures, list);
-    if (count < 0) return;
-    progress.poll();
-    if (p.run.errornumber != 0) return;
-    if (labelscheckpoint(progress)) return;
+    if (count < 0) return false;
+    p.progress.poll();
+    if (p.run.errornumber != 0) return false;
+    if (labelscheckpoint(p.progress)) return false;
     if (count == 0) p.lines.warn("Warning (20)! No labels after Labels=");
 
     try {
         m.elemnumber.assign(static_cast<std::size_t>(count) + 1, 0);
     } catch (const std::bad_alloc&) {
         p.run.errornumber = 73;
-        return;
+        return false;
     }
     assignindexes(m, list);
+    return true;
+}
 
-    if (labelscheckpoint(progress)) return;
-    list = ElementList{};
+// Facets without elements get ranges no loop or lookup enters; a facet
+// whose numbers run without gaps is marked dense.
+void settlefacetranges(ModelArrays& m) {
     for (std::size_t f = 1; f <= static_cast<std::size_t>(m.nfacets); ++f) {
         if (m.facetcount[f] < 1) {
             // A loop from first to last index runs zero times, every lookup fails.
@@ -302,6 +304,30 @@ void labelsprocess(SpecSteps& p) {
             m.facetdense[f] = -1;
         }
     }
+}
+
+}  // namespace
+
+void labelsprocess(SpecSteps& p) {
+    SpecProgress& progress = p.progress;
+    if (!preparelabelsfile(p)) return;
+    ElementList list;
+    bool inorder = true;
+    if (!readelementlist(p, list, inorder)) return;
+
+    if (!inorder) {
+        progress.end();
+        progress.text("Sorting element labels: ");
+        keysort(p.run, static_cast<std::int32_t>(list.length), list.facets, list.elements);
+        progress.text("Loading element labels: ");
+        progress.start();
+        if (halted(p.run)) return;
+    }
+    if (!indexelements(p, list)) return;
+
+    if (labelscheckpoint(progress)) return;
+    list = ElementList{};
+    settlefacetranges(p.arrays);
 
     if (labelscheckpoint(progress)) return;
     if (!createelementarrays(p)) return;
