@@ -821,17 +821,28 @@ struct ParallelPass {
         return static_cast<std::size_t>(evaluated);
     }
 
+    // What placevector made of a chunk's records: the count taken by the
+    // vector route, whether any went scalar, and the range of the measures
+    // taken.
+    struct Placed {
+        std::size_t taken = 0;
+        bool scalars = false;
+        float low = 0, high = 0;
+    };
     // The first `n` records placed: the used ones of the vector route side by
     // side with their element slots, the others marked skipped or scalar.
-    // Gives the count taken, whether any went scalar, and the measures'
-    // range of those taken.
-    std::size_t placevector(Worker& w, std::size_t n, bool remeasured, bool& scalars, float& low, float& high) {
+    Placed placevector(Worker& w, std::size_t n, bool remeasured) {
         VectorChunk& v = w.vec;
         const RecordColumns& r = v.records;
+        // Taken once: the loop then keeps the tables' address in a register
+        // (through `keep` it was fetched again for every record).
+        const PackedTables& tables = keep.packed;
         const std::int32_t np = t.npositions;
         const auto slotcount = static_cast<std::int32_t>(t.elemstats.size());
         v.layout(n, np);
         std::size_t taken = 0;
+        bool scalars = false;
+        float low = 0, high = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const std::int16_t status = r.status[i];
             if (status <= 0) {
@@ -839,7 +850,7 @@ struct ParallelPass {
                 continue;
             }
             const std::int32_t* stored = w.chunk.stored(static_cast<std::int64_t>(i));
-            if (remeasured) v.records.measure[i] = keep.packed.measureof(stored);
+            if (remeasured) v.records.measure[i] = tables.measureof(stored);
             if (!vectorrow(c, r.type[i], r.scale[i], r.top[i], r.measure[i])) {
                 v.place[i] = VectorChunk::kScalar;
                 scalars = true;
@@ -874,7 +885,7 @@ struct ParallelPass {
                     slot[static_cast<std::size_t>(np - x.position) * v.slotroom] = x.slot;
             }
         }
-        return taken;
+        return {taken, scalars, low, high};
     }
 
     // A chunk by the vector route.
@@ -885,18 +896,17 @@ struct ParallelPass {
         VectorChunk& v = w.vec;
         bool remeasured = false;
         const std::size_t n = evaluatevector(w, chunk, remeasured);
-        bool scalars = false;
-        float low = 0, high = 0;  // of the measures taken
-        const std::size_t taken = placevector(w, n, remeasured, scalars, low, high);
-        v.keep(taken);
+        const Placed placed = placevector(w, n, remeasured);
+        const bool scalars = placed.scalars;
+        v.keep(placed.taken);
         vectorprobabilities(c, v);
         if (!scalars) vectorcategorysums(v, sink);
         if (!scalars && bycolumn) {
             // The chunk's range as record after record would leave it (its
             // first of equal values at either end, as sink.range keeps).
-            if (taken > 0) {
-                sink.range(low);
-                sink.range(high);
+            if (placed.taken > 0) {
+                sink.range(placed.low);
+                sink.range(placed.high);
             }
             columnsums(c, v, w.elements);
             return;
