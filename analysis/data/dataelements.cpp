@@ -165,19 +165,17 @@ void dvalueselement(const ElementParts& parts, std::int16_t p, std::int32_t srci
     elementrange(parts, k, facet, v, elem, index, count);
 }
 
-void dataelements(const ElementParts& parts) {
+namespace {
+
+// First pass over the positions: each position's element (or range) from
+// its field, the Dvalues= positions left for later; false when the line is
+// refused.
+bool identifypositions(const ElementParts& parts, std::int16_t positions, bool& dvaluespass) {
     ModelArrays& m = parts.arrays;
     DataState& d = parts.data;
-    parts.errornumber = 0;
-    d.rangeposition = 0;
-    d.rangedvalues = 0;
-    const std::int16_t positions = m.datafacets;
-    d.elementcount.assign(static_cast<std::size_t>(std::max<std::int16_t>(positions, 0)) + 1, 0);
     bool derived = false;
     for (std::int16_t p = 1; p <= positions; ++p)
         if (cell(m.dvaluesource, p) != 0) derived = true;
-
-    bool dvaluespass = false;
     std::string t;
     for (std::int16_t p = 1; p <= positions; ++p) {
         std::int32_t& n = d.elementcount[static_cast<std::size_t>(p)];
@@ -191,7 +189,7 @@ void dataelements(const ElementParts& parts) {
                 dvaluespass = true;
             } else {
                 elementrange(parts, k, f, t, elem, index, n);
-                if (parts.errornumber != 0) return;
+                if (parts.errornumber != 0) return false;
             }
         } else {
             elem = 0;
@@ -205,7 +203,7 @@ void dataelements(const ElementParts& parts) {
                     if (d.rangeposition != 0) {
                         d.rangeposition = -1;
                         parts.errornumber = 29;
-                        return;
+                        return false;
                     }
                     d.rangeposition = k;
                     d.rangecount = n + 1;
@@ -217,60 +215,79 @@ void dataelements(const ElementParts& parts) {
         put(m.positionelement, k, elem);
         put(m.currentelements, k, index);
     }
+    return true;
+}
 
-    if (dvaluespass) {
-        std::vector<bool> done(static_cast<std::size_t>(positions) + 1, false);
-        bool waiting = true;
-        for (std::int16_t pass = 1; pass <= positions && waiting; ++pass) {
-            waiting = false;
-            for (std::int16_t p = 1; p <= positions; ++p) {
-                const std::int16_t s = cell(m.dvaluesource, p);
-                if (s == 0 || done[static_cast<std::size_t>(p)]) continue;
-                if (cell(m.dvaluesource, s) != 0 && !(s >= 0 && s <= positions && done[static_cast<std::size_t>(s)])) {
-                    waiting = true;
-                    continue;
-                }
-                done[static_cast<std::size_t>(p)] = true;
-                const std::int16_t ks = cell(m.entered, s), tk = cell(m.entered, p);
-                if (ks > 0 && cell(m.rangeallowed, ks) != 0) {
-                    const std::int32_t e = cell(m.currentelements, ks);
-                    if (e >= 0) {
-                        std::int16_t facet = 0;
-                        std::int32_t elem = -1, index = -1, count = 0;
-                        dvalueselement(parts, p, e, facet, t, elem, index, count);
-                        if (parts.errornumber != 0 || parts.control.stopping()) return;
-                        if (cell(m.currentelements, tk) != index) {
-                            put(m.positionelement, tk, elem);
-                            put(m.currentelements, tk, index);
-                        }
-                    } else {
-                        put(m.positionelement, tk, -1);
-                        put(m.currentelements, tk, -1);
+// The Dvalues= positions from their source positions' elements, each once
+// its source is known; false when the line is refused (error 68: sources
+// that wait on each other).
+bool derivepositions(const ElementParts& parts, std::int16_t positions) {
+    ModelArrays& m = parts.arrays;
+    std::vector<bool> done(static_cast<std::size_t>(positions) + 1, false);
+    std::string t;
+    bool waiting = true;
+    for (std::int16_t pass = 1; pass <= positions && waiting; ++pass) {
+        waiting = false;
+        for (std::int16_t p = 1; p <= positions; ++p) {
+            const std::int16_t s = cell(m.dvaluesource, p);
+            if (s == 0 || done[static_cast<std::size_t>(p)]) continue;
+            if (cell(m.dvaluesource, s) != 0 && !(s >= 0 && s <= positions && done[static_cast<std::size_t>(s)])) {
+                waiting = true;
+                continue;
+            }
+            done[static_cast<std::size_t>(p)] = true;
+            const std::int16_t ks = cell(m.entered, s), tk = cell(m.entered, p);
+            if (ks > 0 && cell(m.rangeallowed, ks) != 0) {
+                const std::int32_t e = cell(m.currentelements, ks);
+                if (e >= 0) {
+                    std::int16_t facet = 0;
+                    std::int32_t elem = -1, index = -1, count = 0;
+                    dvalueselement(parts, p, e, facet, t, elem, index, count);
+                    if (parts.errornumber != 0 || parts.control.stopping()) return false;
+                    if (cell(m.currentelements, tk) != index) {
+                        put(m.positionelement, tk, elem);
+                        put(m.currentelements, tk, index);
                     }
-                }
-                if (ks <= 0) {
+                } else {
                     put(m.positionelement, tk, -1);
-                    put(m.currentelements, tk, -4);
+                    put(m.currentelements, tk, -1);
                 }
             }
-        }
-        if (waiting) {
-            parts.errornumber = 68;
-            return;
+            if (ks <= 0) {
+                put(m.positionelement, tk, -1);
+                put(m.currentelements, tk, -4);
+            }
         }
     }
+    if (waiting) {
+        parts.errornumber = 68;
+        return false;
+    }
+    return true;
+}
 
+// Whether a Dvalues= position takes its element from the range position:
+// then it is derived again for each element of the range.
+bool rangederives(const ElementParts& parts, std::int16_t positions) {
+    const ModelArrays& m = parts.arrays;
+    const DataState& d = parts.data;
+    bool derives = false;
     if (d.rangeposition > 0 && !parts.settings.dvalues.empty()) {
         for (std::int16_t p = 1; p <= positions; ++p) {
             const std::int16_t k = cell(m.entered, p);
             if (k > 0 && cell(m.rangeallowed, k) != 0 && cell(m.dvaluesource, p) != 0 &&
                 cell(m.entered, cell(m.dvaluesource, p)) == d.rangeposition)
-                d.rangedvalues = 1;
+                derives = true;
         }
     }
-    if (parts.control.stopping()) return;
-    parts.errornumber = 0;
+    return derives;
+}
 
+// The elements the line names that are not listed: noted as unlisted, or
+// (an identifier that cannot be one) the line refused with error 231.
+void noteunlisted(const ElementParts& parts, std::int16_t positions) {
+    const ModelArrays& m = parts.arrays;
+    const DataState& d = parts.data;
     const UnlistedCheck check{parts.arrays, parts.spec, parts.settings, parts.labels,
                               parts.data, parts.outputline, parts.control};
     for (std::int16_t p = 1; p <= positions; ++p) {
@@ -311,6 +328,24 @@ void dataelements(const ElementParts& parts) {
         if (first != 'L' && second != 'L') parts.control.warn("  Is this an element label? If so, Delements=LN");
         return;
     }
+}
+
+}  // namespace
+
+void dataelements(const ElementParts& parts) {
+    DataState& d = parts.data;
+    parts.errornumber = 0;
+    d.rangeposition = 0;
+    d.rangedvalues = 0;
+    const std::int16_t positions = parts.arrays.datafacets;
+    d.elementcount.assign(static_cast<std::size_t>(std::max<std::int16_t>(positions, 0)) + 1, 0);
+    bool dvaluespass = false;
+    if (!identifypositions(parts, positions, dvaluespass)) return;
+    if (dvaluespass && !derivepositions(parts, positions)) return;
+    if (rangederives(parts, positions)) d.rangedvalues = 1;
+    if (parts.control.stopping()) return;
+    parts.errornumber = 0;
+    noteunlisted(parts, positions);
 }
 
 }  // namespace kelvor

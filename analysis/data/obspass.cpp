@@ -171,21 +171,21 @@ void passmismatch(PassControl& control, const PassTables& t) {
     control.stop("Stopped in s4710 - please tell " + std::string(t.supportsite));
 }
 
-Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std::int32_t* stored,
-                               std::int32_t* cur, float* pm, Observation& o) {
+namespace {
+
+// The observation's model statement `s`, scale, weight and category from its
+// stored value; false when the work file names a model or scale the tables
+// lack. Model and scale numbers come from the work file: checked before use.
+inline bool readmodel(const PassTables& t, const ObsValue& v, Observation& o, std::int32_t& s) {
     o.obsmeasure = 0;
     o.obsstatus = 1;
     o.curinstance = v.model;
     o.obsdatum = v.datum;
     o.curweight = v.weight;
-
-    // Model and scale numbers come from the work file: checked before use.
-    if (!within(t.instancemodel, o.curinstance) || !within(t.instancescale, o.curinstance))
-        return Evaluation::mismatch;
-    const std::int32_t s = t.instancemodel[static_cast<std::size_t>(o.curinstance)];
+    if (!within(t.instancemodel, o.curinstance) || !within(t.instancescale, o.curinstance)) return false;
+    s = t.instancemodel[static_cast<std::size_t>(o.curinstance)];
     o.curscale = t.instancescale[static_cast<std::size_t>(o.curinstance)];
-    if (!within(t.modelweight, s) || !within(t.modeltype, s) || !within(t.scaletop, o.curscale))
-        return Evaluation::mismatch;
+    if (!within(t.modelweight, s) || !within(t.modeltype, s) || !within(t.scaletop, o.curscale)) return false;
     o.obsweight = o.curweight * t.modelweight[static_cast<std::size_t>(s)];
     o.scaletype = t.modeltype[static_cast<std::size_t>(s)];
     o.topcategory = t.scaletop[static_cast<std::size_t>(o.curscale)];
@@ -193,62 +193,72 @@ Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std
     if (o.topcategory < 1) {
         o.obsstatus = -1;
     } else if (o.scaletype == 0) {
-        if (!within(t.catmap, o.curscale)) return Evaluation::mismatch;
+        if (!within(t.catmap, o.curscale)) return false;
         // A datum outside the scale's codes is no category of it.
         const std::vector<std::int16_t>& map = t.catmap[static_cast<std::size_t>(o.curscale)];
         o.obscategory = o.obsdatum >= 0 && static_cast<std::size_t>(o.obsdatum) < map.size()
                             ? map[static_cast<std::size_t>(o.obsdatum)]
                             : static_cast<std::int16_t>(-1);
     }
+    return true;
+}
 
-    const std::int32_t np = t.npositions;
-    if (np < 0 || !within(t.activefacet, np)) return Evaluation::mismatch;
-    for (std::int32_t i = 1; i <= np; ++i) cur[i] = stored[i];
-
+// The "-" signs of statement `s` by position (null without any); false when
+// the tables lack its row.
+inline bool readsigns(const PassTables& t, std::int32_t s, std::int32_t np, Observation& o,
+                      const std::int16_t*& signs) {
     o.signrow = 0;
     if (!t.statementsignrow.empty()) {
-        if (!within(t.statementsignrow, s)) return Evaluation::mismatch;
+        if (!within(t.statementsignrow, s)) return false;
         o.signrow = t.statementsignrow[static_cast<std::size_t>(s)];
     }
-    const std::int16_t* signs = nullptr;
+    signs = nullptr;
     if (o.signrow != 0) {
         const std::int64_t row = static_cast<std::int64_t>(o.signrow) * static_cast<std::int64_t>(t.signstride);
         if (o.signrow < 0 || t.signstride <= static_cast<std::size_t>(np) || !within(t.signrows, row + np))
-            return Evaluation::mismatch;
+            return false;
         signs = t.signrows.data() + row;
     }
+    return true;
+}
 
-    // One element both at a "-" position and at an ordinary position of the
-    // same observation: neither counts.
-    if (o.signrow > 0) {
-        auto signedelement = [&](std::int32_t p) -> std::int64_t {
-            const std::int64_t e = cur[p];
-            return signs[p] == -1 ? -e : e;
-        };
-        for (std::int32_t i = np; i >= 1; --i) {
-            const std::int64_t ai = signedelement(i);
-            if (ai == 0) continue;
-            for (std::int32_t j = i - 1; j >= 1; --j) {
-                if (signedelement(j) == -ai) {
-                    cur[j] = 0;
-                    cur[i] = 0;
-                    break;
-                }
+// One element both at a "-" position and at an ordinary position of the
+// same observation: neither counts.
+inline void cancelopposites(const std::int16_t* signs, std::int32_t np, std::int32_t* cur) {
+    auto signedelement = [&](std::int32_t p) -> std::int64_t {
+        const std::int64_t e = cur[p];
+        return signs[p] == -1 ? -e : e;
+    };
+    for (std::int32_t i = np; i >= 1; --i) {
+        const std::int64_t ai = signedelement(i);
+        if (ai == 0) continue;
+        for (std::int32_t j = i - 1; j >= 1; --j) {
+            if (signedelement(j) == -ai) {
+                cur[j] = 0;
+                cur[i] = 0;
+                break;
             }
         }
     }
+}
 
+// How the elements of an observation were taken.
+enum class ElementsTaken { all, unused, mismatch };
+
+// The statuses, signed measures and weights of the observation's elements
+// into `o` and `pm`, counting the measurable ones.
+inline ElementsTaken takeelements(const PassTables& t, std::int32_t np, const std::int16_t* signs,
+                                  const std::int32_t* cur, float* pm, Observation& o, std::int32_t& measurable) {
     o.fairbase = 0;
-    std::int32_t measurable = 0;
     for (std::int32_t i = np; i >= 1; --i) {
         const std::int32_t e = cur[i];
         if (e == 0) continue;
         if (e < 0 || !within(t.elemstatus, e) || !within(t.elemmeasure, e) || !within(t.elemstats, e))
-            return Evaluation::mismatch;
-        if (!takestatus(o, t.elemstatus[static_cast<std::size_t>(e)], measurable)) return Evaluation::ok;
+            return ElementsTaken::mismatch;
+        if (!takestatus(o, t.elemstatus[static_cast<std::size_t>(e)], measurable)) return ElementsTaken::unused;
 
         const std::int16_t f = t.activefacet[static_cast<std::size_t>(i)];
-        if (!within(t.positive, f) || (t.fairmeans && !within(t.facetmean, f))) return Evaluation::mismatch;
+        if (!within(t.positive, f) || (t.fairmeans && !within(t.facetmean, f))) return ElementsTaken::mismatch;
         const std::int16_t orientation = t.positive[static_cast<std::size_t>(f)];
         const bool reversed = signs != nullptr && signs[i] != 0;
         const bool added = reversed ? orientation == 0 : orientation == -1;
@@ -274,7 +284,25 @@ Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std
             }
         }
     }
+    return ElementsTaken::all;
+}
 
+}  // namespace
+
+Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std::int32_t* stored, std::int32_t* cur,
+                               float* pm, Observation& o) {
+    std::int32_t s = 0;
+    if (!readmodel(t, v, o, s)) return Evaluation::mismatch;
+    const std::int32_t np = t.npositions;
+    if (np < 0 || !within(t.activefacet, np)) return Evaluation::mismatch;
+    for (std::int32_t i = 1; i <= np; ++i) cur[i] = stored[i];
+    const std::int16_t* signs = nullptr;
+    if (!readsigns(t, s, np, o, signs)) return Evaluation::mismatch;
+    if (o.signrow > 0) cancelopposites(signs, np, cur);
+    std::int32_t measurable = 0;
+    const ElementsTaken taken = takeelements(t, np, signs, cur, pm, o, measurable);
+    if (taken == ElementsTaken::mismatch) return Evaluation::mismatch;
+    if (taken == ElementsTaken::unused) return Evaluation::ok;
     return settled(o, measurable);
 }
 

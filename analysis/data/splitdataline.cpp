@@ -94,10 +94,10 @@ std::int32_t splitdataline(SpecState& s, DataState& d, Settings& settings, const
     });
 }
 
-std::int32_t splitdataline(SpecState& s, DataState& d, const Settings& settings, const ModelArrays& m,
-                           const std::function<bool()>& zeroweight) {
-    std::string& line = s.listline;
+namespace {
 
+// The fields of the last line emptied, the line's weight back to 1.
+void clearfields(SpecState& s, DataState& d) {
     if (s.nfields < 1) s.nfields = 255;
     if (s.fields.size() <= static_cast<std::size_t>(s.nfields)) s.fields.resize(static_cast<std::size_t>(s.nfields) + 1);
     const std::size_t used = d.fieldsused < 0 ? s.fields.size() - 1
@@ -107,39 +107,38 @@ std::int32_t splitdataline(SpecState& s, DataState& d, const Settings& settings,
     d.fieldsused = 0;
     d.curweight = 1.0f;
     d.weightinvalid = false;
+}
 
-    const char alt = altseparator(settings);
-    bool hasquote = false, hascomma = false;
+// What separates the fields of a line.
+struct Separators {
+    bool quote = false;  // the line holds quotes
+    bool comma = false;  // fields end at commas (else at blanks)
+};
+
+// The line's "=", the alternative separator and tabs made commas or blanks,
+// whichever the line separates its fields by.
+Separators normaliseseparators(std::string& line, char alt) {
+    Separators x;
     for (char& c : line) {
         if (c == '=') c = ',';
-        if (c == ',') hascomma = true;
-        if (isquote(c)) hasquote = true;
+        if (c == ',') x.comma = true;
+        if (isquote(c)) x.quote = true;
     }
-    char sep = hascomma ? ' ' : ',';
+    char sep = x.comma ? ' ' : ',';
     for (char& c : line)
-        if (c == alt) c = sep, hascomma = hascomma || sep == ',';
-    if (hascomma) sep = ' ';
+        if (c == alt) c = sep, x.comma = x.comma || sep == ',';
+    if (x.comma) sep = ' ';
     for (char& c : line)
-        if (c == '\t') c = sep, hascomma = hascomma || sep == ',';
+        if (c == '\t') c = sep, x.comma = x.comma || sep == ',';
+    return x;
+}
 
-    std::size_t b = line.find_first_not_of(' ');
-    if (b == std::string::npos) return 0;
-    std::size_t e = line.find_last_not_of(' ');
-    if (b > 0 || e + 1 < line.size()) line = line.substr(b, e - b + 1);
-    if (hasquote) quotes(line, hascomma);
-    if (line.empty()) return 0;
-    if (line[0] == '*') {
-        storefield(s, 1, "*", 1);
-        d.fieldsused = 1;
-        return 0;
-    }
-
-    // The fields as pieces (start, length) of the line.
-    std::vector<std::pair<std::size_t, std::size_t>>& pieces = d.pieces;
+// The fields as pieces (start, length) of the line.
+void cutpieces(const std::string& line, bool commas, std::vector<std::pair<std::size_t, std::size_t>>& pieces) {
     pieces.clear();
     const char* text = line.data();
     const std::size_t n = line.size();
-    if (hascomma) {
+    if (commas) {
         std::size_t start = 0;
         for (std::size_t i = 0; i <= n; ++i) {
             if (i < n && text[i] != ',') continue;
@@ -159,39 +158,45 @@ std::int32_t splitdataline(SpecState& s, DataState& d, const Settings& settings,
             pieces.push_back({start, i - start});
         }
     }
-    if (pieces.empty()) return 0;
+}
 
-    std::size_t next = 0;
-    const std::string& replication = settings.replication;
-    if (!replication.empty() && line.size() >= replication.size()) {
-        bool same = true;
-        for (std::size_t i = 0; i < replication.size() && same; ++i)
-            same = asciiupper(line[i]) == replication[i];
-        const auto& first = pieces[0];
-        if (same && first.first == 0 && first.second >= replication.size()) {
-            std::string rest = line.substr(replication.size(), first.second - replication.size());
-            restore(rest, hascomma);
-            rest = stripquotes(rest);
-            double weight = 0;
-            // A first field that is no weight stays an ordinary field (an
-            // element label beginning with the replication letter, say).
-            if (!rest.empty() && replicationweight(rest, weight)) {
-                storefield(s, 0, text, first.second);
-                restore(s.fields[0], hascomma);
-                s.splitlast = 0;
-                next = 1;
-                if (!std::isfinite(weight) || weight > kLargestWeight) {
-                    d.weightinvalid = true;  // its responses are counted as invalid
-                } else {
-                    d.curweight = static_cast<float>(weight);
-                }
-                if (d.curweight == 0.0f && !d.weightinvalid && !zeroweight()) return 0;
-            }
-        }
+// A first field of the replication letter and a weight: stored as field 0
+// and taken as the line's weight, with `next` the first piece after it.
+// False when a zero weight is not to be taken.
+bool readreplication(SpecState& s, DataState& d, const std::string& replication, bool commas,
+                     const std::function<bool()>& zeroweight, std::size_t& next) {
+    const std::string& line = s.listline;
+    if (replication.empty() || line.size() < replication.size()) return true;
+    bool same = true;
+    for (std::size_t i = 0; i < replication.size() && same; ++i) same = asciiupper(line[i]) == replication[i];
+    const auto& first = d.pieces[0];
+    if (!same || first.first != 0 || first.second < replication.size()) return true;
+    std::string rest = line.substr(replication.size(), first.second - replication.size());
+    restore(rest, commas);
+    rest = stripquotes(rest);
+    double weight = 0;
+    // A first field that is no weight stays an ordinary field (an element
+    // label beginning with the replication letter, say).
+    if (rest.empty() || !replicationweight(rest, weight)) return true;
+    storefield(s, 0, line.data(), first.second);
+    restore(s.fields[0], commas);
+    s.splitlast = 0;
+    next = 1;
+    if (!std::isfinite(weight) || weight > kLargestWeight) {
+        d.weightinvalid = true;  // its responses are counted as invalid
+    } else {
+        d.curweight = static_cast<float>(weight);
     }
+    return !(d.curweight == 0.0f && !d.weightinvalid && !zeroweight());
+}
 
+// The element and response fields from piece `next` on, a Dvalues= position
+// taking its given value instead of a piece; error 67 past the largest field.
+std::int32_t storefields(SpecState& s, const DataState& d, const Settings& settings, const ModelArrays& m, Separators x,
+                         std::size_t next) {
+    const std::vector<std::pair<std::size_t, std::size_t>>& pieces = d.pieces;
+    const char* text = s.listline.data();
     const bool dvalues = !settings.dvalues.empty();
-    std::int32_t error = 0;
     std::int32_t k = 1;
     while (next < pieces.size()) {
         const std::string* value = nullptr;
@@ -202,20 +207,40 @@ std::int32_t splitdataline(SpecState& s, DataState& d, const Settings& settings,
             std::string v = *value;
             if (v.size() >= 2 && v[0] == '$' && (v[1] == 'L' || v[1] == 'l')) v = std::to_string(d.filelines);
             else if (v.size() >= 2 && v[0] == '$' && (v[1] == 'C' || v[1] == 'c')) v = std::to_string(d.datalines);
-            if (!storefield(s, k, v.data(), v.size())) {
-                error = 67;
-                break;
-            }
+            if (!storefield(s, k, v.data(), v.size())) return 67;
         } else {
             const auto& p = pieces[next++];
-            if (!storefield(s, k, text + p.first, p.second)) {
-                error = 67;
-                break;
-            }
-            if (hasquote) restore(s.fields[static_cast<std::size_t>(k)], hascomma);
+            if (!storefield(s, k, text + p.first, p.second)) return 67;
+            if (x.quote) restore(s.fields[static_cast<std::size_t>(k)], x.comma);
         }
         ++k;
     }
+    return 0;
+}
+
+}  // namespace
+
+std::int32_t splitdataline(SpecState& s, DataState& d, const Settings& settings, const ModelArrays& m,
+                           const std::function<bool()>& zeroweight) {
+    std::string& line = s.listline;
+    clearfields(s, d);
+    const Separators x = normaliseseparators(line, altseparator(settings));
+    std::size_t b = line.find_first_not_of(' ');
+    if (b == std::string::npos) return 0;
+    std::size_t e = line.find_last_not_of(' ');
+    if (b > 0 || e + 1 < line.size()) line = line.substr(b, e - b + 1);
+    if (x.quote) quotes(line, x.comma);
+    if (line.empty()) return 0;
+    if (line[0] == '*') {
+        storefield(s, 1, "*", 1);
+        d.fieldsused = 1;
+        return 0;
+    }
+    cutpieces(line, x.comma, d.pieces);
+    if (d.pieces.empty()) return 0;
+    std::size_t next = 0;
+    if (!readreplication(s, d, settings.replication, x.comma, zeroweight, next)) return 0;
+    const std::int32_t error = storefields(s, d, settings, m, x, next);
     d.fieldsused = s.splitlast;
     return error;
 }

@@ -143,17 +143,153 @@ bool ismissing(const std::string& missing, const std::string& datum) {
     return missing.find(code) != std::string::npos;
 }
 
+// The range's next element at the range position; true when it is not
+// listed.
+bool nextinrange(Analysis& a) {
+    ModelArrays& r = a.arrays;
+    DataState& d = a.data;
+    d.rangestep += 1;
+    const auto& entry = d.rangelist[static_cast<std::size_t>(d.rangestep - 1)];
+    const auto k = static_cast<std::size_t>(d.rangeposition);
+    r.positionelement[k] = entry.first;
+    r.currentelements[k] = entry.second;
+    const bool unlisted = entry.second < 0;
+    if (d.rangedvalues != 0 && !unlisted) rederive(a);
+    return unlisted;
+}
+
+// What reading the next line of the source came to.
+enum class LineRead { line, skipped, ended, refused };
+
+// The next line read and split into fields; `refused` leaves the run's
+// answer in `flow`.
+LineRead readline(Analysis& a, Flow& flow) {
+    SpecState& s = a.spec;
+    DataState& d = a.data;
+    d.rangestep = 1;
+    s.splitlast = 0;
+    if (specinputended(a.spec)) return LineRead::ended;
+    RunSpecLines reader(a);
+    reader.lines.nextlist(false);
+    reader.handover();
+    if (a.run.errornumber != 0) {
+        flow = refusedataline(a);
+        return LineRead::refused;
+    }
+    if (s.specend != 0) return LineRead::ended;  // no line was left to read
+    d.filelines += 1;
+    keypoll(a);
+    RunPassControl splitcontrol(a);
+    if (const std::int32_t e = splitdataline(a.spec, a.data, a.settings, a.arrays, splitcontrol, a.host))
+        a.run.errornumber = e;
+    if (a.run.errornumber != 0) {
+        flow = refusedataline(a);
+        return LineRead::refused;
+    }
+    if (s.splitlast == 0) {
+        if (!atlastline(a)) {
+            display(a, 2, "");
+            d.blanklines.note(s.linecount);
+        }
+        return LineRead::skipped;
+    }
+    if (s.splitlast == 1 && field(a, 1) == "*") return LineRead::ended;
+    if (s.splitlast < a.arrays.datafacets + 1) {
+        a.run.errornumber = 27;
+        flow = refusedataline(a);
+        return LineRead::refused;
+    }
+    return LineRead::line;
+}
+
+// The data line's elements identified and its responses counted: `range`
+// tells whether it holds a range of elements. False when the line is
+// refused, with the run's answer in `flow`.
+bool identifyline(Analysis& a, RunReport& report, bool& range, Flow& flow) {
+    ModelArrays& r = a.arrays;
+    SpecState& s = a.spec;
+    DataState& d = a.data;
+    const std::int16_t df = r.datafacets;
+    d.datalines += 1;
+    if (!d.firstlineshown) report.show("First active data line is: " + trimblanks(s.specline));
+    RunPassControl control(a);
+    dataelements(elementparts(a, control));
+    if (a.run.errornumber != 0) {
+        flow = refusedataline(a);
+        return false;
+    }
+    range = d.rangeposition > 0;
+    if (range && cell(r.rangeallowed, d.rangeposition) == 0) {
+        a.run.errornumber = 78;
+        std::string place = "Data line in ";
+        specerrors(a, place, r.nfacets, r.datafacets, 255, s.linecount, s.specline);
+        a.run.errornumber = 0;
+        flow = Flow::direct;
+        return false;
+    }
+    const std::int32_t expected = range ? d.rangecount : 1;
+    std::int32_t excess = (s.splitlast - df) - expected;
+    if (excess < 0) {
+        a.run.errornumber = 30;
+        flow = refusedataline(a, numbertext(-excess));
+        return false;
+    }
+    if (excess > 0) {
+        while (s.splitlast > df + expected && field(a, s.splitlast).empty()) --s.splitlast;
+        excess = (s.splitlast - df) - expected;
+        if (excess > 0 && !d.excesswarned) {
+            d.excesswarned = true;
+            const std::string source = s.datainspec != 0 ? "(" + s.specfile + ")" : a.report.datafilename;
+            report.warn("Data line in " + source + " line:" + numbertext(s.linecount));
+            report.warn(s.specline);
+            report.warn("Warning (18)!" + numbertext(excess) + " excess responses ignored");
+        }
+    }
+    if (!d.firstlineshown) {
+        d.firstlineshown = true;
+        report.show(" Processed as: " + processedas(a, expected));
+        if (a.report.progressactive == 0) progressstart(a);
+    }
+    return true;
+}
+
+// One response: counted as unlisted, missing or of zero weight, or
+// evaluated and stored.
+void takedatum(Analysis& a, std::string& datum, bool rangeunlisted) {
+    const ModelArrays& r = a.arrays;
+    const SpecState& s = a.spec;
+    DataState& d = a.data;
+    if (a.settings.query != 0) display(a, 4, responsetext(a, datum));
+    if (rangeunlisted) {
+        d.unlisted.note(s.linecount);
+    } else if (datum.empty() || ismissing(a.settings.missing, datum)) {
+        display(a, 5, responsetext(a, datum));
+        if (datum.empty())
+            d.missingnulls.note(s.linecount);
+        else
+            d.missingcodes.note(s.linecount);
+    } else {
+        if (d.curweight == 0.0f)
+            d.zeroweights.note(s.linecount);
+        else
+            d.obscurrent += 1;
+        bool unlisted = false;
+        for (std::int16_t p = 1; p <= r.activepositions; ++p)
+            if (r.currentelements[static_cast<std::size_t>(p)] < 0) unlisted = true;
+        evaluateresponse(a, datum, unlisted);
+    }
+}
+
 }  // namespace
 
 Flow readdatalines(Analysis& a) {
     RunReport report(a);
-    ModelArrays& r = a.arrays;
     SpecState& s = a.spec;
     DataState& d = a.data;
     d.rangeposition = 0;
     d.rangedvalues = 0;
     if (a.report.progressactive == 0) progressstart(a);
-    const std::int16_t df = r.datafacets;
+    const std::int16_t df = a.arrays.datafacets;
     bool rangepending = false;
     std::int32_t nextdatum = df + 1;
     std::string datum;
@@ -161,96 +297,20 @@ Flow readdatalines(Analysis& a) {
     for (;;) {
         bool rangeunlisted = false;
         if (rangepending) {
-            d.rangestep += 1;
-            const auto& entry = d.rangelist[static_cast<std::size_t>(d.rangestep - 1)];
-            const auto k = static_cast<std::size_t>(d.rangeposition);
-            r.positionelement[k] = entry.first;
-            r.currentelements[k] = entry.second;
-            rangeunlisted = entry.second < 0;
-            if (d.rangedvalues != 0 && !rangeunlisted) rederive(a);
+            rangeunlisted = nextinrange(a);
         } else {
             nextdatum = df + 1;
-            d.rangestep = 1;
-            s.splitlast = 0;
-            if (specinputended(a.spec)) break;
-            RunSpecLines reader(a);
-            reader.lines.nextlist(false);
-            reader.handover();
-            if (a.run.errornumber != 0) return refusedataline(a);
-            if (s.specend != 0) break;  // no line was left to read
-            d.filelines += 1;
-            keypoll(a);
-            RunPassControl splitcontrol(a);
-            if (const std::int32_t e = splitdataline(a.spec, a.data, a.settings, a.arrays, splitcontrol, a.host))
-                a.run.errornumber = e;
-            if (a.run.errornumber != 0) return refusedataline(a);
-            if (s.splitlast == 0) {
-                if (!atlastline(a)) {
-                    display(a, 2, "");
-                    d.blanklines.note(s.linecount);
-                }
-                continue;
-            }
-            if (s.splitlast == 1 && field(a, 1) == "*") break;
-            if (s.splitlast < df + 1) {
-                a.run.errornumber = 27;
-                return refusedataline(a);
-            }
-            d.datalines += 1;
-            if (!d.firstlineshown) report.show("First active data line is: " + trimblanks(s.specline));
-            RunPassControl control(a);
-            dataelements(elementparts(a, control));
-            if (a.run.errornumber != 0) return refusedataline(a);
-            const bool range = d.rangeposition > 0;
-            if (range && cell(r.rangeallowed, d.rangeposition) == 0) {
-                a.run.errornumber = 78;
-                std::string place = "Data line in ";
-                specerrors(a, place, r.nfacets, r.datafacets, 255, s.linecount, s.specline);
-                a.run.errornumber = 0;
-                return Flow::direct;
-            }
-            const std::int32_t expected = range ? d.rangecount : 1;
-            std::int32_t excess = (s.splitlast - df) - expected;
-            if (excess < 0) {
-                a.run.errornumber = 30;
-                return refusedataline(a, numbertext(-excess));
-            }
-            if (excess > 0) {
-                while (s.splitlast > df + expected && field(a, s.splitlast).empty()) --s.splitlast;
-                excess = (s.splitlast - df) - expected;
-                if (excess > 0 && !d.excesswarned) {
-                    d.excesswarned = true;
-                    const std::string source = s.datainspec != 0 ? "(" + s.specfile + ")" : a.report.datafilename;
-                    report.warn("Data line in " + source + " line:" + numbertext(s.linecount));
-                    report.warn(s.specline);
-                    report.warn("Warning (18)!" + numbertext(excess) + " excess responses ignored");
-                }
-            }
-            if (!d.firstlineshown) {
-                d.firstlineshown = true;
-                report.show(" Processed as: " + processedas(a, expected));
-                if (a.report.progressactive == 0) progressstart(a);
-            }
-            rangepending = range;
+            Flow flow = Flow::go;
+            const LineRead read = readline(a, flow);
+            if (read == LineRead::ended) break;
+            if (read == LineRead::refused) return flow;
+            if (read == LineRead::skipped) continue;
+            if (!identifyline(a, report, rangepending, flow)) return flow;
         }
 
         datum = field(a, nextdatum);
         nextdatum += 1;
-        if (a.settings.query != 0) display(a, 4, responsetext(a, datum));
-        if (rangeunlisted) {
-            d.unlisted.note(s.linecount);
-        } else if (datum.empty() || ismissing(a.settings.missing, datum)) {
-            display(a, 5, responsetext(a, datum));
-            if (datum.empty()) d.missingnulls.note(s.linecount);
-            else d.missingcodes.note(s.linecount);
-        } else {
-            if (d.curweight == 0.0f) d.zeroweights.note(s.linecount);
-            else d.obscurrent += 1;
-            bool unlisted = false;
-            for (std::int16_t p = 1; p <= r.activepositions; ++p)
-                if (r.currentelements[static_cast<std::size_t>(p)] < 0) unlisted = true;
-            evaluateresponse(a, datum, unlisted);
-        }
+        takedatum(a, datum, rangeunlisted);
         if (a.run.errornumber != 0) return refusedataline(a);
         if (a.store.obscount % 100000 == 1) progresstick(a, s.linecount);
         if (rangepending && d.rangestep >= d.rangecount) {

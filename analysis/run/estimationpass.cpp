@@ -739,35 +739,36 @@ PassKeep::~PassKeep() = default;
 
 namespace {
 
-// The PROX (without recount) or JMLE pass on every thread.
-bool parallelpass(const PassParts& p, PassKeep::Parts& keep) {
-    EstimationState& est = p.estim;
-    ModelArrays& m = p.arrays;
-    StoreState& store = p.store.state();
-    StoreReadout readout;
-    if (!readout.open(p.store) || stopping(p.run)) return false;
-    const PassTables t = passtables(p);
-    const PassConstants c = passconstants(p, std::max<std::size_t>(m.catprob.size(), 2));
-    const bool prox = p.run.estphase < EstimationPhase::jmle;
-    const unsigned threads = passthreads();
-    std::vector<Worker>& workers = keep.workers;
-    if (workers.size() < threads) workers = std::vector<Worker>(threads);
-    for (Worker& w : workers) {
-        w.catprob.assign(std::max<std::size_t>(m.catprob.size(), 2), 0.0f);
-        w.shiftprob.assign(w.catprob.size(), 0.0f);
-        w.elements.size(m.elemstats.size());
-    }
-    std::vector<ChunkSums>& places = keep.places;
-    if (places.size() < passwindow(threads)) places.resize(passwindow(threads));
-    std::vector<ElementPartials<3>::Sums>& totals = keep.totals;
-    totals.assign(m.elemstats.size(), ElementPartials<3>::Sums{});
-    const bool packed = keep.packed.pack(t);
-    KeptChunks& kept = keep.kept;
-    kept.start(readout);
-    if (packed) kept.userules(keep.packed, t);
+// Every element in one position's column only (no facet at two positions):
+// the element sums of a chunk can go column by column.
+bool onecolumneach(const PassTables& t) {
+    for (std::int32_t p = 1; p <= t.npositions; ++p)
+        for (std::int32_t q = 1; q < p; ++q)
+            if (t.activefacet[static_cast<std::size_t>(p)] == t.activefacet[static_cast<std::size_t>(q)]) return false;
+    return true;
+}
+
+// One pass on every thread: where each chunk's records come from, how they
+// are summed, and where the sums go.
+struct ParallelPass {
+    const PassParts& p;
+    PassKeep::Parts& keep;
+    StoreReadout& readout;
+    const PassTables& t;
+    const PassConstants& c;
+    bool prox;
+    bool packed;
+    // The JMLE pass through packed tables goes the vector route where the
+    // processor has it: each chunk evaluated record by record, then the
+    // probabilities of the rating-scale records several at a time, then
+    // every record's sums in record order.
+    bool vectorised;
+    bool bycolumn;
+
     // A chunk's records: the kept ones traded in, else read (and kept after
     // the work where there is room).
-    auto takechunk = [&](Worker& w, const PassChunk& chunk, ReadFailure& failure) {
+    bool takechunk(Worker& w, const PassChunk& chunk, ReadFailure& failure) {
+        KeptChunks& kept = keep.kept;
         w.kept = kept.keeps(chunk.index) ? chunk.index : -1;
         if (w.kept >= 0 && kept.filled[static_cast<std::size_t>(w.kept)] != 0) {
             // Out of the keep until handed back: a chunk whose work never
@@ -779,63 +780,69 @@ bool parallelpass(const PassParts& p, PassKeep::Parts& keep) {
         if (w.chunk.read(readout, chunk, failure)) return true;
         w.kept = -1;
         return false;
-    };
-    auto givechunk = [&](Worker& w) {
+    }
+    void givechunk(Worker& w) {
         if (w.kept < 0) return;
-        const auto c = static_cast<std::size_t>(w.kept);
-        w.chunk.trade(kept.chunks[c]);
-        kept.filled[c] = 1;
+        KeptChunks& kept = keep.kept;
+        const auto k = static_cast<std::size_t>(w.kept);
+        w.chunk.trade(kept.chunks[k]);
+        kept.filled[k] = 1;
         if (w.columns) {
-            std::swap(w.vec.records, kept.columns[c]);
-            kept.evaluated[c] = 1;
+            std::swap(w.vec.records, kept.columns[k]);
+            kept.evaluated[k] = 1;
             w.columns = false;
         }
         w.kept = -1;
-    };
+    }
 
-    // The JMLE pass through packed tables goes the vector route where the
-    // processor has it: each chunk evaluated record by record, then the
-    // probabilities of the rating-scale records several at a time, then
-    // every record's sums in record order.
-    const bool vectorised = packed && !prox && vectorroute();
-    // Every element in one position's column only (no facet at two
-    // positions): the element sums of a chunk can go column by column.
-    bool bycolumn = true;
-    for (std::int32_t p = 1; p <= t.npositions; ++p)
-        for (std::int32_t q = 1; q < p; ++q)
-            if (t.activefacet[static_cast<std::size_t>(p)] == t.activefacet[static_cast<std::size_t>(q)])
-                bycolumn = false;
-    auto vectorwork = [&](Worker& w, const PassChunk& chunk) {
+    // The chunk's records evaluated for the vector route (or, evaluated by
+    // an earlier pass under the same rules, taken back with `remeasured`:
+    // only the measures are then taken afresh); the records before a
+    // mismatch count, as record by record.
+    std::size_t evaluatevector(Worker& w, const PassChunk& chunk, bool& remeasured) {
+        KeptChunks& kept = keep.kept;
         ChunkSums& sums = w.sums;
-        if (!takechunk(w, chunk, sums.status.failure)) return;
-        ChunkSink sink{w, sums};
-        VectorChunk& v = w.vec;
-        const RecordColumns& r = v.records;
-        // Evaluated by an earlier pass under the same rules: only the
-        // measures are taken afresh, record by record below.
-        const bool remeasured = w.kept >= 0 && kept.evaluated[static_cast<std::size_t>(w.kept)] != 0;
+        const RecordColumns& r = w.vec.records;
+        remeasured = w.kept >= 0 && kept.evaluated[static_cast<std::size_t>(w.kept)] != 0;
         if (remeasured) {
-            const auto c = static_cast<std::size_t>(w.kept);
-            kept.evaluated[c] = 0;
-            std::swap(v.records, kept.columns[c]);
+            const auto k = static_cast<std::size_t>(w.kept);
+            kept.evaluated[k] = 0;
+            std::swap(w.vec.records, kept.columns[k]);
         } else {
-            w.chunk.evaluate(keep.packed, v.records);
+            w.chunk.evaluate(keep.packed, w.vec.records);
         }
         w.columns = w.kept >= 0;
-        // The records before a mismatch count, as record by record.
         const std::int64_t evaluated = r.mismatch >= 0 ? r.mismatch : w.chunk.size();
         if (r.weightignored >= 0 && r.weightignored < evaluated) {
             sums.status.weightrecord = chunk.first + r.weightignored;
             sums.status.weight = r.weight[static_cast<std::size_t>(r.weightignored)];
         }
         if (r.mismatch >= 0) sums.status.mismatch = true;
-        const auto n = static_cast<std::size_t>(evaluated);
+        return static_cast<std::size_t>(evaluated);
+    }
+
+    // What placevector made of a chunk's records: the count taken by the
+    // vector route, whether any went scalar, and the range of the measures
+    // taken.
+    struct Placed {
+        std::size_t taken = 0;
+        bool scalars = false;
+        float low = 0, high = 0;
+    };
+    // The first `n` records placed: the used ones of the vector route side by
+    // side with their element slots, the others marked skipped or scalar.
+    Placed placevector(Worker& w, std::size_t n, bool remeasured) {
+        VectorChunk& v = w.vec;
+        const RecordColumns& r = v.records;
+        // Taken once: the loop then keeps the tables' address in a register
+        // (through `keep` it was fetched again for every record).
+        const PackedTables& tables = keep.packed;
         const std::int32_t np = t.npositions;
         const auto slotcount = static_cast<std::int32_t>(t.elemstats.size());
         v.layout(n, np);
         std::size_t taken = 0;
         bool scalars = false;
-        float low = 0, high = 0;  // of the measures taken
+        float low = 0, high = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const std::int16_t status = r.status[i];
             if (status <= 0) {
@@ -843,7 +850,7 @@ bool parallelpass(const PassParts& p, PassKeep::Parts& keep) {
                 continue;
             }
             const std::int32_t* stored = w.chunk.stored(static_cast<std::int64_t>(i));
-            if (remeasured) v.records.measure[i] = keep.packed.measureof(stored);
+            if (remeasured) v.records.measure[i] = tables.measureof(stored);
             if (!vectorrow(c, r.type[i], r.scale[i], r.top[i], r.measure[i])) {
                 v.place[i] = VectorChunk::kScalar;
                 scalars = true;
@@ -864,8 +871,8 @@ bool parallelpass(const PassParts& p, PassKeep::Parts& keep) {
             std::int32_t* slot = v.slots.data() + j;
             if (status == 1) {
                 const std::size_t room = v.slotroom;
-                for (std::int32_t p = np; p >= 1; --p, slot += room) {
-                    const std::int32_t e = stored[p];
+                for (std::int32_t q = np; q >= 1; --q, slot += room) {
+                    const std::int32_t e = stored[q];
                     *slot = static_cast<std::uint32_t>(e) < static_cast<std::uint32_t>(slotcount) ? e : 0;
                 }
             } else {
@@ -878,15 +885,28 @@ bool parallelpass(const PassParts& p, PassKeep::Parts& keep) {
                     slot[static_cast<std::size_t>(np - x.position) * v.slotroom] = x.slot;
             }
         }
-        v.keep(taken);
+        return {taken, scalars, low, high};
+    }
+
+    // A chunk by the vector route.
+    void vectorwork(Worker& w, const PassChunk& chunk) {
+        ChunkSums& sums = w.sums;
+        if (!takechunk(w, chunk, sums.status.failure)) return;
+        ChunkSink sink{w, sums};
+        VectorChunk& v = w.vec;
+        bool remeasured = false;
+        const std::size_t n = evaluatevector(w, chunk, remeasured);
+        const Placed placed = placevector(w, n, remeasured);
+        const bool scalars = placed.scalars;
+        v.keep(placed.taken);
         vectorprobabilities(c, v);
         if (!scalars) vectorcategorysums(v, sink);
         if (!scalars && bycolumn) {
             // The chunk's range as record after record would leave it (its
             // first of equal values at either end, as sink.range keeps).
-            if (taken > 0) {
-                sink.range(low);
-                sink.range(high);
+            if (placed.taken > 0) {
+                sink.range(placed.low);
+                sink.range(placed.high);
             }
             columnsums(c, v, w.elements);
             return;
@@ -901,11 +921,10 @@ bool parallelpass(const PassParts& p, PassKeep::Parts& keep) {
                 jmlesums(c, w.o, elements, w.catprob, sink, w.shiftprob.data());
             }
         }
-    };
+    }
 
-    PassControl& control = p.control;
-    ChunkedPass pass;
-    auto chunkwork = [&](Worker& w, const PassChunk& chunk) {
+    // A chunk one observation after another.
+    void chunkwork(Worker& w, const PassChunk& chunk) {
         ChunkSums& sums = w.sums;
         if (!takechunk(w, chunk, sums.status.failure)) return;
         ChunkSink sink{w, sums};
@@ -917,9 +936,11 @@ bool parallelpass(const PassParts& p, PassKeep::Parts& keep) {
             if (prox) proxsums(w.o, elements, w.chunk.measures(), sink);
             else jmlesums(c, w.o, elements, w.catprob, sink, w.shiftprob.data());
         }
-    };
-    pass.work = [&](unsigned worker, const PassChunk& chunk, std::size_t place) {
-        Worker& w = workers[worker];
+    }
+
+    // A worker's chunk: its sums from zero, left in `place` for the merge.
+    void work(Worker& w, const PassChunk& chunk, ChunkSums& place) {
+        const ModelArrays& m = p.arrays;
         ChunkSums& sums = w.sums;
         sums.status.clear();
         sums.measurelow = 1;
@@ -939,18 +960,21 @@ bool parallelpass(const PassParts& p, PassKeep::Parts& keep) {
         w.elements.collect(sums.elements);
         // The place's old sums were merged before its chunk was handed out:
         // their room comes back to the worker.
-        std::swap(sums, places[place]);
-    };
-    pass.merge = [&](const PassChunk&, std::size_t place) {
-        const ChunkSums& sums = places[place];
-        if (!chunkstatus(store, t, control, sums.status)) return false;
+        std::swap(sums, place);
+    }
+
+    // A chunk's sums added to the pass's, in record order.
+    bool merge(const ChunkSums& sums) {
+        ModelArrays& m = p.arrays;
+        EstimationState& est = p.estim;
+        if (!chunkstatus(p.store.state(), t, p.control, sums.status)) return false;
         if (sums.switchtojmle) est.switchtojmle = true;
         if (sums.measurelow <= sums.measurehigh) {
             DirectSink{m, est, prox}.range(sums.measurelow);
             DirectSink{m, est, prox}.range(sums.measurehigh);
         }
         for (const ElementPartials<3>::Entry& x : sums.elements) {
-            ElementPartials<3>::Sums& to = totals[static_cast<std::size_t>(x.slot)];
+            ElementPartials<3>::Sums& to = keep.totals[static_cast<std::size_t>(x.slot)];
             for (std::size_t i = 0; i < to.size(); ++i) to[i] += x.sums[i];
         }
         for (std::size_t s = 0; s < sums.catexp.size(); ++s)
@@ -958,17 +982,61 @@ bool parallelpass(const PassParts& p, PassKeep::Parts& keep) {
         for (std::size_t s = 0; s < sums.catvar.size(); ++s)
             for (std::size_t k = 0; k < sums.catvar[s].size(); ++k) m.catcumvar[s][k] += sums.catvar[s][k];
         return true;
-    };
-    if (!runchunkedpass(store, control, store.obscount, threads, pass)) return false;
-
-    for (std::size_t e = 0; e < totals.size(); ++e) {
-        const ElementPartials<3>::Sums& x = totals[e];
-        ElementStats& s = m.elemstats[e];
-        s.se = static_cast<float>(s.se + x[kSe]);
-        s.outfitvar += x[kExpectedSum];
-        if (prox) s.fairsum = static_cast<float>(s.fairsum + x[kThird]);
-        else if (e < est.discsums.size()) est.discsums[e].shiftedsum += x[kThird];
     }
+
+    // The pass totals into the element statistics.
+    void addtotals() {
+        ModelArrays& m = p.arrays;
+        EstimationState& est = p.estim;
+        for (std::size_t e = 0; e < keep.totals.size(); ++e) {
+            const ElementPartials<3>::Sums& x = keep.totals[e];
+            ElementStats& s = m.elemstats[e];
+            s.se = static_cast<float>(s.se + x[kSe]);
+            s.outfitvar += x[kExpectedSum];
+            if (prox)
+                s.fairsum = static_cast<float>(s.fairsum + x[kThird]);
+            else if (e < est.discsums.size())
+                est.discsums[e].shiftedsum += x[kThird];
+        }
+    }
+};
+
+// The workers, their places and the totals ready for a pass of `threads`.
+void prepareworkers(const ModelArrays& m, unsigned threads, PassKeep::Parts& keep) {
+    std::vector<Worker>& workers = keep.workers;
+    if (workers.size() < threads) workers = std::vector<Worker>(threads);
+    for (Worker& w : workers) {
+        w.catprob.assign(std::max<std::size_t>(m.catprob.size(), 2), 0.0f);
+        w.shiftprob.assign(w.catprob.size(), 0.0f);
+        w.elements.size(m.elemstats.size());
+    }
+    if (keep.places.size() < passwindow(threads)) keep.places.resize(passwindow(threads));
+    keep.totals.assign(m.elemstats.size(), ElementPartials<3>::Sums{});
+}
+
+// The PROX (without recount) or JMLE pass on every thread.
+bool parallelpass(const PassParts& p, PassKeep::Parts& keep) {
+    const ModelArrays& m = p.arrays;
+    StoreReadout readout;
+    if (!readout.open(p.store) || stopping(p.run)) return false;
+    const PassTables t = passtables(p);
+    const PassConstants c = passconstants(p, std::max<std::size_t>(m.catprob.size(), 2));
+    const unsigned threads = passthreads();
+    prepareworkers(m, threads, keep);
+    const bool prox = p.run.estphase < EstimationPhase::jmle;
+    const bool packed = keep.packed.pack(t);
+    keep.kept.start(readout);
+    if (packed) keep.kept.userules(keep.packed, t);
+    ParallelPass pass{p, keep, readout, t, c, prox, packed, packed && !prox && vectorroute(), onecolumneach(t)};
+
+    ChunkedPass chunked;
+    chunked.work = [&](unsigned worker, const PassChunk& chunk, std::size_t place) {
+        pass.work(keep.workers[worker], chunk, keep.places[place]);
+    };
+    chunked.merge = [&](const PassChunk&, std::size_t place) { return pass.merge(keep.places[place]); };
+    StoreState& store = p.store.state();
+    if (!runchunkedpass(store, p.control, store.obscount, threads, chunked)) return false;
+    pass.addtotals();
     return !stopping(p.run);
 }
 

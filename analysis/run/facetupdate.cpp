@@ -122,38 +122,19 @@ bool hascode(const ModelArrays& m, std::int16_t f, char code) {
     return cell(m.facetcodes, f).find(code) != std::string::npos;
 }
 
-}  // namespace
+// What the facet's codes make of its elements' constraints.
+struct FacetCodes {
+    std::int16_t positive = 0;
+    std::int16_t noncenter = 0;
+    bool groupcoded = false;
+};
 
-void facetupdate(ModelArrays& m, EstimationState& est, ReportState& lines, const RunControl& run,
-                 const Settings& settings, ReportSink& report, std::int16_t f) {
-    if (f < 1 || f > m.nfacets) return;
-    const std::int32_t low = std::max<std::int32_t>(cell(m.facetlow, f), 1);
-    const std::int32_t high = std::min<std::int32_t>(
-        cell(m.facethigh, f),
-        static_cast<std::int32_t>(std::min({m.elemstatus.size(), m.elemstats.size(), m.elemmeasure.size(),
-                                            m.elemgroup.size()})) - 1);
-    const std::int16_t positive = cell(m.positive, f);
-    const std::int16_t noncenter = cell(m.noncenter, f);
-    const bool groupcoded = hascode(m, f, 'G');
-
-    FacetUpdate u{m, est, run.estphase, f,
-                  StepSettings{.xtreme = settings.xtreme,
-                               .newtonstep = est.newtonstep,
-                               .stepfactor = run.stepfactor,
-                               .shiftdelta = settings.shiftdelta,
-                               .minexp = settings.minexp,
-                               .prox = run.estphase < EstimationPhase::jmle},
-                  low, {}, {}, {}, {}};
-    u.stepsahead(high);
-    if (high >= low) {
-        u.centred.resize(static_cast<std::size_t>(high - low) + 1);
-        u.centredknown.assign(u.centred.size(), 0);
-    }
-    StatSet running(0);
-    Classes c(std::max<std::int32_t>(cell(m.facetmaxgroup, f), 0));
-
-    // First loop: statuses and the constraint classes.
-    for (std::int32_t e = low; e <= high; ++e) {
+// First loop: each element's status from its scores, and the constraint
+// classes its step goes to.
+void takestatuses(FacetUpdate& u, Classes& c, std::int32_t high, const FacetCodes& codes) {
+    ModelArrays& m = u.m;
+    EstimationState& est = u.est;
+    for (std::int32_t e = u.low; e <= high; ++e) {
         const auto i = static_cast<std::size_t>(e);
         std::int16_t st = m.elemstatus[i];
         ElementStats& s = m.elemstats[i];
@@ -174,27 +155,27 @@ void facetupdate(ModelArrays& m, EstimationState& est, ReportState& lines, const
                 const bool zero = score == 0;
                 const bool perfect = static_cast<float>(std::fabs(s.maxscore)) == static_cast<float>(score);
                 if (zero || perfect) {
-                    st = static_cast<std::int16_t>(zero ? -3 - positive : positive - 2);
+                    st = static_cast<std::int16_t>(zero ? -3 - codes.positive : codes.positive - 2);
                     est.recount = -1;
-                    if (groupcoded) {
+                    if (codes.groupcoded) {
                         c.groupseen = true;
                         u.group(c, e);
-                    } else if (noncenter == 1) {
+                    } else if (codes.noncenter == 1) {
                         u.centring(c, e);
                     }
                 } else if (m.elemgroup[i] > 0 && st == 1) {
                     c.groupseen = true;
                     u.group(c, e);
-                } else if (s.outfitz != 0 && run.estphase < EstimationPhase::jmle) {  // a preset element during PROX
+                } else if (s.outfitz != 0 && u.phase < EstimationPhase::jmle) {  // a preset element during PROX
                     c.presetseen = true;
                     u.anchored(c, e);
                 } else if (st == -1) {
                     u.centring(c, e);
                 }
-            } else if ((st == -2 || st == -3) && m.elemgroup[i] > 0 && groupcoded) {
+            } else if ((st == -2 || st == -3) && m.elemgroup[i] > 0 && codes.groupcoded) {
                 c.groupseen = true;
                 u.group(c, e);
-            } else if ((st == -2 || st == -3) && noncenter == 1) {
+            } else if ((st == -2 || st == -3) && codes.noncenter == 1) {
                 u.centring(c, e);
             }
             s.maxscore = std::fabs(s.maxscore);
@@ -202,8 +183,10 @@ void facetupdate(ModelArrays& m, EstimationState& est, ReportState& lines, const
         if (st == -4 || st == 0) m.elemmeasure[i] = 0;
         m.elemstatus[i] = st;
     }
+}
 
-    // Class means and the shift of the free elements.
+// Class means (left in c.sum) and the shift of the free elements.
+float frameshiftof(Classes& c, EstimationState& est, std::int16_t f, std::int16_t noncenter) {
     float frameshift = 0;
     std::int32_t groupsused = 0;
     for (std::int32_t k = c.n; k >= 0; --k) {
@@ -225,10 +208,91 @@ void facetupdate(ModelArrays& m, EstimationState& est, ReportState& lines, const
         }
     }
     if (groupsused > 1) frameshift = frameshift / static_cast<float>(groupsused);
+    return frameshift;
+}
 
-    // Second loop: the steps.
-    const float hardware = settings.hardware;
-    for (std::int32_t e = low; e <= high; ++e) {
+// The step of a moving element after its constraint, into `step`; false
+// when the constraint sets the measure itself.
+bool constrainedstep(FacetUpdate& u, const Classes& c, float frameshift, std::int32_t e, std::int16_t st, float& step) {
+    ModelArrays& m = u.m;
+    const auto i = static_cast<std::size_t>(e);
+    ElementStats& s = m.elemstats[i];
+    const std::int16_t g = m.elemgroup[i];
+    if (g > 0) {
+        if (g <= c.n && c.count[static_cast<std::size_t>(g)] > 1) {
+            step -= c.sum[static_cast<std::size_t>(g)];
+            return true;
+        }
+        m.elemmeasure[i] = s.outfitz;  // a group that cannot constrain: back to the anchor
+        return false;
+    }
+    if (st == 1) {
+        m.elemmeasure[i] = s.outfitz;
+        return false;
+    }
+    if (s.outfitz != 0 && u.phase < EstimationPhase::jmle) return false;  // the measure step has set the preset value
+    step -= frameshift;
+    return true;
+}
+
+// Where the facet's iteration lines go.
+struct StepLines {
+    const Settings& settings;
+    ReportState& lines;
+    ReportSink& report;
+};
+
+// The element's line kept where its step beats the iteration's largest
+// score residual, residual share or logit change so far.
+void notelargest(FacetUpdate& u, const StepLines& out, std::int32_t e, const StepResult& r, float measure, float step) {
+    const ModelArrays& m = u.m;
+    EstimationState& est = u.est;
+    const auto i = static_cast<std::size_t>(e);
+    const ElementStats& s = m.elemstats[i];
+    const std::int32_t number = elementnumber(m, e);
+    const std::string& label = m.elemlabel.size() > i ? m.elemlabel[i] : std::string();
+    auto line = [&](std::string& to) {
+        residualline(out.settings, out.report, to, u.phase, cell(m.facetlabel, u.f), label, number,
+                     static_cast<float>(s.observedscore), static_cast<float>(s.outfitvar), r.residual, r.share, measure,
+                     step);
+    };
+    if (std::fabs(r.residual) > std::fabs(est.maxscoreresidual)) {
+        est.maxscoreresidual = r.residual;
+        line(out.lines.residualtext);
+    }
+    if (std::fabs(r.share) > std::fabs(est.maxresidualshare)) {
+        est.maxresidualshare = r.share;
+        line(out.lines.sharetext);
+    }
+    if (std::fabs(step) > std::fabs(est.maxlogitchange)) {
+        est.maxlogitchange = step;
+        line(out.lines.changetext);
+    }
+}
+
+// A measure beyond the hardware limit is held at it, with one warning a run.
+float heldinrange(FacetUpdate& u, const StepLines& out, std::int32_t e, float measure) {
+    EstimationState& est = u.est;
+    const float hardware = out.settings.hardware;
+    if (est.rangewarned == 0) {
+        out.lines.outputline = "Warning (1)! Estimate out of range!  Facet" + numbertext(u.f) + " Element" +
+                               numbertext(elementnumber(u.m, e));
+        out.report.show(out.lines.outputline);
+        out.report.line(out.lines.outputline);
+        est.rangewarned = -1;
+        if (u.phase < EstimationPhase::jmle) est.switchtojmle = true;
+    }
+    measure = measure >= 0 ? hardware : -hardware;
+    u.m.elemmeasure[static_cast<std::size_t>(e)] = measure;
+    return measure;
+}
+
+// Second loop: the steps applied, with the facet's running measure
+// statistics of its measurable elements.
+void applysteps(FacetUpdate& u, const Classes& c, float frameshift, std::int32_t high, const StepLines& out,
+                StatSet& running) {
+    ModelArrays& m = u.m;
+    for (std::int32_t e = u.low; e <= high; ++e) {
         const auto i = static_cast<std::size_t>(e);
         const std::int16_t st = m.elemstatus[i];
         if (st == 0 || st == -4) continue;
@@ -240,57 +304,12 @@ void facetupdate(ModelArrays& m, EstimationState& est, ReportState& lines, const
             float step = r.step;
             s.se = 0;
             s.fairsum = u.laststepof(r);  // laststep
-            bool apply = true;
-            const std::int16_t g = m.elemgroup[i];
-            if (g > 0) {
-                if (g <= c.n && c.count[static_cast<std::size_t>(g)] > 1) {
-                    step -= c.sum[static_cast<std::size_t>(g)];
-                } else {
-                    m.elemmeasure[i] = s.outfitz;  // a group that cannot constrain: back to the anchor
-                    apply = false;
-                }
-            } else if (st == 1) {
-                m.elemmeasure[i] = s.outfitz;
-                apply = false;
-            } else if (s.outfitz != 0 && run.estphase < EstimationPhase::jmle) {
-                apply = false;  // the measure step has set the preset value
-            } else {
-                step -= frameshift;
-            }
-            if (apply) {
+            if (constrainedstep(u, c, frameshift, e, st, step)) {
                 measure += step;
                 m.elemmeasure[i] = measure;
-                const std::int32_t number = elementnumber(m, e);
-                const std::string& label = m.elemlabel.size() > i ? m.elemlabel[i] : std::string();
-                auto line = [&](std::string& out) {
-                    residualline(settings, report, out, run.estphase, cell(m.facetlabel, f), label, number,
-                                 static_cast<float>(s.observedscore), static_cast<float>(s.outfitvar), r.residual,
-                                 r.share, measure, step);
-                };
-                if (std::fabs(r.residual) > std::fabs(est.maxscoreresidual)) {
-                    est.maxscoreresidual = r.residual;
-                    line(lines.residualtext);
-                }
-                if (std::fabs(r.share) > std::fabs(est.maxresidualshare)) {
-                    est.maxresidualshare = r.share;
-                    line(lines.sharetext);
-                }
-                if (std::fabs(step) > std::fabs(est.maxlogitchange)) {
-                    est.maxlogitchange = step;
-                    line(lines.changetext);
-                }
-                if (std::abs(st) == 1 && std::fabs(measure) > hardware) {
-                    if (est.rangewarned == 0) {
-                        lines.outputline = "Warning (1)! Estimate out of range!  Facet" + numbertext(f) +
-                                           " Element" + numbertext(number);
-                        report.show(lines.outputline);
-                        report.line(lines.outputline);
-                        est.rangewarned = -1;
-                        if (run.estphase < EstimationPhase::jmle) est.switchtojmle = true;
-                    }
-                    measure = measure >= 0 ? hardware : -hardware;
-                    m.elemmeasure[i] = measure;
-                }
+                notelargest(u, out, e, r, measure, step);
+                if (std::abs(st) == 1 && std::fabs(measure) > out.settings.hardware)
+                    measure = heldinrange(u, out, e, measure);
             }
         }
         if (std::abs(st) == 1) {
@@ -298,22 +317,63 @@ void facetupdate(ModelArrays& m, EstimationState& est, ReportState& lines, const
             runningstats(running, 0);
         }
     }
+}
 
-    // The facet's summary line.
-    if (running.count > 0) {
-        const double sd = std::sqrt(running.sums[0] / running.count);
-        const std::string& word = est.t3.lineeditword;
-        std::string line;
-        int position = 1;
-        ReportSink& failures = report;
-        edittext(failures, settings.utf8encoded, line, word, position, cell(m.facetlabel, f));
-        editsingle(failures, line, word, position,
-                   usermeasure(settings, static_cast<float>(running.means[0])));
-        editsingle(failures, line, word, position, userdispersion(settings, static_cast<float>(sd)));
-        editdouble(failures, line, word, position, running.count);
-        for (std::string t = editfield(word, position); !t.empty(); t = editfield(word, position)) line += t;
-        if (settings.writeiteration != 0) report.line(line);
+// The facet's summary line: its measures' mean, dispersion and count.
+void facetsummary(const ModelArrays& m, const EstimationState& est, const Settings& settings, ReportSink& report,
+                  std::int16_t f, const StatSet& running) {
+    if (running.count <= 0) return;
+    const double sd = std::sqrt(running.sums[0] / running.count);
+    const std::string& word = est.t3.lineeditword;
+    std::string line;
+    int position = 1;
+    ReportSink& failures = report;
+    edittext(failures, settings.utf8encoded, line, word, position, cell(m.facetlabel, f));
+    editsingle(failures, line, word, position, usermeasure(settings, static_cast<float>(running.means[0])));
+    editsingle(failures, line, word, position, userdispersion(settings, static_cast<float>(sd)));
+    editdouble(failures, line, word, position, running.count);
+    for (std::string t = editfield(word, position); !t.empty(); t = editfield(word, position)) line += t;
+    if (settings.writeiteration != 0) report.line(line);
+}
+
+}  // namespace
+
+void facetupdate(ModelArrays& m, EstimationState& est, ReportState& lines, const RunControl& run,
+                 const Settings& settings, ReportSink& report, std::int16_t f) {
+    if (f < 1 || f > m.nfacets) return;
+    const std::int32_t low = std::max<std::int32_t>(cell(m.facetlow, f), 1);
+    const std::int32_t high = std::min<std::int32_t>(
+        cell(m.facethigh, f), static_cast<std::int32_t>(std::min({m.elemstatus.size(), m.elemstats.size(),
+                                                                  m.elemmeasure.size(), m.elemgroup.size()})) -
+                                  1);
+    const FacetCodes codes{cell(m.positive, f), cell(m.noncenter, f), hascode(m, f, 'G')};
+
+    FacetUpdate u{m,
+                  est,
+                  run.estphase,
+                  f,
+                  StepSettings{.xtreme = settings.xtreme,
+                               .newtonstep = est.newtonstep,
+                               .stepfactor = run.stepfactor,
+                               .shiftdelta = settings.shiftdelta,
+                               .minexp = settings.minexp,
+                               .prox = run.estphase < EstimationPhase::jmle},
+                  low,
+                  {},
+                  {},
+                  {},
+                  {}};
+    u.stepsahead(high);
+    if (high >= low) {
+        u.centred.resize(static_cast<std::size_t>(high - low) + 1);
+        u.centredknown.assign(u.centred.size(), 0);
     }
+    StatSet running(0);
+    Classes c(std::max<std::int32_t>(cell(m.facetmaxgroup, f), 0));
+    takestatuses(u, c, high, codes);
+    const float frameshift = frameshiftof(c, est, f, codes.noncenter);
+    applysteps(u, c, frameshift, high, StepLines{settings, lines, report}, running);
+    facetsummary(m, est, settings, report, f, running);
 }
 
 }  // namespace kelvor
