@@ -97,30 +97,30 @@ void GraphEngine::commonsetup(ChartTables& next) {
         s.ytypehold = s.ytype;
         if (s.emplines != 0) {
             s.emplines = 0;
-            window.setcaption(29, "Points, (Lines, None, Both)");
+            window.setcaption(RightButton::pointstyle, "Points, (Lines, None, Both)");
         }
     }
-    window.ButtonVisible(12, true);
-    if (asciilower(window.caption(12)).find("display") != std::string::npos) {
+    window.ButtonVisible(RightButton::legend, true);
+    if (asciilower(window.caption(RightButton::legend)).find("display") != std::string::npos) {
         next.MBSLegendVisible = false;
     } else {
-        window.setcaption(12, "Hide\nLegend");
+        window.setcaption(RightButton::legend, "Hide\nLegend");
         next.MBSLegendVisible = true;
     }
-    window.ButtonVisible(13, s.ytype == 3);
+    window.ButtonVisible(RightButton::flipcurves, s.ytype == 3);
 
     if (itemgraphtype(s.ytype)) {
         if (g.byitem != "Y") {
             s.xtype = 1;
-            window.ButtonVisible(28, false);
+            window.ButtonVisible(RightButton::xaxis, false);
         } else {
-            window.setcaption(28, s.xabsolutebutton == 1 ? "Relative\nx-axis" : "Absolute\nx-axis");
-            window.ButtonVisible(28, true);
+            window.setcaption(RightButton::xaxis, s.xabsolutebutton == 1 ? "Relative\nx-axis" : "Absolute\nx-axis");
+            window.ButtonVisible(RightButton::xaxis, true);
             s.xtype = s.xabsolutebutton + 1;
         }
     } else if (s.ytype >= 9 && s.ytype <= 11) {
         s.xtype = 2;
-        window.ButtonVisible(28, false);
+        window.ButtonVisible(RightButton::xaxis, false);
     }
     s.xtype = std::clamp<std::int64_t>(s.xtype, 1, 2);
     window.settitle(windowtitle(s.Buttoncaption));
@@ -130,7 +130,8 @@ void GraphEngine::commonsetup(ChartTables& next) {
         next.mbstitle = g.descCj[s.fcountji];
         if (s.ytype == 13) next.mbstitle += "  (DIF=" + g.pdif + ")";
         const bool several = g.catmaxIj.bound() > 1;
-        for (int button : {2, 1, 18}) window.ButtonVisible(button, several);
+        for (RightButton button : {RightButton::previouscurve, RightButton::nextcurve, RightButton::selectcurves})
+            window.ButtonVisible(button, several);
     } else if (s.ytype >= 9 && s.ytype <= 12) {
         next.mbstitle = y.ycaption;
     }
@@ -139,38 +140,39 @@ void GraphEngine::commonsetup(ChartTables& next) {
                                                              : "Measure relative to item difficulty";
 
     const XTemplate& x = axes.xhold[std::size_t(s.xtype)];
-    window.sliderreset(3, double(x.xdivisions));
-    window.sliderreset(1, double(y.ydivisions));
-    for (int group : {6, 2}) {
+    window.sliderreset(SliderGroup::xdivisions, double(x.xdivisions));
+    window.sliderreset(SliderGroup::ydivisions, double(y.ydivisions));
+    for (SliderGroup group : {SliderGroup::xhigh, SliderGroup::xlow}) {
         s.sliderreal[std::size_t(group)].sliderlow = x.xlowvalue;
         s.sliderreal[std::size_t(group)].sliderhigh = x.xhighvalue;
     }
-    window.sliderreset(6, x.xhighshown);
-    window.sliderreset(2, x.xlowshown);
+    window.sliderreset(SliderGroup::xhigh, x.xhighshown);
+    window.sliderreset(SliderGroup::xlow, x.xlowshown);
     const bool randomness = s.ytype == 8 || s.ytype == 11;
-    for (int group : {8, 7, 1}) window.SliderVisible(group, !randomness);
-    for (int group : {8, 7}) {
+    for (SliderGroup group : {SliderGroup::yhigh, SliderGroup::ylow, SliderGroup::ydivisions})
+        window.SliderVisible(group, !randomness);
+    for (SliderGroup group : {SliderGroup::yhigh, SliderGroup::ylow}) {
         s.sliderreal[std::size_t(group)].sliderlow = y.ylowvalue;
         s.sliderreal[std::size_t(group)].sliderhigh = y.yhighvalue;
     }
-    window.sliderreset(8, y.yhighshown);
-    window.sliderreset(7, y.ylowshown);
+    window.sliderreset(SliderGroup::yhigh, y.yhighshown);
+    window.sliderreset(SliderGroup::ylow, y.ylowshown);
 }
 
 void GraphEngine::commontail(ChartTables& next, bool pointspresent) {
     YTemplate& y = axes.yhold[typeindex(s.ytype)];
-    for (int group : {8, 7}) {
+    for (SliderGroup group : {SliderGroup::yhigh, SliderGroup::ylow}) {
         s.sliderreal[std::size_t(group)].sliderlow = y.ylowvalue;
         s.sliderreal[std::size_t(group)].sliderhigh = y.yhighvalue;
     }
     y.yhighshown = y.yhighvalue;
     y.ylowshown = y.ylowvalue;
-    window.sliderreset(8, y.yhighshown);
-    window.sliderreset(7, y.ylowshown);
+    window.sliderreset(SliderGroup::yhigh, y.yhighshown);
+    window.sliderreset(SliderGroup::ylow, y.ylowshown);
     const bool empirical = (s.empiricalcurve || s.optioncurve) && g.edata1j.rows() >= 1;
-    window.SliderVisible(4, empirical);
-    window.SliderVisible(5, empirical);
-    window.ButtonVisible(29, pointspresent);
+    window.SliderVisible(SliderGroup::binwidth, empirical);
+    window.SliderVisible(SliderGroup::smoothing, empirical);
+    window.ButtonVisible(RightButton::pointstyle, pointspresent);
     for (std::int64_t k = 1; k <= next.layerend; ++k) next.layer(k).mbsdisplay = true;
     chart = std::move(next);
     window.render();

@@ -13,42 +13,47 @@ namespace kelvor::plotmill64 {
 
 namespace {
 
+using enum RightButton;
+
 constexpr std::array<GraphButton, 17> kGraphButtons = {{
-    {3, 1, true, false, false, false, false},
-    {4, 1, true, true, false, false, false},
-    {5, 1, true, false, true, false, false},
-    {20, 1, false, true, false, false, false},
-    {21, 1, false, false, true, false, false},
-    {6, 2, true, false, false, false, true},
-    {7, 2, true, true, false, true, false},
-    {23, 2, false, true, false, false, false},
-    {8, 3, true, false, false, false, false},
-    {9, 4, true, false, false, false, false},
-    {25, 5, true, false, false, false, false},
-    {19, 6, true, false, false, false, false},
-    {24, thurprob, true, false, false, false, false},
-    {22, 8, false, true, false, false, true},
-    {11, 9, true, false, false, false, false},
-    {27, 10, true, false, false, false, false},
-    {26, 11, false, true, false, false, true},
+    {probabilitycurves, 1, true, false, false, false, false},
+    {probabilityempirical, 1, true, true, false, false, false},
+    {probabilityoption, 1, true, false, true, false, false},
+    {empiricalcategories, 1, false, true, false, false, false},
+    {empiricaloptions, 1, false, false, true, false, false},
+    {expectedscore, 2, true, false, false, false, true},
+    {expectedempirical, 2, true, true, false, true, false},
+    {empiricalicc, 2, false, true, false, false, false},
+    {cumulativeprobabilities, 3, true, false, false, false, false},
+    {iteminformation, 4, true, false, false, false, false},
+    {categoryinformation, 5, true, false, false, false, false},
+    {conditionalprobabilities, 6, true, false, false, false, false},
+    {cumulativethresholds, thurprob, true, false, false, false, false},
+    {empiricalrandomness, 8, false, true, false, false, true},
+    {testcharacteristic, 9, true, false, false, false, false},
+    {testinformation, 10, true, false, false, false, false},
+    {testrandomness, 11, false, true, false, false, true},
 }};
 
 }  // namespace
 
 const GraphButton* graphbutton(int button) {
     const auto it = std::find_if(kGraphButtons.begin(), kGraphButtons.end(),
-                                 [button](const GraphButton& b) { return b.button == button; });
+                                 [button](const GraphButton& b) { return int(b.button) == button; });
     return it == kGraphButtons.end() ? nullptr : &*it;
 }
 
-WindowTask GraphEngine::doRightButtonAction(int button) {
-    // Buttons 10 and 17 name the graph only when their window's OK draws it.
-    if ((button >= 3 && button <= 11 && button != 10) || (button >= 19 && button <= 27))
-        s.Buttoncaption = window.caption(button);
+WindowTask GraphEngine::doRightButtonAction(int number) {
+    const RightButton button = RightButton(number);
+    // The multiple-items and DIF buttons name the graph only when their
+    // window's OK draws it.
+    const bool namesgraph = (button >= probabilitycurves && button <= testcharacteristic && button != multipleitems) ||
+                            (button >= conditionalprobabilities && button <= testinformation);
+    if (namesgraph) s.Buttoncaption = window.caption(button);
 
-    if (const GraphButton* b = graphbutton(button)) {
-        if (button == 8) window.ButtonVisible(13, true);
-        if (button == 24) window.ButtonVisible(13, false);
+    if (const GraphButton* b = graphbutton(number)) {
+        if (button == cumulativeprobabilities) window.ButtonVisible(flipcurves, true);
+        if (button == cumulativethresholds) window.ButtonVisible(flipcurves, false);
         s.ytype = b->ytype;
         s.expectedcurve = b->expectedcurve;
         s.empiricalcurve = b->empiricalcurve;
@@ -59,65 +64,65 @@ WindowTask GraphEngine::doRightButtonAction(int button) {
         return WindowTask::none;
     }
     switch (button) {
-    case 1:
-    case 2:
-        s.fcountji += button == 1 ? 1 : -1;
+    case nextcurve:
+    case previouscurve:
+        s.fcountji += button == nextcurve ? 1 : -1;
         recomputeitem(-1);
         return WindowTask::none;
-    case 10:
+    case multipleitems:
         return WindowTask::showmultipleitems;
-    case 12: {
-        const bool show = window.caption(12).find("Display") != std::string::npos;
+    case legend: {
+        const bool show = window.caption(legend).find("Display") != std::string::npos;
         chart.MBSLegendVisible = show;
-        window.setcaption(12, show ? "Hide\nLegend" : "Display\nLegend");
+        window.setcaption(legend, show ? "Hide\nLegend" : "Display\nLegend");
         window.render();
         return WindowTask::none;
     }
-    case 13:
+    case flipcurves:
         s.flipped = 1 - s.flipped;
         replotgraph(0);
         return WindowTask::none;
-    case 14:
+    case copytor:
         return WindowTask::copytor;
-    case 15:
+    case copyplot:
         return WindowTask::copypicture;
-    case 16:
+    case copydata:
         return WindowTask::copydata;
-    case 17:
+    case dif:
         return WindowTask::showdif;
-    case 18:
+    case selectcurves:
         return WindowTask::showitemlist;
-    case 28:
+    case xaxis:
         s.xabsolutebutton = s.xabsolutebutton == 0 ? 1 : 0;
-        window.setcaption(28, s.xabsolutebutton == 1 ? "Relative\nx-axis" : "Absolute\nx-axis");
+        window.setcaption(xaxis, s.xabsolutebutton == 1 ? "Relative\nx-axis" : "Absolute\nx-axis");
         replotgraph(0);
         return WindowTask::none;
-    case 29: {
-        const std::string caption = window.caption(29);
+    case pointstyle: {
+        const std::string caption = window.caption(pointstyle);
         const char first = caption.empty() ? ' ' : caption[0];
         if (first == 'P') {
             s.emplines = 2;
-            window.setcaption(29, "Lines, (None, Both, Points)");
+            window.setcaption(pointstyle, "Lines, (None, Both, Points)");
         } else if (first == 'L') {
             s.emplines = 1;
-            window.setcaption(29, "None, (Both, Points, Lines)");
+            window.setcaption(pointstyle, "None, (Both, Points, Lines)");
         } else if (first == 'B') {
             s.emplines = 0;
-            window.setcaption(29, "Points, (Lines, None, Both)");
+            window.setcaption(pointstyle, "Points, (Lines, None, Both)");
         } else {
             s.emplines = -1;
-            window.setcaption(29, "Both, (Points, Lines, None)");
+            window.setcaption(pointstyle, "Both, (Points, Lines, None)");
         }
         replotgraph(0);
         return WindowTask::none;
     }
-    case 30:
+    case setcolor:
         return WindowTask::choosecolor;
-    case 31:
+    case help:
         return WindowTask::help;
-    case 32:
+    case margins:
         return WindowTask::showmargins;
-    case 33:
+    case customize:
         return WindowTask::showcustomize;
     default:
         return WindowTask::none;

@@ -69,7 +69,7 @@ bool difgraph(GraphEngine& e, ChartTables& next, bool& pointspresent) {
     y.ydivisions = span < 4 ? 4 * span : span;
     showwholeyrange(e.axes, kDifGraph);
     // The divisions slider shows the divisions this graph has just been given.
-    e.window.sliderreset(1, double(y.ydivisions));
+    e.window.sliderreset(SliderGroup::ydivisions, double(y.ydivisions));
 
     std::int64_t rows = 0;
     s.expectedcurve = models > 0;

@@ -62,7 +62,7 @@ bool multipleitemgraph(GraphEngine& e, ChartTables& next, bool& pointspresent) {
     y.ydivisions = span > 3 ? span : 4 * span;
     showwholeyrange(e.axes, kMultipleItems);
     // The divisions slider shows the divisions this graph has just been given.
-    e.window.sliderreset(1, double(y.ydivisions));
+    e.window.sliderreset(SliderGroup::ydivisions, double(y.ydivisions));
 
     std::vector<Placed> layers{{0, 0}};  // from 1
     for (std::int64_t kind : kLayerOrder)

@@ -96,6 +96,11 @@ public:
     bool opened() const { return opened_; }
 
     // WindowControls.
+    using WindowControls::ButtonVisible;
+    using WindowControls::SliderVisible;
+    using WindowControls::sliderreset;
+    using WindowControls::caption;
+    using WindowControls::setcaption;
     void ButtonVisible(int button, bool visible) override;
     void SliderVisible(int group, bool visible) override;
     void sliderreset(int group, double value) override;
