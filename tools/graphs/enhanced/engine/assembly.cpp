@@ -45,9 +45,9 @@ void GraphEngine::opening() {
 }
 
 bool GraphEngine::refreshgrid() {
-    s.fcountji = wrapitem(s.fcountji, g);
-    if (s.fcountji < 1) return false;  // no items
-    if (const auto failure = computemodelgrid(grid, s.fcountji, s.xabsolutebutton, g, axes)) {
+    s.currentitem = wrapitem(s.currentitem, g);
+    if (s.currentitem < 1) return false;  // no items
+    if (const auto failure = computemodelgrid(grid, s.currentitem, s.xabsolutebutton, g, axes)) {
         window.message(failure->message, true);
         return false;
     }
@@ -70,7 +70,7 @@ void GraphEngine::replotgraph(std::int64_t) {
 
     // Model curves computed for the other x-axis kind (or another item) are
     // computed again first, so that every curve of the chart shares one axis.
-    if (itemgraphtype(s.ytype) && (grid.absolute != s.xabsolutebutton || grid.item != s.fcountji) &&
+    if (itemgraphtype(s.ytype) && (grid.absolute != s.xabsolutebutton || grid.item != s.currentitem) &&
         !refreshgrid())
         return;
 
@@ -127,9 +127,9 @@ void GraphEngine::commonsetup(ChartTables& next) {
 
     const YTemplate& y = axes.yhold[typeindex(s.ytype)];
     if ((s.ytype >= 1 && s.ytype <= 8) || s.ytype == 13) {
-        next.mbstitle = g.descCj[s.fcountji];
+        next.mbstitle = g.descriptions[s.currentitem];
         if (s.ytype == 13) next.mbstitle += "  (DIF=" + g.pdif + ")";
-        const bool several = g.catmaxIj.bound() > 1;
+        const bool several = g.topcategories.bound() > 1;
         for (RightButton button : {RightButton::previouscurve, RightButton::nextcurve, RightButton::selectcurves})
             window.ButtonVisible(button, several);
     } else if (s.ytype >= 9 && s.ytype <= 12) {
@@ -169,7 +169,7 @@ void GraphEngine::commontail(ChartTables& next, bool pointspresent) {
     y.ylowshown = y.ylowvalue;
     window.sliderreset(SliderGroup::yhigh, y.yhighshown);
     window.sliderreset(SliderGroup::ylow, y.ylowshown);
-    const bool empirical = (s.empiricalcurve || s.optioncurve) && g.edata1j.rows() >= 1;
+    const bool empirical = (s.empiricalcurve || s.optioncurve) && g.binmeasures.rows() >= 1;
     window.SliderVisible(SliderGroup::binwidth, empirical);
     window.SliderVisible(SliderGroup::smoothing, empirical);
     window.ButtonVisible(RightButton::pointstyle, pointspresent);

@@ -66,7 +66,7 @@ WindowTask GraphEngine::doRightButtonAction(int number) {
     switch (button) {
     case nextcurve:
     case previouscurve:
-        s.fcountji += button == nextcurve ? 1 : -1;
+        s.currentitem += button == nextcurve ? 1 : -1;
         recomputeitem(-1);
         return WindowTask::none;
     case multipleitems:
@@ -135,7 +135,7 @@ void GraphEngine::setplotcolour(std::optional<std::uint32_t> chosen) {
 }
 
 void GraphEngine::chooseitem(std::int64_t row) {
-    s.fcountji = row + 1;
+    s.currentitem = row + 1;
     recomputeitem(0);
 }
 

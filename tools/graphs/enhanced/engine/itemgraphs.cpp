@@ -69,8 +69,8 @@ void randomnessstep(ChartTables& next, const EmpiricalInputs& in, const XTemplat
 // Category m's name: its label, or its number where the label is empty or
 // missing (`keepempty`: the Thurstone plot keeps an empty label).
 std::string categorylabel(const GraphData& g, std::int64_t item, std::int64_t m, bool keepempty = false) {
-    if (g.catnamesj.columns() >= m) {
-        const std::string& label = g.catnamesj(item, m);
+    if (g.categorylabels.columns() >= m) {
+        const std::string& label = g.categorylabels(item, m);
         if (keepempty || !label.empty()) return label;
     }
     return std::to_string(m);
@@ -80,7 +80,7 @@ std::string categorylabel(const GraphData& g, std::int64_t item, std::int64_t m,
 
 void GraphEngine::itemlayers(ChartTables& next) {
     const std::int64_t t = s.ytype;
-    const std::int64_t item = s.fcountji;
+    const std::int64_t item = s.currentitem;
     const std::int64_t n = std::max<std::int64_t>(grid.igraphhigh[std::size_t(t)] - grid.igraphlow[std::size_t(t)] + 1, 0);
     if (t == 1) {
         s.bands = false;
@@ -93,7 +93,7 @@ void GraphEngine::itemlayers(ChartTables& next) {
         // Empirical layers take the colour of the model layer of their place.
         auto colour = [&](std::int64_t j) { return s.expectedcurve ? next.layer(j).mbscolorcode : nextcolor(s); };
         if (s.empiricalcurve) {
-            const std::int64_t top = std::max<std::int64_t>(g.catmaxIj[item], 0);
+            const std::int64_t top = std::max<std::int64_t>(g.topcategories[item], 0);
             const std::int64_t first = appendblock(next, top + 1);
             next.emplowcolumn = 2 * first - 1;
             next.emphighcolumn = next.xyplotcolumncount;
@@ -174,14 +174,14 @@ void GraphEngine::itemlayers(ChartTables& next) {
 
 bool GraphEngine::itemgraph(ChartTables& next, bool& pointspresent) {
     const std::int64_t t = s.ytype;
-    const std::int64_t top = std::max<std::int64_t>(g.catmaxIj[s.fcountji], 0);
+    const std::int64_t top = std::max<std::int64_t>(g.topcategories[s.currentitem], 0);
     itemlayers(next);
     pointspresent = std::any_of(next.mbsline.begin(), next.mbsline.end(),
                                 [](const LayerRecord& l) { return l.mbspointsize != 0; });
 
     std::int64_t rows = 0;
     if (s.expectedcurve) rows = grid.points();
-    if ((s.empiricalcurve || s.optioncurve) && g.edata1j.rows() > rows) rows = g.edata1j.rows();
+    if ((s.empiricalcurve || s.optioncurve) && g.binmeasures.rows() > rows) rows = g.binmeasures.rows();
     if (s.zones && t == 2) {
         rows = std::max(rows, 5 * top);
         next.xyplotcolumncount += 2;
@@ -233,8 +233,8 @@ bool GraphEngine::itemgraph(ChartTables& next, bool& pointspresent) {
 void GraphEngine::scorezones(ChartTables& next) {
     referencelayer(next, ".5 score zones");
     const std::int64_t ycolumn = 2 * next.layerend;
-    const std::int64_t top = std::max<std::int64_t>(g.catmaxIj[s.fcountji], 0);
-    const double bottom = double(g.Catbottomj[s.fcountji]);
+    const std::int64_t top = std::max<std::int64_t>(g.topcategories[s.currentitem], 0);
+    const double bottom = double(g.bottomcategories[s.currentitem]);
     const double left = axes.xhold[std::size_t(s.xtype)].xlowshown;
     for (std::int64_t j = 1; j <= top; ++j) {
         const double level = bottom + double(j) - 0.5;
@@ -279,14 +279,14 @@ void GraphEngine::testcurves(ChartTables& next) {
     next.layerend = n;
     next.sizelayers(n);
     for (std::int64_t k = 1; k <= n; ++k) style(next.layer(k), name, nextcolor(s), 3, kSolid, 0);
-    next.xyplotrowcount = g.tgraphdataj.rows();
+    next.xyplotrowcount = g.testpoints.rows();
     next.redimdataxy();
     for (std::int64_t i = low; i <= high; ++i) {
         const std::int64_t c = 2 * (i - low + 1);
         next.layer(c / 2).mbscurvekind = kModelCurve;
         for (std::int64_t j = 1; j <= next.xyplotrowcount; ++j) {
-            next.chartsetdataXY(j, c - 1, g.tgraphdataj(j, 1), 0);
-            const double v = g.tgraphdataj(j, i);
+            next.chartsetdataXY(j, c - 1, g.testpoints(j, 1), 0);
+            const double v = g.testpoints(j, i);
             if (v >= 0) next.chartsetdataXY(j, c, v, 0);
         }
     }

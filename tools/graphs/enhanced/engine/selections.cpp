@@ -54,7 +54,7 @@ const std::array<std::string, 4>& multipleitemheadings() {
 
 void fillmultipleitems(SelectionGrid& grid, const GraphData& g) {
     grid.reset(4);
-    for (std::int64_t item = 1; item <= g.descCj.bound(); ++item) grid.addrow({"", "", "", g.descCj[item]});
+    for (std::int64_t item = 1; item <= g.descriptions.bound(); ++item) grid.addrow({"", "", "", g.descriptions[item]});
 }
 
 void clickmultipleitems(SelectionGrid& grid, std::int64_t row, std::int64_t column) {

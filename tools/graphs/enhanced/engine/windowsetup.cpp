@@ -57,10 +57,10 @@ void setupstartingchart(GraphEngine& e) {
     w.ButtonVisible(RightButton::empiricalrandomness, !g.hideRandomnessButton);
     // The empirical graphs have nothing to draw from a file without bins.
     for (RightButton button : {RightButton::empiricalcategories, RightButton::empiricalicc})
-        w.ButtonVisible(button, g.edata1j.rows() > 0);
+        w.ButtonVisible(button, g.binmeasures.rows() > 0);
     for (RightButton button :
          {RightButton::testcharacteristic, RightButton::testinformation, RightButton::testrandomness})
-        w.ButtonVisible(button, g.tgraphdataj.rows() >= 2);
+        w.ButtonVisible(button, g.testpoints.rows() >= 2);
 
     XTemplate& x = e.axes.xhold[std::size_t(s.xtype)];
     repairrange(x.xlowvalue, x.xhighvalue, x.xlowshown, x.xhighshown, -100, 100);

@@ -58,7 +58,6 @@ public:
     QLabel* SliderLabel(int g) const;
     QLineEdit* SliderText(int g) const;
     QLabel* VersionLabel() const { return version_; }
-    GraphCanvas* Canvas1() const { return canvas_; }
     GraphCanvas* canvas() const { return canvas_; }
     QTableWidget* itemList() const { return list_; }
     QLabel* CanvasBottomArrow() const { return arrow_; }

@@ -207,7 +207,7 @@ void EngineActions::computefitcurves(std::int32_t fromslider) { plotmill32::comp
 void EngineActions::categoryshares(std::int32_t fromslider) {
     if (!s_.optioncurve) return plotmill32::categoryshares(host_, s_, fromslider);
     const std::int32_t options = s_.emplowcolumn;
-    s_.emplowcolumn = options - 2 * (std::max(s_.catmaxIj[s_.fcountji], 0) + 1);
+    s_.emplowcolumn = options - 2 * (std::max(s_.topcategories[s_.currentitem], 0) + 1);
     plotmill32::categoryshares(host_, s_, fromslider);
     s_.emplowcolumn = options;
 }

@@ -51,7 +51,7 @@ bool press(EngineHost& host, GraphState& s, const std::string& control) {
         return true;
     }
     if (control == "Next" || control == "Previous") {
-        s.fcountji += control == "Next" ? 1 : -1;
+        s.currentitem += control == "Next" ? 1 : -1;
         trapped(host, s, [&] { recomputemodelcurves(host, s, s.ytype, -1); });
     } else if (control == "FlipButton") {
         s.flipped = 1 - s.flipped;

@@ -52,8 +52,8 @@ struct Replot {
     std::int32_t upper() const { return static_cast<std::int32_t>(s.curvenames.size()) - 1; }
     // Category label k of the current item, or nothing beyond the labels.
     bool label(std::int32_t k, std::string& out) const {
-        if (k < 0 || k > s.catnamesj.columns()) return false;
-        out = s.catnamesj(s.fcountji, k);
+        if (k < 0 || k > s.categorylabels.columns()) return false;
+        out = s.categorylabels(s.currentitem, k);
         return true;
     }
     std::string labeltext(std::int32_t k) const {
@@ -78,17 +78,17 @@ bool Replot::testcurves() {
     s.tgraphindex = s.ytype - 8;
     const auto index = static_cast<std::size_t>(s.tgraphindex);
     const std::int32_t low = s.tgraphlow[index], high = s.tgraphhigh[index];
-    const std::int32_t rows = static_cast<std::int32_t>(std::max<std::int64_t>(0, s.tgraphdataj.rows()));
+    const std::int32_t rows = static_cast<std::int32_t>(std::max<std::int64_t>(0, s.testpoints.rows()));
     emptygrid(rows, std::max(0, 2 * (high - low + 1)));
     for (std::int32_t i = 1; i <= rows; ++i) {
         for (std::int32_t c = low; c <= high; ++c) {
             const std::int32_t y = 2 * (c - low + 1);
-            put(i, y - 1, s.tgraphdataj(i, 1));
-            if (s.tgraphdataj(i, c) < 0) {
+            put(i, y - 1, s.testpoints(i, 1));
+            if (s.testpoints(i, c) < 0) {
                 missing(i, y - 1);
                 missing(i, y);
             } else {
-                put(i, y, s.tgraphdataj(i, c));
+                put(i, y, s.testpoints(i, c));
             }
         }
     }
@@ -99,10 +99,10 @@ bool Replot::testcurves() {
 }
 
 bool Replot::itemcurves() {
-    const std::int32_t item = s.fcountji, t = s.ytype;
+    const std::int32_t item = s.currentitem, t = s.ytype;
     const auto tt = static_cast<std::size_t>(t);
-    if (s.catmaxIj.bound() > 1) s.controls.SelectionButtonVisible = s.controls.PreviousVisible = s.controls.NextVisible = true;
-    const std::int32_t top = s.catmaxIj[item];
+    if (s.topcategories.bound() > 1) s.controls.SelectionButtonVisible = s.controls.PreviousVisible = s.controls.NextVisible = true;
+    const std::int32_t top = s.topcategories[item];
     const std::int32_t M = s.igraphhigh[tt] - s.igraphlow[tt] + 1;
     std::int32_t Z = 0;
 
@@ -121,7 +121,7 @@ bool Replot::itemcurves() {
             s.emplowcolumn = D + 1;
             addpairs(top + 1);
             s.emphighcolumn = D;
-            for (std::int32_t k = 0; k <= s.catnamesj.columns(); ++k)
+            for (std::int32_t k = 0; k <= s.categorylabels.columns(); ++k)
                 if (n < upper()) name("Scored category observed: " + labeltext(k));
         }
         if (s.optioncurve) {
@@ -227,7 +227,7 @@ bool Replot::itemcurves() {
 
     std::int32_t R = 0;
     if (s.expectedcurve) R = s.igraphpoints;
-    if (s.empiricalcurve || s.optioncurve) R = std::max(R, static_cast<std::int32_t>(s.edata1j.rows()));
+    if (s.empiricalcurve || s.optioncurve) R = std::max(R, static_cast<std::int32_t>(s.binmeasures.rows()));
     if (t == 2 && s.zones) R = std::max(R, 4 * top);
     // Both ends of the expected randomness line, however few the bins.
     if (t == 8 && R > 0) R = std::max(R, 2);
@@ -264,7 +264,7 @@ bool Replot::itemcurves() {
         const std::int32_t y = s.zonecolumn;
         std::int32_t i = 1;
         if (t == 2) {
-            const auto bottom = static_cast<float>(s.Catbottomj[item]);
+            const auto bottom = static_cast<float>(s.bottomcategories[item]);
             const float xlow = s.xhold[static_cast<std::size_t>(s.xtype)].xlowvalue;
             for (std::int32_t k = 1; k <= top; ++k) {
                 const auto level = static_cast<float>(k - 0.5 + bottom);
@@ -288,7 +288,7 @@ bool Replot::itemcurves() {
         line.automaticcolor = false;
         line.color = 0x000000;
     }
-    s.chart.title = s.descCj[item];
+    s.chart.title = s.descriptions[item];
     empiricalseries(host, s);
     return true;
 }
@@ -355,7 +355,7 @@ void Replot::commonend() {
     chart.y.crossingautomatic = false;
     chart.y.crossing = x.xlowshown;
 
-    c.empiricalcontrolsvisible = (s.empiricalcurve || s.optioncurve) && s.edata1j.rows() > 0;
+    c.empiricalcontrolsvisible = (s.empiricalcurve || s.optioncurve) && s.binmeasures.rows() > 0;
     if (c.empiricalcontrolsvisible) c.textsmooth = numbertext(c.SmoothingValue);
     c.JoinButtonVisible = c.empiricalcontrolsvisible && s.RHO == 0;
     c.ycontrolsvisible = !randomness;

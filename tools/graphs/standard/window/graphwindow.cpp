@@ -334,7 +334,7 @@ void GraphWindow::sethandlers() {
     sethandler("SelectionButton", [this](std::int32_t) { selectcurves(); });
     sethandler("List1", [this](std::int32_t row) {
         list_->hide();
-        state_.fcountji = row + 1;
+        state_.currentitem = row + 1;
         trapped(*this, state_, [&] { recomputemodelcurves(*this, state_, state_.ytype, -1); });
     });
     sethandler("Background", [this](std::int32_t) { setcolor(); });
@@ -390,8 +390,8 @@ QSize underlinelist(QListWidget& list, std::size_t longest, int margin) {
 void GraphWindow::selectcurves() {
     if (!list_->isVisible() && list_->count() == 0) {
         std::size_t longest = 0;
-        for (std::int64_t i = 1; i <= state_.descCj.bound(); ++i) {
-            const QString text = qtext(state_.descCj[static_cast<std::int32_t>(i)]);
+        for (std::int64_t i = 1; i <= state_.descriptions.bound(); ++i) {
+            const QString text = qtext(state_.descriptions[static_cast<std::int32_t>(i)]);
             list_->addItem(text);
             longest = std::max(longest, static_cast<std::size_t>(text.size()));
         }
@@ -429,14 +429,14 @@ void GraphWindow::load() {
     const Controls& c = s.controls;
     setvisible("NonUniformDIF", s.difnumber >= 1);
     if (QWidget* w = control("NonUniformDIF")) w->setEnabled(s.difnumber >= 1);
-    const bool bins = s.edata1j.rows() != 0;
+    const bool bins = s.binmeasures.rows() != 0;
     for (const char* name : {"Command1Emp", "Command1ProbEmp", "Command2Em", "Command2ExEm"}) setvisible(name, bins);
     setvisible("Command1Opt", c.OptionButtonVisible);
     setvisible("Command1ProbOpt", c.OptionProbabilityButtonVisible);
     setvisible("Command7", s.empranpresent);
     setvisible("TCCButton", c.TCCButtonVisible);
     setvisible("TIFButton", c.TIFButtonVisible);
-    setvisible("TRanButton", c.TRanButtonVisible && s.trdata1j.bound() > 0);
+    setvisible("TRanButton", c.TRanButtonVisible && s.randomnessmeasures.bound() > 0);
     setvisible("MultICCButton", s.byitem == "Y");
     const GraphVariant& form = *s.variant;
     for (const char* name : form.hidden) setvisible(name, false);
@@ -544,7 +544,7 @@ void GraphWindow::mirror() {
     setvisible("SelectionButton", c.SelectionButtonVisible);
     setvisible("TCCButton", c.TCCButtonVisible);
     setvisible("TIFButton", c.TIFButtonVisible);
-    setvisible("TRanButton", c.TRanButtonVisible && state_.trdata1j.bound() > 0);
+    setvisible("TRanButton", c.TRanButtonVisible && state_.randomnessmeasures.bound() > 0);
     setvisible("Command1Opt", c.OptionButtonVisible);
     setvisible("Command1ProbOpt", c.OptionProbabilityButtonVisible);
     auto axis = [this](const char* slidername, const char* textname, const AxisControl& a) {
