@@ -71,6 +71,13 @@ struct Replot {
 
     bool testcurves();
     bool itemcurves();
+    std::int32_t categorycolumns(std::int32_t item, std::int32_t top, std::int32_t M);
+    std::int32_t scorecolumns(std::int32_t M);
+    std::int32_t randomnesscolumns();
+    std::int32_t modelcolumns(std::int32_t t, std::int32_t top, std::int32_t M);
+    void probabilitynames(std::int32_t t, std::int32_t top);
+    void fillmodelcurves(std::int32_t t);
+    void fillzones(std::int32_t item, std::int32_t top, std::int32_t R);
     void commonend();
 };
 
@@ -98,6 +105,199 @@ bool Replot::testcurves() {
     return true;
 }
 
+// Graph type 1: the category probability curves, their empirical shares and
+// the option curves; returns the columns used.
+std::int32_t Replot::categorycolumns(std::int32_t item, std::int32_t top, std::int32_t M) {
+    s.bands = s.zones = false;
+    if (s.expectedcurve) {
+        s.explowcolumn = 1;
+        addpairs(M);
+        for (std::int32_t k = 1; k <= M; ++k) {
+            std::string text;
+            if (!label(k - 1, text) || text.empty()) text = numbertext(k);
+            name("Category probability: " + text);
+        }
+    }
+    if (s.empiricalcurve) {
+        s.emplowcolumn = D + 1;
+        addpairs(top + 1);
+        s.emphighcolumn = D;
+        for (std::int32_t k = 0; k <= s.categorylabels.columns(); ++k)
+            if (n < upper()) name("Scored category observed: " + labeltext(k));
+    }
+    if (s.optioncurve) {
+        s.emplowcolumn = D + 1;
+        addpairs(s.categs);
+        s.emphighcolumn = D;
+        for (std::int32_t k = 1; k <= s.categs; ++k)
+            if (s.alloptref[(item - 1) * s.categs + k] > 0 && n < upper()) name("Category code: " + s.catcodes[k]);
+    }
+    return D;
+}
+
+// Graph type 2: the expected score ogive, the empirical ICC, its confidence
+// bands and the half-score zones; returns the columns used.
+std::int32_t Replot::scorecolumns(std::int32_t M) {
+    s.optioncurve = false;
+    if (s.expectedcurve) {
+        s.explowcolumn = 1;
+        addpairs(M);
+        for (std::int32_t k = 1; k <= M; ++k) name("Expected score ogive: Model ICC");
+    }
+    if (s.empiricalcurve) {
+        s.emplowcolumn = D + 1;
+        addpairs(1);
+        s.emphighcolumn = D;
+        name("Empirical ICC");
+    }
+    if (s.bands) {
+        s.blowcolumn = D + 1;
+        addpairs(2);
+        s.bhighcolumn = D;
+        name("Upper 95% 2-sided confidence interval");
+        name("Lower 95% 2-sided confidence interval");
+    }
+    if (!s.zones) return D;
+    const std::int32_t Z = D + 2;
+    s.zonecolumn = Z;
+    s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
+    name("Expected 0.5 zones");
+    return Z;
+}
+
+// Graph type 8: the outfit and infit curves and the expected randomness line;
+// returns the columns used.
+std::int32_t Replot::randomnesscolumns() {
+    s.optioncurve = s.expectedcurve = false;
+    s.empiricalcurve = s.zones = true;
+    s.emplowcolumn = 1;
+    addpairs(1);
+    name("Mean-square (Outfit)");
+    addpairs(1);
+    name("Variance ratio (Infit)");
+    s.emphighcolumn = 4;
+    const std::int32_t Z = 6;
+    s.zonecolumn = Z;
+    s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
+    name("Expected Randomness");
+    return Z;
+}
+
+// The model-only types: cumulative and conditional probabilities with their
+// 0.5 line, and the information functions; returns the columns used.
+std::int32_t Replot::modelcolumns(std::int32_t t, std::int32_t top, std::int32_t M) {
+    s.expectedcurve = true;
+    s.empiricalcurve = s.bands = s.optioncurve = s.zones = false;
+    D = 2 * M;
+    s.explowcolumn = 1;
+    if (t == 3 || t == 6 || t == 7) {
+        const std::int32_t Z = D + 2;
+        s.zones = true;
+        s.zonecolumn = Z;
+        s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
+        probabilitynames(t, top);
+        name("0.5 Probability line");
+        return Z;
+    }
+    s.curvenames.resize(static_cast<std::size_t>(D / 2) + 1);
+    if (t == 4) {
+        name("Item information function");
+    } else {
+        for (std::int32_t k = 1; k <= D / 2; ++k) {
+            std::string text;
+            if (label(k - 1, text))
+                name("Category information function for: " + text);
+            else
+                ++n;
+        }
+    }
+    return D;
+}
+
+// The curve names of the cumulative (types 3, 7) or conditional (type 6)
+// probabilities; a category without a label keeps its place unnamed.
+void Replot::probabilitynames(std::int32_t t, std::int32_t top) {
+    if (t == 7) {
+        for (std::int32_t k = 0; k <= top - 1; ++k) {
+            std::string text;
+            if (!label(k, text)) {
+                ++n;
+                continue;
+            }
+            name("Cumulative probabilities up to: " + text);
+            name("Cumulative probabilities above: " + text);
+        }
+    } else {
+        for (std::int32_t k = 1; k <= D / 2; ++k) {
+            std::string text;
+            if (!label(k - 1, text)) {
+                ++n;
+                continue;
+            }
+            if (t == 3 && !s.variant->flippednames)
+                name("Cumulative probabilities: " + text);
+            else if (t == 3)
+                name((s.flipped == 0 ? "Cumulative probabilities up to: " : "Cumulative probabilities above: ") + text);
+            else
+                name("Conditional probability: " + text + " and " + labeltext(k));
+        }
+    }
+}
+
+// The curve values of the model columns from the current item's grid.
+void Replot::fillmodelcurves(std::int32_t t) {
+    const auto tt = static_cast<std::size_t>(t);
+    const std::int32_t N = s.igraphpoints;
+    for (std::int32_t i = 1; i <= N; ++i) {
+        for (std::int32_t c = s.igraphlow[tt]; c <= s.igraphhigh[tt]; ++c) {
+            const std::int32_t y = s.explowcolumn + 2 * (c - s.igraphlow[tt]) + 1;
+            put(i, y - 1, s.igraphdata(i, 1));
+            const float v = s.igraphdata(i, c);
+            if (v < 0) {
+                missing(i, y - 1);
+                missing(i, y);
+            } else {
+                put(i, y, t == 3 && s.flipped != 0 ? 1 - v : v);
+            }
+        }
+    }
+    if (t == 1)
+        for (std::int32_t c = s.igraphlow[tt]; c <= s.igraphhigh[tt]; ++c)
+            s.chart.style(s.explowcolumn + 2 * (c - s.igraphlow[tt])).probability = true;
+}
+
+// The zone lines: the half-score steps of type 2, else the level line at 0.5
+// (at 1 for the randomness plot) across the x record.
+void Replot::fillzones(std::int32_t item, std::int32_t top, std::int32_t R) {
+    const std::int32_t t = s.ytype;
+    const std::int32_t y = s.zonecolumn;
+    std::int32_t i = 1;
+    if (t == 2) {
+        const auto bottom = static_cast<float>(s.bottomcategories[item]);
+        const float xlow = s.xhold[static_cast<std::size_t>(s.xtype)].xlowvalue;
+        for (std::int32_t k = 1; k <= top; ++k) {
+            const auto level = static_cast<float>(k - 0.5 + bottom);
+            const float xstar = s.igraphdata(bisearch(s, level, s.igraphlow[2]), 1);
+            put(i, y - 1, xlow), put(i, y, level), ++i;
+            put(i, y - 1, xstar), put(i, y, level), ++i;
+            put(i, y - 1, xstar), put(i, y, bottom), ++i;
+            missing(i, y - 1), missing(i, y), ++i;
+        }
+    } else {
+        s.zonevalue = t == 8 ? 1.0f : 0.5f;
+        const XTemplate& x = s.xhold[static_cast<std::size_t>(s.xabsolutebutton + 1)];
+        put(1, y - 1, x.xlowvalue), put(1, y, s.zonevalue);
+        put(2, y - 1, x.xhighvalue), put(2, y, s.zonevalue);
+        i = 3;
+    }
+    for (; i <= R; ++i) missing(i, y - 1), missing(i, y);
+    CurveStyle& line = s.chart.style(y - 1);
+    line.dashed = true;
+    line.width = 1;
+    line.automaticcolor = false;
+    line.color = 0x000000;
+}
+
 bool Replot::itemcurves() {
     const std::int32_t item = s.currentitem, t = s.ytype;
     const auto tt = static_cast<std::size_t>(t);
@@ -105,124 +305,14 @@ bool Replot::itemcurves() {
     const std::int32_t top = s.topcategories[item];
     const std::int32_t M = s.igraphhigh[tt] - s.igraphlow[tt] + 1;
     std::int32_t Z = 0;
-
     if (t == 1) {
-        s.bands = s.zones = false;
-        if (s.expectedcurve) {
-            s.explowcolumn = 1;
-            addpairs(M);
-            for (std::int32_t k = 1; k <= M; ++k) {
-                std::string text;
-                if (!label(k - 1, text) || text.empty()) text = numbertext(k);
-                name("Category probability: " + text);
-            }
-        }
-        if (s.empiricalcurve) {
-            s.emplowcolumn = D + 1;
-            addpairs(top + 1);
-            s.emphighcolumn = D;
-            for (std::int32_t k = 0; k <= s.categorylabels.columns(); ++k)
-                if (n < upper()) name("Scored category observed: " + labeltext(k));
-        }
-        if (s.optioncurve) {
-            s.emplowcolumn = D + 1;
-            addpairs(s.categs);
-            s.emphighcolumn = D;
-            for (std::int32_t k = 1; k <= s.categs; ++k)
-                if (s.alloptref[(item - 1) * s.categs + k] > 0 && n < upper()) name("Category code: " + s.catcodes[k]);
-        }
-        Z = D;
+        Z = categorycolumns(item, top, M);
     } else if (t == 2) {
-        s.optioncurve = false;
-        if (s.expectedcurve) {
-            s.explowcolumn = 1;
-            addpairs(M);
-            for (std::int32_t k = 1; k <= M; ++k) name("Expected score ogive: Model ICC");
-        }
-        if (s.empiricalcurve) {
-            s.emplowcolumn = D + 1;
-            addpairs(1);
-            s.emphighcolumn = D;
-            name("Empirical ICC");
-        }
-        if (s.bands) {
-            s.blowcolumn = D + 1;
-            addpairs(2);
-            s.bhighcolumn = D;
-            name("Upper 95% 2-sided confidence interval");
-            name("Lower 95% 2-sided confidence interval");
-        }
-        Z = D;
-        if (s.zones) {
-            Z = D + 2;
-            s.zonecolumn = Z;
-            s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
-            name("Expected 0.5 zones");
-        }
+        Z = scorecolumns(M);
     } else if (t == 8) {
-        s.optioncurve = s.expectedcurve = false;
-        s.empiricalcurve = s.zones = true;
-        s.emplowcolumn = 1;
-        addpairs(1);
-        name("Mean-square (Outfit)");
-        addpairs(1);
-        name("Variance ratio (Infit)");
-        s.emphighcolumn = 4;
-        Z = 6;
-        s.zonecolumn = Z;
-        s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
-        name("Expected Randomness");
+        Z = randomnesscolumns();
     } else {
-        s.expectedcurve = true;
-        s.empiricalcurve = s.bands = s.optioncurve = s.zones = false;
-        D = 2 * M;
-        s.explowcolumn = 1;
-        if (t == 3 || t == 6 || t == 7) {
-            Z = D + 2;
-            s.zones = true;
-            s.zonecolumn = Z;
-            s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
-            if (t == 7) {
-                for (std::int32_t k = 0; k <= top - 1; ++k) {
-                    std::string text;
-                    if (!label(k, text)) {
-                        ++n;
-                        continue;
-                    }
-                    name("Cumulative probabilities up to: " + text);
-                    name("Cumulative probabilities above: " + text);
-                }
-            } else {
-                for (std::int32_t k = 1; k <= D / 2; ++k) {
-                    std::string text;
-                    if (!label(k - 1, text)) {
-                        ++n;
-                        continue;
-                    }
-                    if (t == 3 && !s.variant->flippednames)
-                        name("Cumulative probabilities: " + text);
-                    else if (t == 3)
-                        name((s.flipped == 0 ? "Cumulative probabilities up to: " : "Cumulative probabilities above: ") + text);
-                    else
-                        name("Conditional probability: " + text + " and " + labeltext(k));
-                }
-            }
-            name("0.5 Probability line");
-        } else {
-            Z = D;
-            s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
-            if (t == 4) {
-                name("Item information function");
-            } else {
-                for (std::int32_t k = 1; k <= D / 2; ++k) {
-                    std::string text;
-                    if (label(k - 1, text))
-                        name("Category information function for: " + text);
-                    else
-                        ++n;
-                }
-            }
-        }
+        Z = modelcolumns(t, top, M);
     }
 
     std::int32_t R = 0;
@@ -239,55 +329,9 @@ bool Replot::itemcurves() {
     }
     emptygrid(R, Z);
 
-    if (s.expectedcurve) {
-        const std::int32_t N = s.igraphpoints;
-        for (std::int32_t i = 1; i <= N; ++i) {
-            for (std::int32_t c = s.igraphlow[tt]; c <= s.igraphhigh[tt]; ++c) {
-                const std::int32_t y = s.explowcolumn + 2 * (c - s.igraphlow[tt]) + 1;
-                put(i, y - 1, s.igraphdata(i, 1));
-                const float v = s.igraphdata(i, c);
-                if (v < 0) {
-                    missing(i, y - 1);
-                    missing(i, y);
-                } else {
-                    put(i, y, t == 3 && s.flipped != 0 ? 1 - v : v);
-                }
-            }
-        }
-        if (t == 1)
-            for (std::int32_t c = s.igraphlow[tt]; c <= s.igraphhigh[tt]; ++c)
-                s.chart.style(s.explowcolumn + 2 * (c - s.igraphlow[tt])).probability = true;
-    }
-
+    if (s.expectedcurve) fillmodelcurves(t);
     s.zonevalue = 0;
-    if (s.zones && (t == 2 || t == 3 || t == 6 || t == 7 || t == 8)) {
-        const std::int32_t y = s.zonecolumn;
-        std::int32_t i = 1;
-        if (t == 2) {
-            const auto bottom = static_cast<float>(s.bottomcategories[item]);
-            const float xlow = s.xhold[static_cast<std::size_t>(s.xtype)].xlowvalue;
-            for (std::int32_t k = 1; k <= top; ++k) {
-                const auto level = static_cast<float>(k - 0.5 + bottom);
-                const float xstar = s.igraphdata(bisearch(s, level, s.igraphlow[2]), 1);
-                put(i, y - 1, xlow), put(i, y, level), ++i;
-                put(i, y - 1, xstar), put(i, y, level), ++i;
-                put(i, y - 1, xstar), put(i, y, bottom), ++i;
-                missing(i, y - 1), missing(i, y), ++i;
-            }
-        } else {
-            s.zonevalue = t == 8 ? 1.0f : 0.5f;
-            const XTemplate& x = s.xhold[static_cast<std::size_t>(s.xabsolutebutton + 1)];
-            put(1, y - 1, x.xlowvalue), put(1, y, s.zonevalue);
-            put(2, y - 1, x.xhighvalue), put(2, y, s.zonevalue);
-            i = 3;
-        }
-        for (; i <= R; ++i) missing(i, y - 1), missing(i, y);
-        CurveStyle& line = s.chart.style(y - 1);
-        line.dashed = true;
-        line.width = 1;
-        line.automaticcolor = false;
-        line.color = 0x000000;
-    }
+    if (s.zones && (t == 2 || t == 3 || t == 6 || t == 7 || t == 8)) fillzones(item, top, R);
     s.chart.title = s.descriptions[item];
     empiricalseries(host, s);
     return true;
