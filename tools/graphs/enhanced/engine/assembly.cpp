@@ -20,7 +20,10 @@ namespace {
 
 std::size_t typeindex(std::int64_t ytype) { return ytype >= 1 && ytype <= kGraphTypes ? std::size_t(ytype) : 0; }
 
-bool itemgraphtype(std::int64_t t) { return (t >= 1 && t <= 8) || t == 12 || t == 13; }
+// The types drawn from the current item's model curves.
+bool itemgraphtype(GraphType t) {
+    return graphmodel::itemcurvetype(t) || t == GraphType::multipleitems || t == GraphType::dif;
+}
 
 }  // namespace
 
@@ -30,8 +33,14 @@ void GraphEngine::buildaxes() {
 }
 
 int startbutton(std::int64_t code) {
-    static constexpr int kStartButtons[kGraphTypes] = {3, 6, 8, 9, 25, 19, 24, 22, 11, 27, 26, 10, 17};
-    return kStartButtons[std::clamp<std::int64_t>(code, 1, kGraphTypes) - 1];
+    using enum RightButton;
+    static constexpr RightButton kStartButtons[kGraphTypes] = {
+        probabilitycurves,        expectedscore,        cumulativeprobabilities, iteminformation,
+        categoryinformation,      conditionalprobabilities, cumulativethresholds, empiricalrandomness,
+        testcharacteristic,       testinformation,      testrandomness,          multipleitems,
+        dif,
+    };
+    return int(kStartButtons[std::clamp<std::int64_t>(code, 1, kGraphTypes) - 1]);
 }
 
 void GraphEngine::opening() {
@@ -39,7 +48,7 @@ void GraphEngine::opening() {
     fillcolortable(s);
     s.ytype = s.ytypehold = s.actiontype;
     s.ytype = std::clamp<std::int64_t>(s.ytype, 1, kGraphTypes);
-    s.xtype = s.ytype <= 8 && s.xabsolutebutton == 0 ? 1 : 2;
+    s.xtype = s.ytype <= typenumber(GraphType::empiricalrandomness) && s.xabsolutebutton == 0 ? 1 : 2;
     s.Buttoncaption = window.caption(startbutton(s.actiontype));
     recomputeitem(0);
 }
@@ -70,23 +79,24 @@ void GraphEngine::replotgraph(std::int64_t) {
 
     // Model curves computed for the other x-axis kind (or another item) are
     // computed again first, so that every curve of the chart shares one axis.
-    if (itemgraphtype(s.ytype) && (grid.absolute != s.xabsolutebutton || grid.item != s.currentitem) &&
+    if (itemgraphtype(s.graphtype()) && (grid.absolute != s.xabsolutebutton || grid.item != s.currentitem) &&
         !refreshgrid())
         return;
 
     ChartTables next;
     commonsetup(next);
     s.colorcode = 0;
-    if (s.ytype >= 1 && s.ytype <= 8) {
+    const GraphType type = s.graphtype();
+    if (graphmodel::itemcurvetype(type)) {
         if (!itemgraph(next, pointspresent)) return;
-    } else if (s.ytype == 9 || s.ytype == 10) {
+    } else if (type == GraphType::testcharacteristic || type == GraphType::testinformation) {
         testcurves(next);
-    } else if (s.ytype == 11) {
+    } else if (type == GraphType::testrandomness) {
         testrandomness(next);
         pointspresent = true;
-    } else if (s.ytype == 12) {
+    } else if (type == GraphType::multipleitems) {
         if (!multipleitemgraph(*this, next, pointspresent)) return;
-    } else if (s.ytype == 13) {
+    } else if (type == GraphType::dif) {
         if (!difgraph(*this, next, pointspresent)) return;
     }
     commontail(next, pointspresent);
@@ -107,9 +117,10 @@ void GraphEngine::commonsetup(ChartTables& next) {
         window.setcaption(RightButton::legend, "Hide\nLegend");
         next.MBSLegendVisible = true;
     }
-    window.ButtonVisible(RightButton::flipcurves, s.ytype == 3);
+    const GraphType type = s.graphtype();
+    window.ButtonVisible(RightButton::flipcurves, type == GraphType::cumulativeprobability);
 
-    if (itemgraphtype(s.ytype)) {
+    if (itemgraphtype(type)) {
         if (g.byitem != "Y") {
             s.xtype = 1;
             window.ButtonVisible(RightButton::xaxis, false);
@@ -118,7 +129,7 @@ void GraphEngine::commonsetup(ChartTables& next) {
             window.ButtonVisible(RightButton::xaxis, true);
             s.xtype = s.xabsolutebutton + 1;
         }
-    } else if (s.ytype >= 9 && s.ytype <= 11) {
+    } else if (graphmodel::testcurvetype(type)) {
         s.xtype = 2;
         window.ButtonVisible(RightButton::xaxis, false);
     }
@@ -126,16 +137,16 @@ void GraphEngine::commonsetup(ChartTables& next) {
     window.settitle(windowtitle(s.Buttoncaption));
 
     const YTemplate& y = axes.yhold[typeindex(s.ytype)];
-    if ((s.ytype >= 1 && s.ytype <= 8) || s.ytype == 13) {
+    if (graphmodel::itemcurvetype(type) || type == GraphType::dif) {
         next.mbstitle = g.descriptions[s.currentitem];
-        if (s.ytype == 13) next.mbstitle += "  (DIF=" + g.pdif + ")";
+        if (type == GraphType::dif) next.mbstitle += "  (DIF=" + g.pdif + ")";
         const bool several = g.topcategories.bound() > 1;
         for (RightButton button : {RightButton::previouscurve, RightButton::nextcurve, RightButton::selectcurves})
             window.ButtonVisible(button, several);
-    } else if (s.ytype >= 9 && s.ytype <= 12) {
+    } else if (graphmodel::testcurvetype(type) || type == GraphType::multipleitems) {
         next.mbstitle = y.ycaption;
     }
-    next.mbsytitle = s.ytype == 1 && s.optioncurve ? "Option Probability" : y.ytitle;
+    next.mbsytitle = type == GraphType::categoryprobability && s.optioncurve ? "Option Probability" : y.ytitle;
     next.mbsxtitle = s.xabsolutebutton == 1 || s.xtype == 2 ? "Measure on latent variable"
                                                              : "Measure relative to item difficulty";
 
@@ -148,7 +159,7 @@ void GraphEngine::commonsetup(ChartTables& next) {
     }
     window.sliderreset(SliderGroup::xhigh, x.xhighshown);
     window.sliderreset(SliderGroup::xlow, x.xlowshown);
-    const bool randomness = s.ytype == 8 || s.ytype == 11;
+    const bool randomness = graphmodel::randomnesstype(type);
     for (SliderGroup group : {SliderGroup::yhigh, SliderGroup::ylow, SliderGroup::ydivisions})
         window.SliderVisible(group, !randomness);
     for (SliderGroup group : {SliderGroup::yhigh, SliderGroup::ylow}) {

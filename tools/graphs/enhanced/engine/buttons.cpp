@@ -15,24 +15,26 @@ namespace {
 
 using enum RightButton;
 
+constexpr std::int64_t type(GraphType t) { return typenumber(t); }
+
 constexpr std::array<GraphButton, 17> kGraphButtons = {{
-    {probabilitycurves, 1, true, false, false, false, false},
-    {probabilityempirical, 1, true, true, false, false, false},
-    {probabilityoption, 1, true, false, true, false, false},
-    {empiricalcategories, 1, false, true, false, false, false},
-    {empiricaloptions, 1, false, false, true, false, false},
-    {expectedscore, 2, true, false, false, false, true},
-    {expectedempirical, 2, true, true, false, true, false},
-    {empiricalicc, 2, false, true, false, false, false},
-    {cumulativeprobabilities, 3, true, false, false, false, false},
-    {iteminformation, 4, true, false, false, false, false},
-    {categoryinformation, 5, true, false, false, false, false},
-    {conditionalprobabilities, 6, true, false, false, false, false},
-    {cumulativethresholds, thurprob, true, false, false, false, false},
-    {empiricalrandomness, 8, false, true, false, false, true},
-    {testcharacteristic, 9, true, false, false, false, false},
-    {testinformation, 10, true, false, false, false, false},
-    {testrandomness, 11, false, true, false, false, true},
+    {probabilitycurves, type(GraphType::categoryprobability), true, false, false, false, false},
+    {probabilityempirical, type(GraphType::categoryprobability), true, true, false, false, false},
+    {probabilityoption, type(GraphType::categoryprobability), true, false, true, false, false},
+    {empiricalcategories, type(GraphType::categoryprobability), false, true, false, false, false},
+    {empiricaloptions, type(GraphType::categoryprobability), false, false, true, false, false},
+    {expectedscore, type(GraphType::expectedscore), true, false, false, false, true},
+    {expectedempirical, type(GraphType::expectedscore), true, true, false, true, false},
+    {empiricalicc, type(GraphType::expectedscore), false, true, false, false, false},
+    {cumulativeprobabilities, type(GraphType::cumulativeprobability), true, false, false, false, false},
+    {iteminformation, type(GraphType::iteminformation), true, false, false, false, false},
+    {categoryinformation, type(GraphType::categoryinformation), true, false, false, false, false},
+    {conditionalprobabilities, type(GraphType::conditionalprobability), true, false, false, false, false},
+    {cumulativethresholds, type(GraphType::cumulativethresholds), true, false, false, false, false},
+    {empiricalrandomness, type(GraphType::empiricalrandomness), false, true, false, false, true},
+    {testcharacteristic, type(GraphType::testcharacteristic), true, false, false, false, false},
+    {testinformation, type(GraphType::testinformation), true, false, false, false, false},
+    {testrandomness, type(GraphType::testrandomness), false, true, false, false, true},
 }};
 
 }  // namespace

@@ -22,7 +22,8 @@ IccSeries empiricalicc(const std::vector<ObservedPoint>& points, double shift, s
                        const EmpiricalInputs& in) {
     const BinFrame f = binframe(in, in.s.xabsolutebutton != 0);
     const ModelGrid& grid = in.grid;
-    const std::int64_t expected = grid.igraphlow[2], variance = grid.igraphlow[4];
+    const std::int64_t expected = grid.igraphlow[typeindex(GraphType::expectedscore)];
+    const std::int64_t variance = grid.igraphlow[typeindex(GraphType::iteminformation)];
     Binning bins(f, rowlimit, 2);
     for (const ObservedPoint& p : points) {
         const double x = p.x + shift;

@@ -10,6 +10,7 @@
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/handover/numbers.h"
 #include "tools/graphs/model/categoryprobs.h"
+#include "tools/graphs/model/graphtype.h"
 #include "tools/graphs/model/itemcurves.h"
 
 namespace kelvor::plotmill64 {
@@ -118,7 +119,7 @@ std::optional<GridFailure> computemodelgrid(ModelGrid& out, std::int64_t item, s
 void itemyranges(AxisScales& axes, const ModelGrid& grid, const GraphData& g) {
     const double bottom = double(g.bottomcategories[grid.item]);
     const std::int64_t m = std::max<std::int64_t>(g.topcategories[grid.item], 0);
-    YTemplate& score = axes.yhold[2];
+    YTemplate& score = axes.yhold[graphmodel::typeindex(graphmodel::GraphType::expectedscore)];
     if (score.ylowvalue != bottom || score.yhighvalue != double(m) + bottom) {
         score.yhighvalue = double(m) + bottom;
         score.ylowvalue = bottom;

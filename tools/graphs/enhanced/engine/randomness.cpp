@@ -12,7 +12,7 @@ namespace kelvor::plotmill64 {
 
 void fillrandomness(ChartTables& chart, const EmpiricalInputs& in) {
     const GraphData& g = in.g;
-    const bool test = in.s.ytype == 11;
+    const bool test = in.s.graphtype() == GraphType::testrandomness;
     const std::int64_t n = std::max<std::int64_t>(test ? g.randomnessmeasures.bound() : g.binmeasures.rows(), 0);
     chart.xyplotrowcount = std::max<std::int64_t>(n, 2);
     chart.xyplotcolumncount = 6;

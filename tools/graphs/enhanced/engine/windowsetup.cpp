@@ -51,7 +51,7 @@ void setupstartingchart(GraphEngine& e) {
     w.ButtonVisible(RightButton::dif, g.difnumber >= 1);
     s.ytype = s.ytypehold = s.actiontype;
     s.ytype = std::clamp<std::int64_t>(s.ytype, 1, kGraphTypes);
-    s.xtype = s.ytype <= 8 && s.xabsolutebutton == 0 ? 1 : 2;
+    s.xtype = s.ytype <= typenumber(GraphType::empiricalrandomness) && s.xabsolutebutton == 0 ? 1 : 2;
     for (RightButton button : {RightButton::empiricaloptions, RightButton::probabilityoption})
         w.ButtonVisible(button, g.categs != 0);
     w.ButtonVisible(RightButton::empiricalrandomness, !g.hideRandomnessButton);

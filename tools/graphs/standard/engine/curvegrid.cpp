@@ -63,7 +63,8 @@ void curverows(std::int32_t top, GraphState& s) {
         s.igraphhigh[static_cast<std::size_t>(kind)] = next + counts[kind] - 1;
         next += counts[kind];
     }
-    s.igraphlow[8] = s.igraphhigh[8] = s.igraphhigh[7];
+    const std::size_t randomness = typeindex(GraphType::empiricalrandomness);
+    s.igraphlow[randomness] = s.igraphhigh[randomness] = s.igraphhigh[typeindex(GraphType::cumulativethresholds)];
 }
 
 void recomputemodelcurves(EngineHost& host, GraphState& s, std::int32_t graphtype, std::int32_t replot) {
@@ -90,7 +91,7 @@ void recomputemodelcurves(EngineHost& host, GraphState& s, std::int32_t graphtyp
 
     curverows(top, s);
     s.igraphpoints = roundlong(static_cast<double>(s.gridsteps) + 1, kSource, 5);
-    s.igraphrows = s.igraphhigh[8];
+    s.igraphrows = s.igraphhigh[typeindex(GraphType::empiricalrandomness)];
     if (s.igraphpoints < 1) throw Fault{kSource, 5, kOutOfRange, "Subscript out of range"};
     s.igraphcells.assign(static_cast<std::size_t>(s.igraphpoints) * static_cast<std::size_t>(s.igraphrows), 0.0f);
     auto cell = [&](std::int32_t point, std::int32_t row) -> float& {
@@ -109,17 +110,17 @@ void recomputemodelcurves(EngineHost& host, GraphState& s, std::int32_t graphtyp
     s.maxinfo = tops.information;
     s.maxcinfo = tops.categoryInformation;
 
-    YTemplate& expected = s.yhold[2];
+    YTemplate& expected = s.yhold[typeindex(GraphType::expectedscore)];
     const float lowest = static_cast<float>(bottom), highest = static_cast<float>(static_cast<double>(bottom) + top);
     if (!(expected.ylowvalue == lowest && expected.yhighvalue == highest)) {
         expected.yhighvalue = highest;
         expected.ylowvalue = lowest;
         expected.ydivisions = top < 4 ? 4 * top : top;
-        s.ytype = 2;
+        s.ytype = typenumber(GraphType::expectedscore);
         resetyrange(s);
     }
-    s.maxinfo = informationaxis(s, 4, s.maxinfo);
-    s.maxcinfo = informationaxis(s, 5, s.maxcinfo);
+    s.maxinfo = informationaxis(s, typenumber(GraphType::iteminformation), s.maxinfo);
+    s.maxcinfo = informationaxis(s, typenumber(GraphType::categoryinformation), s.maxcinfo);
 
     s.ytype = graphtype;
     host.redrawgraph(s, replot);

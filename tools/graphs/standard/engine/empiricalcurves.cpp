@@ -78,7 +78,8 @@ std::vector<Observed> difclass(const GraphState& s, std::int32_t item, std::int3
 // grid's rows is left out.
 void icccurve(GraphState& s, const EmpiricalFrame& f, const std::vector<Observed>& points, float shift,
               std::int32_t paircolumn, bool bands) {
-    const std::int32_t expected = s.igraphlow[2], variance = s.igraphlow[4];
+    const std::int32_t expected = s.igraphlow[typeindex(GraphType::expectedscore)];
+    const std::int32_t variance = s.igraphlow[typeindex(GraphType::iteminformation)];
     Bins bins(f.firstedge, s.binwidth, s.chart.rows(), 2, BinOverflow::drop);
     for (const Observed& p : points) {
         const auto x = static_cast<float>(static_cast<double>(shift) + p.x);
@@ -161,10 +162,10 @@ void catempbuild(GraphState& s, std::int32_t fromslider, std::int32_t lowrow, st
 
 void computeempirical(EngineHost& host, GraphState& s, std::int32_t fromslider) {
     trapped(host, s, [&] {
-        if (s.ytype > 13) return;
+        if (s.ytype > typenumber(GraphType::dif)) return;
         const EmpiricalFrame f = setupbins(s, fromslider);
         const std::int32_t item = s.currentitem;
-        if (s.ytype < 12) {
+        if (s.ytype < typenumber(GraphType::multipleitems)) {
             icccurve(s, f, wholesample(s, item), itemshift(s, item), s.emphighcolumn, s.bands);
             return;
         }
@@ -172,7 +173,7 @@ void computeempirical(EngineHost& host, GraphState& s, std::int32_t fromslider) 
         s.emplowcolumn = 1;
         std::int32_t pair = 2;
         s.emphighcolumn = pair;
-        if (s.ytype == 12) {
+        if (s.graphtype() == GraphType::multipleitems) {
             for (const std::int32_t marked : s.multiccempirical) {
                 const float shift = marked <= s.dlogit.bound() && s.xabsolutebutton == 1 ? itemshift(s, marked) : 0.0f;
                 s.emphighcolumn = pair;
@@ -219,7 +220,7 @@ void optionshares(EngineHost& host, GraphState& s, std::int32_t fromslider) {
 
 void computefitcurves(EngineHost& host, GraphState& s, std::int32_t fromslider) {
     trapped(host, s, [&] {
-        const bool test = s.ytype == 11;
+        const bool test = s.graphtype() == GraphType::testrandomness;
         const std::int32_t item = s.currentitem;
         const auto B = static_cast<std::int32_t>(std::max<std::int64_t>(test ? s.randomnessmeasures.bound() : s.binmeasures.rows(), 0));
         s.chart.setrows(std::max(B, 2));

@@ -16,12 +16,17 @@
 
 // The plain bounded arrays of the graph data (memory follows what is written,
 // never a count), shared by both graph programs.
+#include "tools/graphs/model/graphtype.h"
 #include "tools/graphs/model/grid.h"
 #include "tools/graphs/standard/engine/chartmodel.h"
 #include "tools/graphs/standard/engine/selection.h"
 #include "tools/graphs/standard/engine/variant.h"
 
 namespace kelvor::plotmill32 {
+
+using graphmodel::GraphType;
+using graphmodel::typeindex;
+using graphmodel::typenumber;
 
 using graphmodel::BinGrid;
 using graphmodel::Grid;
@@ -165,7 +170,8 @@ struct GraphState {
     float maxinfo = 0, maxcinfo = 0;
 
     // The current graph and its flags.
-    std::int32_t ytype = 0, currentitem = 0;
+    std::int32_t ytype = 0, currentitem = 0;  // ytype: a GraphType number
+    GraphType graphtype() const { return graphmodel::graphtype(ytype); }
     bool expectedcurve = false, empiricalcurve = false, bands = false, zones = false, optioncurve = false;
     std::int32_t xabsolutebutton = 0;
     bool busyvaluechanged = false;

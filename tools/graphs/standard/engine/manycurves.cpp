@@ -121,7 +121,7 @@ BranchEnd multipleitemcurves(EngineHost& host, GraphState& s) {
     const std::int32_t nmodel = count[kModelMark], nemp = count[kEmpiricalMark], ninfo = count[kInformationMark];
     const std::int32_t nseries = nmodel + nemp + ninfo;
 
-    YTemplate& y = s.yhold[12];
+    YTemplate& y = s.yhold[typeindex(GraphType::multipleitems)];
     y.yhighvalue = static_cast<float>(high);
     y.ylowvalue = static_cast<float>(low);
     std::int32_t range = high - low;
@@ -193,7 +193,7 @@ BranchEnd multipleitemcurves(EngineHost& host, GraphState& s) {
 std::string manycurvefootnote(const GraphState& s, std::int32_t curve) {
     if (curve < 1 || static_cast<std::size_t>(curve) >= s.chartref.size()) return {};
     const std::int32_t row = s.chartref[static_cast<std::size_t>(curve)];
-    if (s.ytype == 12) return s.descriptions[row];
+    if (s.graphtype() == GraphType::multipleitems) return s.descriptions[row];
     const std::string& label = s.diflabel[row];
     return label == s.difcode[row] ? label : label + " = " + s.difcode[row];
 }
@@ -208,7 +208,7 @@ BranchEnd nonuniformdifcurves(EngineHost& host, GraphState& s) {
     if (s.topcategories.bound() > 1) s.controls.PreviousVisible = s.controls.NextVisible = s.controls.SelectionButtonVisible = true;
     const std::int32_t item = s.currentitem;
     const std::int32_t low = s.bottomcategories[item], top = s.topcategories[item];
-    YTemplate& y = s.yhold[13];
+    YTemplate& y = s.yhold[typeindex(GraphType::dif)];
     y.yhighvalue = static_cast<float>(low + top);
     y.ylowvalue = static_cast<float>(low);
     y.ydivisions = top >= 4 ? top : 4 * top;

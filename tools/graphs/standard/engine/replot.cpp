@@ -74,15 +74,16 @@ struct Replot {
     std::int32_t categorycolumns(std::int32_t item, std::int32_t top, std::int32_t M);
     std::int32_t scorecolumns(std::int32_t M);
     std::int32_t randomnesscolumns();
-    std::int32_t modelcolumns(std::int32_t t, std::int32_t top, std::int32_t M);
-    void probabilitynames(std::int32_t t, std::int32_t top);
-    void fillmodelcurves(std::int32_t t);
+    std::int32_t modelcolumns(GraphType t, std::int32_t top, std::int32_t M);
+    void probabilitynames(GraphType t, std::int32_t top);
+    void fillmodelcurves(GraphType t);
     void fillzones(std::int32_t item, std::int32_t top, std::int32_t R);
     void commonend();
 };
 
 bool Replot::testcurves() {
-    s.tgraphindex = s.ytype - 8;
+    // The test curve records count from the test characteristic curve's type.
+    s.tgraphindex = s.ytype - typenumber(GraphType::empiricalrandomness);
     const auto index = static_cast<std::size_t>(s.tgraphindex);
     const std::int32_t low = s.tgraphlow[index], high = s.tgraphhigh[index];
     const std::int32_t rows = static_cast<std::int32_t>(std::max<std::int64_t>(0, s.testpoints.rows()));
@@ -185,12 +186,12 @@ std::int32_t Replot::randomnesscolumns() {
 
 // The model-only types: cumulative and conditional probabilities with their
 // 0.5 line, and the information functions; returns the columns used.
-std::int32_t Replot::modelcolumns(std::int32_t t, std::int32_t top, std::int32_t M) {
+std::int32_t Replot::modelcolumns(GraphType t, std::int32_t top, std::int32_t M) {
     s.expectedcurve = true;
     s.empiricalcurve = s.bands = s.optioncurve = s.zones = false;
     D = 2 * M;
     s.explowcolumn = 1;
-    if (t == 3 || t == 6 || t == 7) {
+    if (graphmodel::halflinetype(t)) {
         const std::int32_t Z = D + 2;
         s.zones = true;
         s.zonecolumn = Z;
@@ -200,7 +201,7 @@ std::int32_t Replot::modelcolumns(std::int32_t t, std::int32_t top, std::int32_t
         return Z;
     }
     s.curvenames.resize(static_cast<std::size_t>(D / 2) + 1);
-    if (t == 4) {
+    if (t == GraphType::iteminformation) {
         name("Item information function");
     } else {
         for (std::int32_t k = 1; k <= D / 2; ++k) {
@@ -216,8 +217,8 @@ std::int32_t Replot::modelcolumns(std::int32_t t, std::int32_t top, std::int32_t
 
 // The curve names of the cumulative (types 3, 7) or conditional (type 6)
 // probabilities; a category without a label keeps its place unnamed.
-void Replot::probabilitynames(std::int32_t t, std::int32_t top) {
-    if (t == 7) {
+void Replot::probabilitynames(GraphType t, std::int32_t top) {
+    if (t == GraphType::cumulativethresholds) {
         for (std::int32_t k = 0; k <= top - 1; ++k) {
             std::string text;
             if (!label(k, text)) {
@@ -234,9 +235,9 @@ void Replot::probabilitynames(std::int32_t t, std::int32_t top) {
                 ++n;
                 continue;
             }
-            if (t == 3 && !s.variant->flippednames)
+            if (t == GraphType::cumulativeprobability && !s.variant->flippednames)
                 name("Cumulative probabilities: " + text);
-            else if (t == 3)
+            else if (t == GraphType::cumulativeprobability)
                 name((s.flipped == 0 ? "Cumulative probabilities up to: " : "Cumulative probabilities above: ") + text);
             else
                 name("Conditional probability: " + text + " and " + labeltext(k));
@@ -245,8 +246,8 @@ void Replot::probabilitynames(std::int32_t t, std::int32_t top) {
 }
 
 // The curve values of the model columns from the current item's grid.
-void Replot::fillmodelcurves(std::int32_t t) {
-    const auto tt = static_cast<std::size_t>(t);
+void Replot::fillmodelcurves(GraphType t) {
+    const auto tt = static_cast<std::size_t>(s.ytype);
     const std::int32_t N = s.igraphpoints;
     for (std::int32_t i = 1; i <= N; ++i) {
         for (std::int32_t c = s.igraphlow[tt]; c <= s.igraphhigh[tt]; ++c) {
@@ -257,11 +258,11 @@ void Replot::fillmodelcurves(std::int32_t t) {
                 missing(i, y - 1);
                 missing(i, y);
             } else {
-                put(i, y, t == 3 && s.flipped != 0 ? 1 - v : v);
+                put(i, y, t == GraphType::cumulativeprobability && s.flipped != 0 ? 1 - v : v);
             }
         }
     }
-    if (t == 1)
+    if (t == GraphType::categoryprobability)
         for (std::int32_t c = s.igraphlow[tt]; c <= s.igraphhigh[tt]; ++c)
             s.chart.style(s.explowcolumn + 2 * (c - s.igraphlow[tt])).probability = true;
 }
@@ -269,22 +270,23 @@ void Replot::fillmodelcurves(std::int32_t t) {
 // The zone lines: the half-score steps of type 2, else the level line at 0.5
 // (at 1 for the randomness plot) across the x record.
 void Replot::fillzones(std::int32_t item, std::int32_t top, std::int32_t R) {
-    const std::int32_t t = s.ytype;
+    const GraphType t = s.graphtype();
     const std::int32_t y = s.zonecolumn;
     std::int32_t i = 1;
-    if (t == 2) {
+    if (t == GraphType::expectedscore) {
         const auto bottom = static_cast<float>(s.bottomcategories[item]);
         const float xlow = s.xhold[static_cast<std::size_t>(s.xtype)].xlowvalue;
         for (std::int32_t k = 1; k <= top; ++k) {
             const auto level = static_cast<float>(k - 0.5 + bottom);
-            const float xstar = s.igraphdata(bisearch(s, level, s.igraphlow[2]), 1);
+            const std::int32_t scorerow = s.igraphlow[typeindex(GraphType::expectedscore)];
+            const float xstar = s.igraphdata(bisearch(s, level, scorerow), 1);
             put(i, y - 1, xlow), put(i, y, level), ++i;
             put(i, y - 1, xstar), put(i, y, level), ++i;
             put(i, y - 1, xstar), put(i, y, bottom), ++i;
             missing(i, y - 1), missing(i, y), ++i;
         }
     } else {
-        s.zonevalue = t == 8 ? 1.0f : 0.5f;
+        s.zonevalue = t == GraphType::empiricalrandomness ? 1.0f : 0.5f;
         const XTemplate& x = s.xhold[static_cast<std::size_t>(s.xabsolutebutton + 1)];
         put(1, y - 1, x.xlowvalue), put(1, y, s.zonevalue);
         put(2, y - 1, x.xhighvalue), put(2, y, s.zonevalue);
@@ -299,17 +301,18 @@ void Replot::fillzones(std::int32_t item, std::int32_t top, std::int32_t R) {
 }
 
 bool Replot::itemcurves() {
-    const std::int32_t item = s.currentitem, t = s.ytype;
-    const auto tt = static_cast<std::size_t>(t);
+    const std::int32_t item = s.currentitem;
+    const GraphType t = s.graphtype();
+    const auto tt = static_cast<std::size_t>(s.ytype);
     if (s.topcategories.bound() > 1) s.controls.SelectionButtonVisible = s.controls.PreviousVisible = s.controls.NextVisible = true;
     const std::int32_t top = s.topcategories[item];
     const std::int32_t M = s.igraphhigh[tt] - s.igraphlow[tt] + 1;
     std::int32_t Z = 0;
-    if (t == 1) {
+    if (t == GraphType::categoryprobability) {
         Z = categorycolumns(item, top, M);
-    } else if (t == 2) {
+    } else if (t == GraphType::expectedscore) {
         Z = scorecolumns(M);
-    } else if (t == 8) {
+    } else if (t == GraphType::empiricalrandomness) {
         Z = randomnesscolumns();
     } else {
         Z = modelcolumns(t, top, M);
@@ -318,9 +321,9 @@ bool Replot::itemcurves() {
     std::int32_t R = 0;
     if (s.expectedcurve) R = s.igraphpoints;
     if (s.empiricalcurve || s.optioncurve) R = std::max(R, static_cast<std::int32_t>(s.binmeasures.rows()));
-    if (t == 2 && s.zones) R = std::max(R, 4 * top);
+    if (t == GraphType::expectedscore && s.zones) R = std::max(R, 4 * top);
     // Both ends of the expected randomness line, however few the bins.
-    if (t == 8 && R > 0) R = std::max(R, 2);
+    if (t == GraphType::empiricalrandomness && R > 0) R = std::max(R, 2);
     if (R <= 0 || Z <= 0) {
         // Nothing to draw: no curve of an earlier graph stays behind.
         emptygrid(0, 0);
@@ -331,7 +334,8 @@ bool Replot::itemcurves() {
 
     if (s.expectedcurve) fillmodelcurves(t);
     s.zonevalue = 0;
-    if (s.zones && (t == 2 || t == 3 || t == 6 || t == 7 || t == 8)) fillzones(item, top, R);
+    const bool zoned = t == GraphType::expectedscore || graphmodel::halflinetype(t) || t == GraphType::empiricalrandomness;
+    if (s.zones && zoned) fillzones(item, top, R);
     s.chart.title = s.descriptions[item];
     empiricalseries(host, s);
     return true;
@@ -356,7 +360,7 @@ void Replot::commonend() {
     Controls& c = s.controls;
     YTemplate& y = s.yhold[static_cast<std::size_t>(s.ytype)];
     XTemplate& x = s.xhold[static_cast<std::size_t>(s.xtype)];
-    const bool randomness = s.ytype == 8 || s.ytype == 11;
+    const bool randomness = graphmodel::randomnesstype(s.graphtype());
     c.caption = y.ycaption;
     ChartModel& chart = s.chart;
     if (randomness) {
@@ -373,7 +377,7 @@ void Replot::commonend() {
         chart.x.crossingautomatic = false;
         chart.x.crossing = y.ylowshown;
     }
-    chart.y.title = s.ytype == 1 && s.optioncurve ? "Option Probability" : y.ytitle;
+    chart.y.title = s.graphtype() == GraphType::categoryprobability && s.optioncurve ? "Option Probability" : y.ytitle;
     c.ydivisions.slider = SliderControl{0, 50, y.ydivisions};
     c.ydivisions.text = numbertext(y.ydivisions);
     minmaxcontrol(*this, c.ylow, y.ylowshown, y.ylowvalue, y.yhighvalue);
@@ -453,10 +457,10 @@ void replotgraph(EngineHost& host, GraphState& s, std::int32_t keepseries) {
     Replot r{host, s};
     trapped(host, s, [&] {
         Controls& c = s.controls;
-        const std::int32_t entrytype = s.ytype;
+        const GraphType entrytype = s.graphtype();
         c.windowvisible = false;
         s.chart.legendvisible = c.LegendButtonCaption != "Display Legend";
-        c.FlipButtonVisible = s.ytype == 3;
+        c.FlipButtonVisible = s.graphtype() == GraphType::cumulativeprobability;
         s.chart.footnotevisible = false;
         s.chart.footnote.clear();
         for (std::int32_t col = 1; col <= s.chart.columns(); ++col) {
@@ -465,7 +469,7 @@ void replotgraph(EngineHost& host, GraphState& s, std::int32_t keepseries) {
             style = CurveStyle{};
             style.hidden = hidden;
         }
-        if (s.ytype >= 9 && s.ytype <= 11) {
+        if (graphmodel::testcurvetype(s.graphtype())) {
             s.xtype = 2;
             c.XscaleButtonVisible = false;
             s.xabsolutebutton = 1;
@@ -485,19 +489,20 @@ void replotgraph(EngineHost& host, GraphState& s, std::int32_t keepseries) {
         s.chart.title.clear();
 
         bool drawn = false;
-        if (s.ytype == 12 || s.ytype == 13) {
-            const BranchEnd end = s.ytype == 12 ? multipleitemcurves(host, s) : nonuniformdifcurves(host, s);
+        const GraphType type = s.graphtype();
+        if (type == GraphType::multipleitems || type == GraphType::dif) {
+            const BranchEnd end = type == GraphType::multipleitems ? multipleitemcurves(host, s) : nonuniformdifcurves(host, s);
             if (end == BranchEnd::refused) return;
             drawn = end == BranchEnd::drawn;
-        } else if (s.ytype == 9 || s.ytype == 10)
+        } else if (type == GraphType::testcharacteristic || type == GraphType::testinformation)
             drawn = r.testcurves();
-        else if (s.ytype >= 1 && s.ytype <= 8)
+        else if (graphmodel::itemcurvetype(type))
             drawn = r.itemcurves();
-        else if (s.ytype == 11)
+        else if (type == GraphType::testrandomness)
             testrandomness(host, s), drawn = true;
         if (drawn) r.commonend();
 
-        if (entrytype != 12 && entrytype != 13) {
+        if (entrytype != GraphType::multipleitems && entrytype != GraphType::dif) {
             for (std::int32_t col = 1; col <= s.chart.columns(); ++col) s.chart.label(col).clear();
             for (std::int32_t col = 1, j = 1; col <= s.chart.columns() && j <= r.upper(); col += 2, ++j)
                 s.chart.label(col) = s.curvenames[static_cast<std::size_t>(j)];

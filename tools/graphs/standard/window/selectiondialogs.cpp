@@ -174,7 +174,7 @@ void MultipleItemsDialog::ok() {
     if (!s_.multiccmarks.any()) return;
     s_.multiccshown = s_.multiccmarks;
     s_.bands = s_.empiricalcurve = s_.expectedcurve = s_.optioncurve = s_.zones = false;
-    s_.ytype = 12;
+    s_.ytype = typenumber(GraphType::multipleitems);
     host_.redrawgraph(s_, 0);
 }
 
