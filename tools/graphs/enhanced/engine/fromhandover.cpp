@@ -45,7 +45,7 @@ void items(const graphs::Handover& h, GraphData& g) {
         // Poisson counts spread their probabilities beyond the top category.
         std::int64_t last = 0;
         for (std::int64_t i = 1; i <= g.modeltypes.bound(); ++i)
-            if (g.modeltypes[i] == 2) last = graphmodel::poissonLastCategory;
+            if (graphmodel::modeltype(g.modeltypes[i]) == graphmodel::ModelType::poissoncounts) last = graphmodel::poissonLastCategory;
         g.pointprobabilities.resize(std::max(*h.largestcategory, last));
     }
     g.thresholds = h.thresholds;
