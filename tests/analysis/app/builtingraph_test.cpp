@@ -120,7 +120,7 @@ TEST_F(BuiltinGraph, EssaysScaleAndRange) {
     ASSERT_EQ(s.topcategories.bound(), 1);
     EXPECT_EQ(s.descriptions[1], "Model = ?,?,?,R5");
     EXPECT_EQ(s.modeltypes[1], 0);              // a rating scale
-    EXPECT_FLOAT_EQ(s.thresholds(1, 0), 1.0f);   // Rasch: discrimination 1
+    EXPECT_FLOAT_EQ(s.thresholds(1, 0), 1.0f);  // Rasch: discrimination 1
     EXPECT_EQ(s.userscale, 1.0f);
 
     // -4..4 shown in 16 divisions, the sliders' limits -6..6.

@@ -174,7 +174,8 @@ double expectedScore(const ItemScale<Stored, Status>& item, Stored measure, Stor
         const int n = item.model() == ModelType::binomialtrials ? top : last;
         double s = 0, peak = 0;
         for (int k = 1; k <= n; ++k) {
-            const double ratio = item.model() == ModelType::binomialtrials ? double(k) / double(top - k + 1) : double(k);
+            const double ratio =
+                item.model() == ModelType::binomialtrials ? double(k) / double(top - k + 1) : double(k);
             s = s + b - dispersion * std::log(ratio);
             p[std::size_t(k)] = s;
             peak = std::max(peak, s);

@@ -76,7 +76,8 @@ std::vector<std::string> dumpchart(const GraphEngine& e, const HeadlessWindow& w
     out.push_back("x title = " + quoted(c.mbsxtitle));
     out.push_back("y title = " + quoted(c.mbsytitle));
     out.push_back("legend = " + valuetext(c.MBSLegendVisible));
-    out.push_back("ytype = " + valuetext(s.ytype) + ", xtype = " + valuetext(s.xtype) + ", item = " + valuetext(s.currentitem));
+    out.push_back("ytype = " + valuetext(s.ytype) + ", xtype = " + valuetext(s.xtype) +
+                  ", item = " + valuetext(s.currentitem));
     const XTemplate& x = e.axes.xhold[std::size_t(std::clamp<std::int64_t>(s.xtype, 0, 2))];
     const YTemplate& y = e.axes.yhold[std::size_t(std::clamp<std::int64_t>(s.ytype, 0, kGraphTypes))];
     out.push_back("x axis = " + exact(x.xlowshown) + ".." + exact(x.xhighshown) + " in " + valuetext(x.xdivisions) +

@@ -35,9 +35,18 @@ void GraphEngine::buildaxes() {
 int startbutton(std::int64_t code) {
     using enum RightButton;
     static constexpr RightButton kStartButtons[kGraphTypes] = {
-        probabilitycurves,        expectedscore,        cumulativeprobabilities, iteminformation,
-        categoryinformation,      conditionalprobabilities, cumulativethresholds, empiricalrandomness,
-        testcharacteristic,       testinformation,      testrandomness,          multipleitems,
+        probabilitycurves,
+        expectedscore,
+        cumulativeprobabilities,
+        iteminformation,
+        categoryinformation,
+        conditionalprobabilities,
+        cumulativethresholds,
+        empiricalrandomness,
+        testcharacteristic,
+        testinformation,
+        testrandomness,
+        multipleitems,
         dif,
     };
     return int(kStartButtons[std::clamp<std::int64_t>(code, 1, kGraphTypes) - 1]);

@@ -66,68 +66,57 @@ WindowTask GraphEngine::doRightButtonAction(int number) {
         return WindowTask::none;
     }
     switch (button) {
-    case nextcurve:
-    case previouscurve:
-        s.currentitem += button == nextcurve ? 1 : -1;
-        recomputeitem(-1);
-        return WindowTask::none;
-    case multipleitems:
-        return WindowTask::showmultipleitems;
-    case legend: {
-        const bool show = window.caption(legend).find("Display") != std::string::npos;
-        chart.MBSLegendVisible = show;
-        window.setcaption(legend, show ? "Hide\nLegend" : "Display\nLegend");
-        window.render();
-        return WindowTask::none;
-    }
-    case flipcurves:
-        s.flipped = 1 - s.flipped;
-        replotgraph(0);
-        return WindowTask::none;
-    case copytor:
-        return WindowTask::copytor;
-    case copyplot:
-        return WindowTask::copypicture;
-    case copydata:
-        return WindowTask::copydata;
-    case dif:
-        return WindowTask::showdif;
-    case selectcurves:
-        return WindowTask::showitemlist;
-    case xaxis:
-        s.xabsolutebutton = s.xabsolutebutton == 0 ? 1 : 0;
-        window.setcaption(xaxis, s.xabsolutebutton == 1 ? "Relative\nx-axis" : "Absolute\nx-axis");
-        replotgraph(0);
-        return WindowTask::none;
-    case pointstyle: {
-        const std::string caption = window.caption(pointstyle);
-        const char first = caption.empty() ? ' ' : caption[0];
-        if (first == 'P') {
-            s.emplines = 2;
-            window.setcaption(pointstyle, "Lines, (None, Both, Points)");
-        } else if (first == 'L') {
-            s.emplines = 1;
-            window.setcaption(pointstyle, "None, (Both, Points, Lines)");
-        } else if (first == 'B') {
-            s.emplines = 0;
-            window.setcaption(pointstyle, "Points, (Lines, None, Both)");
-        } else {
-            s.emplines = -1;
-            window.setcaption(pointstyle, "Both, (Points, Lines, None)");
+        case nextcurve:
+        case previouscurve:
+            s.currentitem += button == nextcurve ? 1 : -1;
+            recomputeitem(-1);
+            return WindowTask::none;
+        case multipleitems: return WindowTask::showmultipleitems;
+        case legend: {
+            const bool show = window.caption(legend).find("Display") != std::string::npos;
+            chart.MBSLegendVisible = show;
+            window.setcaption(legend, show ? "Hide\nLegend" : "Display\nLegend");
+            window.render();
+            return WindowTask::none;
         }
-        replotgraph(0);
-        return WindowTask::none;
-    }
-    case setcolor:
-        return WindowTask::choosecolor;
-    case help:
-        return WindowTask::help;
-    case margins:
-        return WindowTask::showmargins;
-    case customize:
-        return WindowTask::showcustomize;
-    default:
-        return WindowTask::none;
+        case flipcurves:
+            s.flipped = 1 - s.flipped;
+            replotgraph(0);
+            return WindowTask::none;
+        case copytor: return WindowTask::copytor;
+        case copyplot: return WindowTask::copypicture;
+        case copydata: return WindowTask::copydata;
+        case dif: return WindowTask::showdif;
+        case selectcurves: return WindowTask::showitemlist;
+        case xaxis:
+            s.xabsolutebutton = s.xabsolutebutton == 0 ? 1 : 0;
+            window.setcaption(xaxis, s.xabsolutebutton == 1 ? "Relative\nx-axis" : "Absolute\nx-axis");
+            replotgraph(0);
+            return WindowTask::none;
+        case pointstyle: {
+            const std::string caption = window.caption(pointstyle);
+            const char first = caption.empty() ? ' ' : caption[0];
+            if (first == 'P') {
+                s.emplines = 2;
+                window.setcaption(pointstyle, "Lines, (None, Both, Points)");
+            } else if (first == 'L') {
+                s.emplines = 1;
+                window.setcaption(pointstyle, "None, (Both, Points, Lines)");
+            } else if (first == 'B') {
+                s.emplines = 0;
+                window.setcaption(pointstyle, "Points, (Lines, None, Both)");
+            } else {
+                s.emplines = -1;
+                window.setcaption(pointstyle, "Both, (Points, Lines, None)");
+            }
+            replotgraph(0);
+            return WindowTask::none;
+        }
+        case setcolor: return WindowTask::choosecolor;
+        case help: return WindowTask::help;
+        case margins: return WindowTask::showmargins;
+        case customize: return WindowTask::showcustomize;
+        default: return WindowTask::none;
     }
 }
 

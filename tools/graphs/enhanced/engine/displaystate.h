@@ -34,7 +34,7 @@ struct DisplayState {
     // Graph selection.
     std::int64_t ytype = 0, ytypehold = 0;  // GraphType numbers
     GraphType graphtype() const { return graphmodel::graphtype(ytype); }
-    std::int64_t currentitem = 0;        // current item
+    std::int64_t currentitem = 0;     // current item
     std::int64_t xabsolutebutton = 0; // 0 relative x axis, 1 absolute
     std::int64_t xtype = 0;           // 1 relative, 2 absolute record in use
     std::int64_t flipped = 0;

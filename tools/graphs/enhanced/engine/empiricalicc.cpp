@@ -61,8 +61,7 @@ void fillpointsicc(ChartTables& chart, std::int64_t column, const std::vector<Ob
 
 void fillempiricalicc(ChartTables& chart, const EmpiricalInputs& in) {
     const std::int64_t rowlimit = chart.xyplotrowcount;
-    const IccSeries icc =
-        empiricalicc(wholesample(in.g, in.s.currentitem), itemshift(in), rowlimit, in.s.bands, in);
+    const IccSeries icc = empiricalicc(wholesample(in.g, in.s.currentitem), itemshift(in), rowlimit, in.s.bands, in);
     writeseries(chart, icc.means, rowlimit, chart.emphighcolumn - 1, 0, in);
     if (!in.s.bands) return;
     writeseries(chart, icc.upper, rowlimit, chart.blowcolumn, 0, in);

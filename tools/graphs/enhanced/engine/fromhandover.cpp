@@ -32,7 +32,8 @@ void header(const graphs::Handover& h, GraphData& g) {
     g.rhighvalueAbs = h.absolutehigh;
     if (h.reached < Reached::header) return;
     if (g.userscale == 0 || !std::isfinite(g.userscale)) g.userscale = 1;
-    if (!std::isfinite(g.largestexponent) || g.largestexponent > graphs::kLargestExponent) g.largestexponent = graphs::kLargestExponent;
+    if (!std::isfinite(g.largestexponent) || g.largestexponent > graphs::kLargestExponent)
+        g.largestexponent = graphs::kLargestExponent;
 }
 
 void items(const graphs::Handover& h, GraphData& g) {
@@ -45,7 +46,8 @@ void items(const graphs::Handover& h, GraphData& g) {
         // Poisson counts spread their probabilities beyond the top category.
         std::int64_t last = 0;
         for (std::int64_t i = 1; i <= g.modeltypes.bound(); ++i)
-            if (graphmodel::modeltype(g.modeltypes[i]) == graphmodel::ModelType::poissoncounts) last = graphmodel::poissonLastCategory;
+            if (graphmodel::modeltype(g.modeltypes[i]) == graphmodel::ModelType::poissoncounts)
+                last = graphmodel::poissonLastCategory;
         g.pointprobabilities.resize(std::max(*h.largestcategory, last));
     }
     g.thresholds = h.thresholds;
@@ -88,7 +90,8 @@ void empiricalicc(const graphs::Handover& h, GraphData& g) {
             g.binscores.set(j, i, bin.observed);
             if (!(bin.count > 0)) continue;
             if (!sized) {
-                for (BinGrid<double>* e : {&g.binrandomfirst, &g.binrandomsecond, &g.binrandomthird}) e->resize(bins, items);
+                for (BinGrid<double>* e : {&g.binrandomfirst, &g.binrandomsecond, &g.binrandomthird})
+                    e->resize(bins, items);
                 sized = true;
             }
             g.bincounts.set(j, i, bin.count);

@@ -24,26 +24,26 @@ struct GraphData {
     std::string bignamef;  // the file's path, from the command line
 
     // Header: lines 1 to 8.
-    double usermean = 0;       // stored only
-    double userscale = 0;      // measure units per logit
-    double largestexponent = 0;      // largest exponent of the probability arithmetic
+    double usermean = 0;         // stored only
+    double userscale = 0;        // measure units per logit
+    double largestexponent = 0;  // largest exponent of the probability arithmetic
     std::string byitem;       // "Y": items are elements; "N": rating scales
     double rlowvalueRel = 0, rhighvalueRel = 0;  // relative x range
     double rlowvalueAbs = 0, rhighvalueAbs = 0;  // absolute x range
 
     // Per item 1..N.
-    List<std::int64_t> modeltypes;  // kModels
-    List<std::int64_t> itemgroups;     // item group: i itself
+    List<std::int64_t> modeltypes;   // kModels
+    List<std::int64_t> itemgroups;   // item group: i itself
     List<double> dlogit;             // kDifficulties: difficulty in logits
     List<std::int64_t> topcategories;     // kTopCategories: top category
-    List<std::int64_t> bottomcategories;   // kCategoryOrder: the writer's scale offset
-    List<std::string> descriptions;        // kDescriptions: as read, not trimmed
+    List<std::int64_t> bottomcategories;  // kCategoryOrder: the writer's scale offset
+    List<std::string> descriptions;       // kDescriptions: as read, not trimmed
 
     // Per item and category: (i, k), k = 1..top filled (labels from 0).
-    Grid<double> thresholds;         // kThresholds: Rasch-Andrich thresholds
-    Grid<std::int64_t> anchors;  // kAnchors: > 0 active
-    Grid<std::string> categorylabels;     // kCategoryLabels: trimmed labels
-    List<double> pointprobabilities;                // probabilities at one measure (0..M)
+    Grid<double> thresholds;           // kThresholds: Rasch-Andrich thresholds
+    Grid<std::int64_t> anchors;        // kAnchors: > 0 active
+    Grid<std::string> categorylabels;  // kCategoryLabels: trimmed labels
+    List<double> pointprobabilities;   // probabilities at one measure (0..M)
 
     // Test curves (kTestCurves): rows 1..P of measure, expected score, information.
     Grid<double> testpoints;
@@ -51,8 +51,8 @@ struct GraphData {
     double maxtinfo = 0;
 
     // Empirical ICC points (kEmpiricalIcc), (bin j, item i).
-    BinGrid<double> binmeasures, binscores, bincounts;      // measure, score total, count
-    BinGrid<double> binrandomfirst, binrandomsecond, binrandomthird;    // the three randomness sums
+    BinGrid<double> binmeasures, binscores, bincounts;                // measure, score total, count
+    BinGrid<double> binrandomfirst, binrandomsecond, binrandomthird;  // the three randomness sums
     double maxrinfo = 0;
     bool hideRandomnessButton = true;
 

@@ -149,25 +149,26 @@ void GraphEngine::itemlayers(ChartTables& next) {
         LayerRecord& layer = next.layer(j);
         const std::string label = categorylabel(g, item, j - 1);
         switch (t) {
-        case GraphType::cumulativeprobability:
-            style(layer, (s.flipped != 0 ? "Cumulative probabilities above: " : "Cumulative probabilities up to: ") + label,
-                  nextcolor(s), 3, kSolid, 0);
-            break;
-        case GraphType::iteminformation:
-            style(layer, "Item information function", nextcolor(s), 3, kSolid, 0);
-            break;
-        case GraphType::categoryinformation:
-            style(layer, "Category information function: " + label, nextcolor(s), 3, kSolid, 0);
-            break;
-        case GraphType::conditionalprobability:
-            style(layer, label, nextcolor(s), 3, kSolid, 0);
-            break;
-        default:  // cumulative thresholds: a pair of curves in one colour per threshold
-            if (j % 2 == 1)
-                style(layer, "Cum. prob. up to: " + categorylabel(g, item, (j + 1) / 2, true), nextcolor(s), 3, kSolid, 0);
-            else
-                style(layer, "Cum. prob. above: " + categorylabel(g, item, j / 2, true), next.layer(j - 1).mbscolorcode,
-                      3, kSolid, 0);
+            case GraphType::cumulativeprobability:
+                style(
+                    layer,
+                    (s.flipped != 0 ? "Cumulative probabilities above: " : "Cumulative probabilities up to: ") + label,
+                    nextcolor(s), 3, kSolid, 0);
+                break;
+            case GraphType::iteminformation:
+                style(layer, "Item information function", nextcolor(s), 3, kSolid, 0);
+                break;
+            case GraphType::categoryinformation:
+                style(layer, "Category information function: " + label, nextcolor(s), 3, kSolid, 0);
+                break;
+            case GraphType::conditionalprobability: style(layer, label, nextcolor(s), 3, kSolid, 0); break;
+            default:  // cumulative thresholds: a pair of curves in one colour per threshold
+                if (j % 2 == 1)
+                    style(layer, "Cum. prob. up to: " + categorylabel(g, item, (j + 1) / 2, true), nextcolor(s), 3,
+                          kSolid, 0);
+                else
+                    style(layer, "Cum. prob. above: " + categorylabel(g, item, j / 2, true),
+                          next.layer(j - 1).mbscolorcode, 3, kSolid, 0);
         }
     }
     if (s.zones) appendblock(next, 1);
@@ -214,8 +215,10 @@ bool GraphEngine::itemgraph(ChartTables& next, bool& pointspresent) {
     }
     next.zonevalue = 0;
     if (s.zones) {
-        if (t == GraphType::expectedscore) scorezones(next);
-        else if (graphmodel::halflinetype(t)) halfline(next);
+        if (t == GraphType::expectedscore)
+            scorezones(next);
+        else if (graphmodel::halflinetype(t))
+            halfline(next);
     }
 
     const EmpiricalInputs in{g, s, axes, grid};
@@ -252,8 +255,9 @@ void GraphEngine::scorezones(ChartTables& next) {
 }
 
 void GraphEngine::halfline(ChartTables& next) {
-    referencelayer(next, s.graphtype() == GraphType::conditionalprobability ? "Expected 0.5 zones = Andrich thresholds"
-                                      : "Expected 0.5 zones = Thurstone thresholds");
+    referencelayer(next, s.graphtype() == GraphType::conditionalprobability
+                             ? "Expected 0.5 zones = Andrich thresholds"
+                             : "Expected 0.5 zones = Thurstone thresholds");
     next.zonevalue = 0.5;
     // The record the x-axis button chooses, also where the items are scales.
     const XTemplate& r = axes.xhold[std::size_t(std::clamp<std::int64_t>(s.xabsolutebutton + 1, 1, 2))];
@@ -277,7 +281,8 @@ void GraphEngine::testcurves(ChartTables& next) {
     const std::int64_t t = s.ytype - typenumber(GraphType::empiricalrandomness);
     const std::int64_t low = g.tgraphlow[t], high = g.tgraphhigh[t];
     const std::int64_t n = std::max<std::int64_t>(high - low + 1, 1);
-    const char* name = s.graphtype() == GraphType::testcharacteristic ? "Test Characteristic Curve" : "Test Information Function";
+    const char* name =
+        s.graphtype() == GraphType::testcharacteristic ? "Test Characteristic Curve" : "Test Information Function";
     next.xyplotcolumncount = 2 * n;
     next.layerend = n;
     next.sizelayers(n);

@@ -17,7 +17,6 @@ namespace kelvor::plotmill64 {
 
 namespace {
 
-
 // OK's share common to both windows: the button's caption as the title, the
 // curve flags cleared (the assembly sets those it draws), the graph type and a
 // rebuild.

@@ -33,11 +33,11 @@ struct Partner {
 Partner partnerof(int group) {
     using enum SliderGroup;
     switch (SliderGroup(group)) {
-    case xlow: return {int(xhigh), false};
-    case xhigh: return {int(xlow), true};
-    case ylow: return {int(yhigh), false};
-    case yhigh: return {int(ylow), true};
-    default: return {};
+        case xlow: return {int(xhigh), false};
+        case xhigh: return {int(xlow), true};
+        case ylow: return {int(yhigh), false};
+        case yhigh: return {int(ylow), true};
+        default: return {};
     }
 }
 
@@ -102,14 +102,14 @@ SliderOutcome GraphEngine::pointerprocess(int group, double x) {
     using enum SliderGroup;
     const SliderGroup named = SliderGroup(group);
     switch (named) {
-    case ydivisions: yaxis.ydivisions = count(x); break;
-    case xlow: xaxis.xlowshown = x; break;
-    case xdivisions: xaxis.xdivisions = count(x); break;
-    case binwidth: xaxis.xbinwidth = x; break;
-    case smoothing: s.RHO = x; break;
-    case xhigh: xaxis.xhighshown = x; break;
-    case ylow: yaxis.ylowshown = x; break;
-    case yhigh: yaxis.yhighshown = x; break;
+        case ydivisions: yaxis.ydivisions = count(x); break;
+        case xlow: xaxis.xlowshown = x; break;
+        case xdivisions: xaxis.xdivisions = count(x); break;
+        case binwidth: xaxis.xbinwidth = x; break;
+        case smoothing: s.RHO = x; break;
+        case xhigh: xaxis.xhighshown = x; break;
+        case ylow: yaxis.ylowshown = x; break;
+        case yhigh: yaxis.yhighshown = x; break;
     }
     if (named == binwidth || named == smoothing) {
         replotgraph(0);

@@ -96,10 +96,10 @@ public:
 
     // WindowControls.
     using WindowControls::ButtonVisible;
-    using WindowControls::SliderVisible;
-    using WindowControls::sliderreset;
     using WindowControls::caption;
     using WindowControls::setcaption;
+    using WindowControls::sliderreset;
+    using WindowControls::SliderVisible;
     void ButtonVisible(int button, bool visible) override;
     void SliderVisible(int group, bool visible) override;
     void sliderreset(int group, double value) override;

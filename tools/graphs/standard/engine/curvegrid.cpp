@@ -105,7 +105,8 @@ void recomputemodelcurves(EngineHost& host, GraphState& s, std::int32_t graphtyp
     const graphmodel::CurveLayout<float, std::array<std::int32_t, 9>> layout{
         s.igraphpoints, s.igraphlow, s.variant->thresholdrows, double(bottom), shift};
     const graphmodel::CurveTops<float> tops = graphmodel::itemCurves(
-        scaleof, measuregrid(s), layout, s.largestexponent, std::span<double>(s.pointprobabilities), graphmodel::standardArithmetic,
+        scaleof, measuregrid(s), layout, s.largestexponent, std::span<double>(s.pointprobabilities),
+        graphmodel::standardArithmetic,
         [&](std::int64_t point, std::int64_t row, float v) { cell(std::int32_t(point), std::int32_t(row)) = v; });
     s.maxinfo = tops.information;
     s.maxcinfo = tops.categoryInformation;

@@ -61,7 +61,8 @@ void writeseries(GraphState& s, const Series& points, std::int32_t column, float
 std::vector<Observed> wholesample(const GraphState& s, std::int32_t item) {
     std::vector<Observed> points;
     for (std::int64_t b = 1; b <= s.binmeasures.rows(); ++b)
-        if (s.bincounts(b, item) > 0) points.push_back({s.binmeasures(b, item), s.bincounts(b, item), s.binscores(b, item)});
+        if (s.bincounts(b, item) > 0)
+            points.push_back({s.binmeasures(b, item), s.bincounts(b, item), s.binscores(b, item)});
     return points;
 }
 
@@ -222,7 +223,8 @@ void computefitcurves(EngineHost& host, GraphState& s, std::int32_t fromslider) 
     trapped(host, s, [&] {
         const bool test = s.graphtype() == GraphType::testrandomness;
         const std::int32_t item = s.currentitem;
-        const auto B = static_cast<std::int32_t>(std::max<std::int64_t>(test ? s.randomnessmeasures.bound() : s.binmeasures.rows(), 0));
+        const auto B = static_cast<std::int32_t>(
+            std::max<std::int64_t>(test ? s.randomnessmeasures.bound() : s.binmeasures.rows(), 0));
         s.chart.setrows(std::max(B, 2));
         s.chart.setcolumns(6);
         const EmpiricalFrame f = setupbins(s, fromslider);
@@ -232,10 +234,12 @@ void computefitcurves(EngineHost& host, GraphState& s, std::int32_t fromslider) 
         for (std::int32_t i = 1; i <= B; ++i) {
             if (test) {
                 const float sums[] = {s.randomnessfirst[i], s.randomnesssecond[i], s.randomnessthird[i]};
-                bins.add(static_cast<float>(static_cast<double>(shift) + s.randomnessmeasures[i]), s.randomnesscounts[i], sums);
+                bins.add(static_cast<float>(static_cast<double>(shift) + s.randomnessmeasures[i]),
+                         s.randomnesscounts[i], sums);
             } else {
                 const float sums[] = {s.binrandomfirst(i, item), s.binrandomsecond(i, item), s.binrandomthird(i, item)};
-                bins.add(static_cast<float>(static_cast<double>(shift) + s.binmeasures(i, item)), s.bincounts(i, item), sums);
+                bins.add(static_cast<float>(static_cast<double>(shift) + s.binmeasures(i, item)), s.bincounts(i, item),
+                         sums);
             }
         }
         Series outfit, infit;

@@ -48,8 +48,10 @@ void items(const graphs::Handover& h, GraphState& s) {
         // Poisson counts spread their probabilities beyond the top category.
         std::int32_t last = 0;
         for (std::int32_t i = 1; i <= s.modeltypes.bound(); ++i)
-            if (graphmodel::modeltype(s.modeltypes[i]) == graphmodel::ModelType::poissoncounts) last = graphmodel::poissonLastCategory;
-        s.pointprobabilities.assign(static_cast<std::size_t>(std::max(static_cast<std::int32_t>(*h.largestcategory), last)) + 1, 0.0);
+            if (graphmodel::modeltype(s.modeltypes[i]) == graphmodel::ModelType::poissoncounts)
+                last = graphmodel::poissonLastCategory;
+        s.pointprobabilities.assign(
+            static_cast<std::size_t>(std::max(static_cast<std::int32_t>(*h.largestcategory), last)) + 1, 0.0);
     }
     s.thresholds = h.thresholds.mapped<float>(single);
     s.anchors = h.anchors.mapped<std::int32_t>(whole);

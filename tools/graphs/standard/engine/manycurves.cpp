@@ -78,8 +78,8 @@ void Curves::modelcurve(std::int32_t item, float offset, std::int32_t k, bool in
     const std::int32_t x = 2 * k - 1;
     for (std::int32_t r = 1; r <= s.chart.rows(); ++r) {
         const float measure = graphmodel::gridMeasure<float>(grid, r);
-        const graphmodel::ModelScore score = graphmodel::modelScore(scale, measure, s.largestexponent, std::span<double>(s.pointprobabilities),
-                                                                    graphmodel::standardArithmetic);
+        const graphmodel::ModelScore score = graphmodel::modelScore(
+            scale, measure, s.largestexponent, std::span<double>(s.pointprobabilities), graphmodel::standardArithmetic);
         put(r, x, graphmodel::gridX(grid, measure, offset));
         put(r, x + 1, information ? score.variance : score.expected + bottom);
     }
@@ -205,7 +205,8 @@ BranchEnd nonuniformdifcurves(EngineHost& host, GraphState& s) {
         s.controls.windowunloaded = true;
         return BranchEnd::refused;
     }
-    if (s.topcategories.bound() > 1) s.controls.PreviousVisible = s.controls.NextVisible = s.controls.SelectionButtonVisible = true;
+    if (s.topcategories.bound() > 1)
+        s.controls.PreviousVisible = s.controls.NextVisible = s.controls.SelectionButtonVisible = true;
     const std::int32_t item = s.currentitem;
     const std::int32_t low = s.bottomcategories[item], top = s.topcategories[item];
     YTemplate& y = s.yhold[typeindex(GraphType::dif)];

@@ -304,7 +304,8 @@ bool Replot::itemcurves() {
     const std::int32_t item = s.currentitem;
     const GraphType t = s.graphtype();
     const auto tt = static_cast<std::size_t>(s.ytype);
-    if (s.topcategories.bound() > 1) s.controls.SelectionButtonVisible = s.controls.PreviousVisible = s.controls.NextVisible = true;
+    if (s.topcategories.bound() > 1)
+        s.controls.SelectionButtonVisible = s.controls.PreviousVisible = s.controls.NextVisible = true;
     const std::int32_t top = s.topcategories[item];
     const std::int32_t M = s.igraphhigh[tt] - s.igraphlow[tt] + 1;
     std::int32_t Z = 0;
@@ -334,7 +335,8 @@ bool Replot::itemcurves() {
 
     if (s.expectedcurve) fillmodelcurves(t);
     s.zonevalue = 0;
-    const bool zoned = t == GraphType::expectedscore || graphmodel::halflinetype(t) || t == GraphType::empiricalrandomness;
+    const bool zoned =
+        t == GraphType::expectedscore || graphmodel::halflinetype(t) || t == GraphType::empiricalrandomness;
     if (s.zones && zoned) fillzones(item, top, R);
     s.chart.title = s.descriptions[item];
     empiricalseries(host, s);
@@ -491,7 +493,8 @@ void replotgraph(EngineHost& host, GraphState& s, std::int32_t keepseries) {
         bool drawn = false;
         const GraphType type = s.graphtype();
         if (type == GraphType::multipleitems || type == GraphType::dif) {
-            const BranchEnd end = type == GraphType::multipleitems ? multipleitemcurves(host, s) : nonuniformdifcurves(host, s);
+            const BranchEnd end =
+                type == GraphType::multipleitems ? multipleitemcurves(host, s) : nonuniformdifcurves(host, s);
             if (end == BranchEnd::refused) return;
             drawn = end == BranchEnd::drawn;
         } else if (type == GraphType::testcharacteristic || type == GraphType::testinformation)

@@ -209,8 +209,7 @@ void GraphWindow::createslidergroup(const SliderGroupLayout& g, const QFont& sma
         if (!mirroring_) act(slidername, value);
     });
     auto* spinner = new SpinButtons(panel_);
-    placed(spinner, g.spinner, g.spinnerplace.left, g.spinnerplace.top, g.spinnerplace.width,
-           g.spinnerplace.height);
+    placed(spinner, g.spinner, g.spinnerplace.left, g.spinnerplace.top, g.spinnerplace.width, g.spinnerplace.height);
     if (*g.spinnertip != '\0') spinner->setToolTip(QString::fromUtf8(g.spinnertip));
     const std::string spinnername = g.spinner;
     spinner->stepped = [this, spinnername](std::int32_t step) { act(spinnername, step); };
@@ -222,9 +221,8 @@ void GraphWindow::createslidergroup(const SliderGroupLayout& g, const QFont& sma
     if (!form.textboxes) {
         // The longer captions wrap into the room the missing text box leaves free.
         label->setWordWrap(true);
-        label->resize(label->width(),
-                      std::max(twipstopixels(g.textplace.top + g.textplace.height - g.labelplace.top),
-                               label->heightForWidth(label->width())));
+        label->resize(label->width(), std::max(twipstopixels(g.textplace.top + g.textplace.height - g.labelplace.top),
+                                               label->heightForWidth(label->width())));
     }
     if (isabsent(form, g.text)) return;
     auto* text = new QLineEdit(QString::fromUtf8(g.text), panel_);

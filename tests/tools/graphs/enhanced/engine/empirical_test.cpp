@@ -40,7 +40,8 @@ struct Observed {
 };
 void observations(GraphData& g, const std::vector<Observed>& points) {
     const auto bins = std::int64_t(points.size());
-    for (BinGrid<double>* t : {&g.binmeasures, &g.binscores, &g.bincounts, &g.binrandomfirst, &g.binrandomsecond, &g.binrandomthird})
+    for (BinGrid<double>* t :
+         {&g.binmeasures, &g.binscores, &g.bincounts, &g.binrandomfirst, &g.binrandomsecond, &g.binrandomthird})
         t->resize(bins, 1);
     for (std::int64_t j = 1; j <= bins; ++j) {
         const Observed& o = points[std::size_t(j - 1)];
@@ -396,7 +397,9 @@ TEST(Randomness, TestPointsUseTheAbsoluteAxisWithoutAShift) {
     const double w = p.e.axes.xhold[2].xbinwidth, low = p.g.rlowvalueAbs;
     ASSERT_GT(w, 0);
     // One point in each of the first two bins of the absolute axis.
-    for (List<double>* t : {&p.g.randomnessmeasures, &p.g.randomnesscounts, &p.g.randomnessfirst, &p.g.randomnesssecond, &p.g.randomnessthird}) t->resize(2);
+    for (List<double>* t : {&p.g.randomnessmeasures, &p.g.randomnesscounts, &p.g.randomnessfirst, &p.g.randomnesssecond,
+                            &p.g.randomnessthird})
+        t->resize(2);
     for (std::int64_t j = 1; j <= 2; ++j) {
         p.g.randomnessmeasures.set(j, low + (double(j) - 0.5) * w);
         p.g.randomnesscounts.set(j, 1);
@@ -412,7 +415,9 @@ TEST(Randomness, TestPointsUseTheAbsoluteAxisWithoutAShift) {
     EXPECT_EQ(cells(p.datalines()[2])[1], "2");
 
     // No test points: two rows, six columns, only the reference line.
-    for (List<double>* t : {&p.g.randomnessmeasures, &p.g.randomnesscounts, &p.g.randomnessfirst, &p.g.randomnesssecond, &p.g.randomnessthird}) t->resize(0);
+    for (List<double>* t : {&p.g.randomnessmeasures, &p.g.randomnesscounts, &p.g.randomnessfirst, &p.g.randomnesssecond,
+                            &p.g.randomnessthird})
+        t->resize(0);
     p.e.replotgraph(0);
     EXPECT_EQ(p.e.chart.dataXY.rows(), 2);
     EXPECT_EQ(p.e.chart.dataXY.columns(), 6);
@@ -421,7 +426,8 @@ TEST(Randomness, TestPointsUseTheAbsoluteAxisWithoutAShift) {
 
 TEST(BadInput, EmpiricalCurvesOfOddMeasuresAndWidths) {
     const std::vector<std::pair<const char*, std::function<void(GraphData&)>>> changes = {
-        {"measures", [](GraphData& g) {
+        {"measures",
+         [](GraphData& g) {
              g.binmeasures.set(1, 1, 1e300);
              g.binmeasures.set(2, 1, kInf);
              g.binmeasures.set(3, 1, kNaN);
@@ -435,13 +441,16 @@ TEST(BadInput, EmpiricalCurvesOfOddMeasuresAndWidths) {
              g.empcatmeas.set(2, 1, -kInf);
              g.empcatcnt.set(3, 1, 1);
              g.empcatmeas.set(3, 1, 0.5);
-             for (List<double>* t : {&g.randomnessmeasures, &g.randomnesscounts, &g.randomnessfirst, &g.randomnesssecond, &g.randomnessthird}) t->resize(3);
+             for (List<double>* t : {&g.randomnessmeasures, &g.randomnesscounts, &g.randomnessfirst,
+                                     &g.randomnesssecond, &g.randomnessthird})
+                 t->resize(3);
              g.randomnessmeasures.set(1, 1e300);
              g.randomnessmeasures.set(2, kInf);
              g.randomnessmeasures.set(3, kNaN);
              for (std::int64_t j = 1; j <= 3; ++j) g.randomnesscounts.set(j, 1);
          }},
-        {"sums", [](GraphData& g) {
+        {"sums",
+         [](GraphData& g) {
              g.binscores.set(1, 1, kNaN);
              g.bincounts.set(2, 1, kInf);
              g.binrandomsecond.set(3, 1, 1e-320);

@@ -252,7 +252,8 @@ GraphState iccstate(const std::vector<std::array<float, 3>>& bins, float ylow, f
     s.emplowcolumn = 1, s.emphighcolumn = 2, s.blowcolumn = 3, s.bhighcolumn = 6;
     s.topcategories.resize(1);
     s.dlogit.resize(1);
-    for (BinGrid<float>* e : {&s.binmeasures, &s.binscores, &s.bincounts}) e->resize(static_cast<std::int64_t>(bins.size()), 1);
+    for (BinGrid<float>* e : {&s.binmeasures, &s.binscores, &s.bincounts})
+        e->resize(static_cast<std::int64_t>(bins.size()), 1);
     for (std::size_t b = 0; b < bins.size(); ++b) {
         const auto i = static_cast<std::int64_t>(b + 1);
         s.binmeasures.set(i, 1, bins[b][0]);
@@ -425,11 +426,13 @@ TEST(EmpiricalRandomness, OutfitAndInfitPerBin) {
     // (measure, count, a, b, c): two in the first bin, one with b 0 after
     // an empty stretch.
     const std::vector<std::array<float, 5>> bins = {{.1f, 2, 4, 1, 3}, {.3f, 2, 2, 1, 1}, {3.2f, 1, 5, 0, 2}};
-    for (BinGrid<float>* e : {&s.binmeasures, &s.bincounts, &s.binrandomfirst, &s.binrandomsecond, &s.binrandomthird}) e->resize(3, 1);
+    for (BinGrid<float>* e : {&s.binmeasures, &s.bincounts, &s.binrandomfirst, &s.binrandomsecond, &s.binrandomthird})
+        e->resize(3, 1);
     for (std::size_t b = 0; b < bins.size(); ++b) {
         const auto i = static_cast<std::int64_t>(b + 1);
         s.binmeasures.set(i, 1, bins[b][0]), s.bincounts.set(i, 1, bins[b][1]);
-        s.binrandomfirst.set(i, 1, bins[b][2]), s.binrandomsecond.set(i, 1, bins[b][3]), s.binrandomthird.set(i, 1, bins[b][4]);
+        s.binrandomfirst.set(i, 1, bins[b][2]), s.binrandomsecond.set(i, 1, bins[b][3]),
+            s.binrandomthird.set(i, 1, bins[b][4]);
     }
     computefitcurves(host, s, 0);
     EXPECT_EQ(s.chart.rows(), 3);

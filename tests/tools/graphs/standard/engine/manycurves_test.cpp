@@ -49,7 +49,8 @@ public:
 GraphState lettered(std::int32_t count, const std::vector<float>& thresholds, std::int32_t bottom = 0) {
     GraphState s = test::items(count, thresholds, bottom);
     s.descriptions.resize(count);
-    for (std::int32_t i = 1; i <= count; ++i) s.descriptions.set(i, std::string(1, static_cast<char>('A' + (i - 1) % 26)));
+    for (std::int32_t i = 1; i <= count; ++i)
+        s.descriptions.set(i, std::string(1, static_cast<char>('A' + (i - 1) % 26)));
     Starting(s);
     for (XTemplate& x : s.xhold) x = XTemplate{4, -2, 2, -2, 2};
     s.rlowvalueRel = s.rlowvalueAbs = -2;  // one empirical bin spans the range
