@@ -18,7 +18,8 @@ using graphmodel::Counted;
 
 namespace {
 
-std::size_t typeindex(std::int64_t ytype) { return ytype >= 1 && ytype <= kGraphTypes ? std::size_t(ytype) : 0; }
+// The axis record of a graph-type number; record 0 outside 1-13.
+std::size_t yrecordindex(std::int64_t ytype) { return ytype >= 1 && ytype <= kGraphTypes ? std::size_t(ytype) : 0; }
 
 // The types drawn from the current item's model curves.
 bool itemgraphtype(GraphType t) {
@@ -145,7 +146,7 @@ void GraphEngine::commonsetup(ChartTables& next) {
     s.xtype = std::clamp<std::int64_t>(s.xtype, 1, 2);
     window.settitle(windowtitle(s.Buttoncaption));
 
-    const YTemplate& y = axes.yhold[typeindex(s.ytype)];
+    const YTemplate& y = axes.yhold[yrecordindex(s.ytype)];
     if (graphmodel::itemcurvetype(type) || type == GraphType::dif) {
         next.mbstitle = g.descriptions[s.currentitem];
         if (type == GraphType::dif) next.mbstitle += "  (DIF=" + g.pdif + ")";
@@ -180,7 +181,7 @@ void GraphEngine::commonsetup(ChartTables& next) {
 }
 
 void GraphEngine::commontail(ChartTables& next, bool pointspresent) {
-    YTemplate& y = axes.yhold[typeindex(s.ytype)];
+    YTemplate& y = axes.yhold[yrecordindex(s.ytype)];
     for (SliderGroup group : {SliderGroup::yhigh, SliderGroup::ylow}) {
         s.sliderreal[std::size_t(group)].sliderlow = y.ylowvalue;
         s.sliderreal[std::size_t(group)].sliderhigh = y.yhighvalue;

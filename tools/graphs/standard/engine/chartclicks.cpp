@@ -14,7 +14,7 @@ std::int32_t seriescurve(std::int32_t series) {
 
 void dolegend(EngineHost& host, GraphState& s, std::int32_t series) {
     trapped(host, s, [&] {
-        if (s.ytype > typenumber(GraphType::dif) || s.ytype < 1) return;
+        if (s.ytype > kGraphTypes || s.ytype < 1) return;
         const std::int32_t curve = seriescurve(series);
         const auto names = static_cast<std::int32_t>(s.curvenames.size()) - 1;
         ChartModel& chart = s.chart;

@@ -163,7 +163,7 @@ void catempbuild(GraphState& s, std::int32_t fromslider, std::int32_t lowrow, st
 
 void computeempirical(EngineHost& host, GraphState& s, std::int32_t fromslider) {
     trapped(host, s, [&] {
-        if (s.ytype > typenumber(GraphType::dif)) return;
+        if (s.ytype > kGraphTypes) return;
         const EmpiricalFrame f = setupbins(s, fromslider);
         const std::int32_t item = s.currentitem;
         if (s.ytype < typenumber(GraphType::multipleitems)) {
