@@ -65,7 +65,7 @@ public:
 void multipleitems(kelvor::plotmill32::GraphWindow& window, kelvor::plotmill32::GraphState& state, QuietHost& host,
                    int items, int rounds) {
     using namespace kelvor::plotmill32;
-    state.multiccmarks.load(static_cast<std::int32_t>(state.descCj.bound()));
+    state.multiccmarks.load(static_cast<std::int32_t>(state.descriptions.bound()));
     const int marked = std::clamp(items, 1, std::max(1, state.multiccmarks.items()));
     for (std::int32_t i = 1; i <= marked; ++i)
         for (int c = 0; c < kMarkColumns; ++c) state.multiccmarks.set(i, c, true);

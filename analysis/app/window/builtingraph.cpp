@@ -91,7 +91,7 @@ BuiltinList builtingraphitems(const Settings& settings, const ModelArrays& r, co
     h.labels = std::move(labels);
     plotmill32::fromhandover(h, s);
     // Poisson scales draw beyond their top category.
-    s.eSj.assign(static_cast<std::size_t>(std::max(m, graphmodel::poissonLastCategory)) + 1, 0.0);
+    s.pointprobabilities.assign(static_cast<std::size_t>(std::max(m, graphmodel::poissonLastCategory)) + 1, 0.0);
 
     BuiltinList list;
     for (std::int64_t i = 1; i <= h.descriptions.bound(); ++i) {
@@ -103,7 +103,7 @@ BuiltinList builtingraphitems(const Settings& settings, const ModelArrays& r, co
 }
 
 void builtinempirical(const GraphData& g, plotmill32::GraphState& s) {
-    const std::int32_t items = s.catmaxIj.bound();
+    const std::int32_t items = s.topcategories.bound();
     std::int32_t bins = 0;
     for (std::int32_t i = 1; i <= items && static_cast<std::size_t>(i) < g.items.size(); ++i) {
         std::int32_t counted = 0;
@@ -112,19 +112,19 @@ void builtinempirical(const GraphData& g, plotmill32::GraphState& s) {
     }
     s.empranpresent = false;
     s.maxrinfo = 0;
-    for (auto* e : {&s.edata1j, &s.edata2j, &s.edata3j}) e->resize(bins, items);
-    for (auto* e : {&s.edata4j, &s.edata4j1, &s.edata4j2}) e->resize(bins, items);
+    for (auto* e : {&s.binmeasures, &s.binscores, &s.bincounts}) e->resize(bins, items);
+    for (auto* e : {&s.binrandomfirst, &s.binrandomsecond, &s.binrandomthird}) e->resize(bins, items);
     for (std::int32_t i = 1; i <= items && static_cast<std::size_t>(i) < g.items.size(); ++i) {
         std::int32_t k = 0;
         for (const EmpiricalBin& b : g.items[static_cast<std::size_t>(i)]) {
             if (!(b.count > 0)) continue;
             ++k;
-            s.edata1j.set(k, i, b.x);
-            s.edata2j.set(k, i, b.observed);
-            s.edata3j.set(k, i, b.count);
-            s.edata4j.set(k, i, b.zsquared);
-            s.edata4j1.set(k, i, b.variance);
-            s.edata4j2.set(k, i, b.sqresidual);
+            s.binmeasures.set(k, i, b.x);
+            s.binscores.set(k, i, b.observed);
+            s.bincounts.set(k, i, b.count);
+            s.binrandomfirst.set(k, i, b.zsquared);
+            s.binrandomsecond.set(k, i, b.variance);
+            s.binrandomthird.set(k, i, b.sqresidual);
             s.empranpresent = true;
             if (static_cast<double>(s.maxrinfo) * b.count < b.zsquared)
                 s.maxrinfo = static_cast<float>(static_cast<double>(b.zsquared) / b.count);

@@ -24,7 +24,7 @@ namespace {
 
 // `graphshow`(1): the category probability curves of the first scale.
 void firstgraph(plotmill32::EngineHost& host, plotmill32::GraphState& s) {
-    s.fcountji = 1;
+    s.currentitem = 1;
     const std::int32_t type = plotmill32::initialflags(1, s);
     plotmill32::trapped(host, s, [&] { plotmill32::recomputemodelcurves(host, s, type, 0); });
 }
@@ -72,7 +72,7 @@ struct BuiltinState {
             graph.actiontype = 1;
             plotmill32::Starting(graph);
         });
-        xaxisrange(g, graph.uscaleSj);
+        xaxisrange(g, graph.userscale);
         plotmill32::trapped(host, graph, [&] { builtinxrange(g, graph); });
         firstgraph(host, graph);
     }

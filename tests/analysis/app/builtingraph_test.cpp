@@ -117,11 +117,11 @@ TEST_F(BuiltinGraph, EssaysScaleAndRange) {
     EXPECT_EQ(list.rows[0], "Model = ?,?,?,R5");
     EXPECT_EQ(list.longest, std::string("Model = ?,?,?,R5").size());
     EXPECT_EQ(s.variant, &plotmill32::builtinvariant());
-    ASSERT_EQ(s.catmaxIj.bound(), 1);
-    EXPECT_EQ(s.descCj[1], "Model = ?,?,?,R5");
-    EXPECT_EQ(s.modeltypeIj[1], 0);              // a rating scale
-    EXPECT_FLOAT_EQ(s.catlogitSj(1, 0), 1.0f);   // Rasch: discrimination 1
-    EXPECT_EQ(s.uscaleSj, 1.0f);
+    ASSERT_EQ(s.topcategories.bound(), 1);
+    EXPECT_EQ(s.descriptions[1], "Model = ?,?,?,R5");
+    EXPECT_EQ(s.modeltypes[1], 0);              // a rating scale
+    EXPECT_FLOAT_EQ(s.thresholds(1, 0), 1.0f);  // Rasch: discrimination 1
+    EXPECT_EQ(s.userscale, 1.0f);
 
     // -4..4 shown in 16 divisions, the sliders' limits -6..6.
     EXPECT_EQ(s.rlowI, -4);
@@ -133,11 +133,11 @@ TEST_F(BuiltinGraph, EssaysScaleAndRange) {
     EXPECT_EQ(x.xlowvalue, -6.0f);
     EXPECT_EQ(x.xhighvalue, 6.0f);
     // The grid: 6 tick steps of 2, 33 intervals each.
-    EXPECT_EQ(s.rrangej, 198);
+    EXPECT_EQ(s.gridsteps, 198);
 
     // Every observation lies in one of the scale's bins.
     float counted = 0;
-    for (std::int32_t k = 1; k <= s.edata3j.rows(); ++k) counted += s.edata3j(k, 1);
+    for (std::int32_t k = 1; k <= s.bincounts.rows(); ++k) counted += s.bincounts(k, 1);
     EXPECT_EQ(counted, 48.0f);  // 8 examinees x 3 raters x 2 tasks
     EXPECT_TRUE(s.empranpresent);
     EXPECT_GT(s.allcats, 0);
@@ -150,7 +150,7 @@ TEST_F(BuiltinGraph, RawValuesWithoutLabelsGetTheirNumber) {
     const std::int32_t scale = cell(a.arrays.scaleorderlist, 1, std::int32_t{-1});
     const std::int16_t k2 = cell(a.arrays.catmap, scale, 2);
     ASSERT_GE(k2, 0);
-    EXPECT_EQ(s.catnamesj(1, k2), "2");
+    EXPECT_EQ(s.categorylabels(1, k2), "2");
     const HandoverInput in = handoverinput(a.settings, a.arrays, a.models, a.fit, 0);
     ASSERT_EQ(in.items.size(), 1u);
     EXPECT_EQ(in.items[0].labels[static_cast<std::size_t>(k2)], "2 2");
@@ -279,7 +279,7 @@ TEST_F(BuiltinGraph, BadScalesDrawWithoutNaNOrCrash) {
         plotmill32::GraphWindow* w = showoriginalgraphs(owner.get(), a, fresh, {});
         ASSERT_NE(w, nullptr);
         const plotmill32::GraphState& st = w->state();
-        EXPECT_NE(st.uscaleSj, 0.0f);
+        EXPECT_NE(st.userscale, 0.0f);
         for (std::int32_t r = 1; r <= st.chart.rows(); ++r)
             for (std::int32_t col = 1; col <= st.chart.columns(); ++col)
                 EXPECT_TRUE(std::isfinite(st.chart.cell(r, col).value)) << r << "," << col;
@@ -331,8 +331,8 @@ TEST_F(BuiltinGraphPoisson, CountCategoriesAreNamedByTheirCounts) {
     // A count scale has no recoding: category k is the count k, here and in
     // the hand-over's label lines alike.
     prepare();
-    EXPECT_EQ(s.modeltypeIj[1], 2);
-    for (std::int32_t k : {0, 1, 4, 5}) EXPECT_EQ(s.catnamesj(1, k), std::to_string(k)) << k;
+    EXPECT_EQ(s.modeltypes[1], 2);
+    for (std::int32_t k : {0, 1, 4, 5}) EXPECT_EQ(s.categorylabels(1, k), std::to_string(k)) << k;
     const HandoverInput in = handoverinput(a.settings, a.arrays, a.models, a.fit, 0);
     ASSERT_EQ(in.items.size(), 1u);
     EXPECT_EQ(in.items[0].modeltype, 2);
@@ -410,7 +410,7 @@ TEST_F(BuiltinGraph, ASecondOriginalRedrawsWithTheNewBinsAndKeepsListAndRange) {
     EXPECT_EQ(QApplication::activeWindow(), w);
     const plotmill32::GraphState& st = w->state();
     EXPECT_FALSE(st.empranpresent);
-    EXPECT_EQ(st.edata3j.rows(), 0);
+    EXPECT_EQ(st.bincounts.rows(), 0);
     EXPECT_EQ(st.controls.caption.rfind("Category Probability Curves", 0), 0u);
     EXPECT_EQ(st.chart.x.minimum, -2.0f);
     EXPECT_EQ(st.chart.x.maximum, 4.0f);
@@ -424,7 +424,7 @@ TEST_F(BuiltinGraph, AnEngineFailureIsAnInternalErrorAndStopsTheRun) {
     ASSERT_NE(w, nullptr);
     ASSERT_FALSE(stopping(a));
     // Tables that no longer agree: the model curves fail at their first subscript.
-    w->state().cratemij.resize(0);
+    w->state().itemgroups.resize(0);
     w->act("Next");
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].rfind("minikel 3.87.0 failed at probcj2 3 : 9 Subscript out of range - Please report this to ", 0),

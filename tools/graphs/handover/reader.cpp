@@ -10,6 +10,7 @@
 #include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/handover/numbers.h"
 #include "tools/graphs/handover/sections.h"
+#include "tools/graphs/model/modeltype.h"
 
 namespace kelvor::graphs {
 
@@ -231,7 +232,7 @@ void Reader::models() {
             h_.modeltypes.set(i, wholepart(v.first));
             discrimination = v.hassecond ? v.second : 1.0;
         }
-        if (h_.modeltypes[i] == 1 || h_.modeltypes[i] == 2) {
+        if (graphmodel::countmodel(graphmodel::modeltype(h_.modeltypes[i]))) {
             if (hasdiscrimination && !usable(discrimination, false)) mismatch();
             discrimination_[static_cast<std::size_t>(i)] = discrimination;
         }

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <span>
 
+#include "tools/graphs/model/modeltype.h"
+
 namespace kelvor::graphmodel {
 
 // The points where the two programs' arithmetic parts ways.
@@ -41,11 +43,12 @@ inline constexpr ArithmeticRules standardArithmetic{true, true, true};
 // of either span give 0 (threshold 0, inactive category).
 template <std::floating_point Stored, std::integral Status>
 struct ItemScale {
-    int modelType = 0;                   // 0 rating scale, 1 binomial trials, 2 Poisson counts, 11 and up sequential steps
+    int modelType = 0;                   // the file's ModelType number
     int top = 0;                         // the item's top category
     std::span<const Stored> thresholds;  // [k], k = 1..top: Rasch-Andrich threshold in logits; [0]: the count models' dispersion
     std::span<const Status> status;      // [k]: 0 marks an inactive (unobserved) category
 
+    ModelType model() const { return graphmodel::modeltype(modelType); }
     double threshold(int k) const {
         return k >= 0 && static_cast<std::size_t>(k) < thresholds.size() ? double(thresholds[std::size_t(k)]) : 0.0;
     }
@@ -137,7 +140,7 @@ double expectedScore(const ItemScale<Stored, Status>& item, Stored measure, Stor
         return p1;
     }
 
-    if (item.modelType == 0) {
+    if (item.model() == ModelType::ratingscale) {
         // Rasch-Andrich thresholds. An inactive category still carries the
         // measure into the sums above it, but gets no term of its own.
         double s = 0, peak = 0;
@@ -153,7 +156,7 @@ double expectedScore(const ItemScale<Stored, Status>& item, Stored measure, Stor
         return detail::normalise(p, top, total, false, rules);
     }
 
-    if (item.modelType == 1 || item.modelType == 2) {
+    if (countmodel(item.model())) {
         // Binomial trials and Poisson counts; thresholds and status are not
         // consulted. A dispersion of exactly 1 has a closed-form expected
         // score, which stands in place of the probabilities' mean.
@@ -161,17 +164,18 @@ double expectedScore(const ItemScale<Stored, Status>& item, Stored measure, Stor
         const bool closedForm = dispersion == 1.0;
         double expected = 0;
         if (closedForm) {
-            if (item.modelType == 1) {
+            if (item.model() == ModelType::binomialtrials) {
                 expected = top / (std::exp(double(std::min(Stored(-measure), exponentLimit))) + 1.0);
             } else {
                 const Stored e = Stored(std::exp(double(std::min(measure, exponentLimit))));
                 expected = std::min(e, Stored(255));
             }
         }
-        const int n = item.modelType == 1 ? top : last;
+        const int n = item.model() == ModelType::binomialtrials ? top : last;
         double s = 0, peak = 0;
         for (int k = 1; k <= n; ++k) {
-            const double ratio = item.modelType == 1 ? double(k) / double(top - k + 1) : double(k);
+            const double ratio =
+                item.model() == ModelType::binomialtrials ? double(k) / double(top - k + 1) : double(k);
             s = s + b - dispersion * std::log(ratio);
             p[std::size_t(k)] = s;
             peak = std::max(peak, s);
@@ -193,7 +197,7 @@ double scoreVariance(const ItemScale<Stored, Status>& item, double expected, std
                      const ArithmeticRules& rules) {
     if (item.top <= 1) return expected - expected * expected;
     const int last = int(probabilities.size()) - 1;
-    const int n = std::min(item.modelType == 2 ? last : item.top, last);
+    const int n = std::min(item.model() == ModelType::poissoncounts ? last : item.top, last);
     double sum = 0;
     for (int k = n; k >= 1; --k) {
         const double pk = probabilities[std::size_t(k)];
@@ -218,7 +222,7 @@ ModelScore sequentialScore(const ItemScale<Stored, Status>& item, Stored measure
     auto odds = [&](int k) { return std::exp(std::min(b - item.threshold(k), detail::stepExponentLimit)); };
 
     double rest = 1, sum = 0;
-    if (item.modelType == 11) {
+    if (item.model() == ModelType::upwardsteps) {
         int lastActive = 0;
         for (int k = 1; k <= top; ++k) {
             if (item.state(k) <= 0) {
@@ -270,7 +274,7 @@ ModelScore sequentialScore(const ItemScale<Stored, Status>& item, Stored measure
 template <std::floating_point Stored, std::integral Status>
 ModelScore modelScore(const ItemScale<Stored, Status>& item, Stored measure, Stored exponentLimit,
                       std::span<double> probabilities, const ArithmeticRules& rules) {
-    if (item.modelType >= 11) return sequentialScore(item, measure, probabilities, rules);
+    if (sequentialsteps(item.model())) return sequentialScore(item, measure, probabilities, rules);
     ModelScore score;
     score.expected = expectedScore(item, measure, exponentLimit, probabilities, rules);
     score.variance = scoreVariance(item, score.expected, std::span<const double>(probabilities), rules);

@@ -71,23 +71,23 @@ void curveflags(DumpLines& d, const Flags& s) {
 }
 template <typename Data>
 void itemdata(DumpLines& d, const Data& g) {
-    d.scalar("umeanSj", g.umeanSj);
-    d.scalar("uscaleSj", g.uscaleSj);
-    d.scalar("maxexpSj", g.maxexpSj);
+    d.scalar("umeanSj", g.usermean);
+    d.scalar("uscaleSj", g.userscale);
+    d.scalar("maxexpSj", g.largestexponent);
     d.scalar("byitem", g.byitem);
     d.scalar("rlowvalueRel", g.rlowvalueRel);
     d.scalar("rhighvalueRel", g.rhighvalueRel);
     d.scalar("rlowvalueAbs", g.rlowvalueAbs);
     d.scalar("rhighvalueAbs", g.rhighvalueAbs);
-    d.list("modeltypeIj", g.modeltypeIj);
-    d.list("cratemij", g.cratemij);
+    d.list("modeltypeIj", g.modeltypes);
+    d.list("cratemij", g.itemgroups);
     d.list("dlogit", g.dlogit);
-    d.list("catmaxIj", g.catmaxIj);
-    d.list("Catbottomj", g.Catbottomj);
-    d.list("descCj", g.descCj);
-    d.grid("catlogitSj", g.catlogitSj);
-    d.grid("catanchorIj", g.catanchorIj);
-    d.grid("catnamesj", g.catnamesj);
+    d.list("catmaxIj", g.topcategories);
+    d.list("Catbottomj", g.bottomcategories);
+    d.list("descCj", g.descriptions);
+    d.grid("catlogitSj", g.thresholds);
+    d.grid("catanchorIj", g.anchors);
+    d.grid("catnamesj", g.categorylabels);
 }
 
 }  // namespace kelvor::graphtest

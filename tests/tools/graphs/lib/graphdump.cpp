@@ -17,17 +17,17 @@ std::vector<std::string> dumpgraphdata(const DisplayState& s, const GraphData& g
     curveflags(d, s);
 
     itemdata(d, g);
-    d.list("eSj", g.eSj);
-    d.grid("tgraphdataj", g.tgraphdataj);
+    d.list("eSj", g.pointprobabilities);
+    d.grid("tgraphdataj", g.testpoints);
     d.list("tgraphlow", g.tgraphlow);
     d.list("tgraphhigh", g.tgraphhigh);
     d.scalar("maxtinfo", g.maxtinfo);
-    d.grid("edata1j", g.edata1j);
-    d.grid("edata2j", g.edata2j);
-    d.grid("edata3j", g.edata3j);
-    d.grid("edata4j", g.edata4j);
-    d.grid("edata4j1", g.edata4j1);
-    d.grid("edata4j2", g.edata4j2);
+    d.grid("edata1j", g.binmeasures);
+    d.grid("edata2j", g.binscores);
+    d.grid("edata3j", g.bincounts);
+    d.grid("edata4j", g.binrandomfirst);
+    d.grid("edata4j1", g.binrandomsecond);
+    d.grid("edata4j2", g.binrandomthird);
     d.scalar("maxrinfo", g.maxrinfo);
     d.scalar("hideButton7EmpRan", g.hideRandomnessButton);
     d.scalar("allcats", g.allcats);
@@ -38,11 +38,11 @@ std::vector<std::string> dumpgraphdata(const DisplayState& s, const GraphData& g
     d.list("alloptref", g.alloptref);
     d.grid("empoptmeas", g.empoptmeas);
     d.grid("empoptcnt", g.empoptcnt);
-    d.list("trdata1j", g.trdata1j);
-    d.list("trdata3j", g.trdata3j);
-    d.list("trdata4j", g.trdata4j);
-    d.list("trdata4j1", g.trdata4j1);
-    d.list("trdata4j2", g.trdata4j2);
+    d.list("trdata1j", g.randomnessmeasures);
+    d.list("trdata3j", g.randomnesscounts);
+    d.list("trdata4j", g.randomnessfirst);
+    d.list("trdata4j1", g.randomnesssecond);
+    d.list("trdata4j2", g.randomnessthird);
     d.scalar("trmaxrinfo", g.trmaxrinfo);
     d.scalar("difnumber", g.difnumber);
     d.scalar("difmodel", g.difmodel);
@@ -76,7 +76,8 @@ std::vector<std::string> dumpchart(const GraphEngine& e, const HeadlessWindow& w
     out.push_back("x title = " + quoted(c.mbsxtitle));
     out.push_back("y title = " + quoted(c.mbsytitle));
     out.push_back("legend = " + valuetext(c.MBSLegendVisible));
-    out.push_back("ytype = " + valuetext(s.ytype) + ", xtype = " + valuetext(s.xtype) + ", item = " + valuetext(s.fcountji));
+    out.push_back("ytype = " + valuetext(s.ytype) + ", xtype = " + valuetext(s.xtype) +
+                  ", item = " + valuetext(s.currentitem));
     const XTemplate& x = e.axes.xhold[std::size_t(std::clamp<std::int64_t>(s.xtype, 0, 2))];
     const YTemplate& y = e.axes.yhold[std::size_t(std::clamp<std::int64_t>(s.ytype, 0, kGraphTypes))];
     out.push_back("x axis = " + exact(x.xlowshown) + ".." + exact(x.xhighshown) + " in " + valuetext(x.xdivisions) +

@@ -66,9 +66,9 @@ graphs::ChartDescription describechart(ChartTables& t, const AxisScales& axes, D
     d.y.low = y.ylowshown;
     d.y.high = y.yhighshown;
     d.y.divisions = divisions(y.ydivisions);
-    if (s.ytype == 8 || s.ytype == 11) {
+    if (graphmodel::randomnesstype(s.graphtype())) {
         d.y.scale = graphs::AxisScale::log10;
-    } else if (s.ytype != 9) {
+    } else if (s.graphtype() != GraphType::testcharacteristic) {
         d.y.labels = graphs::TickLabels::twodecimals;
     }
 
@@ -96,7 +96,7 @@ graphs::ChartDescription describechart(ChartTables& t, const AxisScales& axes, D
         // Only lines carry names into the legend; a model category
         // probability only when it shows above the axis.
         c.listed = c.line;
-        c.listedwhenseen = s.ytype == 1 && !empirical;
+        c.listedwhenseen = s.graphtype() == GraphType::categoryprobability && !empirical;
         d.curves.push_back(std::move(c));
     }
     return d;

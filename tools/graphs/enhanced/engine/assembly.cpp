@@ -18,9 +18,13 @@ using graphmodel::Counted;
 
 namespace {
 
-std::size_t typeindex(std::int64_t ytype) { return ytype >= 1 && ytype <= kGraphTypes ? std::size_t(ytype) : 0; }
+// The axis record of a graph-type number; record 0 outside 1-13.
+std::size_t yrecordindex(std::int64_t ytype) { return ytype >= 1 && ytype <= kGraphTypes ? std::size_t(ytype) : 0; }
 
-bool itemgraphtype(std::int64_t t) { return (t >= 1 && t <= 8) || t == 12 || t == 13; }
+// The types drawn from the current item's model curves.
+bool itemgraphtype(GraphType t) {
+    return graphmodel::itemcurvetype(t) || t == GraphType::multipleitems || t == GraphType::dif;
+}
 
 }  // namespace
 
@@ -30,8 +34,23 @@ void GraphEngine::buildaxes() {
 }
 
 int startbutton(std::int64_t code) {
-    static constexpr int kStartButtons[kGraphTypes] = {3, 6, 8, 9, 25, 19, 24, 22, 11, 27, 26, 10, 17};
-    return kStartButtons[std::clamp<std::int64_t>(code, 1, kGraphTypes) - 1];
+    using enum RightButton;
+    static constexpr RightButton kStartButtons[kGraphTypes] = {
+        probabilitycurves,
+        expectedscore,
+        cumulativeprobabilities,
+        iteminformation,
+        categoryinformation,
+        conditionalprobabilities,
+        cumulativethresholds,
+        empiricalrandomness,
+        testcharacteristic,
+        testinformation,
+        testrandomness,
+        multipleitems,
+        dif,
+    };
+    return int(kStartButtons[std::clamp<std::int64_t>(code, 1, kGraphTypes) - 1]);
 }
 
 void GraphEngine::opening() {
@@ -39,15 +58,15 @@ void GraphEngine::opening() {
     fillcolortable(s);
     s.ytype = s.ytypehold = s.actiontype;
     s.ytype = std::clamp<std::int64_t>(s.ytype, 1, kGraphTypes);
-    s.xtype = s.ytype <= 8 && s.xabsolutebutton == 0 ? 1 : 2;
+    s.xtype = s.ytype <= typenumber(GraphType::empiricalrandomness) && s.xabsolutebutton == 0 ? 1 : 2;
     s.Buttoncaption = window.caption(startbutton(s.actiontype));
     recomputeitem(0);
 }
 
 bool GraphEngine::refreshgrid() {
-    s.fcountji = wrapitem(s.fcountji, g);
-    if (s.fcountji < 1) return false;  // no items
-    if (const auto failure = computemodelgrid(grid, s.fcountji, s.xabsolutebutton, g, axes)) {
+    s.currentitem = wrapitem(s.currentitem, g);
+    if (s.currentitem < 1) return false;  // no items
+    if (const auto failure = computemodelgrid(grid, s.currentitem, s.xabsolutebutton, g, axes)) {
         window.message(failure->message, true);
         return false;
     }
@@ -70,23 +89,24 @@ void GraphEngine::replotgraph(std::int64_t) {
 
     // Model curves computed for the other x-axis kind (or another item) are
     // computed again first, so that every curve of the chart shares one axis.
-    if (itemgraphtype(s.ytype) && (grid.absolute != s.xabsolutebutton || grid.item != s.fcountji) &&
+    if (itemgraphtype(s.graphtype()) && (grid.absolute != s.xabsolutebutton || grid.item != s.currentitem) &&
         !refreshgrid())
         return;
 
     ChartTables next;
     commonsetup(next);
     s.colorcode = 0;
-    if (s.ytype >= 1 && s.ytype <= 8) {
+    const GraphType type = s.graphtype();
+    if (graphmodel::itemcurvetype(type)) {
         if (!itemgraph(next, pointspresent)) return;
-    } else if (s.ytype == 9 || s.ytype == 10) {
+    } else if (type == GraphType::testcharacteristic || type == GraphType::testinformation) {
         testcurves(next);
-    } else if (s.ytype == 11) {
+    } else if (type == GraphType::testrandomness) {
         testrandomness(next);
         pointspresent = true;
-    } else if (s.ytype == 12) {
+    } else if (type == GraphType::multipleitems) {
         if (!multipleitemgraph(*this, next, pointspresent)) return;
-    } else if (s.ytype == 13) {
+    } else if (type == GraphType::dif) {
         if (!difgraph(*this, next, pointspresent)) return;
     }
     commontail(next, pointspresent);
@@ -97,80 +117,83 @@ void GraphEngine::commonsetup(ChartTables& next) {
         s.ytypehold = s.ytype;
         if (s.emplines != 0) {
             s.emplines = 0;
-            window.setcaption(29, "Points, (Lines, None, Both)");
+            window.setcaption(RightButton::pointstyle, "Points, (Lines, None, Both)");
         }
     }
-    window.ButtonVisible(12, true);
-    if (asciilower(window.caption(12)).find("display") != std::string::npos) {
+    window.ButtonVisible(RightButton::legend, true);
+    if (asciilower(window.caption(RightButton::legend)).find("display") != std::string::npos) {
         next.MBSLegendVisible = false;
     } else {
-        window.setcaption(12, "Hide\nLegend");
+        window.setcaption(RightButton::legend, "Hide\nLegend");
         next.MBSLegendVisible = true;
     }
-    window.ButtonVisible(13, s.ytype == 3);
+    const GraphType type = s.graphtype();
+    window.ButtonVisible(RightButton::flipcurves, type == GraphType::cumulativeprobability);
 
-    if (itemgraphtype(s.ytype)) {
+    if (itemgraphtype(type)) {
         if (g.byitem != "Y") {
             s.xtype = 1;
-            window.ButtonVisible(28, false);
+            window.ButtonVisible(RightButton::xaxis, false);
         } else {
-            window.setcaption(28, s.xabsolutebutton == 1 ? "Relative\nx-axis" : "Absolute\nx-axis");
-            window.ButtonVisible(28, true);
+            window.setcaption(RightButton::xaxis, s.xabsolutebutton == 1 ? "Relative\nx-axis" : "Absolute\nx-axis");
+            window.ButtonVisible(RightButton::xaxis, true);
             s.xtype = s.xabsolutebutton + 1;
         }
-    } else if (s.ytype >= 9 && s.ytype <= 11) {
+    } else if (graphmodel::testcurvetype(type)) {
         s.xtype = 2;
-        window.ButtonVisible(28, false);
+        window.ButtonVisible(RightButton::xaxis, false);
     }
     s.xtype = std::clamp<std::int64_t>(s.xtype, 1, 2);
     window.settitle(windowtitle(s.Buttoncaption));
 
-    const YTemplate& y = axes.yhold[typeindex(s.ytype)];
-    if ((s.ytype >= 1 && s.ytype <= 8) || s.ytype == 13) {
-        next.mbstitle = g.descCj[s.fcountji];
-        if (s.ytype == 13) next.mbstitle += "  (DIF=" + g.pdif + ")";
-        const bool several = g.catmaxIj.bound() > 1;
-        for (int button : {2, 1, 18}) window.ButtonVisible(button, several);
-    } else if (s.ytype >= 9 && s.ytype <= 12) {
+    const YTemplate& y = axes.yhold[yrecordindex(s.ytype)];
+    if (graphmodel::itemcurvetype(type) || type == GraphType::dif) {
+        next.mbstitle = g.descriptions[s.currentitem];
+        if (type == GraphType::dif) next.mbstitle += "  (DIF=" + g.pdif + ")";
+        const bool several = g.topcategories.bound() > 1;
+        for (RightButton button : {RightButton::previouscurve, RightButton::nextcurve, RightButton::selectcurves})
+            window.ButtonVisible(button, several);
+    } else if (graphmodel::testcurvetype(type) || type == GraphType::multipleitems) {
         next.mbstitle = y.ycaption;
     }
-    next.mbsytitle = s.ytype == 1 && s.optioncurve ? "Option Probability" : y.ytitle;
+    next.mbsytitle = type == GraphType::categoryprobability && s.optioncurve ? "Option Probability" : y.ytitle;
     next.mbsxtitle = s.xabsolutebutton == 1 || s.xtype == 2 ? "Measure on latent variable"
                                                              : "Measure relative to item difficulty";
 
     const XTemplate& x = axes.xhold[std::size_t(s.xtype)];
-    window.sliderreset(3, double(x.xdivisions));
-    window.sliderreset(1, double(y.ydivisions));
-    for (int group : {6, 2}) {
+    window.sliderreset(SliderGroup::xdivisions, double(x.xdivisions));
+    window.sliderreset(SliderGroup::ydivisions, double(y.ydivisions));
+    for (SliderGroup group : {SliderGroup::xhigh, SliderGroup::xlow}) {
         s.sliderreal[std::size_t(group)].sliderlow = x.xlowvalue;
         s.sliderreal[std::size_t(group)].sliderhigh = x.xhighvalue;
     }
-    window.sliderreset(6, x.xhighshown);
-    window.sliderreset(2, x.xlowshown);
-    const bool randomness = s.ytype == 8 || s.ytype == 11;
-    for (int group : {8, 7, 1}) window.SliderVisible(group, !randomness);
-    for (int group : {8, 7}) {
+    window.sliderreset(SliderGroup::xhigh, x.xhighshown);
+    window.sliderreset(SliderGroup::xlow, x.xlowshown);
+    const bool randomness = graphmodel::randomnesstype(type);
+    for (SliderGroup group : {SliderGroup::yhigh, SliderGroup::ylow, SliderGroup::ydivisions})
+        window.SliderVisible(group, !randomness);
+    for (SliderGroup group : {SliderGroup::yhigh, SliderGroup::ylow}) {
         s.sliderreal[std::size_t(group)].sliderlow = y.ylowvalue;
         s.sliderreal[std::size_t(group)].sliderhigh = y.yhighvalue;
     }
-    window.sliderreset(8, y.yhighshown);
-    window.sliderreset(7, y.ylowshown);
+    window.sliderreset(SliderGroup::yhigh, y.yhighshown);
+    window.sliderreset(SliderGroup::ylow, y.ylowshown);
 }
 
 void GraphEngine::commontail(ChartTables& next, bool pointspresent) {
-    YTemplate& y = axes.yhold[typeindex(s.ytype)];
-    for (int group : {8, 7}) {
+    YTemplate& y = axes.yhold[yrecordindex(s.ytype)];
+    for (SliderGroup group : {SliderGroup::yhigh, SliderGroup::ylow}) {
         s.sliderreal[std::size_t(group)].sliderlow = y.ylowvalue;
         s.sliderreal[std::size_t(group)].sliderhigh = y.yhighvalue;
     }
     y.yhighshown = y.yhighvalue;
     y.ylowshown = y.ylowvalue;
-    window.sliderreset(8, y.yhighshown);
-    window.sliderreset(7, y.ylowshown);
-    const bool empirical = (s.empiricalcurve || s.optioncurve) && g.edata1j.rows() >= 1;
-    window.SliderVisible(4, empirical);
-    window.SliderVisible(5, empirical);
-    window.ButtonVisible(29, pointspresent);
+    window.sliderreset(SliderGroup::yhigh, y.yhighshown);
+    window.sliderreset(SliderGroup::ylow, y.ylowshown);
+    const bool empirical = (s.empiricalcurve || s.optioncurve) && g.binmeasures.rows() >= 1;
+    window.SliderVisible(SliderGroup::binwidth, empirical);
+    window.SliderVisible(SliderGroup::smoothing, empirical);
+    window.ButtonVisible(RightButton::pointstyle, pointspresent);
     for (std::int64_t k = 1; k <= next.layerend; ++k) next.layer(k).mbsdisplay = true;
     chart = std::move(next);
     window.render();

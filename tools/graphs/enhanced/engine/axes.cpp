@@ -72,7 +72,7 @@ void fixedrange(AxisScales& axes, std::int64_t type, double low, double high, st
 }  // namespace
 
 void graphtypetable(AxisScales& axes, DisplayState& s) {
-    s.fcountji = 1;
+    s.currentitem = 1;
     axes.yhold = {};
     for (std::size_t t = 1; t <= kGraphTypes; ++t) {
         axes.yhold[t].ycaption = kTypeTitles[t - 1].caption;
@@ -123,7 +123,7 @@ void axisscales(AxisScales& axes, const GraphData& g) {
 
     // The grid: the range with a margin, in whole tick units of about six
     // label widths, about 200 intervals with every tick on a grid point.
-    const double userscale = std::fabs(g.uscaleSj);
+    const double userscale = std::fabs(g.userscale);
     const std::int64_t margin = held(graphs::wholepart((userscale + 0.1) * 2.0));
     std::int64_t high = rhighI + margin;
     std::int64_t low = rlowI - margin;
@@ -133,12 +133,12 @@ void axisscales(AxisScales& axes, const GraphData& g) {
     low = multiplebelow(low, u);
     high = multipleabove(high, u);
     const std::int64_t n = std::max<std::int64_t>((high - low + u - 1) / u, 1);
-    axes.rrangej = (200 / n) * n;
-    if (axes.rrangej < 1) axes.rrangej = n;
+    axes.gridsteps = (200 / n) * n;
+    if (axes.gridsteps < 1) axes.gridsteps = n;
     high = low + n * u;
     axes.lowvalu = low;
     axes.highvalued = high;
-    axes.colunits = double(high - low) / double(axes.rrangej);
+    axes.colunits = double(high - low) / double(axes.gridsteps);
 
     // The relative x axis: the grid is its full range, the data range shown.
     const double v = axisdivisions(double(rhighI - rlowI));
@@ -158,17 +158,17 @@ void axisscales(AxisScales& axes, const GraphData& g) {
 
     axes.dlow = g.rlowvalueAbs;
     axes.dhigh = g.rhighvalueAbs;
-    const std::int64_t points = g.tgraphdataj.rows();
+    const std::int64_t points = g.testpoints.rows();
     if (points >= 2) {
-        const double a = g.tgraphdataj(1, 2), b = g.tgraphdataj(points, 2);
+        const double a = g.testpoints(1, 2), b = g.testpoints(points, 2);
         const double ylow = std::floor(std::min(a, b)), yhigh = std::ceil(std::max(a, b));
         fixedrange(axes, 9, ylow, yhigh, graphs::wholepart(axisdivisions(yhigh - ylow)));
         const double infotop = std::ceil(g.maxtinfo);
         fixedrange(axes, 10, 0, infotop, graphs::wholepart(axisdivisions(infotop)));
         const double testrandomtop = std::ceil(g.trmaxrinfo);
         fixedrange(axes, 11, 0, testrandomtop, graphs::wholepart(testrandomtop));
-        axes.dlow = std::min(axes.dlow, g.tgraphdataj(1, 1));
-        axes.dhigh = std::max(axes.dhigh, g.tgraphdataj(points, 1));
+        axes.dlow = std::min(axes.dlow, g.testpoints(1, 1));
+        axes.dhigh = std::max(axes.dhigh, g.testpoints(points, 1));
     }
 
     // Every item's curves must fit on the absolute axis: the relative grid

@@ -36,8 +36,8 @@ struct AxisScales {
     std::array<YTemplate, kGraphTypes + 1> yhold{};  // by graph type; 0 unused
     std::array<XTemplate, 3> xhold{};                // 1 relative, 2 absolute
     std::int64_t rlowI = 0, rhighI = 0;              // whole-number relative x range
-    // The model curve grid: x = lowvalu + (i - 1) colunits, i = 1..rrangej + 1.
-    std::int64_t lowvalu = 0, highvalued = 0, rrangej = 0;
+    // The model curve grid: x = lowvalu + (i - 1) colunits, i = 1..gridsteps + 1.
+    std::int64_t lowvalu = 0, highvalued = 0, gridsteps = 0;
     double colunits = 0;
     double dlow = 0, dhigh = 0;  // collected ends of the absolute range
 };

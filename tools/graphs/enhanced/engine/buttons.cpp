@@ -13,42 +13,49 @@ namespace kelvor::plotmill64 {
 
 namespace {
 
+using enum RightButton;
+
+constexpr std::int64_t type(GraphType t) { return typenumber(t); }
+
 constexpr std::array<GraphButton, 17> kGraphButtons = {{
-    {3, 1, true, false, false, false, false},
-    {4, 1, true, true, false, false, false},
-    {5, 1, true, false, true, false, false},
-    {20, 1, false, true, false, false, false},
-    {21, 1, false, false, true, false, false},
-    {6, 2, true, false, false, false, true},
-    {7, 2, true, true, false, true, false},
-    {23, 2, false, true, false, false, false},
-    {8, 3, true, false, false, false, false},
-    {9, 4, true, false, false, false, false},
-    {25, 5, true, false, false, false, false},
-    {19, 6, true, false, false, false, false},
-    {24, thurprob, true, false, false, false, false},
-    {22, 8, false, true, false, false, true},
-    {11, 9, true, false, false, false, false},
-    {27, 10, true, false, false, false, false},
-    {26, 11, false, true, false, false, true},
+    {probabilitycurves, type(GraphType::categoryprobability), true, false, false, false, false},
+    {probabilityempirical, type(GraphType::categoryprobability), true, true, false, false, false},
+    {probabilityoption, type(GraphType::categoryprobability), true, false, true, false, false},
+    {empiricalcategories, type(GraphType::categoryprobability), false, true, false, false, false},
+    {empiricaloptions, type(GraphType::categoryprobability), false, false, true, false, false},
+    {expectedscore, type(GraphType::expectedscore), true, false, false, false, true},
+    {expectedempirical, type(GraphType::expectedscore), true, true, false, true, false},
+    {empiricalicc, type(GraphType::expectedscore), false, true, false, false, false},
+    {cumulativeprobabilities, type(GraphType::cumulativeprobability), true, false, false, false, false},
+    {iteminformation, type(GraphType::iteminformation), true, false, false, false, false},
+    {categoryinformation, type(GraphType::categoryinformation), true, false, false, false, false},
+    {conditionalprobabilities, type(GraphType::conditionalprobability), true, false, false, false, false},
+    {cumulativethresholds, type(GraphType::cumulativethresholds), true, false, false, false, false},
+    {empiricalrandomness, type(GraphType::empiricalrandomness), false, true, false, false, true},
+    {testcharacteristic, type(GraphType::testcharacteristic), true, false, false, false, false},
+    {testinformation, type(GraphType::testinformation), true, false, false, false, false},
+    {testrandomness, type(GraphType::testrandomness), false, true, false, false, true},
 }};
 
 }  // namespace
 
 const GraphButton* graphbutton(int button) {
     const auto it = std::find_if(kGraphButtons.begin(), kGraphButtons.end(),
-                                 [button](const GraphButton& b) { return b.button == button; });
+                                 [button](const GraphButton& b) { return int(b.button) == button; });
     return it == kGraphButtons.end() ? nullptr : &*it;
 }
 
-WindowTask GraphEngine::doRightButtonAction(int button) {
-    // Buttons 10 and 17 name the graph only when their window's OK draws it.
-    if ((button >= 3 && button <= 11 && button != 10) || (button >= 19 && button <= 27))
-        s.Buttoncaption = window.caption(button);
+WindowTask GraphEngine::doRightButtonAction(int number) {
+    const RightButton button = RightButton(number);
+    // The multiple-items and DIF buttons name the graph only when their
+    // window's OK draws it.
+    const bool namesgraph = (button >= probabilitycurves && button <= testcharacteristic && button != multipleitems) ||
+                            (button >= conditionalprobabilities && button <= testinformation);
+    if (namesgraph) s.Buttoncaption = window.caption(button);
 
-    if (const GraphButton* b = graphbutton(button)) {
-        if (button == 8) window.ButtonVisible(13, true);
-        if (button == 24) window.ButtonVisible(13, false);
+    if (const GraphButton* b = graphbutton(number)) {
+        if (button == cumulativeprobabilities) window.ButtonVisible(flipcurves, true);
+        if (button == cumulativethresholds) window.ButtonVisible(flipcurves, false);
         s.ytype = b->ytype;
         s.expectedcurve = b->expectedcurve;
         s.empiricalcurve = b->empiricalcurve;
@@ -59,68 +66,57 @@ WindowTask GraphEngine::doRightButtonAction(int button) {
         return WindowTask::none;
     }
     switch (button) {
-    case 1:
-    case 2:
-        s.fcountji += button == 1 ? 1 : -1;
-        recomputeitem(-1);
-        return WindowTask::none;
-    case 10:
-        return WindowTask::showmultipleitems;
-    case 12: {
-        const bool show = window.caption(12).find("Display") != std::string::npos;
-        chart.MBSLegendVisible = show;
-        window.setcaption(12, show ? "Hide\nLegend" : "Display\nLegend");
-        window.render();
-        return WindowTask::none;
-    }
-    case 13:
-        s.flipped = 1 - s.flipped;
-        replotgraph(0);
-        return WindowTask::none;
-    case 14:
-        return WindowTask::copytor;
-    case 15:
-        return WindowTask::copypicture;
-    case 16:
-        return WindowTask::copydata;
-    case 17:
-        return WindowTask::showdif;
-    case 18:
-        return WindowTask::showitemlist;
-    case 28:
-        s.xabsolutebutton = s.xabsolutebutton == 0 ? 1 : 0;
-        window.setcaption(28, s.xabsolutebutton == 1 ? "Relative\nx-axis" : "Absolute\nx-axis");
-        replotgraph(0);
-        return WindowTask::none;
-    case 29: {
-        const std::string caption = window.caption(29);
-        const char first = caption.empty() ? ' ' : caption[0];
-        if (first == 'P') {
-            s.emplines = 2;
-            window.setcaption(29, "Lines, (None, Both, Points)");
-        } else if (first == 'L') {
-            s.emplines = 1;
-            window.setcaption(29, "None, (Both, Points, Lines)");
-        } else if (first == 'B') {
-            s.emplines = 0;
-            window.setcaption(29, "Points, (Lines, None, Both)");
-        } else {
-            s.emplines = -1;
-            window.setcaption(29, "Both, (Points, Lines, None)");
+        case nextcurve:
+        case previouscurve:
+            s.currentitem += button == nextcurve ? 1 : -1;
+            recomputeitem(-1);
+            return WindowTask::none;
+        case multipleitems: return WindowTask::showmultipleitems;
+        case legend: {
+            const bool show = window.caption(legend).find("Display") != std::string::npos;
+            chart.MBSLegendVisible = show;
+            window.setcaption(legend, show ? "Hide\nLegend" : "Display\nLegend");
+            window.render();
+            return WindowTask::none;
         }
-        replotgraph(0);
-        return WindowTask::none;
-    }
-    case 30:
-        return WindowTask::choosecolor;
-    case 31:
-        return WindowTask::help;
-    case 32:
-        return WindowTask::showmargins;
-    case 33:
-        return WindowTask::showcustomize;
-    default:
-        return WindowTask::none;
+        case flipcurves:
+            s.flipped = 1 - s.flipped;
+            replotgraph(0);
+            return WindowTask::none;
+        case copytor: return WindowTask::copytor;
+        case copyplot: return WindowTask::copypicture;
+        case copydata: return WindowTask::copydata;
+        case dif: return WindowTask::showdif;
+        case selectcurves: return WindowTask::showitemlist;
+        case xaxis:
+            s.xabsolutebutton = s.xabsolutebutton == 0 ? 1 : 0;
+            window.setcaption(xaxis, s.xabsolutebutton == 1 ? "Relative\nx-axis" : "Absolute\nx-axis");
+            replotgraph(0);
+            return WindowTask::none;
+        case pointstyle: {
+            const std::string caption = window.caption(pointstyle);
+            const char first = caption.empty() ? ' ' : caption[0];
+            if (first == 'P') {
+                s.emplines = 2;
+                window.setcaption(pointstyle, "Lines, (None, Both, Points)");
+            } else if (first == 'L') {
+                s.emplines = 1;
+                window.setcaption(pointstyle, "None, (Both, Points, Lines)");
+            } else if (first == 'B') {
+                s.emplines = 0;
+                window.setcaption(pointstyle, "Points, (Lines, None, Both)");
+            } else {
+                s.emplines = -1;
+                window.setcaption(pointstyle, "Both, (Points, Lines, None)");
+            }
+            replotgraph(0);
+            return WindowTask::none;
+        }
+        case setcolor: return WindowTask::choosecolor;
+        case help: return WindowTask::help;
+        case margins: return WindowTask::showmargins;
+        case customize: return WindowTask::showcustomize;
+        default: return WindowTask::none;
     }
 }
 
@@ -130,7 +126,7 @@ void GraphEngine::setplotcolour(std::optional<std::uint32_t> chosen) {
 }
 
 void GraphEngine::chooseitem(std::int64_t row) {
-    s.fcountji = row + 1;
+    s.currentitem = row + 1;
     recomputeitem(0);
 }
 

@@ -61,18 +61,18 @@ void fillshares(ChartTables& chart, const std::vector<ShareCurve>& curves, const
 
 void fillcategoryshares(ChartTables& chart, std::int64_t firstcolumn, const EmpiricalInputs& in) {
     const GraphData& g = in.g;
-    const std::int64_t item = in.s.fcountji;
+    const std::int64_t item = in.s.currentitem;
     // Category rows run through the whole test, item by item.
     std::int64_t catlow = 1;
-    for (std::int64_t i = 1; i < item; ++i) catlow += std::max<std::int64_t>(g.catmaxIj[i], 0) + 1;
+    for (std::int64_t i = 1; i < item; ++i) catlow += std::max<std::int64_t>(g.topcategories[i], 0) + 1;
     std::vector<ShareCurve> curves;
-    for (std::int64_t k = 0; k <= g.catmaxIj[item]; ++k) curves.push_back({catlow + k, firstcolumn + 2 * k});
+    for (std::int64_t k = 0; k <= g.topcategories[item]; ++k) curves.push_back({catlow + k, firstcolumn + 2 * k});
     fillshares(chart, curves, g.empcatcnt, g.empcatmeas, in);
 }
 
 void filloptionshares(ChartTables& chart, std::int64_t firstcolumn, const EmpiricalInputs& in) {
     const GraphData& g = in.g;
-    const std::int64_t first = (in.s.fcountji - 1) * g.categs;
+    const std::int64_t first = (in.s.currentitem - 1) * g.categs;
     std::vector<ShareCurve> curves;
     for (std::int64_t m = 1; m <= g.categs; ++m) {
         const std::int64_t row = g.alloptref[first + m];

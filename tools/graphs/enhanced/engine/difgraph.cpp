@@ -61,21 +61,21 @@ bool difgraph(GraphEngine& e, ChartTables& next, bool& pointspresent) {
     next.layerend = layerend;
     next.xyplotcolumncount = 2 * layerend;
 
-    const std::int64_t item = s.fcountji;
-    const std::int64_t bottom = g.Catbottomj[item], span = g.catmaxIj[item];
+    const std::int64_t item = s.currentitem;
+    const std::int64_t bottom = g.bottomcategories[item], span = g.topcategories[item];
     YTemplate& y = e.axes.yhold[kDifGraph];
     y.ylowvalue = double(bottom);
     y.yhighvalue = double(bottom + span);
     y.ydivisions = span < 4 ? 4 * span : span;
     showwholeyrange(e.axes, kDifGraph);
     // The divisions slider shows the divisions this graph has just been given.
-    e.window.sliderreset(1, double(y.ydivisions));
+    e.window.sliderreset(SliderGroup::ydivisions, double(y.ydivisions));
 
     std::int64_t rows = 0;
     s.expectedcurve = models > 0;
     if (s.expectedcurve) rows = e.grid.points();
     s.empiricalcurve = empiricals > 0;
-    if (s.empiricalcurve) rows = std::max(rows, g.edata1j.rows());
+    if (s.empiricalcurve) rows = std::max(rows, g.binmeasures.rows());
     next.xyplotrowcount = rows;
     next.redimdataxy();
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tools/graphs/enhanced/engine/selectiongrid.h"
+#include "tools/graphs/model/graphtype.h"
 
 namespace kelvor::plotmill64 {
 
@@ -18,9 +19,9 @@ struct SliderTemplate {
     double sliderhigh = 0, sliderlow = 0, slidervalue = 0;
 };
 
-// The graph-type number of the cumulative probabilities with Thurstone
-// thresholds.
-inline constexpr std::int64_t thurprob = 7;
+using graphmodel::GraphType;
+using graphmodel::typeindex;
+using graphmodel::typenumber;
 
 struct DisplayState {
     // Program and start-up.
@@ -31,8 +32,9 @@ struct DisplayState {
     std::int64_t actiontype = 0; // the command line's graph type (12 already 2)
 
     // Graph selection.
-    std::int64_t ytype = 0, ytypehold = 0;
-    std::int64_t fcountji = 0;        // current item
+    std::int64_t ytype = 0, ytypehold = 0;  // GraphType numbers
+    GraphType graphtype() const { return graphmodel::graphtype(ytype); }
+    std::int64_t currentitem = 0;     // current item
     std::int64_t xabsolutebutton = 0; // 0 relative x axis, 1 absolute
     std::int64_t xtype = 0;           // 1 relative, 2 absolute record in use
     std::int64_t flipped = 0;

@@ -29,7 +29,7 @@ void writeseries(ChartTables& chart, const Series& points, std::int64_t curverow
                  double xshift, const EmpiricalInputs& in) {
     const int rows = int(std::clamp<std::int64_t>(curverows, 0, std::numeric_limits<int>::max()));
     const graphmodel::SmoothedCurve curve = graphmodel::smoothCurve<double>(
-        std::span<const graphmodel::BinPoint<double>>(points), in.s.RHO, in.g.uscaleSj, rows, xshift);
+        std::span<const graphmodel::BinPoint<double>>(points), in.s.RHO, in.g.userscale, rows, xshift);
     chart.layer((xycolumn + 1) / 2).mbscurvekind = curve.smoothed ? kModelCurve : kEmpiricalPoints;
     std::int64_t row = 0;
     for (const graphmodel::CurvePoint& p : curve.rows) {
@@ -39,7 +39,7 @@ void writeseries(ChartTables& chart, const Series& points, std::int64_t curverow
     }
 }
 
-double itemshift(const EmpiricalInputs& in) { return itemshift(in, in.s.fcountji); }
+double itemshift(const EmpiricalInputs& in) { return itemshift(in, in.s.currentitem); }
 
 double itemshift(const EmpiricalInputs& in, std::int64_t item) {
     if (in.s.xabsolutebutton == 0) return 0;

@@ -13,8 +13,8 @@ namespace kelvor::plotmill64 {
 
 std::vector<ObservedPoint> wholesample(const GraphData& g, std::int64_t item) {
     std::vector<ObservedPoint> points;
-    for (std::int64_t j = 1; j <= g.edata1j.rows(); ++j)
-        points.push_back({g.edata1j(j, item), g.edata3j(j, item), g.edata2j(j, item)});
+    for (std::int64_t j = 1; j <= g.binmeasures.rows(); ++j)
+        points.push_back({g.binmeasures(j, item), g.bincounts(j, item), g.binscores(j, item)});
     return points;
 }
 
@@ -22,7 +22,8 @@ IccSeries empiricalicc(const std::vector<ObservedPoint>& points, double shift, s
                        const EmpiricalInputs& in) {
     const BinFrame f = binframe(in, in.s.xabsolutebutton != 0);
     const ModelGrid& grid = in.grid;
-    const std::int64_t expected = grid.igraphlow[2], variance = grid.igraphlow[4];
+    const std::int64_t expected = grid.igraphlow[typeindex(GraphType::expectedscore)];
+    const std::int64_t variance = grid.igraphlow[typeindex(GraphType::iteminformation)];
     Binning bins(f, rowlimit, 2);
     for (const ObservedPoint& p : points) {
         const double x = p.x + shift;
@@ -60,8 +61,7 @@ void fillpointsicc(ChartTables& chart, std::int64_t column, const std::vector<Ob
 
 void fillempiricalicc(ChartTables& chart, const EmpiricalInputs& in) {
     const std::int64_t rowlimit = chart.xyplotrowcount;
-    const IccSeries icc =
-        empiricalicc(wholesample(in.g, in.s.fcountji), itemshift(in), rowlimit, in.s.bands, in);
+    const IccSeries icc = empiricalicc(wholesample(in.g, in.s.currentitem), itemshift(in), rowlimit, in.s.bands, in);
     writeseries(chart, icc.means, rowlimit, chart.emphighcolumn - 1, 0, in);
     if (!in.s.bands) return;
     writeseries(chart, icc.upper, rowlimit, chart.blowcolumn, 0, in);

@@ -22,40 +22,42 @@ using graphs::Reached;
 constexpr graphs::ReadRules kRules{.anycase = true, .single = false, .lenient = false, .uniformdif = true};
 
 void header(const graphs::Handover& h, GraphData& g) {
-    g.umeanSj = h.usermean;
-    g.uscaleSj = h.userscale;
-    g.maxexpSj = h.largestexponent;
+    g.usermean = h.usermean;
+    g.userscale = h.userscale;
+    g.largestexponent = h.largestexponent;
     g.byitem = asciiupper(trimwhite(h.byitem));
     g.rlowvalueRel = h.relativelow;
     g.rhighvalueRel = h.relativehigh;
     g.rlowvalueAbs = h.absolutelow;
     g.rhighvalueAbs = h.absolutehigh;
     if (h.reached < Reached::header) return;
-    if (g.uscaleSj == 0 || !std::isfinite(g.uscaleSj)) g.uscaleSj = 1;
-    if (!std::isfinite(g.maxexpSj) || g.maxexpSj > graphs::kLargestExponent) g.maxexpSj = graphs::kLargestExponent;
+    if (g.userscale == 0 || !std::isfinite(g.userscale)) g.userscale = 1;
+    if (!std::isfinite(g.largestexponent) || g.largestexponent > graphs::kLargestExponent)
+        g.largestexponent = graphs::kLargestExponent;
 }
 
 void items(const graphs::Handover& h, GraphData& g) {
-    g.modeltypeIj = h.modeltypes;
-    g.cratemij.resize(h.modeltypes.bound());
-    for (std::int64_t i = 1; i <= g.cratemij.bound(); ++i) g.cratemij.set(i, i);
+    g.modeltypes = h.modeltypes;
+    g.itemgroups.resize(h.modeltypes.bound());
+    for (std::int64_t i = 1; i <= g.itemgroups.bound(); ++i) g.itemgroups.set(i, i);
     g.dlogit = h.difficulties;
-    g.catmaxIj = h.tops;
+    g.topcategories = h.tops;
     if (h.largestcategory) {
         // Poisson counts spread their probabilities beyond the top category.
         std::int64_t last = 0;
-        for (std::int64_t i = 1; i <= g.modeltypeIj.bound(); ++i)
-            if (g.modeltypeIj[i] == 2) last = graphmodel::poissonLastCategory;
-        g.eSj.resize(std::max(*h.largestcategory, last));
+        for (std::int64_t i = 1; i <= g.modeltypes.bound(); ++i)
+            if (graphmodel::modeltype(g.modeltypes[i]) == graphmodel::ModelType::poissoncounts)
+                last = graphmodel::poissonLastCategory;
+        g.pointprobabilities.resize(std::max(*h.largestcategory, last));
     }
-    g.catlogitSj = h.thresholds;
-    g.catanchorIj = h.anchors;
-    g.Catbottomj = h.bottoms;
-    g.descCj = h.descriptions;
+    g.thresholds = h.thresholds;
+    g.anchors = h.anchors;
+    g.bottomcategories = h.bottoms;
+    g.descriptions = h.descriptions;
     // An empty label shows the category's raw value.
-    g.catnamesj = h.labels.mapped<std::string>([&g](std::int64_t i, std::int64_t k, const std::string& line) {
+    g.categorylabels = h.labels.mapped<std::string>([&g](std::int64_t i, std::int64_t k, const std::string& line) {
         const std::string label = graphs::shownlabel(trimwhite(line));
-        return label.empty() ? std::to_string(g.Catbottomj[i] + k) : label;
+        return label.empty() ? std::to_string(g.bottomcategories[i] + k) : label;
     });
 }
 
@@ -65,10 +67,10 @@ void testcurves(const graphs::Handover& h, GraphData& g) {
     g.tgraphhigh.set(1, 2);
     g.tgraphlow.set(2, 3);
     g.tgraphhigh.set(2, 3);
-    g.tgraphdataj = h.testpoints;
+    g.testpoints = h.testpoints;
     g.maxtinfo = 1;
-    for (std::int64_t row = 1; row <= g.tgraphdataj.rows(); ++row)
-        g.maxtinfo = std::max(g.maxtinfo, g.tgraphdataj(row, 3));
+    for (std::int64_t row = 1; row <= g.testpoints.rows(); ++row)
+        g.maxtinfo = std::max(g.maxtinfo, g.testpoints(row, 3));
     g.maxtinfo = std::ceil(g.maxtinfo);
 }
 
@@ -76,26 +78,27 @@ void empiricalicc(const graphs::Handover& h, GraphData& g) {
     if (h.reached >= Reached::empiricalicc) g.maxrinfo = 1;
     if (!h.iccbincount) return;
     const std::int64_t bins = *h.iccbincount;
-    const std::int64_t items = g.catmaxIj.bound();
-    for (BinGrid<double>* e : {&g.edata1j, &g.edata2j, &g.edata3j}) e->resize(bins, items);
-    for (BinGrid<double>* e : {&g.edata4j, &g.edata4j1, &g.edata4j2}) e->resize(0, 0);
+    const std::int64_t items = g.topcategories.bound();
+    for (BinGrid<double>* e : {&g.binmeasures, &g.binscores, &g.bincounts}) e->resize(bins, items);
+    for (BinGrid<double>* e : {&g.binrandomfirst, &g.binrandomsecond, &g.binrandomthird}) e->resize(0, 0);
     bool sized = false;
     for (std::int64_t i = 1; i <= items && static_cast<std::size_t>(i) < h.iccbins.size(); ++i) {
         std::int64_t j = 0;
         for (const graphs::IccBin& bin : h.iccbins[static_cast<std::size_t>(i)]) {
             ++j;
-            g.edata1j.set(j, i, bin.x);
-            g.edata2j.set(j, i, bin.observed);
+            g.binmeasures.set(j, i, bin.x);
+            g.binscores.set(j, i, bin.observed);
             if (!(bin.count > 0)) continue;
             if (!sized) {
-                for (BinGrid<double>* e : {&g.edata4j, &g.edata4j1, &g.edata4j2}) e->resize(bins, items);
+                for (BinGrid<double>* e : {&g.binrandomfirst, &g.binrandomsecond, &g.binrandomthird})
+                    e->resize(bins, items);
                 sized = true;
             }
-            g.edata3j.set(j, i, bin.count);
+            g.bincounts.set(j, i, bin.count);
             graphs::raisemaxinfo(bin.count, bin.first, g.maxrinfo);
-            g.edata4j.set(j, i, bin.first);
-            g.edata4j1.set(j, i, bin.second);
-            g.edata4j2.set(j, i, bin.third);
+            g.binrandomfirst.set(j, i, bin.first);
+            g.binrandomsecond.set(j, i, bin.second);
+            g.binrandomthird.set(j, i, bin.third);
             if (bin.first != 0) g.hideRandomnessButton = false;
         }
     }
@@ -121,13 +124,13 @@ void frequencies(const graphs::Handover& h, GraphData& g) {
 void testrandomness(const graphs::Handover& h, GraphData& g) {
     if (h.tail) g.trmaxrinfo = 1;
     if (!h.randomnesscount) return;
-    g.trdata1j = h.randomnessx;
-    g.trdata3j = h.randomnesscounts;
-    g.trdata4j = h.randomnessfirst;
-    g.trdata4j1 = h.randomnesssecond;
-    g.trdata4j2 = h.randomnessthird;
+    g.randomnessmeasures = h.randomnessx;
+    g.randomnesscounts = h.randomnesscounts;
+    g.randomnessfirst = h.randomnessfirst;
+    g.randomnesssecond = h.randomnesssecond;
+    g.randomnessthird = h.randomnessthird;
     for (std::int64_t b = 1; b <= h.randomnessread; ++b)
-        graphs::raisemaxinfo(g.trdata3j[b], g.trdata4j[b], g.trmaxrinfo);
+        graphs::raisemaxinfo(g.randomnesscounts[b], g.randomnessfirst[b], g.trmaxrinfo);
 }
 
 void dif(const graphs::Handover& h, GraphData& g) {

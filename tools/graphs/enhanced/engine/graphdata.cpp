@@ -5,7 +5,9 @@ namespace kelvor::plotmill64 {
 GraphData::GraphData() {
     // The arrays that start with one element (0, 0), and the test-curve
     // column ranges 0..2; every other array starts empty.
-    for (BinGrid<double>* e : {&edata1j, &edata2j, &edata3j, &edata4j, &edata4j1, &edata4j2}) e->resize(0, 0);
+    for (BinGrid<double>* e :
+         {&binmeasures, &binscores, &bincounts, &binrandomfirst, &binrandomsecond, &binrandomthird})
+        e->resize(0, 0);
     for (Grid<double>* e : {&empcatcnt, &empcatmeas, &empoptcnt, &empoptmeas}) e->resize(0, 0);
     tgraphlow.resize(2);
     tgraphhigh.resize(2);

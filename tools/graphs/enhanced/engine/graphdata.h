@@ -24,35 +24,35 @@ struct GraphData {
     std::string bignamef;  // the file's path, from the command line
 
     // Header: lines 1 to 8.
-    double umeanSj = 0;       // stored only
-    double uscaleSj = 0;      // measure units per logit
-    double maxexpSj = 0;      // largest exponent of the probability arithmetic
+    double usermean = 0;         // stored only
+    double userscale = 0;        // measure units per logit
+    double largestexponent = 0;  // largest exponent of the probability arithmetic
     std::string byitem;       // "Y": items are elements; "N": rating scales
     double rlowvalueRel = 0, rhighvalueRel = 0;  // relative x range
     double rlowvalueAbs = 0, rhighvalueAbs = 0;  // absolute x range
 
     // Per item 1..N.
-    List<std::int64_t> modeltypeIj;  // kModels
-    List<std::int64_t> cratemij;     // item group: i itself
+    List<std::int64_t> modeltypes;   // kModels
+    List<std::int64_t> itemgroups;   // item group: i itself
     List<double> dlogit;             // kDifficulties: difficulty in logits
-    List<std::int64_t> catmaxIj;     // kTopCategories: top category
-    List<std::int64_t> Catbottomj;   // kCategoryOrder: the writer's scale offset
-    List<std::string> descCj;        // kDescriptions: as read, not trimmed
+    List<std::int64_t> topcategories;     // kTopCategories: top category
+    List<std::int64_t> bottomcategories;  // kCategoryOrder: the writer's scale offset
+    List<std::string> descriptions;       // kDescriptions: as read, not trimmed
 
     // Per item and category: (i, k), k = 1..top filled (labels from 0).
-    Grid<double> catlogitSj;         // kThresholds: Rasch-Andrich thresholds
-    Grid<std::int64_t> catanchorIj;  // kAnchors: > 0 active
-    Grid<std::string> catnamesj;     // kCategoryLabels: trimmed labels
-    List<double> eSj;                // probabilities at one measure (0..M)
+    Grid<double> thresholds;           // kThresholds: Rasch-Andrich thresholds
+    Grid<std::int64_t> anchors;        // kAnchors: > 0 active
+    Grid<std::string> categorylabels;  // kCategoryLabels: trimmed labels
+    List<double> pointprobabilities;   // probabilities at one measure (0..M)
 
     // Test curves (kTestCurves): rows 1..P of measure, expected score, information.
-    Grid<double> tgraphdataj;
+    Grid<double> testpoints;
     List<std::int64_t> tgraphlow, tgraphhigh;  // 0..2
     double maxtinfo = 0;
 
     // Empirical ICC points (kEmpiricalIcc), (bin j, item i).
-    BinGrid<double> edata1j, edata2j, edata3j;      // measure, score total, count
-    BinGrid<double> edata4j, edata4j1, edata4j2;    // the three randomness sums
+    BinGrid<double> binmeasures, binscores, bincounts;                // measure, score total, count
+    BinGrid<double> binrandomfirst, binrandomsecond, binrandomthird;  // the three randomness sums
     double maxrinfo = 0;
     bool hideRandomnessButton = true;
 
@@ -67,7 +67,7 @@ struct GraphData {
     Grid<double> empoptmeas, empoptcnt;
 
     // Test randomness (kTestRandomness): bins 1..K.
-    List<double> trdata1j, trdata3j, trdata4j, trdata4j1, trdata4j2;
+    List<double> randomnessmeasures, randomnesscounts, randomnessfirst, randomnesssecond, randomnessthird;
     double trmaxrinfo = 0;
 
     // DIF classes (kDifClasses to kDifEnd).

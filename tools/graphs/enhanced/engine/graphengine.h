@@ -17,6 +17,7 @@ namespace kelvor::plotmill64 {
 struct DisplayState;
 struct GraphData;
 class WindowControls;
+enum class RightButton : int;
 
 // What a right-hand button leaves to the window once the engine has set the
 // display state.
@@ -36,7 +37,7 @@ enum class WindowTask {
 
 // The curve selection a graph button sets.
 struct GraphButton {
-    int button;
+    RightButton button;
     std::int64_t ytype;
     bool expectedcurve, empiricalcurve, optioncurve, bands, zones;
 };

@@ -69,8 +69,8 @@ void randomnessstep(ChartTables& next, const EmpiricalInputs& in, const XTemplat
 // Category m's name: its label, or its number where the label is empty or
 // missing (`keepempty`: the Thurstone plot keeps an empty label).
 std::string categorylabel(const GraphData& g, std::int64_t item, std::int64_t m, bool keepempty = false) {
-    if (g.catnamesj.columns() >= m) {
-        const std::string& label = g.catnamesj(item, m);
+    if (g.categorylabels.columns() >= m) {
+        const std::string& label = g.categorylabels(item, m);
         if (keepempty || !label.empty()) return label;
     }
     return std::to_string(m);
@@ -79,10 +79,11 @@ std::string categorylabel(const GraphData& g, std::int64_t item, std::int64_t m,
 }  // namespace
 
 void GraphEngine::itemlayers(ChartTables& next) {
-    const std::int64_t t = s.ytype;
-    const std::int64_t item = s.fcountji;
-    const std::int64_t n = std::max<std::int64_t>(grid.igraphhigh[std::size_t(t)] - grid.igraphlow[std::size_t(t)] + 1, 0);
-    if (t == 1) {
+    const GraphType t = s.graphtype();
+    const std::int64_t item = s.currentitem;
+    const auto index = std::size_t(s.ytype);
+    const std::int64_t n = std::max<std::int64_t>(grid.igraphhigh[index] - grid.igraphlow[index] + 1, 0);
+    if (t == GraphType::categoryprobability) {
         s.bands = false;
         s.zones = false;
         if (s.expectedcurve) {
@@ -93,7 +94,7 @@ void GraphEngine::itemlayers(ChartTables& next) {
         // Empirical layers take the colour of the model layer of their place.
         auto colour = [&](std::int64_t j) { return s.expectedcurve ? next.layer(j).mbscolorcode : nextcolor(s); };
         if (s.empiricalcurve) {
-            const std::int64_t top = std::max<std::int64_t>(g.catmaxIj[item], 0);
+            const std::int64_t top = std::max<std::int64_t>(g.topcategories[item], 0);
             const std::int64_t first = appendblock(next, top + 1);
             next.emplowcolumn = 2 * first - 1;
             next.emphighcolumn = next.xyplotcolumncount;
@@ -111,7 +112,7 @@ void GraphEngine::itemlayers(ChartTables& next) {
         }
         return;
     }
-    if (t == 2) {
+    if (t == GraphType::expectedscore) {
         s.optioncurve = false;
         if (s.expectedcurve) {
             modelblock(next, n);
@@ -132,7 +133,7 @@ void GraphEngine::itemlayers(ChartTables& next) {
         }
         return;
     }
-    if (t == 8) {
+    if (t == GraphType::empiricalrandomness) {
         s.optioncurve = false;
         s.expectedcurve = false;
         s.empiricalcurve = true;
@@ -142,47 +143,48 @@ void GraphEngine::itemlayers(ChartTables& next) {
     }
     s.expectedcurve = true;
     s.empiricalcurve = s.bands = s.optioncurve = false;
-    s.zones = t == 3 || t == 6 || t == 7;
+    s.zones = graphmodel::halflinetype(t);
     modelblock(next, n);
     for (std::int64_t j = 1; j <= n; ++j) {
         LayerRecord& layer = next.layer(j);
         const std::string label = categorylabel(g, item, j - 1);
         switch (t) {
-        case 3:
-            style(layer, (s.flipped != 0 ? "Cumulative probabilities above: " : "Cumulative probabilities up to: ") + label,
-                  nextcolor(s), 3, kSolid, 0);
-            break;
-        case 4:
-            style(layer, "Item information function", nextcolor(s), 3, kSolid, 0);
-            break;
-        case 5:
-            style(layer, "Category information function: " + label, nextcolor(s), 3, kSolid, 0);
-            break;
-        case 6:
-            style(layer, label, nextcolor(s), 3, kSolid, 0);
-            break;
-        default:  // thurprob: a pair of curves in one colour per threshold
-            if (j % 2 == 1)
-                style(layer, "Cum. prob. up to: " + categorylabel(g, item, (j + 1) / 2, true), nextcolor(s), 3, kSolid, 0);
-            else
-                style(layer, "Cum. prob. above: " + categorylabel(g, item, j / 2, true), next.layer(j - 1).mbscolorcode,
-                      3, kSolid, 0);
+            case GraphType::cumulativeprobability:
+                style(
+                    layer,
+                    (s.flipped != 0 ? "Cumulative probabilities above: " : "Cumulative probabilities up to: ") + label,
+                    nextcolor(s), 3, kSolid, 0);
+                break;
+            case GraphType::iteminformation:
+                style(layer, "Item information function", nextcolor(s), 3, kSolid, 0);
+                break;
+            case GraphType::categoryinformation:
+                style(layer, "Category information function: " + label, nextcolor(s), 3, kSolid, 0);
+                break;
+            case GraphType::conditionalprobability: style(layer, label, nextcolor(s), 3, kSolid, 0); break;
+            default:  // cumulative thresholds: a pair of curves in one colour per threshold
+                if (j % 2 == 1)
+                    style(layer, "Cum. prob. up to: " + categorylabel(g, item, (j + 1) / 2, true), nextcolor(s), 3,
+                          kSolid, 0);
+                else
+                    style(layer, "Cum. prob. above: " + categorylabel(g, item, j / 2, true),
+                          next.layer(j - 1).mbscolorcode, 3, kSolid, 0);
         }
     }
     if (s.zones) appendblock(next, 1);
 }
 
 bool GraphEngine::itemgraph(ChartTables& next, bool& pointspresent) {
-    const std::int64_t t = s.ytype;
-    const std::int64_t top = std::max<std::int64_t>(g.catmaxIj[s.fcountji], 0);
+    const GraphType t = s.graphtype();
+    const std::int64_t top = std::max<std::int64_t>(g.topcategories[s.currentitem], 0);
     itemlayers(next);
     pointspresent = std::any_of(next.mbsline.begin(), next.mbsline.end(),
                                 [](const LayerRecord& l) { return l.mbspointsize != 0; });
 
     std::int64_t rows = 0;
     if (s.expectedcurve) rows = grid.points();
-    if ((s.empiricalcurve || s.optioncurve) && g.edata1j.rows() > rows) rows = g.edata1j.rows();
-    if (s.zones && t == 2) {
+    if ((s.empiricalcurve || s.optioncurve) && g.binmeasures.rows() > rows) rows = g.binmeasures.rows();
+    if (s.zones && t == GraphType::expectedscore) {
         rows = std::max(rows, 5 * top);
         next.xyplotcolumncount += 2;
     }
@@ -190,9 +192,10 @@ bool GraphEngine::itemgraph(ChartTables& next, bool& pointspresent) {
     next.xyplotrowcount = rows;
     next.redimdataxy();
 
-    if (s.expectedcurve && t <= thurprob) {
-        const std::int64_t low = grid.igraphlow[std::size_t(t)], high = grid.igraphhigh[std::size_t(t)];
-        const bool flip = t == 3 && s.flipped != 0;
+    if (s.expectedcurve && t <= GraphType::cumulativethresholds) {
+        const auto index = std::size_t(s.ytype);
+        const std::int64_t low = grid.igraphlow[index], high = grid.igraphhigh[index];
+        const bool flip = t == GraphType::cumulativeprobability && s.flipped != 0;
         for (std::int64_t c = low; c <= high; ++c) {
             const std::int64_t k = c - low;
             const std::int64_t xcolumn = 2 * k + next.exlow;
@@ -212,16 +215,18 @@ bool GraphEngine::itemgraph(ChartTables& next, bool& pointspresent) {
     }
     next.zonevalue = 0;
     if (s.zones) {
-        if (t == 2) scorezones(next);
-        else if (t == 3 || t == 6 || t == thurprob) halfline(next);
+        if (t == GraphType::expectedscore)
+            scorezones(next);
+        else if (graphmodel::halflinetype(t))
+            halfline(next);
     }
 
     const EmpiricalInputs in{g, s, axes, grid};
-    if (t == 2 && s.empiricalcurve) {
+    if (t == GraphType::expectedscore && s.empiricalcurve) {
         fillempiricalicc(next, in);
-    } else if (t == 8) {
+    } else if (t == GraphType::empiricalrandomness) {
         randomnessstep(next, in, axes.xhold[std::size_t(std::clamp<std::int64_t>(s.xabsolutebutton + 1, 1, 2))]);
-    } else if (t == 1) {
+    } else if (t == GraphType::categoryprobability) {
         // Each builder fills its own block; the option block comes last.
         if (s.empiricalcurve)
             fillcategoryshares(next, s.optioncurve ? next.emplowcolumn - 2 * (top + 1) : next.emplowcolumn, in);
@@ -233,13 +238,13 @@ bool GraphEngine::itemgraph(ChartTables& next, bool& pointspresent) {
 void GraphEngine::scorezones(ChartTables& next) {
     referencelayer(next, ".5 score zones");
     const std::int64_t ycolumn = 2 * next.layerend;
-    const std::int64_t top = std::max<std::int64_t>(g.catmaxIj[s.fcountji], 0);
-    const double bottom = double(g.Catbottomj[s.fcountji]);
+    const std::int64_t top = std::max<std::int64_t>(g.topcategories[s.currentitem], 0);
+    const double bottom = double(g.bottomcategories[s.currentitem]);
     const double left = axes.xhold[std::size_t(s.xtype)].xlowshown;
     for (std::int64_t j = 1; j <= top; ++j) {
         const double level = bottom + double(j) - 0.5;
         const std::int64_t r = 4 * j - 3;
-        const double xg = grid.x(bisearch(grid, level, grid.igraphlow[2]));
+        const double xg = grid.x(bisearch(grid, level, grid.igraphlow[typeindex(GraphType::expectedscore)]));
         next.chartsetdataXY(r, ycolumn - 1, left, 0);
         next.chartsetdataXY(r, ycolumn, level, 0);
         next.chartsetdataXY(r + 1, ycolumn - 1, xg, 0);
@@ -250,8 +255,9 @@ void GraphEngine::scorezones(ChartTables& next) {
 }
 
 void GraphEngine::halfline(ChartTables& next) {
-    referencelayer(next, s.ytype == 6 ? "Expected 0.5 zones = Andrich thresholds"
-                                      : "Expected 0.5 zones = Thurstone thresholds");
+    referencelayer(next, s.graphtype() == GraphType::conditionalprobability
+                             ? "Expected 0.5 zones = Andrich thresholds"
+                             : "Expected 0.5 zones = Thurstone thresholds");
     next.zonevalue = 0.5;
     // The record the x-axis button chooses, also where the items are scales.
     const XTemplate& r = axes.xhold[std::size_t(std::clamp<std::int64_t>(s.xabsolutebutton + 1, 1, 2))];
@@ -271,22 +277,24 @@ void GraphEngine::testrandomness(ChartTables& next) {
 
 void GraphEngine::testcurves(ChartTables& next) {
     s.expectedcurve = s.empiricalcurve = s.bands = s.optioncurve = s.zones = false;
-    const std::int64_t t = s.ytype - 8;
+    // The test curve records count from the test characteristic curve's type.
+    const std::int64_t t = s.ytype - typenumber(GraphType::empiricalrandomness);
     const std::int64_t low = g.tgraphlow[t], high = g.tgraphhigh[t];
     const std::int64_t n = std::max<std::int64_t>(high - low + 1, 1);
-    const char* name = s.ytype == 9 ? "Test Characteristic Curve" : "Test Information Function";
+    const char* name =
+        s.graphtype() == GraphType::testcharacteristic ? "Test Characteristic Curve" : "Test Information Function";
     next.xyplotcolumncount = 2 * n;
     next.layerend = n;
     next.sizelayers(n);
     for (std::int64_t k = 1; k <= n; ++k) style(next.layer(k), name, nextcolor(s), 3, kSolid, 0);
-    next.xyplotrowcount = g.tgraphdataj.rows();
+    next.xyplotrowcount = g.testpoints.rows();
     next.redimdataxy();
     for (std::int64_t i = low; i <= high; ++i) {
         const std::int64_t c = 2 * (i - low + 1);
         next.layer(c / 2).mbscurvekind = kModelCurve;
         for (std::int64_t j = 1; j <= next.xyplotrowcount; ++j) {
-            next.chartsetdataXY(j, c - 1, g.tgraphdataj(j, 1), 0);
-            const double v = g.tgraphdataj(j, i);
+            next.chartsetdataXY(j, c - 1, g.testpoints(j, 1), 0);
+            const double v = g.testpoints(j, i);
             if (v >= 0) next.chartsetdataXY(j, c, v, 0);
         }
     }

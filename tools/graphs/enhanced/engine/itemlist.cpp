@@ -17,7 +17,7 @@ ListPlace itemlistplace(std::int64_t canvaswidth, std::int64_t canvasheight) {
 
 std::vector<std::string> itemlistrows(const GraphData& g) {
     std::vector<std::string> rows;
-    for (std::int64_t i = 1; i <= g.descCj.bound(); ++i) rows.push_back(g.descCj[i]);
+    for (std::int64_t i = 1; i <= g.descriptions.bound(); ++i) rows.push_back(g.descriptions[i]);
     return rows;
 }
 

@@ -10,6 +10,7 @@
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/handover/numbers.h"
 #include "tools/graphs/model/categoryprobs.h"
+#include "tools/graphs/model/graphtype.h"
 #include "tools/graphs/model/itemcurves.h"
 
 namespace kelvor::plotmill64 {
@@ -24,16 +25,16 @@ int smallint(std::int64_t v) {
 // category probabilities.
 class ItemModel {
 public:
-    ItemModel(const GraphData& g, std::int64_t item) : limit_(g.maxexpSj) {
-        const std::int64_t m = std::max<std::int64_t>(g.catmaxIj[item], 0);
+    ItemModel(const GraphData& g, std::int64_t item) : limit_(g.largestexponent) {
+        const std::int64_t m = std::max<std::int64_t>(g.topcategories[item], 0);
         thresholds_.resize(std::size_t(m) + 1);
         status_.resize(std::size_t(m) + 1);
         for (std::int64_t k = 0; k <= m; ++k) {
-            thresholds_[std::size_t(k)] = g.catlogitSj(item, k);
-            status_[std::size_t(k)] = g.catanchorIj(item, k);
+            thresholds_[std::size_t(k)] = g.thresholds(item, k);
+            status_[std::size_t(k)] = g.anchors(item, k);
         }
-        scale_ = {smallint(g.modeltypeIj[g.cratemij[item]]), smallint(m), thresholds_, status_};
-        probabilities.resize(std::size_t(std::max(g.eSj.bound(), m)) + 1);
+        scale_ = {smallint(g.modeltypes[g.itemgroups[item]]), smallint(m), thresholds_, status_};
+        probabilities.resize(std::size_t(std::max(g.pointprobabilities.bound(), m)) + 1);
     }
     ItemModel(const ItemModel&) = delete;
     ItemModel& operator=(const ItemModel&) = delete;
@@ -67,12 +68,12 @@ graphmodel::MeasureGrid measuregrid(const GraphData& g, const AxisScales& axes) 
 }  // namespace
 
 double axisunits(const GraphData& g) {
-    const double u = std::fabs(g.uscaleSj);
+    const double u = std::fabs(g.userscale);
     return u > 0 && std::isfinite(u) ? u : 1.0;
 }
 
 std::int64_t wrapitem(std::int64_t item, const GraphData& g) {
-    const std::int64_t last = g.catmaxIj.bound();
+    const std::int64_t last = g.topcategories.bound();
     if (item < 1) return last;
     if (item > last) return 1;
     return item;
@@ -80,13 +81,13 @@ std::int64_t wrapitem(std::int64_t item, const GraphData& g) {
 
 std::optional<GridFailure> computemodelgrid(ModelGrid& out, std::int64_t item, std::int64_t absolute,
                                             const GraphData& g, const AxisScales& axes) {
-    if (g.cratemij.bound() != g.catmaxIj.bound())
-        return GridFailure{"cratemij:" + std::to_string(g.cratemij.bound()) + " catmaxij:" +
-                           std::to_string(g.catmaxIj.bound()) + " fcountji:" + std::to_string(item)};
+    if (g.itemgroups.bound() != g.topcategories.bound())
+        return GridFailure{"cratemij:" + std::to_string(g.itemgroups.bound()) + " catmaxij:" +
+                           std::to_string(g.topcategories.bound()) + " fcountji:" + std::to_string(item)};
     const double units = axisunits(g);
     const double shift = absolute != 0 ? units * g.dlogit[item] : 0.0;
-    const std::int64_t m = std::max<std::int64_t>(g.catmaxIj[item], 0);
-    const std::int64_t bottom = g.Catbottomj[item];
+    const std::int64_t m = std::max<std::int64_t>(g.topcategories[item], 0);
+    const std::int64_t bottom = g.bottomcategories[item];
 
     ItemModel model(g, item);
 
@@ -103,7 +104,7 @@ std::optional<GridFailure> computemodelgrid(ModelGrid& out, std::int64_t item, s
     low[6] = high[5] + 1, high[6] = low[6] + m - 1;
     low[7] = high[6] + 1, high[7] = low[7] + 2 * m - 1;
     low[8] = high[7] + 1, high[8] = low[8];
-    const std::int64_t rows = axes.rrangej + 1;
+    const std::int64_t rows = axes.gridsteps + 1;
     grid.igraphdata.resize(rows, high[8]);
     const graphmodel::CurveLayout<double, std::array<std::int64_t, 9>> layout{rows, low, true, double(bottom), shift};
     const graphmodel::CurveTops<double> tops =
@@ -116,9 +117,9 @@ std::optional<GridFailure> computemodelgrid(ModelGrid& out, std::int64_t item, s
 }
 
 void itemyranges(AxisScales& axes, const ModelGrid& grid, const GraphData& g) {
-    const double bottom = double(g.Catbottomj[grid.item]);
-    const std::int64_t m = std::max<std::int64_t>(g.catmaxIj[grid.item], 0);
-    YTemplate& score = axes.yhold[2];
+    const double bottom = double(g.bottomcategories[grid.item]);
+    const std::int64_t m = std::max<std::int64_t>(g.topcategories[grid.item], 0);
+    YTemplate& score = axes.yhold[graphmodel::typeindex(graphmodel::GraphType::expectedscore)];
     if (score.ylowvalue != bottom || score.yhighvalue != double(m) + bottom) {
         score.yhighvalue = double(m) + bottom;
         score.ylowvalue = bottom;
@@ -145,10 +146,10 @@ namespace {
 template <typename Value>
 void itemcurve(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,
                const AxisScales& axes, Value value) {
-    item = std::clamp<std::int64_t>(item, 1, std::max<std::int64_t>(g.catmaxIj.bound(), 1));
+    item = std::clamp<std::int64_t>(item, 1, std::max<std::int64_t>(g.topcategories.bound(), 1));
     ItemModel model(g, item);
     const graphmodel::MeasureGrid grid = measuregrid(g, axes);
-    const double bottom = double(g.Catbottomj[item]);
+    const double bottom = double(g.bottomcategories[item]);
     chart.layer(column / 2).mbscurvekind = kModelCurve;
     for (std::int64_t i = 1; i <= chart.xyplotrowcount; ++i) {
         const double measure = graphmodel::gridMeasure<double>(grid, i);

@@ -20,7 +20,7 @@ struct ChartTables;
 struct GraphData;
 
 struct ModelGrid {
-    // `igraphdata`: row i = grid point i (1..rrangej + 1); column 1 the x value
+    // `igraphdata`: row i = grid point i (1..gridsteps + 1); column 1 the x value
     // as drawn, then the curves of item graph type t in columns
     // igraphlow[t]..igraphhigh[t] (t = 1..8; 8 reserved, never written).
     Grid<double> igraphdata;
@@ -34,7 +34,7 @@ struct ModelGrid {
     std::int64_t points() const { return igraphdata.rows(); }
 };
 
-// `fcountji` brought back among the items: below 1 the last, above the last 1.
+// `currentitem` brought back among the items: below 1 the last, above the last 1.
 std::int64_t wrapitem(std::int64_t item, const GraphData& g);
 
 // The grid of `item` (already within the items); x moved by the item's

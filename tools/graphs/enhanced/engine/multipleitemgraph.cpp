@@ -43,8 +43,8 @@ bool multipleitemgraph(GraphEngine& e, ChartTables& next, bool& pointspresent) {
     for (std::int64_t r = 0; r <= marks.LastIndex(); ++r) {
         if (!anymark(r)) continue;
         for (std::int64_t k = 0; k < 3; ++k) count[std::size_t(k)] += marked(r, k) ? 1 : 0;
-        s.fcountji = r + 1;
-        const std::int64_t b = g.Catbottomj[r + 1], t = b + g.catmaxIj[r + 1];
+        s.currentitem = r + 1;
+        const std::int64_t b = g.bottomcategories[r + 1], t = b + g.topcategories[r + 1];
         bottom = found ? std::min(bottom, b) : b;
         top = found ? std::max(top, t) : t;
         found = true;
@@ -62,7 +62,7 @@ bool multipleitemgraph(GraphEngine& e, ChartTables& next, bool& pointspresent) {
     y.ydivisions = span > 3 ? span : 4 * span;
     showwholeyrange(e.axes, kMultipleItems);
     // The divisions slider shows the divisions this graph has just been given.
-    e.window.sliderreset(1, double(y.ydivisions));
+    e.window.sliderreset(SliderGroup::ydivisions, double(y.ydivisions));
 
     std::vector<Placed> layers{{0, 0}};  // from 1
     for (std::int64_t kind : kLayerOrder)
@@ -91,7 +91,7 @@ bool multipleitemgraph(GraphEngine& e, ChartTables& next, bool& pointspresent) {
     s.expectedcurve = count[kModelMark] > 0;
     if (count[kModelMark] > 0 || count[kInformationMark] > 0) rows = e.grid.points();
     s.empiricalcurve = count[kEmpiricalMark] > 0;
-    if (s.empiricalcurve) rows = std::max(rows, g.edata1j.rows());
+    if (s.empiricalcurve) rows = std::max(rows, g.binmeasures.rows());
     next.xyplotrowcount = rows;
     next.redimdataxy();
 

@@ -12,8 +12,8 @@ namespace kelvor::plotmill64 {
 
 void fillrandomness(ChartTables& chart, const EmpiricalInputs& in) {
     const GraphData& g = in.g;
-    const bool test = in.s.ytype == 11;
-    const std::int64_t n = std::max<std::int64_t>(test ? g.trdata1j.bound() : g.edata1j.rows(), 0);
+    const bool test = in.s.graphtype() == GraphType::testrandomness;
+    const std::int64_t n = std::max<std::int64_t>(test ? g.randomnessmeasures.bound() : g.binmeasures.rows(), 0);
     chart.xyplotrowcount = std::max<std::int64_t>(n, 2);
     chart.xyplotcolumncount = 6;
     chart.redimdataxy();
@@ -21,15 +21,15 @@ void fillrandomness(ChartTables& chart, const EmpiricalInputs& in) {
     // The test's points lie on the absolute axis, where its graph is drawn.
     const BinFrame f = binframe(in, test || in.s.xabsolutebutton != 0);
     const double shift = test ? 0.0 : itemshift(in);
-    const std::int64_t item = in.s.fcountji;
+    const std::int64_t item = in.s.currentitem;
     Binning bins(f, chart.xyplotrowcount, 3);
     for (std::int64_t j = 1; j <= n; ++j) {
         if (test) {
-            const double sums[] = {g.trdata4j[j], g.trdata4j1[j], g.trdata4j2[j]};
-            bins.add(g.trdata1j[j] + shift, g.trdata3j[j], sums);
+            const double sums[] = {g.randomnessfirst[j], g.randomnesssecond[j], g.randomnessthird[j]};
+            bins.add(g.randomnessmeasures[j] + shift, g.randomnesscounts[j], sums);
         } else {
-            const double sums[] = {g.edata4j(j, item), g.edata4j1(j, item), g.edata4j2(j, item)};
-            bins.add(g.edata1j(j, item) + shift, g.edata3j(j, item), sums);
+            const double sums[] = {g.binrandomfirst(j, item), g.binrandomsecond(j, item), g.binrandomthird(j, item)};
+            bins.add(g.binmeasures(j, item) + shift, g.bincounts(j, item), sums);
         }
     }
     Series outfit, infit;

@@ -17,15 +17,13 @@ namespace kelvor::plotmill64 {
 
 namespace {
 
-constexpr int kMultipleItemsButton = 10, kDifButton = 17;
-
 // OK's share common to both windows: the button's caption as the title, the
 // curve flags cleared (the assembly sets those it draws), the graph type and a
 // rebuild.
-void drawselected(GraphEngine& e, int button, std::int64_t ytype) {
+void drawselected(GraphEngine& e, RightButton button, GraphType type) {
     e.s.Buttoncaption = e.window.caption(button);
     e.s.expectedcurve = e.s.empiricalcurve = e.s.optioncurve = e.s.bands = e.s.zones = false;
-    e.s.ytype = ytype;
+    e.s.ytype = typenumber(type);
     e.replotgraph(0);
 }
 
@@ -54,7 +52,7 @@ const std::array<std::string, 4>& multipleitemheadings() {
 
 void fillmultipleitems(SelectionGrid& grid, const GraphData& g) {
     grid.reset(4);
-    for (std::int64_t item = 1; item <= g.descCj.bound(); ++item) grid.addrow({"", "", "", g.descCj[item]});
+    for (std::int64_t item = 1; item <= g.descriptions.bound(); ++item) grid.addrow({"", "", "", g.descriptions[item]});
 }
 
 void clickmultipleitems(SelectionGrid& grid, std::int64_t row, std::int64_t column) {
@@ -66,7 +64,7 @@ SelectionOutcome multipleitemsaction(GraphEngine& e, int action) {
     if (const auto outcome = commonaction(e, action, rowbuttons(ButtonRow::multipleitems))) return *outcome;
     switch (action) {
     case kSelectionOk:
-        drawselected(e, kMultipleItemsButton, 12);
+        drawselected(e, RightButton::multipleitems, GraphType::multipleitems);
         return SelectionOutcome::hide;
     case kSelectionClear:
         for (std::int64_t r = 0; r <= grid.LastIndex(); ++r)
@@ -138,7 +136,7 @@ SelectionOutcome nonuniformdifaction(GraphEngine& e, int action) {
     switch (action) {
     case kSelectionOk:
         difselection(e.g, grid);
-        drawselected(e, kDifButton, 13);
+        drawselected(e, RightButton::dif, GraphType::dif);
         return SelectionOutcome::hide;
     case kSelectionClear:
         for (std::int64_t r = 1; r <= grid.LastIndex(); ++r)

@@ -31,18 +31,24 @@ struct Partner {
     bool above = false;
 };
 Partner partnerof(int group) {
-    switch (group) {
-    case 2: return {6, false};
-    case 6: return {2, true};
-    case 7: return {8, false};
-    case 8: return {7, true};
-    default: return {};
+    using enum SliderGroup;
+    switch (SliderGroup(group)) {
+        case xlow: return {int(xhigh), false};
+        case xhigh: return {int(xlow), true};
+        case ylow: return {int(yhigh), false};
+        case yhigh: return {int(ylow), true};
+        default: return {};
     }
+}
+
+// The groups that count divisions: whole numbers, stepped by one.
+bool countsdivisions(int group) {
+    return SliderGroup(group) == SliderGroup::ydivisions || SliderGroup(group) == SliderGroup::xdivisions;
 }
 
 }  // namespace
 
-double sliderstep(int group) { return group == 1 || group == 3 ? 1 : 0.1; }
+double sliderstep(int group) { return countsdivisions(group) ? 1 : 0.1; }
 
 double sliderpointertoreal(const DisplayState& s, int group, std::int64_t position, std::int64_t lowest,
                            std::int64_t highest) {
@@ -79,7 +85,7 @@ SliderOutcome GraphEngine::pointerprocess(int group, double x) {
         if (p.above && x <= other) x = other + kPartnerGap;
         if (!p.above && x >= other) x = other - kPartnerGap;
     }
-    if (group == 1 || group == 3) x = std::round(x);  // divisions: halves away from zero
+    if (countsdivisions(group)) x = std::round(x);  // divisions: halves away from zero
     SliderTemplate& slider = s.sliderreal[std::size_t(group)];
     if (x > slider.sliderhigh) x = slider.sliderhigh;
     if (x < slider.sliderlow) x = slider.sliderlow;
@@ -93,18 +99,19 @@ SliderOutcome GraphEngine::pointerprocess(int group, double x) {
     YTemplate& yaxis = axes.yhold[std::size_t(s.ytype >= 1 && s.ytype <= kGraphTypes ? s.ytype : 0)];
     // Divisions are counted; a range never holds more than an Int64 anyway.
     const auto count = [](double v) { return std::int64_t(std::clamp(v, -9.0e18, 9.0e18)); };
-    switch (group) {
-    case 1: yaxis.ydivisions = count(x); break;
-    case 2: xaxis.xlowshown = x; break;
-    case 3: xaxis.xdivisions = count(x); break;
-    case 4: xaxis.xbinwidth = x; break;
-    case 5: s.RHO = x; break;
-    case 6: xaxis.xhighshown = x; break;
-    case 7: yaxis.ylowshown = x; break;
-    case 8: yaxis.yhighshown = x; break;
-    default: break;
+    using enum SliderGroup;
+    const SliderGroup named = SliderGroup(group);
+    switch (named) {
+        case ydivisions: yaxis.ydivisions = count(x); break;
+        case xlow: xaxis.xlowshown = x; break;
+        case xdivisions: xaxis.xdivisions = count(x); break;
+        case binwidth: xaxis.xbinwidth = x; break;
+        case smoothing: s.RHO = x; break;
+        case xhigh: xaxis.xhighshown = x; break;
+        case ylow: yaxis.ylowshown = x; break;
+        case yhigh: yaxis.yhighshown = x; break;
     }
-    if (group == 4 || group == 5) {
+    if (named == binwidth || named == smoothing) {
         replotgraph(0);
         return SliderOutcome::rebuild;
     }

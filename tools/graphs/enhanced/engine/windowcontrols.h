@@ -15,6 +15,55 @@ struct DisplayState;
 inline constexpr int kRightButtons = 33;
 inline constexpr int kSliderGroups = 8;
 
+// The right-hand buttons, numbered 1-33 as the window lays them out.
+enum class RightButton : int {
+    nextcurve = 1,
+    previouscurve,
+    probabilitycurves,
+    probabilityempirical,
+    probabilityoption,
+    expectedscore,
+    expectedempirical,
+    cumulativeprobabilities,
+    iteminformation,
+    multipleitems,
+    testcharacteristic,
+    legend,
+    flipcurves,
+    copytor,
+    copyplot,
+    copydata,
+    dif,
+    selectcurves,
+    conditionalprobabilities,
+    empiricalcategories,
+    empiricaloptions,
+    empiricalrandomness,
+    empiricalicc,
+    cumulativethresholds,
+    categoryinformation,
+    testrandomness,
+    testinformation,
+    xaxis,
+    pointstyle,
+    setcolor,
+    help,
+    margins,
+    customize,
+};
+
+// The slider groups, numbered 1-8 as the window lays them out.
+enum class SliderGroup : int {
+    ydivisions = 1,
+    xlow,
+    xdivisions,
+    binwidth,
+    smoothing,
+    xhigh,
+    ylow,
+    yhigh,
+};
+
 // The captions of the right-hand buttons as the window lays them out.
 const std::string& startcaption(int button);
 
@@ -35,6 +84,13 @@ public:
     virtual void message(const std::string& text, bool fatal) = 0;
     // Draws the chart as it stands.
     virtual void render() = 0;
+
+    // The same by name.
+    void ButtonVisible(RightButton button, bool visible) { ButtonVisible(int(button), visible); }
+    void SliderVisible(SliderGroup group, bool visible) { SliderVisible(int(group), visible); }
+    void sliderreset(SliderGroup group, double value) { sliderreset(int(group), value); }
+    std::string caption(RightButton button) const { return caption(int(button)); }
+    void setcaption(RightButton button, const std::string& text) { setcaption(int(button), text); }
 };
 
 // The slider group's record: `text` (the value's text without trailing zeros)
@@ -48,6 +104,11 @@ std::string windowtitle(const std::string& caption);
 class HeadlessWindow : public WindowControls {
 public:
     explicit HeadlessWindow(DisplayState& s);
+    using WindowControls::ButtonVisible;
+    using WindowControls::caption;
+    using WindowControls::setcaption;
+    using WindowControls::sliderreset;
+    using WindowControls::SliderVisible;
     void ButtonVisible(int button, bool visible) override;
     void SliderVisible(int group, bool visible) override;
     void sliderreset(int group, double value) override;

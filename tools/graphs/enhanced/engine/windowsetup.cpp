@@ -14,7 +14,7 @@ namespace kelvor::plotmill64 {
 namespace {
 
 // A group's range and value; the text field and slider follow.
-void setgroup(GraphEngine& e, int group, double low, double high, double value) {
+void setgroup(GraphEngine& e, SliderGroup group, double low, double high, double value) {
     SliderTemplate& slider = e.s.sliderreal[std::size_t(group)];
     slider.sliderlow = low;
     slider.sliderhigh = high;
@@ -48,29 +48,33 @@ void setupstartingchart(GraphEngine& e) {
     WindowControls& w = e.window;
     fillcolortable(s);
     w.settitle(graphcaption(g.bignamef));
-    w.ButtonVisible(17, g.difnumber >= 1);
+    w.ButtonVisible(RightButton::dif, g.difnumber >= 1);
     s.ytype = s.ytypehold = s.actiontype;
     s.ytype = std::clamp<std::int64_t>(s.ytype, 1, kGraphTypes);
-    s.xtype = s.ytype <= 8 && s.xabsolutebutton == 0 ? 1 : 2;
-    for (int button : {21, 5}) w.ButtonVisible(button, g.categs != 0);
-    w.ButtonVisible(22, !g.hideRandomnessButton);
+    s.xtype = s.ytype <= typenumber(GraphType::empiricalrandomness) && s.xabsolutebutton == 0 ? 1 : 2;
+    for (RightButton button : {RightButton::empiricaloptions, RightButton::probabilityoption})
+        w.ButtonVisible(button, g.categs != 0);
+    w.ButtonVisible(RightButton::empiricalrandomness, !g.hideRandomnessButton);
     // The empirical graphs have nothing to draw from a file without bins.
-    for (int button : {20, 23}) w.ButtonVisible(button, g.edata1j.rows() > 0);
-    for (int button : {11, 27, 26}) w.ButtonVisible(button, g.tgraphdataj.rows() >= 2);
+    for (RightButton button : {RightButton::empiricalcategories, RightButton::empiricalicc})
+        w.ButtonVisible(button, g.binmeasures.rows() > 0);
+    for (RightButton button :
+         {RightButton::testcharacteristic, RightButton::testinformation, RightButton::testrandomness})
+        w.ButtonVisible(button, g.testpoints.rows() >= 2);
 
     XTemplate& x = e.axes.xhold[std::size_t(s.xtype)];
     repairrange(x.xlowvalue, x.xhighvalue, x.xlowshown, x.xhighshown, -100, 100);
-    setgroup(e, 2, x.xlowvalue, x.xhighvalue, x.xlowshown);
-    setgroup(e, 6, x.xlowvalue, x.xhighvalue, x.xhighshown);
-    setgroup(e, 4, 0.1, x.xhighvalue - x.xlowvalue, std::max(x.xbinwidth, 0.1));
-    setgroup(e, 5, 0, 10, 0);
-    setgroup(e, 3, 0, 50, 4);
-    setgroup(e, 1, 0, 50, 4);
+    setgroup(e, SliderGroup::xlow, x.xlowvalue, x.xhighvalue, x.xlowshown);
+    setgroup(e, SliderGroup::xhigh, x.xlowvalue, x.xhighvalue, x.xhighshown);
+    setgroup(e, SliderGroup::binwidth, 0.1, x.xhighvalue - x.xlowvalue, std::max(x.xbinwidth, 0.1));
+    setgroup(e, SliderGroup::smoothing, 0, 10, 0);
+    setgroup(e, SliderGroup::xdivisions, 0, 50, 4);
+    setgroup(e, SliderGroup::ydivisions, 0, 50, 4);
 
     YTemplate& y = e.axes.yhold[std::size_t(s.ytype)];
     repairrange(y.ylowvalue, y.yhighvalue, y.ylowshown, y.yhighshown, 0, 100);
-    setgroup(e, 7, y.ylowvalue, y.yhighvalue, y.ylowshown);
-    setgroup(e, 8, y.ylowvalue, y.yhighvalue, y.yhighshown);
+    setgroup(e, SliderGroup::ylow, y.ylowvalue, y.yhighvalue, y.ylowshown);
+    setgroup(e, SliderGroup::yhigh, y.ylowvalue, y.yhighvalue, y.yhighshown);
 }
 
 }  // namespace kelvor::plotmill64

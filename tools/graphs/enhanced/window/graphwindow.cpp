@@ -126,9 +126,9 @@ void GraphWindow::createcontrols() {
     for (int n : {1, 2, 4, 8, 16, 3, 5, 9, 17, 6, 10, 11, 18, 19, 20, 7, 32, 12, 13, 21, 22, 23, 14, 24, 25, 26,
                   15, 27, 33, 28, 29})
         createbutton(n);
-    creategroup(1);
-    createbutton(30);
-    createbutton(31);
+    creategroup(int(SliderGroup::ydivisions));
+    createbutton(int(RightButton::setcolor));
+    createbutton(int(RightButton::help));
     for (int g : {2, 3, 5, 4, 6, 7, 8}) creategroup(g);
 
     version_ = new QLabel("Version", surface_);
@@ -207,9 +207,10 @@ void GraphWindow::creategroup(int g) {
     slider->setTracking(false);
     slider->setFocusPolicy(Qt::TabFocus);
     place(slider, p.slider, Anchor::lefttop);
-    // Group 6's step buttons lie on the window, the others on their frame.
-    auto* steps = new StepButtons(g, g == 6 ? surface_ : static_cast<QWidget*>(frame));
-    if (g == 6) {
+    // The x maximum's step buttons lie on the window, the others on their frame.
+    const bool onwindow = SliderGroup(g) == SliderGroup::xhigh;
+    auto* steps = new StepButtons(g, onwindow ? surface_ : static_cast<QWidget*>(frame));
+    if (onwindow) {
         place(steps, p.steps, Anchor::lefttop);
     } else {
         steps->setGeometry(p.steps.left - p.frame.left, p.steps.top - p.frame.top, p.steps.width, p.steps.height);
@@ -217,7 +218,7 @@ void GraphWindow::creategroup(int g) {
     auto* label = new QLabel(QString::fromUtf8(p.titletext), surface_);
     label->setObjectName(QString("SliderLabel$%1").arg(g));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(g >= 7);
+    label->setWordWrap(SliderGroup(g) == SliderGroup::ylow || SliderGroup(g) == SliderGroup::yhigh);
     label->setFont(captionfont());
     blackpalette(label);
     place(label, p.title, Anchor::lefttop);
@@ -300,7 +301,9 @@ void GraphWindow::opening() {
     for (int g = 1; g <= kSliderGroups; ++g) pointers_[std::size_t(g)]->setPageStep(1);
     version_->setText(QString::fromStdString(state_.appversion));
     for (int g = 1; g <= kSliderGroups; ++g) {
-        const Anchor to = g <= 6 ? Anchor::leftbottom : Anchor::topright;
+        // The y range's groups stand at the right, the others below the chart.
+        const bool yrange = SliderGroup(g) == SliderGroup::ylow || SliderGroup(g) == SliderGroup::yhigh;
+        const Anchor to = yrange ? Anchor::topright : Anchor::leftbottom;
         for (QWidget* w : {static_cast<QWidget*>(pointers_[std::size_t(g)]), static_cast<QWidget*>(sliderlabels_[std::size_t(g)]),
                            static_cast<QWidget*>(texts_[std::size_t(g)]), static_cast<QWidget*>(steps_[std::size_t(g)]),
                            static_cast<QWidget*>(sliderrects_[std::size_t(g)])})

@@ -58,7 +58,6 @@ public:
     QLabel* SliderLabel(int g) const;
     QLineEdit* SliderText(int g) const;
     QLabel* VersionLabel() const { return version_; }
-    GraphCanvas* Canvas1() const { return canvas_; }
     GraphCanvas* canvas() const { return canvas_; }
     QTableWidget* itemList() const { return list_; }
     QLabel* CanvasBottomArrow() const { return arrow_; }
@@ -96,6 +95,11 @@ public:
     bool opened() const { return opened_; }
 
     // WindowControls.
+    using WindowControls::ButtonVisible;
+    using WindowControls::caption;
+    using WindowControls::setcaption;
+    using WindowControls::sliderreset;
+    using WindowControls::SliderVisible;
     void ButtonVisible(int button, bool visible) override;
     void SliderVisible(int group, bool visible) override;
     void sliderreset(int group, double value) override;

@@ -66,8 +66,8 @@ MarginDialog::MarginDialog(GraphEngine& engine, QWidget* owner)
 
     leftframe_ = radiolist(this, "LeftGroup", QRect(62, 38, 39, 331), kLeftMargins, left_);
     bottomframe_ = radiolist(this, "BottomGroup", QRect(155, 38, 41, 324), kLegendHeights, bottom_);
-    label1_ = heading(this, "Label1", kLeftMarginLabel, QRect(42, 9, 59, 31));
-    label2_ = heading(this, "Label2", kLegendHeightLabel, QRect(137, 9, 59, 31));
+    leftmarginlabel_ = heading(this, "Label1", kLeftMarginLabel, QRect(42, 9, 59, 31));
+    legendheightlabel_ = heading(this, "Label2", kLegendHeightLabel, QRect(137, 9, 59, 31));
     ok_ = okbutton(this, [this] { accept(); });
 
     preselect();

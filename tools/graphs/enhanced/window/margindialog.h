@@ -24,8 +24,8 @@ public:
     QWidget* BottomGroup() const { return bottomframe_; }
     QButtonGroup* leftchoice() const { return left_; }
     QButtonGroup* bottomchoice() const { return bottom_; }
-    QLabel* Label1() const { return label1_; }
-    QLabel* Label2() const { return label2_; }
+    QLabel* leftmarginlabel() const { return leftmarginlabel_; }
+    QLabel* legendheightlabel() const { return legendheightlabel_; }
     QPushButton* OKButton() const { return ok_; }
 
     // The stored positions selected (`Event_Activated`).
@@ -43,8 +43,8 @@ private:
     QWidget* bottomframe_ = nullptr;
     QButtonGroup* left_ = nullptr;
     QButtonGroup* bottom_ = nullptr;
-    QLabel* label1_ = nullptr;
-    QLabel* label2_ = nullptr;
+    QLabel* leftmarginlabel_ = nullptr;
+    QLabel* legendheightlabel_ = nullptr;
     QPushButton* ok_ = nullptr;
 };
 

@@ -32,9 +32,9 @@ public:
     // A drawn button pressed: 1 OK, 2 Cancel, 3 Help.
     void messagebuttonpressed(int action);
 
-    QLineEdit* TextBox1() const { return textbox_; }
+    QLineEdit* textbox() const { return textbox_; }
     QLabel* LabelBox() const { return label_; }
-    QTimer* Timer1() const { return timer_; }
+    QTimer* hidetimer() const { return timer_; }
     DrawnButtonCanvas* CanvasTest(int index) const { return row_->CanvasTest(index); }
     DrawnButtonRow& row() { return *row_; }
 

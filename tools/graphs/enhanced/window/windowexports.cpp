@@ -21,7 +21,7 @@ public:
         setObjectName("WindowExports");
     }
     void copytext(const std::string& text) override { graphs::cliptext(text); }
-    void copypicture() override { graphs::clippicture(window_.Canvas1()->lastpicture()); }
+    void copypicture() override { graphs::clippicture(window_.canvas()->lastpicture()); }
     RExports r;
 
 private:

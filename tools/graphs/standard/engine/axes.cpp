@@ -57,7 +57,7 @@ void wholerange(GraphState& s) {
         if (-static_cast<long long>(s.rlowI) > s.rhighI) s.rhighI = checked(-static_cast<long long>(s.rlowI), 4);
         else s.rlowI = -s.rhighI;
     }
-    const std::int32_t margin = roundlong(2 * (std::fabs(static_cast<double>(s.uscaleSj)) + 0.1), kSource, 5);
+    const std::int32_t margin = roundlong(2 * (std::fabs(static_cast<double>(s.userscale)) + 0.1), kSource, 5);
     s.highvalued = checked(static_cast<long long>(s.rhighI) + margin, 5);
     s.lowvalu = checked(static_cast<long long>(s.rlowI) - margin, 5);
 }
@@ -80,9 +80,9 @@ void grid(GraphState& s) {
     range = static_cast<double>(s.highvalued) - s.lowvalu;
     const std::int32_t steps = floorlong(divided(step + range - 1, step, 9), kSource, 9);
     const std::int32_t per = floorlong(divided(200, steps, 9), kSource, 9);
-    s.rrangej = checked(static_cast<long long>(steps) * per, 9);
+    s.gridsteps = checked(static_cast<long long>(steps) * per, 9);
     s.highvalued = roundlong(static_cast<double>(step) * steps + s.lowvalu, kSource, 9);
-    s.colunits = static_cast<float>(divided(static_cast<double>(s.highvalued) - s.lowvalu, s.rrangej, 9));
+    s.colunits = static_cast<float>(divided(static_cast<double>(s.highvalued) - s.lowvalu, s.gridsteps, 9));
 }
 
 }  // namespace
@@ -155,8 +155,8 @@ void axesfromends(GraphState& s) {
     fixedrange(s, 8, 0, randomness, roundlong(randomness, kSource, 14));
 
     if (s.tgraphpresent == 1) {
-        const std::int32_t last = s.tgraphdataj.rows();
-        float low = s.tgraphdataj(1, 2), high = s.tgraphdataj(last, 2);
+        const std::int32_t last = s.testpoints.rows();
+        float low = s.testpoints(1, 2), high = s.testpoints(last, 2);
         if (low > high) std::swap(low, high);
         const float bottom = std::floor(low), top = std::ceil(high);
         fixedrange(s, 9, bottom, top, roundlong(axisdivisions(top - bottom), kSource, 15));
@@ -164,8 +164,8 @@ void axesfromends(GraphState& s) {
         fixedrange(s, 10, 0, information, roundlong(axisdivisions(information), kSource, 15));
         const float testrandomness = aboveByHalf(s.trmaxrinfo);
         fixedrange(s, 11, 0, testrandomness, roundlong(testrandomness, kSource, 15));
-        s.dlow = s.tgraphdataj(1, 1);
-        s.dhigh = s.tgraphdataj(last, 1);
+        s.dlow = s.testpoints(1, 1);
+        s.dhigh = s.testpoints(last, 1);
         setabsolutex(s, 0);
     }
 

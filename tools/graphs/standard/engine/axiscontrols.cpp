@@ -33,21 +33,22 @@ constexpr double kSmallestBin = 0.01;
 enum class EmpiricalRoutine { computeempirical, categoryshares, optionshares, computefitcurves };
 enum class CurveNeeded { none, empiricalcurve, optioncurve };
 struct RecomputeRow {
-    std::int32_t ytype;
+    GraphType type;  // kOtherTypes: every type no other row names
     CurveNeeded needs;
     EmpiricalRoutine routine;
 };
 
+constexpr GraphType kOtherTypes{};
 constexpr std::array<RecomputeRow, 5> kRecompute{{
-    {1, CurveNeeded::empiricalcurve, EmpiricalRoutine::categoryshares},
-    {1, CurveNeeded::optioncurve, EmpiricalRoutine::optionshares},
-    {8, CurveNeeded::none, EmpiricalRoutine::computefitcurves},
-    {11, CurveNeeded::none, EmpiricalRoutine::computefitcurves},
-    {0, CurveNeeded::empiricalcurve, EmpiricalRoutine::computeempirical},
+    {GraphType::categoryprobability, CurveNeeded::empiricalcurve, EmpiricalRoutine::categoryshares},
+    {GraphType::categoryprobability, CurveNeeded::optioncurve, EmpiricalRoutine::optionshares},
+    {GraphType::empiricalrandomness, CurveNeeded::none, EmpiricalRoutine::computefitcurves},
+    {GraphType::testrandomness, CurveNeeded::none, EmpiricalRoutine::computefitcurves},
+    {kOtherTypes, CurveNeeded::empiricalcurve, EmpiricalRoutine::computeempirical},
 }};
 
-bool named(std::int32_t ytype) {
-    return std::any_of(kRecompute.begin(), kRecompute.end(), [&](const RecomputeRow& r) { return r.ytype == ytype; });
+bool named(GraphType type) {
+    return std::any_of(kRecompute.begin(), kRecompute.end(), [&](const RecomputeRow& r) { return r.type == type; });
 }
 
 // A value that fits the float it is stored in.
@@ -189,7 +190,7 @@ void setaxes(GraphState& s) {
     const YTemplate& y = yrecord(s);
     const XTemplate& x = xrecord(s);
     ChartModel& chart = s.chart;
-    if (s.ytype == 8 || s.ytype == 11) {
+    if (graphmodel::randomnesstype(s.graphtype())) {
         chart.x.crossingautomatic = true;
     } else {
         chart.x.crossingautomatic = false;
@@ -207,19 +208,21 @@ void EngineActions::computefitcurves(std::int32_t fromslider) { plotmill32::comp
 void EngineActions::categoryshares(std::int32_t fromslider) {
     if (!s_.optioncurve) return plotmill32::categoryshares(host_, s_, fromslider);
     const std::int32_t options = s_.emplowcolumn;
-    s_.emplowcolumn = options - 2 * (std::max(s_.catmaxIj[s_.fcountji], 0) + 1);
+    s_.emplowcolumn = options - 2 * (std::max(s_.topcategories[s_.currentitem], 0) + 1);
     plotmill32::categoryshares(host_, s_, fromslider);
     s_.emplowcolumn = options;
 }
 
 
 void recomputeempirical(AxisActions& actions, const GraphState& s, std::int32_t fromslider, RecomputeCaller caller) {
-    const bool othertype = !named(s.ytype);
+    const GraphType type = s.graphtype();
+    const bool othertype = !named(type);
     for (const RecomputeRow& row : kRecompute) {
-        if (othertype ? row.ytype != 0 : row.ytype != s.ytype) continue;
+        if (othertype ? row.type != kOtherTypes : row.type != type) continue;
         if (row.needs == CurveNeeded::empiricalcurve && !s.empiricalcurve) continue;
         if (row.needs == CurveNeeded::optioncurve && !s.optioncurve) continue;
-        if (othertype && caller == RecomputeCaller::smoothing && s.ytype != 2 && s.ytype != 12 && s.ytype != 13)
+        if (othertype && caller == RecomputeCaller::smoothing && type != GraphType::expectedscore &&
+            type != GraphType::multipleitems && type != GraphType::dif)
             continue;
         switch (row.routine) {
             case EmpiricalRoutine::computeempirical: actions.computeempirical(fromslider); break;

@@ -11,24 +11,25 @@ namespace kelvor::plotmill32 {
 namespace {
 
 constexpr bool T = true, F = false;
+constexpr std::int32_t type(GraphType t) { return typenumber(t); }
 constexpr std::array<GraphButton, 17> kButtons{{
-    {"Command1Prob", "Probability Cat. Curves", 1, T, F, F, F, F},
-    {"Command1ProbEmp", "Prob+Empircal Cat. Curves", 1, T, T, F, F, F},
-    {"Command1Emp", "Empirical Cat. Curves", 1, F, T, F, F, F},
-    {"Command1ProbOpt", "Prob+Empircal Option Curves", 1, T, F, T, F, F},
-    {"Command1Opt", "Empirical Option-Curves", 1, F, F, T, F, F},
-    {"Command2Ex", "Expected Score ICC", 2, T, F, F, F, T},
-    {"Command2Em", "Empirical ICC", 2, F, T, F, F, F},
-    {"Command2ExEm", "Exp+Empirical ICC", 2, T, T, F, T, F},
-    {"Command3", "Cumulative Probabilities", 3, T, F, F, F, F},
-    {"Command4", "Item Information", 4, T, F, F, F, F},
-    {"Command5", "Category Information", 5, T, F, F, F, F},
-    {"Command6", "Conditional Probabilities", 6, T, F, F, F, F},
-    {"ThurstoneProb", "Cumulative Thresholds", 7, T, F, F, F, F},
-    {"Command7", "Empirical Randomness", 8, F, T, F, F, T},
-    {"TCCButton", "Test CC", 9, T, F, F, F, F},
-    {"TIFButton", "Test Information", 10, T, F, F, F, F},
-    {"TRanButton", "Test Randomness", 11, F, T, F, F, T},
+    {"Command1Prob", "Probability Cat. Curves", type(GraphType::categoryprobability), T, F, F, F, F},
+    {"Command1ProbEmp", "Prob+Empircal Cat. Curves", type(GraphType::categoryprobability), T, T, F, F, F},
+    {"Command1Emp", "Empirical Cat. Curves", type(GraphType::categoryprobability), F, T, F, F, F},
+    {"Command1ProbOpt", "Prob+Empircal Option Curves", type(GraphType::categoryprobability), T, F, T, F, F},
+    {"Command1Opt", "Empirical Option-Curves", type(GraphType::categoryprobability), F, F, T, F, F},
+    {"Command2Ex", "Expected Score ICC", type(GraphType::expectedscore), T, F, F, F, T},
+    {"Command2Em", "Empirical ICC", type(GraphType::expectedscore), F, T, F, F, F},
+    {"Command2ExEm", "Exp+Empirical ICC", type(GraphType::expectedscore), T, T, F, T, F},
+    {"Command3", "Cumulative Probabilities", type(GraphType::cumulativeprobability), T, F, F, F, F},
+    {"Command4", "Item Information", type(GraphType::iteminformation), T, F, F, F, F},
+    {"Command5", "Category Information", type(GraphType::categoryinformation), T, F, F, F, F},
+    {"Command6", "Conditional Probabilities", type(GraphType::conditionalprobability), T, F, F, F, F},
+    {"ThurstoneProb", "Cumulative Thresholds", type(GraphType::cumulativethresholds), T, F, F, F, F},
+    {"Command7", "Empirical Randomness", type(GraphType::empiricalrandomness), F, T, F, F, T},
+    {"TCCButton", "Test CC", type(GraphType::testcharacteristic), T, F, F, F, F},
+    {"TIFButton", "Test Information", type(GraphType::testinformation), T, F, F, F, F},
+    {"TRanButton", "Test Randomness", type(GraphType::testrandomness), F, T, F, F, T},
 }};
 
 }  // namespace
@@ -39,8 +40,8 @@ bool press(EngineHost& host, GraphState& s, const std::string& control) {
     Controls& c = s.controls;
     for (const GraphButton& b : kButtons) {
         if (control != b.control) continue;
-        if (b.ytype == 3) c.FlipButtonVisible = true;
-        if (b.ytype == 7) c.FlipButtonVisible = false;
+        if (b.ytype == type(GraphType::cumulativeprobability)) c.FlipButtonVisible = true;
+        if (b.ytype == type(GraphType::cumulativethresholds)) c.FlipButtonVisible = false;
         s.ytype = b.ytype;
         s.expectedcurve = b.expectedcurve;
         s.empiricalcurve = b.empiricalcurve;
@@ -51,7 +52,7 @@ bool press(EngineHost& host, GraphState& s, const std::string& control) {
         return true;
     }
     if (control == "Next" || control == "Previous") {
-        s.fcountji += control == "Next" ? 1 : -1;
+        s.currentitem += control == "Next" ? 1 : -1;
         trapped(host, s, [&] { recomputemodelcurves(host, s, s.ytype, -1); });
     } else if (control == "FlipButton") {
         s.flipped = 1 - s.flipped;

@@ -14,14 +14,14 @@ std::int32_t seriescurve(std::int32_t series) {
 
 void dolegend(EngineHost& host, GraphState& s, std::int32_t series) {
     trapped(host, s, [&] {
-        if (s.ytype > 13 || s.ytype < 1) return;
+        if (s.ytype > kGraphTypes || s.ytype < 1) return;
         const std::int32_t curve = seriescurve(series);
         const auto names = static_cast<std::int32_t>(s.curvenames.size()) - 1;
         ChartModel& chart = s.chart;
         chart.footnotevisible = true;
         chart.footnotepoints = kFootnotePoints;
         chart.footnotecolor = curvecolor(chart, 2 * curve - 1);
-        if (s.ytype >= 12)
+        if (s.graphtype() == GraphType::multipleitems || s.graphtype() == GraphType::dif)
             chart.footnote = manycurvefootnote(s, curve);
         else
             chart.footnote = curve >= 0 && curve <= names ? s.curvenames[static_cast<std::size_t>(curve)] : std::string();
@@ -50,7 +50,7 @@ void cycleseriesdisplay(EngineHost& host, GraphState& s, std::int32_t series) {
         for (std::int32_t c = 1; c <= chart.columns(); c += 2) allhidden = allhidden && chart.style(c).hidden;
         if (allhidden)
             for (std::int32_t c = 1; c <= chart.columns(); c += 2) chart.style(c).hidden = false;
-        if (s.ytype == 2 && series == chart.columns() - 1) s.zones = false;
+        if (s.graphtype() == GraphType::expectedscore && series == chart.columns() - 1) s.zones = false;
     });
 }
 

@@ -30,7 +30,7 @@ ItemModel itemmodel(const GraphState& s, std::int32_t item);
 // |Uscale| axis units to the logit.
 graphmodel::MeasureGrid measuregrid(const GraphState& s);
 
-// The curves of item `fcountji` (wrapped into 1..N first), then `ytype` :=
+// The curves of item `currentitem` (wrapped into 1..N first), then `ytype` :=
 // `graphtype` and the host's replot with `replot`. Data that do not fit
 // together (no items) show the bug message and end the program (status 1).
 void recomputemodelcurves(EngineHost& host, GraphState& s, std::int32_t graphtype, std::int32_t replot);

@@ -147,7 +147,7 @@ std::uint32_t nextcolor(std::string& pattern) {
 
 std::int32_t fitsmoothingspline(GraphState& s, std::span<const graphmodel::BinPoint<float>> points, std::int32_t rows,
                     std::int32_t chartcolumn, float xshift) {
-    const graphmodel::SmoothedCurve curve = graphmodel::smoothCurve<float>(points, s.RHO, s.uscaleSj, rows, xshift);
+    const graphmodel::SmoothedCurve curve = graphmodel::smoothCurve<float>(points, s.RHO, s.userscale, rows, xshift);
     std::int32_t row = 0;
     for (const graphmodel::CurvePoint& p : curve.rows) {
         ++row;

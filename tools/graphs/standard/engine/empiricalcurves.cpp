@@ -32,7 +32,7 @@ struct Observed {
 // units.
 float itemshift(const GraphState& s, std::int32_t item) {
     if (s.xabsolutebutton == 0) return 0;
-    const auto shift = static_cast<float>(std::fabs(static_cast<double>(s.uscaleSj)) * s.dlogit[item]);
+    const auto shift = static_cast<float>(std::fabs(static_cast<double>(s.userscale)) * s.dlogit[item]);
     return std::isfinite(shift) ? shift : 0.0f;
 }
 
@@ -60,8 +60,9 @@ void writeseries(GraphState& s, const Series& points, std::int32_t column, float
 // The whole sample's fine bins of `item`.
 std::vector<Observed> wholesample(const GraphState& s, std::int32_t item) {
     std::vector<Observed> points;
-    for (std::int64_t b = 1; b <= s.edata1j.rows(); ++b)
-        if (s.edata3j(b, item) > 0) points.push_back({s.edata1j(b, item), s.edata3j(b, item), s.edata2j(b, item)});
+    for (std::int64_t b = 1; b <= s.binmeasures.rows(); ++b)
+        if (s.bincounts(b, item) > 0)
+            points.push_back({s.binmeasures(b, item), s.bincounts(b, item), s.binscores(b, item)});
     return points;
 }
 
@@ -78,7 +79,8 @@ std::vector<Observed> difclass(const GraphState& s, std::int32_t item, std::int3
 // grid's rows is left out.
 void icccurve(GraphState& s, const EmpiricalFrame& f, const std::vector<Observed>& points, float shift,
               std::int32_t paircolumn, bool bands) {
-    const std::int32_t expected = s.igraphlow[2], variance = s.igraphlow[4];
+    const std::int32_t expected = s.igraphlow[typeindex(GraphType::expectedscore)];
+    const std::int32_t variance = s.igraphlow[typeindex(GraphType::iteminformation)];
     Bins bins(f.firstedge, s.binwidth, s.chart.rows(), 2, BinOverflow::drop);
     for (const Observed& p : points) {
         const auto x = static_cast<float>(static_cast<double>(shift) + p.x);
@@ -161,10 +163,10 @@ void catempbuild(GraphState& s, std::int32_t fromslider, std::int32_t lowrow, st
 
 void computeempirical(EngineHost& host, GraphState& s, std::int32_t fromslider) {
     trapped(host, s, [&] {
-        if (s.ytype > 13) return;
+        if (s.ytype > kGraphTypes) return;
         const EmpiricalFrame f = setupbins(s, fromslider);
-        const std::int32_t item = s.fcountji;
-        if (s.ytype < 12) {
+        const std::int32_t item = s.currentitem;
+        if (s.ytype < typenumber(GraphType::multipleitems)) {
             icccurve(s, f, wholesample(s, item), itemshift(s, item), s.emphighcolumn, s.bands);
             return;
         }
@@ -172,7 +174,7 @@ void computeempirical(EngineHost& host, GraphState& s, std::int32_t fromslider) 
         s.emplowcolumn = 1;
         std::int32_t pair = 2;
         s.emphighcolumn = pair;
-        if (s.ytype == 12) {
+        if (s.graphtype() == GraphType::multipleitems) {
             for (const std::int32_t marked : s.multiccempirical) {
                 const float shift = marked <= s.dlogit.bound() && s.xabsolutebutton == 1 ? itemshift(s, marked) : 0.0f;
                 s.emphighcolumn = pair;
@@ -193,17 +195,17 @@ void computeempirical(EngineHost& host, GraphState& s, std::int32_t fromslider) 
 
 void categoryshares(EngineHost& host, GraphState& s, std::int32_t fromslider) {
     trapped(host, s, [&] {
-        const std::int32_t item = s.fcountji;
+        const std::int32_t item = s.currentitem;
         std::int32_t catlow = 1;
-        for (std::int32_t i = 1; i < item; ++i) catlow += std::max(s.catmaxIj[i], 0) + 1;
-        catempbuild(s, fromslider, catlow, catlow + s.catmaxIj[item], s.empcatcnt, s.empcatmeas,
+        for (std::int32_t i = 1; i < item; ++i) catlow += std::max(s.topcategories[i], 0) + 1;
+        catempbuild(s, fromslider, catlow, catlow + s.topcategories[item], s.empcatcnt, s.empcatmeas,
                     itemshift(s, item));
     });
 }
 
 void optionshares(EngineHost& host, GraphState& s, std::int32_t fromslider) {
     trapped(host, s, [&] {
-        const std::int32_t item = s.fcountji;
+        const std::int32_t item = s.currentitem;
         // The option rows of one item are consecutive: the first and the last
         // that has points span them.
         std::int32_t first = -1, last = -2;
@@ -219,9 +221,10 @@ void optionshares(EngineHost& host, GraphState& s, std::int32_t fromslider) {
 
 void computefitcurves(EngineHost& host, GraphState& s, std::int32_t fromslider) {
     trapped(host, s, [&] {
-        const bool test = s.ytype == 11;
-        const std::int32_t item = s.fcountji;
-        const auto B = static_cast<std::int32_t>(std::max<std::int64_t>(test ? s.trdata1j.bound() : s.edata1j.rows(), 0));
+        const bool test = s.graphtype() == GraphType::testrandomness;
+        const std::int32_t item = s.currentitem;
+        const auto B = static_cast<std::int32_t>(
+            std::max<std::int64_t>(test ? s.randomnessmeasures.bound() : s.binmeasures.rows(), 0));
         s.chart.setrows(std::max(B, 2));
         s.chart.setcolumns(6);
         const EmpiricalFrame f = setupbins(s, fromslider);
@@ -230,11 +233,13 @@ void computefitcurves(EngineHost& host, GraphState& s, std::int32_t fromslider) 
         Bins bins(f.firstedge, s.binwidth, s.chart.rows(), 3, BinOverflow::drop);
         for (std::int32_t i = 1; i <= B; ++i) {
             if (test) {
-                const float sums[] = {s.trdata4j[i], s.trdata4j1[i], s.trdata4j2[i]};
-                bins.add(static_cast<float>(static_cast<double>(shift) + s.trdata1j[i]), s.trdata3j[i], sums);
+                const float sums[] = {s.randomnessfirst[i], s.randomnesssecond[i], s.randomnessthird[i]};
+                bins.add(static_cast<float>(static_cast<double>(shift) + s.randomnessmeasures[i]),
+                         s.randomnesscounts[i], sums);
             } else {
-                const float sums[] = {s.edata4j(i, item), s.edata4j1(i, item), s.edata4j2(i, item)};
-                bins.add(static_cast<float>(static_cast<double>(shift) + s.edata1j(i, item)), s.edata3j(i, item), sums);
+                const float sums[] = {s.binrandomfirst(i, item), s.binrandomsecond(i, item), s.binrandomthird(i, item)};
+                bins.add(static_cast<float>(static_cast<double>(shift) + s.binmeasures(i, item)), s.bincounts(i, item),
+                         sums);
             }
         }
         Series outfit, infit;

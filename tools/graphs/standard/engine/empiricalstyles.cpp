@@ -41,7 +41,7 @@ void empiricallooks(GraphState& s, std::int32_t column, const std::uint32_t* pen
 }
 
 void empiricalseries(EngineHost& host, GraphState& s) {
-    if (s.ytype == 2 && s.empiricalcurve) {
+    if (s.graphtype() == GraphType::expectedscore && s.empiricalcurve) {
         computeempirical(host, s, 1);
         s.firstseries = s.lastseries = s.emplowcolumn;
         empiricallooks(s, s.emplowcolumn, &kEmpiricalIcc, kBlack);
@@ -49,12 +49,12 @@ void empiricalseries(EngineHost& host, GraphState& s) {
         // The lower line takes the upper line's colour.
         confidencelooks(s, s.blowcolumn);
         confidencelooks(s, s.blowcolumn + 2);
-    } else if (s.ytype == 8) {
+    } else if (s.graphtype() == GraphType::empiricalrandomness) {
         computefitcurves(host, s, 1);
         s.firstseries = s.emplowcolumn;
         s.lastseries = s.emphighcolumn;
         for (std::int32_t c = s.emplowcolumn; c <= s.emphighcolumn; c += 2) empiricallooks(s, c, nullptr, kBlack);
-    } else if (s.ytype == 1 && (s.empiricalcurve || s.optioncurve)) {
+    } else if (s.graphtype() == GraphType::categoryprobability && (s.empiricalcurve || s.optioncurve)) {
         recomputeempirical(host, s, 1);
         s.firstseries = s.emplowcolumn;
         s.lastseries = s.emphighcolumn;

@@ -26,39 +26,41 @@ float single(std::int64_t, std::int64_t, double v) { return static_cast<float>(v
 std::int32_t whole(std::int64_t, std::int64_t, std::int64_t v) { return static_cast<std::int32_t>(v); }
 
 void header(const graphs::Handover& h, GraphState& s) {
-    s.umeanSj = static_cast<float>(h.usermean);
-    s.uscaleSj = static_cast<float>(h.userscale);
-    s.maxexpSj = static_cast<float>(h.largestexponent);
+    s.usermean = static_cast<float>(h.usermean);
+    s.userscale = static_cast<float>(h.userscale);
+    s.largestexponent = static_cast<float>(h.largestexponent);
     s.byitem = asciiupper(trimblanks(h.byitem));
     s.rlowvalueRel = static_cast<float>(h.relativelow);
     s.rhighvalueRel = static_cast<float>(h.relativehigh);
     s.rlowvalueAbs = static_cast<float>(h.absolutelow);
     s.rhighvalueAbs = static_cast<float>(h.absolutehigh);
     // As the writer counts it: no user scale is one unit per logit.
-    if (h.reached >= Reached::header && (s.uscaleSj == 0 || !std::isfinite(s.uscaleSj))) s.uscaleSj = 1;
+    if (h.reached >= Reached::header && (s.userscale == 0 || !std::isfinite(s.userscale))) s.userscale = 1;
 }
 
 void items(const graphs::Handover& h, GraphState& s) {
-    s.modeltypeIj = h.modeltypes.converted<std::int32_t>();
-    s.cratemij.resize(h.modeltypes.bound());
-    for (std::int32_t i = 1; i <= s.cratemij.bound(); ++i) s.cratemij.set(i, i);
+    s.modeltypes = h.modeltypes.converted<std::int32_t>();
+    s.itemgroups.resize(h.modeltypes.bound());
+    for (std::int32_t i = 1; i <= s.itemgroups.bound(); ++i) s.itemgroups.set(i, i);
     s.dlogit = h.difficulties.converted<float>();
-    s.catmaxIj = h.tops.converted<std::int32_t>();
+    s.topcategories = h.tops.converted<std::int32_t>();
     if (h.largestcategory) {
         // Poisson counts spread their probabilities beyond the top category.
         std::int32_t last = 0;
-        for (std::int32_t i = 1; i <= s.modeltypeIj.bound(); ++i)
-            if (s.modeltypeIj[i] == 2) last = graphmodel::poissonLastCategory;
-        s.eSj.assign(static_cast<std::size_t>(std::max(static_cast<std::int32_t>(*h.largestcategory), last)) + 1, 0.0);
+        for (std::int32_t i = 1; i <= s.modeltypes.bound(); ++i)
+            if (graphmodel::modeltype(s.modeltypes[i]) == graphmodel::ModelType::poissoncounts)
+                last = graphmodel::poissonLastCategory;
+        s.pointprobabilities.assign(
+            static_cast<std::size_t>(std::max(static_cast<std::int32_t>(*h.largestcategory), last)) + 1, 0.0);
     }
-    s.catlogitSj = h.thresholds.mapped<float>(single);
-    s.catanchorIj = h.anchors.mapped<std::int32_t>(whole);
-    s.Catbottomj = h.bottoms.converted<std::int32_t>();
-    s.descCj = h.descriptions;
+    s.thresholds = h.thresholds.mapped<float>(single);
+    s.anchors = h.anchors.mapped<std::int32_t>(whole);
+    s.bottomcategories = h.bottoms.converted<std::int32_t>();
+    s.descriptions = h.descriptions;
     // An empty label shows the category's raw value.
-    s.catnamesj = h.labels.mapped<std::string>([&s](std::int64_t i, std::int64_t k, const std::string& line) {
+    s.categorylabels = h.labels.mapped<std::string>([&s](std::int64_t i, std::int64_t k, const std::string& line) {
         const std::string label = graphs::shownlabel(trimblanks(line));
-        return label.empty() ? std::to_string(static_cast<long long>(s.Catbottomj[i]) + k) : label;
+        return label.empty() ? std::to_string(static_cast<long long>(s.bottomcategories[i]) + k) : label;
     });
 }
 
@@ -76,9 +78,9 @@ void testcurves(const graphs::Handover& h, GraphState& s) {
     s.tgraphpresent = 1;
     s.tgraphlow = {0, 2, 3};
     s.tgraphhigh = {0, 2, 3};
-    s.tgraphdataj = h.testpoints.mapped<float>(single);
+    s.testpoints = h.testpoints.mapped<float>(single);
     s.maxtinfo = 1;
-    for (std::int32_t i = 1; i <= s.tgraphdataj.rows(); ++i) s.maxtinfo = std::max(s.maxtinfo, s.tgraphdataj(i, 3));
+    for (std::int32_t i = 1; i <= s.testpoints.rows(); ++i) s.maxtinfo = std::max(s.maxtinfo, s.testpoints(i, 3));
     s.maxtinfo = std::ceil(s.maxtinfo);
 }
 
@@ -86,12 +88,12 @@ void testcurves(const graphs::Handover& h, GraphState& s) {
 void empiricalicc(const graphs::Handover& h, GraphState& s) {
     if (h.reached >= Reached::empiricalicc || h.testcurvesmissing) s.maxrinfo = 1;
     if (!h.iccbincount) return;
-    const std::int32_t items = s.catmaxIj.bound();
+    const std::int32_t items = s.topcategories.bound();
     std::int32_t bins = static_cast<std::int32_t>(*h.iccbincount);
-    for (BinGrid<float>* e : {&s.edata4j, &s.edata4j1, &s.edata4j2}) e->resize(0, 0);
+    for (BinGrid<float>* e : {&s.binrandomfirst, &s.binrandomsecond, &s.binrandomthird}) e->resize(0, 0);
     s.empranpresent = false;
     if (bins < 1) {
-        for (BinGrid<float>* e : {&s.edata1j, &s.edata2j, &s.edata3j}) e->resize(bins, items);
+        for (BinGrid<float>* e : {&s.binmeasures, &s.binscores, &s.bincounts}) e->resize(bins, items);
         return;
     }
     for (const std::vector<graphs::IccBin>& own : h.iccbins) {
@@ -103,20 +105,20 @@ void empiricalicc(const graphs::Handover& h, GraphState& s) {
         bins = std::max(bins, static_cast<std::int32_t>(own.size()));
     }
     if (!h.binsread) return;
-    for (BinGrid<float>* e : {&s.edata1j, &s.edata2j, &s.edata3j}) e->resize(bins, items);
+    for (BinGrid<float>* e : {&s.binmeasures, &s.binscores, &s.bincounts}) e->resize(bins, items);
     if (s.empranpresent)
-        for (BinGrid<float>* e : {&s.edata4j, &s.edata4j1, &s.edata4j2}) e->resize(bins, items);
+        for (BinGrid<float>* e : {&s.binrandomfirst, &s.binrandomsecond, &s.binrandomthird}) e->resize(bins, items);
     for (std::int32_t i = 1; i <= items && static_cast<std::size_t>(i) < h.iccbins.size(); ++i) {
         std::int32_t k = 0;
         for (const graphs::IccBin& bin : h.iccbins[static_cast<std::size_t>(i)]) {
             ++k;
-            s.edata1j.set(k, i, static_cast<float>(bin.x));
-            s.edata2j.set(k, i, static_cast<float>(bin.observed));
+            s.binmeasures.set(k, i, static_cast<float>(bin.x));
+            s.binscores.set(k, i, static_cast<float>(bin.observed));
             if (!(static_cast<float>(bin.count) > 0)) continue;
-            s.edata3j.set(k, i, static_cast<float>(bin.count));
-            s.edata4j.set(k, i, static_cast<float>(bin.first));
-            s.edata4j1.set(k, i, static_cast<float>(bin.second));
-            s.edata4j2.set(k, i, static_cast<float>(bin.third));
+            s.bincounts.set(k, i, static_cast<float>(bin.count));
+            s.binrandomfirst.set(k, i, static_cast<float>(bin.first));
+            s.binrandomsecond.set(k, i, static_cast<float>(bin.second));
+            s.binrandomthird.set(k, i, static_cast<float>(bin.third));
         }
     }
 }
@@ -142,21 +144,21 @@ void frequencies(const graphs::Handover& h, GraphState& s) {
 
 void testrandomness(const graphs::Handover& h, GraphState& s) {
     if (h.tail) {
-        s.trehighSj = -1;
-        s.trelowSj = 0;
+        s.randomnesshigh = -1;
+        s.randomnesslow = 0;
         s.trmaxrinfo = 1;
     }
-    s.trdata1j = h.randomnessx.converted<float>();
-    s.trdata3j = h.randomnesscounts.converted<float>();
-    s.trdata4j = h.randomnessfirst.converted<float>();
-    s.trdata4j1 = h.randomnesssecond.converted<float>();
-    s.trdata4j2 = h.randomnessthird.converted<float>();
+    s.randomnessmeasures = h.randomnessx.converted<float>();
+    s.randomnesscounts = h.randomnesscounts.converted<float>();
+    s.randomnessfirst = h.randomnessfirst.converted<float>();
+    s.randomnesssecond = h.randomnesssecond.converted<float>();
+    s.randomnessthird = h.randomnessthird.converted<float>();
     for (std::int32_t b = 1; b <= h.randomnessread; ++b) {
-        const float x = s.trdata1j[b];
-        s.trehighSj = b == 1 ? x : std::max(s.trehighSj, x);
-        s.trelowSj = b == 1 ? x : std::min(s.trelowSj, x);
+        const float x = s.randomnessmeasures[b];
+        s.randomnesshigh = b == 1 ? x : std::max(s.randomnesshigh, x);
+        s.randomnesslow = b == 1 ? x : std::min(s.randomnesslow, x);
         // A bin without a count has no mean-square.
-        graphs::raisemaxinfo(s.trdata3j[b], s.trdata4j[b], s.trmaxrinfo);
+        graphs::raisemaxinfo(s.randomnesscounts[b], s.randomnessfirst[b], s.trmaxrinfo);
     }
 }
 

@@ -5,7 +5,8 @@ namespace kelvor::plotmill32 {
 GraphState::GraphState() {
     // The empirical arrays start with the one element (0, 0); the others
     // start without elements.
-    for (BinGrid<float>* e : {&edata1j, &edata2j, &edata3j, &edata4j, &edata4j1, &edata4j2}) e->resize(0, 0);
+    for (BinGrid<float>* e : {&binmeasures, &binscores, &bincounts, &binrandomfirst, &binrandomsecond, &binrandomthird})
+        e->resize(0, 0);
 }
 
 std::int32_t GraphState::bdplace(std::int32_t g, std::int32_t c, int end) const {

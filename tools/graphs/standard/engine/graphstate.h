@@ -16,12 +16,17 @@
 
 // The plain bounded arrays of the graph data (memory follows what is written,
 // never a count), shared by both graph programs.
+#include "tools/graphs/model/graphtype.h"
 #include "tools/graphs/model/grid.h"
 #include "tools/graphs/standard/engine/chartmodel.h"
 #include "tools/graphs/standard/engine/selection.h"
 #include "tools/graphs/standard/engine/variant.h"
 
 namespace kelvor::plotmill32 {
+
+using graphmodel::GraphType;
+using graphmodel::typeindex;
+using graphmodel::typenumber;
 
 using graphmodel::BinGrid;
 using graphmodel::Grid;
@@ -98,23 +103,23 @@ struct GraphState {
     std::string bignamef;                // the hand-over file's path
 
     // Header lines 1 to 8.
-    float umeanSj = 0, uscaleSj = 0, maxexpSj = 0;
+    float usermean = 0, userscale = 0, largestexponent = 0;
     std::string byitem;  // trimmed, upper case: "Y" when items are elements
     float rlowvalueRel = 0, rhighvalueRel = 0, rlowvalueAbs = 0, rhighvalueAbs = 0;
 
     // Per item 0..N: model type, item group (the item itself), top and bottom
     // category.
-    List<std::int32_t> modeltypeIj, cratemij, catmaxIj, Catbottomj;
+    List<std::int32_t> modeltypes, itemgroups, topcategories, bottomcategories;
     List<float> dlogit;
-    List<std::string> descCj;
+    List<std::string> descriptions;
     // Per item and category (0..N, 0..M).
-    Grid<float> catlogitSj;
-    Grid<std::int32_t> catanchorIj;
-    Grid<std::string> catnamesj;
-    std::vector<double> eSj;  // probabilities at one measure, 0..M
+    Grid<float> thresholds;
+    Grid<std::int32_t> anchors;
+    Grid<std::string> categorylabels;
+    std::vector<double> pointprobabilities;  // probabilities at one measure, 0..M
 
     // Test curves (kTestCurves): rows 1..P of measure, expected score, information.
-    Grid<float> tgraphdataj;
+    Grid<float> testpoints;
     std::array<std::int32_t, 3> tgraphlow{}, tgraphhigh{};
     std::int32_t tgraphpresent = 0;
     float maxtinfo = 0;
@@ -122,7 +127,7 @@ struct GraphState {
     // Empirical ICC (kEmpiricalIcc), (bin 0..B, item 0..N): the bin's measure, its
     // observed score total and count, and the three values of its comma line
     // (these stay (0..0, 0..0) until a bin has a count).
-    BinGrid<float> edata1j, edata2j, edata3j, edata4j, edata4j1, edata4j2;
+    BinGrid<float> binmeasures, binscores, bincounts, binrandomfirst, binrandomsecond, binrandomthird;
     bool empranpresent = false;
     float maxrinfo = 0;
 
@@ -137,8 +142,8 @@ struct GraphState {
     Grid<float> empoptmeas, empoptcnt;
 
     // Test randomness (kTestRandomness), bins 0..K.
-    List<float> trdata1j, trdata3j, trdata4j, trdata4j1, trdata4j2;
-    float trehighSj = 0, trelowSj = 0, trmaxrinfo = 0;
+    List<float> randomnessmeasures, randomnesscounts, randomnessfirst, randomnesssecond, randomnessthird;
+    float randomnesshigh = 0, randomnesslow = 0, trmaxrinfo = 0;
 
     // DIF classes (kDifClasses) and bins (kDifBins).
     std::int32_t difnumber = 0;
@@ -158,21 +163,22 @@ struct GraphState {
     std::array<YTemplate, kGraphTypes + 1> yhold{};
     std::array<XTemplate, 3> xhold{};
     std::int32_t xtype = 0, actiontype = 0;
-    std::int32_t lowvalu = 0, highvalued = 0, rlowI = 0, rhighI = 0, rrangej = 0;
+    std::int32_t lowvalu = 0, highvalued = 0, rlowI = 0, rhighI = 0, gridsteps = 0;
     float colunits = 0, dlow = 0, dhigh = 0;
     std::int32_t empdivisions = 0;
     float binwidth = 0;
     float maxinfo = 0, maxcinfo = 0;
 
     // The current graph and its flags.
-    std::int32_t ytype = 0, fcountji = 0;
+    std::int32_t ytype = 0, currentitem = 0;  // ytype: a GraphType number
+    GraphType graphtype() const { return graphmodel::graphtype(ytype); }
     bool expectedcurve = false, empiricalcurve = false, bands = false, zones = false, optioncurve = false;
     std::int32_t xabsolutebutton = 0;
     bool busyvaluechanged = false;
     // The series a click on the chart last named, 0 for none: "Set Color" colours it, else the backdrop.
     std::int32_t selectedseries = 0;
 
-    // Model curves of the current item: igraphdata(point 1..rrangej+1, row
+    // Model curves of the current item: igraphdata(point 1..gridsteps+1, row
     // 1..igraphhigh(8)); igraphlow/igraphhigh give each curve kind's rows.
     std::int32_t igraphpoints = 0, igraphrows = 0;
     std::vector<float> igraphcells;

@@ -31,7 +31,7 @@ void Starting(GraphState& s) {
     if (s.actiontype > kGraphTypes) s.actiontype = kGraphTypes;
     if (s.actiontype < 1) s.actiontype = 1;
     s.xtype = s.actiontype > 8 ? 2 : 1;
-    s.fcountji = 1;
+    s.currentitem = 1;
     for (std::int32_t type = 1; type <= kGraphTypes; ++type) {
         s.yhold[static_cast<std::size_t>(type)].ycaption = typecaption(*s.variant, type);
         s.yhold[static_cast<std::size_t>(type)].ytitle = kNames[type].ytitle;

@@ -66,20 +66,20 @@ struct Curves {
 };
 
 void Curves::modelcurve(std::int32_t item, float offset, std::int32_t k, bool information, std::uint32_t color) {
-    const std::int32_t items = static_cast<std::int32_t>(s.catmaxIj.bound());
+    const std::int32_t items = static_cast<std::int32_t>(s.topcategories.bound());
     item = std::clamp(item, 1, std::max(1, items));
     const ItemModel model = itemmodel(s, item);
     const graphmodel::ItemScale<float, std::int32_t> scale{model.modeltype, model.top, model.thresholds, model.status};
-    const std::int32_t bottom = s.Catbottomj[item];
-    const float units = std::fabs(s.uscaleSj);
+    const std::int32_t bottom = s.bottomcategories[item];
+    const float units = std::fabs(s.userscale);
     if (units == 0) throw Fault{kSource, 12, kDivisionByZero, "Division by zero"};
     const graphmodel::MeasureGrid grid = measuregrid(s);
 
     const std::int32_t x = 2 * k - 1;
     for (std::int32_t r = 1; r <= s.chart.rows(); ++r) {
         const float measure = graphmodel::gridMeasure<float>(grid, r);
-        const graphmodel::ModelScore score = graphmodel::modelScore(scale, measure, s.maxexpSj, std::span<double>(s.eSj),
-                                                                    graphmodel::standardArithmetic);
+        const graphmodel::ModelScore score = graphmodel::modelScore(
+            scale, measure, s.largestexponent, std::span<double>(s.pointprobabilities), graphmodel::standardArithmetic);
         put(r, x, graphmodel::gridX(grid, measure, offset));
         put(r, x + 1, information ? score.variance : score.expected + bottom);
     }
@@ -91,7 +91,7 @@ void Curves::modelcurve(std::int32_t item, float offset, std::int32_t k, bool in
 // The x shift of an item's curves on the absolute axis.
 float itemshift(const GraphState& s, std::int32_t item) {
     if (s.xabsolutebutton != 1 || item > s.dlogit.bound()) return 0;
-    return static_cast<float>(std::fabs(s.uscaleSj) * static_cast<double>(s.dlogit[item]));
+    return static_cast<float>(std::fabs(s.userscale) * static_cast<double>(s.dlogit[item]));
 }
 
 void reportnonfinite(EngineHost& host, GraphState& s, const Curves& curves) {
@@ -111,8 +111,8 @@ BranchEnd multipleitemcurves(EngineHost& host, GraphState& s) {
         for (int c = 0; c < kMarkColumns; ++c)
             if (marks.marked(row, c)) ++count[static_cast<std::size_t>(c)], selected = true;
         if (!selected) continue;
-        s.fcountji = row;
-        const std::int32_t b = s.Catbottomj[row], t = b + s.catmaxIj[row];
+        s.currentitem = row;
+        const std::int32_t b = s.bottomcategories[row], t = b + s.topcategories[row];
         if (!any || b < low) low = b;
         if (!any || t > high) high = t;
         any = true;
@@ -121,7 +121,7 @@ BranchEnd multipleitemcurves(EngineHost& host, GraphState& s) {
     const std::int32_t nmodel = count[kModelMark], nemp = count[kEmpiricalMark], ninfo = count[kInformationMark];
     const std::int32_t nseries = nmodel + nemp + ninfo;
 
-    YTemplate& y = s.yhold[12];
+    YTemplate& y = s.yhold[typeindex(GraphType::multipleitems)];
     y.yhighvalue = static_cast<float>(high);
     y.ylowvalue = static_cast<float>(low);
     std::int32_t range = high - low;
@@ -145,13 +145,13 @@ BranchEnd multipleitemcurves(EngineHost& host, GraphState& s) {
     s.zones = s.bands = false;
     std::int32_t points = 0;
     s.expectedcurve = nmodel > 0;
-    if (nmodel > 0 || ninfo > 0) points = s.rrangej + 1;
+    if (nmodel > 0 || ninfo > 0) points = s.gridsteps + 1;
     s.empiricalcurve = nemp > 0;
-    if (nemp > 0) points = std::max(points, static_cast<std::int32_t>(s.edata1j.rows()));
+    if (nemp > 0) points = std::max(points, static_cast<std::int32_t>(s.binmeasures.rows()));
     curves.layout(2 * nseries, points);
 
     auto name = [&](std::int32_t curve, const char* prefix) {
-        const std::string text = prefix + s.descCj[s.chartref[static_cast<std::size_t>(curve)]];
+        const std::string text = prefix + s.descriptions[s.chartref[static_cast<std::size_t>(curve)]];
         s.chart.label(2 * curve - 1) = text;
         s.curvenames[static_cast<std::size_t>(curve)] = text;
     };
@@ -193,7 +193,7 @@ BranchEnd multipleitemcurves(EngineHost& host, GraphState& s) {
 std::string manycurvefootnote(const GraphState& s, std::int32_t curve) {
     if (curve < 1 || static_cast<std::size_t>(curve) >= s.chartref.size()) return {};
     const std::int32_t row = s.chartref[static_cast<std::size_t>(curve)];
-    if (s.ytype == 12) return s.descCj[row];
+    if (s.graphtype() == GraphType::multipleitems) return s.descriptions[row];
     const std::string& label = s.diflabel[row];
     return label == s.difcode[row] ? label : label + " = " + s.difcode[row];
 }
@@ -205,10 +205,11 @@ BranchEnd nonuniformdifcurves(EngineHost& host, GraphState& s) {
         s.controls.windowunloaded = true;
         return BranchEnd::refused;
     }
-    if (s.catmaxIj.bound() > 1) s.controls.PreviousVisible = s.controls.NextVisible = s.controls.SelectionButtonVisible = true;
-    const std::int32_t item = s.fcountji;
-    const std::int32_t low = s.Catbottomj[item], top = s.catmaxIj[item];
-    YTemplate& y = s.yhold[13];
+    if (s.topcategories.bound() > 1)
+        s.controls.PreviousVisible = s.controls.NextVisible = s.controls.SelectionButtonVisible = true;
+    const std::int32_t item = s.currentitem;
+    const std::int32_t low = s.bottomcategories[item], top = s.topcategories[item];
+    YTemplate& y = s.yhold[typeindex(GraphType::dif)];
     y.yhighvalue = static_cast<float>(low + top);
     y.ylowvalue = static_cast<float>(low);
     y.ydivisions = top >= 4 ? top : 4 * top;
@@ -235,9 +236,9 @@ BranchEnd nonuniformdifcurves(EngineHost& host, GraphState& s) {
     s.zones = s.bands = false;
     std::int32_t points = 0;
     s.expectedcurve = model;
-    if (model) points = s.rrangej + 1;
+    if (model) points = s.gridsteps + 1;
     s.empiricalcurve = m > 0;
-    if (m > 0) points = std::max(points, static_cast<std::int32_t>(s.edata1j.rows()));
+    if (m > 0) points = std::max(points, static_cast<std::int32_t>(s.binmeasures.rows()));
     curves.layout(2 * n, points);
     for (k = 1; k <= n; ++k) s.chart.label(2 * k - 1) = s.curvenames[static_cast<std::size_t>(k)];
 
@@ -249,7 +250,7 @@ BranchEnd nonuniformdifcurves(EngineHost& host, GraphState& s) {
     }
     if (model) curves.modelcurve(item, itemshift(s, item), n, false, nextcolor(curves.colorstate));
 
-    s.chart.title = s.descCj[item] + "  (DIF=" + s.pdif + ")";
+    s.chart.title = s.descriptions[item] + "  (DIF=" + s.pdif + ")";
     reportnonfinite(host, s, curves);
     return BranchEnd::drawn;
 }

@@ -52,8 +52,8 @@ struct Replot {
     std::int32_t upper() const { return static_cast<std::int32_t>(s.curvenames.size()) - 1; }
     // Category label k of the current item, or nothing beyond the labels.
     bool label(std::int32_t k, std::string& out) const {
-        if (k < 0 || k > s.catnamesj.columns()) return false;
-        out = s.catnamesj(s.fcountji, k);
+        if (k < 0 || k > s.categorylabels.columns()) return false;
+        out = s.categorylabels(s.currentitem, k);
         return true;
     }
     std::string labeltext(std::int32_t k) const {
@@ -71,24 +71,32 @@ struct Replot {
 
     bool testcurves();
     bool itemcurves();
+    std::int32_t categorycolumns(std::int32_t item, std::int32_t top, std::int32_t M);
+    std::int32_t scorecolumns(std::int32_t M);
+    std::int32_t randomnesscolumns();
+    std::int32_t modelcolumns(GraphType t, std::int32_t top, std::int32_t M);
+    void probabilitynames(GraphType t, std::int32_t top);
+    void fillmodelcurves(GraphType t);
+    void fillzones(std::int32_t item, std::int32_t top, std::int32_t R);
     void commonend();
 };
 
 bool Replot::testcurves() {
-    s.tgraphindex = s.ytype - 8;
+    // The test curve records count from the test characteristic curve's type.
+    s.tgraphindex = s.ytype - typenumber(GraphType::empiricalrandomness);
     const auto index = static_cast<std::size_t>(s.tgraphindex);
     const std::int32_t low = s.tgraphlow[index], high = s.tgraphhigh[index];
-    const std::int32_t rows = static_cast<std::int32_t>(std::max<std::int64_t>(0, s.tgraphdataj.rows()));
+    const std::int32_t rows = static_cast<std::int32_t>(std::max<std::int64_t>(0, s.testpoints.rows()));
     emptygrid(rows, std::max(0, 2 * (high - low + 1)));
     for (std::int32_t i = 1; i <= rows; ++i) {
         for (std::int32_t c = low; c <= high; ++c) {
             const std::int32_t y = 2 * (c - low + 1);
-            put(i, y - 1, s.tgraphdataj(i, 1));
-            if (s.tgraphdataj(i, c) < 0) {
+            put(i, y - 1, s.testpoints(i, 1));
+            if (s.testpoints(i, c) < 0) {
                 missing(i, y - 1);
                 missing(i, y);
             } else {
-                put(i, y, s.tgraphdataj(i, c));
+                put(i, y, s.testpoints(i, c));
             }
         }
     }
@@ -98,139 +106,225 @@ bool Replot::testcurves() {
     return true;
 }
 
-bool Replot::itemcurves() {
-    const std::int32_t item = s.fcountji, t = s.ytype;
-    const auto tt = static_cast<std::size_t>(t);
-    if (s.catmaxIj.bound() > 1) s.controls.SelectionButtonVisible = s.controls.PreviousVisible = s.controls.NextVisible = true;
-    const std::int32_t top = s.catmaxIj[item];
-    const std::int32_t M = s.igraphhigh[tt] - s.igraphlow[tt] + 1;
-    std::int32_t Z = 0;
+// Graph type 1: the category probability curves, their empirical shares and
+// the option curves; returns the columns used.
+std::int32_t Replot::categorycolumns(std::int32_t item, std::int32_t top, std::int32_t M) {
+    s.bands = s.zones = false;
+    if (s.expectedcurve) {
+        s.explowcolumn = 1;
+        addpairs(M);
+        for (std::int32_t k = 1; k <= M; ++k) {
+            std::string text;
+            if (!label(k - 1, text) || text.empty()) text = numbertext(k);
+            name("Category probability: " + text);
+        }
+    }
+    if (s.empiricalcurve) {
+        s.emplowcolumn = D + 1;
+        addpairs(top + 1);
+        s.emphighcolumn = D;
+        for (std::int32_t k = 0; k <= s.categorylabels.columns(); ++k)
+            if (n < upper()) name("Scored category observed: " + labeltext(k));
+    }
+    if (s.optioncurve) {
+        s.emplowcolumn = D + 1;
+        addpairs(s.categs);
+        s.emphighcolumn = D;
+        for (std::int32_t k = 1; k <= s.categs; ++k)
+            if (s.alloptref[(item - 1) * s.categs + k] > 0 && n < upper()) name("Category code: " + s.catcodes[k]);
+    }
+    return D;
+}
 
-    if (t == 1) {
-        s.bands = s.zones = false;
-        if (s.expectedcurve) {
-            s.explowcolumn = 1;
-            addpairs(M);
-            for (std::int32_t k = 1; k <= M; ++k) {
-                std::string text;
-                if (!label(k - 1, text) || text.empty()) text = numbertext(k);
-                name("Category probability: " + text);
-            }
-        }
-        if (s.empiricalcurve) {
-            s.emplowcolumn = D + 1;
-            addpairs(top + 1);
-            s.emphighcolumn = D;
-            for (std::int32_t k = 0; k <= s.catnamesj.columns(); ++k)
-                if (n < upper()) name("Scored category observed: " + labeltext(k));
-        }
-        if (s.optioncurve) {
-            s.emplowcolumn = D + 1;
-            addpairs(s.categs);
-            s.emphighcolumn = D;
-            for (std::int32_t k = 1; k <= s.categs; ++k)
-                if (s.alloptref[(item - 1) * s.categs + k] > 0 && n < upper()) name("Category code: " + s.catcodes[k]);
-        }
-        Z = D;
-    } else if (t == 2) {
-        s.optioncurve = false;
-        if (s.expectedcurve) {
-            s.explowcolumn = 1;
-            addpairs(M);
-            for (std::int32_t k = 1; k <= M; ++k) name("Expected score ogive: Model ICC");
-        }
-        if (s.empiricalcurve) {
-            s.emplowcolumn = D + 1;
-            addpairs(1);
-            s.emphighcolumn = D;
-            name("Empirical ICC");
-        }
-        if (s.bands) {
-            s.blowcolumn = D + 1;
-            addpairs(2);
-            s.bhighcolumn = D;
-            name("Upper 95% 2-sided confidence interval");
-            name("Lower 95% 2-sided confidence interval");
-        }
-        Z = D;
-        if (s.zones) {
-            Z = D + 2;
-            s.zonecolumn = Z;
-            s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
-            name("Expected 0.5 zones");
-        }
-    } else if (t == 8) {
-        s.optioncurve = s.expectedcurve = false;
-        s.empiricalcurve = s.zones = true;
-        s.emplowcolumn = 1;
+// Graph type 2: the expected score ogive, the empirical ICC, its confidence
+// bands and the half-score zones; returns the columns used.
+std::int32_t Replot::scorecolumns(std::int32_t M) {
+    s.optioncurve = false;
+    if (s.expectedcurve) {
+        s.explowcolumn = 1;
+        addpairs(M);
+        for (std::int32_t k = 1; k <= M; ++k) name("Expected score ogive: Model ICC");
+    }
+    if (s.empiricalcurve) {
+        s.emplowcolumn = D + 1;
         addpairs(1);
-        name("Mean-square (Outfit)");
-        addpairs(1);
-        name("Variance ratio (Infit)");
-        s.emphighcolumn = 4;
-        Z = 6;
+        s.emphighcolumn = D;
+        name("Empirical ICC");
+    }
+    if (s.bands) {
+        s.blowcolumn = D + 1;
+        addpairs(2);
+        s.bhighcolumn = D;
+        name("Upper 95% 2-sided confidence interval");
+        name("Lower 95% 2-sided confidence interval");
+    }
+    if (!s.zones) return D;
+    const std::int32_t Z = D + 2;
+    s.zonecolumn = Z;
+    s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
+    name("Expected 0.5 zones");
+    return Z;
+}
+
+// Graph type 8: the outfit and infit curves and the expected randomness line;
+// returns the columns used.
+std::int32_t Replot::randomnesscolumns() {
+    s.optioncurve = s.expectedcurve = false;
+    s.empiricalcurve = s.zones = true;
+    s.emplowcolumn = 1;
+    addpairs(1);
+    name("Mean-square (Outfit)");
+    addpairs(1);
+    name("Variance ratio (Infit)");
+    s.emphighcolumn = 4;
+    const std::int32_t Z = 6;
+    s.zonecolumn = Z;
+    s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
+    name("Expected Randomness");
+    return Z;
+}
+
+// The model-only types: cumulative and conditional probabilities with their
+// 0.5 line, and the information functions; returns the columns used.
+std::int32_t Replot::modelcolumns(GraphType t, std::int32_t top, std::int32_t M) {
+    s.expectedcurve = true;
+    s.empiricalcurve = s.bands = s.optioncurve = s.zones = false;
+    D = 2 * M;
+    s.explowcolumn = 1;
+    if (graphmodel::halflinetype(t)) {
+        const std::int32_t Z = D + 2;
+        s.zones = true;
         s.zonecolumn = Z;
         s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
-        name("Expected Randomness");
+        probabilitynames(t, top);
+        name("0.5 Probability line");
+        return Z;
+    }
+    s.curvenames.resize(static_cast<std::size_t>(D / 2) + 1);
+    if (t == GraphType::iteminformation) {
+        name("Item information function");
     } else {
-        s.expectedcurve = true;
-        s.empiricalcurve = s.bands = s.optioncurve = s.zones = false;
-        D = 2 * M;
-        s.explowcolumn = 1;
-        if (t == 3 || t == 6 || t == 7) {
-            Z = D + 2;
-            s.zones = true;
-            s.zonecolumn = Z;
-            s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
-            if (t == 7) {
-                for (std::int32_t k = 0; k <= top - 1; ++k) {
-                    std::string text;
-                    if (!label(k, text)) {
-                        ++n;
-                        continue;
-                    }
-                    name("Cumulative probabilities up to: " + text);
-                    name("Cumulative probabilities above: " + text);
-                }
-            } else {
-                for (std::int32_t k = 1; k <= D / 2; ++k) {
-                    std::string text;
-                    if (!label(k - 1, text)) {
-                        ++n;
-                        continue;
-                    }
-                    if (t == 3 && !s.variant->flippednames)
-                        name("Cumulative probabilities: " + text);
-                    else if (t == 3)
-                        name((s.flipped == 0 ? "Cumulative probabilities up to: " : "Cumulative probabilities above: ") + text);
-                    else
-                        name("Conditional probability: " + text + " and " + labeltext(k));
-                }
+        for (std::int32_t k = 1; k <= D / 2; ++k) {
+            std::string text;
+            if (label(k - 1, text))
+                name("Category information function for: " + text);
+            else
+                ++n;
+        }
+    }
+    return D;
+}
+
+// The curve names of the cumulative (types 3, 7) or conditional (type 6)
+// probabilities; a category without a label keeps its place unnamed.
+void Replot::probabilitynames(GraphType t, std::int32_t top) {
+    if (t == GraphType::cumulativethresholds) {
+        for (std::int32_t k = 0; k <= top - 1; ++k) {
+            std::string text;
+            if (!label(k, text)) {
+                ++n;
+                continue;
             }
-            name("0.5 Probability line");
-        } else {
-            Z = D;
-            s.curvenames.resize(static_cast<std::size_t>(Z / 2) + 1);
-            if (t == 4) {
-                name("Item information function");
+            name("Cumulative probabilities up to: " + text);
+            name("Cumulative probabilities above: " + text);
+        }
+    } else {
+        for (std::int32_t k = 1; k <= D / 2; ++k) {
+            std::string text;
+            if (!label(k - 1, text)) {
+                ++n;
+                continue;
+            }
+            if (t == GraphType::cumulativeprobability && !s.variant->flippednames)
+                name("Cumulative probabilities: " + text);
+            else if (t == GraphType::cumulativeprobability)
+                name((s.flipped == 0 ? "Cumulative probabilities up to: " : "Cumulative probabilities above: ") + text);
+            else
+                name("Conditional probability: " + text + " and " + labeltext(k));
+        }
+    }
+}
+
+// The curve values of the model columns from the current item's grid.
+void Replot::fillmodelcurves(GraphType t) {
+    const auto tt = static_cast<std::size_t>(s.ytype);
+    const std::int32_t N = s.igraphpoints;
+    for (std::int32_t i = 1; i <= N; ++i) {
+        for (std::int32_t c = s.igraphlow[tt]; c <= s.igraphhigh[tt]; ++c) {
+            const std::int32_t y = s.explowcolumn + 2 * (c - s.igraphlow[tt]) + 1;
+            put(i, y - 1, s.igraphdata(i, 1));
+            const float v = s.igraphdata(i, c);
+            if (v < 0) {
+                missing(i, y - 1);
+                missing(i, y);
             } else {
-                for (std::int32_t k = 1; k <= D / 2; ++k) {
-                    std::string text;
-                    if (label(k - 1, text))
-                        name("Category information function for: " + text);
-                    else
-                        ++n;
-                }
+                put(i, y, t == GraphType::cumulativeprobability && s.flipped != 0 ? 1 - v : v);
             }
         }
+    }
+    if (t == GraphType::categoryprobability)
+        for (std::int32_t c = s.igraphlow[tt]; c <= s.igraphhigh[tt]; ++c)
+            s.chart.style(s.explowcolumn + 2 * (c - s.igraphlow[tt])).probability = true;
+}
+
+// The zone lines: the half-score steps of type 2, else the level line at 0.5
+// (at 1 for the randomness plot) across the x record.
+void Replot::fillzones(std::int32_t item, std::int32_t top, std::int32_t R) {
+    const GraphType t = s.graphtype();
+    const std::int32_t y = s.zonecolumn;
+    std::int32_t i = 1;
+    if (t == GraphType::expectedscore) {
+        const auto bottom = static_cast<float>(s.bottomcategories[item]);
+        const float xlow = s.xhold[static_cast<std::size_t>(s.xtype)].xlowvalue;
+        for (std::int32_t k = 1; k <= top; ++k) {
+            const auto level = static_cast<float>(k - 0.5 + bottom);
+            const std::int32_t scorerow = s.igraphlow[typeindex(GraphType::expectedscore)];
+            const float xstar = s.igraphdata(bisearch(s, level, scorerow), 1);
+            put(i, y - 1, xlow), put(i, y, level), ++i;
+            put(i, y - 1, xstar), put(i, y, level), ++i;
+            put(i, y - 1, xstar), put(i, y, bottom), ++i;
+            missing(i, y - 1), missing(i, y), ++i;
+        }
+    } else {
+        s.zonevalue = t == GraphType::empiricalrandomness ? 1.0f : 0.5f;
+        const XTemplate& x = s.xhold[static_cast<std::size_t>(s.xabsolutebutton + 1)];
+        put(1, y - 1, x.xlowvalue), put(1, y, s.zonevalue);
+        put(2, y - 1, x.xhighvalue), put(2, y, s.zonevalue);
+        i = 3;
+    }
+    for (; i <= R; ++i) missing(i, y - 1), missing(i, y);
+    CurveStyle& line = s.chart.style(y - 1);
+    line.dashed = true;
+    line.width = 1;
+    line.automaticcolor = false;
+    line.color = 0x000000;
+}
+
+bool Replot::itemcurves() {
+    const std::int32_t item = s.currentitem;
+    const GraphType t = s.graphtype();
+    const auto tt = static_cast<std::size_t>(s.ytype);
+    if (s.topcategories.bound() > 1)
+        s.controls.SelectionButtonVisible = s.controls.PreviousVisible = s.controls.NextVisible = true;
+    const std::int32_t top = s.topcategories[item];
+    const std::int32_t M = s.igraphhigh[tt] - s.igraphlow[tt] + 1;
+    std::int32_t Z = 0;
+    if (t == GraphType::categoryprobability) {
+        Z = categorycolumns(item, top, M);
+    } else if (t == GraphType::expectedscore) {
+        Z = scorecolumns(M);
+    } else if (t == GraphType::empiricalrandomness) {
+        Z = randomnesscolumns();
+    } else {
+        Z = modelcolumns(t, top, M);
     }
 
     std::int32_t R = 0;
     if (s.expectedcurve) R = s.igraphpoints;
-    if (s.empiricalcurve || s.optioncurve) R = std::max(R, static_cast<std::int32_t>(s.edata1j.rows()));
-    if (t == 2 && s.zones) R = std::max(R, 4 * top);
+    if (s.empiricalcurve || s.optioncurve) R = std::max(R, static_cast<std::int32_t>(s.binmeasures.rows()));
+    if (t == GraphType::expectedscore && s.zones) R = std::max(R, 4 * top);
     // Both ends of the expected randomness line, however few the bins.
-    if (t == 8 && R > 0) R = std::max(R, 2);
+    if (t == GraphType::empiricalrandomness && R > 0) R = std::max(R, 2);
     if (R <= 0 || Z <= 0) {
         // Nothing to draw: no curve of an earlier graph stays behind.
         emptygrid(0, 0);
@@ -239,56 +333,12 @@ bool Replot::itemcurves() {
     }
     emptygrid(R, Z);
 
-    if (s.expectedcurve) {
-        const std::int32_t N = s.igraphpoints;
-        for (std::int32_t i = 1; i <= N; ++i) {
-            for (std::int32_t c = s.igraphlow[tt]; c <= s.igraphhigh[tt]; ++c) {
-                const std::int32_t y = s.explowcolumn + 2 * (c - s.igraphlow[tt]) + 1;
-                put(i, y - 1, s.igraphdata(i, 1));
-                const float v = s.igraphdata(i, c);
-                if (v < 0) {
-                    missing(i, y - 1);
-                    missing(i, y);
-                } else {
-                    put(i, y, t == 3 && s.flipped != 0 ? 1 - v : v);
-                }
-            }
-        }
-        if (t == 1)
-            for (std::int32_t c = s.igraphlow[tt]; c <= s.igraphhigh[tt]; ++c)
-                s.chart.style(s.explowcolumn + 2 * (c - s.igraphlow[tt])).probability = true;
-    }
-
+    if (s.expectedcurve) fillmodelcurves(t);
     s.zonevalue = 0;
-    if (s.zones && (t == 2 || t == 3 || t == 6 || t == 7 || t == 8)) {
-        const std::int32_t y = s.zonecolumn;
-        std::int32_t i = 1;
-        if (t == 2) {
-            const auto bottom = static_cast<float>(s.Catbottomj[item]);
-            const float xlow = s.xhold[static_cast<std::size_t>(s.xtype)].xlowvalue;
-            for (std::int32_t k = 1; k <= top; ++k) {
-                const auto level = static_cast<float>(k - 0.5 + bottom);
-                const float xstar = s.igraphdata(bisearch(s, level, s.igraphlow[2]), 1);
-                put(i, y - 1, xlow), put(i, y, level), ++i;
-                put(i, y - 1, xstar), put(i, y, level), ++i;
-                put(i, y - 1, xstar), put(i, y, bottom), ++i;
-                missing(i, y - 1), missing(i, y), ++i;
-            }
-        } else {
-            s.zonevalue = t == 8 ? 1.0f : 0.5f;
-            const XTemplate& x = s.xhold[static_cast<std::size_t>(s.xabsolutebutton + 1)];
-            put(1, y - 1, x.xlowvalue), put(1, y, s.zonevalue);
-            put(2, y - 1, x.xhighvalue), put(2, y, s.zonevalue);
-            i = 3;
-        }
-        for (; i <= R; ++i) missing(i, y - 1), missing(i, y);
-        CurveStyle& line = s.chart.style(y - 1);
-        line.dashed = true;
-        line.width = 1;
-        line.automaticcolor = false;
-        line.color = 0x000000;
-    }
-    s.chart.title = s.descCj[item];
+    const bool zoned =
+        t == GraphType::expectedscore || graphmodel::halflinetype(t) || t == GraphType::empiricalrandomness;
+    if (s.zones && zoned) fillzones(item, top, R);
+    s.chart.title = s.descriptions[item];
     empiricalseries(host, s);
     return true;
 }
@@ -312,7 +362,7 @@ void Replot::commonend() {
     Controls& c = s.controls;
     YTemplate& y = s.yhold[static_cast<std::size_t>(s.ytype)];
     XTemplate& x = s.xhold[static_cast<std::size_t>(s.xtype)];
-    const bool randomness = s.ytype == 8 || s.ytype == 11;
+    const bool randomness = graphmodel::randomnesstype(s.graphtype());
     c.caption = y.ycaption;
     ChartModel& chart = s.chart;
     if (randomness) {
@@ -329,7 +379,7 @@ void Replot::commonend() {
         chart.x.crossingautomatic = false;
         chart.x.crossing = y.ylowshown;
     }
-    chart.y.title = s.ytype == 1 && s.optioncurve ? "Option Probability" : y.ytitle;
+    chart.y.title = s.graphtype() == GraphType::categoryprobability && s.optioncurve ? "Option Probability" : y.ytitle;
     c.ydivisions.slider = SliderControl{0, 50, y.ydivisions};
     c.ydivisions.text = numbertext(y.ydivisions);
     minmaxcontrol(*this, c.ylow, y.ylowshown, y.ylowvalue, y.yhighvalue);
@@ -355,7 +405,7 @@ void Replot::commonend() {
     chart.y.crossingautomatic = false;
     chart.y.crossing = x.xlowshown;
 
-    c.empiricalcontrolsvisible = (s.empiricalcurve || s.optioncurve) && s.edata1j.rows() > 0;
+    c.empiricalcontrolsvisible = (s.empiricalcurve || s.optioncurve) && s.binmeasures.rows() > 0;
     if (c.empiricalcontrolsvisible) c.textsmooth = numbertext(c.SmoothingValue);
     c.JoinButtonVisible = c.empiricalcontrolsvisible && s.RHO == 0;
     c.ycontrolsvisible = !randomness;
@@ -409,10 +459,10 @@ void replotgraph(EngineHost& host, GraphState& s, std::int32_t keepseries) {
     Replot r{host, s};
     trapped(host, s, [&] {
         Controls& c = s.controls;
-        const std::int32_t entrytype = s.ytype;
+        const GraphType entrytype = s.graphtype();
         c.windowvisible = false;
         s.chart.legendvisible = c.LegendButtonCaption != "Display Legend";
-        c.FlipButtonVisible = s.ytype == 3;
+        c.FlipButtonVisible = s.graphtype() == GraphType::cumulativeprobability;
         s.chart.footnotevisible = false;
         s.chart.footnote.clear();
         for (std::int32_t col = 1; col <= s.chart.columns(); ++col) {
@@ -421,7 +471,7 @@ void replotgraph(EngineHost& host, GraphState& s, std::int32_t keepseries) {
             style = CurveStyle{};
             style.hidden = hidden;
         }
-        if (s.ytype >= 9 && s.ytype <= 11) {
+        if (graphmodel::testcurvetype(s.graphtype())) {
             s.xtype = 2;
             c.XscaleButtonVisible = false;
             s.xabsolutebutton = 1;
@@ -441,19 +491,21 @@ void replotgraph(EngineHost& host, GraphState& s, std::int32_t keepseries) {
         s.chart.title.clear();
 
         bool drawn = false;
-        if (s.ytype == 12 || s.ytype == 13) {
-            const BranchEnd end = s.ytype == 12 ? multipleitemcurves(host, s) : nonuniformdifcurves(host, s);
+        const GraphType type = s.graphtype();
+        if (type == GraphType::multipleitems || type == GraphType::dif) {
+            const BranchEnd end =
+                type == GraphType::multipleitems ? multipleitemcurves(host, s) : nonuniformdifcurves(host, s);
             if (end == BranchEnd::refused) return;
             drawn = end == BranchEnd::drawn;
-        } else if (s.ytype == 9 || s.ytype == 10)
+        } else if (type == GraphType::testcharacteristic || type == GraphType::testinformation)
             drawn = r.testcurves();
-        else if (s.ytype >= 1 && s.ytype <= 8)
+        else if (graphmodel::itemcurvetype(type))
             drawn = r.itemcurves();
-        else if (s.ytype == 11)
+        else if (type == GraphType::testrandomness)
             testrandomness(host, s), drawn = true;
         if (drawn) r.commonend();
 
-        if (entrytype != 12 && entrytype != 13) {
+        if (entrytype != GraphType::multipleitems && entrytype != GraphType::dif) {
             for (std::int32_t col = 1; col <= s.chart.columns(); ++col) s.chart.label(col).clear();
             for (std::int32_t col = 1, j = 1; col <= s.chart.columns() && j <= r.upper(); col += 2, ++j)
                 s.chart.label(col) = s.curvenames[static_cast<std::size_t>(j)];

@@ -97,7 +97,7 @@ bool DifRows::apply(GraphState& s) const {
     s.bands = s.optioncurve = s.zones = false;
     s.expectedcurve = model;
     s.empiricalcurve = other;
-    s.ytype = 13;
+    s.ytype = typenumber(GraphType::dif);
     return true;
 }
 

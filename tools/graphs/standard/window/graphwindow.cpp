@@ -151,7 +151,8 @@ QWidget* GraphWindow::placed(QWidget* widget, const char* name, int left, int to
     return widget;
 }
 
-void GraphWindow::createcontrols() {
+// The client panel in its scrolled surface, and the chart on it.
+void GraphWindow::createpanel() {
     panel_ = new QWidget;
     panel_->setObjectName("picClient");
     // At least the laid-out size; a larger window makes it larger.
@@ -166,75 +167,95 @@ void GraphWindow::createcontrols() {
 
     chart_ = new ChartWidget(panel_);
     placed(chart_, "MSChart1", kChartPlace.left, kChartPlace.top, kChartPlace.width, kChartPlace.height);
+}
 
+// A right-hand button with its caption wrapped inside it.
+void GraphWindow::createbutton(const ButtonLayout& b, const QFont& small) {
+    auto* button = new QPushButton(QString::fromUtf8(b.caption), panel_);
+    placed(button, b.name, b.place.left, b.place.top, b.place.width, b.place.height);
+    button->setFont(small);
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; "
+                                         "border-radius: 6px; }"
+                                         "QPushButton:pressed { border: 2px solid #404040; }")
+                              .arg(colorname(b.color)));
+    // The captions wrap within the button.
+    auto* text = new QLabel(button->text(), button);
+    text->setObjectName(QString::fromUtf8(b.name) + "Caption");
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setFont(small);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    text->setGeometry(2, 1, button->width() - 4, button->height() - 2);
+    fitbuttoncaption(*text, button->text());
+    button->setText(QString());
+    button->setProperty("caption", QString::fromUtf8(b.caption));
+    const std::string name = b.name;
+    QObject::connect(button, &QPushButton::clicked, this, [this, name] { act(name); });
+}
+
+// A slider group: the slider, its spin buttons, its label and, where the
+// form has them, its text box.
+void GraphWindow::createslidergroup(const SliderGroupLayout& g, const QFont& small) {
+    const GraphVariant& form = *state_.variant;
+    auto* slider = new QSlider(Qt::Horizontal, panel_);
+    placed(slider, g.slider, g.sliderplace.left, g.sliderplace.top, g.sliderplace.width, g.sliderplace.height);
+    slider->setTickPosition(QSlider::TicksBelow);
+    // The four minimum and maximum sliders tick every second position.
+    const std::string name = g.slider;
+    const bool range = name == "Sliderxl" || name == "Sliderxh" || name == "Slideryl" || name == "Slideryh";
+    slider->setTickInterval(range && form.tooltips ? 2 : 1);
+    const std::string slidername = g.slider;
+    QObject::connect(slider, &QSlider::valueChanged, this, [this, slidername](int value) {
+        if (!mirroring_) act(slidername, value);
+    });
+    auto* spinner = new SpinButtons(panel_);
+    placed(spinner, g.spinner, g.spinnerplace.left, g.spinnerplace.top, g.spinnerplace.width, g.spinnerplace.height);
+    if (*g.spinnertip != '\0') spinner->setToolTip(QString::fromUtf8(g.spinnertip));
+    const std::string spinnername = g.spinner;
+    spinner->stepped = [this, spinnername](std::int32_t step) { act(spinnername, step); };
+    auto* label = new QLabel(QString::fromUtf8(labelcaption(form, g.label, g.labeltext)), panel_);
+    placed(label, g.label, g.labelplace.left, g.labelplace.top, g.labelplace.width, g.labelplace.height);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(small);
+    label->lower();
+    if (!form.textboxes) {
+        // The longer captions wrap into the room the missing text box leaves free.
+        label->setWordWrap(true);
+        label->resize(label->width(), std::max(twipstopixels(g.textplace.top + g.textplace.height - g.labelplace.top),
+                                               label->heightForWidth(label->width())));
+    }
+    if (isabsent(form, g.text)) return;
+    auto* text = new QLineEdit(QString::fromUtf8(g.text), panel_);
+    placed(text, g.text, g.textplace.left, g.textplace.top, g.textplace.width, g.textplace.height);
+    text->setFont(small);
+    const std::string textname = g.text;
+    QObject::connect(text, &QLineEdit::editingFinished, this, [this, textname] {
+        if (!mirroring_) act(textname);
+    });
+}
+
+// The item list the Select Curves button shows, hidden until then.
+void GraphWindow::createitemlist(const QFont& small) {
+    list_ = new QListWidget(panel_);
+    placed(list_, "List1", kListPlace.left, kListPlace.top, kListPlace.width, kListPlace.height);
+    list_->setToolTip(QStringLiteral("Select Curves"));
+    list_->setFont(small);
+    list_->hide();
+    QObject::connect(list_, &QListWidget::itemClicked, this,
+                     [this](QListWidgetItem* item) { act("List1", list_->row(item)); });
+}
+
+void GraphWindow::createcontrols() {
+    createpanel();
     const QFont small = smallfont();
     const GraphVariant& form = *state_.variant;
     if (!form.scrollbars) {
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
-    for (const ButtonLayout& b : buttonlayouts()) {
-        if (isabsent(form, b.name)) continue;
-        auto* button = new QPushButton(QString::fromUtf8(b.caption), panel_);
-        placed(button, b.name, b.place.left, b.place.top, b.place.width, b.place.height);
-        button->setFont(small);
-        button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; "
-                                             "border-radius: 6px; }"
-                                             "QPushButton:pressed { border: 2px solid #404040; }")
-                                  .arg(colorname(b.color)));
-        // The captions wrap within the button.
-        auto* text = new QLabel(button->text(), button);
-        text->setObjectName(QString::fromUtf8(b.name) + "Caption");
-        text->setAlignment(Qt::AlignCenter);
-        text->setWordWrap(true);
-        text->setFont(small);
-        text->setAttribute(Qt::WA_TransparentForMouseEvents);
-        text->setGeometry(2, 1, button->width() - 4, button->height() - 2);
-        fitbuttoncaption(*text, button->text());
-        button->setText(QString());
-        button->setProperty("caption", QString::fromUtf8(b.caption));
-        const std::string name = b.name;
-        QObject::connect(button, &QPushButton::clicked, this, [this, name] { act(name); });
-    }
-    for (const SliderGroupLayout& g : slidergrouplayouts()) {
-        auto* slider = new QSlider(Qt::Horizontal, panel_);
-        placed(slider, g.slider, g.sliderplace.left, g.sliderplace.top, g.sliderplace.width, g.sliderplace.height);
-        slider->setTickPosition(QSlider::TicksBelow);
-        // The four minimum and maximum sliders tick every second position.
-        const std::string name = g.slider;
-        const bool range = name == "Sliderxl" || name == "Sliderxh" || name == "Slideryl" || name == "Slideryh";
-        slider->setTickInterval(range && form.tooltips ? 2 : 1);
-        const std::string slidername = g.slider;
-        QObject::connect(slider, &QSlider::valueChanged, this, [this, slidername](int value) {
-            if (!mirroring_) act(slidername, value);
-        });
-        auto* spinner = new SpinButtons(panel_);
-        placed(spinner, g.spinner, g.spinnerplace.left, g.spinnerplace.top, g.spinnerplace.width,
-               g.spinnerplace.height);
-        if (*g.spinnertip != '\0') spinner->setToolTip(QString::fromUtf8(g.spinnertip));
-        const std::string spinnername = g.spinner;
-        spinner->stepped = [this, spinnername](std::int32_t step) { act(spinnername, step); };
-        auto* label = new QLabel(QString::fromUtf8(labelcaption(form, g.label, g.labeltext)), panel_);
-        placed(label, g.label, g.labelplace.left, g.labelplace.top, g.labelplace.width, g.labelplace.height);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFont(small);
-        label->lower();
-        if (!form.textboxes) {
-            // The longer captions wrap into the room the missing text box leaves free.
-            label->setWordWrap(true);
-            label->resize(label->width(),
-                          std::max(twipstopixels(g.textplace.top + g.textplace.height - g.labelplace.top),
-                                   label->heightForWidth(label->width())));
-        }
-        if (isabsent(form, g.text)) continue;
-        auto* text = new QLineEdit(QString::fromUtf8(g.text), panel_);
-        placed(text, g.text, g.textplace.left, g.textplace.top, g.textplace.width, g.textplace.height);
-        text->setFont(small);
-        const std::string textname = g.text;
-        QObject::connect(text, &QLineEdit::editingFinished, this, [this, textname] {
-            if (!mirroring_) act(textname);
-        });
-    }
+    for (const ButtonLayout& b : buttonlayouts())
+        if (!isabsent(form, b.name)) createbutton(b, small);
+    for (const SliderGroupLayout& g : slidergrouplayouts()) createslidergroup(g, small);
     if (form.tooltips)
         qobject_cast<QSlider*>(controls_["Sliderxh"])->setToolTip(QStringLiteral("Changes maximum x value"));
     for (const LabelLayout& l : labellayouts()) {
@@ -247,13 +268,7 @@ void GraphWindow::createcontrols() {
         label->lower();
     }
 
-    list_ = new QListWidget(panel_);
-    placed(list_, "List1", kListPlace.left, kListPlace.top, kListPlace.width, kListPlace.height);
-    list_->setToolTip(QStringLiteral("Select Curves"));
-    list_->setFont(small);
-    list_->hide();
-    QObject::connect(list_, &QListWidget::itemClicked, this,
-                     [this](QListWidgetItem* item) { act("List1", list_->row(item)); });
+    createitemlist(small);
     button("FlipButton")->hide();
 
     for (const ControlPlace& p : form.places)
@@ -334,7 +349,7 @@ void GraphWindow::sethandlers() {
     sethandler("SelectionButton", [this](std::int32_t) { selectcurves(); });
     sethandler("List1", [this](std::int32_t row) {
         list_->hide();
-        state_.fcountji = row + 1;
+        state_.currentitem = row + 1;
         trapped(*this, state_, [&] { recomputemodelcurves(*this, state_, state_.ytype, -1); });
     });
     sethandler("Background", [this](std::int32_t) { setcolor(); });
@@ -390,8 +405,8 @@ QSize underlinelist(QListWidget& list, std::size_t longest, int margin) {
 void GraphWindow::selectcurves() {
     if (!list_->isVisible() && list_->count() == 0) {
         std::size_t longest = 0;
-        for (std::int64_t i = 1; i <= state_.descCj.bound(); ++i) {
-            const QString text = qtext(state_.descCj[static_cast<std::int32_t>(i)]);
+        for (std::int64_t i = 1; i <= state_.descriptions.bound(); ++i) {
+            const QString text = qtext(state_.descriptions[static_cast<std::int32_t>(i)]);
             list_->addItem(text);
             longest = std::max(longest, static_cast<std::size_t>(text.size()));
         }
@@ -429,14 +444,14 @@ void GraphWindow::load() {
     const Controls& c = s.controls;
     setvisible("NonUniformDIF", s.difnumber >= 1);
     if (QWidget* w = control("NonUniformDIF")) w->setEnabled(s.difnumber >= 1);
-    const bool bins = s.edata1j.rows() != 0;
+    const bool bins = s.binmeasures.rows() != 0;
     for (const char* name : {"Command1Emp", "Command1ProbEmp", "Command2Em", "Command2ExEm"}) setvisible(name, bins);
     setvisible("Command1Opt", c.OptionButtonVisible);
     setvisible("Command1ProbOpt", c.OptionProbabilityButtonVisible);
     setvisible("Command7", s.empranpresent);
     setvisible("TCCButton", c.TCCButtonVisible);
     setvisible("TIFButton", c.TIFButtonVisible);
-    setvisible("TRanButton", c.TRanButtonVisible && s.trdata1j.bound() > 0);
+    setvisible("TRanButton", c.TRanButtonVisible && s.randomnessmeasures.bound() > 0);
     setvisible("MultICCButton", s.byitem == "Y");
     const GraphVariant& form = *s.variant;
     for (const char* name : form.hidden) setvisible(name, false);
@@ -544,7 +559,7 @@ void GraphWindow::mirror() {
     setvisible("SelectionButton", c.SelectionButtonVisible);
     setvisible("TCCButton", c.TCCButtonVisible);
     setvisible("TIFButton", c.TIFButtonVisible);
-    setvisible("TRanButton", c.TRanButtonVisible && state_.trdata1j.bound() > 0);
+    setvisible("TRanButton", c.TRanButtonVisible && state_.randomnessmeasures.bound() > 0);
     setvisible("Command1Opt", c.OptionButtonVisible);
     setvisible("Command1ProbOpt", c.OptionProbabilityButtonVisible);
     auto axis = [this](const char* slidername, const char* textname, const AxisControl& a) {

@@ -18,6 +18,7 @@
 
 #include "tools/graphs/standard/engine/engine.h"
 
+class QFont;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -34,6 +35,8 @@ namespace kelvor::plotmill32 {
 
 struct GraphState;
 class ChartWidget;
+struct ButtonLayout;
+struct SliderGroupLayout;
 
 // The item list underlined and its size in pixels for the rows it holds:
 // the font's points x at most ten rows x 20 twips x 1.4 high, the points x
@@ -133,6 +136,10 @@ protected:
 
 private:
     void createcontrols();
+    void createpanel();
+    void createbutton(const ButtonLayout& b, const QFont& small);
+    void createslidergroup(const SliderGroupLayout& g, const QFont& small);
+    void createitemlist(const QFont& small);
     // The controls placed for the panel's size, each label's text whole.
     void arrange();
     // A label's text, shown whole at its place.

@@ -142,11 +142,11 @@ MultipleItemsDialog::MultipleItemsDialog(EngineHost& host, GraphState& s, Help h
 
 void MultipleItemsDialog::load() {
     ItemMarks& marks = s_.multiccmarks;
-    if (!marks.loaded()) marks.load(static_cast<std::int32_t>(s_.descCj.bound()));
+    if (!marks.loaded()) marks.load(static_cast<std::int32_t>(s_.descriptions.bound()));
     if (grid_->rowCount() == marks.items()) return;
     grid_->setRowCount(marks.items());
     for (std::int32_t i = 1; i <= marks.items(); ++i)
-        cell(grid_, static_cast<int>(i - 1), 3)->setText(QString::fromStdString(s_.descCj[i]));
+        cell(grid_, static_cast<int>(i - 1), 3)->setText(QString::fromStdString(s_.descriptions[i]));
     refresh();
 }
 
@@ -174,7 +174,7 @@ void MultipleItemsDialog::ok() {
     if (!s_.multiccmarks.any()) return;
     s_.multiccshown = s_.multiccmarks;
     s_.bands = s_.empiricalcurve = s_.expectedcurve = s_.optioncurve = s_.zones = false;
-    s_.ytype = 12;
+    s_.ytype = typenumber(GraphType::multipleitems);
     host_.redrawgraph(s_, 0);
 }
 

@@ -122,9 +122,9 @@ TEST(ModelGraphs, CumulativeFlippedAndConditionalAndInformation) {
 
 TEST(ModelGraphs, EmptyLabelsAndConditionalGaps) {
     EnginePlot p(onescale(), 6, [](GraphData& g) {
-        g.catnamesj.set(1, 0, "");
-        g.catnamesj.set(1, 1, "");
-        g.catanchorIj.set(1, 1, 0);  // category 1 never happens
+        g.categorylabels.set(1, 0, "");
+        g.categorylabels.set(1, 1, "");
+        g.anchors.set(1, 1, 0);  // category 1 never happens
     });
     EXPECT_EQ(p.layer(1).mbscurvenames, "0");  // the number for an empty label
     const std::string line = p.datalines()[100];
@@ -134,14 +134,14 @@ TEST(ModelGraphs, EmptyLabelsAndConditionalGaps) {
 }
 
 TEST(TestGraphs, CharacteristicAndInformationCurves) {
-    EnginePlot p(twoelements(), 9, [](GraphData& g) { g.tgraphdataj.set(2, 2, -1); });
+    EnginePlot p(twoelements(), 9, [](GraphData& g) { g.testpoints.set(2, 2, -1); });
     expectlayers(p, {{"Test Characteristic Curve", 1, 3, 2, 0, 0}});
-    const std::int64_t points = p.g.tgraphdataj.rows();
+    const std::int64_t points = p.g.testpoints.rows();
     ASSERT_GE(points, 2);
     EXPECT_EQ(p.e.chart.dataXY.rows(), points);
-    EXPECT_EQ(p.e.chart.dataXY(1, 1), p.g.tgraphdataj(1, 1));
+    EXPECT_EQ(p.e.chart.dataXY(1, 1), p.g.testpoints(1, 1));
     EXPECT_EQ(p.e.chart.dataXY(2, 1), 1);
-    EXPECT_EQ(p.e.chart.dataXY(1, 2), p.g.tgraphdataj(2, 1));  // a negative score: a gap, its x kept
+    EXPECT_EQ(p.e.chart.dataXY(1, 2), p.g.testpoints(2, 1));  // a negative score: a gap, its x kept
     EXPECT_TRUE(std::isnan(p.e.chart.dataXY(2, 2)));
     EXPECT_EQ(p.e.chart.mbstitle, "Test Characteristic Curve");
     EXPECT_EQ(p.e.chart.mbsxtitle, "Measure on latent variable");
@@ -268,7 +268,7 @@ TEST(AssemblyFrame, AnErrorInTheDrawingClearsTheBusyFlag) {
 }
 
 TEST(AssemblyFrame, XAxisSwitchRecomputesTheModelCurves) {
-    EnginePlot p(twoelements(), 2, [](GraphData& g) { g.uscaleSj = 10; });
+    EnginePlot p(twoelements(), 2, [](GraphData& g) { g.userscale = 10; });
     p.e.doRightButtonAction(6);
     const double relative = p.e.chart.dataXY(1, 1);
     p.e.doRightButtonAction(28);
@@ -324,11 +324,11 @@ TEST(RightButtons, GraphButtonsSetTypeAndCurves) {
 TEST(RightButtons, ItemStepsAndWindowTasks) {
     EnginePlot p(twoelements(), 1);
     p.e.doRightButtonAction(2);  // before the first: the last
-    EXPECT_EQ(p.s.fcountji, 2);
+    EXPECT_EQ(p.s.currentitem, 2);
     EXPECT_EQ(p.e.chart.mbstitle, "8.  Zed");
     EXPECT_EQ(p.layers(), 2);  // a dichotomy: two categories
     p.e.doRightButtonAction(1);  // after the last: the first
-    EXPECT_EQ(p.s.fcountji, 1);
+    EXPECT_EQ(p.s.currentitem, 1);
     // The selection windows' buttons change the graph only at their OK.
     const std::string caption = p.s.Buttoncaption;
     EXPECT_EQ(p.e.doRightButtonAction(10), WindowTask::showmultipleitems);
@@ -360,13 +360,13 @@ TEST(Plotdump, PrintsTheChartAndTheDataText) {
 
 TEST(BadInput, EveryModelGraphStaysFinite) {
     const std::vector<std::function<void(GraphData&)>> changes = {
-        [](GraphData& g) { g.catmaxIj.set(1, 0); },  // an item with top 0
+        [](GraphData& g) { g.topcategories.set(1, 0); },  // an item with top 0
         [](GraphData& g) {
-            g.catlogitSj.set(1, 1, 1e6);
-            g.catlogitSj.set(1, 2, -1e6);
-            g.uscaleSj = 0;
+            g.thresholds.set(1, 1, 1e6);
+            g.thresholds.set(1, 2, -1e6);
+            g.userscale = 0;
         },
-        [](GraphData& g) { g.modeltypeIj.set(1, 12); },
+        [](GraphData& g) { g.modeltypes.set(1, 12); },
     };
     for (std::size_t c = 0; c < changes.size(); ++c) {
         for (int button : {3, 6, 8, 13, 9, 25, 19, 24, 11, 27, 28, 2}) {

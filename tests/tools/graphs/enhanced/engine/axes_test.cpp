@@ -16,7 +16,7 @@ AxisScales scales(double low, double high, double uscale, const std::function<vo
     g.rhighvalueRel = high;
     g.rlowvalueAbs = low;
     g.rhighvalueAbs = high;
-    g.uscaleSj = uscale;
+    g.userscale = uscale;
     if (change) change(g);
     AxisScales axes;
     DisplayState s;
@@ -30,7 +30,7 @@ AxisScales scales(double low, double high, double uscale, const std::function<vo
 TEST(AxisScales, GridAndRelativeAxis) {
     struct Case {
         double low, high, uscale;
-        std::int64_t rlowI, rhighI, lowvalu, highvalued, rrangej, divisions;
+        std::int64_t rlowI, rhighI, lowvalu, highvalued, gridsteps, divisions;
     };
     const Case cases[] = {
         {-4, 4, 1, -4, 4, -6, 6, 198, 8},
@@ -47,8 +47,8 @@ TEST(AxisScales, GridAndRelativeAxis) {
         EXPECT_EQ(a.rhighI, c.rhighI);
         EXPECT_EQ(a.lowvalu, c.lowvalu);
         EXPECT_EQ(a.highvalued, c.highvalued);
-        EXPECT_EQ(a.rrangej, c.rrangej);
-        EXPECT_DOUBLE_EQ(a.colunits, double(c.highvalued - c.lowvalu) / double(c.rrangej));
+        EXPECT_EQ(a.gridsteps, c.gridsteps);
+        EXPECT_DOUBLE_EQ(a.colunits, double(c.highvalued - c.lowvalu) / double(c.gridsteps));
         const XTemplate& x = a.xhold[1];
         EXPECT_EQ(x.xdivisions, c.divisions);
         EXPECT_EQ(x.xlowvalue, double(c.lowvalu));
@@ -72,10 +72,10 @@ TEST(AxisScales, TickUnitAndDivisionRules) {
 TEST(AxisScales, TestAndRandomnessAxes) {
     auto withtest = [](std::vector<std::pair<double, double>> points, double maxtinfo, double trmax) {
         return [=](GraphData& g) {
-            g.tgraphdataj.resize(std::int64_t(points.size()), 3);
+            g.testpoints.resize(std::int64_t(points.size()), 3);
             for (std::size_t j = 0; j < points.size(); ++j) {
-                g.tgraphdataj.set(std::int64_t(j) + 1, 1, points[j].first);
-                g.tgraphdataj.set(std::int64_t(j) + 1, 2, points[j].second);
+                g.testpoints.set(std::int64_t(j) + 1, 1, points[j].first);
+                g.testpoints.set(std::int64_t(j) + 1, 2, points[j].second);
             }
             g.maxtinfo = maxtinfo;
             g.trmaxrinfo = trmax;

@@ -73,7 +73,7 @@ TEST(BadInput, MinikelsFilesWithoutCurvesKeepTheirStarLines) {
     ASSERT_EQ(r.message(), "");
     EXPECT_EQ(r.g.maxrinfo, 1);
     EXPECT_TRUE(r.g.hideRandomnessButton);
-    EXPECT_EQ(r.g.edata4j.rows(), 0);
+    EXPECT_EQ(r.g.binrandomfirst.rows(), 0);
 }
 
 TEST(BadInput, SilentEarlyEnds) {
@@ -86,8 +86,8 @@ TEST(BadInput, SilentEarlyEnds) {
         const Reading r = readfile(lines);
         ASSERT_EQ(r.message(), "");
         EXPECT_EQ(r.g.dlogit.bound(), 0);
-        EXPECT_EQ(r.g.catmaxIj.bound(), -1);
-        EXPECT_EQ(r.g.modeltypeIj.bound(), 2);
+        EXPECT_EQ(r.g.topcategories.bound(), -1);
+        EXPECT_EQ(r.g.modeltypes.bound(), 2);
         EXPECT_EQ(r.g.difnumber, 0);
         EXPECT_EQ(r.g.rlowvalueRel, -3);
         EXPECT_EQ(r.g.rhighvalueRel, 3);
@@ -103,9 +103,9 @@ TEST(BadInput, SilentEarlyEnds) {
     for (const Case& c : cases) {
         const Reading r = readfile(through(full, c.marker));
         ASSERT_EQ(r.message(), "") << c.marker;
-        EXPECT_EQ(r.g.catmaxIj.bound(), 2) << c.marker;
+        EXPECT_EQ(r.g.topcategories.bound(), 2) << c.marker;
         EXPECT_EQ(r.g.categs, c.options ? 3 : 0) << c.marker;
-        EXPECT_EQ(r.g.trdata1j.bound(), c.testbins ? 1 : -1) << c.marker;
+        EXPECT_EQ(r.g.randomnessmeasures.bound(), c.testbins ? 1 : -1) << c.marker;
         EXPECT_EQ(r.g.trmaxrinfo, c.testbins ? 2 : 1) << c.marker;
         EXPECT_EQ(r.g.difnumber, c.classes ? 2 : 0) << c.marker;
         EXPECT_EQ(r.g.uniformdif.rows(), -1) << c.marker;

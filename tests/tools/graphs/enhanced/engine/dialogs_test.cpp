@@ -160,17 +160,17 @@ TEST(ItemList, PlaceRowsAndChoice) {
     EXPECT_EQ(none.left, 0);
 
     EnginePlot two(twoelements(), 1);
-    EXPECT_EQ(itemlistrows(two.g), (std::vector<std::string>{two.g.descCj[1], two.g.descCj[2]}));
+    EXPECT_EQ(itemlistrows(two.g), (std::vector<std::string>{two.g.descriptions[1], two.g.descriptions[2]}));
     two.e.chooseitem(1);
-    EXPECT_EQ(two.s.fcountji, 2);
+    EXPECT_EQ(two.s.currentitem, 2);
     EXPECT_EQ(two.e.chart.mbstitle, "8.  Zed");
     EXPECT_FALSE(two.s.busypointerprocess);
 
     EnginePlot many(essays("essays-facet1"), 1);
     ASSERT_GE(itemlistrows(many.g).size(), 3u);
-    EXPECT_EQ(itemlistrows(many.g).size(), std::size_t(many.g.descCj.bound()));
+    EXPECT_EQ(itemlistrows(many.g).size(), std::size_t(many.g.descriptions.bound()));
     many.e.chooseitem(2);
-    EXPECT_EQ(many.s.fcountji, 3);
+    EXPECT_EQ(many.s.currentitem, 3);
     EXPECT_STREQ(kItemListHeading, "Click on Item to Select it. Click here to exit without selection");
     EXPECT_EQ(kItemListBackground, 0x080808u);
     EXPECT_EQ(kItemCellFocus, 0x300000u);

@@ -40,16 +40,17 @@ struct Observed {
 };
 void observations(GraphData& g, const std::vector<Observed>& points) {
     const auto bins = std::int64_t(points.size());
-    for (BinGrid<double>* t : {&g.edata1j, &g.edata2j, &g.edata3j, &g.edata4j, &g.edata4j1, &g.edata4j2})
+    for (BinGrid<double>* t :
+         {&g.binmeasures, &g.binscores, &g.bincounts, &g.binrandomfirst, &g.binrandomsecond, &g.binrandomthird})
         t->resize(bins, 1);
     for (std::int64_t j = 1; j <= bins; ++j) {
         const Observed& o = points[std::size_t(j - 1)];
-        g.edata1j.set(j, 1, o.x);
-        g.edata3j.set(j, 1, o.count);
-        g.edata2j.set(j, 1, o.score);
-        g.edata4j.set(j, 1, o.a);
-        g.edata4j1.set(j, 1, o.b);
-        g.edata4j2.set(j, 1, o.c);
+        g.binmeasures.set(j, 1, o.x);
+        g.bincounts.set(j, 1, o.count);
+        g.binscores.set(j, 1, o.score);
+        g.binrandomfirst.set(j, 1, o.a);
+        g.binrandomsecond.set(j, 1, o.b);
+        g.binrandomthird.set(j, 1, o.c);
     }
 }
 
@@ -158,7 +159,7 @@ TEST(EmpiricalIcc, PointsAndBandsOfTheWrittenScale) {
 
     // The smallest mean: held 1% above the bottom; a band held half a margin.
     EnginePlot low(onescalecurves(), 2, [](GraphData& g) {
-        for (std::int64_t j = 1; j <= 3; ++j) g.edata2j.set(j, 1, 0);
+        for (std::int64_t j = 1; j <= 3; ++j) g.binscores.set(j, 1, 0);
     });
     EXPECT_EQ(cells(low.datalines()[1])[3], "0.02");
 
@@ -270,7 +271,7 @@ TEST(CategoryCurves, SharesOfEachBin) {
     // An item with top 0 gets none.
     EnginePlot one(onescalecurves(), 1, [&](GraphData& g) {
         cells3(g);
-        g.catmaxIj.set(1, 0);
+        g.topcategories.set(1, 0);
     });
     one.e.doRightButtonAction(20);
     EXPECT_EQ(one.layers(), 1);
@@ -379,7 +380,7 @@ TEST(Randomness, TestRandomnessOnTheExampleFacet) {
     EXPECT_EQ(c.dataXY(6, 1), 1);
     EXPECT_TRUE(novalue(c.dataXY(6, 3)));
     EXPECT_TRUE(p.w.buttonshown(29));
-    EXPECT_EQ(c.dataXY.rows(), p.g.trdata1j.bound());
+    EXPECT_EQ(c.dataXY.rows(), p.g.randomnessmeasures.bound());
     EXPECT_EQ(c.mbstitle, "Test Randomness Distribution");
     EXPECT_FALSE(novalue(c.dataXY(2, 1)));
     // The button clears bands; the test graph's set-up itself keeps them.
@@ -396,13 +397,15 @@ TEST(Randomness, TestPointsUseTheAbsoluteAxisWithoutAShift) {
     const double w = p.e.axes.xhold[2].xbinwidth, low = p.g.rlowvalueAbs;
     ASSERT_GT(w, 0);
     // One point in each of the first two bins of the absolute axis.
-    for (List<double>* t : {&p.g.trdata1j, &p.g.trdata3j, &p.g.trdata4j, &p.g.trdata4j1, &p.g.trdata4j2}) t->resize(2);
+    for (List<double>* t : {&p.g.randomnessmeasures, &p.g.randomnesscounts, &p.g.randomnessfirst, &p.g.randomnesssecond,
+                            &p.g.randomnessthird})
+        t->resize(2);
     for (std::int64_t j = 1; j <= 2; ++j) {
-        p.g.trdata1j.set(j, low + (double(j) - 0.5) * w);
-        p.g.trdata3j.set(j, 1);
-        p.g.trdata4j.set(j, double(j));
-        p.g.trdata4j1.set(j, 1);
-        p.g.trdata4j2.set(j, 2);
+        p.g.randomnessmeasures.set(j, low + (double(j) - 0.5) * w);
+        p.g.randomnesscounts.set(j, 1);
+        p.g.randomnessfirst.set(j, double(j));
+        p.g.randomnesssecond.set(j, 1);
+        p.g.randomnessthird.set(j, 2);
     }
     p.s.xabsolutebutton = 1;
     p.s.ytype = 11;
@@ -412,7 +415,9 @@ TEST(Randomness, TestPointsUseTheAbsoluteAxisWithoutAShift) {
     EXPECT_EQ(cells(p.datalines()[2])[1], "2");
 
     // No test points: two rows, six columns, only the reference line.
-    for (List<double>* t : {&p.g.trdata1j, &p.g.trdata3j, &p.g.trdata4j, &p.g.trdata4j1, &p.g.trdata4j2}) t->resize(0);
+    for (List<double>* t : {&p.g.randomnessmeasures, &p.g.randomnesscounts, &p.g.randomnessfirst, &p.g.randomnesssecond,
+                            &p.g.randomnessthird})
+        t->resize(0);
     p.e.replotgraph(0);
     EXPECT_EQ(p.e.chart.dataXY.rows(), 2);
     EXPECT_EQ(p.e.chart.dataXY.columns(), 6);
@@ -421,10 +426,11 @@ TEST(Randomness, TestPointsUseTheAbsoluteAxisWithoutAShift) {
 
 TEST(BadInput, EmpiricalCurvesOfOddMeasuresAndWidths) {
     const std::vector<std::pair<const char*, std::function<void(GraphData&)>>> changes = {
-        {"measures", [](GraphData& g) {
-             g.edata1j.set(1, 1, 1e300);
-             g.edata1j.set(2, 1, kInf);
-             g.edata1j.set(3, 1, kNaN);
+        {"measures",
+         [](GraphData& g) {
+             g.binmeasures.set(1, 1, 1e300);
+             g.binmeasures.set(2, 1, kInf);
+             g.binmeasures.set(3, 1, kNaN);
              g.empcatcnt.resize(3, 2);
              g.empcatmeas.resize(3, 2);
              g.empcatcnt.set(1, 1, 2);
@@ -435,16 +441,19 @@ TEST(BadInput, EmpiricalCurvesOfOddMeasuresAndWidths) {
              g.empcatmeas.set(2, 1, -kInf);
              g.empcatcnt.set(3, 1, 1);
              g.empcatmeas.set(3, 1, 0.5);
-             for (List<double>* t : {&g.trdata1j, &g.trdata3j, &g.trdata4j, &g.trdata4j1, &g.trdata4j2}) t->resize(3);
-             g.trdata1j.set(1, 1e300);
-             g.trdata1j.set(2, kInf);
-             g.trdata1j.set(3, kNaN);
-             for (std::int64_t j = 1; j <= 3; ++j) g.trdata3j.set(j, 1);
+             for (List<double>* t : {&g.randomnessmeasures, &g.randomnesscounts, &g.randomnessfirst,
+                                     &g.randomnesssecond, &g.randomnessthird})
+                 t->resize(3);
+             g.randomnessmeasures.set(1, 1e300);
+             g.randomnessmeasures.set(2, kInf);
+             g.randomnessmeasures.set(3, kNaN);
+             for (std::int64_t j = 1; j <= 3; ++j) g.randomnesscounts.set(j, 1);
          }},
-        {"sums", [](GraphData& g) {
-             g.edata2j.set(1, 1, kNaN);
-             g.edata3j.set(2, 1, kInf);
-             g.edata4j1.set(3, 1, 1e-320);
+        {"sums",
+         [](GraphData& g) {
+             g.binscores.set(1, 1, kNaN);
+             g.bincounts.set(2, 1, kInf);
+             g.binrandomsecond.set(3, 1, 1e-320);
          }},
     };
     for (const auto& [what, change] : changes) {

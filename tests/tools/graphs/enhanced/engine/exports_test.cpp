@@ -37,10 +37,10 @@ struct RecordingDesk : ExportDesk {
 
 TEST(ClipboardExports, TheTestCharacteristicCurveAsDataText) {
     EnginePlot p(graphtest::twoelements(), 9, [](GraphData& g) {
-        g.tgraphdataj.resize(3, 3);
+        g.testpoints.resize(3, 3);
         const double rows[3][3] = {{-2, 0.5, 0.5}, {0, 1.234567, 1}, {2, -1, 1}};
         for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) g.tgraphdataj.set(r + 1, c + 1, rows[r][c]);
+            for (int c = 0; c < 3; ++c) g.testpoints.set(r + 1, c + 1, rows[r][c]);
     });
     RecordingDesk desk;
     copydatatext(p.e.chart, desk, p.w);

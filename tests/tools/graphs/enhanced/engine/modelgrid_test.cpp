@@ -52,7 +52,7 @@ TEST(ModelGrid, EveryItemCurveAtMeasureZero) {
 TEST(ModelGrid, TopZeroAndAnInactiveMiddleCategory) {
     EnginePlot p(onescale());
     GraphData g = p.g;
-    g.catmaxIj.set(1, 0);
+    g.topcategories.set(1, 0);
     const ModelGrid top0 = gridof(g, p.e.axes);
     EXPECT_EQ(top0.igraphhigh[1], top0.igraphlow[1]);
     for (std::size_t t : {3, 6, 7}) EXPECT_EQ(top0.igraphhigh[t], top0.igraphlow[t] - 1) << t;
@@ -60,7 +60,7 @@ TEST(ModelGrid, TopZeroAndAnInactiveMiddleCategory) {
     // Category 1 unobserved: it gets no probability, and category 2 still
     // counts 2B: at B = 0 the odds of 2 against 0 are e^-1.
     g = p.g;
-    g.catanchorIj.set(1, 1, 0);
+    g.anchors.set(1, 1, 0);
     const ModelGrid inactive = gridof(g, p.e.axes);
     EXPECT_NEAR(inactive.igraphdata(kZeroRow, 2), 0.7310586, kNear);
     EXPECT_EQ(inactive.igraphdata(kZeroRow, 3), 0);
@@ -70,7 +70,7 @@ TEST(ModelGrid, TopZeroAndAnInactiveMiddleCategory) {
 }
 
 TEST(ModelGrid, AbsoluteAxisMovesTheCurvesByTheMeasureInAxisUnits) {
-    EnginePlot p(twoelements(), 1, [](GraphData& g) { g.uscaleSj = 10; });
+    EnginePlot p(twoelements(), 1, [](GraphData& g) { g.userscale = 10; });
     const ModelGrid relative = gridof(p.g, p.e.axes, 1, 0);
     const ModelGrid absolute = gridof(p.g, p.e.axes, 1, 1);
     ASSERT_EQ(relative.points(), absolute.points());
@@ -84,10 +84,10 @@ TEST(ModelGrid, AbsoluteAxisMovesTheCurvesByTheMeasureInAxisUnits) {
 TEST(ModelGrid, ExtremeThresholdsAndScalesStayFinite) {
     for (std::int64_t model : {0, 1, 2, 5, 11, 12}) {
         EnginePlot p(onescale(), 1, [model](GraphData& g) {
-            g.catlogitSj.set(1, 1, -1e6);
-            g.catlogitSj.set(1, 2, 1e6);
-            g.modeltypeIj.set(1, model);
-            g.uscaleSj = 0;
+            g.thresholds.set(1, 1, -1e6);
+            g.thresholds.set(1, 2, 1e6);
+            g.modeltypes.set(1, model);
+            g.userscale = 0;
         });
         const ModelGrid grid = gridof(p.g, p.e.axes);
         for (std::int64_t r = 1; r <= grid.points(); ++r)
@@ -106,7 +106,7 @@ TEST(ModelGrid, ItemsWrapAndRangesFollowTheItem) {
     ModelGrid grid;
     grid.item = 1;
     auto divisions = [&](std::int64_t top, double maxinfo) {
-        p.g.catmaxIj.set(1, top);
+        p.g.topcategories.set(1, top);
         grid.maxinfo = grid.maxcinfo = maxinfo;
         itemyranges(axes, grid, p.g);
         return std::make_pair(axes.yhold[2].ydivisions, axes.yhold[4].ydivisions);
@@ -143,7 +143,7 @@ TEST(ModelGrid, ExpectedScoreOfAnyItemIntoTheChart) {
     EnginePlot p(twoelements());
     ChartTables chart;
     chart.xyplotcolumncount = 4;
-    chart.xyplotrowcount = p.e.axes.rrangej + 1;
+    chart.xyplotrowcount = p.e.axes.gridsteps + 1;
     chart.redimdataxy();
     chart.sizelayers(2);
     chart.layer(2).mbscurvekind = kReferenceLine;
@@ -167,8 +167,8 @@ TEST(ModelGrid, CountModelsFollowTheirDefinitionWithTheHandedOverDiscrimination)
     for (const CountScale& c : countmodelscales) {
         SCOPED_TRACE(::testing::Message() << "type " << c.type << " discrimination " << c.discrimination);
         EnginePlot p(countscale(c.type, c.discrimination, c.top));
-        EXPECT_EQ(p.g.modeltypeIj[1], c.type);
-        EXPECT_EQ(p.g.catlogitSj(1, 0), double(c.discrimination));
+        EXPECT_EQ(p.g.modeltypes[1], c.type);
+        EXPECT_EQ(p.g.thresholds(1, 0), double(c.discrimination));
         const ModelGrid grid = gridof(p.g, p.e.axes);
         ASSERT_GT(grid.points(), 100);
         for (std::int64_t row = 1; row <= grid.points(); row += 10) {

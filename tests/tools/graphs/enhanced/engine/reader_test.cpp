@@ -45,24 +45,24 @@ TEST(Reader, TheExampleScalesFile) {
     ASSERT_EQ(r.message(), "");
     const GraphData& g = r.g;
     EXPECT_EQ(g.byitem, "N");
-    EXPECT_EQ(g.uscaleSj, 1);
+    EXPECT_EQ(g.userscale, 1);
     // The header's relative range -4.309154 .. 4, made symmetric.
     EXPECT_EQ(g.rlowvalueRel, -4.309154);
     EXPECT_EQ(g.rhighvalueRel, 4.309154);
-    ASSERT_EQ(g.catmaxIj.bound(), 1);
-    EXPECT_EQ(g.catmaxIj[1], 4);  // R5: categories 1-5
-    EXPECT_EQ(g.Catbottomj[1], 1);
+    ASSERT_EQ(g.topcategories.bound(), 1);
+    EXPECT_EQ(g.topcategories[1], 4);  // R5: categories 1-5
+    EXPECT_EQ(g.bottomcategories[1], 1);
     EXPECT_EQ(g.dlogit[1], 0);
     // Sized by the file's category count M, which the example's scale leaves
     // above its top category.
     const Lines& lines = essays("essays-scales");
-    EXPECT_EQ(g.eSj.bound(), std::stoll(lines[markerline(lines, "5*") + 2]));
-    EXPECT_EQ(g.catlogitSj(1, 0), 0);
-    EXPECT_EQ(g.tgraphdataj.rows(), -1);  // "9*" 0: no test curves
+    EXPECT_EQ(g.pointprobabilities.bound(), std::stoll(lines[markerline(lines, "5*") + 2]));
+    EXPECT_EQ(g.thresholds(1, 0), 0);
+    EXPECT_EQ(g.testpoints.rows(), -1);  // "9*" 0: no test curves
     EXPECT_EQ(g.maxtinfo, 0);
     // With empirical curves: 48 ratings in the scale's bins.
     double count = 0;
-    for (std::int64_t j = 1; j <= g.edata3j.rows(); ++j) count += g.edata3j(j, 1);
+    for (std::int64_t j = 1; j <= g.bincounts.rows(); ++j) count += g.bincounts(j, 1);
     EXPECT_EQ(count, 48);
     EXPECT_FALSE(g.hideRandomnessButton);
     EXPECT_EQ(g.difnumber, 0);
@@ -72,9 +72,9 @@ TEST(Reader, TheExampleFacetFiles) {
     const Reading r = readfile(essays("essays-facet1"));
     ASSERT_EQ(r.message(), "");
     EXPECT_EQ(r.g.byitem, "Y");
-    EXPECT_EQ(r.g.catmaxIj.bound(), 8);
-    EXPECT_EQ(r.g.descCj[1], "1. Ana");
-    EXPECT_EQ(r.g.tgraphdataj.rows(), 833);
+    EXPECT_EQ(r.g.topcategories.bound(), 8);
+    EXPECT_EQ(r.g.descriptions[1], "1. Ana");
+    EXPECT_EQ(r.g.testpoints.rows(), 833);
     EXPECT_EQ(r.g.tgraphlow[1], 2);
     EXPECT_EQ(r.g.tgraphhigh[2], 3);
     EXPECT_GE(r.g.maxtinfo, 1);
@@ -87,9 +87,9 @@ TEST(Reader, NoCurvesFileHasNoEmpiricalCurves) {
         SCOPED_TRACE(name);
         const Reading r = readfile(essays(name));
         ASSERT_EQ(r.message(), "");
-        EXPECT_EQ(r.g.edata1j.rows(), 0);
-        EXPECT_EQ(r.g.edata4j.rows(), 0);
-        EXPECT_EQ(r.g.edata4j.columns(), 0);
+        EXPECT_EQ(r.g.binmeasures.rows(), 0);
+        EXPECT_EQ(r.g.binrandomfirst.rows(), 0);
+        EXPECT_EQ(r.g.binrandomfirst.columns(), 0);
         EXPECT_EQ(r.g.maxrinfo, 1);
         EXPECT_TRUE(r.g.hideRandomnessButton);
     }
@@ -99,48 +99,48 @@ TEST(Reader, TwoElementsByHand) {
     const Reading r = readfile(twoelements());
     ASSERT_EQ(r.message(), "");
     const GraphData& g = r.g;
-    EXPECT_EQ(g.umeanSj, 50);
-    EXPECT_EQ(g.uscaleSj, 2);
-    EXPECT_EQ(g.maxexpSj, 80);
+    EXPECT_EQ(g.usermean, 50);
+    EXPECT_EQ(g.userscale, 2);
+    EXPECT_EQ(g.largestexponent, 80);
     EXPECT_EQ(g.byitem, "Y");
     EXPECT_EQ(g.rlowvalueRel, -1);
     EXPECT_EQ(g.rhighvalueRel, 1);
     EXPECT_EQ(g.rlowvalueAbs, -1);
     EXPECT_EQ(g.rhighvalueAbs, 1);
-    EXPECT_EQ(g.modeltypeIj[2], 0);
-    EXPECT_EQ(g.cratemij[2], 2);
+    EXPECT_EQ(g.modeltypes[2], 0);
+    EXPECT_EQ(g.itemgroups[2], 2);
     EXPECT_EQ(g.dlogit[1], .5);
     EXPECT_EQ(g.dlogit[2], -1.25);
-    EXPECT_EQ(g.catmaxIj[1], 2);
-    EXPECT_EQ(g.catmaxIj[2], 1);
-    EXPECT_EQ(g.catlogitSj(1, 1), -1);
-    EXPECT_EQ(g.catlogitSj(1, 2), 1);
-    EXPECT_EQ(g.catlogitSj(2, 1), 0);
-    EXPECT_EQ(g.catanchorIj(1, 2), 2);
-    EXPECT_EQ(g.Catbottomj[1], 1);
-    EXPECT_EQ(g.descCj[1], "7. Élément 7");
-    EXPECT_EQ(g.catnamesj(1, 1), "1 mid");
-    EXPECT_EQ(g.catnamesj(2, 0), "0");
+    EXPECT_EQ(g.topcategories[1], 2);
+    EXPECT_EQ(g.topcategories[2], 1);
+    EXPECT_EQ(g.thresholds(1, 1), -1);
+    EXPECT_EQ(g.thresholds(1, 2), 1);
+    EXPECT_EQ(g.thresholds(2, 1), 0);
+    EXPECT_EQ(g.anchors(1, 2), 2);
+    EXPECT_EQ(g.bottomcategories[1], 1);
+    EXPECT_EQ(g.descriptions[1], "7. Élément 7");
+    EXPECT_EQ(g.categorylabels(1, 1), "1 mid");
+    EXPECT_EQ(g.categorylabels(2, 0), "0");
     // Test curves from -1 to 1 in 201 steps: 202 points, each item adding .5
     // and .125.
-    ASSERT_EQ(g.tgraphdataj.rows(), 202);
-    EXPECT_EQ(g.tgraphdataj(1, 1), -1);
-    EXPECT_NEAR(g.tgraphdataj(202, 1), 1, 1e-6);
-    EXPECT_EQ(g.tgraphdataj(100, 2), 1);
-    EXPECT_EQ(g.tgraphdataj(100, 3), .25);
+    ASSERT_EQ(g.testpoints.rows(), 202);
+    EXPECT_EQ(g.testpoints(1, 1), -1);
+    EXPECT_NEAR(g.testpoints(202, 1), 1, 1e-6);
+    EXPECT_EQ(g.testpoints(100, 2), 1);
+    EXPECT_EQ(g.testpoints(100, 3), .25);
     EXPECT_EQ(g.maxtinfo, 1);
     // Empirical bins: B 2; element 2's bin without observations is not written.
-    EXPECT_EQ(g.edata1j.rows(), 2);
-    EXPECT_EQ(g.edata1j(1, 1), -1);
-    EXPECT_EQ(g.edata2j(1, 1), 1.5);
-    EXPECT_EQ(g.edata3j(1, 1), 3);
-    EXPECT_EQ(g.edata4j(1, 1), 9);
-    EXPECT_EQ(g.edata4j1(1, 1), .75);
-    EXPECT_EQ(g.edata4j2(1, 1), .25);
-    EXPECT_EQ(g.edata1j(2, 1), 0);
-    EXPECT_EQ(g.edata3j(2, 1), 4);
-    EXPECT_EQ(g.edata1j(1, 2), 1);
-    EXPECT_EQ(g.edata3j(2, 2), 0);
+    EXPECT_EQ(g.binmeasures.rows(), 2);
+    EXPECT_EQ(g.binmeasures(1, 1), -1);
+    EXPECT_EQ(g.binscores(1, 1), 1.5);
+    EXPECT_EQ(g.bincounts(1, 1), 3);
+    EXPECT_EQ(g.binrandomfirst(1, 1), 9);
+    EXPECT_EQ(g.binrandomsecond(1, 1), .75);
+    EXPECT_EQ(g.binrandomthird(1, 1), .25);
+    EXPECT_EQ(g.binmeasures(2, 1), 0);
+    EXPECT_EQ(g.bincounts(2, 1), 4);
+    EXPECT_EQ(g.binmeasures(1, 2), 1);
+    EXPECT_EQ(g.bincounts(2, 2), 0);
     EXPECT_EQ(g.maxrinfo, 3);  // 9 / 3
     EXPECT_FALSE(g.hideRandomnessButton);
     // Category cells: C 2 pairs, 5 rows.
@@ -151,10 +151,10 @@ TEST(Reader, TwoElementsByHand) {
     EXPECT_EQ(g.empcatcnt(3, 1), 0);
     EXPECT_EQ(g.empcatmeas(4, 1), .5);
     // Test randomness: one bin of 5 with sums 10, 1, .5.
-    ASSERT_EQ(g.trdata1j.bound(), 1);
-    EXPECT_EQ(g.trdata3j[1], 5);
-    EXPECT_EQ(g.trdata4j[1], 10);
-    EXPECT_EQ(g.trdata4j2[1], .5);
+    ASSERT_EQ(g.randomnessmeasures.bound(), 1);
+    EXPECT_EQ(g.randomnesscounts[1], 5);
+    EXPECT_EQ(g.randomnessfirst[1], 10);
+    EXPECT_EQ(g.randomnessthird[1], .5);
     EXPECT_EQ(g.trmaxrinfo, 2);
     EXPECT_EQ(g.difnumber, 0);
     EXPECT_EQ(g.categs, 0);
@@ -212,8 +212,8 @@ TEST(Reader, TrimmingOfEachKindOfLine) {
     const Reading r = readfile(lines);
     ASSERT_EQ(r.message(), "");
     EXPECT_EQ(r.g.byitem, "Y");
-    EXPECT_EQ(r.g.descCj[1], "  7. Élément 7  ");
-    EXPECT_EQ(r.g.catnamesj(1, 1), "1 mid");
+    EXPECT_EQ(r.g.descriptions[1], "  7. Élément 7  ");
+    EXPECT_EQ(r.g.categorylabels(1, 1), "1 mid");
     EXPECT_EQ(r.g.difcode[1], "Girls");
     EXPECT_EQ(r.g.pdif, "Gender");
 }
@@ -228,15 +228,15 @@ TEST(Reader, CommaLinesAndBinsWithoutObservations) {
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(icc + 11), {"-2", "0", "0"});
     const Reading r = readfile(lines);
     ASSERT_EQ(r.message(), "");
-    EXPECT_EQ(r.g.edata4j(1, 1), .5);
-    EXPECT_EQ(r.g.edata4j1(1, 1), 0);
-    EXPECT_EQ(r.g.edata4j(2, 1), .5);
-    EXPECT_EQ(r.g.edata4j1(2, 1), 1.2);
-    EXPECT_EQ(r.g.edata4j2(2, 1), 0);
-    EXPECT_EQ(r.g.edata1j(1, 2), -2);
-    EXPECT_EQ(r.g.edata3j(1, 2), 0);
-    EXPECT_EQ(r.g.edata1j(2, 2), 1);
-    EXPECT_EQ(r.g.edata3j(2, 2), 2);
+    EXPECT_EQ(r.g.binrandomfirst(1, 1), .5);
+    EXPECT_EQ(r.g.binrandomsecond(1, 1), 0);
+    EXPECT_EQ(r.g.binrandomfirst(2, 1), .5);
+    EXPECT_EQ(r.g.binrandomsecond(2, 1), 1.2);
+    EXPECT_EQ(r.g.binrandomthird(2, 1), 0);
+    EXPECT_EQ(r.g.binmeasures(1, 2), -2);
+    EXPECT_EQ(r.g.bincounts(1, 2), 0);
+    EXPECT_EQ(r.g.binmeasures(2, 2), 1);
+    EXPECT_EQ(r.g.bincounts(2, 2), 2);
     EXPECT_EQ(r.g.maxrinfo, 1);
 }
 
@@ -255,8 +255,8 @@ TEST(Reader, HeaderRepairs) {
         lines[2] = c.maxexp;
         const Reading r = readfile(lines);
         ASSERT_EQ(r.message(), "") << c.uscale;
-        EXPECT_EQ(r.g.uscaleSj, c.heldscale) << c.uscale;
-        EXPECT_EQ(r.g.maxexpSj, c.heldexp) << c.maxexp;
+        EXPECT_EQ(r.g.userscale, c.heldscale) << c.uscale;
+        EXPECT_EQ(r.g.largestexponent, c.heldexp) << c.maxexp;
     }
 }
 
@@ -294,7 +294,7 @@ TEST(Reader, LongLabelsAreCutWhenRead) {
     lines[markerline(lines, "10*") + 2] = accented;
     const Reading r = readfile(lines);
     ASSERT_EQ(r.message(), "");
-    EXPECT_EQ(r.g.descCj[1], accented.substr(0, 1999));
-    EXPECT_EQ(r.g.catnamesj(1, 1), accented.substr(0, 1999));
-    EXPECT_EQ(r.g.catnamesj(1, 2), "2 Agree");
+    EXPECT_EQ(r.g.descriptions[1], accented.substr(0, 1999));
+    EXPECT_EQ(r.g.categorylabels(1, 1), accented.substr(0, 1999));
+    EXPECT_EQ(r.g.categorylabels(1, 2), "2 Agree");
 }

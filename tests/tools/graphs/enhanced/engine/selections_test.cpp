@@ -135,7 +135,7 @@ TEST(MultipleIcc, GridClicksAndButtons) {
     EXPECT_EQ(multipleitemsaction(p.e, kSelectionClear), SelectionOutcome::stay);
     for (std::int64_t r = 0; r <= 7; ++r) {
         for (std::int64_t c = 0; c <= 2; ++c) EXPECT_EQ(grid.Cell(r, c), "");
-        EXPECT_EQ(grid.Cell(r, kItemLabel), p.g.descCj[r + 1]);
+        EXPECT_EQ(grid.Cell(r, kItemLabel), p.g.descriptions[r + 1]);
     }
     EXPECT_EQ(grid.CellBackgroundColor(4, kModelMark), 0xFFFFFFu);
 
@@ -161,7 +161,7 @@ TEST(MultipleIcc, AllModelCurvesOfTheExampleFacet) {
     EXPECT_EQ(p.e.chart.mbstitle, "Item Model/Empirical/Information Curves");
     ASSERT_EQ(p.layers(), 8);
     for (std::int64_t k = 1; k <= 8; ++k) {
-        EXPECT_EQ(p.layer(k).mbscurvenames, "M-" + p.g.descCj[k]);
+        EXPECT_EQ(p.layer(k).mbscurvenames, "M-" + p.g.descriptions[k]);
         EXPECT_EQ(p.layer(k).mbscolorcode, k);
         EXPECT_EQ(p.layer(k).mbslinewidth, 3);
         EXPECT_EQ(p.layer(k).mbslinestyle, kSolid);
@@ -182,7 +182,7 @@ TEST(MultipleIcc, AllModelCurvesOfTheExampleFacet) {
     const std::int64_t zero = rowat(p, 8, 0);
     ASSERT_GT(zero, 0);
     EXPECT_NEAR(p.e.chart.dataXY(16, zero), 2.832102, 5e-7);
-    EXPECT_EQ(p.s.fcountji, 8);  // the last marked item
+    EXPECT_EQ(p.s.currentitem, 8);  // the last marked item
 
     // Information marks too: y from 0 to the top, 5 divisions.
     multipleitemsaction(p.e, 7);
@@ -203,7 +203,7 @@ TEST(MultipleIcc, LayersByKindColoursByItem) {
     EXPECT_EQ(p.layer(2).mbslinestyle, kSolid);
     EXPECT_TRUE(p.s.empiricalcurve);
     EXPECT_TRUE(p.w.buttonshown(29));
-    EXPECT_EQ(p.s.fcountji, 3);
+    EXPECT_EQ(p.s.currentitem, 3);
 
     EnginePlot eleven(dichotomies(11), 1);
     fillmultipleitems(eleven.s.multicc, eleven.g);
@@ -259,7 +259,7 @@ TEST(MultipleIcc, TheAbsoluteAxisMovesEveryCurveOfAnItemAlike) {
 }
 
 TEST(MultipleIcc, NothingToDrawKeepsThePicture) {
-    EnginePlot p(onescale(), 1, [](GraphData& g) { g.catmaxIj.set(1, 0); });
+    EnginePlot p(onescale(), 1, [](GraphData& g) { g.topcategories.set(1, 0); });
     const std::string title = p.e.chart.mbstitle;
     const int renders = p.w.renders;
     multipleok(p, {});  // no mark
@@ -496,7 +496,7 @@ TEST(DifGraph, NextItemDrawsTheSameSelection) {
     EXPECT_EQ(p.layers(), 2);
     EXPECT_TRUE(std::isnan(p.e.chart.dataXY(3, 1)));
     p.e.doRightButtonAction(1);
-    EXPECT_EQ(p.s.fcountji, 2);
+    EXPECT_EQ(p.s.currentitem, 2);
     EXPECT_EQ(p.s.ytype, 13);
     EXPECT_EQ(p.e.chart.mbstitle, "8.  Zed  (DIF=Gender)");
     // Slot 4 is 0 logits; 1 of 2 observations.

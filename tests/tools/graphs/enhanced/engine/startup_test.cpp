@@ -111,7 +111,7 @@ TEST(Startup, MessagesBeforeTheWindow) {
         if (c.opens) {
             EXPECT_EQ(s.actiontype, 13);
             EXPECT_EQ(g.bignamef, dir + "/g.txt");
-            EXPECT_EQ(g.catmaxIj[1], 2);
+            EXPECT_EQ(g.topcategories[1], 2);
         }
     }
     fs::remove_all(dir);

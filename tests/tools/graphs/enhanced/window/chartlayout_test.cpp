@@ -196,7 +196,7 @@ struct Shown {
         w = std::make_unique<GraphWindow>(s, g);
         w->show();
     }
-    QChart& chart() { return *w->Canvas1()->chart(); }
+    QChart& chart() { return *w->canvas()->chart(); }
     int visiblemarkers() {
         int n = 0;
         for (QLegendMarker* m : chart().legend()->markers())

@@ -104,11 +104,11 @@ TEST(WindowButtons, MouseAndKeysOnTheButtons) {
     EXPECT_EQ(o.s.xabsolutebutton, 1);
 
     // Next on the last item shows the first.
-    o.s.fcountji = o.g.descCj.bound();
+    o.s.currentitem = o.g.descriptions.bound();
     o.click(1);
-    EXPECT_EQ(o.s.fcountji, 1);
+    EXPECT_EQ(o.s.currentitem, 1);
     o.click(2);
-    EXPECT_EQ(o.s.fcountji, o.g.descCj.bound());
+    EXPECT_EQ(o.s.currentitem, o.g.descriptions.bound());
 
     // While another handler is at work nothing happens.
     o.s.subactive = 1;
@@ -147,15 +147,15 @@ TEST(WindowButtons, ItemList) {
     OpenWindow o(essays());
     QTableWidget* list = o.w->itemList();
     EXPECT_FALSE(list->isVisible());
-    ASSERT_EQ(o.w->Canvas1()->size(), QSize(650, 600));
+    ASSERT_EQ(o.w->canvas()->size(), QSize(650, 600));
     o.click(18);
     ASSERT_TRUE(list->isVisible());
     EXPECT_EQ(QRect(list->mapTo(o.w.get(), QPoint(0, 0)), list->size()), QRect(81, 75, 487, 450));
     EXPECT_EQ(list->horizontalHeaderItem(0)->text(),
               "Click on Item to Select it. Click here to exit without selection");
-    ASSERT_EQ(list->rowCount(), o.g.descCj.bound());
+    ASSERT_EQ(list->rowCount(), o.g.descriptions.bound());
     ASSERT_GE(list->rowCount(), 3);
-    EXPECT_EQ(list->item(2, 0)->text().toStdString(), o.g.descCj[3]);
+    EXPECT_EQ(list->item(2, 0)->text().toStdString(), o.g.descriptions[3]);
     EXPECT_EQ(rgbof(list->palette().color(QPalette::Base)), 0x080808u);
 
     // Focus moving through the cells colours them.
@@ -168,16 +168,16 @@ TEST(WindowButtons, ItemList) {
     // Row 2 is item 3; the list hides.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2, 0)).center());
     EXPECT_FALSE(list->isVisible());
-    EXPECT_EQ(o.s.fcountji, 3);
+    EXPECT_EQ(o.s.currentitem, 3);
     EXPECT_EQ(rgbof(list->item(2, 0)->background().color()), 0x404040u);
 
     // The heading closes it with nothing changed.
     o.click(18);
-    EXPECT_EQ(list->rowCount(), o.g.descCj.bound());
+    EXPECT_EQ(list->rowCount(), o.g.descriptions.bound());
     QHeaderView* heading = list->horizontalHeader();
     QTest::mousePress(heading->viewport(), Qt::LeftButton, {}, QPoint(20, heading->height() / 2));
     EXPECT_FALSE(list->isVisible());
-    EXPECT_EQ(o.s.fcountji, 3);
+    EXPECT_EQ(o.s.currentitem, 3);
 }
 
 TEST(WindowButtons, PlotColour) {
@@ -285,8 +285,8 @@ TEST(WindowDialogs, MarginDialog) {
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->windowTitle(), "Adjust left margin and legend height");
     EXPECT_EQ(d->size(), QSize(268, 410));
-    EXPECT_EQ(d->Label1()->text(), "Left Margin");
-    EXPECT_EQ(d->Label2()->text(), "Legend Height");
+    EXPECT_EQ(d->leftmarginlabel()->text(), "Left Margin");
+    EXPECT_EQ(d->legendheightlabel()->text(), "Legend Height");
     EXPECT_EQ(d->leftchoice()->checkedButton()->text(), "55");
     EXPECT_EQ(d->bottomchoice()->checkedButton()->text(), "40");
     ASSERT_EQ(d->leftchoice()->buttons().size(), 15);
@@ -409,7 +409,7 @@ TEST(WindowDialogs, MessageWindow) {
     EXPECT_TRUE(m->CanvasTest(3)->isVisibleTo(m));
     // No help page: Help is there but cannot be pressed.
     EXPECT_FALSE(m->CanvasTest(3)->isEnabled());
-    EXPECT_FALSE(m->Timer1()->isActive());
+    EXPECT_FALSE(m->hidetimer()->isActive());
     QTest::mouseClick(m->CanvasTest(3), Qt::LeftButton);
     EXPECT_TRUE(m->isVisible());
     EXPECT_EQ(o.processes.size(), 0u);

@@ -120,8 +120,8 @@ TEST(GraphWindowLayout, OneHundredFortyFourControlsByNameAndIndex) {
         EXPECT_EQ(w.SliderButtons(g)->segment(1)->text(), QString::fromUtf8("\u25B6"));
         EXPECT_FALSE(w.SliderButtons(g)->segment(0)->isCheckable());
     }
-    EXPECT_EQ(w.itemList()->parentWidget(), w.Canvas1());
-    EXPECT_EQ(w.Canvas1()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(w.itemList()->parentWidget(), w.canvas());
+    EXPECT_EQ(w.canvas()->focusPolicy(), Qt::NoFocus);
 }
 
 TEST(GraphWindowLayout, ButtonsStandOnTheirGridWithTheirFills) {
@@ -190,7 +190,7 @@ TEST(GraphWindowLayout, SliderGroupsCanvasAndFurniture) {
         // No field shows its placeholder word after the opening.
         EXPECT_FALSE(t.w->SliderText(g)->text().startsWith("text")) << g;
     }
-    EXPECT_EQ(t.at(t.w->Canvas1()), QRect(10, 8, 650, 600));
+    EXPECT_EQ(t.at(t.w->canvas()), QRect(10, 8, 650, 600));
     EXPECT_EQ(t.at(t.w->VersionLabel()), QRect(749, 690, 47, 20));
     EXPECT_EQ(t.w->VersionLabel()->text(), "5.4.1-24");
     EXPECT_EQ(t.at(t.w->CanvasBottomArrow()), QRect(808, 690, 22, 22));
@@ -207,14 +207,14 @@ TEST(GraphWindowLayout, ControlsKeepTheirEdgesAsTheWindowGrows) {
     EXPECT_EQ(t.at(t.w->SliderRect(8)).topLeft(), QPoint(770, 0));
     EXPECT_EQ(t.at(t.w->SliderText(7)).topLeft(), QPoint(773, 681));
     EXPECT_EQ(t.at(t.w->SliderRect(1)).topLeft(), QPoint(10, 620));
-    EXPECT_EQ(t.at(t.w->Canvas1()), QRect(10, 8, 750, 600));
+    EXPECT_EQ(t.at(t.w->canvas()), QRect(10, 8, 750, 600));
     EXPECT_EQ(t.at(t.w->CanvasBottomArrow()).topLeft(), QPoint(908, 690));
     t.resize(830, 812);
     EXPECT_EQ(t.at(t.w->SliderRect(1)).topLeft(), QPoint(10, 720));
     EXPECT_EQ(t.at(t.w->SliderButtons(6)).topLeft(), QPoint(580, 750));
     EXPECT_EQ(t.at(t.w->RightRect(14)).topLeft(), QPoint(749, 0));
     EXPECT_EQ(t.at(t.w->VersionLabel()).topLeft(), QPoint(749, 790));
-    EXPECT_EQ(t.at(t.w->Canvas1()), QRect(10, 8, 650, 700));
+    EXPECT_EQ(t.at(t.w->canvas()), QRect(10, 8, 650, 700));
 }
 
 TEST(GraphWindowLayout, CaptionsAsLaidOut) {
@@ -301,7 +301,7 @@ TEST(GraphWindowLayout, APressOrAKeyActsOnTheButtonsOwnIndex) {
     };
     press(12);
     EXPECT_EQ(t.w->caption(12), "Hide\nLegend");
-    EXPECT_TRUE(t.w->Canvas1()->chart()->legend()->isVisible());
+    EXPECT_TRUE(t.w->canvas()->chart()->legend()->isVisible());
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QApplication::sendEvent(t.w->RightCanvas(12), &key);
     EXPECT_EQ(t.w->caption(12), "Display\nLegend");

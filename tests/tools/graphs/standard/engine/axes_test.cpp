@@ -17,7 +17,7 @@ GraphState headerrange(float low, float high, float uscale = 1) {
     GraphState s;
     s.rlowvalueRel = low;
     s.rhighvalueRel = high;
-    s.uscaleSj = uscale;
+    s.userscale = uscale;
     s.maxrinfo = 1;
     Starting(s);
     setaxesfromdata(s);
@@ -31,7 +31,7 @@ TEST(GraphTypes, StartingFillsNamesAndTitles) {
     Starting(s);
     EXPECT_EQ(s.actiontype, 1);  // nothing set it: clamped to 1
     EXPECT_EQ(s.xtype, 1);
-    EXPECT_EQ(s.fcountji, 1);
+    EXPECT_EQ(s.currentitem, 1);
     EXPECT_EQ(s.yhold[1].ycaption, "Category Probability Curves");
     EXPECT_EQ(s.yhold[7].ytitle, "Cumulative Probabilities");
     EXPECT_EQ(s.yhold[13].ycaption, "Non-uniform DIF Curves");
@@ -54,7 +54,7 @@ TEST(AxisSetup, EssaysScalesFile) {
     EXPECT_EQ(s.rhighI, 5);
     EXPECT_EQ(s.lowvalu, -9);  // -7 and 7 aligned to the step 3
     EXPECT_EQ(s.highvalued, 9);
-    EXPECT_EQ(s.rrangej, 198);  // 6 steps of 33
+    EXPECT_EQ(s.gridsteps, 198);  // 6 steps of 33
     EXPECT_EQ(s.colunits, static_cast<float>(18.0 / 198));
     EXPECT_EQ(s.xhold[1].xdivisions, 10);
     EXPECT_EQ(s.xhold[1].xlowvalue, -9);
@@ -79,7 +79,7 @@ TEST(AxisSetup, GridOfAHandWorkedRange) {
     EXPECT_EQ(s.rhighI, 4);
     EXPECT_EQ(s.lowvalu, -6);
     EXPECT_EQ(s.highvalued, 6);
-    EXPECT_EQ(s.rrangej, 198);
+    EXPECT_EQ(s.gridsteps, 198);
     EXPECT_EQ(s.colunits, static_cast<float>(12.0 / 198));
     EXPECT_EQ(s.xhold[1].xdivisions, 16);  // 8 doubled
     // Given high to low, the header values themselves are exchanged.
@@ -94,7 +94,7 @@ TEST(AxisSetup, GridOfAHandWorkedRange) {
     const GraphState wide = headerrange(-3.2f, 2.7f, 10);
     EXPECT_EQ(wide.lowvalu, -30);
     EXPECT_EQ(wide.highvalued, 30);
-    EXPECT_EQ(wide.rrangej, 198);
+    EXPECT_EQ(wide.gridsteps, 198);
 }
 
 TEST(AxisSetup, WideSpansAreSpread) {
@@ -121,7 +121,7 @@ TEST(AxisSetup, RandomnessAndTestCurveRanges) {
         GraphState s;
         s.rlowvalueRel = -1;
         s.rhighvalueRel = 1;
-        s.uscaleSj = 1;
+        s.userscale = 1;
         s.maxrinfo = largest;
         setaxesfromdata(s);
         EXPECT_EQ(s.yhold[8].yhighvalue, top) << largest;
@@ -131,13 +131,13 @@ TEST(AxisSetup, RandomnessAndTestCurveRanges) {
     GraphState s;
     s.rlowvalueRel = -1;
     s.rhighvalueRel = 1;
-    s.uscaleSj = 1;
+    s.userscale = 1;
     s.maxrinfo = 1;
     s.tgraphpresent = 1;
-    s.tgraphdataj.resize(3, 3);
+    s.testpoints.resize(3, 3);
     const float points[3][3] = {{-2, 5, .5f}, {0, 3, 1.7f}, {2.5f, 1, .8f}};
     for (int r = 1; r <= 3; ++r)
-        for (int c = 1; c <= 3; ++c) s.tgraphdataj.set(r, c, points[r - 1][c - 1]);
+        for (int c = 1; c <= 3; ++c) s.testpoints.set(r, c, points[r - 1][c - 1]);
     s.maxtinfo = 2;
     s.trmaxrinfo = 1.4f;
     s.categs = 3;

@@ -23,8 +23,8 @@ TEST(CountModels, CategoryCurvesAndExpectedScoreFollowTheModel) {
         test::startwith(countscale(c.type, c.discrimination, c.top), host, s, 1);
         EXPECT_TRUE(host.boxes.empty());
         EXPECT_TRUE(host.failures.empty());
-        EXPECT_EQ(s.modeltypeIj[1], c.type);
-        EXPECT_EQ(s.catlogitSj(1, 0), c.discrimination);
+        EXPECT_EQ(s.modeltypes[1], c.type);
+        EXPECT_EQ(s.thresholds(1, 0), c.discrimination);
         ASSERT_GT(s.igraphpoints, 100);
         int checked = 0;
         for (std::int32_t point = 1; point <= s.igraphpoints; point += 10) {
@@ -54,7 +54,7 @@ TEST(CountModels, AHandOverWithoutTheDiscriminationCountsItAsOne) {
     RecordingHost host;
     GraphState s;
     test::startwith(lines, host, s, 1);
-    EXPECT_EQ(s.catlogitSj(1, 0), 1);
+    EXPECT_EQ(s.thresholds(1, 0), 1);
     // At 0 logits: C(4,k)/16.
     int found = 0;
     for (std::int32_t point = 1; point <= s.igraphpoints; ++point)
@@ -80,18 +80,18 @@ TEST(CountModels, CategoriesAreNamedByTheirRawValues) {
         GraphState s;
         RecordingHost host;
         EXPECT_EQ(test::readlines(lines, host, s), 0);
-        EXPECT_EQ(s.catmaxIj[1], top);
-        for (std::int32_t k : {0, 1, top}) EXPECT_EQ(s.catnamesj(1, k), std::to_string(k));
+        EXPECT_EQ(s.topcategories[1], top);
+        for (std::int32_t k : {0, 1, top}) EXPECT_EQ(s.categorylabels(1, k), std::to_string(k));
     }
     // An empty label shows the category's raw value: the bottom category plus k.
     Lines lines = countscale(1, 1, 4);
     GraphState s;
     RecordingHost host;
     EXPECT_EQ(test::readlines(lines, host, s), 0);
-    EXPECT_EQ(s.catnamesj(1, 0), "0 n0");
-    EXPECT_EQ(s.catnamesj(1, 1), "1");
+    EXPECT_EQ(s.categorylabels(1, 0), "0 n0");
+    EXPECT_EQ(s.categorylabels(1, 1), "1");
     lines[markerline(lines, "7*") + 2] = "3";
     EXPECT_EQ(test::readlines(lines, host, s), 0);
-    EXPECT_EQ(s.catnamesj(1, 1), "4");
-    EXPECT_EQ(s.catnamesj(1, 2), "2 n2");
+    EXPECT_EQ(s.categorylabels(1, 1), "4");
+    EXPECT_EQ(s.categorylabels(1, 2), "2 n2");
 }

@@ -84,7 +84,7 @@ TEST(CurveGrid, RatingScaleValues) {
 
 TEST(CurveGrid, InactiveCategoryAndBottomCategory) {
     GraphState s = items(1, {-1, 0, 1, 2, 3}, 1);
-    s.catanchorIj.set(1, 2, 0);
+    s.anchors.set(1, 2, 0);
     RecordingHost host;
     recomputemodelcurves(host, s, 2, 0);
     for (std::int32_t i = 1; i <= 5; ++i) {
@@ -116,14 +116,14 @@ TEST(CurveGrid, InformationAxis) {
 TEST(CurveGrid, CurrentItemWrapsAndTheAbsoluteAxisShifts) {
     GraphState s = items(20, {0});
     RecordingHost host;
-    s.fcountji = 21;
+    s.currentitem = 21;
     recomputemodelcurves(host, s, 1, 0);
-    EXPECT_EQ(s.fcountji, 1);
-    s.fcountji = 0;
+    EXPECT_EQ(s.currentitem, 1);
+    s.currentitem = 0;
     recomputemodelcurves(host, s, 1, 0);
-    EXPECT_EQ(s.fcountji, 20);
+    EXPECT_EQ(s.currentitem, 20);
     // Measures in logits, the axis in user units: |Uscale| × the item's measure.
-    s.uscaleSj = -2;
+    s.userscale = -2;
     s.dlogit.set(20, .5f);
     s.xabsolutebutton = 1;
     recomputemodelcurves(host, s, 2, 0);
@@ -148,9 +148,9 @@ TEST(CurveGrid, NoItemsEndTheProgram) {
 TEST(CurveGrid, PoissonScaleTakesTheDiscriminationAsC0InTheBuiltinForm) {
     // A Poisson scale with top 2, probabilities sized to 0..3, at 0 logits.
     GraphState s = items(1, {0, 0});
-    s.modeltypeIj.set(1, 2);
-    s.catlogitSj.set(1, 0, 1);  // discrimination 1
-    s.eSj.assign(4, 0.0);
+    s.modeltypes.set(1, 2);
+    s.thresholds.set(1, 0, 1);  // discrimination 1
+    s.pointprobabilities.assign(4, 0.0);
     RecordingHost host;
 
     // c0 = 1: terms 1/k! over 0..3 (1, 1, 1/2, 1/6, sum 8/3), and the
@@ -174,7 +174,7 @@ TEST(CurveGrid, PoissonScaleTakesTheDiscriminationAsC0InTheBuiltinForm) {
     recomputemodelcurves(host, s, 1, 0);
     EXPECT_NEAR(s.igraphdata(3, s.igraphlow[1]), 3.0 / 8, kTolerance);
     EXPECT_NEAR(s.igraphdata(3, s.igraphlow[2]), 1, kTolerance);
-    s.catlogitSj.set(1, 0, 0);
+    s.thresholds.set(1, 0, 0);
     recomputemodelcurves(host, s, 1, 0);
     EXPECT_NEAR(s.igraphdata(3, s.igraphlow[1]), .25, kTolerance);
     EXPECT_NEAR(s.igraphdata(3, s.igraphlow[2]), 1.5, kTolerance);

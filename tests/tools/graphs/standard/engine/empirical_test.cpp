@@ -37,11 +37,11 @@ GraphState frame(float lo, float hi, float ylow = 0, float yhigh = 1, std::int32
     s.rlowvalueRel = s.rlowvalueAbs = lo;
     s.rhighvalueRel = s.rhighvalueAbs = hi;
     s.controls.SliderEmp = SliderControl{1, 200, 100};
-    s.uscaleSj = 1;
+    s.userscale = 1;
     for (YTemplate& y : s.yhold) y.ylowvalue = ylow, y.yhighvalue = yhigh;
     s.chart.setcolumns(columns);
     s.chart.setrows(rows);
-    s.fcountji = 1;
+    s.currentitem = 1;
     return s;
 }
 
@@ -222,7 +222,7 @@ TEST(Smoothing, RowsWrittenIntoTheChart) {
         EXPECT_NEAR(s.chart.cell(r, 2).value, s.chart.cell(r, 1).value + 1, 1e-5);
     GraphState scaled = frame(-4, 4, 0, 1, 9, 2);
     scaled.RHO = 4;
-    scaled.uscaleSj = 3;
+    scaled.userscale = 3;
     s.chart = ChartModel{};
     s.chart.setcolumns(2), s.chart.setrows(7);
     scaled.chart.setrows(7);
@@ -250,14 +250,15 @@ GraphState iccstate(const std::vector<std::array<float, 3>>& bins, float ylow, f
     s.binwidth = 1;
     s.bands = bands;
     s.emplowcolumn = 1, s.emphighcolumn = 2, s.blowcolumn = 3, s.bhighcolumn = 6;
-    s.catmaxIj.resize(1);
+    s.topcategories.resize(1);
     s.dlogit.resize(1);
-    for (BinGrid<float>* e : {&s.edata1j, &s.edata2j, &s.edata3j}) e->resize(static_cast<std::int64_t>(bins.size()), 1);
+    for (BinGrid<float>* e : {&s.binmeasures, &s.binscores, &s.bincounts})
+        e->resize(static_cast<std::int64_t>(bins.size()), 1);
     for (std::size_t b = 0; b < bins.size(); ++b) {
         const auto i = static_cast<std::int64_t>(b + 1);
-        s.edata1j.set(i, 1, bins[b][0]);
-        s.edata2j.set(i, 1, bins[b][1]);
-        s.edata3j.set(i, 1, bins[b][2]);
+        s.binmeasures.set(i, 1, bins[b][0]);
+        s.binscores.set(i, 1, bins[b][1]);
+        s.bincounts.set(i, 1, bins[b][2]);
     }
     return s;
 }
@@ -323,8 +324,8 @@ GraphState categorystate(const std::vector<std::vector<std::pair<float, float>>>
     s.binwidth = 1;
     s.emplowcolumn = 1;
     s.emphighcolumn = 6;
-    s.catmaxIj.resize(1);
-    s.catmaxIj.set(1, static_cast<std::int32_t>(rows.size()) - 1);
+    s.topcategories.resize(1);
+    s.topcategories.set(1, static_cast<std::int32_t>(rows.size()) - 1);
     s.dlogit.resize(1);
     s.empcatcnt.resize(static_cast<std::int64_t>(rows.size()), 4);
     s.empcatmeas.resize(static_cast<std::int64_t>(rows.size()), 4);
@@ -363,7 +364,7 @@ TEST(EmpiricalCategories, SharesPerBinHeldInsideTheRange) {
     // On the absolute axis the curves move by the item's measure in axis
     // units; the bins stay where they were.
     s.xabsolutebutton = 1;
-    s.uscaleSj = -2;
+    s.userscale = -2;
     s.dlogit.set(1, .5f);
     categoryshares(host, s, 0);
     EXPECT_FLOAT_EQ(curve(s, 1)[0].x, 1.35f);
@@ -425,11 +426,13 @@ TEST(EmpiricalRandomness, OutfitAndInfitPerBin) {
     // (measure, count, a, b, c): two in the first bin, one with b 0 after
     // an empty stretch.
     const std::vector<std::array<float, 5>> bins = {{.1f, 2, 4, 1, 3}, {.3f, 2, 2, 1, 1}, {3.2f, 1, 5, 0, 2}};
-    for (BinGrid<float>* e : {&s.edata1j, &s.edata3j, &s.edata4j, &s.edata4j1, &s.edata4j2}) e->resize(3, 1);
+    for (BinGrid<float>* e : {&s.binmeasures, &s.bincounts, &s.binrandomfirst, &s.binrandomsecond, &s.binrandomthird})
+        e->resize(3, 1);
     for (std::size_t b = 0; b < bins.size(); ++b) {
         const auto i = static_cast<std::int64_t>(b + 1);
-        s.edata1j.set(i, 1, bins[b][0]), s.edata3j.set(i, 1, bins[b][1]);
-        s.edata4j.set(i, 1, bins[b][2]), s.edata4j1.set(i, 1, bins[b][3]), s.edata4j2.set(i, 1, bins[b][4]);
+        s.binmeasures.set(i, 1, bins[b][0]), s.bincounts.set(i, 1, bins[b][1]);
+        s.binrandomfirst.set(i, 1, bins[b][2]), s.binrandomsecond.set(i, 1, bins[b][3]),
+            s.binrandomthird.set(i, 1, bins[b][4]);
     }
     computefitcurves(host, s, 0);
     EXPECT_EQ(s.chart.rows(), 3);

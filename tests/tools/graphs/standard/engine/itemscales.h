@@ -12,26 +12,26 @@ inline // `count` items of one rating scale with thresholds `thresholds` (from
 GraphState items(std::int32_t count, const std::vector<float>& thresholds, std::int32_t bottom = 0) {
     GraphState s;
     const std::int32_t top = static_cast<std::int32_t>(thresholds.size());
-    for (auto* l : {&s.modeltypeIj, &s.cratemij, &s.catmaxIj, &s.Catbottomj}) l->resize(count);
+    for (auto* l : {&s.modeltypes, &s.itemgroups, &s.topcategories, &s.bottomcategories}) l->resize(count);
     s.dlogit.resize(count);
-    s.catlogitSj.resize(count, top);
-    s.catanchorIj.resize(count, top);
+    s.thresholds.resize(count, top);
+    s.anchors.resize(count, top);
     for (std::int32_t i = 1; i <= count; ++i) {
-        s.cratemij.set(i, i);
-        s.catmaxIj.set(i, top);
-        s.Catbottomj.set(i, bottom);
+        s.itemgroups.set(i, i);
+        s.topcategories.set(i, top);
+        s.bottomcategories.set(i, bottom);
         for (std::int32_t k = 1; k <= top; ++k) {
-            s.catlogitSj.set(i, k, thresholds[static_cast<std::size_t>(k - 1)]);
-            s.catanchorIj.set(i, k, 1);
+            s.thresholds.set(i, k, thresholds[static_cast<std::size_t>(k - 1)]);
+            s.anchors.set(i, k, 1);
         }
     }
-    s.eSj.assign(static_cast<std::size_t>(top) + 1, 0.0);
-    s.uscaleSj = 1;
-    s.maxexpSj = 88;
+    s.pointprobabilities.assign(static_cast<std::size_t>(top) + 1, 0.0);
+    s.userscale = 1;
+    s.largestexponent = 88;
     s.lowvalu = -2;
-    s.rrangej = 4;
+    s.gridsteps = 4;
     s.colunits = 1;
-    s.fcountji = 1;
+    s.currentitem = 1;
     return s;
 }
 

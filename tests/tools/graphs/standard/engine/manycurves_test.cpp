@@ -48,8 +48,9 @@ public:
 // Items "A", "B", ... of one scale on the grid -2..2 (one unit apart).
 GraphState lettered(std::int32_t count, const std::vector<float>& thresholds, std::int32_t bottom = 0) {
     GraphState s = test::items(count, thresholds, bottom);
-    s.descCj.resize(count);
-    for (std::int32_t i = 1; i <= count; ++i) s.descCj.set(i, std::string(1, static_cast<char>('A' + (i - 1) % 26)));
+    s.descriptions.resize(count);
+    for (std::int32_t i = 1; i <= count; ++i)
+        s.descriptions.set(i, std::string(1, static_cast<char>('A' + (i - 1) % 26)));
     Starting(s);
     for (XTemplate& x : s.xhold) x = XTemplate{4, -2, 2, -2, 2};
     s.rlowvalueRel = s.rlowvalueAbs = -2;  // one empirical bin spans the range
@@ -187,7 +188,7 @@ TEST(MultipleItems, ThreeItemsInAllColumns) {
     EXPECT_FALSE(s.bands || s.zones);
     EXPECT_EQ(s.firstseries, 1);
     EXPECT_EQ(s.lastseries, 5);
-    EXPECT_EQ(s.fcountji, 3);
+    EXPECT_EQ(s.currentitem, 3);
     // y from 0 (information) to the highest top; 1 unit → 4 divisions.
     EXPECT_EQ(s.yhold[12].ylowvalue, 0);
     EXPECT_EQ(s.yhold[12].yhighvalue, 1);
@@ -257,16 +258,16 @@ TEST(MultipleItems, YRangeAndDivisions) {
 TEST(MultipleItems, AbsoluteAxisAndRowsPastTheGrid) {
     ReplotHost host;
     GraphState s = lettered(2, {0});
-    s.uscaleSj = -2;  // Minikel writes negative scales: the shift takes |Uscale|
+    s.userscale = -2;  // Minikel writes negative scales: the shift takes |Uscale|
     s.dlogit.set(1, .5f);
     s.byitem = "Y";
     s.controls.XscaleButtonCaption = "Relative x-axis";
     // Seven empirical bins outnumber the five grid points; item B has one
     // point, .5 with 1 in 2 observed.
-    for (auto* e : {&s.edata1j, &s.edata2j, &s.edata3j}) e->resize(7, 2);
-    s.edata1j.set(1, 2, .5f);
-    s.edata2j.set(1, 2, 1);
-    s.edata3j.set(1, 2, 2);
+    for (auto* e : {&s.binmeasures, &s.binscores, &s.bincounts}) e->resize(7, 2);
+    s.binmeasures.set(1, 2, .5f);
+    s.binscores.set(1, 2, 1);
+    s.bincounts.set(1, 2, 2);
     mark(s, {1}, {kModelMark, kInformationMark});
     mark(s, {2}, {kEmpiricalMark});
     draw(host, s, 12);
@@ -300,7 +301,7 @@ TEST(MultipleItems, NothingToDrawKeepsTheChartAndShowsTheWindow) {
     const float before = s.chart.cell(3, 2).value;
     for (const bool topzero : {false, true}) {
         if (topzero) {
-            s.catmaxIj.set(2, 0);  // marked, but high = low
+            s.topcategories.set(2, 0);  // marked, but high = low
             mark(s, {2}, {kModelMark});
         }
         draw(host, s, 12);
@@ -365,7 +366,7 @@ TEST(NonUniformDif, ClassesThenTheWholeSampleThenTheModel) {
 
     // Next: element 2 with the same selection.
     ASSERT_TRUE(press(host, s, "Next"));
-    EXPECT_EQ(s.fcountji, 2);
+    EXPECT_EQ(s.currentitem, 2);
     EXPECT_EQ(s.chart.title, "8.  Zed  (DIF=Gender)");
     EXPECT_EQ(labels(s).size(), 4u);
     // Neither class has bins for element 2: no points, and no message.
@@ -378,7 +379,7 @@ TEST(NonUniformDif, ClassesThenTheWholeSampleThenTheModel) {
 TEST(NonUniformDif, SelectionsAndTheirRows) {
     ReplotHost host;
     GraphState s = difstate(host);
-    const std::int32_t grid = s.rrangej + 1, bins = static_cast<std::int32_t>(s.edata1j.rows());
+    const std::int32_t grid = s.gridsteps + 1, bins = static_cast<std::int32_t>(s.binmeasures.rows());
     // One class and the model: blue and red.
     for (std::int32_t r : {2, 3}) s.difcurveselect.set(r, false);
     recomputemodelcurves(host, s, 13, 0);
@@ -446,9 +447,9 @@ TEST(NonUniformDif, GroupsAboveTheTestPointCountDrawEveryClass) {
     lines = kelvor::graphtest::replaced(lines, at + 5, "2\t2\t6\t5\t3");
     ReplotHost host;
     GraphState s = difstate(host, lines);
-    ASSERT_EQ(s.tgraphdataj.rows(), 1);
+    ASSERT_EQ(s.testpoints.rows(), 1);
     ASSERT_EQ(s.bdplace(2, 2, 0), 2);
-    s.fcountji = 2;
+    s.currentitem = 2;
     recomputemodelcurves(host, s, 13, 0);
     EXPECT_EQ(labels(s), (std::vector<std::string>{"Girls", "Boys", "Empirical: All", "Model curve"}));
     EXPECT_FALSE(s.chart.cell(1, 1).null);

@@ -43,16 +43,16 @@ TEST(Reader, EssaysScalesWithoutCurves) {
     EXPECT_EQ(s.rlowvalueRel, low);
     EXPECT_EQ(s.rhighvalueRel, -low);  // repaired: symmetric about 0
     EXPECT_EQ(s.byitem, "N");
-    EXPECT_EQ(s.catmaxIj.bound(), 1);
-    EXPECT_EQ(s.catmaxIj[1], 4);
-    EXPECT_EQ(s.Catbottomj[1], 1);
-    EXPECT_EQ(s.eSj.size(), 6u);  // M 5
+    EXPECT_EQ(s.topcategories.bound(), 1);
+    EXPECT_EQ(s.topcategories[1], 4);
+    EXPECT_EQ(s.bottomcategories[1], 1);
+    EXPECT_EQ(s.pointprobabilities.size(), 6u);  // M 5
     const std::size_t thresholds = markerline(lines, "5*") + 3;
-    EXPECT_EQ(s.catlogitSj(1, 1), std::stof(lines[thresholds]));
-    EXPECT_EQ(s.catlogitSj(1, 4), std::stof(lines[thresholds + 3]));
-    EXPECT_EQ(s.catnamesj(1, 0), "1");
+    EXPECT_EQ(s.thresholds(1, 1), std::stof(lines[thresholds]));
+    EXPECT_EQ(s.thresholds(1, 4), std::stof(lines[thresholds + 3]));
+    EXPECT_EQ(s.categorylabels(1, 0), "1");
     // "11*" "0" then one "*": no empirical curves, the "*" skipped.
-    EXPECT_EQ(s.edata1j.rows(), 0);
+    EXPECT_EQ(s.binmeasures.rows(), 0);
     EXPECT_FALSE(s.empranpresent);
     EXPECT_EQ(s.maxrinfo, 1);
     EXPECT_EQ(s.tgraphpresent, 0);
@@ -70,13 +70,13 @@ TEST(Reader, EssaysFacetsWithTestCurvesAndEmpiricalCurves) {
         EXPECT_EQ(s.tgraphhigh[2], 3);
         EXPECT_GE(s.maxtinfo, 1) << name;
         EXPECT_EQ(s.maxtinfo, std::ceil(s.maxtinfo)) << name;
-        EXPECT_EQ(s.descCj.bound(), s.catmaxIj.bound()) << name;
+        EXPECT_EQ(s.descriptions.bound(), s.topcategories.bound()) << name;
     }
     const Lines& lines = essays("essays-facet1");
     const GraphState raters = readclean(lines);
-    EXPECT_EQ(raters.catmaxIj.bound(), 8);
-    EXPECT_EQ(raters.tgraphdataj.rows(), std::stoi(lines[markerline(lines, "9*") + 1]));
-    EXPECT_GT(raters.tgraphdataj.rows(), 800);
+    EXPECT_EQ(raters.topcategories.bound(), 8);
+    EXPECT_EQ(raters.testpoints.rows(), std::stoi(lines[markerline(lines, "9*") + 1]));
+    EXPECT_GT(raters.testpoints.rows(), 800);
     EXPECT_TRUE(raters.empranpresent);
     EXPECT_GT(raters.maxrinfo, 1);
     EXPECT_GT(raters.allcats, 0);
@@ -87,13 +87,13 @@ TEST(Reader, LineEndsLabelsAndTrimming) {
     const GraphState crlf = readclean(lines, "\r\n");
     const GraphState lf = readclean(lines, "\n");
     for (const GraphState* s : {&crlf, &lf}) {
-        EXPECT_EQ(s->descCj[1], "7. Élément 7");
-        EXPECT_EQ(s->descCj[2], "8.  Zed");  // as the writer left it
-        EXPECT_EQ(s->catnamesj(1, 1), "1 mid");
+        EXPECT_EQ(s->descriptions[1], "7. Élément 7");
+        EXPECT_EQ(s->descriptions[2], "8.  Zed");  // as the writer left it
+        EXPECT_EQ(s->categorylabels(1, 1), "1 mid");
         EXPECT_EQ(s->dlogit[2], -1.25f);
-        EXPECT_EQ(s->catanchorIj(1, 2), 2);
-        EXPECT_EQ(s->uscaleSj, 2);
-        EXPECT_EQ(s->umeanSj, 50);
+        EXPECT_EQ(s->anchors(1, 2), 2);
+        EXPECT_EQ(s->userscale, 2);
+        EXPECT_EQ(s->usermean, 50);
     }
     // Line 4 is trimmed and raised.
     EXPECT_EQ(readclean(replaced(lines, 3, " y ")).byitem, "Y");
@@ -102,22 +102,22 @@ TEST(Reader, LineEndsLabelsAndTrimming) {
     EXPECT_EQ(readclean(replaced(lines, measures, " - 1 . 5")).dlogit[1], -1.5f);
     EXPECT_EQ(readclean(replaced(lines, measures, "25D-2")).dlogit[1], .25f);
     const std::size_t model = markerline(lines, "3*") + 2;
-    EXPECT_EQ(readclean(replaced(lines, model, "2.5")).modeltypeIj[1], 2);
-    EXPECT_EQ(readclean(replaced(lines, model, "3.5")).modeltypeIj[1], 4);
+    EXPECT_EQ(readclean(replaced(lines, model, "2.5")).modeltypes[1], 2);
+    EXPECT_EQ(readclean(replaced(lines, model, "3.5")).modeltypes[1], 4);
 }
 
 TEST(Reader, EmpiricalPointsOptionsAndDifRows) {
     const GraphState s = readclean(withdif(withoptions(twoelements())));
     // Element 1's two bins, element 2's one bin (its empty one not written).
-    EXPECT_EQ(s.edata1j.rows(), 2);
-    EXPECT_EQ(s.edata1j(2, 1), 0);
-    EXPECT_EQ(s.edata2j(1, 1), 1.5f);
-    EXPECT_EQ(s.edata3j(2, 1), 4);
-    EXPECT_EQ(s.edata1j(1, 2), 1);
-    EXPECT_EQ(s.edata3j(2, 2), 0);
-    EXPECT_EQ(s.edata4j(1, 1), 9);
-    EXPECT_EQ(s.edata4j1(1, 1), .75f);
-    EXPECT_EQ(s.edata4j2(2, 1), .5f);
+    EXPECT_EQ(s.binmeasures.rows(), 2);
+    EXPECT_EQ(s.binmeasures(2, 1), 0);
+    EXPECT_EQ(s.binscores(1, 1), 1.5f);
+    EXPECT_EQ(s.bincounts(2, 1), 4);
+    EXPECT_EQ(s.binmeasures(1, 2), 1);
+    EXPECT_EQ(s.bincounts(2, 2), 0);
+    EXPECT_EQ(s.binrandomfirst(1, 1), 9);
+    EXPECT_EQ(s.binrandomsecond(1, 1), .75f);
+    EXPECT_EQ(s.binrandomthird(2, 1), .5f);
     EXPECT_EQ(s.maxrinfo, 3);  // 9 / 3
     EXPECT_EQ(s.allcats, 5);
     EXPECT_EQ(s.empcatmeas(2, 2), 1);
@@ -128,7 +128,7 @@ TEST(Reader, EmpiricalPointsOptionsAndDifRows) {
     EXPECT_EQ(s.alloptref[2], 0);
     EXPECT_EQ(s.alloptref[3], 2);
     EXPECT_EQ(s.empoptcnt(2, 1), 7);
-    EXPECT_EQ(s.trdata3j[1], 5);
+    EXPECT_EQ(s.randomnesscounts[1], 5);
     EXPECT_EQ(s.trmaxrinfo, 2);  // 10 / 5
     EXPECT_EQ(s.difnumber, 2);
     const std::vector<std::string> labels = {"Girls", "Boys", "Empirical: All", "Model curve"};
@@ -186,7 +186,7 @@ TEST(Reader, ListsEndAsEachSectionSays) {
     {
         const std::size_t end = markerline(lines, "16*");
         const GraphState s = readclean(replaced(lines, end, "x*y"));
-        EXPECT_EQ(s.trdata3j[1], 5);
+        EXPECT_EQ(s.randomnesscounts[1], 5);
     }
 }
 
@@ -196,7 +196,7 @@ TEST(Reader, FilesEndingEarly) {
     {
         const GraphState s = readclean(firstlines(lines, markerline(lines, "3B*") + 1));
         EXPECT_EQ(s.dlogit.bound(), 0);
-        EXPECT_EQ(s.catmaxIj.bound(), -1);
+        EXPECT_EQ(s.topcategories.bound(), -1);
         EXPECT_EQ(s.difnumber, 0);
         EXPECT_EQ(s.trmaxrinfo, 1);
         EXPECT_EQ(s.rlowvalueRel, -1);
@@ -210,7 +210,7 @@ TEST(Reader, FilesEndingEarly) {
         EXPECT_EQ(test::readlines(cut, host, s), 0) << marker;
         EXPECT_EQ(host.boxes, std::vector<std::string>{kNotEnough}) << marker;
         EXPECT_EQ(s.rlowvalueRel, -1) << marker;
-        EXPECT_EQ(s.catmaxIj[1], 2) << marker;
+        EXPECT_EQ(s.topcategories[1], 2) << marker;
         EXPECT_EQ(s.controls.TCCButtonVisible, std::string(marker) == "11*") << marker;
         EXPECT_EQ(s.maxrinfo, 1) << marker;
     }
@@ -257,11 +257,11 @@ TEST(Reader, SoundFormsOfTheWritersFiles) {
     {
         const std::size_t count = markerline(lines, "11*") + 1;
         const GraphState s = readclean(replaced(lines, count, "1"));
-        EXPECT_EQ(s.edata1j.rows(), 2);
-        EXPECT_EQ(s.edata3j(2, 1), 4);
+        EXPECT_EQ(s.binmeasures.rows(), 2);
+        EXPECT_EQ(s.bincounts(2, 1), 4);
     }
     // No user scale counts as one unit per logit.
-    EXPECT_EQ(readclean(replaced(lines, 1, "0")).uscaleSj, 1);
+    EXPECT_EQ(readclean(replaced(lines, 1, "0")).userscale, 1);
 }
 
 TEST(Reader, BrokenAndHostileFilesAreRefused) {
@@ -360,8 +360,8 @@ TEST(Reader, LongLabelsAreCutWhenRead) {
     for (const char* marker : {"8*", "10*"}) lines[markerline(lines, marker) + 2] = accented;
     lines[markerline(lines, "17*") + 2] = accented;
     const GraphState s = readclean(lines);
-    EXPECT_EQ(s.descCj[1], accented.substr(0, 1999));
-    EXPECT_EQ(s.catnamesj(1, 1), accented.substr(0, 1999));
-    EXPECT_EQ(s.catnamesj(1, 2), "2 Agree");
+    EXPECT_EQ(s.descriptions[1], accented.substr(0, 1999));
+    EXPECT_EQ(s.categorylabels(1, 1), accented.substr(0, 1999));
+    EXPECT_EQ(s.categorylabels(1, 2), "2 Agree");
     EXPECT_EQ(s.diflabel[1], accented.substr(0, 1999));
 }

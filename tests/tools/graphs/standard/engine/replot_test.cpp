@@ -28,11 +28,11 @@ namespace {
 // -2, -1, 0, 1, 2, labels "c0", "c1", ... (`labels` of them).
 GraphState items(std::int32_t count, const std::vector<float>& thresholds, std::int32_t labels, std::int32_t bottom = 0) {
     GraphState s = test::items(count, thresholds, bottom);
-    s.descCj.resize(count);
-    s.catnamesj.resize(count, labels - 1);
+    s.descriptions.resize(count);
+    s.categorylabels.resize(count, labels - 1);
     for (std::int32_t i = 1; i <= count; ++i) {
-        s.descCj.set(i, "Item " + std::to_string(i));
-        for (std::int32_t k = 0; k < labels; ++k) s.catnamesj.set(i, k, "c" + std::to_string(k));
+        s.descriptions.set(i, "Item " + std::to_string(i));
+        for (std::int32_t k = 0; k < labels; ++k) s.categorylabels.set(i, k, "c" + std::to_string(k));
     }
     Starting(s);
     for (XTemplate& x : s.xhold) x = XTemplate{10, -2, 2, -2, 2};
@@ -188,7 +188,7 @@ TEST(Replot, NamesOfThePerItemGraphs) {
 TEST(Replot, ConditionalProbabilityGapsOnlyWhereUndefined) {
     ReplotHost host;
     GraphState s = items(1, {-1, 1}, 3);
-    s.eSj.assign(3, 0.0);
+    s.pointprobabilities.assign(3, 0.0);
     recomputemodelcurves(host, s, 6, 0);
     s.igraphcells[static_cast<std::size_t>(2) * static_cast<std::size_t>(s.igraphrows) + static_cast<std::size_t>(s.igraphlow[6] - 1)] = -1;
     replotgraph(host, s, 0);
@@ -201,10 +201,10 @@ TEST(Replot, ConditionalProbabilityGapsOnlyWhereUndefined) {
 TEST(Replot, TestCurves) {
     ReplotHost host;
     GraphState s = items(1, {0}, 2);
-    s.tgraphdataj.resize(3, 3);
+    s.testpoints.resize(3, 3);
     const float data[3][3] = {{-1, 1, .5f}, {0, -1, .7f}, {1, 3, .2f}};
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) s.tgraphdataj.set(r + 1, c + 1, data[r][c]);
+        for (int c = 0; c < 3; ++c) s.testpoints.set(r + 1, c + 1, data[r][c]);
     s.tgraphlow = {0, 2, 3};
     s.tgraphhigh = {0, 2, 3};
     s.ytype = 9;

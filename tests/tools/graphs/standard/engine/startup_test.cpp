@@ -122,10 +122,10 @@ TEST_F(StartupChain, TheFirstGraph) {
         EXPECT_TRUE(s.bands && s.empiricalcurve && s.expectedcurve);
         EXPECT_EQ(host.replots, std::vector<std::int32_t>{0});
         EXPECT_EQ(host.replottype, 2);
-        EXPECT_EQ(s.fcountji, 1);
+        EXPECT_EQ(s.currentitem, 1);
         EXPECT_EQ(s.igraphrows, 17);  // element 1: categories 0..2
         EXPECT_EQ(s.yhold[1].ycaption, "Category Probability Curves");
-        EXPECT_EQ(s.rrangej, 198);
+        EXPECT_EQ(s.gridsteps, 198);
     }
 }
 

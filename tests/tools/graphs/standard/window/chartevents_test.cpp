@@ -169,7 +169,7 @@ TEST_F(WindowTest, AHiddenCurveStaysHiddenUntilAGraphTypeButton) {
         EXPECT_EQ(legendnames(w).size(), static_cast<std::size_t>(s->chart.columns() / 2 - 1)) << button;
     }
     w.act("List1", 1);
-    EXPECT_EQ(s->fcountji, 2);
+    EXPECT_EQ(s->currentitem, 2);
     EXPECT_FALSE(w.itemList()->isVisible());
     EXPECT_EQ(legendnames(w).size(), 1u);
     w.act("List1", 0);
@@ -220,8 +220,8 @@ TEST(ItemList, TenRowsAtMostCentredOverTheChart) {
     kelvor::test::offscreenapp();
     for (const auto& [items, rows] : {std::pair{12, 10}, std::pair{3, 3}}) {
         GraphState s;
-        s.descCj.resize(items);
-        for (std::int32_t i = 1; i <= items; ++i) s.descCj.set(i, "Item number " + std::to_string(i));
+        s.descriptions.resize(items);
+        for (std::int32_t i = 1; i <= items; ++i) s.descriptions.set(i, "Item number " + std::to_string(i));
         GraphWindow w(s);
         w.show();
         w.button("SelectionButton")->click();

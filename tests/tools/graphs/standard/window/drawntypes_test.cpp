@@ -64,9 +64,9 @@ TEST_F(WindowTest, TheZonesAreDashedLsWithGaps) {
     w.button("Command2Ex")->click();
     const std::vector<QLineSeries*> zones = lines(w, "Expected 0.5 zones");
     // One L per category above the bottom: (x low, level), (x*, level), (x*, bottom).
-    const std::int32_t top = s->catmaxIj[1];
+    const std::int32_t top = s->topcategories[1];
     ASSERT_EQ(static_cast<std::int32_t>(zones.size()), top);
-    const float bottom = static_cast<float>(s->Catbottomj[1]);
+    const float bottom = static_cast<float>(s->bottomcategories[1]);
     for (std::int32_t k = 1; k <= top; ++k) {
         const QLineSeries* z = zones[static_cast<std::size_t>(k - 1)];
         ASSERT_EQ(z->count(), 3);
@@ -93,7 +93,7 @@ TEST_F(WindowTest, TestCurvesAreOneCurveWithoutMarkers) {
         ASSERT_EQ(found.size(), 1u);
         // Every row a point: the test curves have no missing values here.
         EXPECT_EQ(found.front()->count(), s->chart.rows());
-        EXPECT_EQ(s->chart.rows(), s->tgraphdataj.rows());
+        EXPECT_EQ(s->chart.rows(), s->testpoints.rows());
         for (QAbstractSeries* series : drawn(w).series()) EXPECT_EQ(qobject_cast<QScatterSeries*>(series), nullptr);
     }
 }
