@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -878,18 +879,25 @@ private:
         return Value::err("#N/A");
     }
 
-    Value call(const std::string& name, const std::vector<Arg>& args) {
+    static bool arity(const std::vector<Arg>& args, std::size_t least, std::size_t most) {
+        return args.size() >= least && args.size() <= most;
+    }
+    static bool among(const std::string& name, std::initializer_list<const char*> names) {
+        return std::find_if(names.begin(), names.end(), [&](const char* k) { return name == k; }) != names.end();
+    }
+
+    // IF, IFERROR, AND, OR, NOT, TRUE and FALSE.
+    Value logiccall(const std::string& name, const std::vector<Arg>& args) {
         const std::size_t n = args.size();
-        auto arity = [&](std::size_t least, std::size_t most) { return n >= least && n <= most; };
         if (name == "IF") {
-            if (!arity(2, 3)) return unsupported();
+            if (!arity(args, 2, 3)) return unsupported();
             const Value c = condition(args[0]);
             if (c.kind == Value::error) return c;
             if (c.x != 0) return scalar(args[1]);
             return n == 3 ? scalar(args[2]) : Value::boolean(false);
         }
         if (name == "IFERROR") {
-            if (!arity(2, 2)) return unsupported();
+            if (!arity(args, 2, 2)) return unsupported();
             const Value v = scalar(args[0]);
             return v.kind == Value::error ? scalar(args[1]) : v;
         }
@@ -914,29 +922,19 @@ private:
             return Value::boolean(name == "AND" ? all : any);
         }
         if (name == "NOT") {
-            if (!arity(1, 1)) return unsupported();
+            if (!arity(args, 1, 1)) return unsupported();
             const Value v = condition(args[0]);
             if (v.kind == Value::error) return v;
             return Value::boolean(v.x == 0);
         }
-        if (name == "TRUE" || name == "FALSE") return n == 0 ? Value::boolean(name == "TRUE") : unsupported();
-        if (name == "PI") return n == 0 ? Value::num(3.14159265358979323846) : unsupported();
-        if (name == "CONCATENATE") {
-            if (n == 0) return unsupported();
-            std::string joined;
-            for (const Arg& a : args) {
-                std::string t;
-                Value error;
-                if (!totext(scalar(a), t, error)) return error;
-                joined += t;
-            }
-            return Value::str(joined);
-        }
-        if (name == "LEN") return arity(1, 1) ? textfunction(name, args) : unsupported();
-        if (name == "LEFT" || name == "RIGHT") return arity(1, 2) ? textfunction(name, args) : unsupported();
-        if (name == "MID") return arity(3, 3) ? textfunction(name, args) : unsupported();
+        return n == 0 ? Value::boolean(name == "TRUE") : unsupported();   // TRUE or FALSE
+    }
+
+    // PI, ROUND, ROUNDUP, ROUNDDOWN and MOD.
+    Value arithmeticcall(const std::string& name, const std::vector<Arg>& args) {
+        if (name == "PI") return args.empty() ? Value::num(3.14159265358979323846) : unsupported();
         if (name == "ROUND" || name == "ROUNDUP" || name == "ROUNDDOWN") {
-            if (!arity(2, 2)) return unsupported();
+            if (!arity(args, 2, 2)) return unsupported();
             const Value x = tonumber(scalar(args[0]));
             if (x.kind == Value::error) return x;
             double digits = 0;
@@ -946,71 +944,91 @@ private:
             const int mode = name == "ROUND" ? 0 : name == "ROUNDUP" ? 1 : -1;
             return Value::num(decimalround(x.x, static_cast<int>(digits), mode));
         }
-        if (name == "MOD") {
-            if (!arity(2, 2)) return unsupported();
-            const Value a = tonumber(scalar(args[0])), b = tonumber(scalar(args[1]));
+        if (!arity(args, 2, 2)) return unsupported();   // MOD
+        const Value a = tonumber(scalar(args[0])), b = tonumber(scalar(args[1]));
+        if (a.kind == Value::error) return a;
+        if (b.kind == Value::error) return b;
+        if (b.x == 0) return Value::err("#DIV/0!");
+        double r = std::fmod(a.x, b.x);
+        if (r != 0 && (r < 0) != (b.x < 0)) r += b.x;
+        // A remainder at the edge of rounding: the spreadsheets differ.
+        const double scale = std::max(std::fabs(a.x), std::fabs(b.x)) * kCancellation;
+        if (certain_ && r != 0 && (std::fabs(r) < scale || std::fabs(std::fabs(r) - std::fabs(b.x)) < scale))
+            return unsupported();
+        return Value::num(r);
+    }
+
+    // CONCATENATE, LEN, LEFT, RIGHT and MID.
+    Value textcall(const std::string& name, const std::vector<Arg>& args) {
+        if (name == "CONCATENATE") {
+            if (args.empty()) return unsupported();
+            std::string joined;
+            for (const Arg& a : args) {
+                std::string t;
+                Value error;
+                if (!totext(scalar(a), t, error)) return error;
+                joined += t;
+            }
+            return Value::str(joined);
+        }
+        if (name == "LEN") return arity(args, 1, 1) ? textfunction(name, args) : unsupported();
+        if (name == "LEFT" || name == "RIGHT") return arity(args, 1, 2) ? textfunction(name, args) : unsupported();
+        return arity(args, 3, 3) ? textfunction(name, args) : unsupported();   // MID
+    }
+
+    // CORREL of two ranges of one size, over the pairs where both are numbers.
+    Value correlation(const std::vector<Arg>& args) {
+        if (args.size() != 2 || !args[0].isrange || !args[1].isrange || args[0].cells.size() != args[1].cells.size())
+            return Value::err("#N/A");
+        std::vector<double> x, y;
+        for (std::size_t i = 0; i < args[0].cells.size(); ++i) {
+            const Value &a = args[0].cells[i], &b = args[1].cells[i];
             if (a.kind == Value::error) return a;
             if (b.kind == Value::error) return b;
-            if (b.x == 0) return Value::err("#DIV/0!");
-            double r = std::fmod(a.x, b.x);
-            if (r != 0 && (r < 0) != (b.x < 0)) r += b.x;
-            // A remainder at the edge of rounding: the spreadsheets differ.
-            const double scale = std::max(std::fabs(a.x), std::fabs(b.x)) * kCancellation;
-            if (certain_ && r != 0 && (std::fabs(r) < scale || std::fabs(std::fabs(r) - std::fabs(b.x)) < scale))
-                return unsupported();
-            return Value::num(r);
-        }
-        if (name == "SUMPRODUCT") return sumproduct(args);
-        if (name == "COUNTIF" || name == "SUMIF") return conditionalsum(name, args);
-        if (name == "VLOOKUP") return lookup(args);
-        if (name == "CORREL") {
-            if (n != 2 || !args[0].isrange || !args[1].isrange || args[0].cells.size() != args[1].cells.size())
-                return Value::err("#N/A");
-            std::vector<double> x, y;
-            for (std::size_t i = 0; i < args[0].cells.size(); ++i) {
-                const Value &a = args[0].cells[i], &b = args[1].cells[i];
-                if (a.kind == Value::error) return a;
-                if (b.kind == Value::error) return b;
-                if (a.kind == Value::number && b.kind == Value::number) {
-                    x.push_back(a.x);
-                    y.push_back(b.x);
-                }
+            if (a.kind == Value::number && b.kind == Value::number) {
+                x.push_back(a.x);
+                y.push_back(b.x);
             }
-            if (x.empty()) return Value::err("#DIV/0!");
-            double mx = mean(x), my = mean(y), sxy = 0, sxx = 0, syy = 0;
-            for (std::size_t i = 0; i < x.size(); ++i) {
-                sxy += (x[i] - mx) * (y[i] - my);
-                sxx += (x[i] - mx) * (x[i] - mx);
-                syy += (y[i] - my) * (y[i] - my);
-            }
-            if (sxx == 0 || syy == 0) return Value::err("#DIV/0!");
-            return Value::num(sxy / std::sqrt(sxx * syy));
         }
-        if (name == "COUNT") {
-            double count = 0;
-            for (const Arg& a : args) {
-                if (a.isrange) {
-                    for (const Value& v : a.cells) count += v.kind == Value::number ? 1 : 0;
-                } else {
-                    count += a.value.kind == Value::number ||
-                                     (a.value.kind == Value::text && tonumber(a.value).kind == Value::number)
-                                 ? 1
-                                 : 0;
-                }
-            }
-            return Value::num(count);
+        if (x.empty()) return Value::err("#DIV/0!");
+        double mx = mean(x), my = mean(y), sxy = 0, sxx = 0, syy = 0;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            sxy += (x[i] - mx) * (y[i] - my);
+            sxx += (x[i] - mx) * (x[i] - mx);
+            syy += (y[i] - my) * (y[i] - my);
         }
-        static const char* const known[] = {"SQRT", "ABS", "INT", "LN", "EXP", "MIN", "MAX", "SUM", "SUMSQ",
-                                            "AVERAGE", "STDEVP", "STDEV", "VAR", "MEDIAN"};
-        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return name == k; }) ==
-            std::end(known))
+        if (sxx == 0 || syy == 0) return Value::err("#DIV/0!");
+        return Value::num(sxy / std::sqrt(sxx * syy));
+    }
+
+    // COUNT: the numbers in ranges, and the arguments that are or read as numbers.
+    Value countnumbers(const std::vector<Arg>& args) {
+        double count = 0;
+        for (const Arg& a : args) {
+            if (a.isrange) {
+                for (const Value& v : a.cells) count += v.kind == Value::number ? 1 : 0;
+            } else {
+                count += a.value.kind == Value::number ||
+                                 (a.value.kind == Value::text && tonumber(a.value).kind == Value::number)
+                             ? 1
+                             : 0;
+            }
+        }
+        return Value::num(count);
+    }
+
+    // The functions of the numbers in their arguments: SQRT, ABS, INT, LN,
+    // EXP, MIN, MAX, SUM, SUMSQ, AVERAGE, STDEVP, STDEV, VAR and MEDIAN.
+    Value numberlistcall(const std::string& name, const std::vector<Arg>& args) {
+        if (!among(name, {"SQRT", "ABS", "INT", "LN", "EXP", "MIN", "MAX", "SUM", "SUMSQ", "AVERAGE", "STDEVP", "STDEV",
+                          "VAR", "MEDIAN"}))
             return unsupported();
         std::vector<double> x;
         Value error;
         if (!numbers(args, x, error)) return error;
         const double count = static_cast<double>(x.size());
         if (name == "SQRT" || name == "ABS" || name == "INT" || name == "LN" || name == "EXP") {
-            if (!arity(1, 1) || x.size() != 1) return unsupported();
+            if (!arity(args, 1, 1) || x.size() != 1) return unsupported();
             const double v = x[0];
             if (name == "SQRT") return v < 0 ? Value::err("#NUM!") : Value::num(std::sqrt(v));
             if (name == "ABS") return Value::num(std::fabs(v));
@@ -1045,6 +1063,20 @@ private:
         if (name == "STDEV")
             return x.size() < 2 ? Value::err("#DIV/0!") : Value::num(std::sqrt(squares(x) / (count - 1)));
         return x.size() < 2 ? Value::err("#DIV/0!") : Value::num(squares(x) / (count - 1));   // VAR
+    }
+
+    // The function by name, handed to its family; the last family finds a
+    // name none of them knows beyond.
+    Value call(const std::string& name, const std::vector<Arg>& args) {
+        if (among(name, {"IF", "IFERROR", "AND", "OR", "NOT", "TRUE", "FALSE"})) return logiccall(name, args);
+        if (among(name, {"PI", "ROUND", "ROUNDUP", "ROUNDDOWN", "MOD"})) return arithmeticcall(name, args);
+        if (among(name, {"CONCATENATE", "LEN", "LEFT", "RIGHT", "MID"})) return textcall(name, args);
+        if (name == "SUMPRODUCT") return sumproduct(args);
+        if (name == "COUNTIF" || name == "SUMIF") return conditionalsum(name, args);
+        if (name == "VLOOKUP") return lookup(args);
+        if (name == "CORREL") return correlation(args);
+        if (name == "COUNT") return countnumbers(args);
+        return numberlistcall(name, args);
     }
 };
 
