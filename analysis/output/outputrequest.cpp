@@ -223,14 +223,17 @@ std::vector<WrittenFile> graph(Analysis& a, const OutputRequest& r) {
         curvedata(a, r.path, 4, "");
         break;
     case RequestKind::spreadsheet:
-        if (workbook(a, r, r.workprefix, r.path, curvelines(a.arrays, a.models, a.settings, 4, "\t", s.hlines == "Y", s.qm)) && !r.endofrun)
+        if (workbook(a, r, r.workprefix, r.path,
+                     curvelines(a.arrays, a.models, a.settings, 4, "\t", s.hlines == YesNo::yes, s.qm)) &&
+            !r.endofrun)
             written.push_back({r.path, "Excel Graph output file"});
         break;
     case RequestKind::rdata: {
         // At the end of a run R always gets the heading line; a form's
         // request follows Heading lines=.
         const std::string work =
-            rdatafile(a, r.workprefix, curvelines(a.arrays, a.models, a.settings, 4, "\t", r.endofrun || s.hlines == "Y", s.qm));
+            rdatafile(a, r.workprefix,
+                      curvelines(a.arrays, a.models, a.settings, 4, "\t", r.endofrun || s.hlines == YesNo::yes, s.qm));
         if (work.empty()) break;
         rexport(a, r.endofrun ? "GRAPHFILE" : "GRFILE", work, r.path, opengui(r));
         if (!r.endofrun) written.push_back({r.path, "Graph output file"});
