@@ -89,9 +89,20 @@ std::string webpagename(Analysis& a, const std::string& prefix, const std::strin
     return work.substr(0, work.rfind('.') + 1) + ending;
 }
 
+// The writers' kind text of a request's form.
+std::string formkind(WriterForm form) {
+    switch (form) {
+        case WriterForm::byname: return "N";
+        case WriterForm::scorefile: return " ";
+        case WriterForm::residualfile: return "";
+        case WriterForm::temporary: return "Temp";
+    }
+    return "N";
+}
+
 // The writers' form for a text file: a workbook name asks for the Excel form.
 std::string textform(const OutputRequest& r, const std::string& path) {
-    return r.form == "N" && outputkind(path) == OutputKind::spreadsheet ? "Excel" : r.form;
+    return r.form == WriterForm::byname && outputkind(path) == OutputKind::spreadsheet ? "Excel" : formkind(r.form);
 }
 
 std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
@@ -103,7 +114,7 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
             const auto facet = static_cast<std::int16_t>(file.facet);
             RunFileOut out(a, kScoreFile);
             if (file.path.empty()) {  // the screen
-                scoresout(a.settings, a.arrays, out, facet, r.form, a.settings.csvalues);
+                scoresout(a.settings, a.arrays, out, facet, formkind(r.form), a.settings.csvalues);
                 continue;
             }
             if (r.endofrun) pumpmessages(a);
