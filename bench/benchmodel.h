@@ -21,7 +21,7 @@ public:
 inline void threefacetmodel(Analysis& a, std::int32_t n1, std::int32_t n2, std::int32_t n3) {
     a.temp.create();
     a.settings.progresswidth = 59;
-    a.settings.iterationbars = "N";
+    a.settings.iterationbars = YesNo::no;
     ModelArrays& m = a.arrays;
     const std::int32_t slots = n1 + n2 + n3;
     m.nfacets = 3;

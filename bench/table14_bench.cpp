@@ -37,7 +37,7 @@ struct Run {
     Run() {
         setdefaults(a);
         a.temp.create();
-        a.settings.iterationbars = "N";
+        a.settings.iterationbars = YesNo::no;
         ModelArrays& m = a.arrays;
         m.nfacets = 2;
         sizefacets(m);

@@ -195,15 +195,15 @@ std::string unquote(const std::string& path) {
 
 SettingsForm settingsform(const Settings& s) {
     SettingsForm f;
-    f.ascii = s.ascii == "N" ? 'N' : s.ascii == "W" ? 'W' : 'Y';
+    f.ascii = s.ascii == TextForm::drawing ? 'N' : s.ascii == TextForm::web ? 'W' : 'Y';
     f.editor = unquote(s.editor);
     f.folder = s.folder;
-    f.closeonexit = s.closeonexit == "A" ? 'A' : s.closeonexit == "Y" ? 'Y' : 'N';
-    f.graphempirical = s.graphempirical == "A" ? 'A' : s.graphempirical == "Y" ? 'Y' : 'N';
-    f.outputask = s.outputask == "Y";
-    f.iterationbars = s.iterationbars == "Y";
-    f.boxshow = s.boxshow == "Y";
-    f.extraask = s.xtraask == "Y";
+    f.closeonexit = s.closeonexit == YesNoAsk::ask ? 'A' : s.closeonexit == YesNoAsk::yes ? 'Y' : 'N';
+    f.graphempirical = s.graphempirical == YesNoAsk::ask ? 'A' : s.graphempirical == YesNoAsk::yes ? 'Y' : 'N';
+    f.outputask = s.outputask == YesNo::yes;
+    f.iterationbars = s.iterationbars == YesNo::yes;
+    f.boxshow = s.boxshow == YesNo::yes;
+    f.extraask = s.xtraask == YesNo::yes;
     f.webpagefonts = s.webpagefonts;
     f.webpagebold = s.webpagebold == "Y";
     if (s.csvalues == "\t") {
@@ -214,7 +214,7 @@ SettingsForm settingsform(const Settings& s) {
     } else {
         f.separator = SettingsForm::Separator::fixed;
     }
-    f.headings = s.hlines == "Y";
+    f.headings = s.hlines == YesNo::yes;
     f.quotes = !s.qm.empty();
     if (f.quotes) f.quotecharacter = s.qm;
     return f;
@@ -229,14 +229,14 @@ std::string applysettingsform(const SettingsForm& f, Settings& s) {
     for (std::string next = unquote(editor); next != editor; next = unquote(editor)) editor = next;
     if (!editor.empty() && !editorfound(editor)) return "Editor not found ... please re-enter";
     s.editor = editor.empty() ? defaulteditor() : editor;
-    s.ascii = std::string(1, f.ascii);
-    s.outputask = f.outputask ? "Y" : "N";
-    s.iterationbars = f.iterationbars ? "Y" : "N";
-    s.boxshow = f.boxshow ? "Y" : "N";
-    s.xtraask = f.extraask ? "Y" : "N";
+    s.ascii = static_cast<TextForm>(f.ascii);
+    s.outputask = f.outputask ? YesNo::yes : YesNo::no;
+    s.iterationbars = f.iterationbars ? YesNo::yes : YesNo::no;
+    s.boxshow = f.boxshow ? YesNo::yes : YesNo::no;
+    s.xtraask = f.extraask ? YesNo::yes : YesNo::no;
     if (!f.webpagefonts.empty()) s.webpagefonts = f.webpagefonts;
     s.webpagebold = f.webpagebold ? "Y" : " ";
-    auto yna = [](char c) { return std::string(c == 'A' ? "A" : c == 'N' ? "N" : "Y"); };
+    auto yna = [](char c) { return c == 'A' ? YesNoAsk::ask : c == 'N' ? YesNoAsk::no : YesNoAsk::yes; };
     s.closeonexit = yna(f.closeonexit);
     s.graphempirical = yna(f.graphempirical);
     switch (f.separator) {
@@ -244,7 +244,7 @@ std::string applysettingsform(const SettingsForm& f, Settings& s) {
         case SettingsForm::Separator::fixed: s.csvalues = " "; break;
         case SettingsForm::Separator::character: s.csvalues = separatorchar(f.separatorcharacter); break;
     }
-    s.hlines = f.headings ? "Y" : "";
+    s.hlines = f.headings ? YesNo::yes : YesNo::unset;
     s.qm = f.quotes ? quotechar(f.quotecharacter) : "";
     return {};
 }

@@ -243,7 +243,7 @@ void iterationend(Analysis& a, const BiasState& b, const IterationLayout& layout
     a.run.stepfactor = stepfactor;  // the bias steps are never damped
     if (stopping(a)) return;
     if (s.writeiteration != 0) report.line("");
-    if (s.t3onscreen != "Y") report.show("");
+    if (s.t3onscreen != YesNo::yes) report.show("");
 }
 
 void startiteration(Analysis& a, const IterationLayout& layout, IterationTrack& it, std::int32_t number) {
@@ -324,7 +324,7 @@ bool biasestimation(Analysis& a, BiasState& b) {
     fastforwardoff(a);
     if (stopping(a)) return false;
     if (a.settings.writeiteration == 0) report.line(framecodes(layout.columnpicture, "bot"));
-    if (a.settings.t3onscreen == "Y") report.show(framecodes(layout.screenpicture, "bot"));
+    if (a.settings.t3onscreen == YesNo::yes) report.show(framecodes(layout.screenpicture, "bot"));
     return !stopping(a);
 }
 

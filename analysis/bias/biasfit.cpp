@@ -53,7 +53,7 @@ float biast(float size, float information, float minpositive, float& se) {
 
 void biasfinalstats(const Settings& s, BiasState& b) {
     const float minexp = s.minexp;
-    const bool whexact = s.whexact == "Y";
+    const bool whexact = s.whexact == YesNo::yes;
     for (std::int32_t i = 1; i <= b.nterms; ++i) {
         if (b.status[static_cast<std::size_t>(i)] == kTermNone) continue;
         BiasTerm& t = b.terms[static_cast<std::size_t>(i)];

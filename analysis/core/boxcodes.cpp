@@ -83,8 +83,7 @@ std::string boxhtml(const std::string& line, int& htmlstarted, const std::string
     return rtrimblanks(html) + "<br>";
 }
 
-std::string frameline(const std::string& picture, const std::string& position, int tablecode,
-                      const std::string& tableformat) {
+std::string frameline(const std::string& picture, const std::string& position, int tablecode, TextForm tableformat) {
     const std::string padded = " " + picture + " ";
     std::string work = padded;
     const bool top = position == "top", mid = position == "mid", bot = position == "bot";
@@ -93,7 +92,7 @@ std::string frameline(const std::string& picture, const std::string& position, i
         const bool left = isline(padded[k - 1]);
         const bool right = isline(padded[k + 1]);
         char code;
-        if (tableformat == "Y" && tablecode == 91 && left && right) {
+        if (tableformat == TextForm::ascii && tablecode == 91 && left && right) {
             code = boxcross;  // axis ticks of the probability plots show as "+"
         } else if (!top && !mid && !bot) {
             code = '@';

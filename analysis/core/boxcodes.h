@@ -3,6 +3,7 @@
 // report lines, and their ASCII, code page 437, HTML and blank forms.
 #include <string>
 
+#include "analysis/state/choices.h"
 #include "common/textutil.h"
 
 namespace kelvor {
@@ -43,9 +44,8 @@ std::string boxhtml(const std::string& line, int& htmlstarted, const std::string
 
 // The frame line of `picture` ("x" junctions, "-" horizontal runs) at
 // `position` "top", "mid" or "bot". `tablecode` 91 in ASCII form
-// (`tableformat` "Y") turns every junction with line on both sides into a cross.
-std::string frameline(const std::string& picture, const std::string& position, int tablecode,
-                      const std::string& tableformat);
+// (`tableformat` TextForm::ascii) turns every junction with line on both sides into a cross.
+std::string frameline(const std::string& picture, const std::string& position, int tablecode, TextForm tableformat);
 
 // A leading blank moved to the end: " abc" gives "abc ".
 std::string blanktoend(const std::string& text);

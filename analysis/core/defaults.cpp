@@ -7,39 +7,39 @@
 
 namespace kelvor {
 
-std::string iterationbarsfor(const std::string& language) {
+YesNo iterationbarsfor(const std::string& language) {
     // Arabic, Chinese, Greek, Hebrew, Japanese, Korean, Thai, Persian, Vietnamese
     // ("iw" is the older code for Hebrew).
     static const char* const noBars[] = {"ar", "zh", "el", "he", "iw", "ja",
                                          "ko", "th", "fa", "vi"};
     for (const char* l : noBars)
-        if (language == l) return "N";
-    return "Y";
+        if (language == l) return YesNo::no;
+    return YesNo::yes;
 }
 
 void setdefaults(Settings& s) {
     s.iterationbars = iterationbarsfor(platform::userLanguage());
     s.altseparator = std::string(1, static_cast<char>(255));
-    s.closeonexit = "A";
-    s.graphempirical = "A";
-    s.outputask = "Y";
-    s.xtraask = "Y";
+    s.closeonexit = YesNoAsk::ask;
+    s.graphempirical = YesNoAsk::ask;
+    s.outputask = YesNo::yes;
+    s.xtraask = YesNo::yes;
     s.webpagefonts = "Lucida Console, Andale Mono, Courier New";
     s.webpagebold = " ";
     s.scorefields = std::string(29, 'Y');
     s.yniselection = std::string(11, 'Y') + "2YYYY";
     s.editor.clear();  // found at start-up from the desktop's settings
     s.csvalues = " ";
-    s.omitunobserved = "Y";
+    s.omitunobserved = YesNo::yes;
     s.fairscore = "M";
-    s.hlines = "Y";
+    s.hlines = YesNo::yes;
     s.qm.clear();
     s.shiftdelta = 0.5f;
     s.convergescore = 0.5f;
     s.convergelogit = 0.01f;
     s.iterations = 0;
     s.unexpected = 3;
-    s.t3onscreen = "Y";
+    s.t3onscreen = YesNo::yes;
     s.t4max = 100;
     s.t7lgs = "LGS";
     s.t8nbc = "NBC";
@@ -65,12 +65,12 @@ void setdefaults(Settings& s) {
     s.subsets = 0;
     s.baselinetable = 1;
     s.pairwisetable = -1;
-    s.whexact = "Y";
-    s.ascii = "Y";
-    s.tableformat = "Y";
-    s.boxshow = "Y";
+    s.whexact = YesNo::yes;
+    s.ascii = TextForm::ascii;
+    s.tableformat = TextForm::ascii;
+    s.boxshow = YesNo::yes;
     s.progresswidth = 59;
-    s.ptbiserial = "M";
+    s.ptbiserial = PointCorrelation::measure;
     s.totalscore = -1;
     s.replication = "R";
     s.utf8encoded = "?";

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "analysis/state/choices.h"
+
 namespace kelvor {
 
 struct Analysis;
@@ -14,6 +16,6 @@ void setdefaults(Analysis& a);
 
 // Iteration bars default by the user's language: "N" for languages whose
 // screen text the bars of "=" marks would disturb.
-std::string iterationbarsfor(const std::string& language);
+YesNo iterationbarsfor(const std::string& language);
 
 }  // namespace kelvor

@@ -185,11 +185,10 @@ void opentablefile(Analysis& a, const std::string& path) {
     RunFiles(a).open(path, 1);
     if (a.run.errornumber != 0) return;
     const std::string name = asciilower(path);
-    const std::string& ascii = a.settings.ascii;
     if (endswith(name, ".htm") || endswith(name, ".html"))
-        a.settings.tableformat = "W";
+        a.settings.tableformat = TextForm::web;
     else
-        a.settings.tableformat = ascii == "W" ? "Y" : ascii;
+        a.settings.tableformat = a.settings.ascii == TextForm::web ? TextForm::ascii : a.settings.ascii;
     a.report.screenmode = 0;
     a.report.htmlstarted = 0;
 }

@@ -59,7 +59,7 @@ void takecommands(Analysis& a) {
                 r.restartcmd = std::move(c.text);
                 r.restartargs = std::move(c.args);
                 break;
-            case HostCommandKind::closeonexit: a.settings.closeonexit = std::move(c.text); break;
+            case HostCommandKind::closeonexit: a.settings.closeonexit = choiceof<YesNoAsk>(c.text); break;
             case HostCommandKind::settings:
                 if (c.change) c.change(a.settings);
                 break;
@@ -162,7 +162,7 @@ void closedown(Analysis& a) {
     r.cancelled = true;
     r.runstate = RunState::stopping;  // a run still going further up must stop without touching closed files
     closefiles(a);
-    if (a.settings.closeonexit == "Y") a.startedprocesses.closeAll();
+    if (a.settings.closeonexit == YesNoAsk::yes) a.startedprocesses.closeAll();
     a.temp.removeAll();
     if (!r.restartcmd.empty()) {
         std::string command;

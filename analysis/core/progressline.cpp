@@ -62,7 +62,7 @@ void progressend(Analysis& a) {
 void colourtext(Analysis& a, const std::string& text, bool lineend) {
     try {
         if (text.find_first_of("<>") != std::string::npos) a.host.offerFastForward();
-        if (a.settings.iterationbars == "N") return;
+        if (a.settings.iterationbars == YesNo::no) return;
         a.host.pumpMessages();
         if (stopping(a)) return;
         if (a.report.screenmode == 0) {

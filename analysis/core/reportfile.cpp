@@ -63,7 +63,7 @@ void RunReport::heading(const std::string& head) {
 bool RunReport::stopping() const { return kelvor::stopping(a_); }
 
 void RunReport::textcolour(const std::string& text, std::uint32_t colour) {
-    if (a_.settings.iterationbars == "N") return;
+    if (a_.settings.iterationbars == YesNo::no) return;
     a_.host.pumpMessages();
     if (kelvor::stopping(a_) || a_.report.screenmode != 0) return;
     appendreportbox(a_, text, colour, false, false);

@@ -18,17 +18,17 @@ bool putreportline(Analysis& a, const std::string& line) {
     ReportState& r = a.report;
     if (r.reporton == "N" || stopping(a)) return true;
     std::string copy = line;
-    if (a.settings.boxshow != "Y") boxblank(copy);
+    if (a.settings.boxshow != YesNo::yes) boxblank(copy);
     if (r.screenmode != 0) {
         boxascii(copy);
         if (!stopping(a)) screenline(a, copy);
         return true;
     }
-    const std::string& format = a.settings.tableformat;
-    if (format == "Y") {
+    const TextForm format = a.settings.tableformat;
+    if (format == TextForm::ascii) {
         boxascii(copy);
         return stopping(a) || writereport(a, rtrimblanks(copy));
-    } else if (format == "W") {
+    } else if (format == TextForm::web) {
         const std::string html = boxhtml(copy, r.htmlstarted, a.settings.webpagefonts, a.settings.webpagebold);
         return stopping(a) || writereport(a, html);
     } else {

@@ -304,7 +304,7 @@ void noteunlisted(const ElementParts& parts, std::int16_t positions) {
         const std::int32_t elem = cell(m.positionelement, k), index = cell(m.currentelements, k);
         if (index >= 0) continue;
         if (index == -1) {
-            if (labelsoption(parts.labels) == "N") continue;
+            if (labelsnobuild(parts.labels)) continue;
             std::int32_t number = elem;
             std::string text = fieldof(parts, p);
             if (parts.settings.delements.find('N') != std::string::npos && number < 0) {

@@ -202,7 +202,7 @@ void pbsaccumulate(PointBiserial& pbs, const ModelArrays& m, const Settings& set
         return;
     }
     if (pbselement.size() <= static_cast<std::size_t>(np)) pbselement.resize(static_cast<std::size_t>(np) + 1, 0);
-    const bool include = settings.ptbiserial != "Y";
+    const bool include = settings.ptbiserial != PointCorrelation::exclude;
     const bool reversed = settings.reversedsum != 0;
 
     // 1. Elements of the selected facets; an element at two positions of the

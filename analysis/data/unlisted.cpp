@@ -21,10 +21,6 @@ const std::string& fieldat(const SpecState& spec, std::size_t p) {
 
 }  // namespace
 
-std::string labelsoption(const LabelsState& labels) {
-    return labels.labelsflag.empty() ? std::string(" ") : labels.labelsflag.substr(0, 1);
-}
-
 void labelcheck(const UnlistedCheck& c, std::int16_t k, std::int32_t elem, const std::string& label) {
     const ModelArrays& m = c.arrays;
     std::string r = elem >= 0 ? numbertext(elem) : std::string();
@@ -37,7 +33,7 @@ void labelcheck(const UnlistedCheck& c, std::int16_t k, std::int32_t elem, const
     s += fieldat(c.spec, static_cast<std::size_t>(std::max<std::int16_t>(m.datafacets, 0)) + 1);
     const std::int32_t facet =
         k >= 0 && static_cast<std::size_t>(k) < m.activefacet.size() ? m.activefacet[static_cast<std::size_t>(k)] : 0;
-    const bool nolist = labelsoption(c.labels) == "N";
+    const bool nolist = labelsnobuild(c.labels);
     c.outputline = "Check (1)? Element not specified in Labels=: facet:" + numbertext(facet) +
                    " element:" + r + " in line" + numbertext(c.spec.linecount) +
                    (nolist ? " - Specify Labels=Build to list in Table 2. Delements = "
@@ -54,7 +50,7 @@ void labelcheck(const UnlistedCheck& c, std::int16_t k, std::int32_t elem, const
 void addunlisted(const UnlistedCheck& c, std::int16_t k, std::int16_t facet, std::int32_t elem,
                  const std::string& label) {
     if (c.data.checkonce != 0) labelcheck(c, k, elem, label);
-    if (labelsoption(c.labels) == "N") return;
+    if (labelsnobuild(c.labels)) return;
     c.data.unlistedlist.insert(UnlistedElement{facet, elem, label});
 }
 

@@ -28,10 +28,6 @@ struct UnlistedCheck {
     PassControl& control;
 };
 
-// The first letter of the Labels= value, upper case ("N" lists nothing); a
-// blank when there is no Labels= line.
-std::string labelsoption(const LabelsState& labels);
-
 // Adds the element of entered position `k` of `facet` (number `elem`, or -1
 // with only a `label`) to the list, once. Gives "Check (1)?" while it is due.
 void addunlisted(const UnlistedCheck& c, std::int16_t k, std::int16_t facet, std::int32_t elem,

@@ -37,7 +37,7 @@ LayoutChoices layoutload(const Settings& s) {
     } else {
         c.kind = LayoutChoices::Kind::fixed;
     }
-    c.headings = s.hlines == "Y";
+    c.headings = s.hlines == YesNo::yes;
     c.quote = !s.qm.empty();
     if (c.quote) c.quotechar = s.qm;
     return c;
@@ -49,7 +49,7 @@ void layoutoptions(Settings& s, const LayoutChoices& c) {
         case LayoutChoices::Kind::fixed: s.csvalues = " "; break;
         case LayoutChoices::Kind::character: s.csvalues = separatorchar(c.character); break;
     }
-    s.hlines = c.headings ? "Y" : "";
+    s.hlines = c.headings ? YesNo::yes : YesNo::unset;
     s.qm = c.quote ? quotechar(c.quotechar) : "";
 }
 
@@ -60,7 +60,7 @@ ScoreChoices scoreload(const Settings& s, const ModelArrays& m) {
     c.facets.checked.assign(c.facets.items.size(), false);
     c.facets.checked[0] = true;
     c.layout = layoutload(s);
-    c.showunobserved = s.omitunobserved == "N";
+    c.showunobserved = s.omitunobserved == YesNo::no;
     return c;
 }
 
@@ -86,7 +86,7 @@ std::string scoreoptions(Settings& s, ScoreChoices& c) {
     if (!any) selection.assign(on.empty() ? 0 : on.size() - 1, '1');
     if (!on.empty()) on[0] = !any;
     layoutoptions(s, c.layout);
-    s.omitunobserved = c.showunobserved ? "N" : "Y";
+    s.omitunobserved = c.showunobserved ? YesNo::no : YesNo::yes;
     return rtrimblanks(selection);
 }
 
@@ -137,9 +137,9 @@ std::vector<bool> scorefieldticks(const std::string& scorefields) {
     return ticked;
 }
 
-std::string pointfieldcaption(const std::string& ptbiserial) {
-    if (ptbiserial == "Y") return "Point-biserial";
-    if (ptbiserial == "I") return "Point-biserial-I";
+std::string pointfieldcaption(PointCorrelation ptbiserial) {
+    if (ptbiserial == PointCorrelation::exclude) return "Point-biserial";
+    if (ptbiserial == PointCorrelation::include) return "Point-biserial-I";
     return "Point-measure";
 }
 
@@ -224,17 +224,17 @@ AnchorTexts anchoroptions(const AnchorChoices& c) {
     return {c.anchorflags ? "A" : " ", c.withdata ? "A" : " ", c.currentsettings ? "C" : ""};
 }
 
-std::string graphdecision(std::int64_t obscount, const std::string& graphempirical) {
+std::string graphdecision(std::int64_t obscount, YesNoAsk graphempirical) {
     if (obscount < 10000) return "YY";
-    if (graphempirical == "A") return "ask";
-    return "Y" + graphempirical;
+    if (graphempirical == YesNoAsk::ask) return "ask";
+    return "Y" + lettertext(graphempirical);
 }
 
 std::string graphselanswer(Settings& s, bool yes, bool always, DialogServices& services) {
     if (!always) return yes ? "YY" : "YN";
-    s.graphempirical = yes ? "Y" : "N";
-    services.appendSetting("Graph empirical = " + s.graphempirical);
-    return "Y" + s.graphempirical;
+    s.graphempirical = yes ? YesNoAsk::yes : YesNoAsk::no;
+    services.appendSetting("Graph empirical = " + lettertext(s.graphempirical));
+    return "Y" + lettertext(s.graphempirical);
 }
 
 }  // namespace kelvor

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/dialogs/tablechoices.h"
+#include "analysis/state/choices.h"
 
 namespace kelvor {
 
@@ -62,7 +63,7 @@ std::string withextension(const std::string& chosen, const std::string& extensio
 std::string scorefieldsfrom(const std::vector<bool>& ticked);
 std::vector<bool> scorefieldticks(const std::string& scorefields);
 // The caption of score field 11 by Pt-biserial=.
-std::string pointfieldcaption(const std::string& ptbiserial);
+std::string pointfieldcaption(PointCorrelation ptbiserial);
 // "Make this the default": stores and appends the score selection.
 void scoredefault(Settings& s, const std::vector<bool>& ticked, DialogServices& services);
 
@@ -99,7 +100,7 @@ AnchorTexts anchoroptions(const AnchorChoices& c);
 
 // The empirical-curves decision before a graph request: "YY", "YN", "N" or
 // "ask" when the question is to be shown.
-std::string graphdecision(std::int64_t obscount, const std::string& graphempirical);
+std::string graphdecision(std::int64_t obscount, YesNoAsk graphempirical);
 // "Do Graphs": the answer, changing and appending the setting when `always`.
 std::string graphselanswer(Settings& s, bool yes, bool always, DialogServices& services);
 

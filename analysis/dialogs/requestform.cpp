@@ -181,7 +181,7 @@ GraphSelForm::GraphSelForm(Settings& settings, DialogServices& services, QWidget
     row->addWidget(yes);
     row->addWidget(no);
     top->addLayout(row);
-    (settings.graphempirical == "N" ? no : yes)->setChecked(true);
+    (settings.graphempirical == YesNoAsk::no ? no : yes)->setChecked(true);
     always = new QCheckBox("Always do the same in future", this);
     top->addWidget(always);
     top->addWidget(new QLabel("Reset this on Edit menu: Edit Initial Settings", this));

@@ -66,7 +66,7 @@ std::string editcaption(const std::string& kind, const std::string& path) {
     return "Edit " + kind + " = " + path;
 }
 
-std::string tableextension(const std::string& ascii) { return ascii == "W" ? ".htm" : ".txt"; }
+std::string tableextension(TextForm ascii) { return ascii == TextForm::web ? ".htm" : ".txt"; }
 
 void editorcommand(const std::string& editor, const std::string& path, std::string& program,
                    std::vector<std::string>& args) {
@@ -105,7 +105,7 @@ FormState runrequest(Analysis& a, DialogServices& services, const RequestSpec& s
     switch (where) {
         case Destination::permanent: {
             SaveRequest save = spec.save;
-            save.webfirst = spec.table && a.settings.ascii == "W";
+            save.webfirst = spec.table && a.settings.ascii == TextForm::web;
             if (save.filter == FileFilter::text && spec.table) save.filter = FileFilter::table;
             const std::string name = services.saveFile(save);
             if (stopping(a) || name.empty()) return FormState::visible;

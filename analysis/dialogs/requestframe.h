@@ -10,6 +10,7 @@
 
 #include "analysis/dialogs/dialogservices.h"
 #include "analysis/output/outputrequest.h"
+#include "analysis/state/choices.h"
 
 namespace kelvor {
 
@@ -54,6 +55,6 @@ void editorcommand(const std::string& editor, const std::string& path, std::stri
                    std::vector<std::string>& args);
 
 // The temporary extension of a table request: ".htm" exactly when ASCII=W.
-std::string tableextension(const std::string& ascii);
+std::string tableextension(TextForm ascii);
 
 }  // namespace kelvor

@@ -428,7 +428,7 @@ FormState scorerequest(DialogContext& c, ScoreChoices& choices, Destination wher
     if (where == Destination::temporary) {
         base = runfiles.tempname("Score files", "");
         if (base.empty()) return FormState::hidden;
-        r.form = "Temp";
+        r.form = WriterForm::temporary;
         r.files = facetfiles(selection, [&base](std::int32_t f) { return base + "." + std::to_string(f) + ".txt"; });
         for (const FacetFile& file : r.files) addtempfile(a.temp, file.path);
     } else {

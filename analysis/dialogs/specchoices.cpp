@@ -38,9 +38,9 @@ SpecChoices specload(const Settings& s, const ModelArrays& m) {
     c.udecimals = ltrimblanks(numbertext(s.udecimals));
     c.lefthand = s.lefthand != 0;
     c.totalscore = s.totalscore != 0;
-    c.ascii = s.ascii == "N" ? 'N' : s.ascii == "W" ? 'W' : 'Y';
+    c.ascii = s.ascii == TextForm::drawing ? 'N' : s.ascii == TextForm::web ? 'W' : 'Y';
     c.realerrors = s.standarderror != 0;
-    c.boxes = s.boxshow == "Y";
+    c.boxes = s.boxshow == YesNo::yes;
     c.positive = facetlist(m, true);
     c.negative = facetlist(m, false);
     return c;
@@ -78,7 +78,7 @@ void specapply(Settings& s, ReportState& report, ModelArrays& m, const SpecChoic
     s.title = c.title;
     s.juxtapose = static_cast<std::int16_t>(boxwhole(std::fabs(boxnumber(c.juxtapose)), 0, 32767));
     s.umean = static_cast<float>(boxnumber(c.umean));
-    s.ascii = std::string(1, c.ascii);
+    s.ascii = static_cast<TextForm>(c.ascii);
     const float uscale = static_cast<float>(boxnumber(c.uscale));
     if (uscale > 0 && uscale != s.uscale) {
         uscalerescale(report, s.uscale, uscale);
@@ -94,7 +94,7 @@ void specapply(Settings& s, ReportState& report, ModelArrays& m, const SpecChoic
         standarderrorswitch(m, false);
         s.standarderror = 0;
     }
-    s.boxshow = c.boxes ? "Y" : "N";
+    s.boxshow = c.boxes ? YesNo::yes : YesNo::no;
 
     const std::int32_t n = m.nfacets;
     if (m.positive.size() < static_cast<std::size_t>(n) + 1) m.positive.resize(static_cast<std::size_t>(n) + 1, 0);

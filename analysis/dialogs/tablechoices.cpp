@@ -66,7 +66,7 @@ void t4options(Settings& s, const UnexpectedTableChoices& c) {
 
 RulersChoices loadrulerschoices(const Settings& s, int nsubsets) {
     RulersChoices c;
-    c.showunobserved = s.omitunobserved == "N";
+    c.showunobserved = s.omitunobserved == YesNo::no;
     c.subsetsvisible = nsubsets > 1;
     c.subsetreport = c.subsetsvisible && s.subsets != 0;
     c.barchart = s.barchart >= 1;
@@ -83,7 +83,7 @@ RulersChoices loadrulerschoices(const Settings& s, int nsubsets) {
 }
 
 void t6options(Settings& s, const RulersChoices& c) {
-    s.omitunobserved = c.showunobserved ? "N" : "Y";
+    s.omitunobserved = c.showunobserved ? YesNo::no : YesNo::yes;
     s.vertical = c.vertical;
     s.yardstick = c.width + "," + c.height + "," + c.lowest + "," + c.highest + (c.bymeasure ? ",Measure" : ",End");
     s.barchart = !c.barchart ? 0 : c.barchartall ? 2 : 1;
@@ -113,7 +113,7 @@ std::string facetitem(const Settings& s, const ModelArrays& m, std::int32_t f) {
 
 MeasurementReportsChoices loadmeasurementchoices(const Settings& s, const ModelArrays& m) {
     MeasurementReportsChoices c;
-    c.showunobserved = s.omitunobserved == "N";
+    c.showunobserved = s.omitunobserved == YesNo::no;
     c.facets.items.push_back("All");
     const std::int16_t inter = s.interrater.empty() ? 0 : s.interrater[0];
     for (std::int32_t f = 1; f <= m.nfacets; ++f) {
@@ -126,7 +126,7 @@ MeasurementReportsChoices loadmeasurementchoices(const Settings& s, const ModelA
 }
 
 OptionResult t7options(Settings& s, const MeasurementReportsChoices& c) {
-    s.omitunobserved = c.showunobserved ? "N" : "Y";
+    s.omitunobserved = c.showunobserved ? YesNo::no : YesNo::yes;
     const auto message = [](const std::string& text) {
         return OptionResult{{}, {text, 0, "Table 7", 56}};
     };

@@ -48,9 +48,8 @@ void ptmeasureadd(PtMeasureSums& sums, float w, float measure, std::int16_t cate
     notevalue(sums.scorestate, sums.firstscore, x);
 }
 
-void ptmeasurefinish(const PtMeasureSums& sums, const std::string& ptbiserial, float& ptcorr,
-                     float& ptcorrexp) {
-    const bool measurekind = ptbiserial != "Y" && ptbiserial != "I";
+void ptmeasurefinish(const PtMeasureSums& sums, bool keepbiserial, float& ptcorr, float& ptcorrexp) {
+    const bool measurekind = !keepbiserial;
     if (measurekind) ptcorr = 0.0f;
     ptcorrexp = 0.0f;
     const std::array<float, 10>& s = sums.s;

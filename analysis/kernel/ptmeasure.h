@@ -33,11 +33,10 @@ void ptmeasureadd(PtMeasureSums& sums, float w, float measure, std::int16_t cate
                   float expectedscore, std::int16_t categoryoffset, float variance,
                   std::int16_t top);
 
-// The correlations of one element. With `ptbiserial` "M" or "N" the observed
-// point-measure correlation goes into `ptcorr`; with "Y" or "I" `ptcorr`
-// keeps the point-biserial correlation it holds. `ptcorrexp` is always set.
+// The correlations of one element. Without `keepbiserial` (Pt-biserial= M or
+// N) the observed point-measure correlation goes into `ptcorr`; with it (Y or
+// I) `ptcorr` keeps the point-biserial correlation it holds. `ptcorrexp` is always set.
 // Both are 0 without a positive variance and held to -1..1.
-void ptmeasurefinish(const PtMeasureSums& sums, const std::string& ptbiserial, float& ptcorr,
-                     float& ptcorrexp);
+void ptmeasurefinish(const PtMeasureSums& sums, bool keepbiserial, float& ptcorr, float& ptcorrexp);
 
 }  // namespace kelvor

@@ -97,7 +97,8 @@ void curvedata(Analysis& a, const std::string& path, std::int16_t decimals, cons
     RunReport report(a);
     const Settings& s = a.settings;
     const std::string sep = separator.empty() ? s.csvalues : separator;
-    const std::vector<std::string> lines = curvelines(a.arrays, a.models, a.settings, decimals, sep, s.hlines == "Y", s.qm);
+    const std::vector<std::string> lines =
+        curvelines(a.arrays, a.models, a.settings, decimals, sep, s.hlines == YesNo::yes, s.qm);
     if (a.report.screenmode != 0) {
         for (const std::string& line : lines) {
             report.line(line);

@@ -90,7 +90,7 @@ void scorefilekinds(Analysis& a) {
         defaultextension(setting, extension);
         defaultextension(path, extension);
         r.files = facetfiles(a.arrays, path);
-        r.form = " ";
+        r.form = WriterForm::scorefile;
     }
     listwritten(a.host, carryout(a, r));
 }
@@ -104,7 +104,7 @@ void residualfilekinds(Analysis& a) {
     // The text file and the workbook have the file's own response selection;
     // R and SPSS all responses.
     r.responses = kind == OutputKind::rdata || kind == OutputKind::spss ? 3 : 0;
-    r.form = "";
+    r.form = WriterForm::residualfile;
     listwritten(a.host, carryout(a, r));
 }
 

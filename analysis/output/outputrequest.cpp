@@ -89,9 +89,20 @@ std::string webpagename(Analysis& a, const std::string& prefix, const std::strin
     return work.substr(0, work.rfind('.') + 1) + ending;
 }
 
+// The writers' kind text of a request's form.
+std::string formkind(WriterForm form) {
+    switch (form) {
+        case WriterForm::byname: return "N";
+        case WriterForm::scorefile: return " ";
+        case WriterForm::residualfile: return "";
+        case WriterForm::temporary: return "Temp";
+    }
+    return "N";
+}
+
 // The writers' form for a text file: a workbook name asks for the Excel form.
 std::string textform(const OutputRequest& r, const std::string& path) {
-    return r.form == "N" && outputkind(path) == OutputKind::spreadsheet ? "Excel" : r.form;
+    return r.form == WriterForm::byname && outputkind(path) == OutputKind::spreadsheet ? "Excel" : formkind(r.form);
 }
 
 std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
@@ -103,7 +114,7 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
             const auto facet = static_cast<std::int16_t>(file.facet);
             RunFileOut out(a, kScoreFile);
             if (file.path.empty()) {  // the screen
-                scoresout(a.settings, a.arrays, out, facet, r.form, a.settings.csvalues);
+                scoresout(a.settings, a.arrays, out, facet, formkind(r.form), a.settings.csvalues);
                 continue;
             }
             if (r.endofrun) pumpmessages(a);
@@ -223,14 +234,17 @@ std::vector<WrittenFile> graph(Analysis& a, const OutputRequest& r) {
         curvedata(a, r.path, 4, "");
         break;
     case RequestKind::spreadsheet:
-        if (workbook(a, r, r.workprefix, r.path, curvelines(a.arrays, a.models, a.settings, 4, "\t", s.hlines == "Y", s.qm)) && !r.endofrun)
+        if (workbook(a, r, r.workprefix, r.path,
+                     curvelines(a.arrays, a.models, a.settings, 4, "\t", s.hlines == YesNo::yes, s.qm)) &&
+            !r.endofrun)
             written.push_back({r.path, "Excel Graph output file"});
         break;
     case RequestKind::rdata: {
         // At the end of a run R always gets the heading line; a form's
         // request follows Heading lines=.
         const std::string work =
-            rdatafile(a, r.workprefix, curvelines(a.arrays, a.models, a.settings, 4, "\t", r.endofrun || s.hlines == "Y", s.qm));
+            rdatafile(a, r.workprefix,
+                      curvelines(a.arrays, a.models, a.settings, 4, "\t", r.endofrun || s.hlines == YesNo::yes, s.qm));
         if (work.empty()) break;
         rexport(a, r.endofrun ? "GRAPHFILE" : "GRFILE", work, r.path, opengui(r));
         if (!r.endofrun) written.push_back({r.path, "Graph output file"});

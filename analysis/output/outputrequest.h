@@ -17,6 +17,13 @@ struct Analysis;
 
 enum class RequestWhat { table, score, residual, graph, anchor, simulated, subsets, quillmar, settings };
 enum class RequestKind { text, webpage, rdata, spreadsheet, spss };
+// The form a request hands the score and residual writers.
+enum class WriterForm {
+    byname,        // a form's file: the workbook form when the name is a workbook's
+    scorefile,     // the end-of-run score file
+    residualfile,  // the end-of-run residual file
+    temporary,     // a temporary file
+};
 
 // One file of a per-facet request.
 struct FacetFile {
@@ -42,7 +49,7 @@ struct OutputRequest {
     std::string facets;      // score: "1" at the place of each chosen facet
     std::vector<FacetFile> files;  // score text, spreadsheet and R kinds: one file per facet
     std::int32_t responses = 0;    // residual: the response selection (see residualselected)
-    std::string form = "N";        // the score and residual writers' form: "N", " ", "Excel", "Temp"
+    WriterForm form = WriterForm::byname;               // the score and residual writers' form
     std::vector<std::int16_t> rowfacets, columnfacets;  // Quillmar
     BiasSelection bias;            // table 12
     std::string workprefix;        // the work file's prefix, where the kind needs one

@@ -246,7 +246,7 @@ std::vector<std::string> residuallines(const StorePass& pass, std::int32_t selec
     const Settings& s = pass.settings;
     const std::string sep = separator.empty() ? s.csvalues : separator;
     std::vector<std::string> lines;
-    if (s.hlines == "Y" || kind == "Rstat") lines.push_back(residualheading(s, pass.arrays, kind, sep));
+    if (s.hlines == YesNo::yes || kind == "Rstat") lines.push_back(residualheading(s, pass.arrays, kind, sep));
     residuallinepass(pass, sep, residualdecimals(s.yniselection), selection, kind, [&lines](const std::string& line) {
         lines.push_back(line);
         return true;
@@ -263,7 +263,7 @@ void residualsout(const StorePass& pass, const SpecFileOut& out, std::int32_t se
         out.line(line);
         return !out.report.stopping();
     };
-    if (s.hlines == "Y" || kind == "Rstat") {
+    if (s.hlines == YesNo::yes || kind == "Rstat") {
         if (!put(residualheading(s, pass.arrays, kind, sep))) return;
     }
     residuallinepass(pass, sep, residualdecimals(s.yniselection), selection, kind, put);

@@ -110,7 +110,10 @@ std::string scoreheading(const Settings& s, const ModelArrays& m, std::int16_t f
     case 2: return s.totalscore != 0 ? "T.Count" : "Count";
     case 3: return "Obs.Avge";
     case 4: return s.fairscore == "M" ? "FairMAvge" : "FairZAvge";
-    case 11: return s.ptbiserial == "Y" ? "PtBis" : s.ptbiserial == "I" ? "PtBisI" : "PtMea";
+    case 11:
+        return s.ptbiserial == PointCorrelation::exclude   ? "PtBis"
+               : s.ptbiserial == PointCorrelation::include ? "PtBisI"
+                                                           : "PtMea";
     case 25: return std::to_string(facet);
     case 26: return cell(m.facetlabel, facet);
     default: break;
@@ -124,7 +127,7 @@ std::string scoreheading(const Settings& s, const ModelArrays& m, std::int16_t f
 }
 
 bool scorelisted(const Settings& s, const ModelArrays& m, std::int32_t e) {
-    return cell(m.elemstats, e).tcount != 0 || s.omitunobserved == "N";
+    return cell(m.elemstats, e).tcount != 0 || s.omitunobserved == YesNo::no;
 }
 
 float scorevalue(const Settings& s, ModelArrays& m, std::int16_t facet, std::int32_t e, int field) {
@@ -190,7 +193,7 @@ std::vector<std::string> scorelines(const Settings& s, ModelArrays& m, std::int1
                                     const std::string& separator) {
     const std::string sep = separator.empty() ? s.csvalues : separator;
     std::vector<std::string> lines;
-    if (s.hlines == "Y" || kind == "Rstat") {
+    if (s.hlines == YesNo::yes || kind == "Rstat") {
         if (kind != "Rstat")
             lines.push_back(std::to_string(facet) + (fixedfields(sep) ? std::string(" ") : sep) +
                             excelcell(kind, s.qm + cell(m.facetlabel, facet) + s.qm));

@@ -60,15 +60,18 @@ bool statportworkfile(Analysis& a, const std::string& workfile, const std::strin
 
 std::vector<StatportVariable> scorespssvariables(const ScoreSpssChoice& c) {
     std::string fields = c.scorefields;
-    if (c.ptbiserial == "Y" || c.ptbiserial == "I") {
+    if (biserial(c.ptbiserial)) {
         if (fields.size() >= 12) fields[11] = 'N';
     }
     const std::string measurelabel =
         c.uscale == 1 ? "Logit Measure" : "User-Scaled Measure (1 logit =" + numbertext(c.uscale) + " units";
-    const std::string ptname = c.ptbiserial == "Y" ? "PtBis" : c.ptbiserial == "I" ? "PtBisI" : "PtMea";
-    const std::string ptlabel = c.ptbiserial == "Y"   ? "Point-Biserial Correlation (excluding current element)"
-                                : c.ptbiserial == "I" ? "Point-Biserial Correlation (including current element)"
-                                                      : "Point-Measure Correlation";
+    const std::string ptname = c.ptbiserial == PointCorrelation::exclude   ? "PtBis"
+                               : c.ptbiserial == PointCorrelation::include ? "PtBisI"
+                                                                           : "PtMea";
+    const std::string ptlabel =
+        c.ptbiserial == PointCorrelation::exclude   ? "Point-Biserial Correlation (excluding current element)"
+        : c.ptbiserial == PointCorrelation::include ? "Point-Biserial Correlation (including current element)"
+                                                    : "Point-Measure Correlation";
     const StatportVariable all[28] = {
         {c.totalscore ? "T.Score" : "Score", c.totalscore ? "Total Score (including extremes)" : "Score (without extremes)", -4},
         {c.totalscore ? "T.Count" : "Count", c.totalscore ? "Total Count (including extremes)" : "Count (without extremes)", -4},

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/state/choices.h"
+
 namespace kelvor {
 
 struct Analysis;
@@ -37,7 +39,7 @@ struct ScoreSpssChoice {
     std::string scorefields;   // the 29 Y/N flags of the score fields
     bool totalscore = false;
     std::string fairscore = "M";
-    std::string ptbiserial = "M";
+    PointCorrelation ptbiserial = PointCorrelation::measure;
     float uscale = 1;
     std::int32_t longestlabel = 0;
     std::int32_t facetlabelwidth = 1;  // longest label of the selected facets

@@ -28,7 +28,7 @@ bool selected(const std::string& selection, std::int32_t facet) {
 // The score fields of the SPSS cases in the order of scorespssvariables.
 std::vector<int> spssfields(const Settings& s) {
     std::string fields = s.scorefields;
-    if ((s.ptbiserial == "Y" || s.ptbiserial == "I") && fields.size() >= 12) fields[11] = 'N';
+    if (biserial(s.ptbiserial) && fields.size() >= 12) fields[11] = 'N';
     const bool numberfirst = flag(s.scorefields, 25) && !flag(s.scorefields, 29);
     std::vector<int> out;
     if (numberfirst) out.push_back(25);

@@ -85,7 +85,7 @@ struct ScaleCounts {
 };
 
 // The top frame, the three heading lines and the middle frame.
-void categoryheading(ReportSink& report, const std::string& tableformat, const CategoryLayout& layout) {
+void categoryheading(ReportSink& report, TextForm tableformat, const CategoryLayout& layout) {
     const std::string lines[] = {frameline(layout.frame, "top", 8, tableformat), layout.heading[0], layout.heading[1],
                                  layout.heading[2]};
     for (const std::string& l : lines) report.line(l);

@@ -15,7 +15,7 @@ namespace {
 const std::string vbar(1, kBoxVertical);
 
 bool detailedreport(const Settings& s) { return s.writeiteration != 0; }
-bool boxedscreen(const Settings& s) { return s.t3onscreen == "Y"; }
+bool boxedscreen(const Settings& s) { return s.t3onscreen == YesNo::yes; }
 
 std::string picturefor(const std::string& line) {
     return line.size() >= 2 ? "x" + std::string(line.size() - 2, '-') + "x" : "x";
@@ -61,7 +61,7 @@ const std::string boxedbias = " \\  \\#### ######.#### ###.#            #####.##
 }  // namespace
 
 std::string framecodes(const std::string& picture, const std::string& position) {
-    return frameline(picture, position, 0, "Y");
+    return frameline(picture, position, 0, TextForm::ascii);
 }
 
 void iterationheading(ReportSink& report, Settings& s, IterationLayout& layout, bool biasmode,

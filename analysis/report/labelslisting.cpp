@@ -35,7 +35,7 @@ std::vector<std::string> labelslines(ModelArrays& m, SubsetTable& subsets, const
                                      const LabelsState& labels, const std::string& option) {
     std::vector<std::string> lines;
     auto out = [&lines](const std::string& line) { lines.push_back(withouttrailingcommas(line)); };
-    out(std::string("Labels =") + (labels.labelsflag == "N" ? " Nobuild" : ""));
+    out(std::string("Labels =") + (labelsnobuild(labels) ? " Nobuild" : ""));
     for (std::int32_t f = 1; f <= m.nfacets; ++f) {
         const std::string label = cell(m.facetlabel, f);
         if (label.empty()) continue;
@@ -80,7 +80,7 @@ std::string subsetlist(std::u16string& codes, const std::vector<std::int32_t>& r
 }
 
 std::vector<std::string> esubtotalsblock(const ModelArrays& m, const LabelsState& labels) {
-    if (labels.esubtotalsflag.empty()) return {};
+    if (!labels.esubtotalsflag) return {};
     std::vector<std::string> lines = {"Esubtotals for target facet by reference facet= "};
     for (std::int32_t t = 1; t <= m.nfacets; ++t) {
         if (static_cast<std::size_t>(t) >= m.esubtotals.size()) break;

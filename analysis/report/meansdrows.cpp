@@ -122,7 +122,7 @@ std::vector<MeanSdRow> biasvalues(const Settings& st, const MeanSdSets& s) {
 }
 
 std::vector<MeanSdRow> elementvalues(const Settings& st, const MeanSdSets& s) {
-    const bool correlation = st.ptbiserial != "N";
+    const bool correlation = st.ptbiserial != PointCorrelation::none;
     std::vector<MeanSdRow> rows;
     rows.push_back({MeanSdKind::mean, s.scorecount, false, false,
                     {column(s.scoremean, 0), column(s.scoremean, 1), column(s.scoremean, 3),
@@ -160,7 +160,7 @@ std::vector<ColumnFormat> columnformats(const Settings& st, const MeanSdLayout& 
     if (!layout.elementsummary) return std::vector<ColumnFormat>(5, {5, 2});
     if (layout.biasmode) return {{}, {}, {}, {6, 2}, {6, d}, {5, d}, {6, 2}, {}, {}};
     std::vector<ColumnFormat> formats = {{}, {}, {}, {}, {6, d}, {5, d}, {}, {}, {}, {}};
-    if (st.ptbiserial != "N") formats.push_back({5, 2});
+    if (st.ptbiserial != PointCorrelation::none) formats.push_back({5, 2});
     return formats;
 }
 
@@ -198,8 +198,8 @@ std::vector<std::string> meansdlines(const Settings& st, FailureSink& failures, 
     // Element rows (Table 7) end in the blank expected correlation with
     // Pt-biserial=M, the two agreement columns and the group.
     const bool elementrows = layout.elementsummary && !layout.biasmode;
-    const bool correlation = st.ptbiserial != "N";
-    const bool measure = st.ptbiserial == "M";
+    const bool correlation = st.ptbiserial != PointCorrelation::none;
+    const bool measure = st.ptbiserial == PointCorrelation::measure;
     const bool rater = !st.interrater.empty() && st.interrater[0] == facet && st.interrater[0] >= 1;
     const std::string agreement = rater ? "     " : "";
     std::string grouptext = "      ";

@@ -47,7 +47,7 @@ struct Lines {
 void lines5to20(const Settings& s, const ModelArrays& m, const SpecState& sp, const RunControl& run, Lines& out) {
     out.line("Anchor output file = " + sp.anchorfile);
     out.line("Arrangement by Number/Alpha/Measure/Fit/PBS (Asc./Desc.) = " + s.arrange);
-    out.line("ASCII output table display format = " + s.ascii);
+    out.line("ASCII output table display format = " + lettertext(s.ascii));
     out.line(std::string("Barcharts output = ") + (s.barchart == 0 ? "No" : s.barchart == 1 ? "Yes" : "All"));
     out.line(std::string("Batch processing = ") + (run.batch ? "Y" : "N"));
     out.line("Beep sound = " + yesno(!s.beep.empty()));
@@ -55,7 +55,7 @@ void lines5to20(const Settings& s, const ModelArrays& m, const SpecState& sp, co
     if (s.biasdirection == -1) bias = "minus ; difficulty, severity: lower score = positive logit";
     if (s.biasdirection == 1) bias = "plus ; ability, leniency, easiness: higher score = positive logit";
     out.line("Bias (direction: difficulty/ability/omit) = " + bias);
-    out.line("Box show around Tables = " + s.boxshow);
+    out.line("Box show around Tables = " + lettertext(s.boxshow));
 
     std::string items;
     for (std::int32_t f = 1; f <= m.nfacets; ++f) {
@@ -89,7 +89,7 @@ void lines21to40(const Settings& s, const ModelArrays& m, const SpecState& sp, c
     out.lines(glabelblock(s.glabel));
     out.line("Graph plotting output file name = " + sp.graphfile);
     out.line("Hardware maximum exponent =" + numbertext(s.hardware));
-    out.line("Heading lines in output data files = " + yesno(s.hlines == "Y"));
+    out.line("Heading lines in output data files = " + yesno(s.hlines == YesNo::yes));
     std::string raters = numbertext(cell(s.interrater, 0));
     for (std::size_t j = 1; j < s.interrater.size(); ++j) raters += "," + numbertext(s.interrater[j]);
     if (s.interrater.size() > 1) raters += " ; matching facets";
@@ -117,13 +117,13 @@ void lines21to40(const Settings& s, const ModelArrays& m, const SpecState& sp, c
              (run.newton != 0 ? numbertext(run.newton) : std::string(" 0 ; use iterative curve-fitting")));
     // With a "Z" facet the Center line says everything about centring.
     if (!centredz) out.line(itemline("Non-center (float) elements in facets = ", noncentered));
-    out.line("Omit unobserved elements = " + s.omitunobserved);
+    out.line("Omit unobserved elements = " + lettertext(s.omitunobserved));
     out.line("Output report and table file = " + sp.outputfile);
     out.line(itemline("Positively-oriented facets =", positive));
     std::string pbs = "No";
-    if (s.ptbiserial == "Y") pbs = "Yes";
-    if (s.ptbiserial == "I") pbs = "Include";
-    if (s.ptbiserial == "M") pbs = "Measure";
+    if (s.ptbiserial == PointCorrelation::exclude) pbs = "Yes";
+    if (s.ptbiserial == PointCorrelation::include) pbs = "Include";
+    if (s.ptbiserial == PointCorrelation::measure) pbs = "Measure";
     out.line("Pt-biserial = " + pbs);
     out.line("QM quote marks around labels = " + quotename(s.qm));
     out.line("Query to monitor matching of data to models = " + yesno(s.query != 0));
@@ -137,7 +137,7 @@ void lines41to61(const Settings& s, const SpecState& sp, Lines& out) {
     out.line(s.standarderror != 0 ? "Standard error is Model/Real) = Real ; enlarged by mean square infit"
                                   : "Standard error is Model/Real) = Model ; assumes data fits the model");
     out.line(std::string("Subset detection = ") + (s.subsetmode == 1 ? "Yes" : s.subsetmode == 2 ? "Report" : "No"));
-    out.line("T3onscreen show only one line on screen iteration report = " + s.t3onscreen);
+    out.line("T3onscreen show only one line on screen iteration report = " + lettertext(s.t3onscreen));
     out.line("T4MAX maximum number of unexpected observations reported in Table 4 =" + numbertext(s.t4max));
     out.line("T7LGS show Table 7 list-groups-summary = " + s.t7lgs);
     out.line("T8NBC show Table 8 numbers-barcharts-curves = " + s.t8nbc);
@@ -149,7 +149,7 @@ void lines41to61(const Settings& s, const SpecState& sp, Lines& out) {
              numbertext(s.unexpected));
     out.line("Usort sort order of unexpected responses = " + s.usort);
     out.line("Vertical ruler columns in Table 6 = " + s.vertical);
-    out.line("Whexact exact Wilson-Hilferty fit standardization = " + s.whexact);
+    out.line("Whexact exact Wilson-Hilferty fit standardization = " + lettertext(s.whexact));
     out.line("Write iteration details in results output file = " + yesno(s.writeiteration != 0));
     out.line("Xtreme scores adjusted by =" + numbertext(s.xtreme) + "," + numbertext(s.xtremebias) +
              "  ; during main estimation, during bias estimation");

@@ -237,10 +237,10 @@ const char* biastext(std::int16_t direction) {
     return "plus ; ability, easiness, leniency: higher score = positive logit";
 }
 
-const char* ptbiserialtext(const std::string& code) {
-    if (code == "Y") return "Yes";
-    if (code == "I") return "Include";
-    if (code == "M") return "Measure";
+const char* ptbiserialtext(PointCorrelation code) {
+    if (code == PointCorrelation::exclude) return "Yes";
+    if (code == PointCorrelation::include) return "Include";
+    if (code == PointCorrelation::measure) return "Measure";
     return "No";
 }
 
@@ -249,19 +249,20 @@ bool outputformats(const Table1Parts& a, Lines& out) {
     Settings& s = a.settings;
     if (!out.report("; Output description")) return false;
     if (!s.arrange.empty() && !out.report("Arrange tables in order = " + s.arrange)) return false;
-    if (s.ascii != "Y") {
-        std::string line = "ASCII table format = " + s.ascii;
-        if (s.ascii == "N") line += " ; PC drawing characters: Letter Gothic";
-        if (s.ascii == "W") line += " ; HTML code: display as webpage";
+    if (s.ascii != TextForm::ascii) {
+        std::string line = "ASCII table format = " + lettertext(s.ascii);
+        if (s.ascii == TextForm::drawing) line += " ; PC drawing characters: Letter Gothic";
+        if (s.ascii == TextForm::web) line += " ; HTML code: display as webpage";
         if (!out.report(line)) return false;
     }
-    if (s.boxshow != "Y" && !out.report("Box show around Tables = N ; hide box-drawing characters")) return false;
+    if (s.boxshow != YesNo::yes && !out.report("Box show around Tables = N ; hide box-drawing characters"))
+        return false;
     if (!out.report(std::string("Bias/Interaction direction = ") + biastext(s.biasdirection))) return false;
     if (!out.report(s.fairscore == "M" ? "Fair score = Mean" : "Fair score = Zero")) return false;
     if (!out.report(std::string("Pt-biserial = ") + ptbiserialtext(s.ptbiserial))) return false;
     if (s.hardware != 80.0f && !out.report("Hardware maximum exponent =" + numbertext(s.hardware))) return false;
-    if (s.hlines != "Y") s.hlines.clear();
-    if (!out.report("Heading lines in output data files = " + s.hlines)) return false;
+    if (s.hlines != YesNo::yes) s.hlines = YesNo::unset;
+    if (!out.report("Heading lines in output data files = " + lettertext(s.hlines))) return false;
     const std::vector<std::int16_t>& ir = s.interrater;
     if (!ir.empty() && ir[0] != 0) {
         std::string line = "Inter-rater coefficients reported for facet =" + numbertext(ir[0]);
@@ -270,7 +271,7 @@ bool outputformats(const Table1Parts& a, Lines& out) {
         if (!out.report(line)) return false;
     }
     if (s.juxtapose > 0 && !out.report("Juxtaposition heading every lines =" + numbertext(s.juxtapose))) return false;
-    if (s.omitunobserved == "N" && !out.report("Omit unobserved elements = No")) return false;
+    if (s.omitunobserved == YesNo::no && !out.report("Omit unobserved elements = No")) return false;
     if (!s.qm.empty() && !out.report("QM quote marks around labels = " + quotename(s.qm))) return false;
     if (!a.spec.scorefile.empty() && !out.report("Scorefile = " + a.spec.scorefile)) return false;
     std::string csv = s.csvalues;
@@ -285,7 +286,8 @@ bool outputchoices(const Table1Parts& a, Lines& out) {
     if (!out.report(barchart)) return false;
     if (s.standarderror != 0 && !out.report("Standard error = Real ; enlarged by mean square infit")) return false;
     if (s.totalscore != 0 && !out.report("Total score for elements = Yes")) return false;
-    if (!out.report("T3onscreen show only one line on screen iteration report = " + s.t3onscreen)) return false;
+    if (!out.report("T3onscreen show only one line on screen iteration report = " + lettertext(s.t3onscreen)))
+        return false;
     if (!out.report("T4MAX maximum number of unexpected observations reported in Table 4 =" + numbertext(s.t4max)))
         return false;
     if (!out.report("T7LGS show table 7 element list, group details, group summary = " + s.t7lgs)) return false;
@@ -303,8 +305,8 @@ bool outputchoices(const Table1Parts& a, Lines& out) {
         return false;
     if (s.utf8sub != "." && !out.report("UTF8sub substitute code = " + s.utf8sub)) return false;
     if (!s.vertical.empty() && !out.report("Vertical ruler definitions = " + s.vertical)) return false;
-    if (s.whexact.empty()) s.whexact = "N";
-    if (!out.report("WHexact - Wilson-Hilferty standardization = " + s.whexact)) return false;
+    if (s.whexact == YesNo::unset) s.whexact = YesNo::no;
+    if (!out.report("WHexact - Wilson-Hilferty standardization = " + lettertext(s.whexact))) return false;
     if (!s.yardstick.empty() && !out.report("Yardstick: dimensions in rulers = " + s.yardstick)) return false;
     if (s.writeiteration != 0 && !out.report("Write iteration residuals in output file = yes")) return false;
     if (!(s.zscoresize == 0.0f && s.zscoresig == 0.0f) &&

@@ -61,12 +61,12 @@ Pictures table7groups(const Settings& s, const ModelArrays& m, const Table7Input
         p.ordinary += "&";
     }
 
-    if (s.ptbiserial != "N") {
-        const bool single = s.ptbiserial == "Y" || s.ptbiserial == "I";
+    if (s.ptbiserial != PointCorrelation::none) {
+        const bool single = biserial(s.ptbiserial);
         const std::string l1 = single ? " Corr. " + V : " Correlation " + V;
-        const std::string l2 = s.ptbiserial == "Y"   ? " PtBis " + V
-                               : s.ptbiserial == "I" ? " PtBisI" + V
-                                                     : " PtMea PtExp " + V;
+        const std::string l2 = s.ptbiserial == PointCorrelation::exclude   ? " PtBis " + V
+                               : s.ptbiserial == PointCorrelation::include ? " PtBisI" + V
+                                                                           : " PtMea PtExp " + V;
         const std::string field = single ? " \\   \\ " + V : " \\   \\ \\   \\ " + V;
         p.add(l1, l2, field, field, field);
     } else {
@@ -177,7 +177,7 @@ void columnheadings(ReportSink& report, const Settings& s, const ModelArrays& m,
     }
 }
 
-void headingmidline(ReportSink& report, const std::string& tableformat, const TableLayout& layout) {
+void headingmidline(ReportSink& report, TextForm tableformat, const TableLayout& layout) {
     headinglines(report, layout);
     report.line(frameline(layout.columnpicture, "mid", 0, tableformat));
 }

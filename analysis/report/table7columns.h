@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/state/choices.h"
+
 namespace kelvor {
 
 class ReportSink;
@@ -25,7 +27,7 @@ void columnheadings(ReportSink& report, const Settings& s, const ModelArrays& m,
                     std::int32_t facet);
 // The heading lines, then a mid frame line of `columnpicture` in the table
 // format `tableformat`.
-void headingmidline(ReportSink& report, const std::string& tableformat, const TableLayout& layout);
+void headingmidline(ReportSink& report, TextForm tableformat, const TableLayout& layout);
 // Heading slots 1..`nheadlines` that are not blank.
 void headinglines(ReportSink& report, const TableLayout& layout);
 // The element cell of a line: the element number right-aligned in the facet's

@@ -176,8 +176,9 @@ bool elementline(const Settings& s, const ModelArrays& m, const TableLayout& t, 
         const std::string measuretext =
             fixedsingle(usermeasure(s, row.measure), 6, s.udecimals);
         const std::string setext = fixedsingle(userdispersion(s, st.se), 5, s.udecimals);
-        const bool expected = s.ptbiserial != "N" && s.ptbiserial != "Y" && s.ptbiserial != "I";
-        const std::string pbstext = s.ptbiserial == "N" ? "" : fixedsingle(st.ptcorr, 5, 2);
+        const bool expected = s.ptbiserial != PointCorrelation::none && s.ptbiserial != PointCorrelation::exclude &&
+                              s.ptbiserial != PointCorrelation::include;
+        const std::string pbstext = s.ptbiserial == PointCorrelation::none ? "" : fixedsingle(st.ptcorr, 5, 2);
         const std::string pbsexptext = fixedsingle(st.ptcorrexp, 5, 2);
         const std::string agreeobs = row.agreement ? fixedsingle(row.agreeobserved, 5, 1) : "";
         const std::string agreeexp = row.agreement ? fixedsingle(row.agreeexpected, 5, 1) : "";

@@ -67,7 +67,7 @@ void arrangesort(const ModelArrays& m, const Settings& settings, const RunContro
             const std::int32_t status = cell(m.elemstatus, e);
             if (status == 0) continue;
             const ElementStats st = cell(m.elemstats, e);
-            if (settings.omitunobserved == "Y" && st.tcount == 0) continue;
+            if (settings.omitunobserved == YesNo::yes && st.tcount == 0) continue;
             if (group != 0 && std::abs(cell(m.elemgroup, e)) != group) continue;
 
             std::string padded;

@@ -88,7 +88,7 @@ void heading(const RulerParts& a, const RulerLayout& r, bool below) {
         text += fit(a, title, c) + kBar;
         picture += std::string(static_cast<std::size_t>(std::max(c, 0)), '-') + "x";
     }
-    const std::string& format = a.settings.tableformat;
+    const TextForm format = a.settings.tableformat;
     a.report.line(frameline(picture, below ? "mid" : "top", below ? 51 : 5, format));
     a.report.line(text);
     a.report.line(frameline(picture, below ? "bot" : "mid", below ? 61 : 6, format));

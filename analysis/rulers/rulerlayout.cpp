@@ -231,7 +231,7 @@ void rulerrecords(const Settings& settings, ModelArrays& m, SubsetTable& subsets
     r.labellength = static_cast<std::int32_t>(longest);
     const std::size_t length = 22 + longest;
     bool sorted = true;
-    const bool omit = settings.omitunobserved != "N";
+    const bool omit = settings.omitunobserved != YesNo::no;
     for (std::int16_t f = 1; f <= m.nfacets; ++f) {
         if (cell(m.facethigh, f) <= 0) continue;
         bool hasA = false, hasN = false, hasP = false;

@@ -145,7 +145,7 @@ std::vector<std::string> chartlines(const ChartColumn& column) {
 std::vector<ChartColumn> facetcolumns(const Settings& s, const ModelArrays& m, std::int32_t first, std::int32_t last,
                                       std::int32_t rangefrom) {
     const bool all = s.barchart == 2;
-    const char pt = s.ptbiserial.empty() ? 'N' : asciiupper(s.ptbiserial[0]);
+    const char pt = s.ptbiserial == PointCorrelation::unset ? 'N' : asciiupper(static_cast<char>(s.ptbiserial));
     std::vector<ChartColumn> c(12);
     c[1].title = userscale(s.uscale) == 1 ? "Logit:" : "Measure:";
     c[2].title = "S.E.:";

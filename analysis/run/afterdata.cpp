@@ -100,7 +100,7 @@ void datasummary(const ModelArrays& r, const ModelTables& models, const DataStat
 // list for the specification.
 void unlistedlisting(const ModelArrays& r, DataState& d, const LabelsState& labels, std::int32_t keepzero,
                      ReportSink& report) {
-    if (labelsoption(labels) == "N" || d.unlistedlist.empty()) return;
+    if (labelsnobuild(labels) || d.unlistedlist.empty()) return;
     report.show(" See Output Table 2 for list of" + numbertext(static_cast<long long>(d.unlistedlist.size())) +
                     " elements not specified in Labels=");
     report.line("");
@@ -164,7 +164,7 @@ Flow afterdata(Analysis& a) {
             r.numberwidth[static_cast<std::size_t>(f)] = static_cast<std::int16_t>(std::to_string(top).size());
     }
     if (a.run.fastforward) return Flow::halt;
-    if (a.settings.ptbiserial == "Y" || a.settings.ptbiserial == "I") {
+    if (biserial(a.settings.ptbiserial)) {
         RunStore store(a);
         RunPassControl control(a);
         pbscorrelatepass({store, a.arrays, a.settings, a.pbs, passtables(a), control}, a.report.outputline);

@@ -210,7 +210,7 @@ Flow workfilesphase(Analysis& a) {
         }
     }
 
-    const StoreOpening opened = RunStore(a).open(a.temp, a.arrays, labelsoption(a.labels) == "N");
+    const StoreOpening opened = RunStore(a).open(a.temp, a.arrays, labelsnobuild(a.labels));
     if (opened == StoreOpening::noelements) a.run.errornumber = kNoElementBytes;
     if (opened != StoreOpening::opened) {
         if (a.run.errornumber != 0) {
@@ -276,7 +276,7 @@ Flow datalinesphase(Analysis& a) {
     }
     RunStore(a).flush();
     // Point-biserial correlations (Pt-biserial= Y or I): the counting pass.
-    if (a.settings.ptbiserial == "Y" || a.settings.ptbiserial == "I") {
+    if (biserial(a.settings.ptbiserial)) {
         RunStore store(a);
         RunPassControl control(a);
         pbscountpass({store, a.arrays, a.settings, a.pbs, passtables(a), control});

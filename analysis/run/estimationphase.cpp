@@ -217,7 +217,7 @@ Flow iteration(Analysis& a, PassKeep& keep) {
     if (!est.usableseen) return errorexit(a, 36);
 
     a.report.outputline.clear();
-    if (a.settings.t3onscreen != "Y") report.show("");
+    if (a.settings.t3onscreen != YesNo::yes) report.show("");
     if (a.settings.writeiteration != 0) report.line("");
     {
         RunConsolidation progress(a);
@@ -305,7 +305,7 @@ Flow estimationphase(Analysis& a) {
     a.run.iterating = false;
     a.run.estphase = EstimationPhase::afterestimation;
     if (a.settings.writeiteration == 0) report.line(framecodes(est.t3.columnpicture, "bot"));
-    if (a.settings.t3onscreen == "Y") report.show(framecodes(est.t3.screenpicture, "bot"));
+    if (a.settings.t3onscreen == YesNo::yes) report.show(framecodes(est.t3.screenpicture, "bot"));
     return Flow::go;
 }
 

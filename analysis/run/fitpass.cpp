@@ -262,7 +262,7 @@ bool fitsums(const PassParts& p, const FitTargets& to, const PassTables& t, cons
     }
     if (o.obsstatus == 1 && set.biasmode != -1 && set.t4max > 0 && std::fabs(o.stdresidual) >= set.unexpected)
         unexpectedcandidate(to.unexpected, currententry(o, store.obscurrent, m), set.t4max);
-    if (to.labels.esubtotalsflag == "Y") esubtotalsadd(to.labels, m);
+    if (to.labels.esubtotalsflag) esubtotalsadd(to.labels, m);
     fitobservation(p, to.fit, t, c.psi[i], &c.fair[i * stride]);
     return !stopping(p.run);
 }
@@ -375,7 +375,7 @@ void elementfit(ElementStats& s, const PtMeasureSums& pm, const DiscSums& d, con
         } else {
             s.discrimination = 1;
         }
-        ptmeasurefinish(pm, in.ptbiserial, s.ptcorr, s.ptcorrexp);
+        ptmeasurefinish(pm, in.keepbiserial, s.ptcorr, s.ptcorrexp);
 
         // Degrees of freedom that fitmeansquare leaves unset stay 0.
         float zstd = 0, meansquare = 1, df = 0;
@@ -399,9 +399,9 @@ void elementfit(ElementStats& s, const PtMeasureSums& pm, const DiscSums& d, con
 void fitfinalize(const Settings& s, ModelArrays& m, const FitState& fs, const EstimationState& est) {
     ElementFitInputs in;
     in.minexp = s.minexp;
-    in.whexact = s.whexact == "Y";
+    in.whexact = s.whexact == YesNo::yes;
     in.realse = s.standarderror != 0;
-    in.ptbiserial = s.ptbiserial;
+    in.keepbiserial = biserial(s.ptbiserial);
     const PtMeasureSums nosums;
     const DiscSums nodisc;
     const std::int32_t last = std::min<std::int32_t>(m.elemslots, static_cast<std::int32_t>(m.elemstats.size()) - 1);

@@ -52,7 +52,7 @@ struct ElementFitInputs {
     float minexp = 0;
     bool whexact = false;       // WHexact=Y
     bool realse = false;        // Standard errors=Real
-    std::string ptbiserial = "M";
+    bool keepbiserial = false;  // Pt-biserial=Y or I: the point-biserial stays
 };
 
 // One element's sums into its statistics: mean-squares, standardized fit and

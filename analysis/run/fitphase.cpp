@@ -133,7 +133,7 @@ Flow fitphase(Analysis& a) {
     if (Flow f = interrater(a); f != Flow::go) return f;
 
     // The Graphs menu is enabled here once the main window has one.
-    if (a.labels.esubtotalsflag == "Y")
+    if (a.labels.esubtotalsflag)
         for (const std::string& line : elementlists(a.labels, a.arrays)) report.line(line);
 
     ReportState& r = a.report;

@@ -13,8 +13,8 @@
 
 namespace kelvor {
 
-std::string defaultreportname(const std::string& specfile, const std::string& ascii) {
-    const std::string type = ascii == "W" ? "htm" : "txt";
+std::string defaultreportname(const std::string& specfile, TextForm ascii) {
+    const std::string type = ascii == TextForm::web ? "htm" : "txt";
     int dot = extdot(specfile);
     if (dot > 0) return specfile.substr(0, static_cast<std::size_t>(dot)) + "out." + type;
     return specfile + ".out." + type;
@@ -58,11 +58,11 @@ std::int16_t openoutputfiles(const OutputFileParts& p, OutputNaming& naming, Rep
     }
 
     // The report file
-    const std::string& ascii = p.settings.ascii;
-    std::string filter = ascii == "W" ? "*.htm; *.html" : "*.txt";
+    const TextForm ascii = p.settings.ascii;
+    std::string filter = ascii == TextForm::web ? "*.htm; *.html" : "*.txt";
     std::string ask = "N";
     if (s.outputfile.empty()) {
-        if (p.settings.outputask == "Y") ask = "Y";
+        if (p.settings.outputask == YesNo::yes) ask = "Y";
         s.outputfile = defaultreportname(s.specfile, ascii);
     }
     std::string kind = "Report Output";

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/state/choices.h"
+
 namespace kelvor {
 
 class FileSink;
@@ -39,6 +41,6 @@ std::int16_t openoutputfiles(const OutputFileParts& p, OutputNaming& naming, Rep
                              bool datainspec);
 // The report file's name when none is given: spec.txt and spec give
 // spec.out.txt ("htm" in place of "txt" for web pages).
-std::string defaultreportname(const std::string& specfile, const std::string& ascii);
+std::string defaultreportname(const std::string& specfile, TextForm ascii);
 
 }  // namespace kelvor

@@ -151,7 +151,7 @@ Flow specificationfile(Analysis& a) {
         gotospecfolder(a, s.specfile);
         report.show("Processing specifications from \"" + s.specfile + "\"");
         a.host.specificationKnown(s.specfile);
-        if (!s.extraspecs.empty() || a.settings.xtraask != "Y" || !interactiverun(a)) break;
+        if (!s.extraspecs.empty() || a.settings.xtraask != YesNo::yes || !interactiverun(a)) break;
         // The prompt's "Specification File Edit" may change the file: it is
         // read again afterwards.
         a.textfiles.utf8close(3);

@@ -32,13 +32,13 @@ void applysettingsline(Settings& s, const std::string& raw) {
     const char key = asciiupper(line[0]);
     const std::string value = trimblanks(line.substr(eq + 1));
     switch (key) {
-        case 'A': s.ascii = firstupper(value); break;
-        case 'B': s.boxshow = firstupper(value); break;
-        case 'C': s.closeonexit = firstupper(value); break;
-        case 'G': s.graphempirical = firstupper(value); break;
-        case 'H': s.hlines = firstupper(value); break;
-        case 'I': s.iterationbars = firstupper(value); break;
-        case 'O': s.outputask = firstupper(value); break;
+        case 'A': s.ascii = choiceof<TextForm>(firstupper(value)); break;
+        case 'B': s.boxshow = choiceof<YesNo>(firstupper(value)); break;
+        case 'C': s.closeonexit = choiceof<YesNoAsk>(firstupper(value)); break;
+        case 'G': s.graphempirical = choiceof<YesNoAsk>(firstupper(value)); break;
+        case 'H': s.hlines = choiceof<YesNo>(firstupper(value)); break;
+        case 'I': s.iterationbars = choiceof<YesNo>(firstupper(value)); break;
+        case 'O': s.outputask = choiceof<YesNo>(firstupper(value)); break;
         case 'E':
             s.editor = (value.find(' ') != std::string::npos && value[0] != '"') ? "\"" + value + "\"" : value;
             break;
@@ -58,7 +58,7 @@ void applysettingsline(Settings& s, const std::string& raw) {
             }
             break;
         }
-        case 'X': s.xtraask = value.substr(0, 1); break;
+        case 'X': s.xtraask = choiceof<YesNo>(value.substr(0, 1)); break;
         case 'Y': {
             std::string y = (value + std::string(16, 'Y')).substr(0, 16);
             if (y[11] == 'Y') y[11] = '2';
@@ -100,20 +100,20 @@ std::vector<std::string> settingslines(const Settings& s) {
     if (editor.size() >= 2 && editor.front() == '"' && editor.back() == '"')
         editor = editor.substr(1, editor.size() - 2);
     return {
-        "Closeonexit = " + s.closeonexit,
+        "Closeonexit = " + lettertext(s.closeonexit),
         "Editor = " + editor,
         "Folder = " + s.folder,
-        "Graph empirical curves = " + s.graphempirical,
-        "Heading lines on output files = " + s.hlines,
-        "Iteration bars = " + s.iterationbars,
-        "Outputask = " + s.outputask,
+        "Graph empirical curves = " + lettertext(s.graphempirical),
+        "Heading lines on output files = " + lettertext(s.hlines),
+        "Iteration bars = " + lettertext(s.iterationbars),
+        "Outputask = " + lettertext(s.outputask),
         "Quotes around labels = " + quotename(s.qm),
         "Score fields = " + s.scorefields,
         "Tab-type separators = " + separatorname(s.csvalues),
         "Webpagefonts = " + s.webpagefonts + "\t" + s.webpagebold,
-        "Xtraask = " + s.xtraask,
-        "ASCII = " + s.ascii,
-        "Box show = " + s.boxshow,
+        "Xtraask = " + lettertext(s.xtraask),
+        "ASCII = " + lettertext(s.ascii),
+        "Box show = " + lettertext(s.boxshow),
         "V-UTF8encoded= " + s.utf8encoded,
         "UTF8sub= " + s.utf8sub,
         "yni selection = " + s.yniselection,

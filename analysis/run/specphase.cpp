@@ -88,7 +88,7 @@ Flow setupafterreading(Analysis& a) {
     }
 
     // Delements=: how the data name the elements of each facet.
-    if (a.arrays.elemslots != 0 || labelsoption(a.labels) != "N") {
+    if (a.arrays.elemslots != 0 || !labelsnobuild(a.labels)) {
         RunMessageLines lines(a);
         delementsparse(a.settings.delements, a.arrays, a.data, lines);
     }
@@ -190,7 +190,7 @@ Flow specificationphase(Analysis& a) {
         return Flow::halt;
     }
     // Delements=: how the data name the elements of each facet.
-    if (a.arrays.elemslots != 0 || labelsoption(a.labels) != "N") {
+    if (a.arrays.elemslots != 0 || !labelsnobuild(a.labels)) {
         RunMessageLines lines(a);
         delementsparse(a.settings.delements, a.arrays, a.data, lines);
     }

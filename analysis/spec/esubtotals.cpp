@@ -44,7 +44,7 @@ std::int16_t esubtotalsentry(SpecLines& lines, ModelArrays& m, LabelsState& l) {
         if (facet == 0) continue;
         ref[static_cast<std::size_t>(target)][static_cast<std::size_t>(facet)] = facet;
         ref[static_cast<std::size_t>(target)][0] = target;
-        l.esubtotalsflag = "Y";
+        l.esubtotalsflag = true;
     }
     return 0;
 }
@@ -101,7 +101,7 @@ bool esubtotalskeyword(SpecSteps& p, KeywordCall&) {
 }
 
 void esubtotalscreate(LabelsState& l, const ModelArrays& m) {
-    if (l.esubtotalsflag.empty()) {
+    if (!l.esubtotalsflag) {
         l.esubtotaltable.assign(1, 0);
         l.esubtotalcolumns = 1;
         return;
@@ -113,7 +113,7 @@ void esubtotalscreate(LabelsState& l, const ModelArrays& m) {
 }
 
 void esubtotalsadd(LabelsState& l, const ModelArrays& m) {
-    if (l.esubtotalsflag != "Y") return;
+    if (!l.esubtotalsflag) return;
     const std::int32_t positions = std::min<std::int32_t>(
         m.activepositions, static_cast<std::int32_t>(
                                std::min(m.currentelements.size(), m.activefacet.size())) - 1);
@@ -133,7 +133,7 @@ void esubtotalsadd(LabelsState& l, const ModelArrays& m) {
 
 std::vector<std::string> elementlists(const LabelsState& l, const ModelArrays& m) {
     std::vector<std::string> lines;
-    if (l.esubtotalsflag.empty()) return lines;
+    if (!l.esubtotalsflag) return lines;
     for (std::int32_t n = 1; n <= m.elemslots; ++n) {
         std::string line = numbertext(n) + "=";
         for (std::int32_t f = 1; f <= m.nfacets; ++f)

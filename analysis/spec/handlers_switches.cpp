@@ -8,7 +8,7 @@ namespace kelvor {
 
 namespace {
 bool yes(const KeywordCall& k) { return k.firstletter(1) == 'Y'; }
-std::string yesno(const KeywordCall& k) { return yes(k) ? "Y" : "N"; }
+YesNo yesno(const KeywordCall& k) { return yes(k) ? YesNo::yes : YesNo::no; }
 std::int16_t flag(bool on) { return on ? -1 : 0; }
 }  // namespace
 
@@ -34,7 +34,7 @@ bool fairscorekeyword(Settings& s, const KeywordCall& k) {
 }
 
 bool headinglineskeyword(Settings& s, const KeywordCall& k) {
-    s.hlines = yes(k) ? "Y" : "";
+    s.hlines = yes(k) ? YesNo::yes : YesNo::unset;
     return true;
 }
 
@@ -49,7 +49,7 @@ bool omitunobservedkeyword(Settings& s, const KeywordCall& k) {
 }
 
 bool showunobservedkeyword(Settings& s, const KeywordCall& k) {
-    s.omitunobserved = yes(k) ? "N" : "Y";
+    s.omitunobserved = yes(k) ? YesNo::no : YesNo::yes;
     return true;
 }
 
@@ -94,13 +94,13 @@ bool barchartkeyword(Settings& s, const KeywordCall& k) {
 bool ptbiserialkeyword(Settings& s, const KeywordCall& k) {
     const char c = k.firstletter(1);
     if (c == 'Y' || c == 'B' || c == 'P' || c == 'O') {
-        s.ptbiserial = "Y";
+        s.ptbiserial = PointCorrelation::exclude;
     } else if (c == 'I' || c == 'A') {
-        s.ptbiserial = "I";
+        s.ptbiserial = PointCorrelation::include;
     } else if (c == 'M') {
-        s.ptbiserial = "M";
+        s.ptbiserial = PointCorrelation::measure;
     } else {
-        s.ptbiserial = "N";
+        s.ptbiserial = PointCorrelation::none;
     }
     return true;
 }
@@ -124,12 +124,12 @@ bool subsetskeyword(Settings& s, std::string& subsetnote, const KeywordCall& k) 
 
 bool asciikeyword(Settings& s, const KeywordCall& k) {
     const char c = k.firstletter(1);
-    s.ascii = c == 'Y' || c == 'N' || c == 'W' ? std::string(1, c) : "Y";
+    s.ascii = c == 'Y' || c == 'N' || c == 'W' ? static_cast<TextForm>(c) : TextForm::ascii;
     return true;
 }
 
 bool t3onscreenkeyword(Settings& s, const KeywordCall& k) {
-    s.t3onscreen = k.firstletter(1) == 'N' ? "N" : "Y";
+    s.t3onscreen = k.firstletter(1) == 'N' ? YesNo::no : YesNo::yes;
     return true;
 }
 

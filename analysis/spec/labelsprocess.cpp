@@ -343,7 +343,7 @@ bool labelssetup(SpecSteps& p) {
         p.lines.warn("Warning (13)! Measure values specified for elements in group-anchored facet" +
                      numbertext(p.labels.groupwarning) + " without a group number");
     }
-    if (p.labels.labelsflag == "N" && p.arrays.elemslots == 0) {
+    if (labelsnobuild(p.labels) && p.arrays.elemslots == 0) {
         p.run.errornumber = 20;
         p.outputline = "Specification";
         p.spec.linecount = p.spec.labelsline;

@@ -6,34 +6,36 @@
 #include <string>
 #include <vector>
 
+#include "analysis/state/choices.h"
+
 namespace kelvor {
 
 struct Settings {
     // Settings-file values (kelvor.ini)
-    std::string closeonexit;      // "A" ask, "Y", "N"
-    std::string graphempirical;   // "A" ask, "Y", "N"
-    std::string outputask;
-    std::string xtraask;
+    YesNoAsk closeonexit = YesNoAsk::unset;
+    YesNoAsk graphempirical = YesNoAsk::unset;
+    YesNo outputask = YesNo::unset;
+    YesNo xtraask = YesNo::unset;
     std::string webpagefonts;
     std::string webpagebold;
     std::string scorefields;      // 29 flags
     std::string yniselection;     // 16 characters, the twelfth a decimals digit
     std::string editor;           // text editor command
-    std::string iterationbars;    // "Y"/"N"
+    YesNo iterationbars = YesNo::unset;
     std::string folder;           // Folder= of the settings file
 
     // Specification keywords
     std::string csvalues;         // CSV=: " " fixed fields
-    std::string omitunobserved;
+    YesNo omitunobserved = YesNo::unset;
     std::string fairscore;
-    std::string hlines;
+    YesNo hlines = YesNo::unset;
     std::string qm;
     float shiftdelta = 0;
     float convergescore = 0, convergelogit = 0;
     float convergescore3 = 0, convergelogit4 = 0;  // third and fourth Convergence= criteria
     std::int32_t iterations = 0;
     float unexpected = 0;
-    std::string t3onscreen;
+    YesNo t3onscreen = YesNo::unset;
     std::int32_t t4max = 0;
     std::string t7lgs;
     std::string t8nbc;
@@ -54,12 +56,12 @@ struct Settings {
     std::int16_t barchart = 0;
     std::int16_t subsetmode = 0, subsets = 0;
     std::int16_t baselinetable = 0, pairwisetable = 0;
-    std::string whexact;
-    std::string ascii;
-    std::string tableformat;
-    std::string boxshow;
+    YesNo whexact = YesNo::unset;
+    TextForm ascii = TextForm::unset;
+    TextForm tableformat = TextForm::unset;
+    YesNo boxshow = YesNo::unset;
     std::int32_t progresswidth = 0;
-    std::string ptbiserial;
+    PointCorrelation ptbiserial = PointCorrelation::unset;
     std::int16_t totalscore = 0;
     std::string replication;
     std::string utf8encoded;

@@ -810,7 +810,7 @@ void MainWindow::setNewton(float value) {
 }
 
 void MainWindow::saveWindow() {
-    const bool web = a_ != nullptr && a_->settings.ascii == "W";
+    const bool web = a_ != nullptr && a_->settings.ascii == TextForm::web;
     const std::string filter = web ? "Webpage Files (*.htm)|*.htm;*.html|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"
                                    : "Text Files (*.txt)|*.txt|Webpage Files (*.htm)|*.htm;*.html|All files (*.*)|*.*";
     const std::string name = services_.saveFileName(this, "Save your progress report as...", filter, runFolder());
@@ -855,25 +855,25 @@ bool MainWindow::closeonexitask() {
     // The answer goes to the run as a command, which it takes at its next
     // poll, at the latest when it closes down; one not yet taken holds.
     const HostCommand* posted = a_->host.commands().pending(HostCommandKind::closeonexit);
-    std::string closeonexit = posted != nullptr ? posted->text : a_->settings.closeonexit;
-    if (closeonexit == "A") {
+    YesNoAsk closeonexit = posted != nullptr ? choiceof<YesNoAsk>(posted->text) : a_->settings.closeonexit;
+    if (closeonexit == YesNoAsk::ask) {
         if (stopping(*a_) || a_->run.cancelled) return true;
         // A started program "has windows" while it still runs.
         a_->startedprocesses.reapFinished();
         if (a_->startedprocesses.size() == 0) {
-            closeonexit = "N";
+            closeonexit = YesNoAsk::no;
         } else {
             CloseDialog question(programname_, [this](int c) { showhelp(c); }, this);
             if (!stopping(*a_)) question.setWindowFlag(Qt::WindowStaysOnTopHint);
             question.exec();
             if (question.answer() != 'A') {
-                closeonexit = std::string(1, question.answer());
-                if (question.always()) appendini("Closeonexit = " + closeonexit);
+                closeonexit = static_cast<YesNoAsk>(question.answer());
+                if (question.always()) appendini("Closeonexit = " + lettertext(closeonexit));
             }
         }
-        if (closeonexit != "A") post({HostCommandKind::closeonexit, closeonexit});
+        if (closeonexit != YesNoAsk::ask) post({HostCommandKind::closeonexit, lettertext(closeonexit)});
     }
-    return closeonexit != "A";
+    return closeonexit != YesNoAsk::ask;
 }
 
 void MainWindow::attach(Analysis* analysis) {

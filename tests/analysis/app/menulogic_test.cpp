@@ -107,11 +107,11 @@ TEST(DialogFilter, SaveDialogsAddTheFirstPatternsExtension) {
 
 Settings startsettings() {
     Settings s;
-    s.closeonexit = "A";
-    s.graphempirical = "A";
+    s.closeonexit = YesNoAsk::ask;
+    s.graphempirical = YesNoAsk::ask;
     s.webpagefonts = "Arial";
     s.csvalues = " ";
-    s.ascii = "Y";
+    s.ascii = TextForm::ascii;
     return s;
 }
 
@@ -129,7 +129,7 @@ TEST(SettingsEditorOk, TakesTheFormOver) {
     EXPECT_EQ(s.editor, "/bin/sh");
     EXPECT_EQ(s.csvalues, ";");
     EXPECT_EQ(s.qm, "\"");
-    EXPECT_EQ(s.closeonexit, "N");
+    EXPECT_EQ(lettertext(s.closeonexit), "N");
     EXPECT_EQ(s.webpagefonts, "Arial");  // an empty box keeps the fonts
     EXPECT_FALSE(s.folder.empty());      // a blank box: the system's folder
 }
@@ -153,7 +153,7 @@ TEST(SettingsEditorOk, MissingEditorIsRefusedButTheFolderTaken) {
     EXPECT_EQ(applysettingsform(f, s), "Editor not found ... please re-enter");
     EXPECT_EQ(s.folder, "/some/folder/");
     EXPECT_EQ(s.editor, "/bin/sh");
-    EXPECT_EQ(s.closeonexit, "A");
+    EXPECT_EQ(lettertext(s.closeonexit), "A");
 }
 
 TEST(Unquote, QuotesAndApostrophesAtBothEnds) {

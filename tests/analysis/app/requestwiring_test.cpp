@@ -318,7 +318,7 @@ TEST_F(RequestWiringTest, StoreStaysReadableAfterTheRunForGraphsAndResiduals) {
     // A residual request after the run walks the whole store.
     const std::vector<std::string> residuals = residuallines(RunStorePass(*analysis), 3, "txt", "\t");
     ASSERT_FALSE(stopping(*analysis));
-    EXPECT_EQ(residuals.size(), analysis->settings.hlines == "Y" ? 6001u : 6000u);
+    EXPECT_EQ(residuals.size(), analysis->settings.hlines == YesNo::yes ? 6001u : 6000u);
     EXPECT_FALSE(failuremessage);
 }
 
@@ -328,7 +328,7 @@ TEST_F(RequestWiringTest, NoGraphsInTheQuestionStartsNothing) {
     test::writefile(fake, "#!/bin/sh\nexit 0\n");
     ::chmod(fake.c_str(), 0755);
     analysis->store.obscount = 10000;  // large enough to be asked
-    analysis->settings.graphempirical = "A";
+    analysis->settings.graphempirical = YesNoAsk::ask;
     bool asked = false;
     whenModal([&asked](QWidget* w) {
         auto* question = dynamic_cast<GraphSelForm*>(w);

@@ -1,15 +1,17 @@
 // The settings file: its reading rules, the seventeen lines the settings
 // editor writes, and its failures.
+#include "analysis/run/settingsfile.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/defaults.h"
-#include "analysis/run/settingsfile.h"
+#include "analysis/state/analysis.h"
 #include "common/platform/settingsfolder.h"
 #include "common/platform/tempfolder.h"
 #include "tests/analysis/core/recordingreport.h"
@@ -20,28 +22,36 @@ namespace {
 
 Settings defaults() {
     Settings s;
-    s.closeonexit = "A";
-    s.graphempirical = "A";
-    s.outputask = "Y";
-    s.xtraask = "Y";
+    s.closeonexit = YesNoAsk::ask;
+    s.graphempirical = YesNoAsk::ask;
+    s.outputask = YesNo::yes;
+    s.xtraask = YesNo::yes;
     s.webpagefonts = "Lucida Console, Andale Mono, Courier New";
     s.webpagebold = " ";
     s.scorefields = std::string(29, 'Y');
     s.yniselection = std::string(11, 'Y') + "2YYYY";
     s.csvalues = " ";
-    s.hlines = "Y";
-    s.ascii = "Y";
-    s.boxshow = "Y";
-    s.iterationbars = "Y";
+    s.hlines = YesNo::yes;
+    s.ascii = TextForm::ascii;
+    s.boxshow = YesNo::yes;
+    s.iterationbars = YesNo::yes;
     s.utf8encoded = "?";
     s.utf8sub = ".";
     return s;
 }
 
+// A settings field read back as the text the file holds.
+struct FieldText {
+    std::function<std::string(const Settings&)> get;
+    FieldText(std::string Settings::*f) : get([f](const Settings& s) { return s.*f; }) {}
+    template <class Choice>
+    FieldText(Choice Settings::*f) : get([f](const Settings& s) { return lettertext(s.*f); }) {}
+};
+
 struct ReadCase {
     const char* name;
     std::string text;
-    std::string Settings::*field;
+    FieldText field;
     std::string expected;
 };
 
@@ -50,7 +60,7 @@ class ReadingRule : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ReadingRule, GivesTheValue) {
     Settings s = defaults();
     readsettingstext(s, GetParam().text);
-    EXPECT_EQ(s.*(GetParam().field), GetParam().expected) << GetParam().name;
+    EXPECT_EQ(GetParam().field.get(s), GetParam().expected) << GetParam().name;
 }
 
 const std::string kTab = "\t";
@@ -143,7 +153,7 @@ protected:
 TEST_F(SettingsFileTest, WrittenFileReadsBackTheSameValues) {
     Settings s = defaults();
     s.editor = "/opt/my editor/ed";
-    s.closeonexit = "N";
+    s.closeonexit = YesNoAsk::no;
     s.qm = "x";
     s.csvalues = "\t";
     s.yniselection = "NNNNNNNNNNN3NNNN";
@@ -155,7 +165,7 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackTheSameValues) {
     Settings back = defaults();
     readini(back);
     EXPECT_EQ(back.editor, "\"/opt/my editor/ed\"");
-    EXPECT_EQ(back.closeonexit, "N");
+    EXPECT_EQ(lettertext(back.closeonexit), "N");
     EXPECT_EQ(back.qm, "x");
     EXPECT_EQ(back.csvalues, "\t");
     EXPECT_EQ(back.yniselection, "NNNNNNNNNNN3NNNN");
@@ -167,9 +177,9 @@ TEST_F(SettingsFileTest, AppendedLineOverridesTheRewrittenBlock) {
     ASSERT_TRUE(writeini(s, error));
     ASSERT_TRUE(appendini("Closeonexit = Y"));
     Settings back = defaults();
-    back.closeonexit = "N";
+    back.closeonexit = YesNoAsk::no;
     readini(back);
-    EXPECT_EQ(back.closeonexit, "Y");
+    EXPECT_EQ(lettertext(back.closeonexit), "Y");
 }
 
 TEST_F(SettingsFileTest, UnwritableFolderKeepsTheOldFileAndNamesThePath) {
@@ -179,7 +189,7 @@ TEST_F(SettingsFileTest, UnwritableFolderKeepsTheOldFileAndNamesThePath) {
     ASSERT_TRUE(writeini(s, error));
     const std::string before = test::readfile(platform::settingsFilePath());
     ::chmod((dir + "/config/kelvor").c_str(), 0500);
-    s.closeonexit = "Y";
+    s.closeonexit = YesNoAsk::yes;
     EXPECT_FALSE(writeini(s, error));
     EXPECT_EQ(error.rfind("Failure opening output file: " + platform::settingsFilePath(), 0), 0u) << error;
     EXPECT_FALSE(appendini("Closeonexit = N"));  // quietly lost
@@ -214,8 +224,8 @@ TEST_F(SettingsFileTest, UnusableFolderFallsBackToTheSystemsAndIsWrittenDown) {
 TEST_F(SettingsFileTest, MissingFileChangesNothing) {
     Settings s = defaults();
     readini(s);
-    EXPECT_EQ(s.closeonexit, "A");
-    EXPECT_EQ(s.xtraask, "Y");
+    EXPECT_EQ(lettertext(s.closeonexit), "A");
+    EXPECT_EQ(lettertext(s.xtraask), "Y");
 }
 
 TEST(EditorCommand, QuotedPathIsOneProgramAndWordsAfterItAreArguments) {

@@ -97,7 +97,7 @@ protected:
         window = std::make_unique<MainWindow>(services, dir + "/minikel");
         host = std::make_unique<GuiHost>(*window);
         analysis = std::make_unique<Analysis>(*host);
-        analysis->settings.closeonexit = "A";
+        analysis->settings.closeonexit = YesNoAsk::ask;
         analysis->settings.editor = "/bin/true";
         window->attach(analysis.get());
     }
@@ -250,17 +250,17 @@ TEST_F(WindowTest, CancelInTheMessageBoxCancelsTheRunAndContinueDoesNot) {
     EXPECT_NE(analysis->run.runstate, RunState::stopping);  // the box only records: the next poll stops
     // A cancelled run closes without the question about started programs.
     EXPECT_TRUE(window->closeonexitask());
-    EXPECT_EQ(analysis->settings.closeonexit, "A");
+    EXPECT_EQ(lettertext(analysis->settings.closeonexit), "A");
 }
 
 TEST_F(WindowTest, CloseQuestionOnlyWithALiveChild) {
     EXPECT_TRUE(window->closeonexitask());
     // The window posts the answer; the run takes it at its next poll.
-    EXPECT_EQ(analysis->settings.closeonexit, "A");
+    EXPECT_EQ(lettertext(analysis->settings.closeonexit), "A");
     takecommands(*analysis);
-    EXPECT_EQ(analysis->settings.closeonexit, "N");
+    EXPECT_EQ(lettertext(analysis->settings.closeonexit), "N");
 
-    analysis->settings.closeonexit = "A";
+    analysis->settings.closeonexit = YesNoAsk::ask;
     const pid_t child = platform::startProcess("sleep", {"30"});
     ASSERT_GT(child, 0);
     analysis->startedprocesses.add(child);
@@ -271,7 +271,7 @@ TEST_F(WindowTest, CloseQuestionOnlyWithALiveChild) {
     });
     EXPECT_FALSE(window->closeonexitask());
     EXPECT_EQ(title, "Minikel Closing ...: F1 for Help");
-    EXPECT_EQ(analysis->settings.closeonexit, "A");
+    EXPECT_EQ(lettertext(analysis->settings.closeonexit), "A");
 
     whenModal([](QWidget* w) {
         auto* d = static_cast<CloseDialog*>(w);
@@ -280,7 +280,7 @@ TEST_F(WindowTest, CloseQuestionOnlyWithALiveChild) {
     });
     EXPECT_TRUE(window->closeonexitask());
     takecommands(*analysis);
-    EXPECT_EQ(analysis->settings.closeonexit, "Y");
+    EXPECT_EQ(lettertext(analysis->settings.closeonexit), "Y");
     const std::string ini = test::readfile(platform::settingsFilePath());
     EXPECT_NE(ini.find("Closeonexit = Y\r\n"), std::string::npos);
     // Closing ends the child: SIGTERM, and it is gone.
@@ -386,7 +386,7 @@ TEST_F(WindowTest, SettingsEditorWritesSeventeenLinesOrKeepsTheOldFile) {
     EXPECT_NE(analysis->settings.editor, "/bin/sh");
     takecommands(*analysis);
     EXPECT_EQ(analysis->settings.editor, "/bin/sh");
-    EXPECT_EQ(analysis->settings.closeonexit, "Y");
+    EXPECT_EQ(lettertext(analysis->settings.closeonexit), "Y");
     const std::string text = test::readfile(platform::settingsFilePath());
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 17);
     EXPECT_EQ(text.rfind("Closeonexit = Y\r\nEditor = /bin/sh\r\n", 0), 0u);
@@ -400,7 +400,7 @@ TEST_F(WindowTest, SettingsEditorWritesSeventeenLinesOrKeepsTheOldFile) {
                       "Failure opening output file: " + platform::settingsFilePath(), 0),
                   0u);
         takecommands(*analysis);
-        EXPECT_EQ(analysis->settings.closeonexit, "Y");
+        EXPECT_EQ(lettertext(analysis->settings.closeonexit), "Y");
         EXPECT_EQ(test::readfile(platform::settingsFilePath()), text);
     }
 }

@@ -22,7 +22,7 @@ TEST(Defaults, StartingValuesOfTheSettings) {
     EXPECT_FLOAT_EQ(s.convergelogit, 0.01f);
     EXPECT_EQ(s.convergescore3, 0.0f);
     EXPECT_EQ(s.t4max, 100);
-    EXPECT_EQ(s.closeonexit, "A");
+    EXPECT_EQ(lettertext(s.closeonexit), "A");
     EXPECT_FALSE(a.run.batch);
     EXPECT_EQ(a.spec.specused, std::string(70, ' '));
     EXPECT_EQ(a.spec.fields.size(), 256u);
@@ -45,7 +45,7 @@ TEST(Defaults, IterationBarsFollowTheUsersLanguage) {
         ::setenv("LANG", c.lang, 1);
         Analysis a(host);
         setdefaults(a);
-        EXPECT_EQ(a.settings.iterationbars, c.bars) << c.lang;
+        EXPECT_EQ(lettertext(a.settings.iterationbars), c.bars) << c.lang;
     }
     ::unsetenv("LANG");
 }

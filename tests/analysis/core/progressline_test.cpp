@@ -67,7 +67,7 @@ TEST(ProgressLine, ZeroCountAndEndWithoutStart) {
 
 TEST(ProgressLine, IterationBarsOffStillPollsEveryFiveSeconds) {
     ProgressFixture f;
-    f.a.settings.iterationbars = "N";
+    f.a.settings.iterationbars = YesNo::no;
     std::int64_t count = 3;
     progressstart(f.a);
     int polls = f.host.pumps;

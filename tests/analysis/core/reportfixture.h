@@ -42,7 +42,7 @@ public:
 struct ReportFixture {
     ReportFixture() : a(host) {
         setdefaults(a);
-        a.settings.iterationbars = "Y";
+        a.settings.iterationbars = YesNo::yes;
         dir = scratchfolder();
         std::error_code ec;
         oldcwd = std::filesystem::current_path(ec);

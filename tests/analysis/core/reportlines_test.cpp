@@ -54,17 +54,17 @@ TEST(BoxCodes, FrameLinesFromAPicture) {
         return t;
     };
     const std::string five(5, '\x0E'), three(3, '\x0E');
-    EXPECT_EQ(frameline(picture, "top", 0, "Y"), codes({22}) + five + codes({23}) + three + codes({24}));
-    EXPECT_EQ(frameline(picture, "mid", 0, "Y"), codes({16}) + five + codes({20}) + three + codes({21}));
-    EXPECT_EQ(frameline(picture, "bot", 0, "Y"), codes({25}) + five + codes({28}) + three + codes({29}));
+    EXPECT_EQ(frameline(picture, "top", 0, TextForm::ascii), codes({22}) + five + codes({23}) + three + codes({24}));
+    EXPECT_EQ(frameline(picture, "mid", 0, TextForm::ascii), codes({16}) + five + codes({20}) + three + codes({21}));
+    EXPECT_EQ(frameline(picture, "bot", 0, TextForm::ascii), codes({25}) + five + codes({28}) + three + codes({29}));
     // A column separator alone between blanks.
-    EXPECT_EQ(frameline(" x ", "mid", 0, "Y"), " " + codes({15}) + " ");
-    EXPECT_EQ(frameline(" x ", "top", 0, "Y"), " " + codes({14}) + " ");
+    EXPECT_EQ(frameline(" x ", "mid", 0, TextForm::ascii), " " + codes({15}) + " ");
+    EXPECT_EQ(frameline(" x ", "top", 0, TextForm::ascii), " " + codes({14}) + " ");
     // Axis ticks of the probability plots in ASCII.
-    EXPECT_EQ(frameline("-x-", "top", 91, "Y"), codes({14, 20, 14}));
-    EXPECT_EQ(frameline("-x-", "top", 91, "N"), codes({14, 23, 14}));
-    EXPECT_EQ(frameline("-x x", "side", 0, "Y"), codes({14}) + "@ @");
-    EXPECT_EQ(frameline("ab-c", "top", 0, "Y"), "ab" + codes({14}) + "c");
+    EXPECT_EQ(frameline("-x-", "top", 91, TextForm::ascii), codes({14, 20, 14}));
+    EXPECT_EQ(frameline("-x-", "top", 91, TextForm::drawing), codes({14, 23, 14}));
+    EXPECT_EQ(frameline("-x x", "side", 0, TextForm::ascii), codes({14}) + "@ @");
+    EXPECT_EQ(frameline("ab-c", "top", 0, TextForm::ascii), "ab" + codes({14}) + "c");
 }
 
 TEST(BoxCodes, BlankToEnd) {
@@ -89,8 +89,8 @@ TEST(ReportLine, EachTableFormatWithCrLf) {
     for (const Case& c : cases) {
         test::ReportFixture f;
         ASSERT_TRUE(openreport(f.a, f.path("r.txt")));
-        f.a.settings.tableformat = c.format;
-        f.a.settings.boxshow = c.boxshow;
+        f.a.settings.tableformat = choiceof<TextForm>(c.format);
+        f.a.settings.boxshow = choiceof<YesNo>(c.boxshow);
         RunReport(f.a).line(line);
         RunFiles(f.a).close(1);
         EXPECT_EQ(readfile(f.path("r.txt")), c.expected) << c.format << c.boxshow;
@@ -101,7 +101,7 @@ TEST(ReportLine, HtmlPrefixOncePerFile) {
     test::ReportFixture f;
     f.a.settings.webpagebold = "Y";
     ASSERT_TRUE(openreport(f.a, f.path("r.htm")));
-    EXPECT_EQ(f.a.settings.tableformat, "W");
+    EXPECT_EQ(lettertext(f.a.settings.tableformat), "W");
     RunReport(f.a).line("Title");
     RunReport(f.a).line("");
     ASSERT_TRUE(openreport(f.a, f.path("s.html")));
@@ -133,7 +133,7 @@ TEST(ReportLine, NothingWhileOffOrStopping) {
 TEST(ReportLine, ScreenModeShowsAsciiBoxesAndKeepsTheFileAlone) {
     test::ReportFixture f;
     ASSERT_TRUE(openreport(f.a, f.path("r.txt")));
-    f.a.settings.tableformat = "N";
+    f.a.settings.tableformat = TextForm::drawing;
     f.a.report.screenmode = -1;
     RunReport(f.a).line(std::string("a") + '\x16' + '\x0E' + "  ");
     RunFiles(f.a).close(1);

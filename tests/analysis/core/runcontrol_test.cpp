@@ -110,11 +110,14 @@ TEST(KeyPoll, TakesTheHostsCommandsInTheirOrder) {
     // Settings changes: the window's and the editor's, taken in their order;
     // a field the change leaves alone keeps what the run set meanwhile.
     q.post({HostCommandKind::closeonexit, "N"});
-    q.post(HostCommand::settingschange([](Settings& s) { s.closeonexit = "Y"; s.editor = "/bin/ed"; }));
+    q.post(HostCommand::settingschange([](Settings& s) {
+        s.closeonexit = YesNoAsk::yes;
+        s.editor = "/bin/ed";
+    }));
     a.settings.umean = 50.0f;
     EXPECT_NE(a.settings.editor, "/bin/ed");  // nothing is taken before the poll
     keypoll(a);
-    EXPECT_EQ(a.settings.closeonexit, "Y");
+    EXPECT_EQ(lettertext(a.settings.closeonexit), "Y");
     EXPECT_EQ(a.settings.editor, "/bin/ed");
     EXPECT_FLOAT_EQ(a.settings.umean, 50.0f);
     EXPECT_FLOAT_EQ(a.run.newton, 0.55f);  // "+" with a Newton step: times 1.1

@@ -58,7 +58,7 @@ TEST(ScreenWriters, ColoursCycleFromThePreviousText) {
 
 TEST(ScreenWriters, IterationBarsOffStillOffersFastForward) {
     test::ReportFixture f;
-    f.a.settings.iterationbars = "N";
+    f.a.settings.iterationbars = YesNo::no;
     f.a.run.progressdue = true;
     showmark(f.a, ">");
     colourline(f.a, "<");

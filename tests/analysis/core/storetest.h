@@ -19,7 +19,7 @@ struct StoreRun {
         dir = scratchfolder();
         a.temp.create(dir);
         a.settings.progresswidth = 59;
-        a.settings.iterationbars = "Y";
+        a.settings.iterationbars = YesNo::yes;
         a.run.batch = true;  // a problem then shows as a red line instead of a dialog
     }
     ~StoreRun() {

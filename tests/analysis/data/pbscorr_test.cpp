@@ -58,7 +58,7 @@ TEST(PointBiserial, ExcludingAndIncludingTheCurrentObservation) {
     for (const Case& c : cases) {
         StoreRun r;
         test::statmodel(r, {3, 2}, {1, 2}, 2);
-        r.a.settings.ptbiserial = c.kind;
+        r.a.settings.ptbiserial = choiceof<PointCorrelation>(c.kind);
         test::storestats(r, kThreeByTwo);
         bothpasses(r);
         for (std::size_t k = 1; k <= 5; ++k) {
@@ -83,7 +83,7 @@ TEST(PointBiserial, ThePassesShowTheirLinesAndBarsOnThePassControl) {
     // to .8660254 as above.
     const auto threebytwo = [](StoreRun& run) {
         test::statmodel(run, {3, 2}, {1, 2}, 2);
-        run.a.settings.ptbiserial = "I";
+        run.a.settings.ptbiserial = PointCorrelation::include;
         test::storestats(run, kThreeByTwo);
     };
     StoreRun r;
@@ -131,7 +131,7 @@ TEST(PointBiserial, APartnerSeenOnlyInTheCurrentObservationIsSkippedWhenExcludin
     for (const auto& [kind, r1] : expected) {
         StoreRun r;
         test::statmodel(r, {3, 3}, {1, 2}, 2);
-        r.a.settings.ptbiserial = kind;
+        r.a.settings.ptbiserial = choiceof<PointCorrelation>(kind);
         test::storestats(r, data);
         bothpasses(r);
         EXPECT_NEAR(r.a.arrays.elemstats[1].ptcorr, r1, 1e-6) << kind;
@@ -152,7 +152,7 @@ TEST(PointBiserial, AveragesThatNeverVaryGiveZero) {
         for (std::int32_t i = 4; i <= 6; ++i) data.push_back({{p, i}, 0, 1, static_cast<std::int16_t>(p + 3 == i)});
     StoreRun r;
     test::statmodel(r, {3, 3}, {1, 2}, 2);
-    r.a.settings.ptbiserial = "I";
+    r.a.settings.ptbiserial = PointCorrelation::include;
     test::storestats(r, data);
     bothpasses(r);
     for (std::size_t k = 1; k <= 6; ++k) EXPECT_EQ(r.a.arrays.elemstats[k].ptcorr, 0.0f) << "element " << k;
@@ -161,7 +161,7 @@ TEST(PointBiserial, AveragesThatNeverVaryGiveZero) {
 TEST(PointBiserial, NoFacetWithTwoObservedElementsLeavesTheCorrelationsAlone) {
     StoreRun r;
     test::statmodel(r, {1, 2}, {1, 2}, 2);
-    r.a.settings.ptbiserial = "Y";
+    r.a.settings.ptbiserial = PointCorrelation::exclude;
     r.a.arrays.elemstats[1].ptcorr = 0.25f;
     r.a.arrays.elemstats[2].ptcorr = 0.5f;
     test::storestats(r, {{{1, 2}, 0, 1, 2}, {{1, 2}, 0, 1, 1}});
@@ -246,7 +246,7 @@ TEST(PointBiserial, PairsOfOneObservation) {
         StoreRun r;
         test::statmodel(r, {3, 2}, {1, 2, 2, 2}, 2);
         ModelArrays& m = r.a.arrays;
-        r.a.settings.ptbiserial = "I";
+        r.a.settings.ptbiserial = PointCorrelation::include;
         r.a.settings.reversedsum = c.reversed;
         m.pbsfacetwork = {0, -1, c.itemflag};
         PbsSums& s = r.a.pbs.sums;

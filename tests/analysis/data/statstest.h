@@ -53,7 +53,7 @@ inline void statmodel(StoreRun& r, const std::vector<std::int64_t>& spans,
     s.hardware = 80;
     s.minexp = std::exp(-80.0f);
     s.reversedsum = -1;
-    s.ptbiserial = "M";
+    s.ptbiserial = PointCorrelation::measure;
     s.interrater.assign(1, 0);
 }
 

@@ -32,7 +32,7 @@ TEST(Layout, LoadShowsTheSettings) {
     EXPECT_EQ(designed.quotechar, "\"");
     EXPECT_TRUE(designed.headings);
     s.csvalues = ";";
-    s.hlines = "";
+    s.hlines = YesNo::unset;
     s.qm = "'";
     LayoutChoices c = layoutload(s);
     EXPECT_EQ(c.kind, LayoutChoices::Kind::character);
@@ -47,7 +47,7 @@ TEST(Layout, LoadShowsTheSettings) {
     c.headings = false;
     c.quote = false;
     layoutoptions(s, c);
-    EXPECT_EQ(s.hlines, "");
+    EXPECT_EQ(lettertext(s.hlines), "");
     EXPECT_EQ(s.qm, "");
 }
 
@@ -90,7 +90,7 @@ TEST(ScoreOptions, FacetSelection) {
     EXPECT_EQ(c.facets.checked, (std::vector<bool>{true, false, false, false}));
     c.showunobserved = false;
     scoreoptions(r.a.settings, c);
-    EXPECT_EQ(r.a.settings.omitunobserved, "Y");
+    EXPECT_EQ(lettertext(r.a.settings.omitunobserved), "Y");
 }
 
 TEST(ScoreFields, SelectionAndDefault) {
@@ -107,9 +107,9 @@ TEST(ScoreFields, SelectionAndDefault) {
     test::FakeServices services;
     scoredefault(s, ticked, services);
     EXPECT_EQ(services.appended, std::vector<std::string>{"Score selection = " + s.scorefields});
-    EXPECT_EQ(pointfieldcaption("Y"), "Point-biserial");
-    EXPECT_EQ(pointfieldcaption("I"), "Point-biserial-I");
-    EXPECT_EQ(pointfieldcaption("N"), "Point-measure");
+    EXPECT_EQ(pointfieldcaption(choiceof<PointCorrelation>("Y")), "Point-biserial");
+    EXPECT_EQ(pointfieldcaption(choiceof<PointCorrelation>("I")), "Point-biserial-I");
+    EXPECT_EQ(pointfieldcaption(choiceof<PointCorrelation>("N")), "Point-measure");
 }
 
 TEST(YniSelection, DecimalsDigit) {
@@ -168,17 +168,17 @@ TEST(Anchor, OptionTexts) {
 }
 
 TEST(GraphQuestion, DecisionAndAnswer) {
-    EXPECT_EQ(graphdecision(9999, "N"), "YY");
-    EXPECT_EQ(graphdecision(10000, "N"), "YN");
-    EXPECT_EQ(graphdecision(10000, "A"), "ask");
+    EXPECT_EQ(graphdecision(9999, choiceof<YesNoAsk>("N")), "YY");
+    EXPECT_EQ(graphdecision(10000, choiceof<YesNoAsk>("N")), "YN");
+    EXPECT_EQ(graphdecision(10000, choiceof<YesNoAsk>("A")), "ask");
     Settings s;
-    s.graphempirical = "A";
+    s.graphempirical = YesNoAsk::ask;
     test::FakeServices services;
     EXPECT_EQ(graphselanswer(s, true, false, services), "YY");
-    EXPECT_EQ(s.graphempirical, "A");
+    EXPECT_EQ(lettertext(s.graphempirical), "A");
     EXPECT_TRUE(services.appended.empty());
     EXPECT_EQ(graphselanswer(s, false, true, services), "YN");
-    EXPECT_EQ(s.graphempirical, "N");
+    EXPECT_EQ(lettertext(s.graphempirical), "N");
     EXPECT_EQ(services.appended, std::vector<std::string>{"Graph empirical = N"});
 }
 

@@ -101,7 +101,7 @@ TEST_F(FormsTest, MenuBringsBackTheFormAlreadyLoaded) {
 TEST_F(FormsTest, LayoutDefaultsAndLoadedSettings) {
     Settings& s = run.a.settings;
     s.csvalues = " ";
-    s.hlines = "Y";
+    s.hlines = YesNo::yes;
     s.qm = "";
     {
         ResidualFileForm form(context);
@@ -114,7 +114,7 @@ TEST_F(FormsTest, LayoutDefaultsAndLoadedSettings) {
         EXPECT_FALSE(form.unused->isChecked());
     }
     s.csvalues = ";";
-    s.hlines = "";
+    s.hlines = YesNo::unset;
     s.qm = "'";
     ScoreFileForm score(context);
     GraphForm graph(context);
@@ -246,7 +246,7 @@ TEST_F(FormsTest, BiasUpperListMovesTheReportFacet) {
 }
 
 TEST_F(FormsTest, ScoreFieldSelectionDefaultAndOk) {
-    run.a.settings.ptbiserial = "Y";
+    run.a.settings.ptbiserial = PointCorrelation::exclude;
     ScoreFileForm form(context);
     form.show();
     form.button("Select fields to output")->click();
@@ -326,7 +326,7 @@ TEST_F(FormsTest, SpecFormLoadsAndWritesBack) {
     Settings& s = run.a.settings;
     s.juxtapose = 5;
     s.uscale = 1.0f;
-    s.ascii = "W";
+    s.ascii = TextForm::web;
     run.a.arrays.positive = {0, -1, 0};
     SpecForm form(run.a.settings, run.a.report, run.a.arrays, services);
     EXPECT_EQ(form.juxtapose->text(), "5");
@@ -340,7 +340,7 @@ TEST_F(FormsTest, SpecFormLoadsAndWritesBack) {
     form.ok->click();
     EXPECT_EQ(s.juxtapose, 2);
     EXPECT_FLOAT_EQ(s.uscale, 1.0f);
-    EXPECT_EQ(s.ascii, "N");
+    EXPECT_EQ(lettertext(s.ascii), "N");
     EXPECT_FALSE(form.isVisible());
 }
 

@@ -74,7 +74,7 @@ TEST_F(FormTest, AnchorDefaultsAndTemporaryRequest) {
 }
 
 TEST_F(FormTest, GraphSelectionNoAlwaysAppends) {
-    run.a.settings.graphempirical = "A";
+    run.a.settings.graphempirical = YesNoAsk::ask;
     GraphSelForm form(run.a.settings, services);
     EXPECT_EQ(form.windowTitle(), "Graph Selection: F1 for Help");
     // The three buttons by their captions, Help's included; it opens page 1.

@@ -68,7 +68,7 @@ TEST(RequestFrame, PermanentTableFileEditorAndOneEditEntry) {
 TEST(RequestFrame, TemporaryTableIsHtmExactlyWhenAsciiW) {
     for (const char* ascii : {"W", "Y", "N"}) {
         FrameRun r;
-        r.a.settings.ascii = ascii;
+        r.a.settings.ascii = choiceof<TextForm>(ascii);
         EXPECT_EQ(runrequest(r.a, r.services, r.table("Table 9"), Destination::temporary), FormState::unloaded);
         ASSERT_EQ(r.services.editentries.size(), 1u);
         const std::string& e = r.services.editentries[0];
@@ -321,7 +321,7 @@ TEST(FormRequests, ScoreRequestWritesTheScoreLines) {
     ElementStats& ann = r.a.arrays.elemstats[1];
     ann.score = ann.count = ann.tscore = ann.tcount = 2;
     r.a.settings.scorefields = "NNYNNNNNNNNNNNNNNNNNNNNNYYNNN";  // Obs.Avge, number, label
-    r.a.settings.omitunobserved = "N";
+    r.a.settings.omitunobserved = YesNo::no;
     ScoreChoices c = scoreload(r.a.settings, r.a.arrays);
     c.layout.kind = LayoutChoices::Kind::tab;
     c.layout.headings = true;

@@ -115,7 +115,7 @@ TEST(SpecForm, StandardErrorsRoundTrip) {
 
 TEST(SpecForm, TitleAsciiBoxesAndSwitches) {
     SpecRun r;
-    r.a.settings.ascii = "Q";
+    r.a.settings.ascii = choiceof<TextForm>("Q");
     SpecChoices c = specload(r.a.settings, r.a.arrays);
     EXPECT_EQ(c.ascii, 'Y');
     c.title = "New title";
@@ -124,8 +124,8 @@ TEST(SpecForm, TitleAsciiBoxesAndSwitches) {
     c.lefthand = true;
     specapply(r.a.settings, r.a.report, r.a.arrays, c);
     EXPECT_EQ(r.a.settings.title, "New title");
-    EXPECT_EQ(r.a.settings.ascii, "W");
-    EXPECT_EQ(r.a.settings.boxshow, "Y");
+    EXPECT_EQ(lettertext(r.a.settings.ascii), "W");
+    EXPECT_EQ(lettertext(r.a.settings.boxshow), "Y");
     EXPECT_EQ(r.a.settings.lefthand, -1);
 }
 

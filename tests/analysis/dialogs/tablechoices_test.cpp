@@ -72,7 +72,7 @@ TEST(T6Options, StoresYardstickBarchartAndSubsets) {
     t6options(s, c);
     EXPECT_EQ(s.yardstick, "3,4,-2,5,End");
     EXPECT_EQ(s.barchart, 2);
-    EXPECT_EQ(s.omitunobserved, "N");
+    EXPECT_EQ(lettertext(s.omitunobserved), "N");
     EXPECT_EQ(s.subsets, 0);  // the box is hidden with one subset
     t6options(s, RulersChoices{});
     EXPECT_EQ(s.yardstick, ",,,,End");

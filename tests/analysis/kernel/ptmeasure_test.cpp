@@ -46,7 +46,7 @@ TEST(PointMeasure, MeasureAndPointBiserialVariants) {
     for (const Case& c : cases) {
         const PtMeasureSums s = summed(kThree, 2, c.offset);
         float ptcorr = 0.3f, ptcorrexp = 0.9f;
-        ptmeasurefinish(s, c.kind, ptcorr, ptcorrexp);
+        ptmeasurefinish(s, c.kind == "Y" || c.kind == "I", ptcorr, ptcorrexp);
         EXPECT_NEAR(ptcorr, c.ptcorr, 1e-6) << c.kind << c.offset;
         EXPECT_NEAR(ptcorrexp, c.ptcorrexp, 1e-6) << c.kind << c.offset;
     }
@@ -55,7 +55,7 @@ TEST(PointMeasure, MeasureAndPointBiserialVariants) {
 TEST(PointMeasure, WeightsDoNotChangeTheObservedCorrelation) {
     const PtMeasureSums s = summed(kThree, 2, 0, 2.5f);
     float ptcorr = 0, ptcorrexp = 0;
-    ptmeasurefinish(s, "M", ptcorr, ptcorrexp);
+    ptmeasurefinish(s, false, ptcorr, ptcorrexp);
     EXPECT_NEAR(ptcorr, 0.5f, 1e-6);
 }
 
@@ -80,7 +80,7 @@ TEST(PointMeasure, NoSpreadGivesZeroNeverNaN) {
     for (const Case& c : cases) {
         const PtMeasureSums s = summed(c.obs, c.top);
         float ptcorr = 0.3f, ptcorrexp = 0.9f;
-        ptmeasurefinish(s, c.kind, ptcorr, ptcorrexp);
+        ptmeasurefinish(s, c.kind == "Y" || c.kind == "I", ptcorr, ptcorrexp);
         EXPECT_FALSE(std::isnan(ptcorr)) << c.what;
         EXPECT_FALSE(std::isnan(ptcorrexp)) << c.what;
         EXPECT_EQ(ptcorr, c.ptcorr) << c.what;
@@ -94,7 +94,7 @@ TEST(PointMeasure, CorrelationsStayWithinOne) {
     // Two observations: a perfect correlation, whatever the rounding.
     const PtMeasureSums s = summed({{-0.3f, 0, 0.3f, 0.1f}, {1.7f, 3, 2.9f, 0.1f}}, 3);
     float ptcorr = 0, ptcorrexp = 0;
-    ptmeasurefinish(s, "M", ptcorr, ptcorrexp);
+    ptmeasurefinish(s, false, ptcorr, ptcorrexp);
     EXPECT_NEAR(ptcorr, 1.0f, 1e-6);
     EXPECT_LE(std::fabs(ptcorr), 1.0f);
     EXPECT_LE(std::fabs(ptcorrexp), 1.0f);

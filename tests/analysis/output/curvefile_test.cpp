@@ -91,12 +91,12 @@ TEST(CurveFile, TabHeadingAndFields) {
     test::Table8Fixture f;
     twoscales(f);
     f.a.settings.csvalues = "\t";
-    f.a.settings.hlines = "Y";
+    f.a.settings.hlines = YesNo::yes;
     f.a.settings.qm = "";
     curvedata(f.a, f.path("g.txt"), 4, "");
     EXPECT_EQ(f.a.run.errornumber, 0);
     EXPECT_EQ(f.a.settings.csvalues, "\t");
-    EXPECT_EQ(f.a.settings.hlines, "Y");
+    EXPECT_EQ(lettertext(f.a.settings.hlines), "Y");
     const auto lines = split(readfile(f.path("g.txt")), "\r\n");
     ASSERT_GT(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Scale\tMeasure\tExpected\tExpCat\tProb:0\tProb:1\tProb:2");
@@ -120,7 +120,7 @@ TEST(CurveFile, BlankSeparatorGivesTenCharacterFields) {
     test::Table8Fixture f;
     f.scales({{{0, 1}, {0.0f}, {5, 5}}});
     f.a.settings.csvalues = " ";
-    f.a.settings.hlines = "Y";
+    f.a.settings.hlines = YesNo::yes;
     const auto lines = curvelines(f.a.arrays, f.a.models, f.a.settings, 4, " ", true, "");
     EXPECT_EQ(lines[0], "     Scale   Measure  Expected    ExpCat    Prob:0    Prob:1");
     for (std::size_t i = 1; i < lines.size(); ++i) ASSERT_EQ(lines[i].size(), 60u) << lines[i];
@@ -140,7 +140,7 @@ TEST(CurveFile, StatportWorkFileBytes) {
     f.scales({{{0, 1}, {0.0f}, {5, 5}}});
     f.a.settings.title = "Curves";
     f.a.settings.csvalues = ",";
-    f.a.settings.hlines = "Y";
+    f.a.settings.hlines = YesNo::yes;
     f.a.settings.qm = "'";
     graphdatafile(f.a, f.path("work.txt"), f.path("out.sav"));
     std::string text = readfile(f.path("work.txt"));
@@ -165,7 +165,7 @@ TEST(CurveFile, StatportWorkFileBytes) {
     for (const std::string& l : lines) found = found || l == "1\t.0000\t.5000\t1\t.5000\t.5000" || l == "1\t-.0000\t.5000\t1\t.5000\t.5000";
     EXPECT_TRUE(found);
     EXPECT_EQ(f.a.settings.csvalues, ",");
-    EXPECT_EQ(f.a.settings.hlines, "Y");
+    EXPECT_EQ(lettertext(f.a.settings.hlines), "Y");
     EXPECT_EQ(f.a.settings.qm, "'");
 }
 

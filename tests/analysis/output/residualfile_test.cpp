@@ -62,7 +62,7 @@ TEST(ResidualFile, DecimalsFromTheTwelfthCharacter) {
         ResidualRun r;
         r.fourresponses();
         r.a.settings.yniselection = c.selection;
-        r.a.settings.hlines = "N";
+        r.a.settings.hlines = YesNo::no;
         const Lines lines = r.write(0, "", ",");
         ASSERT_EQ(lines.size(), 3u) << c.selection;
         EXPECT_EQ(lines[0], c.line) << c.selection;
@@ -96,7 +96,7 @@ TEST(ResidualFile, KindsAndHeadings) {
     lines = r.write(0, "N", "\t");
     EXPECT_EQ(lines[1], "1\t12\tQ1");
     // R data always has its heading line, as score files do.
-    r.a.settings.hlines = "N";
+    r.a.settings.hlines = YesNo::no;
     lines = r.write(0, "Rstat", "\t");
     EXPECT_EQ(lines[0], "Obs\t=Sum\tTest_items");
     EXPECT_EQ(r.write(0, "", "\t").size(), 3u);

@@ -83,7 +83,7 @@ struct ResidualRun : StoreRun {
         s.uscale = 10;
         s.keepzero = 999;
         s.yniselection = "YYYYYYYYYYY2YYYY";
-        s.hlines = "Y";
+        s.hlines = YesNo::yes;
         s.qm = "";
         s.csvalues = " ";
     }

@@ -48,13 +48,13 @@ struct ScoreFixture : test::Table7Fixture {
         a.arrays.positive[1] = -1;
         a.settings.totalscore = 1;
         a.settings.fairscore = "M";
-        a.settings.ptbiserial = "N";
-        a.settings.hlines = "Y";
+        a.settings.ptbiserial = PointCorrelation::none;
+        a.settings.hlines = YesNo::yes;
         a.settings.qm = "";
         a.settings.udecimals = 2;
         a.settings.umean = 0;
         a.settings.uscale = 1;
-        a.settings.omitunobserved = "Y";
+        a.settings.omitunobserved = YesNo::yes;
     }
 };
 
@@ -141,12 +141,12 @@ TEST(ScoreFile, UnobservedElementsAndKinds) {
     f.a.arrays.elemstats[2] = ElementStats{};
     f.a.arrays.elemlabel[2] = "12";
     EXPECT_EQ(scorelines(f.a.settings, f.a.arrays, 1, "N", "\t").size(), 3u);
-    f.a.settings.omitunobserved = "N";
+    f.a.settings.omitunobserved = YesNo::no;
     auto lines = scorelines(f.a.settings, f.a.arrays, 1, "Excel", "\t");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3], ".00\t.00\t12\xC2\xA0");
     // R: the column headings even without Heading lines, no facet line.
-    f.a.settings.hlines = "N";
+    f.a.settings.hlines = YesNo::no;
     lines = scorelines(f.a.settings, f.a.arrays, 1, "Rstat", "\t");
     EXPECT_EQ(lines[0], "T.Count\tObs.Avge\tJudges");
     EXPECT_EQ(lines.size(), 3u);

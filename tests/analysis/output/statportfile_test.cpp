@@ -41,7 +41,7 @@ TEST(StatportFile, ScoreVariablesOrderAndChoices) {
     ScoreSpssChoice c;
     c.scorefields = std::string(29, 'Y');
     c.scorefields[28] = 'N';  // field 29 off: the element number leads
-    c.ptbiserial = "Y";
+    c.ptbiserial = PointCorrelation::exclude;
     c.longestlabel = 0;
     const auto v = scorespssvariables(c);
     ASSERT_GE(v.size(), 3u);
@@ -55,7 +55,7 @@ TEST(StatportFile, ScoreVariablesOrderAndChoices) {
     EXPECT_EQ(v[v.size() - 3].type, 1);  // no label longer than 0: width 1
 
     c.scorefields[28] = 'Y';  // in its own place, between OutfPr2s and E-Label
-    c.ptbiserial = "M";
+    c.ptbiserial = PointCorrelation::measure;
     const auto w = names(scorespssvariables(c));
     EXPECT_EQ(w.front(), "Score");
     const auto at = std::find(w.begin(), w.end(), "E-Number");

@@ -123,7 +123,7 @@ TEST(LabelsListing, EsubtotalsBlockToTheAnchorFileOrTheReport) {
     RunFiles(f.a).close(kAnchorFile);
     EXPECT_TRUE(SpecOutputFixture::filelines(file).empty());
 
-    f.a.labels.esubtotalsflag = "Y";
+    f.a.labels.esubtotalsflag = true;
     m.esubtotals[1] = {1, 0, 2, 3};
     m.esubtotals[3] = {3, 0, 0, 0};  // a target without reference facets
     file = f.openfile("esub.txt", kAnchorFile);
@@ -145,7 +145,7 @@ TEST(LabelsListing, TableOneCarriesTheEsubtotalsBlock) {
     SpecOutputFixture f;
     f.a.spec.specfile = f.path("spec.txt");
     f.a.spec.datafiles = "data.txt";
-    f.a.labels.esubtotalsflag = "Y";
+    f.a.labels.esubtotalsflag = true;
     f.a.arrays.esubtotals[1] = {1, 0, 2};
     const std::string report = f.path("report.txt");
     ASSERT_TRUE(openreport(f.a, report));

@@ -99,7 +99,7 @@ TEST(MeanSdRows, MeasurementReportRows) {
     s.uscale = 10;
     s.umean = 50;
     s.udecimals = 2;
-    s.ptbiserial = "M";
+    s.ptbiserial = PointCorrelation::measure;
     s.interrater = {1};
     s.glabel = "\x01" "1\x02" "3\x03" "Raters B\x04";
     const std::vector<double> scoremean = {30, 10, 0.45, 3, 2.95}, scoresd = {6, 2, 0.1, 0.5, 0.25};
@@ -209,7 +209,7 @@ TEST(MeanSdRows, ThreeElementsAsNumbers) {
     Settings settings;
     settings.uscale = 10;
     settings.umean = 50;
-    settings.ptbiserial = "N";
+    settings.ptbiserial = PointCorrelation::none;
     SummarySets sums;
     clearsums(sums);
     const double scores[] = {10, 20, 30}, measures[] = {1, 2, 4}, infits[] = {0.8, 1.0, 1.2};

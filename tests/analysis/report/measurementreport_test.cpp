@@ -298,7 +298,7 @@ TEST(MeasurementReport, PriorityInTheHeadingAndUnobservedElements) {
     f.a.tables.inputs.prioritysteps = 1;
     f.a.arrays.facetpriority[1] = 2;
     writetable7(f, "N");
-    f.a.settings.omitunobserved = "N";
+    f.a.settings.omitunobserved = YesNo::no;
     writetable7(f, "N");
     const auto lines = f.lines();
     EXPECT_EQ(titles(lines),

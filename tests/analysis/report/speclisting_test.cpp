@@ -115,7 +115,7 @@ TEST(SpecificationListing, ValuesThatChangeTheirLines) {
     s.interrater = {2, 3};
     s.zscoresize = 0.00001f;
     s.zscoresig = 2;
-    s.ptbiserial = "I";
+    s.ptbiserial = PointCorrelation::include;
     s.barchart = 2;
     s.beep = "\a";
     f.a.run.batch = true;
@@ -149,7 +149,7 @@ TEST(SpecificationListing, ValuesThatChangeTheirLines) {
 TEST(SpecificationListing, CommentsGoToTheReportAndEsubtotalsToTheFile) {
     SpecOutputFixture f;
     f.a.spec.commentlist = {"", ";; first run"};
-    f.a.labels.esubtotalsflag = "Y";
+    f.a.labels.esubtotalsflag = true;
     f.a.arrays.esubtotals[2] = {2, 1, 0};
     const std::string report = f.path("report.txt");
     ASSERT_TRUE(openreport(f.a, report));

@@ -251,23 +251,23 @@ TEST_F(TableOne, ElevenModelsAreListedWhole) {
 TEST_F(TableOne, OutputDescriptionAndConvergenceWhenChanged) {
     Settings& s = a.settings;
     s.arrange.clear();
-    s.ascii = "N";
-    s.boxshow = "N";
+    s.ascii = TextForm::drawing;
+    s.boxshow = YesNo::no;
     s.biasdirection = -1;
     s.fairscore = "Z";
-    s.ptbiserial = "I";
+    s.ptbiserial = PointCorrelation::include;
     s.hardware = 40;
-    s.hlines = "N";
+    s.hlines = YesNo::no;
     s.interrater = {3, 2};
     s.juxtapose = 5;
-    s.omitunobserved = "N";
+    s.omitunobserved = YesNo::no;
     s.qm = "\"";
     a.spec.scorefile = "scores.txt";
     s.csvalues = "\t";
     s.barchart = 2;
     s.standarderror = -1;
     s.totalscore = 0;
-    s.t3onscreen = "N";
+    s.t3onscreen = YesNo::no;
     s.t4max = 10;
     s.umean = 50;
     s.uscale = 10;
@@ -277,7 +277,7 @@ TEST_F(TableOne, OutputDescriptionAndConvergenceWhenChanged) {
     s.utf8encoded = "Y";
     s.utf8sub = "?";
     s.vertical = "1A,2N";
-    s.whexact.clear();
+    s.whexact = YesNo::unset;
     s.yardstick = "0,5";
     s.writeiteration = -1;
     s.zscoresize = 1;
@@ -324,18 +324,18 @@ TEST_F(TableOne, OutputDescriptionAndConvergenceWhenChanged) {
     EXPECT_EQ(block(lines, "; Convergence control"),
               (Lines{"; Convergence control", "Convergence = .1, .001, .2, .5", "Iterations (maximum) = 20",
                      "Newton-Raphson =  .5", "Xtreme scores adjusted by = .5, 0  ;(estimation, bias)"}));
-    EXPECT_EQ(s.hlines, "");
-    EXPECT_EQ(s.whexact, "N");
+    EXPECT_EQ(lettertext(s.hlines), "");
+    EXPECT_EQ(lettertext(s.whexact), "N");
 }
 
 TEST_F(TableOne, OptionalOutputLinesStayOutForTheirNeutralValues) {
     Settings& s = a.settings;
-    s.ascii = "W";
+    s.ascii = TextForm::web;
     s.interrater = {4};
     s.csvalues = "  ";
     s.qm.clear();
     s.utf8encoded.clear();  // found inside "YN": listed
-    s.hlines = "maybe";
+    s.hlines = choiceof<YesNo>("maybe");
     const Lines lines = block(table(), "; Output description");
     auto has = [&lines](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
     EXPECT_TRUE(has("ASCII table format = W ; HTML code: display as webpage"));

@@ -66,35 +66,35 @@ TEST(Table7Columns, SettingsChangeTheHeadingWords) {
         std::string line1, line2;
     };
     const Case cases[] = {
-        {"Pt-biserial=Y", [](Analysis& a) { a.settings.ptbiserial = "Y"; },
-         kLine1 + " Corr. |", kLine2 + " PtBis |"},
-        {"Pt-biserial=I", [](Analysis& a) { a.settings.ptbiserial = "I"; },
-         kLine1 + " Corr. |", kLine2 + " PtBisI|"},
-        {"Pt-biserial=N", [](Analysis& a) { a.settings.ptbiserial = "N"; }, kLine1, kLine2},
+        {"Pt-biserial=Y", [](Analysis& a) { a.settings.ptbiserial = PointCorrelation::exclude; }, kLine1 + " Corr. |",
+         kLine2 + " PtBis |"},
+        {"Pt-biserial=I", [](Analysis& a) { a.settings.ptbiserial = PointCorrelation::include; }, kLine1 + " Corr. |",
+         kLine2 + " PtBisI|"},
+        {"Pt-biserial=N", [](Analysis& a) { a.settings.ptbiserial = PointCorrelation::none; }, kLine1, kLine2},
         {"weighted scores",
          [](Analysis& a) {
              a.tables.inputs.weightedscores = -1;
-             a.settings.ptbiserial = "N";
+             a.settings.ptbiserial = PointCorrelation::none;
          },
          "|  Weightd Weightd Obsvd  Fair(M)|   -    Model | Infit      Outfit    |Estim.|", kLine2},
         {"Totalscore=No",
          [](Analysis& a) {
              a.settings.totalscore = 0;
-             a.settings.ptbiserial = "N";
+             a.settings.ptbiserial = PointCorrelation::none;
          },
          "|  Obsvd   Obsvd   Obsvd  Fair(M)|   -    Model | Infit      Outfit    |Estim.|", kLine2},
         {"Fair=Z, Real S.E., positive facet",
          [](Analysis& a) {
              a.settings.fairscore = "Z";
              a.settings.standarderror = 1;
-             a.settings.ptbiserial = "N";
+             a.settings.ptbiserial = PointCorrelation::none;
              a.arrays.positive[1] = -1;
          },
          "|  Total   Total   Obsvd  Fair(Z)|   +     Real | Infit      Outfit    |Estim.|", kLine2},
         {"Inter-rater facet",
          [](Analysis& a) {
              a.settings.interrater = {1};
-             a.settings.ptbiserial = "N";
+             a.settings.ptbiserial = PointCorrelation::none;
          },
          kLine1 + " Exact Agree. |", kLine2 + " Obs %  Exp % |"},
         {"displacement, group and weight columns",
@@ -103,8 +103,7 @@ TEST(Table7Columns, SettingsChangeTheHeadingWords) {
              a.tables.layout.commongroup = -1;
              a.tables.layout.showweight = true;
          },
-         kLine1 + "       | Correlation |       |Element|",
-         kLine2 + " Displ.| PtMea PtExp | Group | Weight|"},
+         kLine1 + "       | Correlation |       |Element|", kLine2 + " Displ.| PtMea PtExp | Group | Weight|"},
     };
     for (const Case& c : cases) {
         ColumnsFixture f;
@@ -144,7 +143,7 @@ TEST(Table7Columns, OptionalGroupsInTheirPictures) {
 TEST(Table7Columns, LeftHandPutsTheElementColumnFirst) {
     ColumnsFixture f;
     f.a.settings.lefthand = -1;
-    f.a.settings.ptbiserial = "N";
+    f.a.settings.ptbiserial = PointCorrelation::none;
     f.layout();
     EXPECT_EQ(f.line1(), "|" + std::string(21, ' ') + kLine1);
     EXPECT_EQ(f.line2(), "| N Examinees         " + kLine2);
@@ -178,7 +177,7 @@ TEST(Table7Columns, BiasModeLayout) {
 
 TEST(Table7Columns, HeadingsAreWrittenBetweenFrames) {
     ColumnsFixture f;
-    f.a.settings.ptbiserial = "N";
+    f.a.settings.ptbiserial = PointCorrelation::none;
     columnheadings(f.report, f.a.settings, f.a.arrays, f.a.tables, 1);
     const auto lines = f.lines();
     ASSERT_EQ(lines.size(), 4u);

@@ -135,7 +135,7 @@ TEST(Table7Lines, OptionalColumnsAndTheRecordStaysAsItWas) {
     st.weight = 2;
     f.a.arrays.elemgroup[1] = 3;
     f.a.arrays.facetcodes[1] = "G";
-    f.a.settings.ptbiserial = "N";
+    f.a.settings.ptbiserial = PointCorrelation::none;
     f.a.settings.interrater = {1};
     f.a.irstats.irobspct = {45.25f, 0, 0, 0};
     f.a.irstats.irexppct = {38.5f, 0, 0, 0};
@@ -159,7 +159,7 @@ TEST(Table7Lines, OptionalColumnsAndTheRecordStaysAsItWas) {
 TEST(Table7Lines, LeftHandCellFirst) {
     LinesFixture f;
     f.a.settings.lefthand = -1;
-    f.a.settings.ptbiserial = "Y";
+    f.a.settings.ptbiserial = PointCorrelation::exclude;
     f.layout();
     f.line(2);
     EXPECT_EQ(f.lines()[0], "| 2 Bert              |    20      10      2.00    .00 |(  3.50  1.85)|"

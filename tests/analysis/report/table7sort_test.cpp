@@ -83,10 +83,10 @@ TEST(Table7Sort, EverySortCode) {
 
 TEST(Table7Sort, UnobservedAndGroups) {
     SortFixture f;
-    f.a.settings.omitunobserved = "N";
+    f.a.settings.omitunobserved = YesNo::no;
     EXPECT_EQ(f.order("m"), (std::vector<int>{2, 7, 1, 6, 3, 4, 5}));
     EXPECT_EQ(f.order("N", 2), (std::vector<int>{2, 4, 6, 7}));
-    f.a.settings.omitunobserved = "Y";
+    f.a.settings.omitunobserved = YesNo::yes;
     EXPECT_EQ(f.order("N", 2), (std::vector<int>{2, 4, 6}));
     EXPECT_EQ(f.order("N", 9), (std::vector<int>{}));
     std::int32_t count = 0, length = 5;

@@ -173,7 +173,7 @@ TEST_P(BarchartAllTest, TitlesInOrder) {
     const BarchartCase& c = GetParam();
     SummaryFixture f;
     f.a.settings.barchart = 2;
-    f.a.settings.ptbiserial = c.ptbiserial;
+    f.a.settings.ptbiserial = choiceof<PointCorrelation>(c.ptbiserial);
     f.a.settings.uscale = c.uscale;
     summarychart(f.report, f.a.settings, f.a.arrays, 1, 2, 1);
     EXPECT_EQ(f.titles(), c.titles);

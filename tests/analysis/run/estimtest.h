@@ -35,7 +35,7 @@ struct EstimRun : StoreRun {
 
     EstimRun() {
         setdefaults(a);
-        a.settings.iterationbars = "Y";
+        a.settings.iterationbars = YesNo::yes;
         a.settings.progresswidth = 59;
         a.run.batch = true;
         reportpath = dir + "/report.txt";

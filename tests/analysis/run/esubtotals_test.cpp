@@ -20,7 +20,7 @@ struct PairingFixture : test::ReportFixture {
         a.arrays.activepositions = 3;
         a.arrays.activefacet = {0, 1, 2, 3};
         a.arrays.currentelements = {0, 0, 0, 0};
-        a.labels.esubtotalsflag = "Y";
+        a.labels.esubtotalsflag = true;
         esubtotalscreate(a.labels, a.arrays);
     }
     void observe(std::int32_t e1, std::int32_t e2, std::int32_t e3) {
@@ -71,7 +71,7 @@ TEST(Esubtotals, SameElementKeepsItsCellAnotherMakesItSeveralForGood) {
 
 TEST(Esubtotals, FeatureOffKeepsNoTableAndListsNothing) {
     PairingFixture f;
-    f.a.labels.esubtotalsflag.clear();
+    f.a.labels.esubtotalsflag = false;
     esubtotalscreate(f.a.labels, f.a.arrays);
     EXPECT_EQ(f.a.labels.esubtotaltable.size(), 1u);
     f.observe(1, 4, 5);
@@ -91,7 +91,7 @@ TEST(EsubtotalsRead, EntriesOnTheKeywordLineAndOnListLines) {
     ASSERT_EQ(withfacets(r, 3).run("Esubtotals = 2, 1, 3\n1, 2\nTitle = t\n"), Flow::go);
     EXPECT_EQ(r.a.arrays.esubtotals[2], (std::vector<std::int16_t>{2, 1, 0, 3}));
     EXPECT_EQ(r.a.arrays.esubtotals[1], (std::vector<std::int16_t>{1, 0, 2, 0}));
-    EXPECT_EQ(r.a.labels.esubtotalsflag, "Y");
+    EXPECT_TRUE(r.a.labels.esubtotalsflag);
     EXPECT_EQ(r.a.settings.title, "t 2024-01-02 03:04:05");
 
     test::SpecRun s;
@@ -104,7 +104,7 @@ TEST(EsubtotalsRead, EntriesOnTheKeywordLineAndOnListLines) {
 TEST(EsubtotalsRead, ReferenceFacetsOutOfRangeArePassedOver) {
     test::SpecRun r;
     ASSERT_EQ(withfacets(r, 4).run("Esubtotals =\n3, 9\n*\n"), Flow::go);
-    EXPECT_EQ(r.a.labels.esubtotalsflag, "");
+    EXPECT_FALSE(r.a.labels.esubtotalsflag);
     EXPECT_EQ(r.a.arrays.esubtotals[3], (std::vector<std::int16_t>{0, 0, 0, 0, 0}));
 }
 

@@ -66,7 +66,7 @@ TEST(FitPhase, RealStandardErrorShrinksInformationByInfit) {
 TEST(FitPhase, WHexactAddsOneThirdOfTheModelSD) {
     FitRun r;
     r.handworked();
-    r.a.settings.whexact = "Y";
+    r.a.settings.whexact = YesNo::yes;
     ASSERT_EQ(fitphase(r.a), Flow::go);
     const double q = std::sqrt(0.09375) / (3 * 0.625);
     EXPECT_NEAR(r.stats(1, 1).infitz, (std::cbrt(1.4) - 1) / q + q, 1e-4);
@@ -99,7 +99,7 @@ TEST(FitPhase, PointBiserialVariants) {
     for (const char* setting : {"Y", "I", "M", "N"}) {
         FitRun r;
         r.handworked();
-        r.a.settings.ptbiserial = setting;
+        r.a.settings.ptbiserial = choiceof<PointCorrelation>(setting);
         r.stats(1, 1).ptcorr = 0.25f;
         ASSERT_EQ(fitphase(r.a), Flow::go);
         const bool kept = std::string(setting) == "Y" || std::string(setting) == "I";

@@ -40,7 +40,7 @@ struct FitRun : EstimRun {
         for (const auto& x : answers) list.push_back({{slot(1, x[0]), slot(2, x[1])}, static_cast<std::int16_t>(x[2])});
         store(list);
         a.run.estphase = EstimationPhase::afterestimation;
-        a.settings.whexact = "N";
+        a.settings.whexact = YesNo::no;
     }
 
     // Ten persons, five items, every person 3 of 5, every item 6 of 10.

@@ -17,7 +17,7 @@ std::string blanks(std::size_t n) { return std::string(n, ' '); }
 struct ReportRun : EstimRun {
     ReportRun(bool detailed, bool boxedscreen) {
         a.settings.writeiteration = detailed ? -1 : 0;
-        a.settings.t3onscreen = boxedscreen ? "Y" : "N";
+        a.settings.t3onscreen = boxedscreen ? YesNo::yes : YesNo::no;
         a.run.newton = 1;  // no step adaptation
     }
     RunReport report{a};

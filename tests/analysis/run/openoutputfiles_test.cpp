@@ -42,7 +42,7 @@ TEST(OutputFiles, DefaultReportName) {
         {"/d/spec.txt", "W", "/d/spec.out.htm"},
         {"/d/a.b.c", "Y", "/d/a.b.out.txt"},
     };
-    for (const Case& c : cases) EXPECT_EQ(defaultreportname(c.spec, c.ascii), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(defaultreportname(c.spec, choiceof<TextForm>(c.ascii)), c.expected);
 }
 
 TEST(OutputFiles, ReportBesideTheSpecification) {
@@ -60,10 +60,10 @@ TEST(OutputFiles, ReportBesideTheSpecification) {
 
 TEST(OutputFiles, WebPageTablesFromTheAsciiSetting) {
     BatchFixture f;
-    f.a.settings.ascii = "W";
+    f.a.settings.ascii = TextForm::web;
     runopenoutputfiles(f.a, true);
     EXPECT_EQ(f.a.spec.outputfile, f.path("spec.out.htm"));
-    EXPECT_EQ(f.a.settings.tableformat, "W");
+    EXPECT_EQ(lettertext(f.a.settings.tableformat), "W");
 }
 
 TEST(OutputFiles, NoDataSourceIsError40) {
@@ -191,7 +191,7 @@ TEST(OutputFiles, WithoutARunEachFileIsAskedForInItsOrderUpToTheFirstRefused) {
     spec.graphfile = "g.txt";
     spec.simulatedfile = "s.txt";
     Settings settings;
-    settings.ascii = "Y";
+    settings.ascii = TextForm::ascii;
     ModelArrays arrays;
     const std::string folder = "/d";
     std::string outputline;

@@ -42,29 +42,36 @@ TEST(SpecProcess, WhatTheKeywordsSet) {
         {"Standard error =", [](const Analysis& a) { return i(a.settings.standarderror); }, "-1"},
         {"Standard error = Model", [](const Analysis& a) { return i(a.settings.standarderror); }, "0"},
         {"Standard error = real", [](const Analysis& a) { return i(a.settings.standarderror); }, "-1"},
-        {"Xtreme = 1, 0", [](const Analysis& a) { return f(a.settings.xtreme) + " " + f(a.settings.xtremebias); }, "0.3 0"},
-        {"Xtreme = 0.4", [](const Analysis& a) { return f(a.settings.xtreme) + " " + f(a.settings.xtremebias); }, "0.4 0.5"},
+        {"Xtreme = 1, 0", [](const Analysis& a) { return f(a.settings.xtreme) + " " + f(a.settings.xtremebias); },
+         "0.3 0"},
+        {"Xtreme = 0.4", [](const Analysis& a) { return f(a.settings.xtreme) + " " + f(a.settings.xtremebias); },
+         "0.4 0.5"},
         {"Keepzero = -1", [](const Analysis& a) { return i(a.settings.keepzero); }, "-1"},
         {"Null element = 2.5", [](const Analysis& a) { return i(a.settings.keepzero); }, "2"},
-        {"Convergence = 0.1, , -0.2", [](const Analysis& a) {
+        {"Convergence = 0.1, , -0.2",
+         [](const Analysis& a) {
              return f(a.settings.convergescore) + " " + f(a.settings.convergelogit) + " " + f(a.settings.convergescore3);
-         }, "0.1 0.01 0.2"},
-        {"Title = Rater study, day 1", [](const Analysis& a) { return a.settings.title; }, "Rater study, day 1 2024-01-02 03:04:05"},
+         },
+         "0.1 0.01 0.2"},
+        {"Title = Rater study, day 1", [](const Analysis& a) { return a.settings.title; },
+         "Rater study, day 1 2024-01-02 03:04:05"},
         {"Title = \"Essays\"", [](const Analysis& a) { return a.settings.title; }, "Essays 2024-01-02 03:04:05"},
         {"Arrange = 2mN, fN", [](const Analysis& a) { return a.settings.arrange; }, "2mN,fN"},
         {"Arrange = m", [](const Analysis& a) { return a.settings.arrange; }, "mN"},
         {"Arrange =", [](const Analysis& a) { return a.settings.arrange; }, ""},
-        {"Vertical = 1A, 2N", [](const Analysis& a) { return i(a.settings.verticalon) + a.settings.vertical; }, "-11A,2N"},
+        {"Vertical = 1A, 2N", [](const Analysis& a) { return i(a.settings.verticalon) + a.settings.vertical; },
+         "-11A,2N"},
         {"Vertical = No", [](const Analysis& a) { return i(a.settings.verticalon) + a.settings.vertical; }, "0"},
         {"Yardstick = 0,5,,", [](const Analysis& a) { return a.settings.yardstick; }, "0,5,,"},
-        {"Pt-biserial = Include", [](const Analysis& a) { return a.settings.ptbiserial; }, "I"},
-        {"Point = exclude", [](const Analysis& a) { return a.settings.ptbiserial; }, "N"},
-        {"Pt = ", [](const Analysis& a) { return a.settings.ptbiserial; }, "N"},
+        {"Pt-biserial = Include", [](const Analysis& a) { return lettertext(a.settings.ptbiserial); }, "I"},
+        {"Point = exclude", [](const Analysis& a) { return lettertext(a.settings.ptbiserial); }, "N"},
+        {"Pt = ", [](const Analysis& a) { return lettertext(a.settings.ptbiserial); }, "N"},
         {"Bias = Difficulty", [](const Analysis& a) { return i(a.settings.biasdirection); }, "-1"},
         {"Bias = ability", [](const Analysis& a) { return i(a.settings.biasdirection); }, "1"},
         {"Bias = omit", [](const Analysis& a) { return i(a.settings.biasdirection); }, "0"},
         {"Bias =", [](const Analysis& a) { return i(a.settings.biasdirection); }, "0"},
-        {"Subsets = No", [](const Analysis& a) { return i(a.settings.subsetmode) + i(a.settings.subsets) + a.subsetnote; },
+        {"Subsets = No",
+         [](const Analysis& a) { return i(a.settings.subsetmode) + i(a.settings.subsets) + a.subsetnote; },
          "00Warning (2)! Subset checking bypassed"},
         {"Subsets = Report", [](const Analysis& a) { return i(a.settings.subsetmode) + i(a.settings.subsets); }, "21"},
         {"Subsets = L", [](const Analysis& a) { return i(a.settings.subsetmode) + i(a.settings.subsets); }, "22"},
@@ -72,10 +79,10 @@ TEST(SpecProcess, WhatTheKeywordsSet) {
         {"Barchart = No", [](const Analysis& a) { return i(a.settings.barchart); }, "0"},
         {"Batch = Yes", [](const Analysis& a) { return std::string(a.run.batch ? "Y" : "N"); }, "Y"},
         {"Beep = Y", [](const Analysis& a) { return a.settings.beep; }, "\a"},
-        {"Box show =", [](const Analysis& a) { return a.settings.boxshow; }, "N"},
-        {"ASCII = web", [](const Analysis& a) { return a.settings.ascii; }, "W"},
-        {"ASCII = x", [](const Analysis& a) { return a.settings.ascii; }, "Y"},
-        {"T3onscreen = no", [](const Analysis& a) { return a.settings.t3onscreen; }, "N"},
+        {"Box show =", [](const Analysis& a) { return lettertext(a.settings.boxshow); }, "N"},
+        {"ASCII = web", [](const Analysis& a) { return lettertext(a.settings.ascii); }, "W"},
+        {"ASCII = x", [](const Analysis& a) { return lettertext(a.settings.ascii); }, "Y"},
+        {"T3onscreen = no", [](const Analysis& a) { return lettertext(a.settings.t3onscreen); }, "N"},
         {"QM = Double", [](const Analysis& a) { return a.settings.qm; }, "\""},
         {"CSV = Tab", [](const Analysis& a) { return a.settings.csvalues; }, "\t"},
         {"Iterations = 2.5", [](const Analysis& a) { return i(a.settings.iterations); }, "2"},
@@ -84,13 +91,16 @@ TEST(SpecProcess, WhatTheKeywordsSet) {
         {"Iterations = 2*5", [](const Analysis& a) { return i(a.settings.iterations); }, "10"},
         {"Juxtapose = -12", [](const Analysis& a) { return i(a.settings.juxtapose); }, "12"},
         {"T4MAX = -50", [](const Analysis& a) { return i(a.settings.t4max); }, "50"},
-        {"Umean = 50, 10, 1", [](const Analysis& a) {
+        {"Umean = 50, 10, 1",
+         [](const Analysis& a) {
              return f(a.settings.umean) + " " + f(a.settings.uscale) + " " + i(a.settings.udecimals);
-         }, "50 10 1"},
+         },
+         "50 10 1"},
         {"Uscale = 0", [](const Analysis& a) { return f(a.settings.uscale); }, "1"},
         {"Udecimals = 3", [](const Analysis& a) { return i(a.settings.udecimals); }, "3"},
         {"Unexpected = -2.5", [](const Analysis& a) { return f(a.settings.unexpected); }, "2.5"},
-        {"Zscore = 1, -2", [](const Analysis& a) { return f(a.settings.zscoresize) + " " + f(a.settings.zscoresig); }, "1 2"},
+        {"Zscore = 1, -2", [](const Analysis& a) { return f(a.settings.zscoresize) + " " + f(a.settings.zscoresig); },
+         "1 2"},
         {"Replication =", [](const Analysis& a) { return a.settings.replication; }, "R"},
         {"Replication = x", [](const Analysis& a) { return a.settings.replication; }, "X"},
         {"UTF8sub = ?x", [](const Analysis& a) { return a.settings.utf8sub; }, "?"},
@@ -99,19 +109,21 @@ TEST(SpecProcess, WhatTheKeywordsSet) {
         {"T8NBC = nb+,2,", [](const Analysis& a) { return a.settings.t8nbc; }, "NB+,2,"},
         {"Usort = (N), u", [](const Analysis& a) { return a.settings.usort; }, "(N),u"},
         {"Delements = 1L, 2N", [](const Analysis& a) { return a.settings.delements; }, "1L,2N"},
-        {"Show unobserved = yes", [](const Analysis& a) { return a.settings.omitunobserved; }, "N"},
-        {"Omit unobserved = no", [](const Analysis& a) { return a.settings.omitunobserved; }, "N"},
+        {"Show unobserved = yes", [](const Analysis& a) { return lettertext(a.settings.omitunobserved); }, "N"},
+        {"Omit unobserved = no", [](const Analysis& a) { return lettertext(a.settings.omitunobserved); }, "N"},
         {"Fair score = Zero", [](const Analysis& a) { return a.settings.fairscore; }, "Z"},
-        {"Heading lines = no", [](const Analysis& a) { return a.settings.hlines; }, ""},
+        {"Heading lines = no", [](const Analysis& a) { return lettertext(a.settings.hlines); }, ""},
         {"Left-hand = Y", [](const Analysis& a) { return i(a.settings.lefthand); }, "-1"},
         {"Reversed = N", [](const Analysis& a) { return i(a.settings.reversedsum); }, "0"},
         {"Totalscore = No", [](const Analysis& a) { return i(a.settings.totalscore); }, "0"},
-        {"WHexact = No", [](const Analysis& a) { return a.settings.whexact; }, "N"},
+        {"WHexact = No", [](const Analysis& a) { return lettertext(a.settings.whexact); }, "N"},
         {"Write iterations = Yes", [](const Analysis& a) { return i(a.settings.writeiteration); }, "-1"},
         {"Query = Yes", [](const Analysis& a) { return i(a.settings.query); }, "-1"},
-        {"Output file = a.txt, b.txt, , d.txt", [](const Analysis& a) {
+        {"Output file = a.txt, b.txt, , d.txt",
+         [](const Analysis& a) {
              return a.spec.outputfile + "|" + a.spec.anchorfile + "|" + a.spec.residualfile + "|" + a.spec.graphfile;
-         }, "a.txt|b.txt||d.txt"},
+         },
+         "a.txt|b.txt||d.txt"},
         {"Scorefile = s.txt", [](const Analysis& a) { return a.spec.scorefile; }, "s.txt"},
         {"Graphfile = g.txt", [](const Analysis& a) { return a.spec.graphfile; }, "g.txt"},
         {"Anchorfile = \"my anchors.txt\"", [](const Analysis& a) { return a.spec.anchorfile; }, "my anchors.txt"},
@@ -120,7 +132,16 @@ TEST(SpecProcess, WhatTheKeywordsSet) {
         // Glabel= goes on through lines without a keyword or with Glabel= itself; Graphfile= ends it.
         {"Glabel = 1, 1, Boys\n2, 1, Day\nGL = 1, 2, Girls\nGraphfile = g.txt",
          [](const Analysis& a) { return a.settings.glabel + "|" + a.spec.graphfile; },
-         "\x01" "1\x02" "1\x03" "Boys\x04\x01" "2\x02" "1\x03" "Day\x04\x01" "1\x02" "2\x03" "Girls\x04|g.txt"},
+         "\x01"
+         "1\x02"
+         "1\x03"
+         "Boys\x04\x01"
+         "2\x02"
+         "1\x03"
+         "Day\x04\x01"
+         "1\x02"
+         "2\x03"
+         "Girls\x04|g.txt"},
         {"HS = anything", [](const Analysis& a) { return a.settings.title; }, ""},
     };
     for (const Case& c : cases) {
@@ -302,7 +323,7 @@ TEST(SpecProcess, AListGivenOnTheCommandLineEndsWithItsItem) {
     EXPECT_EQ(s.a.settings.glabel, "\x01" "1\x02" "2\x03" "x\x04");
     EXPECT_TRUE(s.a.spec.keywordrecords.empty());
     EXPECT_EQ(s.a.arrays.esubtotals[2][1], 1);
-    EXPECT_EQ(s.a.labels.esubtotalsflag, "Y");
+    EXPECT_TRUE(s.a.labels.esubtotalsflag);
     EXPECT_EQ(s.a.settings.title, "t 2024-01-02 03:04:05");
 }
 

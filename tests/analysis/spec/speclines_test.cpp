@@ -147,7 +147,7 @@ TEST(SpecLines, EsubtotalsListFillsTheArraysAndLabels) {
     ASSERT_EQ(esubtotalsread(r.lines, m, l), 0);
     ASSERT_EQ(m.esubtotals.size(), 4u);
     EXPECT_EQ(m.esubtotals[2], (std::vector<std::int16_t>{2, 1, 0, 3}));  // facet 7 is passed over
-    EXPECT_EQ(l.esubtotalsflag, "Y");
+    EXPECT_TRUE(l.esubtotalsflag);
 
     Reading bad;
     bad.file("spec.txt", "Esubtotals = 4, 1\n");
