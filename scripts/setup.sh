@@ -11,6 +11,8 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libreadstat-dev libxlsxwriter-dev libzip-dev libexpat1-dev
   r-base-core locales
+  # The house shape of the sources, checked with the tests.
+  clang-format
   # plotmill64's export draws the graph again in R with ggplot2.
   r-cran-ggplot2 r-cran-ggthemes r-cran-rcolorbrewer r-cran-svglite r-cran-scales
   # The Arial-metric face of the graph program's drawn button captions.
