@@ -146,7 +146,7 @@ std::int32_t biasarrange(const BiasState& b, const ModelArrays& m, const Setting
         // sort puts them in the one ascending order.
         if (!inorder) std::sort(keys.begin() + 1, keys.begin() + count + 1);
     } catch (const std::exception& ex) {
-        failures.internalerror(traptext("biasarrange", 0, 0, ex.what()));
+        failures.internalerror(internalerrortext("biasarrange", 0, 0, ex.what()));
     }
     return count;
 }

@@ -40,7 +40,7 @@ bool biasfitpass(const BiasPass& pass, const Settings& s, SummarySets& sums, Rep
     return biaspass(pass, b, visit);
 }
 
-float biast(float size, float information, float minpositive, float& se) {
+float termtstatistic(float size, float information, float minpositive, float& se) {
     if (!(information > minpositive)) {
         se = 0;
         return 0;
@@ -64,7 +64,7 @@ void biasfinalstats(const Settings& s, BiasState& b) {
         t.lowerbias = infit;
         t.lowerexpected = outfit;
         float se = 0;
-        t.maxscore = biast(t.size, t.upperbias, minexp, se);
+        t.maxscore = termtstatistic(t.size, t.upperbias, minexp, se);
         t.upperbias = se;
     }
 }

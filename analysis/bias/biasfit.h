@@ -26,7 +26,7 @@ void biasfinalstats(const Settings& s, BiasState& b);
 // The t of a term from its size and information: 0 with no information
 // (not above `minpositive`), else size / S.E. held to +-99.99. `se` gets the
 // model S.E.
-float biast(float size, float information, float minpositive, float& se);
+float termtstatistic(float size, float information, float minpositive, float& se);
 
 // The variance lines of Table 11 from the S.D.s of the scores and of the
 // residuals without bias (Table 5's) and of the residuals with bias.

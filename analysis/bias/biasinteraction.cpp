@@ -142,7 +142,7 @@ std::string biasplots(Analysis& a, const BiasState& b, bool plot13, bool plot14)
         const SheetlinkStart start = runsheetlink(a.programfolder, control, a.host, "9", "4", path);
         if (start.process > 0 && !stopping(a)) a.startedprocesses.add(start.process);
     } catch (const std::exception& ex) {
-        internalerror(a, traptext("biasplots", 0, 0, ex.what()));
+        internalerror(a, internalerrortext("biasplots", 0, 0, ex.what()));
         return {};
     }
     return path;
@@ -154,7 +154,7 @@ void biasinteraction(Analysis& a, const BiasSelection& selection, const std::str
     try {
         analysis(a, b, codes);
     } catch (const std::exception& ex) {
-        internalerror(a, traptext("biasinteraction", 0, 0, ex.what()));
+        internalerror(a, internalerrortext("biasinteraction", 0, 0, ex.what()));
     }
 }
 

@@ -592,7 +592,7 @@ void pairwisereport(const PairwiseParts& parts, const std::string& codes, std::i
             }
         }
     } catch (const std::exception& ex) {
-        report.internalerror(traptext("pairwisereport", 0, 0, ex.what()));
+        report.internalerror(internalerrortext("pairwisereport", 0, 0, ex.what()));
     }
 }
 

@@ -27,7 +27,7 @@ void setdefaults(Settings& s) {
     s.webpagefonts = "Lucida Console, Andale Mono, Courier New";
     s.webpagebold = " ";
     s.scorefields = std::string(29, 'Y');
-    s.yniselection = std::string(11, 'Y') + "2YYYY";
+    s.residualfields = std::string(11, 'Y') + "2YYYY";
     s.editor.clear();  // found at start-up from the desktop's settings
     s.csvalues = " ";
     s.omitunobserved = YesNo::yes;

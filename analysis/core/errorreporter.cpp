@@ -12,7 +12,7 @@
 
 namespace kelvor {
 
-std::string traptext(const std::string& source, long long line, long long number,
+std::string internalerrortext(const std::string& source, long long line, long long number,
                      const std::string& description) {
     return source + numbertext(line) + " :" + numbertext(number) + " " + description;
 }

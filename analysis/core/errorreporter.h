@@ -15,7 +15,7 @@ struct Settings;
 // The text an error trap hands to `internalerror`: where the error arose,
 // the line, " :", the error number and its description, both numbers in
 // number-to-text form ("tabletitle 12 : 9 index out of range").
-std::string traptext(const std::string& source, long long line, long long number,
+std::string internalerrortext(const std::string& source, long long line, long long number,
                      const std::string& description);
 
 // "minikel 3.87.0 failed at " + where + " - Please report this to " + the

@@ -324,7 +324,7 @@ void filenameask(Analysis& a, std::string& name, std::string& kind, const std::s
             return;
         }
     } catch (const std::exception& e) {
-        internalerror(a, traptext("filenameask", 0, 0, e.what()));
+        internalerror(a, internalerrortext("filenameask", 0, 0, e.what()));
     }
 }
 

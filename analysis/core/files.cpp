@@ -196,7 +196,7 @@ void opentablefile(Analysis& a, const std::string& path) {
 void RunFiles::print(int n, const std::string& line) {
     Analysis& a = a_;
     if (!a.report.outputfiles.isopen(n)) {
-        internalerror(a, traptext("printline", n, 52, "Bad file name or number"));
+        internalerror(a, internalerrortext("printline", n, 52, "Bad file name or number"));
         return;
     }
     errno = 0;
@@ -259,7 +259,7 @@ std::string RunFiles::tempname(const std::string& prefix, const std::string& ext
             made = a.temp.newFile(head, ".tmp");
         }
         if (made.empty()) {
-            internalerror(a, traptext("tempfilename", 0, 75,
+            internalerror(a, internalerrortext("tempfilename", 0, 75,
                                       "No temporary file could be made in " + a.temp.path()));
             return {};
         }
@@ -268,7 +268,7 @@ std::string RunFiles::tempname(const std::string& prefix, const std::string& ext
         addtempfile(a.temp, name + extension);
         if (!stopping(a)) name += extension;
     } catch (const std::exception& e) {
-        internalerror(a, traptext("tempfilename", 0, 0, e.what()));
+        internalerror(a, internalerrortext("tempfilename", 0, 0, e.what()));
     }
     return name;
 }

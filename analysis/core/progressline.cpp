@@ -70,7 +70,7 @@ void colourtext(Analysis& a, const std::string& text, bool lineend) {
             if (stopping(a)) return;
         }
     } catch (const std::exception& e) {
-        internalerror(a, traptext("colourtext", 0, 0, e.what()));
+        internalerror(a, internalerrortext("colourtext", 0, 0, e.what()));
     }
     showpendingerror(a);
 }

@@ -50,7 +50,7 @@ void RunReport::title() {
         line(a_.report.tablehead + ".");
         line("");
     } catch (const std::exception& e) {
-        internalerror(traptext("tabletitle", 0, 0, e.what()));
+        internalerror(internalerrortext("tabletitle", 0, 0, e.what()));
     }
 }
 

@@ -40,7 +40,7 @@ void keysort(const RunControl& run, std::int32_t n, std::vector<std::int16_t>& k
     if (progress.end) progress.end();
 }
 
-void vsort(const RunControl& run, FailureSink& failures, std::vector<std::string>& sortrecords,
+void textsort(const RunControl& run, FailureSink& failures, std::vector<std::string>& sortrecords,
            std::int32_t count) {
     if (count <= 0) return;
     if (static_cast<std::int64_t>(sortrecords.size()) - 1 < count) {

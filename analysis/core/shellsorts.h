@@ -33,7 +33,7 @@ void keysort(const RunControl& run, std::int32_t n, std::vector<std::int16_t>& k
 // first when it is the start of the other. Entry 0 is not used. A count beyond
 // the array reports its failure to `failures` and leaves it untouched; a
 // stop request or a pending error leaves it unsorted.
-void vsort(const RunControl& run, FailureSink& failures, std::vector<std::string>& sortrecords,
+void textsort(const RunControl& run, FailureSink& failures, std::vector<std::string>& sortrecords,
            std::int32_t count);
 
 }  // namespace kelvor

@@ -23,12 +23,12 @@ void seterror(int* error, int value) {
 
 WorkFiles::~WorkFiles() {
     for (WorkFile& w : slots) {
-        if (w.handle >= 0) hugeclose(w.handle);
+        if (w.handle >= 0) closelargefile(w.handle);
         w.handle = -1;
     }
 }
 
-int hugeopen(const std::string& path, int* error) {
+int openlargefile(const std::string& path, int* error) {
     seterror(error, 0);
     int fd;
     do {
@@ -38,7 +38,7 @@ int hugeopen(const std::string& path, int* error) {
     return fd;
 }
 
-bool hugeread(int handle, std::int64_t position, std::int64_t count, unsigned char* buffer,
+bool readlargefile(int handle, std::int64_t position, std::int64_t count, unsigned char* buffer,
               std::int64_t& bytesread, int* error) {
     bytesread = 0;
     seterror(error, 0);
@@ -60,7 +60,7 @@ bool hugeread(int handle, std::int64_t position, std::int64_t count, unsigned ch
     return true;
 }
 
-bool hugewrite(int handle, std::int64_t position, std::int64_t count,
+bool writelargefile(int handle, std::int64_t position, std::int64_t count,
                const unsigned char* buffer, int* error) {
     seterror(error, 0);
     if (handle < 0 || position < 1 || count < 0) {
@@ -85,7 +85,7 @@ bool hugewrite(int handle, std::int64_t position, std::int64_t count,
     return true;
 }
 
-void hugeclose(int handle) {
+void closelargefile(int handle) {
     if (handle >= 0) ::close(handle);
 }
 
@@ -97,9 +97,9 @@ std::string workfilefailure(const std::string& what, const std::string& path,
 }
 
 int openslot(WorkFile& w, const std::string& path) {
-    if (w.handle >= 0) hugeclose(w.handle);
+    if (w.handle >= 0) closelargefile(w.handle);
     int error = 0;
-    w.handle = hugeopen(path, &error);
+    w.handle = openlargefile(path, &error);
     w.size = 0;
     w.position = 1;
     w.path = path;
@@ -123,7 +123,7 @@ void closeworkfile(WorkFiles& files, int slot) {
     if (!validslot(slot)) return;
     WorkFile& w = files.slots[static_cast<std::size_t>(slot)];
     if (w.handle < 0) return;
-    hugeclose(w.handle);
+    closelargefile(w.handle);
     // Cleared, so that a second close cannot hit a descriptor reused since.
     w.handle = -1;
 }
@@ -133,7 +133,7 @@ bool workfileread(const WorkFiles& files, int slot, std::int64_t position, std::
     bytesread = 0;
     const WorkFile* w = validslot(slot) ? &files.slots[static_cast<std::size_t>(slot)] : nullptr;
     int error = EBADF;
-    if (w != nullptr && hugeread(w->handle, position, count, buffer, bytesread, &error)) {
+    if (w != nullptr && readlargefile(w->handle, position, count, buffer, bytesread, &error)) {
         return true;
     }
     failures.internalerror(workfilefailure("read", w != nullptr ? w->path : std::string(), "workfileread", 1, error,
@@ -145,7 +145,7 @@ bool workfilewrite(WorkFiles& files, int slot, std::int64_t position, std::int64
                    WorkFileFailures& failures) {
     WorkFile* w = validslot(slot) ? &files.slots[static_cast<std::size_t>(slot)] : nullptr;
     int error = EBADF;
-    if (w != nullptr && hugewrite(w->handle, position, count, buffer, &error)) {
+    if (w != nullptr && writelargefile(w->handle, position, count, buffer, &error)) {
         return true;
     }
     failures.workfileproblem(workfilefailure("write", w != nullptr ? w->path : std::string(), "workfilewrite", 1, error,

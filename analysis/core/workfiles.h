@@ -13,16 +13,16 @@ namespace kelvor {
 // The plain file calls. Each reports the system's error number in `error`.
 // Opens for reading and writing; an existing file keeps its contents, a
 // missing one is created. Returns the descriptor, or -1.
-int hugeopen(const std::string& path, int* error = nullptr);
+int openlargefile(const std::string& path, int* error = nullptr);
 // Reads up to `count` bytes at `position` into `buffer`; `bytesread` is what
 // was actually read (fewer at the end of the file, the rest of the buffer
 // left as it was). False on a read error.
-bool hugeread(int handle, std::int64_t position, std::int64_t count, unsigned char* buffer,
+bool readlargefile(int handle, std::int64_t position, std::int64_t count, unsigned char* buffer,
               std::int64_t& bytesread, int* error = nullptr);
 // Writes all `count` bytes at `position`; false when they could not all be written.
-bool hugewrite(int handle, std::int64_t position, std::int64_t count,
+bool writelargefile(int handle, std::int64_t position, std::int64_t count,
                const unsigned char* buffer, int* error = nullptr);
-void hugeclose(int handle);
+void closelargefile(int handle);
 
 // Opens `path` into the slot `w` at position 1; a slot opened again gives up
 // its old file rather than leaking it. The system's error number, 0 when the

@@ -24,7 +24,7 @@ namespace {
 std::int64_t marksdue(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }
 
 // What the statistics read and write of the run.
-struct IrRun {
+struct InterRaterRun {
     Settings& settings;
     ObservationStore& store;
     ModelArrays& arrays;
@@ -34,15 +34,15 @@ struct IrRun {
 };
 
 // The statistics cannot be computed: no inter-rater lines.
-void notcomputed(IrRun& a, const std::string& warning) {
+void notcomputed(InterRaterRun& a, const std::string& warning) {
     if (!warning.empty()) a.control.warn(warning);
     a.settings.interrater[0] = 0;
 }
 
 // The progress bar of one stage on the store's pass fields: ">" opens it,
 // "=" marks follow the steps done and closing fills it up to "<".
-struct IrProgress {
-    IrRun& a;
+struct InterRaterProgress {
+    InterRaterRun& a;
     // The stage's screen line and ">"; false when the run stops.
     bool open(const std::string& title) {
         a.control.show(title);
@@ -72,15 +72,15 @@ struct IrProgress {
     void close() { closepassbar(a.store.state(), a.settings.progresswidth, a.control); }
 };
 
-bool greater(std::int32_t first, std::int32_t second, const IrRows& rows,
+bool greater(std::int32_t first, std::int32_t second, const AgreementRows& rows,
              const std::vector<std::int16_t>& flags) {
-    return ircompare(first, second, rows, flags) == -1;
+    return agreementcompare(first, second, rows, flags) == -1;
 }
 
 // The rater facet named first in Inter-rater=, its position and the
 // agreement positions, with at least two raters that rated; grows the
 // percentage tables to the facet. False when there is nothing to compute.
-bool irfacet(IrRun& a, IrFacet& raters) {
+bool findraterfacet(InterRaterRun& a, RaterFacet& raters) {
     const PassTables& t = a.t;
     std::vector<std::int16_t>& interrater = a.settings.interrater;
     if (interrater.empty()) return false;
@@ -89,8 +89,8 @@ bool irfacet(IrRun& a, IrFacet& raters) {
     raters.facet = f;
     const ModelArrays& m = a.arrays;
     const std::int32_t np = t.npositions;
-    if (np < 0 || !irwithin(t.activefacet, np)) {
-        iroutofrange(a.control, 2);
+    if (np < 0 || !insidetable(t.activefacet, np)) {
+        reportindexoutofrange(a.control, 2);
         return false;
     }
 
@@ -131,7 +131,7 @@ bool irfacet(IrRun& a, IrFacet& raters) {
     }
 
     // At least two raters with observations.
-    if (!irwithin(m.facetlow, f) || !irwithin(m.facethigh, f)) {
+    if (!insidetable(m.facetlow, f) || !insidetable(m.facethigh, f)) {
         notcomputed(a, "");
         return false;
     }
@@ -139,7 +139,7 @@ bool irfacet(IrRun& a, IrFacet& raters) {
     raters.last = m.facethigh[static_cast<std::size_t>(f)];
     int rated = 0;
     for (std::int32_t k = std::max(raters.first, 1); k <= raters.last && rated < 2; ++k)
-        if (irwithin(m.elemstats, k) && m.elemstats[static_cast<std::size_t>(k)].tcount != 0) ++rated;
+        if (insidetable(m.elemstats, k) && m.elemstats[static_cast<std::size_t>(k)].tcount != 0) ++rated;
     if (rated < 2) {
         notcomputed(a, "");
         return false;
@@ -148,14 +148,14 @@ bool irfacet(IrRun& a, IrFacet& raters) {
     // The percentages are sized by the caller; a table smaller than the
     // facet is grown so that every rater has its place.
     InterRaterStats& ir = a.ir;
-    if (ir.irobspct.size() < raters.raters()) ir.irobspct.resize(raters.raters(), 0.0f);
-    if (ir.irexppct.size() < raters.raters()) ir.irexppct.resize(raters.raters(), 0.0f);
+    if (ir.observedpercent.size() < raters.raters()) ir.observedpercent.resize(raters.raters(), 0.0f);
+    if (ir.expectedpercent.size() < raters.raters()) ir.expectedpercent.resize(raters.raters(), 0.0f);
     return true;
 }
 
 // Loads the observations that take part: used (status 1, 2 or -3), with a
 // positive weight and a rater of the facet. False when it ends early.
-bool irload(IrRun& a, const IrFacet& raters, IrLoaded& loaded) {
+bool loadratings(InterRaterRun& a, const RaterFacet& raters, LoadedRatings& loaded) {
     StoreState& st = a.store.state();
     PassControl& control = a.control;
     const std::int32_t np = a.t.npositions;
@@ -174,7 +174,7 @@ bool irload(IrRun& a, const IrFacet& raters, IrLoaded& loaded) {
         return false;
     }
     loaded.order.push_back(0);
-    loaded.observations.push_back(IrObservation{});
+    loaded.observations.push_back(AgreementObservation{});
 
     control.show("Loading up to" + numbertext(st.obscount) + " observations ...");
     startpass(st, a.settings.progresswidth, control);
@@ -187,7 +187,7 @@ bool irload(IrRun& a, const IrFacet& raters, IrLoaded& loaded) {
         if (o.obsstatus != 1 && o.obsstatus != 2 && o.obsstatus != -3) continue;
         if (!(o.obsweight > 0)) continue;
         if (st.storedelements.size() <= static_cast<std::size_t>(np)) {
-            iroutofrange(control, 7);
+            reportindexoutofrange(control, 7);
             return false;
         }
         const std::int32_t r = st.storedelements[static_cast<std::size_t>(raters.position)];
@@ -196,7 +196,7 @@ bool irload(IrRun& a, const IrFacet& raters, IrLoaded& loaded) {
             n += 1;
             loaded.order.push_back(n);
             loaded.observations.push_back(
-                IrObservation{o.curinstance, o.obsweight, o.obscategory, o.obsmeasure, o.obsstatus});
+                AgreementObservation{o.curinstance, o.obsweight, o.obscategory, o.obsmeasure, o.obsstatus});
             loaded.rows.cells.insert(loaded.rows.cells.end(), st.storedelements.begin() + 1,
                                      st.storedelements.begin() + 1 + np);
         } catch (const std::bad_alloc&) {
@@ -205,7 +205,7 @@ bool irload(IrRun& a, const IrFacet& raters, IrLoaded& loaded) {
         }
     }
 
-    IrProgress{a}.close();
+    InterRaterProgress{a}.close();
     if (n == 0) {
         notcomputed(a, "Interrater=0 ; no relevant observations");
         return false;
@@ -215,12 +215,12 @@ bool irload(IrRun& a, const IrFacet& raters, IrLoaded& loaded) {
 
 // Sorts the loaded observations so that each rated thing's are together.
 // False when it ends early.
-bool irsortloaded(IrRun& a, const IrFacet& raters, IrLoaded& loaded) {
+bool sortratings(InterRaterRun& a, const RaterFacet& raters, LoadedRatings& loaded) {
     PassControl& control = a.control;
-    IrProgress bar{a};
+    InterRaterProgress bar{a};
     if (!bar.open("Sorting" + numbertext(loaded.count()) + " observations ...")) return false;
-    bar.start(irsortsteps(loaded.count()));
-    irsort(loaded.count(), loaded.order, loaded.rows, raters.flags, [&](std::int64_t steps) {
+    bar.start(agreementsortsteps(loaded.count()));
+    agreementsort(loaded.count(), loaded.order, loaded.rows, raters.flags, [&](std::int64_t steps) {
         if (control.fastforward()) return false;
         if (!bar.advance(static_cast<double>(steps))) return false;
         control.poll();
@@ -234,29 +234,29 @@ bool irsortloaded(IrRun& a, const IrFacet& raters, IrLoaded& loaded) {
 // Pairs every two observations of different raters within each group of
 // the sorted observations, adding to the totals and per-rater sums of
 // the statistics and to `opportunities` (per rater). False when it ends early.
-bool irmatch(IrRun& a, const IrFacet& raters, const IrLoaded& loaded, std::vector<float>& opportunities) {
+bool matchraterpairs(InterRaterRun& a, const RaterFacet& raters, const LoadedRatings& loaded, std::vector<float>& opportunities) {
     PassControl& control = a.control;
     Observation& current = a.store.state().current;
     const std::int32_t n = loaded.count();
-    IrProgress bar{a};
+    InterRaterProgress bar{a};
     bar.start(static_cast<double>(n));
     if (!bar.open("Matching ...")) return false;
     InterRaterStats& ir = a.ir;
-    ir.iropportunities = 0;
-    ir.irexact = 0;
-    ir.irexpected = 0;
+    ir.opportunityweight = 0;
+    ir.exactagreement = 0;
+    ir.expectedagreement = 0;
     const std::vector<std::int32_t>& order = loaded.order;
     const auto rater = [&](std::int32_t number) {
         return loaded.rows.row(number)[raters.position - 1] - raters.first;
     };
-    const auto side = [&](std::int32_t number, IrSide& s) {
-        return irside(current, a.arrays, a.settings.hardware, control, a.t,
+    const auto side = [&](std::int32_t number, RaterSide& s) {
+        return takeraterside(current, a.arrays, a.settings.hardware, control, a.t,
                       loaded.observations[static_cast<std::size_t>(number)], s);
     };
-    IrSide x, y;
+    RaterSide x, y;
     std::int32_t i = 1;
     while (i < n) {
-        const std::int32_t groupend = irgroupend(order, i, loaded.rows, raters.flags);
+        const std::int32_t groupend = ratedgroupend(order, i, loaded.rows, raters.flags);
         for (std::int32_t ix = i; ix <= groupend; ++ix) {
             const std::int32_t ox = order[static_cast<std::size_t>(ix)];
             if (!side(ox, x)) return false;
@@ -269,7 +269,7 @@ bool irmatch(IrRun& a, const IrFacet& raters, const IrLoaded& loaded, std::vecto
                 y.rater = rater(oy);
                 if (y.rater == x.rater) continue;  // the same rater twice is no opportunity
                 if (!side(oy, y)) return false;
-                iraddpair(ir, opportunities, x, y);
+                addraterpair(ir, opportunities, x, y);
             }
             control.poll();
             if (control.stopping() || control.failed() || control.fastforward()) return false;
@@ -282,16 +282,16 @@ bool irmatch(IrRun& a, const IrFacet& raters, const IrLoaded& loaded, std::vecto
 
 }  // namespace
 
-void iroutofrange(FailureSink& failures, int step) {
+void reportindexoutofrange(FailureSink& failures, int step) {
     failures.internalerror("interraterstats" + numbertext(step) + " : 9 Subscript out of range");
 }
 
-std::int32_t ircompare(std::int32_t first, std::int32_t second, const IrRows& rows,
+std::int32_t agreementcompare(std::int32_t first, std::int32_t second, const AgreementRows& rows,
                        const std::vector<std::int16_t>& flags) {
     const std::int32_t* a = rows.row(first);
     const std::int32_t* b = rows.row(second);
     for (std::int32_t p = 1; p <= rows.width; ++p) {
-        if (!irwithin(flags, p) || flags[static_cast<std::size_t>(p)] != -1) continue;
+        if (!insidetable(flags, p) || flags[static_cast<std::size_t>(p)] != -1) continue;
         const std::int32_t x = a[p - 1];
         const std::int32_t y = b[p - 1];
         if (x != y) return x > y ? -1 : 0;
@@ -299,8 +299,8 @@ std::int32_t ircompare(std::int32_t first, std::int32_t second, const IrRows& ro
     return 0;
 }
 
-void irsift(std::vector<std::int32_t>& order, std::int32_t root, std::int32_t lower, std::int32_t upper,
-            const IrRows& rows, const std::vector<std::int16_t>& flags) {
+void agreementsift(std::vector<std::int32_t>& order, std::int32_t root, std::int32_t lower, std::int32_t upper,
+            const AgreementRows& rows, const std::vector<std::int16_t>& flags) {
     std::int64_t r = root;
     for (;;) {
         std::int64_t c = 2 * r - lower + 1;
@@ -313,35 +313,35 @@ void irsift(std::vector<std::int32_t>& order, std::int32_t root, std::int32_t lo
     }
 }
 
-double irsortsteps(std::int32_t n) { return static_cast<double>(n) + (n + 1) / 2 - 1; }
+double agreementsortsteps(std::int32_t n) { return static_cast<double>(n) + (n + 1) / 2 - 1; }
 
-void irsort(std::int32_t n, std::vector<std::int32_t>& order, const IrRows& rows,
+void agreementsort(std::int32_t n, std::vector<std::int32_t>& order, const AgreementRows& rows,
             const std::vector<std::int16_t>& flags, const std::function<bool(std::int64_t steps)>& step) {
     if (n < 1 || order.size() <= static_cast<std::size_t>(n)) return;
     std::int64_t steps = 0;
     for (std::int32_t r = (n + 1) / 2; r >= 1; --r) {
-        irsift(order, r, 1, n, rows, flags);
+        agreementsift(order, r, 1, n, rows, flags);
         if (!step(++steps)) return;
     }
     for (std::int32_t m = n; m >= 2; --m) {
         std::swap(order[static_cast<std::size_t>(m)], order[1]);
-        irsift(order, 1, 1, m - 1, rows, flags);
+        agreementsift(order, 1, 1, m - 1, rows, flags);
         if (!step(++steps)) return;
     }
 }
 
 void interraterstats(Settings& settings, ObservationStore& store, ModelArrays& m, const PassTables& t,
                      InterRaterStats& ir, PassControl& control) {
-    IrRun a{settings, store, m, t, ir, control};
-    IrFacet raters;
-    if (!irfacet(a, raters)) return;
-    IrLoaded loaded;
-    if (!irload(a, raters, loaded)) return;
-    if (!irsortloaded(a, raters, loaded)) return;
+    InterRaterRun a{settings, store, m, t, ir, control};
+    RaterFacet raters;
+    if (!findraterfacet(a, raters)) return;
+    LoadedRatings loaded;
+    if (!loadratings(a, raters, loaded)) return;
+    if (!sortratings(a, raters, loaded)) return;
     std::vector<float> opportunities(raters.raters(), 0.0f);
-    if (!irmatch(a, raters, loaded, opportunities)) return;
-    irpercentages(ir, opportunities);
-    IrProgress{a}.close();
+    if (!matchraterpairs(a, raters, loaded, opportunities)) return;
+    raterpercentages(ir, opportunities);
+    InterRaterProgress{a}.close();
 }
 
 }  // namespace kelvor

@@ -23,7 +23,7 @@ struct Settings;
 
 // The element rows of the loaded observations at positions 1..width,
 // observation numbers from 1.
-struct IrRows {
+struct AgreementRows {
     std::vector<std::int32_t> cells;
     std::int32_t width = 0;
     const std::int32_t* row(std::int32_t observation) const {
@@ -33,12 +33,12 @@ struct IrRows {
 
 // A table index that lies inside the table.
 template <typename Table>
-bool irwithin(const Table& table, std::int64_t index) {
+bool insidetable(const Table& table, std::int64_t index) {
     return index >= 0 && static_cast<std::uint64_t>(index) < table.size();
 }
 
 // What one loaded observation keeps for the matching.
-struct IrObservation {
+struct AgreementObservation {
     std::int32_t model = 0;     // curinstance
     float weight = 0;           // obsweight
     std::int16_t category = 0;  // obscategory
@@ -47,7 +47,7 @@ struct IrObservation {
 };
 
 // The rater facet and the positions that decide which observations rate the same thing.
-struct IrFacet {
+struct RaterFacet {
     std::int16_t facet = 0;
     std::int32_t position = 0;          // the raters' position
     std::int32_t first = 0, last = 0;   // the raters' element indexes
@@ -57,25 +57,25 @@ struct IrFacet {
 
 // The loaded observations, numbered from 1 (entry 0 of each table unused):
 // `order` lists the numbers, in agreement order once sorted.
-struct IrLoaded {
+struct LoadedRatings {
     std::vector<std::int32_t> order;
-    std::vector<IrObservation> observations;
-    IrRows rows;
+    std::vector<AgreementObservation> observations;
+    AgreementRows rows;
     std::int32_t count() const { return static_cast<std::int32_t>(order.size()) - 1; }
 };
 
 // One rater's side of a pair: its observation, its rater (element index
 // minus the facet's first) and, for an observation with a measure (status
 // 1), its category probabilities up to its scale's top category.
-struct IrSide {
-    IrObservation obs;
+struct RaterSide {
+    AgreementObservation obs;
     std::int32_t rater = 0;
     std::int32_t top = 0;       // 0 unless status 1
     std::vector<float> probs;   // entries 0..top valid
 };
 
 // The internal error of a table index out of range at `step`.
-void iroutofrange(FailureSink& failures, int step);
+void reportindexoutofrange(FailureSink& failures, int step);
 
 // Computes the totals and the per-rater percentages for the facet named
 // first in Inter-rater=. Sets that entry to 0 when they cannot be computed.
@@ -87,39 +87,39 @@ void interraterstats(Settings& settings, ObservationStore& store, ModelArrays& m
 
 // -1 when the row of observation `first` is greater than that of `second` at
 // the agreement positions (flags -1, compared from position 1 on), else 0.
-std::int32_t ircompare(std::int32_t first, std::int32_t second, const IrRows& rows,
+std::int32_t agreementcompare(std::int32_t first, std::int32_t second, const AgreementRows& rows,
                        const std::vector<std::int16_t>& flags);
 // One sift-down step of the heap order(lower..upper) from `root`.
-void irsift(std::vector<std::int32_t>& order, std::int32_t root, std::int32_t lower, std::int32_t upper,
-            const IrRows& rows, const std::vector<std::int16_t>& flags);
-// The steps of irsort for n observations: one per sift.
-double irsortsteps(std::int32_t n);
+void agreementsift(std::vector<std::int32_t>& order, std::int32_t root, std::int32_t lower, std::int32_t upper,
+            const AgreementRows& rows, const std::vector<std::int16_t>& flags);
+// The steps of agreementsort for n observations: one per sift.
+double agreementsortsteps(std::int32_t n);
 // Heap sort of order(1..n), ascending by the rows at the agreement
 // positions. `step` is called after every sift with the steps done; the sort
 // ends, partly done, when it returns false.
-void irsort(std::int32_t n, std::vector<std::int32_t>& order, const IrRows& rows,
+void agreementsort(std::int32_t n, std::vector<std::int32_t>& order, const AgreementRows& rows,
             const std::vector<std::int16_t>& flags, const std::function<bool(std::int64_t steps)>& step);
 
 // The last place from `i` on in order(i..n) whose row agrees with that of
 // order(i) at every agreement position: the end of one rated thing's group.
-std::int32_t irgroupend(const std::vector<std::int32_t>& order, std::int32_t i, const IrRows& rows,
+std::int32_t ratedgroupend(const std::vector<std::int32_t>& order, std::int32_t i, const AgreementRows& rows,
                         const std::vector<std::int16_t>& flags);
 // Takes a loaded observation as one side of pairs, for the first rater of a
 // pair as for the second: sets the current model and scale of `current` and,
 // for status 1, its measure and the probabilities (the caller sets the
 // rater). False after a table out of range, reported to `failures`.
-bool irside(Observation& current, ModelArrays& m, float hardware, FailureSink& failures, const PassTables& t,
-            const IrObservation& x, IrSide& side);
+bool takeraterside(Observation& current, ModelArrays& m, float hardware, FailureSink& failures, const PassTables& t,
+            const AgreementObservation& x, RaterSide& side);
 // The probability that the two sides give the same category: from both
 // sides' probabilities, from one side's at the other's category, or 1 or 0
 // by the categories when neither has a measure.
-float iragreement(const IrSide& x, const IrSide& y);
+float agreementprobability(const RaterSide& x, const RaterSide& y);
 // One opportunity of sides `x` and `y` (their raters set), weighted by the
 // mean of their weights: the expected agreement, and when their categories
 // agree the exact agreement, added to the totals of `ir`, to both raters'
 // sums and to both raters' `opportunities`.
-void iraddpair(InterRaterStats& ir, std::vector<float>& opportunities, const IrSide& x, const IrSide& y);
+void addraterpair(InterRaterStats& ir, std::vector<float>& opportunities, const RaterSide& x, const RaterSide& y);
 // Turns the per-rater sums into percentages of each rater's opportunities.
-void irpercentages(InterRaterStats& ir, const std::vector<float>& opportunities);
+void raterpercentages(InterRaterStats& ir, const std::vector<float>& opportunities);
 
 }  // namespace kelvor

@@ -18,25 +18,25 @@ namespace {
 // Probability of category c in probabilities p of a scale with top `top`;
 // a category outside 0..top has probability 0.
 float probability(const std::vector<float>& p, std::int32_t top, std::int32_t c) {
-    if (c < 0 || c > top || !irwithin(p, c)) return 0.0f;
+    if (c < 0 || c > top || !insidetable(p, c)) return 0.0f;
     return p[static_cast<std::size_t>(c)];
 }
 
-bool sameitem(std::int32_t x, std::int32_t y, const IrRows& rows, const std::vector<std::int16_t>& flags) {
+bool sameitem(std::int32_t x, std::int32_t y, const AgreementRows& rows, const std::vector<std::int16_t>& flags) {
     const std::int32_t* u = rows.row(x);
     const std::int32_t* v = rows.row(y);
     for (std::int32_t q = 1; q <= rows.width; ++q)
-        if (irwithin(flags, q) && flags[static_cast<std::size_t>(q)] == -1 && u[q - 1] != v[q - 1]) return false;
+        if (insidetable(flags, q) && flags[static_cast<std::size_t>(q)] == -1 && u[q - 1] != v[q - 1]) return false;
     return true;
 }
 
 // Sets the current model, type and scale from a loaded observation.
-bool setmodel(Observation& cur, const PassTables& t, const IrObservation& x) {
-    if (!irwithin(t.instancemodel, x.model) || !irwithin(t.instancescale, x.model)) return false;
+bool setmodel(Observation& cur, const PassTables& t, const AgreementObservation& x) {
+    if (!insidetable(t.instancemodel, x.model) || !insidetable(t.instancescale, x.model)) return false;
     const std::int32_t s = t.instancemodel[static_cast<std::size_t>(x.model)];
     cur.curinstance = x.model;
     cur.curscale = t.instancescale[static_cast<std::size_t>(x.model)];
-    if (!irwithin(t.modeltype, s) || !irwithin(t.scaletop, cur.curscale)) return false;
+    if (!insidetable(t.modeltype, s) || !insidetable(t.scaletop, cur.curscale)) return false;
     cur.scaletype = t.modeltype[static_cast<std::size_t>(s)];
     return true;
 }
@@ -44,7 +44,7 @@ bool setmodel(Observation& cur, const PassTables& t, const IrObservation& x) {
 
 }  // namespace
 
-std::int32_t irgroupend(const std::vector<std::int32_t>& order, std::int32_t i, const IrRows& rows,
+std::int32_t ratedgroupend(const std::vector<std::int32_t>& order, std::int32_t i, const AgreementRows& rows,
                         const std::vector<std::int16_t>& flags) {
     const auto n = static_cast<std::int32_t>(order.size()) - 1;
     std::int32_t j = i + 1;
@@ -53,10 +53,10 @@ std::int32_t irgroupend(const std::vector<std::int32_t>& order, std::int32_t i, 
     return j - 1;
 }
 
-bool irside(Observation& cur, ModelArrays& m, float hardware, FailureSink& failures, const PassTables& t,
-            const IrObservation& x, IrSide& side) {
+bool takeraterside(Observation& cur, ModelArrays& m, float hardware, FailureSink& failures, const PassTables& t,
+            const AgreementObservation& x, RaterSide& side) {
     if (!setmodel(cur, t, x)) {
-        iroutofrange(failures, 10);
+        reportindexoutofrange(failures, 10);
         return false;
     }
     side.obs = x;
@@ -70,31 +70,31 @@ bool irside(Observation& cur, ModelArrays& m, float hardware, FailureSink& failu
     const std::size_t size = std::max<std::size_t>(m.catprob.size(), 2);
     if (side.probs.size() < size) side.probs.resize(size, 0.0f);
     for (std::int32_t k = side.top; k >= 0; --k)
-        if (irwithin(side.probs, k))
+        if (insidetable(side.probs, k))
             side.probs[static_cast<std::size_t>(k)] =
-                irwithin(m.catprob, k) ? m.catprob[static_cast<std::size_t>(k)] : 0.0f;
+                insidetable(m.catprob, k) ? m.catprob[static_cast<std::size_t>(k)] : 0.0f;
     return true;
 }
 
-void iraddpair(InterRaterStats& ir, std::vector<float>& opportunities, const IrSide& x, const IrSide& y) {
+void addraterpair(InterRaterStats& ir, std::vector<float>& opportunities, const RaterSide& x, const RaterSide& y) {
     const float w = (x.obs.weight + y.obs.weight) / 2;
-    const float e = iragreement(x, y) * w;
+    const float e = agreementprobability(x, y) * w;
     const auto kx = static_cast<std::size_t>(x.rater);
     const auto ky = static_cast<std::size_t>(y.rater);
-    ir.irexpected += e;
-    ir.irexppct[kx] += e;
-    ir.irexppct[ky] += e;
-    ir.iropportunities += w;
+    ir.expectedagreement += e;
+    ir.expectedpercent[kx] += e;
+    ir.expectedpercent[ky] += e;
+    ir.opportunityweight += w;
     opportunities[kx] += w;
     opportunities[ky] += w;
     if (x.obs.category == y.obs.category) {
-        ir.irexact += w;
-        ir.irobspct[kx] += w;
-        ir.irobspct[ky] += w;
+        ir.exactagreement += w;
+        ir.observedpercent[kx] += w;
+        ir.observedpercent[ky] += w;
     }
 }
 
-float iragreement(const IrSide& x, const IrSide& y) {
+float agreementprobability(const RaterSide& x, const RaterSide& y) {
     const bool xmeasured = x.obs.status == 1;
     const bool ymeasured = y.obs.status == 1;
     if (xmeasured && ymeasured) {
@@ -108,12 +108,12 @@ float iragreement(const IrSide& x, const IrSide& y) {
     return x.obs.category == y.obs.category ? 1.0f : 0.0f;
 }
 
-void irpercentages(InterRaterStats& ir, const std::vector<float>& opportunities) {
-    const std::size_t raters = std::min({ir.irobspct.size(), ir.irexppct.size(), opportunities.size()});
+void raterpercentages(InterRaterStats& ir, const std::vector<float>& opportunities) {
+    const std::size_t raters = std::min({ir.observedpercent.size(), ir.expectedpercent.size(), opportunities.size()});
     for (std::size_t k = 0; k < raters; ++k) {
         if (!(opportunities[k] > 0)) continue;
-        ir.irexppct[k] = ir.irexppct[k] * 100 / opportunities[k];
-        ir.irobspct[k] = ir.irobspct[k] * 100 / opportunities[k];
+        ir.expectedpercent[k] = ir.expectedpercent[k] * 100 / opportunities[k];
+        ir.observedpercent[k] = ir.observedpercent[k] * 100 / opportunities[k];
     }
 }
 

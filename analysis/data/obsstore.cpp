@@ -96,7 +96,7 @@ bool ObservationStore::pagewrite(StorePage& s) {
     WorkFile& w = slotof(s);
     const std::int64_t bytes = s.count * s.recordlength;
     int error = 0;
-    if (!hugewrite(w.handle, w.position, bytes, s.page.data(), &error)) {
+    if (!writelargefile(w.handle, w.position, bytes, s.page.data(), &error)) {
         failures_.workfileproblem(workfilefailure("write", w.path, "workfilewrite", 1, error, std::strerror(error)));
         return false;
     }
@@ -153,7 +153,7 @@ std::int64_t ObservationStore::pagefind(StorePage& s, std::int64_t n, const char
         w.position = (n - 1) * s.recordlength + 1;
         std::int64_t got = 0;
         int error = 0;
-        if (!hugeread(w.handle, w.position, s.perpage * s.recordlength, s.page.data(), got, &error)) {
+        if (!readlargefile(w.handle, w.position, s.perpage * s.recordlength, s.page.data(), got, &error)) {
             failures_.internalerror(workfilefailure("read", w.path, "workfileread", 1, error, std::strerror(error)));
             return -1;
         }
@@ -326,15 +326,15 @@ void ObservationStore::close() {
     state_.elements.open = false;
     for (int slot : {kValStoreSlot, kElemStoreSlot}) {
         WorkFile& w = state_.workfiles.slots[static_cast<std::size_t>(slot)];
-        hugeclose(w.handle);
+        closelargefile(w.handle);
         // Cleared, so that a second close cannot hit a descriptor reused since.
         w.handle = -1;
     }
 }
 
 StoreReadout::~StoreReadout() {
-    if (valuehandle >= 0) hugeclose(valuehandle);
-    if (elementhandle >= 0) hugeclose(elementhandle);
+    if (valuehandle >= 0) closelargefile(valuehandle);
+    if (elementhandle >= 0) closelargefile(elementhandle);
 }
 
 bool StoreReadout::open(ObservationStore& store) {
@@ -389,7 +389,7 @@ bool readrecords(const StoreReadout& r, std::int64_t first, std::int64_t count, 
         bytes.resize(static_cast<std::size_t>(want) + kTail);
         std::int64_t got = 0;
         int error = 0;
-        if (!hugeread(handle, (first - 1) * length + 1, want, bytes.data(), got, &error)) {
+        if (!readlargefile(handle, (first - 1) * length + 1, want, bytes.data(), got, &error)) {
             failure = {workfilefailure("read", path, "readrecords", 1, error, std::strerror(error))};
             return false;
         }

@@ -57,14 +57,14 @@ void scoremax(std::int16_t type, std::int16_t top, std::int16_t& result) {
     }
 }
 
-void pbscountpass(const PbsPass& p) {
+void pointbiserialcountpass(const PointBiserialPass& p) {
     p.control.show("Computing point-biserial correlation: counts and scores ...");
     p.control.mark(">");
-    if (pbscounts(p.store, p.arrays, p.settings, p.pbs.sums, p.tables, p.control))
+    if (countpointbiserial(p.store, p.arrays, p.settings, p.pointbiserial.sums, p.tables, p.control))
         closepassbar(p.store.state(), p.settings.progresswidth, p.control);
 }
 
-bool pbscounts(ObservationStore& store, const ModelArrays& m, const Settings& settings, PbsSums& sums,
+bool countpointbiserial(ObservationStore& store, const ModelArrays& m, const Settings& settings, PointBiserialSums& sums,
                const PassTables& t, PassControl& control) {
     StoreState& st = store.state();
     st.passmarks = 0;
@@ -144,20 +144,20 @@ bool pbscounts(ObservationStore& store, const ModelArrays& m, const Settings& se
     return true;
 }
 
-void pbscorrelatepass(const PbsPass& p, std::string& outputline) {
+void pointbiserialcorrelationpass(const PointBiserialPass& p, std::string& outputline) {
     outputline = "Calculating point-biserial correlations";
     p.control.show(outputline);
-    if (!pbsfacets(p.arrays, p.pbs.sums)) return;
+    if (!flagpointbiserialfacets(p.arrays, p.pointbiserial.sums)) return;
     StoreState& st = p.store.state();
     startpass(st, p.settings.progresswidth, p.control);
     if (p.control.stopping() || p.control.failed()) return;
-    if (!pbscorrelate(p.store, p.arrays, p.settings, p.pbs, p.tables, p.control)) return;
+    if (!correlatepointbiserial(p.store, p.arrays, p.settings, p.pointbiserial, p.tables, p.control)) return;
     closepassbar(st, p.settings.progresswidth, p.control);
-    if (!p.control.stopping()) pbsfinish(p.pbs, p.arrays, p.settings);
+    if (!p.control.stopping()) finishpointbiserial(p.pointbiserial, p.arrays, p.settings);
 }
 
-bool pbsfacets(ModelArrays& m, const PbsSums& sums) {
-    std::vector<std::int32_t>& facetflags = m.pbsfacetwork;  // shared per-facet flags
+bool flagpointbiserialfacets(ModelArrays& m, const PointBiserialSums& sums) {
+    std::vector<std::int32_t>& facetflags = m.pointbiserialfacets;  // shared per-facet flags
     if (facetflags.size() < static_cast<std::size_t>(std::max<int>(m.nfacets, 0)) + 1)
         facetflags.resize(static_cast<std::size_t>(std::max<int>(m.nfacets, 0)) + 1, 0);
     bool selected = false;
@@ -175,33 +175,33 @@ bool pbsfacets(ModelArrays& m, const PbsSums& sums) {
     return selected;
 }
 
-bool pbscorrelate(ObservationStore& store, ModelArrays& m, const Settings& settings, PointBiserial& pbs,
+bool correlatepointbiserial(ObservationStore& store, ModelArrays& m, const Settings& settings, PointBiserial& pointbiserial,
                   const PassTables& t, PassControl& control) {
     const StoreState& st = store.state();
     const Observation& o = st.current;
-    pbs.pbselement.assign(static_cast<std::size_t>(std::max<std::int32_t>(t.npositions, 0)) + 1, 0);
+    pointbiserial.positionelements.assign(static_cast<std::size_t>(std::max<std::int32_t>(t.npositions, 0)) + 1, 0);
     std::int16_t max = 0;  // carried over: an unknown model type reuses the last maximum
     while (st.obscurrent < st.obscount) {
         nextobservation(store, m, t, control);
         if (control.stopping()) return false;
         if (o.obsstatus < 1) continue;
         scoremax(o.scaletype, o.topcategory, max);
-        pbsaccumulate(pbs, m, settings, t, control, o.obsweight, max, o.obsdatum, o.signrow);
+        accumulatepointbiserial(pointbiserial, m, settings, t, control, o.obsweight, max, o.obsdatum, o.signrow);
     }
     return true;
 }
 
-void pbsaccumulate(PointBiserial& pbs, const ModelArrays& m, const Settings& settings, const PassTables& t,
+void accumulatepointbiserial(PointBiserial& pointbiserial, const ModelArrays& m, const Settings& settings, const PassTables& t,
                    FailureSink& failures, float weight, std::int16_t max, std::int16_t datum, std::int32_t signrow) {
-    PbsSums& sums = pbs.sums;
-    std::vector<std::int32_t>& pbselement = pbs.pbselement;
+    PointBiserialSums& sums = pointbiserial.sums;
+    std::vector<std::int32_t>& positionelements = pointbiserial.positionelements;
     const std::int32_t np = t.npositions;
     if (np < 0 || m.currentelements.size() <= static_cast<std::size_t>(np) ||
         !within(t.activefacet, np)) {
         outofrange(failures, "pbsaccumulate", 1);
         return;
     }
-    if (pbselement.size() <= static_cast<std::size_t>(np)) pbselement.resize(static_cast<std::size_t>(np) + 1, 0);
+    if (positionelements.size() <= static_cast<std::size_t>(np)) positionelements.resize(static_cast<std::size_t>(np) + 1, 0);
     const bool include = settings.ptbiserial != PointCorrelation::exclude;
     const bool reversed = settings.reversedsum != 0;
 
@@ -211,11 +211,11 @@ void pbsaccumulate(PointBiserial& pbs, const ModelArrays& m, const Settings& set
     for (std::int32_t i = 1; i <= np; ++i) {
         const std::int16_t f = t.activefacet[static_cast<std::size_t>(i)];
         const std::int32_t e = m.currentelements[static_cast<std::size_t>(i)];
-        if (!within(m.pbsfacetwork, f)) {
+        if (!within(m.pointbiserialfacets, f)) {
             outofrange(failures, "pbsaccumulate", 1);
             return;
         }
-        if (m.pbsfacetwork[static_cast<std::size_t>(f)] == 0 || e <= 0) continue;
+        if (m.pointbiserialfacets[static_cast<std::size_t>(f)] == 0 || e <= 0) continue;
         entry[static_cast<std::size_t>(i)] = e;
         for (std::int32_t j = 1; j < i; ++j) {
             if (entry[static_cast<std::size_t>(j)] == e) {
@@ -233,7 +233,7 @@ void pbsaccumulate(PointBiserial& pbs, const ModelArrays& m, const Settings& set
             outofrange(failures, "pbsaccumulate", 2);
             return;
         }
-        pbselement[static_cast<std::size_t>(i)] = e;
+        positionelements[static_cast<std::size_t>(i)] = e;
         if (!(sums.count[static_cast<std::size_t>(e)] > 0)) entry[static_cast<std::size_t>(i)] = 0;
     }
     // 3. Every pair of different elements of the observation.
@@ -277,7 +277,7 @@ void pbsaccumulate(PointBiserial& pbs, const ModelArrays& m, const Settings& set
     }
 }
 
-float pbscorrelation(float w, float sx, float sxx, float sy, double syy, double sxy,
+float pointbiserialcorrelation(float w, float sx, float sxx, float sy, double syy, double sxy,
                      float minpositive) {
     const double wd = w;
     const double vy = wd * syy - static_cast<double>(sy) * sy;
@@ -294,15 +294,15 @@ float pbscorrelation(float w, float sx, float sxx, float sy, double syy, double 
     return static_cast<float>(r);
 }
 
-void pbsfinish(PointBiserial& pbs, ModelArrays& m, const Settings& settings) {
+void finishpointbiserial(PointBiserial& pointbiserial, ModelArrays& m, const Settings& settings) {
     std::vector<ElementStats>& stats = m.elemstats;
-    PbsSums& sums = pbs.sums;
+    PointBiserialSums& sums = pointbiserial.sums;
     for (std::int64_t k = m.elemslots; k >= 1; --k) {
         if (!within(stats, k)) continue;
         const auto i = static_cast<std::size_t>(k);
         float r = 0.0f;
         if (within(sums.pairweight, k) && sums.xstate[i] == 2 && sums.ystate[i] == 2)
-            r = pbscorrelation(sums.pairweight[i], sums.sx[i], sums.sxx[i], sums.sy[i], sums.syy[i],
+            r = pointbiserialcorrelation(sums.pairweight[i], sums.sx[i], sums.sxx[i], sums.sy[i], sums.syy[i],
                                sums.sxy[i], settings.minexp);
         stats[i].ptcorr = r;
     }

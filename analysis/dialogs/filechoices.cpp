@@ -119,7 +119,7 @@ std::string spssname(const std::string& chosen) {
     return endswith(asciilower(chosen), ".sav") ? chosen : chosen + ".sav";
 }
 
-std::string rstem(const std::string& chosen) {
+std::string rworkspacestem(const std::string& chosen) {
     const int dot = extdot(chosen);
     return (dot == 0 ? chosen : chosen.substr(0, static_cast<std::size_t>(dot) - 1)) + ".";
 }
@@ -148,7 +148,7 @@ void scoredefault(Settings& s, const std::vector<bool>& ticked, DialogServices& 
     services.appendSetting("Score selection = " + s.scorefields);
 }
 
-std::string yniselectionfrom(const std::vector<bool>& ticked, const std::string& decimals) {
+std::string residualfieldsfrom(const std::vector<bool>& ticked, const std::string& decimals) {
     std::string selection = "NNNNNNNNNNN2NNNN";
     for (std::size_t i = 0; i < selection.size() && i < ticked.size(); ++i)
         if (ticked[i]) selection[i] = 'Y';
@@ -164,20 +164,20 @@ std::string yniselectionfrom(const std::vector<bool>& ticked, const std::string&
     return selection;
 }
 
-std::vector<bool> yniticks(const std::string& yniselection) {
+std::vector<bool> residualfieldticks(const std::string& residualfields) {
     std::vector<bool> ticked(16, false);
-    for (std::size_t i = 0; i < ticked.size(); ++i) ticked[i] = i >= yniselection.size() || yniselection[i] != 'N';
+    for (std::size_t i = 0; i < ticked.size(); ++i) ticked[i] = i >= residualfields.size() || residualfields[i] != 'N';
     return ticked;
 }
 
-std::string ynidecimals(const std::string& yniselection) {
-    return yniselection.size() >= 12 ? yniselection.substr(11, 1) : "2";
+std::string residualfielddecimals(const std::string& residualfields) {
+    return residualfields.size() >= 12 ? residualfields.substr(11, 1) : "2";
 }
 
-void ynidefault(Settings& s, const std::vector<bool>& ticked, const std::string& decimals,
+void residualdefault(Settings& s, const std::vector<bool>& ticked, const std::string& decimals,
                 DialogServices& services) {
-    s.yniselection = yniselectionfrom(ticked, decimals);
-    services.appendSetting("yni selection = " + s.yniselection);
+    s.residualfields = residualfieldsfrom(ticked, decimals);
+    services.appendSetting("yni selection = " + s.residualfields);
 }
 
 std::int16_t responseselection(bool used, bool unused) {

@@ -54,7 +54,7 @@ std::string excelbasename(const std::string& chosen);
 // An SPSS name: ".sav" added unless it ends ".sav" in any case.
 std::string spssname(const std::string& chosen);
 // The R stem: the name up to its extension dot, then ".".
-std::string rstem(const std::string& chosen);
+std::string rworkspacestem(const std::string& chosen);
 // `chosen` with `extension` added when it has none.
 std::string withextension(const std::string& chosen, const std::string& extension);
 
@@ -69,10 +69,10 @@ void scoredefault(Settings& s, const std::vector<bool>& ticked, DialogServices& 
 
 // The 16-character residual selection: the fields ticked and, at the
 // twelfth place, the first digit of the typed decimals (2 for a non-number).
-std::string yniselectionfrom(const std::vector<bool>& ticked, const std::string& decimals);
-std::vector<bool> yniticks(const std::string& yniselection);
-std::string ynidecimals(const std::string& yniselection);
-void ynidefault(Settings& s, const std::vector<bool>& ticked, const std::string& decimals,
+std::string residualfieldsfrom(const std::vector<bool>& ticked, const std::string& decimals);
+std::vector<bool> residualfieldticks(const std::string& residualfields);
+std::string residualfielddecimals(const std::string& residualfields);
+void residualdefault(Settings& s, const std::vector<bool>& ticked, const std::string& decimals,
                 DialogServices& services);
 // The response selection of the residual writers: 2 x used + unused.
 std::int16_t responseselection(bool used, bool unused);

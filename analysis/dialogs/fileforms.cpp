@@ -76,7 +76,7 @@ SimulatedFileForm::SimulatedFileForm(DialogContext context, QWidget* parent)
     request = [this](Destination d) { return simulrequest(context_, d); };
 }
 
-SpecOutForm::SpecOutForm(DialogContext context, QWidget* parent)
+SpecificationFileForm::SpecificationFileForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Specification Settings file= Request", "Specfile= output file", 304, parent) {
     request = [this](Destination d) { return specoutrequest(context_, d); };
 }
@@ -160,13 +160,13 @@ const char* const scorefieldcaptions[29] = {
     "Element number after statistics"};
 
 // The residual fields by position; twelve faces the decimals digit.
-const char* const ynifieldcaptions[16] = {
+const char* const residualfieldcaptions[16] = {
     "Observation",    "Step count",      "Expected value",    "Residual", "Model Variance", "Standardized residual",
     "Weight",         "Log-probability", "Measure",           "Element numbers", "Element labels", "Hidden",
     "Status",         "Displacement",    "Element measures",  "Most probable cat."};
 
 // The column of each residual field on the form.
-const int ynicolumn[16] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 2, 0, 2, 1};
+const int residualfieldcolumn[16] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 2, 0, 2, 1};
 
 // The six buttons of a field selection, kept in the form's own members; the
 // ones that act alike on both selections are connected here.
@@ -240,34 +240,34 @@ ResidualFieldsForm::ResidualFieldsForm(Settings& s, DialogServices& services, bo
     auto* top = new QVBoxLayout(this);
     top->addWidget(heading(this, "Select fields for Response file:"));
     auto* grid = new QGridLayout;
-    const std::vector<bool> shown = yniticks(s.yniselection);
+    const std::vector<bool> shown = residualfieldticks(s.residualfields);
     int rows[3] = {0, 0, 0};
     for (int i = 0; i < 16; ++i) {
-        auto* box = new QCheckBox(ynifieldcaptions[i], this);
+        auto* box = new QCheckBox(residualfieldcaptions[i], this);
         box->setChecked(shown[static_cast<std::size_t>(i)]);
         fields.push_back(box);
         if (i == 11) {
             box->setVisible(false);  // faces the decimals digit
             continue;
         }
-        const int column = ynicolumn[i];
+        const int column = residualfieldcolumn[i];
         grid->addWidget(box, rows[column]++, column);
     }
     top->addLayout(grid);
     auto* decimalrow = new QHBoxLayout;
     decimalrow->addWidget(new QLabel("Decimal places:", this));
-    decimals = new QLineEdit(QString::fromStdString(ynidecimals(s.yniselection)), this);
+    decimals = new QLineEdit(QString::fromStdString(residualfielddecimals(s.residualfields)), this);
     decimals->setMaximumWidth(40);
     decimalrow->addWidget(decimals);
     decimalrow->addStretch();
     top->addLayout(decimalrow);
     addselectionbuttons(this, top, withdefault, services, 1);
     connect(done, &QPushButton::clicked, this, [this, &s] {
-        s.yniselection = yniselectionfrom(ticks(), decimals->text().toStdString());
+        s.residualfields = residualfieldsfrom(ticks(), decimals->text().toStdString());
         close();
     });
     connect(makedefault, &QPushButton::clicked, this, [this, &s, &services] {
-        ynidefault(s, ticks(), decimals->text().toStdString(), services);
+        residualdefault(s, ticks(), decimals->text().toStdString(), services);
         makedefault->setText("Default done");
     });
 }

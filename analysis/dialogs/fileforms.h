@@ -19,9 +19,9 @@ public:
     QRadioButton *matching = nullptr, *crossed = nullptr;
 };
 
-class SpecOutForm : public RequestForm {
+class SpecificationFileForm : public RequestForm {
 public:
-    SpecOutForm(DialogContext context, QWidget* parent = nullptr);
+    SpecificationFileForm(DialogContext context, QWidget* parent = nullptr);
 };
 
 class SubsetForm : public RequestForm {

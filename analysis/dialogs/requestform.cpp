@@ -154,7 +154,7 @@ MeasurementReportsChoices MeasurementReportsForm::choices() const {
     return c;
 }
 
-AncForm::AncForm(DialogContext context, QWidget* parent)
+AnchorFileForm::AnchorFileForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Anchorfile= Request", "Anchorfile= output file", 304, parent) {
     const AnchorChoices designed;
     anchorflags = new QCheckBox("Flag measures as anchor values", this);
@@ -170,7 +170,7 @@ AncForm::AncForm(DialogContext context, QWidget* parent)
     };
 }
 
-GraphSelForm::GraphSelForm(Settings& settings, DialogServices& services, QWidget* parent) : QDialog(parent) {
+EmpiricalCurvesDialog::EmpiricalCurvesDialog(Settings& settings, DialogServices& services, QWidget* parent) : QDialog(parent) {
     setModal(true);
     setWindowTitle("Graph Selection: F1 for Help");
     auto* top = new QVBoxLayout(this);

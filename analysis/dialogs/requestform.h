@@ -58,16 +58,16 @@ private:
 };
 
 // The anchor file.
-class AncForm : public RequestForm {
+class AnchorFileForm : public RequestForm {
 public:
-    AncForm(DialogContext context, QWidget* parent = nullptr);
+    AnchorFileForm(DialogContext context, QWidget* parent = nullptr);
     QCheckBox *anchorflags = nullptr, *currentsetting = nullptr, *withdata = nullptr;
 };
 
 // "Compute empirical curves?": modal; answer() is "N" until a button says more.
-class GraphSelForm : public QDialog {
+class EmpiricalCurvesDialog : public QDialog {
 public:
-    GraphSelForm(Settings& settings, DialogServices& services, QWidget* parent = nullptr);
+    EmpiricalCurvesDialog(Settings& settings, DialogServices& services, QWidget* parent = nullptr);
     const std::string& answer() const { return answer_; }
     QRadioButton *yes = nullptr, *no = nullptr;
     QCheckBox* always = nullptr;

@@ -39,14 +39,14 @@ const std::vector<RequestFormEntry>& forms() {
         {RequestCommand::measurestable, "Table 7", request<MeasurementReportsForm>()},
         {RequestCommand::scalestructurestable, "Table 8", request<ScaleStatisticsForm>()},
         {RequestCommand::biastables, "Tables 12-13-14", request<BiasForm>()},
-        {RequestCommand::anchorfile, "Anchor output file", request<AncForm>()},
+        {RequestCommand::anchorfile, "Anchor output file", request<AnchorFileForm>()},
         {RequestCommand::graphfile, "Graph output file", request<GraphForm>()},
         {RequestCommand::residualfile, "Residuals/Responses file", request<ResidualFileForm>()},
         {RequestCommand::scorefile, "Score and Measure files", request<ScoreFileForm>()},
         {RequestCommand::simulatedfile, "Simulated data file", request<SimulatedFileForm>()},
         {RequestCommand::subsetfile, "Subset group-anchor file", request<SubsetForm>()},
         {RequestCommand::quillmarfiles, "Quillmar control", request<QuillmarForm>()},
-        {RequestCommand::specificationsettings, "Specification settings", request<SpecOutForm>()},
+        {RequestCommand::specificationsettings, "Specification settings", request<SpecificationFileForm>()},
         {RequestCommand::modifyspecifications, "Modify specifications",
          [](Analysis& a, DialogState&, DialogServices& s, QWidget* p) -> QWidget* {
              return new SpecForm(a.settings, a.report, a.arrays, s, p);

@@ -460,7 +460,7 @@ FormState scorerrequest(DialogContext& c, ScoreChoices& choices) {
     std::string selection;
     if (!scorestart(c, choices, selection)) return FormState::visible;
     return handover(c, scorehandover(RequestKind::rdata, selection), [&selection](const std::string& chosen) {
-        const std::string stem = rstem(chosen);
+        const std::string stem = rworkspacestem(chosen);
         return facetfiles(selection, [&stem](std::int32_t f) { return stem + std::to_string(f) + ".rdata"; });
     });
 }

@@ -189,7 +189,7 @@ void categoryexpect(Observation& obs, const ScaleRow& scale, CategoryTables& t, 
     categoryterms(obs, scale, t.catprob, hardware, minexp, accumulate);
     if (accumulate) categorysums(obs, obs.expectedscore, t.catprob, t.catprob.size(), t, sums);
     reportedcategory(obs, t.scaleoffset);
-    if (obs.obsstatus == 1) weightedstats5(summary, obs.obsvector, obs.obsweight);
+    if (obs.obsstatus == 1) weightedresponsestats(summary, obs.obsvector, obs.obsweight);
 }
 
 }  // namespace kelvor

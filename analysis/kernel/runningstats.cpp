@@ -21,15 +21,15 @@ void runningupdate(int k, double& count, std::span<const double> values, std::sp
 
 void runningstats(StatSet& set, int k) { runningupdate(k, set.count, set.values, set.means, set.sums); }
 
-void runningstats5(StatSet& set) { runningstats(set, 4); }
+void runningfivestats(StatSet& set) { runningstats(set, 4); }
 
-void runningstats13(StatSet& set, float& squaremean) {
+void runningmeasurestats(StatSet& set, float& squaremean) {
     const double v1 = set.values.size() > 1 ? set.values[1] : 0.0;
     squaremean = static_cast<float>(squaremean + (v1 * v1 - squaremean) / (set.count + 1));
     runningstats(set, 12);
 }
 
-void weightedstats5(WeightedSummary& s, const std::array<double, 5>& values, float weight) {
+void weightedresponsestats(WeightedSummary& s, const std::array<double, 5>& values, float weight) {
     if (weight != 1.0f) s.weightsnoted = -1;
     if (!(weight > 0.0f)) return;  // also a weight that is not a number
     const double w = weight;

@@ -28,10 +28,10 @@ void runningupdate(int k, double& count, std::span<const double> values, std::sp
 // runningupdate on a set for its values 0..k.
 void runningstats(StatSet& set, int k);
 // The five-value set (values 0..4).
-void runningstats5(StatSet& set);
+void runningfivestats(StatSet& set);
 // The thirteen-value set (values 0..12); `squaremean` is the running mean of
 // the square of value 1, kept in single precision beside the set.
-void runningstats13(StatSet& set, float& squaremean);
+void runningmeasurestats(StatSet& set, float& squaremean);
 
 // The weighted running summary of the five residual values (datum, reported
 // category, expected score, residual, standardized residual).
@@ -41,7 +41,7 @@ struct WeightedSummary {
     double wtotal = 0;
     std::int16_t weightsnoted = 0;  // -1 once a weight other than 1 was met
 };
-void weightedstats5(WeightedSummary& summary, const std::array<double, 5>& values, float weight);
+void weightedresponsestats(WeightedSummary& summary, const std::array<double, 5>& values, float weight);
 
 // Weighted running mean of one value; total and mean are updated in place.
 void weightedmean(double value, double weight, double& total, double& mean);

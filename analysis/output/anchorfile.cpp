@@ -91,7 +91,7 @@ void modelsout(const ModelArrays& m, const ModelTables& models, SpecOutput& spec
         if (specout.scalenameprefix.empty()) newscalename(m, specout);
         out.lines(anchormodellines(m, models, specout.scalenameprefix));
     } catch (const std::exception& x) {
-        out.report.internalerror(traptext("modelsout", 0, 0, x.what()));
+        out.report.internalerror(internalerrortext("modelsout", 0, 0, x.what()));
     }
 }
 
@@ -101,7 +101,7 @@ void scalesout(const ModelArrays& m, const ModelTables& models, const Settings& 
         if (specout.scalenameprefix.empty()) newscalename(m, specout);
         out.lines(anchorscalelines(m, models, s, specout.scalenameprefix, flag));
     } catch (const std::exception& x) {
-        out.report.internalerror(traptext("scalesout", 0, 0, x.what()));
+        out.report.internalerror(internalerrortext("scalesout", 0, 0, x.what()));
     }
 }
 
@@ -177,7 +177,7 @@ void anchorsout(Analysis& a, const std::string& flag, const std::string& withdat
         closeincludes(a.spec, a.textfiles);
         if (a.report.screenmode == 0) files.close(kAnchorFile);
     } catch (const std::exception& x) {
-        internalerror(a, traptext("anchorsout", 0, 0, x.what()));
+        internalerror(a, internalerrortext("anchorsout", 0, 0, x.what()));
     }
 }
 

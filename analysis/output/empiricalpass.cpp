@@ -147,7 +147,7 @@ void fillempirical(Analysis& a, GraphData& g, std::int32_t graphfacet) {
     try {
         binpass(a, g, graphfacet);
     } catch (const std::exception& x) {
-        internalerror(a, traptext("zvsub", graphfacet, 0, x.what()));
+        internalerror(a, internalerrortext("zvsub", graphfacet, 0, x.what()));
     }
 }
 

@@ -111,21 +111,21 @@ EmpiricalBins::EmpiricalBins(double low, double high, float uscale, const std::v
     occupied_.assign(static_cast<std::size_t>(bins_) + 1, 0);
 }
 
-std::int32_t EmpiricalBins::binof(double measure) const {
+std::int32_t EmpiricalBins::binofmeasure(double measure) const {
     const double b = halfeven((measure - low_) * density_) + 1;
     if (!(b >= 1)) return 1;  // also a measure that is not a number
     return b > bins_ ? bins_ : static_cast<std::int32_t>(b);
 }
 
-float EmpiricalBins::xof(std::int32_t bin) const {
+float EmpiricalBins::measureofbin(std::int32_t bin) const {
     return static_cast<float>(scale_ * (static_cast<double>(bin - 1) / density_ + low_));
 }
 
-void EmpiricalBins::touch(double measure) { occupied_[static_cast<std::size_t>(binof(measure))] = 1; }
+void EmpiricalBins::touch(double measure) { occupied_[static_cast<std::size_t>(binofmeasure(measure))] = 1; }
 
 void EmpiricalBins::add(std::int32_t item, double measure, float reported, std::int32_t category,
                         float sqresidual, float zsquared, float variance) {
-    const std::int32_t bin = binof(measure);
+    const std::int32_t bin = binofmeasure(measure);
     occupied_[static_cast<std::size_t>(bin)] = 1;
     if (item < 1 || static_cast<std::size_t>(item) >= tops_.size()) return;
     Sums& s = itemsums_[key(item, bin)];
@@ -158,8 +158,8 @@ void EmpiricalBins::finish(GraphData& g) {
     bool any = false;
     for (std::int32_t b = 1; b <= bins_; ++b) {
         if (occupied_[static_cast<std::size_t>(b)] == 0) continue;
-        if (!any) g.empiricallow = xof(b);
-        g.empiricalhigh = xof(b);
+        if (!any) g.empiricallow = measureofbin(b);
+        g.empiricalhigh = measureofbin(b);
         any = true;
     }
     if (!(g.empiricalhigh > g.empiricallow)) g.empiricalhigh = g.empiricallow + 1;
@@ -172,7 +172,7 @@ void EmpiricalBins::finish(GraphData& g) {
     for (const auto& [k, sums] : inorder(itemsums_)) {
         if (sums.count <= 0) continue;
         const std::int32_t b = binofkey(k);
-        const EmpiricalBin bin{xof(b), static_cast<float>(sums.observed), static_cast<float>(sums.count),
+        const EmpiricalBin bin{measureofbin(b), static_cast<float>(sums.observed), static_cast<float>(sums.count),
                                static_cast<float>(sums.sqresidual), static_cast<float>(sums.zsquared),
                                static_cast<float>(sums.variance)};
         g.items[static_cast<std::size_t>(majorof(k))].push_back(bin);
@@ -185,7 +185,7 @@ void EmpiricalBins::finish(GraphData& g) {
         test.variance += bin.variance;
     }
     for (const auto& [k, n] : inorder(cellcounts_))
-        if (n > 0) g.catfreq[static_cast<std::size_t>(majorof(k))].push_back(CategoryBin{xof(binofkey(k)), static_cast<float>(n)});
+        if (n > 0) g.catfreq[static_cast<std::size_t>(majorof(k))].push_back(CategoryBin{measureofbin(binofkey(k)), static_cast<float>(n)});
 }
 
 }  // namespace kelvor

@@ -85,8 +85,8 @@ private:
         std::int32_t count = 0;
         double observed = 0, sqresidual = 0, zsquared = 0, variance = 0;
     };
-    std::int32_t binof(double measure) const;
-    float xof(std::int32_t bin) const;
+    std::int32_t binofmeasure(double measure) const;
+    float measureofbin(std::int32_t bin) const;
     static std::uint64_t key(std::int32_t major, std::int32_t bin) {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(major)) << 32) | static_cast<std::uint32_t>(bin);
     }

@@ -51,7 +51,7 @@ void subsetanchors(Analysis& a) {
         const SpecFileOut out{report, files, a.report.screenmode != 0};
         if (subsetanchorfile(a.settings, a.arrays, a.estim.subsets, a.store.passmarks, out, control)) closepassbar(a);
     } catch (const std::exception& x) {
-        report.internalerror(traptext("subsetanchorfile", 0, 0, x.what()));
+        report.internalerror(internalerrortext("subsetanchorfile", 0, 0, x.what()));
     }
 }
 
@@ -298,7 +298,7 @@ void table(Analysis& a, const OutputRequest& r) {
         if (s.barchart > 0) facetsummaries(report, s, a.arrays, a.report);
         break;
     case 7:
-        measurementreport({report, control, a.report, s, a.arrays, a.tables, a.irstats, a.run}, r.codes);
+        measurementreport({report, control, a.report, s, a.arrays, a.tables, a.interratertotals, a.run}, r.codes);
         break;
     case 8:
         categorystatistics(a, r.codes);

@@ -102,14 +102,14 @@ bool residualselected(std::int32_t selection, std::int16_t status) {
     return status > 0;
 }
 
-std::int16_t residualdecimals(const std::string& yniselection) {
-    if (yniselection.size() < 12) return 2;
-    const char c = yniselection[11];
+std::int16_t residualdecimals(const std::string& residualfields) {
+    if (residualfields.size() < 12) return 2;
+    const char c = residualfields[11];
     return c >= '0' && c <= '9' ? static_cast<std::int16_t>(c - '0') : std::int16_t{2};
 }
 
 std::string residualheading(const Settings& s, const ModelArrays& m, const std::string& kind, const std::string& sep) {
-    const std::string& flags = s.yniselection;
+    const std::string& flags = s.residualfields;
     const std::string& qm = s.qm;
     const bool fixed = fixedfields(sep);
     std::string line;
@@ -162,7 +162,7 @@ ResidualValues currentresidual(const Settings& s, ModelArrays& m, const Observat
 
 std::string residualline(const Settings& s, const ModelArrays& m, const ResidualValues& v, const std::string& kind,
                          const std::string& sep, std::int16_t decimals) {
-    const std::string& flags = s.yniselection;
+    const std::string& flags = s.residualfields;
     const bool fixed = fixedfields(sep);
     const std::string fs = fixed ? " " : sep;
     std::string line;
@@ -237,7 +237,7 @@ void residuallinepass(const StorePass& pass, const std::string& sep, std::int16_
         if (end == ResidualPassEnd::stopped) return;
         closepassbar(pass.store.state(), pass.settings.progresswidth, pass.control);
     } catch (const std::exception& x) {
-        pass.control.internalerror(traptext("residualrecord", selection, 0, x.what()));
+        pass.control.internalerror(internalerrortext("residualrecord", selection, 0, x.what()));
     }
 }
 
@@ -247,7 +247,7 @@ std::vector<std::string> residuallines(const StorePass& pass, std::int32_t selec
     const std::string sep = separator.empty() ? s.csvalues : separator;
     std::vector<std::string> lines;
     if (s.hlines == YesNo::yes || kind == "Rstat") lines.push_back(residualheading(s, pass.arrays, kind, sep));
-    residuallinepass(pass, sep, residualdecimals(s.yniselection), selection, kind, [&lines](const std::string& line) {
+    residuallinepass(pass, sep, residualdecimals(s.residualfields), selection, kind, [&lines](const std::string& line) {
         lines.push_back(line);
         return true;
     });
@@ -266,7 +266,7 @@ void residualsout(const StorePass& pass, const SpecFileOut& out, std::int32_t se
     if (s.hlines == YesNo::yes || kind == "Rstat") {
         if (!put(residualheading(s, pass.arrays, kind, sep))) return;
     }
-    residuallinepass(pass, sep, residualdecimals(s.yniselection), selection, kind, put);
+    residuallinepass(pass, sep, residualdecimals(s.residualfields), selection, kind, put);
     if (!out.screenmode) out.files.close(out.n);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The residual file: one line per observation in store order with the
-// response fields that `yniselection` selects (observed value, step,
+// response fields that `residualfields` selects (observed value, step,
 // expected value, residual, variance, standardized residual, weight,
 // log-probability, measure, displacement, status, most probable category,
 // and per active position the element number, measure and label). The
@@ -43,7 +43,7 @@ bool residualselected(std::int32_t selection, std::int16_t status);
 // The text with every blank replaced by "_" (a facet label as a heading).
 std::string underscoreblanks(std::string text);
 // The decimal places: character 12 of the selection when a digit, else 2.
-std::int16_t residualdecimals(const std::string& yniselection);
+std::int16_t residualdecimals(const std::string& residualfields);
 // The heading line for separator `separator` (a blank: 10-character fields).
 std::string residualheading(const Settings& s, const ModelArrays& m, const std::string& kind,
                             const std::string& separator);

@@ -178,7 +178,7 @@ std::string scorefield(const Settings& s, ModelArrays& m, std::int16_t facet, st
     case 16: return intfield(cell(m.elemgroup, e), sep);
     case 18: return intfield(static_cast<std::int16_t>(scorevalue(s, m, facet, e, field)), sep);
     case 21:
-    case 24: return realfield4(scorevalue(s, m, facet, e, field), sep);
+    case 24: return fourdecimalfield(scorevalue(s, m, facet, e, field), sep);
     case 25: return longfield(elementnumber(m, e), sep);
     case 26: return cell(m.elemlabel, e);
     case 27: return intfield(facet, sep);
@@ -186,7 +186,7 @@ std::string scorefield(const Settings& s, ModelArrays& m, std::int16_t facet, st
     default: break;
     }
     if (field < 1 || field > 28) return {};
-    return realfield2(scorevalue(s, m, facet, e, field), sep);
+    return twodecimalfield(scorevalue(s, m, facet, e, field), sep);
 }
 
 std::vector<std::string> scorelines(const Settings& s, ModelArrays& m, std::int16_t facet, const std::string& kind,
@@ -216,7 +216,7 @@ void scoresout(const Settings& s, ModelArrays& m, const SpecFileOut& out, std::i
         }
         if (!out.screenmode) out.files.close(out.n);
     } catch (const std::exception& x) {
-        out.report.internalerror(traptext("scoresout", facet, 0, x.what()));
+        out.report.internalerror(internalerrortext("scoresout", facet, 0, x.what()));
     }
 }
 

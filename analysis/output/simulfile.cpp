@@ -79,7 +79,7 @@ void simulfile(const StorePass& pass, const SpecState& spec, const SpecFileOut& 
         }
         if (!out.screenmode) out.files.close(out.n);
     } catch (const std::exception& x) {
-        control.internalerror(traptext("simulfile", 0, 0, x.what()));
+        control.internalerror(internalerrortext("simulfile", 0, 0, x.what()));
     }
 }
 

@@ -114,7 +114,7 @@ std::vector<StatportVariable> scorespssvariables(const ScoreSpssChoice& c) {
     return out;
 }
 
-std::vector<StatportVariable> residualspssvariables(const std::string& yniselection,
+std::vector<StatportVariable> residualspssvariables(const std::string& residualfields,
                                                     const std::vector<PositionFacet>& positions) {
     static const struct {
         std::size_t position;
@@ -134,14 +134,14 @@ std::vector<StatportVariable> residualspssvariables(const std::string& yniselect
     };
     std::vector<StatportVariable> out;
     for (const auto& f : fixed)
-        if (flag(yniselection, f.position)) out.push_back({f.name, f.label, f.type});
-    if (flag(yniselection, 10))
+        if (flag(residualfields, f.position)) out.push_back({f.name, f.label, f.type});
+    if (flag(residualfields, 10))
         for (const PositionFacet& p : positions)
             out.push_back({"F" + std::to_string(p.facet), "Element number:  " + std::to_string(p.facet), 0});
-    if (flag(yniselection, 15))
+    if (flag(residualfields, 15))
         for (const PositionFacet& p : positions)
             out.push_back({"F" + std::to_string(p.facet) + "-Measure", "Element measure:  " + std::to_string(p.facet), -4});
-    if (flag(yniselection, 11))
+    if (flag(residualfields, 11))
         for (const PositionFacet& p : positions)
             out.push_back({"F" + std::to_string(p.facet) + "-Label", p.label, p.labelwidth > 0 ? p.labelwidth : 1});
     return out;
@@ -154,7 +154,7 @@ bool scorespss(Analysis& a, const std::string& selection, const std::string& wor
 
 bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selection, const std::string& spssname) {
     std::vector<std::vector<std::string>> rows = residualspssrows(RunStorePass(a), selection);
-    return statportworkfile(a, workfile, spssname, residualspssvariables(a.arrays, a.settings.yniselection), rows, false) && !stopping(a);
+    return statportworkfile(a, workfile, spssname, residualspssvariables(a.arrays, a.settings.residualfields), rows, false) && !stopping(a);
 }
 
 bool spssexport(Analysis& a, const std::string& workfile, const std::string& savpath, const std::string& kind,

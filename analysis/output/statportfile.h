@@ -49,14 +49,14 @@ struct ScoreSpssChoice {
 // first when field 25 is chosen without field 29.
 std::vector<StatportVariable> scorespssvariables(const ScoreSpssChoice& c);
 
-// The residual variables for the selection flags `yniselection` and the
+// The residual variables for the selection flags `residualfields` and the
 // facets of the active data positions (facet number, label, label width).
 struct PositionFacet {
     std::int32_t facet = 0;
     std::string label;
     std::int32_t labelwidth = 0;
 };
-std::vector<StatportVariable> residualspssvariables(const std::string& yniselection,
+std::vector<StatportVariable> residualspssvariables(const std::string& residualfields,
                                                     const std::vector<PositionFacet>& positions);
 
 // The score work file of the run's facets whose position in `selection`

@@ -106,7 +106,7 @@ bool subsetanchorfile(const Settings& s, ModelArrays& m, SubsetTable& subsets, s
         if (!out.screenmode) out.files.close(kAnchorFile);
         return true;
     } catch (const std::exception& x) {
-        out.report.internalerror(traptext("subsetanchorfile", 0, 0, x.what()));
+        out.report.internalerror(internalerrortext("subsetanchorfile", 0, 0, x.what()));
     }
     return false;
 }

@@ -55,7 +55,7 @@ std::string scorecase(const Settings& s, ModelArrays& m, std::int16_t facet, std
     case 26:
     case 27:
     case 28: return bare(scorefield(s, m, facet, e, field, "\t"));
-    default: return bare(realfield4(scorevalue(s, m, facet, e, field), "\t"));
+    default: return bare(fourdecimalfield(scorevalue(s, m, facet, e, field), "\t"));
     }
 }
 
@@ -135,13 +135,13 @@ std::vector<std::vector<std::string>> scorespssrows(Settings& s, ModelArrays& m,
     return rows;
 }
 
-std::vector<StatportVariable> residualspssvariables(const ModelArrays& m, const std::string& yniselection) {
+std::vector<StatportVariable> residualspssvariables(const ModelArrays& m, const std::string& residualfields) {
     std::vector<PositionFacet> positions;
     for (std::int32_t p = 1; p <= m.activepositions; ++p) {
         const std::int32_t f = cell(m.activefacet, p);
         positions.push_back({f, cell(m.facetlabel, f), cell(m.labelwidth, f)});
     }
-    return residualspssvariables(yniselection, positions);
+    return residualspssvariables(residualfields, positions);
 }
 
 std::string allfacets(const ModelArrays& m) { return std::string(static_cast<std::size_t>(std::max(m.nfacets, std::int16_t{0})), '1'); }

@@ -24,7 +24,7 @@ std::vector<StatportVariable> scorespssvariables(const Settings& s, const ModelA
 std::vector<std::vector<std::string>> scorespssrows(Settings& s, ModelArrays& m, const std::string& selection);
 
 // The residual variables of Residual selection= over the active positions.
-std::vector<StatportVariable> residualspssvariables(const ModelArrays& m, const std::string& yniselection);
+std::vector<StatportVariable> residualspssvariables(const ModelArrays& m, const std::string& residualfields);
 // One case per observation of the response selection (see
 // residualselected), in the variables' order: numbers with four decimals,
 // labels without quote marks.

@@ -87,7 +87,7 @@ void residualwebrows(const StorePass& pass, const WebPage& page, std::int16_t de
     const Settings& s = pass.settings;
     const ModelArrays& m = pass.arrays;
     const StoreState& st = pass.store.state();
-    const std::string& flags = s.yniselection;
+    const std::string& flags = s.residualfields;
     const ResidualPassEnd end = residualpass(pass, selection, [&](const ResidualValues& v) {
         auto real = [&](float x) { return datacell(untabbed(realfield(x, decimals, kTab))); };
         auto whole = [&](std::int32_t x) { return datacell(untabbed(longfield(x, kTab))); };
@@ -155,14 +155,14 @@ void graphwebpage(const ModelArrays& m, const ModelTables& models, const Setting
         }
         pagetail(page);
     } catch (const std::exception& x) {
-        page.report.internalerror(traptext("graphwebpage", 0, 0, x.what()));
+        page.report.internalerror(internalerrortext("graphwebpage", 0, 0, x.what()));
     }
 }
 
 void residualwebpage(const StorePass& pass, std::int32_t selection, const WebPage& page) {
     try {
         page.report.show("Writing residual webpage file ...");
-        const std::string& flags = pass.settings.yniselection;
+        const std::string& flags = pass.settings.residualfields;
         const std::int16_t decimals = residualdecimals(flags);
         if (!pagehead(page, "Observations: ", pass.settings.title)) return;
         const ModelArrays& m = pass.arrays;
@@ -187,7 +187,7 @@ void residualwebpage(const StorePass& pass, std::int32_t selection, const WebPag
         residualwebrows(pass, page, decimals, selection);
         pagetail(page);
     } catch (const std::exception& x) {
-        page.report.internalerror(traptext("residualwebpage", selection, 0, x.what()));
+        page.report.internalerror(internalerrortext("residualwebpage", selection, 0, x.what()));
     }
 }
 
@@ -210,7 +210,7 @@ void scorewebpage(const Settings& s, ModelArrays& m, std::int16_t facet, const W
         }
         pagetail(page);
     } catch (const std::exception& x) {
-        page.report.internalerror(traptext("scorewebpage", facet, 0, x.what()));
+        page.report.internalerror(internalerrortext("scorewebpage", facet, 0, x.what()));
     }
 }
 

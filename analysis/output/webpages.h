@@ -36,7 +36,7 @@ struct WebPage {
 // The curve data page (4 decimals): the rows of the curve data file.
 void graphwebpage(const ModelArrays& m, const ModelTables& models, const Settings& s, const WebPage& page);
 // The observations page: `selection` 1 responses not used for estimation, 3
-// all, any other the used ones; columns as `yniselection` says, after "Seq".
+// all, any other the used ones; columns as `residualfields` says, after "Seq".
 void residualwebpage(const StorePass& pass, std::int32_t selection, const WebPage& page);
 // The page of the elements of facet `facet`, with the score file's fields.
 void scorewebpage(const Settings& s, ModelArrays& m, std::int16_t facet, const WebPage& page);

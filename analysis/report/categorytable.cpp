@@ -33,11 +33,11 @@ std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' ')
 
 // A count not whole to within 0.1 as its 12-column whole text shows it.
 bool fractional(double value) {
-    const std::string text = fixeddouble2(value, 12, 0);
+    const std::string text = fixeddouble(value, 12, 0);
     return std::fabs(value - std::strtod(text.c_str(), nullptr)) > 0.1;
 }
 
-std::string counttext(double value, int decimals) { return blanktoend(fixeddouble2(value, 8, decimals)); }
+std::string counttext(double value, int decimals) { return blanktoend(fixeddouble(value, 8, decimals)); }
 
 // One row picture filled field by field.
 class Row {
@@ -255,7 +255,7 @@ void categorytable(const CategoryTableParts& p, const std::string& selection, st
                 if (line.hasoutfit) quality += blanktoend(fixedsingle(line.outfit, 6, 1));
             }
             std::string residualtext =
-                std::fabs(line.residual) > 0.5 ? blanktoend(fixeddouble2(line.residual, 10, 1)) : blanks(10);
+                std::fabs(line.residual) > 0.5 ? blanktoend(fixeddouble(line.residual, 10, 1)) : blanks(10);
             std::string displacement = blanks(7);
             if (line.hasdisplacement) displacement = fixedsingle(static_cast<float>(userdifference(set, line.displacement)), 7, 2);
             if (!choice.diagnostic) residualtext = displacement = "";
@@ -266,7 +266,7 @@ void categorytable(const CategoryTableParts& p, const std::string& selection, st
             out.text(left).integer(c);
             if (choice.wide) out.integer(k);
             out.text(counttext(line.total, rows.decimals)).text(counttext(used, rows.decimals));
-            out.text(fixedsingle(static_cast<float>(line.percent), 3, 0)).text(fixeddouble2(line.cumulative, 3, 0));
+            out.text(fixedsingle(static_cast<float>(line.percent), 3, 0)).text(fixeddouble(line.cumulative, 3, 0));
             out.text(quality);
             if (layout.structure) {
                 const auto i = static_cast<std::size_t>(std::min<std::int32_t>(k, static_cast<std::int32_t>(m.expectation.size()) - 1));

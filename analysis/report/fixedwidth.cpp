@@ -81,10 +81,6 @@ std::string fixedinteger(std::int16_t value, int width, int decimals) {
     return fixeddouble(static_cast<double>(value), width, decimals);
 }
 
-std::string fixeddouble2(double value, int width, int decimals) {
-    return fixeddouble(value, width, decimals);
-}
-
 std::int16_t roundinteger(float value) {
     if (std::isnan(value)) return 0;
     float sum = 0;

@@ -21,8 +21,6 @@ std::string fixeddouble(double value, int width, int decimals);
 double roundedmagnitude(double value, int decimals);
 std::string fixedsingle(float value, int width, int decimals);
 std::string fixedinteger(std::int16_t value, int width, int decimals);
-// The same rules, under the name the data-input and Table 8 code use.
-std::string fixeddouble2(double value, int width, int decimals);
 
 // Half away from zero (the sum held as a single), held to -32760..32760.
 std::int16_t roundinteger(float value);

@@ -153,7 +153,7 @@ struct FacetListing {
                     order.push_back(at);
                     made[at] = 1;
                 }
-                rows[order.back()] = elementrow(a.settings, a.arrays, a.irstats, ts.inputs, element, facet,
+                rows[order.back()] = elementrow(a.settings, a.arrays, a.interratertotals, ts.inputs, element, facet,
                                                 elementcelltext(a.arrays, a.settings.utf8encoded, facet, element,
                                                                 t.elementwidth));
             }
@@ -199,13 +199,13 @@ struct FacetListing {
         }
         if (!s.interrater.empty() && s.interrater[0] >= 1 && s.interrater[0] == facet &&
             (group == 0 || gmin == gmax)) {
-            const InterRaterStats& ir = a.irstats;
-            std::string line = "Inter-Rater agreement opportunities: " + wholeoronedecimal(ir.iropportunities);
-            if (ir.iropportunities > 0) {
-                line += "  Exact agreements: " + wholeoronedecimal(ir.irexact) + " = " +
-                        onedecimal(100 * ir.irexact / ir.iropportunities) + "%" + "  Expected: " +
-                        onedecimal(ir.irexpected) + " = " +
-                        onedecimal(100 * ir.irexpected / ir.iropportunities) + "%";
+            const InterRaterStats& ir = a.interratertotals;
+            std::string line = "Inter-Rater agreement opportunities: " + wholeoronedecimal(ir.opportunityweight);
+            if (ir.opportunityweight > 0) {
+                line += "  Exact agreements: " + wholeoronedecimal(ir.exactagreement) + " = " +
+                        onedecimal(100 * ir.exactagreement / ir.opportunityweight) + "%" + "  Expected: " +
+                        onedecimal(ir.expectedagreement) + " = " +
+                        onedecimal(100 * ir.expectedagreement / ir.opportunityweight) + "%";
             }
             a.report.line(line);
         }
@@ -343,7 +343,7 @@ void measurementreport(const Table7Parts& a, const std::string& codes) {
             if (halted(a)) return;
         }
     } catch (const std::exception& e) {
-        a.report.internalerror(traptext("measurementreport", 0, 0, e.what()));
+        a.report.internalerror(internalerrortext("measurementreport", 0, 0, e.what()));
     }
 }
 

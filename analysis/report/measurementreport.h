@@ -23,7 +23,7 @@ struct Table7Parts {
     const Settings& settings;
     const ModelArrays& arrays;
     TableState& tables;
-    const InterRaterStats& irstats;
+    const InterRaterStats& interratertotals;
     const RunControl& run;  // a pending error ends the table
 };
 

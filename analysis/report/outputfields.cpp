@@ -39,17 +39,17 @@ std::string textfield(const std::string& value, const std::string& csvalues) {
     return value + csvalues;
 }
 
-std::string realfield2(float value, const std::string& csvalues) {
+std::string twodecimalfield(float value, const std::string& csvalues) {
     if (fixedfields(csvalues)) return fixedsingle(value, 10, 2);
     return twodecimals(value) + csvalues;
 }
 
-std::string leadrealfield2(float value, const std::string& csvalues) {
+std::string twodecimalfieldafterseparator(float value, const std::string& csvalues) {
     if (fixedfields(csvalues)) return fixedsingle(value, 10, 2);
     return csvalues + twodecimals(value);
 }
 
-std::string realfield4(float value, const std::string& csvalues) {
+std::string fourdecimalfield(float value, const std::string& csvalues) {
     if (fixedfields(csvalues)) return fixedsingle(value, 10, 4);
     return fourdecimals(value) + csvalues;
 }

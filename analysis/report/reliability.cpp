@@ -89,7 +89,7 @@ void summaryrows(ReportSink& report, const Settings& s, TableState& tables, std:
              meansdlines(s, report, sets, layout, static_cast<std::int16_t>(facet), static_cast<std::int16_t>(group)))
             report.line(line);
     } catch (const std::exception& e) {
-        report.internalerror(traptext("summaryrows", 0, 0, e.what()));
+        report.internalerror(internalerrortext("summaryrows", 0, 0, e.what()));
     }
 }
 
@@ -125,7 +125,7 @@ void reliabilityblock(ReportSink& report, const Settings& settings, const TableS
             report.line("Fixed (all = 0)" + chisquaretext(chi, df));
         }
     } catch (const std::exception& e) {
-        report.internalerror(traptext("reliabilityblock", 0, 0, e.what()));
+        report.internalerror(internalerrortext("reliabilityblock", 0, 0, e.what()));
     }
 }
 
@@ -164,7 +164,7 @@ std::string randomchisquare(const Settings& s, const ModelArrays& m, SummarySets
         if (!(sum >= 1e-9)) sum = 1e-9;
         const double w = 1.0 / sum;
         set.values = {w, w * measure, w * measure * measure, 0.0, 0.0};
-        runningstats5(set);
+        runningfivestats(set);
     }
     const double m0 = set.means[0], m1 = set.means[1], m2 = set.means[2];
     double chi = m0 > s.minexp ? set.count * (m2 - m1 * m1 / m0) : 0.0;

@@ -39,7 +39,7 @@ void specificationlisting(const SpecFileOut& out, const Settings& s, ModelArrays
         if (out.report.stopping()) return;
         out.lines(listing.lower);
     } catch (const std::exception& x) {
-        out.report.internalerror(traptext("specificationlisting", 0, 0, x.what()));
+        out.report.internalerror(internalerrortext("specificationlisting", 0, 0, x.what()));
     }
 }
 
@@ -48,7 +48,7 @@ void labelslisting(const SpecFileOut& out, ModelArrays& m, SubsetTable& subsets,
     try {
         out.lines(labelslines(m, subsets, s, labels, option));
     } catch (const std::exception& x) {
-        out.report.internalerror(traptext("labelslisting", 0, 0, x.what()));
+        out.report.internalerror(internalerrortext("labelslisting", 0, 0, x.what()));
     }
 }
 
@@ -61,7 +61,7 @@ void eachesubtotalsline(ReportSink& report, const ModelArrays& m, const LabelsSt
             put(line);
         } catch (const std::exception& x) {
             // The block goes on with its next line.
-            report.internalerror(traptext("esubtotalslines", 0, 0, x.what()));
+            report.internalerror(internalerrortext("esubtotalslines", 0, 0, x.what()));
         }
         if (report.stopping()) return;
     }

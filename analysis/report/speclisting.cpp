@@ -65,8 +65,8 @@ void lines5to20(const Settings& s, const ModelArrays& m, const SpecState& sp, co
     }
     out.line(itemline("Center elements in facet = ", items));
     out.line("Convergence (criteria to end iteration: score residual + change + category residual + change) = " +
-             numbertext(s.convergescore) + "," + numbertext(s.convergelogit) + "," + numbertext(s.convergescore3) +
-             "," + numbertext(s.convergelogit4));
+             numbertext(s.convergescore) + "," + numbertext(s.convergelogit) + "," + numbertext(s.convergecategoryscore) +
+             "," + numbertext(s.convergecategorylogit));
     out.line("CSV output format = " + separatorname(s.csvalues));
     if (sp.datainspec != 0) {
         // A comment, so that reading the file back looks for no data file.
@@ -120,11 +120,11 @@ void lines21to40(const Settings& s, const ModelArrays& m, const SpecState& sp, c
     out.line("Omit unobserved elements = " + lettertext(s.omitunobserved));
     out.line("Output report and table file = " + sp.outputfile);
     out.line(itemline("Positively-oriented facets =", positive));
-    std::string pbs = "No";
-    if (s.ptbiserial == PointCorrelation::exclude) pbs = "Yes";
-    if (s.ptbiserial == PointCorrelation::include) pbs = "Include";
-    if (s.ptbiserial == PointCorrelation::measure) pbs = "Measure";
-    out.line("Pt-biserial = " + pbs);
+    std::string pointbiserial = "No";
+    if (s.ptbiserial == PointCorrelation::exclude) pointbiserial = "Yes";
+    if (s.ptbiserial == PointCorrelation::include) pointbiserial = "Include";
+    if (s.ptbiserial == PointCorrelation::measure) pointbiserial = "Measure";
+    out.line("Pt-biserial = " + pointbiserial);
     out.line("QM quote marks around labels = " + quotename(s.qm));
     out.line("Query to monitor matching of data to models = " + yesno(s.query != 0));
 }

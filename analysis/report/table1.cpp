@@ -320,7 +320,7 @@ bool convergence(const Table1Parts& a, Lines& out) {
     const Settings& s = a.settings;
     if (!out.report("; Convergence control")) return false;
     if (!out.report("Convergence =" + numbertext(s.convergescore) + "," + numbertext(s.convergelogit) + "," +
-                    numbertext(s.convergescore3) + "," + numbertext(s.convergelogit4)))
+                    numbertext(s.convergecategoryscore) + "," + numbertext(s.convergecategorylogit)))
         return false;
     std::string iterations = "Iterations (maximum) =" + numbertext(s.iterations);
     if (s.iterations < 1) iterations += " ; unlimited";

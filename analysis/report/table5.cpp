@@ -220,8 +220,8 @@ void tablefive(ReportSink& report, const Settings& s, const ModelArrays& m, Tabl
         if (!write(a, "Estimable observations =" + numbertext(freedom.observations) + ", Free parameters =" +
                           numbertext(freedom.parameters) + ", Degrees of freedom =" + numbertext(freedom.df)))
             return;
-        if (!write(a, "Global Pearson chi-squared = " + ltrimblanks(fixeddouble2(rows.chisquare, 20, 2)) +
-                          ", probability = " + ltrimblanks(fixeddouble2(rows.probability, 20, 4))))
+        if (!write(a, "Global Pearson chi-squared = " + ltrimblanks(fixeddouble(rows.chisquare, 20, 2)) +
+                          ", probability = " + ltrimblanks(fixeddouble(rows.probability, 20, 4))))
             return;
         if (!write(a, " ")) return;
         if (!write(a, std::string(41, ' ') + "Count" + std::string(3, ' ') + "Mean" + std::string(3, ' ') + "S.D."))
@@ -229,7 +229,7 @@ void tablefive(ReportSink& report, const Settings& s, const ModelArrays& m, Tabl
         if (!responselines(a, rows)) return;
         variancelines(a, rows);
     } catch (const std::exception& e) {
-        report.internalerror(traptext("tablefive", 0, 0, e.what()));
+        report.internalerror(internalerrortext("tablefive", 0, 0, e.what()));
     }
 }
 

@@ -173,7 +173,7 @@ void columnheadings(ReportSink& report, const Settings& s, const ModelArrays& m,
         report.line(frameline(t.columnpicture, "top", 0, s.tableformat));
         headingmidline(report, s.tableformat, t);
     } catch (const std::exception& e) {
-        report.internalerror(traptext("columnheadings", 0, 0, e.what()));
+        report.internalerror(internalerrortext("columnheadings", 0, 0, e.what()));
     }
 }
 

@@ -124,8 +124,8 @@ ElementRow elementrow(const Settings& s, const ModelArrays& m, const InterRaterS
     if (!s.interrater.empty() && s.interrater[0] >= 1 && s.interrater[0] == facet) {
         const std::int32_t k = e - kelvor::cell(m.facetlow, facet);
         row.agreement = true;
-        row.agreeobserved = kelvor::cell(ir.irobspct, k);
-        row.agreeexpected = kelvor::cell(ir.irexppct, k);
+        row.agreeobserved = kelvor::cell(ir.observedpercent, k);
+        row.agreeexpected = kelvor::cell(ir.expectedpercent, k);
     }
     const std::string numbers = kelvor::cell(inputs.subsettexts, e);
     if (inputs.nsubsets > 1 && kelvor::cell(m.elemsubsetflag, e) == -1 && !numbers.empty())
@@ -137,11 +137,11 @@ void addtosets(SummarySets& sums, const ElementRow& row) {
     const ElementStats& st = row.stats;
     if (st.count > 0) {
         sums.score.values = {row.score, row.count, st.ptcorr, row.average, row.fair};
-        runningstats5(sums.score);
+        runningfivestats(sums.score);
     }
     if (row.kind == ElementKind::other) return;
     measurecolumns(sums.measure, row.measure, st.se);
-    runningstats13(sums.measure, sums.measuremse);
+    runningmeasurestats(sums.measure, sums.measuremse);
     if (row.kind != ElementKind::measured) return;
     for (int c = 2; c <= 8; ++c) sums.estim.values[c] = 0;
     measurecolumns(sums.estim, row.measure, st.se);
@@ -149,7 +149,7 @@ void addtosets(SummarySets& sums, const ElementRow& row) {
     sums.estim.values[3] = st.infitz;
     sums.estim.values[4] = st.outfit;
     sums.estim.values[5] = st.outfitz;
-    runningstats13(sums.estim, sums.estimmse);
+    runningmeasurestats(sums.estim, sums.estimmse);
 }
 
 void writeelementline(ReportSink& report, const Settings& s, const ModelArrays& m, const TableLayout& t,
@@ -178,8 +178,8 @@ bool elementline(const Settings& s, const ModelArrays& m, const TableLayout& t, 
         const std::string setext = fixedsingle(userdispersion(s, st.se), 5, s.udecimals);
         const bool expected = s.ptbiserial != PointCorrelation::none && s.ptbiserial != PointCorrelation::exclude &&
                               s.ptbiserial != PointCorrelation::include;
-        const std::string pbstext = s.ptbiserial == PointCorrelation::none ? "" : fixedsingle(st.ptcorr, 5, 2);
-        const std::string pbsexptext = fixedsingle(st.ptcorrexp, 5, 2);
+        const std::string pointbiserialtext = s.ptbiserial == PointCorrelation::none ? "" : fixedsingle(st.ptcorr, 5, 2);
+        const std::string expectedbiserialtext = fixedsingle(st.ptcorrexp, 5, 2);
         const std::string agreeobs = row.agreement ? fixedsingle(row.agreeobserved, 5, 1) : "";
         const std::string agreeexp = row.agreement ? fixedsingle(row.agreeexpected, 5, 1) : "";
         // Left-hand tables show the element cell first, none at the end.
@@ -188,8 +188,8 @@ bool elementline(const Settings& s, const ModelArrays& m, const TableLayout& t, 
 
         // The columns after the fit columns, the same on every picture.
         auto tail = [&](LineFill& fill) {
-            if (!fill.text(pbstext)) return false;
-            if (expected && !fill.text(pbsexptext)) return false;
+            if (!fill.text(pointbiserialtext)) return false;
+            if (expected && !fill.text(expectedbiserialtext)) return false;
             return fill.text(agreeobs) && fill.text(agreeexp) && fill.text(grouptext) &&
                    fill.text(weighttext) && fill.text(rightcell) && fill.text(row.subsets);
         };
@@ -236,7 +236,7 @@ bool elementline(const Settings& s, const ModelArrays& m, const TableLayout& t, 
             return false;
         return write(fill);
     } catch (const std::exception& ex) {
-        failures.internalerror(traptext("elementline", 0, 0, ex.what()));
+        failures.internalerror(internalerrortext("elementline", 0, 0, ex.what()));
         return false;
     }
 }
@@ -252,7 +252,7 @@ void biaselementline(ReportSink& report, const Settings& s, TableState& tables, 
         const float average = (term.observed - term.expected) * r;
         if (term.count > 0) {
             sums.score.values = {term.observed, term.count, term.expected, average, r};
-            runningstats5(sums.score);
+            runningfivestats(sums.score);
         }
         std::string leftcell;
         if (s.lefthand != 0) {
@@ -270,7 +270,7 @@ void biaselementline(ReportSink& report, const Settings& s, TableState& tables, 
             sums.estim.values[4] = term.outfit;
             sums.estim.values[8] = tvalue;
             sums.estim.values[9] = static_cast<double>(tvalue) * tvalue;
-            runningstats13(sums.estim, sums.estimmse);
+            runningmeasurestats(sums.estim, sums.estimmse);
             const bool listed =
                 (s.zscoresize != 0 && std::fabs(userdifference(s, measure)) >= s.zscoresize) ||
                 (s.zscoresize == 0 && s.zscoresig == 0) ||
@@ -308,7 +308,7 @@ void biaselementline(ReportSink& report, const Settings& s, TableState& tables, 
         fill.rest();
         if (!listing) report.line(fill.line);
     } catch (const std::exception& ex) {
-        report.internalerror(traptext("biaselementline", 0, 0, ex.what()));
+        report.internalerror(internalerrortext("biaselementline", 0, 0, ex.what()));
     }
 }
 

@@ -122,9 +122,9 @@ void arrangesort(const ModelArrays& m, const Settings& settings, const RunContro
             if (static_cast<std::size_t>(count) >= keys.size()) keys.resize(keys.size() + 1000);
             keys[count] = key;
         }
-        if (!inorder) vsort(run, failures, keys, count);
+        if (!inorder) textsort(run, failures, keys, count);
     } catch (const std::exception& ex) {
-        failures.internalerror(traptext("arrangesort", 0, 0, ex.what()));
+        failures.internalerror(internalerrortext("arrangesort", 0, 0, ex.what()));
     }
 }
 

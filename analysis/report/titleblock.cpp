@@ -21,7 +21,7 @@ void titleblock(ReportSink& report, const std::string& title, ReportState& state
         report.line(state.tablehead + ".");
         report.line("");
     } catch (const std::exception& e) {
-        report.internalerror(traptext("tabletitle", 0, 0, e.what()));
+        report.internalerror(internalerrortext("tabletitle", 0, 0, e.what()));
     }
 }
 

@@ -167,7 +167,7 @@ Flow afterdata(Analysis& a) {
     if (biserial(a.settings.ptbiserial)) {
         RunStore store(a);
         RunPassControl control(a);
-        pbscorrelatepass({store, a.arrays, a.settings, a.pbs, passtables(a), control}, a.report.outputline);
+        pointbiserialcorrelationpass({store, a.arrays, a.settings, a.pointbiserial, passtables(a), control}, a.report.outputline);
         if (a.run.errornumber != 0) return Flow::halt;
         if (a.run.fastforward) return Flow::halt;
     }

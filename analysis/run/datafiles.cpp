@@ -279,7 +279,7 @@ Flow datalinesphase(Analysis& a) {
     if (biserial(a.settings.ptbiserial)) {
         RunStore store(a);
         RunPassControl control(a);
-        pbscountpass({store, a.arrays, a.settings, a.pbs, passtables(a), control});
+        pointbiserialcountpass({store, a.arrays, a.settings, a.pointbiserial, passtables(a), control});
         if (a.run.errornumber != 0) return Flow::halt;
     }
     return Flow::go;

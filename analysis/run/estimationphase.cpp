@@ -144,11 +144,11 @@ bool converging(const Analysis& a) {
     if (logit < 1e-6f && catchange < 1e-6f) return false;
     if (s.convergelogit > 0 && logit > s.convergelogit) return true;
     if (s.convergescore > 0 && score > s.convergescore) return true;
-    if (s.convergelogit4 > 0 && catchange > s.convergelogit4) return true;
-    if (s.convergescore3 > 0 && catresidual > s.convergescore3) return true;
-    if (s.convergescore > 0 && est.iterationcount < 20 && s.convergescore3 <= 0 && catresidual > s.convergescore)
+    if (s.convergecategorylogit > 0 && catchange > s.convergecategorylogit) return true;
+    if (s.convergecategoryscore > 0 && catresidual > s.convergecategoryscore) return true;
+    if (s.convergescore > 0 && est.iterationcount < 20 && s.convergecategoryscore <= 0 && catresidual > s.convergescore)
         return true;
-    if (s.convergelogit > 0 && est.iterationcount < 20 && s.convergelogit4 <= 0 && catchange > s.convergelogit)
+    if (s.convergelogit > 0 && est.iterationcount < 20 && s.convergecategorylogit <= 0 && catchange > s.convergelogit)
         return true;
     return false;
 }

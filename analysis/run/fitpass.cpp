@@ -255,7 +255,7 @@ bool fitsums(const PassParts& p, const FitTargets& to, const PassTables& t, cons
     std::copy(probs.begin(), probs.end(), m.catprob.begin());
     CategoryTables tables = categorytables(m);
     categorysums(o, c.expected[i], probs, m.catprob.size(), tables, to.fit.passsums);
-    if (o.obsstatus == 1) weightedstats5(to.responses, o.obsvector, o.obsweight);
+    if (o.obsstatus == 1) weightedresponsestats(to.responses, o.obsvector, o.obsweight);
     if (o.reportcategory < o.categoryoffset) {
         p.control.stop("Failure (14)! Fair score computation failure.");
         return false;

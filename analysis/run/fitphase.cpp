@@ -78,11 +78,11 @@ Flow interrater(Analysis& a) {
         ir[0] = 0;
         return Flow::go;
     }
-    a.irstats.irobspct.assign(static_cast<std::size_t>(span) + 1, 0.0f);
-    a.irstats.irexppct.assign(static_cast<std::size_t>(span) + 1, 0.0f);
+    a.interratertotals.observedpercent.assign(static_cast<std::size_t>(span) + 1, 0.0f);
+    a.interratertotals.expectedpercent.assign(static_cast<std::size_t>(span) + 1, 0.0f);
     RunStore store(a);
     RunPassControl control(a);
-    interraterstats(a.settings, store, a.arrays, passtables(a), a.irstats, control);
+    interraterstats(a.settings, store, a.arrays, passtables(a), a.interratertotals, control);
     if (stopping(a)) return Flow::exit;
     if (a.run.errornumber != 0) return dataerror(a);
     if (a.run.fastforward) {

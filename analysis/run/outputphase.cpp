@@ -172,7 +172,7 @@ Flow outputphase(Analysis& a) {
         table7inputs(a);
         RunReport report(a);
         RunPassControl control(a);
-        measurementreport({report, control, a.report, a.settings, a.arrays, a.tables, a.irstats, a.run},
+        measurementreport({report, control, a.report, a.settings, a.arrays, a.tables, a.interratertotals, a.run},
                           a.settings.arrange);
     }
     if (tableswitch(a, 8)) categorystatistics(a, a.settings.t8nbc);

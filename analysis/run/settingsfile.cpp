@@ -62,7 +62,7 @@ void applysettingsline(Settings& s, const std::string& raw) {
         case 'Y': {
             std::string y = (value + std::string(16, 'Y')).substr(0, 16);
             if (y[11] == 'Y') y[11] = '2';
-            s.yniselection = y;
+            s.residualfields = y;
             break;
         }
         default: break;  // U, V and every other letter: not read
@@ -116,7 +116,7 @@ std::vector<std::string> settingslines(const Settings& s) {
         "Box show = " + lettertext(s.boxshow),
         "V-UTF8encoded= " + s.utf8encoded,
         "UTF8sub= " + s.utf8sub,
-        "yni selection = " + s.yniselection,
+        "yni selection = " + s.residualfields,
     };
 }
 

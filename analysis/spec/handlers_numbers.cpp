@@ -56,7 +56,7 @@ bool unitsinorder(const SpecState& spec, const ModelArrays& arrays, KeywordCall&
 }  // namespace
 
 bool convergencekeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
-    float* targets[] = {&s.convergescore, &s.convergelogit, &s.convergescore3, &s.convergelogit4};
+    float* targets[] = {&s.convergescore, &s.convergelogit, &s.convergecategoryscore, &s.convergecategorylogit};
     for (std::int32_t n = 1; n <= 4; ++n) {
         float v = 0;
         bool given = false;

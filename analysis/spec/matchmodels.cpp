@@ -92,7 +92,7 @@ std::int16_t matchmodels(ModelArrays& r, std::string& specline, MessageLines& li
         if (h >= 0) {
             const auto& definition = r.ratingscales[static_cast<std::size_t>(h)];
             if (asciiupper(definition[kScaleName]) != asciiupper(scalename)) {
-                lines.internalerror(traptext("matchmodels", m + 1, 5, "Scale name mismatch: " + scalename));
+                lines.internalerror(internalerrortext("matchmodels", m + 1, 5, "Scale name mismatch: " + scalename));
                 return 0;
             }
             code = definition[kScaleCode];

@@ -155,7 +155,7 @@ void modelsetup(SpecSteps& p) {
         if (p.textfiles.atend(kModelsFile) || !p.textfiles.utf8read(kModelsFile, line)) {
             p.files.close(kModelsFile);
             p.failures.internalerror(
-                traptext("modelsetup", m + 1, 62, "Input past end of file " + p.models.modelsfile));
+                internalerrortext("modelsetup", m + 1, 62, "Input past end of file " + p.models.modelsfile));
             return;
         }
         std::size_t at = 0;

@@ -59,9 +59,9 @@ void modelsizes(ModelArrays& r, MessageLines& lines) {
             r.catdatacount.assign(static_cast<std::size_t>(scales) + 1,
                                   std::vector<double>(static_cast<std::size_t>(categories) + 1, 0.0));
     } catch (const std::bad_alloc&) {
-        lines.internalerror(traptext("modelsizes", 0, 7, "Out of memory"));
+        lines.internalerror(internalerrortext("modelsizes", 0, 7, "Out of memory"));
     } catch (const std::length_error&) {
-        lines.internalerror(traptext("modelsizes", 0, 7, "Out of memory"));
+        lines.internalerror(internalerrortext("modelsizes", 0, 7, "Out of memory"));
     }
 }
 

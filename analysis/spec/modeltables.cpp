@@ -28,7 +28,7 @@ bool positionssized(const ModelArrays& r) {
 bool sizepositions(ModelArrays& r, MessageLines& lines) {
     if (positionssized(r)) return true;
     if (!sizeentered(r)) {
-        lines.internalerror(traptext("sizeentered", 0, 6, "Overflow"));
+        lines.internalerror(internalerrortext("sizeentered", 0, 6, "Overflow"));
         return false;
     }
     return true;
@@ -67,7 +67,7 @@ void modeltables(ModelArrays& r, ModelTables& m, MessageLines& lines) {
         m.termlow.assign(n, std::vector<std::int32_t>(positions, 0));
         m.termhigh.assign(n, std::vector<std::int32_t>(positions, 0));
     } catch (const std::bad_alloc&) {
-        lines.internalerror(traptext("modeltables", 0, 7, "Out of memory"));
+        lines.internalerror(internalerrortext("modeltables", 0, 7, "Out of memory"));
     }
 }
 
@@ -83,9 +83,9 @@ void growmodels(ModelArrays& r, MessageLines& lines) {
         if (r.instanceterms.size() < (last + 1) * positions + 1)
             r.instanceterms.resize((last + 100) * positions + 1, 0);
     } catch (const std::bad_alloc&) {
-        lines.internalerror(traptext("growmodels", 0, 7, "Out of memory"));
+        lines.internalerror(internalerrortext("growmodels", 0, 7, "Out of memory"));
     } catch (const std::length_error&) {
-        lines.internalerror(traptext("growmodels", 0, 7, "Out of memory"));
+        lines.internalerror(internalerrortext("growmodels", 0, 7, "Out of memory"));
     }
 }
 

@@ -44,7 +44,7 @@ bool scalefileread(const ModelTables& t, ModelArrays& m, TextFiles& text, SpecFi
         // damaged work file.
         if (text.atend(kScalesFile) || !text.utf8read(kScalesFile, line)) {
             files.close(kScalesFile);
-            failures.internalerror(traptext("scalefileread", i + 1, 62, "Input past end of file " + t.scalesfile));
+            failures.internalerror(internalerrortext("scalefileread", i + 1, 62, "Input past end of file " + t.scalesfile));
             return false;
         }
         m.ratingscales[static_cast<std::size_t>(i)] = scalerecord(line);

@@ -107,7 +107,7 @@ void scaletables(ModelArrays& r, ModelTables& t, MessageLines& lines) {
             t.logfactorial.assign(1, 0.0f);
         }
     } catch (const std::bad_alloc&) {
-        lines.internalerror(traptext("scaletables", 0, 7, "Out of memory"));
+        lines.internalerror(internalerrortext("scaletables", 0, 7, "Out of memory"));
     }
 }
 

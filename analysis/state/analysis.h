@@ -50,8 +50,8 @@ struct Analysis {
     TextFiles textfiles;  // files read by the own text reader, by number
     StoreState store;        // work-file slots, the observation store and its passes
     DataState data;          // data files, data lines and the counters of Table 2
-    PointBiserial pbs;       // point-biserial working sums
-    InterRaterStats irstats; // inter-rater agreement totals and per-rater percentages
+    PointBiserial pointbiserial;       // point-biserial working sums
+    InterRaterStats interratertotals; // inter-rater agreement totals and per-rater percentages
     UnexpectedList unexpectedlist;  // Table 4's unexpected responses
     EstimationState estim;   // the estimation iterations and the subset connection
     FitState fit;            // the fit pass, Table 5 and the graph-menu counts

@@ -34,7 +34,7 @@ void sizefacets(ModelArrays& a) {
     dimension(a.labelsortfirst, n);
     dimension(a.labelsortlast, n);
     a.esubtotals.assign(n + 1, std::vector<std::int16_t>(n + 1, 0));
-    dimension(a.pbsfacetwork, n);
+    dimension(a.pointbiserialfacets, n);
     dimension(a.facetmeanmeasure, n);
     dimension(a.facetpriority, n);
     dimension(a.nulllabel, n);

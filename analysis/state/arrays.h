@@ -39,7 +39,7 @@ struct ModelArrays {
 
     // Per facet, 0..nfacets
     std::vector<std::int32_t> facetlow, facethigh, lookupslot, facetminnumber, facetmaxnumber,
-        lookupnumber, facetcount, facetpriority, labelsortfirst, labelsortlast, pbsfacetwork;
+        lookupnumber, facetcount, facetpriority, labelsortfirst, labelsortlast, pointbiserialfacets;
     std::vector<std::int16_t> facetdense, labelwidth, numberwidth, facetmaxgroup, noncenter,
         positive, biasfacets;
     std::vector<std::string> facetlabel, facetcodes, facetdelements, nulllabel;

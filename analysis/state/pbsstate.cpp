@@ -2,7 +2,7 @@
 
 namespace kelvor {
 
-void PbsSums::size(std::size_t slots) {
+void PointBiserialSums::size(std::size_t slots) {
     count.assign(slots, 0.0f);
     scoretotal.assign(slots, 0.0);
     pairweight.assign(slots, 0.0f);
@@ -17,6 +17,6 @@ void PbsSums::size(std::size_t slots) {
     ystate.assign(slots, 0);
 }
 
-void PbsSums::release() { *this = PbsSums{}; }
+void PointBiserialSums::release() { *this = PointBiserialSums{}; }
 
 }  // namespace kelvor

@@ -7,10 +7,10 @@
 namespace kelvor {
 
 // Per-element working sums of the two passes, sized 0..elemslots by the
-// counting pass and released by `pbsfinish`. They keep the widths the
+// counting pass and released by `finishpointbiserial`. They keep the widths the
 // statistics record would give them; holding them here leaves the record's
 // estimation fields alone.
-struct PbsSums {
+struct PointBiserialSums {
     std::vector<float> count;       // C: sum of w over the element's observations
     std::vector<double> scoretotal; // S: sum of w x score
     std::vector<float> pairweight;  // W: sum of pair weights
@@ -28,8 +28,8 @@ struct PbsSums {
 };
 
 struct PointBiserial {
-    PbsSums sums;
-    std::vector<std::int32_t> pbselement;  // per position, after the duplicate rule
+    PointBiserialSums sums;
+    std::vector<std::int32_t> positionelements;  // per position, after the duplicate rule
 };
 
 }  // namespace kelvor

@@ -19,7 +19,7 @@ struct Settings {
     std::string webpagefonts;
     std::string webpagebold;
     std::string scorefields;      // 29 flags
-    std::string yniselection;     // 16 characters, the twelfth a decimals digit
+    std::string residualfields;     // 16 characters, the twelfth a decimals digit
     std::string editor;           // text editor command
     YesNo iterationbars = YesNo::unset;
     std::string folder;           // Folder= of the settings file
@@ -32,7 +32,7 @@ struct Settings {
     std::string qm;
     float shiftdelta = 0;
     float convergescore = 0, convergelogit = 0;
-    float convergescore3 = 0, convergelogit4 = 0;  // third and fourth Convergence= criteria
+    float convergecategoryscore = 0, convergecategorylogit = 0;  // third and fourth Convergence= criteria
     std::int32_t iterations = 0;
     float unexpected = 0;
     YesNo t3onscreen = YesNo::unset;

@@ -152,7 +152,7 @@ void wirerequests(MainWindow& window, WindowDialogServices& services) {
         std::string answer = graphdecision(a->store.obscount, a->settings.graphempirical);
         if (answer == "ask") {
             // Closed by its frame, the question answers "N": no graph.
-            GraphSelForm question(a->settings, services, &window);
+            EmpiricalCurvesDialog question(a->settings, services, &window);
             question.exec();
             answer = question.answer();
         }

@@ -142,15 +142,15 @@ void SettingsEditor::addFileFormatRows(QVBoxLayout* layout, const FieldSelection
     auto* fieldrow = new QHBoxLayout;
     layout->addLayout(fieldrow);
     auto* scoreFields = new QPushButton(QStringLiteral("Score file output fields"), this);
-    auto* yniFields = new QPushButton(QStringLiteral("Response file output fields"), this);
+    auto* residualFields = new QPushButton(QStringLiteral("Response file output fields"), this);
     // The selections the score and residual forms use; their OK changes the
     // settings, and this window's OK saves them.
     scoreFields->setEnabled(static_cast<bool>(fields));
-    yniFields->setEnabled(static_cast<bool>(fields));
+    residualFields->setEnabled(static_cast<bool>(fields));
     connect(scoreFields, &QPushButton::clicked, this, [this, fields] { fields(this, true); });
-    connect(yniFields, &QPushButton::clicked, this, [this, fields] { fields(this, false); });
+    connect(residualFields, &QPushButton::clicked, this, [this, fields] { fields(this, false); });
     fieldrow->addWidget(scoreFields);
-    fieldrow->addWidget(yniFields);
+    fieldrow->addWidget(residualFields);
 }
 
 QPushButton* SettingsEditor::addTableFormatRows(QVBoxLayout* layout) {

@@ -331,7 +331,7 @@ TEST_F(RequestWiringTest, NoGraphsInTheQuestionStartsNothing) {
     analysis->settings.graphempirical = YesNoAsk::ask;
     bool asked = false;
     whenModal([&asked](QWidget* w) {
-        auto* question = dynamic_cast<GraphSelForm*>(w);
+        auto* question = dynamic_cast<EmpiricalCurvesDialog*>(w);
         if (question == nullptr) return;
         asked = question->yes->isChecked();
         question->cancelgraph->click();

@@ -29,7 +29,7 @@ Settings defaults() {
     s.webpagefonts = "Lucida Console, Andale Mono, Courier New";
     s.webpagebold = " ";
     s.scorefields = std::string(29, 'Y');
-    s.yniselection = std::string(11, 'Y') + "2YYYY";
+    s.residualfields = std::string(11, 'Y') + "2YYYY";
     s.csvalues = " ";
     s.hlines = YesNo::yes;
     s.ascii = TextForm::ascii;
@@ -78,10 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(29, 'Y')},
         ReadCase{"29 score fields stand in their case", "Score selection = " + std::string(28, 'n') + "Y\n",
                  &Settings::scorefields, std::string(28, 'n') + "Y"},
-        ReadCase{"four yni flags padded, twelfth becomes 2", "yni selection = NNNN\n", &Settings::yniselection,
+        ReadCase{"four yni flags padded, twelfth becomes 2", "yni selection = NNNN\n", &Settings::residualfields,
                  "NNNNYYYYYYY2YYYY"},
-        ReadCase{"four Y yni flags", "yni selection = YYYY\n", &Settings::yniselection, "YYYYYYYYYYY2YYYY"},
-        ReadCase{"long yni value cut", "yni selection = " + std::string(20, 'N') + "\n", &Settings::yniselection,
+        ReadCase{"four Y yni flags", "yni selection = YYYY\n", &Settings::residualfields, "YYYYYYYYYYY2YYYY"},
+        ReadCase{"long yni value cut", "yni selection = " + std::string(20, 'N') + "\n", &Settings::residualfields,
                  std::string(16, 'N')},
         ReadCase{"fonts and bold split at the tab", "Webpagefonts = Arial" + kTab + "Y\n", &Settings::webpagebold, "Y"},
         ReadCase{"fonts before the tab", "Webpagefonts = Arial" + kTab + "Y\n", &Settings::webpagefonts, "Arial"},
@@ -156,7 +156,7 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackTheSameValues) {
     s.closeonexit = YesNoAsk::no;
     s.qm = "x";
     s.csvalues = "\t";
-    s.yniselection = "NNNNNNNNNNN3NNNN";
+    s.residualfields = "NNNNNNNNNNN3NNNN";
     std::string error;
     ASSERT_TRUE(writeini(s, error)) << error;
     const std::string text = test::readfile(platform::settingsFilePath());
@@ -168,7 +168,7 @@ TEST_F(SettingsFileTest, WrittenFileReadsBackTheSameValues) {
     EXPECT_EQ(lettertext(back.closeonexit), "N");
     EXPECT_EQ(back.qm, "x");
     EXPECT_EQ(back.csvalues, "\t");
-    EXPECT_EQ(back.yniselection, "NNNNNNNNNNN3NNNN");
+    EXPECT_EQ(back.residualfields, "NNNNNNNNNNN3NNNN");
 }
 
 TEST_F(SettingsFileTest, AppendedLineOverridesTheRewrittenBlock) {

@@ -151,12 +151,12 @@ TEST(BiasReport, ArrangementParts) {
 
 TEST(BiasFit, TOfATerm) {
     float se = -1;
-    EXPECT_EQ(biast(1.0f, 0.0f, 1e-30f, se), 0.0f);  // no information: S.E. 0 and t 0
+    EXPECT_EQ(termtstatistic(1.0f, 0.0f, 1e-30f, se), 0.0f);  // no information: S.E. 0 and t 0
     EXPECT_EQ(se, 0.0f);
-    EXPECT_FLOAT_EQ(biast(0.5f, 4.0f, 1e-30f, se), 1.0f);  // S.E. = 1/sqrt(4)
+    EXPECT_FLOAT_EQ(termtstatistic(0.5f, 4.0f, 1e-30f, se), 1.0f);  // S.E. = 1/sqrt(4)
     EXPECT_FLOAT_EQ(se, 0.5f);
-    EXPECT_FLOAT_EQ(biast(5.0f, 1e6f, 1e-30f, se), 99.99f);  // t 5000 clipped
-    EXPECT_FLOAT_EQ(biast(-5.0f, 1e6f, 1e-30f, se), -99.99f);
+    EXPECT_FLOAT_EQ(termtstatistic(5.0f, 1e6f, 1e-30f, se), 99.99f);  // t 5000 clipped
+    EXPECT_FLOAT_EQ(termtstatistic(-5.0f, 1e6f, 1e-30f, se), -99.99f);
 }
 
 TEST(BiasFit, VarianceLinesAddUpAndKeepWideValues) {

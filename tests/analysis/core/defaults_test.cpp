@@ -13,14 +13,14 @@ TEST(Defaults, StartingValuesOfTheSettings) {
     Analysis a(host);
     setdefaults(a);
     const Settings& s = a.settings;
-    EXPECT_EQ(s.yniselection, "YYYYYYYYYYY2YYYY");
+    EXPECT_EQ(s.residualfields, "YYYYYYYYYYY2YYYY");
     EXPECT_EQ(s.scorefields, std::string(29, 'Y'));
     EXPECT_EQ(s.arrange, "mN,fN,N");
     EXPECT_EQ(s.hardware, 80.0f);
     EXPECT_FLOAT_EQ(s.minexp, std::exp(-80.0f));
     EXPECT_FLOAT_EQ(s.convergescore, 0.5f);
     EXPECT_FLOAT_EQ(s.convergelogit, 0.01f);
-    EXPECT_EQ(s.convergescore3, 0.0f);
+    EXPECT_EQ(s.convergecategoryscore, 0.0f);
     EXPECT_EQ(s.t4max, 100);
     EXPECT_EQ(lettertext(s.closeonexit), "A");
     EXPECT_FALSE(a.run.batch);

@@ -12,7 +12,7 @@ using namespace kelvor;
 using test::readfile;
 
 TEST(ErrorReporter, TrapText) {
-    EXPECT_EQ(traptext("tabletitle", 12, 9, "Subscript out of range"),
+    EXPECT_EQ(internalerrortext("tabletitle", 12, 9, "Subscript out of range"),
               "tabletitle 12 : 9 Subscript out of range");
 }
 

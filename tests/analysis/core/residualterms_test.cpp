@@ -254,7 +254,7 @@ TEST(CategoryExpect, TermsComputedApartAddTheSame) {
         std::copy_n(own.begin(), lead, leading.begin());
         CategoryTables t = categorytables(apart);
         categorysums(two, e, leading, leading.size(), t, apartsums);
-        if (two.obsstatus == 1) weightedstats5(apartsummary, two.obsvector, two.obsweight);
+        if (two.obsstatus == 1) weightedresponsestats(apartsummary, two.obsvector, two.obsweight);
 
         SCOPED_TRACE(c.what);
         EXPECT_EQ(one.expectedscore, two.expectedscore);

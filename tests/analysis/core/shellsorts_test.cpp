@@ -84,7 +84,7 @@ TEST_F(ShellSorts, KeySortHoldsTheCountToTheArraysAndShowsProgress) {
 
 TEST_F(ShellSorts, RecordSortComparesCharacterCodes) {
     std::vector<std::string> records = {"unused", "b", "a", "ab", "a", "\xC3\xA9", "z", "B"};
-    vsort(a.run, failures, records, 7);
+    textsort(a.run, failures, records, 7);
     EXPECT_EQ(records, (std::vector<std::string>{"unused", "B", "a", "a", "ab", "b", "z",
                                                  "\xC3\xA9"}));
     EXPECT_EQ(a.run.runstate, RunState::running);
@@ -92,12 +92,12 @@ TEST_F(ShellSorts, RecordSortComparesCharacterCodes) {
 
 TEST_F(ShellSorts, RecordSortAcceptsTheLastEntryAndRefusesOneMore) {
     std::vector<std::string> records = {"", "c", "b", "a"};
-    vsort(a.run, failures, records, 3);
+    textsort(a.run, failures, records, 3);
     EXPECT_EQ(records, (std::vector<std::string>{"", "a", "b", "c"}));
     EXPECT_TRUE(host.messages.empty());
 
     std::vector<std::string> unsorted = {"", "c", "b", "a"};
-    vsort(a.run, failures, unsorted, 4);
+    textsort(a.run, failures, unsorted, 4);
     EXPECT_EQ(unsorted, (std::vector<std::string>{"", "c", "b", "a"}));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0],
@@ -107,13 +107,13 @@ TEST_F(ShellSorts, RecordSortAcceptsTheLastEntryAndRefusesOneMore) {
 
 TEST_F(ShellSorts, RecordSortDoesNothingWhenStoppingOrEmpty) {
     std::vector<std::string> records = {"", "b", "a"};
-    vsort(a.run, failures, records, 0);
+    textsort(a.run, failures, records, 0);
     EXPECT_EQ(records[1], "b");
     a.run.errornumber = 3;
-    vsort(a.run, failures, records, 2);
+    textsort(a.run, failures, records, 2);
     EXPECT_EQ(records[1], "b");
     a.run.errornumber = 0;
     a.run.runstate = RunState::stopping;
-    vsort(a.run, failures, records, 2);
+    textsort(a.run, failures, records, 2);
     EXPECT_EQ(records[1], "b");
 }

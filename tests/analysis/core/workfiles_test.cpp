@@ -37,45 +37,45 @@ std::size_t openDescriptors() {
 TEST(LargeFiles, PositionOneIsTheFirstByteAndShortReadsKeepTheBuffer) {
     StoreRun r;
     const std::string path = r.dir + "/w.txt";
-    int fd = hugeopen(path);
+    int fd = openlargefile(path);
     ASSERT_GE(fd, 0);
     auto data = bytes("ABCDEFGH");
-    ASSERT_TRUE(hugewrite(fd, 1, 8, data.data()));
-    ASSERT_TRUE(hugewrite(fd, 3, 2, bytes("xy").data()));
+    ASSERT_TRUE(writelargefile(fd, 1, 8, data.data()));
+    ASSERT_TRUE(writelargefile(fd, 3, 2, bytes("xy").data()));
 
     std::vector<unsigned char> buffer(6, '.');
     std::int64_t got = -1;
-    ASSERT_TRUE(hugeread(fd, 1, 4, buffer.data(), got));
+    ASSERT_TRUE(readlargefile(fd, 1, 4, buffer.data(), got));
     EXPECT_EQ(got, 4);
     EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "ABxy..");
 
     // A read that reaches the end reports what it got and leaves the rest alone.
-    ASSERT_TRUE(hugeread(fd, 6, 6, buffer.data(), got));
+    ASSERT_TRUE(readlargefile(fd, 6, 6, buffer.data(), got));
     EXPECT_EQ(got, 3);
     EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "FGHy..");
-    ASSERT_TRUE(hugeread(fd, 9, 6, buffer.data(), got));
+    ASSERT_TRUE(readlargefile(fd, 9, 6, buffer.data(), got));
     EXPECT_EQ(got, 0);
-    ASSERT_TRUE(hugeread(fd, 100, 6, buffer.data(), got));
+    ASSERT_TRUE(readlargefile(fd, 100, 6, buffer.data(), got));
     EXPECT_EQ(got, 0);
     EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "FGHy..");
-    hugeclose(fd);
+    closelargefile(fd);
 }
 
 TEST(LargeFiles, OpeningAnExistingFileKeepsItsBytes) {
     StoreRun r;
     const std::string path = r.dir + "/old.txt";
     test::writefile(path, "0123456789");
-    int fd = hugeopen(path);
+    int fd = openlargefile(path);
     ASSERT_GE(fd, 0);
-    ASSERT_TRUE(hugewrite(fd, 1, 3, bytes("abc").data()));
-    hugeclose(fd);
+    ASSERT_TRUE(writelargefile(fd, 1, 3, bytes("abc").data()));
+    closelargefile(fd);
     EXPECT_EQ(test::readfile(path), "abc3456789");
 }
 
 TEST(LargeFiles, PositionsPastTwoAndFourGigabytes) {
     StoreRun r;
     const std::string path = r.dir + "/big.txt";
-    int fd = hugeopen(path);
+    int fd = openlargefile(path);
     ASSERT_GE(fd, 0);
     const std::int64_t twoGiB = std::int64_t{1} << 31, fourGiB = std::int64_t{1} << 32;
     // Pages that straddle each boundary; the file stays sparse.
@@ -92,15 +92,15 @@ TEST(LargeFiles, PositionsPastTwoAndFourGigabytes) {
     for (const Case& c : cases) {
         auto data = bytes(c.text);
         int error = 0;
-        if (!hugewrite(fd, c.position, static_cast<std::int64_t>(data.size()), data.data(), &error)) {
-            hugeclose(fd);
+        if (!writelargefile(fd, c.position, static_cast<std::int64_t>(data.size()), data.data(), &error)) {
+            closelargefile(fd);
             GTEST_SKIP() << "no sparse files this large here: " << std::strerror(error);
         }
     }
     for (const Case& c : cases) {
         std::vector<unsigned char> back(c.text.size());
         std::int64_t got = 0;
-        ASSERT_TRUE(hugeread(fd, c.position, static_cast<std::int64_t>(back.size()), back.data(), got));
+        ASSERT_TRUE(readlargefile(fd, c.position, static_cast<std::int64_t>(back.size()), back.data(), got));
         EXPECT_EQ(std::string(back.begin(), back.end()), c.text) << c.position;
     }
     // Single bytes read from inside the pages written across the boundaries:
@@ -115,11 +115,11 @@ TEST(LargeFiles, PositionsPastTwoAndFourGigabytes) {
     for (const Byte& b : singles) {
         unsigned char one = 0;
         std::int64_t got = 0;
-        ASSERT_TRUE(hugeread(fd, b.position, 1, &one, got));
+        ASSERT_TRUE(readlargefile(fd, b.position, 1, &one, got));
         EXPECT_EQ(got, 1);
         EXPECT_EQ(one, static_cast<unsigned char>(b.expected)) << b.position;
     }
-    hugeclose(fd);
+    closelargefile(fd);
 }
 
 TEST(WorkFileSlots, SlotsZeroToTwentyOpenAndOthersAreRefused) {

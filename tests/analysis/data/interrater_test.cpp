@@ -18,7 +18,7 @@ namespace {
 void interraters(StoreRun& r) {
     RunStore store(r.a);
     RunPassControl control(r.a);
-    interraterstats(r.a.settings, store, r.a.arrays, passtables(r.a), r.a.irstats, control);
+    interraterstats(r.a.settings, store, r.a.arrays, passtables(r.a), r.a.interratertotals, control);
 }
 
 // Persons 1-2 (facet 1) rated by raters 3-5 (facet 2) on a dichotomy with
@@ -31,15 +31,15 @@ void raters(StoreRun& r, const std::vector<StatObs>& data, std::vector<std::int1
     for (std::size_t k = 3; k <= 5; ++k) m.elemstats[k].tcount = 1;
     r.a.settings.interrater = interrater;
     // Sized by the run driver before the call.
-    r.a.irstats.irobspct.assign(3, 0.0f);
-    r.a.irstats.irexppct.assign(3, 0.0f);
+    r.a.interratertotals.observedpercent.assign(3, 0.0f);
+    r.a.interratertotals.expectedpercent.assign(3, 0.0f);
     test::storestats(r, data);
 }
 
 void expectpercent(const StoreRun& r, const std::vector<float>& obs, const std::vector<float>& exp) {
     for (std::size_t k = 0; k < obs.size(); ++k) {
-        EXPECT_NEAR(r.a.irstats.irobspct[k], obs[k], 1e-4) << "rater " << k;
-        EXPECT_NEAR(r.a.irstats.irexppct[k], exp[k], 1e-4) << "rater " << k;
+        EXPECT_NEAR(r.a.interratertotals.observedpercent[k], obs[k], 1e-4) << "rater " << k;
+        EXPECT_NEAR(r.a.interratertotals.expectedpercent[k], exp[k], 1e-4) << "rater " << k;
     }
 }
 
@@ -56,9 +56,9 @@ TEST(InterRater, ObservedAndExpectedPercentagesPerRater) {
     interraters(r);
     ASSERT_FALSE(r.stopped());
     EXPECT_EQ(r.a.settings.interrater[0], 2);
-    EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 4);
-    EXPECT_DOUBLE_EQ(r.a.irstats.irexact, 1);
-    EXPECT_NEAR(r.a.irstats.irexpected, 2.375, 1e-5);
+    EXPECT_DOUBLE_EQ(r.a.interratertotals.opportunityweight, 4);
+    EXPECT_DOUBLE_EQ(r.a.interratertotals.exactagreement, 1);
+    EXPECT_NEAR(r.a.interratertotals.expectedagreement, 2.375, 1e-5);
     expectpercent(r, {100.0f / 3, 100.0f / 3, 0}, {175.0f / 3, 175.0f / 3, 62.5f});
     EXPECT_TRUE(r.host.shows("Computing inter-rater agreement for facet 2: press Ctrl+F to exit"));
     EXPECT_TRUE(r.host.shows("Loading up to 5 observations ..."));
@@ -86,9 +86,9 @@ TEST(InterRater, OpportunitiesOfOneTarget) {
         raters(r, c.data);
         interraters(r);
         ASSERT_FALSE(r.stopped()) << c.what;
-        EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, c.opportunities) << c.what;
-        EXPECT_DOUBLE_EQ(r.a.irstats.irexact, c.exact) << c.what;
-        for (std::size_t k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(r.a.irstats.irobspct[k], c.obs[k]) << c.what << k;
+        EXPECT_DOUBLE_EQ(r.a.interratertotals.opportunityweight, c.opportunities) << c.what;
+        EXPECT_DOUBLE_EQ(r.a.interratertotals.exactagreement, c.exact) << c.what;
+        for (std::size_t k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(r.a.interratertotals.observedpercent[k], c.obs[k]) << c.what << k;
     }
 }
 
@@ -105,14 +105,14 @@ TEST(InterRater, ExtremeObservationsTakePartByTheirCategories) {
     m.elemstatus[4] = 3;
     for (std::size_t k = 5; k <= 7; ++k) m.elemstats[k].tcount = 1;
     r.a.settings.interrater = {3, 1};
-    r.a.irstats.irobspct.assign(3, 0.0f);
-    r.a.irstats.irexppct.assign(3, 0.0f);
+    r.a.interratertotals.observedpercent.assign(3, 0.0f);
+    r.a.interratertotals.expectedpercent.assign(3, 0.0f);
     test::storestats(r, {{{1, 3, 5}, 0, 1, 1}, {{1, 4, 6}, 0, 1, 1}, {{1, 4, 7}, 0, 1, 0}});
     interraters(r);
     ASSERT_FALSE(r.stopped());
-    EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 3);
-    EXPECT_DOUBLE_EQ(r.a.irstats.irexact, 1);
-    EXPECT_NEAR(r.a.irstats.irexpected, 1.0, 1e-6);
+    EXPECT_DOUBLE_EQ(r.a.interratertotals.opportunityweight, 3);
+    EXPECT_DOUBLE_EQ(r.a.interratertotals.exactagreement, 1);
+    EXPECT_NEAR(r.a.interratertotals.expectedagreement, 1.0, 1e-6);
     expectpercent(r, {50, 50, 0}, {50, 37.5f, 12.5f});
 }
 
@@ -158,7 +158,7 @@ TEST(InterRater, FastForwardEndsTheLoading) {
     r.a.run.fastforward = true;
     interraters(r);
     EXPECT_FALSE(r.host.shows("Sorting 2 observations ..."));
-    EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 0);
+    EXPECT_DOUBLE_EQ(r.a.interratertotals.opportunityweight, 0);
 }
 
 TEST(InterRater, EachStageShowsItsLineAndFillsItsBarOnThePassControl) {
@@ -171,7 +171,7 @@ TEST(InterRater, EachStageShowsItsLineAndFillsItsBarOnThePassControl) {
     r.a.settings.progresswidth = 10;
     RunStore store(r.a);
     test::CountingControl control;
-    interraterstats(r.a.settings, store, r.a.arrays, passtables(r.a), r.a.irstats, control);
+    interraterstats(r.a.settings, store, r.a.arrays, passtables(r.a), r.a.interratertotals, control);
     EXPECT_TRUE(control.failures.empty());
     const std::vector<std::string> shown = {
         "Computing inter-rater agreement for facet 2: press Ctrl+F to exit", "Loading up to 5 observations ...",
@@ -179,7 +179,7 @@ TEST(InterRater, EachStageShowsItsLineAndFillsItsBarOnThePassControl) {
     EXPECT_EQ(control.shown, shown);
     const std::string bar = ">==========<\n";
     EXPECT_EQ(control.marks, bar + bar + bar);
-    EXPECT_DOUBLE_EQ(r.a.irstats.iropportunities, 4);
+    EXPECT_DOUBLE_EQ(r.a.interratertotals.opportunityweight, 4);
     EXPECT_FALSE(r.stopped());  // the run itself was never asked
 
     // A stop at the first key poll (the sort's first step) ends it there.
@@ -188,28 +188,28 @@ TEST(InterRater, EachStageShowsItsLineAndFillsItsBarOnThePassControl) {
     RunStore stopped(s.a);
     test::CountingControl stopping;
     stopping.stopatpoll = 1;
-    interraterstats(s.a.settings, stopped, s.a.arrays, passtables(s.a), s.a.irstats, stopping);
+    interraterstats(s.a.settings, stopped, s.a.arrays, passtables(s.a), s.a.interratertotals, stopping);
     EXPECT_EQ(stopping.polled, 1);
     EXPECT_EQ(stopping.shown.size(), 3u);  // no "Matching ..."
-    EXPECT_DOUBLE_EQ(s.a.irstats.iropportunities, 0);
+    EXPECT_DOUBLE_EQ(s.a.interratertotals.opportunityweight, 0);
 }
 
 TEST(InterRater, HeapSortOrdersByTheAgreementPositions) {
     // Rows of three positions; position 2 is the rater (not compared).
     StoreRun r;
     r.a.settings.progresswidth = 59;
-    IrRows rows;
+    AgreementRows rows;
     rows.width = 3;
     rows.cells = {5, 1, 2,  1, 9, 9,  5, 2, 1,  1, 3, 9,  3, 1, 1,  5, 3, 2,  1, 1, 1};
     const std::vector<std::int16_t> flags = {0, -1, 1, -1};
     std::vector<std::int32_t> order = {0, 1, 2, 3, 4, 5, 6, 7};
     std::int64_t steps = 0;
-    irsort(7, order, rows, flags, [&steps](std::int64_t done) {
+    agreementsort(7, order, rows, flags, [&steps](std::int64_t done) {
         steps = done;
         return true;
     });
     EXPECT_EQ(steps, 10);  // four sifts to build the heap, six to take it apart
-    EXPECT_DOUBLE_EQ(irsortsteps(7), 10);
+    EXPECT_DOUBLE_EQ(agreementsortsteps(7), 10);
     std::vector<std::vector<std::int32_t>> keys;
     for (std::size_t i = 1; i <= 7; ++i) {
         const std::int32_t* row = rows.row(order[i]);
@@ -217,35 +217,35 @@ TEST(InterRater, HeapSortOrdersByTheAgreementPositions) {
     }
     const std::vector<std::vector<std::int32_t>> sorted = {{1, 1}, {1, 9}, {1, 9}, {3, 1}, {5, 1}, {5, 2}, {5, 2}};
     EXPECT_EQ(keys, sorted);
-    EXPECT_EQ(ircompare(1, 3, rows, flags), -1);  // (5, 2) is greater than (5, 1)
-    EXPECT_EQ(ircompare(3, 1, rows, flags), 0);
-    EXPECT_EQ(ircompare(1, 6, rows, flags), 0);   // equal at the agreement positions
+    EXPECT_EQ(agreementcompare(1, 3, rows, flags), -1);  // (5, 2) is greater than (5, 1)
+    EXPECT_EQ(agreementcompare(3, 1, rows, flags), 0);
+    EXPECT_EQ(agreementcompare(1, 6, rows, flags), 0);   // equal at the agreement positions
 }
 
 TEST(InterRater, GroupsEndWhereTheAgreementPositionsChange) {
     // Rows (position 2 the rater): observations 1-2 rate (1, 1), 3 rates
     // (1, 2), 4-5 rate (2, 2); listed in a sorted order that is not 1..5.
-    IrRows rows;
+    AgreementRows rows;
     rows.width = 3;
     rows.cells = {1, 3, 1,  1, 4, 1,  1, 5, 2,  2, 3, 2,  2, 4, 2};
     const std::vector<std::int16_t> flags = {0, -1, 1, -1};
     const std::vector<std::int32_t> order = {0, 2, 1, 3, 5, 4};
     const std::int32_t ends[] = {0, 2, 2, 3, 5, 5};  // per start place 1..5
-    for (std::int32_t i = 1; i <= 5; ++i) EXPECT_EQ(irgroupend(order, i, rows, flags), ends[i]) << "from " << i;
+    for (std::int32_t i = 1; i <= 5; ++i) EXPECT_EQ(ratedgroupend(order, i, rows, flags), ends[i]) << "from " << i;
 }
 
 TEST(InterRater, AgreementProbabilityOfAPair) {
     // Status 1 sides carry probabilities up to their top; entries past the
     // top are left over from an earlier scale and must not count.
     const auto measured = [](std::int32_t top, std::vector<float> probs) {
-        IrSide s;
+        RaterSide s;
         s.obs.status = 1;
         s.top = top;
         s.probs = std::move(probs);
         return s;
     };
     const auto extreme = [](std::int16_t category) {
-        IrSide s;
+        RaterSide s;
         s.obs.status = 2;
         s.obs.category = category;
         s.probs = {0.9f, 0.9f, 0.9f, 0.9f};
@@ -253,7 +253,7 @@ TEST(InterRater, AgreementProbabilityOfAPair) {
     };
     struct Case {
         std::string what;
-        IrSide x, y;
+        RaterSide x, y;
         float q;
     };
     const Case cases[] = {
@@ -264,18 +264,18 @@ TEST(InterRater, AgreementProbabilityOfAPair) {
         {"neither measured, the same category", extreme(1), extreme(1), 1},
         {"neither measured, different categories", extreme(1), extreme(2), 0},
     };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(iragreement(c.x, c.y), c.q) << c.what;
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(agreementprobability(c.x, c.y), c.q) << c.what;
 }
 
 TEST(InterRater, PercentagesOfEachRatersOpportunities) {
     // Rater 1 had no opportunity: its sums stay; rater 3 has no opportunity
     // count at all and stays as well.
     InterRaterStats ir;
-    ir.irobspct = {1, 3, 2, 7};
-    ir.irexppct = {1.5f, 3, .5f, 7};
-    irpercentages(ir, {2, 0, 4});
-    EXPECT_EQ(ir.irobspct, (std::vector<float>{50, 3, 50, 7}));
-    EXPECT_EQ(ir.irexppct, (std::vector<float>{75, 3, 12.5f, 7}));
+    ir.observedpercent = {1, 3, 2, 7};
+    ir.expectedpercent = {1.5f, 3, .5f, 7};
+    raterpercentages(ir, {2, 0, 4});
+    EXPECT_EQ(ir.observedpercent, (std::vector<float>{50, 3, 50, 7}));
+    EXPECT_EQ(ir.expectedpercent, (std::vector<float>{75, 3, 12.5f, 7}));
 }
 
 TEST(InterRater, APairAddsTheMeanOfItsWeights) {
@@ -283,26 +283,26 @@ TEST(InterRater, APairAddsTheMeanOfItsWeights) {
     // categories agree, else 0. Raters 0 and 1 (weights 2 and 1) agree,
     // raters 0 and 2 (weights 2 and 3) do not.
     InterRaterStats ir;
-    ir.irobspct.assign(3, 0.0f);
-    ir.irexppct.assign(3, 0.0f);
+    ir.observedpercent.assign(3, 0.0f);
+    ir.expectedpercent.assign(3, 0.0f);
     std::vector<float> opportunities(3, 0.0f);
-    IrSide x, y, z;
-    x.obs = IrObservation{1, 2.0f, 1, 0.0f, 2};
-    y.obs = IrObservation{1, 1.0f, 1, 0.0f, 2};
-    z.obs = IrObservation{1, 3.0f, 0, 0.0f, 2};
+    RaterSide x, y, z;
+    x.obs = AgreementObservation{1, 2.0f, 1, 0.0f, 2};
+    y.obs = AgreementObservation{1, 1.0f, 1, 0.0f, 2};
+    z.obs = AgreementObservation{1, 3.0f, 0, 0.0f, 2};
     x.rater = 0;
     y.rater = 1;
     z.rater = 2;
-    iraddpair(ir, opportunities, x, y);
-    iraddpair(ir, opportunities, x, z);
-    EXPECT_DOUBLE_EQ(ir.iropportunities, 4.0);  // 1.5 + 2.5
-    EXPECT_DOUBLE_EQ(ir.irexact, 1.5);
-    EXPECT_DOUBLE_EQ(ir.irexpected, 1.5);
+    addraterpair(ir, opportunities, x, y);
+    addraterpair(ir, opportunities, x, z);
+    EXPECT_DOUBLE_EQ(ir.opportunityweight, 4.0);  // 1.5 + 2.5
+    EXPECT_DOUBLE_EQ(ir.exactagreement, 1.5);
+    EXPECT_DOUBLE_EQ(ir.expectedagreement, 1.5);
     EXPECT_EQ(opportunities, (std::vector<float>{4.0f, 1.5f, 2.5f}));
-    EXPECT_EQ(ir.irobspct, (std::vector<float>{1.5f, 1.5f, 0.0f}));
-    EXPECT_EQ(ir.irexppct, (std::vector<float>{1.5f, 1.5f, 0.0f}));
-    irpercentages(ir, opportunities);
-    EXPECT_FLOAT_EQ(ir.irobspct[0], 37.5f);  // 1.5 of 4
-    EXPECT_FLOAT_EQ(ir.irobspct[1], 100.0f);
-    EXPECT_FLOAT_EQ(ir.irobspct[2], 0.0f);
+    EXPECT_EQ(ir.observedpercent, (std::vector<float>{1.5f, 1.5f, 0.0f}));
+    EXPECT_EQ(ir.expectedpercent, (std::vector<float>{1.5f, 1.5f, 0.0f}));
+    raterpercentages(ir, opportunities);
+    EXPECT_FLOAT_EQ(ir.observedpercent[0], 37.5f);  // 1.5 of 4
+    EXPECT_FLOAT_EQ(ir.observedpercent[1], 100.0f);
+    EXPECT_FLOAT_EQ(ir.observedpercent[2], 0.0f);
 }

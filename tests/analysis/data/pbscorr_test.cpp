@@ -19,7 +19,7 @@ namespace {
 void countpass(StoreRun& r) {
     RunStore store(r.a);
     RunPassControl control(r.a);
-    pbscountpass({store, r.a.arrays, r.a.settings, r.a.pbs, passtables(r.a), control});
+    pointbiserialcountpass({store, r.a.arrays, r.a.settings, r.a.pointbiserial, passtables(r.a), control});
 }
 
 void bothpasses(StoreRun& r) {
@@ -27,7 +27,7 @@ void bothpasses(StoreRun& r) {
     ASSERT_FALSE(r.stopped());
     RunStore store(r.a);
     RunPassControl control(r.a);
-    pbscorrelatepass({store, r.a.arrays, r.a.settings, r.a.pbs, passtables(r.a), control}, r.a.report.outputline);
+    pointbiserialcorrelationpass({store, r.a.arrays, r.a.settings, r.a.pointbiserial, passtables(r.a), control}, r.a.report.outputline);
     ASSERT_FALSE(r.stopped());
 }
 
@@ -70,10 +70,10 @@ TEST(PointBiserial, ExcludingAndIncludingTheCurrentObservation) {
             EXPECT_EQ(s.outfit, 0.0f);
             EXPECT_EQ(s.ptcorrexp, 0.0f);
         }
-        EXPECT_TRUE(r.a.pbs.sums.count.empty());
+        EXPECT_TRUE(r.a.pointbiserial.sums.count.empty());
         EXPECT_TRUE(r.host.shows("Computing point-biserial correlation: counts and scores ..."));
         EXPECT_TRUE(r.host.shows("Calculating point-biserial correlations"));
-        EXPECT_EQ(r.a.arrays.pbsfacetwork, (std::vector<std::int32_t>{0, -1, -1}));
+        EXPECT_EQ(r.a.arrays.pointbiserialfacets, (std::vector<std::int32_t>{0, -1, -1}));
     }
 }
 
@@ -92,10 +92,10 @@ TEST(PointBiserial, ThePassesShowTheirLinesAndBarsOnThePassControl) {
     RunStore store(r.a);
     test::CountingControl control;
     const PassTables t = passtables(r.a);
-    const PbsPass pass{store, r.a.arrays, r.a.settings, r.a.pbs, t, control};
-    pbscountpass(pass);
+    const PointBiserialPass pass{store, r.a.arrays, r.a.settings, r.a.pointbiserial, t, control};
+    pointbiserialcountpass(pass);
     std::string outputline;
-    pbscorrelatepass(pass, outputline);
+    pointbiserialcorrelationpass(pass, outputline);
     EXPECT_TRUE(control.failures.empty());
     EXPECT_EQ(outputline, "Calculating point-biserial correlations");
     EXPECT_EQ(control.shown, (std::vector<std::string>{"Computing point-biserial correlation: counts and scores ...",
@@ -110,12 +110,12 @@ TEST(PointBiserial, ThePassesShowTheirLinesAndBarsOnThePassControl) {
     RunStore pending(e.a);
     test::CountingControl failed;
     const PassTables u = passtables(e.a);
-    const PbsPass both{pending, e.a.arrays, e.a.settings, e.a.pbs, u, failed};
-    pbscountpass(both);
+    const PointBiserialPass both{pending, e.a.arrays, e.a.settings, e.a.pointbiserial, u, failed};
+    pointbiserialcountpass(both);
     failed.errorpending = true;
-    pbscorrelatepass(both, outputline);
+    pointbiserialcorrelationpass(both, outputline);
     EXPECT_EQ(e.a.arrays.elemstats[4].ptcorr, 0.0f);
-    EXPECT_FALSE(e.a.pbs.sums.count.empty());  // the sums are not finished
+    EXPECT_FALSE(e.a.pointbiserial.sums.count.empty());  // the sums are not finished
 }
 
 TEST(PointBiserial, APartnerSeenOnlyInTheCurrentObservationIsSkippedWhenExcluding) {
@@ -169,7 +169,7 @@ TEST(PointBiserial, NoFacetWithTwoObservedElementsLeavesTheCorrelationsAlone) {
     EXPECT_EQ(r.a.arrays.elemstats[1].ptcorr, 0.25f);
     EXPECT_EQ(r.a.arrays.elemstats[2].ptcorr, 0.5f);
     EXPECT_EQ(r.a.store.obscurrent, 0);  // no correlation pass was made
-    EXPECT_EQ(r.a.arrays.pbsfacetwork, (std::vector<std::int32_t>{0, 0, 0}));
+    EXPECT_EQ(r.a.arrays.pointbiserialfacets, (std::vector<std::int32_t>{0, 0, 0}));
 }
 
 TEST(PointBiserial, CountingPassScoresWeightsAndMinusTerms) {
@@ -212,9 +212,9 @@ TEST(PointBiserial, CountingPassScoresWeightsAndMinusTerms) {
         t.signstride = 4;
         RunStore store(r.a);
         RunPassControl control(r.a);
-        ASSERT_TRUE(pbscounts(store, r.a.arrays, r.a.settings, r.a.pbs.sums, t, control));
+        ASSERT_TRUE(countpointbiserial(store, r.a.arrays, r.a.settings, r.a.pointbiserial.sums, t, control));
         ASSERT_FALSE(r.stopped());
-        const PbsSums& s = r.a.pbs.sums;
+        const PointBiserialSums& s = r.a.pointbiserial.sums;
         EXPECT_FLOAT_EQ(s.count[1], c.count1) << c.obs.model << " " << c.obs.weight;
         EXPECT_FLOAT_EQ(s.count[4], c.count4) << c.obs.model << " " << c.obs.weight;
         EXPECT_DOUBLE_EQ(s.scoretotal[1], c.score1);
@@ -248,8 +248,8 @@ TEST(PointBiserial, PairsOfOneObservation) {
         ModelArrays& m = r.a.arrays;
         r.a.settings.ptbiserial = PointCorrelation::include;
         r.a.settings.reversedsum = c.reversed;
-        m.pbsfacetwork = {0, -1, c.itemflag};
-        PbsSums& s = r.a.pbs.sums;
+        m.pointbiserialfacets = {0, -1, c.itemflag};
+        PointBiserialSums& s = r.a.pointbiserial.sums;
         s.size(6);
         for (std::size_t k = 1; k <= 5; ++k) {
             s.count[k] = 3;
@@ -262,7 +262,7 @@ TEST(PointBiserial, PairsOfOneObservation) {
         t.signrows = signrows;
         t.signstride = 5;
         RunFailures failures(r.a);
-        pbsaccumulate(r.a.pbs, r.a.arrays, r.a.settings, t, failures, 1.0f, 2, 2, c.signrow);
+        accumulatepointbiserial(r.a.pointbiserial, r.a.arrays, r.a.settings, t, failures, 1.0f, 2, 2, c.signrow);
         ASSERT_FALSE(r.stopped());
         const std::size_t at[] = {1, 4, 5};
         for (std::size_t i = 0; i < 3; ++i) {
@@ -286,11 +286,11 @@ TEST(PointBiserial, CorrelationOfTheSums) {
         {0, 0, 0, 0, 0, 0, 0},                 // no pairs: no division by zero
     };
     for (const Case& c : cases) {
-        const float r = pbscorrelation(c.w, c.sx, c.sxx, c.sy, c.syy, c.sxy, std::exp(-80.0f));
+        const float r = pointbiserialcorrelation(c.w, c.sx, c.sxx, c.sy, c.syy, c.sxy, std::exp(-80.0f));
         EXPECT_FLOAT_EQ(r, c.r);
     }
     // A variance product at or below the smallest positive value gives 0.
-    EXPECT_EQ(pbscorrelation(2, 1, 1, 1, 1, 1.5, 1.5f), 0.0f);
+    EXPECT_EQ(pointbiserialcorrelation(2, 1, 1, 1, 1, 1.5, 1.5f), 0.0f);
 }
 
 TEST(PointBiserial, ScoreMaximumByModelType) {

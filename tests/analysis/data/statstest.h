@@ -31,7 +31,7 @@ inline void statmodel(StoreRun& r, const std::vector<std::int64_t>& spans,
     m.positive.assign(static_cast<std::size_t>(m.nfacets) + 1, 0);
     m.positive[1] = -1;
     m.facetmeanmeasure.assign(static_cast<std::size_t>(m.nfacets) + 1, 0.0f);
-    m.pbsfacetwork.assign(static_cast<std::size_t>(m.nfacets) + 1, 0);
+    m.pointbiserialfacets.assign(static_cast<std::size_t>(m.nfacets) + 1, 0);
     m.elemstatus.assign(slots, -1);
     m.elemstatus[0] = 0;
     m.elemmeasure.assign(slots, 0.0f);

@@ -57,8 +57,8 @@ TEST(ScoreNames, PerFacetNamesAndKinds) {
     EXPECT_EQ(facetfilename(excelbasename("/out/book"), 1), "/out/book.1.xls");
     EXPECT_EQ(excelbasename("/out/book.XLSX"), "/out/book.XLSX");
     EXPECT_EQ(facetfilename(excelbasename("/out/book.XLSX"), 3), "/out/book.3.XLSX");
-    EXPECT_EQ(rstem("/out/scores.rdata") + "1.rdata", "/out/scores.1.rdata");
-    EXPECT_EQ(rstem("/o.d/scores") + "2.rdata", "/o.d/scores.2.rdata");
+    EXPECT_EQ(rworkspacestem("/out/scores.rdata") + "1.rdata", "/out/scores.1.rdata");
+    EXPECT_EQ(rworkspacestem("/o.d/scores") + "2.rdata", "/o.d/scores.2.rdata");
     EXPECT_EQ(spssname("/out/a.SAV"), "/out/a.SAV");
     EXPECT_EQ(spssname("/out/a.txt"), "/out/a.txt.sav");
     EXPECT_EQ(withextension("/out/g", ".rdata"), "/out/g.rdata");
@@ -116,22 +116,22 @@ TEST(YniSelection, DecimalsDigit) {
     const std::pair<const char*, char> cases[] = {{"12", '1'}, {"-3", '3'}, {"2.9", '2'}, {"7", '7'},
                                                   {"", '2'},   {"x", '2'},  {"0", '0'},   {"1e300", '1'}};
     for (const auto& [typed, digit] : cases)
-        EXPECT_EQ(yniselectionfrom(std::vector<bool>(16, false), typed)[11], digit) << typed;
+        EXPECT_EQ(residualfieldsfrom(std::vector<bool>(16, false), typed)[11], digit) << typed;
     std::vector<bool> all(16, true);
-    EXPECT_EQ(yniselectionfrom(all, "7"), "YYYYYYYYYYY7YYYY");
-    const std::vector<bool> ticks = yniticks("NNNNNNNNNNN2NNNN");
+    EXPECT_EQ(residualfieldsfrom(all, "7"), "YYYYYYYYYYY7YYYY");
+    const std::vector<bool> ticks = residualfieldticks("NNNNNNNNNNN2NNNN");
     for (std::size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(ticks[i], i == 11);
-    EXPECT_EQ(ynidecimals("NNNNNNNNNNN2NNNN"), "2");
+    EXPECT_EQ(residualfielddecimals("NNNNNNNNNNN2NNNN"), "2");
 }
 
 TEST(YniSelection, TwoDefaultsAppendTwoLines) {
     Settings s;
     test::FakeServices services;
-    ynidefault(s, std::vector<bool>(16, false), "3", services);
-    ynidefault(s, std::vector<bool>(16, true), "4", services);
+    residualdefault(s, std::vector<bool>(16, false), "3", services);
+    residualdefault(s, std::vector<bool>(16, true), "4", services);
     EXPECT_EQ(services.appended, (std::vector<std::string>{"yni selection = NNNNNNNNNNN3NNNN",
                                                            "yni selection = YYYYYYYYYYY4YYYY"}));
-    EXPECT_EQ(s.yniselection, "YYYYYYYYYYY4YYYY");
+    EXPECT_EQ(s.residualfields, "YYYYYYYYYYY4YYYY");
     EXPECT_EQ(responseselection(true, false), 2);
     EXPECT_EQ(responseselection(true, true), 3);
     EXPECT_EQ(responseselection(false, true), 1);

@@ -271,7 +271,7 @@ TEST_F(FormsTest, ScoreFieldSelectionDefaultAndOk) {
 }
 
 TEST_F(FormsTest, ResidualFieldSelectionDecimalsAndTwoDefaults) {
-    run.a.settings.yniselection = "NNNNNNNNNNN2NNNN";
+    run.a.settings.residualfields = "NNNNNNNNNNN2NNNN";
     ResidualFieldsForm sel(run.a.settings, services, true);
     EXPECT_EQ(sel.windowTitle(), "Response Output File Field Selection: F1 for Help");
     EXPECT_EQ(sel.decimals->text(), "2");
@@ -311,7 +311,7 @@ TEST_F(FormsTest, CancelledFileDialogsLeaveTheFormVisible) {
 }
 
 TEST_F(FormsTest, SpecificationSettingsTemporaryFileOpensInTheEditor) {
-    SpecOutForm form(context);
+    SpecificationFileForm form(context);
     form.show();
     form.button("Temporary Output File")->click();
     ASSERT_EQ(services.started.size(), 1u);

@@ -65,7 +65,7 @@ TEST_F(FormTest, T7DefaultsListRuleAndMessage) {
 }
 
 TEST_F(FormTest, AnchorDefaultsAndTemporaryRequest) {
-    AncForm form(context);
+    AnchorFileForm form(context);
     form.show();
     EXPECT_EQ(form.windowTitle(), "Anchorfile= Request: F1 for Help");
     EXPECT_TRUE(form.anchorflags->isChecked());
@@ -75,7 +75,7 @@ TEST_F(FormTest, AnchorDefaultsAndTemporaryRequest) {
 
 TEST_F(FormTest, GraphSelectionNoAlwaysAppends) {
     run.a.settings.graphempirical = YesNoAsk::ask;
-    GraphSelForm form(run.a.settings, services);
+    EmpiricalCurvesDialog form(run.a.settings, services);
     EXPECT_EQ(form.windowTitle(), "Graph Selection: F1 for Help");
     // The three buttons by their captions, Help's included; it opens page 1.
     QStringList captions;

@@ -341,7 +341,7 @@ TEST(FormRequests, ResidualRequestWritesTheResidualHeading) {
     FormRun r;
     r.layout({2, 2}, {1, 2});
     r.a.arrays.facetlabel = {"", "Persons", "Test items"};
-    r.a.settings.yniselection = "YYYYNNNNNYYNNNNN";
+    r.a.settings.residualfields = "YYYYNNNNNYYNNNNN";
     ResidualChoices c = residualload(r.a.settings);
     c.layout.kind = LayoutChoices::Kind::character;
     c.layout.character = ",";

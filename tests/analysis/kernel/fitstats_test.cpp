@@ -99,7 +99,7 @@ TEST(RunningStats, WelfordMeansAndSums) {
     StatSet set(4);
     for (double v : {1.0, 2.0, 3.0, 4.0}) {
         set.values = {v, 2 * v, 0, 0, -v};
-        runningstats5(set);
+        runningfivestats(set);
     }
     EXPECT_EQ(set.count, 4.0);
     EXPECT_DOUBLE_EQ(set.means[0], 2.5);
@@ -123,7 +123,7 @@ TEST(RunningStats, ThirteenValuesKeepTheMeanSquareOfValueOne) {
     float squaremean = 0;
     for (double v : {2.0, 4.0}) {
         set.values[1] = v;
-        runningstats13(set, squaremean);
+        runningmeasurestats(set, squaremean);
     }
     EXPECT_FLOAT_EQ(squaremean, 10.0f);
     EXPECT_EQ(set.means[1], 3.0);
@@ -132,16 +132,16 @@ TEST(RunningStats, ThirteenValuesKeepTheMeanSquareOfValueOne) {
 
 TEST(WeightedStats, WeightedSummaryOfFiveValues) {
     WeightedSummary s;
-    weightedstats5(s, {1, 1, 1, 1, 1}, 1.0f);
+    weightedresponsestats(s, {1, 1, 1, 1, 1}, 1.0f);
     EXPECT_EQ(s.weightsnoted, 0);
-    weightedstats5(s, {5, 5, 5, 5, 5}, 3.0f);
+    weightedresponsestats(s, {5, 5, 5, 5, 5}, 3.0f);
     EXPECT_EQ(s.weightsnoted, -1);
     EXPECT_EQ(s.wtotal, 4.0);
     EXPECT_DOUBLE_EQ(s.wmeans[2], 4.0);
     EXPECT_DOUBLE_EQ(s.wsums[2], 12.0);  // 1 x 3^2 + 3 x 1^2
 
     WeightedSummary z;
-    weightedstats5(z, {9, 9, 9, 9, 9}, 0.0f);
+    weightedresponsestats(z, {9, 9, 9, 9, 9}, 0.0f);
     EXPECT_EQ(z.weightsnoted, -1);
     EXPECT_EQ(z.wtotal, 0.0);
     EXPECT_EQ(z.wmeans[0], 0.0);

@@ -61,7 +61,7 @@ TEST(ResidualFile, DecimalsFromTheTwelfthCharacter) {
     for (const Case& c : cases) {
         ResidualRun r;
         r.fourresponses();
-        r.a.settings.yniselection = c.selection;
+        r.a.settings.residualfields = c.selection;
         r.a.settings.hlines = YesNo::no;
         const Lines lines = r.write(0, "", ",");
         ASSERT_EQ(lines.size(), 3u) << c.selection;
@@ -72,7 +72,7 @@ TEST(ResidualFile, DecimalsFromTheTwelfthCharacter) {
 TEST(ResidualFile, FixedFormCutsLabels) {
     ResidualRun r;
     r.fourresponses();
-    r.a.settings.yniselection = "YNNNNNNNNNY2NNNN";
+    r.a.settings.residualfields = "YNNNNNNNNNY2NNNN";
     Lines lines = r.write(0, "", "");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "       Obs Persons   Test_items");
@@ -89,7 +89,7 @@ TEST(ResidualFile, KindsAndHeadings) {
     r.fourresponses();
     r.a.arrays.elemlabel[1] = "12";
     r.a.arrays.facetlabel[1] = "=Sum";
-    r.a.settings.yniselection = "YNNNNNNNNNY2NNNN";
+    r.a.settings.residualfields = "YNNNNNNNNNY2NNNN";
     Lines lines = r.write(0, "Excel", "\t");
     EXPECT_EQ(lines[0], "Obs\t=Sum\xC2\xA0\tTest_items");
     EXPECT_EQ(lines[1], "1\t12\xC2\xA0\tQ1");
@@ -149,7 +149,7 @@ TEST(ResidualFile, WritesThroughSinksOfItsOwn) {
 TEST(ResidualFile, SpssRowsAreBareCellsAndLeaveTheSettings) {
     ResidualRun r;
     r.fourresponses();
-    r.a.settings.yniselection = "YNNNNNNNNNYNNNNN";
+    r.a.settings.residualfields = "YNNNNNNNNNYNNNNN";
     r.a.settings.qm = "'";
     const std::vector<Lines> rows = residualspssrows(RunStorePass(r.a), 0);
     EXPECT_EQ(rows, (std::vector<Lines>{{"1", "Anne", "Q1"}, {"2", "Bartholomew", "Q1"}, {"1", "999", "Q1"}}));
@@ -160,7 +160,7 @@ TEST(ResidualFile, SpssRowsAreBareCellsAndLeaveTheSettings) {
 TEST(ResidualFile, EmptyStoreGivesTheHeadingOnly) {
     ResidualRun r;
     r.store({}, {});
-    r.a.settings.yniselection = "YYNNNNNNNNNYNNNN";
+    r.a.settings.residualfields = "YYNNNNNNNNNYNNNN";
     EXPECT_EQ(r.write(3, "", ","), (Lines{"Obs,Stp"}));
 }
 

@@ -82,7 +82,7 @@ struct ResidualRun : StoreRun {
         s.umean = 50;
         s.uscale = 10;
         s.keepzero = 999;
-        s.yniselection = "YYYYYYYYYYY2YYYY";
+        s.residualfields = "YYYYYYYYYYY2YYYY";
         s.hlines = YesNo::yes;
         s.qm = "";
         s.csvalues = " ";

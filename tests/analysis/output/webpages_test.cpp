@@ -132,7 +132,7 @@ TEST(WebPages, ObservationsPage) {
     r.fourresponses();
     r.a.arrays.elemlabel[3] = "<Q1>";
     r.a.settings.title = "Essays";
-    r.a.settings.yniselection = "YNYNNNNNNYY4NNYN";
+    r.a.settings.residualfields = "YNYNNNNNNYY4NNYN";
     std::string style, script;
     webresources(style, script);
     const std::string path = r.dir + "/obs.htm";

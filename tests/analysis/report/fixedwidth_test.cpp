@@ -50,7 +50,7 @@ TEST(FixedDouble, OtherTypesUseTheSameRules) {
     EXPECT_EQ(fixedsingle(0.05f, 5, 2), "  .05");
     EXPECT_EQ(fixedinteger(-7, 4, 0), "  -7");
     EXPECT_EQ(fixedinteger(1234, 6, 1), "1234.0");
-    EXPECT_EQ(fixeddouble2(-2.5, 4, 0), "  -3");
+    EXPECT_EQ(fixeddouble(-2.5, 4, 0), "  -3");
 }
 
 TEST(RoundInteger, HalfAwayFromZeroHeldTo32760) {

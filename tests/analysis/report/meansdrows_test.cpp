@@ -215,14 +215,14 @@ TEST(MeanSdRows, ThreeElementsAsNumbers) {
     const double scores[] = {10, 20, 30}, measures[] = {1, 2, 4}, infits[] = {0.8, 1.0, 1.2};
     for (int i = 0; i < 3; ++i) {
         sums.score.values = {scores[i], 5, 0, scores[i] / 5, scores[i] / 5};
-        runningstats5(sums.score);
+        runningfivestats(sums.score);
         for (auto [set, mse] :
              {std::pair{&sums.estim, &sums.estimmse}, std::pair{&sums.measure, &sums.measuremse}}) {
             std::fill(set->values.begin(), set->values.end(), 0.0);
             set->values[0] = measures[i];
             set->values[1] = 0.5;
             set->values[2] = infits[i];
-            runningstats13(*set, *mse);
+            runningmeasurestats(*set, *mse);
         }
     }
     const MeanSdSets sets = finishsets(sums);

@@ -15,7 +15,7 @@ namespace {
 // Table 7 as the run writes it, with the run's sinks.
 void writetable7(test::Table7Fixture& f, const std::string& codes) {
     RunPassControl control(f.a);
-    measurementreport({f.report, control, f.a.report, f.a.settings, f.a.arrays, f.a.tables, f.a.irstats, f.a.run},
+    measurementreport({f.report, control, f.a.report, f.a.settings, f.a.arrays, f.a.tables, f.a.interratertotals, f.a.run},
                       codes);
 }
 
@@ -251,11 +251,11 @@ TEST(MeasurementReport, InterRaterFacet) {
         test::Table7Fixture f;
         f.build({"Examinees"}, examinees());
         f.a.settings.interrater = {1};
-        f.a.irstats.iropportunities = c.opportunities;
-        f.a.irstats.irexact = c.exact;
-        f.a.irstats.irexpected = c.expected;
-        f.a.irstats.irobspct = {50, 40, 30, 0};
-        f.a.irstats.irexppct = {35, 35, 35, 0};
+        f.a.interratertotals.opportunityweight = c.opportunities;
+        f.a.interratertotals.exactagreement = c.exact;
+        f.a.interratertotals.expectedagreement = c.expected;
+        f.a.interratertotals.observedpercent = {50, 40, 30, 0};
+        f.a.interratertotals.expectedpercent = {35, 35, 35, 0};
         writetable7(f, "N");
         const auto lines = f.lines();
         ASSERT_GE(lines.size(), 2u);

@@ -71,15 +71,15 @@ TEST(OutputFields, SeparatedOrFixedAsTheSeparatorSays) {
     EXPECT_EQ(textfield("abcdefghijkl", " "), "cdefghijkl");
     EXPECT_EQ(textfield("ab", " "), "        ab");
     EXPECT_EQ(textfield("ab", ";"), "ab;");
-    EXPECT_EQ(realfield2(1.5f, "\t"), "1.50\t");
-    EXPECT_EQ(realfield2(1.5f, " "), "      1.50");
-    EXPECT_EQ(leadrealfield2(1.5f, ","), ",1.50");
-    EXPECT_EQ(leadrealfield2(-1.5f, " "), "     -1.50");
-    EXPECT_EQ(realfield4(0.5f, ","), ".5000,");
-    EXPECT_EQ(realfield4(0.5f, " "), "     .5000");
+    EXPECT_EQ(twodecimalfield(1.5f, "\t"), "1.50\t");
+    EXPECT_EQ(twodecimalfield(1.5f, " "), "      1.50");
+    EXPECT_EQ(twodecimalfieldafterseparator(1.5f, ","), ",1.50");
+    EXPECT_EQ(twodecimalfieldafterseparator(-1.5f, " "), "     -1.50");
+    EXPECT_EQ(fourdecimalfield(0.5f, ","), ".5000,");
+    EXPECT_EQ(fourdecimalfield(0.5f, " "), "     .5000");
     // Both forms round a half the same way (75/24 = 3.125 in a score file).
     EXPECT_EQ(realfield(2.25f, 1, ","), "2.3,");
     EXPECT_EQ(realfield(2.25f, 1, " "), "       2.3");
-    EXPECT_EQ(realfield2(75.0f / 24.0f, "\t"), "3.13\t");
-    EXPECT_EQ(realfield2(75.0f / 24.0f, " "), "      3.13");
+    EXPECT_EQ(twodecimalfield(75.0f / 24.0f, "\t"), "3.13\t");
+    EXPECT_EQ(twodecimalfield(75.0f / 24.0f, " "), "      3.13");
 }

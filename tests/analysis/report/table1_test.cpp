@@ -284,8 +284,8 @@ TEST_F(TableOne, OutputDescriptionAndConvergenceWhenChanged) {
     s.zscoresig = 2;
     s.convergescore = 0.1f;
     s.convergelogit = 0.001f;
-    s.convergescore3 = 0.2f;
-    s.convergelogit4 = 0.5f;
+    s.convergecategoryscore = 0.2f;
+    s.convergecategorylogit = 0.5f;
     s.iterations = 20;
     a.run.newton = 0.5f;
     s.xtreme = 0.5f;

@@ -51,7 +51,7 @@ struct LinesFixture : test::Table7Fixture {
     // measurement report builds them.
     void line(int e, bool listing = false) {
         const ElementRow row =
-            elementrow(a.settings, a.arrays, a.irstats, a.tables.inputs, e, 1,
+            elementrow(a.settings, a.arrays, a.interratertotals, a.tables.inputs, e, 1,
                        elementcelltext(a.arrays, a.settings.utf8encoded, 1, e, a.tables.layout.elementwidth));
         addtosets(a.tables.sums, row);
         if (!listing) writeelementline(report, a.settings, a.arrays, a.tables.layout, row);
@@ -137,8 +137,8 @@ TEST(Table7Lines, OptionalColumnsAndTheRecordStaysAsItWas) {
     f.a.arrays.facetcodes[1] = "G";
     f.a.settings.ptbiserial = PointCorrelation::none;
     f.a.settings.interrater = {1};
-    f.a.irstats.irobspct = {45.25f, 0, 0, 0};
-    f.a.irstats.irexppct = {38.5f, 0, 0, 0};
+    f.a.interratertotals.observedpercent = {45.25f, 0, 0, 0};
+    f.a.interratertotals.expectedpercent = {38.5f, 0, 0, 0};
     f.a.tables.inputs.nsubsets = 2;
     f.a.tables.inputs.subsettexts = {"", " 1 2", "", "", ""};
     f.a.arrays.elemsubsetflag[1] = -1;
@@ -272,8 +272,8 @@ TEST(Table7Rows, NumbersOfEachKindOfElement) {
     Settings s;
     s.interrater = {1};
     InterRaterStats ir;
-    ir.irobspct = {40, 55.5f, 60};
-    ir.irexppct = {35, 50.25f, 45};
+    ir.observedpercent = {40, 55.5f, 60};
+    ir.expectedpercent = {35, 50.25f, 45};
     Table7Inputs inputs;
     inputs.nsubsets = 2;
     inputs.subsettexts = {"", " 2", " 1", ""};
@@ -326,7 +326,7 @@ TEST(Table7Rows, NumbersOfEachKindOfElement) {
 TEST(Table7Lines, APictureShortOfFieldsGivesOneFailureAndNoLine) {
     LinesFixture f;
     f.layout();
-    const ElementRow row = elementrow(f.a.settings, f.a.arrays, f.a.irstats, f.a.tables.inputs, 1, 1, "1 Anna");
+    const ElementRow row = elementrow(f.a.settings, f.a.arrays, f.a.interratertotals, f.a.tables.inputs, 1, 1, "1 Anna");
     TableLayout cut = f.a.tables.layout;
     cut.linepicture = "|  ######  ######";  // number fields only: none for the (empty) left cell
     test::KeptFailures sink;

@@ -50,7 +50,7 @@ TEST(SpecProcess, WhatTheKeywordsSet) {
         {"Null element = 2.5", [](const Analysis& a) { return i(a.settings.keepzero); }, "2"},
         {"Convergence = 0.1, , -0.2",
          [](const Analysis& a) {
-             return f(a.settings.convergescore) + " " + f(a.settings.convergelogit) + " " + f(a.settings.convergescore3);
+             return f(a.settings.convergescore) + " " + f(a.settings.convergelogit) + " " + f(a.settings.convergecategoryscore);
          },
          "0.1 0.01 0.2"},
         {"Title = Rater study, day 1", [](const Analysis& a) { return a.settings.title; },

@@ -242,7 +242,7 @@ TEST(WindowsFit, MinikelDialogs) {
     test::offscreenapp();
     test::FakeServices services;
     Settings settings;
-    GraphSelForm graphs(settings, services);
+    EmpiricalCurvesDialog graphs(settings, services);
     expectfits(graphs, "Graph Selection");
     MessageDialog message("R Statistics not found", 1, "Graphing ...", 25, nullptr);
     expectfits(message, "message");
