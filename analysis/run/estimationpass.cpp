@@ -262,9 +262,9 @@ struct DirectSink {
         if (which == kSe) {
             s.se += v;
         } else if (which == kExpectedSum) {
-            s.outfitvar += v;  // expectedsum
+            s.expectedsum += v;
         } else if (prox) {
-            s.fairsum += v;    // laststep
+            s.laststep += v;
         } else if (DiscSums* d = cellat(est.discsums, slot)) {
             d->shiftedsum += v;
         }
@@ -992,9 +992,9 @@ struct ParallelPass {
             const ElementPartials<3>::Sums& x = keep.totals[e];
             ElementStats& s = m.elemstats[e];
             s.se = static_cast<float>(s.se + x[kSe]);
-            s.outfitvar += x[kExpectedSum];
+            s.expectedsum += x[kExpectedSum];
             if (prox)
-                s.fairsum = static_cast<float>(s.fairsum + x[kThird]);
+                s.laststep = static_cast<float>(s.laststep + x[kThird]);
             else if (e < est.discsums.size())
                 est.discsums[e].shiftedsum += x[kThird];
         }
