@@ -3,9 +3,10 @@
 
 namespace kelvor {
 
-// One element's statistics. The estimation's own sums (anchorvalue, laststep,
-// expectedsum) sit beside se, the information sum the estimation pass adds to
-// per observation; the fit pass fills outfit... fairsum afresh.
+// One element's statistics. The estimation's own fields (anchorvalue,
+// information, laststep, expectedsum) are its alone; the three sums the
+// estimation pass adds to per observation sit together. The fit pass fills
+// the fit statistics (outfit ... fairsum, se) afresh.
 struct ElementStats {
     double observedscore = 0;
     float count = 0;
@@ -17,13 +18,14 @@ struct ElementStats {
     float outfitdf = 0;
     float infit = 0;
     float infitdf = 0;
-    float se = 0;             // the information sum during estimation
+    float information = 0;    // the estimation's information sum; PROX: the rest measures' squares
     float laststep = 0;       // PROX: the pass's weight sum (a step clears it); JMLE: the last step
     double expectedsum = 0;   // the expected score sum; PROX: the weighted rest measures
     float weight = 0;
     float ptcorr = 0;
     float ptcorrexp = 0;
     float outfitz = 0;
+    float se = 0;
     double outfitvar = 0;
     double infitz = 0;
     float displacement = 0;

@@ -260,7 +260,7 @@ struct DirectSink {
     void add(std::int32_t slot, int which, float v) {
         ElementStats& s = m.elemstats[static_cast<std::size_t>(slot)];
         if (which == kSe) {
-            s.se += v;
+            s.information += v;
         } else if (which == kExpectedSum) {
             s.expectedsum += v;
         } else if (prox) {
@@ -991,7 +991,7 @@ struct ParallelPass {
         for (std::size_t e = 0; e < keep.totals.size(); ++e) {
             const ElementPartials<3>::Sums& x = keep.totals[e];
             ElementStats& s = m.elemstats[e];
-            s.se = static_cast<float>(s.se + x[kSe]);
+            s.information = static_cast<float>(s.information + x[kSe]);
             s.expectedsum += x[kExpectedSum];
             if (prox)
                 s.laststep = static_cast<float>(s.laststep + x[kThird]);

@@ -116,7 +116,7 @@ void clearpasssums(Analysis& a) {
         if (st != -4 && st != 0 && s.expectedsum != 0) {
             s.expectedsum = 0;
             if (e < est.discsums.size()) est.discsums[e].shiftedsum = 0;
-            s.se = 0;
+            s.information = 0;
         }
     }
     for (std::int32_t s = m.nscales; s >= 0; --s) {

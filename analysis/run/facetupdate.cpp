@@ -96,7 +96,7 @@ struct FacetUpdate {
         // Its sums change here: a later step of it is taken afresh.
         const auto i = static_cast<std::size_t>(e - low);
         if (i < earlyknown.size()) earlyknown[i] = 0;
-        stats(e).se = 0;
+        stats(e).information = 0;
         stats(e).laststep = laststepof(r);
         c.add(c.n - 1, r.step);
     }
@@ -302,7 +302,7 @@ void applysteps(FacetUpdate& u, const Classes& c, float frameshift, std::int32_t
             ElementStats& s = m.elemstats[i];
             const StepResult r = u.stepagain(e);
             float step = r.step;
-            s.se = 0;
+            s.information = 0;
             s.laststep = u.laststepof(r);
             if (constrainedstep(u, c, frameshift, e, st, step)) {
                 measure += step;

@@ -36,7 +36,7 @@ struct FacetRun : EstimRun {
         st.observedscore = x.s;
         st.maxscore = x.n;
         st.expectedsum = x.e;
-        st.se = x.v;
+        st.information = x.v;
         st.minweight = 1;
         st.count = x.count < 0 ? static_cast<float>(x.n) : x.count;
     }

@@ -33,7 +33,7 @@ ElementStats sums(double n, double s, double e, float v, float minweight = 1.0f,
     r.maxscore = n;
     r.observedscore = s;
     r.expectedsum = e;
-    r.se = v;
+    r.information = v;
     r.minweight = minweight;
     r.laststep = w;
     return r;
