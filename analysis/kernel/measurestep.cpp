@@ -20,10 +20,10 @@ StepResult proxstep(const StepSettings& settings, const ElementStats& stats, flo
     StepResult r;
     const float minexp = heldminexp(settings.minexp);
     const float s = static_cast<float>(stats.observedscore);
-    const float e = static_cast<float>(stats.outfitvar);  // expectedsum: the weighted rest measures
-    const float v = stats.se;                              // their weighted squares
-    const float w = stats.fairsum;                         // laststep: the PROX weight sum
-    const float anchorvalue = stats.outfitz;
+    const float e = static_cast<float>(stats.expectedsum);  // the weighted rest measures
+    const float v = stats.information;                              // their weighted squares
+    const float w = stats.laststep;                         // the PROX weight sum
+    const float anchorvalue = stats.anchorvalue;
     if (anchorvalue != 0.0f || w <= minexp) {
         elemmeasure = anchorvalue;
         return r;
@@ -42,8 +42,8 @@ StepResult jmlestep(const StepSettings& settings, const ElementStats& stats, flo
     StepResult r;
     const float minexp = heldminexp(settings.minexp);
     const float s = static_cast<float>(stats.observedscore);
-    const float e = static_cast<float>(stats.outfitvar);  // expectedsum
-    const float v = stats.se;                              // information
+    const float e = static_cast<float>(stats.expectedsum);
+    const float v = stats.information;                            
     // A zero or perfect score is moved inside the score range.
     const float adjust = settings.xtreme * stats.minweight;
     const float adjusted = std::min(std::max(s, adjust), n - adjust);

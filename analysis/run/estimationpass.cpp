@@ -260,11 +260,11 @@ struct DirectSink {
     void add(std::int32_t slot, int which, float v) {
         ElementStats& s = m.elemstats[static_cast<std::size_t>(slot)];
         if (which == kSe) {
-            s.se += v;
+            s.information += v;
         } else if (which == kExpectedSum) {
-            s.outfitvar += v;  // expectedsum
+            s.expectedsum += v;
         } else if (prox) {
-            s.fairsum += v;    // laststep
+            s.laststep += v;
         } else if (DiscSums* d = cellat(est.discsums, slot)) {
             d->shiftedsum += v;
         }
@@ -991,10 +991,10 @@ struct ParallelPass {
         for (std::size_t e = 0; e < keep.totals.size(); ++e) {
             const ElementPartials<3>::Sums& x = keep.totals[e];
             ElementStats& s = m.elemstats[e];
-            s.se = static_cast<float>(s.se + x[kSe]);
-            s.outfitvar += x[kExpectedSum];
+            s.information = static_cast<float>(s.information + x[kSe]);
+            s.expectedsum += x[kExpectedSum];
             if (prox)
-                s.fairsum = static_cast<float>(s.fairsum + x[kThird]);
+                s.laststep = static_cast<float>(s.laststep + x[kThird]);
             else if (e < est.discsums.size())
                 est.discsums[e].shiftedsum += x[kThird];
         }

@@ -113,10 +113,10 @@ void clearpasssums(Analysis& a) {
             s.maxscore = 0;
         }
         const std::int16_t st = cell(m.elemstatus, static_cast<std::int64_t>(e));
-        if (st != -4 && st != 0 && s.outfitvar != 0) {  // expectedsum
-            s.outfitvar = 0;
+        if (st != -4 && st != 0 && s.expectedsum != 0) {
+            s.expectedsum = 0;
             if (e < est.discsums.size()) est.discsums[e].shiftedsum = 0;
-            s.se = 0;
+            s.information = 0;
         }
     }
     for (std::int32_t s = m.nscales; s >= 0; --s) {

@@ -96,15 +96,15 @@ struct FacetUpdate {
         // Its sums change here: a later step of it is taken afresh.
         const auto i = static_cast<std::size_t>(e - low);
         if (i < earlyknown.size()) earlyknown[i] = 0;
-        stats(e).se = 0;
-        stats(e).fairsum = laststepof(r);  // laststep
+        stats(e).information = 0;
+        stats(e).laststep = laststepof(r);
         c.add(c.n - 1, r.step);
     }
     // Procedure B: the element's displacement from its anchor goes to its group.
     void group(Classes& c, std::int32_t e) {
         const StepResult r = step(e);
         const std::int32_t g = std::abs(static_cast<std::int32_t>(m.elemgroup[static_cast<std::size_t>(e)]));
-        c.add(g, m.elemmeasure[static_cast<std::size_t>(e)] + r.step - stats(e).outfitz);  // anchorvalue
+        c.add(g, m.elemmeasure[static_cast<std::size_t>(e)] + r.step - stats(e).anchorvalue);
     }
     // Procedure C: the element's new measure goes to the centring class.
     void centring(Classes& c, std::int32_t e) {
@@ -166,7 +166,7 @@ void takestatuses(FacetUpdate& u, Classes& c, std::int32_t high, const FacetCode
                 } else if (m.elemgroup[i] > 0 && st == 1) {
                     c.groupseen = true;
                     u.group(c, e);
-                } else if (s.outfitz != 0 && u.phase < EstimationPhase::jmle) {  // a preset element during PROX
+                } else if (s.anchorvalue != 0 && u.phase < EstimationPhase::jmle) {  // a preset element during PROX
                     c.presetseen = true;
                     u.anchored(c, e);
                 } else if (st == -1) {
@@ -223,14 +223,14 @@ bool constrainedstep(FacetUpdate& u, const Classes& c, float frameshift, std::in
             step -= c.sum[static_cast<std::size_t>(g)];
             return true;
         }
-        m.elemmeasure[i] = s.outfitz;  // a group that cannot constrain: back to the anchor
+        m.elemmeasure[i] = s.anchorvalue;  // a group that cannot constrain: back to the anchor
         return false;
     }
     if (st == 1) {
-        m.elemmeasure[i] = s.outfitz;
+        m.elemmeasure[i] = s.anchorvalue;
         return false;
     }
-    if (s.outfitz != 0 && u.phase < EstimationPhase::jmle) return false;  // the measure step has set the preset value
+    if (s.anchorvalue != 0 && u.phase < EstimationPhase::jmle) return false;  // the measure step has set the preset value
     step -= frameshift;
     return true;
 }
@@ -253,7 +253,7 @@ void notelargest(FacetUpdate& u, const StepLines& out, std::int32_t e, const Ste
     const std::string& label = m.elemlabel.size() > i ? m.elemlabel[i] : std::string();
     auto line = [&](std::string& to) {
         residualline(out.settings, out.report, to, u.phase, cell(m.facetlabel, u.f), label, number,
-                     static_cast<float>(s.observedscore), static_cast<float>(s.outfitvar), r.residual, r.share, measure,
+                     static_cast<float>(s.observedscore), static_cast<float>(s.expectedsum), r.residual, r.share, measure,
                      step);
     };
     if (std::fabs(r.residual) > std::fabs(est.maxscoreresidual)) {
@@ -302,8 +302,8 @@ void applysteps(FacetUpdate& u, const Classes& c, float frameshift, std::int32_t
             ElementStats& s = m.elemstats[i];
             const StepResult r = u.stepagain(e);
             float step = r.step;
-            s.se = 0;
-            s.fairsum = u.laststepof(r);  // laststep
+            s.information = 0;
+            s.laststep = u.laststepof(r);
             if (constrainedstep(u, c, frameshift, e, st, step)) {
                 measure += step;
                 m.elemmeasure[i] = measure;

@@ -84,7 +84,7 @@ AnchorStep anchorelement(const Settings& s, ModelArrays& m, LabelsState& l, Mess
         return AnchorStep::failed;
     }
     m.elemmeasure[e] = value;
-    m.elemstats[e].outfitz = value;  // the preset measure until the fit statistics
+    m.elemstats[e].anchorvalue = value;  // the preset measure
     if (code == 'A' || code == 'D') {
         m.elemstatus[e] = 1;
         return AnchorStep::done;
@@ -96,7 +96,7 @@ AnchorStep anchorelement(const Settings& s, ModelArrays& m, LabelsState& l, Mess
         return AnchorStep::done;
     }
     // A preset of exactly 0 must be told apart from none.
-    if (value == 0) m.elemstats[e].outfitz = s.minexp;
+    if (value == 0) m.elemstats[e].anchorvalue = s.minexp;
     if (groupanchored) l.groupwarning = facet;
     return AnchorStep::done;
 }

@@ -226,7 +226,7 @@ TEST(Estimation, AnchoredItemStaysAndTheOthersFollowTheData) {
     const auto anchored = static_cast<std::size_t>(r.slot(2, 1));
     m.elemstatus[anchored] = 1;
     m.elemmeasure[anchored] = 1.0f;
-    m.elemstats[anchored].outfitz = 1.0f;  // anchorvalue
+    m.elemstats[anchored].anchorvalue = 1.0f;
     tight(r);
     ASSERT_EQ(r.estimate(), Flow::go);
     EXPECT_FLOAT_EQ(r.measure(2, 1), 1.0f);

@@ -35,8 +35,8 @@ struct FacetRun : EstimRun {
         ElementStats& st = a.arrays.elemstats[static_cast<std::size_t>(slot(f, number))];
         st.observedscore = x.s;
         st.maxscore = x.n;
-        st.outfitvar = x.e;  // expectedsum
-        st.se = x.v;
+        st.expectedsum = x.e;
+        st.information = x.v;
         st.minweight = 1;
         st.count = x.count < 0 ? static_cast<float>(x.n) : x.count;
     }
@@ -118,7 +118,7 @@ TEST(FacetUpdate, AnchoredElementMovesTheFreeOnesByHalfItsDisplacement) {
     const auto anchored = static_cast<std::size_t>(r.slot(2, 1));
     m.elemstatus[anchored] = 1;
     m.elemmeasure[anchored] = .5f;
-    m.elemstats[anchored].outfitz = .5f;  // anchorvalue
+    m.elemstats[anchored].anchorvalue = .5f;
     r.sums(2, 1, {4, 10, 5, 2});  // would step (4 - 5) / 2, reversed: +.5
     r.sums(2, 2, {5, 10, 5, 1});
     r.sums(2, 3, {5, 10, 5, 1});
@@ -126,7 +126,7 @@ TEST(FacetUpdate, AnchoredElementMovesTheFreeOnesByHalfItsDisplacement) {
     EXPECT_FLOAT_EQ(r.measure(2, 1), .5f);
     EXPECT_FLOAT_EQ(r.measure(2, 2), -.25f);
     EXPECT_FLOAT_EQ(r.measure(2, 3), -.25f);
-    EXPECT_FLOAT_EQ(m.elemstats[anchored].fairsum, .5f);  // laststep: its displacement
+    EXPECT_FLOAT_EQ(m.elemstats[anchored].laststep, .5f);  // its displacement
 }
 
 TEST(FacetUpdate, GroupAnchoredElementsKeepTheirGroupMean) {
@@ -142,7 +142,7 @@ TEST(FacetUpdate, GroupAnchoredElementsKeepTheirGroupMean) {
         m.elemstatus[e] = 1;
         m.elemgroup[e] = 1;
         m.elemmeasure[e] = anchors[i - 1];
-        m.elemstats[e].outfitz = anchors[i - 1];
+        m.elemstats[e].anchorvalue = anchors[i - 1];
     }
     r.sums(2, 1, {4, 10, 5, 1});    // +1
     r.sums(2, 2, {4.5, 10, 5, 1});  // +.5
@@ -209,19 +209,19 @@ TEST(FacetUpdate, ALargeFacetTakesTheAnchoredElementsSecondStepFromItsChangedSum
         m.elemstatus[e] = 1;
         m.elemgroup[e] = 1;
         m.elemmeasure[e] = anchors[i - 1];
-        m.elemstats[e].outfitz = anchors[i - 1];
+        m.elemstats[e].anchorvalue = anchors[i - 1];
     }
     r.sums(2, 1, {4, 10, 5, 1});
     r.sums(2, 2, {4.5, 10, 5, 1});
     const auto anchored = static_cast<std::size_t>(r.slot(2, 3));  // anchored alone at .5
     m.elemstatus[anchored] = 1;
     m.elemmeasure[anchored] = .5f;
-    m.elemstats[anchored].outfitz = .5f;
+    m.elemstats[anchored].anchorvalue = .5f;
     r.sums(2, 3, {4, 10, 5, 2});  // first step (4 - 5) / 2 reversed: +.5
     for (int i = 4; i <= items; ++i) r.sums(2, i, {5, 10, 5, 1});  // free, step 0
     r.update(2);
     // Its second step, with information 0: (4 - 5) / 1 reversed.
-    EXPECT_FLOAT_EQ(m.elemstats[anchored].fairsum, 1.0f);
+    EXPECT_FLOAT_EQ(m.elemstats[anchored].laststep, 1.0f);
     EXPECT_FLOAT_EQ(r.measure(2, 3), .5f);
     EXPECT_NEAR(r.measure(2, 1), .4f + 1 - .75f, 1e-6);
     EXPECT_NEAR(r.measure(2, 2), -.4f + .5f - .75f, 1e-6);

@@ -32,10 +32,10 @@ ElementStats sums(double n, double s, double e, float v, float minweight = 1.0f,
     ElementStats r;
     r.maxscore = n;
     r.observedscore = s;
-    r.outfitvar = e;  // expectedsum
-    r.se = v;
+    r.expectedsum = e;
+    r.information = v;
     r.minweight = minweight;
-    r.fairsum = w;  // laststep
+    r.laststep = w;
     return r;
 }
 
@@ -116,7 +116,7 @@ TEST(MeasureStep, ProxNormalApproximation) {
 TEST(MeasureStep, ProxAnchoredOrUnweightedElementsTakeTheirValue) {
     float measure = 0.7f;
     ElementStats anchored = sums(4, 2, 1, 1.0f, 1, 4);
-    anchored.outfitz = 1.25f;  // anchorvalue
+    anchored.anchorvalue = 1.25f;
     EXPECT_EQ(measurestep(prox(), anchored, 0.0, -1, measure).step, 0.0f);
     EXPECT_EQ(measure, 1.25f);
     EXPECT_EQ(measurestep(prox(), sums(4, 2, 1, 1.0f, 1, 0), 0.0, -1, measure).step, 0.0f);

@@ -33,7 +33,7 @@ struct PassSums {
 
 PassSums pass(EstimRun& r, bool oneafteranother, PassKeep& keep) {
     ModelArrays& m = r.a.arrays;
-    for (ElementStats& s : m.elemstats) s.se = 0, s.outfitvar = 0;
+    for (ElementStats& s : m.elemstats) s.information = 0, s.expectedsum = 0;
     for (DiscSums& d : r.a.estim.discsums) d = DiscSums{};
     for (double& c : m.catexpcount[0]) c = 0;
     r.a.estim.recount = oneafteranother ? 1 : 0;  // a recount pass goes one observation after another
@@ -41,8 +41,8 @@ PassSums pass(EstimRun& r, bool oneafteranother, PassKeep& keep) {
     EXPECT_TRUE(estimationpass(RunPassParts(r.a), keep));
     PassSums out;
     for (std::size_t e = 0; e < m.elemstats.size(); ++e) {
-        out.variance.push_back(m.elemstats[e].se);
-        out.expected.push_back(m.elemstats[e].outfitvar);
+        out.variance.push_back(m.elemstats[e].information);
+        out.expected.push_back(m.elemstats[e].expectedsum);
         out.shifted.push_back(r.a.estim.discsums[e].shiftedsum);
     }
     out.categories = m.catexpcount[0];

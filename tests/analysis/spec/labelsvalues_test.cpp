@@ -59,7 +59,7 @@ TEST(LabelsValues, AnchorValuesInUserUnits) {
     const int ann = f.slot(1, 1), bob = f.slot(1, 2), cy = f.slot(1, 3);
     EXPECT_EQ(m.elemstatus[ann], 1);
     EXPECT_EQ(m.elemmeasure[ann], 0.0f);
-    EXPECT_EQ(m.elemstats[ann].outfitz, 0.0f);
+    EXPECT_EQ(m.elemstats[ann].anchorvalue, 0.0f);
     EXPECT_EQ(m.elemstatus[bob], 1);
     EXPECT_EQ(m.elemmeasure[bob], 1.0f);
     EXPECT_EQ(m.elemstatus[cy], -1);
@@ -68,9 +68,9 @@ TEST(LabelsValues, AnchorValuesInUserUnits) {
     const int one = f.slot(2, 1), two = f.slot(2, 2);
     EXPECT_EQ(m.elemstatus[one], -1);
     EXPECT_EQ(m.elemmeasure[one], 1.0f);
-    EXPECT_EQ(m.elemstats[one].outfitz, 1.0f);
+    EXPECT_EQ(m.elemstats[one].anchorvalue, 1.0f);
     EXPECT_EQ(m.elemstatus[two], -1);
-    EXPECT_EQ(m.elemstats[two].outfitz, f.a.settings.minexp);
+    EXPECT_EQ(m.elemstats[two].anchorvalue, f.a.settings.minexp);
     EXPECT_GT(f.a.settings.minexp, 0.0f);
 }
 
@@ -124,7 +124,7 @@ TEST(LabelsValues, GroupAnchoredFacet) {
     EXPECT_EQ(m.elemgroup[f.slot(3, 1)], 3);
     EXPECT_EQ(m.elemmeasure[f.slot(3, 1)], 1.5f);
     EXPECT_EQ(m.elemstatus[f.slot(3, 2)], -1);
-    EXPECT_EQ(m.elemstats[f.slot(3, 2)].outfitz, 2.0f);
+    EXPECT_EQ(m.elemstats[f.slot(3, 2)].anchorvalue, 2.0f);
     EXPECT_EQ(m.elemgroup[f.slot(3, 3)], -4);
     EXPECT_EQ(f.a.labels.groupwarning, 3);
 }
