@@ -116,7 +116,8 @@ Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std
 struct RecordColumns {
     std::vector<float> measure, weight;
     std::vector<std::int32_t> scale;
-    std::vector<std::int16_t> type, top, status;
+    std::vector<ScaleKind> type;
+    std::vector<std::int16_t> top, status;
     std::int64_t mismatch = -1;  // the first record whose evaluation found a mismatch, -1 none
     std::int64_t weightignored = -1;  // the first record ignored for its weight, -1 none
 };
@@ -171,7 +172,7 @@ class PackedTables {
     struct Instance {
         std::int32_t scale = 0;
         float weight = 0;
-        std::int16_t type = 0;
+        ScaleKind type = ScaleKind::ratingscale;
         std::int16_t top = 0;
         const std::vector<std::int16_t>* catmap = nullptr;  // null: no rating scale
         bool mismatch = false;  // the store's model number meets tables that disagree

@@ -30,7 +30,7 @@ void columns(const ScaleRow& scale, std::int16_t kind, std::int16_t top, const S
     std::vector<float> p(std::max<std::size_t>(306, static_cast<std::size_t>(std::max<std::int16_t>(top, 1)) * 2 + 2), 0.0f);
     for (std::int32_t l = 0; l <= axis.width; ++l) {
         const float x = (static_cast<float>(axis.lo) + static_cast<float>(l) * axis.plotunit) / userscale(uscale);
-        const float expected = catprobs(scale, kind, top, x, hardware, p);
+        const float expected = catprobs(scale, static_cast<ScaleKind>(kind), top, x, hardware, p);
         visit(l, p, expected);
     }
 }

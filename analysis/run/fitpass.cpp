@@ -41,7 +41,7 @@ float fairscore(const ModelArrays& m, std::span<float> catprob, float hardware, 
                 float& top) {
     const float f = catprobs(scalerow(m, o.curscale), o.scaletype, o.topcategory, b, hardware, catprob);
     top = o.topcategory;
-    if (o.scaletype != 0) return f;
+    if (o.scaletype != ScaleKind::ratingscale) return f;
     const std::int16_t last = m.maxcategory;
     if (cell(m.catmap, o.curscale, last) == last) return f;
     float score = 0;

@@ -295,13 +295,13 @@ TEST(PointBiserial, CorrelationOfTheSums) {
 
 TEST(PointBiserial, ScoreMaximumByModelType) {
     std::int16_t r = 7;
-    scoremax(0, 4, r);
+    scoremax(ScaleKind::ratingscale, 4, r);
     EXPECT_EQ(r, 4);
-    scoremax(1, 9, r);
+    scoremax(ScaleKind::binomialtrials, 9, r);
     EXPECT_EQ(r, 1);
-    scoremax(2, 9, r);
+    scoremax(ScaleKind::poissoncounts, 9, r);
     EXPECT_EQ(r, 255);
-    scoremax(-1, 9, r);
+    scoremax(ScaleKind::missing, 9, r);
     EXPECT_EQ(r, 255);  // any other type keeps the value
 }
 
