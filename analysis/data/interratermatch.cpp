@@ -37,7 +37,7 @@ bool setmodel(Observation& cur, const PassTables& t, const IrObservation& x) {
     cur.curinstance = x.model;
     cur.curscale = t.instancescale[static_cast<std::size_t>(x.model)];
     if (!irwithin(t.modeltype, s) || !irwithin(t.scaletop, cur.curscale)) return false;
-    cur.scaletype = static_cast<ScaleKind>(t.modeltype[static_cast<std::size_t>(s)]);
+    cur.scaletype = t.modeltype[static_cast<std::size_t>(s)];
     return true;
 }
 

@@ -187,7 +187,7 @@ inline bool readmodel(const PassTables& t, const ObsValue& v, Observation& o, st
     o.curscale = t.instancescale[static_cast<std::size_t>(o.curinstance)];
     if (!within(t.modelweight, s) || !within(t.modeltype, s) || !within(t.scaletop, o.curscale)) return false;
     o.obsweight = o.curweight * t.modelweight[static_cast<std::size_t>(s)];
-    o.scaletype = static_cast<ScaleKind>(t.modeltype[static_cast<std::size_t>(s)]);
+    o.scaletype = t.modeltype[static_cast<std::size_t>(s)];
     o.topcategory = t.scaletop[static_cast<std::size_t>(o.curscale)];
     o.obscategory = o.obsdatum;
     if (o.topcategory < 1) {
@@ -326,7 +326,7 @@ bool PackedTables::pack(const PassTables& t) {
             x.mismatch = true;
         } else {
             x.weight = t.modelweight[static_cast<std::size_t>(s)];
-            x.type = static_cast<ScaleKind>(t.modeltype[static_cast<std::size_t>(s)]);
+            x.type = t.modeltype[static_cast<std::size_t>(s)];
             x.top = t.scaletop[static_cast<std::size_t>(x.scale)];
             if (x.top >= 1 && x.type == ScaleKind::ratingscale) {
                 if (within(t.catmap, x.scale)) x.catmap = &t.catmap[static_cast<std::size_t>(x.scale)];

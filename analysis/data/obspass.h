@@ -25,7 +25,7 @@ struct PassTables {
     std::span<const std::int32_t> instancemodel;  // per model number: its Model= statement
     std::span<const std::int32_t> instancescale;  // per model number: its rating scale
     std::span<const float> modelweight;           // per statement
-    std::span<const std::int16_t> modeltype;      // per statement
+    std::span<const ScaleKind> modeltype;      // per statement
     // Sign rows: per statement its row (0 none); `signrows` holds row r,
     // position p at r * signstride + p, -1 where the term begins with "-".
     std::span<const std::int32_t> statementsignrow;

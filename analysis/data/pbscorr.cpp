@@ -94,7 +94,7 @@ bool pbscounts(ObservationStore& store, const ModelArrays& m, const Settings& se
         }
         const std::int32_t signrow =
             t.statementsignrow.empty() ? 0 : t.statementsignrow[static_cast<std::size_t>(s)];
-        const auto type = static_cast<ScaleKind>(t.modeltype[static_cast<std::size_t>(s)]);
+        const ScaleKind type = t.modeltype[static_cast<std::size_t>(s)];
 
         if (record.weight > 0) {
             float w = record.weight * t.modelweight[static_cast<std::size_t>(s)];

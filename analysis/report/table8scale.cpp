@@ -13,7 +13,7 @@ Table8Scale table8scale(const ModelArrays& r, std::int32_t scale) {
     t.bottom = cell(r.scaleoffset, scale);
     t.statement = cell(r.scalemodel, scale, std::int32_t{-1});
     t.instance = cell(r.scaleinstance, scale, std::int32_t{-1});
-    t.kind = cell(r.modeltype, t.statement);
+    t.kind = static_cast<std::int16_t>(cell(r.modeltype, t.statement));
     t.definition = cell(r.modeldefinition, t.statement, std::int32_t{-1});
     if (t.definition >= static_cast<std::int64_t>(r.ratingscales.size())) t.definition = -1;
     return t;

@@ -115,7 +115,7 @@ void fitobservation(const PassParts& p, FitState& fs, const PassTables& t, const
 void fitreset(const Settings& settings, ModelArrays& m, EstimationState& est) {
     for (std::int32_t s = m.nscales; s >= 0; --s) {
         const std::int32_t statement = cell(m.scalemodel, s);
-        if (statement < 0 || cell(m.modeltype, statement) != 0) continue;
+        if (statement < 0 || cell(m.modeltype, statement) != ScaleKind::ratingscale) continue;
         for (int k = 0; k <= m.maxcategory; ++k) setcell(m.catcumvar, s, k, 0.0);
         for (int k = 0; k <= m.maxcatcode; ++k) setcell(m.catexpcount, s, k, 0.0);
     }

@@ -113,7 +113,7 @@ std::int16_t matchmodels(ModelArrays& r, std::string& specline, MessageLines& li
             r.modelweight[mi] = 1.0f;
             weight = "1";
         }
-        r.modeltype[mi] = type;
+        r.modeltype[mi] = static_cast<ScaleKind>(type);
     }
     control.end();
     return 0;

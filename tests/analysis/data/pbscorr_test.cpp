@@ -200,7 +200,7 @@ TEST(PointBiserial, CountingPassScoresWeightsAndMinusTerms) {
         m.instancemodel = {0, 1, 2, 3};
         m.instancescale = {0, 0, 0, 0};
         m.modelweight = {1, 2, 1, 1};
-        m.modeltype = {0, 0, 1, 2};
+        m.modeltype = {ScaleKind::ratingscale, ScaleKind::ratingscale, ScaleKind::binomialtrials, ScaleKind::poissoncounts};
         m.elemstats[2].weight = c.itemweight;
         r.a.settings.reversedsum = c.reversed;
         test::storestats(r, {c.obs});
