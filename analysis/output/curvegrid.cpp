@@ -36,10 +36,10 @@ CurveRange curverange(const ModelArrays& r, const ModelTables& models, const Set
         std::vector<float> catprob = probabilityvector(t.top);
         const ScaleRow row = scalerow(r, t.scale);
         float x = 0.1f, probability = 0;
-        scoremeasure(row, static_cast<ScaleKind>(t.kind), t.top, x, probability, s.hardware, catprob);
+        scoremeasure(row, t.kind, t.top, x, probability, s.hardware, catprob);
         if (std::isfinite(x)) range.low = std::min(range.low, x);
         x = static_cast<float>(t.top) - 0.1f;
-        scoremeasure(row, static_cast<ScaleKind>(t.kind), t.top, x, probability, s.hardware, catprob);
+        scoremeasure(row, t.kind, t.top, x, probability, s.hardware, catprob);
         if (std::isfinite(x)) range.high = std::max(range.high, x);
     }
     return range;
@@ -64,7 +64,7 @@ std::vector<CurvePoint> curvegrid(const ModelArrays& r, const Settings& s, std::
         CurvePoint point;
         point.scale = position;
         point.measure = (static_cast<float>(axis.lo) + static_cast<float>(i) * axis.plotunit - umean) / uscale;
-        const float e = catprobs(row, static_cast<ScaleKind>(t.kind), t.top, point.measure, s.hardware, catprob);
+        const float e = catprobs(row, t.kind, t.top, point.measure, s.hardware, catprob);
         point.expected = e + static_cast<float>(cell(codes, 0));
         point.expectedcode = cell(codes, std::clamp<std::int32_t>(roundinteger(e), 0, t.top));
         point.probability.assign(catprob.begin(), catprob.begin() + t.top + 1);

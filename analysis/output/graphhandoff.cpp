@@ -303,9 +303,9 @@ HandoverItem scaleitem(const ModelArrays& r, std::int32_t s) {
         const std::int16_t st = cell(status, c);
         item.anchors[static_cast<std::size_t>(c)] = st == -3 ? 0 : st == -1 ? 2 : 1;
     }
-    if (t.kind == 1 || t.kind == 2) {
+    if (t.kind == ScaleKind::binomialtrials || t.kind == ScaleKind::poissoncounts) {
         // The count models draw from their discrimination, kept as category 0's value.
-        item.modeltype = t.kind;
+        item.modeltype = static_cast<std::int16_t>(t.kind);  // the file's number
         item.discrimination = params.empty() ? 1.0f : params[0];
     }
     const std::vector<std::string> nolabels;
@@ -351,7 +351,7 @@ HandoverInput handoverinput(const Settings& settings, const ModelArrays& r, cons
         const Table8Scale t = table8scale(m, scales[i]);
         if (t.top <= 0) return {0.0, 0.0};
         std::vector<float> catprob(std::max<std::size_t>(306, static_cast<std::size_t>(t.top) * 2 + 2), 0.0f);
-        const double e = catprobs(scalerow(m, t.scale), static_cast<ScaleKind>(t.kind), t.top, static_cast<float>(logits), hardware, catprob);
+        const double e = catprobs(scalerow(m, t.scale), t.kind, t.top, static_cast<float>(logits), hardware, catprob);
         if (t.top <= 1) return {e, e - e * e};
         double sum = 0;
         for (std::int16_t c = t.top; c >= 1; --c) sum += static_cast<double>(c) * c * catprob[static_cast<std::size_t>(c)];

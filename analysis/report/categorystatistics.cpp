@@ -36,8 +36,8 @@ void chartrange(const Settings& s, const ModelArrays& r, const ModelTables& mode
         catprob.assign(std::max<std::size_t>(306, static_cast<std::size_t>(t.top) * 2 + 2), 0.0f);
         const ScaleRow row = scalerow(r, t.scale);
         float bottom = 0.25f, top = static_cast<float>(t.top) - 0.25f, probability = 0;
-        scoremeasure(row, static_cast<ScaleKind>(t.kind), t.top, bottom, probability, s.hardware, catprob);
-        scoremeasure(row, static_cast<ScaleKind>(t.kind), t.top, top, probability, s.hardware, catprob);
+        scoremeasure(row, t.kind, t.top, bottom, probability, s.hardware, catprob);
+        scoremeasure(row, t.kind, t.top, top, probability, s.hardware, catprob);
         // A reversed user scale puts the bottom category's end at the top.
         bottom = userdifference(s, bottom);
         top = userdifference(s, top);

@@ -59,7 +59,7 @@ void mostprobablepass(const ScaleRow& scale, std::int16_t top, float uscale, Str
         for (float& x : m.mostprobable) x = -x;
 }
 
-StructureMeasures structuremeasures(const ScaleRow& scale, std::int16_t kind, std::int16_t top, float uscale,
+StructureMeasures structuremeasures(const ScaleRow& scale, ScaleKind kind, std::int16_t top, float uscale,
                                     float hardware) {
     const std::size_t n = positions(top);
     StructureMeasures m;
@@ -76,13 +76,13 @@ StructureMeasures structuremeasures(const ScaleRow& scale, std::int16_t kind, st
     std::vector<float> catprob(std::max<std::size_t>(306, 2 * n + 2), 0.0f);
     auto atscore = [&](float score, float* probability = nullptr) {
         float p = 0;
-        scoremeasure(scale, static_cast<ScaleKind>(kind), top, score, p, hardware, catprob);
+        scoremeasure(scale, kind, top, score, p, hardware, catprob);
         if (probability != nullptr) *probability = finite(p);
         return finite(score * uscale);
     };
     auto atcumulative = [&](int k, float target) {
         float level = static_cast<float>(k);
-        cumprobmeasure(scale, static_cast<ScaleKind>(kind), top, level, target, hardware, catprob);
+        cumprobmeasure(scale, kind, top, level, target, hardware, catprob);
         return finite(level * uscale);
     };
     const float t = top;
