@@ -43,7 +43,7 @@ inline void threefacetmodel(Analysis& a, std::int32_t n1, std::int32_t n2, std::
     m.instancemodel = {0};
     m.instancescale = {0};
     m.modelweight = {1};
-    m.modeltype = {0};
+    m.modeltype = {ScaleKind::ratingscale};
     m.scaletop = {4};
     m.catmap = {{0, 1, 2, 3, 4}};
 }

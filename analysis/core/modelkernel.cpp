@@ -15,7 +15,7 @@ CategoryTables categorytables(ModelArrays& a) {
     return CategoryTables{a.catprob, a.catexpcount, a.catcumvar, a.scaleoffset};
 }
 
-float catprobs(ModelArrays& a, float hardware, std::int32_t scale, std::int16_t type,
+float catprobs(ModelArrays& a, float hardware, std::int32_t scale, ScaleKind type,
                std::int16_t top, float measure) {
     return catprobs(scalerow(a, scale), type, top, measure, hardware, a.catprob);
 }

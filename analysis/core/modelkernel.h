@@ -16,7 +16,7 @@ ScaleRow scalerow(const ModelArrays& a, std::int32_t scale);
 CategoryTables categorytables(ModelArrays& a);
 
 // catprobs on the analysis tables, filling a.catprob.
-float catprobs(ModelArrays& a, float hardware, std::int32_t scale, std::int16_t type,
+float catprobs(ModelArrays& a, float hardware, std::int32_t scale, ScaleKind type,
                std::int16_t top, float measure);
 // currentprobs on the analysis tables.
 void currentprobs(Observation& obs, ModelArrays& a, float hardware);

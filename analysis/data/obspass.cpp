@@ -192,7 +192,7 @@ inline bool readmodel(const PassTables& t, const ObsValue& v, Observation& o, st
     o.obscategory = o.obsdatum;
     if (o.topcategory < 1) {
         o.obsstatus = -1;
-    } else if (o.scaletype == 0) {
+    } else if (o.scaletype == ScaleKind::ratingscale) {
         if (!within(t.catmap, o.curscale)) return false;
         // A datum outside the scale's codes is no category of it.
         const std::vector<std::int16_t>& map = t.catmap[static_cast<std::size_t>(o.curscale)];
@@ -328,7 +328,7 @@ bool PackedTables::pack(const PassTables& t) {
             x.weight = t.modelweight[static_cast<std::size_t>(s)];
             x.type = t.modeltype[static_cast<std::size_t>(s)];
             x.top = t.scaletop[static_cast<std::size_t>(x.scale)];
-            if (x.top >= 1 && x.type == 0) {
+            if (x.top >= 1 && x.type == ScaleKind::ratingscale) {
                 if (within(t.catmap, x.scale)) x.catmap = &t.catmap[static_cast<std::size_t>(x.scale)];
                 else x.mismatch = true;
             }
@@ -367,7 +367,7 @@ Evaluation PackedTables::evaluaterecord(const ObsValue& v, const std::int32_t* s
     o.obscategory = o.obsdatum;
     if (o.topcategory < 1) {
         o.obsstatus = -1;
-    } else if (o.scaletype == 0) {
+    } else if (o.scaletype == ScaleKind::ratingscale) {
         const std::vector<std::int16_t>& map = *x.catmap;
         o.obscategory = o.obsdatum >= 0 && static_cast<std::size_t>(o.obsdatum) < map.size()
                             ? map[static_cast<std::size_t>(o.obsdatum)]
@@ -432,7 +432,7 @@ struct Evaluated {
     float curweight = 0;
     std::int32_t signrow = 0;
     std::int32_t curscale = 0;
-    std::int16_t scaletype = 0;
+    ScaleKind scaletype = ScaleKind::ratingscale;
     std::int16_t topcategory = 0;
     float obsmeasure = 0;
     float fairbase = 0;

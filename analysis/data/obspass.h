@@ -25,7 +25,7 @@ struct PassTables {
     std::span<const std::int32_t> instancemodel;  // per model number: its Model= statement
     std::span<const std::int32_t> instancescale;  // per model number: its rating scale
     std::span<const float> modelweight;           // per statement
-    std::span<const std::int16_t> modeltype;      // per statement
+    std::span<const ScaleKind> modeltype;      // per statement
     // Sign rows: per statement its row (0 none); `signrows` holds row r,
     // position p at r * signstride + p, -1 where the term begins with "-".
     std::span<const std::int32_t> statementsignrow;
@@ -116,7 +116,8 @@ Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std
 struct RecordColumns {
     std::vector<float> measure, weight;
     std::vector<std::int32_t> scale;
-    std::vector<std::int16_t> type, top, status;
+    std::vector<ScaleKind> type;
+    std::vector<std::int16_t> top, status;
     std::int64_t mismatch = -1;  // the first record whose evaluation found a mismatch, -1 none
     std::int64_t weightignored = -1;  // the first record ignored for its weight, -1 none
 };
@@ -171,7 +172,7 @@ class PackedTables {
     struct Instance {
         std::int32_t scale = 0;
         float weight = 0;
-        std::int16_t type = 0;
+        ScaleKind type = ScaleKind::ratingscale;
         std::int16_t top = 0;
         const std::vector<std::int16_t>* catmap = nullptr;  // null: no rating scale
         bool mismatch = false;  // the store's model number meets tables that disagree

@@ -48,11 +48,11 @@ bool minusposition(const PassTables& t, std::int32_t signrow, std::int32_t p, bo
 
 }  // namespace
 
-void scoremax(std::int16_t type, std::int16_t top, std::int16_t& result) {
+void scoremax(ScaleKind type, std::int16_t top, std::int16_t& result) {
     switch (type) {
-        case 0: result = top; break;
-        case 1: result = 1; break;  // binomial trials: 1, not the number of trials
-        case 2: result = 255; break;
+        case ScaleKind::ratingscale: result = top; break;
+        case ScaleKind::binomialtrials: result = 1; break;  // binomial trials: 1, not the number of trials
+        case ScaleKind::poissoncounts: result = 255; break;
         default: break;
     }
 }
@@ -94,7 +94,7 @@ bool countpointbiserial(ObservationStore& store, const ModelArrays& m, const Set
         }
         const std::int32_t signrow =
             t.statementsignrow.empty() ? 0 : t.statementsignrow[static_cast<std::size_t>(s)];
-        const std::int16_t type = t.modeltype[static_cast<std::size_t>(s)];
+        const ScaleKind type = t.modeltype[static_cast<std::size_t>(s)];
 
         if (record.weight > 0) {
             float w = record.weight * t.modelweight[static_cast<std::size_t>(s)];

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/kernel/scalekind.h"
 #include "analysis/state/pbsstate.h"
 
 namespace kelvor {
@@ -23,7 +24,7 @@ struct Settings;
 // The highest score of a model type: top for a rating scale (0), 1 for
 // binomial trials (1), 255 for Poisson counts (2); any other type leaves
 // `result` as it was.
-void scoremax(std::int16_t type, std::int16_t top, std::int16_t& result);
+void scoremax(ScaleKind type, std::int16_t top, std::int16_t& result);
 
 // What the passes work on: the store, the arrays, the settings, the sums
 // and correlations, the tables the observations are evaluated with, and the

@@ -198,7 +198,7 @@ QuillmarChoices quillmarload(const Settings& s, const ModelArrays& m, const Mode
     if (models.scaleinuse == 1) {
         const std::int32_t scale = cellof(m.scaleorderlist, 1);
         const std::int32_t statement = cellof(m.scalemodel, scale);
-        c.structureenabled = cellof(m.scaletop, scale) > 1 && cellof(m.modeltype, statement) == 0;
+        c.structureenabled = cellof(m.scaletop, scale) > 1 && cellof(m.modeltype, statement) == ScaleKind::ratingscale;
     }
     return c;
 }

@@ -25,11 +25,11 @@ float heldmeasure(float b) {
     return b;
 }
 
-bool israting(std::int16_t type) { return type == 0; }
-bool isbinomial(std::int16_t type) { return type == 1; }
+bool israting(ScaleKind type) { return type == ScaleKind::ratingscale; }
+bool isbinomial(ScaleKind type) { return type == ScaleKind::binomialtrials; }
 
 // Log-numerator step into category k, added to psi_{k-1}.
-float nextpsi(float psi, float b, const ScaleRow& scale, std::int16_t type, int top, int k) {
+float nextpsi(float psi, float b, const ScaleRow& scale, ScaleKind type, int top, int k) {
     if (israting(type)) {
         // An unobserved category keeps its number: its step adds the
         // measure but not a threshold.
@@ -73,7 +73,7 @@ float normalise(std::span<float> p, int last, float maxpsi, float h, const Scale
 
 }  // namespace
 
-std::int16_t catprobslast(std::int16_t type, std::int16_t top, std::size_t bound) {
+std::int16_t catprobslast(ScaleKind type, std::int16_t top, std::size_t bound) {
     int last = top;
     if (top <= 1) {
         last = 1;
@@ -84,7 +84,7 @@ std::int16_t catprobslast(std::int16_t type, std::int16_t top, std::size_t bound
     return static_cast<std::int16_t>(last);
 }
 
-float catprobs(const ScaleRow& scale, std::int16_t type, std::int16_t top, float measure,
+float catprobs(const ScaleRow& scale, ScaleKind type, std::int16_t top, float measure,
                float hardware, std::span<float> catprob) {
     if (catprob.size() < 2) return 0.0f;
     const float b = heldmeasure(measure);
@@ -125,7 +125,7 @@ void currentprobs(Observation& obs, const ScaleRow& scale, float hardware, std::
     obs.expectedscore = catprobs(scale, obs.scaletype, obs.topcategory, obs.obsmeasure, hardware, catprob);
 }
 
-ScoreMoments scoremoments(const ScaleRow& scale, std::int16_t type, std::int16_t top, float measure,
+ScoreMoments scoremoments(const ScaleRow& scale, ScaleKind type, std::int16_t top, float measure,
                           std::int16_t category, std::span<const float> catprob) {
     ScoreMoments m;
     if (catprob.size() < 2) return m;

@@ -30,13 +30,13 @@ struct ScaleRow {
 // category, with catprob's upper bound `bound`: 1 for a dichotomy, the top
 // category for rating scales and binomial trials, and for Poisson counts 10
 // (top up to 4) or twice the top, held to the bound.
-std::int16_t catprobslast(std::int16_t type, std::int16_t top, std::size_t bound);
+std::int16_t catprobslast(ScaleKind type, std::int16_t top, std::size_t bound);
 
 // Fills catprob[0..last] with the probability of each category at `measure`
 // and returns the expected score. `hardware` is the exponent limit (held to
 // 88). catprob needs at least two entries; its upper bound limits the
 // categories.
-float catprobs(const ScaleRow& scale, std::int16_t type, std::int16_t top, float measure,
+float catprobs(const ScaleRow& scale, ScaleKind type, std::int16_t top, float measure,
                float hardware, std::span<float> catprob);
 // catprobs for the current observation; the expected score goes to
 // obs.expectedscore.
@@ -49,7 +49,7 @@ struct ScoreMoments {
     float sum2 = 0;   // sum of psi_k^2 P_k
     float psiat = 0;  // psi of the given category
 };
-ScoreMoments scoremoments(const ScaleRow& scale, std::int16_t type, std::int16_t top, float measure,
+ScoreMoments scoremoments(const ScaleRow& scale, ScaleKind type, std::int16_t top, float measure,
                           std::int16_t category, std::span<const float> catprob);
 
 }  // namespace kelvor

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "analysis/kernel/scalekind.h"
+
 namespace kelvor {
 
 struct Observation {
@@ -13,7 +15,7 @@ struct Observation {
     float curweight = 0;             // the stored weight
     std::int32_t signrow = 0;        // 0 when no model term begins with "-"
     std::int32_t curscale = 0;       // rating scale of the observation
-    std::int16_t scaletype = 0;      // 0 rating scale, 1 binomial trials, other Poisson counts
+    ScaleKind scaletype = ScaleKind::ratingscale;
     std::int16_t topcategory = 0;    // top internal category (bottom is 0)
     float obsmeasure = 0;            // measure B of the observation, logits
     float fairbase = 0;              // signed facet means (Fair score = M)

@@ -42,7 +42,7 @@ std::int32_t roundhalfeven(float x) {
 
 std::int32_t roundhalfaway(float x) { return heldcategory(std::round(static_cast<double>(x))); }
 
-void scoremeasure(const ScaleRow& scale, std::int16_t type, std::int16_t top, float& score,
+void scoremeasure(const ScaleRow& scale, ScaleKind type, std::int16_t top, float& score,
                   float& probability, float hardware, std::span<float> catprob) {
     if (catprob.size() < 2) return;
     float b = 0.0f;
@@ -66,7 +66,7 @@ void scoremeasure(const ScaleRow& scale, std::int16_t type, std::int16_t top, fl
     score = b;
 }
 
-void cumprobmeasure(const ScaleRow& scale, std::int16_t type, std::int16_t top, float& level,
+void cumprobmeasure(const ScaleRow& scale, ScaleKind type, std::int16_t top, float& level,
                     float target, float hardware, std::span<float> catprob) {
     if (catprob.size() < 2) return;
     const std::int32_t k = roundhalfaway(level);

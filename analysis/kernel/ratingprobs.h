@@ -42,10 +42,10 @@ inline constexpr double kPowerExponentLimit = 600.0;
 
 // The row of a rating scale of top category `top`, for a probability vector
 // of `probs` entries; unusable (left to catprobs) otherwise.
-inline RatingRow ratingrow(const ScaleRow& scale, std::int16_t type, std::int16_t top, float hardware,
+inline RatingRow ratingrow(const ScaleRow& scale, ScaleKind type, std::int16_t top, float hardware,
                            std::size_t probs) {
     RatingRow r;
-    if (type != 0 || top <= 1 || probs < 2 || static_cast<std::size_t>(top) > probs - 1) return r;
+    if (type != ScaleKind::ratingscale || top <= 1 || probs < 2 || static_cast<std::size_t>(top) > probs - 1) return r;
     r.usable = true;
     r.last = top;
     r.h = heldhardware(hardware);

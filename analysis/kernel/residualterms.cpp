@@ -92,7 +92,7 @@ void residualsums(const Observation& obs, std::span<const float> p, std::size_t 
         for (int k = std::min(last, top); k >= 1; --k) {
             const float pk = p[static_cast<std::size_t>(k)];
             addto(t.catexpcount, s, k, w * pk);
-            if (obs.scaletype == 0) {
+            if (obs.scaletype == ScaleKind::ratingscale) {
                 c = c + pk;
                 addto(t.catcumvar, s, k, c * (1.0f - c));
             }

@@ -107,7 +107,7 @@ std::vector<std::string> anchormodellines(const ModelArrays& r, const ModelTable
         }
         // The statement itself still serves elements that its instances
         // above do not name, and a missing-data statement has none.
-        if (hashmodel(r, m) || cell(r.modeltype, m) == -1) {
+        if (hashmodel(r, m) || cell(r.modeltype, m) == ScaleKind::missing) {
             std::string line;
             for (std::int32_t p = 1; p <= r.activepositions; ++p) line += field(r, p, m) + ",";
             line += own + "," + field(r, r.weightfield, m) + "," + field(r, r.lastfield, m);

@@ -58,7 +58,7 @@ public:
         const ModelArrays& r = r_;
         const std::int32_t s = cell(r.scaleorderlist, i, std::int32_t{-1});
         const std::int32_t m = cell(r.scalemodel, s, std::int32_t{-1});
-        const std::int16_t type = cell(r.modeltype, m);
+        const ScaleKind type = cell(r.modeltype, m);
         const std::int32_t d = cell(r.modeldefinition, m, std::int32_t{-1});
         const bool defined = d >= 0 && static_cast<std::size_t>(d) < r.ratingscales.size();
 
@@ -102,7 +102,7 @@ public:
         }
 
         if (named(-1)) line(" -1= " + entry(-1).label + ",,," + entry(-1).fourth);
-        if (type != 0)
+        if (type != ScaleKind::ratingscale)
             countblock(s, low, high, entry);
         else
             ratingblock(s, low, high, entry);

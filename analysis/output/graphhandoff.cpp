@@ -303,9 +303,9 @@ HandoverItem scaleitem(const ModelArrays& r, std::int32_t s) {
         const std::int16_t st = cell(status, c);
         item.anchors[static_cast<std::size_t>(c)] = st == -3 ? 0 : st == -1 ? 2 : 1;
     }
-    if (t.kind == 1 || t.kind == 2) {
+    if (t.kind == ScaleKind::binomialtrials || t.kind == ScaleKind::poissoncounts) {
         // The count models draw from their discrimination, kept as category 0's value.
-        item.modeltype = t.kind;
+        item.modeltype = static_cast<std::int16_t>(t.kind);  // the file's number
         item.discrimination = params.empty() ? 1.0f : params[0];
     }
     const std::vector<std::string> nolabels;

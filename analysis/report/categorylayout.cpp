@@ -21,13 +21,13 @@ void addblock(CategoryLayout& l, const std::string (&head)[3]) {
 
 }  // namespace
 
-bool structureblock(const CategoryLayoutChoice& c) { return c.kind == 0 && (c.top > 1 || c.anchored); }
+bool structureblock(const CategoryLayoutChoice& c) { return c.kind == ScaleKind::ratingscale && (c.top > 1 || c.anchored); }
 
 CategoryLayout categorylayout(CategoryLayoutChoice c) {
     if (c.top < 1) c.top = 1;
     CategoryLayout l;
     l.structure = structureblock(c);
-    l.thresholdcolumn = !l.structure && (c.top > 1 || c.kind == 2);
+    l.thresholdcolumn = !l.structure && (c.top > 1 || c.kind == ScaleKind::poissoncounts);
 
     for (std::string& h : l.heading) h = V;
     if (c.wide) {

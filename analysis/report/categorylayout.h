@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/kernel/scalekind.h"
+
 namespace kelvor {
 
 struct CategoryLayoutChoice {
     bool anchored = false;    // a category list entry carries the anchor mark
     std::int16_t top = 1;
-    std::int16_t kind = 0;    // 0 rating scale, 1 binomial trials, 2 Poisson
+    ScaleKind kind = ScaleKind::ratingscale;
     bool diagnostic = false;  // some count residual exceeds 0.5
     int labelwidth = 0;       // 0: no label column
     bool labelsleft = false;

@@ -110,19 +110,19 @@ CategoryLabels categorylabels(const std::string& list, std::int32_t highestcode)
     return c;
 }
 
-std::string discriminationline(std::int16_t kind, float discrimination, bool anchored, double information) {
+std::string discriminationline(ScaleKind kind, float discrimination, bool anchored, double information) {
     const std::string precision =
         anchored ? "Anchored"
                  : "S.E. " + twodecimals(static_cast<float>(std::sqrt(std::fabs(1.0 / (information + 0.00001)))));
-    return std::string(kind == 1 ? "Binomial trials" : "Poisson") + " discrimination: " +
+    return std::string(kind == ScaleKind::binomialtrials ? "Binomial trials" : "Poisson") + " discrimination: " +
            fixedsingle(discrimination, 5, 2) + " " + precision;
 }
 
-std::string countthreshold(std::int16_t kind, std::int16_t top, std::int32_t k, float discrimination, float uscale) {
+std::string countthreshold(ScaleKind kind, std::int16_t top, std::int32_t k, float discrimination, float uscale) {
     if (k <= 0) return "";
     const float slope = userdifference(uscale, discrimination);
-    if (kind == 2) return fixedsingle(slope * std::log(static_cast<float>(k)), 7, 2);
-    if (kind == 1 && top > 1 && k <= top)
+    if (kind == ScaleKind::poissoncounts) return fixedsingle(slope * std::log(static_cast<float>(k)), 7, 2);
+    if (kind == ScaleKind::binomialtrials && top > 1 && k <= top)
         return fixedsingle(slope * std::log(static_cast<float>(k) / static_cast<float>(top - k + 1)), 7, 2);
     return "";
 }
@@ -131,7 +131,7 @@ CategoryRows categoryrows(const ModelArrays& r, const FitState& fit, const Setti
                           std::int32_t definition) {
     const Table8Scale t = table8scale(r, scale);
     const std::int16_t top = t.top;
-    const std::int16_t kind = t.kind;
+    const ScaleKind kind = t.kind;
     const ScaleCounts n{r, fit, scale};
     const std::int32_t countbound = std::max<std::int32_t>(r.maxcatcode, top);
     const std::int32_t highest = highestcode(r, scale);
@@ -146,7 +146,7 @@ CategoryRows categoryrows(const ModelArrays& r, const FitState& fit, const Setti
         if (fractional(n.total(c))) rows.decimals = 1;
     for (std::int32_t i = countbound; i >= 0; --i) {
         const std::int16_t k = categoryposition(r, scale, i);
-        if (kind == 0 && k >= 0 && k + t.bottom != i) choice.wide = true;
+        if (kind == ScaleKind::ratingscale && k >= 0 && k + t.bottom != i) choice.wide = true;
         if (fractional(n.total(i)) || fractional(n.used(i))) rows.decimals = 1;
         usedsum += n.used(i);
         if (std::fabs(n.used(i) - n.expected(i)) > 0.5) choice.diagnostic = true;
@@ -172,7 +172,7 @@ CategoryRows categoryrows(const ModelArrays& r, const FitState& fit, const Setti
             low = c;
         }
     const ScaleRow row = scalerow(r, scale);
-    if (kind == 0) rows.structure = structuremeasures(row, kind, top, userscale(set.uscale), set.hardware);
+    if (kind == ScaleKind::ratingscale) rows.structure = structuremeasures(row, kind, top, userscale(set.uscale), set.hardware);
     if (structureblock(choice))
         for (std::int32_t c = std::max<std::int32_t>(r.maxcategory, highest); c >= 0; --c)
             if (categoryposition(r, scale, c) >= 0) {
@@ -191,7 +191,7 @@ CategoryRows categoryrows(const ModelArrays& r, const FitState& fit, const Setti
         line.code = c;
         line.label = label(c);
         line.total = n.total(c);
-        const std::int32_t k = kind != 0 ? c : categoryposition(r, scale, c);
+        const std::int32_t k = kind != ScaleKind::ratingscale ? c : categoryposition(r, scale, c);
         if (k < 0) continue;
         line.position = k;
         const double used = n.used(k);
@@ -230,7 +230,7 @@ void categorytable(const CategoryTableParts& p, const std::string& selection, st
     const CategoryRows rows = categoryrows(p.arrays, p.fit, set, scale, definition);
     const CategoryLayoutChoice& choice = rows.choice;
     const std::int16_t top = choice.top;
-    const std::int16_t kind = choice.kind;
+    const ScaleKind kind = choice.kind;
     const StructureMeasures& m = rows.structure;
     const CategoryLayout layout = categorylayout(choice);
 
@@ -295,10 +295,10 @@ void categorytable(const CategoryTableParts& p, const std::string& selection, st
             }
             out.text(residualtext).text(displacement).text(right).write();
         }
-        report.line(frameline(kind == 0 && top > 1 ? layout.structureframe : layout.frame, "bot", 8, set.tableformat));
+        report.line(frameline(kind == ScaleKind::ratingscale && top > 1 ? layout.structureframe : layout.frame, "bot", 8, set.tableformat));
     }
 
-    if (kind == 0 && top > 1) {
+    if (kind == ScaleKind::ratingscale && top > 1) {
         // The bar chart and the curves under the table, each computed first.
         const ReportState& r = p.reportstate;
         if (selection.find('B') != std::string::npos)
@@ -309,7 +309,7 @@ void categorytable(const CategoryTableParts& p, const std::string& selection, st
             for (const std::string& line :
                  probabilitycurvelines(set, p.arrays, r.curvelow, r.curvehigh, scale, kind, top, rows.high))
                 report.line(line);
-    } else if ((kind == 1 && top > 1) || kind == 2) {
+    } else if ((kind == ScaleKind::binomialtrials && top > 1) || kind == ScaleKind::poissoncounts) {
         report.line(discriminationline(kind, rows.discrimination, rows.discriminationanchored, rows.information));
     }
 }

@@ -28,11 +28,11 @@ struct CategoryLabels {
 CategoryLabels categorylabels(const std::string& list, std::int32_t highestcode);
 
 // The discrimination line of a binomial-trials (kind 1) or Poisson scale.
-std::string discriminationline(std::int16_t kind, float discrimination, bool anchored, double information);
+std::string discriminationline(ScaleKind kind, float discrimination, bool anchored, double information);
 
 // The threshold text of category k in the short layout (binomial trials and
 // Poisson): "" for k = 0.
-std::string countthreshold(std::int16_t kind, std::int16_t top, std::int32_t k, float discrimination, float uscale);
+std::string countthreshold(ScaleKind kind, std::int16_t top, std::int32_t k, float discrimination, float uscale);
 
 // One line of the category statistics table as numbers, measures in logits.
 struct CategoryRow {

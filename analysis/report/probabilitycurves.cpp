@@ -25,7 +25,7 @@ char lastdigit(std::int32_t code) { return std::to_string(code).back(); }
 
 // Walks the columns of the axis with the category probabilities of each.
 template <typename Visit>
-void columns(const ScaleRow& scale, std::int16_t kind, std::int16_t top, const ScaleAxis& axis, float uscale,
+void columns(const ScaleRow& scale, ScaleKind kind, std::int16_t top, const ScaleAxis& axis, float uscale,
              float hardware, Visit visit) {
     std::vector<float> p(std::max<std::size_t>(306, static_cast<std::size_t>(std::max<std::int16_t>(top, 1)) * 2 + 2), 0.0f);
     for (std::int32_t l = 0; l <= axis.width; ++l) {
@@ -42,7 +42,7 @@ std::int32_t ogiveheight(std::int16_t top) {
     return std::min<std::int32_t>((top + 15) / top * top, 20);
 }
 
-std::vector<std::string> probabilitygrid(const ScaleRow& scale, std::int16_t kind, std::int16_t top,
+std::vector<std::string> probabilitygrid(const ScaleRow& scale, ScaleKind kind, std::int16_t top,
                                          const std::vector<std::int32_t>& codes, const ScaleAxis& axis,
                                          float uscale, float hardware) {
     std::vector<std::string> grid(kProbabilityRows + 1, std::string(static_cast<std::size_t>(axis.width) + 1, ' '));
@@ -56,7 +56,7 @@ std::vector<std::string> probabilitygrid(const ScaleRow& scale, std::int16_t kin
     return grid;
 }
 
-std::vector<std::string> ogivegrid(const ScaleRow& scale, std::int16_t kind, std::int16_t top,
+std::vector<std::string> ogivegrid(const ScaleRow& scale, ScaleKind kind, std::int16_t top,
                                    const std::vector<std::int32_t>& codes, const ScaleAxis& axis, float uscale,
                                    float hardware) {
     const std::int32_t g = ogiveheight(top);
@@ -71,7 +71,7 @@ std::vector<std::string> ogivegrid(const ScaleRow& scale, std::int16_t kind, std
 }
 
 std::vector<std::string> probabilitycurvelines(const Settings& s, const ModelArrays& m, float curvelow,
-                                               float curvehigh, std::int32_t scale, std::int16_t kind,
+                                               float curvehigh, std::int32_t scale, ScaleKind kind,
                                                std::int16_t top, std::int32_t highest) {
     std::vector<std::string> out;
     if (top < 1) return out;

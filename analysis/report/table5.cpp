@@ -173,10 +173,10 @@ ChiSquareDf chisquaredf(const ModelArrays& m, const FitState& fit, const Summary
     double structure = 0;
     for (std::int32_t s = m.nscales; s >= 0; --s) {
         const std::int32_t statement = cell(m.scalemodel, s);
-        const std::int16_t type = statement >= 0 ? cell(m.modeltype, statement) : std::int16_t{-1};
+        const ScaleKind type = statement >= 0 ? cell(m.modeltype, statement) : ScaleKind::missing;
         const std::int16_t top = cell(m.scaletop, s);
-        if (type == 0 && top >= 2) structure += top - 1;
-        else if (type > 0 && cell(m.catstatus, s, 0) != -1) structure += 1;
+        if (type == ScaleKind::ratingscale && top >= 2) structure += top - 1;
+        else if (type > ScaleKind::ratingscale && cell(m.catstatus, s, 0) != -1) structure += 1;
     }
     const double wtotal = sums.resp.wtotal;
     ChiSquareDf result;

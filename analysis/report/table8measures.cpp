@@ -59,7 +59,7 @@ void mostprobablepass(const ScaleRow& scale, std::int16_t top, float uscale, Str
         for (float& x : m.mostprobable) x = -x;
 }
 
-StructureMeasures structuremeasures(const ScaleRow& scale, std::int16_t kind, std::int16_t top, float uscale,
+StructureMeasures structuremeasures(const ScaleRow& scale, ScaleKind kind, std::int16_t top, float uscale,
                                     float hardware) {
     const std::size_t n = positions(top);
     StructureMeasures m;

@@ -27,7 +27,7 @@ struct StructureMeasures {
 void mostprobablepass(const ScaleRow& scale, std::int16_t top, float uscale, StructureMeasures& m);
 
 // All the measures of a scale of `kind` with top category `top`.
-StructureMeasures structuremeasures(const ScaleRow& scale, std::int16_t kind, std::int16_t top, float uscale,
+StructureMeasures structuremeasures(const ScaleRow& scale, ScaleKind kind, std::int16_t top, float uscale,
                                     float hardware);
 
 }  // namespace kelvor

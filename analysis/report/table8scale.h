@@ -11,7 +11,7 @@ namespace kelvor {
 struct Table8Scale {
     std::int32_t scale = -1;
     std::int16_t top = 0;          // highest category position
-    std::int16_t kind = 0;         // 0 rating scale, 1 binomial trials, 2 Poisson
+    ScaleKind kind = ScaleKind::ratingscale;
     std::int16_t bottom = 0;       // response code of category 0
     std::int32_t statement = -1;   // Models= statement
     std::int32_t instance = -1;    // rating-scale instance (for the model text)

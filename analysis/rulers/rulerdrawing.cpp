@@ -156,7 +156,7 @@ std::string columncell(Drawing& d, const RulerColumn& c, Cursor& at) {
 float expectedat(const RulerParts& a, std::int32_t s, double v) {
     const ModelArrays& m = a.arrays;
     const double logit = std::clamp(userlogits(a.settings, v), -1e6, 1e6);
-    const std::int16_t type = cell(m.modeltype, cell(m.scalemodel, s));
+    const ScaleKind type = cell(m.modeltype, cell(m.scalemodel, s));
     if (a.arrays.catprob.size() < 2) a.arrays.catprob.resize(2, 0.0f);
     const float e = catprobs(a.arrays, a.settings.hardware, s, type, cell(m.scaletop, s), static_cast<float>(logit));
     return std::isfinite(e) ? e : 0.0f;
@@ -215,7 +215,7 @@ std::string scaletext(Drawing& d, std::size_t index, std::int32_t line, double v
             category = true;
         }
         if (category) {
-            if (cell(m.modeltype, cell(m.scalemodel, s)) == 0 && static_cast<std::size_t>(s) < m.catmap.size()) {
+            if (cell(m.modeltype, cell(m.scalemodel, s)) == ScaleKind::ratingscale && static_cast<std::size_t>(s) < m.catmap.size()) {
                 const std::vector<std::int16_t>& map = m.catmap[static_cast<std::size_t>(s)];
                 for (std::size_t c = 0; c < map.size(); ++c)
                     if (map[c] >= value) {

@@ -41,12 +41,12 @@ std::string modelline(const ModelArrays& r, const ModelTables& models, std::int3
         if (f > 1) t += ",";
         if (static_cast<std::size_t>(m) < column.size()) t += column[static_cast<std::size_t>(m)];
     }
-    const std::int16_t type = static_cast<std::size_t>(m) < r.modeltype.size() ? r.modeltype[static_cast<std::size_t>(m)] : 0;
-    if (type != -1 && static_cast<std::size_t>(m) < r.modelweight.size())
+    const ScaleKind type = static_cast<std::size_t>(m) < r.modeltype.size() ? r.modeltype[static_cast<std::size_t>(m)] : ScaleKind::ratingscale;
+    if (type != ScaleKind::missing && static_cast<std::size_t>(m) < r.modelweight.size())
         t += "," + trimmednumber(r.modelweight[static_cast<std::size_t>(m)]);
     const std::int32_t count = models.modelcount[static_cast<std::size_t>(m)];
     std::string line = "Responses matched to model: " + t + " =" + numbertext(count);
-    if (type == -1) line += "  ; treated as missing";
+    if (type == ScaleKind::missing) line += "  ; treated as missing";
     return line;
 }
 

@@ -80,8 +80,8 @@ Flow scalesetup(Analysis& a) {
         keypoll(a);
         progresstick(a, 0);
         if (hashmodel(r, m)) continue;
-        const std::int16_t type = static_cast<std::size_t>(m) < r.modeltype.size() ? r.modeltype[static_cast<std::size_t>(m)] : 0;
-        if (type != -1) scaleinstancesetup(r, a.models, a.data, lines, m, type, false);
+        const ScaleKind type = static_cast<std::size_t>(m) < r.modeltype.size() ? r.modeltype[static_cast<std::size_t>(m)] : ScaleKind::ratingscale;
+        if (type != ScaleKind::missing) scaleinstancesetup(r, a.models, a.data, lines, m, type, false);
     }
     progressend(a);
     errorcheck(a);

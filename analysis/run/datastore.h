@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/kernel/scalekind.h"
+
 namespace kelvor {
 
 struct Analysis;
@@ -22,11 +24,11 @@ class ReportSink;
 // `hashterm` the current elements of the "#" positions are bound to it.
 // A table that cannot grow is reported to `lines`.
 void scaleinstancesetup(ModelArrays& r, ModelTables& models, DataState& data, MessageLines& lines, std::int32_t m,
-                        std::int16_t scaletype, bool hashterm);
+                        ScaleKind scaletype, bool hashterm);
 
 // The top category of a scale type code (a letter and an optional number)
 // for a model type; `cut` gets the cut value of a "D" binomial code.
-std::int16_t scaletopcategory(const std::string& code, std::int16_t scaletype, std::int16_t& cut);
+std::int16_t scaletopcategory(const std::string& code, ScaleKind scaletype, std::int16_t& cut);
 
 // One present, non-missing response with the elements of its line
 // identified: model search, scale instance, recode, checks, and storage of a

@@ -50,10 +50,10 @@ double* categoryrow(std::vector<Row>& table, std::int32_t s, int top) {
 struct PsiMoments {
     float s1 = 0, s2 = 0;
 };
-PsiMoments discriminationmoments(std::span<const float> p, std::int16_t type, std::int16_t top, int last) {
+PsiMoments discriminationmoments(std::span<const float> p, ScaleKind type, std::int16_t top, int last) {
     PsiMoments r;
     float t = 0;
-    if (type == 1) {
+    if (type == ScaleKind::binomialtrials) {
         for (int k = 1; k <= top && static_cast<std::size_t>(k) < p.size(); ++k) {
             t += static_cast<float>(std::log(static_cast<double>(k)) - std::log(static_cast<double>(top - k + 1)));
             r.s1 += t * p[static_cast<std::size_t>(k)];
@@ -100,7 +100,7 @@ PassConstants passconstants(const PassParts& p, std::size_t probs) {
     for (std::size_t s = 0; s < scales; ++s) {
         c.rows.push_back(scalerow(m, static_cast<std::int32_t>(s)));
         c.discriminated.push_back(cell(m.catstatus, static_cast<std::int64_t>(s), 0) != -1);
-        c.ratings.push_back(ratingrow(c.rows.back(), 0, cell(m.scaletop, static_cast<std::int64_t>(s), std::int16_t{0}),
+        c.ratings.push_back(ratingrow(c.rows.back(), ScaleKind::ratingscale, cell(m.scaletop, static_cast<std::int64_t>(s), std::int16_t{0}),
                                       c.hardware, probs));
         const RatingRow& rating = c.ratings.back();
         const bool usable = rating.usable && probs > static_cast<std::size_t>(rating.last);
@@ -119,7 +119,7 @@ ScaleRow rowof(const PassConstants& c, std::int32_t scale) {
 // sink takes them as the sequential pass or a chunk of the parallel one.
 template <typename Sink>
 void proxsums(const Observation& o, const ObservationElements& elements, std::span<const float> measures, Sink& sink) {
-    if (o.scaletype >= 2) {
+    if (o.scaletype >= ScaleKind::poissoncounts) {
         sink.switchtojmle();  // PROX is not used for Poisson counts
         return;
     }
@@ -191,7 +191,7 @@ void jmlesums(const PassConstants& c, Observation& o, const ObservationElements&
               Sink& sink, float* shiftprobs = nullptr) {
     const float w = o.obsweight;
     sink.range(o.obsmeasure);
-    if (o.scaletype == 0 && o.curscale >= 0 && static_cast<std::size_t>(o.curscale) < c.ratings.size()) {
+    if (o.scaletype == ScaleKind::ratingscale && o.curscale >= 0 && static_cast<std::size_t>(o.curscale) < c.ratings.size()) {
         const RatingRow& rating = c.ratings[static_cast<std::size_t>(o.curscale)];
         if (rating.usable && rating.last == o.topcategory && p.size() > static_cast<std::size_t>(rating.last)) {
             ratingsums(c, rating, o, elements, p.data(), shiftprobs, sink);
@@ -207,7 +207,7 @@ void jmlesums(const PassConstants& c, Observation& o, const ObservationElements&
     const int last = p.size() >= 2 ? catprobslast(o.scaletype, top, p.size() - 1) : 0;
 
     if (top > 1 && o.obsstatus == 1) {
-        if (o.scaletype == 0) {
+        if (o.scaletype == ScaleKind::ratingscale) {
             for (int k = top; k >= 0; --k) sink.catexp(o.curscale, k, w * entry(p, k));
         } else if (o.curscale < 0 || static_cast<std::size_t>(o.curscale) >= c.discriminated.size() ||
                    c.discriminated[static_cast<std::size_t>(o.curscale)] != 0) {
@@ -219,7 +219,7 @@ void jmlesums(const PassConstants& c, Observation& o, const ObservationElements&
 
     float variance = 0;
     if (top > 1) {
-        const int n = o.scaletype == 0 || o.scaletype == 1 ? std::min<int>(top, last) : last;
+        const int n = o.scaletype == ScaleKind::ratingscale || o.scaletype == ScaleKind::binomialtrials ? std::min<int>(top, last) : last;
         for (int k = 1; k <= n; ++k) variance += static_cast<float>(k * k) * entry(p, k);
         variance -= expected * expected;
     } else {
@@ -466,8 +466,8 @@ bool noted(Evaluation e, const Observation& o, std::int64_t record, ChunkStatus&
 // scale unpacked for the pass, its measure (and the shifted one) within the
 // power route's bound. The same test ratingsums makes.
 // (A row that cannot take the route has bound -1, which no measure is within.)
-bool vectorrow(const PassConstants& c, std::int16_t type, std::int32_t scale, std::int16_t top, float b) {
-    if (type != 0 || scale < 0 || static_cast<std::size_t>(scale) >= c.vectorbound.size()) return false;
+bool vectorrow(const PassConstants& c, ScaleKind type, std::int32_t scale, std::int16_t top, float b) {
+    if (type != ScaleKind::ratingscale || scale < 0 || static_cast<std::size_t>(scale) >= c.vectorbound.size()) return false;
     const auto s = static_cast<std::size_t>(scale);
     if (c.vectorlast[s] != top) return false;
     const double bound = c.vectorbound[s];

@@ -46,7 +46,8 @@ void table3heading(Analysis& a) {
 void recountscales(Analysis& a) {
     ModelArrays& m = a.arrays;
     for (std::int32_t s = 0; s <= m.nscales; ++s) {
-        std::int16_t type = 0, keep = 0;
+        ScaleKind type = ScaleKind::ratingscale;
+        std::int16_t keep = 0;
         if (!scalemodeltype(m, s, type, keep)) continue;
         if (categoryrecount(m, s, type, keep)) a.estim.recount = -1;
     }
@@ -120,14 +121,15 @@ void clearpasssums(Analysis& a) {
         }
     }
     for (std::int32_t s = m.nscales; s >= 0; --s) {
-        std::int16_t type = 0, keep = 0;
+        ScaleKind type = ScaleKind::ratingscale;
+        std::int16_t keep = 0;
         const bool modelled = scalemodeltype(m, s, type, keep);
         if (recount) {
             for (int k = m.maxcategory; k >= 0; --k) setcell(m.catcumvar, s, k, 0.0);
             for (int k = m.maxcatcode; k >= 0; --k) setcell(m.catobscount, s, k, 0.0);
         }
         for (int k = m.maxcatcode; k >= 0; --k) setcell(m.catexpcount, s, k, 0.0);
-        if (modelled && (type == 1 || type == 2)) setcell(m.catcumvar, s, 1, 0.0);
+        if (modelled && (type == ScaleKind::binomialtrials || type == ScaleKind::poissoncounts)) setcell(m.catcumvar, s, 1, 0.0);
     }
 }
 

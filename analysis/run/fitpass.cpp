@@ -41,7 +41,7 @@ float fairscore(const ModelArrays& m, std::span<float> catprob, float hardware, 
                 float& top) {
     const float f = catprobs(scalerow(m, o.curscale), o.scaletype, o.topcategory, b, hardware, catprob);
     top = o.topcategory;
-    if (o.scaletype != 0) return f;
+    if (o.scaletype != ScaleKind::ratingscale) return f;
     const std::int16_t last = m.maxcategory;
     if (cell(m.catmap, o.curscale, last) == last) return f;
     float score = 0;
@@ -115,7 +115,7 @@ void fitobservation(const PassParts& p, FitState& fs, const PassTables& t, const
 void fitreset(const Settings& settings, ModelArrays& m, EstimationState& est) {
     for (std::int32_t s = m.nscales; s >= 0; --s) {
         const std::int32_t statement = cell(m.scalemodel, s);
-        if (statement < 0 || cell(m.modeltype, statement) != 0) continue;
+        if (statement < 0 || cell(m.modeltype, statement) != ScaleKind::ratingscale) continue;
         for (int k = 0; k <= m.maxcategory; ++k) setcell(m.catcumvar, s, k, 0.0);
         for (int k = 0; k <= m.maxcatcode; ++k) setcell(m.catexpcount, s, k, 0.0);
     }

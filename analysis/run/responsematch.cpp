@@ -234,12 +234,12 @@ void evaluateresponse(Analysis& a, std::string& datum, bool unlisted) {
     }
     display(a, 8, " model" + numbertext(m + 1));
     if (static_cast<std::size_t>(m) < t.modelcount.size()) ++t.modelcount[static_cast<std::size_t>(m)];
-    const std::int16_t type = cell(r.modeltype, m);
-    if (type == -1) {
+    const ScaleKind type = cell(r.modeltype, m);
+    if (type == ScaleKind::missing) {
         display(a, 10, "");
         return;
     }
-    if (type < 0 || type > 2) {
+    if (type < ScaleKind::ratingscale || type > ScaleKind::poissoncounts) {
         d.invalidmodels.note(line);
         return;
     }
@@ -267,7 +267,7 @@ void evaluateresponse(Analysis& a, std::string& datum, bool unlisted) {
     }
     const std::int16_t top = cell(r.scaletop, scale);
     bool above = false;
-    if (type == 1) {
+    if (type == ScaleKind::binomialtrials) {
         const std::int16_t cut = cell(r.scalecodenumber, scale);
         if (cut > 0) value = value >= cut ? 1 : 0;
         else above = top > 0 && value > top;

@@ -22,26 +22,26 @@ void ensure(std::vector<std::int32_t>& v, std::int64_t i, std::int32_t fill) {
 
 }  // namespace
 
-std::int16_t scaletopcategory(const std::string& code, std::int16_t scaletype, std::int16_t& cut) {
+std::int16_t scaletopcategory(const std::string& code, ScaleKind scaletype, std::int16_t& cut) {
     cut = 0;
     double v = code.size() > 1 ? std::nearbyint(leadingnumber(code.substr(1))) : 0.0;
     if (!(v >= -32768 && v <= 32767)) v = 0;  // no 16-bit number: as if none were given
     const auto n = static_cast<std::int16_t>(v);
     switch (scaletype) {
-        case 0: return n < 1 ? std::int16_t{9} : n;
-        case 1:
+        case ScaleKind::ratingscale: return n < 1 ? std::int16_t{9} : n;
+        case ScaleKind::binomialtrials:
             if (!code.empty() && (code[0] == 'D' || code[0] == 'd')) {
                 cut = static_cast<std::int16_t>(n < 0 ? -n : n);
                 return 1;
             }
             return n == 0 ? std::int16_t{1} : n;
-        case 2: return 255;
+        case ScaleKind::poissoncounts: return 255;
         default: return n;
     }
 }
 
 void scaleinstancesetup(ModelArrays& r, ModelTables& models, DataState& data, MessageLines& lines, std::int32_t m,
-                        std::int16_t scaletype, bool hashterm) {
+                        ScaleKind scaletype, bool hashterm) {
     r.ninstances += 1;
     growmodels(r, lines);
     ensure(r.instancemodel, r.ninstances, 0);
@@ -69,7 +69,7 @@ void scaleinstancesetup(ModelArrays& r, ModelTables& models, DataState& data, Me
     sizescales(r);
     std::int16_t cut = 0;
     const std::int16_t top = scaletopcategory(code, scaletype, cut);
-    if (scaletype == 2) models.poissonscales = -1;
+    if (scaletype == ScaleKind::poissoncounts) models.poissonscales = -1;
     r.scaletop[static_cast<std::size_t>(r.nscales)] = top;
     if (cut != 0) r.scalecodenumber[static_cast<std::size_t>(r.nscales)] = cut;
     if (!hashterm) return;

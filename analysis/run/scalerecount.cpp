@@ -169,10 +169,10 @@ bool ratingrecount(ModelArrays& m, std::int32_t s, std::int16_t keep) {
 
 // The observed side of the discrimination step of a binomial-trials or
 // Poisson scale.
-void countrecount(ModelArrays& m, std::int32_t s, std::int16_t type) {
+void countrecount(ModelArrays& m, std::int32_t s, ScaleKind type) {
     if (cell(m.catstatus, s, 0) == -1) return;
     double sum = 0;
-    if (type == 1) {
+    if (type == ScaleKind::binomialtrials) {
         const int top = cell(m.scaletop, s);
         int j = 1;
         for (int k = top; k >= 1; --k)
@@ -197,7 +197,7 @@ void countrecount(ModelArrays& m, std::int32_t s, std::int16_t type) {
 
 }  // namespace
 
-bool scalemodeltype(const ModelArrays& m, std::int32_t s, std::int16_t& type, std::int16_t& keep) {
+bool scalemodeltype(const ModelArrays& m, std::int32_t s, ScaleKind& type, std::int16_t& keep) {
     const std::int32_t model = cell(m.scalemodel, s);
     if (s < 0 || static_cast<std::size_t>(s) >= m.scalemodel.size() || model < 0 ||
         static_cast<std::size_t>(model) >= m.modeltype.size())
@@ -210,17 +210,18 @@ bool scalemodeltype(const ModelArrays& m, std::int32_t s, std::int16_t& type, st
 void scaleinit(ModelArrays& m, float uscale) {
     for (std::int32_t s = 0; s <= m.nscales; ++s) {
         setcell(m.scaleoffset, s, 0);
-        std::int16_t type = 0, keep = 0;
+        ScaleKind type = ScaleKind::ratingscale;
+        std::int16_t keep = 0;
         if (!scalemodeltype(m, s, type, keep)) continue;
         const std::int32_t model = m.scalemodel[static_cast<std::size_t>(s)];
-        if (type == 0) ratingsetup(m, s, model, uscale);
-        else if (type == 1 || type == 2) countsetup(m, s, model);
+        if (type == ScaleKind::ratingscale) ratingsetup(m, s, model, uscale);
+        else if (type == ScaleKind::binomialtrials || type == ScaleKind::poissoncounts) countsetup(m, s, model);
     }
 }
 
-bool categoryrecount(ModelArrays& m, std::int32_t s, std::int16_t type, std::int16_t keep) {
-    if (type == 0) return ratingrecount(m, s, keep);
-    if ((type == 1 && cell(m.scaletop, s) > 1) || type == 2) countrecount(m, s, type);
+bool categoryrecount(ModelArrays& m, std::int32_t s, ScaleKind type, std::int16_t keep) {
+    if (type == ScaleKind::ratingscale) return ratingrecount(m, s, keep);
+    if ((type == ScaleKind::binomialtrials && cell(m.scaletop, s) > 1) || type == ScaleKind::poissoncounts) countrecount(m, s, type);
     return false;
 }
 

@@ -73,7 +73,7 @@ struct ScaleUpdate {
     }
 
     // The discrimination of a binomial-trials or Poisson scale.
-    void discriminationupdate(std::int32_t s, std::int16_t type) {
+    void discriminationupdate(std::int32_t s, ScaleKind type) {
         if (cell(m.catstatus, s, 0) == -1) return;
         const float discrimination = cell(m.scaleparam, s, 0);
         const double expected = cell(m.catexpcount, s, 0);
@@ -90,7 +90,7 @@ struct ScaleUpdate {
         if (!biggerresidual && !biggerstep) return;
         const std::string label = scalelabel(s);
         auto line = [&](std::string& out) {
-            residualline(settings, failures, out, run.estphase, type == 1 ? "Bin Disc:" : "Poi Disc:", label, 2,
+            residualline(settings, failures, out, run.estphase, type == ScaleKind::binomialtrials ? "Bin Disc:" : "Poi Disc:", label, 2,
                          static_cast<float>(observed), static_cast<float>(expected), static_cast<float>(residual),
                          0.0f, discrimination, step);
         };
@@ -164,13 +164,14 @@ void scalesetup(ModelArrays& m, EstimationState& est, ReportState& report, const
                 const Settings& settings, FailureSink& failures) {
     ScaleUpdate update{m, est, report, run, settings, failures};
     for (std::int32_t s = 0; s <= m.nscales; ++s) {
-        std::int16_t type = 0, keep = 0;
+        ScaleKind type = ScaleKind::ratingscale;
+        std::int16_t keep = 0;
         if (!scalemodeltype(m, s, type, keep)) continue;
         const std::int16_t top = cell(m.scaletop, s);
-        if (top > 1 && type == 0) {
+        if (top > 1 && type == ScaleKind::ratingscale) {
             thresholdupdate(m, top, s, run.stepfactor, run.estphase, settings.minexp);
             update.ratingmaxima(s, top);
-        } else if (top > 1 && type > 0 && run.estphase >= EstimationPhase::jmle) {
+        } else if (top > 1 && type > ScaleKind::ratingscale && run.estphase >= EstimationPhase::jmle) {
             update.discriminationupdate(s, type);
         }
     }

@@ -162,7 +162,8 @@ bool ratingscalekeyword(SpecSteps& p, KeywordCall&) {
     if (refusedoncommandline(p)) return false;
     clearmark(p, kRatingScaleKeyword);
     ++p.arrays.nratingscales;
-    std::int16_t type = 0, count = 0;
+    ScaleKind type = ScaleKind::ratingscale;
+    std::int16_t count = 0;
     if (int error = scaletypecode(specvalue(p.spec, 2), type, count, 9, 255); error != 0) {
         p.run.errornumber = static_cast<std::int16_t>(error);
         return false;

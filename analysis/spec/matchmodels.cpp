@@ -100,7 +100,8 @@ std::int16_t matchmodels(ModelArrays& r, std::string& specline, MessageLines& li
             options = definition[kScaleOptions];
         }
         r.modelkeep[mi] = keepsunobserved(options, code) ? -1 : 0;
-        std::int16_t type = 0, top = 0;
+        ScaleKind type = ScaleKind::ratingscale;
+        std::int16_t top = 0;
         const int error = scaletypecode(code, type, top, 9, 255);
         if (error != 0) {
             specline = code;

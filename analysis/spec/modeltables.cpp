@@ -57,7 +57,7 @@ void modeltables(ModelArrays& r, ModelTables& m, MessageLines& lines) {
         const std::size_t positions = entries(r.datafacets);
         r.modelfields.assign(entries(r.lastfield), std::vector<std::string>(n));
         r.modelweight.assign(n, 0.0f);
-        r.modeltype.assign(n, 0);
+        r.modeltype.assign(n, ScaleKind::ratingscale);
         r.modeldefinition.assign(n, 0);
         r.modelinstance.assign(n, -2);
         r.modelkeep.assign(n, 0);

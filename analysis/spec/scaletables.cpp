@@ -27,10 +27,10 @@ bool scaleofinstance(const ModelArrays& r, std::int32_t k, std::size_t& scale) {
 }
 
 // The model type of the statement that defines scale s; -1 when there is none.
-std::int16_t scaletype(const ModelArrays& r, std::size_t s) {
-    if (s >= r.scalemodel.size()) return -1;
+ScaleKind scaletype(const ModelArrays& r, std::size_t s) {
+    if (s >= r.scalemodel.size()) return ScaleKind::missing;
     const std::int32_t m = r.scalemodel[s];
-    if (m < 0 || static_cast<std::size_t>(m) >= r.modeltype.size()) return -1;
+    if (m < 0 || static_cast<std::size_t>(m) >= r.modeltype.size()) return ScaleKind::missing;
     return r.modeltype[static_cast<std::size_t>(m)];
 }
 
@@ -68,9 +68,9 @@ void scalerange(ModelArrays& r) {
     for (std::size_t s = 0; s < entries(r.nscales); ++s) {
         const std::int16_t top = s < r.scaletop.size() ? r.scaletop[s] : 0;
         r.maxcatcode = std::max(r.maxcatcode, top);
-        const std::int16_t type = scaletype(r, s);
-        if (observed(r, s) && type == 0) r.maxcategory = std::max(r.maxcategory, top);
-        if (type == 1 || type == 2) r.maxcategory = r.maxcatcode;
+        const ScaleKind type = scaletype(r, s);
+        if (observed(r, s) && type == ScaleKind::ratingscale) r.maxcategory = std::max(r.maxcategory, top);
+        if (type == ScaleKind::binomialtrials || type == ScaleKind::poissoncounts) r.maxcategory = r.maxcatcode;
     }
 }
 

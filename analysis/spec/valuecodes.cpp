@@ -17,29 +17,29 @@ double roundhalfeven(double value) {
     return std::nearbyint(value);
 }
 
-int scaletypecode(const std::string& text, std::int16_t& type, std::int16_t& count,
+int scaletypecode(const std::string& text, ScaleKind& type, std::int16_t& count,
                   std::int16_t defaultcount, std::int16_t limit) {
     double n = text.empty() ? 0 : leadingnumber(text.substr(1));
     if (!(n >= 0 && n <= limit)) return 6;
     count = static_cast<std::int16_t>(roundhalfeven(n));
     switch (text.empty() ? ' ' : asciiupper(text[0])) {
         case 'R':
-            type = 0;
+            type = ScaleKind::ratingscale;
             if (count == 0) count = defaultcount;
             return 0;
         case 'B':
-            type = 1;
+            type = ScaleKind::binomialtrials;
             return count == 0 ? 6 : 0;
         case 'D':
-            type = 1;
+            type = ScaleKind::binomialtrials;
             count = 1;
             return 0;
         case 'M':
-            type = -1;
+            type = ScaleKind::missing;
             count = -1;
             return 0;
         case 'P':
-            type = 2;
+            type = ScaleKind::poissoncounts;
             count = 255;
             return 0;
         default: return 6;

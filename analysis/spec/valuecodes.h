@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "analysis/kernel/scalekind.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
 
 // Scale type text (R, Rn, Bn, D, M, P) to its type and count: R rating scale
-// (type 0, highest category n, `defaultcount` when n is absent or 0), Bn
-// binomial trials (1, n > 0), D dichotomous (1, 1), M missing (-1, -1), P Poisson
-// (2, 255). Returns 0, or error 6 for another letter, a number below 0 or above
+// (ratingscale, highest category n, `defaultcount` when n is absent or 0), Bn
+// binomial trials (binomialtrials, n > 0), D dichotomous (binomialtrials, 1),
+// M missing (missing, -1), P Poisson (poissoncounts, 255). Returns 0, or error 6 for another letter, a number below 0 or above
 // `limit`, or B without trials.
-int scaletypecode(const std::string& text, std::int16_t& type, std::int16_t& count,
+int scaletypecode(const std::string& text, ScaleKind& type, std::int16_t& count,
                   std::int16_t defaultcount, std::int16_t limit);
 
 // Arrange= values (fields 1..splitlast) to the code list: per value an optional

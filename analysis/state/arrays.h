@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/kernel/elementstats.h"
+#include "analysis/kernel/scalekind.h"
 
 namespace kelvor {
 
@@ -58,7 +59,7 @@ struct ModelArrays {
     // Per Model= statement, 0..nmodels
     std::vector<std::vector<std::string>> modelfields;  // field x model
     std::vector<std::int32_t> modeldefinition, modelinstance;
-    std::vector<std::int16_t> modeltype;
+    std::vector<ScaleKind> modeltype;
     std::vector<float> modelweight;
     std::vector<std::int16_t> modelkeep;  // -1: keep unobserved intermediate categories ("K")
 

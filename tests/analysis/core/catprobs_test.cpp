@@ -25,7 +25,7 @@ struct OneScale {
     }
     ScaleRow row() const { return {param, status}; }
     float run(std::int16_t type, std::int16_t top, float b, float hardware = 80.0f) {
-        return catprobs(row(), type, top, b, hardware, prob);
+        return catprobs(row(), static_cast<ScaleKind>(type), top, b, hardware, prob);
     }
     double sum(int last) const { return std::accumulate(prob.begin(), prob.begin() + last + 1, 0.0); }
     bool allfinite(int last) const {
@@ -113,11 +113,11 @@ TEST(Catprobs, PoissonCountsExtendTheCategories) {
     EXPECT_NEAR(s.prob[3], 0.1804485, 1e-6);
     EXPECT_FLOAT_EQ(e, 2.0f);  // the closed form e^B
 
-    EXPECT_EQ(catprobslast(2, 3, 305), 10);
-    EXPECT_EQ(catprobslast(2, 5, 305), 10);
-    EXPECT_EQ(catprobslast(2, 200, 305), 305);
-    EXPECT_EQ(catprobslast(0, 200, 305), 200);
-    EXPECT_EQ(catprobslast(1, 1, 305), 1);
+    EXPECT_EQ(catprobslast(ScaleKind::poissoncounts, 3, 305), 10);
+    EXPECT_EQ(catprobslast(ScaleKind::poissoncounts, 5, 305), 10);
+    EXPECT_EQ(catprobslast(ScaleKind::poissoncounts, 200, 305), 305);
+    EXPECT_EQ(catprobslast(ScaleKind::ratingscale, 200, 305), 200);
+    EXPECT_EQ(catprobslast(ScaleKind::binomialtrials, 1, 305), 1);
 
     OneScale big(1.0f, {});
     big.run(2, 200, 3.0f);
@@ -153,7 +153,7 @@ TEST(Catprobs, CurrentProbsUsesTheObservationAndTheTables) {
     a.catprob.assign(306, 0.0f);
     Observation obs;
     obs.curscale = 1;
-    obs.scaletype = 0;
+    obs.scaletype = ScaleKind::ratingscale;
     obs.topcategory = 3;
     obs.obsmeasure = 0.5f;
     currentprobs(obs, a, 80.0f);
@@ -171,24 +171,24 @@ TEST(Catprobs, CurrentProbsUsesTheObservationAndTheTables) {
 TEST(Catprobs, ScoreMomentsOfTheLogNumerator) {
     OneScale s(1.0f, {-1.0f, 0.0f, 1.0f});
     s.run(0, 3, 0.5f);
-    ScoreMoments m = scoremoments(s.row(), 0, 3, 0.5f, 2, s.prob);
+    ScoreMoments m = scoremoments(s.row(), ScaleKind::ratingscale, 3, 0.5f, 2, s.prob);
     EXPECT_NEAR(m.sum1, 1.6264680, 2e-6);
     EXPECT_NEAR(m.sum2, 2.8655245, 4e-6);
     EXPECT_FLOAT_EQ(m.psiat, 2.0f);  // psi_2 = 2B - F1 - F2
 
     OneScale d(1.0f, {0.5f});
     d.run(0, 1, 1.5f);
-    m = scoremoments(d.row(), 0, 1, 1.5f, 1, d.prob);
+    m = scoremoments(d.row(), ScaleKind::ratingscale, 1, 1.5f, 1, d.prob);
     EXPECT_FLOAT_EQ(m.psiat, 1.0f);
     EXPECT_NEAR(m.sum1, 0.7310586, 1e-6);
     EXPECT_NEAR(m.sum2, 0.7310586, 1e-6);
-    EXPECT_EQ(scoremoments(d.row(), 0, 1, 1.5f, 0, d.prob).psiat, 0.0f);
+    EXPECT_EQ(scoremoments(d.row(), ScaleKind::ratingscale, 1, 1.5f, 0, d.prob).psiat, 0.0f);
 }
 
 TEST(Catprobs, TooShortAVectorIsLeftAlone) {
     OneScale s(1.0f, {0.0f});
     std::vector<float> one(1, -7.0f);
-    EXPECT_EQ(catprobs(s.row(), 0, 1, 0.0f, 80.0f, one), 0.0f);
+    EXPECT_EQ(catprobs(s.row(), ScaleKind::ratingscale, 1, 0.0f, 80.0f, one), 0.0f);
     EXPECT_EQ(one[0], -7.0f);
 }
 

@@ -27,7 +27,7 @@ ModelArrays tables() {
 Observation observation(std::int32_t scale, std::int16_t type, std::int16_t top, float b, std::int16_t x) {
     Observation o;
     o.curscale = scale;
-    o.scaletype = type;
+    o.scaletype = static_cast<ScaleKind>(type);
     o.topcategory = top;
     o.obsmeasure = b;
     o.obsweight = 2.0f;

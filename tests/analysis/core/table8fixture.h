@@ -39,7 +39,7 @@ struct Table8Fixture : Table7Fixture {
         r.scalemodel.assign(n, 0);
         r.scaleinstance.assign(n, -1);
         r.scaleorderlist.assign(n + 1, 0);
-        r.modeltype.assign(n, 0);
+        r.modeltype.assign(n, ScaleKind::ratingscale);
         r.modeldefinition.assign(n, -1);
         r.catmap.assign(n, std::vector<std::int16_t>(codes, -1));
         r.catdatacount.assign(n, std::vector<double>(codes, 0));
@@ -53,7 +53,7 @@ struct Table8Fixture : Table7Fixture {
             const ScaleSpec& s = specs[i];
             r.scaleorderlist[i + 1] = static_cast<std::int32_t>(i);
             r.scalemodel[i] = static_cast<std::int32_t>(i);
-            r.modeltype[i] = static_cast<std::int16_t>(s.kind);
+            r.modeltype[i] = static_cast<ScaleKind>(s.kind);
             r.scaletop[i] = static_cast<std::int16_t>(s.codes.size() - 1);
             r.scaleoffset[i] = static_cast<std::int16_t>(s.codes[0]);
             r.scaleparam[i][0] = s.discrimination;

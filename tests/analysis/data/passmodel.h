@@ -30,7 +30,7 @@ inline void passmodel(StoreRun& r, std::vector<std::int16_t> positions = {1, 2, 
     m.instancemodel = {0, 1};
     m.instancescale = {0, 1};
     m.modelweight = {1, 2};
-    m.modeltype = {0, 0};
+    m.modeltype = {ScaleKind::ratingscale, ScaleKind::ratingscale};
     m.scaletop = {2, 0};
     m.catmap = {{0, 1, 2, -1}, {0}};
 }

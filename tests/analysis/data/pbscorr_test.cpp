@@ -200,7 +200,7 @@ TEST(PointBiserial, CountingPassScoresWeightsAndMinusTerms) {
         m.instancemodel = {0, 1, 2, 3};
         m.instancescale = {0, 0, 0, 0};
         m.modelweight = {1, 2, 1, 1};
-        m.modeltype = {0, 0, 1, 2};
+        m.modeltype = {ScaleKind::ratingscale, ScaleKind::ratingscale, ScaleKind::binomialtrials, ScaleKind::poissoncounts};
         m.elemstats[2].weight = c.itemweight;
         r.a.settings.reversedsum = c.reversed;
         test::storestats(r, {c.obs});
@@ -295,13 +295,13 @@ TEST(PointBiserial, CorrelationOfTheSums) {
 
 TEST(PointBiserial, ScoreMaximumByModelType) {
     std::int16_t r = 7;
-    scoremax(0, 4, r);
+    scoremax(ScaleKind::ratingscale, 4, r);
     EXPECT_EQ(r, 4);
-    scoremax(1, 9, r);
+    scoremax(ScaleKind::binomialtrials, 9, r);
     EXPECT_EQ(r, 1);
-    scoremax(2, 9, r);
+    scoremax(ScaleKind::poissoncounts, 9, r);
     EXPECT_EQ(r, 255);
-    scoremax(-1, 9, r);
+    scoremax(ScaleKind::missing, 9, r);
     EXPECT_EQ(r, 255);  // any other type keeps the value
 }
 

@@ -40,7 +40,7 @@ inline void statmodel(StoreRun& r, const std::vector<std::int64_t>& spans,
     m.instancemodel = {0};
     m.instancescale = {0};
     m.modelweight = {1};
-    m.modeltype = {0};
+    m.modeltype = {ScaleKind::ratingscale};
     m.scaletop = {top};
     std::vector<std::int16_t> codes;
     for (std::int16_t c = 0; c <= top; ++c) codes.push_back(c);

@@ -19,7 +19,7 @@ struct Scale {
 TEST(ScoreMeasure, FindsTheMeasureOfAnExpectedScore) {
     Scale s({1.0f, 0.0f});
     float score = 0.25f, probability = -1;
-    scoremeasure(s.row(), 0, 1, score, probability, 80.0f, s.prob);
+    scoremeasure(s.row(), ScaleKind::ratingscale, 1, score, probability, 80.0f, s.prob);
     // The search stops within .01 of the score: at a slope of p(1 - p) that
     // is about .05 logits.
     EXPECT_NEAR(score, std::log(0.25 / 0.75), 0.06);
@@ -31,12 +31,12 @@ TEST(ScoreMeasure, FindsTheMeasureOfAnExpectedScore) {
 TEST(ScoreMeasure, ZeroScoreWalksDownUntilTheExpectedScoreIsTiny) {
     Scale s({1.0f, 0.0f, 0.0f, 0.0f, 0.0f});
     float score = 0.0f, probability = -1;
-    scoremeasure(s.row(), 0, 4, score, probability, 80.0f, s.prob);
+    scoremeasure(s.row(), ScaleKind::ratingscale, 4, score, probability, 80.0f, s.prob);
     ASSERT_TRUE(std::isfinite(score));
     EXPECT_LT(score, -4.0f);
     EXPECT_GT(score, -100.0f);  // one logit per step at most, 100 steps
     std::vector<float> p(306);
-    EXPECT_LE(catprobs(s.row(), 0, 4, score, 80.0f, p), 0.0101f);
+    EXPECT_LE(catprobs(s.row(), ScaleKind::ratingscale, 4, score, 80.0f, p), 0.0101f);
     EXPECT_GT(probability, 0.99f);
 }
 
@@ -44,7 +44,7 @@ TEST(ScoreMeasure, CategoriesOutsideTheVectorHaveNoProbability) {
     Scale s({1.0f, 0.0f});
     for (float target : {400.0f, -3.0f}) {
         float score = target, probability = -1;
-        scoremeasure(s.row(), 0, 1, score, probability, 80.0f, s.prob);
+        scoremeasure(s.row(), ScaleKind::ratingscale, 1, score, probability, 80.0f, s.prob);
         EXPECT_EQ(probability, 0.0f) << target;
         EXPECT_TRUE(std::isfinite(score)) << target;
     }
@@ -55,11 +55,11 @@ TEST(CumProbMeasure, MeasureOfACumulativeProbability) {
     // e^(2B) + e^(B+1) = 1, and P(X <= 1) = .5 at the mirror point.
     Scale s({1.0f, -1.0f, 1.0f});
     float level = 0.0f;
-    cumprobmeasure(s.row(), 0, 2, level, 0.5f, 80.0f, s.prob);
+    cumprobmeasure(s.row(), ScaleKind::ratingscale, 2, level, 0.5f, 80.0f, s.prob);
     // Within .01 of the probability, about .02 logits here.
     EXPECT_NEAR(level, -1.1140015, 0.02);
     level = 0.5f;  // halves away from zero: category 1
-    cumprobmeasure(s.row(), 0, 2, level, 0.5f, 80.0f, s.prob);
+    cumprobmeasure(s.row(), ScaleKind::ratingscale, 2, level, 0.5f, 80.0f, s.prob);
     EXPECT_NEAR(level, 1.1140015, 0.02);
 }
 
@@ -68,7 +68,7 @@ TEST(CumProbMeasure, CategoryAboveTheTopCountsAsCertain) {
     Scale s({1.0f, -1.0f, 1.0f});
     std::fill(s.prob.begin(), s.prob.end(), 5.0f);
     float level = 7.0f;
-    cumprobmeasure(s.row(), 0, 2, level, 0.5f, 80.0f, s.prob);
+    cumprobmeasure(s.row(), ScaleKind::ratingscale, 2, level, 0.5f, 80.0f, s.prob);
     EXPECT_TRUE(std::isfinite(level));
     EXPECT_NEAR(level, 50.0f, 1.0f);  // 100 steps of half a logit, never reached
 }

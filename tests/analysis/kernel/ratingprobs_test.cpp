@@ -44,11 +44,11 @@ TEST(RatingProbs, SameBitsAsCatprobs) {
     for (const Case& c : cases) {
         const ScaleRow scale{c.param, c.status};
         const auto top = static_cast<std::int16_t>(c.param.size() - 1);
-        const RatingRow row = ratingrow(scale, 0, top, c.hardware, 12);
+        const RatingRow row = ratingrow(scale, ScaleKind::ratingscale, top, c.hardware, 12);
         ASSERT_TRUE(row.usable) << c.name;
         for (float b : measures) {
             std::vector<float> expect(12, 0.5f), got(12, 0.5f);
-            const float e = catprobs(scale, 0, top, b, c.hardware, expect);
+            const float e = catprobs(scale, ScaleKind::ratingscale, top, b, c.hardware, expect);
             const float g = ratingprobs(row, b, got.data());
             EXPECT_EQ(std::bit_cast<std::uint32_t>(e), std::bit_cast<std::uint32_t>(g)) << c.name << " at " << b;
             for (int k = 0; k <= top; ++k)
@@ -58,7 +58,7 @@ TEST(RatingProbs, SameBitsAsCatprobs) {
             // Side by side with the evaluation at the shifted measure.
             const float shift = b - 0.5f;
             std::vector<float> shiftexpect(12, 0.5f), pairp(12, 0.5f), pairq(12, 0.5f);
-            const float se = catprobs(scale, 0, top, shift, c.hardware, shiftexpect);
+            const float se = catprobs(scale, ScaleKind::ratingscale, top, shift, c.hardware, shiftexpect);
             float sg = 0;
             const float pg = ratingprobspair(row, b, pairp.data(), shift, pairq.data(), sg);
             EXPECT_EQ(std::bit_cast<std::uint32_t>(e), std::bit_cast<std::uint32_t>(pg)) << c.name << " at " << b;
@@ -108,7 +108,7 @@ TEST(RatingProbs, PowerRouteGivesTheDefinitionRoundedOnce) {
     for (const Case& c : cases) {
         const ScaleRow scale{c.param, c.status};
         const auto top = static_cast<std::int16_t>(c.param.size() - 1);
-        const RatingRow row = ratingrow(scale, 0, top, c.hardware, 12);
+        const RatingRow row = ratingrow(scale, ScaleKind::ratingscale, top, c.hardware, 12);
         for (float b : {0.0f, 0.37f, -2.81f, 12.5f, -40.0f, 95.0f, 1.0e-8f, -0.0f}) {
             const std::string at = std::string(c.name) + " at " + std::to_string(b);
             ASSERT_TRUE(powerroute(row, b)) << at;
@@ -131,7 +131,7 @@ TEST(RatingProbs, PowerRouteGivesTheDefinitionRoundedOnce) {
 // are not numbers, are left to the exact route.
 TEST(RatingProbs, PowerRouteRefusesWhatCouldOverflow) {
     const ScaleRow scale{cases[0].param, cases[0].status};
-    const RatingRow row = ratingrow(scale, 0, 4, 88.0f, 12);
+    const RatingRow row = ratingrow(scale, ScaleKind::ratingscale, 4, 88.0f, 12);
     // The thresholds' partial sums reach 2 at most: 4 b + 2 must stay within 600.
     EXPECT_TRUE(powerroute(row, 140.0f));
     EXPECT_FALSE(powerroute(row, -160.0f));
@@ -140,7 +140,7 @@ TEST(RatingProbs, PowerRouteRefusesWhatCouldOverflow) {
     EXPECT_FALSE(powerroute(row, std::numeric_limits<float>::infinity()));
     const std::vector<float> wide{1.0f, -700.0f, 300.0f, 400.0f};  // a partial sum beyond the limit
     const std::vector<std::int16_t> status{0, 0, 0, 0};
-    EXPECT_FALSE(powerroute(ratingrow(ScaleRow{wide, status}, 0, 3, 88.0f, 12), 0.0f));
+    EXPECT_FALSE(powerroute(ratingrow(ScaleRow{wide, status}, ScaleKind::ratingscale, 3, 88.0f, 12), 0.0f));
 }
 
 // Scales the inline arithmetic does not take stay with catprobs.
@@ -148,11 +148,11 @@ TEST(RatingProbs, OtherScalesAreLeftToCatprobs) {
     const std::vector<float> param{1.0f, -1.0f, 0.0f, 1.0f};
     const std::vector<std::int16_t> status{0, 0, 0, 0};
     const ScaleRow scale{param, status};
-    EXPECT_FALSE(ratingrow(scale, 1, 3, 88.0f, 12).usable);   // binomial trials
-    EXPECT_FALSE(ratingrow(scale, 2, 3, 88.0f, 12).usable);   // Poisson counts
-    EXPECT_FALSE(ratingrow(scale, 0, 1, 88.0f, 12).usable);   // a dichotomy
-    EXPECT_FALSE(ratingrow(scale, 0, 3, 88.0f, 3).usable);    // more categories than probabilities
-    EXPECT_TRUE(ratingrow(scale, 0, 3, 88.0f, 4).usable);
+    EXPECT_FALSE(ratingrow(scale, ScaleKind::binomialtrials, 3, 88.0f, 12).usable);   // binomial trials
+    EXPECT_FALSE(ratingrow(scale, ScaleKind::poissoncounts, 3, 88.0f, 12).usable);   // Poisson counts
+    EXPECT_FALSE(ratingrow(scale, ScaleKind::ratingscale, 1, 88.0f, 12).usable);   // a dichotomy
+    EXPECT_FALSE(ratingrow(scale, ScaleKind::ratingscale, 3, 88.0f, 3).usable);    // more categories than probabilities
+    EXPECT_TRUE(ratingrow(scale, ScaleKind::ratingscale, 3, 88.0f, 4).usable);
 }
 
 }  // namespace

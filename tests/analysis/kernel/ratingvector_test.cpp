@@ -70,7 +70,7 @@ TEST(VectorRoute, PowersSameBitsAsScalarRoute) {
     const double shiftfactor = std::exp(-0.5);
     for (const Scale& s : scales) {
         const auto top = static_cast<std::int16_t>(s.param.size() - 1);
-        const RatingRow row = ratingrow(ScaleRow{s.param, s.status}, 0, top, 88.0f, 12);
+        const RatingRow row = ratingrow(ScaleRow{s.param, s.status}, ScaleKind::ratingscale, top, 88.0f, 12);
         ASSERT_TRUE(row.usable && row.powerbound > 20) << s.name;
         // Batches that fill no whole vector, one and several, up to the bound.
         for (std::size_t n : {1u, 3u, 9u, 37u}) {
@@ -109,7 +109,7 @@ TEST(VectorRoute, HandWorkedTwoStepScale) {
     // the numerators are 1, e^0.5, e^-1: expected (e^0.5 + 2 e^-1) / (1 + e^0.5 + e^-1).
     const std::vector<float> param{1.0f, -1.0f, 1.0f};
     const std::vector<std::int16_t> status{0, 0, 0};
-    const RatingRow row = ratingrow(ScaleRow{param, status}, 0, 2, 88.0f, 12);
+    const RatingRow row = ratingrow(ScaleRow{param, status}, ScaleKind::ratingscale, 2, 88.0f, 12);
     const std::size_t room = vectorroom(1);
     std::vector<double> b(room, 0.0);
     std::vector<float> expected(room), shifted(room), variance(room), probs(room * 3);

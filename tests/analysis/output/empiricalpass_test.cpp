@@ -46,7 +46,7 @@ struct EmpiricalRun : test::StoreRun {
         m.instancemodel = {0, 1};
         m.instancescale = {0, 1};
         m.modelweight = {1, 1};
-        m.modeltype = {0, 0};
+        m.modeltype = {ScaleKind::ratingscale, ScaleKind::ratingscale};
         m.scaletop = {1, 1};
         m.scaleoffset = {0, offset};
         m.catmap = {{0, 1}, offset == 0 ? std::vector<std::int16_t>{0, 1} : std::vector<std::int16_t>{-1, 0, 1}};

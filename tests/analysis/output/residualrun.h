@@ -69,7 +69,7 @@ struct ResidualRun : StoreRun {
         m.instancemodel = {0, 1};
         m.instancescale = {0, 1};
         m.modelweight = {1, 1};
-        m.modeltype = {0, 0};
+        m.modeltype = {ScaleKind::ratingscale, ScaleKind::ratingscale};
         m.scaletop = {1, 1};
         m.scaleoffset = {0, 1};
         m.catmap = {{0, 1}, {-1, 0, 1}};

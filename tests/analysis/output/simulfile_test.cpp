@@ -32,7 +32,7 @@ struct SimulRun : StoreRun {
         m.instancemodel = {0, 1};
         m.instancescale = {0, 1};
         m.modelweight = {1, 1};
-        m.modeltype = {0, 0};
+        m.modeltype = {ScaleKind::ratingscale, ScaleKind::ratingscale};
         m.scaletop = {2, 2};
         m.scaleoffset = {0, 1};
         m.catmap = {{0, 1, 2}, {-1, 0, 1, 2}};

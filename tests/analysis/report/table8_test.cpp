@@ -113,7 +113,7 @@ TEST(Table8Measures, MostProbable) {
         if (c.unobserved > 0) status[static_cast<std::size_t>(c.unobserved)] = -3;
         const ScaleRow row{param, status};
         const auto top = static_cast<std::int16_t>(c.thresholds.size());
-        const StructureMeasures m = structuremeasures(row, 0, top, c.uscale, 88);
+        const StructureMeasures m = structuremeasures(row, ScaleKind::ratingscale, top, c.uscale, 88);
         for (int k = 1; k <= top; ++k) {
             EXPECT_FLOAT_EQ(m.mostprobable[k], c.m[k]) << k << " uscale " << c.uscale;
             EXPECT_EQ(m.modal[k], c.f[k]) << k << " uscale " << c.uscale;
@@ -147,7 +147,7 @@ TEST(Table8Measures, ThreeCategoriesHandWorked) {
     // the Thurstone thresholds are symmetric.
     std::vector<float> param = {1, -1, 1};
     std::vector<std::int16_t> status(3, 0);
-    const StructureMeasures m = structuremeasures(ScaleRow{param, status}, 0, 2, 1, 88);
+    const StructureMeasures m = structuremeasures(ScaleRow{param, status}, ScaleKind::ratingscale, 2, 1, 88);
     EXPECT_NEAR(m.expectation[1], 0.0f, 0.02f);
     EXPECT_NEAR(m.peak[1], std::exp(1.0) / (2 + std::exp(1.0)), 0.001);
     EXPECT_NEAR(m.thurstone[1], -m.thurstone[2], 0.02f);
@@ -159,7 +159,7 @@ TEST(Table8Measures, SymmetricScaleToThePrintedDecimals) {
     // structure measures are symmetric and right to well below .005.
     std::vector<float> param = {1, -1.5f, 0, 1.5f};
     std::vector<std::int16_t> status(4, 0);
-    const StructureMeasures m = structuremeasures(ScaleRow{param, status}, 0, 3, 1, 88);
+    const StructureMeasures m = structuremeasures(ScaleRow{param, status}, ScaleKind::ratingscale, 3, 1, 88);
     const struct {
         float got, exact;
     } cases[] = {
@@ -267,9 +267,9 @@ TEST(Table8Table, ThresholdTexts) {
 TEST(Table8Table, CountScales) {
     // Four binomial trials: ln(1/4), ln(2/3), ln(3/2), ln(4).
     const char* binomial[] = {"", "  -1.39", "   -.41", "    .41", "   1.39"};
-    for (int k = 0; k <= 4; ++k) EXPECT_EQ(countthreshold(1, 4, k, 1, 1), binomial[k]) << k;
-    EXPECT_EQ(discriminationline(2, 1.0f, true, 0), "Poisson discrimination:  1.00 Anchored");
-    EXPECT_EQ(discriminationline(1, 1.0f, false, 3.99999), "Binomial trials discrimination:  1.00 S.E. .50");
+    for (int k = 0; k <= 4; ++k) EXPECT_EQ(countthreshold(ScaleKind::binomialtrials, 4, k, 1, 1), binomial[k]) << k;
+    EXPECT_EQ(discriminationline(ScaleKind::poissoncounts, 1.0f, true, 0), "Poisson discrimination:  1.00 Anchored");
+    EXPECT_EQ(discriminationline(ScaleKind::binomialtrials, 1.0f, false, 3.99999), "Binomial trials discrimination:  1.00 S.E. .50");
 }
 
 TEST(Table8Table, BadScalesGiveNoNumberFaults) {
@@ -438,8 +438,8 @@ TEST(Table8Rows, CodesOffTheScaleAndCountScales) {
 TEST(Table8Curves, ADichotomyCrossesAtItsThreshold) {
     test::Table8Fixture f;
     f.scales({ScaleSpec({0, 1}, {0.0f}, {5, 5})});
-    EXPECT_TRUE(probabilitycurvelines(f.a.settings, f.a.arrays, -4, 4, 0, 0, 0, 1).empty());  // no category above 0
-    const std::vector<std::string> lines = probabilitycurvelines(f.a.settings, f.a.arrays, -4, 4, 0, 0, 1, 1);
+    EXPECT_TRUE(probabilitycurvelines(f.a.settings, f.a.arrays, -4, 4, 0, ScaleKind::ratingscale, 0, 1).empty());  // no category above 0
+    const std::vector<std::string> lines = probabilitycurvelines(f.a.settings, f.a.arrays, -4, 4, 0, ScaleKind::ratingscale, 1, 1);
     // Blank, title, labels, frame, 21 rows, frame, labels; the same around the
     // ogive's 17 rows (16 for one score point); a blank line.
     ASSERT_EQ(lines.size(), 51u);

@@ -295,7 +295,7 @@ TEST(AnchorFile, ModelsWithHashTermsGetOneLinePerInstanceThenTheirOwnLine) {
                      {"R", "M", "R3"}, {"", "1", "2"}, {"", "", ""}};
     m.modeldefinition = {-1, -1, -1};
     m.modelinstance = {-1, -2, 2};
-    m.modeltype = {0, -1, 0};
+    m.modeltype = {ScaleKind::ratingscale, ScaleKind::missing, ScaleKind::ratingscale};
     m.ninstances = 2;
     m.instancemodel = {0, 0, 2};
     m.instancescale = {0, 1, 2};
@@ -355,7 +355,7 @@ TEST(AnchorFile, CountScalesBottomOnlyScalesAndCopiedDefinitions) {
     m.modelfields = {{"B3", "R2"}, {"?", "?"}, {"?", "#"}, {"B3", "Kept"}, {"1", "1"}, {"", ""}};
     m.modeldefinition = {-1, 1};
     m.modelinstance = {0, -1};
-    m.modeltype = {1, 0};
+    m.modeltype = {ScaleKind::binomialtrials, ScaleKind::ratingscale};
     m.ninstances = 1;
     m.instancemodel = {0, 1};
     m.instancescale = {0, 1};

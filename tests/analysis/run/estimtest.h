@@ -105,7 +105,7 @@ struct EstimRun : StoreRun {
         m.lastfield = static_cast<std::int16_t>(m.activepositions + 3);
         m.modelfields.assign(static_cast<std::size_t>(m.lastfield) + 1, std::vector<std::string>(1, "?"));
         m.modelfields[static_cast<std::size_t>(m.scalefield)][0] = code;
-        m.modeltype = {type};
+        m.modeltype = {static_cast<ScaleKind>(type)};
         m.modelweight = {1};
         m.modelkeep = {0};
         m.modeldefinition = {-1};

@@ -13,7 +13,7 @@ ModelArrays onescale(std::int16_t type, std::int16_t top, std::vector<double> da
     ModelArrays m;
     m.nscales = 0;
     m.scalemodel = {0};
-    m.modeltype = {type};
+    m.modeltype = {static_cast<ScaleKind>(type)};
     m.modelkeep = {keep};
     m.modeldefinition = {-1};
     m.scaletop = {top};
@@ -55,7 +55,7 @@ TEST(CategoryRecount, GapsInTheObservedCodesAreClosedOrKept) {
     for (const Case& c : cases) {
         ModelArrays m = onescale(0, static_cast<std::int16_t>(c.counts.size() - 1), c.counts, c.keep);
         scaleinit(m, 1);
-        const bool changed = categoryrecount(m, 0, 0, c.keep);
+        const bool changed = categoryrecount(m, 0, ScaleKind::ratingscale, c.keep);
         EXPECT_TRUE(changed);
         EXPECT_EQ(m.catmap[0], c.map);
         EXPECT_EQ(m.scaletop[0], c.top);
@@ -64,7 +64,7 @@ TEST(CategoryRecount, GapsInTheObservedCodesAreClosedOrKept) {
         // The counts moved with their categories.
         EXPECT_EQ(m.catobscount[0][0], c.counts[1]);
         // A second recount of the same counts changes nothing.
-        EXPECT_FALSE(categoryrecount(m, 0, 0, c.keep));
+        EXPECT_FALSE(categoryrecount(m, 0, ScaleKind::ratingscale, c.keep));
     }
 }
 
@@ -72,7 +72,7 @@ TEST(CategoryRecount, KeptCategoryHasNoThreshold) {
     ModelArrays m = onescale(0, 4, {0, 3, 2, 0, 1}, -1);
     scaleinit(m, 1);
     m.scaleparam[0] = {0, 0.5f, 0.7f, 0.9f, 1.1f};
-    categoryrecount(m, 0, 0, -1);
+    categoryrecount(m, 0, ScaleKind::ratingscale, -1);
     EXPECT_EQ(m.scaleparam[0][2], 0.0f);  // code 3, now internal 2
     EXPECT_EQ(m.scaleparam[0][3], 1.1f);  // code 4 moved down
     EXPECT_EQ(m.scaleparam[0][4], 0.0f);
@@ -135,17 +135,17 @@ TEST(CategoryRecount, ObservedSideOfTheDiscrimination) {
     ModelArrays b = onescale(1, 3, {4, 2, 1, 0});
     scaleinit(b, 1);
     b.catstatus[0][0] = 0;
-    categoryrecount(b, 0, 1, 0);
+    categoryrecount(b, 0, ScaleKind::binomialtrials, 0);
     EXPECT_NEAR(b.catcumvar[0][0], -3 * std::log(3.0), 1e-5);
     // Poisson: 3 ones, 2 twos, 1 three: 2 ln 2 + ln 6.
     ModelArrays p = onescale(2, 3, {4, 3, 2, 1});
     scaleinit(p, 1);
     p.catstatus[0][0] = 0;
-    categoryrecount(p, 0, 2, 0);
+    categoryrecount(p, 0, ScaleKind::poissoncounts, 0);
     EXPECT_NEAR(p.catcumvar[0][0], 2 * std::log(2.0) + std::log(6.0), 1e-5);
     // An anchored discrimination has no observed side.
     ModelArrays anchored = onescale(1, 3, {4, 2, 1, 0});
     scaleinit(anchored, 1);
-    categoryrecount(anchored, 0, 1, 0);
+    categoryrecount(anchored, 0, ScaleKind::binomialtrials, 0);
     EXPECT_EQ(anchored.catcumvar[0][0], 0.0);
 }

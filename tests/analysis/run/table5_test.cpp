@@ -201,7 +201,7 @@ TEST(Table5, FreeParametersAndDegreesOfFreedom) {
         FitRun r;
         r.dichotomous(4, 2, {{1, 1, 1}});
         ModelArrays& m = r.a.arrays;
-        m.modeltype = {c.type};
+        m.modeltype = {static_cast<ScaleKind>(c.type)};
         m.scaletop = {c.top};
         m.catstatus[0][0] = c.status0;
         if (c.anchored) {

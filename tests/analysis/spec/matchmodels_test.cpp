@@ -64,7 +64,7 @@ TEST_F(MatchModels, WithoutDefinitionsTheScaleNameIsTheCode) {
     ASSERT_EQ(a.run.errornumber, 0);
     const ModelArrays& r = a.arrays;
     EXPECT_EQ(r.modelfields[0], (std::vector<std::string>{"R9", "D", "B3", "P", "M", "R"}));
-    EXPECT_EQ(r.modeltype, (std::vector<std::int16_t>{0, 1, 1, 2, -1, 0}));
+    EXPECT_EQ(r.modeltype, (std::vector<ScaleKind>{ScaleKind::ratingscale, ScaleKind::binomialtrials, ScaleKind::binomialtrials, ScaleKind::poissoncounts, ScaleKind::missing, ScaleKind::ratingscale}));
     EXPECT_EQ(r.modeldefinition, (std::vector<std::int32_t>{-1, -1, -1, -1, -1, -1}));
     EXPECT_EQ(r.maxdatacode, 255);
     EXPECT_EQ(a.arrays.modelkeep, (std::vector<std::int16_t>{0, 0, 0, 0, 0, 0}));
@@ -81,7 +81,7 @@ TEST_F(MatchModels, NamesMatchDefinitionsWhateverTheirCase) {
     EXPECT_EQ(r.modelfields[0], (std::vector<std::string>{"R4", "R6", "R9K", "B2"}));
     EXPECT_EQ(r.modelfields[3][0], "LIKERT");
     EXPECT_EQ(a.arrays.modelkeep, (std::vector<std::int16_t>{0, -1, -1, 0}));
-    EXPECT_EQ(r.modeltype, (std::vector<std::int16_t>{0, 0, 0, 1}));
+    EXPECT_EQ(r.modeltype, (std::vector<ScaleKind>{ScaleKind::ratingscale, ScaleKind::ratingscale, ScaleKind::ratingscale, ScaleKind::binomialtrials}));
     EXPECT_EQ(r.maxdatacode, 9);
     EXPECT_EQ(warnings("Warning (12)! Duplicate ratingscale= :LIKERT"), 1);
 }
@@ -108,7 +108,7 @@ TEST_F(MatchModels, AScaleNameWithoutDefinitionOrTypeIsRefused) {
     matchonrun(a);
     EXPECT_EQ(a.run.errornumber, 6);
     EXPECT_EQ(a.spec.specline, "LIKERTS");
-    EXPECT_EQ(a.arrays.modeltype[2], 0);  // not reached
+    EXPECT_EQ(a.arrays.modeltype[2], ScaleKind::ratingscale);  // not reached
     EXPECT_EQ(a.arrays.modelfields[0][2], "");
 }
 

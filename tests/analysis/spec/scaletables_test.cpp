@@ -45,13 +45,13 @@ protected:
         r.maxdatacode = 9;
         r.instancemodel.assign(n, 0);
         r.instancescale.assign(n, 0);
-        r.modeltype.assign(n, 0);
+        r.modeltype.assign(n, ScaleKind::ratingscale);
         r.scaletop.assign(n, 0);
         r.catdatacount.assign(n, std::vector<double>(10, 0.0));
         for (std::int32_t s = 0; s < n; ++s) {
             r.instancemodel[s] = s;
             r.instancescale[s] = s;
-            r.modeltype[s] = list[s].type;
+            r.modeltype[s] = static_cast<ScaleKind>(list[s].type);
             r.scaletop[s] = list[s].top;
             if (list[s].observed) r.catdatacount[s][1] = 2.5;
         }

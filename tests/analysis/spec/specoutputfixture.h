@@ -43,7 +43,7 @@ struct SpecOutputFixture : ReportFixture {
         m.modelfields = {{"R4"}, {"?"}, {"?"}, {"Attitude"}, {"1"}, {""}};
         m.modeldefinition = {0};
         m.modelinstance = {0};
-        m.modeltype = {0};
+        m.modeltype = {ScaleKind::ratingscale};
         m.modelweight = {1};
         m.nratingscales = 0;
         a.arrays.ratingscales.assign(1, {});

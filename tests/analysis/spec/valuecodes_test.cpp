@@ -19,11 +19,12 @@ TEST(ScaleTypeCode, TypesCountsAndLimits) {
         {"X", 6, 0, 0},    {"", 6, 0, 0},      {"R1E+9", 6, 0, 0},
     };
     for (const Case& c : cases) {
-        std::int16_t type = 0, count = 0;
+        ScaleKind type = ScaleKind::ratingscale;
+        std::int16_t count = 0;
         int error = scaletypecode(c.text, type, count, 9, 255);
         EXPECT_EQ(error, c.error) << c.text;
         if (error == 0) {
-            EXPECT_EQ(type, c.type) << c.text;
+            EXPECT_EQ(type, static_cast<ScaleKind>(c.type)) << c.text;
             EXPECT_EQ(count, c.count) << c.text;
         }
     }
