@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "tools/graphs/enhanced/engine/displaystate.h"
-#include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/fromhandover.h"
+#include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/selectiongrid.h"
 #include "tools/graphs/enhanced/engine/selections.h"
 #include "tools/graphs/enhanced/engine/startup.h"
@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
     kelvor::plotmill64::GraphWindow window(s, g);
     window.show();
     const auto drawn = std::chrono::steady_clock::now();
-    std::printf("read %.0f ms, window and first graph %.0f ms, together %.0f ms\n", ms(read - start),
-                ms(drawn - read), ms(drawn - start));
+    std::printf("read %.0f ms, window and first graph %.0f ms, together %.0f ms\n", ms(read - start), ms(drawn - read),
+                ms(drawn - start));
 
     // The graph buttons of types 1-11, in type order.
     const struct {

@@ -7,8 +7,6 @@
 //     build/bench/handover_bench write FILE
 //     build/bench/handover_bench read FILE [repeats]
 //     build/bench/handover_bench standard FILE [repeats]
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -16,16 +14,17 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "analysis/output/graphdata.h"
 #include "analysis/output/graphhandoff.h"
-#include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/fromhandover.h"
+#include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/standard/engine/engine.h"
-#include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/fromhandover.h"
+#include "tools/graphs/standard/engine/graphstate.h"
 
 namespace {
 
@@ -72,7 +71,8 @@ std::vector<std::string> benchfile() {
     g.catfreq.resize(static_cast<std::size_t>(g.categorycells));
     for (std::size_t c = 0; c < g.catfreq.size(); ++c)
         for (int j = 0; j < cellbins; ++j)
-            g.catfreq[c].push_back({-6.25f + .5f * static_cast<float>(j) + .0001234f * static_cast<float>(c % 97), static_cast<float>(1 + (c + j) % 13)});
+            g.catfreq[c].push_back({-6.25f + .5f * static_cast<float>(j) + .0001234f * static_cast<float>(c % 97),
+                                    static_cast<float>(1 + (c + j) % 13)});
     for (int j = 0; j < 1600; ++j) {
         kelvor::EmpiricalBin b;
         b.x = -8 + .01f * static_cast<float>(j);
@@ -115,8 +115,7 @@ std::string readonce(const std::string& mode, const std::string& path) {
     RefusingHost host;
     try {
         kelvor::plotmill32::onlyonce(source, host, s);
-    } catch (const kelvor::plotmill32::EndProgram&) {
-    }
+    } catch (const kelvor::plotmill32::EndProgram&) {}
     return host.refused;
 }
 

@@ -4,6 +4,8 @@
 // CPU time over that span is printed as a share of one core.
 //
 //     QT_QPA_PLATFORM=offscreen build/bench/idle_bench
+#include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,9 +13,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
-
-#include <QApplication>
-#include <QTimer>
 
 #include "analysis/app/window/guihost.h"
 #include "analysis/app/window/mainwindow.h"
@@ -86,8 +85,7 @@ int main(int argc, char** argv) {
     auto always = [](kelvor::MainWindow&) { return true; };
     auto estimating = [](kelvor::MainWindow& w) { return w.analysis() != nullptr && w.analysis()->run.iterating; };
     measure("waiting for a specification", {}, always, [](kelvor::MainWindow&) {});
-    measure("paused", {spec, (dir / "out.txt").string()}, estimating,
-            [](kelvor::MainWindow& w) { w.pauseClicked(); });
+    measure("paused", {spec, (dir / "out.txt").string()}, estimating, [](kelvor::MainWindow& w) { w.pauseClicked(); });
     measure("Newton-Raphson dialog open", {spec, (dir / "out.txt").string()}, estimating,
             [](kelvor::MainWindow& w) { w.openNewtonDialog(); });
     std::filesystem::remove_all(dir);

@@ -19,9 +19,7 @@ struct Run {
     bench::QuietHost host;
     Analysis a{host};
 
-    Run() {
-        bench::threefacetmodel(a, 1000, 50, 10);
-    }
+    Run() { bench::threefacetmodel(a, 1000, 50, 10); }
     ~Run() { a.temp.removeAll(); }
 
     void fill() {

@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the store failed\n");
         return 2;
     }
-    std::printf("%lld observations (%d examinees, %d raters, %d items)\n",
-                static_cast<long long>(r.a.store.obscount), kExaminees, kRaters, r.items);
+    std::printf("%lld observations (%d examinees, %d raters, %d items)\n", static_cast<long long>(r.a.store.obscount),
+                kExaminees, kRaters, r.items);
     // PASS_BENCH_PHASE=JMLE or PROX times one kind of pass only (for instruction counts).
     const char* only = std::getenv("PASS_BENCH_PHASE");
     for (const char* phase : {"JMLE", "PROX"}) {
@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             std::sort(times.begin(), times.end());
-            std::printf("%s pass, %2s threads: best %7.1f ms, median %7.1f ms\n", phase, t.c_str(),
-                        times.front() * 1e3, times[times.size() / 2] * 1e3);
+            std::printf("%s pass, %2s threads: best %7.1f ms, median %7.1f ms\n", phase, t.c_str(), times.front() * 1e3,
+                        times[times.size() / 2] * 1e3);
         }
     }
     return 0;

@@ -13,8 +13,8 @@
 // With a folder (not ""), the window of each type is saved there as typeN.png.
 #include <QApplication>
 #include <QEvent>
-#include <QString>
 #include <QPixmap>
+#include <QString>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,13 +24,13 @@
 #include <vector>
 
 #include "tools/graphs/handover/linesource.h"
-#include "tools/graphs/standard/engine/buttons.h"
-#include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/axes.h"
+#include "tools/graphs/standard/engine/buttons.h"
 #include "tools/graphs/standard/engine/curvegrid.h"
+#include "tools/graphs/standard/engine/engine.h"
+#include "tools/graphs/standard/engine/fromhandover.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/graphtypes.h"
-#include "tools/graphs/standard/engine/fromhandover.h"
 #include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/engine/selection.h"
 #include "tools/graphs/standard/engine/startup.h"
@@ -84,10 +84,11 @@ void multipleitems(kelvor::plotmill32::GraphWindow& window, kelvor::plotmill32::
     }
     std::sort(times.begin(), times.end());
     std::sort(engine.begin(), engine.end());
-    std::printf("type 12, %d items in all three columns: best %.1f ms, median %.1f ms, worst %.1f ms (the replot "
-                "alone: median %.1f ms), %d rows x %d columns\n",
-                marked, times.front(), times[times.size() / 2], times.back(), engine[engine.size() / 2],
-                state.chart.rows(), state.chart.columns());
+    std::printf(
+        "type 12, %d items in all three columns: best %.1f ms, median %.1f ms, worst %.1f ms (the replot "
+        "alone: median %.1f ms), %d rows x %d columns\n",
+        marked, times.front(), times[times.size() / 2], times.back(), engine[engine.size() / 2], state.chart.rows(),
+        state.chart.columns());
 }
 
 }  // namespace
@@ -127,14 +128,14 @@ int main(int argc, char** argv) {
     const auto axes = std::chrono::steady_clock::now();
     p32::recomputemodelcurves(host, state, graphtype, 0);
     const auto loaded = std::chrono::steady_clock::now();
-    std::printf("read %.0f ms, graph types and axes %.0f ms, first item's curves and replot %.0f ms\n", ms(read - start),
-                ms(axes - read), ms(loaded - axes));
+    std::printf("read %.0f ms, graph types and axes %.0f ms, first item's curves and replot %.0f ms\n",
+                ms(read - start), ms(axes - read), ms(loaded - axes));
     kelvor::plotmill32::GraphWindow window(state);
     window.show();
     drawnow(window);
     const auto drawn = std::chrono::steady_clock::now();
-    std::printf("start-up %.0f ms, window made and drawn %.0f ms, together %.0f ms\n",
-                ms(loaded - start), ms(drawn - loaded), ms(drawn - start));
+    std::printf("start-up %.0f ms, window made and drawn %.0f ms, together %.0f ms\n", ms(loaded - start),
+                ms(drawn - loaded), ms(drawn - start));
 
     if (argc > 5) multipleitems(window, state, host, std::atoi(argv[5]), rounds);
 
@@ -143,8 +144,8 @@ int main(int argc, char** argv) {
     const struct {
         int type;
         const char* button;
-    } switches[] = {{1, "Command1ProbEmp"}, {2, "Command2ExEm"}, {3, "Command3"},       {4, "Command4"},
-                    {5, "Command5"},        {6, "Command6"},     {7, "ThurstoneProb"},  {8, "Command7"},
+    } switches[] = {{1, "Command1ProbEmp"}, {2, "Command2ExEm"}, {3, "Command3"},      {4, "Command4"},
+                    {5, "Command5"},        {6, "Command6"},     {7, "ThurstoneProb"}, {8, "Command7"},
                     {9, "TCCButton"},       {10, "TIFButton"},   {11, "TRanButton"}};
     for (const auto& sw : switches) {
         std::vector<double> times;
@@ -156,7 +157,8 @@ int main(int argc, char** argv) {
             drawnow(window);
             times.push_back(ms(std::chrono::steady_clock::now() - t0));
         }
-        if (!folder.empty()) window.grab().save(QString::fromStdString(folder + "/type" + std::to_string(sw.type) + ".png"));
+        if (!folder.empty())
+            window.grab().save(QString::fromStdString(folder + "/type" + std::to_string(sw.type) + ".png"));
         std::sort(times.begin(), times.end());
         std::printf("type %2d (%s): best %.1f ms, worst %.1f ms, %d rows x %d columns\n", sw.type, sw.button,
                     times.front(), times.back(), state.chart.rows(), state.chart.columns());

@@ -9,14 +9,14 @@
 #include "analysis/bias/biasinteraction.h"
 #include "analysis/bias/biaskeys.h"
 #include "analysis/bias/pairwisereport.h"
-#include "analysis/state/analysis.h"
-#include "analysis/state/arrays.h"
 #include "analysis/core/defaults.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportfile.h"
-#include "analysis/state/host.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/spec/messagelines.h"
+#include "analysis/state/analysis.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/host.h"
 
 using namespace kelvor;
 

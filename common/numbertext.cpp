@@ -1,7 +1,7 @@
 #include "common/numbertext.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -27,8 +27,9 @@ std::string formatted(double value, int precision) {
 
     // to_chars is independent of the locale, unlike printf.
     char buffer[64];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                             std::chars_format::scientific, precision - 1).ptr;
+    auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, precision - 1)
+            .ptr;
     std::string text(buffer, end);  // d.dddddde+XX
     std::size_t epos = text.find('e');
     int exponent = std::atoi(text.c_str() + epos + 1);
@@ -37,8 +38,7 @@ std::string formatted(double value, int precision) {
     int count = static_cast<int>(digits.size());
 
     std::string body;
-    bool exponential = exponent < -4 || exponent >= precision ||
-                       (exponent < 0 && -exponent - 1 + count > precision);
+    bool exponential = exponent < -4 || exponent >= precision || (exponent < 0 && -exponent - 1 + count > precision);
     if (exponential) {
         body = digits.substr(0, 1);
         if (count > 1) body += "." + digits.substr(1);
@@ -72,16 +72,17 @@ double leadingnumber(const std::string& text, bool* found) {
             number += c;
         } else if (c >= '0' && c <= '9') {
             number += c;
-            if (exponent) exponentdigits = true;
-            else digits = true;
+            if (exponent)
+                exponentdigits = true;
+            else
+                digits = true;
         } else if (c == '.' && !point && !exponent) {
             number += c;
             point = true;
         } else if ((c == 'E' || c == 'e' || c == 'D' || c == 'd') && digits && !exponent) {
             number += 'E';
             exponent = true;
-        } else if ((c == '+' || c == '-') && exponent && !exponentsign && !exponentdigits &&
-                   number.back() == 'E') {
+        } else if ((c == '+' || c == '-') && exponent && !exponentsign && !exponentdigits && number.back() == 'E') {
             number += c;
             exponentsign = true;
         } else {
@@ -113,7 +114,7 @@ namespace {
 template <typename Number>
 std::string shortestfixedof(Number value) {
     if (!std::isfinite(value)) return "";
-    char text[400];   // the longest fixed form of a double is 326 characters
+    char text[400];  // the longest fixed form of a double is 326 characters
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
     if (result.ec != std::errc()) return "";
     std::string shortest(text, result.ptr);

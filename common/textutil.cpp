@@ -25,8 +25,7 @@ std::string rtrimblanks(const std::string& text) {
 }
 
 bool endswith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 std::string repchar(long n, const std::string& text) {

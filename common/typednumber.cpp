@@ -19,8 +19,10 @@ double radixnumber(const std::string& text, std::size_t from, int radix) {
     for (std::size_t k = from; k < text.size(); ++k) {
         const char c = asciiupper(text[k]);
         int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (radix == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (radix == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
         if (digit < 0 || digit >= radix) break;
         if (value < 1e300) value = value * radix + digit;
     }

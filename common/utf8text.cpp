@@ -6,9 +6,7 @@ namespace kelvor {
 
 namespace {
 
-unsigned code(const std::string& text, std::size_t i) {
-    return static_cast<unsigned char>(text[i]);
-}
+unsigned code(const std::string& text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
 
 bool continuation(unsigned c) { return c >= 128 && c <= 191; }
 
@@ -55,24 +53,29 @@ int utf8width(const std::string& text, const std::string& utf8encoded) {
     while (i < text.size()) {
         unsigned c = code(text, i);
         if (c < 128) {
-            width += 1; i += 1;
+            width += 1;
+            i += 1;
         } else if (c >= 194 && c <= 223) {
-            width += 1; i += 2;
+            width += 1;
+            i += 2;
         } else if (c >= 228 && c <= 233) {
-            width += 1.8; i += 3;  // CJK ideographs take almost two columns
+            width += 1.8;
+            i += 3;  // CJK ideographs take almost two columns
         } else if (c >= 224 && c <= 239) {
-            width += 1; i += 3;
+            width += 1;
+            i += 3;
         } else if (c >= 240 && c <= 244) {
-            width += 1; i += 4;
+            width += 1;
+            i += 4;
         } else {
-            width += 1; i += 1;
+            width += 1;
+            i += 1;
         }
     }
     return roundeven(width);
 }
 
-std::string utf8substitute(const std::string& text, const std::string& utf8encoded,
-                           const std::string& utf8sub) {
+std::string utf8substitute(const std::string& text, const std::string& utf8encoded, const std::string& utf8sub) {
     if (!isutf8(text, utf8encoded)) return text;
     std::string result;
     std::size_t i = 0;
@@ -136,10 +139,10 @@ std::string utf8pad(const std::string& text, int width, const std::string& utf8e
 namespace {
 
 // Code page 1252 at 0x80-0x9F; the five unassigned places keep their code.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 unsigned cp1252code(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c; }
 

@@ -21,8 +21,7 @@ bool isutf8(const std::string& text, const std::string& utf8encoded);
 int utf8width(const std::string& text, const std::string& utf8encoded);
 // Each UTF-8 character replaced by `utf8sub` (the UTF8sub= text); the text is
 // cut at the first code that does not start a complete character.
-std::string utf8substitute(const std::string& text, const std::string& utf8encoded,
-                           const std::string& utf8sub);
+std::string utf8substitute(const std::string& text, const std::string& utf8encoded, const std::string& utf8sub);
 // The text cut or blank-padded to `width` display columns.
 std::string utf8pad(const std::string& text, int width, const std::string& utf8encoded);
 

@@ -3,12 +3,12 @@
 #include <exception>
 
 #include "fuzz/entries.h"
-#include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/fromhandover.h"
+#include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/standard/engine/engine.h"
-#include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/fromhandover.h"
+#include "tools/graphs/standard/engine/graphstate.h"
 
 namespace kelvor::fuzz {
 

@@ -2,11 +2,10 @@
 // build: a reader change that breaks on a known input (a crash once found and
 // mended, a fixture) fails here, and under scripts/sanitize.sh with the
 // sanitizer's report.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <ostream>
 #include <vector>
@@ -23,11 +22,11 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"handover32", kelvor::fuzz::handover32},       {"handover64", kelvor::fuzz::handover64},
-    {"specification", kelvor::fuzz::specification}, {"datalines", kelvor::fuzz::datalines},
-    {"kelinputspss", kelvor::fuzz::kelinputspss},   {"kelinputsas", kelvor::fuzz::kelinputsas},
-    {"kelinputstata", kelvor::fuzz::kelinputstata}, {"kelinputexcel", kelvor::fuzz::kelinputexcel},
-    {"workbookxlsx", kelvor::fuzz::workbookxlsx},   {"workbookxls", kelvor::fuzz::workbookxls},
+    {"handover32", kelvor::fuzz::handover32},         {"handover64", kelvor::fuzz::handover64},
+    {"specification", kelvor::fuzz::specification},   {"datalines", kelvor::fuzz::datalines},
+    {"kelinputspss", kelvor::fuzz::kelinputspss},     {"kelinputsas", kelvor::fuzz::kelinputsas},
+    {"kelinputstata", kelvor::fuzz::kelinputstata},   {"kelinputexcel", kelvor::fuzz::kelinputexcel},
+    {"workbookxlsx", kelvor::fuzz::workbookxlsx},     {"workbookxls", kelvor::fuzz::workbookxls},
     {"kelformprogram", kelvor::fuzz::kelformprogram},
 };
 

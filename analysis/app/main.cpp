@@ -5,9 +5,9 @@
 
 #include "analysis/app/consolehost.h"
 #include "analysis/app/window/guihost.h"
-#include "analysis/state/analysis.h"
 #include "analysis/run/commandline.h"
 #include "analysis/run/rundriver.h"
+#include "analysis/state/analysis.h"
 #include "common/platform/stopsignals.h"
 
 namespace {
@@ -30,8 +30,7 @@ int main(int argc, char** argv) {
     kelvor::platform::installstopsignals();
     // Batch mode is decided before any window exists: a batch run needs no
     // display, and neither does a run where no display is there to show one.
-    if (!kelvor::parsecommandline(args).batch && displayavailable())
-        return kelvor::runwindowed(argc, argv, args);
+    if (!kelvor::parsecommandline(args).batch && displayavailable()) return kelvor::runwindowed(argc, argv, args);
     kelvor::ConsoleHost host(std::cout, std::cerr);
     kelvor::Analysis analysis(host);
     kelvor::RunEnd end = kelvor::runanalysis(analysis, args);

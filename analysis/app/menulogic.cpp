@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "analysis/state/settings.h"
 #include "analysis/run/settingsfile.h"
 #include "analysis/spec/quotecodes.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 
@@ -42,13 +42,14 @@ std::string editmenucaption(const std::string& path, const std::string& kind) {
     return kind.empty() ? "Edit = " + path : "Edit " + kind + " = " + path;
 }
 
-bool addeditcaption(std::vector<std::string>& items, const std::string& path,
-                    const std::string& kind, bool top) {
+bool addeditcaption(std::vector<std::string>& items, const std::string& path, const std::string& kind, bool top) {
     if (!path.empty() && path.back() == '/') return false;
     const std::string caption = editmenucaption(path, kind);
     if (std::find(items.begin(), items.end(), caption) != items.end()) return false;
-    if (top) items.insert(items.begin(), caption);
-    else items.push_back(caption);
+    if (top)
+        items.insert(items.begin(), caption);
+    else
+        items.push_back(caption);
     return true;
 }
 
@@ -119,8 +120,7 @@ bool isfile(const std::string& p) {
 
 }  // namespace
 
-std::string mailtolink(const std::string& recipient, const std::string& subject,
-                       const std::string& body) {
+std::string mailtolink(const std::string& recipient, const std::string& subject, const std::string& body) {
     std::string link = recipient;
     std::string lower = recipient.substr(0, 7);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

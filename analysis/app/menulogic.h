@@ -21,8 +21,7 @@ std::string kelformcaption(const std::string& programfolder, const std::string& 
 std::string editmenucaption(const std::string& path, const std::string& kind);
 // Adds an entry to an Edit-menu list: a folder path (ending in "/") and a
 // caption already listed are skipped; `top` puts it first. True when added.
-bool addeditcaption(std::vector<std::string>& items, const std::string& path,
-                    const std::string& kind, bool top);
+bool addeditcaption(std::vector<std::string>& items, const std::string& path, const std::string& kind, bool top);
 // The path of an Edit-menu caption: the trimmed text after its first "=".
 std::string editmenupath(const std::string& caption);
 // Whether the caption's kind names a file for another program (STATA,
@@ -41,8 +40,7 @@ float newtonvalue(const std::string& text);
 std::string newtoncaption(float value);
 
 // A mail link with subject and body, both URL-encoded.
-std::string mailtolink(const std::string& recipient, const std::string& subject,
-                       const std::string& body);
+std::string mailtolink(const std::string& recipient, const std::string& subject, const std::string& body);
 
 // The page for a help context: <n>.html, else index.html; "" when neither
 // exists. A negative context becomes 1.

@@ -29,8 +29,10 @@ std::vector<std::uint32_t> codepoints(const std::string& text, bool utf8) {
         bool whole = i + static_cast<std::size_t>(extra) < text.size();
         for (int k = 1; whole && k <= extra; ++k) {
             const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) whole = false;
-            else point = (point << 6) | (next & 0x3F);
+            if ((next & 0xC0) != 0x80)
+                whole = false;
+            else
+                point = (point << 6) | (next & 0x3F);
         }
         if (!whole) {
             extra = 0;

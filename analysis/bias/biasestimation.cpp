@@ -30,7 +30,7 @@ namespace {
 // What one iteration keeps of its terms for the iteration report.
 struct IterationTrack {
     IterationValues values;
-    StatSet sizes{0};   // the reported sizes of the terms stepped in this iteration
+    StatSet sizes{0};  // the reported sizes of the terms stepped in this iteration
 };
 
 // "12=Rater Cole 3=Essay " for the largest-residual lines.
@@ -55,8 +55,8 @@ bool converged(const BiasCriteria& c, float step, float residual) {
 }
 
 // After a term's step: its convergence, the largest values and the sizes.
-void reportterm(Analysis& a, const BiasState& b, const IterationLayout& layout, IterationTrack& it,
-                std::int32_t term, float observed, float expected, float relative, float step) {
+void reportterm(Analysis& a, const BiasState& b, const IterationLayout& layout, IterationTrack& it, std::int32_t term,
+                float observed, float expected, float relative, float step) {
     const BiasTerm& t = b.terms[static_cast<std::size_t>(term)];
     IterationValues& v = it.values;
     const float residual = observed - expected;
@@ -69,8 +69,8 @@ void reportterm(Analysis& a, const BiasState& b, const IterationLayout& layout, 
         ReportState& r = a.report;
         auto fill = [&](std::string& out) {
             RunFailures failures(a);
-            residualline(a.settings, failures, out, a.run.estphase, name, "", term, observed, expected,
-                         residual, relative, shown, step);
+            residualline(a.settings, failures, out, a.run.estphase, name, "", term, observed, expected, residual,
+                         relative, shown, step);
         };
         if (bigresidual) {
             v.maxscoreresidual = residual;
@@ -92,8 +92,10 @@ void reportterm(Analysis& a, const BiasState& b, const IterationLayout& layout, 
 // The convergence test of a term after its step.
 void settle(BiasState& b, const BiasCriteria& c, IterationTrack& it, std::int32_t term, float step, float residual) {
     std::int16_t& status = b.status[static_cast<std::size_t>(term)];
-    if (converged(c, step, residual)) status = static_cast<std::int16_t>(std::abs(status));
-    else ++it.values.biascellcount;
+    if (converged(c, step, residual))
+        status = static_cast<std::int16_t>(std::abs(status));
+    else
+        ++it.values.biascellcount;
 }
 
 // The first pass: the sums of every term at size 0. False when the analysis ends.
@@ -121,7 +123,8 @@ bool firstpass(Analysis& a, BiasState& b) {
         if (o.topcategory > 1) {
             s2 = 0;
             const std::int16_t last = catprobslast(o.scaletype, o.topcategory, m.catprob.size() - 1);
-            for (std::int32_t k = last; k >= 1; --k) s2 += static_cast<float>(k * k) * m.catprob[static_cast<std::size_t>(k)];
+            for (std::int32_t k = last; k >= 1; --k)
+                s2 += static_cast<float>(k * k) * m.catprob[static_cast<std::size_t>(k)];
         }
         t.expectedsum += static_cast<double>(e) * w;
         t.upperbias += (s2 - e * e) * w;
@@ -233,7 +236,8 @@ void iterationend(Analysis& a, const BiasState& b, const IterationLayout& layout
         editdouble(failures, line, layout.lineeditword, position, it.sizes.means[0]);
         editdouble(failures, line, layout.lineeditword, position, sd);
         editdouble(failures, line, layout.lineeditword, position, it.sizes.count);
-        for (std::string t = editfield(layout.lineeditword, position); !t.empty(); t = editfield(layout.lineeditword, position))
+        for (std::string t = editfield(layout.lineeditword, position); !t.empty();
+             t = editfield(layout.lineeditword, position))
             line += t;
         if (s.writeiteration != 0) report.line(line);
     }
@@ -284,8 +288,10 @@ float biassecant(const BiasTerm& t, float observed, float expected, float curren
     const float llow = lower ? logit(t.lowerexpected) : 0.0f;
     bool fromupper = !upper ? false : !lower ? true : std::fabs(lup - lobs) < std::fabs(lobs - llow);
     float candidate;
-    if (fromupper) candidate = t.upperbias - (t.upperbias - current) * (lup - lobs) / std::max(lup - lcur, f);
-    else candidate = t.lowerbias + (current - t.lowerbias) * (lobs - llow) / std::max(lcur - llow, f);
+    if (fromupper)
+        candidate = t.upperbias - (t.upperbias - current) * (lup - lobs) / std::max(lup - lcur, f);
+    else
+        candidate = t.lowerbias + (current - t.lowerbias) * (lobs - llow) / std::max(lcur - llow, f);
     float size = observed - expected > 0 ? std::max(candidate, current) : std::min(candidate, current);
     if (upper && lower) size = std::max(std::min(size, t.upperbias), t.lowerbias);
     // A step the arithmetic cannot represent leaves the term where it is.

@@ -60,7 +60,7 @@ void biasfinalstats(const Settings& s, BiasState& b) {
         float zstd = 0, infit = 1, outfit = 1, df = 0;
         fitmeansquare(t.upperbias, t.maxscore, t.lowerbias, zstd, infit, df, minexp, whexact);
         fitmeansquare(t.count, static_cast<float>(t.expectedsum) - t.count, t.lowerexpected, zstd, outfit, df, minexp,
-                whexact);
+                      whexact);
         t.lowerbias = infit;
         t.lowerexpected = outfit;
         float se = 0;
@@ -97,8 +97,8 @@ void biasbarcharts(const Settings& s, ReportSink& report, const BiasState& b) {
         // A t takes the sign of its size as printed.
         ts.push_back(static_cast<double>(d) * t.maxscore * userdirection(s));
     }
-    for (const auto& [title, values] : {std::pair{"Bias/Interaction Size:", &sizes},
-                                        std::pair{"Bias/Interaction Significance:", &ts}}) {
+    for (const auto& [title, values] :
+         {std::pair{"Bias/Interaction Size:", &sizes}, std::pair{"Bias/Interaction Significance:", &ts}}) {
         for (const std::string& l : chartlines({title, *values, *values})) {
             report.line(l);
         }

@@ -23,7 +23,8 @@ bool biasfacetsetup(const ModelArrays& m, BiasState& b) {
         const std::int32_t high = cell(m.facethigh, f);
         b.low[i] = low;
         b.slots[i] = high >= low && low > 0 ? high - low + 1 : 0;
-        if (b.slots[i] > 0 && __builtin_mul_overflow(combinations, static_cast<std::uint64_t>(b.slots[i]), &combinations))
+        if (b.slots[i] > 0 &&
+            __builtin_mul_overflow(combinations, static_cast<std::uint64_t>(b.slots[i]), &combinations))
             fits = false;
         if (i > 0) b.facetlabel += ", ";
         b.facetlabel += std::to_string(f) + ". " + cell(m.facetlabel, f);
@@ -40,7 +41,8 @@ std::optional<std::uint64_t> observationkey(const ModelArrays& m, const BiasStat
         const std::int16_t f = s.facets[i];
         std::int32_t element = 0;
         for (std::int32_t p = positions; p >= 1 && element == 0; --p)
-            if (m.activefacet[static_cast<std::size_t>(p)] == f) element = m.currentelements[static_cast<std::size_t>(p)];
+            if (m.activefacet[static_cast<std::size_t>(p)] == f)
+                element = m.currentelements[static_cast<std::size_t>(p)];
         const std::int32_t offset = element - b.low[i];
         if (element == 0 || offset < 0 || offset >= b.slots[i]) return std::nullopt;
         // No overflow: the set-up checked the product of all slots.

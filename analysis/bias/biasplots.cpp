@@ -108,11 +108,15 @@ struct Plot {
                 if (t > 0) {
                     const BiasTerm& x = b.terms[static_cast<std::size_t>(t)];
                     const auto sf = static_cast<float>(s);
-                    if (kind == "AM") v = value(usermeasure(set, cell(m.elemmeasure, e) + sf * x.size));
-                    else if (kind == "RM") v = value(userdifference(set, x.size * sf));
+                    if (kind == "AM")
+                        v = value(usermeasure(set, cell(m.elemmeasure, e) + sf * x.size));
+                    else if (kind == "RM")
+                        v = value(userdifference(set, x.size * sf));
                     // A t takes the sign of its size as printed.
-                    else if (kind == "TV") v = x.upperbias != 0 ? value(x.size / x.upperbias * userdirection(set)) : " ";
-                    else v = value(x.observedraw / (x.count == 0 ? 1.0f : x.count));
+                    else if (kind == "TV")
+                        v = x.upperbias != 0 ? value(x.size / x.upperbias * userdirection(set)) : " ";
+                    else
+                        v = value(x.observedraw / (x.count == 0 ? 1.0f : x.count));
                 }
                 any = any || v != " ";
                 cells += kTab + v;
@@ -150,9 +154,10 @@ struct Plot {
                         const BiasTerm& y = b.terms[static_cast<std::size_t>(t2)];
                         if (x.count + y.count > 2.0f && x.upperbias > 0 && y.upperbias > 0) {
                             const float d = x.size - y.size;
-                            v = kind == "PM" ? value(userdifference(set, d) * static_cast<float>(s))
-                                             : value(d / std::sqrt(x.upperbias * x.upperbias + y.upperbias * y.upperbias) *
-                                                     static_cast<float>(s) * userdirection(set));
+                            v = kind == "PM"
+                                    ? value(userdifference(set, d) * static_cast<float>(s))
+                                    : value(d / std::sqrt(x.upperbias * x.upperbias + y.upperbias * y.upperbias) *
+                                            static_cast<float>(s) * userdirection(set));
                         }
                     }
                     any = any || v != " ";
@@ -209,8 +214,10 @@ std::vector<std::string> biasplotlines(const Settings& s, const ModelArrays& m, 
         for (int k = 0; k < 2; ++k) {
             PlotFacet& pf = p.f[k];
             if (pf.plot[o[k]] != 0) continue;
-            if (pf.count < kPlotLimit) pf.plot[o[k]] = ++pf.count;
-            else p.pruned = true;
+            if (pf.count < kPlotLimit)
+                pf.plot[o[k]] = ++pf.count;
+            else
+                p.pruned = true;
         }
     }
     if (p.f[0].count == 0 || p.f[1].count == 0) {
@@ -236,8 +243,10 @@ std::vector<std::string> biasplotlines(const Settings& s, const ModelArrays& m, 
         const bool pairwise = k == "PM" || k == "PT";
         if (!(pairwise ? plot14 : plot13)) continue;
         for (int row = 0; row < 2; ++row) {
-            if (pairwise) p.pairblock(k, row);
-            else p.block(k, row);
+            if (pairwise)
+                p.pairblock(k, row);
+            else
+                p.block(k, row);
         }
     }
     pruned = p.pruned;

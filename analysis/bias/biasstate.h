@@ -12,17 +12,17 @@ namespace kelvor {
 // One term's record. Several fields are work sums during the estimation and
 // the fit pass; their meanings after the analysis are given here.
 struct BiasTerm {
-    float lowerbias = 0;       // infit mean-square
-    float lowerexpected = 0;   // outfit mean-square
-    float size = 0;            // bias in logits, internal orientation (raises the expected score)
-    double expectedsum = 0;    // work sum only
-    float upperbias = 0;       // model S.E. of size (0 without information)
-    float upperexpected = 0;   // work field only
-    float maxscore = 0;        // t = size / S.E., internal orientation, held to +-99.99
-    float observed = 0;        // observed score in model categories, extremes adjusted
-    float observedraw = 0;     // observed score in data units
-    float count = 0;           // sum of the observation weights
-    float expectedraw = 0;     // expected score in data units before any bias
+    float lowerbias = 0;      // infit mean-square
+    float lowerexpected = 0;  // outfit mean-square
+    float size = 0;           // bias in logits, internal orientation (raises the expected score)
+    double expectedsum = 0;   // work sum only
+    float upperbias = 0;      // model S.E. of size (0 without information)
+    float upperexpected = 0;  // work field only
+    float maxscore = 0;       // t = size / S.E., internal orientation, held to +-99.99
+    float observed = 0;       // observed score in model categories, extremes adjusted
+    float observedraw = 0;    // observed score in data units
+    float count = 0;          // sum of the observation weights
+    float expectedraw = 0;    // expected score in data units before any bias
 };
 
 // What the caller chooses before the analysis.
@@ -39,10 +39,10 @@ struct BiasSelection {
 };
 
 // Term status values (`biasstatus`): negative while iterating.
-inline constexpr std::int16_t kTermNone = 0;      // not estimable, never listed
+inline constexpr std::int16_t kTermNone = 0;  // not estimable, never listed
 inline constexpr std::int16_t kTermEstimated = 1;
-inline constexpr std::int16_t kTermZero = 2;      // observed score zero, adjusted
-inline constexpr std::int16_t kTermMaximum = 3;   // observed score maximum, adjusted
+inline constexpr std::int16_t kTermZero = 2;     // observed score zero, adjusted
+inline constexpr std::int16_t kTermMaximum = 3;  // observed score maximum, adjusted
 
 struct BiasState {
     BiasSelection selection;
@@ -50,8 +50,8 @@ struct BiasState {
     std::vector<std::int32_t> slots, low;  // per bias facet: element index count and first index
     std::vector<std::uint64_t> keys;       // distinct keys ascending; term t is keys[t - 1]
     std::int32_t nterms = 0;
-    std::vector<std::int16_t> status;      // 1..nterms
-    std::vector<BiasTerm> terms;           // 1..nterms
+    std::vector<std::int16_t> status;  // 1..nterms
+    std::vector<BiasTerm> terms;       // 1..nterms
 };
 
 }  // namespace kelvor

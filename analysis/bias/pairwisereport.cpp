@@ -121,8 +121,10 @@ public:
     bool empty() const { return count_ == 0; }
     // False when the key's length differs from the first key's.
     bool add(const std::string& key) {
-        if (count_ == 0) length_ = key.size();
-        else if (key.size() != length_) return false;
+        if (count_ == 0)
+            length_ = key.size();
+        else if (key.size() != length_)
+            return false;
         keys_ += key;
         ++count_;
         return true;
@@ -455,8 +457,8 @@ std::int32_t scanandwrite(const PairwiseParts& p, PairIndex& pairs, std::size_t 
 
 }  // namespace
 
-PairRow pairrow(const ModelArrays& m, const Settings& s, const BiasState& b, std::size_t position,
-                std::int32_t first, std::int32_t second) {
+PairRow pairrow(const ModelArrays& m, const Settings& s, const BiasState& b, std::size_t position, std::int32_t first,
+                std::int32_t second) {
     const std::vector<std::int32_t> te = termelements(b, first);
     return completed(b, first, second, contrast(m, s, b, te.data(), position, first, second));
 }
@@ -467,8 +469,10 @@ PairIndex::PairIndex(const BiasState& b, std::size_t position) {
     std::uint64_t weight = 1, radix = 1;
     for (std::size_t k = 0; k < b.slots.size() && k <= position; ++k) {
         const auto slots = static_cast<std::uint64_t>(std::max(b.slots[k], 1));
-        if (k < position) weight *= slots;
-        else radix = slots;
+        if (k < position)
+            weight *= slots;
+        else
+            radix = slots;
     }
     std::vector<std::uint64_t> target(nterms + 1, 0);
     for (std::size_t t = 1; t <= nterms && t <= b.keys.size(); ++t) {
@@ -484,7 +488,8 @@ PairIndex::PairIndex(const BiasState& b, std::size_t position) {
     stop_.assign(nterms + 1, 0);
     for (std::size_t i = 0; i < nterms;) {
         std::size_t j = i;
-        while (j < nterms && target[static_cast<std::size_t>(order_[j])] == target[static_cast<std::size_t>(order_[i])]) ++j;
+        while (j < nterms && target[static_cast<std::size_t>(order_[j])] == target[static_cast<std::size_t>(order_[i])])
+            ++j;
         for (std::size_t k = i; k < j; ++k) {
             at_[static_cast<std::size_t>(order_[k])] = static_cast<std::int32_t>(k);
             stop_[static_cast<std::size_t>(order_[k])] = static_cast<std::int32_t>(j);
@@ -547,8 +552,10 @@ std::string pairannouncement(const ModelArrays& m, const BiasState& b, std::size
     for (std::size_t q = 0; q < facets.size(); ++q)
         if (q != position) others += numbertext(facets[q]) + ". " + cell(m.facetlabel, facets[q]) + ", ";
     others = rtrimblanks(others);
-    if (!others.empty() && others.back() == ',') others.back() = ')';
-    else others += ")";
+    if (!others.empty() && others.back() == ',')
+        others.back() = ')';
+    else
+        others += ")";
     return text + others;
 }
 

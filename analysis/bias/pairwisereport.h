@@ -63,8 +63,8 @@ struct PairRow {
 };
 
 // The row of terms `first` and `second`, which differ at `position` only.
-PairRow pairrow(const ModelArrays& m, const Settings& s, const BiasState& b, std::size_t position,
-                std::int32_t first, std::int32_t second);
+PairRow pairrow(const ModelArrays& m, const Settings& s, const BiasState& b, std::size_t position, std::int32_t first,
+                std::int32_t second);
 
 // The terms of an interaction grouped for the pair scans of one position:
 // for each term, the terms after it that share every element but the one at

@@ -35,8 +35,8 @@ float tprobability(float t, float df) {
 float welchtest(float t, float& df, float c1, float c2, float q1, float q2) {
     float d = 0;
     if (c1 > 1 && c2 > 1) {
-        const auto denominator = static_cast<float>(static_cast<double>(q1) * q1 * (c2 - 1.0) +
-                                                    static_cast<double>(q2) * q2 * (c1 - 1.0));
+        const auto denominator =
+            static_cast<float>(static_cast<double>(q1) * q1 * (c2 - 1.0) + static_cast<double>(q2) * q2 * (c1 - 1.0));
         if (denominator > 0) {
             const double q = static_cast<double>(q1) + q2;
             d = static_cast<float>(q * q * (c1 - 1.0) * (c2 - 1.0) / denominator);

@@ -15,8 +15,6 @@ std::string versiontext(const Version& v) {
     return numbertext(v.major) + "." + trimmedNumber(v.minor) + "." + trimmedNumber(v.revision);
 }
 
-std::string bannertext(const Version& v) {
-    return std::string(kProgramTitle) + " Version No." + versiontext(v);
-}
+std::string bannertext(const Version& v) { return std::string(kProgramTitle) + " Version No." + versiontext(v); }
 
 }  // namespace kelvor

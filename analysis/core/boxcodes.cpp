@@ -55,8 +55,10 @@ std::string boxhtml(const std::string& line, int& htmlstarted, const std::string
         // The font list sits between apostrophes in the tag.
         std::string fonts;
         for (char c : webpagefonts) {
-            if (c == '\'') fonts += "&#39;";
-            else appendescaped(fonts, c);
+            if (c == '\'')
+                fonts += "&#39;";
+            else
+                appendescaped(fonts, c);
         }
         html = "<BODY><FONT FACE='" + fonts + "'>";
         if (webpagebold == "Y") html += "<B>";

@@ -13,17 +13,17 @@ namespace kelvor {
 enum BoxCode : char {
     boxhorizontal = 14,
     boxvertical = 15,
-    boxlefttee = 16,       // line to the right
-    boxdoublecross = 17,   // cross of a double horizontal line
-    boxdoubleright = 18,   // right tee of a double horizontal line
-    boxdoubleleft = 19,    // left tee of a double horizontal line
+    boxlefttee = 16,      // line to the right
+    boxdoublecross = 17,  // cross of a double horizontal line
+    boxdoubleright = 18,  // right tee of a double horizontal line
+    boxdoubleleft = 19,   // left tee of a double horizontal line
     boxcross = 20,
-    boxrighttee = 21,      // line to the left
+    boxrighttee = 21,  // line to the left
     boxtopleft = 22,
-    boxtoptee = 23,        // line downwards
+    boxtoptee = 23,  // line downwards
     boxtopright = 24,
     boxbottomleft = 25,
-    boxbottomtee = 28,     // line upwards
+    boxbottomtee = 28,  // line upwards
     boxbottomright = 29,
 };
 

@@ -10,8 +10,7 @@ namespace kelvor {
 YesNo iterationbarsfor(const std::string& language) {
     // Arabic, Chinese, Greek, Hebrew, Japanese, Korean, Thai, Persian, Vietnamese
     // ("iw" is the older code for Hebrew).
-    static const char* const noBars[] = {"ar", "zh", "el", "he", "iw", "ja",
-                                         "ko", "th", "fa", "vi"};
+    static const char* const noBars[] = {"ar", "zh", "el", "he", "iw", "ja", "ko", "th", "fa", "vi"};
     for (const char* l : noBars)
         if (language == l) return YesNo::no;
     return YesNo::yes;

@@ -3,23 +3,23 @@
 #include <cerrno>
 #include <cstring>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/banner.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/runstop.h"
 #include "analysis/core/screenlines.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
 
 std::string internalerrortext(const std::string& source, long long line, long long number,
-                     const std::string& description) {
+                              const std::string& description) {
     return source + numbertext(line) + " :" + numbertext(number) + " " + description;
 }
 
 void internalerror(Analysis& a, const std::string& where) {
-    problemstop(a, std::string(kProgramFileName) + versiontext() + " failed at " + where +
-                       " - Please report this to " + a.report.supportsite);
+    problemstop(a, std::string(kProgramFileName) + versiontext() + " failed at " + where + " - Please report this to " +
+                       a.report.supportsite);
 }
 
 void failurestop(Analysis& a, int number, const std::string& text, const std::string& contact) {

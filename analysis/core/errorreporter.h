@@ -16,7 +16,7 @@ struct Settings;
 // the line, " :", the error number and its description, both numbers in
 // number-to-text form ("tabletitle 12 : 9 index out of range").
 std::string internalerrortext(const std::string& source, long long line, long long number,
-                     const std::string& description);
+                              const std::string& description);
 
 // "minikel 3.87.0 failed at " + where + " - Please report this to " + the
 // support site, through `problemstop`.

@@ -9,14 +9,14 @@
 #include <fstream>
 #include <system_error>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/runfolder.h"
-#include "analysis/core/runstop.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/reportfile.h"
+#include "analysis/core/runfolder.h"
+#include "analysis/core/runstop.h"
 #include "analysis/core/screenlines.h"
+#include "analysis/state/analysis.h"
 #include "common/filekind.h"
 #include "common/numbertext.h"
 #include "common/platform/outputfile.h"
@@ -88,8 +88,8 @@ bool inputpath(ReportSink& report, const std::string& folder, const std::string&
 }
 
 // `failure`: the system error of an output that cannot be written, else 0.
-PathResult resolvepath(Analysis& a, const std::string& name, std::string& path,
-                       const std::string& modeorkind, std::int64_t& size, int& failure) {
+PathResult resolvepath(Analysis& a, const std::string& name, std::string& path, const std::string& modeorkind,
+                       std::int64_t& size, int& failure) {
     failure = 0;
     RunReport report(a);
     if (modeorkind == "in")
@@ -116,8 +116,7 @@ PathResult resolvepath(Analysis& a, const std::string& name, std::string& path,
 
 // Opens a confirmed file: input through the check, the report as a table
 // file, any other output by number.
-void openconfirmed(Analysis& a, const std::string& path, const std::string& kind,
-                   const std::string& mode, int n) {
+void openconfirmed(Analysis& a, const std::string& path, const std::string& kind, const std::string& mode, int n) {
     RunFiles files(a);
     if (mode == "in")
         opencheck(a, path, kind, n, mode);
@@ -128,8 +127,7 @@ void openconfirmed(Analysis& a, const std::string& path, const std::string& kind
 }
 
 // The package whose files the path names, else the kind unchanged.
-std::string packageword(const std::string& path, const std::string& datafilename,
-                        const std::string& kind) {
+std::string packageword(const std::string& path, const std::string& datafilename, const std::string& kind) {
     const std::string p = asciilower(path), d = asciilower(datafilename);
     if (endswith(p, ".xls") || endswith(d, ".xlsx") || d.find(".xls(") != std::string::npos ||
         d.find(".xlsx(") != std::string::npos)
@@ -161,8 +159,7 @@ void showfiledialog(Analysis& a, const std::string& title, const std::string& fi
 
 }  // namespace
 
-void opencheck(Analysis& a, const std::string& path, const std::string& kind, int n,
-               const std::string& mode) {
+void opencheck(Analysis& a, const std::string& path, const std::string& kind, int n, const std::string& mode) {
     RunReport report(a);
     RunFiles files(a);
     RunControl& r = a.run;
@@ -192,9 +189,12 @@ void opencheck(Analysis& a, const std::string& path, const std::string& kind, in
         std::string format;
         if (line.size() >= 2) {
             const std::string head = line.substr(0, 2);
-            if (head == "{\\") format = "RTF";
-            else if (head == "\xFF\xFE" || head == "\xFE\xFF") format = "Unicode";
-            else if (head == "\xEF\xBB") format = "UTF-8";
+            if (head == "{\\")
+                format = "RTF";
+            else if (head == "\xFF\xFE" || head == "\xFE\xFF")
+                format = "Unicode";
+            else if (head == "\xEF\xBB")
+                format = "UTF-8";
         }
         if (format.empty()) format = binaryformat(file);
         if (!format.empty()) {
@@ -206,8 +206,7 @@ void opencheck(Analysis& a, const std::string& path, const std::string& kind, in
         if (r.errornumber != 0) return;
         errno = 0;
         opened = a.textfiles.utf8open(n, file);
-        if (opened != TextFiles::OpenResult::ok)
-            error = opened == TextFiles::OpenResult::inuse ? EBUSY : errno;
+        if (opened != TextFiles::OpenResult::ok) error = opened == TextFiles::OpenResult::inuse ? EBUSY : errno;
     }
     if (error == 0 && opened == TextFiles::OpenResult::ok) return;
     if (error == 0) error = EIO;
@@ -227,13 +226,16 @@ std::string datafilerefusal(const std::string& path, const std::string& name) {
     // Unicode text has zero bytes too: the reader's check names it.
     if (head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0) return {};
     const std::string kind = filekindof(head);
-    const std::string readable = "Data= reads text files and, by their file endings, .xlsx, .xls, .sav, .dta, "
-                                 ".sas7bdat and .rda files.";
+    const std::string readable =
+        "Data= reads text files and, by their file endings, .xlsx, .xls, .sav, .dta, "
+        ".sas7bdat and .rda files.";
     if (kind == "an SPSS portable file (.por)")
-        return "The data file " + name + " is an SPSS portable file (.por), which is not read: open it in SPSS "
+        return "The data file " + name +
+               " is an SPSS portable file (.por), which is not read: open it in SPSS "
                "or PSPP, save it as an SPSS data file (.sav), and name the .sav file in Data=.";
     if (kind == kSasTransport)
-        return "The data file " + name + " is a SAS transport file (.xpt), which is not read: open it in SAS or "
+        return "The data file " + name +
+               " is a SAS transport file (.xpt), which is not read: open it in SAS or "
                "R and save it as a SAS data set (.sas7bdat), a Stata file (.dta) or text, and name that file in "
                "Data=.";
     if (!kind.empty()) return "The data file " + name + " is not text; it looks like " + kind + ". " + readable;
@@ -289,8 +291,8 @@ void filenameask(Analysis& a, std::string& name, std::string& kind, const std::s
                 // An output that cannot be written: its system error, as the
                 // red line above names the cause and the path.
                 r.errornumber = found == PathResult::incompatible ? 37
-                                : failure != 0 ? pendingsystemerror(failure)
-                                               : 52;
+                                : failure != 0                    ? pendingsystemerror(failure)
+                                                                  : 52;
                 a.report.outputline = name;
                 return;
             }

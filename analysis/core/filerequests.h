@@ -15,8 +15,7 @@ class ReportSink;
 // broken UTF-8 mark give error 44 and the red line kind + " file - " + path +
 // " - has " + format + " format. Please re-format."; the file is then closed.
 // A failure to open leaves the negated system error number pending.
-void opencheck(Analysis& a, const std::string& path, const std::string& kind, int n,
-               const std::string& mode);
+void opencheck(Analysis& a, const std::string& path, const std::string& kind, int n, const std::string& mode);
 
 // Confirms a file name: trimmed and unquoted, made absolute, asked for in a
 // dialog when missing or when `ask` is "Y" (never in batch mode), then opened

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/runfolder.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/reportfile.h"
+#include "analysis/core/runfolder.h"
 #include "analysis/core/screenlines.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
@@ -40,8 +40,8 @@ bool samefile(const std::string& x, const std::string& y) {
 }  // namespace
 
 bool inworkfolder(const std::string& folder, const std::string& path) {
-    return !folder.empty() && path.size() > folder.size() + 1 &&
-           path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+    return !folder.empty() && path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
 }
 
 bool RunFiles::open(const std::string& path, int n) {
@@ -99,8 +99,10 @@ bool settlechildoutput(Analysis& a, const std::string& writing, bool made, const
 }
 
 void outputfailed(Analysis& a, const std::string& message) {
-    if (a.report.outputfiles.holding()) problemstop(a, message);
-    else RunReport(a).warn(message);
+    if (a.report.outputfiles.holding())
+        problemstop(a, message);
+    else
+        RunReport(a).warn(message);
 }
 
 void openinput(Analysis& a, const std::string& path, int n) {
@@ -145,8 +147,10 @@ void closeallfiles(Analysis& a) {
     // The report is whole whenever the run ends by itself; any other output
     // still open was left unfinished by its writer.
     RunFiles files(a);
-    if (a.run.interrupted) files.discard(1);
-    else files.close(1);
+    if (a.run.interrupted)
+        files.discard(1);
+    else
+        files.close(1);
     for (const auto& [n, path] : a.report.outputfiles.openfiles()) files.discard(n);
     a.textfiles.closeall();
 }
@@ -177,8 +181,10 @@ void settleoutputs(Analysis& a, RunOutputs keep) {
     std::string names;
     for (const std::string& path : dropped) names += (names.empty() ? " " : ", ") + path;
     const std::string line = "Output files not written, the earlier files kept:" + names;
-    if (stopping(a)) a.host.screenText(ScreenLine::red, line, kRed, true);
-    else RunReport(a).red(line);
+    if (stopping(a))
+        a.host.screenText(ScreenLine::red, line, kRed, true);
+    else
+        RunReport(a).red(line);
 }
 
 void opentablefile(Analysis& a, const std::string& path) {
@@ -248,8 +254,10 @@ std::string RunFiles::tempname(const std::string& prefix, const std::string& ext
         std::string head = prefix.substr(0, 3);
         bool named = false;
         for (char& c : head) {
-            if (std::isalnum(static_cast<unsigned char>(c))) named = true;
-            else c = '_';
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                named = true;
+            else
+                c = '_';
         }
         if (!named) head = "tmp";
         if (!a.temp.ready()) a.temp.create(a.settings.folder);
@@ -259,8 +267,8 @@ std::string RunFiles::tempname(const std::string& prefix, const std::string& ext
             made = a.temp.newFile(head, ".tmp");
         }
         if (made.empty()) {
-            internalerror(a, internalerrortext("tempfilename", 0, 75,
-                                      "No temporary file could be made in " + a.temp.path()));
+            internalerror(
+                a, internalerrortext("tempfilename", 0, 75, "No temporary file could be made in " + a.temp.path()));
             return {};
         }
         // The empty ".tmp" file stays, so that no later request gets the same stem.
@@ -291,8 +299,10 @@ void gotofolder(std::string& currentfolder, const std::string& path) {
 std::size_t commentstart(const std::string& line) {
     bool quoted = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') quoted = !quoted;
-        else if (line[i] == ';' && !quoted) return i;
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ';' && !quoted)
+            return i;
     }
     return std::string::npos;
 }
@@ -300,8 +310,10 @@ std::size_t commentstart(const std::string& line) {
 std::string stripcomment(const std::string& line) {
     std::size_t semi = commentstart(line);
     std::string t;
-    if (semi == std::string::npos) t = trimblanks(line);
-    else if (semi > 0) t = trimblanks(line.substr(0, semi));
+    if (semi == std::string::npos)
+        t = trimblanks(line);
+    else if (semi > 0)
+        t = trimblanks(line.substr(0, semi));
     if (t.empty()) return t;
     bool meaningful = false;
     for (std::size_t i = t.size(); i-- > 0;) {
@@ -337,8 +349,7 @@ float secondsSinceMidnight() {
     std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&t, &local);
-    auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000;
+    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000;
     return static_cast<float>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) +
            static_cast<float>(micros) / 1e6f;
 }

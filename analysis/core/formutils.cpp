@@ -1,7 +1,7 @@
 #include "analysis/core/formutils.h"
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/reporttext.h"
+#include "analysis/state/analysis.h"
 
 namespace kelvor {
 
@@ -17,8 +17,7 @@ MessageButtons messagebuttons(int flags, int helpcontext) {
     return b;
 }
 
-void showmessagebox(Analysis& a, std::string& text, int flags, std::string& caption,
-                    int helpcontext) {
+void showmessagebox(Analysis& a, std::string& text, int flags, std::string& caption, int helpcontext) {
     RunControl& r = a.run;
     a.host.pumpMessages();
     if (r.closingphase != ClosingPhase::open) return;

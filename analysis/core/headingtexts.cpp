@@ -25,8 +25,7 @@ std::string grouplabel(const std::string& glabels, std::int32_t facet, std::int3
 }
 
 void numheading(const Settings& settings, std::int32_t labelwidth, std::int32_t numberwidth,
-                const std::string& facetname, std::string& cell, std::string& cellpadded,
-                std::string& cellwide) {
+                const std::string& facetname, std::string& cell, std::string& cellpadded, std::string& cellwide) {
     cell.clear();
     cellpadded.clear();
     cellwide.clear();
@@ -41,8 +40,8 @@ void numheading(const Settings& settings, std::int32_t labelwidth, std::int32_t 
     cell = utf8pad(num + facetname, static_cast<int>(num.size()) + labelwidth, mode) + " ";
 }
 
-void categoryfields(std::int32_t& position, const std::string& list, std::string& first,
-                    std::string& second, std::string& third, std::string& fourth) {
+void categoryfields(std::int32_t& position, const std::string& list, std::string& first, std::string& second,
+                    std::string& third, std::string& fourth) {
     std::size_t pos = position > 1 ? static_cast<std::size_t>(position - 1) : 0;
     auto nextfield = [&list, &pos]() {
         if (pos >= list.size()) return std::string();

@@ -23,14 +23,13 @@ std::string grouplabel(const std::string& glabels, std::int32_t facet, std::int3
 // its length, plus one column; `cellwide` with the whole name and label width
 // plus one blanks. All empty when the label width is 0.
 void numheading(const Settings& settings, std::int32_t labelwidth, std::int32_t numberwidth,
-                const std::string& facetname, std::string& cell, std::string& cellpadded,
-                std::string& cellwide);
+                const std::string& facetname, std::string& cell, std::string& cellpadded, std::string& cellwide);
 
 // Reads the four comma-terminated fields of one category entry of a stored
 // category list from the 1-based `position` and moves it just past the fourth
 // comma. The third field is cut to its first character, upper-cased. A field
 // without its comma runs to the end of the list.
-void categoryfields(std::int32_t& position, const std::string& list, std::string& first,
-                    std::string& second, std::string& third, std::string& fourth);
+void categoryfields(std::int32_t& position, const std::string& list, std::string& first, std::string& second,
+                    std::string& third, std::string& fourth);
 
 }  // namespace kelvor

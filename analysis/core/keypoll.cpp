@@ -1,14 +1,14 @@
 #include "analysis/core/keypoll.h"
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportfile.h"
-#include "analysis/core/screenlines.h"
 #include "analysis/core/runstop.h"
+#include "analysis/core/screenlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/core/waits.h"
 #include "analysis/core/workfiles.h"
+#include "analysis/state/analysis.h"
 
 namespace kelvor {
 

@@ -15,8 +15,7 @@ CategoryTables categorytables(ModelArrays& a) {
     return CategoryTables{a.catprob, a.catexpcount, a.catcumvar, a.scaleoffset};
 }
 
-float catprobs(ModelArrays& a, float hardware, std::int32_t scale, ScaleKind type,
-               std::int16_t top, float measure) {
+float catprobs(ModelArrays& a, float hardware, std::int32_t scale, ScaleKind type, std::int16_t top, float measure) {
     return catprobs(scalerow(a, scale), type, top, measure, hardware, a.catprob);
 }
 
@@ -29,8 +28,8 @@ void residualterms(Observation& obs, ModelArrays& a, bool accumulate) {
     residualterms(obs, t, accumulate);
 }
 
-void categoryexpect(Observation& obs, ModelArrays& a, float hardware, float minexp,
-                    FitPassSums& sums, WeightedSummary& summary, bool accumulate) {
+void categoryexpect(Observation& obs, ModelArrays& a, float hardware, float minexp, FitPassSums& sums,
+                    WeightedSummary& summary, bool accumulate) {
     CategoryTables t = categorytables(a);
     categoryexpect(obs, scalerow(a, obs.curscale), t, hardware, minexp, sums, summary, accumulate);
 }

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <exception>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/screenlines.h"
 #include "analysis/core/specerrors.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -16,14 +16,12 @@ namespace {
 // Milliseconds on a 32-bit counter that wraps; differences of two readings
 // stay right across the wrap.
 std::uint32_t systemticks() {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
     return static_cast<std::uint32_t>(ms.count());
 }
 
-std::uint32_t ticks(const Analysis& a) {
-    return a.report.tickcount != nullptr ? a.report.tickcount() : systemticks();
-}
+std::uint32_t ticks(const Analysis& a) { return a.report.tickcount != nullptr ? a.report.tickcount() : systemticks(); }
 
 }  // namespace
 

@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/reporttext.h"
 #include "analysis/core/screenlines.h"
+#include "analysis/state/analysis.h"
 
 namespace kelvor {
 

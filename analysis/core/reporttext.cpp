@@ -1,8 +1,8 @@
 #include "analysis/core/reporttext.h"
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/boxcodes.h"
 #include "analysis/core/screenlines.h"
+#include "analysis/state/analysis.h"
 #include "common/textutil.h"
 
 namespace kelvor {

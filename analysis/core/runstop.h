@@ -63,8 +63,7 @@ bool catchrunend(Analysis& a, Work&& work) {
         work();
         return true;
     } catch (const RunStop&) {
-    } catch (const RunFailure&) {
-    }
+    } catch (const RunFailure&) {}
     return false;
 }
 

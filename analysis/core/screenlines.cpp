@@ -1,7 +1,7 @@
 #include "analysis/core/screenlines.h"
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/boxcodes.h"
+#include "analysis/state/analysis.h"
 
 namespace kelvor {
 

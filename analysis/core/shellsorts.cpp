@@ -16,8 +16,8 @@ std::int32_t shellgap(std::int32_t n) {
     return gap < 1 ? 1 : gap;
 }
 
-void keysort(const RunControl& run, std::int32_t n, std::vector<std::int16_t>& keys,
-             std::vector<std::int32_t>& values, const SortProgress& progress) {
+void keysort(const RunControl& run, std::int32_t n, std::vector<std::int16_t>& keys, std::vector<std::int32_t>& values,
+             const SortProgress& progress) {
     if (progress.start) progress.start();
     if (progress.tick) progress.tick();
     if (run.errornumber != 0) return;
@@ -40,8 +40,7 @@ void keysort(const RunControl& run, std::int32_t n, std::vector<std::int16_t>& k
     if (progress.end) progress.end();
 }
 
-void textsort(const RunControl& run, FailureSink& failures, std::vector<std::string>& sortrecords,
-           std::int32_t count) {
+void textsort(const RunControl& run, FailureSink& failures, std::vector<std::string>& sortrecords, std::int32_t count) {
     if (count <= 0) return;
     if (static_cast<std::int64_t>(sortrecords.size()) - 1 < count) {
         failures.failure(9, "Array7 Ubound problem in vsort", ".  Contact ");

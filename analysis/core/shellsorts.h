@@ -26,14 +26,13 @@ struct SortProgress {
 // Sorts keys(1..n) ascending with values(1..n) alongside; equal keys end in
 // ascending order of their values. Returns early, partly sorted, when the run
 // is stopping or an error is pending. n is held to the arrays' sizes.
-void keysort(const RunControl& run, std::int32_t n, std::vector<std::int16_t>& keys,
-             std::vector<std::int32_t>& values, const SortProgress& progress = {});
+void keysort(const RunControl& run, std::int32_t n, std::vector<std::int16_t>& keys, std::vector<std::int32_t>& values,
+             const SortProgress& progress = {});
 
 // Sorts sortrecords(1..count) ascending by character codes, a shorter text
 // first when it is the start of the other. Entry 0 is not used. A count beyond
 // the array reports its failure to `failures` and leaves it untouched; a
 // stop request or a pending error leaves it unsorted.
-void textsort(const RunControl& run, FailureSink& failures, std::vector<std::string>& sortrecords,
-           std::int32_t count);
+void textsort(const RunControl& run, FailureSink& failures, std::vector<std::string>& sortrecords, std::int32_t count);
 
 }  // namespace kelvor

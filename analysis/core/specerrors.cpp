@@ -22,8 +22,9 @@ const std::map<int, const char*>& fixedTexts() {
     static const std::map<int, const char*> texts = {
         {1, "\"Specification=value\" expected"},
         {3, "Duplicate category label"},
-        {6, "Invalid scale type (valid are D,R,B,P,M), or scale name in Model= does not match "
-            "Rating Scale=, or Facets = does not match Models="},
+        {6,
+         "Invalid scale type (valid are D,R,B,P,M), or scale name in Model= does not match "
+         "Rating Scale=, or Facets = does not match Models="},
         {7, "Duplicate Rating (or partial credit) scale= identifying labels"},
         {8, "Facets= statement conflicts with prior facet commands"},
         {13, "Labels= contains the same facet twice"},
@@ -56,8 +57,9 @@ const std::map<int, const char*>& fixedTexts() {
         {51, "Execution cancelled at user request"},
         {52, "File not found in batch mode"},
         {53, "Too many Models= specified"},
-        {54, "Dvalues= must be facet, value e.g., 3,1-4 or facet, facet, start, length, e.g., "
-             "3,2,6,2, or "},
+        {54,
+         "Dvalues= must be facet, value e.g., 3,1-4 or facet, facet, start, length, e.g., "
+         "3,2,6,2, or "},
         {56, "Please specify Facets= before this specification."},
         {57, "Required file not found"},
         {58, "Excel-related error"},
@@ -73,8 +75,9 @@ const std::map<int, const char*>& fixedTexts() {
         {72, "No element numbers specified after Labels="},
         {74, "Invalid target element number in this element specification"},
         {75, "Target element number circular or nested too deep"},
-        {77, "Too many elements in the element range for a facet. If nnn-nnn is an element "
-             "label, please add letter in front of this label everywhere."},
+        {77,
+         "Too many elements in the element range for a facet. If nnn-nnn is an element "
+         "label, please add letter in front of this label everywhere."},
         {78, "Element range for facet with X in Models=. Please replace X with blank in Models=."},
     };
     return texts;
@@ -94,8 +97,7 @@ std::string errortext(int number, const ErrorContext& c) {
                    " facet locations + type [+ weight]";
         case 12: return "Category is not an integer in range 0 to" + numbertext(c.categorylimit);
         case 23:
-        case 231:
-            return "Invalid element number. Must be integers in range 0 -" + numbertext(2147483646);
+        case 231: return "Invalid element number. Must be integers in range 0 -" + numbertext(2147483646);
         case 27:
             return "Data record does not contain" + numbertext(c.datafacets) +
                    " facet references + data. Please start comments with ;";
@@ -111,15 +113,11 @@ std::string errortext(int number, const ErrorContext& c) {
         case 60:
             // Numbers are read the same way in every locale, so a decimal comma
             // is never the reason here.
-            return "Non-numeric weight in Models= specification: \"" + c.weighttext +
-                   "\" or wrong number of facets.";
-        case 71:
-            return "Labels= facet number is zero. Must be an integer in the range 1-" +
-                   withoutBlank(c.facetlimit);
+            return "Non-numeric weight in Models= specification: \"" + c.weighttext + "\" or wrong number of facets.";
+        case 71: return "Labels= facet number is zero. Must be an integer in the range 1-" + withoutBlank(c.facetlimit);
         case 73:
-            return "Too many elements specified in Labels=. Processed =" +
-                   numbertext(c.labelscount) + ". Maximum number of element numbers is usually about" +
-                   numbertext(4000000);
+            return "Too many elements specified in Labels=. Processed =" + numbertext(c.labelscount) +
+                   ". Maximum number of element numbers is usually about" + numbertext(4000000);
         case 76: return "Keepzero= value out of range: -1 to" + numbertext(2147483646);
         default: break;
     }
@@ -162,8 +160,7 @@ void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit, std::i
     c.rangecounttext = rangecounttext;
     c.failedfile = a.report.failedfile;
     c.labelscount = a.labels.labelsprocessed;
-    if (a.arrays.weightfield >= 0 &&
-        a.arrays.weightfield < static_cast<std::int32_t>(a.spec.fields.size()))
+    if (a.arrays.weightfield >= 0 && a.arrays.weightfield < static_cast<std::int32_t>(a.spec.fields.size()))
         c.weighttext = a.spec.fields[static_cast<std::size_t>(a.arrays.weightfield)];
     RunReport report(a);
     specerrors(report, place, a.run.errornumber, line, text, std::move(c));

@@ -34,9 +34,9 @@ std::string errorline(int number, long long line, const std::string& text);
 void specerrors(ReportSink& report, std::string& place, int number, long long line, const std::string& text,
                 ErrorContext context);
 // The same for the run's pending error, the context taken from the run.
-void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit,
-                std::int16_t datafacets, std::int16_t categorylimit, long long line,
-                const std::string& text, const std::string& rangecounttext = {});
+void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit, std::int16_t datafacets,
+                std::int16_t categorylimit, long long line, const std::string& text,
+                const std::string& rangecounttext = {});
 
 // The pending error number, if any, shown as by `specerrors`; in batch mode
 // or before the window is shown the run then stops through the problem stop.

@@ -39,7 +39,7 @@ int openlargefile(const std::string& path, int* error) {
 }
 
 bool readlargefile(int handle, std::int64_t position, std::int64_t count, unsigned char* buffer,
-              std::int64_t& bytesread, int* error) {
+                   std::int64_t& bytesread, int* error) {
     bytesread = 0;
     seterror(error, 0);
     if (handle < 0 || position < 1 || count < 0) {
@@ -60,8 +60,7 @@ bool readlargefile(int handle, std::int64_t position, std::int64_t count, unsign
     return true;
 }
 
-bool writelargefile(int handle, std::int64_t position, std::int64_t count,
-               const unsigned char* buffer, int* error) {
+bool writelargefile(int handle, std::int64_t position, std::int64_t count, const unsigned char* buffer, int* error) {
     seterror(error, 0);
     if (handle < 0 || position < 1 || count < 0) {
         seterror(error, handle < 0 ? EBADF : EINVAL);
@@ -89,11 +88,10 @@ void closelargefile(int handle) {
     if (handle >= 0) ::close(handle);
 }
 
-std::string workfilefailure(const std::string& what, const std::string& path,
-                            const std::string& source, int line, int code,
-                            const std::string& description) {
-    return "File " + what + " failure for \"" + path + "\" in " + source + " at or near line" +
-           numbertext(line) + " is code" + numbertext(code) + " (" + description + ")";
+std::string workfilefailure(const std::string& what, const std::string& path, const std::string& source, int line,
+                            int code, const std::string& description) {
+    return "File " + what + " failure for \"" + path + "\" in " + source + " at or near line" + numbertext(line) +
+           " is code" + numbertext(code) + " (" + description + ")";
 }
 
 int openslot(WorkFile& w, const std::string& path) {

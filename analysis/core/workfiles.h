@@ -18,10 +18,10 @@ int openlargefile(const std::string& path, int* error = nullptr);
 // was actually read (fewer at the end of the file, the rest of the buffer
 // left as it was). False on a read error.
 bool readlargefile(int handle, std::int64_t position, std::int64_t count, unsigned char* buffer,
-              std::int64_t& bytesread, int* error = nullptr);
+                   std::int64_t& bytesread, int* error = nullptr);
 // Writes all `count` bytes at `position`; false when they could not all be written.
-bool writelargefile(int handle, std::int64_t position, std::int64_t count,
-               const unsigned char* buffer, int* error = nullptr);
+bool writelargefile(int handle, std::int64_t position, std::int64_t count, const unsigned char* buffer,
+                    int* error = nullptr);
 void closelargefile(int handle);
 
 // Opens `path` into the slot `w` at position 1; a slot opened again gives up
@@ -50,8 +50,7 @@ bool workfilewrite(WorkFiles& files, int slot, std::int64_t position, std::int64
                    WorkFileFailures& failures);
 
 // "File <what> failure for "<path>" in <source> at or near line <n> is code <c> (<text>)"
-std::string workfilefailure(const std::string& what, const std::string& path,
-                            const std::string& source, int line, int code,
-                            const std::string& description);
+std::string workfilefailure(const std::string& what, const std::string& path, const std::string& source, int line,
+                            int code, const std::string& description);
 
 }  // namespace kelvor

@@ -14,7 +14,6 @@
 #include <thread>
 #include <utility>
 
-
 namespace kelvor {
 
 unsigned passthreads() {
@@ -92,8 +91,8 @@ struct Schedule {
     std::int64_t next = 0;    // the next chunk to take
     std::int64_t merged = 0;  // chunks merged so far
     std::size_t window = 1;
-    std::vector<char> done;   // per window place
-    bool ended = false;       // no more chunks are to be taken
+    std::vector<char> done;  // per window place
+    bool ended = false;      // no more chunks are to be taken
 };
 
 PassChunk chunkof(std::int64_t index, std::int64_t records) {
@@ -128,7 +127,7 @@ void workerloop(Schedule& s, const ChunkedPass& pass, unsigned worker, std::int6
 // helpers of a small pass do not queue for one. Never destroyed, so that the
 // end of the program never waits for a helper.
 class HelperPool {
-  public:
+public:
     // Serialises the passes that share the helpers; a pass that finds them
     // busy (one analysis beside another) runs on its own thread.
     std::mutex passing;
@@ -163,7 +162,7 @@ class HelperPool {
         job_ = nullptr;
     }
 
-  private:
+private:
     void serve(unsigned worker, std::counting_semaphore<>& signal) {
         std::uint64_t seen = 0;
         for (;;) {

@@ -29,9 +29,9 @@ struct LineAllocator {
     LineAllocator(const LineAllocator<U>&) {}
     T* allocate(std::size_t n) {
         const std::size_t bytes = (n * sizeof(T) + kLine - 1) / kLine * kLine;
-        return static_cast<T*>(::operator new(bytes, std::align_val_t{kLine}));
+        return static_cast<T*>(::operator new (bytes, std::align_val_t{kLine}));
     }
-    void deallocate(T* p, std::size_t) { ::operator delete(p, std::align_val_t{kLine}); }
+    void deallocate(T* p, std::size_t) { ::operator delete (p, std::align_val_t{kLine}); }
     template <typename U>
     bool operator==(const LineAllocator<U>&) const {
         return true;
@@ -65,7 +65,7 @@ struct KeptChunk {
 
 // One worker's reader: the chunk's records read, unpacked and evaluated.
 class ChunkObservations {
-  public:
+public:
     // Reads and unpacks the chunk; false with `failure` set.
     bool read(const StoreReadout& r, const PassChunk& c, ReadFailure& failure);
     // The records held traded with `kept`'s, without a copy: a chunk kept
@@ -85,7 +85,7 @@ class ChunkObservations {
     std::span<const std::int32_t> elements() const { return cur_; }
     std::span<const float> measures() const { return pm_; }
 
-  private:
+private:
     std::vector<unsigned char> bytes_;
     std::vector<ObsValue> values_;
     std::vector<std::int32_t> stored_;
@@ -98,7 +98,7 @@ class ChunkObservations {
 // observation ignored for its weight, and whether the chunk finished.
 struct ChunkStatus {
     ReadFailure failure;
-    bool mismatch = false;        // the store and the tables disagree
+    bool mismatch = false;          // the store and the tables disagree
     std::int64_t weightrecord = 0;  // record of the first "Warning (21)!" observation, 0 none
     float weight = 0;
     void clear() { *this = ChunkStatus{}; }
@@ -108,7 +108,7 @@ struct ChunkStatus {
 // per worker with the slots touched listed in the order first touched.
 template <std::size_t N>
 class ElementPartials {
-  public:
+public:
     using Sums = std::array<double, N>;
     struct Entry {
         std::int32_t slot;
@@ -141,7 +141,7 @@ class ElementPartials {
         for (std::int32_t slot : touched_) out.push_back(Entry{slot, dense_[static_cast<std::size_t>(slot)]});
     }
 
-  private:
+private:
     LineVector<Sums> dense_;
     LineVector<std::int64_t> stamp_;
     LineVector<std::int32_t> touched_;

@@ -77,8 +77,7 @@ ChildEnd waitchild(PassControl& control, pid_t child, double limitseconds) {
     }
 }
 
-pid_t startcaptured(const std::string& program, const std::vector<std::string>& args,
-                    const std::string& capture) {
+pid_t startcaptured(const std::string& program, const std::vector<std::string>& args, const std::string& capture) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

@@ -19,10 +19,10 @@ std::string findcompanion(std::string& programfolder, PassControl& control, cons
 
 // How a wait for a started child ended.
 struct ChildEnd {
-    bool ended = false;   // the child ended by itself
-    int exitstatus = -1;  // its exit status when it exited normally
-    bool stopped = false; // the run stopped meanwhile; the child was ended
-    bool timedout = false;// the limit passed; the child was ended
+    bool ended = false;     // the child ended by itself
+    int exitstatus = -1;    // its exit status when it exited normally
+    bool stopped = false;   // the run stopped meanwhile; the child was ended
+    bool timedout = false;  // the limit passed; the child was ended
 };
 
 // Waits for our own child `child`, polling `control` about every 100 ms; a
@@ -33,8 +33,7 @@ ChildEnd waitchild(PassControl& control, pid_t child, double limitseconds);
 
 // Starts `program` with `args`, standard output and standard error going to
 // `capture` (created or emptied). Returns the child, or -1.
-pid_t startcaptured(const std::string& program, const std::vector<std::string>& args,
-                    const std::string& capture);
+pid_t startcaptured(const std::string& program, const std::vector<std::string>& args, const std::string& capture);
 
 struct SheetlinkStart {
     pid_t process = 0;                 // 0 when nothing was started

@@ -8,11 +8,11 @@
 #include <sstream>
 #include <system_error>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/filerequests.h"
 #include "analysis/core/files.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/screenwriters.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 #include "common/utf8text.h"
 
@@ -34,8 +34,8 @@ const std::string& convertfile(Analysis& a) {
 // Writes the request file of kelinput, runs it and waits, showing a line
 // every 5 seconds. Error 1 when it cannot be run; its exit status otherwise
 // in `exitstatus`.
-void runkelinput(Analysis& a, const std::string& package, const std::string& name,
-                 std::int32_t worksheet, const std::string& workfile, int& exitstatus) {
+void runkelinput(Analysis& a, const std::string& package, const std::string& name, std::int32_t worksheet,
+                 const std::string& workfile, int& exitstatus) {
     RunReport report(a);
     RunFiles files(a);
     exitstatus = -1;
@@ -70,14 +70,17 @@ void runkelinput(Analysis& a, const std::string& package, const std::string& nam
     // Its messages are caught in a file, so that the report can give them.
     std::string messages;
     messages = files.tempname("kelinputmessages", ".txt");
-    const platform::ProcessResult r = platform::runAndWait(program, {workfile}, [&]() {
-        if (std::chrono::steady_clock::now() - last >= std::chrono::seconds(5)) {
-            report.show("Waiting for imported datafile ... see Help menu: Waiting");
-            last = std::chrono::steady_clock::now();
-        }
-        keypoll(a);
-        return !stopping(a);
-    }, 100, nullptr, messages);
+    const platform::ProcessResult r = platform::runAndWait(
+        program, {workfile},
+        [&]() {
+            if (std::chrono::steady_clock::now() - last >= std::chrono::seconds(5)) {
+                report.show("Waiting for imported datafile ... see Help menu: Waiting");
+                last = std::chrono::steady_clock::now();
+            }
+            keypoll(a);
+            return !stopping(a);
+        },
+        100, nullptr, messages);
     {
         std::ifstream in(messages, std::ios::binary);
         std::ostringstream text;
@@ -106,8 +109,8 @@ std::string programfolderof(std::string& programfolder) {
     return programfolder;
 }
 
-std::string kelinputrequest(const std::string& package, const std::string& path,
-                            const std::string& helpfile, std::int32_t worksheet) {
+std::string kelinputrequest(const std::string& package, const std::string& path, const std::string& helpfile,
+                            std::int32_t worksheet) {
     return package + "\r\n" + path + "\r\n" + helpfile + "\r\n" + std::to_string(worksheet) + "\r\n";
 }
 
@@ -127,8 +130,8 @@ void excelconvert(Analysis& a, std::string& name) {
     dataconvert(a, name, "Excel", "*.xls;*.xlsx", worksheet);
 }
 
-void dataconvert(Analysis& a, std::string& name, const std::string& package,
-                 const std::string& pattern, std::int32_t worksheet) {
+void dataconvert(Analysis& a, std::string& name, const std::string& package, const std::string& pattern,
+                 std::int32_t worksheet) {
     RunReport report(a);
     const std::string work = convertfile(a);
     a.report.outputline = "Converting " + package + " file: " + inquotes(name) + " to " + inquotes(work);

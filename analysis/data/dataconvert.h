@@ -25,8 +25,8 @@ void excelconvert(Analysis& a, std::string& name);
 // A package data file of kind `package` ("Excel", "STATA", "SPSS", "SAS",
 // "R") converted by kelinput; on success `name` becomes the converted file,
 // otherwise error 58 (with the name as `specline`) or the converter's error.
-void dataconvert(Analysis& a, std::string& name, const std::string& package,
-                 const std::string& pattern, std::int32_t worksheet);
+void dataconvert(Analysis& a, std::string& name, const std::string& package, const std::string& pattern,
+                 std::int32_t worksheet);
 // The comment lines (";") that head a converted text file.
 std::int64_t commentlines(const std::string& path);
 // Line `line` of the converted text named as the user knows it: "row 1 of
@@ -36,7 +36,7 @@ std::string convertedplace(const DataState& d, std::int64_t line);
 std::string converterrefusal(const std::string& messages);
 
 // The request lines of kelinput, each ended by CR LF.
-std::string kelinputrequest(const std::string& package, const std::string& path,
-                            const std::string& helpfile, std::int32_t worksheet);
+std::string kelinputrequest(const std::string& package, const std::string& path, const std::string& helpfile,
+                            std::int32_t worksheet);
 
 }  // namespace kelvor

@@ -67,8 +67,8 @@ const std::string& fieldof(const ElementParts& parts, std::int64_t p) {
 // One element field of entered position `k` of `facet`. `count` gets b - a
 // made positive for a range (-1 after a second range) and is otherwise left
 // as given.
-void elementrange(const ElementParts& parts, std::int16_t k, std::int16_t facet, std::string& text,
-                  std::int32_t& elem, std::int32_t& index, std::int32_t& count) {
+void elementrange(const ElementParts& parts, std::int16_t k, std::int16_t facet, std::string& text, std::int32_t& elem,
+                  std::int32_t& index, std::int32_t& count) {
     DataState& d = parts.data;
     char first, second;
     codeletters(parts, facet, first, second);
@@ -154,13 +154,15 @@ void dvalueselement(const ElementParts& parts, std::int16_t p, std::int32_t srci
         if (label.empty()) return;
         const std::int64_t start = cell(m.dvaluestart, p), length = cell(m.dvaluelength, p);
         v = start >= 1 && static_cast<std::size_t>(start) <= label.size()
-                ? label.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(std::max<std::int64_t>(length, 0)))
+                ? label.substr(static_cast<std::size_t>(start - 1),
+                               static_cast<std::size_t>(std::max<std::int64_t>(length, 0)))
                 : std::string();
         v = trimblanks(v);
     }
     const std::int16_t k = cell(m.entered, p);
     facet = cell(m.activefacet, k);
-    if (p >= 0 && static_cast<std::size_t>(p) < parts.spec.fields.size()) parts.spec.fields[static_cast<std::size_t>(p)] = v;
+    if (p >= 0 && static_cast<std::size_t>(p) < parts.spec.fields.size())
+        parts.spec.fields[static_cast<std::size_t>(p)] = v;
     text = v;
     elementrange(parts, k, facet, v, elem, index, count);
 }
@@ -288,8 +290,8 @@ bool rangederives(const ElementParts& parts, std::int16_t positions) {
 void noteunlisted(const ElementParts& parts, std::int16_t positions) {
     const ModelArrays& m = parts.arrays;
     const DataState& d = parts.data;
-    const UnlistedCheck check{parts.arrays, parts.spec, parts.settings, parts.labels,
-                              parts.data, parts.outputline, parts.control};
+    const UnlistedCheck check{parts.arrays, parts.spec,       parts.settings, parts.labels,
+                              parts.data,   parts.outputline, parts.control};
     for (std::int16_t p = 1; p <= positions; ++p) {
         const std::int16_t k = cell(m.entered, p);
         const std::int16_t f = cell(m.activefacet, k);
@@ -321,8 +323,8 @@ void noteunlisted(const ElementParts& parts, std::int16_t positions) {
             continue;
         }
         parts.errornumber = 231;
-        parts.control.warn("  Invalid element identifier: \"" + fieldof(parts, p) + "\" at facet location in data:" +
-                        numbertext(p));
+        parts.control.warn("  Invalid element identifier: \"" + fieldof(parts, p) +
+                           "\" at facet location in data:" + numbertext(p));
         char first, second;
         codeletters(parts, f, first, second);
         if (first != 'L' && second != 'L') parts.control.warn("  Is this an element label? If so, Delements=LN");

@@ -22,9 +22,9 @@ struct ElementParts {
     SpecState& spec;  // `fields`: the split line; a Dvalues= identifier is written there
     const Settings& settings;
     const LabelsState& labels;
-    std::string& outputline;    // the run's current line ("Check (1)?")
-    std::int16_t& errornumber;  // the run's pending error
-    PassControl& control;       // warnings and the stop
+    std::string& outputline;                       // the run's current line ("Check (1)?")
+    std::int16_t& errornumber;                     // the run's pending error
+    PassControl& control;                          // warnings and the stop
     std::function<void(const std::string&)> show;  // the screen lines of the label sort
 };
 

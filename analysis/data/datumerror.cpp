@@ -25,7 +25,15 @@ std::string datumline(std::int16_t type, const std::string& text) {
 
 bool datumwaits(std::int16_t type) {
     switch (type) {
-        case 2: case 3: case 5: case 6: case 7: case 8: case 10: case 13: case 14: return true;
+        case 2:
+        case 3:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 10:
+        case 13:
+        case 14: return true;
         default: return false;
     }
 }

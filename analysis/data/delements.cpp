@@ -131,7 +131,8 @@ void labelsort(const ModelArrays& m, DataState& d, std::int16_t facet) {
     std::iota(order.begin(), order.end(), first);
     std::sort(order.begin(), order.end(), [&](std::int32_t x, std::int32_t y) {
         const int c = d.labelkeys[static_cast<std::size_t>(x)].compare(d.labelkeys[static_cast<std::size_t>(y)]);
-        return c < 0 || (c == 0 && d.labelindex[static_cast<std::size_t>(x)] < d.labelindex[static_cast<std::size_t>(y)]);
+        return c < 0 ||
+               (c == 0 && d.labelindex[static_cast<std::size_t>(x)] < d.labelindex[static_cast<std::size_t>(y)]);
     });
     std::vector<std::int32_t> slots;
     std::vector<std::string> keys;
@@ -145,9 +146,8 @@ void labelsort(const ModelArrays& m, DataState& d, std::int16_t facet) {
     std::move(keys.begin(), keys.end(), d.labelkeys.begin() + first);
 }
 
-void labellookup(const ModelArrays& m, DataState& d, std::int32_t keepzero, std::int16_t facet,
-                 const std::string& text, std::int32_t& elem, std::int32_t& index,
-                 const std::function<void(const std::string&)>& show) {
+void labellookup(const ModelArrays& m, DataState& d, std::int32_t keepzero, std::int16_t facet, const std::string& text,
+                 std::int32_t& elem, std::int32_t& index, const std::function<void(const std::string&)>& show) {
     elem = 0;
     std::string v = trimblanks(stripquotes(text));
     if (v.empty()) return;
@@ -192,8 +192,9 @@ void labellookup(const ModelArrays& m, DataState& d, std::int32_t keepzero, std:
         index = -1;
         return;
     }
-    elem = index == 0 ? keepzero
-                      : static_cast<std::size_t>(index) < m.elemnumber.size() ? m.elemnumber[static_cast<std::size_t>(index)] : -1;
+    elem = index == 0                                              ? keepzero
+           : static_cast<std::size_t>(index) < m.elemnumber.size() ? m.elemnumber[static_cast<std::size_t>(index)]
+                                                                   : -1;
     if (index > 0 && static_cast<std::size_t>(index) < m.elemstats.size() &&
         m.elemstats[static_cast<std::size_t>(index)].targetlink >= 0)
         index = m.elemstats[static_cast<std::size_t>(index)].targetlink;

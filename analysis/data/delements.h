@@ -32,8 +32,7 @@ void labelsort(const ModelArrays& m, DataState& d, std::int16_t facet);
 // empty text gives elem 0 and leaves `index` as it was. The null label
 // stands for element `keepzero`. `show` gets the screen line said before the
 // facet's labels are sorted on first use.
-void labellookup(const ModelArrays& m, DataState& d, std::int32_t keepzero, std::int16_t facet,
-                 const std::string& text, std::int32_t& elem, std::int32_t& index,
-                 const std::function<void(const std::string&)>& show);
+void labellookup(const ModelArrays& m, DataState& d, std::int32_t keepzero, std::int16_t facet, const std::string& text,
+                 std::int32_t& elem, std::int32_t& index, const std::function<void(const std::string&)>& show);
 
 }  // namespace kelvor

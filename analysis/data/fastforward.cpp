@@ -1,7 +1,7 @@
 #include "analysis/data/fastforward.h"
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/state/analysis.h"
 
 namespace kelvor {
 

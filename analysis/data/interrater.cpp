@@ -11,8 +11,8 @@
 #include "analysis/core/modelkernel.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
-#include "analysis/state/settings.h"
 #include "analysis/kernel/catprobs.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 
@@ -111,8 +111,8 @@ bool findraterfacet(InterRaterRun& a, RaterFacet& raters) {
     for (std::int32_t i = 1; i <= np; ++i) {
         const std::int16_t facet = t.activefacet[static_cast<std::size_t>(i)];
         if (facet < 1 || facet == f) continue;
-        const bool listed = interrater.size() == 1 ||
-                            std::find(interrater.begin() + 1, interrater.end(), facet) != interrater.end();
+        const bool listed =
+            interrater.size() == 1 || std::find(interrater.begin() + 1, interrater.end(), facet) != interrater.end();
         if (listed) {
             flags[static_cast<std::size_t>(i)] = -1;
             agreement = true;
@@ -234,7 +234,8 @@ bool sortratings(InterRaterRun& a, const RaterFacet& raters, LoadedRatings& load
 // Pairs every two observations of different raters within each group of
 // the sorted observations, adding to the totals and per-rater sums of
 // the statistics and to `opportunities` (per rater). False when it ends early.
-bool matchraterpairs(InterRaterRun& a, const RaterFacet& raters, const LoadedRatings& loaded, std::vector<float>& opportunities) {
+bool matchraterpairs(InterRaterRun& a, const RaterFacet& raters, const LoadedRatings& loaded,
+                     std::vector<float>& opportunities) {
     PassControl& control = a.control;
     Observation& current = a.store.state().current;
     const std::int32_t n = loaded.count();
@@ -246,12 +247,10 @@ bool matchraterpairs(InterRaterRun& a, const RaterFacet& raters, const LoadedRat
     ir.exactagreement = 0;
     ir.expectedagreement = 0;
     const std::vector<std::int32_t>& order = loaded.order;
-    const auto rater = [&](std::int32_t number) {
-        return loaded.rows.row(number)[raters.position - 1] - raters.first;
-    };
+    const auto rater = [&](std::int32_t number) { return loaded.rows.row(number)[raters.position - 1] - raters.first; };
     const auto side = [&](std::int32_t number, RaterSide& s) {
         return takeraterside(current, a.arrays, a.settings.hardware, control, a.t,
-                      loaded.observations[static_cast<std::size_t>(number)], s);
+                             loaded.observations[static_cast<std::size_t>(number)], s);
     };
     RaterSide x, y;
     std::int32_t i = 1;
@@ -287,7 +286,7 @@ void reportindexoutofrange(FailureSink& failures, int step) {
 }
 
 std::int32_t agreementcompare(std::int32_t first, std::int32_t second, const AgreementRows& rows,
-                       const std::vector<std::int16_t>& flags) {
+                              const std::vector<std::int16_t>& flags) {
     const std::int32_t* a = rows.row(first);
     const std::int32_t* b = rows.row(second);
     for (std::int32_t p = 1; p <= rows.width; ++p) {
@@ -300,7 +299,7 @@ std::int32_t agreementcompare(std::int32_t first, std::int32_t second, const Agr
 }
 
 void agreementsift(std::vector<std::int32_t>& order, std::int32_t root, std::int32_t lower, std::int32_t upper,
-            const AgreementRows& rows, const std::vector<std::int16_t>& flags) {
+                   const AgreementRows& rows, const std::vector<std::int16_t>& flags) {
     std::int64_t r = root;
     for (;;) {
         std::int64_t c = 2 * r - lower + 1;
@@ -316,7 +315,7 @@ void agreementsift(std::vector<std::int32_t>& order, std::int32_t root, std::int
 double agreementsortsteps(std::int32_t n) { return static_cast<double>(n) + (n + 1) / 2 - 1; }
 
 void agreementsort(std::int32_t n, std::vector<std::int32_t>& order, const AgreementRows& rows,
-            const std::vector<std::int16_t>& flags, const std::function<bool(std::int64_t steps)>& step) {
+                   const std::vector<std::int16_t>& flags, const std::function<bool(std::int64_t steps)>& step) {
     if (n < 1 || order.size() <= static_cast<std::size_t>(n)) return;
     std::int64_t steps = 0;
     for (std::int32_t r = (n + 1) / 2; r >= 1; --r) {

@@ -49,9 +49,9 @@ struct AgreementObservation {
 // The rater facet and the positions that decide which observations rate the same thing.
 struct RaterFacet {
     std::int16_t facet = 0;
-    std::int32_t position = 0;          // the raters' position
-    std::int32_t first = 0, last = 0;   // the raters' element indexes
-    std::vector<std::int16_t> flags;    // per position 0..npositions: -1 agreement, 1 the rater
+    std::int32_t position = 0;         // the raters' position
+    std::int32_t first = 0, last = 0;  // the raters' element indexes
+    std::vector<std::int16_t> flags;   // per position 0..npositions: -1 agreement, 1 the rater
     std::size_t raters() const { return static_cast<std::size_t>(last - first) + 1; }
 };
 
@@ -70,8 +70,8 @@ struct LoadedRatings {
 struct RaterSide {
     AgreementObservation obs;
     std::int32_t rater = 0;
-    std::int32_t top = 0;       // 0 unless status 1
-    std::vector<float> probs;   // entries 0..top valid
+    std::int32_t top = 0;      // 0 unless status 1
+    std::vector<float> probs;  // entries 0..top valid
 };
 
 // The internal error of a table index out of range at `step`.
@@ -88,28 +88,28 @@ void interraterstats(Settings& settings, ObservationStore& store, ModelArrays& m
 // -1 when the row of observation `first` is greater than that of `second` at
 // the agreement positions (flags -1, compared from position 1 on), else 0.
 std::int32_t agreementcompare(std::int32_t first, std::int32_t second, const AgreementRows& rows,
-                       const std::vector<std::int16_t>& flags);
+                              const std::vector<std::int16_t>& flags);
 // One sift-down step of the heap order(lower..upper) from `root`.
 void agreementsift(std::vector<std::int32_t>& order, std::int32_t root, std::int32_t lower, std::int32_t upper,
-            const AgreementRows& rows, const std::vector<std::int16_t>& flags);
+                   const AgreementRows& rows, const std::vector<std::int16_t>& flags);
 // The steps of agreementsort for n observations: one per sift.
 double agreementsortsteps(std::int32_t n);
 // Heap sort of order(1..n), ascending by the rows at the agreement
 // positions. `step` is called after every sift with the steps done; the sort
 // ends, partly done, when it returns false.
 void agreementsort(std::int32_t n, std::vector<std::int32_t>& order, const AgreementRows& rows,
-            const std::vector<std::int16_t>& flags, const std::function<bool(std::int64_t steps)>& step);
+                   const std::vector<std::int16_t>& flags, const std::function<bool(std::int64_t steps)>& step);
 
 // The last place from `i` on in order(i..n) whose row agrees with that of
 // order(i) at every agreement position: the end of one rated thing's group.
 std::int32_t ratedgroupend(const std::vector<std::int32_t>& order, std::int32_t i, const AgreementRows& rows,
-                        const std::vector<std::int16_t>& flags);
+                           const std::vector<std::int16_t>& flags);
 // Takes a loaded observation as one side of pairs, for the first rater of a
 // pair as for the second: sets the current model and scale of `current` and,
 // for status 1, its measure and the probabilities (the caller sets the
 // rater). False after a table out of range, reported to `failures`.
 bool takeraterside(Observation& current, ModelArrays& m, float hardware, FailureSink& failures, const PassTables& t,
-            const AgreementObservation& x, RaterSide& side);
+                   const AgreementObservation& x, RaterSide& side);
 // The probability that the two sides give the same category: from both
 // sides' probabilities, from one side's at the other's category, or 1 or 0
 // by the categories when neither has a measure.

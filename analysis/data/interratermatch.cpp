@@ -41,20 +41,18 @@ bool setmodel(Observation& cur, const PassTables& t, const AgreementObservation&
     return true;
 }
 
-
 }  // namespace
 
 std::int32_t ratedgroupend(const std::vector<std::int32_t>& order, std::int32_t i, const AgreementRows& rows,
-                        const std::vector<std::int16_t>& flags) {
+                           const std::vector<std::int16_t>& flags) {
     const auto n = static_cast<std::int32_t>(order.size()) - 1;
     std::int32_t j = i + 1;
-    while (j <= n && sameitem(order[static_cast<std::size_t>(j)], order[static_cast<std::size_t>(i)], rows, flags))
-        ++j;
+    while (j <= n && sameitem(order[static_cast<std::size_t>(j)], order[static_cast<std::size_t>(i)], rows, flags)) ++j;
     return j - 1;
 }
 
 bool takeraterside(Observation& cur, ModelArrays& m, float hardware, FailureSink& failures, const PassTables& t,
-            const AgreementObservation& x, RaterSide& side) {
+                   const AgreementObservation& x, RaterSide& side) {
     if (!setmodel(cur, t, x)) {
         reportindexoutofrange(failures, 10);
         return false;

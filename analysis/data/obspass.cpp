@@ -329,11 +329,13 @@ bool PackedTables::pack(const PassTables& t) {
             x.type = t.modeltype[static_cast<std::size_t>(s)];
             x.top = t.scaletop[static_cast<std::size_t>(x.scale)];
             if (x.top >= 1 && x.type == ScaleKind::ratingscale) {
-                if (within(t.catmap, x.scale)) x.catmap = &t.catmap[static_cast<std::size_t>(x.scale)];
-                else x.mismatch = true;
+                if (within(t.catmap, x.scale))
+                    x.catmap = &t.catmap[static_cast<std::size_t>(x.scale)];
+                else
+                    x.mismatch = true;
             }
-            if (!t.statementsignrow.empty() && (!within(t.statementsignrow, s) ||
-                                                t.statementsignrow[static_cast<std::size_t>(s)] != 0)) {
+            if (!t.statementsignrow.empty() &&
+                (!within(t.statementsignrow, s) || t.statementsignrow[static_cast<std::size_t>(s)] != 0)) {
                 instances_.clear();
                 return false;  // "-" terms: the general evaluation
             }
@@ -349,15 +351,13 @@ bool PackedTables::pack(const PassTables& t) {
 
 template <bool Copies, typename O>
 Evaluation PackedTables::evaluaterecord(const ObsValue& v, const std::int32_t* stored,
-                                        [[maybe_unused]] std::int32_t* copies, [[maybe_unused]] float* pm,
-                                        O& o) const {
+                                        [[maybe_unused]] std::int32_t* copies, [[maybe_unused]] float* pm, O& o) const {
     o.obsmeasure = 0;
     o.obsstatus = 1;
     o.curinstance = v.model;
     o.obsdatum = v.datum;
     o.curweight = v.weight;
-    if (o.curinstance < 0 || static_cast<std::size_t>(o.curinstance) >= instances_.size())
-        return Evaluation::mismatch;
+    if (o.curinstance < 0 || static_cast<std::size_t>(o.curinstance) >= instances_.size()) return Evaluation::mismatch;
     const Instance& x = instances_[static_cast<std::size_t>(o.curinstance)];
     o.curscale = x.scale;
     if (x.mismatch) return Evaluation::mismatch;
@@ -443,8 +443,8 @@ struct Evaluated {
 };
 }  // namespace
 
-void PackedTables::evaluate(const ObsValue* values, const std::int32_t* stored, std::size_t stride,
-                            std::int64_t count, RecordColumns& out) const {
+void PackedTables::evaluate(const ObsValue* values, const std::int32_t* stored, std::size_t stride, std::int64_t count,
+                            RecordColumns& out) const {
     const auto n = static_cast<std::size_t>(std::max<std::int64_t>(count, 0));
     out.measure.resize(n);
     out.weight.resize(n);

@@ -25,22 +25,22 @@ struct PassTables {
     std::span<const std::int32_t> instancemodel;  // per model number: its Model= statement
     std::span<const std::int32_t> instancescale;  // per model number: its rating scale
     std::span<const float> modelweight;           // per statement
-    std::span<const ScaleKind> modeltype;      // per statement
+    std::span<const ScaleKind> modeltype;         // per statement
     // Sign rows: per statement its row (0 none); `signrows` holds row r,
     // position p at r * signstride + p, -1 where the term begins with "-".
     std::span<const std::int32_t> statementsignrow;
     std::span<const std::int16_t> signrows;
     std::size_t signstride = 0;
-    std::span<const std::int16_t> scaletop;                // per scale
-    std::span<const std::vector<std::int16_t>> catmap;     // per scale and datum
+    std::span<const std::int16_t> scaletop;             // per scale
+    std::span<const std::vector<std::int16_t>> catmap;  // per scale and datum
     std::int32_t npositions = 0;
-    std::span<const std::int16_t> activefacet;             // per position
-    std::span<const std::int16_t> elemstatus;              // per element index
+    std::span<const std::int16_t> activefacet;  // per position
+    std::span<const std::int16_t> elemstatus;   // per element index
     std::span<const float> elemmeasure;
-    std::span<const ElementStats> elemstats;               // .weight: the element's weight
-    std::span<const std::int16_t> positive;                // per facet: -1 positively oriented
-    std::span<const float> facetmean;                      // per facet
-    bool fairmeans = false;  // Fair score = M after the estimation
+    std::span<const ElementStats> elemstats;  // .weight: the element's weight
+    std::span<const std::int16_t> positive;   // per facet: -1 positively oriented
+    std::span<const float> facetmean;         // per facet
+    bool fairmeans = false;                   // Fair score = M after the estimation
     std::string_view supportsite;
 };
 
@@ -110,15 +110,15 @@ enum class Evaluation {
 // left after the "-" pairs `cur[1..npositions]` and the signed measures
 // `pm[1..npositions]`. Reads only the tables, so passes on several threads
 // may call it at once, each with its own `cur`, `pm` and `o`.
-Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std::int32_t* stored,
-                               std::int32_t* cur, float* pm, Observation& o);
+Evaluation evaluateobservation(const PassTables& t, const ObsValue& v, const std::int32_t* stored, std::int32_t* cur,
+                               float* pm, Observation& o);
 // A chunk's records evaluated, one array per value (entry i: record i).
 struct RecordColumns {
     std::vector<float> measure, weight;
     std::vector<std::int32_t> scale;
     std::vector<ScaleKind> type;
     std::vector<std::int16_t> top, status;
-    std::int64_t mismatch = -1;  // the first record whose evaluation found a mismatch, -1 none
+    std::int64_t mismatch = -1;       // the first record whose evaluation found a mismatch, -1 none
     std::int64_t weightignored = -1;  // the first record ignored for its weight, -1 none
 };
 
@@ -128,7 +128,7 @@ struct RecordColumns {
 // element tables proper are much wider), per position its orientation, all
 // checked once when packed instead of at every observation.
 class PackedTables {
-  public:
+public:
     // Packs `t`; false (and nothing packed) when the pass needs the general
     // evaluation: "-" terms, fair means, or tables that disagree.
     bool pack(const PassTables& t);
@@ -156,13 +156,15 @@ class PackedTables {
             const std::int32_t e = stored[p];
             if (e == 0) continue;
             // A used record met no element outside the table and none that drops it.
-            if (added_[static_cast<std::size_t>(p)]) measure += elements_[static_cast<std::size_t>(e)].measure;
-            else measure -= elements_[static_cast<std::size_t>(e)].measure;
+            if (added_[static_cast<std::size_t>(p)])
+                measure += elements_[static_cast<std::size_t>(e)].measure;
+            else
+                measure -= elements_[static_cast<std::size_t>(e)].measure;
         }
         return measure;
     }
 
-  private:
+private:
     // evaluate() into any record with the observation's fields; without
     // `Copies` the element indexes are read where stored and no copies or
     // signed measures are written.
@@ -175,7 +177,7 @@ class PackedTables {
         ScaleKind type = ScaleKind::ratingscale;
         std::int16_t top = 0;
         const std::vector<std::int16_t>* catmap = nullptr;  // null: no rating scale
-        bool mismatch = false;  // the store's model number meets tables that disagree
+        bool mismatch = false;                              // the store's model number meets tables that disagree
     };
     struct Element {
         float measure = 0;

@@ -32,18 +32,15 @@ std::uint32_t getint(const unsigned char* p, int bytes) {
     // The widths the stores use, spelt out: the decoding loop of a pass runs
     // this for every position of every record.
     switch (bytes) {
-        case 1:
-            return p[0];
-        case 2:
-            return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8;
+        case 1: return p[0];
+        case 2: return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8;
         case 3:
             return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
                    static_cast<std::uint32_t>(p[2]) << 16;
         case 4:
             return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
                    static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-        default:
-            break;
+        default: break;
     }
     std::uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
@@ -204,10 +201,9 @@ StoreOpening ObservationStore::openelements(platform::TempFolder& temp, const Mo
     for (std::int32_t p = 1; p <= npositions; ++p) {
         const std::int32_t f = m.activefacet[static_cast<std::size_t>(p)];
         if (f <= 0) continue;
-        if (static_cast<std::size_t>(f) >= m.facetlow.size() ||
-            static_cast<std::size_t>(f) >= m.facethigh.size()) {
-            storefailure("elemstoreopen", " facet" + numbertext(f) + " of position" + numbertext(p) +
-                                              " is not in the facet table");
+        if (static_cast<std::size_t>(f) >= m.facetlow.size() || static_cast<std::size_t>(f) >= m.facethigh.size()) {
+            storefailure("elemstoreopen",
+                         " facet" + numbertext(f) + " of position" + numbertext(p) + " is not in the facet table");
             return StoreOpening::failed;
         }
         const std::int32_t low = m.facetlow[static_cast<std::size_t>(f)];
@@ -377,7 +373,7 @@ bool readrecords(const StoreReadout& r, std::int64_t first, std::int64_t count, 
     failure = ReadFailure{};
     if (first < 1 || count < 0 || first - 1 + count > r.records) {
         failure = {"readrecords : records" + numbertext(first) + " to" + numbertext(first + count - 1) +
-                       " are not among the" + numbertext(r.records) + " stored"};
+                   " are not among the" + numbertext(r.records) + " stored"};
         return false;
     }
     // Reads a span of a store whole; a short read is a file that lost records.
@@ -434,7 +430,7 @@ bool readrecords(const StoreReadout& r, std::int64_t first, std::int64_t count, 
             p += pp.width;
             if (v > pp.limit) {
                 failure = {"elemstoreget : element value" + numbertext(v) + " of record" + numbertext(first + n) +
-                               " in \"" + r.elementpath + "\" is outside its facet"};
+                           " in \"" + r.elementpath + "\" is outside its facet"};
                 return false;
             }
             out[i] = v > 0 ? static_cast<std::int32_t>(v + pp.base) : 0;

@@ -7,8 +7,8 @@
 
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
-#include "analysis/state/settings.h"
 #include "analysis/kernel/ptmeasure.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -64,8 +64,8 @@ void pointbiserialcountpass(const PointBiserialPass& p) {
         closepassbar(p.store.state(), p.settings.progresswidth, p.control);
 }
 
-bool countpointbiserial(ObservationStore& store, const ModelArrays& m, const Settings& settings, PointBiserialSums& sums,
-               const PassTables& t, PassControl& control) {
+bool countpointbiserial(ObservationStore& store, const ModelArrays& m, const Settings& settings,
+                        PointBiserialSums& sums, const PassTables& t, PassControl& control) {
     StoreState& st = store.state();
     st.passmarks = 0;
 
@@ -92,8 +92,7 @@ bool countpointbiserial(ObservationStore& store, const ModelArrays& m, const Set
             outofrange(control, "pbscounts", 2);
             return false;
         }
-        const std::int32_t signrow =
-            t.statementsignrow.empty() ? 0 : t.statementsignrow[static_cast<std::size_t>(s)];
+        const std::int32_t signrow = t.statementsignrow.empty() ? 0 : t.statementsignrow[static_cast<std::size_t>(s)];
         const ScaleKind type = t.modeltype[static_cast<std::size_t>(s)];
 
         if (record.weight > 0) {
@@ -175,8 +174,8 @@ bool flagpointbiserialfacets(ModelArrays& m, const PointBiserialSums& sums) {
     return selected;
 }
 
-bool correlatepointbiserial(ObservationStore& store, ModelArrays& m, const Settings& settings, PointBiserial& pointbiserial,
-                  const PassTables& t, PassControl& control) {
+bool correlatepointbiserial(ObservationStore& store, ModelArrays& m, const Settings& settings,
+                            PointBiserial& pointbiserial, const PassTables& t, PassControl& control) {
     const StoreState& st = store.state();
     const Observation& o = st.current;
     pointbiserial.positionelements.assign(static_cast<std::size_t>(std::max<std::int32_t>(t.npositions, 0)) + 1, 0);
@@ -191,17 +190,18 @@ bool correlatepointbiserial(ObservationStore& store, ModelArrays& m, const Setti
     return true;
 }
 
-void accumulatepointbiserial(PointBiserial& pointbiserial, const ModelArrays& m, const Settings& settings, const PassTables& t,
-                   FailureSink& failures, float weight, std::int16_t max, std::int16_t datum, std::int32_t signrow) {
+void accumulatepointbiserial(PointBiserial& pointbiserial, const ModelArrays& m, const Settings& settings,
+                             const PassTables& t, FailureSink& failures, float weight, std::int16_t max,
+                             std::int16_t datum, std::int32_t signrow) {
     PointBiserialSums& sums = pointbiserial.sums;
     std::vector<std::int32_t>& positionelements = pointbiserial.positionelements;
     const std::int32_t np = t.npositions;
-    if (np < 0 || m.currentelements.size() <= static_cast<std::size_t>(np) ||
-        !within(t.activefacet, np)) {
+    if (np < 0 || m.currentelements.size() <= static_cast<std::size_t>(np) || !within(t.activefacet, np)) {
         outofrange(failures, "pbsaccumulate", 1);
         return;
     }
-    if (positionelements.size() <= static_cast<std::size_t>(np)) positionelements.resize(static_cast<std::size_t>(np) + 1, 0);
+    if (positionelements.size() <= static_cast<std::size_t>(np))
+        positionelements.resize(static_cast<std::size_t>(np) + 1, 0);
     const bool include = settings.ptbiserial != PointCorrelation::exclude;
     const bool reversed = settings.reversedsum != 0;
 
@@ -277,8 +277,7 @@ void accumulatepointbiserial(PointBiserial& pointbiserial, const ModelArrays& m,
     }
 }
 
-float pointbiserialcorrelation(float w, float sx, float sxx, float sy, double syy, double sxy,
-                     float minpositive) {
+float pointbiserialcorrelation(float w, float sx, float sxx, float sy, double syy, double sxy, float minpositive) {
     const double wd = w;
     const double vy = wd * syy - static_cast<double>(sy) * sy;
     const double vx = wd * sxx - static_cast<double>(sx) * sx;
@@ -303,7 +302,7 @@ void finishpointbiserial(PointBiserial& pointbiserial, ModelArrays& m, const Set
         float r = 0.0f;
         if (within(sums.pairweight, k) && sums.xstate[i] == 2 && sums.ystate[i] == 2)
             r = pointbiserialcorrelation(sums.pairweight[i], sums.sx[i], sums.sxx[i], sums.sy[i], sums.syy[i],
-                               sums.sxy[i], settings.minexp);
+                                         sums.sxy[i], settings.minexp);
         stats[i].ptcorr = r;
     }
     sums.release();

@@ -43,8 +43,8 @@ struct PointBiserialPass {
 void pointbiserialcountpass(const PointBiserialPass& p);
 // The counts into `sums`, the bar's marks (from none) and its steps going to
 // `control`. False when it ends early: a failure or a stop.
-bool countpointbiserial(ObservationStore& store, const ModelArrays& m, const Settings& settings, PointBiserialSums& sums,
-               const PassTables& t, PassControl& control);
+bool countpointbiserial(ObservationStore& store, const ModelArrays& m, const Settings& settings,
+                        PointBiserialSums& sums, const PassTables& t, PassControl& control);
 
 // The correlation pass, with its screen line (also the run's current line,
 // `outputline`) and progress bar; ends with `finishpointbiserial` unless the run stops.
@@ -54,13 +54,14 @@ void pointbiserialcorrelationpass(const PointBiserialPass& p, std::string& outpu
 bool flagpointbiserialfacets(ModelArrays& m, const PointBiserialSums& sums);
 // The pass after startpass: every usable observation into `pointbiserial`. False when
 // it ends early.
-bool correlatepointbiserial(ObservationStore& store, ModelArrays& m, const Settings& settings, PointBiserial& pointbiserial,
-                  const PassTables& t, PassControl& control);
+bool correlatepointbiserial(ObservationStore& store, ModelArrays& m, const Settings& settings,
+                            PointBiserial& pointbiserial, const PassTables& t, PassControl& control);
 
 // One usable observation of the correlation pass (the current one of the
 // pass, with `m.currentelements` as the fetch left them) into `pointbiserial`.
-void accumulatepointbiserial(PointBiserial& pointbiserial, const ModelArrays& m, const Settings& settings, const PassTables& t,
-                   FailureSink& failures, float weight, std::int16_t max, std::int16_t datum, std::int32_t signrow);
+void accumulatepointbiserial(PointBiserial& pointbiserial, const ModelArrays& m, const Settings& settings,
+                             const PassTables& t, FailureSink& failures, float weight, std::int16_t max,
+                             std::int16_t datum, std::int32_t signrow);
 
 // Sums into correlations for every element index of `m.elemstats`; clears
 // the working sums.
@@ -68,7 +69,6 @@ void finishpointbiserial(PointBiserial& pointbiserial, ModelArrays& m, const Set
 
 // The correlation of one element's sums: 0 when the variance product is not
 // above `minpositive`; held to -1..1.
-float pointbiserialcorrelation(float w, float sx, float sxx, float sy, double syy, double sxy,
-                     float minpositive);
+float pointbiserialcorrelation(float w, float sx, float sxx, float sy, double syy, double sxy, float minpositive);
 
 }  // namespace kelvor

@@ -56,7 +56,8 @@ bool storefield(SpecState& s, std::int32_t index, const char* text, std::size_t 
         if (index > kLargestField) return false;
         s.nfields = index + 10;
     }
-    if (s.fields.size() <= static_cast<std::size_t>(s.nfields)) s.fields.resize(static_cast<std::size_t>(s.nfields) + 1);
+    if (s.fields.size() <= static_cast<std::size_t>(s.nfields))
+        s.fields.resize(static_cast<std::size_t>(s.nfields) + 1);
     s.fields[static_cast<std::size_t>(index)].assign(text, length);
     s.splitlast = index;
     return true;
@@ -82,8 +83,8 @@ bool replicationweight(const std::string& text, double& weight) {
     return true;
 }
 
-std::int32_t splitdataline(SpecState& s, DataState& d, Settings& settings, const ModelArrays& m,
-                           PassControl& control, Host& host) {
+std::int32_t splitdataline(SpecState& s, DataState& d, Settings& settings, const ModelArrays& m, PassControl& control,
+                           Host& host) {
     return splitdataline(s, d, settings, m, [&]() {
         if (settings.query == 0) return true;
         std::string shown = numbertext(d.obscurrent);
@@ -99,9 +100,11 @@ namespace {
 // The fields of the last line emptied, the line's weight back to 1.
 void clearfields(SpecState& s, DataState& d) {
     if (s.nfields < 1) s.nfields = 255;
-    if (s.fields.size() <= static_cast<std::size_t>(s.nfields)) s.fields.resize(static_cast<std::size_t>(s.nfields) + 1);
-    const std::size_t used = d.fieldsused < 0 ? s.fields.size() - 1
-                                              : std::min<std::size_t>(static_cast<std::size_t>(d.fieldsused), s.fields.size() - 1);
+    if (s.fields.size() <= static_cast<std::size_t>(s.nfields))
+        s.fields.resize(static_cast<std::size_t>(s.nfields) + 1);
+    const std::size_t used = d.fieldsused < 0
+                                 ? s.fields.size() - 1
+                                 : std::min<std::size_t>(static_cast<std::size_t>(d.fieldsused), s.fields.size() - 1);
     for (std::size_t i = 0; i <= used; ++i) s.fields[i].clear();
     s.splitlast = 0;
     d.fieldsused = 0;
@@ -205,8 +208,10 @@ std::int32_t storefields(SpecState& s, const DataState& d, const Settings& setti
             value = &m.dvaluetext[static_cast<std::size_t>(k)];
         if (value != nullptr) {
             std::string v = *value;
-            if (v.size() >= 2 && v[0] == '$' && (v[1] == 'L' || v[1] == 'l')) v = std::to_string(d.filelines);
-            else if (v.size() >= 2 && v[0] == '$' && (v[1] == 'C' || v[1] == 'c')) v = std::to_string(d.datalines);
+            if (v.size() >= 2 && v[0] == '$' && (v[1] == 'L' || v[1] == 'l'))
+                v = std::to_string(d.filelines);
+            else if (v.size() >= 2 && v[0] == '$' && (v[1] == 'C' || v[1] == 'c'))
+                v = std::to_string(d.datalines);
             if (!storefield(s, k, v.data(), v.size())) return 67;
         } else {
             const auto& p = pieces[next++];

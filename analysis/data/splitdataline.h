@@ -26,8 +26,8 @@ inline constexpr double kLargestWeight = 16777216.0;
 // 67 for more than 32,000 fields, else 0. A weight of 0 is shown by the
 // Query= display when it is on (its lines and key poll on `control`, the
 // menu's answer from `host`).
-std::int32_t splitdataline(SpecState& s, DataState& d, Settings& settings, const ModelArrays& m,
-                           PassControl& control, Host& host);
+std::int32_t splitdataline(SpecState& s, DataState& d, Settings& settings, const ModelArrays& m, PassControl& control,
+                           Host& host);
 // The split itself: `zeroweight` is called when the replication field gives
 // a weight of 0, and the split ends there when it returns false. Returns 67
 // for more than 32,000 fields, else 0.

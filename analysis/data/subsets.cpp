@@ -132,9 +132,7 @@ bool settlefacet(SubsetTable& t, ModelArrays& m, std::int16_t f) {
 
 }  // namespace
 
-char16_t subsetencode(std::int32_t n) {
-    return static_cast<char16_t>((n / 64) * 256 + (n % 64) + 128);
-}
+char16_t subsetencode(std::int32_t n) { return static_cast<char16_t>((n / 64) * 256 + (n % 64) + 128); }
 
 std::int32_t subsetdecode(char16_t code) {
     return static_cast<std::int32_t>(code >> 8) * 64 + static_cast<std::int32_t>(code & 0xFF) - 128;
@@ -216,7 +214,8 @@ std::u16string codeintersect(const std::u16string& a, const std::u16string& b) {
 }
 
 void subsetjoin(SubsetTable& t, ModelArrays& m) {
-    const std::int32_t np = std::min<std::int32_t>(m.activepositions, static_cast<std::int32_t>(m.currentelements.size()) - 1);
+    const std::int32_t np =
+        std::min<std::int32_t>(m.activepositions, static_cast<std::int32_t>(m.currentelements.size()) - 1);
     if (np < 1) return;
     // Some facet entered at two positions: an element standing twice counts once.
     bool facettwice = false;
@@ -315,7 +314,8 @@ void subsetjoin(SubsetTable& t, ModelArrays& m) {
 void subsetcount(SubsetTable& t, ModelArrays& m) {
     const std::int32_t ub = t.upperbound();
     std::vector<std::int32_t> count(static_cast<std::size_t>(ub) + 1, 0);
-    const std::int32_t last = std::min<std::int32_t>(m.elemslots, static_cast<std::int32_t>(m.elemsubsetflag.size()) - 1);
+    const std::int32_t last =
+        std::min<std::int32_t>(m.elemslots, static_cast<std::int32_t>(m.elemsubsetflag.size()) - 1);
     for (std::int32_t e = 1; e <= last; ++e) {
         if (m.elemsubsetflag[static_cast<std::size_t>(e)] != -1) continue;
         const std::u16string& s = subsetcode(t, m, e);
@@ -326,8 +326,10 @@ void subsetcount(SubsetTable& t, ModelArrays& m) {
     }
     t.nsubsets = 0;
     for (std::int32_t n = 1; n <= ub; ++n) {
-        if (count[static_cast<std::size_t>(n)] != 0) t.nsubsets += 1;
-        else t.subsetlinks[static_cast<std::size_t>(n)] = 0;
+        if (count[static_cast<std::size_t>(n)] != 0)
+            t.nsubsets += 1;
+        else
+            t.subsetlinks[static_cast<std::size_t>(n)] = 0;
     }
 }
 
@@ -335,7 +337,8 @@ void subsetnumber(SubsetTable& t, ModelArrays& m) {
     const std::int32_t ub = t.upperbound();
     t.subsetrenumber.assign(static_cast<std::size_t>(ub) + 1, 0);
     t.nsubsets = 0;
-    const std::int32_t last = std::min<std::int32_t>(m.elemslots, static_cast<std::int32_t>(m.elemsubsetflag.size()) - 1);
+    const std::int32_t last =
+        std::min<std::int32_t>(m.elemslots, static_cast<std::int32_t>(m.elemsubsetflag.size()) - 1);
     for (std::int32_t e = 1; e <= last; ++e) {
         if (m.elemsubsetflag[static_cast<std::size_t>(e)] != -1) continue;
         for (char16_t c : subsetcode(t, m, e)) {
@@ -352,7 +355,8 @@ void subsetnumber(SubsetTable& t, ModelArrays& m) {
 void settleshared(SubsetTable& t, ModelArrays& m) {
     for (std::int16_t f = 1; f <= m.nfacets; ++f) {
         if (!facetinrange(m, f)) continue;
-        const bool centred = static_cast<std::size_t>(f) >= m.noncenter.size() || m.noncenter[static_cast<std::size_t>(f)] != -1;
+        const bool centred =
+            static_cast<std::size_t>(f) >= m.noncenter.size() || m.noncenter[static_cast<std::size_t>(f)] != -1;
         if (centred && settlefacet(t, m, f)) t.subsetchanged = -2;
     }
     for (std::int16_t f = 1; f <= m.nfacets; ++f) {
@@ -363,7 +367,8 @@ void settleshared(SubsetTable& t, ModelArrays& m) {
         bool any = false;
         for (std::int32_t g = 1; g <= maxgroup; ++g) {
             auto ingroup = [&m, g](std::int32_t e) {
-                return static_cast<std::size_t>(e) < m.elemstatus.size() && static_cast<std::size_t>(e) < m.elemgroup.size() &&
+                return static_cast<std::size_t>(e) < m.elemstatus.size() &&
+                       static_cast<std::size_t>(e) < m.elemgroup.size() &&
                        m.elemstatus[static_cast<std::size_t>(e)] == 1 && m.elemgroup[static_cast<std::size_t>(e)] == g;
             };
             shared[static_cast<std::size_t>(g)] = !facetintersection(t, m, f, ingroup).empty();
@@ -371,7 +376,8 @@ void settleshared(SubsetTable& t, ModelArrays& m) {
         }
         if (!any) continue;
         t.subsetchanged = -2;
-        for (std::int32_t e = m.facetlow[static_cast<std::size_t>(f)]; e <= m.facethigh[static_cast<std::size_t>(f)]; ++e) {
+        for (std::int32_t e = m.facetlow[static_cast<std::size_t>(f)]; e <= m.facethigh[static_cast<std::size_t>(f)];
+             ++e) {
             if (!tracked(m, e) || static_cast<std::size_t>(e) >= m.elemstatus.size() ||
                 static_cast<std::size_t>(e) >= m.elemgroup.size() || m.elemstatus[static_cast<std::size_t>(e)] != 1)
                 continue;
@@ -432,7 +438,8 @@ bool settlebridges(SubsetTable& t, ModelArrays& m, SubsetProgress& progress) {
                 if (!tracked(m, e)) continue;
                 const std::u16string& s = subsetcode(t, m, e);
                 if (s.empty()) continue;
-                auto b = std::find_if(bridges.begin(), bridges.end(), [&s](const std::u16string& x) { return holds(x, s[0]); });
+                auto b = std::find_if(bridges.begin(), bridges.end(),
+                                      [&s](const std::u16string& x) { return holds(x, s[0]); });
                 if (b != bridges.end() && b->size() > s.size()) {
                     m.elemsubsetcode[static_cast<std::size_t>(e)] = *b;
                     t.subsetchanged = -2;

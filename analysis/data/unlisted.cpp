@@ -34,11 +34,11 @@ void labelcheck(const UnlistedCheck& c, std::int16_t k, std::int32_t elem, const
     const std::int32_t facet =
         k >= 0 && static_cast<std::size_t>(k) < m.activefacet.size() ? m.activefacet[static_cast<std::size_t>(k)] : 0;
     const bool nolist = labelsnobuild(c.labels);
-    c.outputline = "Check (1)? Element not specified in Labels=: facet:" + numbertext(facet) +
-                   " element:" + r + " in line" + numbertext(c.spec.linecount) +
-                   (nolist ? " - Specify Labels=Build to list in Table 2. Delements = "
-                           : " - see Table 2. Delements = ") +
-                   c.settings.delements;
+    c.outputline =
+        "Check (1)? Element not specified in Labels=: facet:" + numbertext(facet) + " element:" + r + " in line" +
+        numbertext(c.spec.linecount) +
+        (nolist ? " - Specify Labels=Build to list in Table 2. Delements = " : " - see Table 2. Delements = ") +
+        c.settings.delements;
     // One warning of several lines, each a line of its own.
     c.control.warn("");
     c.control.warn("In data: " + c.spec.specline);

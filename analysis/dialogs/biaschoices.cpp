@@ -149,7 +149,8 @@ BiasRequest biasoptions(Settings& s, const ModelArrays& m, DialogState& d, const
         sel.targetunmatched = true;
         const double wanted = roundeven(boxnumber(typed));
         const std::int32_t f = c.reportfacet;
-        if (f >= 1 && static_cast<std::size_t>(f) < m.facetlow.size() && static_cast<std::size_t>(f) < m.facethigh.size()) {
+        if (f >= 1 && static_cast<std::size_t>(f) < m.facetlow.size() &&
+            static_cast<std::size_t>(f) < m.facethigh.size()) {
             for (std::int32_t e = m.facetlow[f]; e <= m.facethigh[f]; ++e) {
                 if (elementnumber(m, e) == wanted) {
                     sel.biastarget = e;

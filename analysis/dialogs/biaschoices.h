@@ -16,13 +16,13 @@ struct ModelArrays;
 struct Settings;
 
 struct BiasChoices {
-    std::vector<std::string> facets;           // the items of both lists
-    std::vector<bool> upper, lower;            // checked items
-    std::int32_t reportfacet = 1;              // the facet of "Only report for facet:"
+    std::vector<std::string> facets;  // the items of both lists
+    std::vector<bool> upper, lower;   // checked items
+    std::int32_t reportfacet = 1;     // the facet of "Only report for facet:"
     bool ascend = false, descend = false;
     bool measure = false, fit = false, number = false, label = false;
     bool barchart = false, table13 = false, table14 = false, excel13 = false, excel14 = false;
-    bool ability = false;                      // "(+) Ability", else "(-) Difficulty"
+    bool ability = false;  // "(+) Ability", else "(-) Difficulty"
     std::string zsize, zsig, iterations, element;
 };
 
@@ -34,9 +34,9 @@ void biaslistclick(BiasChoices& c, bool upperlist, std::size_t clicked);
 
 // What an output button hands to the analysis.
 struct BiasRequest {
-    std::string codes;       // arrangement codes; empty after a message
+    std::string codes;  // arrangement codes; empty after a message
     OptionMessage message;
-    BiasSelection selection; // facets and element target
+    BiasSelection selection;  // facets and element target
 };
 // Checks the choices, writes the settings and builds the codes.
 BiasRequest biasoptions(Settings& s, const ModelArrays& m, DialogState& d, const BiasChoices& c);

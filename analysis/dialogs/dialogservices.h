@@ -12,7 +12,7 @@ namespace kelvor {
 enum class FileFilter { text, table, excel, spss, rstatistics };
 
 struct SaveRequest {
-    std::string title;      // "Save Table 7 as..."
+    std::string title;  // "Save Table 7 as..."
     int helpcontext = 0;
     FileFilter filter = FileFilter::text;
     bool webfirst = false;  // webpages offered first (ASCII=W table requests)

@@ -26,7 +26,6 @@ auto cellof(const V& v, std::int32_t i) -> typename V::value_type {
 
 }  // namespace
 
-
 LayoutChoices layoutload(const Settings& s) {
     LayoutChoices c;
     if (s.csvalues == "\t") {
@@ -175,7 +174,7 @@ std::string residualfielddecimals(const std::string& residualfields) {
 }
 
 void residualdefault(Settings& s, const std::vector<bool>& ticked, const std::string& decimals,
-                DialogServices& services) {
+                     DialogServices& services) {
     s.residualfields = residualfieldsfrom(ticked, decimals);
     services.appendSetting("yni selection = " + s.residualfields);
 }

@@ -73,7 +73,7 @@ std::string residualfieldsfrom(const std::vector<bool>& ticked, const std::strin
 std::vector<bool> residualfieldticks(const std::string& residualfields);
 std::string residualfielddecimals(const std::string& residualfields);
 void residualdefault(Settings& s, const std::vector<bool>& ticked, const std::string& decimals,
-                DialogServices& services);
+                     DialogServices& services);
 // The response selection of the residual writers: 2 x used + unused.
 std::int16_t responseselection(bool used, bool unused);
 

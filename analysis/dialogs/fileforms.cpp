@@ -149,21 +149,42 @@ QuillmarChoices QuillmarForm::choices() const {
 
 namespace {
 
-const char* const scorefieldcaptions[29] = {
-    "Raw score",         "Response count",          "Raw average score",       "Fair average score",
-    "Measure",           "Standard error",          "Infit mean-square",       "Infit standardized - t",
-    "Outfit mean-square", "Outfit standardized - t", "Point-biserial",         "Point-measure-Exp",
-    "Discrimination",    "Displacement",            "Status code",             "Group number",
-    "Weight",            "Sign",                    "Infit Chi-square",        "Infit d.f.",
-    "Infit chi-square prob.", "Outfit chi-square",  "Outfit d.f.",             "Outfit chi-square prob.",
-    "Element number",    "Element label",           "Facet number",            "Facet label",
-    "Element number after statistics"};
+const char* const scorefieldcaptions[29] = {"Raw score",
+                                            "Response count",
+                                            "Raw average score",
+                                            "Fair average score",
+                                            "Measure",
+                                            "Standard error",
+                                            "Infit mean-square",
+                                            "Infit standardized - t",
+                                            "Outfit mean-square",
+                                            "Outfit standardized - t",
+                                            "Point-biserial",
+                                            "Point-measure-Exp",
+                                            "Discrimination",
+                                            "Displacement",
+                                            "Status code",
+                                            "Group number",
+                                            "Weight",
+                                            "Sign",
+                                            "Infit Chi-square",
+                                            "Infit d.f.",
+                                            "Infit chi-square prob.",
+                                            "Outfit chi-square",
+                                            "Outfit d.f.",
+                                            "Outfit chi-square prob.",
+                                            "Element number",
+                                            "Element label",
+                                            "Facet number",
+                                            "Facet label",
+                                            "Element number after statistics"};
 
 // The residual fields by position; twelve faces the decimals digit.
 const char* const residualfieldcaptions[16] = {
-    "Observation",    "Step count",      "Expected value",    "Residual", "Model Variance", "Standardized residual",
-    "Weight",         "Log-probability", "Measure",           "Element numbers", "Element labels", "Hidden",
-    "Status",         "Displacement",    "Element measures",  "Most probable cat."};
+    "Observation",           "Step count", "Expected value",  "Residual",     "Model Variance",
+    "Standardized residual", "Weight",     "Log-probability", "Measure",      "Element numbers",
+    "Element labels",        "Hidden",     "Status",          "Displacement", "Element measures",
+    "Most probable cat."};
 
 // The column of each residual field on the form.
 const int residualfieldcolumn[16] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 2, 0, 2, 1};
@@ -212,8 +233,8 @@ ScoreFieldsForm::ScoreFieldsForm(Settings& s, DialogServices& services, bool wit
     auto* grid = new QGridLayout;
     const std::vector<bool> shown = scorefieldticks(s.scorefields);
     for (int i = 0; i < 29; ++i) {
-        const QString caption = i == 10 ? QString::fromStdString(pointfieldcaption(s.ptbiserial))
-                                        : QString(scorefieldcaptions[i]);
+        const QString caption =
+            i == 10 ? QString::fromStdString(pointfieldcaption(s.ptbiserial)) : QString(scorefieldcaptions[i]);
         auto* box = new QCheckBox(caption, this);
         box->setChecked(shown[static_cast<std::size_t>(i)]);
         grid->addWidget(box, i % 10, i / 10);
@@ -303,11 +324,11 @@ ScoreFileForm::ScoreFileForm(DialogContext context, QWidget* parent)
     connect(green(addbutton("Output to Webpage")), &QPushButton::clicked, this, [this] { run(scorewebrequest); });
     connect(green(addbutton("Output to SPSS")), &QPushButton::clicked, this, [this] { run(scorespssrequest); });
     connect(green(addbutton("Output to Excel")), &QPushButton::clicked, this, [this] { run(scoreexcelrequest); });
-    connect(green(addbutton("   Output to    R Statistics")), &QPushButton::clicked, this, [this] { run(scorerrequest); });
+    connect(green(addbutton("   Output to    R Statistics")), &QPushButton::clicked, this,
+            [this] { run(scorerrequest); });
     QPushButton* fieldsel = addbutton("Select fields to output");
     colourbutton(fieldsel, selectcolour);
-    connect(fieldsel, &QPushButton::clicked, this,
-            [this] { showselection(selection, this, context_); });
+    connect(fieldsel, &QPushButton::clicked, this, [this] { showselection(selection, this, context_); });
 }
 
 void ScoreFileForm::run(FormState (*request)(DialogContext&, ScoreChoices&)) {
@@ -354,8 +375,7 @@ ResidualFileForm::ResidualFileForm(DialogContext context, QWidget* parent)
             [this] { finish(residualrrequest(context_, choices())); });
     QPushButton* fieldsel = addbutton("Select fields to output");
     colourbutton(fieldsel, selectcolour);
-    connect(fieldsel, &QPushButton::clicked, this,
-            [this] { showselection(selection, this, context_); });
+    connect(fieldsel, &QPushButton::clicked, this, [this] { showselection(selection, this, context_); });
 }
 
 ResidualChoices ResidualFileForm::choices() const {
@@ -376,7 +396,8 @@ GraphForm::GraphForm(DialogContext context, QWidget* parent)
             [this] { finish(graphwebrequest(context_, layout.choices())); });
     connect(green(addbutton("Output to SPSS")), &QPushButton::clicked, this,
             [this] { finish(graphspssrequest(context_, layout.choices())); });
-    connect(green(addbutton("Output to Excel")), &QPushButton::clicked, this, [this] { finish(graphexcelrequest(context_)); });
+    connect(green(addbutton("Output to Excel")), &QPushButton::clicked, this,
+            [this] { finish(graphexcelrequest(context_)); });
     connect(green(addbutton("   Output to    R Statistics")), &QPushButton::clicked, this,
             [this] { finish(graphrrequest(context_, layout.choices())); });
 }

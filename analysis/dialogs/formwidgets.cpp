@@ -19,9 +19,7 @@ const char* const helpcolour = "255, 255, 128";
 const char* const cancelcolour = "255, 128, 128";
 const char* const selectcolour = "128, 255, 255";
 
-void colourbutton(QPushButton* b, const char* rgb) {
-    b->setStyleSheet(QString("background-color: rgb(%1)").arg(rgb));
-}
+void colourbutton(QPushButton* b, const char* rgb) { b->setStyleSheet(QString("background-color: rgb(%1)").arg(rgb)); }
 
 void fillchecklist(QListWidget* list, const std::vector<std::string>& items, const std::vector<bool>& checked) {
     const QSignalBlocker quiet(list);

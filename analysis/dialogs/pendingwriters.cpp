@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "analysis/state/reportstate.h"
 #include "analysis/core/userunits.h"
+#include "analysis/state/reportstate.h"
 
 namespace kelvor {
 

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "analysis/core/runstop.h"
-#include "analysis/state/settings.h"
 #include "analysis/dialogs/filechoices.h"
+#include "analysis/state/settings.h"
 
 namespace kelvor {
 
@@ -170,7 +170,8 @@ AnchorFileForm::AnchorFileForm(DialogContext context, QWidget* parent)
     };
 }
 
-EmpiricalCurvesDialog::EmpiricalCurvesDialog(Settings& settings, DialogServices& services, QWidget* parent) : QDialog(parent) {
+EmpiricalCurvesDialog::EmpiricalCurvesDialog(Settings& settings, DialogServices& services, QWidget* parent)
+    : QDialog(parent) {
     setModal(true);
     setWindowTitle("Graph Selection: F1 for Help");
     auto* top = new QVBoxLayout(this);

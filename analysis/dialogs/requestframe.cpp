@@ -1,8 +1,8 @@
 #include "analysis/dialogs/requestframe.h"
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
+#include "analysis/state/analysis.h"
 #include "common/textutil.h"
 
 namespace kelvor {
@@ -29,8 +29,10 @@ void write(Analysis& a, const RequestSpec& spec, const std::string& path) {
 
 void openrequest(Analysis& a, const RequestSpec& spec, const std::string& path) {
     RunFiles files(a);
-    if (spec.table) opentablefile(a, path);
-    else if (!spec.writeropens) files.open(path, spec.filenumber);
+    if (spec.table)
+        opentablefile(a, path);
+    else if (!spec.writeropens)
+        files.open(path, spec.filenumber);
 }
 
 FormState writefile(Analysis& a, DialogServices& services, const RequestSpec& spec, Destination where,
@@ -45,8 +47,10 @@ FormState writefile(Analysis& a, DialogServices& services, const RequestSpec& sp
     write(a, spec, path);
     incompatible(a, path);
     if (spec.biasstyle && ended(a)) return FormState::hidden;
-    if (spec.table) files.close(1);
-    else if (spec.closeafter && !stopping(a)) files.close(spec.filenumber);
+    if (spec.table)
+        files.close(1);
+    else if (spec.closeafter && !stopping(a))
+        files.close(spec.filenumber);
     if (spec.clearerror && !stopping(a)) a.run.errornumber = 0;
     if (stopping(a) || (spec.errorstops && a.run.errornumber != 0)) return FormState::hidden;
 
@@ -62,9 +66,7 @@ FormState writefile(Analysis& a, DialogServices& services, const RequestSpec& sp
 
 }  // namespace
 
-std::string editcaption(const std::string& kind, const std::string& path) {
-    return "Edit " + kind + " = " + path;
-}
+std::string editcaption(const std::string& kind, const std::string& path) { return "Edit " + kind + " = " + path; }
 
 std::string tableextension(TextForm ascii) { return ascii == TextForm::web ? ".htm" : ".txt"; }
 

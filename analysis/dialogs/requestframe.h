@@ -21,17 +21,17 @@ enum class Destination { permanent, temporary, screen };
 enum class FormState { visible, hidden, unloaded };
 
 struct RequestSpec {
-    bool table = false;             // writes through the report as file 1
-    SaveRequest save;               // title, help context and filter of the save dialog
-    std::string prefix;             // temporary-name prefix
-    int filenumber = 1;             // file requests: the writer's file number
-    bool writeropens = false;       // the writer opens its file by path itself
-    bool closeafter = false;        // the frame closes `filenumber` after the writer
-    bool errorstops = true;         // an error left by the writer ends the request
-    bool clearerror = false;        // the writer's pending error is cleared after it
-    bool biasstyle = false;         // errors tested before closing; the file then stays open
-    bool fileargument = false;      // the editor step passes the path (".htm" goes to the desktop)
-    bool fileargumenttemp = true;   // ... also for temporary files
+    bool table = false;            // writes through the report as file 1
+    SaveRequest save;              // title, help context and filter of the save dialog
+    std::string prefix;            // temporary-name prefix
+    int filenumber = 1;            // file requests: the writer's file number
+    bool writeropens = false;      // the writer opens its file by path itself
+    bool closeafter = false;       // the frame closes `filenumber` after the writer
+    bool errorstops = true;        // an error left by the writer ends the request
+    bool clearerror = false;       // the writer's pending error is cleared after it
+    bool biasstyle = false;        // errors tested before closing; the file then stays open
+    bool fileargument = false;     // the editor step passes the path (".htm" goes to the desktop)
+    bool fileargumenttemp = true;  // ... also for temporary files
     // Options first; false when a message was shown (the form stays as it is).
     std::function<bool()> options;
     // Hides the form.

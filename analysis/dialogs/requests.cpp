@@ -1,20 +1,27 @@
 #include "analysis/dialogs/requests.h"
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/dialogs/dialogstate.h"
 #include "analysis/dialogs/requestmenu.h"
 #include "analysis/output/outputrequest.h"
 #include "analysis/run/outputsteps.h"
+#include "analysis/state/analysis.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
 
 namespace kelvor {
 
 DialogContext::DialogContext(Analysis& run, DialogServices& services, DialogState& state, std::function<void()> hide)
-    : a(run), services(services), state(state), hide(std::move(hide)), settings(run.settings), arrays(run.arrays),
-      models(run.models), subsets(run.estim.subsets), run(run.run) {}
+    : a(run),
+      services(services),
+      state(state),
+      hide(std::move(hide)),
+      settings(run.settings),
+      arrays(run.arrays),
+      models(run.models),
+      subsets(run.estim.subsets),
+      run(run.run) {}
 
 namespace {
 
@@ -32,10 +39,10 @@ void clearearlier(Analysis& a) {
 struct FrameRow {
     RequestCommand request;
     RequestWhat what;
-    std::int32_t table;     // the table number of a table request
-    const char* title;      // the save dialog's
+    std::int32_t table;  // the table number of a table request
+    const char* title;   // the save dialog's
     int help;
-    const char* prefix;     // the temporary name's
+    const char* prefix;  // the temporary name's
     int filenumber;
     bool errorstops, clearerror, writeropens, fileargument, fileargumenttemp, biasstyle;
 };
@@ -131,7 +138,7 @@ OutputRequest withcodes(const std::string& codes) {
 struct HandoverRow {
     RequestWhat what;
     RequestKind kind;
-    const char* title;    // the save dialog's
+    const char* title;  // the save dialog's
     FileFilter filter;
     const char* working;  // the screen line before writing; "" none
     FormState done;       // where a finished request leaves the form
@@ -171,10 +178,10 @@ const HandoverRow& handoverrow(RequestWhat what, RequestKind kind) {
 // The file of a handed-over request as the chosen name gives it.
 std::string handovername(RequestKind kind, const std::string& chosen) {
     switch (kind) {
-    case RequestKind::rdata: return withextension(chosen, ".rdata");
-    case RequestKind::spreadsheet: return withextension(chosen, ".xls");
-    case RequestKind::spss: return spssname(chosen);
-    default: return chosen;
+        case RequestKind::rdata: return withextension(chosen, ".rdata");
+        case RequestKind::spreadsheet: return withextension(chosen, ".xls");
+        case RequestKind::spss: return spssname(chosen);
+        default: return chosen;
     }
 }
 
@@ -213,8 +220,10 @@ FormState handover(DialogContext& c, OutputRequest request,
     if (*row.working != '\0') report.show(row.working);
     const std::vector<WrittenFile> written = carryout(a, request);
     for (const WrittenFile& w : written) {
-        if (w.kind.empty()) c.services.openWithDesktop(w.path);
-        else c.services.addEditEntry(w.path, w.kind);
+        if (w.kind.empty())
+            c.services.openWithDesktop(w.path);
+        else
+            c.services.addEditEntry(w.path, w.kind);
     }
     if (stopping(a)) return FormState::hidden;
     if (brokeoff(a, request, written)) return FormState::hidden;
@@ -473,8 +482,7 @@ FormState scoreexcelrequest(DialogContext& c, ScoreChoices& choices) {
         const std::string base = excelbasename(chosen);
         std::vector<FacetFile> files;
         for (std::int32_t f : chosenfacets(selection))
-            if (!cell(labels, f, std::string()).empty())
-                files.push_back({f, facetfilename(base, f)});
+            if (!cell(labels, f, std::string()).empty()) files.push_back({f, facetfilename(base, f)});
         return files;
     });
 }

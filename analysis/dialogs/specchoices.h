@@ -15,8 +15,8 @@ struct Settings;
 struct SpecChoices {
     std::string title, juxtapose, umean, uscale, udecimals;
     bool lefthand = false, totalscore = false;
-    char ascii = 'Y';        // 'N', 'Y' or 'W'
-    bool realerrors = false; // else model standard errors
+    char ascii = 'Y';         // 'N', 'Y' or 'W'
+    bool realerrors = false;  // else model standard errors
     bool boxes = false;
     std::string positive, negative;  // facet lists "1, 3"
 };

@@ -17,7 +17,8 @@ namespace kelvor {
 namespace {
 
 // An option row: its label and two or three exclusive choices.
-void optionrow(QWidget* owner, QVBoxLayout* into, const QString& caption, std::initializer_list<QRadioButton*> options) {
+void optionrow(QWidget* owner, QVBoxLayout* into, const QString& caption,
+               std::initializer_list<QRadioButton*> options) {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(caption, owner));
     auto* group = new QButtonGroup(owner);
@@ -40,9 +41,8 @@ SpecForm::SpecForm(Settings& s, ReportState& report, ModelArrays& m, DialogServi
     const SpecChoices c = specload(s, m);
     auto* top = new QVBoxLayout(this);
     title = addtextrow(this, top, "Title: heading line on each output table:", c.title);
-    juxtapose = addtextrow(this, top,
-                           "Juxtapose: Column headings after this many lines, or 0 for no intermediate headings",
-                           c.juxtapose);
+    juxtapose = addtextrow(
+        this, top, "Juxtapose: Column headings after this many lines, or 0 for no intermediate headings", c.juxtapose);
     umean = addtextrow(this, top, "Umean: mean of centered measures", c.umean);
     uscale = addtextrow(this, top, "Uscale: number of user-scaled units per logit", c.uscale);
     udecimals = addtextrow(this, top, "Udecim: number of decimal places for measures", c.udecimals);

@@ -59,8 +59,7 @@ UnexpectedTableChoices loadunexpectedchoices(const Settings& s) {
 void t4options(Settings& s, const UnexpectedTableChoices& c) {
     s.unexpected = static_cast<float>(std::fabs(boxnumber(c.unexpected)));
     s.usort = c.usort;
-    const std::int32_t limit =
-        boxwhole(std::fabs(boxnumber(c.limit)), 0, std::numeric_limits<std::int32_t>::max());
+    const std::int32_t limit = boxwhole(std::fabs(boxnumber(c.limit)), 0, std::numeric_limits<std::int32_t>::max());
     if (limit > 0) s.t4max = limit;
 }
 
@@ -103,8 +102,10 @@ void tablelistclick(CheckList& list, std::size_t clicked) {
     on[0] = false;
     std::size_t count = 0;
     for (bool b : on) count += b ? 1 : 0;
-    if (on[clicked] && count > 1) on[clicked] = false;
-    else if (!on[clicked]) on[clicked] = true;
+    if (on[clicked] && count > 1)
+        on[clicked] = false;
+    else if (!on[clicked])
+        on[clicked] = true;
 }
 
 std::string facetitem(const Settings& s, const ModelArrays& m, std::int32_t f) {
@@ -127,9 +128,7 @@ MeasurementReportsChoices loadmeasurementchoices(const Settings& s, const ModelA
 
 OptionResult t7options(Settings& s, const MeasurementReportsChoices& c) {
     s.omitunobserved = c.showunobserved ? YesNo::no : YesNo::yes;
-    const auto message = [](const std::string& text) {
-        return OptionResult{{}, {text, 0, "Table 7", 56}};
-    };
+    const auto message = [](const std::string& text) { return OptionResult{{}, {text, 0, "Table 7", 56}}; };
     std::vector<std::int32_t> marked;
     for (std::size_t i = 0; i < c.facets.items.size() && i < c.facets.checked.size(); ++i) {
         if (!c.facets.checked[i]) continue;
@@ -176,9 +175,7 @@ ScaleStatisticsChoices loadscalechoices(const Settings& s, const ModelArrays& r,
 }
 
 OptionResult t8options(const ScaleStatisticsChoices& c) {
-    const auto message = [](const std::string& text) {
-        return OptionResult{{}, {text, 1, "Table 8", 81}};
-    };
+    const auto message = [](const std::string& text) { return OptionResult{{}, {text, 1, "Table 8", 81}}; };
     const CheckList& l = c.structures;
     bool all = false, any = false;
     for (std::size_t i = 0; i < l.items.size() && i < l.checked.size(); ++i) {

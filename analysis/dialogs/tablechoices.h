@@ -34,7 +34,7 @@ struct OptionResult {
 struct UnexpectedTableChoices {
     std::string unexpected;  // threshold box
     std::string usort;
-    std::string limit;       // T4maximum box
+    std::string limit;  // T4maximum box
 };
 UnexpectedTableChoices loadunexpectedchoices(const Settings& s);
 void t4options(Settings& s, const UnexpectedTableChoices& c);

@@ -13,8 +13,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "analysis/state/subsetstate.h"
 #include "analysis/dialogs/formwidgets.h"
+#include "analysis/state/subsetstate.h"
 
 namespace kelvor {
 
@@ -198,9 +198,8 @@ void BiasForm::addArrangementAndOutputs(QVBoxLayout* right, const BiasChoices& c
     fit = new QCheckBox("Bias significance order", this);
     number = new QCheckBox("Element number order", this);
     label = new QCheckBox("Element label order", this);
-    const std::pair<QCheckBox*, bool> arrangement[] = {{ascend, c.ascend},   {descend, c.descend},
-                                                       {measure, c.measure}, {fit, c.fit},
-                                                       {number, c.number},   {label, c.label}};
+    const std::pair<QCheckBox*, bool> arrangement[] = {{ascend, c.ascend}, {descend, c.descend}, {measure, c.measure},
+                                                       {fit, c.fit},       {number, c.number},   {label, c.label}};
     for (const auto& [box, on] : arrangement) {
         box->setChecked(on);
         right->addWidget(box);
@@ -211,11 +210,8 @@ void BiasForm::addArrangementAndOutputs(QVBoxLayout* right, const BiasChoices& c
     table14 = new QCheckBox("Table 14. Pairwise", this);
     excel13 = new QCheckBox("Table 13 Excel plot", this);
     excel14 = new QCheckBox("Table 14 Excel plot", this);
-    const std::pair<QCheckBox*, bool> outputs[] = {{barchart, c.barchart},
-                                                   {table13, c.table13},
-                                                   {table14, c.table14},
-                                                   {excel13, c.excel13},
-                                                   {excel14, c.excel14}};
+    const std::pair<QCheckBox*, bool> outputs[] = {
+        {barchart, c.barchart}, {table13, c.table13}, {table14, c.table14}, {excel13, c.excel13}, {excel14, c.excel14}};
     for (const auto& [box, on] : outputs) {
         box->setChecked(on);
         right->addWidget(box);

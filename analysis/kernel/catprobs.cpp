@@ -37,8 +37,8 @@ float nextpsi(float psi, float b, const ScaleRow& scale, ScaleKind type, int top
         return psi + b - scale.threshold(k);
     }
     const double a = scale.discrimination();
-    const double ratio = isbinomial(type) ? static_cast<double>(k) / static_cast<double>(top - k + 1)
-                                          : static_cast<double>(k);
+    const double ratio =
+        isbinomial(type) ? static_cast<double>(k) / static_cast<double>(top - k + 1) : static_cast<double>(k);
     return static_cast<float>(static_cast<double>(psi + b) - a * std::log(ratio));
 }
 
@@ -84,8 +84,8 @@ std::int16_t catprobslast(ScaleKind type, std::int16_t top, std::size_t bound) {
     return static_cast<std::int16_t>(last);
 }
 
-float catprobs(const ScaleRow& scale, ScaleKind type, std::int16_t top, float measure,
-               float hardware, std::span<float> catprob) {
+float catprobs(const ScaleRow& scale, ScaleKind type, std::int16_t top, float measure, float hardware,
+               std::span<float> catprob) {
     if (catprob.size() < 2) return 0.0f;
     const float b = heldmeasure(measure);
     const float h = heldhardware(hardware);
@@ -125,8 +125,8 @@ void currentprobs(Observation& obs, const ScaleRow& scale, float hardware, std::
     obs.expectedscore = catprobs(scale, obs.scaletype, obs.topcategory, obs.obsmeasure, hardware, catprob);
 }
 
-ScoreMoments scoremoments(const ScaleRow& scale, ScaleKind type, std::int16_t top, float measure,
-                          std::int16_t category, std::span<const float> catprob) {
+ScoreMoments scoremoments(const ScaleRow& scale, ScaleKind type, std::int16_t top, float measure, std::int16_t category,
+                          std::span<const float> catprob) {
     ScoreMoments m;
     if (catprob.size() < 2) return m;
     const float b = heldmeasure(measure);

@@ -36,8 +36,8 @@ std::int16_t catprobslast(ScaleKind type, std::int16_t top, std::size_t bound);
 // and returns the expected score. `hardware` is the exponent limit (held to
 // 88). catprob needs at least two entries; its upper bound limits the
 // categories.
-float catprobs(const ScaleRow& scale, ScaleKind type, std::int16_t top, float measure,
-               float hardware, std::span<float> catprob);
+float catprobs(const ScaleRow& scale, ScaleKind type, std::int16_t top, float measure, float hardware,
+               std::span<float> catprob);
 // catprobs for the current observation; the expected score goes to
 // obs.expectedscore.
 void currentprobs(Observation& obs, const ScaleRow& scale, float hardware, std::span<float> catprob);
@@ -49,7 +49,7 @@ struct ScoreMoments {
     float sum2 = 0;   // sum of psi_k^2 P_k
     float psiat = 0;  // psi of the given category
 };
-ScoreMoments scoremoments(const ScaleRow& scale, ScaleKind type, std::int16_t top, float measure,
-                          std::int16_t category, std::span<const float> catprob);
+ScoreMoments scoremoments(const ScaleRow& scale, ScaleKind type, std::int16_t top, float measure, std::int16_t category,
+                          std::span<const float> catprob);
 
 }  // namespace kelvor

@@ -10,9 +10,7 @@ inline constexpr float hardwarelimit = 88.0f;
 
 // Hardware= as the arithmetic uses it: held to 88 (a value that is not a
 // number counts as the limit too).
-inline float heldhardware(float hardware) {
-    return hardware <= hardwarelimit ? hardware : hardwarelimit;
-}
+inline float heldhardware(float hardware) { return hardware <= hardwarelimit ? hardware : hardwarelimit; }
 
 // The floor of counts, variances and logarithm arguments, never below
 // e^-88: a floor that underflowed to 0 would let a logarithm see 0.

@@ -21,7 +21,7 @@ StepResult proxstep(const StepSettings& settings, const ElementStats& stats, flo
     const float minexp = heldminexp(settings.minexp);
     const float s = static_cast<float>(stats.observedscore);
     const float e = static_cast<float>(stats.expectedsum);  // the weighted rest measures
-    const float v = stats.information;                              // their weighted squares
+    const float v = stats.information;                      // their weighted squares
     const float w = stats.laststep;                         // the PROX weight sum
     const float anchorvalue = stats.anchorvalue;
     if (anchorvalue != 0.0f || w <= minexp) {
@@ -43,7 +43,7 @@ StepResult jmlestep(const StepSettings& settings, const ElementStats& stats, flo
     const float minexp = heldminexp(settings.minexp);
     const float s = static_cast<float>(stats.observedscore);
     const float e = static_cast<float>(stats.expectedsum);
-    const float v = stats.information;                            
+    const float v = stats.information;
     // A zero or perfect score is moved inside the score range.
     const float adjust = settings.xtreme * stats.minweight;
     const float adjusted = std::min(std::max(s, adjust), n - adjust);
@@ -79,8 +79,8 @@ StepResult measurestep(const StepSettings& settings, const ElementStats& stats, 
     return jmlestep(settings, stats, n, shiftedsum, positive);
 }
 
-void stepadapt(StepAdaptMemory& kept, std::int32_t iterationcount, float maxlogitchange,
-               float maxscoreresidual, float& stepfactor) {
+void stepadapt(StepAdaptMemory& kept, std::int32_t iterationcount, float maxlogitchange, float maxscoreresidual,
+               float& stepfactor) {
     if (iterationcount > 10) {
         const float d = maxlogitchange;
         const float r = maxscoreresidual;

@@ -39,8 +39,8 @@ struct StepAdaptMemory {
 };
 // Adapts the step factor from the 11th iteration on and then remembers this
 // iteration's maxima. Called once per iteration when Newton= is 0.
-void stepadapt(StepAdaptMemory& kept, std::int32_t iterationcount, float maxlogitchange,
-               float maxscoreresidual, float& stepfactor);
+void stepadapt(StepAdaptMemory& kept, std::int32_t iterationcount, float maxlogitchange, float maxscoreresidual,
+               float& stepfactor);
 
 // Adds one observation to an element's observed sums: weight w, largest
 // possible weighted score maxw, weighted observed category obsw; a reversed

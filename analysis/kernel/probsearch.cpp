@@ -42,8 +42,8 @@ std::int32_t roundhalfeven(float x) {
 
 std::int32_t roundhalfaway(float x) { return heldcategory(std::round(static_cast<double>(x))); }
 
-void scoremeasure(const ScaleRow& scale, ScaleKind type, std::int16_t top, float& score,
-                  float& probability, float hardware, std::span<float> catprob) {
+void scoremeasure(const ScaleRow& scale, ScaleKind type, std::int16_t top, float& score, float& probability,
+                  float hardware, std::span<float> catprob) {
     if (catprob.size() < 2) return;
     float b = 0.0f;
     float factor = 2.0f;
@@ -61,13 +61,12 @@ void scoremeasure(const ScaleRow& scale, ScaleKind type, std::int16_t top, float
     const std::int32_t k = roundhalfeven(score);
     // A category outside the vector (above its bound, or below 0) has no
     // probability.
-    probability = k >= 0 && static_cast<std::size_t>(k) < catprob.size() ? catprob[static_cast<std::size_t>(k)]
-                                                                          : 0.0f;
+    probability = k >= 0 && static_cast<std::size_t>(k) < catprob.size() ? catprob[static_cast<std::size_t>(k)] : 0.0f;
     score = b;
 }
 
-void cumprobmeasure(const ScaleRow& scale, ScaleKind type, std::int16_t top, float& level,
-                    float target, float hardware, std::span<float> catprob) {
+void cumprobmeasure(const ScaleRow& scale, ScaleKind type, std::int16_t top, float& level, float target, float hardware,
+                    std::span<float> catprob) {
     if (catprob.size() < 2) return;
     const std::int32_t k = roundhalfaway(level);
     float b = 0.0f;

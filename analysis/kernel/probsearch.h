@@ -13,13 +13,13 @@ namespace kelvor {
 // expected score equals it; `probability` the probability of the category
 // nearest the score at the last evaluation (0 when that category is outside
 // catprob).
-void scoremeasure(const ScaleRow& scale, ScaleKind type, std::int16_t top, float& score,
-                  float& probability, float hardware, std::span<float> catprob);
+void scoremeasure(const ScaleRow& scale, ScaleKind type, std::int16_t top, float& score, float& probability,
+                  float hardware, std::span<float> catprob);
 
 // In: `level` a category number k (rounded half away from zero). Out: `level`
 // the measure at which P(X <= k) equals `target`.
-void cumprobmeasure(const ScaleRow& scale, ScaleKind type, std::int16_t top, float& level,
-                    float target, float hardware, std::span<float> catprob);
+void cumprobmeasure(const ScaleRow& scale, ScaleKind type, std::int16_t top, float& level, float target, float hardware,
+                    std::span<float> catprob);
 
 // Halves to the even neighbour, as the score search rounds its category.
 std::int32_t roundhalfeven(float x);

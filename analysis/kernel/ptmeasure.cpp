@@ -25,9 +25,8 @@ float heldcorrelation(double r) {
 
 }  // namespace
 
-void ptmeasureadd(PtMeasureSums& sums, float w, float measure, std::int16_t category,
-                  float expectedscore, std::int16_t categoryoffset, float variance,
-                  std::int16_t top) {
+void ptmeasureadd(PtMeasureSums& sums, float w, float measure, std::int16_t category, float expectedscore,
+                  std::int16_t categoryoffset, float variance, std::int16_t top) {
     const float t = top == 0 ? 1.0f : static_cast<float>(top);
     const float x = static_cast<float>(category) / t;
     const float e = (expectedscore - static_cast<float>(categoryoffset)) / t;
@@ -62,8 +61,8 @@ void ptmeasurefinish(const PtMeasureSums& sums, bool keepbiserial, float& ptcorr
         const double d = sx * sm;
         if (d > 0) ptcorr = heldcorrelation((s[4] - static_cast<double>(s[0]) * s[2] / w) / std::sqrt(d));
     }
-    const double spread = (s[7] - static_cast<double>(s[6]) * s[6] / w) +
-                          (w - 2 > 0 ? w - 2 : 0.0) * static_cast<double>(s[8]) / w;
+    const double spread =
+        (s[7] - static_cast<double>(s[6]) * s[6] / w) + (w - 2 > 0 ? w - 2 : 0.0) * static_cast<double>(s[8]) / w;
     const double d = spread * sm;
     if (d > 0) ptcorrexp = heldcorrelation((s[9] - static_cast<double>(s[0]) * s[6] / w) / std::sqrt(d));
 }

@@ -29,9 +29,8 @@ void notevalue(std::uint8_t& state, float& first, float value);
 // Adds one observation of weight w. `expectedscore` is the reported expected
 // score and `categoryoffset` the offset that moved it; a top category of 0
 // counts as 1.
-void ptmeasureadd(PtMeasureSums& sums, float w, float measure, std::int16_t category,
-                  float expectedscore, std::int16_t categoryoffset, float variance,
-                  std::int16_t top);
+void ptmeasureadd(PtMeasureSums& sums, float w, float measure, std::int16_t category, float expectedscore,
+                  std::int16_t categoryoffset, float variance, std::int16_t top);
 
 // The correlations of one element. Without `keepbiserial` (Pt-biserial= M or
 // N) the observed point-measure correlation goes into `ptcorr`; with it (Y or

@@ -24,9 +24,9 @@
 namespace kelvor {
 
 struct RatingRow {
-    bool usable = false;        // a rating scale with top above 1 that fits the probability vector
-    int last = 0;               // the top category
-    float h = 0;                // Hardware= held
+    bool usable = false;           // a rating scale with top above 1 that fits the probability vector
+    int last = 0;                  // the top category
+    float h = 0;                   // Hardware= held
     std::vector<float> threshold;  // 1..last
     std::vector<char> unobserved;  // 1..last
     // The power route: c_0..c_last (c_0 = 1, 0 for an unobserved category),
@@ -42,8 +42,7 @@ inline constexpr double kPowerExponentLimit = 600.0;
 
 // The row of a rating scale of top category `top`, for a probability vector
 // of `probs` entries; unusable (left to catprobs) otherwise.
-inline RatingRow ratingrow(const ScaleRow& scale, ScaleKind type, std::int16_t top, float hardware,
-                           std::size_t probs) {
+inline RatingRow ratingrow(const ScaleRow& scale, ScaleKind type, std::int16_t top, float hardware, std::size_t probs) {
     RatingRow r;
     if (type != ScaleKind::ratingscale || top <= 1 || probs < 2 || static_cast<std::size_t>(top) > probs - 1) return r;
     r.usable = true;
@@ -131,9 +130,7 @@ inline float logits(const RatingRow& r, float b, float* p) {
     }
     return maxpsi;
 }
-inline float reciprocalof(double sum) {
-    return sum > 0.0 && std::isfinite(sum) ? static_cast<float>(1.0 / sum) : 0.0f;
-}
+inline float reciprocalof(double sum) { return sum > 0.0 && std::isfinite(sum) ? static_cast<float>(1.0 / sum) : 0.0f; }
 // p[0..last] times the reciprocal; returns the expected score summed from the top down.
 inline float scaled(int last, float reciprocal, float* p) {
     float expected = 0.0f;
@@ -149,8 +146,7 @@ inline float scaled(int last, float reciprocal, float* p) {
 // with its own operations in its own order, interleaved only so that the
 // processor can overlap the two. Returns the expected score at `measure`
 // and leaves the one at `other` in `otherexpected`.
-inline float ratingprobspair(const RatingRow& r, float measure, float* p, float other, float* q,
-                             float& otherexpected) {
+inline float ratingprobspair(const RatingRow& r, float measure, float* p, float other, float* q, float& otherexpected) {
     using namespace ratingdetail;
     const float h = r.h;
     const int last = r.last;
@@ -184,9 +180,12 @@ inline float ratingprobs(const RatingRow& r, float measure, float* p) {
     // the limit is held to it.
     constexpr float measurelimit = 1.0e6f;
     float b = measure;
-    if (std::isnan(b)) b = 0.0f;
-    else if (b > measurelimit) b = measurelimit;
-    else if (b < -measurelimit) b = -measurelimit;
+    if (std::isnan(b))
+        b = 0.0f;
+    else if (b > measurelimit)
+        b = measurelimit;
+    else if (b < -measurelimit)
+        b = -measurelimit;
     const float h = r.h;
     const int last = r.last;
     const float* thr = r.threshold.data();

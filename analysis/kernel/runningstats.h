@@ -17,7 +17,8 @@ struct StatSet {
     StatSet() = default;
     // A set for values 0..bound, cleared.
     explicit StatSet(int bound)
-        : values(static_cast<std::size_t>(bound) + 1), means(static_cast<std::size_t>(bound) + 1),
+        : values(static_cast<std::size_t>(bound) + 1),
+          means(static_cast<std::size_t>(bound) + 1),
           sums(static_cast<std::size_t>(bound) + 1) {}
 };
 

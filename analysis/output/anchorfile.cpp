@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportfile.h"
@@ -12,6 +11,7 @@
 #include "analysis/report/speclisting.h"
 #include "analysis/spec/keywordcodes.h"
 #include "analysis/spec/specreader.h"
+#include "analysis/state/analysis.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
 
@@ -42,9 +42,7 @@ int linekeywordcode(const std::string& line, char altseparator) {
     return keywordcode(asciiupper(text)).code;
 }
 
-char alternative(const Analysis& a) {
-    return altseparator(a.settings);
-}
+char alternative(const Analysis& a) { return altseparator(a.settings); }
 
 // Whether the command line's extra specifications set the user units: they
 // win over the specification's own Umean= and Uscale= lines.
@@ -114,8 +112,8 @@ CopyAction copyaction(const std::string& line, bool& modelsblock, char altsepara
     }
     const int code = linekeywordcode(line, altseparator);
     // These lists are written again from the analysis itself.
-    if (code == kDvaluesKeyword || code == kRatingScaleKeyword || code == kModelKeyword ||
-        code == kLabelsKeyword || code == kEsubtotalsKeyword) {
+    if (code == kDvaluesKeyword || code == kRatingScaleKeyword || code == kModelKeyword || code == kLabelsKeyword ||
+        code == kEsubtotalsKeyword) {
         if (code == kModelKeyword) modelsblock = true;
         return CopyAction::skip;
     }
@@ -128,8 +126,7 @@ CopyAction copyaction(const std::string& line, bool& modelsblock, char altsepara
     return CopyAction::copy;
 }
 
-void anchorsout(Analysis& a, const std::string& flag, const std::string& withdata,
-                const std::string& settings) {
+void anchorsout(Analysis& a, const std::string& flag, const std::string& withdata, const std::string& settings) {
     RunReport report(a);
     RunFiles files(a);
     try {

@@ -20,8 +20,7 @@ struct SpecOutput;
 // "Data="); `settings` "C" lists the current settings in place of the copied
 // specification lines, empty copies them, anything else writes neither.
 // Closes file 4 at the end unless in screen mode.
-void anchorsout(Analysis& a, const std::string& flag, const std::string& withdata,
-                const std::string& settings);
+void anchorsout(Analysis& a, const std::string& flag, const std::string& withdata, const std::string& settings);
 
 // The Models= block: one line per rating-scale instance naming its own scale
 // in the file (`scaleprefix` and the scale's place), then the statements of

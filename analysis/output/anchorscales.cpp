@@ -69,8 +69,9 @@ public:
             marked[static_cast<std::size_t>(d)] = true;
         } else {
             const std::int32_t f = r.scalefield;
-            const std::string scale =
-                f >= 0 && static_cast<std::size_t>(f) < r.modelfields.size() ? cell(r.modelfields[static_cast<std::size_t>(f)], m) : "";
+            const std::string scale = f >= 0 && static_cast<std::size_t>(f) < r.modelfields.size()
+                                          ? cell(r.modelfields[static_cast<std::size_t>(f)], m)
+                                          : "";
             header += "," + scale + ",G,O";
         }
         line(header);
@@ -81,9 +82,7 @@ public:
         if (defined)
             entries = categoryentries(r.ratingscales[static_cast<std::size_t>(d)][kScaleCategories],
                                       static_cast<std::size_t>(codes > 0 ? codes : 0));
-        auto entry = [&entries](std::int32_t code) {
-            return cell(entries, static_cast<std::int64_t>(code) + 1);
-        };
+        auto entry = [&entries](std::int32_t code) { return cell(entries, static_cast<std::int64_t>(code) + 1); };
         auto named = [&entry](std::int32_t code) {
             const CategoryEntry c = entry(code);
             return !c.label.empty() || !c.fourth.empty();

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <utility>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/output/curvegrid.h"
 #include "analysis/output/outputnames.h"
 #include "analysis/report/outputfields.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 #include "common/platform/outputfile.h"
 
@@ -34,7 +34,8 @@ std::string withoutlast(std::string line, const std::string& separator) {
     return line;
 }
 
-std::string headingline(const std::vector<std::int32_t>& codes, const std::string& separator, const std::string& quote) {
+std::string headingline(const std::vector<std::int32_t>& codes, const std::string& separator,
+                        const std::string& quote) {
     if (fixedform(separator)) {
         std::string line = "     Scale   Measure  Expected    ExpCat";
         for (std::int32_t code : codes) line += rightaligned("Prob:" + std::to_string(code));
@@ -123,7 +124,8 @@ void graphdatafile(Analysis& a, const std::string& workfile, const std::string& 
     const std::string writing = reserveoutput(a, target, ".sav");
     if (writing.empty()) return;
     std::vector<std::string> lines = {writing, names, labels, types, a.settings.title};
-    for (std::string& line : curvelines(a.arrays, a.models, a.settings, 4, "\t", false, "")) lines.push_back(std::move(line));
+    for (std::string& line : curvelines(a.arrays, a.models, a.settings, 4, "\t", false, ""))
+        lines.push_back(std::move(line));
     if (!replacefile(a, workfile, lines)) a.report.outputfiles.dropreserved(writing);
 }
 

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <utility>
 
-#include "analysis/state/arrays.h"
-#include "analysis/state/modeltablesstate.h"
-#include "analysis/state/settings.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/userunits.h"
 #include "analysis/kernel/probsearch.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/table8axis.h"
 #include "analysis/report/table8scale.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/settings.h"
 #include "common/tablecells.h"
 
 namespace kelvor {
@@ -22,7 +22,8 @@ namespace {
 constexpr std::int32_t kPoints = 1000;
 
 std::vector<float> probabilityvector(std::int16_t top) {
-    return std::vector<float>(std::max<std::size_t>(306, static_cast<std::size_t>(std::max<std::int16_t>(top, 1)) * 2 + 2), 0.0f);
+    return std::vector<float>(
+        std::max<std::size_t>(306, static_cast<std::size_t>(std::max<std::int16_t>(top, 1)) * 2 + 2), 0.0f);
 }
 
 }  // namespace

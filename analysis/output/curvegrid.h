@@ -13,15 +13,15 @@ struct ModelTables;
 struct Settings;
 
 struct CurveRange {
-    float low = 0, high = 0;   // logits, relative to each scale's location
-    std::int16_t maxtop = 0;   // largest top category of the scales in use
+    float low = 0, high = 0;  // logits, relative to each scale's location
+    std::int16_t maxtop = 0;  // largest top category of the scales in use
 };
 
 struct CurvePoint {
-    std::int32_t scale = 0;        // position in the list of scales in use, from 1
-    float measure = 0;             // logits, relative to the scale
-    float expected = 0;            // expected score plus the bottom category's code
-    std::int32_t expectedcode = 0; // code of the category nearest the expected score
+    std::int32_t scale = 0;          // position in the list of scales in use, from 1
+    float measure = 0;               // logits, relative to the scale
+    float expected = 0;              // expected score plus the bottom category's code
+    std::int32_t expectedcode = 0;   // code of the category nearest the expected score
     std::vector<float> probability;  // categories 0..top of this scale
 };
 

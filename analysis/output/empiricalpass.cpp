@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/screenwriters.h"
@@ -11,6 +10,7 @@
 #include "analysis/data/obspass.h"
 #include "analysis/data/runstore.h"
 #include "analysis/output/graphdata.h"
+#include "analysis/state/analysis.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
 
@@ -31,8 +31,8 @@ void widenrange(EstimationState& est) {
 // scale (Scales entry); 0 for none.
 struct ItemMap {
     std::int32_t facet = 0;
-    std::int32_t first = 0;              // first element index of the facet
-    std::vector<std::int32_t> items;     // element - first, or scale
+    std::int32_t first = 0;           // first element index of the facet
+    std::vector<std::int32_t> items;  // element - first, or scale
 
     std::int32_t at(std::int64_t key) const {
         if (key < 0 || static_cast<std::size_t>(key) >= items.size()) return 0;
@@ -66,8 +66,7 @@ ItemMap itemmap(const ModelArrays& m, const FitState& fit, std::int32_t graphfac
 
 std::vector<std::int16_t> itemtops(const ModelArrays& m, const std::vector<std::int32_t>& scales) {
     std::vector<std::int16_t> tops(scales.size(), 0);
-    for (std::size_t i = 1; i < scales.size(); ++i)
-        tops[i] = std::max<std::int16_t>(cell(m.scaletop, scales[i]), 0);
+    for (std::size_t i = 1; i < scales.size(); ++i) tops[i] = std::max<std::int16_t>(cell(m.scaletop, scales[i]), 0);
     return tops;
 }
 
@@ -106,8 +105,7 @@ bool binpass(Analysis& a, GraphData& g, std::int32_t graphfacet) {
         const std::int16_t offset = o.obsdatum != o.obscategory ? cell(m.scaleoffset, o.curscale) : std::int16_t{0};
         const float reported = static_cast<float>(o.obscategory + offset);
         auto add = [&](std::int32_t item) {
-            bins.add(item, o.obsmeasure, reported, o.obscategory, o.residualsq, o.stdresidualsq,
-                     o.modelvariance);
+            bins.add(item, o.obsmeasure, reported, o.obscategory, o.residualsq, o.stdresidualsq, o.modelvariance);
         };
         if (graphfacet >= 1) {
             // An element entered at two positions counts twice.
@@ -151,8 +149,8 @@ void fillempirical(Analysis& a, GraphData& g, std::int32_t graphfacet) {
     }
 }
 
-void graphsetup(EstimationState& est, const ModelArrays& m, const ModelTables& models, const FitState& fit, GraphData& g,
-                std::int32_t graphfacet) {
+void graphsetup(EstimationState& est, const ModelArrays& m, const ModelTables& models, const FitState& fit,
+                GraphData& g, std::int32_t graphfacet) {
     widenrange(est);
     graphsetup(g, static_cast<std::int32_t>(graphitemscales(m, models, fit, graphfacet).size()) - 1);
 }

@@ -28,7 +28,7 @@ void fillempirical(Analysis& a, GraphData& g, std::int32_t graphfacet);
 
 // Empty empirical results for entry `graphfacet` (no empirical curves),
 // after the same widening of the observation range.
-void graphsetup(EstimationState& est, const ModelArrays& m, const ModelTables& models, const FitState& fit, GraphData& g,
-                std::int32_t graphfacet);
+void graphsetup(EstimationState& est, const ModelArrays& m, const ModelTables& models, const FitState& fit,
+                GraphData& g, std::int32_t graphfacet);
 
 }  // namespace kelvor

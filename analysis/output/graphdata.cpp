@@ -1,9 +1,10 @@
 #include "analysis/output/graphdata.h"
-#include "analysis/core/userunits.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "analysis/core/userunits.h"
 
 namespace kelvor {
 
@@ -64,8 +65,10 @@ void xaxisrange(GraphData& g, float graphuscale) {
         }
     }
     if (xhigh > 0 && xlow < 0) {
-        if (std::fabs(xlow) > xhigh) xhigh = whole16(halfeven(std::fabs(xlow)));
-        else xlow = -static_cast<double>(xhigh);
+        if (std::fabs(xlow) > xhigh)
+            xhigh = whole16(halfeven(std::fabs(xlow)));
+        else
+            xlow = -static_cast<double>(xhigh);
     }
     g.xaxislow = g.xaxiswidened ? xlow : static_cast<double>(static_cast<float>(xlow));
     g.xaxishigh = xhigh;
@@ -123,8 +126,8 @@ float EmpiricalBins::measureofbin(std::int32_t bin) const {
 
 void EmpiricalBins::touch(double measure) { occupied_[static_cast<std::size_t>(binofmeasure(measure))] = 1; }
 
-void EmpiricalBins::add(std::int32_t item, double measure, float reported, std::int32_t category,
-                        float sqresidual, float zsquared, float variance) {
+void EmpiricalBins::add(std::int32_t item, double measure, float reported, std::int32_t category, float sqresidual,
+                        float zsquared, float variance) {
     const std::int32_t bin = binofmeasure(measure);
     occupied_[static_cast<std::size_t>(bin)] = 1;
     if (item < 1 || static_cast<std::size_t>(item) >= tops_.size()) return;
@@ -172,8 +175,11 @@ void EmpiricalBins::finish(GraphData& g) {
     for (const auto& [k, sums] : inorder(itemsums_)) {
         if (sums.count <= 0) continue;
         const std::int32_t b = binofkey(k);
-        const EmpiricalBin bin{measureofbin(b), static_cast<float>(sums.observed), static_cast<float>(sums.count),
-                               static_cast<float>(sums.sqresidual), static_cast<float>(sums.zsquared),
+        const EmpiricalBin bin{measureofbin(b),
+                               static_cast<float>(sums.observed),
+                               static_cast<float>(sums.count),
+                               static_cast<float>(sums.sqresidual),
+                               static_cast<float>(sums.zsquared),
                                static_cast<float>(sums.variance)};
         g.items[static_cast<std::size_t>(majorof(k))].push_back(bin);
         EmpiricalBin& test = g.test[static_cast<std::size_t>(b)];
@@ -185,7 +191,9 @@ void EmpiricalBins::finish(GraphData& g) {
         test.variance += bin.variance;
     }
     for (const auto& [k, n] : inorder(cellcounts_))
-        if (n > 0) g.catfreq[static_cast<std::size_t>(majorof(k))].push_back(CategoryBin{measureofbin(binofkey(k)), static_cast<float>(n)});
+        if (n > 0)
+            g.catfreq[static_cast<std::size_t>(majorof(k))].push_back(
+                CategoryBin{measureofbin(binofkey(k)), static_cast<float>(n)});
 }
 
 }  // namespace kelvor

@@ -35,7 +35,7 @@ struct GraphData {
     // The window's x-range input: the expected-score range of Table 8.
     float graphrangelow = 0, graphrangehigh = 0;
 
-    double xaxislow = 0;   // single precision unless widened to a multiple of 10
+    double xaxislow = 0;  // single precision unless widened to a multiple of 10
     bool xaxiswidened = false;
     std::int16_t xaxishigh = 0;
     std::int32_t xsliderlow = 0, xsliderhigh = 0;
@@ -75,8 +75,8 @@ public:
     void touch(double measure);
     // Adds one observation of item `item` (only its bin is marked outside
     // 1..N; a category outside 0..top goes to no category cell).
-    void add(std::int32_t item, double measure, float reported, std::int32_t category, float sqresidual,
-             float zsquared, float variance);
+    void add(std::int32_t item, double measure, float reported, std::int32_t category, float sqresidual, float zsquared,
+             float variance);
     // Moves the results into `g` (keeping its graph range).
     void finish(GraphData& g);
 
@@ -95,9 +95,9 @@ private:
     float scale_ = 1;
     std::int32_t bins_ = 1;
     std::vector<std::int16_t> tops_;
-    std::vector<std::int32_t> offset_;          // first cell of each item
+    std::vector<std::int32_t> offset_;  // first cell of each item
     std::int32_t cells_ = 0;
-    std::vector<unsigned char> occupied_;       // per bin: an observation fell in it
+    std::vector<unsigned char> occupied_;  // per bin: an observation fell in it
     // Only the (item, bin) and (cell, bin) pairs that occur take memory, so
     // a facet of many elements over many bins stays within the data's size.
     std::unordered_map<std::uint64_t, Sums> itemsums_;

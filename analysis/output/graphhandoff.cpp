@@ -1,7 +1,5 @@
 #include "analysis/output/graphhandoff.h"
 
-#include "analysis/report/categorystatistics.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -95,8 +93,8 @@ void empirical(std::size_t items, const GraphData& g, graphs::Handover& h) {
     const std::int64_t k = static_cast<std::int64_t>(tested.size());
     h.randomnesscount = k;
     h.randomnessread = k;
-    for (graphs::List<double>* t : {&h.randomnessx, &h.randomnesscounts, &h.randomnessfirst, &h.randomnesssecond,
-                                    &h.randomnessthird})
+    for (graphs::List<double>* t :
+         {&h.randomnessx, &h.randomnesscounts, &h.randomnessfirst, &h.randomnesssecond, &h.randomnessthird})
         t->resize(k);
     for (std::int64_t b = 1; b <= k; ++b) {
         const EmpiricalBin& bin = *tested[static_cast<std::size_t>(b - 1)];
@@ -122,7 +120,8 @@ std::string categorylabelline(const std::vector<std::int16_t>& catmap, const std
 
 std::string categorylabelline(std::int32_t code, const std::vector<std::string>& labels) {
     if (code < 0) return {};
-    const std::string label = static_cast<std::size_t>(code) < labels.size() ? labels[static_cast<std::size_t>(code)] : "";
+    const std::string label =
+        static_cast<std::size_t>(code) < labels.size() ? labels[static_cast<std::size_t>(code)] : "";
     return trimblanks(std::to_string(code) + " " + label);
 }
 
@@ -163,7 +162,8 @@ void handoveritems(const HandoverInput& in, graphs::Handover& h) {
         }
         h.bottoms.set(i, item.stepoffset);
         h.descriptions.set(i, trimblanks(item.description));
-        for (std::int16_t c = 0; c <= item.top; ++c) h.labels.set(i, c, trimblanks(cell(item.labels, c, std::string())));
+        for (std::int16_t c = 0; c <= item.top; ++c)
+            h.labels.set(i, c, trimblanks(cell(item.labels, c, std::string())));
     }
     h.reached = graphs::Reached::descriptions;
 }
@@ -174,8 +174,10 @@ graphs::Handover handovermodel(const HandoverInput& in, const GraphData& g) {
     const double low = g.xaxiswidened ? g.xaxislow : static_cast<float>(g.xaxislow);
     h.relativelow = h.absolutelow = low;
     h.relativehigh = h.absolutehigh = g.xaxishigh;
-    if (in.elements) testcurves(in, g, h);
-    else h.testpointcount = 0;
+    if (in.elements)
+        testcurves(in, g, h);
+    else
+        h.testpointcount = 0;
     empirical(in.items.size(), g, h);
     h.reached = graphs::Reached::uniformdif;
     h.tail = true;
@@ -186,14 +188,10 @@ std::vector<std::string> handoverlines(const graphs::Handover& h, bool widenedlo
     const std::int64_t n = h.modeltypes.bound();
     const std::string count = whole(n);
     auto low = [widenedlow](double v) { return widenedlow ? dbl(v) : single(v); };
-    std::vector<std::string> out = {single(h.usermean),
-                                    single(h.userscale),
-                                    single(h.largestexponent),
-                                    h.byitem,
-                                    low(h.relativelow),
-                                    whole(static_cast<long long>(h.relativehigh)),
-                                    low(h.absolutelow),
-                                    whole(static_cast<long long>(h.absolutehigh))};
+    std::vector<std::string> out = {single(h.usermean),        single(h.userscale),
+                                    single(h.largestexponent), h.byitem,
+                                    low(h.relativelow),        whole(static_cast<long long>(h.relativehigh)),
+                                    low(h.absolutelow),        whole(static_cast<long long>(h.absolutehigh))};
     out.push_back(heading(sections::kModels, " active items/groups and models"));
     out.push_back(count);
     for (std::int64_t i = 1; i <= n; ++i) {
@@ -243,8 +241,8 @@ std::vector<std::string> handoverlines(const graphs::Handover& h, bool widenedlo
                 out.push_back(single(b.x));
                 out.push_back(single(b.observed));
                 out.push_back(single(b.count));
-                out.push_back(commaline(static_cast<float>(b.first), static_cast<float>(b.second),
-                                        static_cast<float>(b.third)));
+                out.push_back(
+                    commaline(static_cast<float>(b.first), static_cast<float>(b.second), static_cast<float>(b.third)));
             }
         }
         out.push_back(sections::kListEnd);
@@ -296,8 +294,11 @@ HandoverItem scaleitem(const ModelArrays& r, std::int32_t s) {
     item.anchors.assign(static_cast<std::size_t>(item.top) + 1, 1);
     const std::vector<float> none;
     const std::vector<std::int16_t> nostatus;
-    const auto& params = s >= 0 && static_cast<std::size_t>(s) < r.scaleparam.size() ? r.scaleparam[static_cast<std::size_t>(s)] : none;
-    const auto& status = s >= 0 && static_cast<std::size_t>(s) < r.catstatus.size() ? r.catstatus[static_cast<std::size_t>(s)] : nostatus;
+    const auto& params =
+        s >= 0 && static_cast<std::size_t>(s) < r.scaleparam.size() ? r.scaleparam[static_cast<std::size_t>(s)] : none;
+    const auto& status = s >= 0 && static_cast<std::size_t>(s) < r.catstatus.size()
+                             ? r.catstatus[static_cast<std::size_t>(s)]
+                             : nostatus;
     for (std::int16_t c = 1; c <= item.top; ++c) {
         item.thresholds[static_cast<std::size_t>(c)] = cell(params, c);
         const std::int16_t st = cell(status, c);
@@ -309,8 +310,11 @@ HandoverItem scaleitem(const ModelArrays& r, std::int32_t s) {
         item.discrimination = params.empty() ? 1.0f : params[0];
     }
     const std::vector<std::string> nolabels;
-    const auto& labels = s >= 0 && static_cast<std::size_t>(s) < r.catlabels.size() ? r.catlabels[static_cast<std::size_t>(s)] : nolabels;
-    for (std::int16_t c = 0; c <= item.top; ++c) item.labels.push_back(categorylabelline(categorycode(r, t, c), labels));
+    const auto& labels = s >= 0 && static_cast<std::size_t>(s) < r.catlabels.size()
+                             ? r.catlabels[static_cast<std::size_t>(s)]
+                             : nolabels;
+    for (std::int16_t c = 0; c <= item.top; ++c)
+        item.labels.push_back(categorylabelline(categorycode(r, t, c), labels));
     return item;
 }
 
@@ -354,7 +358,8 @@ HandoverInput handoverinput(const Settings& settings, const ModelArrays& r, cons
         const double e = catprobs(scalerow(m, t.scale), t.kind, t.top, static_cast<float>(logits), hardware, catprob);
         if (t.top <= 1) return {e, e - e * e};
         double sum = 0;
-        for (std::int16_t c = t.top; c >= 1; --c) sum += static_cast<double>(c) * c * catprob[static_cast<std::size_t>(c)];
+        for (std::int16_t c = t.top; c >= 1; --c)
+            sum += static_cast<double>(c) * c * catprob[static_cast<std::size_t>(c)];
         return {e, sum - e * e};
     };
     return in;

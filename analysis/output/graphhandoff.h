@@ -37,7 +37,7 @@ struct HandoverItem {
 
 struct HandoverInput {
     float umean = 0, uscale = 1, hardware = 0;
-    bool elements = false;              // a facet entry
+    bool elements = false;  // a facet entry
     std::int16_t maxcategory = 0;
     std::vector<HandoverItem> items;
     // Expected score and information of item i (from 0) at `logits` relative

@@ -1,11 +1,11 @@
 #include "analysis/output/handoverkinds.h"
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/outputnames.h"
 #include "analysis/output/outputrequest.h"
 #include "analysis/output/sheetlinkstart.h"
 #include "analysis/output/tablewriters.h"
+#include "analysis/state/analysis.h"
 #include "common/tablecells.h"
 
 namespace kelvor {
@@ -20,10 +20,10 @@ std::string absolutename(const std::string& folder, const std::string& name) {
 
 RequestKind requestkind(OutputKind kind) {
     switch (kind) {
-    case OutputKind::spreadsheet: return RequestKind::spreadsheet;
-    case OutputKind::spss: return RequestKind::spss;
-    case OutputKind::rdata: return RequestKind::rdata;
-    case OutputKind::text: break;
+        case OutputKind::spreadsheet: return RequestKind::spreadsheet;
+        case OutputKind::spss: return RequestKind::spss;
+        case OutputKind::rdata: return RequestKind::rdata;
+        case OutputKind::text: break;
     }
     return RequestKind::text;
 }

@@ -43,16 +43,16 @@ struct OutputRequest {
     bool endofrun = false;
 
     // The choices of the form.
-    std::int32_t table = 0;  // 4 to 8, or 12 for the bias/interaction tables
-    std::string codes;       // a table's codes, the anchor flag, the Quillmar letters
-    std::string anchordata, anchorcurrent;  // the anchor file's data and current-settings texts
-    std::string facets;      // score: "1" at the place of each chosen facet
-    std::vector<FacetFile> files;  // score text, spreadsheet and R kinds: one file per facet
-    std::int32_t responses = 0;    // residual: the response selection (see residualselected)
+    std::int32_t table = 0;                             // 4 to 8, or 12 for the bias/interaction tables
+    std::string codes;                                  // a table's codes, the anchor flag, the Quillmar letters
+    std::string anchordata, anchorcurrent;              // the anchor file's data and current-settings texts
+    std::string facets;                                 // score: "1" at the place of each chosen facet
+    std::vector<FacetFile> files;                       // score text, spreadsheet and R kinds: one file per facet
+    std::int32_t responses = 0;                         // residual: the response selection (see residualselected)
     WriterForm form = WriterForm::byname;               // the score and residual writers' form
     std::vector<std::int16_t> rowfacets, columnfacets;  // Quillmar
-    BiasSelection bias;            // table 12
-    std::string workprefix;        // the work file's prefix, where the kind needs one
+    BiasSelection bias;                                 // table 12
+    std::string workprefix;                             // the work file's prefix, where the kind needs one
 };
 
 // A file the request wrote: its path and its Edit-menu kind, or an empty kind

@@ -5,7 +5,6 @@
 #include <new>
 #include <unordered_map>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/screenwriters.h"
@@ -13,6 +12,7 @@
 #include "analysis/data/runstore.h"
 #include "analysis/output/curvefile.h"
 #include "analysis/report/numbertexts.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
@@ -38,13 +38,15 @@ std::string padded(const QuillmarFacet& f, std::size_t offset) {
     const std::size_t width = static_cast<std::size_t>(std::max<std::int16_t>(f.labelwidth, 0));
     label = label.size() > width ? label.substr(0, width) : label + std::string(width - label.size(), ' ');
     const std::string number = trimmed(cell(f.numbers, static_cast<std::int64_t>(offset), std::int64_t{0}));
-    const std::size_t nw = std::max<std::size_t>(static_cast<std::size_t>(std::max<std::int16_t>(f.numberwidth, 0)), number.size());
+    const std::size_t nw =
+        std::max<std::size_t>(static_cast<std::size_t>(std::max<std::int16_t>(f.numberwidth, 0)), number.size());
     return rightin(number, nw) + " " + label;
 }
 
 std::string plain(const QuillmarFacet& f, std::size_t offset) {
     const std::string number = trimmed(cell(f.numbers, static_cast<std::int64_t>(offset), std::int64_t{0}));
-    const std::size_t nw = std::max<std::size_t>(static_cast<std::size_t>(std::max<std::int16_t>(f.numberwidth, 0)), number.size());
+    const std::size_t nw =
+        std::max<std::size_t>(static_cast<std::size_t>(std::max<std::int16_t>(f.numberwidth, 0)), number.size());
     return rightin(number, nw) + " " + cell(f.labels, static_cast<std::int64_t>(offset), std::string());
 }
 
@@ -91,8 +93,10 @@ class Cells {
 public:
     Cells() = default;
     Cells(std::int64_t rows, std::int64_t cols) : cols_(cols) {
-        if (rows * cols <= kDenseCells) dense_.assign(static_cast<std::size_t>(rows * cols), 0);
-        else sparse_ = true;
+        if (rows * cols <= kDenseCells)
+            dense_.assign(static_cast<std::size_t>(rows * cols), 0);
+        else
+            sparse_ = true;
     }
     std::int64_t& at(std::int64_t r, std::int64_t c) {
         if (sparse_) return map_[r * cols_ + c];

@@ -16,11 +16,11 @@ struct Analysis;
 // One chosen facet of a side, with its elements by offset (0..span-1).
 struct QuillmarFacet {
     std::int16_t facet = 0;
-    std::int32_t first = 0;      // first element index
-    std::int32_t span = 0;       // number of element indexes
+    std::int32_t first = 0;  // first element index
+    std::int32_t span = 0;   // number of element indexes
     std::int16_t numberwidth = 0, labelwidth = 0;
-    std::int32_t position = 0;   // data position read for it, 0 none
-    std::string label;           // the facet's label
+    std::int32_t position = 0;  // data position read for it, 0 none
+    std::string label;          // the facet's label
     bool positive = false;
     std::vector<std::int64_t> numbers;
     std::vector<std::string> labels;
@@ -43,8 +43,8 @@ struct QuillmarInput {
     float umean = 0, uscale = 1;
     std::int16_t udecimals = 2;
     std::int32_t orderedscalecount = 0;
-    bool categorysection = false;             // one scale with a rating-scale definition
-    std::vector<std::string> categorylines;   // its lines between "clfile" and "*"
+    bool categorysection = false;                           // one scale with a rating-scale definition
+    std::vector<std::string> categorylines;                 // its lines between "clfile" and "*"
     std::vector<std::pair<std::int32_t, float>> structure;  // raw value, anchor before Uscale
 };
 

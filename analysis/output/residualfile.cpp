@@ -35,18 +35,18 @@ constexpr int kValueFields[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 13, 16};
 
 std::string valueheading(int field) {
     switch (field) {
-    case 1: return "Obs";
-    case 2: return "Stp";
-    case 3: return "Exp";
-    case 4: return "Res";
-    case 5: return "Var";
-    case 6: return "StRes";
-    case 7: return "Wt";
-    case 8: return "LProb";
-    case 9: return "Measure";
-    case 13: return "Status";
-    case 14: return "Displ";
-    default: return "MPCat";
+        case 1: return "Obs";
+        case 2: return "Stp";
+        case 3: return "Exp";
+        case 4: return "Res";
+        case 5: return "Var";
+        case 6: return "StRes";
+        case 7: return "Wt";
+        case 8: return "LProb";
+        case 9: return "Measure";
+        case 13: return "Status";
+        case 14: return "Displ";
+        default: return "MPCat";
     }
 }
 
@@ -169,18 +169,18 @@ std::string residualline(const Settings& s, const ModelArrays& m, const Residual
     for (int field : kValueFields) {
         if (!flagat(flags, field)) continue;
         switch (field) {
-        case 1: line += intfield(v.datum, fs); break;
-        case 2: line += intfield(v.step, fs); break;
-        case 3: line += realfield(v.expected, decimals, fs); break;
-        case 4: line += realfield(v.residual, decimals, fs); break;
-        case 5: line += realfield(v.variance, decimals, fs); break;
-        case 6: line += realfield(v.stdresidual, decimals, fs); break;
-        case 7: line += realfield(v.weight, decimals, fs); break;
-        case 8: line += realfield(v.lprob, decimals, fs); break;
-        case 9: line += realfield(usermeasure(s, v.measure), decimals, fs); break;
-        case 14: line += realfield(userdifference(s, v.displacement), decimals, fs); break;
-        case 13: line += intfield(v.status, fs); break;
-        default: line += intfield(v.mpcat, fs); break;
+            case 1: line += intfield(v.datum, fs); break;
+            case 2: line += intfield(v.step, fs); break;
+            case 3: line += realfield(v.expected, decimals, fs); break;
+            case 4: line += realfield(v.residual, decimals, fs); break;
+            case 5: line += realfield(v.variance, decimals, fs); break;
+            case 6: line += realfield(v.stdresidual, decimals, fs); break;
+            case 7: line += realfield(v.weight, decimals, fs); break;
+            case 8: line += realfield(v.lprob, decimals, fs); break;
+            case 9: line += realfield(usermeasure(s, v.measure), decimals, fs); break;
+            case 14: line += realfield(userdifference(s, v.displacement), decimals, fs); break;
+            case 13: line += intfield(v.status, fs); break;
+            default: line += intfield(v.mpcat, fs); break;
         }
     }
     const std::int32_t n = m.activepositions;

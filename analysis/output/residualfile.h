@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "analysis/output/storepass.h"
 

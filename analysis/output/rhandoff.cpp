@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/companions.h"
 #include "analysis/data/runstore.h"
 #include "analysis/output/curvefile.h"
+#include "analysis/state/analysis.h"
 #include "common/platform/unattended.h"
 #include "common/textutil.h"
 
@@ -30,8 +30,8 @@ bool plainname(const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> rscriptlines(const std::string& object, const std::string& data,
-                                      const std::string& temp, const std::string& target) {
+std::vector<std::string> rscriptlines(const std::string& object, const std::string& data, const std::string& temp,
+                                      const std::string& target) {
     std::vector<std::string> lines = {object + " <- utils::read.delim(" + rstring(data) + ", header = TRUE)",
                                       "save(" + object + ", file = " + rstring(temp) + ")"};
     if (target != temp) lines.push_back("save(" + object + ", file=" + rstring(target) + ")");

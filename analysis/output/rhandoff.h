@@ -12,8 +12,8 @@ struct Analysis;
 
 // The script: read the data into `object`, save it into `temp`, and into
 // `target` too when that is another file.
-std::vector<std::string> rscriptlines(const std::string& object, const std::string& data,
-                                      const std::string& temp, const std::string& target);
+std::vector<std::string> rscriptlines(const std::string& object, const std::string& data, const std::string& temp,
+                                      const std::string& target);
 
 // Turns `data` into the workspace `target` holding `object`: writes the
 // script beside its temporary workspace, runs R on it (output to a capture

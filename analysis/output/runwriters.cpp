@@ -30,8 +30,8 @@ RunFileOut::RunFileOut(Analysis& a, int n)
 RunStorePassParts::RunStorePassParts(Analysis& a) : runstore(a), runcontrol(a), runtables(passtables(a)) {}
 
 RunStorePass::RunStorePass(Analysis& a)
-    : RunStorePassParts(a),
-      StorePass{runstore, a.arrays, a.settings, runtables, runcontrol, [&a] { return pendingspecerror(a); }} {}
+    : RunStorePassParts(a), StorePass{runstore,  a.arrays,   a.settings,
+                                      runtables, runcontrol, [&a] { return pendingspecerror(a); }} {}
 
 void residualfile(Analysis& a) {
     a.report.screenmode = 0;

@@ -44,7 +44,8 @@ std::int32_t labelwidthof(const ModelArrays& m, std::int16_t facet) {
 }
 
 // One heading cell of the fixed form, with its leading blank.
-std::string fixedheading(const Settings& s, const ModelArrays& m, std::int16_t facet, int field, const std::string& name) {
+std::string fixedheading(const Settings& s, const ModelArrays& m, std::int16_t facet, int field,
+                         const std::string& name) {
     const std::string& qm = s.qm;
     if (field == 26) {
         const auto w = static_cast<std::size_t>(labelwidthof(m, facet));
@@ -57,7 +58,8 @@ std::string fixedheading(const Settings& s, const ModelArrays& m, std::int16_t f
     return " " + rightpart(std::string(9, ' ') + qm + name.substr(0, std::min(room, name.size())) + qm, 9);
 }
 
-std::string headingline(const Settings& s, const ModelArrays& m, std::int16_t facet, const std::string& kind, const std::string& sep) {
+std::string headingline(const Settings& s, const ModelArrays& m, std::int16_t facet, const std::string& kind,
+                        const std::string& sep) {
     const std::string& qm = s.qm;
     std::string line;
     for (int field : scorecolumns(s.scorefields)) {
@@ -81,9 +83,12 @@ std::string elementline(const Settings& s, ModelArrays& m, std::int16_t facet, s
     for (int field : scorecolumns(s.scorefields)) {
         std::string text = scorefield(s, m, facet, e, field, fixed ? " " : sep);
         if (field == 26 || field == 28) {
-            if (!fixed) line += excelcell(kind, qm + text + qm) + sep;
-            else if (field == 26) line += " " + fixedlabel(qm, text, w);
-            else line += " " + qm + text + qm;
+            if (!fixed)
+                line += excelcell(kind, qm + text + qm) + sep;
+            else if (field == 26)
+                line += " " + fixedlabel(qm, text, w);
+            else
+                line += " " + qm + text + qm;
         } else {
             if (fixed && field == 27) line += " ";
             line += text;
@@ -106,23 +111,23 @@ std::vector<int> scorecolumns(const std::string& scorefields) {
 
 std::string scoreheading(const Settings& s, const ModelArrays& m, std::int16_t facet, int field) {
     switch (field) {
-    case 1: return s.totalscore != 0 ? "T.Score" : "Score";
-    case 2: return s.totalscore != 0 ? "T.Count" : "Count";
-    case 3: return "Obs.Avge";
-    case 4: return s.fairscore == "M" ? "FairMAvge" : "FairZAvge";
-    case 11:
-        return s.ptbiserial == PointCorrelation::exclude   ? "PtBis"
-               : s.ptbiserial == PointCorrelation::include ? "PtBisI"
-                                                           : "PtMea";
-    case 25: return std::to_string(facet);
-    case 26: return cell(m.facetlabel, facet);
-    default: break;
+        case 1: return s.totalscore != 0 ? "T.Score" : "Score";
+        case 2: return s.totalscore != 0 ? "T.Count" : "Count";
+        case 3: return "Obs.Avge";
+        case 4: return s.fairscore == "M" ? "FairMAvge" : "FairZAvge";
+        case 11:
+            return s.ptbiserial == PointCorrelation::exclude   ? "PtBis"
+                   : s.ptbiserial == PointCorrelation::include ? "PtBisI"
+                                                               : "PtMea";
+        case 25: return std::to_string(facet);
+        case 26: return cell(m.facetlabel, facet);
+        default: break;
     }
-    static const char* const names[] = {"",         "",          "",        "",       "",          "Measure",
-                                        "S.E.",     "InfitMS",   "InfitZ",  "OutfitMS", "OutfitZ", "",
-                                        "PtMeExp",  "Discrim",   "Displace", "Status", "Group",    "Weight",
-                                        "Sign",     "InfChiSqu", "Infitdf", "InfPr2s", "OutfChiSqu", "Outfitdf",
-                                        "OutfPr2s", "",          "",        "F-Number", "F-Label"};
+    static const char* const names[] = {"",         "",          "",         "",         "",           "Measure",
+                                        "S.E.",     "InfitMS",   "InfitZ",   "OutfitMS", "OutfitZ",    "",
+                                        "PtMeExp",  "Discrim",   "Displace", "Status",   "Group",      "Weight",
+                                        "Sign",     "InfChiSqu", "Infitdf",  "InfPr2s",  "OutfChiSqu", "Outfitdf",
+                                        "OutfPr2s", "",          "",         "F-Number", "F-Label"};
     return field >= 1 && field <= 28 ? names[field] : "";
 }
 
@@ -137,53 +142,54 @@ float scorevalue(const Settings& s, ModelArrays& m, std::int16_t facet, std::int
     const auto [score, count] = shownscore(s, st);
     const float sign = cell(m.positive, facet) == -1 ? 1.0f : -1.0f;
     switch (field) {
-    case 1: return score;
-    case 2: return count;
-    case 3: return ratio(score, count);
-    case 4: return ratio(st.fairsum, st.count);
-    case 5: return usermeasure(s, cell(m.elemmeasure, e));
-    case 6: return userdispersion(s, st.se);
-    case 7: return st.infit;
-    case 8: return static_cast<float>(st.infitz);
-    case 9: return st.outfit;
-    case 10: return st.outfitz;
-    case 11: return st.ptcorr;
-    case 12: return st.ptcorrexp;
-    case 13: return st.discrimination;
-    case 14:
-        // Held for good, so that later output shows the same value.
-        st.displacement = std::clamp(st.displacement, -10.0f, 10.0f);
-        return userdifference(s, st.displacement) * sign;
-    case 15: return cell(m.elemstatus, e);
-    case 16: return cell(m.elemgroup, e);
-    case 17: return st.weight;
-    case 18: return sign;
-    case 19: return st.infitdf * st.infit;
-    case 20: return st.infitdf;
-    case 21: return kelvor::erf(static_cast<float>(st.infitz));
-    case 22: return st.outfitdf * st.outfit;
-    case 23: return st.outfitdf;
-    case 24: return kelvor::erf(st.outfitz);
-    case 27: return facet;
-    default: return 0;
+        case 1: return score;
+        case 2: return count;
+        case 3: return ratio(score, count);
+        case 4: return ratio(st.fairsum, st.count);
+        case 5: return usermeasure(s, cell(m.elemmeasure, e));
+        case 6: return userdispersion(s, st.se);
+        case 7: return st.infit;
+        case 8: return static_cast<float>(st.infitz);
+        case 9: return st.outfit;
+        case 10: return st.outfitz;
+        case 11: return st.ptcorr;
+        case 12: return st.ptcorrexp;
+        case 13: return st.discrimination;
+        case 14:
+            // Held for good, so that later output shows the same value.
+            st.displacement = std::clamp(st.displacement, -10.0f, 10.0f);
+            return userdifference(s, st.displacement) * sign;
+        case 15: return cell(m.elemstatus, e);
+        case 16: return cell(m.elemgroup, e);
+        case 17: return st.weight;
+        case 18: return sign;
+        case 19: return st.infitdf * st.infit;
+        case 20: return st.infitdf;
+        case 21: return kelvor::erf(static_cast<float>(st.infitz));
+        case 22: return st.outfitdf * st.outfit;
+        case 23: return st.outfitdf;
+        case 24: return kelvor::erf(st.outfitz);
+        case 27: return facet;
+        default: return 0;
     }
 }
 
-std::string scorefield(const Settings& s, ModelArrays& m, std::int16_t facet, std::int32_t e, int field, const std::string& sep) {
+std::string scorefield(const Settings& s, ModelArrays& m, std::int16_t facet, std::int32_t e, int field,
+                       const std::string& sep) {
     switch (field) {
-    case 5:
-    case 6:
-    case 14: return realfield(scorevalue(s, m, facet, e, field), s.udecimals, sep);
-    case 15: return intfield(cell(m.elemstatus, e), sep);
-    case 16: return intfield(cell(m.elemgroup, e), sep);
-    case 18: return intfield(static_cast<std::int16_t>(scorevalue(s, m, facet, e, field)), sep);
-    case 21:
-    case 24: return fourdecimalfield(scorevalue(s, m, facet, e, field), sep);
-    case 25: return longfield(elementnumber(m, e), sep);
-    case 26: return cell(m.elemlabel, e);
-    case 27: return intfield(facet, sep);
-    case 28: return cell(m.facetlabel, facet);
-    default: break;
+        case 5:
+        case 6:
+        case 14: return realfield(scorevalue(s, m, facet, e, field), s.udecimals, sep);
+        case 15: return intfield(cell(m.elemstatus, e), sep);
+        case 16: return intfield(cell(m.elemgroup, e), sep);
+        case 18: return intfield(static_cast<std::int16_t>(scorevalue(s, m, facet, e, field)), sep);
+        case 21:
+        case 24: return fourdecimalfield(scorevalue(s, m, facet, e, field), sep);
+        case 25: return longfield(elementnumber(m, e), sep);
+        case 26: return cell(m.elemlabel, e);
+        case 27: return intfield(facet, sep);
+        case 28: return cell(m.facetlabel, facet);
+        default: break;
     }
     if (field < 1 || field > 28) return {};
     return twodecimalfield(scorevalue(s, m, facet, e, field), sep);

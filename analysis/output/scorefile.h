@@ -31,7 +31,8 @@ float scorevalue(const Settings& s, ModelArrays& m, std::int16_t facet, std::int
 // formatters give it for `separator` (a blank: right-aligned in 10), or for
 // the labels (26, 28) the label itself. Field 14 first holds the element's
 // displacement to -10..10 logits for good.
-std::string scorefield(const Settings& s, ModelArrays& m, std::int16_t facet, std::int32_t e, int field, const std::string& separator);
+std::string scorefield(const Settings& s, ModelArrays& m, std::int16_t facet, std::int32_t e, int field,
+                       const std::string& separator);
 // The heading lines (when Heading lines = Y or the kind is "Rstat"; no facet
 // line for "Rstat") and the element lines of facet `facet`. `separator`,
 // when not empty, is used instead of CSV=.

@@ -3,16 +3,16 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/state/analysis.h"
-#include "analysis/core/runstop.h"
 #include "analysis/core/files.h"
+#include "analysis/core/runstop.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/companions.h"
 #include "analysis/data/runstore.h"
 #include "analysis/output/curvefile.h"
 #include "analysis/output/outputnames.h"
-#include "common/utf8text.h"
+#include "analysis/state/analysis.h"
 #include "common/textutil.h"
+#include "common/utf8text.h"
 
 namespace kelvor {
 
@@ -27,9 +27,8 @@ std::string writtenworkbook(const std::string& workbook) {
     return endswith(asciilower(workbook), ".xls") ? workbook + "x" : workbook;
 }
 
-bool sheetlinkhandover(Analysis& a, const std::string& code, const std::string& prefix,
-                       const std::string& workbook, const std::vector<std::string>& lines,
-                       double limitseconds) {
+bool sheetlinkhandover(Analysis& a, const std::string& code, const std::string& prefix, const std::string& workbook,
+                       const std::vector<std::string>& lines, double limitseconds) {
     RunFiles files(a);
     // A code-97 workbook is an output of its own: sheetlink writes it under a
     // reserved name, which replaces the earlier file with the run's other
@@ -48,7 +47,8 @@ bool sheetlinkhandover(Analysis& a, const std::string& code, const std::string& 
     all.reserve(lines.size() + 1);
     all.push_back(output ? writing : workbook);
     all.insert(all.end(), lines.begin(), lines.end());
-    if (!replacefile(a, work, all) || stopping(a)) return output ? settlechildoutput(a, writing, false, failure) : false;
+    if (!replacefile(a, work, all) || stopping(a))
+        return output ? settlechildoutput(a, writing, false, failure) : false;
     pumpmessages(a);
     RunPassControl launch(a);
     const SheetlinkStart start = runsheetlink(a.programfolder, launch, a.host, code, "0", work);

@@ -26,8 +26,7 @@ std::string writtenworkbook(const std::string& workbook);
 // A batch run waits (at most `limitseconds`) for a code-97 start, so that the
 // file is read before the temporary folder goes. Returns false when the file
 // could not be written or the run stopped.
-bool sheetlinkhandover(Analysis& a, const std::string& code, const std::string& prefix,
-                       const std::string& workbook, const std::vector<std::string>& lines,
-                       double limitseconds = 600);
+bool sheetlinkhandover(Analysis& a, const std::string& code, const std::string& prefix, const std::string& workbook,
+                       const std::vector<std::string>& lines, double limitseconds = 600);
 
 }  // namespace kelvor

@@ -1,11 +1,11 @@
 #include "analysis/output/specoutput.h"
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportfile.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/anchorfile.h"
 #include "analysis/report/speclines.h"
+#include "analysis/state/analysis.h"
 
 namespace kelvor {
 

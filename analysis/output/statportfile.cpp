@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/files.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/companions.h"
@@ -10,6 +9,7 @@
 #include "analysis/output/curvefile.h"
 #include "analysis/output/runwriters.h"
 #include "analysis/output/tablewriters.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 
 namespace fs = std::filesystem;
@@ -47,13 +47,15 @@ std::vector<std::string> statportlines(const std::string& savpath, const std::ve
 std::string statportlabel(const Settings& s, const std::string& rundate) { return s.title + " - " + rundate; }
 
 bool statportworkfile(Analysis& a, const std::string& workfile, const std::string& savpath,
-                      const std::vector<StatportVariable>& variables,
-                      const std::vector<std::vector<std::string>>& rows, bool trailingtab) {
+                      const std::vector<StatportVariable>& variables, const std::vector<std::vector<std::string>>& rows,
+                      bool trailingtab) {
     // statport writes under a reserved name, which replaces the earlier file
     // with the run's other outputs.
     const std::string writing = reserveoutput(a, savpath, ".sav");
     if (writing.empty()) return false;
-    if (replacefile(a, workfile, statportlines(writing, variables, statportlabel(a.settings, a.rundate), rows, trailingtab))) return true;
+    if (replacefile(a, workfile,
+                    statportlines(writing, variables, statportlabel(a.settings, a.rundate), rows, trailingtab)))
+        return true;
     a.report.outputfiles.dropreserved(writing);
     return false;
 }
@@ -73,11 +75,15 @@ std::vector<StatportVariable> scorespssvariables(const ScoreSpssChoice& c) {
         : c.ptbiserial == PointCorrelation::include ? "Point-Biserial Correlation (including current element)"
                                                     : "Point-Measure Correlation";
     const StatportVariable all[28] = {
-        {c.totalscore ? "T.Score" : "Score", c.totalscore ? "Total Score (including extremes)" : "Score (without extremes)", -4},
-        {c.totalscore ? "T.Count" : "Count", c.totalscore ? "Total Count (including extremes)" : "Count (without extremes)", -4},
+        {c.totalscore ? "T.Score" : "Score",
+         c.totalscore ? "Total Score (including extremes)" : "Score (without extremes)", -4},
+        {c.totalscore ? "T.Count" : "Count",
+         c.totalscore ? "Total Count (including extremes)" : "Count (without extremes)", -4},
         {"Obs.Avge", "Observed Average", -4},
         {c.fairscore == "M" ? "FairMAvge" : "FairZAvge",
-         c.fairscore == "M" ? "Fair Average (based on Mean element measure)" : "Fair Average (based on Zero element measure)", -4},
+         c.fairscore == "M" ? "Fair Average (based on Mean element measure)"
+                            : "Fair Average (based on Zero element measure)",
+         -4},
         {"Measure", measurelabel, -4},
         {"S.E.", "Standard Error of the Measure", -4},
         {"InfitMS", "Information-weighted Mean-Square", -4},
@@ -122,11 +128,14 @@ std::vector<StatportVariable> residualspssvariables(const std::string& residualf
         const char* label;
         std::int32_t type;
     } fixed[] = {
-        {1, "Obs", "Observed Category", 0},          {2, "Score", "Ordinal Category", 0},
-        {3, "Exp", "Expected Value", -4},            {4, "Res", "Residual=Obs-Exp", -4},
+        {1, "Obs", "Observed Category", 0},
+        {2, "Score", "Ordinal Category", 0},
+        {3, "Exp", "Expected Value", -4},
+        {4, "Res", "Residual=Obs-Exp", -4},
         {5, "Var", "Model Variance of Obs around Exp", -4},
         {6, "StRes", "Standardized Residual = Res/sqrt(Var)", -4},
-        {7, "Wt", "Observation Weight", -4},         {8, "LProb", "Log-Probability of Obs", -4},
+        {7, "Wt", "Observation Weight", -4},
+        {8, "LProb", "Log-Probability of Obs", -4},
         {9, "Measure", "Measure difference generating Exp", -4},
         {14, "Displacement", "Uscale * Logit residual/variance", -4},
         {13, "Status", "1=Valid 2=Extreme Neg.=Unused", 0},
@@ -140,7 +149,8 @@ std::vector<StatportVariable> residualspssvariables(const std::string& residualf
             out.push_back({"F" + std::to_string(p.facet), "Element number:  " + std::to_string(p.facet), 0});
     if (flag(residualfields, 15))
         for (const PositionFacet& p : positions)
-            out.push_back({"F" + std::to_string(p.facet) + "-Measure", "Element measure:  " + std::to_string(p.facet), -4});
+            out.push_back(
+                {"F" + std::to_string(p.facet) + "-Measure", "Element measure:  " + std::to_string(p.facet), -4});
     if (flag(residualfields, 11))
         for (const PositionFacet& p : positions)
             out.push_back({"F" + std::to_string(p.facet) + "-Label", p.label, p.labelwidth > 0 ? p.labelwidth : 1});
@@ -149,12 +159,16 @@ std::vector<StatportVariable> residualspssvariables(const std::string& residualf
 
 bool scorespss(Analysis& a, const std::string& selection, const std::string& workfile, const std::string& spssname) {
     std::vector<std::vector<std::string>> rows = scorespssrows(a.settings, a.arrays, selection);
-    return statportworkfile(a, workfile, spssname, scorespssvariables(a.settings, a.arrays, a.labels, selection), rows, true) && !stopping(a);
+    return statportworkfile(a, workfile, spssname, scorespssvariables(a.settings, a.arrays, a.labels, selection), rows,
+                            true) &&
+           !stopping(a);
 }
 
 bool residualspss(Analysis& a, const std::string& workfile, std::int32_t selection, const std::string& spssname) {
     std::vector<std::vector<std::string>> rows = residualspssrows(RunStorePass(a), selection);
-    return statportworkfile(a, workfile, spssname, residualspssvariables(a.arrays, a.settings.residualfields), rows, false) && !stopping(a);
+    return statportworkfile(a, workfile, spssname, residualspssvariables(a.arrays, a.settings.residualfields), rows,
+                            false) &&
+           !stopping(a);
 }
 
 bool spssexport(Analysis& a, const std::string& workfile, const std::string& savpath, const std::string& kind,

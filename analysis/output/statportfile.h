@@ -31,12 +31,12 @@ std::string statportlabel(const Settings& s, const std::string& rundate);
 // Writes the work file; false, with the failure shown and error 50 pending,
 // when it could not be written.
 bool statportworkfile(Analysis& a, const std::string& workfile, const std::string& savpath,
-                      const std::vector<StatportVariable>& variables,
-                      const std::vector<std::vector<std::string>>& rows, bool trailingtab);
+                      const std::vector<StatportVariable>& variables, const std::vector<std::vector<std::string>>& rows,
+                      bool trailingtab);
 
 // What the score variables depend on.
 struct ScoreSpssChoice {
-    std::string scorefields;   // the 29 Y/N flags of the score fields
+    std::string scorefields;  // the 29 Y/N flags of the score fields
     bool totalscore = false;
     std::string fairscore = "M";
     PointCorrelation ptbiserial = PointCorrelation::measure;

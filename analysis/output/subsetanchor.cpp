@@ -31,8 +31,8 @@ std::int64_t marksdue(std::int32_t width, std::int32_t slot, std::int32_t slots)
 
 }  // namespace
 
-bool subsetanchorfile(const Settings& s, ModelArrays& m, SubsetTable& subsets, std::int64_t& marks, const SpecFileOut& out,
-                      PassControl& progress) {
+bool subsetanchorfile(const Settings& s, ModelArrays& m, SubsetTable& subsets, std::int64_t& marks,
+                      const SpecFileOut& out, PassControl& progress) {
     try {
         out.report.show("Constructing subset-group-anchor file:");
         progress.mark(">");
@@ -71,9 +71,9 @@ bool subsetanchorfile(const Settings& s, ModelArrays& m, SubsetTable& subsets, s
                 const std::u16string c = elementcodes(e);
                 if (!c.empty()) {
                     if (!listed) {
-                        const char* heading =
-                            headed ? "And/or group anchor this facet:"
-                                   : "Group anchor this facet and/or the other facets (please experiment to see what works):";
+                        const char* heading = headed ? "And/or group anchor this facet:"
+                                                     : "Group anchor this facet and/or the other facets (please "
+                                                       "experiment to see what works):";
                         headed = true;
                         if (!line("") || !line(heading) || !line("")) return false;
                         if (!line(withoutblank(numbertext(f)) + "," + cell(m.facetlabel, f) +

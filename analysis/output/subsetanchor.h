@@ -16,7 +16,7 @@ struct SubsetTable;
 // the report), with progress marks as the elements go by, `marks`
 // counting them; closes file 4 at the end unless in screen mode. True when
 // the file is complete: the caller then ends the progress line.
-bool subsetanchorfile(const Settings& s, ModelArrays& m, SubsetTable& subsets, std::int64_t& marks, const SpecFileOut& out,
-                      PassControl& progress);
+bool subsetanchorfile(const Settings& s, ModelArrays& m, SubsetTable& subsets, std::int64_t& marks,
+                      const SpecFileOut& out, PassControl& progress);
 
 }  // namespace kelvor

@@ -48,14 +48,14 @@ std::string bare(std::string field) {
 
 std::string scorecase(const Settings& s, ModelArrays& m, std::int16_t facet, std::int32_t e, int field) {
     switch (field) {
-    case 15:
-    case 16:
-    case 18:
-    case 25:
-    case 26:
-    case 27:
-    case 28: return bare(scorefield(s, m, facet, e, field, "\t"));
-    default: return bare(fourdecimalfield(scorevalue(s, m, facet, e, field), "\t"));
+        case 15:
+        case 16:
+        case 18:
+        case 25:
+        case 26:
+        case 27:
+        case 28: return bare(scorefield(s, m, facet, e, field, "\t"));
+        default: return bare(fourdecimalfield(scorevalue(s, m, facet, e, field), "\t"));
     }
 }
 
@@ -114,8 +114,8 @@ std::vector<StatportVariable> scorespssvariables(const Settings& s, const ModelA
     c.facetlabelwidth = 1;
     for (std::int32_t f = 1; f <= m.nfacets; ++f)
         if (selected(selection, f))
-            c.facetlabelwidth = std::max<std::int32_t>(c.facetlabelwidth,
-                                                       static_cast<std::int32_t>(cell(m.facetlabel, f).size()));
+            c.facetlabelwidth =
+                std::max<std::int32_t>(c.facetlabelwidth, static_cast<std::int32_t>(cell(m.facetlabel, f).size()));
     return scorespssvariables(c);
 }
 
@@ -144,6 +144,8 @@ std::vector<StatportVariable> residualspssvariables(const ModelArrays& m, const 
     return residualspssvariables(residualfields, positions);
 }
 
-std::string allfacets(const ModelArrays& m) { return std::string(static_cast<std::size_t>(std::max(m.nfacets, std::int16_t{0})), '1'); }
+std::string allfacets(const ModelArrays& m) {
+    return std::string(static_cast<std::size_t>(std::max(m.nfacets, std::int16_t{0})), '1');
+}
 
 }  // namespace kelvor

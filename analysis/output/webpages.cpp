@@ -70,10 +70,12 @@ bool pagehead(const WebPage& page, const std::string& kind, const std::string& t
     if (!put(page, "<title>" + heading + "</title>")) return false;
     line = page.style;
     htmlquotes(page, line);
-    line = "</head><BODY><FONT FACE=^Lucida Console, Andale Mono, Courier New^ Size=^-1^><p style=^white-space:nowrap;^ nowrap>";
+    line =
+        "</head><BODY><FONT FACE=^Lucida Console, Andale Mono, Courier New^ Size=^-1^><p style=^white-space:nowrap;^ "
+        "nowrap>";
     htmlquotes(page, line);
     return put(page, quotes("<h2 ALIGN=^CENTER^>") + heading +
-                      quotes("</h2><table class=^sortable^ CELLPADDING=5><thead><tr>"));
+                         quotes("</h2><table class=^sortable^ CELLPADDING=5><thead><tr>"));
 }
 
 // The end of the page; the page is then complete.
@@ -92,8 +94,8 @@ void residualwebrows(const StorePass& pass, const WebPage& page, std::int16_t de
         auto real = [&](float x) { return datacell(untabbed(realfield(x, decimals, kTab))); };
         auto whole = [&](std::int32_t x) { return datacell(untabbed(longfield(x, kTab))); };
         std::string row = datacell(std::to_string(st.obscurrent));
-        const float values[] = {0, 0, v.expected, v.residual, v.variance, v.stdresidual, v.weight, v.lprob,
-                                usermeasure(s, v.measure)};
+        const float values[] = {
+            0, 0, v.expected, v.residual, v.variance, v.stdresidual, v.weight, v.lprob, usermeasure(s, v.measure)};
         if (flagat(flags, 1)) row += whole(v.datum);
         if (flagat(flags, 2)) row += whole(v.step);
         for (int field = 3; field <= 9; ++field)
@@ -104,7 +106,8 @@ void residualwebrows(const StorePass& pass, const WebPage& page, std::int16_t de
         const std::int32_t n = m.activepositions;
         auto element = [&m](std::int32_t p) { return cell(m.currentelements, p); };
         if (flagat(flags, 10))
-            for (std::int32_t p = 1; p <= n; ++p) row += whole(element(p) > 0 ? elementnumber(m, element(p)) : s.keepzero);
+            for (std::int32_t p = 1; p <= n; ++p)
+                row += whole(element(p) > 0 ? elementnumber(m, element(p)) : s.keepzero);
         if (flagat(flags, 15))
             for (std::int32_t p = 1; p <= n; ++p)
                 row += element(p) > 0 ? real(usermeasure(s, cell(m.elemmeasure, element(p)))) : datacell("0");
@@ -124,11 +127,11 @@ std::string htmltext(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c; break;
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c; break;
         }
     }
     return out;
@@ -139,8 +142,8 @@ void graphwebpage(const ModelArrays& m, const ModelTables& models, const Setting
         page.files.close(kWebPageFile);
         if (!pagehead(page, "Graphs: ", s.title)) return;
         const CurveRange range = curverange(m, models, s);
-        std::string heading = headingcell("Scale") + headingcell("Measure") + headingcell("Expected") +
-                              headingcell("ExpCat");
+        std::string heading =
+            headingcell("Scale") + headingcell("Measure") + headingcell("Expected") + headingcell("ExpCat");
         for (std::int32_t code : headingcodes(m, range.maxtop)) heading += headingcell("Prob:" + std::to_string(code));
         if (!put(page, heading) || !put(page, "</tr></thead><tbody>")) return;
         for (std::int32_t p = 1; p <= models.scaleinuse; ++p) {
@@ -175,9 +178,11 @@ void residualwebpage(const StorePass& pass, std::int32_t selection, const WebPag
         if (flagat(flags, 16)) headings.push_back(headingcell("MPCat"));
         const std::int32_t n = m.activepositions;
         if (flagat(flags, 10))
-            for (std::int32_t p = 1; p <= n; ++p) headings.push_back(headingcell("E" + std::to_string(cell(m.activefacet, p))));
+            for (std::int32_t p = 1; p <= n; ++p)
+                headings.push_back(headingcell("E" + std::to_string(cell(m.activefacet, p))));
         if (flagat(flags, 15))
-            for (std::int32_t p = 1; p <= n; ++p) headings.push_back(headingcell("M" + std::to_string(cell(m.activefacet, p))));
+            for (std::int32_t p = 1; p <= n; ++p)
+                headings.push_back(headingcell("M" + std::to_string(cell(m.activefacet, p))));
         if (flagat(flags, 11))
             for (std::int32_t p = 1; p <= n; ++p)
                 headings.push_back(headingcell(underscoreblanks(cell(m.facetlabel, cell(m.activefacet, p))), true));

@@ -21,7 +21,9 @@ void addblock(CategoryLayout& l, const std::string (&head)[3]) {
 
 }  // namespace
 
-bool structureblock(const CategoryLayoutChoice& c) { return c.kind == ScaleKind::ratingscale && (c.top > 1 || c.anchored); }
+bool structureblock(const CategoryLayoutChoice& c) {
+    return c.kind == ScaleKind::ratingscale && (c.top > 1 || c.anchored);
+}
 
 CategoryLayout categorylayout(CategoryLayoutChoice c) {
     if (c.top < 1) c.top = 1;
@@ -56,7 +58,8 @@ CategoryLayout categorylayout(CategoryLayoutChoice c) {
         const std::string base = l.middlerow;
         const std::string threshold = "\\    \\& \\   \\" + V;
         const std::string rest = "\\      \\" + V + "\\       \\ " + V;
-        l.bottomrow = base + blanks(13) + V + "(\\    \\)" + blanks(7) + V + "   low  " + V + "   low    " + V + "100%" + V;
+        l.bottomrow =
+            base + blanks(13) + V + "(\\    \\)" + blanks(7) + V + "   low  " + V + "   low    " + V + "100%" + V;
         l.toprow = base + threshold + "(\\    \\) \\    \\" + V + rest + "100%" + V;
         l.middlerow = base + threshold + " \\    \\  \\    \\" + V + rest + "###%" + V;
         l.absentrow += blanks(13) + V + blanks(15) + V + blanks(8) + V + blanks(10) + V + blanks(4) + V;
@@ -96,8 +99,10 @@ CategoryLayout categorylayout(CategoryLayoutChoice c) {
         const std::string dashes(static_cast<std::size_t>(w) + 1, '-');
         for (std::string* p : pictures) *p = c.labelsleft ? V + field + *p + "&" : "&" + *p + field + V;
         for (int i = 0; i < 3; ++i) {
-            if (c.labelsleft) l.heading[i] = V + padded(names[i], w + 1) + l.heading[i];
-            else l.heading[i] += padded(names[i], w + 1) + V;
+            if (c.labelsleft)
+                l.heading[i] = V + padded(names[i], w + 1) + l.heading[i];
+            else
+                l.heading[i] += padded(names[i], w + 1) + V;
         }
         for (std::string* f : {&l.frame, &l.structureframe}) *f = c.labelsleft ? "x" + dashes + *f : *f + dashes + "x";
     } else {

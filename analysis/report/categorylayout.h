@@ -9,13 +9,13 @@
 namespace kelvor {
 
 struct CategoryLayoutChoice {
-    bool anchored = false;    // a category list entry carries the anchor mark
+    bool anchored = false;  // a category list entry carries the anchor mark
     std::int16_t top = 1;
     ScaleKind kind = ScaleKind::ratingscale;
     bool diagnostic = false;  // some count residual exceeds 0.5
     int labelwidth = 0;       // 0: no label column
     bool labelsleft = false;
-    bool wide = false;        // code and score in the DATA block
+    bool wide = false;  // code and score in the DATA block
 };
 
 struct CategoryLayout {

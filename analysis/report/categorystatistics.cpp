@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/reportfile.h"
@@ -16,6 +15,7 @@
 #include "analysis/report/table8scale.h"
 #include "analysis/report/titleblock.h"
 #include "analysis/spec/modelcodes.h"
+#include "analysis/state/analysis.h"
 #include "common/tablecells.h"
 
 namespace kelvor {
@@ -23,7 +23,8 @@ namespace kelvor {
 namespace {
 
 bool selected(const std::string& selection, std::int32_t p) {
-    return selection.find('+') == std::string::npos || selection.find("," + std::to_string(p) + ",") != std::string::npos;
+    return selection.find('+') == std::string::npos ||
+           selection.find("," + std::to_string(p) + ",") != std::string::npos;
 }
 
 }  // namespace

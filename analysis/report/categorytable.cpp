@@ -80,7 +80,9 @@ struct ScaleCounts {
     double measure(std::int32_t k, int i) const {
         if (s < 0 || static_cast<std::size_t>(s) >= fit.passsums.catstats.size()) return 0;
         const auto& row = fit.passsums.catstats[static_cast<std::size_t>(s)];
-        return k >= 0 && static_cast<std::size_t>(k) < row.size() ? row[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)] : 0;
+        return k >= 0 && static_cast<std::size_t>(k) < row.size()
+                   ? row[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)]
+                   : 0;
     }
 };
 
@@ -114,8 +116,8 @@ std::string discriminationline(ScaleKind kind, float discrimination, bool anchor
     const std::string precision =
         anchored ? "Anchored"
                  : "S.E. " + twodecimals(static_cast<float>(std::sqrt(std::fabs(1.0 / (information + 0.00001)))));
-    return std::string(kind == ScaleKind::binomialtrials ? "Binomial trials" : "Poisson") + " discrimination: " +
-           fixedsingle(discrimination, 5, 2) + " " + precision;
+    return std::string(kind == ScaleKind::binomialtrials ? "Binomial trials" : "Poisson") +
+           " discrimination: " + fixedsingle(discrimination, 5, 2) + " " + precision;
 }
 
 std::string countthreshold(ScaleKind kind, std::int16_t top, std::int32_t k, float discrimination, float uscale) {
@@ -158,7 +160,8 @@ CategoryRows categoryrows(const ModelArrays& r, const FitState& fit, const Setti
         labels = categorylabels(r.ratingscales[static_cast<std::size_t>(definition)][kScaleCategories],
                                 std::max<std::int32_t>(r.maxdatacode, r.maxcatcode));
     choice.anchored = labels.anchored;
-    for (const std::string& l : labels.labels) choice.labelwidth = std::max(choice.labelwidth, utf8width(l, set.utf8encoded));
+    for (const std::string& l : labels.labels)
+        choice.labelwidth = std::max(choice.labelwidth, utf8width(l, set.utf8encoded));
     if (choice.labelwidth > 0 && choice.labelwidth < 7) choice.labelwidth = 7;
     choice.labelsleft = set.lefthand != 0;
     auto label = [&labels](std::int32_t c) { return cell(labels.labels, c); };
@@ -172,7 +175,8 @@ CategoryRows categoryrows(const ModelArrays& r, const FitState& fit, const Setti
             low = c;
         }
     const ScaleRow row = scalerow(r, scale);
-    if (kind == ScaleKind::ratingscale) rows.structure = structuremeasures(row, kind, top, userscale(set.uscale), set.hardware);
+    if (kind == ScaleKind::ratingscale)
+        rows.structure = structuremeasures(row, kind, top, userscale(set.uscale), set.hardware);
     if (structureblock(choice))
         for (std::int32_t c = std::max<std::int32_t>(r.maxcategory, highest); c >= 0; --c)
             if (categoryposition(r, scale, c) >= 0) {
@@ -243,7 +247,12 @@ void categorytable(const CategoryTableParts& p, const std::string& selection, st
             const std::string left = choice.labelsleft ? line.label : "";
             const std::string right = choice.labelsleft ? "" : line.label;
             if (k < 0) {
-                Row(report, set, layout.absentrow).text(left).integer(c).text(counttext(line.total, rows.decimals)).text(right).write();
+                Row(report, set, layout.absentrow)
+                    .text(left)
+                    .integer(c)
+                    .text(counttext(line.total, rows.decimals))
+                    .text(right)
+                    .write();
                 continue;
             }
             const double used = line.used;
@@ -257,7 +266,8 @@ void categorytable(const CategoryTableParts& p, const std::string& selection, st
             std::string residualtext =
                 std::fabs(line.residual) > 0.5 ? blanktoend(fixeddouble(line.residual, 10, 1)) : blanks(10);
             std::string displacement = blanks(7);
-            if (line.hasdisplacement) displacement = fixedsingle(static_cast<float>(userdifference(set, line.displacement)), 7, 2);
+            if (line.hasdisplacement)
+                displacement = fixedsingle(static_cast<float>(userdifference(set, line.displacement)), 7, 2);
             if (!choice.diagnostic) residualtext = displacement = "";
 
             const bool bottomrow = layout.structure && k == 0;
@@ -269,7 +279,8 @@ void categorytable(const CategoryTableParts& p, const std::string& selection, st
             out.text(fixedsingle(static_cast<float>(line.percent), 3, 0)).text(fixeddouble(line.cumulative, 3, 0));
             out.text(quality);
             if (layout.structure) {
-                const auto i = static_cast<std::size_t>(std::min<std::int32_t>(k, static_cast<std::int32_t>(m.expectation.size()) - 1));
+                const auto i = static_cast<std::size_t>(
+                    std::min<std::int32_t>(k, static_cast<std::int32_t>(m.expectation.size()) - 1));
                 if (bottomrow) {
                     out.text(fixedsingle(m.expectation[i], 6, ud));
                 } else {
@@ -295,7 +306,8 @@ void categorytable(const CategoryTableParts& p, const std::string& selection, st
             }
             out.text(residualtext).text(displacement).text(right).write();
         }
-        report.line(frameline(kind == ScaleKind::ratingscale && top > 1 ? layout.structureframe : layout.frame, "bot", 8, set.tableformat));
+        report.line(frameline(kind == ScaleKind::ratingscale && top > 1 ? layout.structureframe : layout.frame, "bot",
+                              8, set.tableformat));
     }
 
     if (kind == ScaleKind::ratingscale && top > 1) {

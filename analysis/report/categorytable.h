@@ -36,10 +36,10 @@ std::string countthreshold(ScaleKind kind, std::int16_t top, std::int32_t k, flo
 
 // One line of the category statistics table as numbers, measures in logits.
 struct CategoryRow {
-    std::int32_t code = 0;          // the response code (the Score column)
-    std::int32_t position = -1;     // its category on the scale; -1: a count only
-    std::string label;              // the category's label, "" for none
-    double total = 0, used = 0;     // responses with this code; those used in estimation
+    std::int32_t code = 0;               // the response code (the Score column)
+    std::int32_t position = -1;          // its category on the scale; -1: a count only
+    std::string label;                   // the category's label, "" for none
+    double total = 0, used = 0;          // responses with this code; those used in estimation
     double percent = 0, cumulative = 0;  // used responses as percents of all used, running
     // Categories with used responses: the average and expected measure of
     // those responses, whether the average fell below the last category's
@@ -48,14 +48,14 @@ struct CategoryRow {
     bool disordered = false;
     bool hasoutfit = false;
     float outfit = 0;
-    double residual = 0;            // used minus expected count
+    double residual = 0;  // used minus expected count
     // The displacement of the threshold the counts imply (logits), when the
     // category and the one below both have observed and expected counts.
     bool hasdisplacement = false;
     double displacement = 0;
-    float threshold = 0;            // structure measure (Rasch-Andrich threshold)
-    bool anchored = false;          // the threshold is anchored
-    bool hasse = false;             // its S.E. is defined (used responses, more than two categories)
+    float threshold = 0;    // structure measure (Rasch-Andrich threshold)
+    bool anchored = false;  // the threshold is anchored
+    bool hasse = false;     // its S.E. is defined (used responses, more than two categories)
     float se = 0;
 };
 
@@ -64,13 +64,13 @@ struct CategoryRow {
 // `low`..`high`, and what the discrimination line of a count scale shows.
 struct CategoryRows {
     CategoryLayoutChoice choice;
-    int decimals = 0;              // 1 when some count is not whole
-    StructureMeasures structure;   // rating scales only
+    int decimals = 0;             // 1 when some count is not whole
+    StructureMeasures structure;  // rating scales only
     std::int32_t low = 0, high = 0;
     std::vector<CategoryRow> rows;
     float discrimination = 1;
     bool discriminationanchored = false;
-    double information = 0;        // at the first threshold
+    double information = 0;  // at the first threshold
 };
 
 CategoryRows categoryrows(const ModelArrays& r, const FitState& fit, const Settings& settings, std::int32_t scale,

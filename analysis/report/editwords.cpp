@@ -23,8 +23,7 @@ bool isnumberfield(const std::string& token) { return !token.empty() && token[0]
 // Copies literal tokens to the line up to the next field that `isfield`
 // accepts; returns that field, or "" when the edit word has none left.
 template <typename Accept>
-std::string nextfield(std::string& line, const std::string& editword, int& position,
-                      Accept isfield) {
+std::string nextfield(std::string& line, const std::string& editword, int& position, Accept isfield) {
     for (;;) {
         std::string token = editfield(editword, position);
         if (token.empty() || isfield(token)) return token;
@@ -56,8 +55,7 @@ void wholenumber(FailureSink& failures, std::string& line, const std::string& ed
         std::string t = std::string(field.size(), ' ') + text;
         line += t.substr(t.size() - field.size());
     } else {
-        line += fixeddouble(static_cast<double>(value), static_cast<int>(field.size()),
-                            fielddecimals(field));
+        line += fixeddouble(static_cast<double>(value), static_cast<int>(field.size()), fielddecimals(field));
     }
 }
 
@@ -86,9 +84,7 @@ std::string editfield(const std::string& editword, int& position) {
         std::size_t close = editword.find('\\', start + 1);
         end = close == std::string::npos ? editword.size() : close + 1;
     } else if (first == '#') {
-        while (end < editword.size() &&
-               (editword[end] == '#' || editword[end] == '.' || editword[end] == ','))
-            ++end;
+        while (end < editword.size() && (editword[end] == '#' || editword[end] == '.' || editword[end] == ',')) ++end;
     } else {
         while (end < editword.size() && !endsliteral(editword[end])) ++end;
     }
@@ -138,8 +134,7 @@ void editcount(FailureSink& failures, std::string& line, const std::string& edit
     std::string piece;
     editsingle(failures, piece, editword, position, value);
     auto endswith = [&piece](const std::string& tail) {
-        return piece.size() >= tail.size() &&
-               piece.compare(piece.size() - tail.size(), tail.size(), tail) == 0;
+        return piece.size() >= tail.size() && piece.compare(piece.size() - tail.size(), tail.size(), tail) == 0;
     };
     if (value == std::floor(value)) {
         if (endswith(".0")) piece.replace(piece.size() - 2, 2, "  ");
@@ -151,8 +146,7 @@ void editcount(FailureSink& failures, std::string& line, const std::string& edit
             std::size_t room = piece.size() - pair;
             std::string text = onedecimalcount(value);
             // Right-aligned in the room; a text too long keeps its left part.
-            text = text.size() < room ? std::string(room - text.size(), ' ') + text
-                                      : text.substr(0, room);
+            text = text.size() < room ? std::string(room - text.size(), ' ') + text : text.substr(0, room);
             piece.replace(pair, room, text);
         }
     }

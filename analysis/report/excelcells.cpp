@@ -31,8 +31,7 @@ bool readsasnumber(std::string t) {
     for (;;) {
         whole += digits(t, i);
         // A thousands comma: three digits follow it.
-        if (whole > 0 && i + 3 < t.size() && t[i] == ',' && digit(t[i + 1]) && digit(t[i + 2]) &&
-            digit(t[i + 3])) {
+        if (whole > 0 && i + 3 < t.size() && t[i] == ',' && digit(t[i + 1]) && digit(t[i + 2]) && digit(t[i + 3])) {
             ++i;
             continue;
         }
@@ -54,8 +53,9 @@ bool readsasnumber(std::string t) {
 }
 
 bool monthname(const std::string& word) {
-    static const std::array<const char*, 12> months = {"january", "february", "march",     "april",   "may",      "june",
-                                                       "july",    "august",   "september", "october", "november", "december"};
+    static const std::array<const char*, 12> months = {"january",   "february", "march",    "april",
+                                                       "may",       "june",     "july",     "august",
+                                                       "september", "october",  "november", "december"};
     if (word.size() < 3) return false;
     const std::string w = asciilower(word);
     for (const char* m : months)
@@ -98,8 +98,10 @@ bool readsasdate(const std::string& t) {
 bool formulalike(const std::string& t) {
     bool anydigit = false;
     for (char c : t) {
-        if (digit(c)) anydigit = true;
-        else if (std::string("+-=*/^ ").find(c) == std::string::npos) return false;
+        if (digit(c))
+            anydigit = true;
+        else if (std::string("+-=*/^ ").find(c) == std::string::npos)
+            return false;
     }
     return anydigit;
 }
@@ -109,8 +111,8 @@ bool formulalike(const std::string& t) {
 std::string excelescape(const std::string& text) {
     if (text.empty()) return text;
     const std::string t = trimblanks(text);
-    const bool mark = t.empty() || t[0] == '+' || t[0] == '-' || t[0] == '=' || readsasnumber(t) ||
-                      readsasdate(t) || formulalike(t);
+    const bool mark =
+        t.empty() || t[0] == '+' || t[0] == '-' || t[0] == '=' || readsasnumber(t) || readsasdate(t) || formulalike(t);
     return mark ? text + kNoBreakSpace : text;
 }
 

@@ -84,8 +84,10 @@ std::string fixedinteger(std::int16_t value, int width, int decimals) {
 std::int16_t roundinteger(float value) {
     if (std::isnan(value)) return 0;
     float sum = 0;
-    if (value > 0) sum = value + 0.5f;
-    else if (value < 0) sum = value - 0.5f;
+    if (value > 0)
+        sum = value + 0.5f;
+    else if (value < 0)
+        sum = value - 0.5f;
     if (sum > 32760) return 32760;
     if (sum < -32760) return -32760;
     return static_cast<std::int16_t>(std::trunc(sum));
@@ -94,8 +96,10 @@ std::int16_t roundinteger(float value) {
 std::int32_t roundlong(double value) {
     if (std::isnan(value)) return 0;
     double sum = 0;
-    if (value > 0) sum = value + 0.5;
-    else if (value < 0) sum = value - 0.5;
+    if (value > 0)
+        sum = value + 0.5;
+    else if (value < 0)
+        sum = value - 0.5;
     sum = std::trunc(sum);
     // Held to the 32-bit range rather than failing on overflow.
     if (sum > 2147483647.0) return 2147483647;

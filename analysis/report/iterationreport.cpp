@@ -2,10 +2,10 @@
 
 #include "analysis/core/boxcodes.h"
 #include "analysis/core/reportsink.h"
-#include "analysis/state/reportstate.h"
-#include "analysis/state/settings.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/fixedwidth.h"
+#include "analysis/state/reportstate.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -114,10 +114,9 @@ void residualsheading(ReportSink& report, const Settings& s, const IterationLayo
     }
 }
 
-void residualline(const Settings& settings, FailureSink& failures, std::string& out,
-                  EstimationPhase phase, const std::string& facetname,
-                  const std::string& label, std::int32_t number, float raw, float expected, float residual,
-                  float percent, float value, float change) {
+void residualline(const Settings& settings, FailureSink& failures, std::string& out, EstimationPhase phase,
+                  const std::string& facetname, const std::string& label, std::int32_t number, float raw,
+                  float expected, float residual, float percent, float value, float change) {
     static const std::string word = "\\" + std::string(24, ' ') + "\\& ###### & & & ###.###  ###.###";
     std::string name = facetname;
     if (!label.empty()) {
@@ -160,7 +159,11 @@ void iterationline(ReportSink& report, const Settings& s, ReportState& pending, 
     const bool prox = v.iterationphase < EstimationPhase::jmle;
     if (prox) {
         const std::string word = v.recountrequired ? "Recount required" : "";
-        detailed = Edited{report, s.utf8encoded, proxdetailed}.whole(v.iterationnumber).text(word).single(v.maxlogitchange).done();
+        detailed = Edited{report, s.utf8encoded, proxdetailed}
+                       .whole(v.iterationnumber)
+                       .text(word)
+                       .single(v.maxlogitchange)
+                       .done();
         Edited b{report, s.utf8encoded, v.maxstepchange == 0.0f ? proxboxed : proxboxedsteps};
         b.whole(v.iterationnumber).text(word).single(v.maxlogitchange);
         if (v.maxstepchange != 0.0f) b.single(v.maxstepchange);

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/kernel/measurestep.h"
 #include "analysis/state/estimationstate.h"
 #include "analysis/state/runcontrol.h"
-#include "analysis/kernel/measurestep.h"
 
 namespace kelvor {
 
@@ -27,14 +27,14 @@ inline constexpr char kBoxVertical = 15;
 // The driver's values of the finished iteration (the main estimation's names
 // in comments where they differ).
 struct IterationValues {
-    std::int32_t iterationnumber = 0;   // iterationcount
+    std::int32_t iterationnumber = 0;                            // iterationcount
     EstimationPhase iterationphase = EstimationPhase::starting;  // estphase: PROX, JMLE, then BIAS
-    bool recountrequired = false;       // recount
+    bool recountrequired = false;                                // recount
     double maxscoreresidual = 0;
-    float maxresidualpercent = 0;       // maxresidualshare, a fraction
-    double maxcategoryresidual = 0;     // maxcatresidual
+    float maxresidualpercent = 0;    // maxresidualshare, a fraction
+    double maxcategoryresidual = 0;  // maxcatresidual
     float maxlogitchange = 0;
-    float maxstepchange = 0;            // maxcatchange
+    float maxstepchange = 0;  // maxcatchange
     std::int32_t biascellcount = 0;
 };
 
@@ -53,10 +53,9 @@ void residualsheading(ReportSink& report, const Settings& s, const IterationLayo
 // One largest-residual line into `out` (residualtext, changetext or
 // sharetext). `percent` is a fraction; expected and residual stay blank in
 // the PROX phase. A failure goes to `failures`.
-void residualline(const Settings& settings, FailureSink& failures, std::string& out,
-                  EstimationPhase phase, const std::string& facetname,
-                  const std::string& label, std::int32_t number, float raw, float expected, float residual,
-                  float percent, float value, float change);
+void residualline(const Settings& settings, FailureSink& failures, std::string& out, EstimationPhase phase,
+                  const std::string& facetname, const std::string& label, std::int32_t number, float raw,
+                  float expected, float residual, float percent, float value, float change);
 // Writes and clears the pending largest-residual lines; a line equal to one
 // already written is not repeated.
 void flushmessages(ReportSink& report, const Settings& s, ReportState& pending);

@@ -31,8 +31,8 @@ std::string subsetpart(ModelArrays& m, SubsetTable& t, std::int32_t e) {
 
 }  // namespace
 
-std::vector<std::string> labelslines(ModelArrays& m, SubsetTable& subsets, const Settings& s,
-                                     const LabelsState& labels, const std::string& option) {
+std::vector<std::string> labelslines(ModelArrays& m, SubsetTable& subsets, const Settings& s, const LabelsState& labels,
+                                     const std::string& option) {
     std::vector<std::string> lines;
     auto out = [&lines](const std::string& line) { lines.push_back(withouttrailingcommas(line)); };
     out(std::string("Labels =") + (labelsnobuild(labels) ? " Nobuild" : ""));

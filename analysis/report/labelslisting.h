@@ -19,8 +19,8 @@ struct SubsetTable;
 // measures become anchor values when the file is read); any other option
 // keeps each facet's own codes. Lines lose trailing blanks and commas. The
 // subset codes of the elements are resolved in `subsets` on the way.
-std::vector<std::string> labelslines(ModelArrays& m, SubsetTable& subsets, const Settings& s,
-                                     const LabelsState& labels, const std::string& option);
+std::vector<std::string> labelslines(ModelArrays& m, SubsetTable& subsets, const Settings& s, const LabelsState& labels,
+                                     const std::string& option);
 
 // The consecutive numbers (`subsetrenumber`) of the subsets whose codes are
 // in `codes`, ascending, each as plain number text (with its blank). `codes`

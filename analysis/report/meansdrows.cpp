@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "analysis/state/settings.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/userunits.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/numbertexts.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -87,8 +87,7 @@ std::vector<MeanSdRow> observationvalues(const MeanSdSets& s) {
     std::vector<MeanSdRow> rows;
     rows.push_back({MeanSdKind::mean, s.respweight, s.respweighted, false,
                     five([&](std::size_t i) { return column(s.respmean, i); })});
-    rows.push_back(
-        {MeanSdKind::population, 0, false, false, five([&](std::size_t i) { return column(s.respsd, i); })});
+    rows.push_back({MeanSdKind::population, 0, false, false, five([&](std::size_t i) { return column(s.respsd, i); })});
     if (s.respweight > 1) {
         const double f = samplefactor(s.respweight);
         rows.push_back(
@@ -102,18 +101,27 @@ std::vector<MeanSdRow> biasvalues(const Settings& st, const MeanSdSets& s) {
     // of its size as printed); S.E.s and S.D.s are sizes.
     const double t = userdirection(st);
     std::vector<MeanSdRow> rows;
-    rows.push_back({MeanSdKind::mean, s.scorecount, false, false,
+    rows.push_back({MeanSdKind::mean,
+                    s.scorecount,
+                    false,
+                    false,
                     {column(s.scoremean, 0), column(s.scoremean, 2), column(s.scoremean, 1), column(s.scoremean, 3),
                      userdifference(st, column(s.estimmean, 0)), userdispersion(st, column(s.estimmean, 1)),
                      t * column(s.estimmean, 8), column(s.estimmean, 2), column(s.estimmean, 4)}});
-    rows.push_back({MeanSdKind::population, 0, false, false,
+    rows.push_back({MeanSdKind::population,
+                    0,
+                    false,
+                    false,
                     {column(s.scoresd, 0), column(s.scoresd, 2), column(s.scoresd, 1), column(s.scoresd, 3),
                      userdispersion(st, column(s.estimsd, 0)), userdispersion(st, column(s.estimsd, 1)),
                      column(s.estimsd, 8), column(s.estimsd, 2), column(s.estimsd, 4)}});
     if (!(s.estimcount > 1 || s.scorecount > 1)) return rows;
     const float f1 = samplefactor(s.estimcount);
     const float f2 = samplefactor(s.scorecount);
-    rows.push_back({MeanSdKind::sample, 0, false, true,
+    rows.push_back({MeanSdKind::sample,
+                    0,
+                    false,
+                    true,
                     {by(f2, column(s.scoresd, 0)), by(f2, column(s.scoresd, 2)), by(f2, column(s.scoresd, 1)),
                      by(f2, column(s.scoresd, 3)), userdispersion(st, by(f1, column(s.estimsd, 0))),
                      userdispersion(st, by(f1, column(s.estimsd, 1))), by(f1, column(s.estimsd, 8)),
@@ -124,23 +132,30 @@ std::vector<MeanSdRow> biasvalues(const Settings& st, const MeanSdSets& s) {
 std::vector<MeanSdRow> elementvalues(const Settings& st, const MeanSdSets& s) {
     const bool correlation = st.ptbiserial != PointCorrelation::none;
     std::vector<MeanSdRow> rows;
-    rows.push_back({MeanSdKind::mean, s.scorecount, false, false,
-                    {column(s.scoremean, 0), column(s.scoremean, 1), column(s.scoremean, 3),
-                     column(s.scoremean, 4), usermeasure(st, column(s.measuremean, 0)),
-                     userdispersion(st, column(s.measuremean, 1)),
-                     column(s.estimmean, 2), column(s.estimmean, 3), column(s.estimmean, 4),
-                     column(s.estimmean, 5)}});
+    rows.push_back({MeanSdKind::mean,
+                    s.scorecount,
+                    false,
+                    false,
+                    {column(s.scoremean, 0), column(s.scoremean, 1), column(s.scoremean, 3), column(s.scoremean, 4),
+                     usermeasure(st, column(s.measuremean, 0)), userdispersion(st, column(s.measuremean, 1)),
+                     column(s.estimmean, 2), column(s.estimmean, 3), column(s.estimmean, 4), column(s.estimmean, 5)}});
     if (correlation) rows.back().values.push_back(column(s.scoremean, 2));
-    rows.push_back({MeanSdKind::population, 0, false, false,
+    rows.push_back({MeanSdKind::population,
+                    0,
+                    false,
+                    false,
                     {column(s.scoresd, 0), column(s.scoresd, 1), column(s.scoresd, 3), column(s.scoresd, 4),
-                     userdispersion(st, column(s.measuresd, 0)), userdispersion(st, column(s.measuresd, 1)), column(s.estimsd, 2),
-                     column(s.estimsd, 3), column(s.estimsd, 4), column(s.estimsd, 5)}});
+                     userdispersion(st, column(s.measuresd, 0)), userdispersion(st, column(s.measuresd, 1)),
+                     column(s.estimsd, 2), column(s.estimsd, 3), column(s.estimsd, 4), column(s.estimsd, 5)}});
     if (correlation) rows.back().values.push_back(column(s.scoresd, 2));
     if (!(s.estimcount > 1 || s.scorecount > 1 || s.measurecount > 1)) return rows;
     const float f1 = samplefactor(s.estimcount);
     const float f2 = samplefactor(s.scorecount);
     const float f3 = samplefactor(s.measurecount);
-    rows.push_back({MeanSdKind::sample, 0, false, true,
+    rows.push_back({MeanSdKind::sample,
+                    0,
+                    false,
+                    true,
                     {by(f2, column(s.scoresd, 0)), by(f2, column(s.scoresd, 1)), by(f2, column(s.scoresd, 3)),
                      by(f2, column(s.scoresd, 4)), userdispersion(st, by(f3, column(s.measuresd, 0))),
                      userdispersion(st, by(f3, column(s.measuresd, 1))), by(f1, column(s.estimsd, 2)),
@@ -168,7 +183,7 @@ bool fillvalues(Row& row, const MeanSdRow& values, const std::vector<ColumnForma
     for (std::size_t i = 0; i < formats.size(); ++i) {
         const double v = column(values.values, i);
         const ColumnFormat& f = formats[i];
-        const bool filled = f.width > 0   ? row.text(fixeddouble(v, f.width, f.decimals))
+        const bool filled = f.width > 0     ? row.text(fixeddouble(v, f.width, f.decimals))
                             : values.single ? row.number(static_cast<float>(v))
                                             : row.number(v);
         if (!filled) return false;

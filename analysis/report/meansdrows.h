@@ -16,23 +16,23 @@ struct Settings;
 // The statistics sets the rows read, with their S.D.s already computed.
 // Columns past the end of a span read as 0.
 struct MeanSdSets {
-    double estimcount = 0;                          // estimable-term set, columns 0..12
+    double estimcount = 0;  // estimable-term set, columns 0..12
     std::span<const double> estimmean, estimsd;
-    double scorecount = 0;                          // score set, columns 0..4
+    double scorecount = 0;  // score set, columns 0..4
     std::span<const double> scoremean, scoresd;
-    double measurecount = 0;                        // all-measures set, columns 0..12
+    double measurecount = 0;  // all-measures set, columns 0..12
     std::span<const double> measuremean, measuresd;
-    double respweight = 0;                          // response set: total weight
-    std::span<const double> respmean, respsd;       // Cat, Score, Exp., Resd, StRes
-    bool respweighted = false;                      // a weight other than 1 was met in this program run
+    double respweight = 0;                     // response set: total weight
+    std::span<const double> respmean, respsd;  // Cat, Score, Exp., Resd, StRes
+    bool respweighted = false;                 // a weight other than 1 was met in this program run
 };
 
 // The table's layout as its heading step left it.
 struct MeanSdLayout {
     std::string summarypicture;
-    std::int32_t elementwidth = 0;   // width of the element or label part
-    bool elementsummary = false;     // element rows (Tables 7, 13); else observation rows (5, 11)
-    bool biasmode = false;           // with element rows: Table 13
+    std::int32_t elementwidth = 0;  // width of the element or label part
+    bool elementsummary = false;    // element rows (Tables 7, 13); else observation rows (5, 11)
+    bool biasmode = false;          // with element rows: Table 13
 };
 
 // What a summary row is.
@@ -48,9 +48,9 @@ enum class MeanSdKind { mean, population, sample };
 //     minus expected average, bias size, S.E., t, infit, outfit.
 struct MeanSdRow {
     MeanSdKind kind = MeanSdKind::mean;
-    double count = 0;        // Mean row: the count or total weight its label shows
-    bool weighted = false;   // Mean row: that count is a total weight
-    bool single = false;     // computed in single precision (sample rows of element tables)
+    double count = 0;       // Mean row: the count or total weight its label shows
+    bool weighted = false;  // Mean row: that count is a total weight
+    bool single = false;    // computed in single precision (sample rows of element tables)
     std::vector<double> values;
 };
 

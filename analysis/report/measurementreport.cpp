@@ -42,8 +42,7 @@ std::vector<std::string> splititems(const std::string& codes) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = codes.find(',', start);
-        std::string item = codes.substr(start, comma == std::string::npos ? std::string::npos
-                                                                          : comma - start);
+        std::string item = codes.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!item.empty()) items.push_back(item);
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -60,8 +59,8 @@ bool appliesto(const std::string& item, std::int32_t facet) {
 struct FacetListing {
     const Table7Parts& a;
     std::int32_t facet;
-    std::int32_t low, high;   // its element indexes
-    std::int32_t gmin, gmax;  // its group range
+    std::int32_t low, high;      // its element indexes
+    std::int32_t gmin, gmax;     // its group range
     std::int32_t listcount = 0;  // elements counted for the listing (the heading's test)
     // Each element's row and line as the facet's first listing made them:
     // the arrangements and groups list the same elements on the same
@@ -77,17 +76,18 @@ struct FacetListing {
         const ModelArrays& m = a.arrays;
         ++ts.arrangenumber;
         std::string head = "Table 7." + std::to_string(facet) + "." + std::to_string(ts.arrangenumber);
-        if (gmin < gmax && group > 0)
-            head += "." + std::to_string(group) + grouplabel(a.settings.glabel, facet, group);
+        if (gmin < gmax && group > 0) head += "." + std::to_string(group) + grouplabel(a.settings.glabel, facet, group);
         head += "  " + kelvor::cell(m.facetlabel, facet) + " Measurement Report";
         if (listcount > 1) head += "  (arranged by " + item + ")";
         if (ts.inputs.prioritysteps != 0)
             head += ". Estimation priority:" + numbertext(kelvor::cell(m.facetpriority, facet));
-        if (group == 0) a.report.heading(head);
-        else titleblock(a.report, a.settings.title, a.reportstate, head);
+        if (group == 0)
+            a.report.heading(head);
+        else
+            titleblock(a.report, a.settings.title, a.reportstate, head);
         std::string cell, padded, wide;
-        numheading(a.settings, kelvor::cell(m.labelwidth, facet), kelvor::cell(m.numberwidth, facet), kelvor::cell(m.facetlabel, facet),
-                   cell, padded, wide);
+        numheading(a.settings, kelvor::cell(m.labelwidth, facet), kelvor::cell(m.numberwidth, facet),
+                   kelvor::cell(m.facetlabel, facet), cell, padded, wide);
         ts.layout.elementhead = padded;
         columnheadings(a.report, a.settings, a.arrays, a.tables, facet);
     }
@@ -112,8 +112,7 @@ struct FacetListing {
         if (halted(a)) return;
         std::int32_t count = 0, keylength = 0;
         FailureSink& failures = a.report;
-        arrangesort(a.arrays, a.settings, a.run, a.tables, failures, low, high, group, count,
-                    keylength, item);
+        arrangesort(a.arrays, a.settings, a.run, a.tables, failures, low, high, group, count, keylength, item);
         if (halted(a)) return;
         clearsums(a.tables.sums);
         listcount = count;
@@ -153,9 +152,9 @@ struct FacetListing {
                     order.push_back(at);
                     made[at] = 1;
                 }
-                rows[order.back()] = elementrow(a.settings, a.arrays, a.interratertotals, ts.inputs, element, facet,
-                                                elementcelltext(a.arrays, a.settings.utf8encoded, facet, element,
-                                                                t.elementwidth));
+                rows[order.back()] =
+                    elementrow(a.settings, a.arrays, a.interratertotals, ts.inputs, element, facet,
+                               elementcelltext(a.arrays, a.settings.utf8encoded, facet, element, t.elementwidth));
             }
         }
         for (std::size_t i : order) addtosets(ts.sums, rows[i]);
@@ -181,8 +180,8 @@ struct FacetListing {
         const double n = sums.measure.count;
         std::string prefix;
         if (n > 1) {
-            prefix = std::string(n > sums.estim.count ? "With extremes, " : "") +
-                     (s.standarderror != 0 ? "Real" : "Model");
+            prefix =
+                std::string(n > sums.estim.count ? "With extremes, " : "") + (s.standarderror != 0 ? "Real" : "Model");
             const std::vector<double>& mean = sums.measure.means;
             double chi = mean[9] > s.minexp ? (mean[11] - mean[10] * mean[10] / mean[9]) * n : 0.0;
             double df = n - 1;
@@ -197,14 +196,13 @@ struct FacetListing {
                                               low, high));
             }
         }
-        if (!s.interrater.empty() && s.interrater[0] >= 1 && s.interrater[0] == facet &&
-            (group == 0 || gmin == gmax)) {
+        if (!s.interrater.empty() && s.interrater[0] >= 1 && s.interrater[0] == facet && (group == 0 || gmin == gmax)) {
             const InterRaterStats& ir = a.interratertotals;
             std::string line = "Inter-Rater agreement opportunities: " + wholeoronedecimal(ir.opportunityweight);
             if (ir.opportunityweight > 0) {
                 line += "  Exact agreements: " + wholeoronedecimal(ir.exactagreement) + " = " +
-                        onedecimal(100 * ir.exactagreement / ir.opportunityweight) + "%" + "  Expected: " +
-                        onedecimal(ir.expectedagreement) + " = " +
+                        onedecimal(100 * ir.exactagreement / ir.opportunityweight) + "%" +
+                        "  Expected: " + onedecimal(ir.expectedagreement) + " = " +
                         onedecimal(100 * ir.expectedagreement / ir.opportunityweight) + "%";
             }
             a.report.line(line);
@@ -213,7 +211,8 @@ struct FacetListing {
 
     // e. The closing line, without junctions.
     void bottomline() {
-        a.report.line(frameline(std::string(a.tables.layout.columnpicture.size(), '-'), "bot", 0, a.settings.tableformat));
+        a.report.line(
+            frameline(std::string(a.tables.layout.columnpicture.size(), '-'), "bot", 0, a.settings.tableformat));
     }
 
     void subtable(std::int32_t group, const std::string& item) {
@@ -240,8 +239,7 @@ struct SummaryFlags {
     }
 };
 
-void facetreport(const Table7Parts& a, std::int32_t f, const std::vector<std::string>& items,
-                 const std::string& lgs) {
+void facetreport(const Table7Parts& a, std::int32_t f, const std::vector<std::string>& items, const std::string& lgs) {
     const ModelArrays& m = a.arrays;
     TableState& ts = a.tables;
     TableLayout& t = ts.layout;
@@ -261,12 +259,13 @@ void facetreport(const Table7Parts& a, std::int32_t f, const std::vector<std::st
         const std::int32_t status = m.elemstatus[e];
         if (status == 0) continue;
         const std::int32_t group = std::abs(kelvor::cell(m.elemgroup, e));
-        if (t.commongroup == -2) t.commongroup = group;
-        else if (t.commongroup != group) t.commongroup = -1;
+        if (t.commongroup == -2)
+            t.commongroup = group;
+        else if (t.commongroup != group)
+            t.commongroup = -1;
         const ElementStats st = kelvor::cell(m.elemstats, e);
         if (st.weight != 1) t.showweight = true;
-        if (st.count != 0 && std::abs(status) == 1 &&
-            std::fabs(st.displacement) > std::fabs(st.se) / 4) {
+        if (st.count != 0 && std::abs(status) == 1 && std::fabs(st.displacement) > std::fabs(st.se) / 4) {
             // A copy is clamped for the test: the table never changes the record.
             const float d = std::clamp(st.displacement, -10.0f, 10.0f);
             if (fixedsingle(userdifference(s, d) * sign, 6, s.udecimals) != zero) t.showdispl = true;
@@ -296,8 +295,8 @@ void facetreport(const Table7Parts& a, std::int32_t f, const std::vector<std::st
         listing.listcount = count;
         if (count > 0) {
             if (g > 0) ++groupsseen;
-            const bool wanted = (g == 0 && lgs.find('L') != std::string::npos) ||
-                                (g > 0 && lgs.find('G') != std::string::npos);
+            const bool wanted =
+                (g == 0 && lgs.find('L') != std::string::npos) || (g > 0 && lgs.find('G') != std::string::npos);
             if (wanted) {
                 ts.arrangenumber = 0;
                 for (const std::string& item : items) {

@@ -18,7 +18,7 @@ struct TableState;
 // What Table 7 reads and writes, and where it writes.
 struct Table7Parts {
     ReportSink& report;
-    PassControl& control;  // the key poll and a pending error between sub-tables
+    PassControl& control;      // the key poll and a pending error between sub-tables
     ReportState& reportstate;  // the table heading of the title block
     const Settings& settings;
     const ModelArrays& arrays;

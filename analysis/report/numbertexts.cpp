@@ -9,8 +9,7 @@
 namespace kelvor {
 
 std::string wholeoronedecimal(double value) {
-    if (std::isfinite(value) && value == std::floor(value))
-        return ltrimblanks(numbertext(value));
+    if (std::isfinite(value) && value == std::floor(value)) return ltrimblanks(numbertext(value));
     return onedecimal(value);
 }
 
@@ -34,8 +33,7 @@ std::string decimalstext(float value, std::int16_t decimals) {
         // The report's rounding, so that a file holds the value the report prints.
         const double digits = roundedmagnitude(value, n);
         s = (value < 0 && digits != 0 ? "-" : " ") + ltrimblanks(numbertext(static_cast<long long>(digits)));
-        if (n >= static_cast<int>(s.size()))
-            s.insert(1, std::string(n + 1 - s.size(), '0'));
+        if (n >= static_cast<int>(s.size())) s.insert(1, std::string(n + 1 - s.size(), '0'));
     }
     s.insert(s.size() - n, ".");
     return ltrimblanks(s);

@@ -1,10 +1,10 @@
 #include "analysis/report/observationheading.h"
 
+#include "analysis/core/headingtexts.h"
+#include "analysis/report/table7columns.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/settings.h"
 #include "analysis/state/tablelayout.h"
-#include "analysis/core/headingtexts.h"
-#include "analysis/report/table7columns.h"
 #include "common/utf8text.h"
 
 namespace kelvor {
@@ -17,10 +17,8 @@ void observationheading(const Settings& s, const ModelArrays& m, TableLayout& t,
         for (std::size_t i = 1; i < m.positionfacet.size(); ++i) {
             const int f = m.positionfacet[i];
             if (f < 1 || static_cast<std::size_t>(f) >= m.labelwidth.size()) continue;
-            const std::string label =
-                static_cast<std::size_t>(f) < m.facetlabel.size() ? m.facetlabel[f] : "";
-            const int numberwidth =
-                static_cast<std::size_t>(f) < m.numberwidth.size() ? m.numberwidth[f] : 0;
+            const std::string label = static_cast<std::size_t>(f) < m.facetlabel.size() ? m.facetlabel[f] : "";
+            const int numberwidth = static_cast<std::size_t>(f) < m.numberwidth.size() ? m.numberwidth[f] : 0;
             std::string cell, padded, wide;
             numheading(s, m.labelwidth[f], numberwidth, label, cell, padded, wide);
             t.columnhead += cell;

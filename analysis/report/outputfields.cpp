@@ -18,9 +18,7 @@ std::string rightaligned(const std::string& text) {
     return t.substr(t.size() - kFieldWidth);
 }
 
-std::string withoutblank(const std::string& text) {
-    return !text.empty() && text[0] == ' ' ? text.substr(1) : text;
-}
+std::string withoutblank(const std::string& text) { return !text.empty() && text[0] == ' ' ? text.substr(1) : text; }
 
 }  // namespace
 

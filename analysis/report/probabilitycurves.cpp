@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "analysis/state/arrays.h"
-#include "analysis/state/settings.h"
-#include "analysis/core/modelkernel.h"
 #include "analysis/core/boxcodes.h"
+#include "analysis/core/modelkernel.h"
 #include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/table8axis.h"
 #include "analysis/report/table8scale.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 
@@ -27,7 +27,8 @@ char lastdigit(std::int32_t code) { return std::to_string(code).back(); }
 template <typename Visit>
 void columns(const ScaleRow& scale, ScaleKind kind, std::int16_t top, const ScaleAxis& axis, float uscale,
              float hardware, Visit visit) {
-    std::vector<float> p(std::max<std::size_t>(306, static_cast<std::size_t>(std::max<std::int16_t>(top, 1)) * 2 + 2), 0.0f);
+    std::vector<float> p(std::max<std::size_t>(306, static_cast<std::size_t>(std::max<std::int16_t>(top, 1)) * 2 + 2),
+                         0.0f);
     for (std::int32_t l = 0; l <= axis.width; ++l) {
         const float x = (static_cast<float>(axis.lo) + static_cast<float>(l) * axis.plotunit) / userscale(uscale);
         const float expected = catprobs(scale, kind, top, x, hardware, p);
@@ -43,8 +44,8 @@ std::int32_t ogiveheight(std::int16_t top) {
 }
 
 std::vector<std::string> probabilitygrid(const ScaleRow& scale, ScaleKind kind, std::int16_t top,
-                                         const std::vector<std::int32_t>& codes, const ScaleAxis& axis,
-                                         float uscale, float hardware) {
+                                         const std::vector<std::int32_t>& codes, const ScaleAxis& axis, float uscale,
+                                         float hardware) {
     std::vector<std::string> grid(kProbabilityRows + 1, std::string(static_cast<std::size_t>(axis.width) + 1, ' '));
     columns(scale, kind, top, axis, uscale, hardware, [&](std::int32_t l, const std::vector<float>& p, float) {
         for (std::int16_t k = 0; k <= top; ++k) {
@@ -60,7 +61,8 @@ std::vector<std::string> ogivegrid(const ScaleRow& scale, ScaleKind kind, std::i
                                    const std::vector<std::int32_t>& codes, const ScaleAxis& axis, float uscale,
                                    float hardware) {
     const std::int32_t g = ogiveheight(top);
-    std::vector<std::string> grid(static_cast<std::size_t>(g) + 1, std::string(static_cast<std::size_t>(axis.width) + 1, ' '));
+    std::vector<std::string> grid(static_cast<std::size_t>(g) + 1,
+                                  std::string(static_cast<std::size_t>(axis.width) + 1, ' '));
     if (top < 1) return grid;
     columns(scale, kind, top, axis, uscale, hardware, [&](std::int32_t l, const std::vector<float>&, float e) {
         const std::int32_t r = std::clamp<std::int32_t>(roundinteger(e * static_cast<float>(g) / top), 0, g);
@@ -70,9 +72,9 @@ std::vector<std::string> ogivegrid(const ScaleRow& scale, ScaleKind kind, std::i
     return grid;
 }
 
-std::vector<std::string> probabilitycurvelines(const Settings& s, const ModelArrays& m, float curvelow,
-                                               float curvehigh, std::int32_t scale, ScaleKind kind,
-                                               std::int16_t top, std::int32_t highest) {
+std::vector<std::string> probabilitycurvelines(const Settings& s, const ModelArrays& m, float curvelow, float curvehigh,
+                                               std::int32_t scale, ScaleKind kind, std::int16_t top,
+                                               std::int32_t highest) {
     std::vector<std::string> out;
     if (top < 1) return out;
     const ScaleAxis axis = scaleaxis(curvelow, curvehigh, kChartColumns);
@@ -99,9 +101,8 @@ std::vector<std::string> probabilitycurvelines(const Settings& s, const ModelArr
     };
 
     const auto curves = probabilitygrid(row, kind, top, codes, axis, s.uscale, s.hardware);
-    plot("Probability Curves", curves, [&](std::int32_t r) {
-        return indent + kMargin[static_cast<std::size_t>(20 - r)] + " ";
-    });
+    plot("Probability Curves", curves,
+         [&](std::int32_t r) { return indent + kMargin[static_cast<std::size_t>(20 - r)] + " "; });
 
     const std::int32_t g = ogiveheight(top);
     std::vector<std::string> rowlabels(static_cast<std::size_t>(g) + 1, std::string(6, ' '));

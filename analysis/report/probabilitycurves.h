@@ -16,8 +16,8 @@ struct ScaleAxis;
 // Plot rows, top row first, without the left margin and frame: the
 // probability plot (21 rows) and the ogive (its height by the top category).
 std::vector<std::string> probabilitygrid(const ScaleRow& scale, ScaleKind kind, std::int16_t top,
-                                         const std::vector<std::int32_t>& codes, const ScaleAxis& axis,
-                                         float uscale, float hardware);
+                                         const std::vector<std::int32_t>& codes, const ScaleAxis& axis, float uscale,
+                                         float hardware);
 std::vector<std::string> ogivegrid(const ScaleRow& scale, ScaleKind kind, std::int16_t top,
                                    const std::vector<std::int32_t>& codes, const ScaleAxis& axis, float uscale,
                                    float hardware);
@@ -26,8 +26,8 @@ std::int32_t ogiveheight(std::int16_t top);
 
 // The lines of both plots for scale `scale` over the range curvelow..curvehigh
 // (Table 8's), frames in the settings' table format; none when `top` < 1.
-std::vector<std::string> probabilitycurvelines(const Settings& s, const ModelArrays& m, float curvelow,
-                                               float curvehigh, std::int32_t scale, ScaleKind kind,
-                                               std::int16_t top, std::int32_t highest);
+std::vector<std::string> probabilitycurvelines(const Settings& s, const ModelArrays& m, float curvelow, float curvehigh,
+                                               std::int32_t scale, ScaleKind kind, std::int16_t top,
+                                               std::int32_t highest);
 
 }  // namespace kelvor

@@ -12,10 +12,10 @@
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/summarysets.h"
-#include "common/numbertext.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/settings.h"
 #include "analysis/state/tablestate.h"
+#include "common/numbertext.h"
 #include "common/textutil.h"
 
 namespace kelvor {
@@ -142,8 +142,7 @@ std::string separationline(const Settings& set, std::int32_t facet, float observ
                        ltrimblanks(fixedsingle(userdispersion(set, std::sqrt(truevariance)), 5, set.udecimals)) +
                        "  Separation " + ltrimblanks(fixedsingle(separation, 5, 2)) + "  Strata " +
                        ltrimblanks(fixedsingle((4 * separation + 1) / 3, 5, 2)) + "  Reliability ";
-    if (facet >= 1 && !set.interrater.empty() && set.interrater[0] == facet)
-        line += "(not inter-rater) ";
+    if (facet >= 1 && !set.interrater.empty() && set.interrater[0] == facet) line += "(not inter-rater) ";
     line += ltrimblanks(fixedsingle(reliability, 4, 2));
     return line;
 }

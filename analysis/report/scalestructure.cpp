@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "analysis/state/arrays.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/table8scale.h"
-#include "common/textutil.h"
+#include "analysis/state/arrays.h"
 #include "common/tablecells.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 
@@ -34,7 +34,8 @@ float at(const std::vector<float>& v, int k) { return cell(v, k); }
 
 }  // namespace
 
-std::vector<std::int32_t> lowestcodes(const ModelArrays& r, std::int32_t scale, std::int16_t top, std::int32_t highest) {
+std::vector<std::int32_t> lowestcodes(const ModelArrays& r, std::int32_t scale, std::int16_t top,
+                                      std::int32_t highest) {
     std::vector<std::int32_t> codes(static_cast<std::size_t>(std::max<std::int16_t>(top, 0)) + 1, -1);
     for (std::int32_t code = highest; code >= 0; --code) {
         const std::int16_t k = categoryposition(r, scale, code);
@@ -91,7 +92,8 @@ std::string structurebar(const std::string& caption, const ScaleAxis& axis, cons
         if (k > 0 && k < top) {
             if (!shown(k)) continue;
             const std::int64_t p = pos(at(peaks, k));
-            if (p >= kBarStart && p < q && row[static_cast<std::size_t>(p - 1)] == '-') row[static_cast<std::size_t>(p - 1)] = '^';
+            if (p >= kBarStart && p < q && row[static_cast<std::size_t>(p - 1)] == '-')
+                row[static_cast<std::size_t>(p - 1)] = '^';
         } else {
             const std::int64_t p = pos(at(peaks, k)) - 1;
             if (p >= kBarStart && p < q && dashes(row, p, 3)) put(row, p, "(^)");
@@ -133,13 +135,13 @@ std::vector<std::string> scalestructurelines(const ModelArrays& r, float curvelo
         modepeaks[static_cast<std::size_t>(top)] = cell(m.peakmark, top);
 
     return {
-        "", heading, "", labels, ticks,
-        structurebar("  Mode", axis, m.mostprobable, m.modal, true, modepeaks, top, codes, reversed), "",
-        structurebar("Median", axis, m.thurstone, m.modal, false, m.peakmark, top, codes, reversed), "",
-        structurebar("  Mean", axis, m.halfpoint, m.modal, false, m.expectation, top, codes, reversed),
+        "",    heading,
+        "",    labels,
+        ticks, structurebar("  Mode", axis, m.mostprobable, m.modal, true, modepeaks, top, codes, reversed),
+        "",    structurebar("Median", axis, m.thurstone, m.modal, false, m.peakmark, top, codes, reversed),
+        "",    structurebar("  Mean", axis, m.halfpoint, m.modal, false, m.expectation, top, codes, reversed),
         ticks, labels,
     };
 }
-
 
 }  // namespace kelvor

@@ -40,10 +40,14 @@ unsigned hexbyte(const std::string& text, std::size_t pos) {
     for (std::size_t i = pos; i < pos + 2 && i < text.size(); ++i) {
         char c = text[i];
         unsigned digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else break;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else
+            break;
         value = value * 16 + digit;
     }
     return value;
@@ -55,17 +59,11 @@ std::string part(const std::string& text, std::size_t pos, std::size_t n) {
 
 }  // namespace
 
-std::string int16tohex(std::int16_t value) {
-    return memoryhex(static_cast<std::uint16_t>(value), 2);
-}
+std::string int16tohex(std::int16_t value) { return memoryhex(static_cast<std::uint16_t>(value), 2); }
 
-std::string int32tohex(std::int32_t value) {
-    return memoryhex(static_cast<std::uint32_t>(value), 4);
-}
+std::string int32tohex(std::int32_t value) { return memoryhex(static_cast<std::uint32_t>(value), 4); }
 
-std::string singletohex(float value) {
-    return memoryhex(std::bit_cast<std::uint32_t>(value), 4);
-}
+std::string singletohex(float value) { return memoryhex(std::bit_cast<std::uint32_t>(value), 4); }
 
 std::int16_t hextoint16(FailureSink& failures, const std::string& text) {
     if (text.size() != 4) failures.failure(10, "Illegal Function Call for CVIhex of: " + text, ".  Contact ");

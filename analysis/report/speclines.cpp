@@ -4,10 +4,10 @@
 
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/reportsink.h"
-#include "analysis/state/runcontrol.h"
-#include "analysis/state/specstate.h"
 #include "analysis/report/labelslisting.h"
 #include "analysis/report/speclisting.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/specstate.h"
 
 namespace kelvor {
 
@@ -98,8 +98,6 @@ std::string withouttrailingcommas(const std::string& line) {
     return end == std::string::npos ? std::string() : line.substr(0, end + 1);
 }
 
-std::string withoutblank(const std::string& text) {
-    return !text.empty() && text[0] == ' ' ? text.substr(1) : text;
-}
+std::string withoutblank(const std::string& text) { return !text.empty() && text[0] == ' ' ? text.substr(1) : text; }
 
 }  // namespace kelvor

@@ -47,8 +47,7 @@ void labelslisting(const SpecFileOut& out, ModelArrays& m, SubsetTable& subsets,
                    const LabelsState& labels, const std::string& option);
 // The Esubtotals= block of the run (`esubtotalsblock`): destination 1010
 // writes to file 4 (unless in screen mode), any other to the report.
-void esubtotalslines(const SpecFileOut& out, const ModelArrays& m, const LabelsState& labels,
-                     std::int32_t destination);
+void esubtotalslines(const SpecFileOut& out, const ModelArrays& m, const LabelsState& labels, std::int32_t destination);
 // The Esubtotals= block to the report.
 void esubtotalslines(ReportSink& report, const ModelArrays& m, const LabelsState& labels);
 

@@ -65,8 +65,8 @@ void lines5to20(const Settings& s, const ModelArrays& m, const SpecState& sp, co
     }
     out.line(itemline("Center elements in facet = ", items));
     out.line("Convergence (criteria to end iteration: score residual + change + category residual + change) = " +
-             numbertext(s.convergescore) + "," + numbertext(s.convergelogit) + "," + numbertext(s.convergecategoryscore) +
-             "," + numbertext(s.convergecategorylogit));
+             numbertext(s.convergescore) + "," + numbertext(s.convergelogit) + "," +
+             numbertext(s.convergecategoryscore) + "," + numbertext(s.convergecategorylogit));
     out.line("CSV output format = " + separatorname(s.csvalues));
     if (sp.datainspec != 0) {
         // A comment, so that reading the file back looks for no data file.

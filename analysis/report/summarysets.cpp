@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace kelvor {
 
 namespace {
@@ -30,6 +29,5 @@ void clearsums(SummarySets& s) {
     s.resp.wtotal = 0;
     s.respsd.fill(0);
 }
-
 
 }  // namespace kelvor

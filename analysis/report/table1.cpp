@@ -300,8 +300,7 @@ bool outputchoices(const Table1Parts& a, Lines& out) {
         return false;
     if (!s.usort.empty() && !out.report("Usort unexpected observations sort order = " + s.usort)) return false;
     // "Y", "N" or not yet decided by an empty value; "?" (detect) is not listed.
-    if (std::string("YN").find(s.utf8encoded) != std::string::npos &&
-        !out.report("UTF8encoded = " + s.utf8encoded))
+    if (std::string("YN").find(s.utf8encoded) != std::string::npos && !out.report("UTF8encoded = " + s.utf8encoded))
         return false;
     if (s.utf8sub != "." && !out.report("UTF8sub substitute code = " + s.utf8sub)) return false;
     if (!s.vertical.empty() && !out.report("Vertical ruler definitions = " + s.vertical)) return false;

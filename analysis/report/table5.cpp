@@ -70,10 +70,8 @@ bool frame(ReportSink& report, const Settings& s, const TableLayout& t, const st
 bool responselines(ReportSink& a, const Table5Rows& rows) {
     for (const ResponseRow& row : rows.responses)
         if (!write(a, "Responses " + padright(rowlabel(row.status), 25) + "=" + responsefields(row))) return false;
-    if (rows.all && !write(a, "All Responses" + std::string(22, ' ') + "=" + responsefields(*rows.all)))
-        return false;
-    if (rows.weighted)
-        return write(a, "Count of measurable responses (wtd)=" + picturenumber(rows.measurable, 13, 3));
+    if (rows.all && !write(a, "All Responses" + std::string(22, ' ') + "=" + responsefields(*rows.all))) return false;
+    if (rows.weighted) return write(a, "Count of measurable responses (wtd)=" + picturenumber(rows.measurable, 13, 3));
     return write(a, "Count of measurable responses      =" + picturenumber(rows.measurable, 10, 0));
 }
 
@@ -158,8 +156,10 @@ ChiSquareDf chisquaredf(const ModelArrays& m, const FitState& fit, const Summary
         const std::int32_t high = cell(m.facethigh, f);
         for (std::int32_t e = std::max(cell(m.facetlow, f), 1); e <= high; ++e) {
             const std::int16_t status = cell(m.elemstatus, e);
-            if (status == -1) estimated[static_cast<std::size_t>(f)] += 1;
-            else if (status == 1 && cell(m.elemstats, e).count > 0) anchored[static_cast<std::size_t>(f)] += 1;
+            if (status == -1)
+                estimated[static_cast<std::size_t>(f)] += 1;
+            else if (status == 1 && cell(m.elemstats, e).count > 0)
+                anchored[static_cast<std::size_t>(f)] += 1;
         }
         if (largest == 0 || estimated[static_cast<std::size_t>(f)] > estimated[static_cast<std::size_t>(largest)])
             largest = f;
@@ -175,8 +175,10 @@ ChiSquareDf chisquaredf(const ModelArrays& m, const FitState& fit, const Summary
         const std::int32_t statement = cell(m.scalemodel, s);
         const ScaleKind type = statement >= 0 ? cell(m.modeltype, statement) : ScaleKind::missing;
         const std::int16_t top = cell(m.scaletop, s);
-        if (type == ScaleKind::ratingscale && top >= 2) structure += top - 1;
-        else if (type > ScaleKind::ratingscale && cell(m.catstatus, s, 0) != -1) structure += 1;
+        if (type == ScaleKind::ratingscale && top >= 2)
+            structure += top - 1;
+        else if (type > ScaleKind::ratingscale && cell(m.catstatus, s, 0) != -1)
+            structure += 1;
     }
     const double wtotal = sums.resp.wtotal;
     ChiSquareDf result;

@@ -30,13 +30,13 @@ struct VarianceRow {
 
 struct Table5Rows {
     ChiSquareDf freedom;
-    double chisquare = 0;   // global Pearson chi-square, held to at least 0
-    float probability = 0;  // its upper tail with `freedom.df`
+    double chisquare = 0;                // global Pearson chi-square, held to at least 0
+    float probability = 0;               // its upper tail with `freedom.df`
     std::vector<ResponseRow> responses;  // statuses with responses, in status order
     std::optional<ResponseRow> all;      // only over two or more statuses
-    bool weighted = false;  // weights were met: the count below is their total
-    double measurable = 0;  // the count of measurable responses
-    float observed = 0;     // raw-score variance of the observations (100%)
+    bool weighted = false;               // weights were met: the count below is their total
+    double measurable = 0;               // the count of measurable responses
+    float observed = 0;                  // raw-score variance of the observations (100%)
     VarianceRow explained, residual;
 };
 

@@ -20,8 +20,8 @@ namespace {
 
 struct Pictures {
     std::string line1, line2, ordinary, extreme, status, summary;
-    void add(const std::string& l1, const std::string& l2, const std::string& o,
-             const std::string& es, const std::string& s) {
+    void add(const std::string& l1, const std::string& l2, const std::string& o, const std::string& es,
+             const std::string& s) {
         line1 += l1;
         line2 += l2;
         ordinary += o;
@@ -35,25 +35,22 @@ struct Pictures {
 Pictures table7groups(const Settings& s, const ModelArrays& m, const Table7Inputs& inputs, const TableLayout& t,
                       std::int32_t facet) {
     const std::string& V = kV;
-    const std::string S = inputs.weightedscores != 0 ? "Weightd"
-                          : s.totalscore != 0                 ? "Total  "
-                                                              : "Obsvd  ";
+    const std::string S = inputs.weightedscores != 0 ? "Weightd" : s.totalscore != 0 ? "Total  " : "Obsvd  ";
     const std::string F = s.fairscore == "M" ? "Fair(M)" : "Fair(Z)";
     const std::string G = kelvor::cell(m.positive, facet) == -1 ? "+" : "-";
     Pictures p;
     p.line1 = V + "  " + S + " " + S + " Obsvd  " + F + V + "   " + G +
-              (s.standarderror != 0 ? "     Real " : "    Model ") + V +
-              " Infit      Outfit    " + V + "Estim." + V;
-    p.line2 = V + "  Score   Count  Average Average" + V + "Measure  S.E. " + V +
-              " MnSq ZStd  MnSq ZStd " + V + "Discrm" + V;
-    p.ordinary = V + "######.# #####.# ####.## ###.## ! \\    \\ \\   \\ " + V +
-                 "##.## ##.# ##.## ##.# " + V + "\\    \\" + V;
-    p.extreme = V + "######.# #####.# ####.## ###.## !(\\    \\ \\   \\)" + V +
-                "\\                   \\ " + V + "      " + V;
-    p.status = V + "######.# #####.# ####.##        ! \\    \\       " + V +
-               "\\                   \\ " + V + "      " + V;
-    p.summary = V + "######.# #####.# ####.## ###.## " + V + " \\    \\ \\   \\ " + V +
-                "##.## ##.# ##.## ##.# " + V + "      " + V;
+              (s.standarderror != 0 ? "     Real " : "    Model ") + V + " Infit      Outfit    " + V + "Estim." + V;
+    p.line2 =
+        V + "  Score   Count  Average Average" + V + "Measure  S.E. " + V + " MnSq ZStd  MnSq ZStd " + V + "Discrm" + V;
+    p.ordinary =
+        V + "######.# #####.# ####.## ###.## ! \\    \\ \\   \\ " + V + "##.## ##.# ##.## ##.# " + V + "\\    \\" + V;
+    p.extreme =
+        V + "######.# #####.# ####.## ###.## !(\\    \\ \\   \\)" + V + "\\                   \\ " + V + "      " + V;
+    p.status =
+        V + "######.# #####.# ####.##        ! \\    \\       " + V + "\\                   \\ " + V + "      " + V;
+    p.summary = V + "######.# #####.# ####.## ###.## " + V + " \\    \\ \\   \\ " + V + "##.## ##.# ##.## ##.# " + V +
+                "      " + V;
 
     if (t.showdispl) {
         p.add("       " + V, " Displ." + V, "\\    \\ " + V, "       " + V, "       " + V);
@@ -98,17 +95,15 @@ Pictures table7groups(const Settings& s, const ModelArrays& m, const Table7Input
 Pictures table13groups(const Settings& s) {
     const std::string& V = kV;
     Pictures p;
-    p.line1 = V + "Observd  Expctd  Observd  Obs-Exp" + V + " Bias" +
-              (s.biasdirection == 1 ? "+" : "-") + "  Model                    " + V +
-              "Infit Outfit" + V;
-    p.line2 = V + "  Score   Score    Count  Average" + V + "  Size   S.E.     t   d.f. Prob. " +
-              V + " MnSq  MnSq " + V;
-    p.ordinary = V + "#####.# #####.## #####.#   \\    \\" + V +
-                 " \\    \\ \\   \\ \\    \\\\    \\ \\   \\ " + V + "###.# ###.# " + V;
-    p.status = V + "#####.# #####.## #####.#         " + V +
-               " \\                                          \\ " + V;
-    p.summary = V + "#####.# #####.## #####.#   \\    \\" + V +
-                " \\    \\ \\   \\ \\    \\             " + V + "###.# ###.# " + V;
+    p.line1 = V + "Observd  Expctd  Observd  Obs-Exp" + V + " Bias" + (s.biasdirection == 1 ? "+" : "-") +
+              "  Model                    " + V + "Infit Outfit" + V;
+    p.line2 =
+        V + "  Score   Score    Count  Average" + V + "  Size   S.E.     t   d.f. Prob. " + V + " MnSq  MnSq " + V;
+    p.ordinary = V + "#####.# #####.## #####.#   \\    \\" + V + " \\    \\ \\   \\ \\    \\\\    \\ \\   \\ " + V +
+                 "###.# ###.# " + V;
+    p.status = V + "#####.# #####.## #####.#         " + V + " \\                                          \\ " + V;
+    p.summary = V + "#####.# #####.## #####.#   \\    \\" + V + " \\    \\ \\   \\ \\    \\             " + V +
+                "###.# ###.# " + V;
     return p;
 }
 
@@ -137,14 +132,12 @@ std::string columnlayout(const Settings& s, const ModelArrays& m, const Table7In
     if (s.lefthand != 0) {
         p.line1 = kV + P + " " + p.line1;
         p.line2 = kV + " " + head + p.line2;
-        for (std::string* pic : {&p.ordinary, &p.extreme, &p.status, &p.summary})
-            *pic = kV + field + *pic + "&";
+        for (std::string* pic : {&p.ordinary, &p.extreme, &p.status, &p.summary}) *pic = kV + field + *pic + "&";
         frame = "x" + std::string(w + 1, '-') + frame;
     } else {
         p.line1 = p.line1 + P + " " + kV;
         p.line2 = p.line2 + " " + head + kV;
-        for (std::string* pic : {&p.ordinary, &p.extreme, &p.status, &p.summary})
-            *pic = "&" + *pic + field + kV;
+        for (std::string* pic : {&p.ordinary, &p.extreme, &p.status, &p.summary}) *pic = "&" + *pic + field + kV;
         frame = frame + std::string(w + 1, '-') + "x";
     }
     if (!bias) {
@@ -197,8 +190,7 @@ std::string elementcelltext(const ModelArrays& m, const std::string& mode, std::
     if (element <= 0) return std::string(std::max(numberwidth + labelwidth + 2, 0), ' ');
     std::string number = numbertext(elementnumber(m, element));
     while (static_cast<int>(number.size()) > numberwidth && number[0] == ' ') number.erase(0, 1);
-    if (static_cast<int>(number.size()) < numberwidth)
-        number.insert(0, std::string(numberwidth - number.size(), ' '));
+    if (static_cast<int>(number.size()) < numberwidth) number.insert(0, std::string(numberwidth - number.size(), ' '));
     std::string cell = number + " " + utf8pad(kelvor::cell(m.elemlabel, element), labelwidth + 1, mode);
     if (utf8width(cell, mode) < leastwidth) cell = utf8pad(cell, leastwidth, mode);
     return cell;

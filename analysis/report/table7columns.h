@@ -34,8 +34,8 @@ void headinglines(ReportSink& report, const TableLayout& layout);
 // number width, a blank, the label padded or cut to label width + 1 columns
 // (display columns in `utf8mode`); widened to `leastwidth`. Blanks for an
 // index of 0 or less, empty for a facet without labels.
-std::string elementcelltext(const ModelArrays& m, const std::string& utf8mode, std::int32_t facet,
-                            std::int32_t element, std::int32_t leastwidth);
+std::string elementcelltext(const ModelArrays& m, const std::string& utf8mode, std::int32_t facet, std::int32_t element,
+                            std::int32_t leastwidth);
 
 // The box code of a vertical line, as text.
 inline const std::string kV(1, '\x0F');

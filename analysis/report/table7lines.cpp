@@ -101,8 +101,10 @@ ElementRow elementrow(const Settings& s, const ModelArrays& m, const InterRaterS
     row.status = kelvor::cell(m.elemstatus, e);
     row.group = kelvor::cell(m.elemgroup, e);
     row.measure = kelvor::cell(m.elemmeasure, e);
-    if (st.count != 0 && std::abs(row.status) == 1) row.kind = ElementKind::measured;
-    else if (row.status == -2 || row.status == -3 || row.status == -5) row.kind = ElementKind::extreme;
+    if (st.count != 0 && std::abs(row.status) == 1)
+        row.kind = ElementKind::measured;
+    else if (row.status == -2 || row.status == -3 || row.status == -5)
+        row.kind = ElementKind::extreme;
 
     const ShownScore shown = shownscore(s, st);
     row.score = shown.score;
@@ -116,8 +118,10 @@ ElementRow elementrow(const Settings& s, const ModelArrays& m, const InterRaterS
 
     row.flag = kV;
     const std::string codes = kelvor::cell(m.facetcodes, facet);
-    if (row.group <= 0 && row.status == 1) row.flag = "A";
-    else if (row.group > 0 && row.status == 1) row.flag = codes.substr(0, 1);
+    if (row.group <= 0 && row.status == 1)
+        row.flag = "A";
+    else if (row.group > 0 && row.status == 1)
+        row.flag = codes.substr(0, 1);
     else if (row.group > 0 && !codes.empty() && codes[0] == 'G' && (row.status == -2 || row.status == -3))
         row.flag = "G";
 
@@ -173,12 +177,12 @@ bool elementline(const Settings& s, const ModelArrays& m, const TableLayout& t, 
         }
         const std::string weighttext = t.showweight ? fixedsingle(st.weight, 6, 2) : "";
         const float sign = cell(m.positive, row.facet) == -1 ? 1.0f : -1.0f;
-        const std::string measuretext =
-            fixedsingle(usermeasure(s, row.measure), 6, s.udecimals);
+        const std::string measuretext = fixedsingle(usermeasure(s, row.measure), 6, s.udecimals);
         const std::string setext = fixedsingle(userdispersion(s, st.se), 5, s.udecimals);
         const bool expected = s.ptbiserial != PointCorrelation::none && s.ptbiserial != PointCorrelation::exclude &&
                               s.ptbiserial != PointCorrelation::include;
-        const std::string pointbiserialtext = s.ptbiserial == PointCorrelation::none ? "" : fixedsingle(st.ptcorr, 5, 2);
+        const std::string pointbiserialtext =
+            s.ptbiserial == PointCorrelation::none ? "" : fixedsingle(st.ptcorr, 5, 2);
         const std::string expectedbiserialtext = fixedsingle(st.ptcorrexp, 5, 2);
         const std::string agreeobs = row.agreement ? fixedsingle(row.agreeobserved, 5, 1) : "";
         const std::string agreeexp = row.agreement ? fixedsingle(row.agreeexpected, 5, 1) : "";
@@ -190,8 +194,8 @@ bool elementline(const Settings& s, const ModelArrays& m, const TableLayout& t, 
         auto tail = [&](LineFill& fill) {
             if (!fill.text(pointbiserialtext)) return false;
             if (expected && !fill.text(expectedbiserialtext)) return false;
-            return fill.text(agreeobs) && fill.text(agreeexp) && fill.text(grouptext) &&
-                   fill.text(weighttext) && fill.text(rightcell) && fill.text(row.subsets);
+            return fill.text(agreeobs) && fill.text(agreeexp) && fill.text(grouptext) && fill.text(weighttext) &&
+                   fill.text(rightcell) && fill.text(row.subsets);
         };
         auto write = [&](LineFill& fill) {
             fill.rest();
@@ -207,13 +211,11 @@ bool elementline(const Settings& s, const ModelArrays& m, const TableLayout& t, 
                 displtext = fixedsingle(userdifference(s, d) * sign, 6, s.udecimals);
             }
             LineFill fill{failures, s.utf8encoded, t.linepicture};
-            if (!fill.text(leftcell) || !fill.count(row.score) || !fill.count(row.count) ||
-                !fill.single(row.average) || !fill.single(row.fair) || !fill.text(row.flag) ||
-                !fill.text(measuretext) || !fill.text(setext) || !fill.single(st.infit) ||
-                !fill.single(static_cast<float>(truncatezstd(st.infitz))) || !fill.single(st.outfit) ||
-                !fill.single(truncatezstd(st.outfitz)) ||
-                !fill.text(fixedsingle(st.discrimination, 5, 2)) || !fill.text(displtext) ||
-                !tail(fill))
+            if (!fill.text(leftcell) || !fill.count(row.score) || !fill.count(row.count) || !fill.single(row.average) ||
+                !fill.single(row.fair) || !fill.text(row.flag) || !fill.text(measuretext) || !fill.text(setext) ||
+                !fill.single(st.infit) || !fill.single(static_cast<float>(truncatezstd(st.infitz))) ||
+                !fill.single(st.outfit) || !fill.single(truncatezstd(st.outfitz)) ||
+                !fill.text(fixedsingle(st.discrimination, 5, 2)) || !fill.text(displtext) || !tail(fill))
                 return false;
             return write(fill);
         }
@@ -221,18 +223,17 @@ bool elementline(const Settings& s, const ModelArrays& m, const TableLayout& t, 
         const std::string word = statusword(row.status);
         if (row.kind == ElementKind::extreme) {
             LineFill fill{failures, s.utf8encoded, t.extremepicture};
-            if (!fill.text(leftcell) || !fill.count(row.score) || !fill.count(row.count) ||
-                !fill.single(row.average) || !fill.single(row.fair) || !fill.text(row.flag) ||
-                !fill.text(measuretext) || !fill.text(setext) || !fill.text(word) || !tail(fill))
+            if (!fill.text(leftcell) || !fill.count(row.score) || !fill.count(row.count) || !fill.single(row.average) ||
+                !fill.single(row.fair) || !fill.text(row.flag) || !fill.text(measuretext) || !fill.text(setext) ||
+                !fill.text(word) || !tail(fill))
                 return false;
             return write(fill);
         }
 
         LineFill fill{failures, s.utf8encoded, t.statuspicture};
-        if (!fill.text(leftcell) || !fill.count(row.score) || !fill.count(row.count) ||
-            !fill.single(row.average) || !fill.text(row.flag) ||
-            !fill.text(row.status == 1 ? measuretext : std::string(6, ' ')) || !fill.text(word) ||
-            !tail(fill))
+        if (!fill.text(leftcell) || !fill.count(row.score) || !fill.count(row.count) || !fill.single(row.average) ||
+            !fill.text(row.flag) || !fill.text(row.status == 1 ? measuretext : std::string(6, ' ')) ||
+            !fill.text(word) || !tail(fill))
             return false;
         return write(fill);
     } catch (const std::exception& ex) {
@@ -271,10 +272,9 @@ void biaselementline(ReportSink& report, const Settings& s, TableState& tables, 
             sums.estim.values[8] = tvalue;
             sums.estim.values[9] = static_cast<double>(tvalue) * tvalue;
             runningmeasurestats(sums.estim, sums.estimmse);
-            const bool listed =
-                (s.zscoresize != 0 && std::fabs(userdifference(s, measure)) >= s.zscoresize) ||
-                (s.zscoresize == 0 && s.zscoresig == 0) ||
-                (s.zscoresig != 0 && std::fabs(tvalue) >= s.zscoresig);
+            const bool listed = (s.zscoresize != 0 && std::fabs(userdifference(s, measure)) >= s.zscoresize) ||
+                                (s.zscoresize == 0 && s.zscoresig == 0) ||
+                                (s.zscoresig != 0 && std::fabs(tvalue) >= s.zscoresig);
             if (!listed) return;
             const float df = term.count - 1 < 1 ? 1.0f : term.count - 1;
             std::string probability = fixedsingle(term.probability, 6, 4);

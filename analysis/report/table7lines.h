@@ -30,15 +30,15 @@ struct ElementRow {
     std::int32_t element = 0, facet = 0;
     std::int32_t status = 0, group = 0;
     ElementKind kind = ElementKind::other;
-    std::string cell;            // the element cell (number and label)
-    ElementStats stats;          // the record: fit, correlations, displacement, weight
+    std::string cell;    // the element cell (number and label)
+    ElementStats stats;  // the record: fit, correlations, displacement, weight
     float measure = 0;
-    float score = 0, count = 0;  // as shown: the totals under Totalscore=Yes
-    float average = 0, fair = 0; // observed and fair averages
-    std::string flag;            // "A" anchored, "G" group-anchored extreme, a group-anchor code, else the bar
-    bool agreement = false;      // the inter-rater facet: its agreement percents
+    float score = 0, count = 0;   // as shown: the totals under Totalscore=Yes
+    float average = 0, fair = 0;  // observed and fair averages
+    std::string flag;             // "A" anchored, "G" group-anchored extreme, a group-anchor code, else the bar
+    bool agreement = false;       // the inter-rater facet: its agreement percents
     float agreeobserved = 0, agreeexpected = 0;
-    std::string subsets;         // " in subset:" and the numbers, when not in the main subset
+    std::string subsets;  // " in subset:" and the numbers, when not in the main subset
 };
 
 // The score and count an element's line shows: under Totalscore=Yes its
@@ -68,7 +68,7 @@ bool elementline(const Settings& s, const ModelArrays& m, const TableLayout& t, 
 // What a Table 13 line shows of one bias/interaction term: its record's
 // values and the two-sided probability of its t with count - 1 d.f.
 struct BiasTermValues {
-    std::int32_t status = 0;       // the term's `biasstatus`
+    std::int32_t status = 0;                      // the term's `biasstatus`
     float observed = 0, expected = 0, count = 0;  // scores and count
     float size = 0, se = 0, t = 0;                // bias size and S.E. in logits, t
     float infit = 0, outfit = 0;                  // mean-squares

@@ -6,13 +6,13 @@
 #include <exception>
 
 #include "analysis/core/errorreporter.h"
+#include "analysis/core/headingtexts.h"
+#include "analysis/core/shellsorts.h"
+#include "analysis/report/sortkeys.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/runcontrol.h"
 #include "analysis/state/settings.h"
 #include "analysis/state/tablestate.h"
-#include "analysis/core/headingtexts.h"
-#include "analysis/core/shellsorts.h"
-#include "analysis/report/sortkeys.h"
 #include "common/tablecells.h"
 #include "common/utf8text.h"
 
@@ -51,9 +51,8 @@ char statusclass(std::int32_t status, bool descending) {
     }
 }
 
-void arrangesort(const ModelArrays& m, const Settings& settings, const RunControl& run,
-                 TableState& tables, FailureSink& failures, std::int32_t first,
-                 std::int32_t last, std::int32_t group, std::int32_t& count,
+void arrangesort(const ModelArrays& m, const Settings& settings, const RunControl& run, TableState& tables,
+                 FailureSink& failures, std::int32_t first, std::int32_t last, std::int32_t group, std::int32_t& count,
                  std::int32_t& keylength, const std::string& code) {
     try {
         std::vector<std::string>& keys = tables.sortkeys;
@@ -90,8 +89,7 @@ void arrangesort(const ModelArrays& m, const Settings& settings, const RunContro
                         break;
                     case 'A': key += padded; break;
                     case 'a':
-                        for (char l : padded)
-                            key += static_cast<char>(255 - static_cast<unsigned char>(l));
+                        for (char l : padded) key += static_cast<char>(255 - static_cast<unsigned char>(l));
                         break;
                     case 'M': key += statusclass(status, false) + sortkey(measure); break;
                     case 'm': key += statusclass(status, true) + sortkey(-measure); break;

@@ -18,9 +18,9 @@ struct TableState;
 // common key length, 0 when no element was listed. Every key ends with the
 // element index as 8 hex digits, most significant first. A failure goes to
 // `failures`.
-void arrangesort(const ModelArrays& m, const Settings& settings, const RunControl& run,
-                 TableState& tables, FailureSink& failures, std::int32_t first, std::int32_t last, std::int32_t group,
-                 std::int32_t& count, std::int32_t& keylength, const std::string& code);
+void arrangesort(const ModelArrays& m, const Settings& settings, const RunControl& run, TableState& tables,
+                 FailureSink& failures, std::int32_t first, std::int32_t last, std::int32_t group, std::int32_t& count,
+                 std::int32_t& keylength, const std::string& code);
 
 // The status class digit of the measure orders: `descending` for "m".
 char statusclass(std::int32_t status, bool descending);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <string>
 
 namespace kelvor {
@@ -35,9 +34,12 @@ std::int32_t roundstep(std::int32_t step) {
     std::int64_t power = 1;
     for (std::size_t i = 1; i < d; ++i) power *= 10;
     std::int64_t result = 0;
-    if (t > "5" + zeros) result = power * 10;
-    else if (t.substr(1) == zeros) result = step;
-    else result = (t[0] - '0' + 1) * power;
+    if (t > "5" + zeros)
+        result = power * 10;
+    else if (t.substr(1) == zeros)
+        result = step;
+    else
+        result = (t[0] - '0' + 1) * power;
     return static_cast<std::int32_t>(std::min<std::int64_t>(result, 2000000000));
 }
 
@@ -50,7 +52,9 @@ ScaleAxis scaleaxis(float low, float high, std::int32_t columns) {
         lo -= 1;
     }
     const std::int64_t w =
-        std::max<std::int64_t>(static_cast<std::int64_t>(std::max(std::to_string(hi).size(), std::to_string(lo).size())), 3) + 3;
+        std::max<std::int64_t>(
+            static_cast<std::int64_t>(std::max(std::to_string(hi).size(), std::to_string(lo).size())), 3) +
+        3;
     std::int64_t s = std::max<std::int64_t>((w + (hi - lo) - 1) / w, 1);
     s = roundstep(static_cast<std::int32_t>(std::min<std::int64_t>(s, 2000000000)));
     lo = floordiv(lo, s) * s;
@@ -67,11 +71,11 @@ ScaleAxis scaleaxis(float low, float high, std::int32_t columns) {
     return axis;
 }
 
-void axislabels(std::string& line, const ScaleAxis& axis, std::int32_t first, std::size_t length,
-                std::size_t keep) {
+void axislabels(std::string& line, const ScaleAxis& axis, std::int32_t first, std::size_t length, std::size_t keep) {
     std::int64_t lastzero = 0;  // position of the "0" of the label last written
     for (std::int32_t i = 0; i <= axis.n; ++i) {
-        const std::string label = labeltext(static_cast<std::int64_t>(axis.lo) + static_cast<std::int64_t>(i) * axis.step);
+        const std::string label =
+            labeltext(static_cast<std::int64_t>(axis.lo) + static_cast<std::int64_t>(i) * axis.step);
         const std::string digits = label.substr(0, label.size() - 2);
         std::int64_t p = first + static_cast<std::int64_t>(i) * axis.c;
         const auto len = static_cast<std::int64_t>(digits.size());

@@ -10,10 +10,10 @@ namespace kelvor {
 struct ScaleAxis {
     std::int32_t lo = -1, hi = 1;  // ends, multiples of step
     std::int32_t step = 1;
-    std::int32_t n = 2;            // axis intervals, at least 1
-    std::int32_t c = 1;            // columns (or points) per interval, at least 1
-    std::int32_t width = 2;        // n x c
-    float plotunit = 1;            // measure units per column
+    std::int32_t n = 2;      // axis intervals, at least 1
+    std::int32_t c = 1;      // columns (or points) per interval, at least 1
+    std::int32_t width = 2;  // n x c
+    float plotunit = 1;      // measure units per column
 };
 
 // A step of 6 to 10 becomes 10; above 10 it is rounded up to 1, 2, ... 5
@@ -31,7 +31,6 @@ ScaleAxis scaleaxis(float low, float high, std::int32_t columns);
 // label would not fit before it or would cover the first `keep` characters,
 // a caption such as "Measr:"), each only when it starts after the end of
 // the label before. The line is widened as needed, then cut to `length`.
-void axislabels(std::string& line, const ScaleAxis& axis, std::int32_t first, std::size_t length,
-                std::size_t keep = 0);
+void axislabels(std::string& line, const ScaleAxis& axis, std::int32_t first, std::size_t length, std::size_t keep = 0);
 
 }  // namespace kelvor

@@ -50,7 +50,8 @@ std::int32_t lastcode(const std::vector<std::int16_t>& catmap, std::int16_t maxc
 
 std::int32_t categorycode(const ModelArrays& r, const Table8Scale& t, std::int32_t k) {
     if (k < 0) return -1;
-    if (t.kind == ScaleKind::binomialtrials || t.kind == ScaleKind::poissoncounts) return k <= std::max<std::int32_t>(t.top, 0) ? k : -1;
+    if (t.kind == ScaleKind::binomialtrials || t.kind == ScaleKind::poissoncounts)
+        return k <= std::max<std::int32_t>(t.top, 0) ? k : -1;
     if (t.scale < 0 || static_cast<std::size_t>(t.scale) >= r.catmap.size()) return -1;
     return lastcode(r.catmap[static_cast<std::size_t>(t.scale)], r.maxcategory, k);
 }

@@ -10,7 +10,7 @@ namespace kelvor {
 
 struct Table8Scale {
     std::int32_t scale = -1;
-    std::int16_t top = 0;          // highest category position
+    std::int16_t top = 0;  // highest category position
     ScaleKind kind = ScaleKind::ratingscale;
     std::int16_t bottom = 0;       // response code of category 0
     std::int32_t statement = -1;   // Models= statement

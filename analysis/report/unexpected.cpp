@@ -28,7 +28,8 @@ void holdslot(UnexpectedList& list, std::int32_t slot) {
         list.unexpectedexpected.resize(need, 0.0f);
         list.unexpectedresidual.resize(need, 0.0f);
         list.unexpectedobservation.resize(need, 0);
-        list.unexpectedelements.resize(static_cast<std::size_t>(slot) * static_cast<std::size_t>(list.modelpositions) + 1, 0);
+        list.unexpectedelements.resize(
+            static_cast<std::size_t>(slot) * static_cast<std::size_t>(list.modelpositions) + 1, 0);
     }
 }
 
@@ -58,7 +59,8 @@ void unexpectedinsert(UnexpectedList& list, const UnexpectedEntry& entry, std::i
     std::int64_t high = count;
     while (high >= low) {
         const std::int64_t middle = middlerank(low, high);
-        const float v = list.unexpectedresidual[static_cast<std::size_t>(list.unexpectedorder[static_cast<std::size_t>(middle)])];
+        const float v =
+            list.unexpectedresidual[static_cast<std::size_t>(list.unexpectedorder[static_cast<std::size_t>(middle)])];
         const float held = std::fabs(v);
         if (held < size) {
             high = middle - 1;
@@ -113,8 +115,10 @@ void unexpectedinsert(UnexpectedList& list, const UnexpectedEntry& entry, std::i
 UnexpectedEntry currententry(const Observation& o, std::int64_t record, const ModelArrays& m) {
     const std::vector<std::int32_t>& elements = m.currentelements;
     std::int32_t positions = m.activepositions;
-    if (elements.empty()) positions = 0;
-    else if (static_cast<std::size_t>(positions) >= elements.size()) positions = static_cast<std::int32_t>(elements.size()) - 1;
+    if (elements.empty())
+        positions = 0;
+    else if (static_cast<std::size_t>(positions) >= elements.size())
+        positions = static_cast<std::int32_t>(elements.size()) - 1;
     UnexpectedEntry entry;
     entry.datum = o.obsdatum;
     entry.value = o.reportcategory;

@@ -1,4 +1,3 @@
-#include "analysis/core/reportfile.h"
 #include "analysis/report/unexpectedtable.h"
 
 #include <algorithm>
@@ -6,12 +5,12 @@
 #include <limits>
 #include <vector>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/modelkernel.h"
 #include "analysis/core/progressline.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/shellsorts.h"
 #include "analysis/core/specerrors.h"
@@ -22,6 +21,7 @@
 #include "analysis/report/observationheading.h"
 #include "analysis/report/table7columns.h"
 #include "analysis/report/unexpected.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
@@ -36,7 +36,7 @@ struct LetterRule {
     const char* code;
 };
 constexpr LetterRule kLetterRules[] = {
-    {"SZFT", "Z.."}, {"szft", "z.."}, {"U", "U.."}, {"u", "u.."}, {"RY", "R.."}, {"ry", "r.."},
+    {"SZFT", "Z.."}, {"szft", "z.."}, {"U", "U.."},  {"u", "u.."},  {"RY", "R.."},  {"ry", "r.."},
     {"EP", "E.."},   {"ep", "e.."},   {"XV", "X.."}, {"xv", "x.."}, {"COD", "C.."}, {"cod", "c.."},
 };
 

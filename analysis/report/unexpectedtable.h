@@ -22,8 +22,8 @@ void usortgroup(std::string& text, std::string& codes, std::string& grouptext, s
 // One observation line filled into `picture` (the Table 4 line picture),
 // with the sequence number after the last frame bar; a field the picture
 // lacks goes to `failures`.
-std::string unexpectedline(FailureSink& failures, const std::string& utf8encoded, const std::string& picture, bool lefthand, const std::string& elementtext,
-                           std::int16_t cat, std::int16_t score, float expected, float residual, float stres,
-                           std::int32_t seq);
+std::string unexpectedline(FailureSink& failures, const std::string& utf8encoded, const std::string& picture,
+                           bool lefthand, const std::string& elementtext, std::int16_t cat, std::int16_t score,
+                           float expected, float residual, float stres, std::int32_t seq);
 
 }  // namespace kelvor

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <utility>
 
+#include "analysis/core/boxcodes.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/modelkernel.h"
-#include "analysis/core/boxcodes.h"
 #include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
 #include "analysis/report/fixedwidth.h"
@@ -55,10 +55,10 @@ std::string echoline(const RulerLayout& r) {
         if (!columns.empty()) columns += ",";
         columns += std::to_string(c.facet) + c.kind;
     }
-    return "Vertical = (" + columns + "," + r.scalemode + ") Yardstick (columns lines low high extreme)=" +
-           numbertext(r.yard.columns) + "," + ltrimblanks(numbertext(r.yard.lines)) + "," +
-           ltrimblanks(numbertext(r.yard.low)) + "," + ltrimblanks(numbertext(r.yard.high)) + "," +
-           (r.yard.measure ? "Measure" : "End");
+    return "Vertical = (" + columns + "," + r.scalemode +
+           ") Yardstick (columns lines low high extreme)=" + numbertext(r.yard.columns) + "," +
+           ltrimblanks(numbertext(r.yard.lines)) + "," + ltrimblanks(numbertext(r.yard.low)) + "," +
+           ltrimblanks(numbertext(r.yard.high)) + "," + (r.yard.measure ? "Measure" : "End");
 }
 
 void heading(const RulerParts& a, const RulerLayout& r, bool below) {
@@ -215,7 +215,8 @@ std::string scaletext(Drawing& d, std::size_t index, std::int32_t line, double v
             category = true;
         }
         if (category) {
-            if (cell(m.modeltype, cell(m.scalemodel, s)) == ScaleKind::ratingscale && static_cast<std::size_t>(s) < m.catmap.size()) {
+            if (cell(m.modeltype, cell(m.scalemodel, s)) == ScaleKind::ratingscale &&
+                static_cast<std::size_t>(s) < m.catmap.size()) {
                 const std::vector<std::int16_t>& map = m.catmap[static_cast<std::size_t>(s)];
                 for (std::size_t c = 0; c < map.size(); ++c)
                     if (map[c] >= value) {
@@ -287,8 +288,10 @@ void rulerlines(Drawing& d) {
         if (tick) {
             const std::string number = "     " + numbertext(k);
             measuretext = number.substr(number.size() - 4) + " ";
-            if (k == 0) left = boxdoubleleft, sep = boxdoublecross, right = boxdoubleright;
-            else left = boxlefttee, sep = boxcross, right = boxrighttee;
+            if (k == 0)
+                left = boxdoubleleft, sep = boxdoublecross, right = boxdoubleright;
+            else
+                left = boxlefttee, sep = boxcross, right = boxrighttee;
         }
         d.more = false;
         std::string text = rulerline(d, line, v, false, left, sep, right, measuretext);
@@ -324,7 +327,7 @@ void footer(Drawing& d, const std::string& omitted) {
 void drawruler(const RulerParts& a, RulerLayout& r, std::int16_t subset, const std::string& omitted) {
     if (!rulerscale(a.settings, a.arrays, r))
         a.report.warn("Warning (46)! Vertical ruler held to" + numbertext(kMostRulerLines) +
-                        " lines: Yardstick= or Uscale= asks for more");
+                      " lines: Yardstick= or Uscale= asks for more");
     a.report.line(echoline(r));
     if (a.run.errornumber != 0) return;
     rulerrecords(a.settings, a.arrays, a.subsets, r, subset, a.report);
@@ -346,7 +349,8 @@ void drawruler(const RulerParts& a, RulerLayout& r, std::int16_t subset, const s
 
 }  // namespace
 
-void verticalruler(const RulerParts& a, const std::string& vertical, const std::string& yardstick, std::int16_t subset) {
+void verticalruler(const RulerParts& a, const std::string& vertical, const std::string& yardstick,
+                   std::int16_t subset) {
     std::string copy = vertical.empty() ? "Y" : vertical;
     std::string omitted;
     const std::string enclosed = "(" + yardstick + ")";

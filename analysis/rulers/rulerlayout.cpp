@@ -142,7 +142,8 @@ bool yardstickgroup(const std::string& enclosed, std::size_t& position, Yardstic
         if (open == std::string::npos || (close != std::string::npos && close < open)) break;
         position = open;
     }
-    std::string rest = enclosed.substr(position + 1, (close == std::string::npos ? enclosed.size() : close) - position - 1);
+    std::string rest =
+        enclosed.substr(position + 1, (close == std::string::npos ? enclosed.size() : close) - position - 1);
     double values[4] = {0, 0, 0, 0};
     for (int k = 0; k < 4 && !rest.empty(); ++k) {
         values[k] = leadingnumber(rest);
@@ -302,7 +303,8 @@ void rowstacks(RulerLayout& r, std::int16_t nfacets) {
             if (recordline(rec) != line || recordfacet(rec) != facet) break;
             if (recordkind(rec) == kind) ++n;
         }
-        if (facet >= 1 && facet <= nfacets) r.stacks[static_cast<std::size_t>(facet)] = std::max(r.stacks[static_cast<std::size_t>(facet)], n);
+        if (facet >= 1 && facet <= nfacets)
+            r.stacks[static_cast<std::size_t>(facet)] = std::max(r.stacks[static_cast<std::size_t>(facet)], n);
     }
 }
 

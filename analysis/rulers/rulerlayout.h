@@ -45,10 +45,10 @@ struct RulerLayout {
     std::vector<RulerColumn> columns;
     std::string scalemode = "S";  // "S", "SL" or "#S"
     Yardstick yard;
-    double low = 0;               // measure of the bottom line, user units
-    double lines = 1;             // lines per user unit
-    std::int32_t last = 0;        // L: lines 0..L, top to bottom
-    std::int32_t labellength = 1; // label length in the records
+    double low = 0;                    // measure of the bottom line, user units
+    double lines = 1;                  // lines per user unit
+    std::int32_t last = 0;             // L: lines 0..L, top to bottom
+    std::int32_t labellength = 1;      // label length in the records
     std::vector<std::string> records;  // from 1; entry 0 unused
     std::int32_t count = 0;
     std::vector<ScaleColumn> scales;

@@ -82,8 +82,10 @@ std::vector<std::string> chartlines(const ChartColumn& column) {
     double low = 0, high = 0;
     for (double v : column.rangevalues) {
         if (!usable(v)) continue;
-        if (!any) low = high = v, any = true;
-        else high = std::max(high, v), low = std::min(low, v);
+        if (!any)
+            low = high = v, any = true;
+        else
+            high = std::max(high, v), low = std::min(low, v);
     }
     if (!any) return out;
     const ChartAxis x = chartaxis(low, high);
@@ -160,9 +162,7 @@ std::vector<ChartColumn> facetcolumns(const Settings& s, const ModelArrays& m, s
     c[11].title = pt == 'Y' ? "PtBis:" : pt == 'I' ? "PtBisI:" : "PtMea:";
     const auto per = [](double x, double n) { return x / (n != 0 ? n : 1.0); };
     const std::int32_t slots = std::min<std::int32_t>(m.elemslots, static_cast<std::int32_t>(m.elemstats.size()) - 1);
-    const auto measure = [&](std::int32_t e) {
-        return usermeasure(s, static_cast<double>(cell(m.elemmeasure, e)));
-    };
+    const auto measure = [&](std::int32_t e) { return usermeasure(s, static_cast<double>(cell(m.elemmeasure, e))); };
     for (std::int32_t e = std::max(rangefrom, 1); e <= slots; ++e) {
         const ElementStats& st = m.elemstats[static_cast<std::size_t>(e)];
         if (st.count == 0) continue;
@@ -189,12 +189,21 @@ std::vector<ChartColumn> facetcolumns(const Settings& s, const ModelArrays& m, s
         const ShownScore shown = shownscore(s, st);
         const double count = shown.count;
         const double score = shown.score;
-        const double values[12] = {0,        measure(e),        userdispersion(s, static_cast<double>(st.se)),
-                                   st.infit, st.outfit,         st.infitz,
-                                   st.outfitz, count,           score,
-                                   per(score, count), per(st.fairsum, st.count), st.ptcorr};
+        const double values[12] = {0,
+                                   measure(e),
+                                   userdispersion(s, static_cast<double>(st.se)),
+                                   st.infit,
+                                   st.outfit,
+                                   st.infitz,
+                                   st.outfitz,
+                                   count,
+                                   score,
+                                   per(score, count),
+                                   per(st.fairsum, st.count),
+                                   st.ptcorr};
         for (int k = 1; k <= 11; ++k)
-            if (!c[static_cast<std::size_t>(k)].rangevalues.empty()) c[static_cast<std::size_t>(k)].values.push_back(values[k]);
+            if (!c[static_cast<std::size_t>(k)].rangevalues.empty())
+                c[static_cast<std::size_t>(k)].values.push_back(values[k]);
     }
     if (!all)
         for (int k : {2, 7, 8, 9, 10, 11}) c[static_cast<std::size_t>(k)].written = false;

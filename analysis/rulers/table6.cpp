@@ -7,8 +7,8 @@
 #include "analysis/core/reportsink.h"
 #include "analysis/data/subsets.h"
 #include "analysis/report/sortkeys.h"
-#include "analysis/rulers/verticalruler.h"
 #include "analysis/report/titleblock.h"
+#include "analysis/rulers/verticalruler.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/settings.h"
 #include "analysis/state/subsetstate.h"
@@ -82,9 +82,7 @@ void disjointrulers(const RulerParts& p, const std::string& ruler, const std::st
     }
 }
 
-void disjointrulers(const RulerParts& p, const std::string& ruler) {
-    disjointrulers(p, ruler, p.settings.yardstick);
-}
+void disjointrulers(const RulerParts& p, const std::string& ruler) { disjointrulers(p, ruler, p.settings.yardstick); }
 
 std::vector<std::string> subsetlistinglines(SubsetTable& subsets, ModelArrays& m, FailureSink& failures) {
     std::vector<std::string> records(1);
@@ -137,7 +135,8 @@ std::vector<std::string> subsetlistinglines(SubsetTable& subsets, ModelArrays& m
             }
             if (f != facet) {
                 std::int32_t same = 0;
-                for (std::int32_t j = i; j <= count && records[static_cast<std::size_t>(j)].substr(0, 8) == rec.substr(0, 8); ++j)
+                for (std::int32_t j = i;
+                     j <= count && records[static_cast<std::size_t>(j)].substr(0, 8) == rec.substr(0, 8); ++j)
                     ++same;
                 line = "Facet:" + numbertext(f) + ". " + cell(m.facetlabel, f) + " " + numbertext(same) + " Elements:";
                 facet = f;

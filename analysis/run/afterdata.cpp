@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/reportfile.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/pbscorr.h"
@@ -15,6 +14,7 @@
 #include "analysis/run/datafiles.h"
 #include "analysis/spec/messagelines.h"
 #include "analysis/spec/scaletables.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -41,7 +41,8 @@ std::string modelline(const ModelArrays& r, const ModelTables& models, std::int3
         if (f > 1) t += ",";
         if (static_cast<std::size_t>(m) < column.size()) t += column[static_cast<std::size_t>(m)];
     }
-    const ScaleKind type = static_cast<std::size_t>(m) < r.modeltype.size() ? r.modeltype[static_cast<std::size_t>(m)] : ScaleKind::ratingscale;
+    const ScaleKind type = static_cast<std::size_t>(m) < r.modeltype.size() ? r.modeltype[static_cast<std::size_t>(m)]
+                                                                            : ScaleKind::ratingscale;
     if (type != ScaleKind::missing && static_cast<std::size_t>(m) < r.modelweight.size())
         t += "," + trimmednumber(r.modelweight[static_cast<std::size_t>(m)]);
     const std::int32_t count = models.modelcount[static_cast<std::size_t>(m)];
@@ -68,12 +69,12 @@ void datasummary(const ModelArrays& r, const ModelTables& models, const DataStat
     showandreport(report, "    Total non-blank responses found =" + numbertext(d.obscurrent));
     if (d.unlisted.count != 0) {
         showandreport(report, "Responses with elements not specified in Labels= are ignored =" +
-                             numbertext(d.unlisted.count) + firstline(d.unlisted));
+                                  numbertext(d.unlisted.count) + firstline(d.unlisted));
         if (d.emptyfacet > 0) report.warn("Warning (10)!: No elements specified for facet" + numbertext(d.emptyfacet));
     }
     if (d.unmatched.count != 0)
         showandreport(report, " Responses not matched to any model are ignored =" + numbertext(d.unmatched.count) +
-                             firstline(d.unmatched));
+                                  firstline(d.unmatched));
     struct Reason {
         const char* text;
         const DataCounter* counter;
@@ -102,9 +103,10 @@ void unlistedlisting(const ModelArrays& r, DataState& d, const LabelsState& labe
                      ReportSink& report) {
     if (labelsnobuild(labels) || d.unlistedlist.empty()) return;
     report.show(" See Output Table 2 for list of" + numbertext(static_cast<long long>(d.unlistedlist.size())) +
-                    " elements not specified in Labels=");
+                " elements not specified in Labels=");
     report.line("");
-    report.line("List of elements not specified in Labels=. Please copy and paste into your specification file, where needed");
+    report.line(
+        "List of elements not specified in Labels=. Please copy and paste into your specification file, where needed");
     const std::vector<UnlistedElement> list = unlistedsort(d);
     report.line("Labels=");
     std::int32_t facet = -1;
@@ -114,13 +116,18 @@ void unlistedlisting(const ModelArrays& r, DataState& d, const LabelsState& labe
             if (facet != -1) report.line(" *");
             facet = e.facet;
             auto text = [&](const std::vector<std::string>& v) {
-                return facet >= 0 && static_cast<std::size_t>(facet) < v.size() ? v[static_cast<std::size_t>(facet)] : std::string();
+                return facet >= 0 && static_cast<std::size_t>(facet) < v.size() ? v[static_cast<std::size_t>(facet)]
+                                                                                : std::string();
             };
             std::string head = std::to_string(facet) + ", " + text(r.facetlabel) + ", " + text(r.facetcodes);
-            const std::int32_t priority = static_cast<std::size_t>(facet) < r.facetpriority.size() ? r.facetpriority[static_cast<std::size_t>(facet)] : 1;
+            const std::int32_t priority = static_cast<std::size_t>(facet) < r.facetpriority.size()
+                                              ? r.facetpriority[static_cast<std::size_t>(facet)]
+                                              : 1;
             if (priority != 1) head += "," + std::to_string(priority) + " ";
             report.line(head + "; facet" + numbertext(facet));
-            const std::int32_t top = static_cast<std::size_t>(facet) < r.facetmaxnumber.size() ? r.facetmaxnumber[static_cast<std::size_t>(facet)] : 0;
+            const std::int32_t top = static_cast<std::size_t>(facet) < r.facetmaxnumber.size()
+                                         ? r.facetmaxnumber[static_cast<std::size_t>(facet)]
+                                         : 0;
             highest = top < 1 ? 0 : top;
         }
         std::int64_t number = e.element;
@@ -167,7 +174,8 @@ Flow afterdata(Analysis& a) {
     if (biserial(a.settings.ptbiserial)) {
         RunStore store(a);
         RunPassControl control(a);
-        pointbiserialcorrelationpass({store, a.arrays, a.settings, a.pointbiserial, passtables(a), control}, a.report.outputline);
+        pointbiserialcorrelationpass({store, a.arrays, a.settings, a.pointbiserial, passtables(a), control},
+                                     a.report.outputline);
         if (a.run.errornumber != 0) return Flow::halt;
         if (a.run.fastforward) return Flow::halt;
     }

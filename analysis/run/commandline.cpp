@@ -15,9 +15,7 @@ std::string blankControls(std::string t) {
     return t;
 }
 
-bool onlySeparators(const std::string& t) {
-    return t.find_first_not_of(" \t,") == std::string::npos;
-}
+bool onlySeparators(const std::string& t) { return t.find_first_not_of(" \t,") == std::string::npos; }
 
 }  // namespace
 

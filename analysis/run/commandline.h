@@ -12,11 +12,11 @@ struct RunControl;
 struct SpecState;
 
 struct CommandLine {
-    std::array<std::string, 5> slots;  // specification, report, anchor, residual, graph
+    std::array<std::string, 5> slots;     // specification, report, anchor, residual, graph
     std::vector<std::string> extraspecs;  // "keyword=value" items, each argument whole
     bool batch = false;
-    std::string commentline;           // the whole line when it holds ";;", with one blank
-    int errornumber = 0;               // 17 too many names, 49 unclosed quote
+    std::string commentline;  // the whole line when it holds ";;", with one blank
+    int errornumber = 0;      // 17 too many names, 49 unclosed quote
 };
 
 // Parses the arguments as the shell left them: one token each; an empty

@@ -16,8 +16,8 @@
 #include "analysis/data/dataconvert.h"
 #include "analysis/data/datumerror.h"
 #include "analysis/data/delements.h"
-#include "analysis/data/runstore.h"
 #include "analysis/data/pbscorr.h"
+#include "analysis/data/runstore.h"
 #include "analysis/data/unlisted.h"
 #include "analysis/run/datastore.h"
 #include "analysis/spec/messagelines.h"
@@ -38,7 +38,8 @@ bool endswith(const std::string& t, const std::string& tail) {
 bool hashmodel(const ModelArrays& r, std::int32_t m) {
     for (std::int16_t p = 1; p <= r.activepositions && static_cast<std::size_t>(p) < r.modelfields.size(); ++p) {
         const auto& column = r.modelfields[static_cast<std::size_t>(p)];
-        if (static_cast<std::size_t>(m) < column.size() && column[static_cast<std::size_t>(m)].find('#') != std::string::npos)
+        if (static_cast<std::size_t>(m) < column.size() &&
+            column[static_cast<std::size_t>(m)].find('#') != std::string::npos)
             return true;
     }
     return false;
@@ -80,7 +81,9 @@ Flow scalesetup(Analysis& a) {
         keypoll(a);
         progresstick(a, 0);
         if (hashmodel(r, m)) continue;
-        const ScaleKind type = static_cast<std::size_t>(m) < r.modeltype.size() ? r.modeltype[static_cast<std::size_t>(m)] : ScaleKind::ratingscale;
+        const ScaleKind type = static_cast<std::size_t>(m) < r.modeltype.size()
+                                   ? r.modeltype[static_cast<std::size_t>(m)]
+                                   : ScaleKind::ratingscale;
         if (type != ScaleKind::missing) scaleinstancesetup(r, a.models, a.data, lines, m, type, false);
     }
     progressend(a);
@@ -99,12 +102,9 @@ bool datafilekind(Analysis& a, std::string& name) {
         const char* pattern;
     };
     static const Kind kinds[] = {
-        {".dta", "STATA", "*.dta"},
-        {".sav", "SPSS", "*.sav"},
-        {".sas7bdat", "SAS", "*.sas7bdat"},
-        {".rda", "R", "*.rda;*.rdata"},
-        {".rdata", "R", "*.rda;*.rdata"},
-        {".rds", "R", "*.rds"},   // refused by kelinput, with how to make an .rda
+        {".dta", "STATA", "*.dta"},         {".sav", "SPSS", "*.sav"},
+        {".sas7bdat", "SAS", "*.sas7bdat"}, {".rda", "R", "*.rda;*.rdata"},
+        {".rdata", "R", "*.rda;*.rdata"},   {".rds", "R", "*.rds"},  // refused by kelinput, with how to make an .rda
     };
     bool converted = false;
     if (endswith(lower, ".xls") || endswith(lower, ".xlsx") || lower.find(".xls(") != std::string::npos ||
@@ -160,9 +160,10 @@ Flow refusedataline(Analysis& a, const std::string& rangecounttext) {
     std::string place = "Data line in ";
     if (a.spec.datainspec != 0) {
         const SpecState& s = a.spec;
-        const std::string& reading = s.includedepth > 0 && static_cast<std::size_t>(s.includedepth) < s.includepaths.size()
-                                         ? s.includepaths[static_cast<std::size_t>(s.includedepth)]
-                                         : s.specfile;
+        const std::string& reading =
+            s.includedepth > 0 && static_cast<std::size_t>(s.includedepth) < s.includepaths.size()
+                ? s.includepaths[static_cast<std::size_t>(s.includedepth)]
+                : s.specfile;
         place += "(" + reading + ")";
     } else if (!a.data.convertedfrom.empty() && a.report.datafilename == a.data.convertfile) {
         // Converted data: named by the workbook's row or the file's case, not
@@ -176,8 +177,7 @@ Flow refusedataline(Analysis& a, const std::string& rangecounttext) {
     } else {
         place += a.report.datafilename;
     }
-    specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline,
-               rangecounttext);
+    specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline, rangecounttext);
     return Flow::halt;
 }
 

@@ -4,7 +4,6 @@
 // matched to its model statement and stored.
 #include <algorithm>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
 #include "analysis/core/reportfile.h"
@@ -17,6 +16,7 @@
 #include "analysis/run/datafiles.h"
 #include "analysis/run/datastore.h"
 #include "analysis/spec/specreader.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
@@ -29,21 +29,19 @@ constexpr std::int32_t kSourceFile = 3;
 
 // Element identification on the run's parts, with the run's side of a pass.
 ElementParts elementparts(Analysis& a, PassControl& control) {
-    return {a.arrays, a.data, a.spec, a.settings, a.labels, a.report.outputline, a.run.errornumber, control,
-            [&a](const std::string& line) { RunReport(a).text(line); }};
+    return {a.arrays,          a.data,   a.spec,
+            a.settings,        a.labels, a.report.outputline,
+            a.run.errornumber, control,  [&a](const std::string& line) { RunReport(a).text(line); }};
 }
-
 
 const std::string& field(const Analysis& a, std::int64_t i) {
     static const std::string none;
     return i >= 0 && static_cast<std::size_t>(i) < a.spec.fields.size() ? a.spec.fields[static_cast<std::size_t>(i)]
-                                                                         : none;
+                                                                        : none;
 }
 
 // Whether the line just read was the last of the source.
-bool atlastline(const Analysis& a) {
-    return a.spec.includedepth == 0 && a.textfiles.atend(kSourceFile);
-}
+bool atlastline(const Analysis& a) { return a.spec.includedepth == 0 && a.textfiles.atend(kSourceFile); }
 
 // How the first data line was read: each field, and for an element position
 // the number and label it stands for.

@@ -75,7 +75,7 @@ struct PassConstants {
     float hardware = 0;
     float shiftdelta = 0;
     double shift = 0, shiftfactor = 1;  // shiftdelta in double, and e^-shiftdelta
-    bool secant = false;       // Newton= 0: the expected score at the shifted measure too
+    bool secant = false;                // Newton= 0: the expected score at the shifted measure too
     bool reversedsum = false;
     std::vector<ScaleRow> rows;               // per scale
     std::vector<std::int16_t> discriminated;  // per scale: the discrimination is estimated
@@ -100,8 +100,9 @@ PassConstants passconstants(const PassParts& p, std::size_t probs) {
     for (std::size_t s = 0; s < scales; ++s) {
         c.rows.push_back(scalerow(m, static_cast<std::int32_t>(s)));
         c.discriminated.push_back(cell(m.catstatus, static_cast<std::int64_t>(s), 0) != -1);
-        c.ratings.push_back(ratingrow(c.rows.back(), ScaleKind::ratingscale, cell(m.scaletop, static_cast<std::int64_t>(s), std::int16_t{0}),
-                                      c.hardware, probs));
+        c.ratings.push_back(ratingrow(c.rows.back(), ScaleKind::ratingscale,
+                                      cell(m.scaletop, static_cast<std::int64_t>(s), std::int16_t{0}), c.hardware,
+                                      probs));
         const RatingRow& rating = c.ratings.back();
         const bool usable = rating.usable && probs > static_cast<std::size_t>(rating.last);
         c.vectorbound.push_back(usable ? rating.powerbound : -1.0);
@@ -112,7 +113,7 @@ PassConstants passconstants(const PassParts& p, std::size_t probs) {
 
 ScaleRow rowof(const PassConstants& c, std::int32_t scale) {
     return scale >= 0 && static_cast<std::size_t>(scale) < c.rows.size() ? c.rows[static_cast<std::size_t>(scale)]
-                                                                        : ScaleRow{};
+                                                                         : ScaleRow{};
 }
 
 // The sums of the PROX pass (without the recount) of one observation; the
@@ -191,7 +192,8 @@ void jmlesums(const PassConstants& c, Observation& o, const ObservationElements&
               Sink& sink, float* shiftprobs = nullptr) {
     const float w = o.obsweight;
     sink.range(o.obsmeasure);
-    if (o.scaletype == ScaleKind::ratingscale && o.curscale >= 0 && static_cast<std::size_t>(o.curscale) < c.ratings.size()) {
+    if (o.scaletype == ScaleKind::ratingscale && o.curscale >= 0 &&
+        static_cast<std::size_t>(o.curscale) < c.ratings.size()) {
         const RatingRow& rating = c.ratings[static_cast<std::size_t>(o.curscale)];
         if (rating.usable && rating.last == o.topcategory && p.size() > static_cast<std::size_t>(rating.last)) {
             ratingsums(c, rating, o, elements, p.data(), shiftprobs, sink);
@@ -219,7 +221,9 @@ void jmlesums(const PassConstants& c, Observation& o, const ObservationElements&
 
     float variance = 0;
     if (top > 1) {
-        const int n = o.scaletype == ScaleKind::ratingscale || o.scaletype == ScaleKind::binomialtrials ? std::min<int>(top, last) : last;
+        const int n = o.scaletype == ScaleKind::ratingscale || o.scaletype == ScaleKind::binomialtrials
+                          ? std::min<int>(top, last)
+                          : last;
         for (int k = 1; k <= n; ++k) variance += static_cast<float>(k * k) * entry(p, k);
         variance -= expected * expected;
     } else {
@@ -325,8 +329,10 @@ bool sequentialpass(const PassParts& p) {
                 p.endsubsetcheck();
             }
         }
-        if (p.run.estphase < EstimationPhase::jmle) proxobservation(p, t);
-        else jmlesums(c, o, usableelements(m, t, o), m.catprob, jmle);
+        if (p.run.estphase < EstimationPhase::jmle)
+            proxobservation(p, t);
+        else
+            jmlesums(c, o, usableelements(m, t, o), m.catprob, jmle);
     }
     return !stopping(p.run);
 }
@@ -467,7 +473,8 @@ bool noted(Evaluation e, const Observation& o, std::int64_t record, ChunkStatus&
 // power route's bound. The same test ratingsums makes.
 // (A row that cannot take the route has bound -1, which no measure is within.)
 bool vectorrow(const PassConstants& c, ScaleKind type, std::int32_t scale, std::int16_t top, float b) {
-    if (type != ScaleKind::ratingscale || scale < 0 || static_cast<std::size_t>(scale) >= c.vectorbound.size()) return false;
+    if (type != ScaleKind::ratingscale || scale < 0 || static_cast<std::size_t>(scale) >= c.vectorbound.size())
+        return false;
     const auto s = static_cast<std::size_t>(scale);
     if (c.vectorlast[s] != top) return false;
     const double bound = c.vectorbound[s];
@@ -495,7 +502,8 @@ void groupscales(std::size_t scales, VectorChunk& v) {
     v.groupfirst.push_back(static_cast<std::int32_t>(n));
     v.order.resize(n);
     for (std::size_t i = 0; i < n; ++i)
-        v.order[static_cast<std::size_t>(v.counts[static_cast<std::size_t>(v.scale[i])]++)] = static_cast<std::int32_t>(i);
+        v.order[static_cast<std::size_t>(v.counts[static_cast<std::size_t>(v.scale[i])]++)] =
+            static_cast<std::int32_t>(i);
 }
 
 // The probabilities of every record taken, scale by scale, through the vector route.
@@ -582,14 +590,14 @@ void vectorcategorysums(const VectorChunk& v, Sink& sink) {
         const std::int16_t top = v.top[first];
         double* row = sink.catexprow(s, top);
         switch (row != nullptr ? top : 0) {
-        case 2: categorysums<2>(v, members, count, row); continue;
-        case 3: categorysums<3>(v, members, count, row); continue;
-        case 4: categorysums<4>(v, members, count, row); continue;
-        case 5: categorysums<5>(v, members, count, row); continue;
-        case 6: categorysums<6>(v, members, count, row); continue;
-        case 7: categorysums<7>(v, members, count, row); continue;
-        case 8: categorysums<8>(v, members, count, row); continue;
-        default: break;
+            case 2: categorysums<2>(v, members, count, row); continue;
+            case 3: categorysums<3>(v, members, count, row); continue;
+            case 4: categorysums<4>(v, members, count, row); continue;
+            case 5: categorysums<5>(v, members, count, row); continue;
+            case 6: categorysums<6>(v, members, count, row); continue;
+            case 7: categorysums<7>(v, members, count, row); continue;
+            case 8: categorysums<8>(v, members, count, row); continue;
+            default: break;
         }
         for (std::size_t j = 0; j < count; ++j) {
             const std::size_t i = members != nullptr ? static_cast<std::size_t>(members[j]) : j;
@@ -693,8 +701,8 @@ struct KeptChunks {
     // Starts a pass over `r`: what was kept from another store is dropped.
     void start(const StoreReadout& r) {
         const std::size_t width = r.packing.empty() ? 1 : r.packing.size();
-        if (r.records == records && r.elementlength == elementlength && width == stride &&
-            r.valuepath == valuepath && r.elementpath == elementpath)
+        if (r.records == records && r.elementlength == elementlength && width == stride && r.valuepath == valuepath &&
+            r.elementpath == elementpath)
             return;
         records = r.records;
         elementlength = r.elementlength;
@@ -705,7 +713,8 @@ struct KeptChunks {
         constexpr std::size_t columnbytes = 3 * sizeof(float) + 3 * sizeof(std::int16_t);
         const std::size_t chunkbytes =
             static_cast<std::size_t>(kChunkRecords) * (sizeof(ObsValue) + sizeof(std::int32_t) * width + columnbytes);
-        const auto all = static_cast<std::size_t>((std::max<std::int64_t>(records, 0) + kChunkRecords - 1) / kChunkRecords);
+        const auto all =
+            static_cast<std::size_t>((std::max<std::int64_t>(records, 0) + kChunkRecords - 1) / kChunkRecords);
         const std::size_t n = std::min(all, kKeptBytes / chunkbytes);
         chunks = std::vector<KeptChunk>(n);
         filled.assign(n, 0);
@@ -933,8 +942,10 @@ struct ParallelPass {
             if (!noted(e, w.o, chunk.first + i, sums.status)) break;
             if (w.o.obsstatus <= 0) continue;
             const ObservationElements elements(w.chunk.elements(), t, w.o, true);
-            if (prox) proxsums(w.o, elements, w.chunk.measures(), sink);
-            else jmlesums(c, w.o, elements, w.catprob, sink, w.shiftprob.data());
+            if (prox)
+                proxsums(w.o, elements, w.chunk.measures(), sink);
+            else
+                jmlesums(c, w.o, elements, w.catprob, sink, w.shiftprob.data());
         }
     }
 
@@ -954,8 +965,10 @@ struct ParallelPass {
             zeroed(sums.catvar, m.catcumvar);
         }
         w.elements.start();
-        if (vectorised) vectorwork(w, chunk);
-        else chunkwork(w, chunk);
+        if (vectorised)
+            vectorwork(w, chunk);
+        else
+            chunkwork(w, chunk);
         givechunk(w);
         w.elements.collect(sums.elements);
         // The place's old sums were merged before its chunk was handed out:

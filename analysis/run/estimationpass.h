@@ -14,7 +14,7 @@ struct PassParts;
 // the workers' scratch and the per-chunk sums, allocated once, not every
 // iteration.
 class PassKeep {
-  public:
+public:
     PassKeep();
     ~PassKeep();
     PassKeep(const PassKeep&) = delete;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/reportfile.h"
@@ -23,6 +22,7 @@
 #include "analysis/run/scalerecount.h"
 #include "analysis/run/scaleupdate.h"
 #include "analysis/run/subsetstage.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 
@@ -129,7 +129,8 @@ void clearpasssums(Analysis& a) {
             for (int k = m.maxcatcode; k >= 0; --k) setcell(m.catobscount, s, k, 0.0);
         }
         for (int k = m.maxcatcode; k >= 0; --k) setcell(m.catexpcount, s, k, 0.0);
-        if (modelled && (type == ScaleKind::binomialtrials || type == ScaleKind::poissoncounts)) setcell(m.catcumvar, s, 1, 0.0);
+        if (modelled && (type == ScaleKind::binomialtrials || type == ScaleKind::poissoncounts))
+            setcell(m.catcumvar, s, 1, 0.0);
     }
 }
 
@@ -247,8 +248,8 @@ Flow iteration(Analysis& a, PassKeep& keep) {
             est.stall.restart();
         else if (est.stall.stalled(est.maxscoreresidual, est.maxlogitchange)) {
             report.warn("Warning: estimation did not converge: no score residual 1% smaller in" +
-                            numbertext(StallWatch::kStallLimit) + " iterations. Reported measures are of iteration" +
-                            numbertext(est.iterationcount) + ".");
+                        numbertext(StallWatch::kStallLimit) + " iterations. Reported measures are of iteration" +
+                        numbertext(est.iterationcount) + ".");
             est.iterate = false;
         }
     }

@@ -33,7 +33,8 @@ struct Classes {
     bool anchoredseen = false, groupseen = false, presetseen = false;
 
     explicit Classes(std::int32_t maxgroup)
-        : sum(static_cast<std::size_t>(maxgroup) + 3, 0.0f), count(static_cast<std::size_t>(maxgroup) + 3, 0),
+        : sum(static_cast<std::size_t>(maxgroup) + 3, 0.0f),
+          count(static_cast<std::size_t>(maxgroup) + 3, 0),
           n(maxgroup + 2) {}
     void add(std::int32_t c, float value) {
         if (c < 0 || c > n) return;  // a group number beyond the facet's highest
@@ -201,7 +202,8 @@ float frameshiftof(Classes& c, EstimationState& est, std::int16_t f, std::int16_
             frameshift = 0.5f * mean;
         } else if (!c.groupseen && !c.anchoredseen) {
             if (noncenter == -1) {
-                if (static_cast<std::size_t>(f) <= est.floatmarks.size()) est.floatmarks[static_cast<std::size_t>(f) - 1] = 'U';
+                if (static_cast<std::size_t>(f) <= est.floatmarks.size())
+                    est.floatmarks[static_cast<std::size_t>(f) - 1] = 'U';
             } else if (!c.presetseen) {
                 frameshift = mean;
             }
@@ -230,7 +232,8 @@ bool constrainedstep(FacetUpdate& u, const Classes& c, float frameshift, std::in
         m.elemmeasure[i] = s.anchorvalue;
         return false;
     }
-    if (s.anchorvalue != 0 && u.phase < EstimationPhase::jmle) return false;  // the measure step has set the preset value
+    if (s.anchorvalue != 0 && u.phase < EstimationPhase::jmle)
+        return false;  // the measure step has set the preset value
     step -= frameshift;
     return true;
 }
@@ -253,8 +256,8 @@ void notelargest(FacetUpdate& u, const StepLines& out, std::int32_t e, const Ste
     const std::string& label = m.elemlabel.size() > i ? m.elemlabel[i] : std::string();
     auto line = [&](std::string& to) {
         residualline(out.settings, out.report, to, u.phase, cell(m.facetlabel, u.f), label, number,
-                     static_cast<float>(s.observedscore), static_cast<float>(s.expectedsum), r.residual, r.share, measure,
-                     step);
+                     static_cast<float>(s.observedscore), static_cast<float>(s.expectedsum), r.residual, r.share,
+                     measure, step);
     };
     if (std::fabs(r.residual) > std::fabs(est.maxscoreresidual)) {
         est.maxscoreresidual = r.residual;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <span>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "analysis/core/modelkernel.h"
 #include "analysis/data/chunkpass.h"
@@ -48,7 +48,8 @@ float fairscore(const ModelArrays& m, std::span<float> catprob, float hardware, 
     for (std::int16_t c = 1; c <= last; ++c) {
         const std::int16_t j = cell(m.catmap, o.curscale, c);
         if (j < 0) continue;
-        score += static_cast<float>(c) * (static_cast<std::size_t>(j) < catprob.size() ? catprob[static_cast<std::size_t>(j)] : 0.0f);
+        score += static_cast<float>(c) *
+                 (static_cast<std::size_t>(j) < catprob.size() ? catprob[static_cast<std::size_t>(j)] : 0.0f);
         top = c;
     }
     return score;
@@ -71,8 +72,7 @@ void fairscores(const ModelArrays& m, const PassTables& t, std::span<float> catp
 
 // The sums of one usable observation for each of its elements; `psi` holds
 // the moments of its log-numerators.
-void fitobservation(const PassParts& p, FitState& fs, const PassTables& t, const ScoreMoments& psi,
-                    const float* fair) {
+void fitobservation(const PassParts& p, FitState& fs, const PassTables& t, const ScoreMoments& psi, const float* fair) {
     ModelArrays& m = p.arrays;
     Observation& o = p.store.state().current;
     const float w = o.obsweight;
@@ -92,8 +92,10 @@ void fitobservation(const PassParts& p, FitState& fs, const PassTables& t, const
         // the sharing ones take the fit terms.
         if (!x.shares) continue;
         ElementStats& s = m.elemstats[static_cast<std::size_t>(e)];
-        if (!x.reversed) s.displacement += internal * w;
-        else if (p.settings.reversedsum != 0) s.displacement += (static_cast<float>(o.topcategory) - internal) * w;
+        if (!x.reversed)
+            s.displacement += internal * w;
+        else if (p.settings.reversedsum != 0)
+            s.displacement += (static_cast<float>(o.topcategory) - internal) * w;
 
         s.discrimination += psiat * w;
         if (DiscSums* d = cellat(p.estim.discsums, e)) {
@@ -177,15 +179,15 @@ namespace {
 // record order.
 struct FitChunk {
     ChunkStatus status;
-    std::int64_t evaluated = 0;          // records evaluated; a mismatch follows them
+    std::int64_t evaluated = 0;  // records evaluated; a mismatch follows them
     std::vector<Observation> observations;
     std::vector<Evaluation> evaluations;
     std::vector<std::int32_t> elements;  // stride per record
     std::vector<float> measures;
     std::vector<float> fair;
-    std::vector<float> expected;         // expected score before the reported numbering
+    std::vector<float> expected;  // expected score before the reported numbering
     std::vector<ScoreMoments> psi;
-    std::vector<std::size_t> probsat;    // record i's probabilities: probsat[i] to probsat[i + 1]
+    std::vector<std::size_t> probsat;  // record i's probabilities: probsat[i] to probsat[i + 1]
     std::vector<float> probs;
 };
 
@@ -320,8 +322,10 @@ bool fitpass(const PassParts& p, const FitTargets& to) {
                 return;
             }
             c.evaluations[i] = e;
-            std::copy_n(w.chunk.elements().begin(), stride, c.elements.begin() + static_cast<std::ptrdiff_t>(i * stride));
-            std::copy_n(w.chunk.measures().begin(), stride, c.measures.begin() + static_cast<std::ptrdiff_t>(i * stride));
+            std::copy_n(w.chunk.elements().begin(), stride,
+                        c.elements.begin() + static_cast<std::ptrdiff_t>(i * stride));
+            std::copy_n(w.chunk.measures().begin(), stride,
+                        c.measures.begin() + static_cast<std::ptrdiff_t>(i * stride));
             if (o.obsstatus > 0) {
                 fairscores(m, t, w.catprob, hardware, o, w.chunk.elements(), w.chunk.measures(), &c.fair[i * stride]);
                 fitterms(m, hardware, minexp, w, c, i);
@@ -339,8 +343,10 @@ bool fitpass(const PassParts& p, const FitTargets& to) {
             const auto k = static_cast<std::size_t>(i);
             store.obscurrent = chunk.first + i;
             fetched(store.current, c.observations[k]);
-            std::copy_n(c.elements.begin() + static_cast<std::ptrdiff_t>(k * stride), stride, m.currentelements.begin());
-            std::copy_n(c.measures.begin() + static_cast<std::ptrdiff_t>(k * stride), stride, m.positionmeasure.begin());
+            std::copy_n(c.elements.begin() + static_cast<std::ptrdiff_t>(k * stride), stride,
+                        m.currentelements.begin());
+            std::copy_n(c.measures.begin() + static_cast<std::ptrdiff_t>(k * stride), stride,
+                        m.positionmeasure.begin());
             if (c.evaluations[k] == Evaluation::weightignored)
                 weightwarning(store, control, store.obscurrent, store.current.obsweight);
             if (!fitsums(p, to, t, c, k, stride)) return false;
@@ -365,9 +371,10 @@ void elementfit(ElementStats& s, const PtMeasureSums& pm, const DiscSums& d, con
         s.discrimination = 1;
     } else {
         // A floor of 0 (or one that underflowed) would divide by 0.
-        const double shift = (s.observedscore - static_cast<double>(s.displacement)) /
-                             std::max(heldminexp(in.minexp), information);
-        s.displacement = static_cast<float>(std::clamp(shift, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+        const double shift =
+            (s.observedscore - static_cast<double>(s.displacement)) / std::max(heldminexp(in.minexp), information);
+        s.displacement =
+            static_cast<float>(std::clamp(shift, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
         float v = d.psivariance;
         if (v > 0) {
             v = std::max(v, 1e-10f);
@@ -385,15 +392,17 @@ void elementfit(ElementStats& s, const PtMeasureSums& pm, const DiscSums& d, con
         s.infitdf = df;
         zstd = 0, meansquare = 1, df = 0;
         fitmeansquare(s.count, static_cast<float>(s.outfitvar) - s.count, s.outfit, zstd, meansquare, df, in.minexp,
-                in.whexact);
+                      in.whexact);
         s.outfit = meansquare;
         s.outfitz = zstd;
         s.outfitdf = df;
         real = information / std::max(1.0f, s.infit);
     }
     const float floor = heldminexp(in.minexp);
-    if (in.realse) s.se = real > floor ? std::sqrt(1.0f / real) : 0.0f;
-    else s.se = information > floor ? std::sqrt(1.0f / information) : 0.0f;
+    if (in.realse)
+        s.se = real > floor ? std::sqrt(1.0f / real) : 0.0f;
+    else
+        s.se = information > floor ? std::sqrt(1.0f / information) : 0.0f;
 }
 
 void fitfinalize(const Settings& s, ModelArrays& m, const FitState& fs, const EstimationState& est) {

@@ -4,7 +4,6 @@
 // every element.
 #include <string>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
@@ -18,12 +17,13 @@
 #include "analysis/report/table5.h"
 #include "analysis/run/facetmeans.h"
 #include "analysis/run/fitpass.h"
-#include "analysis/run/runparts.h"
 #include "analysis/run/phases.h"
+#include "analysis/run/runparts.h"
 #include "analysis/run/tableswitches.h"
 #include "analysis/spec/esubtotals.h"
 #include "analysis/spec/messagelines.h"
 #include "analysis/spec/scaleorder.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 

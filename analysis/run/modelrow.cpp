@@ -14,9 +14,9 @@ void modelrow(ModelArrays& a, std::int32_t instance) {
     for (int p = a.activepositions; p >= 1; --p) {
         if (static_cast<std::size_t>(p) >= a.modelterms.size()) continue;
         const long long i = termindex(a, instance, p);
-        a.modelterms[static_cast<std::size_t>(p)] =
-            i >= 0 && static_cast<std::size_t>(i) < a.instanceterms.size() ? a.instanceterms[static_cast<std::size_t>(i)]
-                                                                           : 0;
+        a.modelterms[static_cast<std::size_t>(p)] = i >= 0 && static_cast<std::size_t>(i) < a.instanceterms.size()
+                                                        ? a.instanceterms[static_cast<std::size_t>(i)]
+                                                        : 0;
     }
 }
 

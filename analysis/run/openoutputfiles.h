@@ -26,7 +26,7 @@ public:
 
 // What opening the output files reads, and where it leaves the names.
 struct OutputFileParts {
-    SpecState& spec;            // the file names, made final
+    SpecState& spec;  // the file names, made final
     const Settings& settings;
     const ModelArrays& arrays;  // the score files' facets
     const std::string& folder;  // the run's folder

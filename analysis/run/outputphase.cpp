@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "analysis/bias/biasinteraction.h"
-#include "analysis/state/analysis.h"
 #include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
@@ -23,6 +22,7 @@
 #include "analysis/run/outputsteps.h"
 #include "analysis/run/phases.h"
 #include "analysis/run/tableswitches.h"
+#include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -36,9 +36,7 @@ Flow tableerror(Analysis& a) {
     return Flow::halt;
 }
 
-Flow aftertable(Analysis& a) {
-    return a.run.errornumber != 0 ? tableerror(a) : Flow::go;
-}
+Flow aftertable(Analysis& a) { return a.run.errornumber != 0 ? tableerror(a) : Flow::go; }
 
 // A file setting made absolute before its writer runs.
 void absolutename(Analysis& a, std::string& name) {
@@ -87,7 +85,8 @@ void table7inputs(Analysis& a) {
     in.nsubsets = t.nsubsets;
     in.subsettexts.assign(static_cast<std::size_t>(std::max(m.elemslots, 0)) + 1, std::string());
     if (t.nsubsets <= 1) return;
-    const std::int32_t last = std::min<std::int32_t>(m.elemslots, static_cast<std::int32_t>(m.elemsubsetcode.size()) - 1);
+    const std::int32_t last =
+        std::min<std::int32_t>(m.elemslots, static_cast<std::int32_t>(m.elemsubsetcode.size()) - 1);
     for (std::int32_t e = 1; e <= last; ++e) {
         std::vector<std::int32_t> numbers;
         for (char16_t c : subsetcode(t, m, e)) {
@@ -122,8 +121,10 @@ Flow table6(Analysis& a) {
     SubsetTable& t = a.estim.subsets;
     countsubsetroots(t);
     if (t.nsubsets > 1) {
-        if (s.subsets != 0) disjointrulers(rulers, "(N,#S)");
-        else report.line("There are" + numbertext(t.nsubsets) + " disconnected subsets identified in Table 7.");
+        if (s.subsets != 0)
+            disjointrulers(rulers, "(N,#S)");
+        else
+            report.line("There are" + numbertext(t.nsubsets) + " disconnected subsets identified in Table 7.");
     }
     if (s.barchart > 0) facetsummaries(report, s, a.arrays, a.report);
     return Flow::go;

@@ -30,8 +30,7 @@ std::vector<std::vector<std::int16_t>> biasselections(const ModelArrays& m) {
         bool repeated = false;
         for (std::int32_t earlier = 0; earlier < row && !repeated; ++earlier) {
             bool same = true;
-            for (std::int32_t p = 1; p <= positions && same; ++p)
-                same = hasbias(m, p, row) == hasbias(m, p, earlier);
+            for (std::int32_t p = 1; p <= positions && same; ++p) same = hasbias(m, p, row) == hasbias(m, p, earlier);
             repeated = same;
         }
         if (repeated) continue;

@@ -8,8 +8,7 @@ namespace kelvor {
 
 PassTables passtables(const PassParts& p) {
     return passtables(p.arrays, p.models,
-                      p.settings.fairscore == "M" && p.run.estphase >= EstimationPhase::afterestimation,
-                      p.supportsite);
+                      p.settings.fairscore == "M" && p.run.estphase >= EstimationPhase::afterestimation, p.supportsite);
 }
 
 }  // namespace kelvor

@@ -1,7 +1,6 @@
 // Between the specification and the data: the output files are opened, the
 // specification is checked for what the data need, and the report begins
 // with the banner, the run date and Table 1.
-#include "analysis/state/analysis.h"
 #include "analysis/core/banner.h"
 #include "analysis/core/files.h"
 #include "analysis/core/keypoll.h"
@@ -10,11 +9,12 @@
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/report/table1.h"
-#include "analysis/run/runparts.h"
 #include "analysis/run/phases.h"
+#include "analysis/run/runparts.h"
 #include "analysis/spec/matchmodels.h"
 #include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelsetup.h"
+#include "analysis/state/analysis.h"
 
 namespace kelvor {
 
@@ -47,7 +47,10 @@ Flow reportopening(Analysis& a) {
     }
 
     if (a.arrays.nfacets == 0) return refuse(a, 34);
-    { RunMessageLines lines(a); defaultfacetorder(a.arrays, a.models, lines); }
+    {
+        RunMessageLines lines(a);
+        defaultfacetorder(a.arrays, a.models, lines);
+    }
     report.text("Matching elements to models ");
     {
         RunMessageLines lines(a);

@@ -47,9 +47,9 @@ bool termmatches(std::int32_t low, std::int32_t high, std::int32_t element) {
 
 void mismatchdisplay(Analysis& a, std::int32_t m, std::int16_t p, std::int32_t element) {
     if (a.settings.query == 0) return;
-    display(a, 9, "datum facet" + numbertext(p) + ", element" + numbertext(element) + ": \"" +
-                      std::to_string(element) + "\" did not match \"" + modelfield(a.arrays, p, m) +
-                      "\" in model" + numbertext(m + 1));
+    display(a, 9,
+            "datum facet" + numbertext(p) + ", element" + numbertext(element) + ": \"" + std::to_string(element) +
+                "\" did not match \"" + modelfield(a.arrays, p, m) + "\" in model" + numbertext(m + 1));
 }
 
 // The first model statement that the current elements match, -1 none.
@@ -269,8 +269,10 @@ void evaluateresponse(Analysis& a, std::string& datum, bool unlisted) {
     bool above = false;
     if (type == ScaleKind::binomialtrials) {
         const std::int16_t cut = cell(r.scalecodenumber, scale);
-        if (cut > 0) value = value >= cut ? 1 : 0;
-        else above = top > 0 && value > top;
+        if (cut > 0)
+            value = value >= cut ? 1 : 0;
+        else
+            above = top > 0 && value > top;
     } else {
         above = value > top;
     }
@@ -302,7 +304,8 @@ void evaluateresponse(Analysis& a, std::string& datum, bool unlisted) {
     if (scale >= 0) {
         // Every row keeps the same length, as the scale set-up expects.
         auto& counts = r.catdatacount;
-        const std::size_t width = std::max<std::size_t>(counts.empty() ? 0 : counts[0].size(), static_cast<std::size_t>(value) + 1);
+        const std::size_t width =
+            std::max<std::size_t>(counts.empty() ? 0 : counts[0].size(), static_cast<std::size_t>(value) + 1);
         if (static_cast<std::size_t>(scale) >= counts.size()) counts.resize(static_cast<std::size_t>(scale) + 11);
         if (counts[static_cast<std::size_t>(scale)].size() < width)
             for (auto& row : counts) row.resize(width, 0.0);

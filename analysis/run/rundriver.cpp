@@ -1,11 +1,10 @@
 #include "analysis/run/rundriver.h"
 
 #include <ctime>
-#include <sstream>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/banner.h"
 #include "analysis/core/defaults.h"
 #include "analysis/core/errorreporter.h"
@@ -21,6 +20,7 @@
 #include "analysis/run/phases.h"
 #include "analysis/run/runparts.h"
 #include "analysis/run/settingsfile.h"
+#include "analysis/state/analysis.h"
 #include "common/textutil.h"
 
 namespace fs = std::filesystem;
@@ -53,7 +53,6 @@ std::string currentdirectory() {
     fs::path p = fs::current_path(ec);
     return ec ? std::string() : p.string();
 }
-
 
 // Makes the folder part of `path` the run's folder and announces a change.
 void gotospecfolder(Analysis& a, const std::string& path) {
@@ -229,8 +228,7 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
     if (f == Flow::halt) return haltpath(a);
 
     if (int error = readcommandline(a.spec, a.run, args); error != 0) {
-        return refusecommandline(a, error) == Flow::exit ? exitpath(a, RunEnd::stopped)
-                                                          : haltpath(a);
+        return refusecommandline(a, error) == Flow::exit ? exitpath(a, RunEnd::stopped) : haltpath(a);
     }
     if (a.run.batch && a.spec.specfile.empty()) return exitpath(a, RunEnd::normal);
     if (!a.run.batch && a.host.interactive()) {
@@ -256,9 +254,7 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
             case Flow::go: continue;
             case Flow::exit: return exitpath(a, RunEnd::stopped);
             case Flow::halt: return haltpath(a);
-            case Flow::direct:
-                settleoutputs(a, RunOutputs::none);
-                return RunEnd::direct;
+            case Flow::direct: settleoutputs(a, RunOutputs::none); return RunEnd::direct;
         }
     }
     endofrun(a, RunOutputs::all);

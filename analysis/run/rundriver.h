@@ -9,10 +9,10 @@ struct Analysis;
 
 // How a run left the driver; main() turns it into the exit status.
 enum class RunEnd {
-    normal,    // the end-of-run steps after a complete run (or no specification in batch)
-    halted,    // "Execution halted" after a refused specification, data line or file
-    stopped,   // a stop request, the problem stop or an unexpected error
-    direct,    // a direct return from the output-file steps
+    normal,   // the end-of-run steps after a complete run (or no specification in batch)
+    halted,   // "Execution halted" after a refused specification, data line or file
+    stopped,  // a stop request, the problem stop or an unexpected error
+    direct,   // a direct return from the output-file steps
 };
 
 int exitstatus(RunEnd end);

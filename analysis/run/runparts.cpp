@@ -32,7 +32,8 @@ private:
 }  // namespace
 
 RunPassParts::RunPassParts(Analysis& a)
-    : store_(a), control_(a),
+    : store_(a),
+      control_(a),
       parts_{store_, control_, a.arrays, a.estim, a.models, a.settings, a.run, a.report.supportsite, [&a] {
                  a.settings.subsetmode = 0;
                  fastforwardoff(a);

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/state/arrays.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/userunits.h"
+#include "analysis/state/arrays.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 
@@ -214,14 +214,17 @@ void scaleinit(ModelArrays& m, float uscale) {
         std::int16_t keep = 0;
         if (!scalemodeltype(m, s, type, keep)) continue;
         const std::int32_t model = m.scalemodel[static_cast<std::size_t>(s)];
-        if (type == ScaleKind::ratingscale) ratingsetup(m, s, model, uscale);
-        else if (type == ScaleKind::binomialtrials || type == ScaleKind::poissoncounts) countsetup(m, s, model);
+        if (type == ScaleKind::ratingscale)
+            ratingsetup(m, s, model, uscale);
+        else if (type == ScaleKind::binomialtrials || type == ScaleKind::poissoncounts)
+            countsetup(m, s, model);
     }
 }
 
 bool categoryrecount(ModelArrays& m, std::int32_t s, ScaleKind type, std::int16_t keep) {
     if (type == ScaleKind::ratingscale) return ratingrecount(m, s, keep);
-    if ((type == ScaleKind::binomialtrials && cell(m.scaletop, s) > 1) || type == ScaleKind::poissoncounts) countrecount(m, s, type);
+    if ((type == ScaleKind::binomialtrials && cell(m.scaletop, s) > 1) || type == ScaleKind::poissoncounts)
+        countrecount(m, s, type);
     return false;
 }
 

@@ -90,9 +90,10 @@ struct ScaleUpdate {
         if (!biggerresidual && !biggerstep) return;
         const std::string label = scalelabel(s);
         auto line = [&](std::string& out) {
-            residualline(settings, failures, out, run.estphase, type == ScaleKind::binomialtrials ? "Bin Disc:" : "Poi Disc:", label, 2,
-                         static_cast<float>(observed), static_cast<float>(expected), static_cast<float>(residual),
-                         0.0f, discrimination, step);
+            residualline(settings, failures, out, run.estphase,
+                         type == ScaleKind::binomialtrials ? "Bin Disc:" : "Poi Disc:", label, 2,
+                         static_cast<float>(observed), static_cast<float>(expected), static_cast<float>(residual), 0.0f,
+                         discrimination, step);
         };
         if (biggerresidual) {
             line(report.residualtext);
@@ -137,7 +138,8 @@ void thresholdupdate(ModelArrays& m, std::int16_t top, std::int32_t s, float ste
             gap += 1;
             next = old;
         } else {
-            next = old + step * logodds(gapobs, observed, expected, gapexp, floor) / static_cast<float>(gap != 0 ? gap : 1);
+            next = old +
+                   step * logodds(gapobs, observed, expected, gapexp, floor) / static_cast<float>(gap != 0 ? gap : 1);
         }
         before = observed;
         beforeexp = expected;

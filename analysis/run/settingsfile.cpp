@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "analysis/core/reportsink.h"
-#include "analysis/state/settings.h"
 #include "analysis/spec/quotecodes.h"
+#include "analysis/state/settings.h"
 #include "common/platform/process.h"
 #include "common/platform/settingsfolder.h"
 #include "common/platform/tempfolder.h"
@@ -125,8 +125,7 @@ bool writeini(const Settings& s, std::string& error) {
     std::string text;
     for (const std::string& line : settingslines(s)) text += line + "\r\n";
     std::string why;
-    if (!platform::ensureFolder(platform::settingsFolder()) ||
-        !platform::writeFileAtomically(path, text, &why)) {
+    if (!platform::ensureFolder(platform::settingsFolder()) || !platform::writeFileAtomically(path, text, &why)) {
         error = "Failure opening output file: " + path + (why.empty() ? "" : " " + why);
         return false;
     }

@@ -4,7 +4,6 @@
 // line and its number, and the run halts.
 #include <vector>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
 #include "analysis/core/reportlines.h"
@@ -18,6 +17,7 @@
 #include "analysis/spec/specprocess.h"
 #include "analysis/spec/specreader.h"
 #include "analysis/spec/specsteps.h"
+#include "analysis/state/analysis.h"
 #include "common/textutil.h"
 
 namespace kelvor {
@@ -51,9 +51,7 @@ std::int16_t dvaluesreferences(ModelArrays& r) {
         return static_cast<std::size_t>(i) < r.dvaluesource.size() ? r.dvaluesource[static_cast<std::size_t>(i)] : 0;
     };
     auto range = [&r](std::int32_t p) -> std::int32_t& { return r.rangeallowed[static_cast<std::size_t>(p)]; };
-    auto hasrange = [&r](std::int32_t p) {
-        return p >= 0 && static_cast<std::size_t>(p) < r.rangeallowed.size();
-    };
+    auto hasrange = [&r](std::int32_t p) { return p >= 0 && static_cast<std::size_t>(p) < r.rangeallowed.size(); };
     std::vector<bool> marked(positions, false);
     for (std::int32_t i = 1; i <= r.datafacets; ++i) {
         const std::int16_t p = entry(i);
@@ -185,8 +183,7 @@ Flow specificationphase(Analysis& a) {
     // there is nothing to label, and the facet check reports that (error 34).
     if (a.arrays.nfacets > 0 && !labelssetup(RunSpecSteps(a).steps())) {
         std::string place = a.report.outputline;
-        specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount,
-                   a.spec.specline);
+        specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline);
         return Flow::halt;
     }
     // Delements=: how the data name the elements of each facet.

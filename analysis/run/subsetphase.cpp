@@ -1,7 +1,7 @@
-#include "analysis/state/analysis.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/data/subsets.h"
 #include "analysis/run/phases.h"
+#include "analysis/state/analysis.h"
 
 namespace kelvor {
 

@@ -9,9 +9,9 @@
 #include <iterator>
 #include <span>
 
-#include "analysis/state/arrays.h"
 #include "analysis/data/obspass.h"
 #include "analysis/kernel/observation.h"
+#include "analysis/state/arrays.h"
 #include "common/tablecells.h"
 
 namespace kelvor {
@@ -33,20 +33,30 @@ inline bool sharesobservation(std::int16_t elementstatus, std::int16_t obsstatus
 // A view on the observation's element indexes and the element tables: the
 // loop bodies write only the per-element sums and work vectors, never these.
 class ObservationElements {
-  public:
+public:
     // The elements of the pass's current observation (`currentelements`).
     ObservationElements(const ModelArrays& m, const PassTables& t, const Observation& o, bool sharingonly)
-        : elements_(m.currentelements), status_(m.elemstatus), slots_(m.elemstats.size()),
-          positions_(m.activepositions), t_(&t), o_(&o), sharingonly_(sharingonly) {}
+        : elements_(m.currentelements),
+          status_(m.elemstatus),
+          slots_(m.elemstats.size()),
+          positions_(m.activepositions),
+          t_(&t),
+          o_(&o),
+          sharingonly_(sharingonly) {}
     // The elements of an observation evaluated elsewhere, `elements[1..npositions]`.
     ObservationElements(std::span<const std::int32_t> elements, const PassTables& t, const Observation& o,
                         bool sharingonly)
-        : elements_(elements), status_(t.elemstatus), slots_(t.elemstats.size()), positions_(t.npositions),
-          t_(&t), o_(&o), sharingonly_(sharingonly) {}
+        : elements_(elements),
+          status_(t.elemstatus),
+          slots_(t.elemstats.size()),
+          positions_(t.npositions),
+          t_(&t),
+          o_(&o),
+          sharingonly_(sharingonly) {}
 
     // A range-for keeps the range alive for the whole loop.
     class iterator {
-      public:
+    public:
         iterator(const ObservationElements& r, std::int32_t position) : r_(&r), position_(position) { settle(); }
         const ObservationElement& operator*() const { return here_; }
         iterator& operator++() {
@@ -56,7 +66,7 @@ class ObservationElements {
         }
         bool operator==(std::default_sentinel_t) const { return position_ < 1; }
 
-      private:
+    private:
         void settle() {
             const ObservationElements& r = *r_;
             for (; position_ >= 1; --position_) {
@@ -81,7 +91,7 @@ class ObservationElements {
     iterator begin() const { return iterator(*this, positions_); }
     std::default_sentinel_t end() const { return {}; }
 
-  private:
+private:
     std::span<const std::int32_t> elements_;
     std::span<const std::int16_t> status_;
     std::size_t slots_;

@@ -19,8 +19,8 @@ std::int32_t middle(std::int32_t lo, std::int32_t hi) {
 
 }  // namespace
 
-std::int32_t elementslot(ModelArrays& m, std::int32_t keepzero, std::int32_t number,
-                         std::int16_t facet, std::int16_t& emptyfacet) {
+std::int32_t elementslot(ModelArrays& m, std::int32_t keepzero, std::int32_t number, std::int16_t facet,
+                         std::int16_t& emptyfacet) {
     if (number == keepzero) return 0;
     const auto f = static_cast<std::size_t>(facet);
     if (facet < 1 || f >= m.facetlow.size() || f >= m.facethigh.size()) {
@@ -59,8 +59,8 @@ std::int32_t elementslot(ModelArrays& m, std::int32_t keepzero, std::int32_t num
     return -1;
 }
 
-std::int32_t elementindex(ModelArrays& m, std::int32_t keepzero, std::int32_t number,
-                          std::int16_t facet, std::int16_t& emptyfacet) {
+std::int32_t elementindex(ModelArrays& m, std::int32_t keepzero, std::int32_t number, std::int16_t facet,
+                          std::int16_t& emptyfacet) {
     const std::int32_t slot = elementslot(m, keepzero, number, facet, emptyfacet);
     if (slot > 0 && static_cast<std::size_t>(slot) < m.elemstats.size()) {
         const std::int32_t target = m.elemstats[static_cast<std::size_t>(slot)].targetlink;

@@ -14,12 +14,12 @@ struct ModelArrays;
 // or the number is not listed. Facets with consecutive numbers are indexed by
 // subtraction; others by the facet's last-lookup memory or a binary search,
 // whose hit the memory then keeps. Raises no error.
-std::int32_t elementslot(ModelArrays& arrays, std::int32_t keepzero, std::int32_t number,
-                         std::int16_t facet, std::int16_t& emptyfacet);
+std::int32_t elementslot(ModelArrays& arrays, std::int32_t keepzero, std::int32_t number, std::int16_t facet,
+                         std::int16_t& emptyfacet);
 
 // As `elementslot`, then the element's target link when it has one: the
 // element whose observations this one's are counted for.
-std::int32_t elementindex(ModelArrays& arrays, std::int32_t keepzero, std::int32_t number,
-                          std::int16_t facet, std::int16_t& emptyfacet);
+std::int32_t elementindex(ModelArrays& arrays, std::int32_t keepzero, std::int32_t number, std::int16_t facet,
+                          std::int16_t& emptyfacet);
 
 }  // namespace kelvor

@@ -5,14 +5,14 @@
 #include <new>
 #include <utility>
 
-#include "analysis/state/arrays.h"
-#include "analysis/state/labelsstate.h"
-#include "analysis/state/runcontrol.h"
-#include "analysis/state/specstate.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/modelsetup.h"
 #include "analysis/spec/specsteps.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/labelsstate.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/specstate.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -95,8 +95,7 @@ bool esubtotalskeyword(SpecSteps& p, KeywordCall&) {
     }
     defaultfacetorder(p.arrays, p.models, p.lines);
     SpecLines reader = p.reader();
-    if (std::int16_t error = esubtotalsread(reader, p.arrays, p.labels); error != 0)
-        p.run.errornumber = error;
+    if (std::int16_t error = esubtotalsread(reader, p.arrays, p.labels); error != 0) p.run.errornumber = error;
     return p.run.errornumber == 0;
 }
 
@@ -107,16 +106,14 @@ void esubtotalscreate(LabelsState& l, const ModelArrays& m) {
         return;
     }
     l.esubtotalcolumns = std::max<std::int32_t>(m.nfacets, 1);
-    l.esubtotaltable.assign((static_cast<std::size_t>(m.elemslots) + 1) *
-                                static_cast<std::size_t>(l.esubtotalcolumns),
+    l.esubtotaltable.assign((static_cast<std::size_t>(m.elemslots) + 1) * static_cast<std::size_t>(l.esubtotalcolumns),
                             0);
 }
 
 void esubtotalsadd(LabelsState& l, const ModelArrays& m) {
     if (!l.esubtotalsflag) return;
     const std::int32_t positions = std::min<std::int32_t>(
-        m.activepositions, static_cast<std::int32_t>(
-                               std::min(m.currentelements.size(), m.activefacet.size())) - 1);
+        m.activepositions, static_cast<std::int32_t>(std::min(m.currentelements.size(), m.activefacet.size())) - 1);
     for (std::int32_t i = positions; i >= 1; --i) {
         const std::int32_t ea = m.currentelements[static_cast<std::size_t>(i)];
         if (ea <= 0) continue;

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/state/arrays.h"
-#include "analysis/state/modeltablesstate.h"
-#include "analysis/state/settings.h"
 #include "analysis/core/smallnumbers.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/messagelines.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/settings.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

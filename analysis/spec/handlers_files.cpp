@@ -1,8 +1,8 @@
 // Keywords that name output files. The names given on the command line come
 // first: the keywords that name one file each set it only while it is empty.
-#include "analysis/state/specstate.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
+#include "analysis/state/specstate.h"
 
 namespace kelvor {
 

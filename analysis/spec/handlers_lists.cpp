@@ -5,10 +5,6 @@
 // the next read. The lines of Models= are kept for the model set-up after the
 // specification, the rating-scale records for the scale set-up; Dvalues= and
 // Glabel= take effect as they are read.
-#include "analysis/state/arrays.h"
-#include "analysis/state/runcontrol.h"
-#include "analysis/state/settings.h"
-#include "analysis/state/specstate.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordcodes.h"
 #include "analysis/spec/keywordvalues.h"
@@ -17,6 +13,10 @@
 #include "analysis/spec/scalelist.h"
 #include "analysis/spec/specsteps.h"
 #include "analysis/spec/valuecodes.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/specstate.h"
 #include "common/numbertext.h"
 #include "common/utf8text.h"
 
@@ -30,8 +30,7 @@ constexpr std::int16_t kRatingScaleKeyword = 18;
 constexpr std::int16_t kGlabelKeyword = 56;
 
 void clearmark(SpecSteps& p, std::int16_t code) {
-    if (static_cast<std::size_t>(code) < p.spec.specused.size())
-        p.spec.specused[static_cast<std::size_t>(code)] = ' ';
+    if (static_cast<std::size_t>(code) < p.spec.specused.size()) p.spec.specused[static_cast<std::size_t>(code)] = ' ';
 }
 
 // Keywords followed by list lines cannot be given on the command line.
@@ -71,8 +70,7 @@ bool refuse(SpecSteps& p, std::int16_t error) {
 
 // A whole number from a value: evaluated, rounded halves to even, and within
 // low..high before it is converted.
-bool wholevalue(SpecSteps& p, std::int32_t n, long long low, long long high, long long& result,
-                bool& inrange) {
+bool wholevalue(SpecSteps& p, std::int32_t n, long long low, long long high, long long& result, bool& inrange) {
     float v = 0;
     if (!specnumber(p.lines, p.run, specvalue(p.spec, n), v)) return false;
     inrange = wholenumber(v, low, high, result);
@@ -204,7 +202,8 @@ bool glabelkeyword(SpecSteps& p, KeywordCall&) {
         if (!nextlistentry(reader, p.settings)) return refuse(p, reader.error());
     }
     while (s.splitlast >= 1 && listline(p, kGlabelKeyword) && s.fields[1] != "*") {
-        if (specvalue(p.spec, 1).empty() || specvalue(p.spec, 2).empty() || specvalue(p.spec, 3).empty()) return refuse(p, 65);
+        if (specvalue(p.spec, 1).empty() || specvalue(p.spec, 2).empty() || specvalue(p.spec, 3).empty())
+            return refuse(p, 65);
         // The first label given for a facet and group stays.
         const std::string key = "\x01" + specvalue(p.spec, 1) + "\x02" + specvalue(p.spec, 2) + "\x03";
         if (glabels.find(key) == std::string::npos) glabels += key + specvalue(p.spec, 3) + "\x04";

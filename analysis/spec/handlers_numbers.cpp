@@ -3,13 +3,13 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/spec/keyword_handlers.h"
+#include "analysis/spec/keywordvalues.h"
+#include "analysis/spec/messagelines.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/runcontrol.h"
 #include "analysis/state/settings.h"
 #include "analysis/state/specstate.h"
-#include "analysis/spec/keyword_handlers.h"
-#include "analysis/spec/keywordvalues.h"
-#include "analysis/spec/messagelines.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

@@ -1,8 +1,8 @@
 // Keywords that choose between a few settings by the first letter of their value.
-#include "analysis/state/runcontrol.h"
-#include "analysis/state/settings.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
 
 namespace kelvor {
 
@@ -115,9 +115,7 @@ bool subsetskeyword(Settings& s, std::string& subsetnote, const KeywordCall& k) 
         case 'Y': s.subsetmode = 1, s.subsets = 0; break;
         case 'R': s.subsetmode = 2, s.subsets = 1; break;
         case 'L': s.subsetmode = 2, s.subsets = 2; break;
-        default:
-            s.subsetmode = 0, s.subsets = 0;
-            subsetnote = "Warning (2)! Subset checking bypassed";
+        default: s.subsetmode = 0, s.subsets = 0; subsetnote = "Warning (2)! Subset checking bypassed";
     }
     return true;
 }

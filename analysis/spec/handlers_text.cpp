@@ -1,10 +1,10 @@
 // Keywords whose values are texts, code lists or one-letter codes.
-#include "analysis/state/settings.h"
 #include "analysis/core/formutils.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/quotecodes.h"
 #include "analysis/spec/valuecodes.h"
+#include "analysis/state/settings.h"
 #include "common/utf8text.h"
 
 namespace kelvor {

@@ -1,11 +1,11 @@
 #include "analysis/spec/keywordvalues.h"
 
-#include "analysis/state/runcontrol.h"
-#include "analysis/state/specstate.h"
 #include "analysis/spec/keywords_table.h"
 #include "analysis/spec/messagelines.h"
 #include "analysis/spec/valuecodes.h"
 #include "analysis/spec/vlcompute.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/specstate.h"
 #include "common/utf8text.h"
 
 namespace kelvor {

@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "analysis/core/failuresink.h"
+#include "analysis/core/smallnumbers.h"
+#include "analysis/core/userunits.h"
 #include "analysis/spec/messagelines.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/labelsstate.h"
 #include "analysis/state/settings.h"
-#include "analysis/core/smallnumbers.h"
-#include "analysis/core/userunits.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -25,9 +25,7 @@ long long labelposition(const std::string& text) {
     return static_cast<long long>(std::min(value, 1.0e9));
 }
 
-bool isnumber(const std::string& text) {
-    return leadingnumber(text) != 0 || text.find('0') != std::string::npos;
-}
+bool isnumber(const std::string& text) { return leadingnumber(text) != 0 || text.find('0') != std::string::npos; }
 
 }  // namespace
 
@@ -43,9 +41,8 @@ std::string grouptext(const std::string& groupfield, const std::string& label) {
     return label.substr(static_cast<std::size_t>(start) - 1, static_cast<std::size_t>(width));
 }
 
-AnchorStep anchorelement(const Settings& s, ModelArrays& m, LabelsState& l, MessageLines& lines,
-                         FailureSink& failures, std::int16_t facet, std::int32_t index,
-                         const std::string& groupfield) {
+AnchorStep anchorelement(const Settings& s, ModelArrays& m, LabelsState& l, MessageLines& lines, FailureSink& failures,
+                         std::int16_t facet, std::int32_t index, const std::string& groupfield) {
     const auto f = static_cast<std::size_t>(facet);
     const auto e = static_cast<std::size_t>(index);
     const std::string& label = m.elemlabel[e];
@@ -58,8 +55,8 @@ AnchorStep anchorelement(const Settings& s, ModelArrays& m, LabelsState& l, Mess
         std::int16_t error = 0;
         const std::int16_t group = textinteger(g, 32760, error);
         if (error != 0) {
-            lines.warn("Invalid group number: " + g + " (" + numbertext(m.elemnumber[e]) + "," + label + "," +
-                       anchor + "," + groupfield + " )");
+            lines.warn("Invalid group number: " + g + " (" + numbertext(m.elemnumber[e]) + "," + label + "," + anchor +
+                       "," + groupfield + " )");
             return AnchorStep::badgroup;
         }
         m.elemgroup[e] = static_cast<std::int16_t>(-group);
@@ -78,8 +75,8 @@ AnchorStep anchorelement(const Settings& s, ModelArrays& m, LabelsState& l, Mess
     const auto value = static_cast<float>(userlogits(s, leadingnumber(anchor)));
     if (!(std::fabs(value) <= s.hardware)) {
         failures.failure(20,
-                         "Anchor value outside range: " + numbertext(value) + " (" + numbertext(m.elemnumber[e]) +
-                             "," + label + "," + anchor + "," + groupfield + ")",
+                         "Anchor value outside range: " + numbertext(value) + " (" + numbertext(m.elemnumber[e]) + "," +
+                             label + "," + anchor + "," + groupfield + ")",
                          "");
         return AnchorStep::failed;
     }

@@ -21,9 +21,8 @@ enum class AnchorStep {
 
 // Element `index` of `facet`, whose group field reads `groupfield` (as
 // written in Labels=).
-AnchorStep anchorelement(const Settings& s, ModelArrays& m, LabelsState& l, MessageLines& lines,
-                         FailureSink& failures, std::int16_t facet, std::int32_t index,
-                         const std::string& groupfield);
+AnchorStep anchorelement(const Settings& s, ModelArrays& m, LabelsState& l, MessageLines& lines, FailureSink& failures,
+                         std::int16_t facet, std::int32_t index, const std::string& groupfield);
 
 // The group text a "$" group field takes from the label: "$s" or "$sWw" is
 // the part of the label from position s (1-based), w characters (default 1).

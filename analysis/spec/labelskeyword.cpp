@@ -3,13 +3,13 @@
 // list is interpreted once the whole specification is known (labelsprocess).
 #include <string>
 
-#include "analysis/state/labelsstate.h"
-#include "analysis/state/runcontrol.h"
-#include "analysis/state/specstate.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/labelsprocess.h"
 #include "analysis/spec/specsteps.h"
+#include "analysis/state/labelsstate.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/specstate.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -72,7 +72,7 @@ bool labelskeyword(SpecSteps& p, KeywordCall&) {
     if (!copied || !closed) {
         p.lines.show(" ");
         p.lines.warn("Warning (19)! at or near line" + numbertext(s.linecount) + " \"" + s.specline +
-                        "\" * or number = value expected");
+                     "\" * or number = value expected");
     }
     p.files.close(kLabelsFile);
     if (p.run.errornumber != 0) return false;

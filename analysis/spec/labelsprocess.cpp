@@ -6,17 +6,17 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/core/shellsorts.h"
+#include "analysis/core/smallnumbers.h"
+#include "analysis/spec/labelsrecords.h"
+#include "analysis/spec/modelterm.h"
+#include "analysis/spec/specsteps.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/labelsstate.h"
 #include "analysis/state/runcontrol.h"
 #include "analysis/state/settings.h"
 #include "analysis/state/specstate.h"
 #include "analysis/state/textreader.h"
-#include "analysis/core/shellsorts.h"
-#include "analysis/core/smallnumbers.h"
-#include "analysis/spec/labelsrecords.h"
-#include "analysis/spec/modelterm.h"
-#include "analysis/spec/specsteps.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -68,8 +68,8 @@ bool makeroom(SpecSteps& p, ElementList& list, std::int64_t count) {
 }
 
 // One facet block's element lines, up to the "*" that ends it.
-bool collectblock(SpecSteps& p, ElementList& list, std::int16_t facet, bool& inorder,
-                  std::int16_t& lastfacet, std::int64_t& lastnumber) {
+bool collectblock(SpecSteps& p, ElementList& list, std::int16_t facet, bool& inorder, std::int16_t& lastfacet,
+                  std::int64_t& lastnumber) {
     const std::int32_t keepzero = p.settings.keepzero;
     for (;;) {
         labelsrecord(p.spec, p.textfiles, p.settings);

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <utility>
 
-#include "analysis/state/specstate.h"
-#include "analysis/state/textreader.h"
 #include "analysis/core/progressline.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/labelsprocess.h"
 #include "analysis/spec/modelterm.h"
 #include "analysis/spec/specsteps.h"
 #include "analysis/spec/splitspec.h"
+#include "analysis/state/specstate.h"
+#include "analysis/state/textreader.h"
 #include "common/numbertext.h"
 
 namespace kelvor {

@@ -6,12 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/state/arrays.h"
-#include "analysis/state/labelsstate.h"
-#include "analysis/state/runcontrol.h"
-#include "analysis/state/settings.h"
-#include "analysis/state/specstate.h"
-#include "analysis/state/textreader.h"
 #include "analysis/core/smallnumbers.h"
 #include "analysis/spec/elementindex.h"
 #include "analysis/spec/keywordvalues.h"
@@ -21,6 +15,12 @@
 #include "analysis/spec/modelterm.h"
 #include "analysis/spec/specsteps.h"
 #include "analysis/spec/splitspec.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/labelsstate.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/specstate.h"
+#include "analysis/state/textreader.h"
 #include "common/numbertext.h"
 #include "common/utf8text.h"
 
@@ -31,7 +31,8 @@ namespace {
 // An element's anchor step in the run: a bad group number refuses the line
 // with error 24. False when the labels end here.
 bool anchored(SpecSteps& p, std::int16_t facet, std::int32_t index, const std::string& groupfield) {
-    const AnchorStep step = anchorelement(p.settings, p.arrays, p.labels, p.lines, p.failures, facet, index, groupfield);
+    const AnchorStep step =
+        anchorelement(p.settings, p.arrays, p.labels, p.lines, p.failures, facet, index, groupfield);
     if (step == AnchorStep::badgroup) {
         p.spec.specline.clear();
         p.spec.linecount = 0;
@@ -72,8 +73,7 @@ void facetheading(SpecSteps& p, std::int16_t facet, bool& anchorstep) {
 
 // Field 6 of an element line: the element whose observations this one's are
 // counted for. False with error 74 or 75 pending on a refusal.
-bool targetfield(SpecSteps& p, std::int32_t slot, std::int16_t facet, const std::string& record,
-                 bool& targetgiven) {
+bool targetfield(SpecSteps& p, std::int32_t slot, std::int16_t facet, const std::string& record, bool& targetgiven) {
     ModelArrays& m = p.arrays;
     const std::string& text = labelsfield(p.spec, 6);
     float value = 0;
@@ -84,8 +84,7 @@ bool targetfield(SpecSteps& p, std::int32_t slot, std::int16_t facet, const std:
     std::int16_t emptyfacet = 0;
     // A number past the 32-bit range names no element.
     if (wholenumber(std::fabs(value), 0, 2147483647, whole))
-        target = elementslot(m, p.settings.keepzero, static_cast<std::int32_t>(whole), facet,
-                             emptyfacet);
+        target = elementslot(m, p.settings.keepzero, static_cast<std::int32_t>(whole), facet, emptyfacet);
     if (target < 0) {
         p.progress.end();
         p.outputline = "Invalid target element number: " + text + " - Specification";
@@ -101,8 +100,7 @@ bool targetfield(SpecSteps& p, std::int32_t slot, std::int16_t facet, const std:
         index = m.elemstats[static_cast<std::size_t>(index)].targetlink;
         if (++steps >= 10) {
             p.progress.end();
-            p.outputline =
-                "Target element numbers circular or nested too deep: " + text + " - Specification";
+            p.outputline = "Target element numbers circular or nested too deep: " + text + " - Specification";
             p.spec.specline = record;
             p.run.errornumber = 75;
             return false;
@@ -113,8 +111,8 @@ bool targetfield(SpecSteps& p, std::int32_t slot, std::int16_t facet, const std:
 }
 
 // One element line of a facet block. False on a refusal.
-bool elementline(SpecSteps& p, std::int16_t facet, std::vector<std::string>& grouptexts,
-                 bool& anchorstep, bool& targetgiven) {
+bool elementline(SpecSteps& p, std::int16_t facet, std::vector<std::string>& grouptexts, bool& anchorstep,
+                 bool& targetgiven) {
     ModelArrays& m = p.arrays;
     LabelsState& l = p.labels;
     const std::string record = p.spec.specline;
@@ -170,8 +168,7 @@ void resolvetargets(ModelArrays& m) {
         // Chains were checked for circles as they were made; the bound is a
         // second guard.
         for (std::int32_t steps = 0;
-             steps < m.elemslots && m.elemstats[static_cast<std::size_t>(index)].targetlink >= 1;
-             ++steps)
+             steps < m.elemslots && m.elemstats[static_cast<std::size_t>(index)].targetlink >= 1; ++steps)
             index = m.elemstats[static_cast<std::size_t>(index)].targetlink;
         m.elemstats[static_cast<std::size_t>(i)].targetlink = index;
     }

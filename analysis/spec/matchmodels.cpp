@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "analysis/state/arrays.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/shellsorts.h"
 #include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelterm.h"
 #include "analysis/spec/valuecodes.h"
+#include "analysis/state/arrays.h"
 #include "common/utf8text.h"
 
 namespace kelvor {
@@ -72,7 +72,7 @@ std::int16_t matchmodels(ModelArrays& r, std::string& specline, MessageLines& li
     for (std::size_t i = 1; i < definitions; ++i)
         if (names[static_cast<std::size_t>(order[i])] == names[static_cast<std::size_t>(order[i + 1])]) {
             lines.warn("Warning (12)! Duplicate ratingscale= :" +
-                            r.ratingscales[static_cast<std::size_t>(order[i])][kScaleName]);
+                       r.ratingscales[static_cast<std::size_t>(order[i])][kScaleName]);
         }
 
     const auto scale = static_cast<std::size_t>(r.scalefield);

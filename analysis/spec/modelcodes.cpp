@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "analysis/state/arrays.h"
 #include "analysis/core/headingtexts.h"
+#include "analysis/state/arrays.h"
 #include "common/numbertext.h"
 
 namespace kelvor {
@@ -25,8 +25,7 @@ std::string field(const ModelArrays& r, std::int32_t f, std::int32_t statement) 
 // The element index of instance `model` at active position p (its row of the
 // instance terms); 0 when the table holds none.
 std::int32_t instanceelement(const ModelArrays& r, std::int32_t model, std::int32_t p) {
-    const std::int32_t* e =
-        at(r.instanceterms, static_cast<std::int64_t>(model) * r.activepositions + p);
+    const std::int32_t* e = at(r.instanceterms, static_cast<std::int64_t>(model) * r.activepositions + p);
     return e == nullptr ? 0 : *e;
 }
 

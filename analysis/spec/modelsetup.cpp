@@ -3,15 +3,15 @@
 #include <cfloat>
 #include <cmath>
 
+#include "analysis/core/errorreporter.h"
+#include "analysis/spec/modeltables.h"
+#include "analysis/spec/modelterm.h"
+#include "analysis/spec/specsteps.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/modeltablesstate.h"
 #include "analysis/state/runcontrol.h"
 #include "analysis/state/specstate.h"
 #include "analysis/state/textreader.h"
-#include "analysis/core/errorreporter.h"
-#include "analysis/spec/specsteps.h"
-#include "analysis/spec/modeltables.h"
-#include "analysis/spec/modelterm.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
@@ -177,8 +177,7 @@ void modelsetup(SpecSteps& p) {
                 return;
             }
             r.modelfields[fi][mi] = normalised;
-            if (normalised != "X")
-                r.rangeallowed[fi] = normalised.find('@') != std::string::npos ? -1 : 1;
+            if (normalised != "X") r.rangeallowed[fi] = normalised.find('@') != std::string::npos ? -1 : 1;
         }
     }
     p.files.close(kModelsFile);

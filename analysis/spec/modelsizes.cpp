@@ -4,9 +4,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "analysis/state/arrays.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/spec/messagelines.h"
+#include "analysis/state/arrays.h"
 
 namespace kelvor {
 
@@ -19,8 +19,7 @@ std::int64_t upperbound(std::size_t size) { return static_cast<std::int64_t>(siz
 std::int64_t hashspan(const ModelArrays& r, std::int16_t b) {
     if (b < 0 || static_cast<std::size_t>(b) >= r.activefacet.size()) return -1;
     const std::int16_t f = r.activefacet[static_cast<std::size_t>(b)];
-    if (f < 0 || static_cast<std::size_t>(f) >= r.facetlow.size() ||
-        static_cast<std::size_t>(f) >= r.facethigh.size())
+    if (f < 0 || static_cast<std::size_t>(f) >= r.facetlow.size() || static_cast<std::size_t>(f) >= r.facethigh.size())
         return -1;
     return static_cast<std::int64_t>(r.facethigh[static_cast<std::size_t>(f)]) -
            r.facetlow[static_cast<std::size_t>(f)];

@@ -1,12 +1,12 @@
 #include "analysis/spec/modelstep.h"
 
-#include "analysis/state/arrays.h"
-#include "analysis/state/runcontrol.h"
-#include "analysis/state/specstate.h"
 #include "analysis/spec/modelsetup.h"
 #include "analysis/spec/modelsizes.h"
 #include "analysis/spec/scalefileread.h"
 #include "analysis/spec/specsteps.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/specstate.h"
 
 namespace kelvor {
 

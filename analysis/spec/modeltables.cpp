@@ -4,25 +4,22 @@
 #include <new>
 #include <stdexcept>
 
-#include "analysis/state/arrays.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/spec/messagelines.h"
+#include "analysis/state/arrays.h"
 
 namespace kelvor {
 
 namespace {
 
-std::size_t entries(std::int32_t bound) {
-    return bound < 0 ? 0 : static_cast<std::size_t>(bound) + 1;
-}
+std::size_t entries(std::int32_t bound) { return bound < 0 ? 0 : static_cast<std::size_t>(bound) + 1; }
 
 // The position tables must reach data position `datafacets`; a table sized
 // for fewer positions earlier is sized again rather than written past.
 bool positionssized(const ModelArrays& r) {
     const std::size_t need = entries(r.datafacets);
     return r.positionbound != 0 && r.entered.size() >= need && r.positionfacet.size() >= need &&
-           r.activefacet.size() >= need && r.activeposition.size() >= need &&
-           r.rangeallowed.size() >= need;
+           r.activefacet.size() >= need && r.activeposition.size() >= need && r.rangeallowed.size() >= need;
 }
 
 bool sizepositions(ModelArrays& r, MessageLines& lines) {

@@ -65,8 +65,7 @@ std::int16_t normaliseterm(const std::string& term, ModelTerm& result) {
             const std::size_t dash = t.find('-', at);
             if (dash != std::string::npos && dash + 1 < t.size()) {
                 const std::string after = trimblanks(t.substr(dash + 1));
-                if (!after.empty() && isdigitchar(after.front()) && !termnumber(after, high))
-                    return 23;
+                if (!after.empty() && isdigitchar(after.front()) && !termnumber(after, high)) return 23;
             }
             n += std::to_string(low);
             if (high != low) n += "-" + std::to_string(high);

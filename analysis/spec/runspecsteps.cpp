@@ -1,6 +1,5 @@
 // The run's forms of the specification steps' sinks and parts: each hands
 // what it is given to the run's own screen, report, files and key poll.
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/core/keypoll.h"
@@ -10,6 +9,7 @@
 #include "analysis/spec/messagelines.h"
 #include "analysis/spec/specreader.h"
 #include "analysis/spec/specsteps.h"
+#include "analysis/state/analysis.h"
 
 namespace kelvor {
 
@@ -63,9 +63,21 @@ RunSpecSteps::RunSpecSteps(Analysis& a)
       files_(a),
       progress_(a),
       failures_(a),
-      steps_{a.settings,    a.spec,         a.arrays,         a.models,  a.labels,
-             a.run,         a.textfiles,    a.currentfolder,  a.rundate, a.subsetnote,
-             a.report.outputline, a.report.tablehead, lines_, files_,   progress_,
+      steps_{a.settings,
+             a.spec,
+             a.arrays,
+             a.models,
+             a.labels,
+             a.run,
+             a.textfiles,
+             a.currentfolder,
+             a.rundate,
+             a.subsetnote,
+             a.report.outputline,
+             a.report.tablehead,
+             lines_,
+             files_,
+             progress_,
              failures_} {}
 
 }  // namespace kelvor

@@ -1,15 +1,15 @@
 #include "analysis/spec/scalefileread.h"
 
-#include "analysis/state/modeltablesstate.h"
-#include "analysis/state/textreader.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/spec/modelsetup.h"
 #include "analysis/spec/specsteps.h"
+#include "analysis/state/modeltablesstate.h"
+#include "analysis/state/textreader.h"
 
 namespace kelvor {
 
 std::array<std::string, kScaleColumns> scalerecord(const std::string& line) {
-    static constexpr int columns[6] = {kScaleName, kScaleCode, kScaleOptions,
+    static constexpr int columns[6] = {kScaleName,  kScaleCode,    kScaleOptions,
                                        kScaleExtra, kScaleRecodes, kScaleCategories};
     std::array<std::string, kScaleColumns> row;
     std::size_t at = 0;
@@ -32,8 +32,7 @@ bool scalelines(const std::vector<std::string>& records, ModelTables& t, FileSin
     return true;
 }
 
-bool scalefileread(const ModelTables& t, ModelArrays& m, TextFiles& text, SpecFiles& files,
-                   FailureSink& failures) {
+bool scalefileread(const ModelTables& t, ModelArrays& m, TextFiles& text, SpecFiles& files, FailureSink& failures) {
     files.close(kScalesFile);
     if (!files.openinput(t.scalesfile, kScalesFile)) return false;
     const std::int32_t last = m.nratingscales;
@@ -44,7 +43,8 @@ bool scalefileread(const ModelTables& t, ModelArrays& m, TextFiles& text, SpecFi
         // damaged work file.
         if (text.atend(kScalesFile) || !text.utf8read(kScalesFile, line)) {
             files.close(kScalesFile);
-            failures.internalerror(internalerrortext("scalefileread", i + 1, 62, "Input past end of file " + t.scalesfile));
+            failures.internalerror(
+                internalerrortext("scalefileread", i + 1, 62, "Input past end of file " + t.scalesfile));
             return false;
         }
         m.ratingscales[static_cast<std::size_t>(i)] = scalerecord(line);

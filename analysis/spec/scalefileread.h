@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/state/arrays.h"
 #include "analysis/spec/modeltables.h"
+#include "analysis/state/arrays.h"
 
 namespace kelvor {
 
@@ -29,7 +29,6 @@ bool scalelines(const std::vector<std::string>& records, ModelTables& t, FileSin
 // Reads definitions 0..nratingscales from `scalesfile` (file 18, read through
 // `text`) into `ratingscales`. False when it cannot be opened or is shorter
 // than the definitions counted (an internal failure to `failures`).
-bool scalefileread(const ModelTables& t, ModelArrays& m, TextFiles& text, SpecFiles& files,
-                   FailureSink& failures);
+bool scalefileread(const ModelTables& t, ModelArrays& m, TextFiles& text, SpecFiles& files, FailureSink& failures);
 
 }  // namespace kelvor

@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/state/specstate.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/specreader.h"
 #include "analysis/spec/splitspec.h"
 #include "analysis/spec/valuecodes.h"
+#include "analysis/state/specstate.h"
 #include "common/numbertext.h"
 #include "common/utf8text.h"
 
@@ -62,9 +62,8 @@ std::string firstupper(const std::string& v, const char* whenempty) {
 std::int16_t scalelist(SpecLines& lines, std::int16_t count, std::string& record) {
     SpecState& spec = lines.state();
     const std::string type = asciiupper(specvalue(spec, 2));
-    std::string header = asciiupper(specvalue(spec, 1)) + ctl(1) + type + ctl(2) +
-                         firstupper(specvalue(spec, 3), "G") + "," + firstupper(specvalue(spec, 4), "O") +
-                         ctl(3) + specvalue(spec, 6) + ctl(4);
+    std::string header = asciiupper(specvalue(spec, 1)) + ctl(1) + type + ctl(2) + firstupper(specvalue(spec, 3), "G") +
+                         "," + firstupper(specvalue(spec, 4), "O") + ctl(3) + specvalue(spec, 6) + ctl(4);
     if (!type.empty() && type[0] == 'M') count = 255;
 
     // Category records of categories -1..count in slots 0..count + 1.
@@ -99,7 +98,8 @@ std::int16_t scalelist(SpecLines& lines, std::int16_t count, std::string& record
             std::size_t start = 0;
             while (start <= v5.size()) {
                 std::size_t plus = v5.find('+', start);
-                std::string recode = trimblanks(v5.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
+                std::string recode =
+                    trimblanks(v5.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
                 start = plus == std::string::npos ? v5.size() + 1 : plus + 1;
                 if (recode.empty()) continue;
                 std::string stored = recode;
@@ -118,8 +118,8 @@ std::int16_t scalelist(SpecLines& lines, std::int16_t count, std::string& record
                 }
             }
             if (!ownrecodes.empty()) ownrecodes.erase(0, 1);
-            slot = specvalue(spec, 2) + "," + specvalue(spec, 3) + "," +
-                   firstupper(specvalue(spec, 4), "") + "," + ownrecodes + ",";
+            slot = specvalue(spec, 2) + "," + specvalue(spec, 3) + "," + firstupper(specvalue(spec, 4), "") + "," +
+                   ownrecodes + ",";
         }
         lines.readfields(true);
         if (lines.error() != 0) return lines.error();

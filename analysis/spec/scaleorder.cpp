@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/state/arrays.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/progressline.h"
 #include "analysis/core/shellsorts.h"
+#include "analysis/state/arrays.h"
 #include "common/numbertext.h"
 #include "common/utf8text.h"
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <new>
 
-#include "analysis/state/arrays.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/state/modeltablesstate.h"
 #include "analysis/spec/messagelines.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/modeltablesstate.h"
 
 namespace kelvor {
 

@@ -1,11 +1,11 @@
 #include "analysis/spec/specprocess.h"
 
-#include "analysis/state/runcontrol.h"
-#include "analysis/state/specstate.h"
 #include "analysis/spec/keywordcodes.h"
 #include "analysis/spec/keywords_table.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/specsteps.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/specstate.h"
 #include "common/utf8text.h"
 
 namespace kelvor {

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "analysis/core/files.h"
+#include "analysis/core/runfolder.h"
+#include "analysis/spec/splitspec.h"
 #include "analysis/state/settings.h"
 #include "analysis/state/specstate.h"
 #include "analysis/state/textreader.h"
-#include "analysis/core/runfolder.h"
-#include "analysis/core/files.h"
-#include "analysis/spec/splitspec.h"
 #include "common/numbertext.h"
 
 namespace fs = std::filesystem;
@@ -72,8 +72,7 @@ bool SpecLines::openinclude(const std::string& name) {
         return false;
     }
     if (s.includedepth >= kIncludeDepthLimit) {
-        host_.warn("% include files nested more than" + numbertext(kIncludeDepthLimit) +
-                        " deep at: " + name);
+        host_.warn("% include files nested more than" + numbertext(kIncludeDepthLimit) + " deep at: " + name);
         fail(43);
         return false;
     }
@@ -205,7 +204,6 @@ bool SpecLines::nextnonempty() {
     return error_ == 0;
 }
 
-
 void closeincludes(SpecState& s, TextFiles& files) {
     files.utf8close(kSpecFile);
     for (std::size_t d = 1; d < s.includefiles.size(); ++d) {
@@ -215,8 +213,6 @@ void closeincludes(SpecState& s, TextFiles& files) {
     s.includedepth = 0;
 }
 
-bool specinputended(const SpecState& s) {
-    return s.specend != 0 || s.extraspecphase != 0;
-}
+bool specinputended(const SpecState& s) { return s.specend != 0 || s.extraspecphase != 0; }
 
 }  // namespace kelvor

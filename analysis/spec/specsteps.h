@@ -35,7 +35,7 @@ struct SpecSteps {
     ModelArrays& arrays;
     ModelTables& models;  // Models= statements and scale definitions
     LabelsState& labels;
-    RunControl& run;      // the error number of a refusal, the stop
+    RunControl& run;  // the error number of a refusal, the stop
     TextFiles& textfiles;
     const std::string& folder;     // the run's folder, for relative names
     const std::string& rundate;    // the end of the title

@@ -18,8 +18,8 @@ void makeroom(std::int32_t count, std::vector<std::string>& fields, std::int32_t
 
 }  // namespace
 
-void splitspec(std::string& line, std::int32_t& count, std::vector<std::string>& fields,
-               std::int32_t& bound, char altseparator) {
+void splitspec(std::string& line, std::int32_t& count, std::vector<std::string>& fields, std::int32_t& bound,
+               char altseparator) {
     for (char& c : line)
         if (c == '=' || c == '\t' || c == altseparator) c = ',';
     line = trimblanks(line);

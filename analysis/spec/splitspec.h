@@ -15,7 +15,7 @@ inline constexpr std::int32_t kSplitValueLimit = 32000;
 // letter A-Z, fields 1..`count` the values. "=", tab and `altseparator` count as
 // commas; `line` is rewritten so (and trimmed). `fields` is re-dimensioned to
 // 0..`bound`, and `bound` is raised to `count` + 10 when a line needs more.
-void splitspec(std::string& line, std::int32_t& count, std::vector<std::string>& fields,
-               std::int32_t& bound, char altseparator);
+void splitspec(std::string& line, std::int32_t& count, std::vector<std::string>& fields, std::int32_t& bound,
+               char altseparator);
 
 }  // namespace kelvor

@@ -17,8 +17,8 @@ double roundhalfeven(double value) {
     return std::nearbyint(value);
 }
 
-int scaletypecode(const std::string& text, ScaleKind& type, std::int16_t& count,
-                  std::int16_t defaultcount, std::int16_t limit) {
+int scaletypecode(const std::string& text, ScaleKind& type, std::int16_t& count, std::int16_t defaultcount,
+                  std::int16_t limit) {
     double n = text.empty() ? 0 : leadingnumber(text.substr(1));
     if (!(n >= 0 && n <= limit)) return 6;
     count = static_cast<std::int16_t>(roundhalfeven(n));
@@ -27,9 +27,7 @@ int scaletypecode(const std::string& text, ScaleKind& type, std::int16_t& count,
             type = ScaleKind::ratingscale;
             if (count == 0) count = defaultcount;
             return 0;
-        case 'B':
-            type = ScaleKind::binomialtrials;
-            return count == 0 ? 6 : 0;
+        case 'B': type = ScaleKind::binomialtrials; return count == 0 ? 6 : 0;
         case 'D':
             type = ScaleKind::binomialtrials;
             count = 1;
@@ -46,8 +44,7 @@ int scaletypecode(const std::string& text, ScaleKind& type, std::int16_t& count,
     }
 }
 
-int arrangeparse(std::string& result, const std::vector<std::string>& fields,
-                 std::int32_t splitlast) {
+int arrangeparse(std::string& result, const std::vector<std::string>& fields, std::int32_t splitlast) {
     result.clear();
     for (std::int32_t f = splitlast; f >= 1; --f) {
         if (static_cast<std::size_t>(f) >= fields.size()) continue;

@@ -22,9 +22,7 @@ float single(double v) {
 
 bool isdigit(char c) { return c >= '0' && c <= '9'; }
 bool isblank(char c) { return c == ' ' || c == '\t'; }
-bool isoperator(char c) {
-    return c == '+' || c == '-' || c == '*' || c == '/' || c == '^';
-}
+bool isoperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^'; }
 
 // A run of digits, each step rounded to single precision.
 float wholevalue(const std::string& digits) {
@@ -35,8 +33,7 @@ float wholevalue(const std::string& digits) {
 
 float fractionvalue(const std::string& digits) {
     if (digits.empty()) return 0;
-    return single(static_cast<double>(wholevalue(digits)) *
-                  std::pow(10.0, -static_cast<double>(digits.size())));
+    return single(static_cast<double>(wholevalue(digits)) * std::pow(10.0, -static_cast<double>(digits.size())));
 }
 
 struct Token {
@@ -119,12 +116,10 @@ private:
             }
             if (digits.empty()) throw Invalid{};
             char after = peek();
-            if (after == '.' || after == 'E' || after == 'e' || after == 'D' || after == 'd')
-                throw Invalid{};
+            if (after == '.' || after == 'E' || after == 'e' || after == 'D' || after == 'd') throw Invalid{};
             float exponent = wholevalue(digits);
             if (sign == '-') exponent = -exponent;
-            if (exponent != 0)
-                v = single(static_cast<double>(v) * std::pow(10.0, static_cast<double>(exponent)));
+            if (exponent != 0) v = single(static_cast<double>(v) * std::pow(10.0, static_cast<double>(exponent)));
         }
         return v;
     }

@@ -38,7 +38,7 @@ struct Analysis {
     ModelTables models;  // Models= statements, scale definitions, scale tables
     LabelsState labels;  // Labels= scratch file, labels results, Esubtotals=
     ReportState report;
-    TableState tables;  // measurement and observation tables: layout, summary sets, Table 7
+    TableState tables;   // measurement and observation tables: layout, summary sets, Table 7
     SpecOutput specout;  // anchor, group-anchor and simulated data files, listings
 
     // End-of-run notes and run facts
@@ -47,14 +47,14 @@ struct Analysis {
     std::string currentfolder;
     std::string programfolder;
 
-    TextFiles textfiles;  // files read by the own text reader, by number
-    StoreState store;        // work-file slots, the observation store and its passes
-    DataState data;          // data files, data lines and the counters of Table 2
+    TextFiles textfiles;               // files read by the own text reader, by number
+    StoreState store;                  // work-file slots, the observation store and its passes
+    DataState data;                    // data files, data lines and the counters of Table 2
     PointBiserial pointbiserial;       // point-biserial working sums
-    InterRaterStats interratertotals; // inter-rater agreement totals and per-rater percentages
-    UnexpectedList unexpectedlist;  // Table 4's unexpected responses
-    EstimationState estim;   // the estimation iterations and the subset connection
-    FitState fit;            // the fit pass, Table 5 and the graph-menu counts
+    InterRaterStats interratertotals;  // inter-rater agreement totals and per-rater percentages
+    UnexpectedList unexpectedlist;     // Table 4's unexpected responses
+    EstimationState estim;             // the estimation iterations and the subset connection
+    FitState fit;                      // the fit pass, Table 5 and the graph-menu counts
     platform::TempFolder temp;
     platform::StartedProcesses startedprocesses;
 };

@@ -75,8 +75,7 @@ void sizescales(ModelArrays& a) {
         a.scalecodenumber.resize(static_cast<std::size_t>(scales) + 11, 0);
     }
     const std::int32_t scalebound = static_cast<std::int32_t>(a.catdatacount.size()) - 1;
-    const std::int32_t catbound =
-        a.catdatacount.empty() ? -1 : static_cast<std::int32_t>(a.catdatacount[0].size()) - 1;
+    const std::int32_t catbound = a.catdatacount.empty() ? -1 : static_cast<std::int32_t>(a.catdatacount[0].size()) - 1;
     if (scalebound < scales || catbound < a.maxdatacode) {
         const std::int32_t newscales = scalebound < scales ? scales + 10 : scalebound;
         const std::int32_t newcats = catbound < a.maxdatacode ? a.maxdatacode + 10 : catbound;
@@ -84,8 +83,7 @@ void sizescales(ModelArrays& a) {
             static_cast<std::size_t>(newscales) + 1,
             std::vector<double>(static_cast<std::size_t>(std::max(newcats, 0)) + 1, 0.0));
         for (std::size_t s = 0; s < a.catdatacount.size(); ++s)
-            for (std::size_t c = 0; c < a.catdatacount[s].size(); ++c)
-                grown[s][c] = a.catdatacount[s][c];
+            for (std::size_t c = 0; c < a.catdatacount[s].size(); ++c) grown[s][c] = a.catdatacount[s][c];
         a.catdatacount.swap(grown);
     }
 }

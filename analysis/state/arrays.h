@@ -12,13 +12,13 @@
 namespace kelvor {
 
 // Columns of one Rating (or partial credit) scale= definition in `ratingscales`.
-inline constexpr int kScaleName = 0;      // the name, ASCII letters upper case
-inline constexpr int kScaleCode = 1;      // the scale code, such as "R9"
-inline constexpr int kScaleOptions = 2;   // two flag letters joined by ","
+inline constexpr int kScaleName = 0;        // the name, ASCII letters upper case
+inline constexpr int kScaleCode = 1;        // the scale code, such as "R9"
+inline constexpr int kScaleOptions = 2;     // two flag letters joined by ","
 inline constexpr int kScaleCategories = 3;  // the category list
-inline constexpr int kScaleExtra = 4;     // the definition's sixth value
-inline constexpr int kScaleRecodes = 5;   // the recode table
-inline constexpr int kScaleColumns = 7;   // columns 0..6
+inline constexpr int kScaleExtra = 4;       // the definition's sixth value
+inline constexpr int kScaleRecodes = 5;     // the recode table
+inline constexpr int kScaleColumns = 7;     // columns 0..6
 
 struct ModelArrays {
     // Bounds
@@ -35,14 +35,13 @@ struct ModelArrays {
     std::int16_t maxcatcode = 0;
     std::int16_t maxdatacode = -1;
     std::int32_t elemslots = 0;
-    std::int16_t enteredrepeat = 0;   // -1 when one facet stands at two data positions
-    std::int16_t dvaluesranges = 0;   // 1 once a Dvalues= line takes characters of a label
+    std::int16_t enteredrepeat = 0;  // -1 when one facet stands at two data positions
+    std::int16_t dvaluesranges = 0;  // 1 once a Dvalues= line takes characters of a label
 
     // Per facet, 0..nfacets
-    std::vector<std::int32_t> facetlow, facethigh, lookupslot, facetminnumber, facetmaxnumber,
-        lookupnumber, facetcount, facetpriority, labelsortfirst, labelsortlast, pointbiserialfacets;
-    std::vector<std::int16_t> facetdense, labelwidth, numberwidth, facetmaxgroup, noncenter,
-        positive, biasfacets;
+    std::vector<std::int32_t> facetlow, facethigh, lookupslot, facetminnumber, facetmaxnumber, lookupnumber, facetcount,
+        facetpriority, labelsortfirst, labelsortlast, pointbiserialfacets;
+    std::vector<std::int16_t> facetdense, labelwidth, numberwidth, facetmaxgroup, noncenter, positive, biasfacets;
     std::vector<std::string> facetlabel, facetcodes, facetdelements, nulllabel;
     std::vector<float> facetmeanmeasure;
     std::vector<std::vector<std::int16_t>> esubtotals;  // facet x facet

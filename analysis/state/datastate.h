@@ -50,19 +50,19 @@ struct DataState {
     std::int64_t convertedcomments = 0;
 
     // Counters of Table 2 (all data files of the run)
-    std::int64_t filelines = 0;   // lines of the current source
+    std::int64_t filelines = 0;  // lines of the current source
     std::int64_t datalines = 0;
     std::int64_t obscurrent = 0;  // present, non-missing responses on lines of weight above 0
-    DataCounter blanklines, missingcodes, missingnulls, zeroweights, unlisted, unmatched,
-        negatives, invalids, invalidmodels;
+    DataCounter blanklines, missingcodes, missingnulls, zeroweights, unlisted, unmatched, negatives, invalids,
+        invalidmodels;
     std::int32_t emptyfacet = 0;  // a facet met in the data that has no elements
 
     // The current line
-    std::int32_t fieldsused = -1;  // highest field index that may hold text; -1 all
+    std::int32_t fieldsused = -1;                             // highest field index that may hold text; -1 all
     std::vector<std::pair<std::size_t, std::size_t>> pieces;  // the splitter's fields: start, length
     float curweight = 1.0f;
-    bool weightinvalid = false;   // the replication field gives a weight no observation may carry
-    std::int16_t rangeposition = 0;   // active position of the line's range; -1 after a second one
+    bool weightinvalid = false;      // the replication field gives a weight no observation may carry
+    std::int16_t rangeposition = 0;  // active position of the line's range; -1 after a second one
     std::int32_t rangecount = 0;
     std::vector<std::pair<std::int32_t, std::int32_t>> rangelist;  // element number, element slot
     std::int16_t rangedvalues = 0;
@@ -76,8 +76,8 @@ struct DataState {
     bool delementsdone = false;
 
     // Elements missing from Labels=
-    std::set<UnlistedElement> unlistedlist;    // each element once
-    std::int16_t checkonce = -1;                // "Check (1)?" is due (`labelsok`)
+    std::set<UnlistedElement> unlistedlist;  // each element once
+    std::int16_t checkonce = -1;             // "Check (1)?" is due (`labelsok`)
 
     std::vector<std::pair<std::int16_t, std::int32_t>> zeroed;  // positions a model leaves out, their slots
 

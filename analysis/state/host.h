@@ -14,10 +14,10 @@ namespace kelvor {
 struct Analysis;
 
 enum class ScreenLine {
-    status,   // black status line
-    red,      // red bold line: warnings and errors
-    colour,   // coloured progress line
-    mark,     // a progress mark without a new line
+    status,  // black status line
+    red,     // red bold line: warnings and errors
+    colour,  // coloured progress line
+    mark,    // a progress mark without a new line
 };
 
 class Host {
@@ -29,17 +29,18 @@ public:
     // settings store colours), bold or not. Every kind but `mark` ends with a
     // line end; a window box puts one blank after it. Hosts without colours
     // keep the default.
-    virtual void screenText(ScreenLine kind, const std::string& text, std::uint32_t colour,
-                            bool bold) {
-        (void)colour; (void)bold;
+    virtual void screenText(ScreenLine kind, const std::string& text, std::uint32_t colour, bool bold) {
+        (void)colour;
+        (void)bold;
         screenLine(kind, text);
     }
     // Shows the fast-forward button (hiding its twin) when it is hidden.
     virtual void offerFastForward() {}
     // Adds a file to the Edit menu's list of files ("top" or "bottom").
-    virtual void addEditMenu(const std::string& path, const std::string& kind,
-                             const std::string& position) {
-        (void)path; (void)kind; (void)position;
+    virtual void addEditMenu(const std::string& path, const std::string& kind, const std::string& position) {
+        (void)path;
+        (void)kind;
+        (void)position;
     }
     // The system's message beep.
     virtual void beep() {}
@@ -59,16 +60,21 @@ public:
     bool closeRequested() const { return closeRequested_; }
     // A modal message in an interactive run; returns false when the user chose
     // "Cancel". Never called in batch mode.
-    virtual bool modalMessage(const std::string& text, int flags, const std::string& caption,
-                              int helpcontext) {
-        (void)text; (void)flags; (void)caption; (void)helpcontext;
+    virtual bool modalMessage(const std::string& text, int flags, const std::string& caption, int helpcontext) {
+        (void)text;
+        (void)flags;
+        (void)caption;
+        (void)helpcontext;
         return true;
     }
     // Asks the user for a file name; "" when cancelled or when no dialog can be
     // shown. A Save dialog starts with `suggested` when it is not empty.
-    virtual std::string requestFile(const std::string& title, const std::string& filter,
-                                    bool save, const std::string& suggested) {
-        (void)title; (void)filter; (void)save; (void)suggested;
+    virtual std::string requestFile(const std::string& title, const std::string& filter, bool save,
+                                    const std::string& suggested) {
+        (void)title;
+        (void)filter;
+        (void)save;
+        (void)suggested;
         return {};
     }
     // The answer of the Query menu while the data display waits: "A" show the
@@ -96,7 +102,8 @@ public:
     // The extra-specification prompt, filled with and filling `extraspecs`;
     // false when the user cancelled the analysis.
     virtual bool extraSpecPrompt(std::string& extraspecs, const std::string& specfile) {
-        (void)extraspecs; (void)specfile;
+        (void)extraspecs;
+        (void)specfile;
         return true;
     }
     // Shows the settings editor (modeless) so that the user can change a setting
@@ -108,7 +115,10 @@ public:
     virtual void enableOutputMenus(const Analysis& a) { (void)a; }
     // The end of an interactive run: opens the report (when not empty) in the
     // text editor; the window stays open.
-    virtual void runEnded(Analysis& a, const std::string& reportpath) { (void)a; (void)reportpath; }
+    virtual void runEnded(Analysis& a, const std::string& reportpath) {
+        (void)a;
+        (void)reportpath;
+    }
 
 private:
     bool closeRequested_ = false;

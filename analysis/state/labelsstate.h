@@ -15,11 +15,11 @@ struct LabelsState {
     std::string labelsfile;
 
     // Left by the labels processing for the run
-    std::string labelsflag;             // first letter of the Labels= value, upper-cased (`labelsnobuild`)
-    std::int64_t labelsprocessed = 0;   // entries the element list would hold (error 73)
-    std::int16_t labelwidthmax = 0;     // length of the longest element label
-    std::int32_t groupwarning = 0;      // `ungroupedfacet`: facet for Warning (13); 0 none
-    std::int16_t weightsgiven = 0;      // 1 when an element weight other than 1 was given
+    std::string labelsflag;                   // first letter of the Labels= value, upper-cased (`labelsnobuild`)
+    std::int64_t labelsprocessed = 0;         // entries the element list would hold (error 73)
+    std::int16_t labelwidthmax = 0;           // length of the longest element label
+    std::int32_t groupwarning = 0;            // `ungroupedfacet`: facet for Warning (13); 0 none
+    std::int16_t weightsgiven = 0;            // 1 when an element weight other than 1 was given
     std::vector<std::string> elemanchortext;  // per element index: field 3 as written
 
     // Esubtotals=

@@ -40,19 +40,19 @@ struct ModelTables {
     // Per statement 0..nmodels
     std::vector<std::vector<std::int32_t>> termlow, termhigh;  // [statement][position 0..datafacets]:
                                                                // -1 any element, -2 position ignored ("X")
-    std::vector<std::int16_t> modelhash;      // -1 when a term holds "#" (statementhash)
-    std::vector<std::int32_t> modelsignrow;   // row in modelsigns, 0 none (statementsignrow)
-    std::vector<std::int32_t> modelcount;     // 0..nmodels + 1, kept by the run driver (statementcount)
+    std::vector<std::int16_t> modelhash;                       // -1 when a term holds "#" (statementhash)
+    std::vector<std::int32_t> modelsignrow;                    // row in modelsigns, 0 none (statementsignrow)
+    std::vector<std::int32_t> modelcount;  // 0..nmodels + 1, kept by the run driver (statementcount)
     // Row r, position p at r * signstride + p: -1 where the term begins with "-" (signrows).
     std::vector<std::int16_t> modelsigns;
     std::size_t signstride = 0;
 
     // Per rating scale
-    std::int16_t poissonscales = 0;           // -1 once a Poisson scale exists (poissonused)
-    std::vector<std::int16_t> scalebottom;    // 0..nscales: bottom category
+    std::int16_t poissonscales = 0;                            // -1 once a Poisson scale exists (poissonused)
+    std::vector<std::int16_t> scalebottom;                     // 0..nscales: bottom category
     std::vector<std::vector<std::array<double, 6>>> catstats;  // [scale][category 0..maxcatcode][statistic]
-    std::vector<float> logfactorial;          // ln(k!), 0..305, or the single entry 0
-    std::int32_t scaleinuse = 0;              // entries 1..scaleinuse of scaleorderlist (nscalelist)
+    std::vector<float> logfactorial;                           // ln(k!), 0..305, or the single entry 0
+    std::int32_t scaleinuse = 0;                               // entries 1..scaleinuse of scaleorderlist (nscalelist)
 };
 
 }  // namespace kelvor

@@ -11,11 +11,11 @@ namespace kelvor {
 // statistics record would give them; holding them here leaves the record's
 // estimation fields alone.
 struct PointBiserialSums {
-    std::vector<float> count;       // C: sum of w over the element's observations
-    std::vector<double> scoretotal; // S: sum of w x score
-    std::vector<float> pairweight;  // W: sum of pair weights
-    std::vector<float> sx, sxx, sy; // sums of w x, w x x, w y
-    std::vector<double> syy, sxy;   // sums of w y y, w x y
+    std::vector<float> count;        // C: sum of w over the element's observations
+    std::vector<double> scoretotal;  // S: sum of w x score
+    std::vector<float> pairweight;   // W: sum of pair weights
+    std::vector<float> sx, sxx, sy;  // sums of w x, w x x, w y
+    std::vector<double> syy, sxy;    // sums of w y y, w x y
     // The first x and y of an element's pairs and whether later pairs
     // differed (0 no pair yet, 1 all equal so far, 2 varied): a score or an
     // average that never varies gives correlation 0 exactly, not whatever

@@ -45,28 +45,28 @@ inline constexpr std::int32_t kNoCatchLevel = -1;
 
 struct RunControl {
     RunState runstate = RunState::running;
-    std::int16_t errornumber = 0;    // pending error, 0 none (or kOperationCancelled)
-    bool cancelled = false;          // the user cancelled or the window closes
-    bool interrupted = false;        // a stop signal (or the stop key) stopped the run:
-                                     // its report and output files are discarded
+    std::int16_t errornumber = 0;  // pending error, 0 none (or kOperationCancelled)
+    bool cancelled = false;        // the user cancelled or the window closes
+    bool interrupted = false;      // a stop signal (or the stop key) stopped the run:
+                                   // its report and output files are discarded
     ClosingPhase closingphase = ClosingPhase::open;
-    bool windowshown = false;        // the main window was shown
+    bool windowshown = false;  // the main window was shown
     bool paused = false;
-    bool fastforward = false;        // finish the current action soon
+    bool fastforward = false;                     // finish the current action soon
     StepCommand pendingstep = StepCommand::none;  // until the next key poll
-    bool iterating = false;          // estimation or bias iterations run
+    bool iterating = false;                       // estimation or bias iterations run
     EstimationPhase estphase = EstimationPhase::starting;
-    std::int32_t pollcount = 0;      // progress steps since the last key poll
-    float stepfactor = 1.0f;         // damping of the estimation steps
-    float newton = 0.0f;             // Newton-Raphson step size; 0 curve fitting
-    bool progressdue = false;        // a progress mark is due
+    std::int32_t pollcount = 0;  // progress steps since the last key poll
+    float stepfactor = 1.0f;     // damping of the estimation steps
+    float newton = 0.0f;         // Newton-Raphson step size; 0 curve fitting
+    bool progressdue = false;    // a progress mark is due
     std::int32_t progressticks = 0;
-    std::string restartcmd;          // program to run after the shutdown
+    std::string restartcmd;                // program to run after the shutdown
     std::vector<std::string> restartargs;  // its arguments, each one whole
-    bool batch = false;              // batch mode
-    bool notimer = false;            // waits cannot sleep
-    float starttime = 0.0f;          // seconds since midnight when the run (re)started
-    std::int32_t driving = 0;        // above 0 while the run driver runs
+    bool batch = false;                    // batch mode
+    bool notimer = false;                  // waits cannot sleep
+    float starttime = 0.0f;                // seconds since midnight when the run (re)started
+    std::int32_t driving = 0;              // above 0 while the run driver runs
     // The host's dispatch level of the innermost place that catches a stop or
     // a failure (the driver, a window handler); kNoCatchLevel while none does.
     std::int32_t catchlevel = kNoCatchLevel;

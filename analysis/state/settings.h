@@ -18,14 +18,14 @@ struct Settings {
     YesNo xtraask = YesNo::unset;
     std::string webpagefonts;
     std::string webpagebold;
-    std::string scorefields;      // 29 flags
-    std::string residualfields;     // 16 characters, the twelfth a decimals digit
-    std::string editor;           // text editor command
+    std::string scorefields;     // 29 flags
+    std::string residualfields;  // 16 characters, the twelfth a decimals digit
+    std::string editor;          // text editor command
     YesNo iterationbars = YesNo::unset;
-    std::string folder;           // Folder= of the settings file
+    std::string folder;  // Folder= of the settings file
 
     // Specification keywords
-    std::string csvalues;         // CSV=: " " fixed fields
+    std::string csvalues;  // CSV=: " " fixed fields
     YesNo omitunobserved = YesNo::unset;
     std::string fairscore;
     YesNo hlines = YesNo::unset;
@@ -49,7 +49,7 @@ struct Settings {
     std::int16_t verticalon = 0;
     float hardware = 0;
     float zscoresize = 0, zscoresig = 0;
-    float minexp = 0;             // exp(-hardware): floor of counts, variances, log arguments
+    float minexp = 0;  // exp(-hardware): floor of counts, variances, log arguments
     std::int32_t keepzero = 0;
     float umean = 0, uscale = 0;
     std::int16_t udecimals = 0;
@@ -75,9 +75,9 @@ struct Settings {
     std::string scorefilename, simulatedfilename, missing, dvalues, yardstick, glabel;
     std::int16_t standarderror = 0;
     std::int16_t lefthand = 0, juxtapose = 0, writeiteration = 0;
-    std::string beep;             // the BEL character when Beep= is Y
+    std::string beep;  // the BEL character when Beep= is Y
     std::int16_t query = 0;
-    std::string vertical;         // Vertical= codes joined by ","
+    std::string vertical;  // Vertical= codes joined by ","
     std::string delements;
     std::int16_t dataerrormode = 0;
 };

@@ -22,8 +22,8 @@ struct SpecState {
     // File names from the command line and the specification
     std::string specfile, outputfile, anchorfile, residualfile, graphfile;
     std::string simulatedfile, scorefile;
-    std::vector<std::string> extraspecs;  // "keyword=value" items, one per argument
-    std::int16_t extraspecphase = 0;     // 1 while the extra specifications are read
+    std::vector<std::string> extraspecs;                  // "keyword=value" items, one per argument
+    std::int16_t extraspecphase = 0;                      // 1 while the extra specifications are read
     std::vector<std::string> commentlist{std::string()};  // entry 0 stays empty
     bool collectcomments = false;
 
@@ -41,9 +41,9 @@ struct SpecState {
     // Line reader: the cleaned list line (`outputline` where the reader fills
     // it), the end of the input and the stack of "%" included files.
     std::string listline;
-    std::int32_t specend = 0;            // -1 once file 3 and its includes are exhausted (`endofinput`)
+    std::int32_t specend = 0;  // -1 once file 3 and its includes are exhausted (`endofinput`)
     std::int32_t includedepth = 0;
-    std::vector<std::int32_t> includefiles{0};      // file number per depth, from 1
+    std::vector<std::int32_t> includefiles{0};             // file number per depth, from 1
     std::vector<std::string> includepaths{std::string()};  // path per depth, 0 = file 3
 
     // Data=: the data file names, or the specification itself

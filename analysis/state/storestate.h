@@ -34,9 +34,9 @@ struct WorkFiles {
 
 // The current observation record of the value store.
 struct ObsValue {
-    std::int32_t model = 0;   // curmodel: the model (rating-scale instance) number
-    float weight = 0;         // the weight as read from the data line
-    std::int16_t datum = 0;   // the observed value before the category recoding
+    std::int32_t model = 0;  // curmodel: the model (rating-scale instance) number
+    float weight = 0;        // the weight as read from the data line
+    std::int16_t datum = 0;  // the observed value before the category recoding
 };
 
 // One paged store: a page buffer used for writing and for reading.
@@ -51,14 +51,14 @@ struct StorePage {
     std::int64_t stored = 0;        // records appended since the open
     int slot = 0;
     bool open = false;
-    bool reading = false;           // set by the first get: no append may follow
+    bool reading = false;  // set by the first get: no append may follow
 };
 
 // Per element-store position: how its element index is packed.
 struct PackedPosition {
-    std::int32_t width = 0;   // 0 to 4 bytes
-    std::int32_t base = 0;    // facetlow - 1 of the position's facet
-    std::int64_t limit = 0;   // the largest value the position may hold
+    std::int32_t width = 0;  // 0 to 4 bytes
+    std::int32_t base = 0;   // facetlow - 1 of the position's facet
+    std::int64_t limit = 0;  // the largest value the position may hold
 };
 
 // The observation store's state, kept with the run and worked through the
@@ -68,22 +68,22 @@ struct StoreState {
     WorkFiles workfiles;
     std::string valstorename, elemstorename;  // created in the run's temporary folder
 
-    StorePage values;     // obsvalue records, slot 20
-    StorePage elements;   // obselements records, slot 14
-    std::vector<PackedPosition> packing;        // 1..npositions
-    std::vector<std::int32_t> storedelements;   // 1..npositions, the record last unpacked
+    StorePage values;                          // obsvalue records, slot 20
+    StorePage elements;                        // obselements records, slot 14
+    std::vector<PackedPosition> packing;       // 1..npositions
+    std::vector<std::int32_t> storedelements;  // 1..npositions, the record last unpacked
     std::int64_t lastunpacked = 0;
 
-    std::int64_t obscount = 0;     // observations stored, counted by the data reader
-    std::int64_t obscurrent = 0;   // record number of the current pass position
-    ObsValue obsvalue;             // the current observation record
+    std::int64_t obscount = 0;    // observations stored, counted by the data reader
+    std::int64_t obscurrent = 0;  // record number of the current pass position
+    ObsValue obsvalue;            // the current observation record
     Observation current;
 
     // Progress of the current pass
     double progressscale = 1;
     std::int64_t passmarks = 0;
     std::int64_t progressdone = 0;
-    bool weightwarned = false;     // "Warning (21)!" is shown once per run
+    bool weightwarned = false;  // "Warning (21)!" is shown once per run
 };
 
 }  // namespace kelvor

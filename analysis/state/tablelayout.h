@@ -14,9 +14,9 @@ struct TableLayout {
     std::array<std::string, 4> headlines;
     std::int16_t nheadlines = 0;
     std::string columnhead;
-    std::string columnpicture;     // "-" runs and "x" at every column junction
-    std::string elementhead;       // heading cell of the element column
-    std::string biaselementhead;   // its Table 13 form
+    std::string columnpicture;    // "-" runs and "x" at every column junction
+    std::string elementhead;      // heading cell of the element column
+    std::string biaselementhead;  // its Table 13 form
     std::int16_t elementwidth = 0;
 
     // Line pictures: ordinary element line, measure in parentheses, status

@@ -3,13 +3,13 @@
 // the layout of the table being written, the statistics sets of its summary
 // rows, Table 7's arrangement keys and the run results Table 7 prints that
 // other steps hand over.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-#include <array>
 
-#include "analysis/state/tablelayout.h"
 #include "analysis/kernel/runningstats.h"
+#include "analysis/state/tablelayout.h"
 
 namespace kelvor {
 

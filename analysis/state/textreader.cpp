@@ -20,13 +20,11 @@ TextFile& TextFiles::record(std::int32_t n) {
     return files_[static_cast<std::size_t>(n)];
 }
 
-TextFiles::OpenResult TextFiles::utf8open(std::int32_t n, const std::string& path,
-                                          std::string* error) {
+TextFiles::OpenResult TextFiles::utf8open(std::int32_t n, const std::string& path, std::string* error) {
     TextFile& f = record(n);
     if (f.fileno != 0) {
         if (error != nullptr)
-            *error = "utf8open unexpected file number: " + std::to_string(f.fileno) + " " + path +
-                     " " + f.path;
+            *error = "utf8open unexpected file number: " + std::to_string(f.fileno) + " " + path + " " + f.path;
         return OpenResult::inuse;
     }
     std::FILE* h = std::fopen(path.c_str(), "rb");
@@ -58,8 +56,7 @@ void TextFiles::refill(TextFile& f) {
     f.buffer.resize(old + got);
     f.nextpos += static_cast<std::int64_t>(got);
     if (got == 0) f.nextpos = f.length + 1;  // the file ended early (it shrank)
-    if (first && got >= 3 && f.buffer.compare(old, 3, "\xEF\xBB\xBF") == 0)
-        f.buffer.erase(old, 3);
+    if (first && got >= 3 && f.buffer.compare(old, 3, "\xEF\xBB\xBF") == 0) f.buffer.erase(old, 3);
 }
 
 bool TextFiles::utf8read(std::int32_t n, std::string& line) {
@@ -113,8 +110,7 @@ bool TextFiles::atend(std::int32_t n) const {
 }
 
 bool TextFiles::isopen(std::int32_t n) const {
-    return n >= 0 && static_cast<std::size_t>(n) < files_.size() &&
-           files_[static_cast<std::size_t>(n)].fileno != 0;
+    return n >= 0 && static_cast<std::size_t>(n) < files_.size() && files_[static_cast<std::size_t>(n)].fileno != 0;
 }
 
 const std::string& TextFiles::pathof(std::int32_t n) const {

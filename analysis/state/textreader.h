@@ -10,13 +10,13 @@
 namespace kelvor {
 
 struct TextFile {
-    std::int32_t fileno = 0;   // 0: record free
+    std::int32_t fileno = 0;  // 0: record free
     std::int64_t length = 0;
     std::int64_t nextpos = 1;  // 1-based position of the next byte to read
     std::int16_t endflag = 0;  // -1 once every byte has been handed out
     std::string path;
-    std::string buffer;        // bytes read and not yet handed out
-    std::size_t start = 0;     // first byte of `buffer` still to hand out
+    std::string buffer;     // bytes read and not yet handed out
+    std::size_t start = 0;  // first byte of `buffer` still to hand out
     std::FILE* handle = nullptr;
 };
 

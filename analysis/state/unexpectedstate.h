@@ -13,15 +13,15 @@ struct UnexpectedList {
     // Ranks 1..unexpectedcount hold slots 1..capacity; index 0 unused.
     std::vector<std::int32_t> unexpectedorder;
     // Per slot, from index 1.
-    std::vector<std::int16_t> unexpecteddatum;     // the datum as stored
-    std::vector<std::int16_t> unexpectedvalue;     // the observed value as reported
-    std::vector<float> unexpectedexpected;         // the expected score, reported numbering
-    std::vector<float> unexpectedresidual;         // the standardized residual, signed
-    std::vector<std::int32_t> unexpectedelements;  // slot s, position p at (s - 1) x modelpositions + p
+    std::vector<std::int16_t> unexpecteddatum;        // the datum as stored
+    std::vector<std::int16_t> unexpectedvalue;        // the observed value as reported
+    std::vector<float> unexpectedexpected;            // the expected score, reported numbering
+    std::vector<float> unexpectedresidual;            // the standardized residual, signed
+    std::vector<std::int32_t> unexpectedelements;     // slot s, position p at (s - 1) x modelpositions + p
     std::vector<std::int32_t> unexpectedobservation;  // the observation's record number
 
-    std::int64_t candidates = 0;   // observations offered since the run began
-    float lastunexpected = 0;      // Unexpected= and T4MAX the list was last filled with
+    std::int64_t candidates = 0;  // observations offered since the run began
+    float lastunexpected = 0;     // Unexpected= and T4MAX the list was last filled with
     std::int32_t lastt4max = 0;
 };
 

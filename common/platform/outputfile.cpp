@@ -88,8 +88,7 @@ int OutputFile::open(const std::string& target, bool inplace) {
     errno = 0;
     // A device or pipe (/dev/stdout, a named pipe) is written as it is, never replaced.
     struct stat existing {};
-    if (!inplace && ::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
-        !S_ISDIR(existing.st_mode))
+    if (!inplace && ::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
         inplace = true;
     if (inplace) {
         handle_ = std::fopen(target.c_str(), "wb");

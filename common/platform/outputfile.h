@@ -3,10 +3,9 @@
 // target, which replaces the target only when `commit` is called, so a run
 // that fails or is stopped leaves the earlier file as it was and creates
 // nothing. Every writer of a user's file uses this.
-#include <sys/types.h>
-
 #include <cstdio>
 #include <string>
+#include <sys/types.h>
 
 namespace kelvor::platform {
 

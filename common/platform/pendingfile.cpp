@@ -40,7 +40,7 @@ bool PendingFile::commit(bool replace, std::string* error) {
     if (replace) {
         rc = std::rename(temp_.c_str(), final_.c_str());
     } else {
-        rc = ::link(temp_.c_str(), final_.c_str());   // fails when the name is taken
+        rc = ::link(temp_.c_str(), final_.c_str());  // fails when the name is taken
         if (rc == 0) ::unlink(temp_.c_str());
     }
     if (rc != 0) {

@@ -1,15 +1,14 @@
 #include "common/platform/process.h"
 
 #include <algorithm>
-
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <string_view>
 #include <spawn.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -68,9 +67,8 @@ static pid_t spawn(const std::string& path, const std::vector<std::string>& args
     return child;
 }
 
-pid_t startProcess(const std::string& program, const std::vector<std::string>& args,
-                   std::string* error, const std::vector<std::string>* environment,
-                   const std::string& errorfile) {
+pid_t startProcess(const std::string& program, const std::vector<std::string>& args, std::string* error,
+                   const std::vector<std::string>* environment, const std::string& errorfile) {
     if (environment == nullptr) return spawn(program, args, environ, {}, errorfile, error);
     std::vector<char*> envp = pointers(*environment);
     return spawn(program, args, envp.data(), {}, errorfile, error);
@@ -90,9 +88,8 @@ std::vector<std::string> withentries(const std::vector<std::string>& added) {
     return environment;
 }
 
-pid_t startProcessIn(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& workingFolder, const std::vector<std::string>& environment,
-                     std::string* error) {
+pid_t startProcessIn(const std::string& program, const std::vector<std::string>& args, const std::string& workingFolder,
+                     const std::vector<std::string>& environment, std::string* error) {
     const std::vector<std::string> entries = withentries(environment);
     std::vector<char*> envp = pointers(entries);
     // The program is looked up on PATH before the change of folder.
@@ -109,8 +106,9 @@ std::vector<std::string> rtmpdirentries() {
     const char* value = std::getenv("TMPDIR");
     if (value == nullptr) return {};
     const std::string_view folder(value);
-    const bool safe = !folder.empty() && folder.find_first_not_of(
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-") == std::string_view::npos;
+    const bool safe = !folder.empty() &&
+                      folder.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-") ==
+                          std::string_view::npos;
     return safe ? std::vector<std::string>{} : std::vector<std::string>{"TMPDIR=/tmp"};
 }
 
@@ -171,9 +169,8 @@ void StartedProcesses::reap(bool keepwatched) {
         if (watched || ::waitpid(child, &status, WNOHANG) == 0) running.push_back(child);
     }
     children_.swap(running);
-    std::erase_if(watched_, [&](pid_t child) {
-        return std::find(children_.begin(), children_.end(), child) == children_.end();
-    });
+    std::erase_if(watched_,
+                  [&](pid_t child) { return std::find(children_.begin(), children_.end(), child) == children_.end(); });
 }
 
 void StartedProcesses::reapEnded() { reap(true); }
@@ -217,8 +214,7 @@ int endProcessGroup(pid_t child, int graceMilliseconds) {
     // What the child started and left behind goes with it, and so does the
     // child when it outlasted the grace.
     ::kill(-child, SIGKILL);
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     return status;
 }
 
@@ -232,8 +228,7 @@ std::string desktopeditor() {
 
 std::string findProgram(const std::string& name) {
     if (name.empty()) return {};
-    if (name.find('/') != std::string::npos)
-        return ::access(name.c_str(), X_OK) == 0 ? name : std::string();
+    if (name.find('/') != std::string::npos) return ::access(name.c_str(), X_OK) == 0 ? name : std::string();
     const char* path = std::getenv("PATH");
     std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
     std::size_t start = 0;

@@ -27,33 +27,30 @@ private:
 
 struct ProcessResult {
     bool started = false;
-    int exitStatus = -1;   // the child's exit status when it exited normally
-    int signal = 0;        // the signal that ended it, else 0
-    std::string error;     // why it could not be started
+    int exitStatus = -1;  // the child's exit status when it exited normally
+    int signal = 0;       // the signal that ended it, else 0
+    std::string error;    // why it could not be started
 };
 
 // Starts `program` with `args` (argv[1..]) without waiting. Returns the child
 // id, or -1 with `error` set. A program without "/" is looked up on PATH. The
 // child gets `environment` ("NAME=value" entries) when given, else ours. With
 // `errorfile` set, the child's standard error goes to that file.
-pid_t startProcess(const std::string& program, const std::vector<std::string>& args,
-                   std::string* error = nullptr, const std::vector<std::string>* environment = nullptr,
-                   const std::string& errorfile = {});
+pid_t startProcess(const std::string& program, const std::vector<std::string>& args, std::string* error = nullptr,
+                   const std::vector<std::string>* environment = nullptr, const std::string& errorfile = {});
 
 // Starts `program` like startProcess, in the folder `workingFolder` (unchanged
 // when empty) and with `environment`'s NAME=value entries added to, or
 // replacing, the program's own environment.
-pid_t startProcessIn(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& workingFolder, const std::vector<std::string>& environment,
-                     std::string* error = nullptr);
+pid_t startProcessIn(const std::string& program, const std::vector<std::string>& args, const std::string& workingFolder,
+                     const std::vector<std::string>& environment, std::string* error = nullptr);
 
 // Starts the program and waits for it, calling `poll` about every
 // `pollMilliseconds` while it runs; `poll` returning false or throwing
 // abandons the wait and ends the child (endProcessGroup).
 ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
                          const std::function<bool()>& poll = {}, int pollMilliseconds = 100,
-                         const std::vector<std::string>* environment = nullptr,
-                         const std::string& errorfile = {});
+                         const std::vector<std::string>* environment = nullptr, const std::string& errorfile = {});
 
 // Ends our child `child` and its process group: SIGTERM to the group, up to
 // `graceMilliseconds` for the child to end, then SIGKILL to what is left.

@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <csignal>
-#include <pthread.h>
 #include <cstring>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace kelvor::platform {
@@ -42,8 +42,10 @@ void removeentries(char kind) noexcept {
         const char* path = entries + at + 1;
         const std::size_t length = std::strlen(path);
         if (entries[at] == kind) {
-            if (kind == 'f') ::unlink(path);
-            else ::rmdir(path);
+            if (kind == 'f')
+                ::unlink(path);
+            else
+                ::rmdir(path);
         }
         at += length + 2;
     }

@@ -1,12 +1,12 @@
 #include "common/platform/tempfolder.h"
 
-#include "common/platform/stopsignals.h"
-
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "common/platform/stopsignals.h"
 
 namespace kelvor::platform {
 
@@ -49,8 +49,8 @@ bool TempFolder::createintmpdir() {
 std::string TempFolder::newFile(const std::string& prefix, const std::string& extension) {
     if (!ready()) return {};
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        std::string name = path_ + "/" + prefix + std::to_string(::getpid()) + "_" +
-                           std::to_string(++counter_) + extension;
+        std::string name =
+            path_ + "/" + prefix + std::to_string(::getpid()) + "_" + std::to_string(++counter_) + extension;
         StopSignalsHeld held;
         int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (fd >= 0) {

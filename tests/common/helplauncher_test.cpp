@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
+#include "common/platform/helplauncher.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 
-#include "common/platform/helplauncher.h"
 #include "tests/support/scratch.h"
 
 using kelvor::platform::helpaddress;

@@ -1,8 +1,9 @@
+#include "common/platform/outputfile.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "common/platform/outputfile.h"
 #include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;

@@ -62,7 +62,8 @@ TEST(Process, ArgumentsReachTheChildUnchangedAndNoShellRuns) {
 
 TEST(Process, PollCanAbandonAndClosingEndsChildren) {
     int polls = 0;
-    ProcessResult r = runAndWait("sleep", {"30"}, [&] { return ++polls < 3; }, 10);
+    ProcessResult r = runAndWait(
+        "sleep", {"30"}, [&] { return ++polls < 3; }, 10);
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.signal, SIGTERM);
 
@@ -100,10 +101,13 @@ TEST(Process, AThrowingPollEndsTheChildsWholeGroup) {
     const std::string pidfile = t.path() + "/grandchild";
     bool thrown = false;
     try {
-        runAndWait("sh", {"-c", "sleep 30 & echo $! > '" + pidfile + "'; wait"}, [&]() -> bool {
-            if (fs::exists(pidfile) && fs::file_size(pidfile) > 0) throw 1;
-            return true;
-        }, 10);
+        runAndWait(
+            "sh", {"-c", "sleep 30 & echo $! > '" + pidfile + "'; wait"},
+            [&]() -> bool {
+                if (fs::exists(pidfile) && fs::file_size(pidfile) > 0) throw 1;
+                return true;
+            },
+            10);
     } catch (int) {
         thrown = true;
     }
@@ -194,9 +198,10 @@ TEST(Locale, LanguageComesFromTheFirstSetVariable) {
 TEST(REnvironment, ATmpdirRsScriptCannotTakeIsReplaced) {
     const char* before = std::getenv("TMPDIR");
     const std::string saved = before != nullptr ? before : "";
-    const std::pair<std::string, std::string> cases[] = {
-        {"/tmp/my work", "TMPDIR=/tmp"}, {"/tmp/o'brien", "TMPDIR=/tmp"}, {"/tmp/$(x)", "TMPDIR=/tmp"},
-        {"/var/tmp/run-1.2_x", "TMPDIR=/var/tmp/run-1.2_x"}};
+    const std::pair<std::string, std::string> cases[] = {{"/tmp/my work", "TMPDIR=/tmp"},
+                                                         {"/tmp/o'brien", "TMPDIR=/tmp"},
+                                                         {"/tmp/$(x)", "TMPDIR=/tmp"},
+                                                         {"/var/tmp/run-1.2_x", "TMPDIR=/var/tmp/run-1.2_x"}};
     for (const auto& [value, expected] : cases) {
         ::setenv("TMPDIR", value.c_str(), 1);
         int found = 0;
@@ -207,8 +212,10 @@ TEST(REnvironment, ATmpdirRsScriptCannotTakeIsReplaced) {
             }
         EXPECT_EQ(found, 1) << value;
     }
-    if (before != nullptr) ::setenv("TMPDIR", saved.c_str(), 1);
-    else ::unsetenv("TMPDIR");
+    if (before != nullptr)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 TEST(Processes, StartInAFolderWithAddedEnvironment) {
@@ -219,8 +226,8 @@ TEST(Processes, StartInAFolderWithAddedEnvironment) {
     ::setenv("KELVOR_TEST_KEPT", "kept", 1);
     ::setenv("KELVOR_TEST_REPLACED", "old", 1);
     const pid_t child = startProcessIn(
-        "sh", {"-c", "pwd > seen; echo \"$KELVOR_TEST_KEPT $KELVOR_TEST_REPLACED $KELVOR_TEST_NEW\" >> seen"},
-        t.path(), {"KELVOR_TEST_REPLACED=new", "KELVOR_TEST_NEW=a b"});
+        "sh", {"-c", "pwd > seen; echo \"$KELVOR_TEST_KEPT $KELVOR_TEST_REPLACED $KELVOR_TEST_NEW\" >> seen"}, t.path(),
+        {"KELVOR_TEST_REPLACED=new", "KELVOR_TEST_NEW=a b"});
     ASSERT_GT(child, 0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

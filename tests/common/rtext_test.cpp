@@ -1,5 +1,7 @@
 // R string literals and the R finder, shared by every program that hands
 // work to R.
+#include "common/rtext.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,7 +9,6 @@
 #include <sys/stat.h>
 
 #include "common/platform/tempfolder.h"
-#include "common/rtext.h"
 
 namespace fs = std::filesystem;
 using namespace kelvor;

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "common/typednumber.h"
 
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
-
-#include "common/typednumber.h"
 
 namespace kelvor {
 namespace {
@@ -13,9 +12,8 @@ TEST(TypedNumber, ReadsTheLeadingNumberWithBlanksAnywhereAndTheRadixForms) {
         const char* text;
         double value;
     } cases[] = {
-        {"&H1F", 31},   {"&h1f", 31},  {" &O17", 15}, {"&O19", 1},  {"&H", 0},     {"1D2", 100},
-        {"1 2", 12},    {"1\n2", 12},  {"\t-2.5", -2.5}, {"1,5", 1},   {"4.5x", 4.5}, {"", 0},
-        {"abc", 0},     {"inf", 0},    {"- 3", -3},
+        {"&H1F", 31},     {"&h1f", 31}, {" &O17", 15}, {"&O19", 1}, {"&H", 0},  {"1D2", 100}, {"1 2", 12}, {"1\n2", 12},
+        {"\t-2.5", -2.5}, {"1,5", 1},   {"4.5x", 4.5}, {"", 0},     {"abc", 0}, {"inf", 0},   {"- 3", -3},
     };
     for (const auto& c : cases) EXPECT_EQ(valuenumber(c.text), c.value) << c.text;
 }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "common/utf8text.h"
+
+#include <gtest/gtest.h>
 
 using namespace kelvor;
 
@@ -17,11 +17,11 @@ TEST(Utf8Text, IsUtf8FollowsTheSettingAndTheText) {
         bool utf8;
     };
     const Case cases[] = {
-        {"abc", "Y", false},             // pure ASCII never counts
-        {"ab\xE9", "?", true},           // cut-off sequence at the end counts as complete
+        {"abc", "Y", false},    // pure ASCII never counts
+        {"ab\xE9", "?", true},  // cut-off sequence at the end counts as complete
         {"caf" + kEacute, "?", true},
-        {"caf\xE9 x", "?", false},       // a blank cannot continue a sequence
-        {"a\x80", "?", false},           // 128 cannot lead
+        {"caf\xE9 x", "?", false},  // a blank cannot continue a sequence
+        {"a\x80", "?", false},      // 128 cannot lead
         {"a\xF5\x80\x80\x80", "?", false},
         {"caf" + kEacute, "N", false},
         {"a\x80", "Y", true},
@@ -32,7 +32,7 @@ TEST(Utf8Text, IsUtf8FollowsTheSettingAndTheText) {
 TEST(Utf8Text, WidthCountsCharactersAndWideIdeographs) {
     EXPECT_EQ(utf8width(kZhong + kWen + "a", "?"), 5);  // 3.6 + 1 = 4.6
     EXPECT_EQ(utf8width("caf" + kEacute, "?"), 4);
-    EXPECT_EQ(utf8width("caf" + kEacute, "N"), 5);     // bytes when not UTF-8
+    EXPECT_EQ(utf8width("caf" + kEacute, "N"), 5);  // bytes when not UTF-8
     EXPECT_EQ(utf8width(kZhong + kZhong + kZhong + kZhong + kZhong, "?"), 9);
     EXPECT_EQ(utf8width("", "?"), 0);
 }
@@ -50,7 +50,10 @@ TEST(Utf8Text, PadCutsAndFillsInDisplayColumns) {
 }
 
 TEST(Utf8Text, SubstituteReplacesCharactersAndStopsAtBadCodes) {
-    EXPECT_EQ(utf8substitute("ab\x96" "cd", "Y", "."), "ab");
+    EXPECT_EQ(utf8substitute("ab\x96"
+                             "cd",
+                             "Y", "."),
+              "ab");
     EXPECT_EQ(utf8substitute("caf" + kEacute + "!", "?", "?"), "caf?!");
     EXPECT_EQ(utf8substitute(kZhong + "x", "?", "[]"), "[]x");
     EXPECT_EQ(utf8substitute("a\xC3", "Y", "."), "a");  // the text ends inside a character
@@ -66,9 +69,9 @@ TEST(Utf8Text, CaseChangesOnlyAsciiLetters) {
 TEST(Utf8Text, WellFormedUtf8AndCodePage1252) {
     EXPECT_TRUE(isvalidutf8("abc"));
     EXPECT_TRUE(isvalidutf8(kZhong + kEacute + "\xF0\x9F\x98\x80"));
-    EXPECT_FALSE(isvalidutf8("\xC9l"));             // 1252 É
-    EXPECT_FALSE(isvalidutf8("\xC0\xAF"));          // overlong "/"
-    EXPECT_FALSE(isvalidutf8("\xED\xA0\x80"));      // a surrogate
+    EXPECT_FALSE(isvalidutf8("\xC9l"));              // 1252 É
+    EXPECT_FALSE(isvalidutf8("\xC0\xAF"));           // overlong "/"
+    EXPECT_FALSE(isvalidutf8("\xED\xA0\x80"));       // a surrogate
     EXPECT_FALSE(isvalidutf8(kZhong.substr(0, 2)));  // cut short
     EXPECT_EQ(cp1252toutf8("\xC9l\x80\x81\x9F"), "Él€\xC2\x81Ÿ");
     // Mixed: the well-formed sequence stays, the lone byte is 1252.

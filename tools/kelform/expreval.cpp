@@ -72,9 +72,8 @@ bool single(const std::string& value, float& number) {
     return true;
 }
 
-
-Outcome arithmetic(Context& context, char op, const std::string& left, const std::string& right,
-                   std::string_view t, int offset, int at) {
+Outcome arithmetic(Context& context, char op, const std::string& left, const std::string& right, std::string_view t,
+                   int offset, int at) {
     if (ischaracter(left) || ischaracter(right)) {
         if (!ischaracter(left)) return failure("Unmatched character field: ", t, offset + at + 1);
         if (!ischaracter(right)) return failure("Unmatched character field: ", t, offset + 1);
@@ -241,8 +240,8 @@ Outcome solve(Context& context, Piece piece, int offset) {
         if (close == std::string_view::npos) return failure("Unmatched (: ", t, c + col(open) + 1);
         if (open == std::string_view::npos || close < open) return failure("Unmatched ): ", t, c + col(close) + 1);
         const std::size_t q = s.shadow.rfind('(', close);
-        const Outcome inner =
-            solve(context, {s.text.substr(q + 1, close - q - 1), s.shadow.substr(q + 1, close - q - 1)}, c + col(q) + 1);
+        const Outcome inner = solve(
+            context, {s.text.substr(q + 1, close - q - 1), s.shadow.substr(q + 1, close - q - 1)}, c + col(q) + 1);
         if (!inner.ok()) return inner;
         std::string next(s.text.substr(0, q));
         next += inner.value;

@@ -73,9 +73,7 @@ private:
             if (samefile(output, *input)) return error("Incompatible file usage: " + output);
         return true;
     }
-    bool compatibleoutputs() {
-        return compatible(specpath_) && compatible(outputpath_);
-    }
+    bool compatibleoutputs() { return compatible(specpath_) && compatible(outputpath_); }
 
     bool commandline();
     bool commandtoken(const std::string& token);
@@ -93,7 +91,7 @@ private:
     const RunSetup& setup_;
     RunState state_;
     std::string folder_;
-    std::string keywordfile_;  // as named
+    std::string keywordfile_;                                                    // as named
     std::string keywordpath_, specpath_, outputpath_, spinputpath_, inputpath_;  // full paths once known
     int barenames_ = 0;
     bool batch_ = false;
@@ -107,9 +105,12 @@ bool Run::commandtoken(const std::string& token) {
     const std::string masked = maskquotes(token, 'x', true);
     if (masked.find_first_of("=,") == std::string::npos) {
         ++barenames_;
-        if (barenames_ == 1) keywordfile_ = trimblanks(token);
-        else if (barenames_ == 2) state_.keys.output = token;
-        else return error("Missing equals (=) sign in command line", token);
+        if (barenames_ == 1)
+            keywordfile_ = trimblanks(token);
+        else if (barenames_ == 2)
+            state_.keys.output = token;
+        else
+            return error("Missing equals (=) sign in command line", token);
         return true;
     }
     FieldList fields;
@@ -202,8 +203,8 @@ bool Run::checks() {
     if (keys.depth > 0) return error("Not enough $AGAIN and $ENDIF keywords by" + numbertext(keys.depth));
     if (!keys.ratingcommand) logline(host_, "No $RATING= found.  Labels= will be output, but no data");
     if (!trimblanks(keys.output).empty()) {
-        if (keys.output == keys.spoutput ||
-            samefile(completename(trimblanks(keys.output), folder_), completename(trimblanks(keys.spoutput), folder_))) {
+        if (keys.output == keys.spoutput || samefile(completename(trimblanks(keys.output), folder_),
+                                                     completename(trimblanks(keys.spoutput), folder_))) {
             keys.output.clear();
         } else if (trimblanks(keys.spoutput).empty()) {
             keys.spoutput = keys.output;
@@ -325,8 +326,8 @@ void Run::counts() {
     logline(host_, "Input file line groups:" + numbertext(state_.controlvalues[kLineGroups]));
     logline(host_, "Label specifications written to $Spoutput file: " + keys.spoutput);
     logline(host_, "Formatted ratings written to $Output file: " + (keys.output.empty() ? keys.spoutput : keys.output));
-    logline(host_, "Number of ratings =" + numbertext(state_.ratings) + " Lines of data = " +
-                       numbertext(state_.pending.lineswritten));
+    logline(host_, "Number of ratings =" + numbertext(state_.ratings) +
+                       " Lines of data = " + numbertext(state_.pending.lineswritten));
 }
 
 RunOutcome Run::go() {

@@ -14,14 +14,14 @@ struct RunSetup {
     std::vector<std::string> args;  // one token each, as the shell left them
     std::string workingfolder;      // bare names are completed with it
     Launchers launchers;
-    bool headless = false;          // no window: batch mode from the start
+    bool headless = false;  // no window: batch mode from the start
 };
 
 struct RunOutcome {
-    int status = 1;          // 0 after a normal end, 1 after an error or a prompt that gave up
-    bool batch = false;      // the program ends by itself
-    bool stopped = false;    // the window was closed during the run
-    std::string spoutput;    // the specification file written, for the editor
+    int status = 1;        // 0 after a normal end, 1 after an error or a prompt that gave up
+    bool batch = false;    // the program ends by itself
+    bool stopped = false;  // the window was closed during the run
+    std::string spoutput;  // the specification file written, for the editor
 };
 
 RunOutcome kelformrun(RunHost& host, const RunSetup& setup);

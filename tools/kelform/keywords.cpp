@@ -9,9 +9,9 @@
 namespace kelvor::kelform {
 
 const std::vector<std::string>& commandprefixes() {
-    static const std::vector<std::string> prefixes = {
-        "$ELSEIF", "$O",  "$SPI", "$SPO", "$LE", "$FA", "$FL", "$N",  "$W",  "$DO", "$A",  "$IF",
-        "$ELSE",   "$EN", "$RA",  "$LA",  "$T",  "$P",  "$G",  "$SPE", "$IN", "$SE", "$B"};
+    static const std::vector<std::string> prefixes = {"$ELSEIF", "$O",  "$SPI", "$SPO", "$LE",   "$FA", "$FL", "$N",
+                                                      "$W",      "$DO", "$A",   "$IF",  "$ELSE", "$EN", "$RA", "$LA",
+                                                      "$T",      "$P",  "$G",   "$SPE", "$IN",   "$SE", "$B"};
     return prefixes;
 }
 

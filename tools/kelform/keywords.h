@@ -17,9 +17,30 @@ namespace kelvor::kelform {
 // The command table in its fixed order: the first prefix that K begins with
 // names the command, so "$ELSEIF" is found before "$ELSE".
 enum class Command {
-    none, elseif, output, spinput, spoutput, length, facets, facetlabel, next, warnings, doloop, again,
-    ifblock, elseblock, endif, rating, label, headertext, showtext, spinputlabels, specline, input,
-    separator, batch
+    none,
+    elseif,
+    output,
+    spinput,
+    spoutput,
+    length,
+    facets,
+    facetlabel,
+    next,
+    warnings,
+    doloop,
+    again,
+    ifblock,
+    elseblock,
+    endif,
+    rating,
+    label,
+    headertext,
+    showtext,
+    spinputlabels,
+    specline,
+    input,
+    separator,
+    batch
 };
 const std::vector<std::string>& commandprefixes();
 Command findcommand(const std::string& keyword);
@@ -43,9 +64,9 @@ struct Block {
 struct KeywordFile {
     std::string input, output, spinput, spoutput;
     std::int32_t recordlength = 0;
-    std::array<bool, 23> used{};              // one per command-table entry: used once already
-    std::string program;                      // the format program
-    std::vector<Block> blocks;                // block b at index b - 1
+    std::array<bool, 23> used{};  // one per command-table entry: used once already
+    std::string program;          // the format program
+    std::vector<Block> blocks;    // block b at index b - 1
     std::array<std::int32_t, kMaxBlocks + 1> stack{};
     std::array<std::int32_t, kMaxBlocks + 1> chain{};
     int depth = 0;

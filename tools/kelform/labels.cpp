@@ -21,9 +21,7 @@ std::int32_t newslot(LabelTable& table, const std::string& label) {
     return static_cast<std::int32_t>(table.labelpool.size());
 }
 
-std::string labelkey(int facet, const std::string& label) {
-    return std::to_string(facet) + '\0' + label;
-}
+std::string labelkey(int facet, const std::string& label) { return std::to_string(facet) + '\0' + label; }
 
 // The changes of an entry, with its indexes.
 void setelement(LabelTable& table, std::size_t j, std::int32_t element) {
@@ -96,8 +94,8 @@ bool elementfield(LogHost& host, ControlValues& controlvalues, const FieldList& 
     if (!fieldvalue(host, controlvalues, scope, "$I(", fields[2], text, message)) return false;
     element = roundedint32(text);
     if (element < 0) {
-        message = fail(host, scope, "Invalid element ordinal number: " + text + " from " + fields[2],
-                       scope.lastkeyword, 0);
+        message =
+            fail(host, scope, "Invalid element ordinal number: " + text + " from " + fields[2], scope.lastkeyword, 0);
         return false;
     }
     return true;

@@ -75,7 +75,8 @@ std::string kelvorpath(const std::string& own) {
 
 std::string helppage(const std::string& own) {
     const std::size_t slash = own.rfind('/');
-    const std::string folder = platform::helpfolder(slash == std::string::npos ? std::string(".") : own.substr(0, slash));
+    const std::string folder =
+        platform::helpfolder(slash == std::string::npos ? std::string(".") : own.substr(0, slash));
     return (folder.empty() ? std::string(KELVOR_HELP_FOLDER) : folder) + "/kelform.html";
 }
 

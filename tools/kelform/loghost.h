@@ -32,9 +32,9 @@ inline void processevents(LogHost& host) { host.processevents(); }
 // error, then the last keyword and data lines when they differ from it.
 struct ErrorReport {
     std::string message;
-    int column = 0;          // 1-based column in the line in error; below 1: no marker
+    int column = 0;  // 1-based column in the line in error; below 1: no marker
     std::string lineinerror;
-    int linenumber = 0;      // keyword-file or input line; 0: none
+    int linenumber = 0;  // keyword-file or input line; 0: none
     std::string lastkeyword;
     std::string lastdata;
 };

@@ -11,10 +11,10 @@
 namespace kelvor::kelform {
 
 struct PendingLine {
-    FacetArray elements{};         // for the range facet, the low end
+    FacetArray elements{};  // for the range facet, the low end
     std::int32_t rangehigh = 0;
-    std::int32_t rangefacet = 0;   // 0 while the line holds a single observation
-    std::string text;              // ratings, one slot per element of the range
+    std::int32_t rangefacet = 0;  // 0 while the line holds a single observation
+    std::string text;             // ratings, one slot per element of the range
     std::int32_t replication = 0;
     std::int32_t lineswritten = 0;
 };

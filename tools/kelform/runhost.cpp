@@ -18,8 +18,10 @@ void ConsoleEcho::appendline(const std::string& text) {
 }
 
 void ConsoleEcho::appendtext(const std::string& text) {
-    if (inerror_) erropen_ += text;
-    else out_ << text;
+    if (inerror_)
+        erropen_ += text;
+    else
+        out_ << text;
 }
 
 void ConsoleEcho::errorend() {

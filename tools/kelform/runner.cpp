@@ -223,7 +223,8 @@ std::string Walk::rating() {
     const int facets = state_.controlvalues[kFacets];
     if (state_.labelpass) {
         for (int f = facets; f >= 1; --f)
-            if (state_.current[f] < 0) return fail("No element defined in facet position:" + numbertext(f), state_.entry, 0);
+            if (state_.current[f] < 0)
+                return fail("No element defined in facet position:" + numbertext(f), state_.entry, 0);
         return {};
     }
     for (int f = 1; f <= facets; ++f)
@@ -241,7 +242,8 @@ std::string Walk::rating() {
         if (m < 1) return fail("Invalid replicate value", value(2), 0);
     }
     if (out_ != nullptr) mergedataline(facets, state_.current, r, m, state_.pending, *out_);
-    state_.ratings = static_cast<std::int32_t>(std::min<long long>(INT32_MAX, static_cast<long long>(state_.ratings) + m));
+    state_.ratings =
+        static_cast<std::int32_t>(std::min<long long>(INT32_MAX, static_cast<long long>(state_.ratings) + m));
     return {};
 }
 
@@ -294,8 +296,8 @@ std::string Walk::run() {
         std::size_t q = program.find(kEntryMark, static_cast<std::size_t>(position_ - 1));
         if (q == std::string::npos) q = program.size();
         const std::int32_t qpos = static_cast<std::int32_t>(q) + 1;  // 1-based
-        state_.entry = program.substr(static_cast<std::size_t>(position_ - 1),
-                                      static_cast<std::size_t>(qpos - position_));
+        state_.entry =
+            program.substr(static_cast<std::size_t>(position_ - 1), static_cast<std::size_t>(qpos - position_));
         position_ = qpos + 1;
         std::string line = state_.entry;
         const std::string problem = splitkeyline(count_, line, fields_, false);

@@ -16,7 +16,7 @@ struct RunState {
     ControlValues controlvalues = startcontrolvalues();
     std::string variablelist;
     LabelTable labels;
-    FacetArray current{};        // -1: no current element
+    FacetArray current{};  // -1: no current element
     bool labelpass = true;
     std::int32_t ratings = 0;
     std::int32_t totalrecords = 0;  // found by the counting pass

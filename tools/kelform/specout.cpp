@@ -70,7 +70,8 @@ void writespecfile(std::ostream& out, RunState& state) {
             highest = 0;
             for (std::int32_t g = previous + 1; g <= f; ++g) {
                 if (g != 1) writeoutline(out, "*", ignored);
-                writeoutline(out, std::to_string(g) + "," + state.keys.facetnames[static_cast<std::size_t>(g)], ignored);
+                writeoutline(out, std::to_string(g) + "," + state.keys.facetnames[static_cast<std::size_t>(g)],
+                             ignored);
             }
             previous = f;
         }

@@ -15,8 +15,7 @@ void buildconstructalleychart(SheetlinkState& state, SheetlinkHost& host, int va
         const int nA = lastrow(sheet, 1), nF = lastrow(sheet, 6);
         const bool two = o.twoblocks, fitacross = o.fitacross;
         std::vector<std::string> labels1 = fitlabels(sheet, variant, nA, 1, 5, 21);
-        std::vector<std::string> labels2 = two ? fitlabels(sheet, variant, nF, 6, 10, 24)
-                                               : std::vector<std::string>{};
+        std::vector<std::string> labels2 = two ? fitlabels(sheet, variant, nF, 6, 10, 24) : std::vector<std::string>{};
         workbook::Chart& chart = chartadd(state, 0);
         state.book.renamesheet(state.chart, "Construct Alley");
         chart.type = workbook::ChartType::scatter;
@@ -28,7 +27,7 @@ void buildconstructalleychart(SheetlinkState& state, SheetlinkHost& host, int va
             s.values = range(state, 3, fitacross ? measure : fit, last, fitacross ? measure : fit);
             s.categories = range(state, 3, fitacross ? fit : measure, last, fitacross ? fit : measure);
             s.errorbars.present = true;
-            s.errorbars.alongx = !fitacross;   // always along the measure
+            s.errorbars.alongx = !fitacross;  // always along the measure
             s.errorbars.amounts = range(state, 3, amounts, last, amounts);
             if (variant != 1) s.marker = workbook::Marker::none;
             return s;

@@ -16,8 +16,7 @@ void buildbubblechart(SheetlinkState& state, SheetlinkHost& host, int variant) {
         // Labels are read before anything is built, so that a bad entry
         // number leaves nothing half made.
         std::vector<std::string> labels1 = fitlabels(sheet, variant, nA, 1, 5, 21);
-        std::vector<std::string> labels2 = two ? fitlabels(sheet, variant, nF, 1, 10, 24)
-                                               : std::vector<std::string>{};
+        std::vector<std::string> labels2 = two ? fitlabels(sheet, variant, nF, 1, 10, 24) : std::vector<std::string>{};
         workbook::Chart& chart = chartadd(state, 0);
         state.book.renamesheet(state.chart, "Bubble chart");
         chart.type = workbook::ChartType::bubble;

@@ -54,11 +54,13 @@ void nextcolourindex(SheetlinkState& state, SheetlinkHost& host, int& index) {
         return;
     }
     const std::string pattern = colourpattern;
-    const int last = static_cast<int>(pattern.size());   // 57, the "x"
+    const int last = static_cast<int>(pattern.size());  // 57, the "x"
     ++index;
     while (index > last || pattern[static_cast<std::size_t>(index - 1)] != '1') {
-        if (index >= last) index = 1;
-        else ++index;
+        if (index >= last)
+            index = 1;
+        else
+            ++index;
     }
 }
 
@@ -76,8 +78,7 @@ workbook::Sheet& datasheet(SheetlinkState& state) { return state.book.sheets.fro
 bool cellempty(const workbook::Sheet& sheet, int row, int col) {
     const Cell* c = sheet.cell(row - 1, col - 1);
     if (c == nullptr || c->kind == CellKind::blank) return true;
-    return (c->kind == CellKind::text || (c->kind == CellKind::formula && c->cachedtext)) &&
-           c->text.empty();
+    return (c->kind == CellKind::text || (c->kind == CellKind::formula && c->cachedtext)) && c->text.empty();
 }
 
 int lastrow(const workbook::Sheet& sheet, int col) {
@@ -90,10 +91,10 @@ std::string celltext(const workbook::Sheet& sheet, int row, int col) {
     const Cell* c = sheet.cell(row - 1, col - 1);
     if (c == nullptr) return "";
     switch (c->kind) {
-    case CellKind::blank: return "";
-    case CellKind::number: return workbook::generalnumber(c->number);
-    case CellKind::text: return c->text;
-    case CellKind::formula: return c->cachedtext ? c->text : workbook::generalnumber(c->number);
+        case CellKind::blank: return "";
+        case CellKind::number: return workbook::generalnumber(c->number);
+        case CellKind::text: return c->text;
+        case CellKind::formula: return c->cachedtext ? c->text : workbook::generalnumber(c->number);
     }
     return "";
 }
@@ -101,8 +102,7 @@ std::string celltext(const workbook::Sheet& sheet, int row, int col) {
 double cellnumber(const workbook::Sheet& sheet, int row, int col, int step) {
     const Cell* c = sheet.cell(row - 1, col - 1);
     if (c == nullptr || c->kind == CellKind::blank) return 0;
-    if (c->kind == CellKind::number || (c->kind == CellKind::formula && !c->cachedtext))
-        return c->number;
+    if (c->kind == CellKind::number || (c->kind == CellKind::formula && !c->cachedtext)) return c->number;
     double value = 0;
     if (workbook::plainnumber(c->text, '.', &value)) return value;
     throw BuilderFailure{step, typemismatch, "Type mismatch"};
@@ -122,14 +122,13 @@ double leadingnumber(const std::string& text) {
 
 int roundeven(double x) {
     if (!std::isfinite(x)) return 0;
-    double r = std::nearbyint(x);   // the default rounding mode: halves to even
+    double r = std::nearbyint(x);  // the default rounding mode: halves to even
     if (r > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
     if (r < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(r);
 }
 
-static void rangenumbers(const workbook::Sheet& sheet, const workbook::Reference& ref, float& hi,
-                         float& lo) {
+static void rangenumbers(const workbook::Sheet& sheet, const workbook::Reference& ref, float& hi, float& lo) {
     bool any = false;
     hi = lo = 0;
     if (ref.empty() || ref.backwards()) return;
@@ -137,8 +136,7 @@ static void rangenumbers(const workbook::Sheet& sheet, const workbook::Reference
         for (int c = ref.col1; c <= ref.col2; ++c) {
             const Cell* cell = sheet.cell(r - 1, c - 1);
             if (cell == nullptr) continue;
-            bool number = cell->kind == CellKind::number ||
-                          (cell->kind == CellKind::formula && !cell->cachedtext);
+            bool number = cell->kind == CellKind::number || (cell->kind == CellKind::formula && !cell->cachedtext);
             if (!number) continue;
             float v = static_cast<float>(cell->number);
             if (!any || v > hi) hi = v;
@@ -190,8 +188,8 @@ void clearlonelyblanks(workbook::Sheet& sheet, int r1, int r2, int c1, int c2) {
 
 namespace kelvor::sheetlink {
 
-bool addlineseries(SheetlinkState& state, SheetlinkHost& host, workbook::Chart& chart,
-                   const workbook::Series& series, int& colour, float& hi, float& lo, bool first) {
+bool addlineseries(SheetlinkState& state, SheetlinkHost& host, workbook::Chart& chart, const workbook::Series& series,
+                   int& colour, float& hi, float& lo, bool first) {
     const workbook::Sheet& sheet = datasheet(state);
     float top = rangemax(sheet, series.values), bottom = rangemin(sheet, series.values);
     if (first || top > hi) hi = top;
@@ -206,8 +204,8 @@ bool addlineseries(SheetlinkState& state, SheetlinkHost& host, workbook::Chart& 
     return true;
 }
 
-bool valuecolumnseries(SheetlinkState& state, SheetlinkHost& host, workbook::Chart& chart, int r0, int r1,
-                       int catcol, int lastcol, float& hi, float& lo) {
+bool valuecolumnseries(SheetlinkState& state, SheetlinkHost& host, workbook::Chart& chart, int r0, int r1, int catcol,
+                       int lastcol, float& hi, float& lo) {
     const workbook::Sheet& sheet = datasheet(state);
     int colour = 0;
     hi = lo = 0;

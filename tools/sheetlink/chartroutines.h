@@ -23,8 +23,8 @@ struct BuilderFailure {
     std::string description;
 };
 // The spreadsheet's error numbers for the failures the builders meet.
-inline constexpr int typemismatch = 13;   // "Type mismatch"
-inline constexpr int invalidcall = 5;     // "Invalid procedure call or argument"
+inline constexpr int typemismatch = 13;  // "Type mismatch"
+inline constexpr int invalidcall = 5;    // "Invalid procedure call or argument"
 
 // Runs `build`; a BuilderFailure becomes the failure message under `label`.
 void runbuilder(SheetlinkState& state, SheetlinkHost& host, const std::string& label,
@@ -43,8 +43,7 @@ void fillplotarea(SheetlinkState& state, int colour);
 // The next colour index that the colour pattern hands out (from 0: 1, 3, 4,
 // 5, ...; after 56 again 1); an index below 0 fails under "Nextcolor:".
 void nextcolourindex(SheetlinkState& state, SheetlinkHost& host, int& index);
-inline constexpr const char* colourpattern =
-    "10111010111111010100111000000000100001101111111011111011x";
+inline constexpr const char* colourpattern = "10111010111111010100111000000000100001101111111011111011x";
 
 // A trimmed label that begins with an apostrophe and holds a "-": the
 // apostrophe removed and the first "-" made an en dash; else the label.
@@ -84,13 +83,13 @@ namespace kelvor::sheetlink {
 // the next of the colour sequence; the chart's value range `hi`/`lo` grows
 // with it (`first`: the chart's first series sets it). False after a
 // reported nextcolourindex failure.
-bool addlineseries(SheetlinkState& state, SheetlinkHost& host, workbook::Chart& chart,
-                   const workbook::Series& series, int& colour, float& hi, float& lo, bool first);
+bool addlineseries(SheetlinkState& state, SheetlinkHost& host, workbook::Chart& chart, const workbook::Series& series,
+                   int& colour, float& hi, float& lo, bool first);
 // The line series of block rows r0-r1, one per value column 4 to `lastcol`:
 // categories from column `catcol`, names from row r0-1; `hi`/`lo` become the
 // chart's value range. False after a reported nextcolourindex failure.
-bool valuecolumnseries(SheetlinkState& state, SheetlinkHost& host, workbook::Chart& chart, int r0, int r1,
-                       int catcol, int lastcol, float& hi, float& lo);
+bool valuecolumnseries(SheetlinkState& state, SheetlinkHost& host, workbook::Chart& chart, int r0, int r1, int catcol,
+                       int lastcol, float& hi, float& lo);
 // The number of class blocks of the block charts: E1's leading number
 // (halves to even), `fallback` when that is 0; above 32768 it fails with
 // "Overflow".

@@ -14,16 +14,14 @@ namespace kelvor::sheetlink {
 namespace {
 
 struct Pair {
-    int i, j, ux, lx;   // clusters and the first upper and lower band columns
+    int i, j, ux, lx;  // clusters and the first upper and lower band columns
 };
 
 // The statistics block below the table in the pair's columns ux and uy.
 void statistics(workbook::Sheet& sheet, int last, int cx, int cy, int ux) {
     const int uy = ux + 1;
     auto n = [](int v) { return std::to_string(v); };
-    auto put = [&](int row, int col, const std::string& formula) {
-        workbook::putformula(sheet, row, col, formula);
-    };
+    auto put = [&](int row, int col, const std::string& formula) { workbook::putformula(sheet, row, col, formula); };
     const std::string xs = "R3C" + n(cx) + ":R" + n(last) + "C" + n(cx);
     const std::string ys = "R3C" + n(cy) + ":R" + n(last) + "C" + n(cy);
     const std::string mx = "R" + n(last + 3) + "C" + n(ux), my = "R" + n(last + 3) + "C" + n(uy);
@@ -58,7 +56,7 @@ void buildclusterchart(SheetlinkState& state, SheetlinkHost& host, int variant) 
                     std::string number = workbook::generalnumber(cellnumber(sheet, r, 1, 16));
                     text = pointlabeltext(y.empty() ? number : number + ". " + y);
                 } else {
-                    text = " ";   // labelled, but with the empty text it starts with
+                    text = " ";  // labelled, but with the empty text it starts with
                 }
                 labels.push_back(text);
             }
@@ -72,8 +70,8 @@ void buildclusterchart(SheetlinkState& state, SheetlinkHost& host, int variant) 
             state.book.renamesheet(state.chart, "Cluster-" + std::to_string(p.i) + "-" + std::to_string(p.j));
             chart.type = workbook::ChartType::scatter;
             chart.legend = false;
-            std::string title = b1 + " - " + measured + " measures for Clusters " + std::to_string(p.i) +
-                                " and " + std::to_string(p.j);
+            std::string title =
+                b1 + " - " + measured + " measures for Clusters " + std::to_string(p.i) + " and " + std::to_string(p.j);
             titlechart(state, title, xtitle, ytitle);
             chart.y.titleangle = 90;
             chart.plotborder = 16;
@@ -108,10 +106,10 @@ void buildclusterchart(SheetlinkState& state, SheetlinkHost& host, int variant) 
                 s.trendline = workbook::Trendline{true, 2, trend, 0};
                 return s;
             };
-            chart.series.push_back(band("Upper 95% Confidence Interval", p.ux,
-                                        "Upper two-sided 95% confidence interval"));
-            chart.series.push_back(band("Lower 95% Confidence Interval", p.lx,
-                                        "Lower two-sided 95% confidence interval"));
+            chart.series.push_back(
+                band("Upper 95% Confidence Interval", p.ux, "Upper two-sided 95% confidence interval"));
+            chart.series.push_back(
+                band("Lower 95% Confidence Interval", p.lx, "Lower two-sided 95% confidence interval"));
             workbook::Series identity;
             identity.name = "Identity";
             identity.categories = identity.values = range(state, last + 1, cx, last + 2, cx);

@@ -19,7 +19,7 @@ std::string commandtextof(const std::vector<std::string>& args) {
 }
 
 int chartnumber(const std::string& text) {
-    double v = std::nearbyint(leadingnumber(text));   // the default rounding: halves to even
+    double v = std::nearbyint(leadingnumber(text));  // the default rounding: halves to even
     if (!(v >= -2147483648.0 && v <= 2147483647.0)) return 0;
     return static_cast<int>(v);
 }

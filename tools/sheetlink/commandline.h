@@ -20,8 +20,8 @@ int chartnumber(const std::string& text);
 struct ChartCommand {
     int code = 0;
     int variant = 0;
-    char decimalmark = '.';   // "," only when the code field ends with ","
-    std::string filelist;     // empty when fewer than three fields
+    char decimalmark = '.';  // "," only when the code field ends with ","
+    std::string filelist;    // empty when fewer than three fields
 };
 ChartCommand parsechartcommand(const std::string& commandtext);
 

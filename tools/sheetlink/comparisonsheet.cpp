@@ -18,8 +18,8 @@ std::string rc(int row, int col) { return "R" + n(row) + "C" + n(col); }
 std::string reliability(int top, int last, int c) {
     const std::string m = "R" + n(top + 2) + "C" + n(c) + ":R" + n(last) + "C" + n(c);
     const std::string e = "R" + n(top + 2) + "C" + n(c + 1) + ":R" + n(last) + "C" + n(c + 1);
-    return "=IF(VAR(" + m + ")<=SUMSQ(" + e + ")/MAX(COUNT(" + e + "),1),0,(1-SUMSQ(" + e +
-           ")/(VAR(" + m + ")*MAX(COUNT(" + e + "),1))))";
+    return "=IF(VAR(" + m + ")<=SUMSQ(" + e + ")/MAX(COUNT(" + e + "),1),0,(1-SUMSQ(" + e + ")/(VAR(" + m +
+           ")*MAX(COUNT(" + e + "),1))))";
 }
 
 }  // namespace
@@ -52,8 +52,9 @@ void summaryformulas(workbook::Sheet& sheet, int top, int last) {
     put(last + 12, 2, "=((" + ey1 + "-" + ey2 + ")/(" + ex1 + "-" + ex2 + "))");
     put(last + 14, 2, reliability(top, last, 2));
     put(last + 15, 2, reliability(top, last, 4));
-    put(last + 16, 2, "=IF(B" + n(last + 14) + "*B" + n(last + 15) + "<=0,\"undefined\",MIN(1,B" +
-                          n(last + 13) + "/SQRT(B" + n(last + 14) + "*B" + n(last + 15) + ")))");
+    put(last + 16, 2,
+        "=IF(B" + n(last + 14) + "*B" + n(last + 15) + "<=0,\"undefined\",MIN(1,B" + n(last + 13) + "/SQRT(B" +
+            n(last + 14) + "*B" + n(last + 15) + ")))");
 }
 
 void bandcaptions(workbook::Sheet& sheet, int top, int last) {
@@ -61,9 +62,9 @@ void bandcaptions(workbook::Sheet& sheet, int top, int last) {
     putvalue(sheet, top, 7, "1.96");
     putvalue(sheet, top, 8, "68%=1.00, 90%=1.65, 95%=1.96, 99%=2.58");
     const char* const captions[] = {"C.I. - Identity",     "Upper x - Identity",  "Upper y - Identity",
-                                     "Lower x - Identity",  "Lower y - Identity",  "C.I. - Empirical",
-                                     "Upper x - Empirical", "Upper y - Empirical", "Lower x - Empirical",
-                                     "Lower y - Empirical", "t-statistic"};
+                                    "Lower x - Identity",  "Lower y - Identity",  "C.I. - Empirical",
+                                    "Upper x - Empirical", "Upper y - Empirical", "Lower x - Empirical",
+                                    "Lower y - Empirical", "t-statistic"};
     for (int k = 0; k < 11; ++k) putvalue(sheet, top + 1, 7 + k, captions[k]);
     const char* const rows[] = {"Mean",
                                 "S.D.",

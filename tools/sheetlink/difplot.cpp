@@ -11,7 +11,8 @@ namespace kelvor::sheetlink {
 // The last column of row r whose trimmed text is not empty, at least `least`.
 static int lastfilled(const workbook::Sheet& sheet, int r, int least) {
     int c = r - 1 < static_cast<int>(sheet.rows.size())
-                ? static_cast<int>(sheet.rows[static_cast<std::size_t>(r - 1)].size()) : 0;
+                ? static_cast<int>(sheet.rows[static_cast<std::size_t>(r - 1)].size())
+                : 0;
     while (c > least && trimblanks(celltext(sheet, r, c)).empty()) --c;
     return c;
 }
@@ -36,8 +37,8 @@ void builddifchart(SheetlinkState& state, SheetlinkHost& host, int variant) {
             namechartsheet(state, caption);
             float hi = 0, lo = 0;
             if (!valuecolumnseries(state, host, chart, F, T, Q, M, hi, lo)) return;
-            endblockchart(state, chart, celltext(sheet, 1, 1), celltext(sheet, F - 1, 2), celltext(sheet, F - 2, 1),
-                          hi, lo, workbook::Crossing::maximum);
+            endblockchart(state, chart, celltext(sheet, 1, 1), celltext(sheet, F - 1, 2), celltext(sheet, F - 2, 1), hi,
+                          lo, workbook::Crossing::maximum);
             chart.x.labelangle = 45;
             if (k == 0) M0 = M;
         }

@@ -21,8 +21,7 @@ bool inputcheck(SheetlinkState& state, SheetlinkHost& host, const std::string& f
     return false;
 }
 
-static void dispatch(SheetlinkState& state, SheetlinkHost& host, const std::string& file,
-                     int variant, int code) {
+static void dispatch(SheetlinkState& state, SheetlinkHost& host, const std::string& file, int variant, int code) {
     switch (code) {
         case 1: buildbubblechart(state, host, variant); break;
         case 2: buildcorrelationchart(state, host, variant); break;
@@ -49,8 +48,7 @@ static void dispatch(SheetlinkState& state, SheetlinkHost& host, const std::stri
     savetodatafolder(state, host, file);
 }
 
-void runinputfile(SheetlinkState& state, SheetlinkHost& host, const std::string& file, int variant,
-               int code) {
+void runinputfile(SheetlinkState& state, SheetlinkHost& host, const std::string& file, int variant, int code) {
     // A failed file ends the run's work: later files are not even read.
     if (state.failflag != 0) return;
     // The check comes first, so that an unreadable file is reported once.

@@ -8,8 +8,7 @@ namespace kelvor::sheetlink {
 struct SheetlinkState;
 class SheetlinkHost;
 
-void runinputfile(SheetlinkState& state, SheetlinkHost& host, const std::string& file, int variant,
-               int code);
+void runinputfile(SheetlinkState& state, SheetlinkHost& host, const std::string& file, int variant, int code);
 
 // Reports "Input file not accessible. Filename is: " and the quoted name when
 // the file cannot be opened for reading; false then.

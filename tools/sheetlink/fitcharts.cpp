@@ -22,8 +22,8 @@ FitOptions readfitoptions(workbook::Sheet& sheet) {
     return o;
 }
 
-std::vector<std::string> fitlabels(const workbook::Sheet& sheet, int variant, int last, int numbercol,
-                                   int labelcol, int step) {
+std::vector<std::string> fitlabels(const workbook::Sheet& sheet, int variant, int last, int numbercol, int labelcol,
+                                   int step) {
     std::vector<std::string> labels;
     if (variant == 1) return labels;
     for (int r = 3; r <= last; ++r) {
@@ -70,15 +70,15 @@ void fitaxes(workbook::Chart& chart, const FitOptions& o, int blanksacross) {
     const std::string ten(10, ' '), eight(8, ' ');
     if (o.xcrossesmax) {
         y.titleangle = -90;
-        y.title = fitacross ? "More" + ten + y.title + ten + "Less"
-                            : "Underfit" + eight + y.title + eight + "Overfit";
+        y.title = fitacross ? "More" + ten + y.title + ten + "Less" : "Underfit" + eight + y.title + eight + "Overfit";
     } else {
         y.titleangle = 90;
-        y.title = fitacross ? "Less" + ten + y.title + ten + "More"
-                            : "Overfit" + eight + y.title + eight + "Underfit";
+        y.title = fitacross ? "Less" + ten + y.title + ten + "More" : "Overfit" + eight + y.title + eight + "Underfit";
     }
-    if (fitacross) y.majorunit = y.minorunit = 1;
-    else fitscale(y, o);
+    if (fitacross)
+        y.majorunit = y.minorunit = 1;
+    else
+        fitscale(y, o);
     y.crosses = o.ycrossesmax ? workbook::Crossing::maximum : workbook::Crossing::minimum;
     x.linecolour = 57;
     x.dotted = true;

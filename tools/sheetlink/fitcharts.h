@@ -8,7 +8,7 @@
 namespace kelvor::workbook {
 struct Sheet;
 struct Chart;
-}
+}  // namespace kelvor::workbook
 
 namespace kelvor::sheetlink {
 
@@ -31,8 +31,8 @@ FitOptions readfitoptions(workbook::Sheet& sheet);
 // Point labels of rows 3 to last: variant 1 none; 2 the number of column
 // `numbercol`; 4 number, ". " and the label column's text after pointlabeltext;
 // every other variant the label alone.
-std::vector<std::string> fitlabels(const workbook::Sheet& sheet, int variant, int last, int numbercol,
-                                   int labelcol, int step);
+std::vector<std::string> fitlabels(const workbook::Sheet& sheet, int variant, int last, int numbercol, int labelcol,
+                                   int step);
 
 // Units, scale types, crossings and captions of both axes. `blanksacross`
 // is the number of blanks around the horizontal caption (13 for bubbles, 12

@@ -14,7 +14,7 @@ namespace {
 // A sort key as the spreadsheet orders values: numbers, then texts; empty
 // cells always last.
 struct SortKey {
-    int kind = 2;   // 0 number, 1 text, 2 empty
+    int kind = 2;  // 0 number, 1 text, 2 empty
     double number = 0;
     std::string text;
 };
@@ -23,8 +23,7 @@ SortKey sortkey(const workbook::Sheet& sheet, int row, int col) {
     SortKey k;
     const workbook::Cell* c = sheet.cell(row - 1, col - 1);
     if (c == nullptr || cellempty(sheet, row, col)) return k;
-    if (c->kind == workbook::CellKind::number ||
-        (c->kind == workbook::CellKind::formula && !c->cachedtext)) {
+    if (c->kind == workbook::CellKind::number || (c->kind == workbook::CellKind::formula && !c->cachedtext)) {
         k.kind = 0;
         k.number = c->number;
     } else {
@@ -39,9 +38,12 @@ SortKey sortkey(const workbook::Sheet& sheet, int row, int col) {
 int order(const SortKey& a, const SortKey& b, bool descending) {
     if (a.kind == 2 || b.kind == 2) return a.kind == b.kind ? 0 : (a.kind == 2 ? 1 : -1);
     int r;
-    if (a.kind != b.kind) r = a.kind < b.kind ? -1 : 1;
-    else if (a.kind == 0) r = a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-    else r = a.text < b.text ? -1 : (a.text > b.text ? 1 : 0);
+    if (a.kind != b.kind)
+        r = a.kind < b.kind ? -1 : 1;
+    else if (a.kind == 0)
+        r = a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    else
+        r = a.text < b.text ? -1 : (a.text > b.text ? 1 : 0);
     return descending ? -r : r;
 }
 
@@ -52,7 +54,8 @@ void buildlinechart(SheetlinkState& state, SheetlinkHost& host, int /*variant*/)
         workbook::Sheet& sheet = datasheet(state);
         cellnumber(sheet, 1, 8, 1);
         const int N = roundeven(cellnumber(sheet, 1, 10, 1));
-        if (N < 0 || N + 3 > workbook::maxcolumns) throw BuilderFailure{1, invalidcall, "Invalid procedure call or argument"};
+        if (N < 0 || N + 3 > workbook::maxcolumns)
+            throw BuilderFailure{1, invalidcall, "Invalid procedure call or argument"};
         const int L = lastrow(sheet, 1);
         const int keycol = N + 2, namecol = N + 3;
 

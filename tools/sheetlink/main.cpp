@@ -28,7 +28,7 @@ public:
         }
         if (!app_) {
             app_ = std::make_unique<QApplication>(argc_, argv_);
-            std::setlocale(LC_NUMERIC, "C");   // numbers keep the point whatever the locale
+            std::setlocale(LC_NUMERIC, "C");  // numbers keep the point whatever the locale
         }
         QString shown = QString::fromUtf8(text.c_str());
         shown.replace(QChar('\r'), QChar('\n'));

@@ -14,7 +14,7 @@ namespace kelvor::sheetlink {
 namespace {
 
 struct Block {
-    int first = 0, last = 0, lastcolumn = 3;   // header row, last data row, last value column
+    int first = 0, last = 0, lastcolumn = 3;  // header row, last data row, last value column
 };
 
 std::vector<Block> findblocks(const workbook::Sheet& sheet) {

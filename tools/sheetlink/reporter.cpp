@@ -7,12 +7,9 @@
 
 namespace kelvor::sheetlink {
 
-static std::string signednumber(int n) {
-    return (n < 0 ? "" : " ") + std::to_string(n);
-}
+static std::string signednumber(int n) { return (n < 0 ? "" : " ") + std::to_string(n); }
 
-std::string errortext(const std::string& label, int step, int number,
-                      const std::string& description) {
+std::string errortext(const std::string& label, int step, int number, const std::string& description) {
     return label + signednumber(step) + " :" + signednumber(number) + " " + description;
 }
 
@@ -50,8 +47,7 @@ void refuse(SheetlinkState& state, SheetlinkHost& host, const std::string& text)
     state.refused = true;
 }
 
-bool sameasinput(SheetlinkState& state, SheetlinkHost& host, const std::string& output,
-                 const std::string& input) {
+bool sameasinput(SheetlinkState& state, SheetlinkHost& host, const std::string& output, const std::string& input) {
     std::error_code ec;
     if (!std::filesystem::equivalent(output, input, ec) || ec) return false;
     host.message(state.programversion, "Incompatible file usage: " + output);

@@ -10,8 +10,7 @@ class SheetlinkHost;
 
 // Label, step, " :", error number, one blank and the description; each number
 // with one leading blank when not negative: "nsavefile 3 : 13 Permission denied".
-std::string errortext(const std::string& label, int step, int number,
-                      const std::string& description);
+std::string errortext(const std::string& label, int step, int number, const std::string& description);
 
 // The operating system, from uname: "Linux 6.1.0".
 std::string systemversion();
@@ -28,7 +27,6 @@ void cannotwrite(SheetlinkState& state, SheetlinkHost& host, const std::string& 
 void refuse(SheetlinkState& state, SheetlinkHost& host, const std::string& text);
 
 // An output that is the same file as an input: "Incompatible file usage: " + path.
-bool sameasinput(SheetlinkState& state, SheetlinkHost& host, const std::string& output,
-                 const std::string& input);
+bool sameasinput(SheetlinkState& state, SheetlinkHost& host, const std::string& output, const std::string& input);
 
 }  // namespace kelvor::sheetlink

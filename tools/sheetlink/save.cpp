@@ -5,9 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/platform/pendingfile.h"
 #include "common/platform/settingsfolder.h"
 #include "common/textutil.h"
-#include "common/platform/pendingfile.h"
 #include "tools/sheetlink/reporter.h"
 #include "tools/sheetlink/sheetlinkstate.h"
 #include "tools/workbook/xlsxwrite.h"
@@ -51,8 +51,8 @@ static std::string notwritten(const std::string& file, const std::string& why) {
 
 // Writes the workbook under the pending file's temporary name and gives it
 // its final name; a failure is reported under `label`.
-static bool writeandcommit(SheetlinkState& state, SheetlinkHost& host, platform::PendingFile& pending,
-                           bool replace, const std::string& label, int step) {
+static bool writeandcommit(SheetlinkState& state, SheetlinkHost& host, platform::PendingFile& pending, bool replace,
+                           const std::string& label, int step) {
     std::string error;
     state.excelversion = workbook::writerversion();
     errno = 0;
@@ -66,8 +66,7 @@ static bool writeandcommit(SheetlinkState& state, SheetlinkHost& host, platform:
     }
     if (!pending.commit(replace, &error)) {
         host.notice(notwritten(pending.finalpath(), error));
-        excelfailed(state, host,
-                    errortext(label, step, pending.lasterror(), error + ": " + pending.finalpath()));
+        excelfailed(state, host, errortext(label, step, pending.lasterror(), error + ": " + pending.finalpath()));
         return false;
     }
     return true;
@@ -128,7 +127,7 @@ void savetodatafolder(SheetlinkState& state, SheetlinkHost& host, const std::str
             return;
         }
         if (!pending.commit(false, &error)) {
-            if (pending.lasterror() == EEXIST) continue;   // taken meanwhile: the next name
+            if (pending.lasterror() == EEXIST) continue;  // taken meanwhile: the next name
             excelfailed(state, host, errortext("sheetrun2", 15, pending.lasterror(), error + ": " + path));
             return;
         }

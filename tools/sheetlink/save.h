@@ -14,9 +14,9 @@ class SheetlinkHost;
 void joinfolder(std::string& file, std::string& folder);
 
 struct FinalName {
-    std::string target;   // line 1's target, the folder applied
-    std::string name;     // the name saved (always .xlsx)
-    bool changed = false; // a target the save would have made .xls or .xlsm
+    std::string target;    // line 1's target, the folder applied
+    std::string name;      // the name saved (always .xlsx)
+    bool changed = false;  // a target the save would have made .xls or .xlsm
 };
 // Splits line 1 at its first TAB into target and folder and settles the name.
 FinalName finalname(const std::string& titleline);

@@ -27,11 +27,11 @@ struct SheetlinkState {
     std::string currentfile;                 // the file list, then the current input file
     std::string titleline;                   // line 1 of the current input file
     char decimalmark = '.';
-    int failflag = 0;         // -1 once a failure has been reported; never reset
-    bool refused = false;     // a refusal without failure (missing file, no file name)
+    int failflag = 0;             // -1 once a failure has been reported; never reset
+    bool refused = false;         // a refusal without failure (missing file, no file name)
     bool closeaftersave = false;  // after a save for code 97
     std::string helpaddress = "docs/help/sheetlink.html";
-    std::string datafolder;   // where codes other than 97 and 98 save their workbook
+    std::string datafolder;  // where codes other than 97 and 98 save their workbook
 
     workbook::Workbook book;  // the workbook of the current input file
     std::string sheetname;    // its first worksheet's name

@@ -31,9 +31,9 @@ enum class Crossing { automatic, minimum, maximum };
 
 struct Trendline {
     bool present = false;
-    int order = 1;        // 1: linear; 2 or more: polynomial of that order
+    int order = 1;  // 1: linear; 2 or more: polynomial of that order
     std::string name;
-    int colour = 0;       // the trend line's colour; 0 the chart's default
+    int colour = 0;  // the trend line's colour; 0 the chart's default
 };
 
 // Custom error bars: plus and minus amounts both from `amounts`, drawn along
@@ -45,19 +45,19 @@ struct ErrorBars {
 };
 
 struct Series {
-    std::string name;          // a fixed name, or
-    Reference nameref;         // a name taken from a cell
-    Reference categories;      // x values (scatter, bubble) or categories (line)
+    std::string name;      // a fixed name, or
+    Reference nameref;     // a name taken from a cell
+    Reference categories;  // x values (scatter, bubble) or categories (line)
     Reference values;
-    Reference bubblesizes;     // bubble charts only
+    Reference bubblesizes;  // bubble charts only
     Marker marker = Marker::automatic;
-    int markersize = 0;        // 0: the chart's default
+    int markersize = 0;  // 0: the chart's default
     int markercolour = 0;
     Line line = Line::automatic;
     int linecolour = 0;
-    double lineweight = 0;     // points; 0: the chart's default
+    double lineweight = 0;  // points; 0: the chart's default
     bool smooth = false;
-    int fillcolour = 0;        // bubble fill
+    int fillcolour = 0;  // bubble fill
     // One label per point ("" for none); no labels when empty.
     std::vector<std::string> labels;
     LabelPlace labelplace = LabelPlace::automatic;
@@ -69,27 +69,27 @@ struct Series {
 
 struct Axis {
     std::string title;
-    int titleangle = 0;        // 0: the default; 90 reads upwards, -90 downwards
-    int titlesize = 0;         // points; 0: 14 across, 16 upright
+    int titleangle = 0;  // 0: the default; 90 reads upwards, -90 downwards
+    int titlesize = 0;   // points; 0: 14 across, 16 upright
     bool hasmin = false, hasmax = false;
     double min = 0, max = 0;
     bool reverse = false;
-    bool logarithmic = false;  // base 10
-    double majorunit = 0, minorunit = 0;   // 0: automatic
+    bool logarithmic = false;             // base 10
+    double majorunit = 0, minorunit = 0;  // 0: automatic
     int labelangle = 0;
-    bool labels = true;        // tick labels shown
-    bool line = true;          // the axis line shown
-    bool hidden = false;       // the axis deleted, with its gridlines
+    bool labels = true;   // tick labels shown
+    bool line = true;     // the axis line shown
+    bool hidden = false;  // the axis deleted, with its gridlines
     bool gridlines = false;
-    Crossing crosses = Crossing::automatic;   // where the other axis crosses this one
+    Crossing crosses = Crossing::automatic;  // where the other axis crosses this one
     int linecolour = 0;
     bool dotted = false;
 };
 
 struct Chart {
     ChartType type = ChartType::scatter;
-    std::string title;         // "" : no title
-    Axis x, y;                 // category (horizontal) and value (vertical) axes
+    std::string title;  // "" : no title
+    Axis x, y;          // category (horizontal) and value (vertical) axes
     bool legend = false;
     bool legendborder = false;
     int plotareafill = 0;

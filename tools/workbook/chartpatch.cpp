@@ -13,18 +13,21 @@ bool PatchedChart::needed() const {
 
 namespace {
 
-std::string numref(const std::string& ref) {
-    return "<c:numRef><c:f>" + ref + "</c:f></c:numRef>";
-}
+std::string numref(const std::string& ref) { return "<c:numRef><c:f>" + ref + "</c:f></c:numRef>"; }
 
 std::string xmltext(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '\'') out += "&apos;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '\'')
+            out += "&apos;";
+        else
+            out += c;
     }
     return out;
 }
@@ -56,8 +59,8 @@ bool patchseries(std::string& ser, const PatchedChart& chart, std::size_t i) {
         const std::string ref = numref(xmltext(chart.errorbars[i]));
         ser.insert(at, std::string("<c:errBars><c:errDir val=\"") + (chart.errorsalongx[i] ? "x" : "y") +
                            "\"/><c:errBarType val=\"both\"/><c:errValType val=\"cust\"/>"
-                           "<c:noEndCap val=\"0\"/><c:plus>" + ref + "</c:plus><c:minus>" + ref +
-                           "</c:minus></c:errBars>");
+                           "<c:noEndCap val=\"0\"/><c:plus>" +
+                           ref + "</c:plus><c:minus>" + ref + "</c:minus></c:errBars>");
     }
     if (chart.bubble) {
         removeelement(ser, "c:marker");
@@ -101,8 +104,9 @@ bool patchchartxml(std::string& xml, const PatchedChart& chart) {
         removeelement(body, "c:scatterStyle");
         std::size_t axis = body.find("<c:axId");
         if (axis == std::string::npos) return false;
-        body.insert(axis, "<c:bubbleScale val=\"100\"/><c:showNegBubbles val=\"1\"/>"
-                          "<c:sizeRepresents val=\"w\"/>");
+        body.insert(axis,
+                    "<c:bubbleScale val=\"100\"/><c:showNegBubbles val=\"1\"/>"
+                    "<c:sizeRepresents val=\"w\"/>");
         if (body.compare(0, 14, "<c:varyColors ") != 0) body.insert(0, "<c:varyColors val=\"0\"/>");
         xml.replace(open, close + 17 - open, "<c:bubbleChart>" + body + "</c:bubbleChart>");
     }
@@ -112,8 +116,9 @@ bool patchchartxml(std::string& xml, const PatchedChart& chart) {
         if (legend == std::string::npos || end == std::string::npos) return false;
         std::size_t at = xml.find("<c:txPr>", legend);
         if (at == std::string::npos || at > end) at = end;
-        xml.insert(at, "<c:spPr><a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"000000\"/>"
-                       "</a:solidFill></a:ln></c:spPr>");
+        xml.insert(at,
+                   "<c:spPr><a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"000000\"/>"
+                   "</a:solidFill></a:ln></c:spPr>");
     }
     return true;
 }
@@ -150,23 +155,35 @@ bool patchcharts(const std::string& path, const ChartPatch& patch, std::string* 
     zip_t* zip = zip_open(path.c_str(), 0, &code);
     if (zip == nullptr) return fail("The written workbook could not be reopened");
     std::vector<bool> done(patch.charts.size(), false);
-    std::vector<std::string> keep;   // buffers that libzip reads at close
+    std::vector<std::string> keep;  // buffers that libzip reads at close
     keep.reserve(static_cast<std::size_t>(zip_get_num_entries(zip, 0)));
     bool ok = true;
     for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0) && ok; ++i) {
         const char* name = zip_get_name(zip, static_cast<zip_uint64_t>(i), 0);
         if (name == nullptr || std::string(name).rfind("xl/charts/chart", 0) != 0) continue;
         zip_stat_t st;
-        if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0) { ok = false; break; }
+        if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
+            ok = false;
+            break;
+        }
         zip_file_t* f = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
-        if (f == nullptr) { ok = false; break; }
+        if (f == nullptr) {
+            ok = false;
+            break;
+        }
         std::string xml(static_cast<std::size_t>(st.size), '\0');
         zip_int64_t got = zip_fread(f, xml.data(), st.size);
         zip_fclose(f);
-        if (got != static_cast<zip_int64_t>(st.size)) { ok = false; break; }
+        if (got != static_cast<zip_int64_t>(st.size)) {
+            ok = false;
+            break;
+        }
         for (std::size_t k = 0; k < patch.charts.size(); ++k) {
             if (done[k] || !plots(xml, patch.charts[k])) continue;
-            if (!patchchartxml(xml, patch.charts[k])) { ok = false; break; }
+            if (!patchchartxml(xml, patch.charts[k])) {
+                ok = false;
+                break;
+            }
             keep.push_back(std::move(xml));
             zip_source_t* src = zip_source_buffer(zip, keep.back().data(), keep.back().size(), 0);
             if (src == nullptr || zip_file_replace(zip, static_cast<zip_uint64_t>(i), src, 0) != 0) {

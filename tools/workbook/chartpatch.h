@@ -8,7 +8,7 @@
 namespace kelvor::workbook {
 
 struct PatchedChart {
-    bool bubble = false;          // the scatter chart becomes a bubble chart
+    bool bubble = false;  // the scatter chart becomes a bubble chart
     bool legendborder = false;
     // Per written series: its values reference (to find the chart part), its
     // bubble sizes and its error-bar amounts ("" for none).

@@ -8,7 +8,7 @@ namespace kelvor::workbook {
 namespace {
 
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
-constexpr std::uint32_t kLastRegular = 0xFFFFFFFA;   // numbers above mark free, end and FAT sectors
+constexpr std::uint32_t kLastRegular = 0xFFFFFFFA;  // numbers above mark free, end and FAT sectors
 
 std::uint32_t u32(const std::string& b, std::size_t at) {
     if (at + 4 > b.size()) return kEndOfChain;
@@ -36,7 +36,8 @@ public:
         // The FAT's own sectors: 109 in the header, the rest in a DIFAT chain.
         std::vector<std::uint32_t> fatsectors;
         const std::uint32_t fatcount = u32(f_, 0x2C);
-        for (std::size_t k = 0; k < 109 && fatsectors.size() < fatcount; ++k) fatsectors.push_back(u32(f_, 0x4C + 4 * k));
+        for (std::size_t k = 0; k < 109 && fatsectors.size() < fatcount; ++k)
+            fatsectors.push_back(u32(f_, 0x4C + 4 * k));
         std::uint32_t difat = u32(f_, 0x44);
         for (std::size_t guard = 0; difat <= kLastRegular && fatsectors.size() < fatcount; ++guard) {
             if (guard > sectors_ || !insidefile(difat)) return fail(error, "its sector table is damaged");
@@ -56,8 +57,7 @@ public:
         cutoff_ = u32(f_, 0x38);
         // The mini stream (in the root entry) and its table hold the small streams.
         if (directory_.size() >= 128) {
-            if (!chain(fat_, u32(f_, 0x3C), minifatbytes_) ||
-                !chain(fat_, u32(directory_, 0x74), ministream_))
+            if (!chain(fat_, u32(f_, 0x3C), minifatbytes_) || !chain(fat_, u32(directory_, 0x74), ministream_))
                 return fail(error, "its directory is damaged");
             for (std::size_t k = 0; k + 4 <= minifatbytes_.size(); k += 4) minifat_.push_back(u32(minifatbytes_, k));
         }
@@ -68,7 +68,7 @@ public:
     bool stream(const std::string& name, std::string& out, bool& found, std::string& error) {
         found = false;
         for (std::size_t e = 0; e + 128 <= directory_.size(); e += 128) {
-            if (directory_[e + 0x42] != 2) continue;   // not a stream
+            if (directory_[e + 0x42] != 2) continue;  // not a stream
             const unsigned length = u16(directory_, e + 0x40);
             std::string entry;
             for (std::size_t k = 0; k + 2 < length && k < 64; k += 2) {

@@ -68,15 +68,15 @@ Section pick(const std::string& code, double value) {
             std::size_t close = raw.find(']', i);
             std::string inside = raw.substr(i + 1, close == std::string::npos ? 0 : close - i - 1);
             if (!inside.empty() && (inside[0] == 'h' || inside[0] == 'm' || inside[0] == 's'))
-                s.code += raw.substr(i, close - i + 1);   // elapsed time: kept
+                s.code += raw.substr(i, close - i + 1);  // elapsed time: kept
             i = close == std::string::npos ? raw.size() : close;
         } else if (c == '_' || c == '*') {
-            ++i;   // padding: nothing shown
+            ++i;  // padding: nothing shown
         } else {
             s.code += c;
         }
     }
-    if (k == 1 && value < 0) s.code = "\x02" + s.code;   // the sign is the section's
+    if (k == 1 && value < 0) s.code = "\x02" + s.code;  // the sign is the section's
     return s;
 }
 
@@ -103,10 +103,9 @@ void civil(long days, int& y, int& m, int& d) {
 }
 
 std::string datetext(double serial, const Section& section, bool date1904) {
-    static const char* months[] = {"January", "February", "March", "April", "May", "June", "July",
-                                   "August", "September", "October", "November", "December"};
-    static const char* weekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
-                                     "Thursday", "Friday", "Saturday"};
+    static const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+    static const char* weekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     if (serial < 0 || serial > 2958465.99999) return generalnumber(serial);
     long whole = static_cast<long>(std::floor(serial));
     long seconds = std::lround((serial - static_cast<double>(whole)) * 86400.0);
@@ -118,7 +117,7 @@ std::string datetext(double serial, const Section& section, bool date1904) {
     if (date1904) {
         civil(whole - 24107, y, m, d);
     } else if (whole == 60) {
-        y = 1900, m = 2, d = 29;   // the day the 1900 system counts but never was
+        y = 1900, m = 2, d = 29;  // the day the 1900 system counts but never was
     } else if (whole == 0) {
         y = 1900, m = 1, d = 0;
     } else {
@@ -147,11 +146,11 @@ std::string datetext(double serial, const Section& section, bool date1904) {
         } else if (l == 'y') {
             out += run <= 2 ? two(y % 100) : std::to_string(y);
         } else if (l == 'd') {
-            long wd = ((whole % 7) + 6) % 7;   // serial 1 was a Sunday
-            out += run == 1 ? std::to_string(d)
-                 : run == 2 ? two(d)
-                 : run == 3 ? std::string(weekdays[wd]).substr(0, 3)
-                            : std::string(weekdays[wd]);
+            long wd = ((whole % 7) + 6) % 7;  // serial 1 was a Sunday
+            out += run == 1   ? std::to_string(d)
+                   : run == 2 ? two(d)
+                   : run == 3 ? std::string(weekdays[wd]).substr(0, 3)
+                              : std::string(weekdays[wd]);
         } else if (l == 'h') {
             int h = ampm ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
             out += run == 1 ? std::to_string(h) : two(h);
@@ -163,11 +162,11 @@ std::string datetext(double serial, const Section& section, bool date1904) {
             if (minutes) {
                 out += run == 1 ? std::to_string(minute) : two(minute);
             } else {
-                out += run == 1 ? std::to_string(m)
-                     : run == 2 ? two(m)
-                     : run == 3 ? std::string(months[m - 1]).substr(0, 3)
-                     : run == 5 ? std::string(months[m - 1]).substr(0, 1)
-                                : std::string(months[m - 1]);
+                out += run == 1   ? std::to_string(m)
+                       : run == 2 ? two(m)
+                       : run == 3 ? std::string(months[m - 1]).substr(0, 3)
+                       : run == 5 ? std::string(months[m - 1]).substr(0, 1)
+                                  : std::string(months[m - 1]);
             }
             lasthour = false;
         } else if (l == 's') {
@@ -205,7 +204,10 @@ std::string numbertext(double value, const Section& section) {
         body = upperexponent(printed("%.*e", std::fabs(v), decimals));
         std::size_t e = body.find('E');
         int ex = std::atoi(body.c_str() + e + 1);
-        body = body.substr(0, e) + (ex < 0 ? "E-" : code[expo + 1] == '+' ? "E+" : "E") +
+        body = body.substr(0, e) +
+               (ex < 0                  ? "E-"
+                : code[expo + 1] == '+' ? "E+"
+                                        : "E") +
                (std::abs(ex) < 10 ? "0" : "") + std::to_string(std::abs(ex));
     } else {
         body = printed("%.*f", std::fabs(v), decimals);
@@ -260,8 +262,7 @@ std::string generalnumber(double value) {
         t = printed("%.*E", value, 14);
         std::size_t e = t.find('E');
         std::string mant = t.substr(0, e);
-        while (mant.find('.') != std::string::npos && (mant.back() == '0' || mant.back() == '.'))
-            mant.pop_back();
+        while (mant.find('.') != std::string::npos && (mant.back() == '0' || mant.back() == '.')) mant.pop_back();
         int ex = std::atoi(t.c_str() + e + 1);
         t = mant + (ex < 0 ? "E-" : "E+") + (std::abs(ex) < 10 ? "0" : "") + std::to_string(std::abs(ex));
     } else {
@@ -281,8 +282,7 @@ std::string formatnumber(double value, const std::string& code, bool date1904) {
     if (code.empty() || code == "General" || code == "@") return generalnumber(value);
     Section section = pick(code, value);
     if (isdatecode(section.code)) return datetext(value, section, date1904);
-    if (section.code.find_first_of("0#?") == std::string::npos &&
-        section.code.find("General") == std::string::npos) {
+    if (section.code.find_first_of("0#?") == std::string::npos && section.code.find("General") == std::string::npos) {
         std::string out;
         std::size_t literal = 0;
         for (char c : section.code)
@@ -299,14 +299,11 @@ std::string formatnumber(double value, const std::string& code, bool date1904) {
 
 std::string displaytext(const Cell& cell, bool date1904) {
     switch (cell.kind) {
-    case CellKind::blank:
-        return std::string();
-    case CellKind::text:
-        return cell.text;
-    case CellKind::number:
-        return formatnumber(cell.number, cell.numberformat, date1904);
-    case CellKind::formula:
-        return cell.cachedtext ? cell.text : formatnumber(cell.number, cell.numberformat, date1904);
+        case CellKind::blank: return std::string();
+        case CellKind::text: return cell.text;
+        case CellKind::number: return formatnumber(cell.number, cell.numberformat, date1904);
+        case CellKind::formula:
+            return cell.cachedtext ? cell.text : formatnumber(cell.number, cell.numberformat, date1904);
     }
     return std::string();
 }

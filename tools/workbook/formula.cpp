@@ -9,8 +9,8 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -42,7 +42,7 @@ std::string r1c1toa1(const std::string& formula) {
     std::size_t i = 0;
     while (i < formula.size()) {
         char c = formula[i];
-        if (c == '"') {   // a text literal is copied as it stands
+        if (c == '"') {  // a text literal is copied as it stands
             std::size_t end = formula.find('"', i + 1);
             end = end == std::string::npos ? formula.size() : end + 1;
             out += formula.substr(i, end - i);
@@ -53,8 +53,7 @@ std::string r1c1toa1(const std::string& formula) {
         if ((c == 'R' || c == 'r') && wordstart) {
             std::size_t j = i + 1;
             long row = 0, col = 0;
-            if (readnumber(formula, j, row) && j < formula.size() &&
-                (formula[j] == 'C' || formula[j] == 'c')) {
+            if (readnumber(formula, j, row) && j < formula.size() && (formula[j] == 'C' || formula[j] == 'c')) {
                 ++j;
                 if (readnumber(formula, j, col) &&
                     (j >= formula.size() || !(isletter(formula[j]) || isdigit(formula[j])))) {
@@ -64,7 +63,7 @@ std::string r1c1toa1(const std::string& formula) {
                 }
             }
         }
-        if (isletter(c) && wordstart) {   // a name: raised when a function
+        if (isletter(c) && wordstart) {  // a name: raised when a function
             std::size_t j = i;
             while (j < formula.size() && (isletter(formula[j]) || isdigit(formula[j]))) ++j;
             std::string word = formula.substr(i, j - i);
@@ -85,13 +84,13 @@ namespace {
 struct Value {
     enum Kind { number, text, error, blank } kind = blank;
     double x = 0;
-    bool logical = false;   // TRUE or FALSE, held as 1 or 0
-    std::string s;          // text, or the error's text
+    bool logical = false;  // TRUE or FALSE, held as 1 or 0
+    std::string s;         // text, or the error's text
     static Value num(double v) {
         if (!std::isfinite(v)) return err("#NUM!");
         Value r;
         r.kind = number;
-        r.x = v == 0 ? 0 : v;   // no -0
+        r.x = v == 0 ? 0 : v;  // no -0
         return r;
     }
     static Value boolean(bool b) {
@@ -118,7 +117,7 @@ struct Arg {
     bool isrange = false;
     Value value;
     std::vector<Value> cells;
-    int width = 1;   // the range's columns
+    int width = 1;  // the range's columns
 };
 
 // Called before a cell (row, column from 1) of a sheet is read, so that a
@@ -223,7 +222,7 @@ double decimalround(double x, int digits, int mode) {
     const auto r = std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific, 14);
     const std::string t(text, r.ptr);
     const std::size_t e = t.find('e');
-    const std::string mantissa = t.substr(0, 1) + t.substr(2, e - 2);   // 15 digits
+    const std::string mantissa = t.substr(0, 1) + t.substr(2, e - 2);  // 15 digits
     const int exponent = std::atoi(t.c_str() + e + 1);
     const int kept = exponent + 1 + digits;
     if (kept >= 15) return x;
@@ -298,13 +297,13 @@ private:
         const Cell* c = sheet.cell(row - 1, col - 1);
         if (c == nullptr) return Value{};
         switch (c->kind) {
-        case CellKind::blank: return Value{};
-        case CellKind::number: return Value::num(c->number);
-        case CellKind::text: return Value::str(c->text);
-        case CellKind::formula:
-            if (!c->cachedtext) return Value::num(c->number);
-            if (!c->text.empty() && c->text[0] == '#') return Value::err(c->text);
-            return Value::str(c->text);
+            case CellKind::blank: return Value{};
+            case CellKind::number: return Value::num(c->number);
+            case CellKind::text: return Value::str(c->text);
+            case CellKind::formula:
+                if (!c->cachedtext) return Value::num(c->number);
+                if (!c->text.empty() && c->text[0] == '#') return Value::err(c->text);
+                return Value::str(c->text);
         }
         return Value{};
     }
@@ -328,17 +327,17 @@ private:
     // digits (a date, "1,000", "50%") is beyond, one without digits #VALUE!.
     Value tonumber(const Value& v) {
         switch (v.kind) {
-        case Value::number: return v;
-        case Value::blank: return Value::num(0);
-        case Value::error: return v;
-        case Value::text: {
-            double x = 0;
-            const char* end = v.s.data() + v.s.size();
-            const auto r = std::from_chars(v.s.data(), end, x);
-            if (!v.s.empty() && r.ec == std::errc() && r.ptr == end) return Value::num(x);
-            if (v.s.find_first_of("0123456789") != std::string::npos) return unsupported();
-            return Value::err("#VALUE!");
-        }
+            case Value::number: return v;
+            case Value::blank: return Value::num(0);
+            case Value::error: return v;
+            case Value::text: {
+                double x = 0;
+                const char* end = v.s.data() + v.s.size();
+                const auto r = std::from_chars(v.s.data(), end, x);
+                if (!v.s.empty() && r.ec == std::errc() && r.ptr == end) return Value::num(x);
+                if (v.s.find_first_of("0123456789") != std::string::npos) return unsupported();
+                return Value::err("#VALUE!");
+            }
         }
         return v;
     }
@@ -346,15 +345,15 @@ private:
     // A value as text, as & and the text functions take it.
     bool totext(const Value& v, std::string& out, Value& error) {
         switch (v.kind) {
-        case Value::text: out = v.s; return true;
-        case Value::blank: out.clear(); return true;
-        case Value::error: error = v; return false;
-        case Value::number:
-            if (v.logical || !generaltext(v.x, out)) {
-                error = unsupported();
-                return false;
-            }
-            return true;
+            case Value::text: out = v.s; return true;
+            case Value::blank: out.clear(); return true;
+            case Value::error: error = v; return false;
+            case Value::number:
+                if (v.logical || !generaltext(v.x, out)) {
+                    error = unsupported();
+                    return false;
+                }
+                return true;
         }
         return false;
     }
@@ -364,7 +363,7 @@ private:
     bool compare(Value a, Value b, int& cmp) {
         if (a.kind == Value::blank) a = b.kind == Value::text ? Value::str("") : Value::num(0);
         if (b.kind == Value::blank) b = a.kind == Value::text ? Value::str("") : Value::num(0);
-        if (a.logical != b.logical) return false;   // TRUE against a number: the spreadsheets differ
+        if (a.logical != b.logical) return false;  // TRUE against a number: the spreadsheets differ
         if (a.kind == Value::text && b.kind == Value::text) {
             const int equal = textequal(a.s, b.s);
             if (equal == 1) {
@@ -373,7 +372,7 @@ private:
             }
             if (textorder(a.s, b.s, cmp)) return true;
             if (equal == 0) {
-                cmp = 2;   // unequal, order unknown
+                cmp = 2;  // unequal, order unknown
                 return true;
             }
             return false;
@@ -392,8 +391,12 @@ private:
         int cmp = 0;
         if (!compare(a, b, cmp)) return unsupported();
         if (cmp == 2 && o != "=" && o != "<>") return unsupported();
-        const bool r = o == "<=" ? cmp <= 0 : o == ">=" ? cmp >= 0 : o == "<>" ? cmp != 0
-                     : o == "<" ? cmp < 0 : o == ">" ? cmp > 0 : cmp == 0;
+        const bool r = o == "<="   ? cmp <= 0
+                       : o == ">=" ? cmp >= 0
+                       : o == "<>" ? cmp != 0
+                       : o == "<"  ? cmp < 0
+                       : o == ">"  ? cmp > 0
+                                   : cmp == 0;
         return Value::boolean(r);
     }
 
@@ -420,8 +423,10 @@ private:
             const Value b = scalar(additive());
             std::string x, y;
             Value error;
-            if (!totext(a, x, error) || !totext(b, y, error)) left = single(error);
-            else left = single(Value::str(x + y));
+            if (!totext(a, x, error) || !totext(b, y, error))
+                left = single(error);
+            else
+                left = single(Value::str(x + y));
         }
         return left;
     }
@@ -431,20 +436,20 @@ private:
         if (a.kind == Value::error) return a;
         if (b.kind == Value::error) return b;
         switch (op) {
-        case '+':
-        case '-': {
-            const double r = op == '+' ? a.x + b.x : a.x - b.x;
-            // What is left of nearly equal numbers: one spreadsheet shows 0, another the remainder.
-            if (certain_ && r != 0 && std::fabs(r) < std::max(std::fabs(a.x), std::fabs(b.x)) * kCancellation)
-                return unsupported();
-            return Value::num(r);
-        }
-        case '*': return Value::num(a.x * b.x);
-        case '/': return b.x == 0 ? Value::err("#DIV/0!") : Value::num(a.x / b.x);
-        case '^':
-            if (a.x == 0 && b.x < 0) return Value::err("#DIV/0!");
-            if (a.x < 0 && b.x != std::floor(b.x)) return Value::err("#NUM!");
-            return Value::num(std::pow(a.x, b.x));
+            case '+':
+            case '-': {
+                const double r = op == '+' ? a.x + b.x : a.x - b.x;
+                // What is left of nearly equal numbers: one spreadsheet shows 0, another the remainder.
+                if (certain_ && r != 0 && std::fabs(r) < std::max(std::fabs(a.x), std::fabs(b.x)) * kCancellation)
+                    return unsupported();
+                return Value::num(r);
+            }
+            case '*': return Value::num(a.x * b.x);
+            case '/': return b.x == 0 ? Value::err("#DIV/0!") : Value::num(a.x / b.x);
+            case '^':
+                if (a.x == 0 && b.x < 0) return Value::err("#DIV/0!");
+                if (a.x < 0 && b.x != std::floor(b.x)) return Value::err("#NUM!");
+                return Value::num(std::pow(a.x, b.x));
         }
         return Value::err("#VALUE!");
     }
@@ -560,7 +565,7 @@ private:
         std::string name;
         if (sheetprefix(name)) {
             sheet = sheets_ ? sheets_(name) : nullptr;
-            if (sheet == nullptr) return unsupportedarg();   // an unknown sheet, or another workbook
+            if (sheet == nullptr) return unsupportedarg();  // an unknown sheet, or another workbook
         }
         int r1, c1;
         if (!cellref(r1, c1)) {
@@ -630,7 +635,7 @@ private:
         for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         if (!take('(')) {
             if (name == "TRUE" || name == "FALSE") return single(Value::boolean(name == "TRUE"));
-            return unsupportedarg();   // a defined name
+            return unsupportedarg();  // a defined name
         }
         std::vector<Arg> args;
         if (!take(')')) {
@@ -729,7 +734,7 @@ private:
             c.x = x;
             return true;
         }
-        if (t.find_first_of("0123456789") != std::string::npos) return false;   // a date, "1,5", ...
+        if (t.find_first_of("0123456789") != std::string::npos) return false;  // a date, "1,5", ...
         if (c.op != "=" && c.op != "<>") return false;
         c.text = t;
         return true;
@@ -744,8 +749,14 @@ private:
                 if (v.logical) return -1;
                 const int cmp = nearlyequal(v.x, c.x) ? 0 : v.x < c.x ? -1 : 1;
                 const std::string& o = c.op;
-                return (o == "<=" ? cmp <= 0 : o == ">=" ? cmp >= 0 : o == "<>" ? cmp != 0
-                        : o == "<" ? cmp < 0 : o == ">" ? cmp > 0 : cmp == 0) ? 1 : 0;
+                return (o == "<="   ? cmp <= 0
+                        : o == ">=" ? cmp >= 0
+                        : o == "<>" ? cmp != 0
+                        : o == "<"  ? cmp < 0
+                        : o == ">"  ? cmp > 0
+                                    : cmp == 0)
+                           ? 1
+                           : 0;
             }
             if (v.kind == Value::text && v.s.find_first_of("0123456789") != std::string::npos) return -1;
             return notequal ? 1 : 0;
@@ -785,7 +796,8 @@ private:
         if (name == "MID") {
             if (!wholearg(args[1], start, error) || !wholearg(args[2], n, error)) return error;
             if (start < 1 || n < 0) return Value::err("#VALUE!");
-            return Value::str(characters(text, chars, static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n)));
+            return Value::str(
+                characters(text, chars, static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n)));
         }
         if (args.size() == 2 && !wholearg(args[1], n, error)) return error;
         if (n < 0) return Value::err("#VALUE!");
@@ -927,7 +939,7 @@ private:
             if (v.kind == Value::error) return v;
             return Value::boolean(v.x == 0);
         }
-        return n == 0 ? Value::boolean(name == "TRUE") : unsupported();   // TRUE or FALSE
+        return n == 0 ? Value::boolean(name == "TRUE") : unsupported();  // TRUE or FALSE
     }
 
     // PI, ROUND, ROUNDUP, ROUNDDOWN and MOD.
@@ -944,7 +956,7 @@ private:
             const int mode = name == "ROUND" ? 0 : name == "ROUNDUP" ? 1 : -1;
             return Value::num(decimalround(x.x, static_cast<int>(digits), mode));
         }
-        if (!arity(args, 2, 2)) return unsupported();   // MOD
+        if (!arity(args, 2, 2)) return unsupported();  // MOD
         const Value a = tonumber(scalar(args[0])), b = tonumber(scalar(args[1]));
         if (a.kind == Value::error) return a;
         if (b.kind == Value::error) return b;
@@ -973,7 +985,7 @@ private:
         }
         if (name == "LEN") return arity(args, 1, 1) ? textfunction(name, args) : unsupported();
         if (name == "LEFT" || name == "RIGHT") return arity(args, 1, 2) ? textfunction(name, args) : unsupported();
-        return arity(args, 3, 3) ? textfunction(name, args) : unsupported();   // MID
+        return arity(args, 3, 3) ? textfunction(name, args) : unsupported();  // MID
     }
 
     // CORREL of two ranges of one size, over the pairs where both are numbers.
@@ -1062,7 +1074,7 @@ private:
         if (name == "STDEVP") return x.empty() ? Value::err("#DIV/0!") : Value::num(std::sqrt(squares(x) / count));
         if (name == "STDEV")
             return x.size() < 2 ? Value::err("#DIV/0!") : Value::num(std::sqrt(squares(x) / (count - 1)));
-        return x.size() < 2 ? Value::err("#DIV/0!") : Value::num(squares(x) / (count - 1));   // VAR
+        return x.size() < 2 ? Value::err("#DIV/0!") : Value::num(squares(x) / (count - 1));  // VAR
     }
 
     // The function by name, handed to its family; the last family finds a
@@ -1085,13 +1097,13 @@ Cell formulacell(const std::string& a1formula, const Value& v) {
     c.kind = CellKind::formula;
     c.formula = a1formula;
     switch (v.kind) {
-    case Value::number: c.number = v.x; break;
-    case Value::blank: c.number = 0; break;
-    case Value::text:
-    case Value::error:
-        c.cachedtext = true;
-        c.text = v.s;
-        break;
+        case Value::number: c.number = v.x; break;
+        case Value::blank: c.number = 0; break;
+        case Value::text:
+        case Value::error:
+            c.cachedtext = true;
+            c.text = v.s;
+            break;
     }
     return c;
 }
@@ -1120,7 +1132,7 @@ void evaluatecells(const std::vector<Sheet*>& sheets, const std::vector<std::vec
         const std::size_t k = indexof(sheet);
         const auto found = states.find({k, row - 1, col - 1});
         if (found == states.end() || found->second == State::done || found->second == State::error) return true;
-        if (found->second != State::waiting) return false;   // circular, or beyond the evaluator
+        if (found->second != State::waiting) return false;  // circular, or beyond the evaluator
         found->second = State::busy;
         Cell& cell = sheets[k]->at(row - 1, col - 1);
         Evaluator e(*sheets[k], cell.formula, true, resolve, finder);
@@ -1170,7 +1182,8 @@ void evaluateunstored(Workbook& book, const std::vector<std::vector<std::pair<in
     std::vector<std::vector<std::string>> failed;
     evaluatecells(sheets, cells, failed);
     for (std::size_t k = 0; k < sheets.size(); ++k)
-        for (const std::string& cell : failed[k]) sheets[k]->warnings.push_back(unevaluatedwarning(sheets[k]->name, cell));
+        for (const std::string& cell : failed[k])
+            sheets[k]->warnings.push_back(unevaluatedwarning(sheets[k]->name, cell));
 }
 
 void putformula(Sheet& sheet, int row, int col, const std::string& formula) {

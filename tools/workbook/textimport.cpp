@@ -21,7 +21,7 @@ bool plainnumber(std::string_view field, char decimalmark, double* value) {
     while (b < e && isblank(field[b])) ++b;
     while (e > b && isblank(field[e - 1])) --e;
     std::string_view t = field.substr(b, e - b);
-    std::string plain;   // the number with a point, for strtod
+    std::string plain;  // the number with a point, for strtod
     std::size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) plain += t[i++];
     int digits = 0;
@@ -84,8 +84,7 @@ bool importtext(std::string_view bytes, char decimalmark, Sheet& sheet, std::str
                 field += bytes[i++];
             }
         }
-        while (i < bytes.size() && bytes[i] != '\t' && bytes[i] != '\r' && bytes[i] != '\n')
-            field += bytes[i++];
+        while (i < bytes.size() && bytes[i] != '\t' && bytes[i] != '\r' && bytes[i] != '\n') field += bytes[i++];
         if (row >= maxrows) return fail(row + 1, "more rows than a worksheet holds");
         if (column >= maxcolumns) return fail(row + 1, "more columns than a worksheet holds");
         if (!field.empty() || quoted) {

@@ -35,8 +35,7 @@ Cell& Sheet::at(int r, int c) {
 int Sheet::usedrows() const {
     for (std::size_t r = rows.size(); r > 0; --r) {
         const std::vector<Cell>& row = rows[r - 1];
-        if (std::any_of(row.begin(), row.end(),
-                        [](const Cell& c) { return c.kind != CellKind::blank; }))
+        if (std::any_of(row.begin(), row.end(), [](const Cell& c) { return c.kind != CellKind::blank; }))
             return static_cast<int>(r);
     }
     return 0;
@@ -54,8 +53,7 @@ int Sheet::usedcolumns() const {
 }
 
 void Sheet::deleterow(int r) {
-    if (r >= 0 && r < static_cast<int>(rows.size()))
-        rows.erase(rows.begin() + r);
+    if (r >= 0 && r < static_cast<int>(rows.size())) rows.erase(rows.begin() + r);
 }
 
 Sheet& Workbook::addworksheet(const std::string& name) {

@@ -14,18 +14,18 @@ namespace kelvor::workbook {
 // The limits of a worksheet in the .xlsx format.
 inline constexpr int maxrows = 1048576;
 inline constexpr int maxcolumns = 16384;
-inline constexpr int maxcelltext = 32767;   // characters in one cell
-inline constexpr int maxsheetname = 31;     // characters in a sheet name
+inline constexpr int maxcelltext = 32767;  // characters in one cell
+inline constexpr int maxsheetname = 31;    // characters in a sheet name
 
 enum class CellKind { blank, number, text, formula };
 
 struct Cell {
     CellKind kind = CellKind::blank;
-    double number = 0;          // the number, or a formula's cached number
-    std::string text;           // the text, or a formula's cached text (UTF-8)
-    std::string formula;        // a formula's text, with its leading "="
-    bool cachedtext = false;    // a formula whose cached value is text
-    std::string numberformat;   // the number-format code; "" is General
+    double number = 0;         // the number, or a formula's cached number
+    std::string text;          // the text, or a formula's cached text (UTF-8)
+    std::string formula;       // a formula's text, with its leading "="
+    bool cachedtext = false;   // a formula whose cached value is text
+    std::string numberformat;  // the number-format code; "" is General
 
     static Cell ofnumber(double value);
     static Cell oftext(std::string value);
@@ -36,9 +36,9 @@ enum class SheetKind { worksheet, chart };
 struct Sheet {
     std::string name;
     SheetKind kind = SheetKind::worksheet;
-    std::vector<std::vector<Cell>> rows;   // rows[r][c], both from 0
-    std::shared_ptr<Chart> chart;          // a chart sheet's chart, once built
-    std::vector<std::string> warnings;     // what a reader could not take as written
+    std::vector<std::vector<Cell>> rows;  // rows[r][c], both from 0
+    std::shared_ptr<Chart> chart;         // a chart sheet's chart, once built
+    std::vector<std::string> warnings;    // what a reader could not take as written
 
     // The cell at row r, column c (from 0), or nullptr when none was set.
     const Cell* cell(int r, int c) const;
@@ -55,7 +55,7 @@ struct Workbook {
     // A deque: adding a sheet leaves references to the others valid, so a
     // chart builder may hold the data worksheet while it adds chart sheets.
     std::deque<Sheet> sheets;
-    bool date1904 = false;   // day numbers counted from 1904 instead of 1900
+    bool date1904 = false;  // day numbers counted from 1904 instead of 1900
 
     Sheet& addworksheet(const std::string& name);
     // A new chart sheet named "Chart" + n, the first such name not taken.

@@ -120,13 +120,13 @@ double rknumber(std::uint32_t rk) {
 
 std::string errortext(unsigned code) {
     switch (code) {
-    case 0x00: return "#NULL!";
-    case 0x07: return "#DIV/0!";
-    case 0x0F: return "#VALUE!";
-    case 0x17: return "#REF!";
-    case 0x1D: return "#NAME?";
-    case 0x24: return "#NUM!";
-    default: return "#N/A";
+        case 0x00: return "#NULL!";
+        case 0x07: return "#DIV/0!";
+        case 0x0F: return "#VALUE!";
+        case 0x17: return "#REF!";
+        case 0x1D: return "#NAME?";
+        case 0x24: return "#NUM!";
+        default: return "#N/A";
     }
 }
 
@@ -136,7 +136,9 @@ std::string numbertext(double v) {
     return std::string(text, r.ptr);
 }
 
-std::string a1(unsigned row, unsigned col) { return columnletters(static_cast<int>(col & 0x3FFF) + 1) + std::to_string(row + 1); }
+std::string a1(unsigned row, unsigned col) {
+    return columnletters(static_cast<int>(col & 0x3FFF) + 1) + std::to_string(row + 1);
+}
 
 // The formula's tokens as the A1 text the evaluator reads; false for a
 // token beyond it. Functions by their built-in numbers, with the fixed
@@ -144,12 +146,12 @@ std::string a1(unsigned row, unsigned col) { return columnletters(static_cast<in
 bool formulatext(const std::string& tokens, std::string& formula) {
     struct Function {
         const char* name;
-        int arguments;   // -1: the token says
+        int arguments;  // -1: the token says
     };
     static const std::map<unsigned, Function> functions = {
-        {0, {"COUNT", -1}},  {1, {"IF", -1}},      {4, {"SUM", -1}},       {5, {"AVERAGE", -1}},
-        {6, {"MIN", -1}},    {7, {"MAX", -1}},     {12, {"STDEV", -1}},    {20, {"SQRT", 1}},
-        {46, {"VAR", -1}},   {193, {"STDEVP", -1}}, {307, {"CORREL", 2}}, {321, {"SUMSQ", -1}}};
+        {0, {"COUNT", -1}}, {1, {"IF", -1}},       {4, {"SUM", -1}},     {5, {"AVERAGE", -1}},
+        {6, {"MIN", -1}},   {7, {"MAX", -1}},      {12, {"STDEV", -1}},  {20, {"SQRT", 1}},
+        {46, {"VAR", -1}},  {193, {"STDEVP", -1}}, {307, {"CORREL", 2}}, {321, {"SUMSQ", -1}}};
     static const char* const operators[] = {"+", "-", "*", "/", "^", "&", "<", "<=", "=", ">=", ">", "<>"};
     std::vector<std::string> stack;
     auto pop = [&](std::string& top) {
@@ -250,47 +252,47 @@ public:
         while (record(at, r) && r.type != 0x000A) {
             const std::string d(r.data);
             switch (r.type) {
-            case 0x0085: {   // BOUNDSHEET
-                Bound b{u32(d, 0), u8(d, 5), std::string()};
-                if (!recordtext(r.data, 6, 1, b.name)) return fail(error, "a sheet name is cut off");
-                sheets.push_back(b);
-                break;
-            }
-            case 0x00FC: {   // SST and its CONTINUE records
-                Segments seg;
-                seg.add(r.data.substr(std::min<std::size_t>(8, r.data.size())));
-                std::size_t look = at;
-                Record c;
-                while (record(look, c) && c.type == 0x003C) {
-                    seg.add(c.data);
-                    at = look;
+                case 0x0085: {  // BOUNDSHEET
+                    Bound b{u32(d, 0), u8(d, 5), std::string()};
+                    if (!recordtext(r.data, 6, 1, b.name)) return fail(error, "a sheet name is cut off");
+                    sheets.push_back(b);
+                    break;
                 }
-                const std::uint32_t unique = u32(d, 4);
-                for (std::uint32_t k = 0; k < unique && seg.more(); ++k) {
-                    std::string text;
-                    if (!seg.text(2, text)) return fail(error, "its shared strings are cut off");
-                    shared_.push_back(std::move(text));
+                case 0x00FC: {  // SST and its CONTINUE records
+                    Segments seg;
+                    seg.add(r.data.substr(std::min<std::size_t>(8, r.data.size())));
+                    std::size_t look = at;
+                    Record c;
+                    while (record(look, c) && c.type == 0x003C) {
+                        seg.add(c.data);
+                        at = look;
+                    }
+                    const std::uint32_t unique = u32(d, 4);
+                    for (std::uint32_t k = 0; k < unique && seg.more(); ++k) {
+                        std::string text;
+                        if (!seg.text(2, text)) return fail(error, "its shared strings are cut off");
+                        shared_.push_back(std::move(text));
+                    }
+                    break;
                 }
-                break;
-            }
-            case 0x041E: {   // FORMAT
-                std::string code;
-                if (recordtext(r.data, 2, 2, code)) formats_[u16(d, 0)] = code;
-                break;
-            }
-            case 0x00E0: xfformats_.push_back(u16(d, 2)); break;   // XF
-            case 0x0022: book_.date1904 = u16(d, 0) == 1; break;    // DATEMODE
-            default: break;
+                case 0x041E: {  // FORMAT
+                    std::string code;
+                    if (recordtext(r.data, 2, 2, code)) formats_[u16(d, 0)] = code;
+                    break;
+                }
+                case 0x00E0: xfformats_.push_back(u16(d, 2)); break;  // XF
+                case 0x0022: book_.date1904 = u16(d, 0) == 1; break;  // DATEMODE
+                default: break;
             }
         }
         if (r.type != 0x000A) return fail(error, "it ends inside its workbook globals");
-        std::vector<std::vector<std::pair<int, int>>> unstored;   // per sheet of the book
+        std::vector<std::vector<std::pair<int, int>>> unstored;  // per sheet of the book
         for (const Bound& b : sheets) {
             Sheet sheet;
             sheet.name = b.name;
             std::vector<std::pair<int, int>> cells;
             if (b.kind != 0) {
-                sheet.kind = SheetKind::chart;   // chart and macro sheets: no cells to read
+                sheet.kind = SheetKind::chart;  // chart and macro sheets: no cells to read
             } else if (!readsheet(b.position, sheet, cells)) {
                 return fail(error, "its sheet " + b.name + " is cut off");
             }
@@ -340,7 +342,7 @@ private:
         std::size_t at = position;
         Record r;
         if (!record(at, r) || r.type != 0x0809) return false;
-        int depth = 0;   // charts inside the sheet have their own BOF and EOF
+        int depth = 0;  // charts inside the sheet have their own BOF and EOF
         std::pair<unsigned, unsigned> stringcell{0, 0};
         bool awaitingstring = false;
         unsigned stringxf = 0;
@@ -354,71 +356,72 @@ private:
             if (depth > 0) continue;
             const unsigned row = u16(d, 0), col = u16(d, 2), xf = u16(d, 4);
             switch (r.type) {
-            case 0x0203:   // NUMBER
-                if (d.size() >= 14) put(sheet, row, col, number(f64(d, 6), xf));
-                break;
-            case 0x027E:   // RK
-                if (d.size() >= 10) put(sheet, row, col, number(rknumber(u32(d, 6)), xf));
-                break;
-            case 0x00BD:   // MULRK: xf and RK pairs from the first column on
-                for (std::size_t k = 4, c = col; k + 6 + 2 <= d.size(); k += 6, ++c)
-                    put(sheet, row, static_cast<unsigned>(c), number(rknumber(u32(d, k + 2)), u16(d, k)));
-                break;
-            case 0x00FD:   // LABELSST
-                if (d.size() >= 10 && u32(d, 6) < shared_.size() && !shared_[u32(d, 6)].empty())
-                    put(sheet, row, col, Cell::oftext(shared_[u32(d, 6)]));
-                break;
-            case 0x0204:   // LABEL
-            case 0x00D6: { // RSTRING
-                std::string text;
-                if (recordtext(r.data, 6, 2, text) && !text.empty()) put(sheet, row, col, Cell::oftext(text));
-                break;
-            }
-            case 0x0205:   // BOOLERR: TRUE and FALSE as 1 and 0
-                if (d.size() >= 8)
-                    put(sheet, row, col, u8(d, 7) != 0 ? Cell::oftext(errortext(u8(d, 6))) : number(u8(d, 6) != 0, xf));
-                break;
-            case 0x0006: { // FORMULA: its stored result
-                if (d.size() < 20) break;
-                awaitingstring = false;
-                if (u16(d, 12) != 0xFFFF) {
-                    put(sheet, row, col, number(f64(d, 6), xf));
-                } else if (u8(d, 6) == 0) {   // text, in the STRING record that follows
-                    awaitingstring = true;
-                    stringcell = {row, col};
-                    stringxf = xf;
-                } else if (u8(d, 6) == 1) {
-                    put(sheet, row, col, number(u8(d, 8) != 0, xf));
-                } else if (u8(d, 6) == 2) {
-                    put(sheet, row, col, Cell::oftext(errortext(u8(d, 8))));
-                } else {
-                    // An empty text, which is also what xlwt stores for every
-                    // formula: evaluated when its tokens are known.
-                    std::string formula;
-                    const std::size_t length = u16(d, 20);
-                    if (d.size() >= 22 + length && formulatext(d.substr(22, length), formula) &&
-                        row < static_cast<unsigned>(maxrows) && col < static_cast<unsigned>(maxcolumns)) {
-                        Cell c;
-                        c.kind = CellKind::formula;
-                        c.formula = formula;
-                        c.numberformat = formatof(xf);
-                        put(sheet, row, col, c);
-                        unstored.emplace_back(static_cast<int>(row), static_cast<int>(col));
+                case 0x0203:  // NUMBER
+                    if (d.size() >= 14) put(sheet, row, col, number(f64(d, 6), xf));
+                    break;
+                case 0x027E:  // RK
+                    if (d.size() >= 10) put(sheet, row, col, number(rknumber(u32(d, 6)), xf));
+                    break;
+                case 0x00BD:  // MULRK: xf and RK pairs from the first column on
+                    for (std::size_t k = 4, c = col; k + 6 + 2 <= d.size(); k += 6, ++c)
+                        put(sheet, row, static_cast<unsigned>(c), number(rknumber(u32(d, k + 2)), u16(d, k)));
+                    break;
+                case 0x00FD:  // LABELSST
+                    if (d.size() >= 10 && u32(d, 6) < shared_.size() && !shared_[u32(d, 6)].empty())
+                        put(sheet, row, col, Cell::oftext(shared_[u32(d, 6)]));
+                    break;
+                case 0x0204:    // LABEL
+                case 0x00D6: {  // RSTRING
+                    std::string text;
+                    if (recordtext(r.data, 6, 2, text) && !text.empty()) put(sheet, row, col, Cell::oftext(text));
+                    break;
+                }
+                case 0x0205:  // BOOLERR: TRUE and FALSE as 1 and 0
+                    if (d.size() >= 8)
+                        put(sheet, row, col,
+                            u8(d, 7) != 0 ? Cell::oftext(errortext(u8(d, 6))) : number(u8(d, 6) != 0, xf));
+                    break;
+                case 0x0006: {  // FORMULA: its stored result
+                    if (d.size() < 20) break;
+                    awaitingstring = false;
+                    if (u16(d, 12) != 0xFFFF) {
+                        put(sheet, row, col, number(f64(d, 6), xf));
+                    } else if (u8(d, 6) == 0) {  // text, in the STRING record that follows
+                        awaitingstring = true;
+                        stringcell = {row, col};
+                        stringxf = xf;
+                    } else if (u8(d, 6) == 1) {
+                        put(sheet, row, col, number(u8(d, 8) != 0, xf));
+                    } else if (u8(d, 6) == 2) {
+                        put(sheet, row, col, Cell::oftext(errortext(u8(d, 8))));
+                    } else {
+                        // An empty text, which is also what xlwt stores for every
+                        // formula: evaluated when its tokens are known.
+                        std::string formula;
+                        const std::size_t length = u16(d, 20);
+                        if (d.size() >= 22 + length && formulatext(d.substr(22, length), formula) &&
+                            row < static_cast<unsigned>(maxrows) && col < static_cast<unsigned>(maxcolumns)) {
+                            Cell c;
+                            c.kind = CellKind::formula;
+                            c.formula = formula;
+                            c.numberformat = formatof(xf);
+                            put(sheet, row, col, c);
+                            unstored.emplace_back(static_cast<int>(row), static_cast<int>(col));
+                        }
                     }
+                    break;
                 }
-                break;
-            }
-            case 0x0207: { // STRING: the text result of the formula before it
-                std::string text;
-                if (awaitingstring && recordtext(r.data, 0, 2, text) && !text.empty()) {
-                    Cell c = Cell::oftext(text);
-                    c.numberformat = formatof(stringxf);
-                    put(sheet, stringcell.first, stringcell.second, c);
+                case 0x0207: {  // STRING: the text result of the formula before it
+                    std::string text;
+                    if (awaitingstring && recordtext(r.data, 0, 2, text) && !text.empty()) {
+                        Cell c = Cell::oftext(text);
+                        c.numberformat = formatof(stringxf);
+                        put(sheet, stringcell.first, stringcell.second, c);
+                    }
+                    awaitingstring = false;
+                    break;
                 }
-                awaitingstring = false;
-                break;
-            }
-            default: break;
+                default: break;
             }
         }
         return r.type == 0x000A;

@@ -17,7 +17,7 @@ namespace kelvor::workbook {
 
 namespace {
 
-constexpr zip_uint64_t maxpart = 1ull << 31;   // refuse parts over 2 GB
+constexpr zip_uint64_t maxpart = 1ull << 31;  // refuse parts over 2 GB
 
 class Archive {
 public:
@@ -145,12 +145,10 @@ std::string resolve(const std::string& folder, const std::string& target) {
 bool cellref(const std::string& ref, int& row, int& col) {
     std::size_t i = 0;
     long c = 0, r = 0;
-    while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z' && c <= maxcolumns)
-        c = c * 26 + (ref[i++] - 'A' + 1);
+    while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z' && c <= maxcolumns) c = c * 26 + (ref[i++] - 'A' + 1);
     if (i == 0) return false;
     std::size_t digits = i;
-    while (i < ref.size() && ref[i] >= '0' && ref[i] <= '9' && r <= maxrows)
-        r = r * 10 + (ref[i++] - '0');
+    while (i < ref.size() && ref[i] >= '0' && ref[i] <= '9' && r <= maxrows) r = r * 10 + (ref[i++] - '0');
     if (i == digits || i != ref.size() || c > maxcolumns || r < 1 || r > maxrows) return false;
     row = static_cast<int>(r - 1);
     col = static_cast<int>(c - 1);
@@ -178,22 +176,20 @@ public:
             }
         };
         if (!parsexml(xml, wb, error_)) return false;
-        std::map<std::string, std::pair<std::string, std::string>> rels;   // id -> type, target
+        std::map<std::string, std::pair<std::string, std::string>> rels;  // id -> type, target
         if (zip_.part("xl/_rels/workbook.xml.rels", xml)) {
             XmlEvents re;
             re.start = [&](const std::string& n, const Attributes& a) {
-                if (n == "Relationship")
-                    rels[value(a, "Id")] = {value(a, "Type"), value(a, "Target")};
+                if (n == "Relationship") rels[value(a, "Id")] = {value(a, "Type"), value(a, "Target")};
             };
             if (!parsexml(xml, re, error_)) return false;
             for (auto& [id, rel] : rels) {
-                if (endswith(rel.first, "/sharedStrings"))
-                    sharedpart_ = resolve("xl/", rel.second);
+                if (endswith(rel.first, "/sharedStrings")) sharedpart_ = resolve("xl/", rel.second);
                 if (endswith(rel.first, "/styles")) stylespart_ = resolve("xl/", rel.second);
             }
         }
         if (!readshared() || !readstyles()) return false;
-        std::vector<std::vector<std::pair<int, int>>> unstored;   // per sheet of the book
+        std::vector<std::vector<std::pair<int, int>>> unstored;  // per sheet of the book
         for (const SheetEntry& e : entries) {
             Sheet sheet;
             sheet.name = e.name;
@@ -205,7 +201,7 @@ public:
                 unstored_.clear();
                 if (!readsheet(resolve("xl/", it->second.second), sheet)) return false;
             } else {
-                sheet.kind = SheetKind::chart;   // dialog and macro sheets: no cells to read
+                sheet.kind = SheetKind::chart;  // dialog and macro sheets: no cells to read
             }
             book_.sheets.push_back(std::move(sheet));
             unstored.resize(book_.sheets.size());
@@ -260,8 +256,7 @@ private:
         bool inxfs = false;
         XmlEvents ev;
         ev.start = [&](const std::string& n, const Attributes& a) {
-            if (n == "numFmt")
-                custom[std::atoi(value(a, "numFmtId").c_str())] = value(a, "formatCode");
+            if (n == "numFmt") custom[std::atoi(value(a, "numFmtId").c_str())] = value(a, "formatCode");
             if (n == "cellXfs") inxfs = true;
             if (n == "xf" && inxfs) {
                 int id = std::atoi(value(a, "numFmtId").c_str());
@@ -326,8 +321,8 @@ private:
         return true;
     }
 
-    void store(Sheet& sheet, int row, int col, const std::string& type, const std::string& style,
-               const std::string& v, const std::string& f, const std::string& inl) {
+    void store(Sheet& sheet, int row, int col, const std::string& type, const std::string& style, const std::string& v,
+               const std::string& f, const std::string& inl) {
         Cell c;
         int xf = style.empty() ? 0 : std::atoi(style.c_str());
         if (xf >= 0 && xf < static_cast<int>(xfformats_.size()))
@@ -336,8 +331,8 @@ private:
         bool textvalue = true;
         if (type == "s") {
             long k = std::atol(v.c_str());
-            c.text = k >= 0 && k < static_cast<long>(shared_.size()) ? shared_[static_cast<std::size_t>(k)]
-                                                                     : std::string();
+            c.text =
+                k >= 0 && k < static_cast<long>(shared_.size()) ? shared_[static_cast<std::size_t>(k)] : std::string();
         } else if (type == "inlineStr") {
             c.text = unescape(inl);
         } else if (type == "str" || type == "e" || type == "d") {
@@ -374,7 +369,7 @@ private:
     Archive& zip_;
     Workbook& book_;
     std::string* error_;
-    std::vector<std::pair<int, int>> unstored_;   // formula cells of the sheet without a value
+    std::vector<std::pair<int, int>> unstored_;  // formula cells of the sheet without a value
     std::string sharedpart_, stylespart_;
     std::vector<std::string> shared_;
     std::vector<std::string> xfformats_;
@@ -383,14 +378,35 @@ private:
 }  // namespace
 
 std::string builtinformat(int id) {
-    static const std::map<int, std::string> formats = {
-        {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}, {9, "0%"}, {10, "0.00%"},
-        {11, "0.00E+00"}, {12, "# ?/?"}, {13, "# ?" "?/??"}, {14, "m/d/yyyy"},
-        {15, "d-mmm-yy"}, {16, "d-mmm"}, {17, "mmm-yy"}, {18, "h:mm AM/PM"},
-        {19, "h:mm:ss AM/PM"}, {20, "h:mm"}, {21, "h:mm:ss"}, {22, "m/d/yyyy h:mm"},
-        {37, "#,##0 ;(#,##0)"}, {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"},
-        {40, "#,##0.00;[Red](#,##0.00)"}, {45, "mm:ss"}, {46, "[h]:mm:ss"},
-        {47, "mmss.0"}, {48, "##0.0E+0"}, {49, "@"}};
+    static const std::map<int, std::string> formats = {{1, "0"},
+                                                       {2, "0.00"},
+                                                       {3, "#,##0"},
+                                                       {4, "#,##0.00"},
+                                                       {9, "0%"},
+                                                       {10, "0.00%"},
+                                                       {11, "0.00E+00"},
+                                                       {12, "# ?/?"},
+                                                       {13,
+                                                        "# ?"
+                                                        "?/??"},
+                                                       {14, "m/d/yyyy"},
+                                                       {15, "d-mmm-yy"},
+                                                       {16, "d-mmm"},
+                                                       {17, "mmm-yy"},
+                                                       {18, "h:mm AM/PM"},
+                                                       {19, "h:mm:ss AM/PM"},
+                                                       {20, "h:mm"},
+                                                       {21, "h:mm:ss"},
+                                                       {22, "m/d/yyyy h:mm"},
+                                                       {37, "#,##0 ;(#,##0)"},
+                                                       {38, "#,##0 ;[Red](#,##0)"},
+                                                       {39, "#,##0.00;(#,##0.00)"},
+                                                       {40, "#,##0.00;[Red](#,##0.00)"},
+                                                       {45, "mm:ss"},
+                                                       {46, "[h]:mm:ss"},
+                                                       {47, "mmss.0"},
+                                                       {48, "##0.0E+0"},
+                                                       {49, "@"}};
     auto it = formats.find(id);
     return it == formats.end() ? std::string() : it->second;
 }
@@ -403,7 +419,8 @@ std::string unevaluatedwarning(const std::string& sheet, const std::string& cell
 bool readxlsx(const std::string& path, Workbook& book, std::string* error) {
     Archive zip(path);
     if (!zip.open()) {
-        if (error != nullptr) *error = "The workbook " + path + " cannot be read: it is no .xlsx file (" + zip.error() + ")";
+        if (error != nullptr)
+            *error = "The workbook " + path + " cannot be read: it is no .xlsx file (" + zip.error() + ")";
         return false;
     }
     XlsxReader reader(zip, book, error);

@@ -46,27 +46,24 @@ public:
         lxw_col_t col = static_cast<lxw_col_t>(c);
         lxw_format* f = format(cell.numberformat);
         switch (cell.kind) {
-        case CellKind::blank:
-            return LXW_NO_ERROR;
-        case CellKind::number:
-            if (!std::isfinite(cell.number))
-                return worksheet_write_string(ws, row, col, nonfinitetext(cell.number).c_str(), f);
-            return worksheet_write_number(ws, row, col, cell.number, f);
-        case CellKind::text:
-            return worksheet_write_string(ws, row, col, xmltext(cell.text).c_str(), f);
-        case CellKind::formula:
-            if (cell.cachedtext)
-                return worksheet_write_formula_str(ws, row, col, xmltext(cell.formula).c_str(), f,
-                                                   xmltext(cell.text).c_str());
-            return worksheet_write_formula_num(ws, row, col, xmltext(cell.formula).c_str(), f,
-                                               std::isfinite(cell.number) ? cell.number : 0);
+            case CellKind::blank: return LXW_NO_ERROR;
+            case CellKind::number:
+                if (!std::isfinite(cell.number))
+                    return worksheet_write_string(ws, row, col, nonfinitetext(cell.number).c_str(), f);
+                return worksheet_write_number(ws, row, col, cell.number, f);
+            case CellKind::text: return worksheet_write_string(ws, row, col, xmltext(cell.text).c_str(), f);
+            case CellKind::formula:
+                if (cell.cachedtext)
+                    return worksheet_write_formula_str(ws, row, col, xmltext(cell.formula).c_str(), f,
+                                                       xmltext(cell.text).c_str());
+                return worksheet_write_formula_num(ws, row, col, xmltext(cell.formula).c_str(), f,
+                                                   std::isfinite(cell.number) ? cell.number : 0);
         }
         return LXW_NO_ERROR;
     }
 
     // Builds the chart of a chart sheet; "" or the reason it cannot be.
-    std::string chart(lxw_chartsheet* sheet, const Sheet& source, const Workbook& book,
-                      ChartPatch& patch);
+    std::string chart(lxw_chartsheet* sheet, const Sheet& source, const Workbook& book, ChartPatch& patch);
 
 private:
     lxw_workbook* book_;
@@ -112,7 +109,7 @@ private:
         std::string hex = palettecolour(index);
         if (hex.empty()) return LXW_COLOR_UNSET;
         lxw_color_t value = static_cast<lxw_color_t>(std::stoul(hex, nullptr, 16));
-        return value == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : value;   // 0 would mean "unset"
+        return value == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : value;  // 0 would mean "unset"
     }
     void axis(lxw_chart_axis* a, const Axis& model, bool xaxis);
     bool series(lxw_chart* chart, const Series& model, ChartType type);
@@ -148,8 +145,10 @@ void Writer::axis(lxw_chart_axis* a, const Axis& m, bool xaxis) {
     if (!m.labels) chart_axis_set_label_position(a, LXW_CHART_AXIS_LABEL_POSITION_NONE);
     chart_axis_major_gridlines_set_visible(a, m.gridlines ? 1 : 0);
     chart_axis_minor_gridlines_set_visible(a, 0);
-    if (!m.line) chart_axis_set_line(a, line(0, true, 0, false));
-    else if (m.linecolour != 0 || m.dotted) chart_axis_set_line(a, line(m.linecolour, false, 0.25, m.dotted));
+    if (!m.line)
+        chart_axis_set_line(a, line(0, true, 0, false));
+    else if (m.linecolour != 0 || m.dotted)
+        chart_axis_set_line(a, line(m.linecolour, false, 0.25, m.dotted));
     if (m.crosses == Crossing::minimum) chart_axis_set_crossing_min(a);
     if (m.crosses == Crossing::maximum) chart_axis_set_crossing_max(a);
 }
@@ -159,8 +158,10 @@ bool Writer::series(lxw_chart* chart, const Series& m, ChartType type) {
     char* categories = m.categories.empty() ? nullptr : keep("=" + absolute(m.categories));
     lxw_chart_series* s = chart_add_series(chart, categories, keep("=" + absolute(m.values)));
     if (s == nullptr) return false;
-    if (!m.nameref.empty()) chart_series_set_name(s, keep("=" + absolute(m.nameref)));
-    else if (!m.name.empty()) chart_series_set_name(s, keep(m.name));
+    if (!m.nameref.empty())
+        chart_series_set_name(s, keep("=" + absolute(m.nameref)));
+    else if (!m.name.empty())
+        chart_series_set_name(s, keep(m.name));
     if (m.marker == Marker::none) chart_series_set_marker_type(s, LXW_CHART_MARKER_NONE);
     if (m.marker == Marker::plus) chart_series_set_marker_type(s, LXW_CHART_MARKER_PLUS);
     if (m.marker == Marker::automatic && type == ChartType::line)
@@ -196,10 +197,10 @@ bool Writer::series(lxw_chart* chart, const Series& m, ChartType type) {
         pointers.push_back(nullptr);
         chart_series_set_labels_custom(s, pointers.data());
         switch (m.labelplace) {
-        case LabelPlace::automatic: break;
-        case LabelPlace::centre: chart_series_set_labels_position(s, LXW_CHART_LABEL_POSITION_CENTER); break;
-        case LabelPlace::right: chart_series_set_labels_position(s, LXW_CHART_LABEL_POSITION_RIGHT); break;
-        case LabelPlace::above: chart_series_set_labels_position(s, LXW_CHART_LABEL_POSITION_ABOVE); break;
+            case LabelPlace::automatic: break;
+            case LabelPlace::centre: chart_series_set_labels_position(s, LXW_CHART_LABEL_POSITION_CENTER); break;
+            case LabelPlace::right: chart_series_set_labels_position(s, LXW_CHART_LABEL_POSITION_RIGHT); break;
+            case LabelPlace::above: chart_series_set_labels_position(s, LXW_CHART_LABEL_POSITION_ABOVE); break;
         }
         chart_series_set_labels_font(s, labelfont);
     }
@@ -209,14 +210,12 @@ bool Writer::series(lxw_chart* chart, const Series& m, ChartType type) {
         else
             chart_series_set_trendline(s, LXW_CHART_TRENDLINE_TYPE_LINEAR, 0);
         if (!m.trendline.name.empty()) chart_series_set_trendline_name(s, keep(m.trendline.name));
-        if (m.trendline.colour != 0)
-            chart_series_set_trendline_line(s, line(m.trendline.colour, false, 1.5, false));
+        if (m.trendline.colour != 0) chart_series_set_trendline_line(s, line(m.trendline.colour, false, 1.5, false));
     }
     return true;
 }
 
-std::string Writer::chart(lxw_chartsheet* sheet, const Sheet& source, const Workbook& book,
-                          ChartPatch& patch) {
+std::string Writer::chart(lxw_chartsheet* sheet, const Sheet& source, const Workbook& book, ChartPatch& patch) {
     if (!source.chart) return "The chart sheet " + source.name + " holds no chart";
     const Chart& m = *source.chart;
     uint8_t type = m.type == ChartType::line ? LXW_CHART_LINE : LXW_CHART_SCATTER;
@@ -232,8 +231,8 @@ std::string Writer::chart(lxw_chartsheet* sheet, const Sheet& source, const Work
         if (s.values.empty() || s.values.backwards()) continue;
         if (!series(chart, s, m.type)) return source.name + ": a series was refused";
         patched.valuerefs.push_back(absolute(s.values));
-        patched.bubblesizes.push_back(s.bubblesizes.empty() || s.bubblesizes.backwards()
-                                          ? std::string() : absolute(s.bubblesizes));
+        patched.bubblesizes.push_back(s.bubblesizes.empty() || s.bubblesizes.backwards() ? std::string()
+                                                                                         : absolute(s.bubblesizes));
         patched.errorbars.push_back(s.errorbars.present ? absolute(s.errorbars.amounts) : std::string());
         patched.errorsalongx.push_back(s.errorbars.alongx);
     }
@@ -282,8 +281,8 @@ bool writexlsx(const Workbook& book, const std::string& path, std::string* error
     for (const Sheet& sheet : book.sheets) {
         if (sheet.kind == SheetKind::chart) {
             lxw_chartsheet* cs = workbook_add_chartsheet(out, xmltext(sheet.name).c_str());
-            failure = cs == nullptr ? "The sheet name " + sheet.name + " was refused"
-                                    : writer.chart(cs, sheet, book, patch);
+            failure =
+                cs == nullptr ? "The sheet name " + sheet.name + " was refused" : writer.chart(cs, sheet, book, patch);
             if (!failure.empty()) break;
             continue;
         }
@@ -294,11 +293,10 @@ bool writexlsx(const Workbook& book, const std::string& path, std::string* error
         }
         for (std::size_t r = 0; r < sheet.rows.size() && failure.empty(); ++r)
             for (std::size_t c = 0; c < sheet.rows[r].size(); ++c) {
-                lxw_error e = writer.cell(ws, static_cast<int>(r), static_cast<int>(c),
-                                          sheet.rows[r][c]);
+                lxw_error e = writer.cell(ws, static_cast<int>(r), static_cast<int>(c), sheet.rows[r][c]);
                 if (e != LXW_NO_ERROR) {
-                    failure = "Row " + std::to_string(r + 1) + ", column " +
-                              std::to_string(c + 1) + ": " + lxw_strerror(e);
+                    failure =
+                        "Row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) + ": " + lxw_strerror(e);
                     break;
                 }
             }

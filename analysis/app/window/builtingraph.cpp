@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "analysis/output/graphdata.h"
+#include "analysis/output/graphhandoff.h"
+#include "analysis/report/table8scale.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/fitstate.h"
 #include "analysis/state/modeltablesstate.h"
 #include "analysis/state/settings.h"
-#include "analysis/output/graphdata.h"
-#include "analysis/output/graphhandoff.h"
-#include "analysis/report/table8scale.h"
 #include "common/tablecells.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
@@ -53,7 +53,8 @@ void completelabels(ModelArrays& r, const ModelTables& models) {
         if (labels.size() <= static_cast<std::size_t>(std::max<std::int16_t>(r.maxcategory, 0)))
             labels.resize(static_cast<std::size_t>(std::max<std::int16_t>(r.maxcategory, 0)) + 1);
         for (std::int32_t raw = 0; raw <= r.maxcategory; ++raw)
-            if (trimblanks(labels[static_cast<std::size_t>(raw)]).empty()) labels[static_cast<std::size_t>(raw)] = std::to_string(raw);
+            if (trimblanks(labels[static_cast<std::size_t>(raw)]).empty())
+                labels[static_cast<std::size_t>(raw)] = std::to_string(raw);
     }
 }
 

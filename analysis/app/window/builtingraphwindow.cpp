@@ -5,11 +5,11 @@
 #include <QPushButton>
 
 #include "analysis/app/window/builtingraph.h"
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/formutils.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/output/graphhandoff.h"
+#include "analysis/state/analysis.h"
 #include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
@@ -166,7 +166,7 @@ void endbuiltinwindow(QWidget* owner) {
 }
 
 plotmill32::GraphWindow* showoriginalgraphs(QWidget* owner, Analysis& a, GraphData& g,
-                                       const std::function<void(int)>& showhelp) {
+                                            const std::function<void(int)>& showhelp) {
     if (stopping(a)) return nullptr;
     BuiltinGraphWindow* w = openwindow(owner);
     // A window of an earlier run goes with its run.
@@ -188,8 +188,10 @@ plotmill32::GraphWindow* showoriginalgraphs(QWidget* owner, Analysis& a, GraphDa
         builtinempirical(g, w->state());
         firstgraph(*w, w->state());
         // Asked for again, the window comes to the front, over the main window.
-        if (w->isMinimized()) w->showNormal();
-        else w->show();
+        if (w->isMinimized())
+            w->showNormal();
+        else
+            w->show();
         w->raise();
         w->activateWindow();
     }

@@ -22,7 +22,7 @@ class GraphWindow;
 // window keeps its list and x range and is only redrawn. Nothing during a
 // stopped run. Returns the window, null when none is shown.
 plotmill32::GraphWindow* showoriginalgraphs(QWidget* owner, Analysis& a, GraphData& g,
-                                       const std::function<void(int)>& showhelp);
+                                            const std::function<void(int)>& showhelp);
 
 // The built-in window open for `owner`, null when none is (one closed but not
 // yet deleted does not count).

@@ -1,16 +1,15 @@
 #include "analysis/app/window/dialogs.h"
 
-#include <algorithm>
-
 #include <QCheckBox>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "analysis/app/menulogic.h"
 #include "analysis/core/formutils.h"
@@ -31,9 +30,7 @@ void colourbutton(QPushButton* button, ButtonRole role) {
     button->setStyleSheet(QStringLiteral("background-color: %1; color: black;").arg(QLatin1String(colour)));
 }
 
-QString helpcaptioned(const std::string& caption) {
-    return QString::fromStdString(helpcaption(caption, 1).caption);
-}
+QString helpcaptioned(const std::string& caption) { return QString::fromStdString(helpcaption(caption, 1).caption); }
 
 namespace {
 
@@ -194,13 +191,13 @@ void ExtraSpecDialog::okClicked() {
     text_->setStyleSheet(QStringLiteral("color: red;"));
 }
 
-NewtonDialog::NewtonDialog(float newton, std::function<void(bool, float)> onDone, HelpOpener help,
-                           QWidget* parent)
+NewtonDialog::NewtonDialog(float newton, std::function<void(bool, float)> onDone, HelpOpener help, QWidget* parent)
     : QDialog(parent), onDone_(std::move(onDone)) {
     setWindowTitle(helpcaptioned("Newton-Raphson Estimation"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("Newton-Raphson changes:\n1 = Largest\n.1 = Smallest\n0 = Iterative curve-fitting"), this);
+    auto* label = new QLabel(
+        QStringLiteral("Newton-Raphson changes:\n1 = Largest\n.1 = Smallest\n0 = Iterative curve-fitting"), this);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);

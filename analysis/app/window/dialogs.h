@@ -1,10 +1,9 @@
 #pragma once
 // The small windows of the main window: the message box, the closing
 // question, the extra-specification prompt and the Newton-Raphson dialog.
+#include <QDialog>
 #include <functional>
 #include <string>
-
-#include <QDialog>
 
 class QLabel;
 class QLineEdit;
@@ -25,8 +24,8 @@ using HelpOpener = std::function<void(int)>;
 // (0 both) and help context (0 hides Help). The close box acts as "Continue?".
 class MessageDialog : public QDialog {
 public:
-    MessageDialog(const std::string& text, int flags, const std::string& caption, int helpcontext,
-                  HelpOpener help, QWidget* parent = nullptr);
+    MessageDialog(const std::string& text, int flags, const std::string& caption, int helpcontext, HelpOpener help,
+                  QWidget* parent = nullptr);
     bool cancelled() const { return cancelled_; }
     QLabel* label() const { return label_; }
     QPushButton* continueButton() const { return yes_; }

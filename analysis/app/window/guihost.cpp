@@ -6,11 +6,11 @@
 #include <QTimer>
 
 #include "analysis/app/window/mainwindow.h"
-#include "analysis/app/window/windowrules.h"
 #include "analysis/app/window/requestwiring.h"
-#include "analysis/state/analysis.h"
+#include "analysis/app/window/windowrules.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/run/rundriver.h"
+#include "analysis/state/analysis.h"
 #include "common/platform/stopsignals.h"
 
 namespace kelvor {
@@ -64,7 +64,8 @@ bool GuiHost::stopRequested() { return platform::stopsignalcount() > 0 || window
 
 void GuiHost::postClose() {
     Host::postClose();
-    QMetaObject::invokeMethod(&window_, [w = &window_] { w->close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &window_, [w = &window_] { w->close(); }, Qt::QueuedConnection);
 }
 
 bool GuiHost::modalMessage(const std::string& text, int flags, const std::string& caption, int helpcontext) {
@@ -126,8 +127,10 @@ int runwindow(const std::vector<std::string>& args, WindowServices& services,
         for (int i = 0; i < 16; ++i) {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal == nullptr) break;
-            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
-            else modal->close();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->done(QDialog::Rejected);
+            else
+                modal->close();
         }
     });
     signalwatch.start(100);

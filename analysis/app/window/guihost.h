@@ -3,11 +3,10 @@
 // thread; its key poll lets the window handle its events (at most every
 // 20 ms), so that menu handlers and dialogs change the run's control values
 // only between the driver's steps.
+#include <QElapsedTimer>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <QElapsedTimer>
 
 #include "analysis/state/host.h"
 

@@ -1,21 +1,20 @@
 #include "analysis/app/window/mainwindow.h"
 
-#include <filesystem>
-#include <ctime>
-#include <fstream>
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QMenu>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QThread>
 #include <QToolButton>
 #include <QWindow>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 #include "analysis/app/menulogic.h"
 #include "analysis/app/recentfiles.h"
@@ -24,12 +23,12 @@
 #include "analysis/app/window/settingseditor.h"
 #include "analysis/app/window/templateeditor.h"
 #include "analysis/app/window/windowrules.h"
-#include "analysis/state/analysis.h"
 #include "analysis/core/banner.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/runfolder.h"
 #include "analysis/run/settingsfile.h"
+#include "analysis/state/analysis.h"
 #include "common/platform/helplauncher.h"
 #include "common/platform/pendingfile.h"
 #include "common/platform/process.h"
@@ -454,9 +453,8 @@ void MainWindow::appendText(bool mark, const std::string& text, unsigned colour,
     QTextCharFormat f;
     f.setForeground(QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff));
     f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-    c.insertText(QString::fromUtf8(text.c_str(), static_cast<int>(text.size())) +
-                     (mark ? QString() : QStringLiteral("\n")),
-                 f);
+    c.insertText(
+        QString::fromUtf8(text.c_str(), static_cast<int>(text.size())) + (mark ? QString() : QStringLiteral("\n")), f);
     report_->setTextCursor(c);
     report_->ensureCursorVisible();
 }
@@ -641,7 +639,8 @@ void MainWindow::awaitPlacement() {
 bool MainWindow::modalMessage(const std::string& text, int flags, const std::string& caption, int helpcontext) {
     const bool ticking = timer_.isActive();
     timer_.stop();
-    MessageDialog box(text, flags, caption, helpcontext, [this](int c) { showhelp(c); }, messageOwner());
+    MessageDialog box(
+        text, flags, caption, helpcontext, [this](int c) { showhelp(c); }, messageOwner());
     box.exec();
     // Ticking on after a "Cancel": after the run the timer's poll serves it.
     if (ticking) timer_.start();
@@ -653,18 +652,19 @@ std::string MainWindow::requestFile(const std::string& title, const std::string&
     if (!save) return services_.openFileName(this, title, filter, runFolder());
     // The suggested name, relative or whole, starts the dialog in its folder.
     std::error_code ec;
-    const fs::path start = suggested.empty() ? fs::path(runFolder()) : fs::absolute(inrunfolder(runFolder(), suggested), ec);
-    return suggested.empty() ? services_.saveFileName(this, title, filter, start.string())
-                             : services_.saveFileName(this, title, filter, start.parent_path().string(),
-                                                      start.filename().string());
+    const fs::path start =
+        suggested.empty() ? fs::path(runFolder()) : fs::absolute(inrunfolder(runFolder(), suggested), ec);
+    return suggested.empty()
+               ? services_.saveFileName(this, title, filter, start.string())
+               : services_.saveFileName(this, title, filter, start.parent_path().string(), start.filename().string());
 }
 
 bool MainWindow::extraSpecPrompt(std::string& items, const std::string& specfile) {
     std::string joined;
     if (a_ != nullptr)
         for (const std::string& item : a_->spec.extraspecs) joined += item + " ";
-    ExtraSpecDialog prompt(joined, [this, specfile] { startEditor(specfile, false); },
-                           [this](int c) { showhelp(c); }, this);
+    ExtraSpecDialog prompt(
+        joined, [this, specfile] { startEditor(specfile, false); }, [this](int c) { showhelp(c); }, this);
     awaitPlacement();
     prompt.move(x() + width() / 10, y() + height() / 5);
     const int result = prompt.exec();
@@ -687,7 +687,8 @@ pid_t MainWindow::startRecorded(const std::string& program, const std::vector<st
 }
 
 void MainWindow::startEditor(const std::string& path, bool record) {
-    std::string ext = path.substr(std::min(path.size(), path.rfind('.') == std::string::npos ? path.size() : path.rfind('.')));
+    std::string ext =
+        path.substr(std::min(path.size(), path.rfind('.') == std::string::npos ? path.size() : path.rfind('.')));
     if (asciiupper(ext.substr(0, 4)) == ".HTM") {
         services_.openDocument(path);
         return;
@@ -746,12 +747,10 @@ void MainWindow::showSettingsEditor() {
         return;
     }
     delete settingsEditor_;
-    settingsEditor_ =
-        new SettingsEditor(
-            a_->settings, [this](std::function<void(Settings&)> change) {
-                post(HostCommand::settingschange(std::move(change)));
-            },
-            services_, [this](int c) { showhelp(c); }, this, fieldSelection);
+    settingsEditor_ = new SettingsEditor(
+        a_->settings,
+        [this](std::function<void(Settings&)> change) { post(HostCommand::settingschange(std::move(change))); },
+        services_, [this](int c) { showhelp(c); }, this, fieldSelection);
     settingsEditor_->show();
 }
 
@@ -761,8 +760,7 @@ void MainWindow::openTemplate() {
         if (a_ != nullptr && stopping(*a_)) return;
     }
     const std::string file = templatefile(programfolder_);
-    if (templateEditor_ == nullptr)
-        templateEditor_ = new TemplateEditor(*this, [this](int c) { showhelp(c); });
+    if (templateEditor_ == nullptr) templateEditor_ = new TemplateEditor(*this, [this](int c) { showhelp(c); });
     if (file.empty()) {
         std::string text = "File missing: " + programfolder_ + "/template.txt";
         if (a_ != nullptr) {
@@ -793,13 +791,14 @@ void MainWindow::openNewtonDialog() {
     post({HostCommandKind::pause});
     // The value the run has, or the one the last dialog gave and the run has not yet taken.
     const HostCommand* posted = a_->host.commands().pending(HostCommandKind::newton);
-    newton_ = new NewtonDialog(posted != nullptr ? posted->value : a_->run.newton,
-                               [this](bool accepted, float value) {
-                                   if (accepted) setNewton(value);
-                                   post({HostCommandKind::resume});
-                                   if (a_ == nullptr || a_->run.closingphase == ClosingPhase::open) timer_.start();
-                               },
-                               [this](int c) { showhelp(c); }, this);
+    newton_ = new NewtonDialog(
+        posted != nullptr ? posted->value : a_->run.newton,
+        [this](bool accepted, float value) {
+            if (accepted) setNewton(value);
+            post({HostCommandKind::resume});
+            if (a_ == nullptr || a_->run.closingphase == ClosingPhase::open) timer_.start();
+        },
+        [this](int c) { showhelp(c); }, this);
     newton_->show();
 }
 
@@ -817,14 +816,13 @@ void MainWindow::saveWindow() {
     if (name.empty()) return;
     const QByteArray text = report_->toPlainText().toUtf8();
     std::string error;
-    if (!platform::writedocument(name, std::string(text.constData(), static_cast<std::size_t>(text.size())),
-                                       &error))
+    if (!platform::writedocument(name, std::string(text.constData(), static_cast<std::size_t>(text.size())), &error))
         modalMessage("Failure opening output file: " + name + " " + error, 1, "Kelvor", 0);
 }
 
 void MainWindow::aboutBox() {
-    const std::string text = "Welcome!\nThis is " + bannertext() + "\nDated: " + __DATE__ +
-                             "\nSee the help pages for more about Kelvor.";
+    const std::string text =
+        "Welcome!\nThis is " + bannertext() + "\nDated: " + __DATE__ + "\nSee the help pages for more about Kelvor.";
     if (a_ != nullptr && a_->run.closingphase == ClosingPhase::open) {
         std::string t = text, caption = "About Kelvor....";
         int context = 12;
@@ -863,7 +861,8 @@ bool MainWindow::closeonexitask() {
         if (a_->startedprocesses.size() == 0) {
             closeonexit = YesNoAsk::no;
         } else {
-            CloseDialog question(programname_, [this](int c) { showhelp(c); }, this);
+            CloseDialog question(
+                programname_, [this](int c) { showhelp(c); }, this);
             if (!stopping(*a_)) question.setWindowFlag(Qt::WindowStaysOnTopHint);
             question.exec();
             if (question.answer() != 'A') {

@@ -3,15 +3,14 @@
 // and every menu. It never writes the running analysis: step commands, pause,
 // finish, close, the Newton value, Query and the specification file name are
 // posted to the host's command queue, which the run's key poll takes.
+#include <QMainWindow>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <QMainWindow>
-#include <QTimer>
 
 #include "analysis/app/window/services.h"
 #include "analysis/dialogs/requestmenu.h"
@@ -155,8 +154,8 @@ private:
     QTextEdit* report_ = nullptr;
     QToolButton *pause_ = nullptr, *play_ = nullptr, *ff_ = nullptr, *finish_ = nullptr;
     QTimer timer_;
-    QMenu *files_ = nullptr, *edit_ = nullptr, *estimation_ = nullptr, *tables_ = nullptr,
-          *ofiles_ = nullptr, *graphs_ = nullptr, *help_ = nullptr;
+    QMenu *files_ = nullptr, *edit_ = nullptr, *estimation_ = nullptr, *tables_ = nullptr, *ofiles_ = nullptr,
+          *graphs_ = nullptr, *help_ = nullptr;
     QMenu *standard_ = nullptr, *enhanced_ = nullptr;
     QAction *spec_ = nullptr, *restartAction_ = nullptr, *exitThenAction_ = nullptr, *newtonAction_ = nullptr;
     QAction *queryShow_ = nullptr, *queryNo_ = nullptr;

@@ -1,13 +1,11 @@
 #include "analysis/app/window/requestwiring.h"
 
-#include <filesystem>
-
 #include <QDialog>
+#include <filesystem>
 
 #include "analysis/app/graphmenu.h"
 #include "analysis/app/window/builtingraphwindow.h"
 #include "analysis/app/window/mainwindow.h"
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/runstop.h"
 #include "analysis/dialogs/filechoices.h"
@@ -16,6 +14,7 @@
 #include "analysis/dialogs/requestmenu.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/run/settingsfile.h"
+#include "analysis/state/analysis.h"
 #include "common/textutil.h"
 
 namespace kelvor {
@@ -64,8 +63,8 @@ std::string WindowDialogServices::saveFile(const SaveRequest& request) {
     return window_.services().saveFileName(&window_, request.title, savefilter(request), window_.runFolder());
 }
 
-void WindowDialogServices::startProgram(const std::string& program, const std::vector<std::string>& args,
-                                        bool record, const std::string& filepath) {
+void WindowDialogServices::startProgram(const std::string& program, const std::vector<std::string>& args, bool record,
+                                        const std::string& filepath) {
     // Webpages go to the desktop's browser, whatever the editor setting.
     const std::size_t dot = filepath.rfind('.');
     if (dot != std::string::npos && asciiupper(filepath.substr(dot, 4)) == ".HTM") {

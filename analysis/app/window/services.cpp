@@ -23,8 +23,10 @@ std::vector<std::pair<pid_t, int>> WindowServices::reapFinished() {
     for (pid_t child : children_) {
         int status = 0;
         const pid_t done = ::waitpid(child, &status, WNOHANG);
-        if (done == 0) running.push_back(child);
-        else if (done == child) ended.emplace_back(child, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        if (done == 0)
+            running.push_back(child);
+        else if (done == child)
+            ended.emplace_back(child, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     }
     children_.swap(running);
     return ended;
@@ -32,8 +34,8 @@ std::vector<std::pair<pid_t, int>> WindowServices::reapFinished() {
 
 bool WindowServices::openDocument(const std::string& pathOrUrl) {
     const QString text = QString::fromStdString(pathOrUrl);
-    const QUrl url = text.contains(QStringLiteral(":")) && !text.startsWith('/') ? QUrl(text)
-                                                                                 : QUrl::fromLocalFile(text);
+    const QUrl url =
+        text.contains(QStringLiteral(":")) && !text.startsWith('/') ? QUrl(text) : QUrl::fromLocalFile(text);
     return QDesktopServices::openUrl(url);
 }
 

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "analysis/app/window/services.h"
-#include "analysis/state/settings.h"
 #include "analysis/run/settingsfile.h"
+#include "analysis/state/settings.h"
 
 namespace kelvor {
 
@@ -82,8 +82,8 @@ QPushButton* SettingsEditor::addPathRows(QVBoxLayout* layout) {
         if (!chosen.empty()) editor_->setText(QString::fromStdString(chosen));
     });
     connect(browseFolder, &QPushButton::clicked, this, [this] {
-        const std::string chosen = services_.openFileName(this, "Your temporary folder is ...",
-                                                          "All Files (*.*)|*.*", folder_->text().toStdString());
+        const std::string chosen = services_.openFileName(this, "Your temporary folder is ...", "All Files (*.*)|*.*",
+                                                          folder_->text().toStdString());
         const std::size_t slash = chosen.rfind('/');
         if (slash != std::string::npos) folder_->setText(QString::fromStdString(chosen.substr(0, slash + 1)));
     });

@@ -1,10 +1,9 @@
 #include "analysis/app/window/templateeditor.h"
 
-#include <filesystem>
-
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <filesystem>
 
 #include "analysis/app/window/mainwindow.h"
 #include "analysis/core/errorreporter.h"
@@ -51,15 +50,14 @@ TemplateEditor::TemplateEditor(MainWindow& main, HelpOpener help) : QMainWindow(
 void TemplateEditor::setText(const std::string& text) { box_->setPlainText(QString::fromUtf8(text.c_str())); }
 
 bool TemplateEditor::saveAs() {
-    const std::string name = main_.services().saveFileName(
-        this, "Save your edited template file as...",
-        "Text Files (*.txt)|*.txt|Webpage Files (*.htm)|*.htm;*.html|All files (*.*)|*.*",
-        std::filesystem::current_path().string());
+    const std::string name =
+        main_.services().saveFileName(this, "Save your edited template file as...",
+                                      "Text Files (*.txt)|*.txt|Webpage Files (*.htm)|*.htm;*.html|All files (*.*)|*.*",
+                                      std::filesystem::current_path().string());
     if (name.empty()) return false;
     const QByteArray text = box_->toPlainText().toUtf8();
     std::string error;
-    if (!platform::writedocument(name, std::string(text.constData(), static_cast<std::size_t>(text.size())),
-                                       &error)) {
+    if (!platform::writedocument(name, std::string(text.constData(), static_cast<std::size_t>(text.size())), &error)) {
         main_.modalMessage("Failure opening output file: " + name + " " + error, 1, "Kelvor", 0);
         return false;
     }

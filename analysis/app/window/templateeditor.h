@@ -1,9 +1,8 @@
 #pragma once
 // The specification template editor: the template file in a plain text
 // window, saved under a new name and then listed in the main window's Edit menu.
-#include <string>
-
 #include <QMainWindow>
+#include <string>
 
 #include "analysis/app/window/dialogs.h"
 

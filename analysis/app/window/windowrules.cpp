@@ -1,11 +1,10 @@
 #include "analysis/app/window/windowrules.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "analysis/app/window/mainwindow.h"
 

@@ -7,8 +7,8 @@
 #include "tests/analysis/app/runminikel.h"
 
 namespace fs = std::filesystem;
-using kelvor::test::readfile;
 using kelvor::test::anchoredvalues;
+using kelvor::test::readfile;
 using kelvor::test::runminikel;
 
 namespace {

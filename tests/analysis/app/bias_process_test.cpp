@@ -1,11 +1,10 @@
 // Whole batch runs with a bias/interaction analysis: the Table 9 to 13 texts
 // of a 3 x 4 crossing, the switches that leave tables out, and the bias
 // found again in data simulated with planted interactions.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <random>
 #include <sstream>
@@ -26,7 +25,8 @@ using DatumRule = std::function<int(int, int, int)>;
 std::string crossedspec(int persons, int raters, int items, int top, const std::string& extra, const DatumRule& datum) {
     std::ostringstream s;
     s << "Title = Bias run\nFacets = 3\nPositive = 1\nNoncenter = 1\n"
-      << "Models = ?,?B,?B,R" << top << "\n" << extra << "Labels =\n1,Persons\n";
+      << "Models = ?,?B,?B,R" << top << "\n"
+      << extra << "Labels =\n1,Persons\n";
     for (int p = 1; p <= persons; ++p) s << p << " = P" << p << "\n";
     s << "*\n2,Raters\n";
     for (int r = 1; r <= raters; ++r) s << r << " = R" << r << "\n";
@@ -49,9 +49,7 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return runminikel(args, dir);
     }
-    std::vector<std::string> report() const {
-        return readlines(dir + "/spec.out.txt");
-    }
+    std::vector<std::string> report() const { return readlines(dir + "/spec.out.txt"); }
     static std::size_t find(const std::vector<std::string>& lines, const std::string& start, std::size_t from = 0) {
         for (std::size_t i = from; i < lines.size(); ++i)
             if (lines[i].rfind(start, 0) == 0) return i;
@@ -130,9 +128,9 @@ TEST_F(BiasRun, CrossedThreeByFourTexts) {
     // The parts of the raw-score variance add up: Rasch + residuals = total,
     // bias + remaining = residuals (to rounding).
     std::map<std::string, double> v;
-    for (const char* label : {"Raw-score variance of observations", "Variance explained by Rasch measures",
-                              "Variance of residuals", "Variance explained by bias/interactions",
-                              "Variance remaining in residuals"}) {
+    for (const char* label :
+         {"Raw-score variance of observations", "Variance explained by Rasch measures", "Variance of residuals",
+          "Variance explained by bias/interactions", "Variance remaining in residuals"}) {
         const std::size_t at = find(lines, label, t11);
         ASSERT_LT(at, lines.size()) << label;
         ASSERT_EQ(lines[at].find('='), 40u) << lines[at];
@@ -411,8 +409,10 @@ TEST_F(SimulatedBias, OnePlantedInteractionStandsOut) {
     const Simulated s = simulate(11, [](int r, int i) { return r == 4 && i == 7 ? -1.0 : 0.0; });
     ASSERT_EQ(s.ts.size(), 100u);
     for (std::size_t k = 0; k < s.ts.size(); ++k) {
-        if (s.planted[k] != 0) EXPECT_LT(s.ts[k], -5.0) << "term " << k + 1;
-        else EXPECT_LT(std::fabs(s.ts[k]), 3.0) << "term " << k + 1;
+        if (s.planted[k] != 0)
+            EXPECT_LT(s.ts[k], -5.0) << "term " << k + 1;
+        else
+            EXPECT_LT(std::fabs(s.ts[k]), 3.0) << "term " << k + 1;
     }
 }
 

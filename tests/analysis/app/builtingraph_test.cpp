@@ -1,44 +1,42 @@
 // The built-in graph window's data on the essays example run in process:
 // the scales, the labels completed by their raw values, the empirical bins
 // and the x range as the window's engine receives them.
-#include <gtest/gtest.h>
+#include "analysis/app/window/builtingraph.h"
 
-#include <QtCharts/QChart>
-#include <QtCharts/QLegend>
-#include <QtCharts/QLegendMarker>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <optional>
-
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
-#include <QApplication>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
-#include "analysis/app/window/builtingraph.h"
 #include "analysis/app/window/builtingraphwindow.h"
-#include "analysis/state/analysis.h"
 #include "analysis/output/empiricalpass.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/output/graphhandoff.h"
 #include "analysis/run/rundriver.h"
+#include "analysis/state/analysis.h"
 #include "common/tablecells.h"
-#include "tests/analysis/core/testhost.h"
 #include "tests/analysis/app/offscreenapp.h"
+#include "tests/analysis/core/testhost.h"
 #include "tests/support/scratch.h"
 #include "tools/graphs/standard/chart/chartwidget.h"
-#include "tools/graphs/standard/window/graphwindow.h"
-#include "tools/graphs/standard/window/windowlayout.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/variant.h"
+#include "tools/graphs/standard/window/graphwindow.h"
+#include "tools/graphs/standard/window/windowlayout.h"
 
 using namespace kelvor;
 namespace fs = std::filesystem;
@@ -187,16 +185,19 @@ TEST_F(BuiltinGraph, OriginalAfterEssays) {
         EXPECT_EQ(slider->tickInterval(), 1) << name;
         EXPECT_TRUE(slider->toolTip().isEmpty()) << name;
     }
-    for (const plotmill32::AxisControl* c : {&st.controls.xlow, &st.controls.xhigh, &st.controls.ylow, &st.controls.yhigh})
+    for (const plotmill32::AxisControl* c :
+         {&st.controls.xlow, &st.controls.xhigh, &st.controls.ylow, &st.controls.yhigh})
         EXPECT_EQ(c->slider.Tag, " ");
     EXPECT_EQ(st.controls.SliderEmp.Tag, "Yes");
     EXPECT_EQ(st.yhold[4].ycaption, "Information Function");
     EXPECT_EQ(w->label("Version")->text(), QStringLiteral("3.87.0"));
-    for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
-             {"Label1", "Adjust maximum X-value"}, {"Label31", "Adjust minimum X-value"},
-             {"LabelDiv0", "Adjust X-axis divisions"}, {"Label14", "Adjust Y-axis divisions"},
-             {"Label30", "Adjust minimum Y-value"}, {"Label10", "Adjust maximum Y-value"}})
-    {
+    for (const auto& [name, caption] :
+         std::vector<std::pair<const char*, const char*>>{{"Label1", "Adjust maximum X-value"},
+                                                          {"Label31", "Adjust minimum X-value"},
+                                                          {"LabelDiv0", "Adjust X-axis divisions"},
+                                                          {"Label14", "Adjust Y-axis divisions"},
+                                                          {"Label30", "Adjust minimum Y-value"},
+                                                          {"Label10", "Adjust maximum Y-value"}}) {
         const QLabel* l = w->label(name);
         EXPECT_EQ(l->text().toStdString(), caption);
         // Not cut: every word within the width, every line within the height.
@@ -225,7 +226,8 @@ TEST_F(BuiltinGraph, OriginalAfterEssays) {
     EXPECT_TRUE(w->button("Help")->isVisible());
     // The built-in places.
     EXPECT_EQ(w->itemList()->pos(), QPoint(plotmill32::twipstopixels(3360), plotmill32::twipstopixels(3240)));
-    EXPECT_EQ(w->button("NonUniformDIF")->pos(), QPoint(plotmill32::twipstopixels(11244), plotmill32::twipstopixels(2628)));
+    EXPECT_EQ(w->button("NonUniformDIF")->pos(),
+              QPoint(plotmill32::twipstopixels(11244), plotmill32::twipstopixels(2628)));
     EXPECT_EQ(w->control("MSChart1")->size(), QSize(plotmill32::twipstopixels(10032), plotmill32::twipstopixels(9228)));
     // The selection dialogs' Help too: 392 and 411.
     for (const auto& [press, name] : {std::pair{"MultICCButton", "MultICC"}, std::pair{"NonUniformDIF", "NUDIFForm"}}) {
@@ -272,7 +274,8 @@ TEST_F(BuiltinGraph, BadScalesDrawWithoutNaNOrCrash) {
                           Case{"top category 0", 1.0f, true}}) {
         SCOPED_TRACE(c.what);
         a.settings.uscale = c.uscale;
-        if (c.topzero) a.arrays.scaletop[static_cast<std::size_t>(cell(a.arrays.scaleorderlist, 1, std::int32_t{0}))] = 0;
+        if (c.topzero)
+            a.arrays.scaletop[static_cast<std::size_t>(cell(a.arrays.scaleorderlist, 1, std::int32_t{0}))] = 0;
         GraphData fresh;
         fillempirical(a, fresh, 0);
         auto owner = std::make_unique<QWidget>();
@@ -427,7 +430,8 @@ TEST_F(BuiltinGraph, AnEngineFailureIsAnInternalErrorAndStopsTheRun) {
     w->state().itemgroups.resize(0);
     w->act("Next");
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].rfind("minikel 3.87.0 failed at probcj2 3 : 9 Subscript out of range - Please report this to ", 0),
+    EXPECT_EQ(host.boxes[0].rfind(
+                  "minikel 3.87.0 failed at probcj2 3 : 9 Subscript out of range - Please report this to ", 0),
               0u)
         << host.boxes[0];
     EXPECT_TRUE(stopping(a));

@@ -3,12 +3,11 @@
 // run, and neither a hidden file beside an output nor the work folder is
 // left. Stand-in companions that start a grandchild and wait show that the
 // whole process group is ended; the real statport shows it once for real.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -124,7 +123,8 @@ TEST_F(CompanionStop, AStopEndsEveryKindOfCompanionWithEverythingItStarted) {
         writefile(dir + "/out.txt", "earlier report\n");
         const std::string started = dir + "/" + c.companion + ".started";
         bool signalled = false;
-        const auto run = stoppedrun({"spec.txt", "out.txt", "BATCH=Y"}, [&] { return fs::exists(started); }, signalled);
+        const auto run = stoppedrun(
+            {"spec.txt", "out.txt", "BATCH=Y"}, [&] { return fs::exists(started); }, signalled);
         ASSERT_TRUE(signalled) << c.companion << run.out << run.err;
         expectclean(run, c.companion);
         fs::remove(started);
@@ -147,8 +147,8 @@ TEST_F(CompanionStop, AStopEndsTheRealStatport) {
     writefile(dir + "/spec.txt", spec);
     writefile(dir + "/out.txt", "earlier report\n");
     bool signalled = false;
-    const auto run = stoppedrun({"spec.txt", "out.txt", "BATCH=Y"},
-                                [&] { return !markedprocesses(marker, "statport").empty(); }, signalled);
+    const auto run = stoppedrun(
+        {"spec.txt", "out.txt", "BATCH=Y"}, [&] { return !markedprocesses(marker, "statport").empty(); }, signalled);
     if (!signalled) GTEST_SKIP() << "statport ended before it could be stopped";
     expectclean(run, "statport");
     EXPECT_FALSE(fs::exists(dir + "/res.sav"));

@@ -16,8 +16,9 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-const std::string kHead = "Title = t\nFacets = 3\nMissing = 9\nModels = ?,?,?,R4\nLabels =\n1,Persons\n1-10\n*\n"
-                          "2,Raters\n1-3\n*\n3,Items\n1-5\n*\n";
+const std::string kHead =
+    "Title = t\nFacets = 3\nMissing = 9\nModels = ?,?,?,R4\nLabels =\n1,Persons\n1-10\n*\n"
+    "2,Raters\n1-3\n*\n3,Items\n1-5\n*\n";
 
 class DataRun : public ::testing::Test {
 protected:
@@ -81,17 +82,20 @@ TEST_F(DataRun, DirtyDataAreCountedWithTheirFirstLines) {
     EXPECT_TRUE(has(lines, "Assigning models to Data= \"b c.txt\""));
     EXPECT_TRUE(has(lines, "Assigning models to Data= \"c.txt\""));
     EXPECT_TRUE(has(lines, "Total lines in data file = 7"));
-    EXPECT_TRUE(has(lines, "Check (2)? Invalid datum location: 3,2,1,7 at or near line 4. Datum \"7\" is too big or "
-                           "not a positive integer, treated as missing."));
-    EXPECT_TRUE(has(lines, "Check (1)? Element not specified in Labels=: facet: 2 element: 4 in line 5 - see Table 2. "
-                           "Delements = N  ; element identifiers are element numbers"));
+    EXPECT_TRUE(has(lines,
+                    "Check (2)? Invalid datum location: 3,2,1,7 at or near line 4. Datum \"7\" is too big or "
+                    "not a positive integer, treated as missing."));
+    EXPECT_TRUE(has(lines,
+                    "Check (1)? Element not specified in Labels=: facet: 2 element: 4 in line 5 - see Table 2. "
+                    "Delements = N  ; element identifiers are element numbers"));
     EXPECT_TRUE(has(lines, "In data: 1,4,1,2"));
 }
 
 TEST_F(DataRun, DataInTheSpecificationWithWeightsRangesAndLabels) {
-    const std::string spec = "Facets = 2\nDelements = NL\nModels = ?,?,R3\nLabels =\n1,Persons\n1=Smith\n2=Smithers\n"
-                             "3=Smyth\n*\n2,Items\n1-4\n*\nData =\nR2,Smithe,4-1,0,1,2,3\nSmit,2,3\n3 1 1\n"
-                             "1,1-4,0,1,2,3\n3,1-4,3,2,1,0\n";
+    const std::string spec =
+        "Facets = 2\nDelements = NL\nModels = ?,?,R3\nLabels =\n1,Persons\n1=Smith\n2=Smithers\n"
+        "3=Smyth\n*\n2,Items\n1-4\n*\nData =\nR2,Smithe,4-1,0,1,2,3\nSmit,2,3\n3 1 1\n"
+        "1,1-4,0,1,2,3\n3,1-4,3,2,1,0\n";
     const Lines lines = run(spec);
     ASSERT_EQ(last.status, 0) << last.err;
     EXPECT_TRUE(has(lines, "Total lines in data file = 5"));
@@ -105,12 +109,14 @@ TEST_F(DataRun, DataLineErrorsHaltWithTheirTexts) {
         std::string error;
     };
     const Case cases[] = {
-        {"1,1\n", "Error F27 in line 1: Data record does not contain 3 facet references + data. Please start "
-                  "comments with ;"},
+        {"1,1\n",
+         "Error F27 in line 1: Data record does not contain 3 facet references + data. Please start "
+         "comments with ;"},
         {"1,1-2,1-2,1,1,1,1\n", "Error F29 in line 1: Only one facet may have a range (-) in a data line"},
         {"1,1,1-4,1,2,3\n", "Error F30 in line 1: Not enough responses for the range: deficit: 1"},
-        {"1,1,1-2000000000,1\n", "Error F77 in line 1: Too many elements in the element range for a facet. If "
-                                 "nnn-nnn is an element label, please add letter in front of this label everywhere."},
+        {"1,1,1-2000000000,1\n",
+         "Error F77 in line 1: Too many elements in the element range for a facet. If "
+         "nnn-nnn is an element label, please add letter in front of this label everywhere."},
         {"1,Smith,1,1\n", "Error F231 in line 1: Invalid element number. Must be integers in range 0 - 2147483646"},
         {"", "Error F35: No usable data.  Use Query=Y to check Models= and Labels="},
     };
@@ -146,10 +152,11 @@ TEST_F(DataRun, AMissingConverterIsReported) {
 TEST_F(DataRun, RangeRecodesCoverLowerToHigherAndAnExactRecodeWins) {
     // 0-3 and 4-6 as written, 9-7 written high first; 5 alone goes to 3,
     // although 4-6 covers it too.
-    const std::string spec = "Title = t\nFacets = 2\nModels = ?,?,Band\nRating scale = Band, R3\n"
-                             "0 = low, , , 0-3\n1 = middle, , , 4-6\n2 = high, , , 9-7\n3 = top, , , 5\n*\n"
-                             "Labels =\n1,Persons\n1-4\n*\n2,Items\n1-3\n*\nData =\n"
-                             "1,1-3,0,5,9\n2,1-3,1,4,7\n3,1-3,3,6,5\n4,1-3,9,9,4\n";
+    const std::string spec =
+        "Title = t\nFacets = 2\nModels = ?,?,Band\nRating scale = Band, R3\n"
+        "0 = low, , , 0-3\n1 = middle, , , 4-6\n2 = high, , , 9-7\n3 = top, , , 5\n*\n"
+        "Labels =\n1,Persons\n1-4\n*\n2,Items\n1-3\n*\nData =\n"
+        "1,1-3,0,5,9\n2,1-3,1,4,7\n3,1-3,3,6,5\n4,1-3,9,9,4\n";
     const Lines lines = run(spec);
     ASSERT_EQ(last.status, 0) << last.err;
     EXPECT_TRUE(has(lines, "Valid responses used for estimation = 12"));

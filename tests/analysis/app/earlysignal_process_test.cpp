@@ -4,10 +4,9 @@
 // back (blocked, as a parent may leave it) until the program takes it, so its
 // moment does not depend on the machine's speed: the input named does not
 // exist, and a program that read it first would say so and end 1.
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <pthread.h>
 
 #include "tests/support/runprogram.h"
@@ -28,8 +27,8 @@ TEST_F(EarlySignal, EveryProgramEndsWithStatusTwoBeforeReading) {
         std::string program;
         std::vector<std::string> args;
     } cases[] = {
-        {"plotmill32", {"1", none}}, {"plotmill64", {"1", none}},      {"statport", {none}},
-        {"kelinput", {none}},        {"kelform", {none}},              {"sheetlink", {"9", "4", none}},
+        {"plotmill32", {"1", none}}, {"plotmill64", {"1", none}}, {"statport", {none}},
+        {"kelinput", {none}},        {"kelform", {none}},         {"sheetlink", {"9", "4", none}},
     };
     sigset_t term, saved;
     sigemptyset(&term);

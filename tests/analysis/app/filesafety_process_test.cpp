@@ -35,9 +35,7 @@ protected:
         std::sort(list.begin(), list.end());
         return list;
     }
-    static bool has(const std::string& text, const std::string& part) {
-        return text.find(part) != std::string::npos;
-    }
+    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
     // spec.txt and data.txt: `examinees` examinees, each rated by two of ten
     // raters on twenty items, the ratings `score(e, r, i)`.
     void ratingsrun(long examinees, long (*score)(long e, long r, long i)) {
@@ -148,8 +146,9 @@ TEST_F(FileSafety, AWeightBeyondSinglePrecisionIsRefused) {
         writefile(dir + "/spec.txt", text);
         auto run = runminikel({"spec.txt", "BATCH=Y"}, dir);
         EXPECT_EQ(run.status, 1) << weight;
-        EXPECT_TRUE(has(run.err, "Error F60 in line 7: Non-numeric weight in Models= specification: \"" +
-                                     weight + "\"")) << run.err;
+        EXPECT_TRUE(
+            has(run.err, "Error F60 in line 7: Non-numeric weight in Models= specification: \"" + weight + "\""))
+            << run.err;
     }
 }
 
@@ -177,10 +176,10 @@ TEST_F(FileSafety, AnOutputThatCannotBeWrittenNamesTheCause) {
         std::string cause;
     } cases[] = {
         {{"spec.txt", "folder"}, "21 Is a directory: Report Output Output file name = folder"},
-        {{"spec.txt", "nofolder/out.txt"}, "2 No such file or directory: Report Output Output file name = nofolder/out.txt"},
+        {{"spec.txt", "nofolder/out.txt"},
+         "2 No such file or directory: Report Output Output file name = nofolder/out.txt"},
         {{"spec.txt", "out.txt", "folder"}, "21 Is a directory: Anchor Output file name = folder"},
-        {{"simul.txt", "out.txt"},
-         "2 No such file or directory: Simulated data Output file name = nofolder/s.txt"},
+        {{"simul.txt", "out.txt"}, "2 No such file or directory: Simulated data Output file name = nofolder/s.txt"},
     };
     for (auto c : cases) {
         c.args.push_back("BATCH=Y");
@@ -196,7 +195,8 @@ TEST_F(FileSafety, IncludesNestMoreThanAHundredDeepAreRefused) {
     std::string text = readfile(std::string(KELVOR_EXAMPLES) + "/essays.txt");
     text.replace(text.find("Models = ?,?,?,R5"), 17, "%i1.txt");
     writefile(dir + "/spec.txt", text);
-    for (int i = 1; i <= 101; ++i) writefile(dir + "/i" + std::to_string(i) + ".txt", "%i" + std::to_string(i + 1) + ".txt\n");
+    for (int i = 1; i <= 101; ++i)
+        writefile(dir + "/i" + std::to_string(i) + ".txt", "%i" + std::to_string(i + 1) + ".txt\n");
     writefile(dir + "/i102.txt", "Models = ?,?,?,R5\n");
     auto run = runminikel({"spec.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 1);
@@ -219,8 +219,9 @@ TEST_F(FileSafety, UnlimitedEstimationThatNeverConvergesEnds) {
     for (const auto& args : cases) {
         auto run = runminikel(args, dir);
         EXPECT_EQ(run.status, 0) << args[0];
-        const std::string warning = "Warning: estimation did not converge: no score residual 1% smaller in "
-                                    "200 iterations.";
+        const std::string warning =
+            "Warning: estimation did not converge: no score residual 1% smaller in "
+            "200 iterations.";
         EXPECT_TRUE(has(run.err, warning)) << run.err;
         const std::string report = readfile(dir + "/out.txt");
         EXPECT_TRUE(has(report, warning));
@@ -294,7 +295,8 @@ namespace {
 
 // A small file system mounted for one test, taken away at its end.
 struct SmallDisk {
-    SmallDisk(const std::string& path, std::size_t bytes) : path(path), mounted(kelvor::test::mountsmalldisk(path, bytes)) {}
+    SmallDisk(const std::string& path, std::size_t bytes)
+        : path(path), mounted(kelvor::test::mountsmalldisk(path, bytes)) {}
     ~SmallDisk() {
         if (mounted) kelvor::test::unmount(path);
     }
@@ -312,13 +314,12 @@ TEST_F(FileSafety, ARunsOutputsAreOneSet) {
     SmallDisk disk(dir + "/disk", 2 << 20);
     if (!disk.mounted) GTEST_SKIP() << "no small file system can be mounted here";
     const std::vector<std::string> earlier = {"out.txt", "anc.txt", "res.txt", "g.txt", "sc.1.txt", "sc.3.txt"};
-    const std::vector<std::string> args = {"spec.txt", "disk/out.txt", "disk/anc.txt", "disk/res.txt",
+    const std::vector<std::string> args = {"spec.txt",   "disk/out.txt",          "disk/anc.txt", "disk/res.txt",
                                            "disk/g.txt", "Scorefile=disk/sc.txt", "BATCH=Y"};
     earlierfiles(disk.path, earlier);
     auto full = runminikel(args, dir);
     EXPECT_EQ(full.status, 2) << full.err;
-    EXPECT_TRUE(has(full.err, "res.txt - No space left on device"))
-        << full.err;
+    EXPECT_TRUE(has(full.err, "res.txt - No space left on device")) << full.err;
     EXPECT_TRUE(has(full.err, "Output files not written, the earlier files kept:")) << full.err;
     expectearlier(disk.path, earlier, "full disk");
 
@@ -359,8 +360,7 @@ TEST_F(FileSafety, AGraphFileOnAFullDiskIsNamedWithItsReason) {
     earlierfiles(dir, {"out.txt"});
     auto run = runminikel({"spec.txt", "out.txt", "Graphfile=disk/g.txt", "BATCH=Y"}, dir);
     EXPECT_NE(run.status, 0);
-    EXPECT_TRUE(has(run.err, "Error F50: Work file problem: disk/g.txt - No space left on device\n"))
-        << run.err;
+    EXPECT_TRUE(has(run.err, "Error F50: Work file problem: disk/g.txt - No space left on device\n")) << run.err;
     expectearlier(disk.path, {"g.txt"}, "full disk");
     EXPECT_EQ(readfile(dir + "/out.txt"), "earlier out.txt\n");
 }

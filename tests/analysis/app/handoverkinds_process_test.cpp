@@ -75,8 +75,8 @@ TEST_F(HandoverKindsProcess, ResidualfileRdaLoadsInR) {
     ASSERT_TRUE(fs::exists(dir + "/res.rda"));
     // Four responses of the two-by-two data (selection 3: all of them), with
     // the heading line read as the column names.
-    const auto check = runprogram(rscript,
-                                  {"-e", "load('res.rda'); cat(nrow(RESFILE), colnames(RESFILE)[1:3], sep=' ')"}, dir);
+    const auto check =
+        runprogram(rscript, {"-e", "load('res.rda'); cat(nrow(RESFILE), colnames(RESFILE)[1:3], sep=' ')"}, dir);
     ASSERT_EQ(check.status, 0) << check.err;
     EXPECT_EQ(check.out, "4 Obs Stp Exp");
 }

@@ -1,20 +1,19 @@
 // Starting the companion programs of the hand-overs: argument-recording fake
 // programs in a scratch program folder, the real statport beside minikel,
 // and R when it is installed.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
 
-#include "analysis/state/analysis.h"
 #include "analysis/app/graphmenu.h"
 #include "analysis/output/graphhandoff.h"
 #include "analysis/output/rhandoff.h"
 #include "analysis/output/sheetlinkstart.h"
 #include "analysis/output/statportfile.h"
+#include "analysis/state/analysis.h"
 #include "common/platform/process.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/support/scratch.h"
@@ -54,8 +53,10 @@ protected:
     // A fake program: records its arguments, one a line, then runs `then`.
     void fake(const std::string& name, const std::string& then = "exit 0") {
         const std::string path = programs + "/" + name;
-        writefile(path, "#!/bin/sh\nfor x in \"$@\"; do printf '%s\\n' \"$x\"; done > \"$0.args.tmp\"\nmv \"$0.args.tmp\" \"$0.args\"\n" +
-                            then + "\n");
+        writefile(path,
+                  "#!/bin/sh\nfor x in \"$@\"; do printf '%s\\n' \"$x\"; done > \"$0.args.tmp\"\nmv \"$0.args.tmp\" "
+                  "\"$0.args\"\n" +
+                      then + "\n");
         ::chmod(path.c_str(), 0755);
     }
     // The recorded arguments of a fake, once it has written them.
@@ -93,7 +94,8 @@ TEST_F(Handovers, MissingGraphProgramWarnsAndStartsNothing) {
 // Writes "x" to the file named in line 1 of the work file (its last
 // argument), then exits with $FAKESTATUS.
 const char* const kWritesLineOne =
-    "eval last=\\${$#}; head -n 1 \"$last\" | tr -d '\\r' | xargs -0 -I{} sh -c 'printf x > \"$(printf %s \"{}\" | tr -d \"\\n\")\"'\n"
+    "eval last=\\${$#}; head -n 1 \"$last\" | tr -d '\\r' | xargs -0 -I{} sh -c 'printf x > \"$(printf %s \"{}\" | tr "
+    "-d \"\\n\")\"'\n"
     "exit ${FAKESTATUS:-0}";
 
 TEST_F(Handovers, SheetlinkGetsCodeVariantAndTheWorkFile) {

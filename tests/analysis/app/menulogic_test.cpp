@@ -1,7 +1,8 @@
 // The main window's rules that need no window.
+#include "analysis/app/menulogic.h"
+
 #include <gtest/gtest.h>
 
-#include "analysis/app/menulogic.h"
 #include "analysis/state/settings.h"
 #include "tests/support/scratch.h"
 

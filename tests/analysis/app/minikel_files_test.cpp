@@ -22,8 +22,7 @@ TEST_F(MinikelFiles, SpecificationInRtfIsRefused) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Specification file - " + dir + "/spec.txt - has RTF format. Please re-format."),
               std::string::npos);
-    EXPECT_NE(run.err.find("Error F44: Invalid file format: not in DOS-Text (ASCII) format."),
-              std::string::npos);
+    EXPECT_NE(run.err.find("Error F44: Invalid file format: not in DOS-Text (ASCII) format."), std::string::npos);
     EXPECT_EQ(readfile(dir + "/spec.txt"), rtf);
     EXPECT_FALSE(fs::exists(dir + "/spec.out.txt"));
 }
@@ -53,8 +52,7 @@ TEST_F(MinikelFiles, NamedReportIsWrittenWithCrLf) {
     writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + "Data = data.txt\n");
     auto run = runminikel({"spec.txt", "\"my report.txt\"", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("Writing specifications to output file: \"my report.txt\""),
-              std::string::npos);
+    EXPECT_NE(run.out.find("Writing specifications to output file: \"my report.txt\""), std::string::npos);
     std::string report = readfile(dir + "/my report.txt");
     EXPECT_EQ(report.rfind("Kelvor Version No. 3.87.0\r\n", 0), 0u);
     EXPECT_FALSE(fs::exists(dir + "/spec.out.txt"));

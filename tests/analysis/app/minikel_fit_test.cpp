@@ -1,8 +1,8 @@
 // A whole batch run of a small design whose measures are known: Table 5
 // line for line, the tables in their order, Tables=N, the anchor file and
 // the end of the run.
-#include <gtest/gtest.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <vector>
 
@@ -24,9 +24,7 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return runminikel(args, dir);
     }
-    std::vector<std::string> report() const {
-        return readlines(dir + "/spec.out.txt");
-    }
+    std::vector<std::string> report() const { return readlines(dir + "/spec.out.txt"); }
     static std::size_t find(const std::vector<std::string>& lines, const std::string& start) {
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (lines[i].rfind(start, 0) == 0) return i;

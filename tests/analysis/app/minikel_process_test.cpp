@@ -44,14 +44,12 @@ TEST_F(Minikel, BatchWithoutSpecificationEndsAtOnceWritingNothing) {
 TEST_F(Minikel, CommandLineRefusalsAreNumberedErrors) {
     auto six = runminikel({"a", "b", "c", "d", "e", "f", "BATCH=Y"}, dir);
     EXPECT_EQ(six.status, 1);
-    EXPECT_NE(six.err.find("Error F17: Extra specification should be: specification=value"),
-              std::string::npos);
+    EXPECT_NE(six.err.find("Error F17: Extra specification should be: specification=value"), std::string::npos);
     EXPECT_NE(six.out.find("Execution halted"), std::string::npos);
 
     auto quote = runminikel({"\"spec.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(quote.status, 1);
-    EXPECT_NE(quote.err.find("Error F49: Missing quote (+chr$(34)+) in command line"),
-              std::string::npos);
+    EXPECT_NE(quote.err.find("Error F49: Missing quote (+chr$(34)+) in command line"), std::string::npos);
     EXPECT_EQ(filesInDir(), 0u);
 }
 
@@ -108,14 +106,13 @@ TEST_F(Minikel, BundledExampleRuns) {
     // The examinees' separation line, in its documented form, its numbers
     // bound as documented: G = Adj (True) S.D. / RMSE, strata (4G + 1) / 3,
     // reliability G^2 / (1 + G^2).
-    const std::regex separation(
-        R"(^Model, Populn: RMSE (\.\d\d|\d+\.\d\d)  Adj \(True\) S\.D\. (\.\d\d|\d+\.\d\d)  )"
-        R"(Separation (\d+\.\d\d)  Strata (\d+\.\d\d)  Reliability (\.\d\d|1\.00)$)");
-    const auto examinees = std::find(lines.begin(), lines.end(),
-                                     "Table 7.1.1  Examinees Measurement Report  (arranged by mN).");
+    const std::regex separation(R"(^Model, Populn: RMSE (\.\d\d|\d+\.\d\d)  Adj \(True\) S\.D\. (\.\d\d|\d+\.\d\d)  )"
+                                R"(Separation (\d+\.\d\d)  Strata (\d+\.\d\d)  Reliability (\.\d\d|1\.00)$)");
+    const auto examinees =
+        std::find(lines.begin(), lines.end(), "Table 7.1.1  Examinees Measurement Report  (arranged by mN).");
     ASSERT_NE(examinees, lines.end());
-    const auto line = std::find_if(examinees, lines.end(),
-                                   [](const std::string& l) { return l.rfind("Model, Populn: ", 0) == 0; });
+    const auto line =
+        std::find_if(examinees, lines.end(), [](const std::string& l) { return l.rfind("Model, Populn: ", 0) == 0; });
     ASSERT_NE(line, lines.end());
     std::smatch m;
     ASSERT_TRUE(std::regex_match(*line, m, separation)) << *line;
@@ -165,7 +162,10 @@ TEST_F(Minikel, WorkFilesAreGoneAfterTheRun) {
     const std::string saved = before != nullptr ? before : "";
     ::setenv("TMPDIR", tmp.c_str(), 1);
     auto run = runminikel({"spec.txt", "BATCH=Y"}, dir);
-    if (saved.empty()) ::unsetenv("TMPDIR"); else ::setenv("TMPDIR", saved.c_str(), 1);
+    if (saved.empty())
+        ::unsetenv("TMPDIR");
+    else
+        ::setenv("TMPDIR", saved.c_str(), 1);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Valid responses used for estimation = 4"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(tmp));
@@ -174,16 +174,19 @@ TEST_F(Minikel, WorkFilesAreGoneAfterTheRun) {
 TEST_F(Minikel, LabelledScaleColumnHoldsTheLongestLabel) {
     // Vertical= with SL: each category number and, on the next line, its
     // label; the column is one wider than "sometimes" for its separator.
-    std::string spec = "Facets = 2\nModels = ?,?,Freq\nRating scale = Freq, R2\n0=never\n1=sometimes\n2=always\n*\n"
-                       "Vertical = 1A,2A,SL\nLabels =\n1,Persons\n1-8\n*\n2,Items\n1-4\n*\nData =\n";
+    std::string spec =
+        "Facets = 2\nModels = ?,?,Freq\nRating scale = Freq, R2\n0=never\n1=sometimes\n2=always\n*\n"
+        "Vertical = 1A,2A,SL\nLabels =\n1,Persons\n1-8\n*\n2,Items\n1-4\n*\nData =\n";
     for (int p = 1; p <= 8; ++p)
-        for (int i = 1; i <= 4; ++i) spec += std::to_string(p) + "," + std::to_string(i) + "," + std::to_string((p + i) % 3) + "\n";
+        for (int i = 1; i <= 4; ++i)
+            spec += std::to_string(p) + "," + std::to_string(i) + "," + std::to_string((p + i) % 3) + "\n";
     writefile(dir + "/spec.txt", spec);
     auto run = runminikel({"spec.txt", "out.txt", "BATCH=Y"}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
     const auto lines = reportlines(readfile(dir + "/out.txt"));
     const auto has = [&lines](const std::string& part) {
-        return std::any_of(lines.begin(), lines.end(), [&part](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&part](const std::string& l) { return l.find(part) != std::string::npos; });
     };
     EXPECT_TRUE(has("|sometimes|"));
     EXPECT_TRUE(has("|  FREQ   |"));

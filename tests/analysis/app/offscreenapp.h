@@ -1,15 +1,14 @@
 #pragma once
 // The window tests' application, on the offscreen platform, and a way to
 // answer a modal dialog once it shows.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <unistd.h>
-
-#include <QApplication>
-#include <QTimer>
-#include <QWidget>
 
 namespace kelvor::test {
 

@@ -1,8 +1,9 @@
 // The recent-files list: what is added where, and what the reading pass drops.
+#include "analysis/app/recentfiles.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "analysis/app/recentfiles.h"
 #include "tests/support/scratch.h"
 
 namespace kelvor {

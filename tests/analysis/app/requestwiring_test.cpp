@@ -1,5 +1,21 @@
 // The main window's output menus and Graphs menu joined to the request forms
 // and the graph programs, offscreen, after a real run of a small example.
+#include "analysis/app/window/requestwiring.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -7,35 +23,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QDialog>
-#include <QImage>
-#include <QGuiApplication>
-#include <QClipboard>
-#include <QLabel>
-#include <QListWidget>
-#include <QRadioButton>
-#include <QMenu>
-#include <QPointer>
-#include <QTextEdit>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
-
 #include "analysis/app/graphmenu.h"
 #include "analysis/app/window/builtingraphwindow.h"
 #include "analysis/app/window/dialogs.h"
 #include "analysis/app/window/guihost.h"
 #include "analysis/app/window/mainwindow.h"
-#include "analysis/app/window/requestwiring.h"
 #include "analysis/app/window/settingseditor.h"
 #include "analysis/app/window/windowrules.h"
-#include "analysis/state/analysis.h"
 #include "analysis/dialogs/fileforms.h"
 #include "analysis/dialogs/requestform.h"
 #include "analysis/output/residualfile.h"
 #include "analysis/output/runwriters.h"
 #include "analysis/run/rundriver.h"
+#include "analysis/state/analysis.h"
 #include "common/platform/process.h"
 #include "tests/analysis/app/offscreenapp.h"
 #include "tests/support/scratch.h"
@@ -72,8 +72,8 @@ public:
         opened.push_back(what);
         return true;
     }
-    std::string saveFileName(QWidget*, const std::string& title, const std::string& filter,
-                             const std::string&, const std::string&) override {
+    std::string saveFileName(QWidget*, const std::string& title, const std::string& filter, const std::string&,
+                             const std::string&) override {
         titles.push_back(title);
         filters.push_back(filter);
         return {};
@@ -81,7 +81,6 @@ public:
     std::vector<std::pair<std::string, std::vector<std::string>>> starts;
     std::vector<std::string> opened, titles, filters;
 };
-
 
 // The file a fake program leaves, once it is complete (bounded wait).
 std::string waitforfile(const std::string& path) {
@@ -121,16 +120,19 @@ protected:
         window.reset();
         // The run made the specification's folder current.
         fs::current_path(folder_);
-        if (had_) ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
+        if (had_)
+            ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
         ScratchFolderTest::TearDown();
     }
     // 300 persons answering 20 items: 6,000 observations, more than one page
     // of the observation store. Person p is right where (7i + 3p) mod 20 is
     // below 5 + p mod 11, so no person or item scores at an extreme.
     void largespec() {
-        std::string text = "Title = Six thousand\nFacets = 2\nModels = ?,?,D\nLabels =\n1,Persons\n1-300\n*\n"
-                           "2,Items\n1-20\n*\nData =\n";
+        std::string text =
+            "Title = Six thousand\nFacets = 2\nModels = ?,?,D\nLabels =\n1,Persons\n1-300\n*\n"
+            "2,Items\n1-20\n*\nData =\n";
         for (int p = 1; p <= 300; ++p) {
             text += std::to_string(p) + ",1-20";
             for (int i = 1; i <= 20; ++i) text += (7 * i + 3 * p) % 20 < 5 + p % 11 ? ",1" : ",0";

@@ -16,8 +16,10 @@ std::map<std::string, double> anchoredvalues(const std::string& text) {
     std::string current, line;
     std::smatch m;
     while (std::getline(in, line)) {
-        if (std::regex_match(line, m, facet)) current = m[1];
-        else if (line.rfind("*", 0) == 0) current.clear();
+        if (std::regex_match(line, m, facet))
+            current = m[1];
+        else if (line.rfind("*", 0) == 0)
+            current.clear();
         else if (!current.empty() && std::regex_match(line, m, element))
             values[current + "/" + m[1].str()] = std::stod(m[2]);
     }

@@ -2,8 +2,8 @@
 // Runs the minikel program as a user would, capturing what it prints.
 #include <functional>
 #include <map>
-#include <sys/types.h>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "tests/support/runprogram.h"

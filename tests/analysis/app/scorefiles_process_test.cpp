@@ -25,8 +25,8 @@ std::vector<std::string> lines(const std::string& text) {
 
 TEST_F(ScoreFilesProcess, ScoreFilesPerFacetAndResidualFile) {
     writefile(dir + "/data.txt", kelvor::test::kTwoByTwoData);
-    writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec +
-                                     "Data = data.txt\nScorefile = scores\nResidualfile = res.txt\nCSV = Tab\n");
+    writefile(dir + "/spec.txt",
+              kelvor::test::kTwoByTwoSpec + "Data = data.txt\nScorefile = scores\nResidualfile = res.txt\nCSV = Tab\n");
     auto run = runminikel({"spec.txt", "out.txt", "BATCH=Y"}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Writing Scorefile output file ... scores"), std::string::npos);

@@ -141,8 +141,10 @@ protected:
         ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     }
     void TearDown() override {
-        if (had_) ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
+        if (had_)
+            ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
         ::chmod((dir + "/config/kelvor").c_str(), 0700);
         ScratchFolderTest::TearDown();
     }
@@ -209,8 +211,10 @@ TEST_F(SettingsFileTest, UnusableFolderFallsBackToTheSystemsAndIsWrittenDown) {
     test::RecordingReport report;
     int asked = 0;
     const WorkFolder made = initialsettings(s, temp, report, [&asked] { return ++asked > 0; });
-    if (oldtmp != nullptr) ::setenv("TMPDIR", savedtmp.c_str(), 1);
-    else ::unsetenv("TMPDIR");
+    if (oldtmp != nullptr)
+        ::setenv("TMPDIR", savedtmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
     EXPECT_EQ(made, WorkFolder::made);
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(s.folder, system);

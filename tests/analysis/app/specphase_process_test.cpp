@@ -25,8 +25,9 @@ TEST_F(SpecificationPhase, EveryKindOfRefusalHaltsTheRun) {
     };
     const Case cases[] = {
         {"Title = t\n3 = 4\n", {}, {"Specification is: 3 = 4", "Error F1 in line 2: \"Specification=value\" expected"}},
-        {"Keepzero = -2\n", {}, {"Specification is: Keepzero = -2",
-                                 "Error F76 in line 1: Keepzero= value out of range: -1 to 2147483646"}},
+        {"Keepzero = -2\n",
+         {},
+         {"Specification is: Keepzero = -2", "Error F76 in line 1: Keepzero= value out of range: -1 to 2147483646"}},
         {"Iterations = 1E+30\n", {}, {"Specification is: Iterations = 1E+30", "Error F1 in line 1: "}},
         {"Arrange = 2m3\n", {}, {"Error F32 in line 1: Valid arrangements are"}},
         {"Umean = 2/0\n", {}, {"VLCOMPUTE: 2/0", "Specification is: Umean = 2/0", "Error F1 in line 1: "}},
@@ -37,8 +38,9 @@ TEST_F(SpecificationPhase, EveryKindOfRefusalHaltsTheRun) {
         {"Title = t\n%\n", {}, {"Specification is: %", "Error F41 in line 2: No file name"}},
         {"Title = t\n%nosuch.txt\n", {}, {"Specification is: %nosuch.txt", "Error F43 in line 2: File not found"}},
         {"%spec.txt\n", {}, {"Error F37 in line 1: Incompatible file usage: "}},
-        {"Title = t\n", {"Labels="}, {"Specification is: Labels=",
-                                      "Error F18: Extra specification is not specification=value or is invalid"}},
+        {"Title = t\n",
+         {"Labels="},
+         {"Specification is: Labels=", "Error F18: Extra specification is not specification=value or is invalid"}},
     };
     for (const Case& c : cases) {
         writefile(dir + "/spec.txt", c.spec);
@@ -66,7 +68,8 @@ TEST_F(SpecificationPhase, LineWithoutKeywordIsNotUnderstood) {
 
 TEST_F(SpecificationPhase, DuplicatesAreNotedAndTheRunGoesOn) {
     writefile(dir + "/data.txt", kelvor::test::kTwoByTwoData);
-    writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + "Iterations = 5\nTitle = a\nTitle = b\nData = data.txt\n");
+    writefile(dir + "/spec.txt",
+              kelvor::test::kTwoByTwoSpec + "Iterations = 5\nTitle = a\nTitle = b\nData = data.txt\n");
     auto run = runminikel({"spec.txt", "iter=1", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(holds(run.out, "Extra specifications: iter=1 BATCH=Y"));

@@ -113,14 +113,12 @@ TEST_F(TableOneRun, EnteredWarningsAreTheMessagesOfTableOne) {
     writefile(dir + "/data.txt", "1,1,3,1\n1,2,3,0\n2,1,4,0\n2,2,4,1\n");
     const Lines lines = run("Facets = 2\nEntered-in-data = 1, 2, 1\n" + kLabels + "Data = data.txt\n");
     ASSERT_EQ(last.status, 0) << last.err;
-    EXPECT_EQ(block(lines, " Messages:"),
-              (Lines{" Messages:", " Entered= has 3 facet positions. This must match Data=",
-                     " Entered= has 3 active facet positions. This must match Models="}));
+    EXPECT_EQ(block(lines, " Messages:"), (Lines{" Messages:", " Entered= has 3 facet positions. This must match Data=",
+                                                 " Entered= has 3 active facet positions. This must match Models="}));
     EXPECT_EQ(block(lines, "; Data specification"),
               (Lines{"; Data specification", "Facets = 2, 3", "Entered-in-data = 1, 2, 1",
-                     "Delements = N  ; element identifiers are element numbers", "Non-centered = 1",
-                     "Positive =  1", "Labels =", " 1,Persons ; (elements = 10)", " 2,Items ; (elements = 2)",
-                     "Model = ?,?,?,D,1"}));
+                     "Delements = N  ; element identifiers are element numbers", "Non-centered = 1", "Positive =  1",
+                     "Labels =", " 1,Persons ; (elements = 10)", " 2,Items ; (elements = 2)", "Model = ?,?,?,D,1"}));
     // Shown in red as they came, and listed once.
     EXPECT_NE(last.err.find(" Entered= has 3 facet positions. This must match Data="), std::string::npos);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), " Entered= has 3 facet positions. This must match Data="), 1);
@@ -173,8 +171,10 @@ TEST_F(TableOneRun, RefusalsBeforeTableOne) {
 }
 
 TEST_F(TableOneRun, ARatingScaleNoModelUsesCarriesAWarning) {
-    const Lines lines = run("Facets = 2\nModels = ?,?,Used\nRating scale = unused, R3\n*\n"
-                            "Rating scale = used, R4\n*\n" + kLabels + "Data = data.txt\n");
+    const Lines lines =
+        run("Facets = 2\nModels = ?,?,Used\nRating scale = unused, R3\n*\n"
+            "Rating scale = used, R4\n*\n" +
+            kLabels + "Data = data.txt\n");
     ASSERT_EQ(last.status, 0) << last.err;
     EXPECT_EQ(block(lines, "Model = ?,?,USED,1"),
               (Lines{"Model = ?,?,USED,1",

@@ -1,12 +1,11 @@
 // Closing the main window during a run: an interrupted run like a stop signal.
 // The unfinished report is discarded, the earlier report stays byte for byte,
 // the work folder goes and the exit status is 2.
-#include <filesystem>
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
 
 #include "analysis/app/window/guihost.h"
 #include "analysis/app/window/mainwindow.h"
@@ -51,16 +50,17 @@ protected:
         if (had_) saved_ = old;
         ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
         fs::create_directories(dir + "/config/kelvor");
-        test::writefile(dir + "/config/kelvor/kelvor.ini",
-                        "Xtraask = N\r\nEditor = /bin/true\r\nCloseonexit = N\r\n");
+        test::writefile(dir + "/config/kelvor/kelvor.ini", "Xtraask = N\r\nEditor = /bin/true\r\nCloseonexit = N\r\n");
         test::writefile(dir + "/spec.txt",
                         "Facets = 2\nLabels=\n1,Persons\n1-150\n*\n2,Items\n1-20\n*\nData=data.txt\n");
         test::writefile(dir + "/data.txt", ratings(150, 20));
     }
     void TearDown() override {
         fs::current_path(oldcwd_);
-        if (had_) ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
+        if (had_)
+            ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
         ScratchFolderTest::TearDown();
     }
     fs::path oldcwd_;
@@ -92,8 +92,10 @@ TEST_F(WindowCloseTest, CloseBoxOrExitDuringTheRunKeepsTheEarlierReport) {
                 closed = true;
                 watch->stop();
                 workfolder = a->temp.path();
-                if (byExitItem) window.findAction(QStringLiteral("E&xit"))->trigger();
-                else window.close();
+                if (byExitItem)
+                    window.findAction(QStringLiteral("E&xit"))->trigger();
+                else
+                    window.close();
             });
             watch->start(1);
         });
@@ -115,8 +117,7 @@ TEST_F(WindowCloseTest, CloseBoxOrExitDuringTheRunKeepsTheEarlierReport) {
 TEST_F(WindowCloseTest, PauseHoldsTheEstimationUntilPlay) {
     // Enough data that the iterations outlast the watch's first looks, every
     // person and item labelled so that all of it is estimated.
-    test::writefile(dir + "/spec.txt",
-                    "Facets = 2\nLabels=\n1,Persons\n1-3000\n*\n2,Items\n1-40\n*\nData=data.txt\n");
+    test::writefile(dir + "/spec.txt", "Facets = 2\nLabels=\n1,Persons\n1-3000\n*\n2,Items\n1-40\n*\nData=data.txt\n");
     test::writefile(dir + "/data.txt", ratings(3000, 40));
     NoDesktop services;
     int heldfrom = -1, heldto = -1;

@@ -35,19 +35,18 @@ TEST_F(WindowProcessTest, RunEndsWithTheReportInTheEditorAndAStopSignalCloses) {
     test::writefile(dir + "/spec.txt", test::kTwoByTwoSpec + "Data=data.txt\n");
     test::writefile(dir + "/data.txt", test::kTwoByTwoData);
     bool edited = false;
-    const test::ProgramRun run = test::runminikel(
-        {"spec.txt", "out report.txt"}, dir, {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + dir + "/.config"},
-        [&](pid_t child, const std::string&) {
-            edited = waitforfile(dir + "/edited");
-            ::kill(child, SIGTERM);
-        });
+    const test::ProgramRun run = test::runminikel({"spec.txt", "out report.txt"}, dir,
+                                                  {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + dir + "/.config"},
+                                                  [&](pid_t child, const std::string&) {
+                                                      edited = waitforfile(dir + "/edited");
+                                                      ::kill(child, SIGTERM);
+                                                  });
     ASSERT_TRUE(edited);
     EXPECT_EQ(test::readfile(dir + "/edited"), dir + "/out report.txt\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(test::readfile(dir + "/out report.txt").find("Table 7"), std::string::npos);
     // The recent list now holds the specification and its folder.
-    EXPECT_EQ(test::readfile(dir + "/.config/kelvor/recent.ini"),
-              "0=" + dir + "/spec.txt\n1=" + dir + "/\n");
+    EXPECT_EQ(test::readfile(dir + "/.config/kelvor/recent.ini"), "0=" + dir + "/spec.txt\n1=" + dir + "/\n");
 }
 
 // A stop signal while a dialog is open (here the extra-specifications
@@ -83,7 +82,8 @@ TEST_F(WindowProcessTest, AStopSignalEndsAnOpenDialogAndTheProgram) {
 
 TEST_F(WindowProcessTest, BatchRunNeedsNoDisplayAndReadsTheSettingsFile) {
     std::filesystem::create_directories(dir + "/.config/kelvor");
-    test::writefile(dir + "/.config/kelvor/kelvor.ini", "Editor = /opt/some editor\r\nno equals sign here\r\n\x01\xff\r\n");
+    test::writefile(dir + "/.config/kelvor/kelvor.ini",
+                    "Editor = /opt/some editor\r\nno equals sign here\r\n\x01\xff\r\n");
     test::writefile(dir + "/spec.txt", test::kTwoByTwoSpec + "Data=data.txt\n");
     test::writefile(dir + "/data.txt", test::kTwoByTwoData);
     const test::ProgramRun run =

@@ -1,13 +1,5 @@
 // The main window and its dialogs, offscreen: captions, enabling, the message
 // box, the closing question, the prompts and the settings editor.
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -18,10 +10,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "analysis/app/window/dialogs.h"
 #include "analysis/app/window/guihost.h"
@@ -29,9 +28,9 @@
 #include "analysis/app/window/settingseditor.h"
 #include "analysis/app/window/templateeditor.h"
 #include "analysis/app/window/windowrules.h"
-#include "analysis/state/analysis.h"
 #include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/state/analysis.h"
 #include "common/platform/process.h"
 #include "common/platform/settingsfolder.h"
 #include "tests/analysis/app/offscreenapp.h"
@@ -70,7 +69,6 @@ public:
     std::string answer;
 };
 
-
 // Children of this process that have ended and were not reaped.
 int defunctchildren() {
     int count = 0;
@@ -106,8 +104,10 @@ protected:
         analysis.reset();
         host.reset();
         window.reset();
-        if (had_) ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
+        if (had_)
+            ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
         ::chmod((dir + "/config/kelvor").c_str(), 0700);
         ScratchFolderTest::TearDown();
     }
@@ -145,8 +145,8 @@ TEST_F(WindowTest, MenuBarAndFilesCaptions) {
 
 TEST_F(WindowTest, EditEstimationAndHelpCaptions) {
     const std::vector<std::string> edit = captions("&Edit");
-    const std::vector<std::string> fixed = {"Edit from template", "Edit initial settings", "Copy .... Ctrl+C",
-                                            "Cut .... Ctrl+X", "Delete .... Del", "Paste .... Ctrl+V",
+    const std::vector<std::string> fixed = {"Edit from template",    "Edit initial settings", "Copy .... Ctrl+C",
+                                            "Cut .... Ctrl+X",       "Delete .... Del",       "Paste .... Ctrl+V",
                                             "Select All .... Ctrl+A"};
     ASSERT_GE(edit.size(), fixed.size());
     EXPECT_EQ(std::vector<std::string>(edit.end() - static_cast<long>(fixed.size()), edit.end()), fixed);
@@ -164,11 +164,11 @@ TEST_F(WindowTest, EditEstimationAndHelpCaptions) {
 
 TEST_F(WindowTest, OutputMenusDisabledUntilTheRunEnds) {
     const std::vector<std::string> tables = captions("Output &Tables && Plots");
-    EXPECT_EQ(tables, (std::vector<std::string>{
-                          "Table 4: Unexpected Observations", "Table 5: Measurable Data Summary",
-                          "Table 6: Vertical Rulers", "Table 7: Measures",
-                          "Table 8: Rating (or partial credit) scale Structures",
-                          "Tables 12-13-14: Bias/Interaction Reports and Plots", "Modify specifications"}));
+    EXPECT_EQ(tables,
+              (std::vector<std::string>{
+                  "Table 4: Unexpected Observations", "Table 5: Measurable Data Summary", "Table 6: Vertical Rulers",
+                  "Table 7: Measures", "Table 8: Rating (or partial credit) scale Structures",
+                  "Tables 12-13-14: Bias/Interaction Reports and Plots", "Modify specifications"}));
     EXPECT_EQ(captions("&Output Files"),
               (std::vector<std::string>{"&Specification settings", "Anchor output file", "Graph output file",
                                         "Residuals/Responses file", "Score and Measure files", "Simulated data file",
@@ -446,7 +446,8 @@ TEST_F(WindowTest, F1OpensTheWindowsHelpTopic) {
         QTest::keyClick(w, Qt::Key_F1);
         static_cast<MessageDialog*>(w)->continueButton()->click();
     });
-    MessageDialog box("text", 1, "Table 8 Request", 218, [&asked](int c) { asked.push_back(c); }, window.get());
+    MessageDialog box(
+        "text", 1, "Table 8 Request", 218, [&asked](int c) { asked.push_back(c); }, window.get());
     box.exec();
     EXPECT_EQ(asked, std::vector<int>{218});
     // The settings editor: its Help button's topic.
@@ -542,8 +543,7 @@ TEST_F(WindowTest, SaveThisWindowMakesAFileWithTheUsersPermissions) {
 
 TEST_F(WindowTest, TheSaveDialogStartsWithTheSuggestedName) {
     services.answer = dir + "/new.txt";
-    EXPECT_EQ(window->requestFile("What is the Report Output file name?", "Text|*.txt", true,
-                                  dir + "/essays.out.txt"),
+    EXPECT_EQ(window->requestFile("What is the Report Output file name?", "Text|*.txt", true, dir + "/essays.out.txt"),
               dir + "/new.txt");
     EXPECT_EQ(services.savedAt.back(), dir + "/essays.out.txt");
 }
@@ -560,9 +560,9 @@ TEST_F(WindowTest, TheRealSaveDialogOffersTheNameAndAddsTheExtension) {
         name->setText(QStringLiteral("new report"));  // a new name, no extension
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    const std::string chosen = real.saveFileName(nullptr, "What is the Report Output file name?",
-                                                 "Report Output Text Files (*.txt)|*.txt|All Files (*.*)|*.*", dir,
-                                                 "essays.out.txt");
+    const std::string chosen =
+        real.saveFileName(nullptr, "What is the Report Output file name?",
+                          "Report Output Text Files (*.txt)|*.txt|All Files (*.*)|*.*", dir, "essays.out.txt");
     EXPECT_EQ(offered, "essays.out.txt");
     EXPECT_EQ(chosen, dir + "/new report.txt");
 }

@@ -3,12 +3,11 @@
 // arrangement parts of Table 13.
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "analysis/bias/biasarrange.h"
 #include "analysis/bias/biasestimation.h"
@@ -16,9 +15,9 @@
 #include "analysis/bias/biasinteraction.h"
 #include "analysis/bias/biaskeys.h"
 #include "analysis/bias/biasreport.h"
-#include "analysis/state/analysis.h"
 #include "analysis/core/defaults.h"
 #include "analysis/core/failuresink.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 
 namespace kelvor {
@@ -198,9 +197,9 @@ TEST(BiasEstimation, SecantStepStaysInsideItsBracket) {
     BiasTerm t;
     t.maxscore = 10;
     t.lowerbias = 0;
-    t.lowerexpected = 4;   // at size 0 the expected score was 4
+    t.lowerexpected = 4;  // at size 0 the expected score was 4
     t.upperbias = 1;
-    t.upperexpected = 7;   // at size 1 it was 7
+    t.upperexpected = 7;  // at size 1 it was 7
     // Observed 5 with the current size 0.5 expecting 5.5: the step goes down,
     // and stays within 0..1.
     const float size = biassecant(t, 5.0f, 5.5f, 0.5f, 1e-30f);
@@ -217,7 +216,6 @@ TEST(BiasEstimation, SecantStepStaysInsideItsBracket) {
     EXPECT_NEAR(biassecant(one, 5.0f, 4.5f, 1.0f, 1e-30f),
                 1.0f * (0.0f - std::log(4.0f / 6.0f)) / (std::log(4.5f / 5.5f) - std::log(4.0f / 6.0f)), 1e-5f);
 }
-
 
 // Failures a routine reports, kept in place of the run's.
 class KeptFailures : public FailureSink {

@@ -1,16 +1,16 @@
 // The bias-plot file of the spreadsheet chart builder, on its bytes, and the
 // start of the chart builder.
+#include "analysis/bias/biasplots.h"
+
 #include <chrono>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "analysis/bias/biasinteraction.h"
-#include "analysis/bias/biasplots.h"
 #include "tests/analysis/bias/biasfixture.h"
 
 namespace kelvor {
@@ -53,7 +53,9 @@ struct BiasPlots : PlotData, ::testing::Test {
     // (R1, I2) has no S.E.; term 4 (R2, I2) a count of 1.
     void twobytwo() {
         crossed(2, 2,
-                {{0, 0, 0.25f, 0.5f, 4, 8, 0}, {1, 0, -0.5f, 0.25f, 4, 6, 0}, {0, 1, 0.0f, 0.0f, 4, 5, 0},
+                {{0, 0, 0.25f, 0.5f, 4, 8, 0},
+                 {1, 0, -0.5f, 0.25f, 4, 6, 0},
+                 {0, 1, 0.0f, 0.0f, 4, 5, 0},
                  {1, 1, 1.0f, 0.5f, 1, 2, 0}});
         ModelArrays& m = a.arrays;
         m.elemmeasure[2] = 0.5f;
@@ -70,55 +72,75 @@ TEST_F(BiasPlots, EveryBlockOnItsBytes) {
     const std::string expected =
         "Bias/Interaction: 2. Raters, 3. Items\tEssay scoring\t\t17 Dec 2026 02:33:07\r\n"
         // AM: (measure + s x size) x 2 + 50, raters negative (s = -1).
-        "AM-2-3\t2. Raters: Absolute Measure (-)\t\t3. Items\r\n" + raters +
+        "AM-2-3\t2. Raters: Absolute Measure (-)\t\t3. Items\r\n" +
+        raters +
         "1\tR1\t1. R1\t50.50\t51.00\r\n"
         "2\tR2\t2. R2\t50.00\t47.00\r\n"
         "\r\n"
-        "AM-3-2\t3. Items: Absolute Measure (+)\t\t2. Raters\r\n" + items +
-        "1\t1\t1" + nbsp + "\t52.50\t51.00\r\n"
-        "2\t2\t2" + nbsp + "\t48.00\t50.00\r\n"
+        "AM-3-2\t3. Items: Absolute Measure (+)\t\t2. Raters\r\n" +
+        items + "1\t1\t1" + nbsp +
+        "\t52.50\t51.00\r\n"
+        "2\t2\t2" +
+        nbsp +
+        "\t48.00\t50.00\r\n"
         "\r\n"
         // PM: (size1 - size2) x 2 x s of the column facet; a cell needs both
         // S.E.s and counts summing over 2.
-        "PM-2-3\t2. Raters: Pairwise Relative Measure (+)\t\t3. Items\r\n" + raters +
+        "PM-2-3\t2. Raters: Pairwise Relative Measure (+)\t\t3. Items\r\n" +
+        raters +
         "1_2\tR1 _ R2\t1. R1 _ 2. R2\t1.50\t \r\n"
         "\r\n"
-        "PM-3-2\t3. Items: Pairwise Relative Measure (-)\t\t2. Raters\r\n" + items +
+        "PM-3-2\t3. Items: Pairwise Relative Measure (-)\t\t2. Raters\r\n" +
+        items +
         "1_2\t1 _ 2\t1 _ 2\t \t3.00\r\n"
         "\r\n"
         // AO: observed / count, no marker.
-        "AO-2-3\t2. Raters: Average Observation\t\t3. Items\r\n" + raters +
+        "AO-2-3\t2. Raters: Average Observation\t\t3. Items\r\n" +
+        raters +
         "1\tR1\t1. R1\t2.00\t1.25\r\n"
         "2\tR2\t2. R2\t1.50\t2.00\r\n"
         "\r\n"
-        "AO-3-2\t3. Items: Average Observation\t\t2. Raters\r\n" + items +
-        "1\t1\t1" + nbsp + "\t2.00\t1.50\r\n"
-        "2\t2\t2" + nbsp + "\t1.25\t2.00\r\n"
+        "AO-3-2\t3. Items: Average Observation\t\t2. Raters\r\n" +
+        items + "1\t1\t1" + nbsp +
+        "\t2.00\t1.50\r\n"
+        "2\t2\t2" +
+        nbsp +
+        "\t1.25\t2.00\r\n"
         "\r\n"
         // RM: size x s x 2.
-        "RM-2-3\t2. Raters: Relative-to-overall Measure (-)\t\t3. Items\r\n" + raters +
+        "RM-2-3\t2. Raters: Relative-to-overall Measure (-)\t\t3. Items\r\n" +
+        raters +
         "1\tR1\t1. R1\t-.50\t.00\r\n"
         "2\tR2\t2. R2\t1.00\t-2.00\r\n"
         "\r\n"
-        "RM-3-2\t3. Items: Relative-to-overall Measure (+)\t\t2. Raters\r\n" + items +
-        "1\t1\t1" + nbsp + "\t.50\t-1.00\r\n"
-        "2\t2\t2" + nbsp + "\t.00\t2.00\r\n"
+        "RM-3-2\t3. Items: Relative-to-overall Measure (+)\t\t2. Raters\r\n" +
+        items + "1\t1\t1" + nbsp +
+        "\t.50\t-1.00\r\n"
+        "2\t2\t2" +
+        nbsp +
+        "\t.00\t2.00\r\n"
         "\r\n"
         // PT: .75 / sqrt(.3125) = 1.342; -1.5 / sqrt(.3125) x -1 = 2.683.
-        "PT-2-3\t2. Raters: Pairwise t-statistic (+)\t\t3. Items\r\n" + raters +
+        "PT-2-3\t2. Raters: Pairwise t-statistic (+)\t\t3. Items\r\n" +
+        raters +
         "1_2\tR1 _ R2\t1. R1 _ 2. R2\t1.34\t \r\n"
         "\r\n"
-        "PT-3-2\t3. Items: Pairwise t-statistic (-)\t\t2. Raters\r\n" + items +
+        "PT-3-2\t3. Items: Pairwise t-statistic (-)\t\t2. Raters\r\n" +
+        items +
         "1_2\t1 _ 2\t1 _ 2\t \t2.68\r\n"
         "\r\n"
         // TV: size / S.E., unsigned; blank without an S.E.
-        "TV-2-3\t2. Raters: t-value relative-to-overall (-)\t\t3. Items\r\n" + raters +
+        "TV-2-3\t2. Raters: t-value relative-to-overall (-)\t\t3. Items\r\n" +
+        raters +
         "1\tR1\t1. R1\t.50\t \r\n"
         "2\tR2\t2. R2\t-2.00\t2.00\r\n"
         "\r\n"
-        "TV-3-2\t3. Items: t-value relative-to-overall (+)\t\t2. Raters\r\n" + items +
-        "1\t1\t1" + nbsp + "\t.50\t-2.00\r\n"
-        "2\t2\t2" + nbsp + "\t \t2.00\r\n"
+        "TV-3-2\t3. Items: t-value relative-to-overall (+)\t\t2. Raters\r\n" +
+        items + "1\t1\t1" + nbsp +
+        "\t.50\t-2.00\r\n"
+        "2\t2\t2" +
+        nbsp +
+        "\t \t2.00\r\n"
         "\r\n";
     EXPECT_EQ(file(true, true), expected);
 }
@@ -241,7 +263,8 @@ TEST_F(Launch, AMissingBuilderIsReported) {
     crossed(2, 2, {{0, 0, 0.1f, 0.3f, 4, 2, 2}, {1, 1, 0.2f, 0.3f, 4, 2, 2}});
     const std::string plot = biasplots(a, b, true, false);
     EXPECT_FALSE(plot.empty());
-    EXPECT_TRUE(host.shows("F63 Module " + a.programfolder + "/sheetlink not found. Kelvor is not installed correctly."));
+    EXPECT_TRUE(
+        host.shows("F63 Module " + a.programfolder + "/sheetlink not found. Kelvor is not installed correctly."));
     EXPECT_EQ(a.startedprocesses.size(), 0u);
     EXPECT_FALSE(stopping(a));
 }
@@ -258,7 +281,8 @@ TEST_F(Launch, ManyElementsArePrunedWithOneWarning) {
     std::size_t am = 0, pm = 0;
     for (std::size_t i = 3; i < lines.size() && !lines[i].empty(); ++i) ++am;
     EXPECT_EQ(am, 250u);
-    const auto pmstart = std::find(lines.begin(), lines.end(), "PM-2-3\t2. Raters: Pairwise Relative Measure (+)\t\t3. Items");
+    const auto pmstart =
+        std::find(lines.begin(), lines.end(), "PM-2-3\t2. Raters: Pairwise Relative Measure (+)\t\t3. Items");
     ASSERT_NE(pmstart, lines.end());
     for (auto it = pmstart + 2; it != lines.end() && !it->empty(); ++it) ++pm;
     EXPECT_EQ(pm, 250u);

@@ -3,10 +3,9 @@
 // the end of the table on Ctrl+F through the host's key poll.
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "analysis/bias/biasinteraction.h"
 #include "analysis/bias/pairwisereport.h"
@@ -213,7 +212,9 @@ TEST_F(Pairwise, NestedPositionAndSubTableNumbers) {
     for (int r = 1; r <= 3; ++r) elems.push_back({1, r, "R" + std::to_string(r), -1, 0.0f, {}});
     for (int i = 1; i <= 4; ++i) elems.push_back({2, i, "I" + std::to_string(i), -1, 0.0f, {}});
     interaction({"Raters", "Items"}, elems, {1, 2},
-                {{0, 0, 0.1f, 0.3f, 5, 3, 3}, {0, 1, 0.2f, 0.3f, 5, 3, 3}, {1, 2, 0.1f, 0.3f, 5, 3, 3},
+                {{0, 0, 0.1f, 0.3f, 5, 3, 3},
+                 {0, 1, 0.2f, 0.3f, 5, 3, 3},
+                 {1, 2, 0.1f, 0.3f, 5, 3, 3},
                  {2, 3, 0.1f, 0.3f, 5, 3, 3}});
     pairwisereport(a, b, "mN,fN");
     const auto all = from("");
@@ -272,8 +273,12 @@ struct Ordered : Pairwise {
                                    {2, 1, "I1", -1, 0, {}},
                                    {2, 2, "I2", -1, 0, {}}};
         interaction({"Raters", "Items"}, elems, {1, 2},
-                    {{0, 0, 0.0f, 0.2f, 5, 2, 2}, {1, 0, 0.5f, 0.2f, 5, 2, 2}, {2, 0, 1.0f, 0.2f, 5, 2, 2},
-                     {0, 1, 1.0f, 0.2f, 5, 2, 2}, {1, 1, 0.5f, 0.2f, 5, 2, 2}, {2, 1, 0.0f, 0.2f, 5, 2, 2}});
+                    {{0, 0, 0.0f, 0.2f, 5, 2, 2},
+                     {1, 0, 0.5f, 0.2f, 5, 2, 2},
+                     {2, 0, 1.0f, 0.2f, 5, 2, 2},
+                     {0, 1, 1.0f, 0.2f, 5, 2, 2},
+                     {1, 1, 0.5f, 0.2f, 5, 2, 2},
+                     {2, 1, 0.0f, 0.2f, 5, 2, 2}});
         a.arrays.positive[2] = 1;
     }
     // (item, first rater, second rater) of each line, by element numbers.
@@ -282,9 +287,8 @@ struct Ordered : Pairwise {
         pairwisereport(a, b, codes);
         // The first sub-table only (the raters in context).
         std::vector<std::string> first = from("Table 14.1.1.1");
-        const auto next = std::find_if(first.begin() + 1, first.end(), [](const std::string& l) {
-            return l.rfind("Table 14.1.", 0) == 0;
-        });
+        const auto next = std::find_if(first.begin() + 1, first.end(),
+                                       [](const std::string& l) { return l.rfind("Table 14.1.", 0) == 0; });
         first.erase(next, first.end());
         for (const std::string& l : datalines(first)) {
             std::string words;
@@ -334,7 +338,9 @@ TEST_F(Pairwise, HeadingRowsHaveTheWidthOfTheLines) {
                                    {2, 1, c.itemlabel, -1, 0, {}},
                                    {2, 2, c.itemlabel + "2", -1, 0, {}}};
         f.interaction({c.ratername, c.itemname}, elems, {1, 2},
-                      {{0, 0, 0.1f, 0.3f, 5, 3, 3}, {1, 0, 0.2f, 0.3f, 5, 3, 3}, {0, 1, 0.1f, 0.3f, 5, 3, 3},
+                      {{0, 0, 0.1f, 0.3f, 5, 3, 3},
+                       {1, 0, 0.2f, 0.3f, 5, 3, 3},
+                       {0, 1, 0.1f, 0.3f, 5, 3, 3},
                        {1, 1, 0.4f, 0.3f, 5, 3, 3}});
         pairwisereport(f.a, f.b, "N");
         const auto all = f.from("");
@@ -401,7 +407,7 @@ TEST_F(CtrlF, DuringTheScanEndsTableFourteenWithCancelled) {
     const std::string text = report();
     EXPECT_NE(text.find("< Cancelled"), std::string::npos);
     EXPECT_EQ(text.find("Table 14.1.2."), std::string::npos);  // no further arrangement
-    EXPECT_EQ(text.find("Rasch-Welch"), std::string::npos);     // no table was written
+    EXPECT_EQ(text.find("Rasch-Welch"), std::string::npos);    // no table was written
     EXPECT_FALSE(host.shows("Table 14.1.0.0 There are 0 pairwise terms for 2. Items (with 1. Raters)"));
 }
 

@@ -1,10 +1,11 @@
+#include "analysis/kernel/catprobs.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <vector>
 
 #include "analysis/core/modelkernel.h"
-#include "analysis/kernel/catprobs.h"
 #include "analysis/kernel/exponentlimit.h"
 
 using namespace kelvor;

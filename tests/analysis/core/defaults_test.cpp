@@ -1,9 +1,10 @@
+#include "analysis/core/defaults.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 
 #include "analysis/state/analysis.h"
 #include "analysis/state/arrays.h"
-#include "analysis/core/defaults.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;
@@ -37,7 +38,7 @@ TEST(Defaults, IterationBarsFollowTheUsersLanguage) {
         const char* bars;
     };
     const Case cases[] = {{"ja_JP.UTF-8", "N"}, {"ar_EG", "N"}, {"zh_CN", "N"}, {"he_IL", "N"},
-                          {"en_US.UTF-8", "Y"}, {"en_GB", "Y"}, {"C", "Y"}, {"de_DE", "Y"}};
+                          {"en_US.UTF-8", "Y"}, {"en_GB", "Y"}, {"C", "Y"},     {"de_DE", "Y"}};
     ::unsetenv("LC_ALL");
     ::unsetenv("LC_MESSAGES");
     test::RecordingHost host;

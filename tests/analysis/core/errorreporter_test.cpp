@@ -1,8 +1,9 @@
 // The error reporter: failure texts, the stop state and the batch copy.
+#include "analysis/core/errorreporter.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/core/banner.h"
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/runstop.h"

@@ -1,9 +1,10 @@
 // Input-file checks and file-name requests.
-#include <gtest/gtest.h>
+#include "analysis/core/filerequests.h"
+
 #include <deque>
 #include <filesystem>
+#include <gtest/gtest.h>
 
-#include "analysis/core/filerequests.h"
 #include "analysis/core/files.h"
 #include "tests/analysis/core/reportfixture.h"
 
@@ -17,8 +18,8 @@ namespace {
 class DialogHost : public test::DetailHost {
 public:
     bool interactive() const override { return true; }
-    std::string requestFile(const std::string& title, const std::string& filter,
-                            bool save, const std::string& suggested) override {
+    std::string requestFile(const std::string& title, const std::string& filter, bool save,
+                            const std::string& suggested) override {
         requests.push_back(title + "|" + filter + (save ? "|save " + suggested : ""));
         if (answers.empty()) return {};
         std::string a = answers.front();
@@ -53,13 +54,20 @@ TEST(OpenCheck, InputFormatsTheReaderCannotRead) {
         std::string content, format;
     };
     const Case cases[] = {
-        {"\xEF\xBB\xBF" "Facets = 2\r\n", ""},
+        {"\xEF\xBB\xBF"
+         "Facets = 2\r\n",
+         ""},
         {"Facets = 2\n", ""},
         {"x", ""},
         {"", ""},
-        {"\xEF\xBB" "A\n", "UTF-8"},
+        {"\xEF\xBB"
+         "A\n",
+         "UTF-8"},
         {"{\\rtf1\\ansi abc}\n", "RTF"},
-        {std::string("\xFF\xFE" "F\0a\0", 6), "Unicode"},
+        {std::string("\xFF\xFE"
+                     "F\0a\0",
+                     6),
+         "Unicode"},
         {std::string("\xFE\xFF\0F\0a", 6), "Unicode"},
     };
     for (const Case& c : cases) {
@@ -78,8 +86,7 @@ TEST(OpenCheck, InputFormatsTheReaderCannotRead) {
         } else {
             EXPECT_EQ(f.a.run.errornumber, 44) << c.content;
             EXPECT_FALSE(f.a.textfiles.isopen(3));
-            EXPECT_TRUE(f.host.shows("Data file - " + p + " - has " + c.format +
-                                     " format. Please re-format."));
+            EXPECT_TRUE(f.host.shows("Data file - " + p + " - has " + c.format + " format. Please re-format."));
         }
         EXPECT_EQ(readfile(p), c.content);
     }
@@ -95,10 +102,15 @@ TEST(DataFileRefusal, SaysWhatTheFileIs) {
         " Data= reads text files and, by their file endings, .xlsx, .xls, .sav, .dta, .sas7bdat and .rda files.";
     const Case cases[] = {
         {"d.txt", "1,1,1,3\r\n", ""},
-        {"d.por", "1,1,1,3\r\n", ""},   // its ending alone says nothing
-        {"u.txt", std::string("\xFF\xFE" "1\0,\0", 6), ""},
+        {"d.por", "1,1,1,3\r\n", ""},  // its ending alone says nothing
+        {"u.txt",
+         std::string("\xFF\xFE"
+                     "1\0,\0",
+                     6),
+         ""},
         {"s.sav", "$FL2@(#) SPSS DATA FILE", ""},
-        {"s.txt", "$FL2@(#) SPSS DATA FILE", "The data file s.txt is not text; it looks like an SPSS data file (.sav)." + readable},
+        {"s.txt", "$FL2@(#) SPSS DATA FILE",
+         "The data file s.txt is not text; it looks like an SPSS data file (.sav)." + readable},
         {"w.dat", std::string("PK\x03\x04\x14\0", 6),
          "The data file w.dat is not text; it looks like a zip archive, such as an .xlsx workbook." + readable},
         {"b.dat", std::string("1,2\0", 4), "The data file b.dat is not text." + readable},
@@ -130,8 +142,7 @@ TEST(FileNameAsk, BatchRoadErrors) {
     filenameask(f.a, name, kind, "in", 3, "", "Y", 155, "txt");
     EXPECT_EQ(f.a.run.errornumber, 52);
     EXPECT_EQ(name, "nosuch.txt");
-    EXPECT_TRUE(f.host.shows("File not found: Input file name = nosuch.txt (Current folder = " +
-                             f.dir + ")"));
+    EXPECT_TRUE(f.host.shows("File not found: Input file name = nosuch.txt (Current folder = " + f.dir + ")"));
     EXPECT_FALSE(fs::exists(f.path("nosuch.txt")));
 
     name = f.path("spec.txt");
@@ -154,9 +165,9 @@ TEST(FileNameAsk, PackageWordsFromTheExtension) {
         std::string file, datafilename, kind;
     };
     const Case cases[] = {
-        {"a.xls", "", "Excel"},     {"a.txt", "a.XLSX", "Excel"}, {"a.txt", "a.xls(2)", "Excel"},
-        {"a.DTA", "", "STATA"},     {"a.sav", "", "SPSS"},        {"a.sas7bdat", "", "SAS"},
-        {"a.rda", "", "R"},         {"a.txt", "a.RData", "R"},    {"a.txt", "", "Data"},
+        {"a.xls", "", "Excel"}, {"a.txt", "a.XLSX", "Excel"}, {"a.txt", "a.xls(2)", "Excel"},
+        {"a.DTA", "", "STATA"}, {"a.sav", "", "SPSS"},        {"a.sas7bdat", "", "SAS"},
+        {"a.rda", "", "R"},     {"a.txt", "a.RData", "R"},    {"a.txt", "", "Data"},
     };
     for (const Case& c : cases) {
         test::ReportFixture f;
@@ -172,8 +183,7 @@ TEST(FileNameAsk, PackageWordsFromTheExtension) {
 }
 
 TEST(FileNameAsk, DialogFilters) {
-    EXPECT_EQ(dialogfilter("txt"),
-              "Text Files (*.txt)|*.txt|Webpages (*.htm)|*.htm;*.html|All Files (*.*)|*.*||");
+    EXPECT_EQ(dialogfilter("txt"), "Text Files (*.txt)|*.txt|Webpages (*.htm)|*.htm;*.html|All Files (*.*)|*.*||");
     EXPECT_EQ(dialogfilter("*.htm; *.html"),
               "Webpages (*.htm)|*.htm;*.html|Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
     EXPECT_EQ(dialogfilter("*.dta"),
@@ -190,8 +200,9 @@ TEST(FileNameAsk, TheDialogAsksUntilAFileIsFound) {
     EXPECT_EQ(f.a.run.errornumber, 0);
     EXPECT_EQ(name, f.dir + "/data.txt");
     ASSERT_EQ(f.host.requests.size(), 2u);
-    EXPECT_EQ(f.host.requests[0], "What is the Data file name?|Data Text Files (*.txt)|*.txt|"
-                                  "Webpages (*.htm)|*.htm;*.html|All Files (*.*)|*.*||");
+    EXPECT_EQ(f.host.requests[0],
+              "What is the Data file name?|Data Text Files (*.txt)|*.txt|"
+              "Webpages (*.htm)|*.htm;*.html|All Files (*.*)|*.*||");
     EXPECT_TRUE(f.host.shows("Data = " + f.dir + "/data.txt"));
     EXPECT_TRUE(f.a.textfiles.isopen(3));
     EXPECT_FALSE(fs::exists(f.dir + "/wrong.txt"));
@@ -224,8 +235,9 @@ TEST(FileNameAsk, AnOutputIsAskedForWithTheSaveDialogOfferingItsName) {
     filenameask(f.a, name, kind, "out", 1, "R", "Y", 108, "*.txt");
     EXPECT_EQ(f.a.run.errornumber, 0);
     ASSERT_EQ(f.host.requests.size(), 1u);
-    EXPECT_EQ(f.host.requests[0], "What is the Report Output file name?|Report Output Text Files (*.txt)|*.txt|"
-                                  "Webpages (*.htm)|*.htm;*.html|All Files (*.*)|*.*|||save essays.out.txt");
+    EXPECT_EQ(f.host.requests[0],
+              "What is the Report Output file name?|Report Output Text Files (*.txt)|*.txt|"
+              "Webpages (*.htm)|*.htm;*.html|All Files (*.*)|*.*|||save essays.out.txt");
     EXPECT_EQ(name, f.dir + "/new report.txt");
     EXPECT_EQ(f.a.report.reportfilename, f.dir + "/new report.txt");
 

@@ -1,11 +1,12 @@
 // Output and input files by number, the run's output files, temporary names
 // and the small services around them.
-#include <gtest/gtest.h>
+#include "analysis/core/files.h"
+
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "analysis/core/filerequests.h"
-#include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
 #include "tests/analysis/core/reportfixture.h"
 
@@ -135,10 +136,8 @@ TEST(SmallServices, AnalysisTime) {
         std::string expected;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, "Analyzed in time of  0: 0: 0"},
-        {100.0f, 3825.5f, "Analyzed in time of  1: 2: 6"},
-        {100.0f, 3824.5f, "Analyzed in time of  1: 2: 4"},
-        {86390.0f, 20.0f, "Analyzed in time of  0: 0:30"},
+        {0.0f, 0.0f, "Analyzed in time of  0: 0: 0"},      {100.0f, 3825.5f, "Analyzed in time of  1: 2: 6"},
+        {100.0f, 3824.5f, "Analyzed in time of  1: 2: 4"}, {86390.0f, 20.0f, "Analyzed in time of  0: 0:30"},
         {0.0f, 45296.0f, "Analyzed in time of 12:34:56"},
     };
     for (const Case& c : cases) EXPECT_EQ(analysistimetext(c.start, c.now), c.expected);
@@ -161,9 +160,8 @@ TEST(SmallServices, StripComment) {
         std::string line, expected;
     };
     const Case cases[] = {
-        {"  abc ;note", "abc"},      {";all comment", ""},     {" , ,\t ", ""},
-        {"a\fb", "a b"},             {"abc", "abc"},           {"a\tb ; x", "a\tb"},
-        {"", ""},                    {"  Facets = 3  ", "Facets = 3"},
+        {"  abc ;note", "abc"}, {";all comment", ""}, {" , ,\t ", ""}, {"a\fb", "a b"},
+        {"abc", "abc"},         {"a\tb ; x", "a\tb"}, {"", ""},        {"  Facets = 3  ", "Facets = 3"},
     };
     for (const Case& c : cases) EXPECT_EQ(stripcomment(c.line), c.expected) << c.line;
 }

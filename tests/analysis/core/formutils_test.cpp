@@ -1,13 +1,14 @@
+#include "analysis/core/formutils.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/banner.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"
-#include "analysis/core/runstop.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/runstop.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/support/scratch.h"
 
@@ -38,10 +39,8 @@ TEST(FormUtils, HelpRuleAndMessageButtons) {
         int flags, help;
         bool cont, cancel, helpButton;
     };
-    const Case cases[] = {{1, 5, true, false, true},
-                          {2, 5, false, true, true},
-                          {3, 5, true, true, true},
-                          {0, 0, true, true, false}};
+    const Case cases[] = {
+        {1, 5, true, false, true}, {2, 5, false, true, true}, {3, 5, true, true, true}, {0, 0, true, true, false}};
     for (const Case& c : cases) {
         MessageButtons b = messagebuttons(c.flags, c.help);
         EXPECT_EQ(b.continueButton, c.cont);

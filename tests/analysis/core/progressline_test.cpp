@@ -1,7 +1,8 @@
 // The progress line, on a clock the test moves.
+#include "analysis/core/progressline.h"
+
 #include <gtest/gtest.h>
 
-#include "analysis/core/progressline.h"
 #include "tests/analysis/core/reportfixture.h"
 
 using namespace kelvor;
@@ -47,8 +48,7 @@ TEST(ProgressLine, LinesBreakWithTheCountAfterEightyMarks) {
         progresstick(f.a, count);
     }
     progressend(f.a);
-    const std::string expected =
-        ">." + std::string(78, '.') + ". 1200\n" + std::string(80, '.') + ". 1200\n<\n";
+    const std::string expected = ">." + std::string(78, '.') + ". 1200\n" + std::string(80, '.') + ". 1200\n<\n";
     EXPECT_EQ(f.screen(), expected);
     EXPECT_EQ(f.a.report.progressactive, 0);
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/defaults.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/support/scratch.h"
 
@@ -22,14 +22,12 @@ public:
         std::uint32_t colour;
         bool bold;
     };
-    void screenText(ScreenLine kind, const std::string& text, std::uint32_t colour,
-                    bool bold) override {
+    void screenText(ScreenLine kind, const std::string& text, std::uint32_t colour, bool bold) override {
         texts.push_back({kind, text, colour, bold});
         RecordingHost::screenLine(kind, text);
     }
     void offerFastForward() override { ++fastforwardoffers; }
-    void addEditMenu(const std::string& path, const std::string& kind,
-                     const std::string& position) override {
+    void addEditMenu(const std::string& path, const std::string& kind, const std::string& position) override {
         editmenu.push_back(kind + "|" + path + "|" + position);
     }
     void pumpMessages() override { ++pumps; }

@@ -1,9 +1,10 @@
 // The report line: box characters in every form, line ends, trailing blanks,
 // HTML, screen mode, the title block and the frame lines.
+#include "analysis/core/reportlines.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/core/files.h"
-#include "analysis/core/reportlines.h"
 #include "tests/analysis/core/reportfixture.h"
 
 using namespace kelvor;

@@ -1,3 +1,5 @@
+#include "analysis/kernel/residualterms.h"
+
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -5,7 +7,6 @@
 
 #include "analysis/core/modelkernel.h"
 #include "analysis/kernel/catprobs.h"
-#include "analysis/kernel/residualterms.h"
 
 using namespace kelvor;
 
@@ -129,7 +130,7 @@ TEST(CategoryExpect, StandardizedResidualIsHeldToNine) {
     o = observation(0, 0, 1, 0.0f, 1);
     categoryexpect(o, a, 80.0f, std::exp(-80.0f), sums, summary, false);
     EXPECT_FLOAT_EQ(o.stdresidual, 1.0f);  // y = .5, W = .25
-    EXPECT_EQ(sums.fitsums[0], 0.0);        // no accumulation asked
+    EXPECT_EQ(sums.fitsums[0], 0.0);       // no accumulation asked
 }
 
 TEST(CategoryExpect, CategoryStatisticsOfARatingScale) {

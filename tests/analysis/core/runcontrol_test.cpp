@@ -1,11 +1,11 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/defaults.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/runfolder.h"
 #include "analysis/core/runstop.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;
@@ -194,9 +194,10 @@ TEST(RunFolder, RelativeNamesAreTakenInTheRunsFolder) {
     struct Case {
         const char *folder, *name, *resolved;
     };
-    for (const Case& c : {Case{"/home/u", "spec.txt", "/home/u/spec.txt"}, Case{"/home/u/", "d/x.txt", "/home/u/d/x.txt"},
-                          Case{"/", "x.txt", "/x.txt"}, Case{"/home/u", "/tmp/x.txt", "/tmp/x.txt"},
-                          Case{"", "x.txt", "x.txt"}, Case{"/home/u", "", ""}}) {
+    for (const Case& c :
+         {Case{"/home/u", "spec.txt", "/home/u/spec.txt"}, Case{"/home/u/", "d/x.txt", "/home/u/d/x.txt"},
+          Case{"/", "x.txt", "/x.txt"}, Case{"/home/u", "/tmp/x.txt", "/tmp/x.txt"}, Case{"", "x.txt", "x.txt"},
+          Case{"/home/u", "", ""}}) {
         EXPECT_EQ(inrunfolder(c.folder, c.name), c.resolved) << c.folder << " " << c.name;
     }
     EXPECT_EQ(folderof("/home/u", "d/spec.txt"), "/home/u/d");

@@ -19,9 +19,15 @@ TEST(Warnings, HeldUntilTheReportHasItsHeadingThenWrittenOnce) {
 
     ASSERT_TRUE(openreport(f.a, f.path("r.txt")));
     RunReport(f.a).line("Kelvor Version No. 3.87.0");
-    { RunReport report(f.a); writeheldmessages(report, f.a.report); }
+    {
+        RunReport report(f.a);
+        writeheldmessages(report, f.a.report);
+    }
     RunReport(f.a).warn("Warning (2)! later");
-    { RunReport report(f.a); writeheldmessages(report, f.a.report); }  // nothing is held any more
+    {
+        RunReport report(f.a);
+        writeheldmessages(report, f.a.report);
+    }  // nothing is held any more
     RunFiles(f.a).close(1);
     EXPECT_EQ(readfile(f.path("r.txt")),
               "Kelvor Version No. 3.87.0\r\n Messages:\r\nWarning (1)! early\r\n\r\n"
@@ -35,7 +41,10 @@ TEST(Warnings, HeldUntilTheReportHasItsHeadingThenWrittenOnce) {
 TEST(Warnings, NoMessagesBlockWithoutWarnings) {
     test::ReportFixture f;
     ASSERT_TRUE(openreport(f.a, f.path("r.txt")));
-    { RunReport report(f.a); writeheldmessages(report, f.a.report); }
+    {
+        RunReport report(f.a);
+        writeheldmessages(report, f.a.report);
+    }
     RunFiles(f.a).close(1);
     EXPECT_EQ(readfile(f.path("r.txt")), "");
     EXPECT_TRUE(f.a.report.messagesout);
@@ -48,8 +57,7 @@ TEST(ScreenWriters, ColoursCycleFromThePreviousText) {
     showmark(f.a, ".");
     RunReport(f.a).red("red");
     colourline(f.a, "after red");
-    const std::uint32_t expected[] = {kBlack, kMagenta, kBlue, kRed,
-                                      kBlack, kMagenta, kBlue, kRed, kBlack};
+    const std::uint32_t expected[] = {kBlack, kMagenta, kBlue, kRed, kBlack, kMagenta, kBlue, kRed, kBlack};
     ASSERT_EQ(f.host.texts.size(), 9u);
     for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(f.host.texts[i].colour, expected[i]) << i;
     EXPECT_EQ(f.host.texts[6].kind, ScreenLine::mark);

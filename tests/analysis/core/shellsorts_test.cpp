@@ -1,12 +1,13 @@
+#include "analysis/core/shellsorts.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/shellsorts.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/failurehost.h"
 
 using namespace kelvor;
@@ -15,9 +16,8 @@ TEST(ShellGap, LargestGapOfTheSequenceThatFits) {
     struct Case {
         std::int32_t n, gap;
     };
-    const Case cases[] = {{-5, 1},  {0, 1},    {1, 1},     {4, 1},     {5, 4},   {13, 4},
-                          {14, 13}, {40, 13},  {41, 40},   {121, 40},  {122, 121},
-                          {364, 121}, {365, 364}};
+    const Case cases[] = {{-5, 1},  {0, 1},   {1, 1},    {4, 1},     {5, 4},     {13, 4},   {14, 13},
+                          {40, 13}, {41, 40}, {121, 40}, {122, 121}, {364, 121}, {365, 364}};
     for (const Case& c : cases) EXPECT_EQ(shellgap(c.n), c.gap) << c.n;
 }
 
@@ -85,8 +85,7 @@ TEST_F(ShellSorts, KeySortHoldsTheCountToTheArraysAndShowsProgress) {
 TEST_F(ShellSorts, RecordSortComparesCharacterCodes) {
     std::vector<std::string> records = {"unused", "b", "a", "ab", "a", "\xC3\xA9", "z", "B"};
     textsort(a.run, failures, records, 7);
-    EXPECT_EQ(records, (std::vector<std::string>{"unused", "B", "a", "a", "ab", "b", "z",
-                                                 "\xC3\xA9"}));
+    EXPECT_EQ(records, (std::vector<std::string>{"unused", "B", "a", "a", "ab", "b", "z", "\xC3\xA9"}));
     EXPECT_EQ(a.run.runstate, RunState::running);
 }
 
@@ -100,8 +99,7 @@ TEST_F(ShellSorts, RecordSortAcceptsTheLastEntryAndRefusesOneMore) {
     textsort(a.run, failures, unsorted, 4);
     EXPECT_EQ(unsorted, (std::vector<std::string>{"", "c", "b", "a"}));
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0],
-              "Failure (9)! Array7 Ubound problem in vsort.  Contact the Kelvor developers");
+    EXPECT_EQ(host.messages[0], "Failure (9)! Array7 Ubound problem in vsort.  Contact the Kelvor developers");
     EXPECT_EQ(a.run.runstate, RunState::stopping);
 }
 

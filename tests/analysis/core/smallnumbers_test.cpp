@@ -1,13 +1,14 @@
+#include "analysis/core/smallnumbers.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/smallnumbers.h"
 #include "analysis/core/userunits.h"
 #include "analysis/kernel/exponentlimit.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;
@@ -19,10 +20,18 @@ TEST(TextInteger, LeavesItsVerdictInTheErrorNumber) {
         std::int16_t result, error;
     };
     const Case cases[] = {
-        {"3.5", 10, 4, 28},  {"abc", 10, 0, 22},   {"-7", 10, 7, 0},    {"40", 30, 0, 2},
-        {"0", 10, 0, 0},     {"2.5", 10, 2, 28},   {"  12 ; x", 100, 12, 0},
-        {"", 10, 0, 22},     {"99999", 1e9, 0, 2},  // no 16-bit value holds it
-        {"1e999", 10, 0, 2}, {"30", 30, 30, 0},
+        {"3.5", 10, 4, 28},
+        {"abc", 10, 0, 22},
+        {"-7", 10, 7, 0},
+        {"40", 30, 0, 2},
+        {"0", 10, 0, 0},
+        {"2.5", 10, 2, 28},
+        {"  12 ; x", 100, 12, 0},
+        {"", 10, 0, 22},
+        {"99999", 1e9, 0, 2},  // no 16-bit value holds
+                               // it
+        {"1e999", 10, 0, 2},
+        {"30", 30, 30, 0},
     };
     for (const Case& c : cases) {
         std::int16_t error = -9;
@@ -64,13 +73,24 @@ TEST(HeadingTexts, ElementNumbersAndGroupLabels) {
     EXPECT_EQ(elementnumber(arrays, 3), 0);
     EXPECT_EQ(elementnumber(arrays, -1), 0);
 
-    const std::string glabels = std::string("\x01") + "1\x02" "3\x03" "Raters B\x04" +
-                                "\x01" "11\x02" "1\x03" "Tasks\x04";
+    const std::string glabels = std::string("\x01") +
+                                "1\x02"
+                                "3\x03"
+                                "Raters B\x04" +
+                                "\x01"
+                                "11\x02"
+                                "1\x03"
+                                "Tasks\x04";
     EXPECT_EQ(grouplabel(glabels, 1, 3), " [Raters B]");
     EXPECT_EQ(grouplabel(glabels, 11, 1), " [Tasks]");
     EXPECT_EQ(grouplabel(glabels, 1, 1), "");  // facet 11 is not facet 1
     EXPECT_EQ(grouplabel("", 1, 3), "");
-    EXPECT_EQ(grouplabel("\x01" "1\x02" "3\x03" "open", 1, 3), "");  // no end mark
+    EXPECT_EQ(grouplabel("\x01"
+                         "1\x02"
+                         "3\x03"
+                         "open",
+                         1, 3),
+              "");  // no end mark
 }
 
 TEST(HeadingTexts, ElementColumnHeadings) {
@@ -114,9 +134,7 @@ TEST(HeadingTexts, CategoryFieldsReadFourFieldsAtATime) {
 TEST(UserUnits, AUserScaleOfZeroCountsAsOne) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const struct {
-        float uscale, factor;
-    } cases[] = {{10, 10}, {-2.5f, -2.5f}, {0, 1}, {nan, 1}, {inf, 1}, {-inf, 1}};
+    const struct { float uscale, factor; } cases[] = {{10, 10}, {-2.5f, -2.5f}, {0, 1}, {nan, 1}, {inf, 1}, {-inf, 1}};
     for (const auto& c : cases) EXPECT_EQ(userscale(c.uscale), c.factor) << c.uscale;
     Settings s;
     s.umean = 50;

@@ -1,10 +1,11 @@
 // The numbered error messages of specification, model, file and data errors.
+#include "analysis/core/specerrors.h"
+
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/defaults.h"
-#include "analysis/core/specerrors.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;
@@ -63,8 +64,9 @@ TEST(SpecErrors, TextsWithValues) {
         {45, "Entered= references do not match 5"},
         {54, "Dvalues= must be facet, value e.g., 3,1-4 or facet, facet, start, length, e.g., 3,2,6,2, or "},
         {60, "Non-numeric weight in Models= specification: \"x\" or wrong number of facets."},
-        {73, "Too many elements specified in Labels=. Processed = 12. Maximum number of element numbers is usually "
-             "about 4000000"},
+        {73,
+         "Too many elements specified in Labels=. Processed = 12. Maximum number of element numbers is usually "
+         "about 4000000"},
         {76, "Keepzero= value out of range: -1 to 2147483646"},
     };
     for (const Case& k : cases) EXPECT_EQ(errortext(k.number, c), k.text) << k.number;
@@ -82,9 +84,10 @@ TEST(SpecErrors, ShowsTheLineThenTheMessageAndLeavesTheError) {
     ASSERT_EQ(host.lines.size(), 3u);
     EXPECT_EQ(host.lines[0], std::make_pair(ScreenLine::status, std::string(" ")));
     EXPECT_EQ(host.lines[1], std::make_pair(ScreenLine::red, std::string("Specification is: Facets = 4")));
-    EXPECT_EQ(host.lines[2],
-              std::make_pair(ScreenLine::red,
-                             std::string("Error F8 in line 12: Facets= statement conflicts with prior facet commands")));
+    EXPECT_EQ(
+        host.lines[2],
+        std::make_pair(ScreenLine::red,
+                       std::string("Error F8 in line 12: Facets= statement conflicts with prior facet commands")));
     EXPECT_EQ(place, host.lines[2].second);
     EXPECT_EQ(a.run.errornumber, 8);
     // Held for the report until it opens.

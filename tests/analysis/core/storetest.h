@@ -58,8 +58,6 @@ struct StoreRun {
     }
 };
 
-inline std::uintmax_t filesize(const std::string& path) {
-    return std::filesystem::file_size(path);
-}
+inline std::uintmax_t filesize(const std::string& path) { return std::filesystem::file_size(path); }
 
 }  // namespace kelvor::test

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/state/arrays.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/state/arrays.h"
 #include "tests/analysis/core/reportfixture.h"
 
 namespace kelvor::test {
@@ -26,8 +26,8 @@ struct Elem {
 
 // A measured element's record: score and count (their totals the same), S.E.
 // and the fit statistics.
-inline ElementStats measured(float score, float count, float se, float infit, double infitz,
-                             float outfit, float outfitz) {
+inline ElementStats measured(float score, float count, float se, float infit, double infitz, float outfit,
+                             float outfitz) {
     ElementStats st;
     st.score = score;
     st.count = count;
@@ -91,10 +91,10 @@ struct Table7Fixture : ReportFixture {
             m.elemstats[k] = e.st;
             if (m.facethigh[e.facet] < m.facetlow[e.facet]) m.facetlow[e.facet] = k;
             m.facethigh[e.facet] = k;
-            m.labelwidth[e.facet] = std::max<std::int16_t>(
-                m.labelwidth[e.facet], static_cast<std::int16_t>(e.label.size()));
-            m.numberwidth[e.facet] = std::max<std::int16_t>(
-                m.numberwidth[e.facet], static_cast<std::int16_t>(std::to_string(e.number).size()));
+            m.labelwidth[e.facet] =
+                std::max<std::int16_t>(m.labelwidth[e.facet], static_cast<std::int16_t>(e.label.size()));
+            m.numberwidth[e.facet] = std::max<std::int16_t>(m.numberwidth[e.facet],
+                                                            static_cast<std::int16_t>(std::to_string(e.number).size()));
         }
     }
 

@@ -11,11 +11,15 @@ namespace kelvor::test {
 struct ScaleSpec {
     ScaleSpec(std::vector<int> c, std::vector<float> t, std::vector<double> n, int k = 0, float d = 1,
               std::vector<std::int16_t> st = {})
-        : codes(std::move(c)), thresholds(std::move(t)), counts(std::move(n)), kind(k), discrimination(d),
+        : codes(std::move(c)),
+          thresholds(std::move(t)),
+          counts(std::move(n)),
+          kind(k),
+          discrimination(d),
           status(std::move(st)) {}
-    std::vector<int> codes;          // response codes of categories 0, 1, ... in order
-    std::vector<float> thresholds;   // 1..top
-    std::vector<double> counts;      // used count per category
+    std::vector<int> codes;         // response codes of categories 0, 1, ... in order
+    std::vector<float> thresholds;  // 1..top
+    std::vector<double> counts;     // used count per category
     int kind = 0;
     float discrimination = 1;
     std::vector<std::int16_t> status;  // per category, empty: all 0

@@ -1,7 +1,8 @@
+#include "analysis/state/textreader.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "analysis/state/textreader.h"
 #include "tests/support/scratch.h"
 
 using namespace kelvor;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;

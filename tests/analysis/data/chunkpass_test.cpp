@@ -1,14 +1,15 @@
+#include "analysis/data/chunkpass.h"
+
 #include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstdlib>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "analysis/data/chunkpass.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/runstore.h"
 #include "tests/analysis/data/countingcontrol.h"
@@ -33,7 +34,8 @@ void storemixture(StoreRun& r, std::int64_t count) {
         cur[3] = static_cast<std::int32_t>(7 + n % 2);  // 7 or 8
         r.a.store.obscount += 1;
         const float weight = n % 97 == 0 ? 0.0f : 1.0f + static_cast<float>(n % 5) * 0.25f;
-        RunStore(r.a).appendvalue(ObsValue{static_cast<std::int32_t>(n % 7 == 0), weight, static_cast<std::int16_t>(n % 4)});
+        RunStore(r.a).appendvalue(
+            ObsValue{static_cast<std::int32_t>(n % 7 == 0), weight, static_cast<std::int16_t>(n % 4)});
         RunStore(r.a).appendelements(r.a.arrays.currentelements);
     }
     RunStore(r.a).flushelements();
@@ -56,8 +58,8 @@ struct SumPass {
     std::vector<Seen> merged;
     ChunkedPass pass;
 
-    SumPass(StoreRun& run, unsigned threads) : r(run), t(passtables(run.a)), readers(threads),
-                                               places(passwindow(threads)) {
+    SumPass(StoreRun& run, unsigned threads)
+        : r(run), t(passtables(run.a)), readers(threads), places(passwindow(threads)) {
         RunStore store(r.a);
         EXPECT_TRUE(readout.open(store));
         pass.work = [this](unsigned worker, const PassChunk& c, std::size_t place) {
@@ -267,8 +269,7 @@ TEST(ChunkedPass, WhoeverComesWhileAPassIsOpenDoesItsWorkOnce) {
         auto work = p.pass.work;
         p.pass.work = [&, work](unsigned worker, const PassChunk& c, std::size_t place) {
             unsigned seen = highest.load();
-            while (worker > seen && !highest.compare_exchange_weak(seen, worker)) {
-            }
+            while (worker > seen && !highest.compare_exchange_weak(seen, worker)) {}
             if (late && worker > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             work(worker, c, place);
         };
@@ -314,8 +315,8 @@ TEST(ChunkedPass, ThreadCountFromTheEnvironment) {
         const char* value;
         unsigned threads;
     };
-    const Case cases[] = {{"1", 1}, {"4", 4}, {"256", 256}, {"0", cores}, {"257", cores},
-                          {"-2", cores}, {"3x", cores}, {"", cores}};
+    const Case cases[] = {{"1", 1},       {"4", 4},      {"256", 256},  {"0", cores},
+                          {"257", cores}, {"-2", cores}, {"3x", cores}, {"", cores}};
     for (const Case& c : cases) {
         ::setenv("KELVOR_THREADS", c.value, 1);
         EXPECT_EQ(passthreads(), c.threads) << '"' << c.value << '"';
@@ -358,7 +359,8 @@ TEST(PackedTables, AChunkIntoColumnsAsRecordByRecord) {
             if (e == Evaluation::weightignored && weightignored < 0) weightignored = i;
             const auto k = static_cast<std::size_t>(i);
             EXPECT_EQ(columns.status[k], o.obsstatus) << i;
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(columns.measure[k]), std::bit_cast<std::uint32_t>(o.obsmeasure)) << i;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(columns.measure[k]), std::bit_cast<std::uint32_t>(o.obsmeasure))
+                << i;
             EXPECT_EQ(std::bit_cast<std::uint32_t>(columns.weight[k]), std::bit_cast<std::uint32_t>(o.obsweight)) << i;
             EXPECT_EQ(columns.scale[k], o.curscale) << i;
             EXPECT_EQ(columns.type[k], o.scaletype) << i;
@@ -372,7 +374,6 @@ TEST(PackedTables, AChunkIntoColumnsAsRecordByRecord) {
         }
     }
 }
-
 
 TEST(ChunkedPass, TheRunSideIsAskedBetweenChunksAndItsStopEndsThePass) {
     StoreRun r;

@@ -1,12 +1,13 @@
 // The companion lookup and the bounded wait for a started companion, on a
 // run side of its own.
+#include "analysis/data/companions.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/wait.h>
 
-#include "analysis/data/companions.h"
 #include "common/platform/process.h"
 #include "tests/analysis/data/countingcontrol.h"
 
@@ -80,8 +81,7 @@ TEST(WaitChild, NoChildIsNoWait) {
 }
 
 TEST(FindCompanion, APresentProgramIsItsPathAMissingOneAWarning) {
-    const std::filesystem::path folder =
-        std::filesystem::path(::testing::TempDir()) / "companions_test";
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "companions_test";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "statport") << "#!/bin/sh\n";
     std::string programfolder = folder.string();
@@ -90,8 +90,8 @@ TEST(FindCompanion, APresentProgramIsItsPathAMissingOneAWarning) {
     EXPECT_TRUE(control.warnings.empty());
     EXPECT_EQ(findcompanion(programfolder, control, "sheetlink"), "");
     ASSERT_EQ(control.warnings.size(), 1u);
-    EXPECT_EQ(control.warnings[0], "F63 Module " + (folder / "sheetlink").string() +
-                                       " not found. Kelvor is not installed correctly.");
+    EXPECT_EQ(control.warnings[0],
+              "F63 Module " + (folder / "sheetlink").string() + " not found. Kelvor is not installed correctly.");
     EXPECT_TRUE(control.failures.empty());
     std::filesystem::remove_all(folder);
 }

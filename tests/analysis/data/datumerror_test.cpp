@@ -1,10 +1,11 @@
 // The Query= data display: its line, and the wait for the Query menu on a
 // pass control and a host of the test's own.
+#include "analysis/data/datumerror.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "analysis/data/datumerror.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/analysis/data/countingcontrol.h"
 

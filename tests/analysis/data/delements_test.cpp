@@ -1,10 +1,10 @@
 // Delements= codes per facet and the element look-up by label.
-#include <gtest/gtest.h>
+#include "analysis/data/delements.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "analysis/data/delements.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/datastate.h"
 #include "tests/analysis/spec/keptlines.h"
@@ -65,13 +65,10 @@ TEST(Delements, LabelLookUpExactThenByBeginning) {
         std::int32_t elem, index;
     };
     const Case cases[] = {
-        {1, "Anna", 13, 3},
-        {1, "An", 13, 3},      // "Anna" is the smallest label beginning "An"
-        {1, "Bob", 12, 2},     // the label is cut before its ":" comment
-        {1, "\"Anne\"", 11, 1},
-        {1, "bob", -1, -1},    // labels are matched case for case
-        {1, "Zed", -1, -1},
-        {2, "Item_A", 21, 4},  // "_" reads as "-" on both sides
+        {1, "Anna", 13, 3},     {1, "An", 13, 3},      // "Anna" is the smallest label beginning "An"
+        {1, "Bob", 12, 2},                             // the label is cut before its ":" comment
+        {1, "\"Anne\"", 11, 1}, {1, "bob", -1, -1},    // labels are matched case for case
+        {1, "Zed", -1, -1},     {2, "Item_A", 21, 4},  // "_" reads as "-" on both sides
         {2, "Item B", 22, 5},
     };
     for (const Case& c : cases) {

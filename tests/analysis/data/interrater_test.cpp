@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "analysis/data/interrater.h"
+
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "analysis/data/interrater.h"
 #include "tests/analysis/data/countingcontrol.h"
 #include "tests/analysis/data/statstest.h"
 
@@ -75,11 +76,12 @@ TEST(InterRater, OpportunitiesOfOneTarget) {
     };
     const Case cases[] = {
         {"three raters, one target: three opportunities, two each",
-         {{{1, 3}, 0, 1, 1}, {{1, 4}, 0, 1, 1}, {{1, 5}, 0, 1, 1}}, 3, 3, {100, 100, 100}},
-        {"the same rater twice: none",
-         {{{1, 3}, 0, 1, 1}, {{1, 3}, 0, 1, 1}, {{2, 4}, 0, 1, 1}}, 0, 0, {0, 0, 0}},
-        {"weights 1 and 3: the pair counts 2",
-         {{{1, 3}, 0, 1, 1}, {{1, 4}, 0, 3, 1}}, 2, 2, {100, 100, 0}},
+         {{{1, 3}, 0, 1, 1}, {{1, 4}, 0, 1, 1}, {{1, 5}, 0, 1, 1}},
+         3,
+         3,
+         {100, 100, 100}},
+        {"the same rater twice: none", {{{1, 3}, 0, 1, 1}, {{1, 3}, 0, 1, 1}, {{2, 4}, 0, 1, 1}}, 0, 0, {0, 0, 0}},
+        {"weights 1 and 3: the pair counts 2", {{{1, 3}, 0, 1, 1}, {{1, 4}, 0, 3, 1}}, 2, 2, {100, 100, 0}},
     };
     for (const Case& c : cases) {
         StoreRun r;
@@ -88,7 +90,8 @@ TEST(InterRater, OpportunitiesOfOneTarget) {
         ASSERT_FALSE(r.stopped()) << c.what;
         EXPECT_DOUBLE_EQ(r.a.interratertotals.opportunityweight, c.opportunities) << c.what;
         EXPECT_DOUBLE_EQ(r.a.interratertotals.exactagreement, c.exact) << c.what;
-        for (std::size_t k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(r.a.interratertotals.observedpercent[k], c.obs[k]) << c.what << k;
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_FLOAT_EQ(r.a.interratertotals.observedpercent[k], c.obs[k]) << c.what << k;
     }
 }
 
@@ -125,13 +128,18 @@ TEST(InterRater, StatisticsThatCannotBeComputed) {
         std::string warning;  // "" none
     };
     const Case cases[] = {
-        {"rater facet without a position", {3}, {{{1, 3}, 0, 1, 1}}, 3,
+        {"rater facet without a position",
+         {3},
+         {{{1, 3}, 0, 1, 1}},
+         3,
          "Inter-rater agreement facet 3 is not active in the data: interrater agreement not computed"},
-        {"no agreement facet in the data", {2, 3}, {{{1, 3}, 0, 1, 1}}, 3,
+        {"no agreement facet in the data",
+         {2, 3},
+         {{{1, 3}, 0, 1, 1}},
+         3,
          "No active agreement facets: interrater agreement not computed"},
         {"only one rater rated", {2}, {{{1, 3}, 0, 1, 1}}, 1, ""},
-        {"nothing to load", {2}, {{{1, 3}, 0, 0, 1}, {{1, 4}, 0, -1, 1}}, 3,
-         "Interrater=0 ; no relevant observations"},
+        {"nothing to load", {2}, {{{1, 3}, 0, 0, 1}, {{1, 4}, 0, -1, 1}}, 3, "Interrater=0 ; no relevant observations"},
     };
     for (const Case& c : cases) {
         StoreRun r;
@@ -173,9 +181,9 @@ TEST(InterRater, EachStageShowsItsLineAndFillsItsBarOnThePassControl) {
     test::CountingControl control;
     interraterstats(r.a.settings, store, r.a.arrays, passtables(r.a), r.a.interratertotals, control);
     EXPECT_TRUE(control.failures.empty());
-    const std::vector<std::string> shown = {
-        "Computing inter-rater agreement for facet 2: press Ctrl+F to exit", "Loading up to 5 observations ...",
-        "Sorting 5 observations ...", "Matching ..."};
+    const std::vector<std::string> shown = {"Computing inter-rater agreement for facet 2: press Ctrl+F to exit",
+                                            "Loading up to 5 observations ...", "Sorting 5 observations ...",
+                                            "Matching ..."};
     EXPECT_EQ(control.shown, shown);
     const std::string bar = ">==========<\n";
     EXPECT_EQ(control.marks, bar + bar + bar);
@@ -200,7 +208,7 @@ TEST(InterRater, HeapSortOrdersByTheAgreementPositions) {
     r.a.settings.progresswidth = 59;
     AgreementRows rows;
     rows.width = 3;
-    rows.cells = {5, 1, 2,  1, 9, 9,  5, 2, 1,  1, 3, 9,  3, 1, 1,  5, 3, 2,  1, 1, 1};
+    rows.cells = {5, 1, 2, 1, 9, 9, 5, 2, 1, 1, 3, 9, 3, 1, 1, 5, 3, 2, 1, 1, 1};
     const std::vector<std::int16_t> flags = {0, -1, 1, -1};
     std::vector<std::int32_t> order = {0, 1, 2, 3, 4, 5, 6, 7};
     std::int64_t steps = 0;
@@ -219,7 +227,7 @@ TEST(InterRater, HeapSortOrdersByTheAgreementPositions) {
     EXPECT_EQ(keys, sorted);
     EXPECT_EQ(agreementcompare(1, 3, rows, flags), -1);  // (5, 2) is greater than (5, 1)
     EXPECT_EQ(agreementcompare(3, 1, rows, flags), 0);
-    EXPECT_EQ(agreementcompare(1, 6, rows, flags), 0);   // equal at the agreement positions
+    EXPECT_EQ(agreementcompare(1, 6, rows, flags), 0);  // equal at the agreement positions
 }
 
 TEST(InterRater, GroupsEndWhereTheAgreementPositionsChange) {
@@ -227,7 +235,7 @@ TEST(InterRater, GroupsEndWhereTheAgreementPositionsChange) {
     // (1, 2), 4-5 rate (2, 2); listed in a sorted order that is not 1..5.
     AgreementRows rows;
     rows.width = 3;
-    rows.cells = {1, 3, 1,  1, 4, 1,  1, 5, 2,  2, 3, 2,  2, 4, 2};
+    rows.cells = {1, 3, 1, 1, 4, 1, 1, 5, 2, 2, 3, 2, 2, 4, 2};
     const std::vector<std::int16_t> flags = {0, -1, 1, -1};
     const std::vector<std::int32_t> order = {0, 2, 1, 3, 5, 4};
     const std::int32_t ends[] = {0, 2, 2, 3, 5, 5};  // per start place 1..5

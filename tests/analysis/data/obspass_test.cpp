@@ -1,8 +1,9 @@
+#include "analysis/data/obspass.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "analysis/data/obspass.h"
 #include "analysis/data/runstore.h"
 #include "tests/analysis/data/passmodel.h"
 
@@ -23,8 +24,7 @@ void storeobservations(StoreRun& r, const std::vector<Obs>& list) {
     ASSERT_TRUE(RunStore(r.a).openvalues(r.a.temp));
     ASSERT_EQ(RunStore(r.a).openelements(r.a.temp, r.a.arrays), StoreOpening::opened);
     for (const Obs& o : list) {
-        for (std::size_t p = 0; p < o.elements.size(); ++p)
-            r.a.arrays.currentelements[p + 1] = o.elements[p];
+        for (std::size_t p = 0; p < o.elements.size(); ++p) r.a.arrays.currentelements[p + 1] = o.elements[p];
         r.a.store.obscount += 1;
         RunStore(r.a).appendvalue(ObsValue{o.model, o.weight, o.datum});
         RunStore(r.a).appendelements(r.a.arrays.currentelements);
@@ -43,20 +43,20 @@ TEST(ObservationPass, StatusMeasureAndWeightOfEachObservation) {
         std::int16_t category;
     };
     const Case cases[] = {
-        {{{1, 4, 7}, 0, 1, 2}, 1, 0.75f, 1, 2},        // all measurable: 1.5 - 0.5 - 0.25
-        {{{1, 4, 8}, 0, 1, 1}, 2, 0.25f, 3, 1},        // one extreme rater, weighted 3
-        {{{1, 6, 8}, 0, 1, 1}, -3, 1.75f, 3, 1},       // two extreme elements
-        {{{2, 0, 0}, 0, 1, 1}, -4, 2.0f, 1, 1},        // only an extreme element
-        {{{2, 0, 8}, 0, 1, 1}, -3, 1.25f, 3, 1},       // -3 stays -3 without a measurable one
-        {{{3, 4, 7}, 0, 1, 1}, -2, 0.0f, 1, 1},        // an inactive person
-        {{{1, 5, 7}, 0, 1, 1}, -2, 0.0f, 1, 1},        // an excluded item
-        {{{1, 4, 7}, 0, 0, 2}, -1, 0.75f, 0, 2},       // weight 0
+        {{{1, 4, 7}, 0, 1, 2}, 1, 0.75f, 1, 2},   // all measurable: 1.5 - 0.5 - 0.25
+        {{{1, 4, 8}, 0, 1, 1}, 2, 0.25f, 3, 1},   // one extreme rater, weighted 3
+        {{{1, 6, 8}, 0, 1, 1}, -3, 1.75f, 3, 1},  // two extreme elements
+        {{{2, 0, 0}, 0, 1, 1}, -4, 2.0f, 1, 1},   // only an extreme element
+        {{{2, 0, 8}, 0, 1, 1}, -3, 1.25f, 3, 1},  // -3 stays -3 without a measurable one
+        {{{3, 4, 7}, 0, 1, 1}, -2, 0.0f, 1, 1},   // an inactive person
+        {{{1, 5, 7}, 0, 1, 1}, -2, 0.0f, 1, 1},   // an excluded item
+        {{{1, 4, 7}, 0, 0, 2}, -1, 0.75f, 0, 2},  // weight 0
         {{{1, 4, 7}, 0, -0.5f, 2}, -1, 0.75f, -0.5f, 2},
-        {{{1, 4, 7}, 0, 1, 3}, -1, 0.75f, 1, -1},      // a code that is no category
-        {{{1, 4, 7}, 0, 1, 9}, -1, 0.75f, 1, -1},      // a code past the scale's codes
-        {{{1, 4, 7}, 0, 1, -3}, -1, 0.75f, 1, -1},     // a negative code
-        {{{1, 4, 7}, 1, 1, 2}, -1, 0.75f, 2, 2},       // scale without categories: measures still summed
-        {{{0, 0, 0}, 0, 1, 1}, -4, 0.0f, 1, 1},        // no elements at all
+        {{{1, 4, 7}, 0, 1, 3}, -1, 0.75f, 1, -1},   // a code that is no category
+        {{{1, 4, 7}, 0, 1, 9}, -1, 0.75f, 1, -1},   // a code past the scale's codes
+        {{{1, 4, 7}, 0, 1, -3}, -1, 0.75f, 1, -1},  // a negative code
+        {{{1, 4, 7}, 1, 1, 2}, -1, 0.75f, 2, 2},    // scale without categories: measures still summed
+        {{{0, 0, 0}, 0, 1, 1}, -4, 0.0f, 1, 1},     // no elements at all
     };
     StoreRun r;
     passmodel(r);
@@ -156,10 +156,10 @@ TEST(ObservationPass, MinusTermsReverseTheOrientationAndCancelTheSameElement) {
         std::int16_t status;
     };
     const Case cases[] = {
-        {{1, 4, 6}, 0, {0, 1, 4, 6}, 1.5f - 0.5f + 1.0f, 2},   // no sign row
-        {{1, 4, 6}, 1, {0, 1, 4, 6}, 1.5f - 0.5f - 1.0f, 2},   // item 6 at "-" is added
-        {{1, 4, 4}, 1, {0, 1, 0, 0}, 1.5f, 1},                 // item 4 both ways: cancelled
-        {{1, 4, 4}, 0, {0, 1, 4, 4}, 1.5f - 0.5f - 0.5f, 1},   // no "-": counted twice
+        {{1, 4, 6}, 0, {0, 1, 4, 6}, 1.5f - 0.5f + 1.0f, 2},  // no sign row
+        {{1, 4, 6}, 1, {0, 1, 4, 6}, 1.5f - 0.5f - 1.0f, 2},  // item 6 at "-" is added
+        {{1, 4, 4}, 1, {0, 1, 0, 0}, 1.5f, 1},                // item 4 both ways: cancelled
+        {{1, 4, 4}, 0, {0, 1, 4, 4}, 1.5f - 0.5f - 0.5f, 1},  // no "-": counted twice
     };
     StoreRun r;
     passmodel(r, {1, 2, 2});

@@ -52,13 +52,10 @@ TEST(ObservationStore, PositionWidthsFollowTheFacetSpan) {
         std::int32_t facet, low, high, width;
     };
     const Case cases[] = {
-        {1, 1, 255, 1},        {1, 1, 256, 2},        {1, 1, 65535, 2},
-        {1, 1, 65536, 3},      {1, 1, 16777215, 3},   {1, 1, 16777216, 4},
-        {1, 10, 10, 1},        {0, 1, 10, 0},         {-1, 1, 10, 0},
-        {2, 5, 4, 0},          {2, 5, 2, 4},
+        {1, 1, 255, 1}, {1, 1, 256, 2}, {1, 1, 65535, 2}, {1, 1, 65536, 3}, {1, 1, 16777215, 3}, {1, 1, 16777216, 4},
+        {1, 10, 10, 1}, {0, 1, 10, 0},  {-1, 1, 10, 0},   {2, 5, 4, 0},     {2, 5, 2, 4},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(positionwidth(c.facet, c.low, c.high), c.width) << c.low << ".." << c.high;
+    for (const Case& c : cases) EXPECT_EQ(positionwidth(c.facet, c.low, c.high), c.width) << c.low << ".." << c.high;
 }
 
 TEST(ObservationStore, ValueRecordsAreTenLittleEndianBytes) {
@@ -66,8 +63,7 @@ TEST(ObservationStore, ValueRecordsAreTenLittleEndianBytes) {
     ASSERT_TRUE(RunStore(r.a).openvalues(r.a.temp));
     RunStore(r.a).appendvalue(ObsValue{258, 1.5f, -2});
     RunStore(r.a).flushvalues();
-    const std::vector<unsigned char> expected = {0x02, 0x01, 0x00, 0x00, 0x00, 0x00,
-                                                 0xC0, 0x3F, 0xFE, 0xFF};
+    const std::vector<unsigned char> expected = {0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x3F, 0xFE, 0xFF};
     EXPECT_EQ(filebytes(r.a.store.valstorename, 100), expected);
 }
 
@@ -167,14 +163,13 @@ TEST(ObservationStore, ElementFieldsAreStoredRelativeToTheFacet) {
     r.layout(kSpans, kPositions);
     ModelArrays& m = r.a.arrays;
     ASSERT_EQ(RunStore(r.a).openelements(r.a.temp, r.a.arrays), StoreOpening::opened);
-    m.currentelements = {0, m.facetlow[1], 0, m.facetlow[2], m.facethigh[3],
-                         m.facetlow[4] + 0x01020304 - 1};
+    m.currentelements = {0, m.facetlow[1], 0, m.facetlow[2], m.facethigh[3], m.facetlow[4] + 0x01020304 - 1};
     RunStore(r.a).appendelements(r.a.arrays.currentelements);
     RunStore(r.a).flushelements();
-    const std::vector<unsigned char> expected = {0x01,                    // first index of facet 1
-                                                 0x01, 0x00,              // first index of facet 2
-                                                 0x70, 0x11, 0x01,        // 70000, the last of facet 3
-                                                 0x04, 0x03, 0x02, 0x01}; // 0x01020304 in facet 4
+    const std::vector<unsigned char> expected = {0x01,                     // first index of facet 1
+                                                 0x01, 0x00,               // first index of facet 2
+                                                 0x70, 0x11, 0x01,         // 70000, the last of facet 3
+                                                 0x04, 0x03, 0x02, 0x01};  // 0x01020304 in facet 4
     EXPECT_EQ(filebytes(r.a.store.elemstorename, 100), expected);
 }
 
@@ -220,8 +215,15 @@ TEST(ObservationStore, TheRecordLastUnpackedIsNotUnpackedAgain) {
 }
 
 TEST(ObservationStore, MisuseAndDamagedFilesStopTheRunWithAMessage) {
-    enum class Fault { recordZero, pastTheEnd, appendAfterRead, shortenedFile, elementOutsideFacet,
-                       damagedElement, noTemporaryFolder };
+    enum class Fault {
+        recordZero,
+        pastTheEnd,
+        appendAfterRead,
+        shortenedFile,
+        elementOutsideFacet,
+        damagedElement,
+        noTemporaryFolder
+    };
     struct Case {
         Fault fault;
         std::string shown;
@@ -310,8 +312,9 @@ TEST(ObservationStore, AStoreOfItsOwnReportsToItsSinkAndNeverStopsTheRun) {
 
     EXPECT_FALSE(store.readvalue(4, v));
     store.appendvalue(ObsValue{});
-    EXPECT_EQ(kept.internal, (std::vector<std::string>{"valstoreget : record 4 is not among the 3 stored",
-                                                       "valstoreput : an observation appended after the store was read"}));
+    EXPECT_EQ(kept.internal,
+              (std::vector<std::string>{"valstoreget : record 4 is not among the 3 stored",
+                                        "valstoreput : an observation appended after the store was read"}));
     store.close();
     EXPECT_EQ(state.workfiles.slots[kValStoreSlot].handle, -1);
     EXPECT_FALSE(store.readvalue(1, v));

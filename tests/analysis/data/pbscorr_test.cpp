@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "analysis/data/pbscorr.h"
+
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "analysis/data/pbscorr.h"
 #include "analysis/data/runstore.h"
 #include "tests/analysis/data/countingcontrol.h"
 #include "tests/analysis/data/statstest.h"
@@ -27,7 +28,8 @@ void bothpasses(StoreRun& r) {
     ASSERT_FALSE(r.stopped());
     RunStore store(r.a);
     RunPassControl control(r.a);
-    pointbiserialcorrelationpass({store, r.a.arrays, r.a.settings, r.a.pointbiserial, passtables(r.a), control}, r.a.report.outputline);
+    pointbiserialcorrelationpass({store, r.a.arrays, r.a.settings, r.a.pointbiserial, passtables(r.a), control},
+                                 r.a.report.outputline);
     ASSERT_FALSE(r.stopped());
 }
 
@@ -37,8 +39,7 @@ void bothpasses(StoreRun& r) {
 //   P2    1  0    1
 //   P3    0  1    1
 const std::vector<StatObs> kThreeByTwo = {
-    {{1, 4}, 0, 1, 2}, {{1, 5}, 0, 1, 2}, {{2, 4}, 0, 1, 1},
-    {{2, 5}, 0, 1, 0}, {{3, 4}, 0, 1, 0}, {{3, 5}, 0, 1, 1},
+    {{1, 4}, 0, 1, 2}, {{1, 5}, 0, 1, 2}, {{2, 4}, 0, 1, 1}, {{2, 5}, 0, 1, 0}, {{3, 4}, 0, 1, 0}, {{3, 5}, 0, 1, 1},
 };
 
 }  // namespace
@@ -124,8 +125,8 @@ TEST(PointBiserial, APartnerSeenOnlyInTheCurrentObservationIsSkippedWhenExcludin
     // pairs (2, .5), (0, 1.5) give -1. "I": averages 1, 1, 2 with scores
     // 2, 0, 2 give r = (2/9) / (4/9) = .5.
     const std::vector<StatObs> data = {
-        {{1, 4}, 0, 1, 2}, {{1, 5}, 0, 1, 0}, {{1, 6}, 0, 1, 2},
-        {{2, 4}, 0, 1, 0}, {{2, 5}, 0, 1, 2}, {{3, 4}, 0, 1, 1}, {{3, 5}, 0, 1, 1},
+        {{1, 4}, 0, 1, 2}, {{1, 5}, 0, 1, 0}, {{1, 6}, 0, 1, 2}, {{2, 4}, 0, 1, 0},
+        {{2, 5}, 0, 1, 2}, {{3, 4}, 0, 1, 1}, {{3, 5}, 0, 1, 1},
     };
     const std::map<std::string, float> expected = {{"Y", -1.0f}, {"I", 0.5f}};
     for (const auto& [kind, r1] : expected) {
@@ -184,12 +185,11 @@ TEST(PointBiserial, CountingPassScoresWeightsAndMinusTerms) {
         double score1, score4;
     };
     const Case cases[] = {
-        {{{1, 2, 4}, 0, 1, 3}, -1, 1, 1, 1, 3, 3},
-        {{{1, 2, 4}, 1, 1, 3}, -1, 1, 2, 2, 6, 2},   // "-": (4 - 3) x 2
-        {{{1, 2, 4}, 1, 1, 3}, 0, 1, 2, 0, 6, 0},    // Reversed=No: nothing
-        {{{1, 2, 4}, 2, 1, 1}, -1, 1, 1, 1, 1, 0},   // binomial: 1 - 1
-        {{{1, 2, 4}, 3, 1, 5}, -1, 1, 1, 1, 5, 250}, // Poisson: 255 - 5
-        {{{1, 2, 4}, 0, 0, 3}, -1, 1, 0, 0, 0, 0},   // weight 0: skipped
+        {{{1, 2, 4}, 0, 1, 3}, -1, 1, 1, 1, 3, 3},   {{{1, 2, 4}, 1, 1, 3}, -1, 1, 2, 2, 6, 2},  // "-": (4 - 3) x 2
+        {{{1, 2, 4}, 1, 1, 3}, 0, 1, 2, 0, 6, 0},                                                // Reversed=No: nothing
+        {{{1, 2, 4}, 2, 1, 1}, -1, 1, 1, 1, 1, 0},                                               // binomial: 1 - 1
+        {{{1, 2, 4}, 3, 1, 5}, -1, 1, 1, 1, 5, 250},                                             // Poisson: 255 - 5
+        {{{1, 2, 4}, 0, 0, 3}, -1, 1, 0, 0, 0, 0},                                               // weight 0: skipped
         {{{1, 2, 4}, 0, -1, 3}, -1, 1, 0, 0, 0, 0},  // negative weight: skipped
         {{{1, 2, 4}, 0, 1, 3}, -1, 2, 2, 2, 6, 6},   // an element weight multiplies
     };
@@ -200,7 +200,8 @@ TEST(PointBiserial, CountingPassScoresWeightsAndMinusTerms) {
         m.instancemodel = {0, 1, 2, 3};
         m.instancescale = {0, 0, 0, 0};
         m.modelweight = {1, 2, 1, 1};
-        m.modeltype = {ScaleKind::ratingscale, ScaleKind::ratingscale, ScaleKind::binomialtrials, ScaleKind::poissoncounts};
+        m.modeltype = {ScaleKind::ratingscale, ScaleKind::ratingscale, ScaleKind::binomialtrials,
+                       ScaleKind::poissoncounts};
         m.elemstats[2].weight = c.itemweight;
         r.a.settings.reversedsum = c.reversed;
         test::storestats(r, {c.obs});
@@ -279,11 +280,11 @@ TEST(PointBiserial, CorrelationOfTheSums) {
         float r;
     };
     const Case cases[] = {
-        {2, 1, 1, 2.5f, 3.25, 1, -1},          // two pairs, opposite
-        {2, 1, 1, 1, 1, 1.0000001, 1},         // rounding beyond 1 is held to 1
-        {2, 1, 1, 1, 1, -0.0000001, -1},       // and below -1 to -1
-        {3, 3, 3, 1, 1, 1, 0},                 // scores do not vary
-        {0, 0, 0, 0, 0, 0, 0},                 // no pairs: no division by zero
+        {2, 1, 1, 2.5f, 3.25, 1, -1},     // two pairs, opposite
+        {2, 1, 1, 1, 1, 1.0000001, 1},    // rounding beyond 1 is held to 1
+        {2, 1, 1, 1, 1, -0.0000001, -1},  // and below -1 to -1
+        {3, 3, 3, 1, 1, 1, 0},            // scores do not vary
+        {0, 0, 0, 0, 0, 0, 0},            // no pairs: no division by zero
     };
     for (const Case& c : cases) {
         const float r = pointbiserialcorrelation(c.w, c.sx, c.sxx, c.sy, c.syy, c.sxy, std::exp(-80.0f));

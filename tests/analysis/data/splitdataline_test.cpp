@@ -1,10 +1,11 @@
 // The data-line splitter: separators, quotes, replication weights, Dvalues=.
+#include "analysis/data/splitdataline.h"
+
 #include <gtest/gtest.h>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/defaults.h"
 #include "analysis/data/runstore.h"
-#include "analysis/data/splitdataline.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;

@@ -1,9 +1,9 @@
 #pragma once
 // Small stores for the statistics over the observations: facets with
 // consecutive element indexes, every element measurable, one rating scale.
-#include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "analysis/data/obspass.h"
@@ -23,8 +23,8 @@ struct StatObs {
 // measurable (-1) at measure 0 with weight 1; model 0 is statement 0
 // (weight 1, rating scale) on scale 0, whose top category is `top`
 // (thresholds 0, codes 0..top).
-inline void statmodel(StoreRun& r, const std::vector<std::int64_t>& spans,
-                      const std::vector<std::int16_t>& positions, std::int16_t top) {
+inline void statmodel(StoreRun& r, const std::vector<std::int64_t>& spans, const std::vector<std::int16_t>& positions,
+                      std::int16_t top) {
     r.layout(spans, positions);
     ModelArrays& m = r.a.arrays;
     const auto slots = static_cast<std::size_t>(m.elemslots) + 1;

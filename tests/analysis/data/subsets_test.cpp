@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "analysis/data/subsets.h"
+
+#include <gtest/gtest.h>
 
 using namespace kelvor;
 

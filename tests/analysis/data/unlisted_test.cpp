@@ -1,6 +1,7 @@
+#include "analysis/data/unlisted.h"
+
 #include <gtest/gtest.h>
 
-#include "analysis/data/unlisted.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/settings.h"
 #include "analysis/state/specstate.h"

@@ -1,9 +1,10 @@
 // The bias dialog: first opening, the checks, the codes and the settings
 // it stores, the element target.
+#include "analysis/dialogs/biaschoices.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/core/defaults.h"
-#include "analysis/dialogs/biaschoices.h"
 #include "analysis/dialogs/dialogstate.h"
 #include "analysis/report/numbertexts.h"
 #include "tests/analysis/core/storetest.h"
@@ -65,7 +66,11 @@ TEST(BiasOptions, Messages) {
     };
     const Case cases[] = {
         {{false, false, false}, {false, true, false}, false, true, true, "Please check a Facet in upper list"},
-        {{true, false, false}, {true, false, false}, false, true, true,
+        {{true, false, false},
+         {true, false, false},
+         false,
+         true,
+         true,
          "Please check different facets in upper and lower list"},
         {{true, false, false}, {false, false, false}, false, true, true, "Please check a Facet in lower list"},
         {{true, false, false}, {false, true, false}, false, false, true, "Please select Ascend/Descend"},

@@ -1,9 +1,10 @@
 // The file requests' choices: field layout, score facets and names, field
 // selections, Quillmar letters and the empirical-curves question.
+#include "analysis/dialogs/filechoices.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/core/defaults.h"
-#include "analysis/dialogs/filechoices.h"
 #include "tests/analysis/core/storetest.h"
 #include "tests/analysis/dialogs/fakeservices.h"
 
@@ -12,8 +13,8 @@ using namespace kelvor;
 namespace {
 
 TEST(Layout, SeparatorTyped) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"s", ";"}, {"t", "\t"}, {"f", " "}, {"", " "}, {"#", "#"}, {"n", " "}, {",", ","}};
+    const std::pair<const char*, const char*> cases[] = {{"s", ";"}, {"t", "\t"}, {"f", " "}, {"", " "},
+                                                         {"#", "#"}, {"n", " "},  {",", ","}};
     for (const auto& [typed, stored] : cases) {
         Settings s;
         LayoutChoices c;
@@ -129,8 +130,8 @@ TEST(YniSelection, TwoDefaultsAppendTwoLines) {
     test::FakeServices services;
     residualdefault(s, std::vector<bool>(16, false), "3", services);
     residualdefault(s, std::vector<bool>(16, true), "4", services);
-    EXPECT_EQ(services.appended, (std::vector<std::string>{"yni selection = NNNNNNNNNNN3NNNN",
-                                                           "yni selection = YYYYYYYYYYY4YYYY"}));
+    EXPECT_EQ(services.appended,
+              (std::vector<std::string>{"yni selection = NNNNNNNNNNN3NNNN", "yni selection = YYYYYYYYYYY4YYYY"}));
     EXPECT_EQ(s.residualfields, "YYYYYYYYYYY4YYYY");
     EXPECT_EQ(responseselection(true, false), 2);
     EXPECT_EQ(responseselection(true, true), 3);

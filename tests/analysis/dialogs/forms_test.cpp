@@ -1,8 +1,6 @@
 // The table, file and specification forms offscreen: caption, buttons and
 // defaults from the menu, and one click-through per family with a scripted
 // save dialog and recording services.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -13,6 +11,7 @@
 #include <QSignalBlocker>
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "analysis/core/defaults.h"
@@ -45,7 +44,7 @@ protected:
 
 struct MenuCase {
     RequestCommand request;  // as the menu hands it over
-    const char* name;     // the form's key
+    const char* name;        // the form's key
     const char* title;
     std::vector<const char*> buttons;
 };
@@ -281,8 +280,8 @@ TEST_F(FormsTest, ResidualFieldSelectionDecimalsAndTwoDefaults) {
     sel.makedefault->click();
     sel.decimals->setText("-3");
     sel.makedefault->click();
-    EXPECT_EQ(services.appended, (std::vector<std::string>{"yni selection = NNNNNNNNNNN1NNNN",
-                                                           "yni selection = NNNNNNNNNNN3NNNN"}));
+    EXPECT_EQ(services.appended,
+              (std::vector<std::string>{"yni selection = NNNNNNNNNNN1NNNN", "yni selection = NNNNNNNNNNN3NNNN"}));
     EXPECT_EQ(sel.makedefault->text(), "Default done");
     ResidualFieldsForm editor(run.a.settings, services, false);  // the settings editor's: no default button
     EXPECT_FALSE(editor.makedefault->isVisibleTo(&editor));

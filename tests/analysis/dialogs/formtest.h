@@ -2,10 +2,9 @@
 // The fixture of the offscreen form tests: one QApplication for the suite, a
 // two-facet run with labels and an editor, recording services and the
 // dialog state and context the forms take.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 #include "analysis/core/defaults.h"
 #include "analysis/dialogs/dialogstate.h"

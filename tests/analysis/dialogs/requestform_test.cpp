@@ -1,6 +1,6 @@
 // The forms offscreen: captions, buttons and defaults, and a click that runs
 // a request with a scripted save dialog and a recording program starter.
-#include <gtest/gtest.h>
+#include "analysis/dialogs/requestform.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 #include "analysis/core/defaults.h"
 #include "analysis/dialogs/dialogstate.h"
-#include "analysis/dialogs/requestform.h"
 #include "tests/analysis/core/storetest.h"
 #include "tests/analysis/dialogs/formtest.h"
 

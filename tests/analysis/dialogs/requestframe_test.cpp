@@ -1,8 +1,7 @@
 // The request frame: the file it writes, the editor it starts, the Edit
 // entry it adds and where it leaves the form, for each destination.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "analysis/core/defaults.h"
 #include "analysis/core/files.h"
@@ -281,9 +280,8 @@ TEST(FormRequests, ScoreFilesPerFacet) {
     ScoreChoices c = scoreload(r.a.settings, r.a.arrays);
     r.services.answers = {r.dir + "/scores"};
     EXPECT_EQ(scorerequest(r.context, c, Destination::permanent), FormState::unloaded);
-    EXPECT_EQ(r.services.editentries,
-              (std::vector<std::string>{"Edit Score File (1) = " + r.dir + "/scores.1.txt",
-                                        "Edit Score File (2) = " + r.dir + "/scores.2.txt"}));
+    EXPECT_EQ(r.services.editentries, (std::vector<std::string>{"Edit Score File (1) = " + r.dir + "/scores.1.txt",
+                                                                "Edit Score File (2) = " + r.dir + "/scores.2.txt"}));
     EXPECT_EQ(r.services.started.size(), 2u);
 }
 
@@ -305,8 +303,7 @@ TEST(FormRequests, ScoreRNamesAndKinds) {
     ScoreChoices c = scoreload(r.a.settings, r.a.arrays);
     r.services.answers = {r.dir + "/scores.rdata"};
     EXPECT_EQ(scorerrequest(r.context, c), FormState::unloaded);
-    EXPECT_EQ(r.services.editentries,
-              std::vector<std::string>{"Edit Score File (1) = " + r.dir + "/scores.1.rdata"});
+    EXPECT_EQ(r.services.editentries, std::vector<std::string>{"Edit Score File (1) = " + r.dir + "/scores.1.rdata"});
 }
 
 // The score request writes the score writer's lines: facet line, heading,
@@ -329,10 +326,11 @@ TEST(FormRequests, ScoreRequestWritesTheScoreLines) {
     r.services.answers = {r.dir + "/scores.txt"};
     EXPECT_EQ(scorerequest(r.context, c, Destination::permanent), FormState::unloaded);
     // Ann scored 2 of 2: average 1.00; Bob has no responses: 0.
-    EXPECT_EQ(readfile(r.dir + "/scores.1.txt"), "1\tPersons\r\n"
-                                                 "1\tObs.Avge\tPersons\r\n"
-                                                 "1\t1.00\tAnn\r\n"
-                                                 "2\t.00\tBob\r\n");
+    EXPECT_EQ(readfile(r.dir + "/scores.1.txt"),
+              "1\tPersons\r\n"
+              "1\tObs.Avge\tPersons\r\n"
+              "1\t1.00\tAnn\r\n"
+              "2\t.00\tBob\r\n");
 }
 
 // The residual request writes the residual writer's heading (no responses

@@ -1,10 +1,10 @@
 // The output-specifications form's write-back.
-#include <gtest/gtest.h>
+#include "analysis/dialogs/specchoices.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "analysis/core/defaults.h"
-#include "analysis/dialogs/specchoices.h"
 #include "tests/analysis/core/storetest.h"
 
 using namespace kelvor;

@@ -1,11 +1,11 @@
 // The Table 4, 6, 7 and 8 dialogs' choices: what loads, what is stored and
 // which codes the writers get.
-#include <gtest/gtest.h>
+#include "analysis/dialogs/tablechoices.h"
 
+#include <gtest/gtest.h>
 #include <limits>
 
 #include "analysis/core/defaults.h"
-#include "analysis/dialogs/tablechoices.h"
 #include "tests/analysis/core/storetest.h"
 
 using namespace kelvor;
@@ -18,8 +18,9 @@ struct LimitCase {
 };
 
 TEST(T4Options, LimitKeepsOrTakesTheTypedWholeNumber) {
-    const LimitCase cases[] = {{"", 50},   {"0", 50},  {"-7", 7},   {"2.5", 2},
-                               {"3.5", 4}, {"abc", 50}, {"12x", 12}, {"1e30", std::numeric_limits<std::int32_t>::max()}};
+    const LimitCase cases[] = {
+        {"", 50},   {"0", 50},   {"-7", 7},   {"2.5", 2},
+        {"3.5", 4}, {"abc", 50}, {"12x", 12}, {"1e30", std::numeric_limits<std::int32_t>::max()}};
     for (const LimitCase& c : cases) {
         Settings s;
         s.t4max = 50;
@@ -122,8 +123,11 @@ struct T7Case {
 };
 
 TEST(T7Options, ArrangementCodes) {
-    const T7Case cases[] = {{0, false, 'M', "mN"}, {0, true, 'F', "FN"}, {1, true, 'N', "1N"},
-                            {2, false, 'N', "3nN"}, {2, true, 'A', "3AN"}};
+    const T7Case cases[] = {{0, false, 'M', "mN"},
+                            {0, true, 'F', "FN"},
+                            {1, true, 'N', "1N"},
+                            {2, false, 'N', "3nN"},
+                            {2, true, 'A', "3AN"}};
     T7Run r;
     for (const T7Case& c : cases) {
         MeasurementReportsChoices t = loadmeasurementchoices(r.a.settings, r.a.arrays);

@@ -1,7 +1,8 @@
+#include "analysis/kernel/fitstats.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "analysis/kernel/fitstats.h"
 #include "analysis/kernel/runningstats.h"
 
 using namespace kelvor;
@@ -25,13 +26,13 @@ TEST(Msqzstd, Cases) {
     };
     const float q = 2.0f / 30.0f;
     const Case cases[] = {
-        {0, 1, 5, true, 1, 0, 7},                    // no information: 1.00 and 0, df kept
-        {10, 0, 8, true, 0.8f, 0, 7},                // no variance: zstd 0, df kept
-        {10, 4, 8, false, 0.8f, -1.0752335f, 50},    // (0.8^(1/3) - 1) / q, q = 2/30
-        {10, 4, 8, true, 0.8f, -1.0752335f + q, 50}, // WHexact adds q
-        {4, 1, 0, false, 0, -9, 32},                 // -1/q = -12, held
-        {1, 9, 12, false, 9, 1.2894285f, 0.2222222f}, // ratio 12 unheld in the zstd
-        {1, 0.0001f, 12, false, 9, 9, 20000},        // held at both ends
+        {0, 1, 5, true, 1, 0, 7},                      // no information: 1.00 and 0, df kept
+        {10, 0, 8, true, 0.8f, 0, 7},                  // no variance: zstd 0, df kept
+        {10, 4, 8, false, 0.8f, -1.0752335f, 50},      // (0.8^(1/3) - 1) / q, q = 2/30
+        {10, 4, 8, true, 0.8f, -1.0752335f + q, 50},   // WHexact adds q
+        {4, 1, 0, false, 0, -9, 32},                   // -1/q = -12, held
+        {1, 9, 12, false, 9, 1.2894285f, 0.2222222f},  // ratio 12 unheld in the zstd
+        {1, 0.0001f, 12, false, 9, 9, 20000},          // held at both ends
     };
     for (const Case& c : cases) {
         Msq m = msq(c.d, c.v, c.n, c.whexact);
@@ -67,9 +68,9 @@ TEST(ChiSquareProb, Cases) {
         float p, tolerance;
     };
     const Case cases[] = {
-        {3.84, 1, 0.0500435f, 2e-6f},   // doubled one-tail normal beyond 1.96
+        {3.84, 1, 0.0500435f, 2e-6f},  // doubled one-tail normal beyond 1.96
         {7.81, 3, 0.05f, 1e-3f},
-        {2, 3, 0.5714242f, 1e-3f},     // x = f - 1: z below 0, P above .5
+        {2, 3, 0.5714242f, 1e-3f},        // x = f - 1: z below 0, P above .5
         {1e6, 2, 4.277995e-32f, 1e-36f},  // |z| > 14.14: d = 10
     };
     for (const Case& c : cases) {

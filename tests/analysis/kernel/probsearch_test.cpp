@@ -1,8 +1,8 @@
+#include "analysis/kernel/probsearch.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
-
-#include "analysis/kernel/probsearch.h"
 
 using namespace kelvor;
 

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "analysis/kernel/ptmeasure.h"
+
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "analysis/kernel/ptmeasure.h"
 
 using namespace kelvor;
 
@@ -17,8 +17,7 @@ struct ObsIn {
 
 PtMeasureSums summed(const std::vector<ObsIn>& list, std::int16_t top, std::int16_t offset = 0, float w = 1) {
     PtMeasureSums s;
-    for (const ObsIn& o : list)
-        ptmeasureadd(s, w, o.measure, o.category, o.expected + offset, offset, o.variance, top);
+    for (const ObsIn& o : list) ptmeasureadd(s, w, o.measure, o.category, o.expected + offset, offset, o.variance, top);
     return s;
 }
 
@@ -37,8 +36,7 @@ TEST(PointMeasure, MeasureAndPointBiserialVariants) {
         float ptcorr, ptcorrexp;
     };
     const Case cases[] = {
-        {"M", 0, 0.5f, 0.70710678f},
-        {"N", 0, 0.5f, 0.70710678f},
+        {"M", 0, 0.5f, 0.70710678f}, {"N", 0, 0.5f, 0.70710678f},
         {"M", 1, 0.5f, 0.70710678f},  // reported categories moved by an offset
         {"Y", 0, 0.3f, 0.70710678f},  // the point-biserial stays
         {"I", 0, 0.3f, 0.70710678f},

@@ -4,6 +4,8 @@
 // cases. The power route (one exponential an observation) gives the
 // probabilities of the definition, P_k proportional to exp(sum over j <= k
 // of (b - F_j)), rounded once to single precision.
+#include "analysis/kernel/ratingprobs.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include "analysis/kernel/catprobs.h"
-#include "analysis/kernel/ratingprobs.h"
 
 using namespace kelvor;
 
@@ -22,8 +23,8 @@ namespace {
 
 struct Case {
     const char* name;
-    std::vector<float> param;           // discrimination, thresholds 1..top
-    std::vector<std::int16_t> status;   // -3: unobserved category kept
+    std::vector<float> param;          // discrimination, thresholds 1..top
+    std::vector<std::int16_t> status;  // -3: unobserved category kept
     float hardware;
 };
 
@@ -36,8 +37,17 @@ const Case cases[] = {
     {"exponent limit above 88", {1.0f, -0.2f, 0.2f}, {0, 0, 0}, 200.0f},
 };
 
-const float measures[] = {0.0f,   0.37f,  -2.81f, 12.5f,  -40.0f, 95.0f, -1.0e7f, 3.0e8f,
-                          1.0e-8f, -0.0f, std::numeric_limits<float>::quiet_NaN(),
+const float measures[] = {0.0f,
+                          0.37f,
+                          -2.81f,
+                          12.5f,
+                          -40.0f,
+                          95.0f,
+                          -1.0e7f,
+                          3.0e8f,
+                          1.0e-8f,
+                          -0.0f,
+                          std::numeric_limits<float>::quiet_NaN(),
                           std::numeric_limits<float>::infinity()};
 
 TEST(RatingProbs, SameBitsAsCatprobs) {
@@ -99,8 +109,8 @@ long double definition(const std::vector<float>& param, const std::vector<std::i
 // Within one single-precision rounding of the exact value (denormals by their spacing).
 void nearexact(float got, long double exact, const std::string& what) {
     const long double allowed = std::fabs(exact) * 1.2e-7L + 1.5e-45L;
-    EXPECT_LE(std::fabs(static_cast<long double>(got) - exact), allowed) << what << ": " << got << " against "
-                                                                          << static_cast<double>(exact);
+    EXPECT_LE(std::fabs(static_cast<long double>(got) - exact), allowed)
+        << what << ": " << got << " against " << static_cast<double>(exact);
 }
 
 TEST(RatingProbs, PowerRouteGivesTheDefinitionRoundedOnce) {
@@ -148,10 +158,10 @@ TEST(RatingProbs, OtherScalesAreLeftToCatprobs) {
     const std::vector<float> param{1.0f, -1.0f, 0.0f, 1.0f};
     const std::vector<std::int16_t> status{0, 0, 0, 0};
     const ScaleRow scale{param, status};
-    EXPECT_FALSE(ratingrow(scale, ScaleKind::binomialtrials, 3, 88.0f, 12).usable);   // binomial trials
+    EXPECT_FALSE(ratingrow(scale, ScaleKind::binomialtrials, 3, 88.0f, 12).usable);  // binomial trials
     EXPECT_FALSE(ratingrow(scale, ScaleKind::poissoncounts, 3, 88.0f, 12).usable);   // Poisson counts
-    EXPECT_FALSE(ratingrow(scale, ScaleKind::ratingscale, 1, 88.0f, 12).usable);   // a dichotomy
-    EXPECT_FALSE(ratingrow(scale, ScaleKind::ratingscale, 3, 88.0f, 3).usable);    // more categories than probabilities
+    EXPECT_FALSE(ratingrow(scale, ScaleKind::ratingscale, 1, 88.0f, 12).usable);     // a dichotomy
+    EXPECT_FALSE(ratingrow(scale, ScaleKind::ratingscale, 3, 88.0f, 3).usable);  // more categories than probabilities
     EXPECT_TRUE(ratingrow(scale, ScaleKind::ratingscale, 3, 88.0f, 4).usable);
 }
 

@@ -3,6 +3,8 @@
 // and its probabilities, expected scores and variances are the scalar power
 // route's bit for bit once both start from the same e^b. Skipped on a
 // processor without the route (the pass then takes the scalar route).
+#include "analysis/kernel/ratingvector.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "analysis/kernel/ratingprobs.h"
-#include "analysis/kernel/ratingvector.h"
 
 using namespace kelvor;
 
@@ -34,7 +35,8 @@ TEST(VectorRoute, ExponentialWithinOneUlpOverThePowerRange) {
     for (int i = 0; i <= steps; ++i) x.push_back(-kPowerExponentLimit + 2 * kPowerExponentLimit * i / steps);
     for (int k = -865; k <= 865; ++k) {
         const double at = k * std::log(2.0);
-        for (double d : {at, std::nextafter(at, -1e9), std::nextafter(at, 1e9), at + 0.5 * std::log(2.0)}) x.push_back(d);
+        for (double d : {at, std::nextafter(at, -1e9), std::nextafter(at, 1e9), at + 0.5 * std::log(2.0)})
+            x.push_back(d);
     }
     for (double tiny : {0.0, -0.0, 1e-300, -1e-300, 1e-17, -1e-17, 1e-9, -1e-9}) x.push_back(tiny);
     std::vector<double> y(vectorroom(x.size()));
@@ -61,7 +63,8 @@ const Scale scales[] = {
     {"two steps", {1.0f, -1.0f, 1.0f}, {0, 0, 0}},
     {"four steps", {1.0f, -1.5f, -0.5f, 0.5f, 1.5f}, {0, 0, 0, 0, 0}},
     {"unobserved middle category", {1.0f, -1.0f, 0.0f, 0.3f, 1.2f}, {0, 0, -3, 0, 0}},
-    {"nine disordered steps", {1.0f, 2.5f, -3.0f, 0.7f, 1.1f, -0.4f, 4.0f, -2.2f, 0.05f, 1.9f},
+    {"nine disordered steps",
+     {1.0f, 2.5f, -3.0f, 0.7f, 1.1f, -0.4f, 4.0f, -2.2f, 0.05f, 1.9f},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
@@ -77,11 +80,12 @@ TEST(VectorRoute, PowersSameBitsAsScalarRoute) {
             const std::size_t room = vectorroom(n);
             std::vector<double> b(room, 0.0), eb(room);
             for (std::size_t i = 0; i < n; ++i)
-                b[i] = static_cast<double>(static_cast<float>(-row.powerbound + 2 * row.powerbound * i / n + 0.013 * i));
+                b[i] =
+                    static_cast<double>(static_cast<float>(-row.powerbound + 2 * row.powerbound * i / n + 0.013 * i));
             std::vector<float> expected(room), shifted(room), variance(room), probs(room * (top + 1u));
-            ASSERT_TRUE(vectorpowers(row, shiftfactor,
-                                     PowerBatch{b.data(), n, expected.data(), shifted.data(), variance.data(),
-                                                probs.data(), room}));
+            ASSERT_TRUE(vectorpowers(
+                row, shiftfactor,
+                PowerBatch{b.data(), n, expected.data(), shifted.data(), variance.data(), probs.data(), room}));
             ASSERT_TRUE(vectorexp(b.data(), eb.data(), n));
             for (std::size_t i = 0; i < n; ++i) {
                 std::vector<float> p(12, -1.0f);
@@ -113,8 +117,9 @@ TEST(VectorRoute, HandWorkedTwoStepScale) {
     const std::size_t room = vectorroom(1);
     std::vector<double> b(room, 0.0);
     std::vector<float> expected(room), shifted(room), variance(room), probs(room * 3);
-    ASSERT_TRUE(vectorpowers(row, std::exp(-0.5),
-                             PowerBatch{b.data(), 1, expected.data(), shifted.data(), variance.data(), probs.data(), room}));
+    ASSERT_TRUE(
+        vectorpowers(row, std::exp(-0.5),
+                     PowerBatch{b.data(), 1, expected.data(), shifted.data(), variance.data(), probs.data(), room}));
     EXPECT_NEAR(expected[0], 1.0f, 1e-6f);
     EXPECT_NEAR(variance[0], 0.42388312f, 1e-6f);
     EXPECT_NEAR(probs[0], 0.21194156f, 1e-6f);

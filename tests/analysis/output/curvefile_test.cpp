@@ -1,12 +1,12 @@
 // The curve data file: its grid against the Rasch-Andrich formulas, its
 // heading and field forms, the statport work file and a path that cannot be
 // written.
-#include <gtest/gtest.h>
+#include "analysis/output/curvefile.h"
 
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
 
-#include "analysis/output/curvefile.h"
 #include "analysis/output/curvegrid.h"
 #include "tests/analysis/core/table8fixture.h"
 #include "tests/analysis/output/splittext.h"
@@ -31,9 +31,7 @@ std::vector<double> andrich(double x, const std::vector<double>& tau) {
     return num;
 }
 
-void twoscales(test::Table8Fixture& f) {
-    f.scales({{{0, 1}, {0.5f}, {5, 5}}, {{0, 1, 2}, {-1, 1}, {5, 5, 5}}});
-}
+void twoscales(test::Table8Fixture& f) { f.scales({{{0, 1}, {0.5f}, {5, 5}}, {{0, 1, 2}, {-1, 1}, {5, 5, 5}}}); }
 
 }  // namespace
 
@@ -83,8 +81,7 @@ TEST(CurveGrid, EvenlySpacedInUserUnitsAndBounded) {
     EXPECT_LE(rows.size(), 1001u);
     EXPECT_GE(rows.size(), 1002u - 20u);
     const double step = (rows[1].measure - rows[0].measure) * 10;
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        EXPECT_NEAR((rows[i].measure - rows[i - 1].measure) * 10, step, 1e-3);
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_NEAR((rows[i].measure - rows[i - 1].measure) * 10, step, 1e-3);
 }
 
 TEST(CurveFile, TabHeadingAndFields) {
@@ -126,7 +123,8 @@ TEST(CurveFile, BlankSeparatorGivesTenCharacterFields) {
     for (std::size_t i = 1; i < lines.size(); ++i) ASSERT_EQ(lines[i].size(), 60u) << lines[i];
     EXPECT_EQ(lines[1].substr(0, 10), "         1");
     // Quote marks around heading items.
-    EXPECT_EQ(curvelines(f.a.arrays, f.a.models, f.a.settings, 4, ",", true, "\"")[0], "\"Scale\",\"Measure\",\"Expected\",\"ExpCat\",\"Prob:0\",\"Prob:1\"");
+    EXPECT_EQ(curvelines(f.a.arrays, f.a.models, f.a.settings, 4, ",", true, "\"")[0],
+              "\"Scale\",\"Measure\",\"Expected\",\"ExpCat\",\"Prob:0\",\"Prob:1\"");
 }
 
 TEST(CurveFile, TopCategoryZeroWritesNoLines) {
@@ -155,14 +153,16 @@ TEST(CurveFile, StatportWorkFileBytes) {
     text.erase(0, end + 2);
     const std::string head =
         "Scale\tMeasure\tExpected\tExpCat\tProb:0\tProb:1\r\n"
-        "Rating Scale\tRasch Measure\tExpected Score\tMean Category\tProbability of category 0\tProbability of category 1\r\n"
+        "Rating Scale\tRasch Measure\tExpected Score\tMean Category\tProbability of category 0\tProbability of "
+        "category 1\r\n"
         "0\t-4\t-4\t0\t-4\t-4\r\n"
         "Curves\r\n";
     EXPECT_EQ(text.substr(0, head.size()), head);
     const auto lines = split(text.substr(head.size()), "\r\n");
     // Measure 0 with threshold 0: expected .5, both probabilities .5.
     bool found = false;
-    for (const std::string& l : lines) found = found || l == "1\t.0000\t.5000\t1\t.5000\t.5000" || l == "1\t-.0000\t.5000\t1\t.5000\t.5000";
+    for (const std::string& l : lines)
+        found = found || l == "1\t.0000\t.5000\t1\t.5000\t.5000" || l == "1\t-.0000\t.5000\t1\t.5000\t.5000";
     EXPECT_TRUE(found);
     EXPECT_EQ(f.a.settings.csvalues, ",");
     EXPECT_EQ(lettertext(f.a.settings.hlines), "Y");
@@ -183,6 +183,7 @@ TEST(CurveFile, UnwritablePathLeavesNothing) {
     curvedata(f.a, f.path("g.txt"), 4, "\t");
     EXPECT_NE(readfile(f.path("g.txt")), "old");
     int entries = 0;
-    for (const auto& e : std::filesystem::directory_iterator(f.dir)) entries += e.path().filename().string().rfind(".g.txt", 0) == 0;
+    for (const auto& e : std::filesystem::directory_iterator(f.dir))
+        entries += e.path().filename().string().rfind(".g.txt", 0) == 0;
     EXPECT_EQ(entries, 0);
 }

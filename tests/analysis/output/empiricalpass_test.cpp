@@ -1,16 +1,16 @@
 // The empirical pass over a small store whose bins are worked by hand, and
 // the hand-over file's empirical sections written from it.
-#include <gtest/gtest.h>
+#include "analysis/output/empiricalpass.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "analysis/data/runstore.h"
-#include "analysis/output/empiricalpass.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/output/graphhandoff.h"
 #include "tests/analysis/core/storetest.h"
@@ -93,7 +93,7 @@ const double kP2 = std::exp(2.0) / (1 + std::exp(2.0));
 const double kW1 = kP1 * (1 - kP1), kW2 = kP2 * (1 - kP2);
 const double kY1 = (1 - kP1) * (1 - kP1), kY2 = (1 - kP2) * (1 - kP2);
 // A 1 at B = -1: P = 1 - kP1, y^2 = kP1^2, z^2 = e.
-const Expected kMinus1{-10, 1, 1, kP1 * kP1, std::exp(1.0), kW1};
+const Expected kMinus1{-10, 1, 1, kP1* kP1, std::exp(1.0), kW1};
 const Expected kZero2{0, 0, 2, .5, 2, .5};
 const Expected kOne2{10, 2, 2, 2 * kY1, 2 * std::exp(-1.0), 2 * kW1};
 const Expected kTwo1{20, 1, 1, kY2, std::exp(-2.0), kW2};

@@ -1,11 +1,11 @@
 // The graph data (bins, x range) and the graph hand-over file's sections.
-#include <gtest/gtest.h>
+#include "analysis/output/graphhandoff.h"
 
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "analysis/output/graphdata.h"
-#include "analysis/output/graphhandoff.h"
 #include "tools/graphs/handover/handover.h"
 #include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/handover/reader.h"
@@ -33,7 +33,8 @@ Lines body(const Lines& lines, const std::string& marker) {
     Lines out;
     if (at == lines.end()) return out;
     for (++at; at != lines.end(); ++at) {
-        if (at->size() > 1 && std::isdigit(static_cast<unsigned char>((*at)[0])) && at->find("* ") != std::string::npos) break;
+        if (at->size() > 1 && std::isdigit(static_cast<unsigned char>((*at)[0])) && at->find("* ") != std::string::npos)
+            break;
         if (*at == "4*") break;
         out.push_back(*at);
     }
@@ -67,10 +68,9 @@ TEST(XAxisRange, FollowsTheWorkedRanges) {
         double low;
         int high;
     } cases[] = {
-        {-3.2f, 2.6f, -5.3f, 3.7f, -5.3, 5},
-        {-3.2f, 2.6f, -2.2f, 3.7f, -4, 4},
-        {-4.5f, 4, -4.5f, 4, -4.5, 4},     // |-4.5| rounds to 4: stays
-        {-12.3f, 13, -12.3f, 13, -15, 15}, // width 25.3 widens to 30
+        {-3.2f, 2.6f, -5.3f, 3.7f, -5.3, 5}, {-3.2f, 2.6f, -2.2f, 3.7f, -4, 4},
+        {-4.5f, 4, -4.5f, 4, -4.5, 4},        // |-4.5| rounds to 4: stays
+        {-12.3f, 13, -12.3f, 13, -15, 15},    // width 25.3 widens to 30
         {2.6f, -3.2f, -5.3f, 3.7f, -5.3, 5},  // the graph range swapped first
     };
     for (const Case& c : cases) {
@@ -104,23 +104,23 @@ TEST(EmpiricalBins, BinsPerLogitAndCompactedResults) {
     bins.add(1, -2.0, 1, 1, 0.25f, 0.5f, 0.75f);
     bins.add(1, -1.99, 2, 2, 0.25f, 0.5f, 0.75f);
     bins.add(2, -1.99, 1, 1, 1, 1, 1);
-    bins.add(1, -9, 0, 0, 0, 0, 0);    // below the range: bin 1
-    bins.add(1, 99, 0, 0, 0, 0, 0);    // above it: the last bin
-    bins.add(3, 0, 0, 0, 0, 0, 0);     // no such item
+    bins.add(1, -9, 0, 0, 0, 0, 0);  // below the range: bin 1
+    bins.add(1, 99, 0, 0, 0, 0, 0);  // above it: the last bin
+    bins.add(3, 0, 0, 0, 0, 0, 0);   // no such item
     GraphData g;
     bins.finish(g);
     EXPECT_FLOAT_EQ(g.empiricallow, -20);
     EXPECT_FLOAT_EQ(g.empiricalhigh, 30);
     ASSERT_EQ(g.items.size(), 3u);
     ASSERT_EQ(g.items[1].size(), 3u);
-    EXPECT_FLOAT_EQ(g.items[1][0].count, 2);     // -2 and -9
+    EXPECT_FLOAT_EQ(g.items[1][0].count, 2);  // -2 and -9
     EXPECT_FLOAT_EQ(g.items[1][1].x, -19.9f);
     EXPECT_FLOAT_EQ(g.items[1][1].observed, 2);
-    EXPECT_EQ(g.categorycells, 5);  // 3 + 2
+    EXPECT_EQ(g.categorycells, 5);        // 3 + 2
     EXPECT_FLOAT_EQ(g.test[2].count, 2);  // both items at -1.99
     EXPECT_FLOAT_EQ(g.test[2].variance, 1.75f);
-    EXPECT_EQ(g.catfreq[2].size(), 1u);   // item 1, category 2
-    EXPECT_EQ(g.catfreq[4].size(), 1u);   // item 2, category 1
+    EXPECT_EQ(g.catfreq[2].size(), 1u);  // item 1, category 2
+    EXPECT_EQ(g.catfreq[4].size(), 1u);  // item 2, category 1
     EXPECT_EQ(g.maxitembins(), 3);
 }
 
@@ -173,11 +173,23 @@ TEST(GraphHandover, ScalesEntryWithTopsThreeAndFour) {
     EXPECT_EQ(section(lines, "13*  category frequencies"), (Lines{"0", "0", "0"}));
     EXPECT_EQ(section(lines, "15*  end of OPTION frequencies"), (Lines{"0"}));
     // All 18 markers, in order, the last line last.
-    const Lines markers = {"3* active items/groups and models", "3B* item difficulties", "4*", "5* catlogits!",
-                           "6* catanchor", "7*  catorder", "8* group/item descriptions", "9* score file",
-                           "10* category labels", "11* empirical ICC", "12* null entry", "13*  category frequencies",
-                           "14* option-category frequencies", "15*  end of OPTION frequencies",
-                           "16*   END OF TEST RANDOMNESS", "17* END OF BYITEM", "18* END OF PDIF CODE LIST",
+    const Lines markers = {"3* active items/groups and models",
+                           "3B* item difficulties",
+                           "4*",
+                           "5* catlogits!",
+                           "6* catanchor",
+                           "7*  catorder",
+                           "8* group/item descriptions",
+                           "9* score file",
+                           "10* category labels",
+                           "11* empirical ICC",
+                           "12* null entry",
+                           "13*  category frequencies",
+                           "14* option-category frequencies",
+                           "15*  end of OPTION frequencies",
+                           "16*   END OF TEST RANDOMNESS",
+                           "17* END OF BYITEM",
+                           "18* END OF PDIF CODE LIST",
                            "19* END OF PDIF VALUE LIST"};
     std::size_t from = 0;
     for (const std::string& m : markers) {
@@ -295,8 +307,10 @@ template <typename T>
 void expectsame(const graphs::List<T>& written, const graphs::List<T>& read, const std::string& what) {
     ASSERT_EQ(written.bound(), read.bound()) << what;
     for (std::int64_t i = 0; i <= written.bound(); ++i) {
-        if constexpr (std::is_same_v<T, double>) expectnear(written[i], read[i], what + " " + std::to_string(i));
-        else EXPECT_EQ(written[i], read[i]) << what << " " << i;
+        if constexpr (std::is_same_v<T, double>)
+            expectnear(written[i], read[i], what + " " + std::to_string(i));
+        else
+            EXPECT_EQ(written[i], read[i]) << what << " " << i;
     }
 }
 
@@ -307,17 +321,22 @@ void expectsame(const graphs::Grid<T>& written, const graphs::Grid<T>& read, con
     for (std::int64_t r = 0; r <= written.rows(); ++r)
         for (std::int64_t c = 0; c <= written.columns(); ++c) {
             const std::string at = what + " (" + std::to_string(r) + ", " + std::to_string(c) + ")";
-            if constexpr (std::is_same_v<T, double>) expectnear(written(r, c), read(r, c), at);
-            else EXPECT_EQ(written(r, c), read(r, c)) << at;
+            if constexpr (std::is_same_v<T, double>)
+                expectnear(written(r, c), read(r, c), at);
+            else
+                EXPECT_EQ(written(r, c), read(r, c)) << at;
         }
 }
 
 void expectsame(const graphs::Handover& w, const graphs::Handover& r) {
     EXPECT_EQ(w.reached, r.reached);
     EXPECT_EQ(w.tail, r.tail);
-    for (auto [a, b] : {std::pair{w.usermean, r.usermean}, {w.userscale, r.userscale},
-                        {w.largestexponent, r.largestexponent}, {w.relativelow, r.relativelow},
-                        {w.relativehigh, r.relativehigh}, {w.absolutelow, r.absolutelow},
+    for (auto [a, b] : {std::pair{w.usermean, r.usermean},
+                        {w.userscale, r.userscale},
+                        {w.largestexponent, r.largestexponent},
+                        {w.relativelow, r.relativelow},
+                        {w.relativehigh, r.relativehigh},
+                        {w.absolutelow, r.absolutelow},
                         {w.absolutehigh, r.absolutehigh}})
         expectnear(a, b, "header");
     EXPECT_EQ(w.byitem, r.byitem);
@@ -340,8 +359,12 @@ void expectsame(const graphs::Handover& w, const graphs::Handover& r) {
         ASSERT_EQ(w.iccbins[i].size(), r.iccbins[i].size()) << "item " << i;
         for (std::size_t b = 0; b < w.iccbins[i].size(); ++b) {
             const graphs::IccBin &x = w.iccbins[i][b], &y = r.iccbins[i][b];
-            for (auto [a, c] : {std::pair{x.x, y.x}, {x.observed, y.observed}, {x.count, y.count},
-                                {x.first, y.first}, {x.second, y.second}, {x.third, y.third}})
+            for (auto [a, c] : {std::pair{x.x, y.x},
+                                {x.observed, y.observed},
+                                {x.count, y.count},
+                                {x.first, y.first},
+                                {x.second, y.second},
+                                {x.third, y.third}})
                 expectnear(a, c, "bin " + std::to_string(b) + " of item " + std::to_string(i));
         }
     }

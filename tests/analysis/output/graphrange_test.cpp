@@ -2,9 +2,9 @@
 // rescales the graph data held in user units.
 #include <gtest/gtest.h>
 
-#include "analysis/state/analysis.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/output/graphhandoff.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "analysis/output/outputnames.h"
+
+#include <gtest/gtest.h>
 
 using namespace kelvor;
 
@@ -43,10 +43,11 @@ TEST(OutputNames, KindFollowsTheLastCharactersInAnyCase) {
         OutputKind kind;
     };
     const Case cases[] = {
-        {"x.XLSX", OutputKind::spreadsheet}, {"x.Xls", OutputKind::spreadsheet}, {".xls", OutputKind::spreadsheet},
-        {"x.sav", OutputKind::spss},         {"x.RDA", OutputKind::rdata},       {"x.rdata", OutputKind::rdata},
-        {"xls", OutputKind::text},           {"x.txt", OutputKind::text},        {"x.xls.txt", OutputKind::text},
-        {"", OutputKind::text},
+        {"x.XLSX", OutputKind::spreadsheet}, {"x.Xls", OutputKind::spreadsheet},
+        {".xls", OutputKind::spreadsheet},   {"x.sav", OutputKind::spss},
+        {"x.RDA", OutputKind::rdata},        {"x.rdata", OutputKind::rdata},
+        {"xls", OutputKind::text},           {"x.txt", OutputKind::text},
+        {"x.xls.txt", OutputKind::text},     {"", OutputKind::text},
     };
     for (const Case& c : cases) EXPECT_EQ(outputkind(c.name), c.kind) << c.name;
 }

@@ -1,16 +1,16 @@
 // The Quillmar control and data file: codes, cell rules, anchors and layout.
-#include <gtest/gtest.h>
+#include "analysis/output/quillmarfile.h"
 
 #include <algorithm>
-
-#include "analysis/output/quillmarfile.h"
+#include <gtest/gtest.h>
 
 using namespace kelvor;
 using Lines = std::vector<std::string>;
 
 namespace {
 
-QuillmarFacet facet(std::int16_t f, std::int32_t first, std::int32_t span, std::int32_t position, const std::string& label) {
+QuillmarFacet facet(std::int16_t f, std::int32_t first, std::int32_t span, std::int32_t position,
+                    const std::string& label) {
     QuillmarFacet q;
     q.facet = f;
     q.first = first;
@@ -35,7 +35,9 @@ QuillmarSource source(const std::vector<std::array<std::int32_t, 3>>& obs) {
     };
 }
 
-bool has(const Lines& lines, const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+bool has(const Lines& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 
 QuillmarInput threebytwo() {
     QuillmarInput in;
@@ -49,8 +51,8 @@ QuillmarInput threebytwo() {
 }  // namespace
 
 TEST(QuillmarFile, ThreeByTwoCells) {
-    const Lines lines = quillmarlines(threebytwo(), "YF",
-                                      source({{1, 4, 0}, {1, 5, 1}, {2, 4, 2}, {2, 5, 3}, {3, 4, 4}, {3, 5, 4}}));
+    const Lines lines =
+        quillmarlines(threebytwo(), "YF", source({{1, 4, 0}, {1, 5, 1}, {2, 4, 2}, {2, 5, 3}, {3, 4, 4}, {3, 5, 4}}));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "Title = Essays");
     EXPECT_EQ(lines[1], "item = Items  ; column identification");
@@ -102,7 +104,7 @@ TEST(QuillmarFile, MissingElementsNegativeDataAndUserScale) {
     EXPECT_FALSE(has(lines, ".. 3 P3"));
     // Item anchors subtract nothing for a non-positive facet: 2 x 0 - 1.5;
     // person anchors subtract.
-    EXPECT_TRUE(has(lines, "1 -1.50 ; 1 I1")) ;
+    EXPECT_TRUE(has(lines, "1 -1.50 ; 1 I1"));
     EXPECT_TRUE(has(lines, "2 -.50 ; 2 I2") || has(lines, "2 -0.50 ; 2 I2"));
     EXPECT_TRUE(has(lines, "1 1.50 ; 1 P1"));
 }

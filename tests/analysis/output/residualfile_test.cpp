@@ -2,16 +2,16 @@
 // responses worked by hand, the response selection, decimals, the fixed
 // form, the kinds, and the rules of the standardized residual, the
 // log-probability and the most probable category.
-#include <gtest/gtest.h>
+#include "analysis/output/residualfile.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "analysis/data/obspass.h"
-#include "analysis/output/residualfile.h"
 #include "analysis/output/tablewriters.h"
 #include "analysis/report/speclines.h"
-#include "tests/analysis/data/countingcontrol.h"
 #include "tests/analysis/core/recordingreport.h"
+#include "tests/analysis/data/countingcontrol.h"
 #include "tests/analysis/output/residualrun.h"
 
 using namespace kelvor;
@@ -56,8 +56,11 @@ TEST(ResidualFile, DecimalsFromTheTwelfthCharacter) {
         const char* selection;
         const char* line;
     };
-    const Case cases[] = {{"NNNNNNNNYNN2NNNN", "50.00"}, {"NNNNNNNNYNNYNNNN", "50.00"},
-                          {"NNNNNNNNYNN4NNNN", "50.0000"}, {"NNNNNNNNYNN0NNNN", "50."}, {"NNNNNNNNY", "50.00"}};
+    const Case cases[] = {{"NNNNNNNNYNN2NNNN", "50.00"},
+                          {"NNNNNNNNYNNYNNNN", "50.00"},
+                          {"NNNNNNNNYNN4NNNN", "50.0000"},
+                          {"NNNNNNNNYNN0NNNN", "50."},
+                          {"NNNNNNNNY", "50.00"}};
     for (const Case& c : cases) {
         ResidualRun r;
         r.fourresponses();
@@ -204,8 +207,11 @@ TEST(ResidualFile, ValuesOfOneResponse) {
         std::vector<float> p;
         std::int16_t mpcat;
     };
-    const Case cases[] = {{{0.2f, 0.4f, 0.4f}, 2}, {{0.4f, 0.4f, 0.2f}, 0}, {{0.4f, 0.2f, 0.4f}, 0},
-                          {{1.0f / 3, 1.0f / 3, 1.0f / 3}, 0}, {{0.1f, 0.6f, 0.3f}, 1}};
+    const Case cases[] = {{{0.2f, 0.4f, 0.4f}, 2},
+                          {{0.4f, 0.4f, 0.2f}, 0},
+                          {{0.4f, 0.2f, 0.4f}, 0},
+                          {{1.0f / 3, 1.0f / 3, 1.0f / 3}, 0},
+                          {{0.1f, 0.6f, 0.3f}, 1}};
     for (const Case& c : cases) EXPECT_EQ(responsevalues(used(1, 2, 1, 0.5f), c.p, 0, floor).mpcat, c.mpcat);
     EXPECT_EQ(responsevalues(used(1, 2, 1, 0.5f), std::vector<float>{0.2f, 0.4f, 0.4f}, 3, floor).mpcat, 5);
 }

@@ -89,9 +89,7 @@ struct ResidualRun : StoreRun {
     }
 
     // Anne-Q1 1, Anne-Q2 0 (not used), Bartholomew-Q1 2 on scale 1, Q1 without a person 1.
-    void fourresponses() {
-        store({{1, 3}, {1, 4}, {2, 3}, {0, 3}}, {{0, 1, 1}, {0, 1, 0}, {1, 1, 2}, {0, 1, 1}});
-    }
+    void fourresponses() { store({{1, 3}, {1, 4}, {2, 3}, {0, 3}}, {{0, 1, 1}, {0, 1, 0}, {1, 1, 2}, {0, 1, 1}}); }
 
     void store(const std::vector<std::array<std::int32_t, 2>>& elements, const std::vector<ObsValue>& values) {
         storeobservations(a, elements, values);

@@ -1,7 +1,7 @@
 // The R script: paths as R string literals (tests/common), the third line only for another target.
-#include <gtest/gtest.h>
-
 #include "analysis/output/rhandoff.h"
+
+#include <gtest/gtest.h>
 
 using namespace kelvor;
 using Lines = std::vector<std::string>;

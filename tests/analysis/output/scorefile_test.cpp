@@ -1,11 +1,12 @@
 // The score file: its 28 cells in the separated form, the element number
 // first, the fixed form's widths, the displacement limit, unobserved
 // elements, and the per-facet text files of Scorefile=.
+#include "analysis/output/scorefile.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/core/files.h"
 #include "analysis/output/runwriters.h"
-#include "analysis/output/scorefile.h"
 #include "tests/analysis/core/table7fixture.h"
 #include "tests/analysis/output/splittext.h"
 
@@ -108,7 +109,8 @@ TEST(ScoreFile, FixedFormWidths) {
     // Quote marks take room from a heading; five-character marks leave none
     // and nothing fails.
     f.a.settings.qm = "'";
-    EXPECT_EQ(scorelines(f.a.settings, f.a.arrays, 1, "N", " ")[1], " 'Measure'  'Status'       '1' 'Judges' 'F-Number' 'F-Label'");
+    EXPECT_EQ(scorelines(f.a.settings, f.a.arrays, 1, "N", " ")[1],
+              " 'Measure'  'Status'       '1' 'Judges' 'F-Number' 'F-Label'");
     // A label column wider than the heading pads it after its closing mark, as the labels.
     f.a.arrays.labelwidth[1] = 8;
     f.a.settings.scorefields = flags({26});

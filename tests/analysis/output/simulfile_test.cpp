@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "analysis/output/simulfile.h"
+
 #include <deque>
+#include <gtest/gtest.h>
 
 #include "analysis/core/files.h"
 #include "analysis/data/obsstore.h"
 #include "analysis/output/runwriters.h"
-#include "analysis/output/simulfile.h"
 #include "analysis/report/speclines.h"
 #include "tests/analysis/core/storetest.h"
 #include "tests/analysis/output/residualrun.h"
@@ -86,15 +87,10 @@ TEST(SimulatedData, LineFromElementsWeightCategoryAndDatum) {
 
 TEST(SimulatedData, OneLinePerUsableObservationInStoreOrder) {
     SimulRun r;
-    r.store({{1, 3}, {2, 3}, {1, 0}, {1, 4}, {1, 3}},
-            {{0, 1, 2}, {0, 0.5f, 1}, {0, 1, 0}, {0, 1, 2}, {1, 1, 3}});
+    r.store({{1, 3}, {2, 3}, {1, 0}, {1, 4}, {1, 3}}, {{0, 1, 2}, {0, 0.5f, 1}, {0, 1, 0}, {0, 1, 2}, {1, 1, 3}});
     const Lines expected = {
-        "; Simulated data matching the empirical data structure",
-        "; Attitudes",
-        "; matching: attitudes.dat",
-        "1,1,1 ; 2",
-        "R.5,2,1,0 ; 1",
-        "1,,2 ; 0",
+        "; Simulated data matching the empirical data structure", "; Attitudes", "; matching: attitudes.dat",
+        "1,1,1 ; 2", "R.5,2,1,0 ; 1", "1,,2 ; 0",
         // the observation of the inactive item 2 is left out, without a draw
         "1,1,2 ; 3",  // drawn category 1, reported as code 2
     };

@@ -1,7 +1,7 @@
 // The statport work file's lines and the score and residual variables.
-#include <gtest/gtest.h>
-
 #include "analysis/output/statportfile.h"
+
+#include <gtest/gtest.h>
 
 using namespace kelvor;
 using Lines = std::vector<std::string>;
@@ -17,7 +17,8 @@ std::vector<std::string> names(const std::vector<StatportVariable>& v) {
 }  // namespace
 
 TEST(StatportFile, HeaderAndCaseLines) {
-    const std::vector<StatportVariable> vars = {{"Score", "Score (without extremes)", -4}, {"E-Label", "Element Label", 5}};
+    const std::vector<StatportVariable> vars = {{"Score", "Score (without extremes)", -4},
+                                                {"E-Label", "Element Label", 5}};
     const Lines score = statportlines("/tmp/x.sav", vars, "Essays - 2024-01-02 10:00", {{"12", "Smith"}}, true);
     EXPECT_EQ(score, (Lines{"/tmp/x.sav", "Score\tE-Label\t", "Score (without extremes)\tElement Label\t", "-4\t5\t",
                             "Essays - 2024-01-02 10:00", "12\tSmith\t"}));

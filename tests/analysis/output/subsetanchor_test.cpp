@@ -1,3 +1,5 @@
+#include "analysis/output/subsetanchor.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/core/files.h"
@@ -6,7 +8,6 @@
 #include "analysis/data/subsets.h"
 #include "analysis/output/outputrequest.h"
 #include "analysis/output/specoutput.h"
-#include "analysis/output/subsetanchor.h"
 #include "analysis/report/speclines.h"
 #include "tests/analysis/spec/specoutputfixture.h"
 

@@ -1,16 +1,16 @@
 // The sortable webpages: the skeleton's lines, escaped user text, the curve
 // page's rows against the curve data file, the observations page and the
 // score page's columns.
-#include <gtest/gtest.h>
+#include "analysis/output/webpages.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
 
 #include "analysis/output/curvefile.h"
 #include "analysis/output/scorefile.h"
-#include "analysis/output/webpages.h"
 #include "tests/analysis/core/table8fixture.h"
 #include "tests/analysis/output/residualrun.h"
 #include "tests/support/runprogram.h"
@@ -78,8 +78,8 @@ Lines page(const std::string& path, const std::string& kind, const std::string& 
     EXPECT_TRUE(lines[2].starts_with("<style>"));
     EXPECT_TRUE(lines[2].ends_with("</style>"));
     EXPECT_EQ(lines[3].find("</head><BODY><FONT FACE=\"Lucida Console, Andale Mono, Courier New\" Size=\"-1\">"), 0u);
-    EXPECT_EQ(lines[4], "<h2 ALIGN=\"CENTER\">" + kind + title +
-                            "</h2><table class=\"sortable\" CELLPADDING=5><thead><tr>");
+    EXPECT_EQ(lines[4],
+              "<h2 ALIGN=\"CENTER\">" + kind + title + "</h2><table class=\"sortable\" CELLPADDING=5><thead><tr>");
     EXPECT_EQ(lines[lines.size() - 3], "</tbody></table>");
     EXPECT_TRUE(lines[lines.size() - 2].starts_with("<script>"));
     EXPECT_TRUE(lines[lines.size() - 2].ends_with("</script>"));
@@ -142,11 +142,10 @@ TEST(WebPages, ObservationsPage) {
     EXPECT_EQ(r.a.run.errornumber, 0);
     const Lines lines = page(path, "Observations: ", "Essays");
     // One heading cell per line after the table head.
-    const Lines heading = {"<TH ALIGN=\"RIGHT\">Seq</TH>", "<TH ALIGN=\"RIGHT\">Obs</TH>",
-                           "<TH ALIGN=\"RIGHT\">Exp</TH>", "<TH ALIGN=\"RIGHT\">E1</TH>",
-                           "<TH ALIGN=\"RIGHT\">E2</TH>", "<TH ALIGN=\"RIGHT\">M1</TH>",
-                           "<TH ALIGN=\"RIGHT\">M2</TH>", "<TH ALIGN=\"LEFT\">Persons</TH>",
-                           "<TH ALIGN=\"LEFT\">Test_items</TH>"};
+    const Lines heading = {
+        "<TH ALIGN=\"RIGHT\">Seq</TH>", "<TH ALIGN=\"RIGHT\">Obs</TH>",    "<TH ALIGN=\"RIGHT\">Exp</TH>",
+        "<TH ALIGN=\"RIGHT\">E1</TH>",  "<TH ALIGN=\"RIGHT\">E2</TH>",     "<TH ALIGN=\"RIGHT\">M1</TH>",
+        "<TH ALIGN=\"RIGHT\">M2</TH>",  "<TH ALIGN=\"LEFT\">Persons</TH>", "<TH ALIGN=\"LEFT\">Test_items</TH>"};
     ASSERT_GT(lines.size(), 5u + heading.size());
     EXPECT_EQ(Lines(lines.begin() + 5, lines.begin() + 5 + static_cast<long>(heading.size())), heading);
     const std::size_t first = 5 + heading.size() + 1;
@@ -224,12 +223,12 @@ TEST(WebPages, NumericHeadingsEndOverTheirNumbers) {
     ASSERT_NE(end, std::string::npos);
     text.insert(end, measure);
     test::writefile(f.path("measured.htm"), text);
-    const auto run = test::runprogram(browser,
-                                      {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-                                       "--no-first-run", "--disable-component-update", "--disable-sync",
-                                       "--user-data-dir=" + f.path("profile"), "--dump-dom",
-                                       "file://" + f.path("measured.htm")},
-                                      f.path(""));
+    const auto run =
+        test::runprogram(browser,
+                         {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                          "--no-first-run", "--disable-component-update", "--disable-sync",
+                          "--user-data-dir=" + f.path("profile"), "--dump-dom", "file://" + f.path("measured.htm")},
+                         f.path(""));
     const std::size_t at = run.out.find("data-gaps=\"");
     ASSERT_NE(at, std::string::npos) << run.err;
     std::istringstream gaps(run.out.substr(at + 11, run.out.find('"', at + 11) - at - 11));

@@ -1,10 +1,11 @@
+#include "analysis/report/editwords.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "analysis/core/errorreporter.h"
 #include "analysis/state/analysis.h"
-#include "analysis/report/editwords.h"
 #include "tests/analysis/core/failurehost.h"
 
 using namespace kelvor;
@@ -13,11 +14,9 @@ TEST(EditField, SplitsTheEditWordIntoTokens) {
     const std::string word = "######.# #####.# ####.## ###.## ! \\    \\ \\   \\ ";
     std::vector<std::string> tokens;
     int position = 1;
-    for (std::string t = editfield(word, position); !t.empty(); t = editfield(word, position))
-        tokens.push_back(t);
-    const std::vector<std::string> expected = {"######.#", " ", "#####.#", " ", "####.##", " ",
-                                               "###.##",   " ", "!",       " ", "\\    \\", " ",
-                                               "\\   \\",  " "};
+    for (std::string t = editfield(word, position); !t.empty(); t = editfield(word, position)) tokens.push_back(t);
+    const std::vector<std::string> expected = {"######.#", " ", "#####.#", " ",        "####.##", " ",       "###.##",
+                                               " ",        "!", " ",       "\\    \\", " ",       "\\   \\", " "};
     EXPECT_EQ(tokens, expected);
     EXPECT_EQ(position, static_cast<int>(word.size()) + 1);
 
@@ -26,18 +25,15 @@ TEST(EditField, SplitsTheEditWordIntoTokens) {
         std::vector<std::string> tokens;
     };
     const Case cases[] = {
-        {".##", {".", "##"}},
-        {"ab&cd", {"ab", "&", "cd"}},
-        {"\\abc", {"\\abc"}},              // no closing backslash: to the end
-        {"#,###x", {"#,###", "x"}},
-        {"Mean=####.##", {"Mean=", "####.##"}},
+        {".##", {".", "##"}},       {"ab&cd", {"ab", "&", "cd"}},
+        {"\\abc", {"\\abc"}},  // no closing backslash: to the end
+        {"#,###x", {"#,###", "x"}}, {"Mean=####.##", {"Mean=", "####.##"}},
         {"!!", {"!", "!"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> got;
         int p = 1;
-        for (std::string t = editfield(c.word, p); !t.empty(); t = editfield(c.word, p))
-            got.push_back(t);
+        for (std::string t = editfield(c.word, p); !t.empty(); t = editfield(c.word, p)) got.push_back(t);
         EXPECT_EQ(got, c.tokens) << c.word;
     }
 }
@@ -59,7 +55,7 @@ TEST_F(EditWords, TextFieldsPadOrCutInDisplayColumns) {
         {"\\  \\", "abcdef", "abcd"},
         {"&", "whole value", "whole value"},
         {"!", "xyz", "x"},
-        {"x ###|\\  \\", "ab", "x ###|ab  "},  // a number field on the way is literal
+        {"x ###|\\  \\", "ab", "x ###|ab  "},                                // a number field on the way is literal
         {"\\  \\", "\xE4\xB8\xAD\xE6\x96\x87", "\xE4\xB8\xAD\xE6\x96\x87"},  // 3.6 columns
         {"\\ \\", "\xE4\xB8\xAD\xE6\x96\x87", "\xE4\xB8\xAD "},
     };
@@ -91,9 +87,9 @@ TEST_F(EditWords, WholeNumbersAreRightAlignedWhenTheyFit) {
         std::string line;
     };
     const Case cases[] = {
-        {"####", 123, " 123"},   {"####", 1234, "1234"},  {"####", -123, "-123"},
-        {"####", 1234567, "12E5"}, {"##.#", 12, "12.0"},  {"###", 32000, "3E4"},
-        {"\\ \\ ##", 7, "\\ \\  7"},  // a text field on the way is literal
+        {"####", 123, " 123"}, {"####", 1234, "1234"}, {"####", -123, "-123"},      {"####", 1234567, "12E5"},
+        {"##.#", 12, "12.0"},  {"###", 32000, "3E4"},  {"\\ \\ ##", 7, "\\ \\  7"},  // a text field on the way is
+                                                                                     // literal
     };
     for (const Case& c : cases) {
         std::string line;
@@ -113,15 +109,10 @@ TEST_F(EditWords, CountsDropTheDecimalsOfWholeValues) {
         std::string line;
     };
     const Case cases[] = {
-        {"####.#", 12, "  12  "},
-        {"####.#", 0, "   0  "},    // zero shows where the units digit stands
-        {"######", 2.5f, "   2.5"},  // a fraction in a whole-number field
-        {"######", -1.5f, "  -1.5"},
-        {"#####", 2.25f, "  2.3"},
-        {"###", 7, "  7"},
-        {"#####", 0, "    0"},
-        {"Count=#####", 3, "Count=    3"},
-        {"####.#", 2.5f, "   2.5"},
+        {"####.#", 12, "  12  "},    {"####.#", 0, "   0  "},  // zero shows where the units digit stands
+        {"######", 2.5f, "   2.5"},                            // a fraction in a whole-number field
+        {"######", -1.5f, "  -1.5"}, {"#####", 2.25f, "  2.3"},         {"###", 7, "  7"},
+        {"#####", 0, "    0"},       {"Count=#####", 3, "Count=    3"}, {"####.#", 2.5f, "   2.5"},
     };
     for (const Case& c : cases) {
         std::string line;

@@ -1,8 +1,8 @@
+#include "analysis/report/fixedwidth.h"
+
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
-
-#include "analysis/report/fixedwidth.h"
 
 using namespace kelvor;
 
@@ -17,11 +17,11 @@ TEST(FixedDouble, RoundsHalfUpOnTheMagnitudeAndMarksOverflow) {
         {2.5, 4, 0, "   3"},
         {-2.5, 4, 0, "  -3"},
         {0.05, 5, 2, "  .05"},
-        {123.456, 5, 2, "123.4"},   // only a decimal lost: cut, not rounded again
+        {123.456, 5, 2, "123.4"},  // only a decimal lost: cut, not rounded again
         {123456, 3, 0, "1E5"},
         {1234567, 4, 0, "12E5"},
         {1234, 2, 0, "1*"},
-        {1.5, 1, 1, "1."},          // one decimal needs a width of 2
+        {1.5, 1, 1, "1."},  // one decimal needs a width of 2
         {0, 5, 0, "    0"},
         {0, 3, 2, ".00"},
         {-1.5, 6, 1, "  -1.5"},
@@ -36,8 +36,7 @@ TEST(FixedDouble, RoundsHalfUpOnTheMagnitudeAndMarksOverflow) {
         {0, 0, 0, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(fixeddouble(c.value, c.width, c.decimals), c.text)
-            << c.value << " " << c.width << " " << c.decimals;
+        EXPECT_EQ(fixeddouble(c.value, c.width, c.decimals), c.text) << c.value << " " << c.width << " " << c.decimals;
 }
 
 TEST(FixedDouble, NotANumberIsMarkedAsOverflow) {
@@ -59,9 +58,15 @@ TEST(RoundInteger, HalfAwayFromZeroHeldTo32760) {
         std::int16_t result;
     };
     const Case cases[] = {
-        {2.5f, 3},        {-2.5f, -3},         {0.0f, 0},      {0.49f, 0},
-        {-0.49f, 0},      {40000.0f, 32760},   {-40000.0f, -32760},
-        {32760.4f, 32760}, {32761.0f, 32760},
+        {2.5f, 3},
+        {-2.5f, -3},
+        {0.0f, 0},
+        {0.49f, 0},
+        {-0.49f, 0},
+        {40000.0f, 32760},
+        {-40000.0f, -32760},
+        {32760.4f, 32760},
+        {32761.0f, 32760},
         // 0.5 - 2^-25 plus 0.5 is 1 once held as a single.
         {0.49999997f, 1},
         {std::numeric_limits<float>::quiet_NaN(), 0},

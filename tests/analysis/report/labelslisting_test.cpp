@@ -1,10 +1,11 @@
+#include "analysis/report/labelslisting.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/core/files.h"
 #include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/data/subsets.h"
-#include "analysis/report/labelslisting.h"
 #include "analysis/report/speclines.h"
 #include "analysis/report/table1.h"
 #include "tests/analysis/spec/specoutputfixture.h"
@@ -129,8 +130,8 @@ TEST(LabelsListing, EsubtotalsBlockToTheAnchorFileOrTheReport) {
     file = f.openfile("esub.txt", kAnchorFile);
     esubtotals(1010);
     RunFiles(f.a).close(kAnchorFile);
-    const std::vector<std::string> expected = {
-        "Esubtotals for target facet by reference facet= ", "1 = 2,  3", "3", "*"};
+    const std::vector<std::string> expected = {"Esubtotals for target facet by reference facet= ", "1 = 2,  3", "3",
+                                               "*"};
     EXPECT_EQ(SpecOutputFixture::filelines(file), expected);
 
     // Any other destination: the report (here the screen).

@@ -1,16 +1,17 @@
-#include <gtest/gtest.h>
+#include "analysis/report/meansdrows.h"
+
 #include <cmath>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/reportlines.h"
-#include "analysis/state/settings.h"
-#include "analysis/report/meansdrows.h"
 #include "analysis/report/reliability.h"
 #include "analysis/report/summarysets.h"
+#include "analysis/state/settings.h"
 #include "tests/analysis/core/keptfailures.h"
 #include "tests/analysis/core/storetest.h"
 
@@ -61,17 +62,35 @@ TEST(MeanSdRows, ObservationRows) {
     const std::string pop = "| 1.00   .50   .25   .20  1.20|";
     const Case cases[] = {
         // Sample factor of 4: sqrt(4/3) = 1.1547.
-        {4, false, 19, 0,
+        {4,
+         false,
+         19,
+         0,
          {mean + " Mean (Count: 4)", pop + " S.D. (Population)", "| 1.15   .58   .29   .23  1.39| S.D. (Sample)"}},
         // A total weight of 1: no sample row.
         {1, false, 19, 0, {mean + " Mean (Count: 1)", pop + " S.D. (Population)"}},
         // 1.5: factor sqrt(3) = 1.7321.
-        {1.5, false, 19, 0,
+        {1.5,
+         false,
+         19,
+         0,
          {mean + " Mean (Count:  1.5)", pop + " S.D. (Population)", "| 1.73   .87   .43   .35  2.08| S.D. (Sample)"}},
         // Weighted responses, and labels too long for the element part.
-        {4, true, 19, 0, {mean + " Mean (Weighted: 4)", pop + " S.D. (Population)", "| 1.15   .58   .29   .23  1.39| S.D. (Sample)"}},
-        {4, true, 10, 0, {mean + " Mean (Wtd: 4)", pop + " S.D. (Population)", "| 1.15   .58   .29   .23  1.39| S.D. (Sample)"}},
-        {123456, false, 19, 0, {mean + " Mean (Cnt: 123456)", pop + " S.D. (Population)", "| 1.00   .50   .25   .20  1.20| S.D. (Sample)"}},
+        {4,
+         true,
+         19,
+         0,
+         {mean + " Mean (Weighted: 4)", pop + " S.D. (Population)", "| 1.15   .58   .29   .23  1.39| S.D. (Sample)"}},
+        {4,
+         true,
+         10,
+         0,
+         {mean + " Mean (Wtd: 4)", pop + " S.D. (Population)", "| 1.15   .58   .29   .23  1.39| S.D. (Sample)"}},
+        {123456,
+         false,
+         19,
+         0,
+         {mean + " Mean (Cnt: 123456)", pop + " S.D. (Population)", "| 1.00   .50   .25   .20  1.20| S.D. (Sample)"}},
         // Left-hand= Yes: the labels lead.
         {1, false, 19, -1, {"Mean (Count: 1)" + mean + " ", "S.D. (Population)" + pop + " "}},
     };
@@ -101,7 +120,11 @@ TEST(MeanSdRows, MeasurementReportRows) {
     s.udecimals = 2;
     s.ptbiserial = PointCorrelation::measure;
     s.interrater = {1};
-    s.glabel = "\x01" "1\x02" "3\x03" "Raters B\x04";
+    s.glabel =
+        "\x01"
+        "1\x02"
+        "3\x03"
+        "Raters B\x04";
     const std::vector<double> scoremean = {30, 10, 0.45, 3, 2.95}, scoresd = {6, 2, 0.1, 0.5, 0.25};
     const std::vector<double> measuremean = {0.5, 0.25}, measuresd = {0.25, 0.05};
     const std::vector<double> estimmean = {0, 0, 1.02, -0.1, 0.98, 0.2}, estimsd = {0, 0, 0.2, 1.5, 0.3, 1.0};
@@ -118,7 +141,12 @@ TEST(MeanSdRows, MeasurementReportRows) {
     const MeanSdLayout layout{picture, 20, true, false};
 
     // Agreement columns of the inter-rater facet hold five blanks each.
-    const std::string tail = " " "     " " " "     " "|     3|";
+    const std::string tail =
+        " "
+        "     "
+        " "
+        "     "
+        "|     3|";
     // Sample factors: estimable sqrt(3/2) = 1.2247, score sqrt(4/3) = 1.1547,
     // measures sqrt(5/4) = 1.1180.
     const std::vector<std::string> expected = {
@@ -133,7 +161,8 @@ TEST(MeanSdRows, MeasurementReportRows) {
     r2.a.settings = s;
     const std::vector<std::string> lines = written(r2, sets, layout, 2, 0);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "|     30      10  3.00  2.95| 55.00  2.50| 1.02  -.1   .98   .2|  .45  |      |Mean (Count: 4)");
+    EXPECT_EQ(lines[0],
+              "|     30      10  3.00  2.95| 55.00  2.50| 1.02  -.1   .98   .2|  .45  |      |Mean (Count: 4)");
 }
 
 TEST(MeanSdRows, BiasReportRows) {
@@ -216,8 +245,7 @@ TEST(MeanSdRows, ThreeElementsAsNumbers) {
     for (int i = 0; i < 3; ++i) {
         sums.score.values = {scores[i], 5, 0, scores[i] / 5, scores[i] / 5};
         runningfivestats(sums.score);
-        for (auto [set, mse] :
-             {std::pair{&sums.estim, &sums.estimmse}, std::pair{&sums.measure, &sums.measuremse}}) {
+        for (auto [set, mse] : {std::pair{&sums.estim, &sums.estimmse}, std::pair{&sums.measure, &sums.measuremse}}) {
             std::fill(set->values.begin(), set->values.end(), 0.0);
             set->values[0] = measures[i];
             set->values[1] = 0.5;
@@ -235,8 +263,7 @@ TEST(MeanSdRows, ThreeElementsAsNumbers) {
     };
     const Case cases[] = {
         {MeanSdKind::mean, false, 20, 50 + 10 * 7.0 / 3.0, 5, 1},
-        {MeanSdKind::population, false, std::sqrt(200.0 / 3.0), 10 * std::sqrt(14.0 / 9.0), 0,
-         std::sqrt(0.08 / 3.0)},
+        {MeanSdKind::population, false, std::sqrt(200.0 / 3.0), 10 * std::sqrt(14.0 / 9.0), 0, std::sqrt(0.08 / 3.0)},
         {MeanSdKind::sample, true, 10, 10 * std::sqrt(7.0 / 3.0), 0, 0.2},
     };
     ASSERT_EQ(rows.size(), std::size(cases));

@@ -1,10 +1,11 @@
 // Table 7 as a whole: one facet worked through by hand, line by line; then
 // the sub-tables that Arrange=, T7LGS=, groups and Inter-rater= ask for.
-#include <gtest/gtest.h>
+#include "analysis/report/measurementreport.h"
+
 #include <cstring>
+#include <gtest/gtest.h>
 
 #include "analysis/data/runstore.h"
-#include "analysis/report/measurementreport.h"
 #include "tests/analysis/core/table7fixture.h"
 
 using namespace kelvor;
@@ -15,12 +16,11 @@ namespace {
 // Table 7 as the run writes it, with the run's sinks.
 void writetable7(test::Table7Fixture& f, const std::string& codes) {
     RunPassControl control(f.a);
-    measurementreport({f.report, control, f.a.report, f.a.settings, f.a.arrays, f.a.tables, f.a.interratertotals, f.a.run},
-                      codes);
+    measurementreport(
+        {f.report, control, f.a.report, f.a.settings, f.a.arrays, f.a.tables, f.a.interratertotals, f.a.run}, codes);
 }
 
-ElementStats person(float score, float infit, double infitz, float outfit, float outfitz,
-                    float ptcorr) {
+ElementStats person(float score, float infit, double infitz, float outfit, float outfitz, float ptcorr) {
     ElementStats st = test::measured(score, 10, 0.4f, infit, infitz, outfit, outfitz);
     st.fairsum = score;
     st.discrimination = 1;
@@ -61,9 +61,8 @@ TEST(MeasurementReport, OneFacetWorkedByHand) {
     f.build({"Examinees"}, examinees());
     writetable7(f, "mN");
     const std::string top = "+" + std::string(113, '-') + "+";
-    const std::string mid = "|" + std::string(32, '-') + "+" + std::string(14, '-') + "+" +
-                            std::string(22, '-') + "+" + std::string(6, '-') + "+" +
-                            std::string(13, '-') + "+" + std::string(21, '-') + "|";
+    const std::string mid = "|" + std::string(32, '-') + "+" + std::string(14, '-') + "+" + std::string(22, '-') + "+" +
+                            std::string(6, '-') + "+" + std::string(13, '-') + "+" + std::string(21, '-') + "|";
     const std::vector<std::string> expected = {
         "",
         "",
@@ -71,27 +70,35 @@ TEST(MeasurementReport, OneFacetWorkedByHand) {
         "",
         top,
         "|  Total   Total   Obsvd  Fair(M)|   -    Model | Infit      Outfit    |Estim.|"
-        " Correlation |" + std::string(21, ' ') + "|",
+        " Correlation |" +
+            std::string(21, ' ') + "|",
         "|  Score   Count  Average Average|Measure  S.E. | MnSq ZStd  MnSq ZStd |Discrm|"
         " PtMea PtExp | N Examinees         |",
         mid,
         // Maximum first in a descending order, then by measure.
         "|    30      10      3.00    .00 |(  3.00  1.50)|Maximum               |      |"
-        "   .00   .00 |" + cell("4 Dora"),
+        "   .00   .00 |" +
+            cell("4 Dora"),
         "|    20      10      2.00   2.00 |   1.00   .40 | 1.20  1.0  1.10   .5 | 1.00 |"
-        "   .50   .40 |" + cell("1 Anna"),
+        "   .50   .40 |" +
+            cell("1 Anna"),
         "|    15      10      1.50   1.50 |    .00   .40 |  .80 -1.0   .90  -.5 | 1.00 |"
-        "   .30   .40 |" + cell("2 Bert"),
+        "   .30   .40 |" +
+            cell("2 Bert"),
         "|    10      10      1.00   1.00 |  -1.00   .40 | 1.00   .0  1.00   .0 | 1.00 |"
-        "   .10   .40 |" + cell("3 Cleo"),
+        "   .10   .40 |" +
+            cell("3 Cleo"),
         mid,
         // Scores and fit of the three measured elements; measures of all four.
         "|    15.0    10.0    1.50   1.50 |    .75   .68 | 1.00   .0  1.00   .0 |      |"
-        "   .30       |" + cell("Mean (Count: 3)"),
+        "   .30       |" +
+            cell("Mean (Count: 3)"),
         "|     4.1      .0     .41    .41 |   1.48   .48 |  .16   .8   .08   .4 |      |"
-        "   .16       |" + cell("S.D. (Population)"),
+        "   .16       |" +
+            cell("S.D. (Population)"),
         "|     5.0      .0     .50    .50 |   1.71   .55 |  .20  1.0   .10   .5 |      |"
-        "   .20       |" + cell("S.D. (Sample)"),
+        "   .20       |" +
+            cell("S.D. (Sample)"),
         top,
         // Variance 2.1875 of 1, 0, -1, 3 against the mean square error .6825.
         "   With extremes, Model, Populn: RMSE .83  Adj (True) S.D. 1.23  Separation 1.48  "
@@ -147,7 +154,10 @@ struct GroupsFixture : test::Table7Fixture {
         elems.push_back({2, 1, "Item", -1, 0, person(12, 1, 0, 1, 0, 0.2f)});
         elems.push_back({2, 2, "Other", -1, 0.5f, person(14, 1, 0, 1, 0, 0.2f)});
         build({"Examinees", "Items"}, elems);
-        a.settings.glabel = std::string("\x01") + "1\x02" "1\x03" "Boys\x04";
+        a.settings.glabel = std::string("\x01") +
+                            "1\x02"
+                            "1\x03"
+                            "Boys\x04";
     }
 };
 
@@ -182,8 +192,7 @@ TEST(MeasurementReport, SummaryOfGroupsListsNoElements) {
     writetable7(f, "mN");
     const auto lines = f.lines();
     // The count left from the last group (one element) names no arrangement.
-    EXPECT_EQ(titles(lines),
-              std::vector<std::string>{"Table 7.1.1  Examinees Measurement Report."});
+    EXPECT_EQ(titles(lines), std::vector<std::string>{"Table 7.1.1  Examinees Measurement Report."});
     // Mean rows for all elements, then group 1 and group 2, each after a mid
     // frame; the first follows the headings directly.
     std::vector<std::size_t> means;
@@ -192,8 +201,7 @@ TEST(MeasurementReport, SummaryOfGroupsListsNoElements) {
     ASSERT_EQ(means.size(), 3u);
     EXPECT_EQ(lines[means[0] - 2].substr(0, 9), "|  Score ");
     EXPECT_EQ(means[1] - means[0], 4u);  // the two S.D. rows and a mid frame between
-    const std::string place[] = {"|       | Mean (Count: 3)     |",
-                                 "|     1 | Mean (Count: 2)     | [Boys]",
+    const std::string place[] = {"|       | Mean (Count: 3)     |", "|     1 | Mean (Count: 2)     | [Boys]",
                                  "|     2 | Mean (Count: 1)     |"};
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(lines[means[k] - 1].substr(0, 4), "|---") << k;
@@ -210,7 +218,8 @@ TEST(MeasurementReport, T7lgsAndFacetCodes) {
     };
     const Case cases[] = {
         {"L", "", {"Table 7.1.1  Examinees Measurement Report  (arranged by 1mN)."}},
-        {"G", "",
+        {"G",
+         "",
          {"Table 7.1.1.1 [Boys]  Examinees Measurement Report  (arranged by 1mN).",
           "Table 7.1.1.2  Examinees Measurement Report."}},
         // "N" in the facet's codes: the first listing only.
@@ -301,9 +310,9 @@ TEST(MeasurementReport, PriorityInTheHeadingAndUnobservedElements) {
     f.a.settings.omitunobserved = YesNo::no;
     writetable7(f, "N");
     const auto lines = f.lines();
-    EXPECT_EQ(titles(lines),
-              std::vector<std::string>(2, "Table 7.1.1  Examinees Measurement Report  (arranged by N)."
-                                          " Estimation priority: 2."));
+    EXPECT_EQ(titles(lines), std::vector<std::string>(2,
+                                                      "Table 7.1.1  Examinees Measurement Report  (arranged by N)."
+                                                      " Estimation priority: 2."));
     int eve = 0;
     for (const std::string& l : lines)
         if (l.find(" 5 Eve ") != std::string::npos) {

@@ -1,7 +1,8 @@
+#include "analysis/report/numbertexts.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
-#include "analysis/report/numbertexts.h"
 #include "analysis/report/outputfields.h"
 
 using namespace kelvor;
@@ -19,7 +20,7 @@ TEST(NumberTexts, OneDecimalCutsAfterAddingJustUnderAHalf) {
         const char* text;
     };
     const Case cases[] = {
-        {2.25, " 2.2"}, {2.26, " 2.3"}, {3, " 3.0"}, {-2.25, "-2.2"},
+        {2.25, " 2.2"}, {2.26, " 2.3"}, {3, " 3.0"},  {-2.25, "-2.2"},
         {0.04, " .0"},  {0.96, " 1.0"}, {1e20, ".0"},  // E notation gives ".0"
     };
     for (const Case& c : cases) EXPECT_EQ(onedecimal(c.value), c.text) << c.value;
@@ -34,17 +35,16 @@ TEST(NumberTexts, DecimalsRoundHalvesAsTheReportDoes) {
         const char* text;
     };
     const Case cases[] = {
-        {0.05f, 2, ".05"},       {-0.05f, 2, "-.05"},      {1.234f, 2, "1.23"},
-        {5, 0, "5."},            {0, 2, ".00"},            {0.125f, 2, ".13"},
-        {0.375f, 2, ".38"},      {-1.5f, 2, "-1.50"},      {1000000, 2, "1000000.00"},
-        {2000000, 0, "???."},    {2000000, 1, "??.?"},     {2000000, 2, "?.??"},
-        {2000000, 3, ".???"},    {250000, 4, ".????"},     {0.12345f, 4, ".1235"},
-        {2.25f, 1, "2.3"},       {3.125f, 2, "3.13"},      {-3.125f, 2, "-3.13"},
-        {-0.125f, 2, "-.13"},    {-0.004f, 2, ".00"},      {0.5f, 0, "1."},
+        {0.05f, 2, ".05"},    {-0.05f, 2, "-.05"},  {1.234f, 2, "1.23"},
+        {5, 0, "5."},         {0, 2, ".00"},        {0.125f, 2, ".13"},
+        {0.375f, 2, ".38"},   {-1.5f, 2, "-1.50"},  {1000000, 2, "1000000.00"},
+        {2000000, 0, "???."}, {2000000, 1, "??.?"}, {2000000, 2, "?.??"},
+        {2000000, 3, ".???"}, {250000, 4, ".????"}, {0.12345f, 4, ".1235"},
+        {2.25f, 1, "2.3"},    {3.125f, 2, "3.13"},  {-3.125f, 2, "-3.13"},
+        {-0.125f, 2, "-.13"}, {-0.004f, 2, ".00"},  {0.5f, 0, "1."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(decimalstext(c.value, static_cast<std::int16_t>(c.decimals)), c.text)
-            << c.value << " " << c.decimals;
+        EXPECT_EQ(decimalstext(c.value, static_cast<std::int16_t>(c.decimals)), c.text) << c.value << " " << c.decimals;
     EXPECT_EQ(twodecimals(0.05f), ".05");
     EXPECT_EQ(fourdecimals(0.5f), ".5000");
 }
@@ -55,9 +55,14 @@ TEST(NumberTexts, PlainNumberAvoidsNegativeExponents) {
         const char* text;
     };
     const Case cases[] = {
-        {1.234e-5f, "0.000012"}, {1.2e-5f, "0.000012"}, {-1.2e-5f, "-0.000012"},
-        {2.5f, "2.5"},           {0.5f, ".5"},          {1e-9f, "0"},
-        {1e10f, "1E+10"},        {-3, "-3"},
+        {1.234e-5f, "0.000012"},
+        {1.2e-5f, "0.000012"},
+        {-1.2e-5f, "-0.000012"},
+        {2.5f, "2.5"},
+        {0.5f, ".5"},
+        {1e-9f, "0"},
+        {1e10f, "1E+10"},
+        {-3, "-3"},
     };
     for (const Case& c : cases) EXPECT_EQ(plainnumber(c.value), c.text) << c.value;
 }

@@ -1,11 +1,12 @@
 // The closing block of the measurement tables: S.D.s and the frame before
 // the summary rows, separation and reliability lines in every case, and the
 // fixed and random chi-squared tests, against hand-worked numbers.
-#include <gtest/gtest.h>
+#include "analysis/report/reliability.h"
+
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "analysis/report/observationheading.h"
-#include "analysis/report/reliability.h"
 #include "tests/analysis/core/table7fixture.h"
 
 using namespace kelvor;
@@ -43,21 +44,20 @@ TEST(Reliability, SeparationLines) {
         float errorafter;
     };
     const Case cases[] = {
-        {1.0f, 0.25f, 2, 1, false,
-         "L: RMSE .50  Adj (True) S.D. .87  Separation 1.73  Strata 2.64  Reliability .75", 0.25f},
+        {1.0f, 0.25f, 2, 1, false, "L: RMSE .50  Adj (True) S.D. .87  Separation 1.73  Strata 2.64  Reliability .75",
+         0.25f},
         {1.0f, 0.25f, 1, 10, true,
          "L: RMSE 5.0  Adj (True) S.D. 8.7  Separation 1.73  Strata 2.64  Reliability "
          "(not inter-rater) .75",
          0.25f},
         // Observed below error: no true spread.
-        {0.1f, 0.2f, 2, 1, false,
-         "L: RMSE .45  Adj (True) S.D. .00  Separation .00  Strata .33  Reliability .00", 0.2f},
+        {0.1f, 0.2f, 2, 1, false, "L: RMSE .45  Adj (True) S.D. .00  Separation .00  Strata .33  Reliability .00",
+         0.2f},
         // No error at all: held to 1E-9; a separation too wide is cut with its E mark.
         {100.0f, 0.0f, 2, 1, false,
-         "L: RMSE .00  Adj (True) S.D. 10.00  Separation 316E3  Strata 421E3  Reliability 1.00",
+         "L: RMSE .00  Adj (True) S.D. 10.00  Separation 316E3  Strata 421E3  Reliability 1.00", 1e-9f},
+        {0.0f, 0.0f, 2, 1, false, "L: RMSE .00  Adj (True) S.D. .00  Separation .00  Strata .33  Reliability .00",
          1e-9f},
-        {0.0f, 0.0f, 2, 1, false,
-         "L: RMSE .00  Adj (True) S.D. .00  Separation .00  Strata .33  Reliability .00", 1e-9f},
     };
     for (const Case& c : cases) {
         test::Table7Fixture f;
@@ -113,18 +113,31 @@ TEST(Reliability, BlockCases) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"no extremes", 3, 3, 0, 0, -1,
-         {"+---+",
-          "Model, Populn: RMSE .50  Adj (True) S.D. .87  Separation 1.73  Strata 2.64  Reliability .75",
+        {"no extremes",
+         3,
+         3,
+         0,
+         0,
+         -1,
+         {"+---+", "Model, Populn: RMSE .50  Adj (True) S.D. .87  Separation 1.73  Strata 2.64  Reliability .75",
           "Model, Sample: RMSE .50  Adj (True) S.D. 1.12  Separation 2.24  Strata 3.31  Reliability .83"}},
-        {"Real errors", 3, 3, 1, 0, -1,
-         {"+---+",
-          "Real, Populn: RMSE .50  Adj (True) S.D. .87  Separation 1.73  Strata 2.64  Reliability .75",
+        {"Real errors",
+         3,
+         3,
+         1,
+         0,
+         -1,
+         {"+---+", "Real, Populn: RMSE .50  Adj (True) S.D. .87  Separation 1.73  Strata 2.64  Reliability .75",
           "Real, Sample: RMSE .50  Adj (True) S.D. 1.12  Separation 2.24  Strata 3.31  Reliability .83"}},
         {"one element", 1, 1, 0, 0, -1, {}},
         {"observation rows", 3, 3, 0, 0, 0, {}},
         // Table 13: the sum of the squared t of 4 terms is 10.
-        {"bias terms", 4, 0, 0, -1, -1,
+        {"bias terms",
+         4,
+         0,
+         0,
+         -1,
+         -1,
          {"+---+", "Fixed (all = 0) chi-squared:  10.0  d.f.: 4  significance (probability): .04"}},
         {"one bias term", 1, 0, 0, -1, -1, {}},
     };
@@ -150,15 +163,14 @@ TEST(Reliability, RandomChiSquare) {
     f.build({"Raters"}, {{1, 1, "a", -1, -1, se, 1},
                          {1, 2, "b", -1, 0, se, 1},
                          {1, 3, "c", -2, 1, se, 1},
-                         {1, 4, "d", -4, 9, se, 1},   // excluded
-                         {1, 5, "e", 0, 9, se, 1},    // not in the analysis
-                         {1, 6, "f", -1, 9, se, 2}}); // another group
+                         {1, 4, "d", -4, 9, se, 1},    // excluded
+                         {1, 5, "e", 0, 9, se, 1},     // not in the analysis
+                         {1, 6, "f", -1, 9, se, 2}});  // another group
     f.a.tables.sums.estim.count = 5;
     // w = 1 / (.25 + .75) = 1 for each of -1, 0, 1: chi-square 3 x 2/3 = 2 with 1 d.f.
     RunReport(f.a).line(randomchisquare(f.a.settings, f.a.arrays, f.a.tables.sums, 1, 0.75f, "Model", 1, 6));
-    EXPECT_EQ(f.lines(), std::vector<std::string>{
-                             "Model,  Random (normal) chi-squared:  2.0  d.f.: 1  "
-                             "significance (probability): .16"});
+    EXPECT_EQ(f.lines(), std::vector<std::string>{"Model,  Random (normal) chi-squared:  2.0  d.f.: 1  "
+                                                  "significance (probability): .16"});
     EXPECT_EQ(f.a.tables.sums.estim.count, 0);  // the sets were cleared first
     EXPECT_EQ(f.a.tables.sums.score.count, 3);
 }

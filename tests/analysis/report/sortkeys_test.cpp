@@ -1,3 +1,5 @@
+#include "analysis/report/sortkeys.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "analysis/core/errorreporter.h"
 #include "analysis/state/analysis.h"
-#include "analysis/report/sortkeys.h"
 #include "tests/analysis/core/failurehost.h"
 
 using namespace kelvor;
@@ -41,10 +42,8 @@ TEST(SortKeys, WrongLengthsStopTheRunButStillConvert) {
         std::string text, result, message;
     };
     const Case cases[] = {
-        {0, "010", "1",
-         "Failure (10)! Illegal Function Call for CVIhex of: 010.  Contact the Kelvor developers"},
-        {1, "0102", "513",
-         "Failure (11)! Illegal Function Call for CVLhex of: 0102.   Contact the Kelvor developers"},
+        {0, "010", "1", "Failure (10)! Illegal Function Call for CVIhex of: 010.  Contact the Kelvor developers"},
+        {1, "0102", "513", "Failure (11)! Illegal Function Call for CVLhex of: 0102.   Contact the Kelvor developers"},
         {2, "0102", "0201", "Failure (1)! Swapl$ not 8 bytes:  4.   Contact the Kelvor developers"},
         {3, "010203", "0201", "Failure (2)! iSwap$ not 4 bytes:  6.   Contact the Kelvor developers"},
     };
@@ -84,8 +83,8 @@ TEST(SortKeys, SortKeysOfSinglesSortLikeTheValues) {
     EXPECT_EQ(sortkey(-2.0f), "0BF000000");  // 1/v = -0.5
     EXPECT_EQ(sortkey(2.0f), "140000000");
 
-    const std::vector<float> ascending = {-1e30f, -1000.0f, -2.0f, -1.0f,  -0.5f, -1e-6f,
-                                          0.0f,   1e-6f,    0.5f,  1.0f,   2.0f,  1000.0f};
+    const std::vector<float> ascending = {-1e30f, -1000.0f, -2.0f, -1.0f, -0.5f, -1e-6f,
+                                          0.0f,   1e-6f,    0.5f,  1.0f,  2.0f,  1000.0f};
     for (std::size_t i = 1; i < ascending.size(); ++i)
         EXPECT_LT(sortkey(ascending[i - 1]), sortkey(ascending[i])) << ascending[i];
 }

@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "analysis/report/speclisting.h"
+
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include "analysis/core/files.h"
 #include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/report/speclines.h"
-#include "analysis/report/speclisting.h"
 #include "tests/analysis/spec/specoutputfixture.h"
 
 using namespace kelvor;
@@ -50,7 +51,8 @@ TEST(SpecificationListing, EverySettingAtItsDefaultInKeywordOrder) {
         "Bias (direction: difficulty/ability/omit) = plus ; ability, leniency, easiness: higher score = positive logit",
         "Box show around Tables = Y",
         "Center elements in facet =  2",
-        "Convergence (criteria to end iteration: score residual + change + category residual + change) =  .5, .01, 0, 0",
+        "Convergence (criteria to end iteration: score residual + change + category residual + change) =  .5, .01, 0, "
+        "0",
         "CSV output format = Fixed",
         "Data file name = data.txt",
         "Delements element identifiers in data = ",
@@ -180,12 +182,27 @@ TEST(SpecificationListing, DvaluesAndGlabelBlocks) {
     using Lines = std::vector<std::string>;
     EXPECT_EQ(dvaluesblock(""), Lines{"Dvalues for data facet = "});
     EXPECT_EQ(dvaluesblock("3, 1-2\x01"), Lines{"Dvalues for data facet = 3, 1-2 ; values for data facets"});
-    EXPECT_EQ(dvaluesblock("3, 1-2\x01" "4, 5\x01"),
+    EXPECT_EQ(dvaluesblock("3, 1-2\x01"
+                           "4, 5\x01"),
               (Lines{"Dvalues for data facet =  ; values for data facets", "3, 1-2", "4, 5", "*"}));
 
     EXPECT_EQ(glabelblock(""), Lines{"Glabel group labels = "});
-    EXPECT_EQ(glabelblock("\x01" "2\x02" "1\x03" "Morning\x04"), Lines{"Glabel group labels = 2, 1, Morning"});
-    EXPECT_EQ(glabelblock("\x02" "2\x01" "1\x03" "Morning\x04"), Lines{"Glabel group labels = "});
-    EXPECT_EQ(glabelblock("\x01" "2\x02" "1\x03" "Morning\x04\x01" "3\x02" "2\x03" "Late\x04"),
+    EXPECT_EQ(glabelblock("\x01"
+                          "2\x02"
+                          "1\x03"
+                          "Morning\x04"),
+              Lines{"Glabel group labels = 2, 1, Morning"});
+    EXPECT_EQ(glabelblock("\x02"
+                          "2\x01"
+                          "1\x03"
+                          "Morning\x04"),
+              Lines{"Glabel group labels = "});
+    EXPECT_EQ(glabelblock("\x01"
+                          "2\x02"
+                          "1\x03"
+                          "Morning\x04\x01"
+                          "3\x02"
+                          "2\x03"
+                          "Late\x04"),
               (Lines{"Glabel group labels = ", "2, 1, Morning", "3, 2, Late", "*"}));
 }

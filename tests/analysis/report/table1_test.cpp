@@ -1,11 +1,12 @@
 // Table 1: every specification in force, written as specification lines, from
 // the settings and the analysis arrays as the specification phase leaves them.
-#include <gtest/gtest.h>
-#include <algorithm>
-
-#include "analysis/core/reportlines.h"
-#include "analysis/core/reportfile.h"
 #include "analysis/report/table1.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "analysis/core/reportfile.h"
+#include "analysis/core/reportlines.h"
 #include "tests/analysis/core/reportfixture.h"
 #include "tests/analysis/report/table1expected.h"
 
@@ -42,7 +43,8 @@ protected:
         m.datafacets = n;
         m.activepositions = n;
         sizeentered(m);
-        for (std::int16_t p = 1; p <= n; ++p) m.entered[p] = m.activefacet[p] = m.positionfacet[p] = m.activeposition[p] = p;
+        for (std::int16_t p = 1; p <= n; ++p)
+            m.entered[p] = m.activefacet[p] = m.positionfacet[p] = m.activeposition[p] = p;
     }
     // Model statements with their terms, scale and weight.
     void models(const std::vector<Lines>& statements) {
@@ -57,7 +59,7 @@ protected:
     Lines table() {
         EXPECT_TRUE(openreport(a, path("out.txt")));
         RunReport sink(a);
-    tableone({sink, a.report, a.settings, a.arrays, a.spec, a.labels, a.run});
+        tableone({sink, a.report, a.settings, a.arrays, a.spec, a.labels, a.run});
         closereport(a);
         Lines lines;
         const std::string text = test::readfile(path("out.txt"));
@@ -115,21 +117,11 @@ TEST_F(TableOne, HeadHoldsMessagesCommentsAndFiles) {
     a.spec.simulatedfile = "sim.txt";
     const Lines lines = table();
     const Lines head(lines.begin() + 4, lines.begin() + 19);
-    EXPECT_EQ(head, (Lines{" Messages:",
-                           " Entered= has 3 facet positions. This must match Data=",
-                           "",
-                           "Title = Rating study",
-                           "",
-                           ";; Comments =",
-                           "  Duplicate specification ignored: Iterations = 20",
-                           "",
-                           "Data file = (" + path("spec.txt") + ")",
-                           "Output file = out.txt",
-                           "Anchor output file = anc.txt",
-                           "Simulated data output file = sim.txt",
-                           "",
-                           "; Data specification",
-                           "Facets = 2"}));
+    EXPECT_EQ(head,
+              (Lines{" Messages:", " Entered= has 3 facet positions. This must match Data=", "", "Title = Rating study",
+                     "", ";; Comments =", "  Duplicate specification ignored: Iterations = 20", "",
+                     "Data file = (" + path("spec.txt") + ")", "Output file = out.txt", "Anchor output file = anc.txt",
+                     "Simulated data output file = sim.txt", "", "; Data specification", "Facets = 2"}));
     EXPECT_EQ(a.report.messages.size(), 1u);  // printed once
 }
 
@@ -139,8 +131,8 @@ TEST_F(TableOne, EnteredInDataOnlyWhenAPositionHoldsAnotherFacet) {
     facetorder(3);
     EXPECT_EQ(block(table(), "; Data specification")[1], "Facets = 3");
     Lines lines = table();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Entered", 0) == 0; }),
-              0);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Entered", 0) == 0; }), 0);
 
     // Entered-in-data = 2, 1, 0
     ModelArrays& m = a.arrays;

@@ -1,10 +1,11 @@
 // Table 7 column layout: heading lines, frame picture and pictures for each
 // setting that adds or changes a column; the element cell; the observation
 // tables' headings.
+#include "analysis/report/table7columns.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/report/observationheading.h"
-#include "analysis/report/table7columns.h"
 #include "tests/analysis/core/table7fixture.h"
 
 using namespace kelvor;
@@ -13,15 +14,13 @@ using test::Elem;
 
 namespace {
 
-const std::string kLine1 =
-    "|  Total   Total   Obsvd  Fair(M)|   -    Model | Infit      Outfit    |Estim.|";
-const std::string kLine2 =
-    "|  Score   Count  Average Average|Measure  S.E. | MnSq ZStd  MnSq ZStd |Discrm|";
+const std::string kLine1 = "|  Total   Total   Obsvd  Fair(M)|   -    Model | Infit      Outfit    |Estim.|";
+const std::string kLine2 = "|  Score   Count  Average Average|Measure  S.E. | MnSq ZStd  MnSq ZStd |Discrm|";
 
 struct ColumnsFixture : test::Table7Fixture {
     ColumnsFixture() {
-        build({"Examinees", "Items"}, {{1, 1, "Anna", -1, 0, {}}, {1, 2, "Bert", -1, 0, {}},
-                                       {2, 1, "Item one", -1, 0, {}}});
+        build({"Examinees", "Items"},
+              {{1, 1, "Anna", -1, 0, {}}, {1, 2, "Bert", -1, 0, {}}, {2, 1, "Item one", -1, 0, {}}});
         a.tables.layout.elementhead = "N Examinees ";
     }
     std::string frame;
@@ -40,23 +39,26 @@ TEST(Table7Columns, DefaultsGiveTheDocumentedHeadings) {
     EXPECT_EQ(f.line1(), kLine1 + " Correlation |" + std::string(21, ' ') + "|");
     EXPECT_EQ(f.line2(), kLine2 + " PtMea PtExp |" + kCell);
     EXPECT_EQ(f.a.tables.layout.elementwidth, 20);
-    EXPECT_EQ(f.frame, "x" + std::string(32, '-') + "x" + std::string(14, '-') + "x" +
-                           std::string(22, '-') + "x" + std::string(6, '-') + "x" +
-                           std::string(13, '-') + "x" + std::string(21, '-') + "x");
+    EXPECT_EQ(f.frame, "x" + std::string(32, '-') + "x" + std::string(14, '-') + "x" + std::string(22, '-') + "x" +
+                           std::string(6, '-') + "x" + std::string(13, '-') + "x" + std::string(21, '-') + "x");
     const std::string field = " \\" + std::string(18, ' ') + "\\|";
     const TableLayout& t = f.a.tables.layout;
     EXPECT_EQ(ascii(t.linepicture),
               "&|######.# #####.# ####.## ###.## ! \\    \\ \\   \\ |##.## ##.# ##.## ##.# "
-              "|\\    \\|& \\   \\ \\   \\ |&&&&" + field + "&");
+              "|\\    \\|& \\   \\ \\   \\ |&&&&" +
+                  field + "&");
     EXPECT_EQ(ascii(t.extremepicture),
               "&|######.# #####.# ####.## ###.## !(\\    \\ \\   \\)|\\                   \\ "
-              "|      | \\   \\ \\   \\ |&&&&" + field + "&");
+              "|      | \\   \\ \\   \\ |&&&&" +
+                  field + "&");
     EXPECT_EQ(ascii(t.statuspicture),
               "&|######.# #####.# ####.##        ! \\    \\       |\\                   \\ "
-              "|      | \\   \\ \\   \\ |&&&&" + field + "&");
+              "|      | \\   \\ \\   \\ |&&&&" +
+                  field + "&");
     EXPECT_EQ(ascii(t.summarypicture),
               "&|######.# #####.# ####.## ###.## | \\    \\ \\   \\ |##.## ##.# ##.## ##.# "
-              "|      | \\   \\ \\   \\ |&&" + field);
+              "|      | \\   \\ \\   \\ |&&" +
+                  field);
 }
 
 TEST(Table7Columns, SettingsChangeTheHeadingWords) {
@@ -137,7 +139,8 @@ TEST(Table7Columns, OptionalGroupsInTheirPictures) {
                   field + "&");
     EXPECT_EQ(ascii(t.summarypicture),
               "&|######.# #####.# ####.## ###.## | \\    \\ \\   \\ |##.## ##.# ##.## ##.# "
-              "|      |       | \\   \\ \\   \\ | \\   \\  \\   \\ |g^^^^s |       |" + field);
+              "|      |       | \\   \\ \\   \\ | \\   \\  \\   \\ |g^^^^s |       |" +
+                  field);
 }
 
 TEST(Table7Columns, LeftHandPutsTheElementColumnFirst) {
@@ -150,11 +153,13 @@ TEST(Table7Columns, LeftHandPutsTheElementColumnFirst) {
     EXPECT_EQ(f.frame.substr(0, 23), "x" + std::string(21, '-') + "x");
     const std::string field = "| \\" + std::string(18, ' ') + "\\";
     EXPECT_EQ(ascii(f.a.tables.layout.linepicture),
-              field + "|######.# #####.# ####.## ###.## ! \\    \\ \\   \\ |##.## ##.# ##.## ##.# "
-                      "|\\    \\|&&&&&&&&");
+              field +
+                  "|######.# #####.# ####.## ###.## ! \\    \\ \\   \\ |##.## ##.# ##.## ##.# "
+                  "|\\    \\|&&&&&&&&");
     EXPECT_EQ(ascii(f.a.tables.layout.summarypicture),
-              field + "|######.# #####.# ####.## ###.## | \\    \\ \\   \\ |##.## ##.# ##.## ##.# "
-                      "|      |&&&&");
+              field +
+                  "|######.# #####.# ####.## ###.## | \\    \\ \\   \\ |##.## ##.# ##.## ##.# "
+                  "|      |&&&&");
 }
 
 TEST(Table7Columns, BiasModeLayout) {
@@ -163,13 +168,16 @@ TEST(Table7Columns, BiasModeLayout) {
     f.a.tables.layout.elementhead = "Sq Examinees Items";
     f.a.tables.layout.biaselementhead = "Examinees";
     f.layout();
-    EXPECT_EQ(f.line1(), "|Observd  Expctd  Observd  Obs-Exp| Bias+  Model                    |"
-                         "Infit Outfit| Examinees           |");
-    EXPECT_EQ(f.line2(), "|  Score   Score    Count  Average|  Size   S.E.     t   d.f. Prob. |"
-                         " MnSq  MnSq | Sq Examinees Items  |");
+    EXPECT_EQ(f.line1(),
+              "|Observd  Expctd  Observd  Obs-Exp| Bias+  Model                    |"
+              "Infit Outfit| Examinees           |");
+    EXPECT_EQ(f.line2(),
+              "|  Score   Score    Count  Average|  Size   S.E.     t   d.f. Prob. |"
+              " MnSq  MnSq | Sq Examinees Items  |");
     EXPECT_EQ(ascii(f.a.tables.layout.linepicture),
               "&|#####.# #####.## #####.#   \\    \\| \\    \\ \\   \\ \\    \\\\    \\ \\   \\ |"
-              "###.# ###.# | \\" + std::string(18, ' ') + "\\|");
+              "###.# ###.# | \\" +
+                  std::string(18, ' ') + "\\|");
     f.a.settings.biasdirection = -1;
     f.layout();
     EXPECT_EQ(f.line1().substr(35, 6), " Bias-");
@@ -181,15 +189,13 @@ TEST(Table7Columns, HeadingsAreWrittenBetweenFrames) {
     columnheadings(f.report, f.a.settings, f.a.arrays, f.a.tables, 1);
     const auto lines = f.lines();
     ASSERT_EQ(lines.size(), 4u);
-    const std::string dashes = std::string(32, '-') + "-" + std::string(14, '-') + "-" +
-                               std::string(22, '-') + "-" + std::string(6, '-') + "-" +
-                               std::string(21, '-');
+    const std::string dashes = std::string(32, '-') + "-" + std::string(14, '-') + "-" + std::string(22, '-') + "-" +
+                               std::string(6, '-') + "-" + std::string(21, '-');
     EXPECT_EQ(lines[0], "+" + dashes + "+");
     EXPECT_EQ(lines[1], kLine1 + std::string(21, ' ') + "|");
     EXPECT_EQ(lines[2], kLine2 + kCell);
-    EXPECT_EQ(lines[3], "|" + std::string(32, '-') + "+" + std::string(14, '-') + "+" +
-                            std::string(22, '-') + "+" + std::string(6, '-') + "+" +
-                            std::string(21, '-') + "|");
+    EXPECT_EQ(lines[3], "|" + std::string(32, '-') + "+" + std::string(14, '-') + "+" + std::string(22, '-') + "+" +
+                            std::string(6, '-') + "+" + std::string(21, '-') + "|");
 }
 
 TEST(Table7Columns, ElementCell) {
@@ -210,8 +216,7 @@ TEST(Table7Columns, ElementCell) {
 TEST(ObservationHeading, ElementColumnsOfTheListedFacets) {
     test::Table7Fixture f;
     f.build({"Examinees", "Items", "Unlisted"},
-            {{1, 100, "Anna", -1, 0, {}}, {2, 1, "abcdefghijklmn", -1, 0, {}},
-             {3, 1, "x", -1, 0, {}}});
+            {{1, 100, "Anna", -1, 0, {}}, {2, 1, "abcdefghijklmn", -1, 0, {}}, {3, 1, "x", -1, 0, {}}});
     ModelArrays& m = f.a.arrays;
     m.labelwidth[1] = 7;
     m.numberwidth[1] = 3;
@@ -223,12 +228,11 @@ TEST(ObservationHeading, ElementColumnsOfTheListedFacets) {
     const TableLayout& t = f.a.tables.layout;
     // Heading cells "Num Examine " (12) and "Nu Items" + 10 blanks (18).
     EXPECT_EQ(t.elementwidth, 30);
-    EXPECT_EQ(ascii(t.columnhead), "| Cat  Score  Exp.  Resd StRes| Num Examine Nu Items" +
-                                       std::string(10, ' ') + "| Sequence");
+    EXPECT_EQ(ascii(t.columnhead),
+              "| Cat  Score  Exp.  Resd StRes| Num Examine Nu Items" + std::string(10, ' ') + "| Sequence");
     EXPECT_EQ(t.columnpicture, "x" + std::string(29, '-') + "x-" + std::string(30, '-') + "x");
     EXPECT_EQ(t.columnpicture.size(), 63u);
-    EXPECT_EQ(ascii(t.summarypicture),
-              "&|\\   \\ \\   \\ \\   \\ \\   \\\\   \\ | \\" + std::string(28, ' ') + "\\|");
+    EXPECT_EQ(ascii(t.summarypicture), "&|\\   \\ \\   \\ \\   \\ \\   \\\\   \\ | \\" + std::string(28, ' ') + "\\|");
     EXPECT_EQ(t.headlines[1], t.columnhead);
     EXPECT_EQ(t.nheadlines, 1);
 }
@@ -249,6 +253,5 @@ TEST(ObservationHeading, TablesFiveAndElevenAndLeftHand) {
     EXPECT_EQ(ascii(t.columnhead), "| " + std::string(19, ' ') + "| Cat  Score  Exp.  Resd StRes|");
     EXPECT_EQ(t.columnpicture, "x-" + std::string(19, '-') + "x" + std::string(29, '-') + "x");
     EXPECT_EQ(right, "x" + std::string(29, '-') + "x-" + std::string(19, '-') + "x");
-    EXPECT_EQ(ascii(t.summarypicture),
-              "| \\" + std::string(17, ' ') + "\\|\\   \\ \\   \\ \\   \\ \\   \\\\   \\ |&");
+    EXPECT_EQ(ascii(t.summarypicture), "| \\" + std::string(17, ' ') + "\\|\\   \\ \\   \\ \\   \\ \\   \\\\   \\ |&");
 }

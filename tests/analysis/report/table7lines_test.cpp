@@ -1,13 +1,14 @@
 // Table 7 element lines: measured, extreme, anchored and unmeasurable
 // elements, the optional columns, and what each line adds to the sets.
-#include <gtest/gtest.h>
-#include <cmath>
+#include "analysis/report/table7lines.h"
 
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "analysis/report/table7columns.h"
 #include "analysis/state/interraterstate.h"
 #include "analysis/state/settings.h"
 #include "analysis/state/tablestate.h"
-#include "analysis/report/table7columns.h"
-#include "analysis/report/table7lines.h"
 #include "tests/analysis/core/keptfailures.h"
 #include "tests/analysis/core/table7fixture.h"
 
@@ -69,14 +70,22 @@ TEST(Table7Lines, EveryKindOfElement) {
     const auto lines = f.lines();
     ASSERT_EQ(lines.size(), 4u);
     // The standardized fits are cut, not rounded: 1.96 shows as 1.9.
-    EXPECT_EQ(lines[0], "|    25      10      2.50   2.43 |   1.23   .46 | 1.05  1.9   .98 -1.9 |"
-                        "  .95 |   .45   .40 |" + cell("1 Anna"));
-    EXPECT_EQ(lines[1], "|    20      10      2.00    .00 |(  3.50  1.85)|Maximum               |"
-                        "      |   .10   .20 |" + cell("2 Bert"));
-    EXPECT_EQ(lines[2], "|     0       0       .00        A   -.50       |Anchored              |"
-                        "      |   .00   .00 |" + cell("3 Cleo"));
-    EXPECT_EQ(lines[3], "|     0       0       .00        |              |Unmeasurable          |"
-                        "      |   .00   .00 |" + cell("4 Dora"));
+    EXPECT_EQ(lines[0],
+              "|    25      10      2.50   2.43 |   1.23   .46 | 1.05  1.9   .98 -1.9 |"
+              "  .95 |   .45   .40 |" +
+                  cell("1 Anna"));
+    EXPECT_EQ(lines[1],
+              "|    20      10      2.00    .00 |(  3.50  1.85)|Maximum               |"
+              "      |   .10   .20 |" +
+                  cell("2 Bert"));
+    EXPECT_EQ(lines[2],
+              "|     0       0       .00        A   -.50       |Anchored              |"
+              "      |   .00   .00 |" +
+                  cell("3 Cleo"));
+    EXPECT_EQ(lines[3],
+              "|     0       0       .00        |              |Unmeasurable          |"
+              "      |   .00   .00 |" +
+                  cell("4 Dora"));
 }
 
 TEST(Table7Lines, StatusWordsAndCuts) {
@@ -110,8 +119,7 @@ TEST(Table7Lines, ExtremesEnterOnlyTheSetWithExtremes) {
     // Mean of the two measures and their squared deviations: (1.234 - 3.5)^2 / 2.
     EXPECT_NEAR(s.measure.means[0], (1.234 + 3.5) / 2, 1e-6);
     EXPECT_NEAR(s.measure.sums[0], 2.266 * 2.266 / 2, 1e-5);
-    EXPECT_NEAR(s.measure.means[11], (1.234 * 1.234 / (0.456 * 0.456) + 3.5 * 3.5 / (1.85 * 1.85)) / 2,
-                1e-3);
+    EXPECT_NEAR(s.measure.means[11], (1.234 * 1.234 / (0.456 * 0.456) + 3.5 * 3.5 / (1.85 * 1.85)) / 2, 1e-3);
     EXPECT_NEAR(s.measuremse, (0.456 * 0.456 + 1.85 * 1.85) / 2, 1e-5);
     EXPECT_EQ(s.measure.means[2], 0);  // fit columns stay out of the set with extremes
     // Score set: total score, total count, correlation, average, fair average.
@@ -150,9 +158,10 @@ TEST(Table7Lines, OptionalColumnsAndTheRecordStaysAsItWas) {
     f.layout();
     f.line(1);
     // Displacement held to 10 logits and shown with the facet's sign (negative facet).
-    EXPECT_EQ(f.lines()[0], "|    25      10      2.50   2.43 G   1.23   .46 | 1.05  1.9   .98 -1.9 |"
-                            "  .95 |-10.00 |  45.3   38.5 |     3 |  2.00 |" + cell("1 Anna") +
-                                " in subset: 1 2");
+    EXPECT_EQ(f.lines()[0],
+              "|    25      10      2.50   2.43 G   1.23   .46 | 1.05  1.9   .98 -1.9 |"
+              "  .95 |-10.00 |  45.3   38.5 |     3 |  2.00 |" +
+                  cell("1 Anna") + " in subset: 1 2");
     EXPECT_EQ(st.displacement, 12.5f);
 }
 
@@ -162,8 +171,9 @@ TEST(Table7Lines, LeftHandCellFirst) {
     f.a.settings.ptbiserial = PointCorrelation::exclude;
     f.layout();
     f.line(2);
-    EXPECT_EQ(f.lines()[0], "| 2 Bert              |    20      10      2.00    .00 |(  3.50  1.85)|"
-                            "Maximum               |      |   .10 |");
+    EXPECT_EQ(f.lines()[0],
+              "| 2 Bert              |    20      10      2.00    .00 |(  3.50  1.85)|"
+              "Maximum               |      |   .10 |");
 }
 
 TEST(Table7Lines, ZeroErrorsAndCountsGiveNoInfinities) {
@@ -218,15 +228,28 @@ TEST(Table7Lines, BiasTermLines) {
     none.status = 4;
     biaselementline(f.report, f.a.settings, f.a.tables, none, false);
     // Observed 12 against 10.5 expected in 6: average .25; d.f. 5.
-    const std::string numbers = "|   12      10.50     6  " "   " "   .25" "|";
-    const std::string tail = "  1.88" "     5" " " ".1196" " |" "  1.1" " " "   .9" " |" + cell("1 Anna 1 Item");
-    EXPECT_EQ(f.lines(),
-              (std::vector<std::string>{
-                  numbers + " " + "   .75" + " " + "  .40" + " " + tail,
-                  numbers + " " + "   .75" + "<" + "  .40" + " " + tail,
-                  "|    0        .00     0           | " + std::string("Unmeasurable") +
-                      std::string(32, ' ') + " |" + cell("1 Anna 1 Item"),
-              }));
+    const std::string numbers =
+        "|   12      10.50     6  "
+        "   "
+        "   .25"
+        "|";
+    const std::string tail =
+        "  1.88"
+        "     5"
+        " "
+        ".1196"
+        " |"
+        "  1.1"
+        " "
+        "   .9"
+        " |" +
+        cell("1 Anna 1 Item");
+    EXPECT_EQ(f.lines(), (std::vector<std::string>{
+                             numbers + " " + "   .75" + " " + "  .40" + " " + tail,
+                             numbers + " " + "   .75" + "<" + "  .40" + " " + tail,
+                             "|    0        .00     0           | " + std::string("Unmeasurable") +
+                                 std::string(32, ' ') + " |" + cell("1 Anna 1 Item"),
+                         }));
     const SummarySets& s = f.a.tables.sums;
     EXPECT_EQ(s.estim.count, 2);
     EXPECT_NEAR(s.estim.means[9], 1.875 * 1.875, 1e-6);
@@ -305,7 +328,7 @@ TEST(Table7Rows, NumbersOfEachKindOfElement) {
     EXPECT_EQ(row.kind, ElementKind::extreme);
     EXPECT_EQ(row.flag, "G");
     EXPECT_FLOAT_EQ(row.average, 4);  // 8 / 2
-    EXPECT_EQ(row.subsets, "");      // in the main subset
+    EXPECT_EQ(row.subsets, "");       // in the main subset
 
     row = elementrow(s, m, ir, inputs, 3, 1, "");
     EXPECT_EQ(row.kind, ElementKind::other);
@@ -326,7 +349,8 @@ TEST(Table7Rows, NumbersOfEachKindOfElement) {
 TEST(Table7Lines, APictureShortOfFieldsGivesOneFailureAndNoLine) {
     LinesFixture f;
     f.layout();
-    const ElementRow row = elementrow(f.a.settings, f.a.arrays, f.a.interratertotals, f.a.tables.inputs, 1, 1, "1 Anna");
+    const ElementRow row =
+        elementrow(f.a.settings, f.a.arrays, f.a.interratertotals, f.a.tables.inputs, 1, 1, "1 Anna");
     TableLayout cut = f.a.tables.layout;
     cut.linepicture = "|  ######  ######";  // number fields only: none for the (empty) left cell
     test::KeptFailures sink;

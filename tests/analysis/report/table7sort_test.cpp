@@ -1,10 +1,11 @@
 // The arrangement keys of Table 7: every sort code, ties, groups and omitted
 // elements.
+#include "analysis/report/table7sort.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/core/errorreporter.h"
 #include "analysis/report/sortkeys.h"
-#include "analysis/report/table7sort.h"
 #include "tests/analysis/core/table7fixture.h"
 
 using namespace kelvor;
@@ -27,7 +28,7 @@ struct SortFixture : test::Table7Fixture {
                                {1, 4, "Dog", -2, -3.0f, fit(1, 1, 0, 0, 0), 2},
                                {1, 5, "eel", 4, 0, fit(1, 1, 0, 0, 0), 1},
                                {1, 6, "Fox", -1, 0.5f, fit(1, 1, 0, 0, 0.5f), 2},
-                               {1, 7, "Gnu", 1, 1.0f, {}, 2},  // anchored, never observed
+                               {1, 7, "Gnu", 1, 1.0f, {}, 2},               // anchored, never observed
                                {1, 8, "Hen", 0, 0, fit(1, 1, 0, 0, 0), 1},  // not in the analysis
                            });
         a.tables.labelwidthmax = 3;
@@ -36,13 +37,13 @@ struct SortFixture : test::Table7Fixture {
     std::vector<int> order(const std::string& code, int group = 0) {
         std::int32_t count = 0, length = 0;
         RunFailures failures(a);
-        arrangesort(a.arrays, a.settings, a.run, a.tables, failures, 1, 8, group, count, length,
-                    code);
+        arrangesort(a.arrays, a.settings, a.run, a.tables, failures, 1, 8, group, count, length, code);
         std::vector<int> numbers;
         for (int i = 1; i <= count; ++i) {
             const std::string& key = a.tables.sortkeys[i];
             EXPECT_EQ(static_cast<std::int32_t>(key.size()), length);
-            numbers.push_back(a.arrays.elemnumber[hextoint32(failures, swaphexbytes32(failures, key.substr(key.size() - 8)))]);
+            numbers.push_back(
+                a.arrays.elemnumber[hextoint32(failures, swaphexbytes32(failures, key.substr(key.size() - 8)))]);
         }
         return numbers;
     }
@@ -91,8 +92,7 @@ TEST(Table7Sort, UnobservedAndGroups) {
     EXPECT_EQ(f.order("N", 9), (std::vector<int>{}));
     std::int32_t count = 0, length = 5;
     RunFailures failures(f.a);
-    arrangesort(f.a.arrays, f.a.settings, f.a.run, f.a.tables, failures, 1, 8, 9, count, length,
-                "N");
+    arrangesort(f.a.arrays, f.a.settings, f.a.run, f.a.tables, failures, 1, 8, 9, count, length, "N");
     EXPECT_EQ(length, 0);
 }
 

@@ -1,9 +1,8 @@
 // Table 8: the axis rule, the structure measures against hand-worked
 // values, the category table's layouts and the sub-table selection.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "analysis/core/modelkernel.h"
 #include "analysis/report/categorystatistics.h"
@@ -42,8 +41,8 @@ std::string rowof(const std::vector<std::string>& lines, int code) {
 }  // namespace
 
 TEST(Table8Axis, RoundStep) {
-    const std::pair<int, int> cases[] = {{1, 1}, {5, 5}, {6, 10}, {10, 10}, {11, 20}, {20, 20}, {21, 30},
-                                         {50, 50}, {51, 100}, {101, 200}, {501, 1000}};
+    const std::pair<int, int> cases[] = {{1, 1},   {5, 5},   {6, 10},   {10, 10},   {11, 20},   {20, 20},
+                                         {21, 30}, {50, 50}, {51, 100}, {101, 200}, {501, 1000}};
     for (auto [in, out] : cases) EXPECT_EQ(roundstep(in), out) << in;
 }
 
@@ -54,8 +53,8 @@ TEST(Table8Axis, Ends) {
     };
     const Case cases[] = {
         {-3.2f, 2.7f, -4, 4, 4, 17},
-        {0, 0, -1, 1, 2, 34},     // equal ends are widened
-        {2.7f, -3.2f, -3, 2, 5, 13},  // swapped after rounding: 2 and -3
+        {0, 0, -1, 1, 2, 34},                             // equal ends are widened
+        {2.7f, -3.2f, -3, 2, 5, 13},                      // swapped after rounding: 2 and -3
         {-1e30f, 1e30f, -1000000000, 1000000000, 10, 6},  // held to 32 bits, step 2E8
     };
     for (const Case& c : cases) {
@@ -130,14 +129,14 @@ TEST(Table8Chart, ReversedScaleZonesRunFromTheTopCategory) {
     const std::vector<float> starts = {0, 2, 0, -2}, offaxis(4, 100.0f);
     const std::vector<std::int16_t> modal(4, -1);
     std::string want = "  Mode:<" + std::string(69, '-') + ">";
-    for (auto [position, mark] : {std::pair{9, '3'}, {25, '3'}, {26, '2'}, {42, '2'}, {43, '1'}, {59, '1'},
-                                  {60, '0'}, {77, '0'}})
+    for (auto [position, mark] :
+         {std::pair{9, '3'}, {25, '3'}, {26, '2'}, {42, '2'}, {43, '1'}, {59, '1'}, {60, '0'}, {77, '0'}})
         want[static_cast<std::size_t>(position - 1)] = mark;
     EXPECT_EQ(structurebar("  Mode", axis, starts, modal, false, offaxis, 3, {0, 1, 2, 3}, true), want);
     // The same zones the other way round read 0, 01, 12, 23, 3 from the left.
     std::string forward = "  Mode:<" + std::string(69, '-') + ">";
-    for (auto [position, mark] : {std::pair{9, '0'}, {25, '0'}, {26, '1'}, {42, '1'}, {43, '2'}, {59, '2'},
-                                  {60, '3'}, {77, '3'}})
+    for (auto [position, mark] :
+         {std::pair{9, '0'}, {25, '0'}, {26, '1'}, {42, '1'}, {43, '2'}, {59, '2'}, {60, '3'}, {77, '3'}})
         forward[static_cast<std::size_t>(position - 1)] = mark;
     EXPECT_EQ(structurebar("  Mode", axis, {0, -2, 0, 2}, modal, false, offaxis, 3, {0, 1, 2, 3}), forward);
 }
@@ -208,8 +207,8 @@ TEST(Table8Table, StructureHeadingsAndValues) {
     f.scales({{{0, 1, 2, 3}, {-1, 0, 1}, {10, 10, 10, 10}}});
     categorytable({f.report, f.a.settings, f.a.arrays, f.a.fit, f.a.report}, "N", 0, -1, 1);
     const auto lines = asciilines(f);
-    for (const char* part : {"RASCH-ANDRICH", "  EXPECTATION  ", "  MOST  ", "  RASCH-  ", " Cat", "(Mean)",
-                             "(Modal)", "(Median)"})
+    for (const char* part :
+         {"RASCH-ANDRICH", "  EXPECTATION  ", "  MOST  ", "  RASCH-  ", " Cat", "(Mean)", "(Modal)", "(Median)"})
         EXPECT_TRUE(has(lines, part)) << part;
     EXPECT_FALSE(has(lines, " Obsd-Expd  Andrich"));
     // MOST PROBABLE from: -1.00, .00, 1.00.
@@ -269,15 +268,16 @@ TEST(Table8Table, CountScales) {
     const char* binomial[] = {"", "  -1.39", "   -.41", "    .41", "   1.39"};
     for (int k = 0; k <= 4; ++k) EXPECT_EQ(countthreshold(ScaleKind::binomialtrials, 4, k, 1, 1), binomial[k]) << k;
     EXPECT_EQ(discriminationline(ScaleKind::poissoncounts, 1.0f, true, 0), "Poisson discrimination:  1.00 Anchored");
-    EXPECT_EQ(discriminationline(ScaleKind::binomialtrials, 1.0f, false, 3.99999), "Binomial trials discrimination:  1.00 S.E. .50");
+    EXPECT_EQ(discriminationline(ScaleKind::binomialtrials, 1.0f, false, 3.99999),
+              "Binomial trials discrimination:  1.00 S.E. .50");
 }
 
 TEST(Table8Table, BadScalesGiveNoNumberFaults) {
     const std::vector<ScaleSpec> cases = {
-        {{0, 1, 2}, {-1, 1}, {10, 0, 0}},   // one observed category
-        {{0, 1, 2}, {0, 0}, {0, 0, 7}},     // all unobserved but one
-        {{0}, {}, {4}},                     // top category 0
-        {{0, 1, 2}, {-1, 1}, {0, 0, 0}},    // nothing used
+        {{0, 1, 2}, {-1, 1}, {10, 0, 0}},  // one observed category
+        {{0, 1, 2}, {0, 0}, {0, 0, 7}},    // all unobserved but one
+        {{0}, {}, {4}},                    // top category 0
+        {{0, 1, 2}, {-1, 1}, {0, 0, 0}},   // nothing used
     };
     for (const ScaleSpec& s : cases) {
         test::Table8Fixture f;
@@ -328,8 +328,8 @@ TEST(Table8Driver, ChartsAndRange) {
     categorystatistics(f.a, "BC");
     const auto lines = asciilines(f);
     EXPECT_TRUE(has(lines, "Scale structure for \"NAME\" (ITEM4)"));
-    for (const char* part : {"  Mode:<", "Median:<", "  Mean:<", "Measr:", "Probability Curves",
-                             "Expected Score Ogive (Model ICC)"})
+    for (const char* part :
+         {"  Mode:<", "Median:<", "  Mean:<", "Measr:", "Probability Curves", "Expected Score Ogive (Model ICC)"})
         EXPECT_TRUE(has(lines, part)) << part;
     // The range holds 0 and was widened both ways.
     EXPECT_LT(f.a.report.curvelow, 0.0f);
@@ -350,7 +350,8 @@ TEST(Table8Driver, ChartsAndRange) {
     g.a.settings.uscale = 10;
     categorystatistics(g.a, "B");
     const auto wide = asciilines(g);
-    const auto measr = std::find_if(wide.begin(), wide.end(), [](const std::string& l) { return l.rfind("Measr", 0) == 0; });
+    const auto measr =
+        std::find_if(wide.begin(), wide.end(), [](const std::string& l) { return l.rfind("Measr", 0) == 0; });
     ASSERT_NE(measr, wide.end());
     EXPECT_EQ(measr->substr(0, 7), "Measr:-") << *measr;
 }
@@ -438,8 +439,10 @@ TEST(Table8Rows, CodesOffTheScaleAndCountScales) {
 TEST(Table8Curves, ADichotomyCrossesAtItsThreshold) {
     test::Table8Fixture f;
     f.scales({ScaleSpec({0, 1}, {0.0f}, {5, 5})});
-    EXPECT_TRUE(probabilitycurvelines(f.a.settings, f.a.arrays, -4, 4, 0, ScaleKind::ratingscale, 0, 1).empty());  // no category above 0
-    const std::vector<std::string> lines = probabilitycurvelines(f.a.settings, f.a.arrays, -4, 4, 0, ScaleKind::ratingscale, 1, 1);
+    EXPECT_TRUE(probabilitycurvelines(f.a.settings, f.a.arrays, -4, 4, 0, ScaleKind::ratingscale, 0, 1)
+                    .empty());  // no category above 0
+    const std::vector<std::string> lines =
+        probabilitycurvelines(f.a.settings, f.a.arrays, -4, 4, 0, ScaleKind::ratingscale, 1, 1);
     // Blank, title, labels, frame, 21 rows, frame, labels; the same around the
     // ogive's 17 rows (16 for one score point); a blank line.
     ASSERT_EQ(lines.size(), 51u);

@@ -1,14 +1,14 @@
 // Writers that take sinks, with sinks of the test's own: the sub-table title
 // block and the routing of specification-form lines.
-#include <gtest/gtest.h>
+#include "analysis/report/titleblock.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "analysis/core/reportsink.h"
 #include "analysis/report/speclines.h"
-#include "analysis/report/titleblock.h"
 #include "analysis/state/reportstate.h"
 #include "tests/analysis/core/recordingreport.h"
 

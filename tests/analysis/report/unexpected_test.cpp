@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "analysis/report/unexpected.h"
+
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
 #include "analysis/state/analysis.h"
-#include "analysis/report/unexpected.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "analysis/report/unexpectedtable.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "analysis/report/unexpected.h"
-#include "analysis/report/unexpectedtable.h"
 #include "tests/analysis/core/table7fixture.h"
 
 using namespace kelvor;
@@ -40,10 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
     Usort, UsortGroupTest,
     ::testing::Values(GroupCase{"u", 3, {"u"}, {"u..1..2..3.."}},
                       GroupCase{"(Z),(3,u)", 3, {"Z", "3,u"}, {"Z..1..2..3..", "3..u..1..2.."}},
-                      GroupCase{"", 3, {""}, {""}},
-                      GroupCase{"()", 3, {""}, {""}},
-                      GroupCase{"u,U,s", 2, {"u,U,s"}, {"u..z..1..2.."}},          // u and U: the first acts
-                      GroupCase{"9,x,q", 2, {"9,x,q"}, {"x..1..2.."}},             // beyond the positions; no letter
+                      GroupCase{"", 3, {""}, {""}}, GroupCase{"()", 3, {""}, {""}},
+                      GroupCase{"u,U,s", 2, {"u,U,s"}, {"u..z..1..2.."}},  // u and U: the first acts
+                      GroupCase{"9,x,q", 2, {"9,x,q"}, {"x..1..2.."}},     // beyond the positions; no letter
                       GroupCase{"-2,cat,Y,e", 3, {"-2,cat,Y,e"}, {"2..c..R..e..1..3.."}},
                       GroupCase{"12", 12, {"12"}, {"12.1..2..3..4..5..6..7..8..9..10.11."}}));
 

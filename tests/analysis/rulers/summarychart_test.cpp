@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "analysis/rulers/summarychart.h"
 
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "analysis/rulers/summarychart.h"
 #include "common/textutil.h"
 #include "tests/analysis/core/table7fixture.h"
 
@@ -33,23 +33,20 @@ TEST_P(ChartAxisTest, EndsScaleAndWidth) {
     EXPECT_EQ(x.width, c.width);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, ChartAxisTest,
-    ::testing::Values(AxisCase{0.3, 2.7, 0, 3, 20, 60},        // mean-squares
-                      AxisCase{2, 2, 1, 3, 40, 80},            // one value w: w-1..w+1
-                      AxisCase{-0.4, 0.2, -1, 1, 40, 80},      // n = 2
-                      AxisCase{0.1, 0.9, 0, 1, 80, 80},        // n = 1
-                      AxisCase{-9, 9, -9, 9, 4, 72},           // both ends within 10: kept
-                      AxisCase{12, 47, 10, 50, 2, 80},         // widened to tens
-                      AxisCase{-1.21, 2.2, -2, 3, 10, 50},     // n = 5
-                      AxisCase{-8, 9, -8, 9, 4, 68},           // 2.5 becomes 4
-                      AxisCase{0, 170, 0, 170, 0.25, 42},      // 42.5 to the even 42
-                      AxisCase{0, 80, 0, 80, 1, 80},
-                      AxisCase{0, 81, 0, 90, 0.5, 45},         // 81 is widened to 90
-                      AxisCase{-0.4, 0.4, -1, 1, 40, 80},
-                      AxisCase{-8, 8, -8, 8, 5, 80},
-                      AxisCase{-20, 20, -20, 20, 2, 80},
-                      AxisCase{0, 16, 0, 20, 4, 80}));
+INSTANTIATE_TEST_SUITE_P(Rules, ChartAxisTest,
+                         ::testing::Values(AxisCase{0.3, 2.7, 0, 3, 20, 60},     // mean-squares
+                                           AxisCase{2, 2, 1, 3, 40, 80},         // one value w: w-1..w+1
+                                           AxisCase{-0.4, 0.2, -1, 1, 40, 80},   // n = 2
+                                           AxisCase{0.1, 0.9, 0, 1, 80, 80},     // n = 1
+                                           AxisCase{-9, 9, -9, 9, 4, 72},        // both ends within 10: kept
+                                           AxisCase{12, 47, 10, 50, 2, 80},      // widened to tens
+                                           AxisCase{-1.21, 2.2, -2, 3, 10, 50},  // n = 5
+                                           AxisCase{-8, 9, -8, 9, 4, 68},        // 2.5 becomes 4
+                                           AxisCase{0, 170, 0, 170, 0.25, 42},   // 42.5 to the even 42
+                                           AxisCase{0, 80, 0, 80, 1, 80},
+                                           AxisCase{0, 81, 0, 90, 0.5, 45},  // 81 is widened to 90
+                                           AxisCase{-0.4, 0.4, -1, 1, 40, 80}, AxisCase{-8, 8, -8, 8, 5, 80},
+                                           AxisCase{-20, 20, -20, 20, 2, 80}, AxisCase{0, 16, 0, 20, 4, 80}));
 
 std::vector<std::string> asciilines(const ChartColumn& c) {
     std::vector<std::string> out;
@@ -133,10 +130,9 @@ TEST(ChartLines, HugeAndNonFiniteValuesStayBoundedAndNumeric) {
 // Three facets; facet 2 has no present element.
 struct SummaryFixture : Table7Fixture {
     SummaryFixture() {
-        build({"Persons", "Nobody", "Items"},
-              {{1, 1, "Al", 1, 0.5f, measured(3, 4, 0.5f, 1.1f, 0.3, 0.9f, -0.2f)},
-               {1, 2, "Bo", 1, -0.5f, measured(2, 4, 0.5f, 0.8f, -0.4, 1.2f, 0.5f)},
-               {3, 1, "Q1", -1, 0.0f, measured(5, 8, 0.4f, 1.0f, 0.0, 1.0f, 0.0f)}});
+        build({"Persons", "Nobody", "Items"}, {{1, 1, "Al", 1, 0.5f, measured(3, 4, 0.5f, 1.1f, 0.3, 0.9f, -0.2f)},
+                                               {1, 2, "Bo", 1, -0.5f, measured(2, 4, 0.5f, 0.8f, -0.4, 1.2f, 0.5f)},
+                                               {3, 1, "Q1", -1, 0.0f, measured(5, 8, 0.4f, 1.0f, 0.0, 1.0f, 0.0f)}});
         a.arrays.labelwidth[2] = 0;
     }
     std::vector<std::string> titles() {
@@ -179,8 +175,8 @@ TEST_P(BarchartAllTest, TitlesInOrder) {
     EXPECT_EQ(f.titles(), c.titles);
 }
 
-const std::vector<std::string> kTen = {"S.E.:", "Infit MnSq:", "Outfit MnSq:", "Infit ZStd:", "Outfit ZStd:",
-                                       "Count:", "Raw:", "Average:", "Fair:"};
+const std::vector<std::string> kTen = {
+    "S.E.:", "Infit MnSq:", "Outfit MnSq:", "Infit ZStd:", "Outfit ZStd:", "Count:", "Raw:", "Average:", "Fair:"};
 
 std::vector<std::string> titlesof(const std::string& first, const std::string& last) {
     std::vector<std::string> t{first};

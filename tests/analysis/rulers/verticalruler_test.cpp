@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "analysis/rulers/verticalruler.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "analysis/data/subsets.h"
 #include "analysis/rulers/rulerlayout.h"
-#include "analysis/rulers/verticalruler.h"
 #include "common/textutil.h"
 #include "tests/analysis/core/table7fixture.h"
 
@@ -42,13 +42,12 @@ struct RulerFixture : Table7Fixture {
 
 // Three facets with measures from -2 to 3 (facet 2 has two elements).
 void threefacets(RulerFixture& f) {
-    f.build({"Persons", "Raters", "Items"},
-            {{1, 1, "Al", 1, 3.0f, observed()},
-             {1, 2, "Bo", 1, -2.0f, observed()},
-             {2, 1, "R1", 1, 0.4f, observed()},
-             {2, 2, "R2", 1, -0.4f, observed()},
-             {3, 1, "I1", 1, 0.0f, observed()},
-             {3, 2, "I2", 1, 1.0f, observed()}});
+    f.build({"Persons", "Raters", "Items"}, {{1, 1, "Al", 1, 3.0f, observed()},
+                                             {1, 2, "Bo", 1, -2.0f, observed()},
+                                             {2, 1, "R1", 1, 0.4f, observed()},
+                                             {2, 2, "R2", 1, -0.4f, observed()},
+                                             {3, 1, "I1", 1, 0.0f, observed()},
+                                             {3, 2, "I2", 1, 1.0f, observed()}});
     f.a.arrays.positive[1] = -1;
 }
 
@@ -109,20 +108,20 @@ TEST(VerticalRuler, NoTableForVerticalNAndTitleOtherwise) {
 
 TEST(VerticalRuler, FacetsOfOneMeasureAreOmittedAndNamed) {
     RulerFixture f;
-    f.build({"P", "Q", "R", "S"},
-            {{1, 1, "a", 1, 1.0f, observed()},
-             {1, 2, "b", 1, -1.0f, observed()},
-             {2, 1, "c", 1, 0.0f, observed()},
-             {2, 2, "d", -1, 0.0f, observed()},
-             {3, 1, "e", 1, 0.5f, observed()},
-             {3, 2, "f", 1, 0.7f, observed()},
-             {4, 1, "g", 1, 0.0f, observed()}});
+    f.build({"P", "Q", "R", "S"}, {{1, 1, "a", 1, 1.0f, observed()},
+                                   {1, 2, "b", 1, -1.0f, observed()},
+                                   {2, 1, "c", 1, 0.0f, observed()},
+                                   {2, 2, "d", -1, 0.0f, observed()},
+                                   {3, 1, "e", 1, 0.5f, observed()},
+                                   {3, 2, "f", 1, 0.7f, observed()},
+                                   {4, 1, "g", 1, 0.0f, observed()}});
     const std::vector<std::string> lines = f.drawn("Y", "");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].substr(0, 20), "Vertical = (1A,3A,S)");
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "Facet omitted because all elements have the same measure. Use Vertical= to force display: 2 4"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(),
+                  "Facet omitted because all elements have the same measure. Use Vertical= to force display: 2 4"),
+        lines.end());
 }
 
 TEST(VerticalRuler, EveryFacetOfOneMeasureStillSaysWhy) {
@@ -132,9 +131,10 @@ TEST(VerticalRuler, EveryFacetOfOneMeasureStillSaysWhy) {
                          {2, 1, "c", 1, 0.0f, observed()},
                          {2, 2, "d", 1, 0.0f, observed()}});
     const std::vector<std::string> lines = f.drawn("Y", "");
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "Facet omitted because all elements have the same measure. Use Vertical= to force display: 1 2"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(),
+                  "Facet omitted because all elements have the same measure. Use Vertical= to force display: 1 2"),
+        lines.end());
 }
 
 TEST(VerticalRuler, StarsAndCounts) {
@@ -215,13 +215,13 @@ TEST_P(DegenerateRulerTest, DrawsWithoutNaN) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Measures, DegenerateRulerTest,
-                         ::testing::Values(DegenerateCase{"AllEqual", {{1, 1, "a", 1, 1.0f, observed()},
-                                                                       {1, 2, "b", 1, 1.0f, observed()}}},
-                                           DegenerateCase{"OneElement", {{1, 1, "a", 1, 0.2f, observed()}}},
-                                           DegenerateCase{"AllExtreme", {{1, 1, "a", 2, -5.0f, observed()},
-                                                                         {1, 2, "b", 3, 5.0f, observed()}}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Measures, DegenerateRulerTest,
+    ::testing::Values(DegenerateCase{"AllEqual", {{1, 1, "a", 1, 1.0f, observed()}, {1, 2, "b", 1, 1.0f, observed()}}},
+                      DegenerateCase{"OneElement", {{1, 1, "a", 1, 0.2f, observed()}}},
+                      DegenerateCase{"AllExtreme",
+                                     {{1, 1, "a", 2, -5.0f, observed()}, {1, 2, "b", 3, 5.0f, observed()}}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(RulerScale, DefaultsFromTheData) {
     RulerFixture f;
@@ -269,14 +269,14 @@ INSTANTIATE_TEST_SUITE_P(Values, YardstickTest,
                          ::testing::Values(YardCase{"", {0}, false}, YardCase{"0,0,0,0", {0}, false},
                                            YardCase{"(0,2),(0,5)", {2, 5}, false},
                                            YardCase{"0,4,-2,3,Measure", {4}, true},
-                                           YardCase{"0,4,-2,3,End", {4}, false},
-                                           YardCase{"0,1e300", {1e9f}, false}));
+                                           YardCase{"0,4,-2,3,End", {4}, false}, YardCase{"0,1e300", {1e9f}, false}));
 
 // Elements of facet 1 in subsets 1 and 2 (codes 5 and 9).
 struct SubsetFixture : RulerFixture {
     SubsetFixture() {
         std::vector<Elem> elems;
-        for (int n : {1, 2, 3, 4, 5, 7, 8, 10, 11, 12, 13, 14}) elems.push_back({1, n, "p" + std::to_string(n), 1, n * 0.1f, observed()});
+        for (int n : {1, 2, 3, 4, 5, 7, 8, 10, 11, 12, 13, 14})
+            elems.push_back({1, n, "p" + std::to_string(n), 1, n * 0.1f, observed()});
         for (int n : {20, 21}) elems.push_back({1, n, "q" + std::to_string(n), 1, n * 0.1f, observed()});
         build({"Examinees"}, elems);
         ModelArrays& m = a.arrays;
@@ -298,14 +298,9 @@ TEST(DisjointRulers, ListingWithRunsThenOneRulerPerSubset) {
     disjointrulers(f.rulers, "(N,#S)", "");
     const std::vector<std::string> lines = f.lines();
     const std::vector<std::string> listing = {
-        "Table 6.0.0  Disjoint Subset Element Listing.",
-        "",
-        "Subset number: 1",
-        "Facet: 1. Examinees  12 Elements: 1-5 7 8 10-14",
-        "",
-        "Subset number: 2",
-        "Facet: 1. Examinees  2 Elements: 20 21",
-        "",
+        "Table 6.0.0  Disjoint Subset Element Listing.",   "", "Subset number: 1",
+        "Facet: 1. Examinees  12 Elements: 1-5 7 8 10-14", "", "Subset number: 2",
+        "Facet: 1. Examinees  2 Elements: 20 21",          "",
     };
     auto at = std::find(lines.begin(), lines.end(), listing[0]);
     ASSERT_NE(at, lines.end());

@@ -1,11 +1,12 @@
 // The anchor output file from a finished analysis made by hand: the copied
 // specification, the Models= and rating-scale blocks and the Labels= block,
 // word for word; and the file read back by the specification reader.
+#include "analysis/output/anchorfile.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/core/files.h"
 #include "analysis/core/reportfile.h"
-#include "analysis/output/anchorfile.h"
 #include "analysis/output/specoutput.h"
 #include "analysis/report/speclines.h"
 #include "analysis/spec/keywords_table.h"
@@ -55,24 +56,15 @@ const char* const kSpec =
 
 // The blocks written from the analysis for the fixture's arrays.
 const Lines kBlocks = {
-    "Models =",
-    "?,?,RS1,1 ; ATTITUDE",
-    "*",
-    "Rating (or partial credit) scale = RS1,R4,G,O ; ATTITUDE",
-    " 0=low,0,A",
-    " 1=,-1.5,A",
-    " 2=,40,A",
-    " 3=,-39.5,A",
-    " 4=,1,A",
-    " ; Rasch-Andrich Thresholds =0, -1.5, 40, -39.5, 1",
-    "*",
-    "Labels =",
-    "1,Persons,A",
-    " 1=Ann,1.25",
-    " 2=Bob,-.5",
-    "*",
-    "2,Items,A",
-    " 1=Item 1,.75,2",
+    "Models =",    "?,?,RS1,1 ; ATTITUDE",
+    "*",           "Rating (or partial credit) scale = RS1,R4,G,O ; ATTITUDE",
+    " 0=low,0,A",  " 1=,-1.5,A",
+    " 2=,40,A",    " 3=,-39.5,A",
+    " 4=,1,A",     " ; Rasch-Andrich Thresholds =0, -1.5, 40, -39.5, 1",
+    "*",           "Labels =",
+    "1,Persons,A", " 1=Ann,1.25",
+    " 2=Bob,-.5",  "*",
+    "2,Items,A",   " 1=Item 1,.75,2",
     "*",
 };
 
@@ -85,8 +77,7 @@ struct AnchorFixture : SpecOutputFixture {
         a.spec.specfile = spec;
         a.spec.anchorfile = "anchor.txt";
     }
-    Lines write(const std::string& flag = "A", const std::string& withdata = "A",
-                const std::string& settings = "") {
+    Lines write(const std::string& flag = "A", const std::string& withdata = "A", const std::string& settings = "") {
         anchor = openfile("anchor.txt", kAnchorFile);
         anchorsout(a, flag, withdata, settings);
         return filelines(anchor);
@@ -174,24 +165,15 @@ TEST(AnchorFile, BlankFlagLeavesTheFacetCodesAndEndsCategoryLinesWithTheValue) {
     f.a.arrays.facetcodes[2] = "G";
     const Lines lines = f.write(" ", " ", "N");  // neither copy nor settings
     const Lines expected = {
-        "Models =",
-        "?,?,RS1,1 ; ATTITUDE",
-        "*",
-        "Rating (or partial credit) scale = RS1,R4,G,O ; ATTITUDE",
-        " 0=low,0",
-        " 1=,-1.5",
-        " 2=,40",
-        " 3=,-39.5",
-        " 4=,1",
-        " ; Rasch-Andrich Thresholds =0, -1.5, 40, -39.5, 1",
-        "*",
-        "Labels =",
-        "1,Persons",
-        " 1=Ann,1.25",
-        " 2=Bob,-.5",
-        "*",
-        "2,Items,G",
-        " 1=Item 1,.75,2",
+        "Models =",   "?,?,RS1,1 ; ATTITUDE",
+        "*",          "Rating (or partial credit) scale = RS1,R4,G,O ; ATTITUDE",
+        " 0=low,0",   " 1=,-1.5",
+        " 2=,40",     " 3=,-39.5",
+        " 4=,1",      " ; Rasch-Andrich Thresholds =0, -1.5, 40, -39.5, 1",
+        "*",          "Labels =",
+        "1,Persons",  " 1=Ann,1.25",
+        " 2=Bob,-.5", "*",
+        "2,Items,G",  " 1=Item 1,.75,2",
         "*",
     };
     EXPECT_EQ(lines, expected);
@@ -203,8 +185,8 @@ TEST(AnchorFile, DataLinesOfTheSpecificationCopiedOrStoodForByDataEquals) {
     f.a.spec.datainspec = -1;
     f.a.spec.datafiles = f.spec;
     f.a.data.datastartline = 3;  // the Data= line
-    EXPECT_EQ(f.write("A", "A"), joined(joined({"Title = t", ";Anchorfile = anchor.txt"}, kBlocks),
-                                        {"Data =", "1,1,3", "2,1,4"}));
+    EXPECT_EQ(f.write("A", "A"),
+              joined(joined({"Title = t", ";Anchorfile = anchor.txt"}, kBlocks), {"Data =", "1,1,3", "2,1,4"}));
 
     AnchorFixture g(text);
     g.a.spec.datainspec = -1;
@@ -292,7 +274,7 @@ TEST(AnchorFile, ModelsWithHashTermsGetOneLinePerInstanceThenTheirOwnLine) {
     m.elemnumber = {0, 1, 2, 1, 2};
     m.nmodels = 2;
     m.modelfields = {{"R", "M", "R3"}, {"?", "?", "?"}, {"#", "?", "?"},
-                     {"R", "M", "R3"}, {"", "1", "2"}, {"", "", ""}};
+                     {"R", "M", "R3"}, {"", "1", "2"},  {"", "", ""}};
     m.modeldefinition = {-1, -1, -1};
     m.modelinstance = {-1, -2, 2};
     m.modeltype = {ScaleKind::ratingscale, ScaleKind::missing, ScaleKind::ratingscale};
@@ -327,9 +309,9 @@ TEST(AnchorFile, ScaleNamesAvoidTheNamesOfTheDefinitions) {
         {{"RS1"}, "RT"},
         {{"RSA", "RT", "RU9"}, "RV"},
         {{"RS", "RT", "RU", "RV", "RW", "RX", "RY", "RZ", "RZA"}, "RZB"},
-        {{"RS", "RT", "RU", "RV", "RW", "RX", "RY", "RZ", "RZA", "RZB", "RZC", "RZD", "RZE", "RZF", "RZG", "RZH",
-          "RZI", "RZJ", "RZK", "RZL", "RZM", "RZN", "RZO", "RZP", "RZQ", "RZR", "RZS", "RZT", "RZU", "RZV", "RZW",
-          "RZX", "RZY", "RZZ"},
+        {{"RS",  "RT",  "RU",  "RV",  "RW",  "RX",  "RY",  "RZ",  "RZA", "RZB", "RZC", "RZD",
+          "RZE", "RZF", "RZG", "RZH", "RZI", "RZJ", "RZK", "RZL", "RZM", "RZN", "RZO", "RZP",
+          "RZQ", "RZR", "RZS", "RZT", "RZU", "RZV", "RZW", "RZX", "RZY", "RZZ"},
          "RZZA"},
     };
     for (const Case& c : cases) EXPECT_EQ(newscalename(c.names), c.prefix);

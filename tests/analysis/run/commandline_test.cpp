@@ -1,8 +1,9 @@
+#include "analysis/run/commandline.h"
+
 #include <gtest/gtest.h>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/defaults.h"
-#include "analysis/run/commandline.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 
 using namespace kelvor;
@@ -32,7 +33,11 @@ TEST(CommandLine, PositionalSlotsExtrasAndComments) {
         {{"\"spec.txt"}, {}, {}, false, 49},
         {{" , ", ","}, {}, {}, false, 0},
         // Each argument is one extra specification, blanks and all.
-        {{"spec.txt", "Title=Two words", "BATCH=Y"}, {"spec.txt", "", "", "", ""}, {"Title=Two words", "BATCH=Y"}, true, 0},
+        {{"spec.txt", "Title=Two words", "BATCH=Y"},
+         {"spec.txt", "", "", "", ""},
+         {"Title=Two words", "BATCH=Y"},
+         true,
+         0},
         {{"spec.txt", "Title=Two words;note", "x"}, {"spec.txt", "", "", "", ""}, {"Title=Two words"}, false, 0},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -25,8 +24,9 @@ TEST(DataError, EachDatumOnceFirstThreeWarnedLaterOnesReportedWhenMessagesAreOn)
         const DataErrorPlace place{s, m, 12, messages};
         for (const char* datum : {"7", "x", "7", "-1", "99", "x"}) dataerror(place, d, lines, datum);
         ASSERT_EQ(lines.warned.size(), 3u);
-        EXPECT_EQ(lines.warned[0], "Check (2)? Invalid datum location: 3,5,7 at or near line 12. Datum \"7\" is "
-                                   "too big or not a positive integer, treated as missing.");
+        EXPECT_EQ(lines.warned[0],
+                  "Check (2)? Invalid datum location: 3,5,7 at or near line 12. Datum \"7\" is "
+                  "too big or not a positive integer, treated as missing.");
         EXPECT_NE(lines.warned[1].find("Datum \"x\""), std::string::npos);
         EXPECT_NE(lines.warned[2].find("Datum \"-1\""), std::string::npos);
         ASSERT_EQ(lines.reported.size(), messages ? 1u : 0u);

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "analysis/run/datafiles.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "analysis/run/datafiles.h"
 #include "analysis/state/datastate.h"
 #include "analysis/state/specstate.h"
 

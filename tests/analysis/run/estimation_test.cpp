@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "analysis/report/iterationreport.h"
 #include "tests/analysis/run/estimtest.h"
@@ -62,7 +62,8 @@ Agreement agreement(EstimRun& r, const std::vector<test::EstimObs>& data, int pe
     const ModelArrays& m = r.a.arrays;
     const std::int16_t top = m.scaletop[0];
     std::vector<float> thresholds(static_cast<std::size_t>(top) + 1, 0);
-    for (int k = 1; k <= top; ++k) thresholds[static_cast<std::size_t>(k)] = m.scaleparam[0][static_cast<std::size_t>(k)];
+    for (int k = 1; k <= top; ++k)
+        thresholds[static_cast<std::size_t>(k)] = m.scaleparam[0][static_cast<std::size_t>(k)];
     Agreement g;
     g.observed.assign(static_cast<std::size_t>(persons + items) + 1, 0);
     g.expected = g.observed;
@@ -103,7 +104,8 @@ TEST(Estimation, SymmetricDesignTableThreeBoxed) {
     EXPECT_EQ(lines[2], "Table 3. Iteration Report.");
     EXPECT_EQ(lines[5], EstimRun::ascii(bar + " Iteration      Max. Score Residual      Max. Logit Change " + bar));
     // PROX from measures 0: persons move to ln(3/2), the items' step is centred away.
-    EXPECT_EQ(lines[8], EstimRun::ascii(bar + " PROX   1" + std::string(32, ' ') + "   .4055" + std::string(10, ' ') + bar));
+    EXPECT_EQ(lines[8],
+              EstimRun::ascii(bar + " PROX   1" + std::string(32, ' ') + "   .4055" + std::string(10, ' ') + bar));
     EXPECT_EQ(lines[9].substr(0, 10), EstimRun::ascii(bar + " JMLE   2"));
     EXPECT_EQ(lines[10], EstimRun::ascii(std::string(1, 25) + std::string(59, kBoxHorizontal) + std::string(1, 29)));
     EXPECT_EQ(lines[11], "Subset connection O.K.");
@@ -121,7 +123,11 @@ TEST(Estimation, SymmetricDesignTableThreeDetailed) {
     EXPECT_TRUE(r.reported("Persons         Mean=    .41 S.D.=    .00 Count=    10"));
     EXPECT_TRUE(r.reported("Items           Mean=    .00 S.D.=    .00 Count=     5"));
     // The largest change of iteration 1: the first person, raw score 3, PROX.
-    EXPECT_TRUE(r.reported("Persons   P1              " "    1" "      3" + std::string(24, ' ') + "    .405     .405"));
+    EXPECT_TRUE(
+        r.reported("Persons   P1              "
+                   "    1"
+                   "      3" +
+                   std::string(24, ' ') + "    .405     .405"));
     EXPECT_TRUE(r.reported("Iteration    1  PROX" + std::string(47, ' ') + "max.=   .405"));
     const auto lines = r.reportlines();
     EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) {
@@ -142,7 +148,7 @@ TEST(Estimation, JmleSolvesTheLikelihoodEquationsOfDichotomies) {
     for (std::size_t e = 1; e < g.observed.size(); ++e) EXPECT_NEAR(g.expected[e], g.observed[e], 0.01) << e;
     double mean = 0;
     for (int j = 1; j <= 4; ++j) mean += r.measure(2, j);
-    EXPECT_NEAR(mean, 0.0, 1e-4);  // the items are centred
+    EXPECT_NEAR(mean, 0.0, 1e-4);                 // the items are centred
     EXPECT_LT(r.measure(2, 1), r.measure(2, 4));  // the most often solved item is the easiest
 }
 
@@ -183,7 +189,9 @@ TEST(Estimation, UnobservedCategoryIsKept) {
     EXPECT_EQ(m.catstatus[0][2], -3);
     EXPECT_EQ(m.scaleparam[0][2], 0.0f);
     EXPECT_EQ(m.catexpcount[0][2], 0.0);  // a kept category has no probability
-    for (int k : {0, 1, 3}) EXPECT_NEAR(m.catexpcount[0][static_cast<std::size_t>(k)], m.catobscount[0][static_cast<std::size_t>(k)], 0.02) << k;
+    for (int k : {0, 1, 3})
+        EXPECT_NEAR(m.catexpcount[0][static_cast<std::size_t>(k)], m.catobscount[0][static_cast<std::size_t>(k)], 0.02)
+            << k;
 }
 
 TEST(Estimation, BinomialAndPoissonCountsMatchTheirExpectations) {
@@ -401,7 +409,8 @@ TEST(Estimation, EqualWeightsGiveTheSameMeasures) {
         EXPECT_EQ(r.a.estim.weightsused, weighted);
         EXPECT_EQ(r.a.arrays.elemstats[1].minweight, weighted ? 2.0f : 1.0f);
         EXPECT_EQ(r.a.arrays.elemstats[1].count, weighted ? 8.0f : 4.0f);
-        for (std::int32_t e = 1; e <= 10; ++e) measures[weighted].push_back(r.a.arrays.elemmeasure[static_cast<std::size_t>(e)]);
+        for (std::int32_t e = 1; e <= 10; ++e)
+            measures[weighted].push_back(r.a.arrays.elemmeasure[static_cast<std::size_t>(e)]);
     }
     for (std::size_t e = 0; e < measures[0].size(); ++e) EXPECT_NEAR(measures[1][e], measures[0][e], 1e-3) << e;
 }

@@ -93,7 +93,9 @@ struct EstimRun : StoreRun {
     // The element slot of element `number` of facet f.
     std::int32_t slot(int f, int number) const { return a.arrays.facetlow[static_cast<std::size_t>(f)] + number - 1; }
     float measure(int f, int number) const { return a.arrays.elemmeasure[static_cast<std::size_t>(slot(f, number))]; }
-    std::int16_t status(int f, int number) const { return a.arrays.elemstatus[static_cast<std::size_t>(slot(f, number))]; }
+    std::int16_t status(int f, int number) const {
+        return a.arrays.elemstatus[static_cast<std::size_t>(slot(f, number))];
+    }
 
     // One model statement ("?" at every position) with one scale of the
     // given type ("D", "R3", "B4", "P"...) and top category.

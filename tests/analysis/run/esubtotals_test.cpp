@@ -1,9 +1,10 @@
 // Esubtotals=: the reference table read from the specification, the element
 // pairing table kept during the fit pass, and its listing.
+#include "analysis/spec/esubtotals.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/core/reportlines.h"
-#include "analysis/spec/esubtotals.h"
 #include "tests/analysis/core/reportfixture.h"
 #include "tests/analysis/run/spectesting.h"
 

@@ -25,9 +25,7 @@ TEST(FacetKeywords, WhatTheyDo) {
         std::function<std::string(const ModelArrays&)> get;
         std::string expected;
     };
-    auto counts = [](const ModelArrays& m) {
-        return std::to_string(m.nfacets) + "," + std::to_string(m.datafacets);
-    };
+    auto counts = [](const ModelArrays& m) { return std::to_string(m.nfacets) + "," + std::to_string(m.datafacets); };
     auto centring = [](const ModelArrays& m) { return text(m.noncenter); };
     auto orientation = [](const ModelArrays& m) { return text(m.positive); };
     const Case cases[] = {
@@ -113,11 +111,9 @@ TEST(FacetKeywords, InterRaterFacetsAreEnteredOnce) {
         Shorts expected;
     };
     const Case cases[] = {
-        {"Inter-rater = 3, 3, 2", {3, 2}},
-        {"Inter-rater = 2", {2}},
-        {"Inter-rater = 0, 3", {0}},
-        {"Inter-rater = 2, 0", {2}},
-        {"Inter-rater = -2, 1.6", {2}},  // whole values: absolute, rounded; 2 is there
+        {"Inter-rater = 3, 3, 2", {3, 2}}, {"Inter-rater = 2", {2}},       {"Inter-rater = 0, 3", {0}},
+        {"Inter-rater = 2, 0", {2}},       {"Inter-rater = -2, 1.6", {2}},  // whole values: absolute, rounded; 2 is
+                                                                            // there
     };
     for (const Case& c : cases) {
         SpecRun r;
@@ -130,7 +126,10 @@ TEST(FacetKeywords, DvaluesLines) {
     SpecRun r;
     ASSERT_EQ(r.run("Facets = 4\nDvalues =\n3, 1-4\n4, 2, 1, 2\n2, 1, $g\n*\nTitle = t\n"), Flow::go);
     const ModelArrays& m = r.a.arrays;
-    EXPECT_EQ(r.a.settings.dvalues, "3,1-4\x01" "4,2,1,2\x01" "2,1,$g,\x01");
+    EXPECT_EQ(r.a.settings.dvalues,
+              "3,1-4\x01"
+              "4,2,1,2\x01"
+              "2,1,$g,\x01");
     EXPECT_EQ(m.dvaluetext[3], "1-4");
     EXPECT_EQ(m.dvaluesource[4], 2);
     EXPECT_EQ(m.dvaluestart[4], 1);
@@ -151,7 +150,14 @@ TEST(FacetKeywords, GlabelKeepsTheFirstLabelOfAGroup) {
     SpecRun r;
     ASSERT_EQ(r.run("Glabel =\n1, 2, first\n1, 2, second\n10, 2, other\n*\n"), Flow::go);
     EXPECT_EQ(r.a.settings.glabel,
-              "\x01" "1\x02" "2\x03" "first\x04" "\x01" "10\x02" "2\x03" "other\x04");
+              "\x01"
+              "1\x02"
+              "2\x03"
+              "first\x04"
+              "\x01"
+              "10\x02"
+              "2\x03"
+              "other\x04");
 }
 
 TEST(FacetKeywords, ModelStatementsAreCountedAndChecked) {

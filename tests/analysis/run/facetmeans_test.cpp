@@ -1,7 +1,8 @@
+#include "analysis/run/facetmeans.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/state/arrays.h"
-#include "analysis/run/facetmeans.h"
 
 using namespace kelvor;
 
@@ -29,9 +30,9 @@ TEST(FacetMeans, MeanOfTheAnchoredAndEstimatedElements) {
     m.elemstatus = {0, 0, 0, 0, 1, -1, -3, -4, -1};
     m.elemmeasure = {0, 5, 5, 5, 1, 2, 9, 9, 3};
     facetmeans(m);
-    EXPECT_EQ(m.facetmeanmeasure[1], 0.0f);  // every element inactive
+    EXPECT_EQ(m.facetmeanmeasure[1], 0.0f);        // every element inactive
     EXPECT_FLOAT_EQ(m.facetmeanmeasure[2], 2.0f);  // (1 + 2 + 3) / 3
-    m.labelwidth[2] = 0;  // a facet not shown
+    m.labelwidth[2] = 0;                           // a facet not shown
     facetmeans(m);
     EXPECT_EQ(m.facetmeanmeasure[2], 0.0f);
 }
@@ -45,6 +46,6 @@ TEST(SingletonGroups, AnchoredElementsWithoutAPartnerLeaveTheSubsetCheck) {
     EXPECT_EQ(m.elemsubsetflag[2], -1);  // estimated
     EXPECT_EQ(m.elemsubsetflag[4], -1);  // two anchored elements in group 1
     EXPECT_EQ(m.elemsubsetflag[5], -1);
-    EXPECT_EQ(m.elemsubsetflag[6], 0);   // the only anchored element of group 2
+    EXPECT_EQ(m.elemsubsetflag[6], 0);  // the only anchored element of group 2
     EXPECT_EQ(m.elemsubsetflag[7], -1);
 }

@@ -1,7 +1,8 @@
+#include "analysis/run/facetupdate.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/core/reportfile.h"
-#include "analysis/run/facetupdate.h"
 #include "tests/analysis/run/estimtest.h"
 
 using namespace kelvor;
@@ -84,8 +85,8 @@ TEST(FacetUpdate, CentringWithAndWithoutTheExtremeElements) {
         std::vector<float> measures;
     };
     const Case cases[] = {
-        {0, {1.2f, -.5f, .5f}},   // centred on items 2 and 3: shift -(-1 + 0) / 2
-        {1, {.8f, -.9f, .1f}},    // the extreme item counts too: shift -(.7 - 1 + 0) / 3
+        {0, {1.2f, -.5f, .5f}},  // centred on items 2 and 3: shift -(-1 + 0) / 2
+        {1, {.8f, -.9f, .1f}},   // the extreme item counts too: shift -(.7 - 1 + 0) / 3
     };
     for (const Case& c : cases) {
         FacetRun r(c.noncenter);
@@ -94,7 +95,8 @@ TEST(FacetUpdate, CentringWithAndWithoutTheExtremeElements) {
         r.sums(2, 3, {5, 10, 5, 1});
         r.update(2);
         EXPECT_EQ(r.status(2, 1), -3);
-        for (int i = 1; i <= 3; ++i) EXPECT_NEAR(r.measure(2, i), c.measures[static_cast<std::size_t>(i - 1)], 1e-6) << i;
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_NEAR(r.measure(2, i), c.measures[static_cast<std::size_t>(i - 1)], 1e-6) << i;
         EXPECT_EQ(r.a.estim.floatmarks, "  ");
     }
 }
@@ -217,7 +219,7 @@ TEST(FacetUpdate, ALargeFacetTakesTheAnchoredElementsSecondStepFromItsChangedSum
     m.elemstatus[anchored] = 1;
     m.elemmeasure[anchored] = .5f;
     m.elemstats[anchored].anchorvalue = .5f;
-    r.sums(2, 3, {4, 10, 5, 2});  // first step (4 - 5) / 2 reversed: +.5
+    r.sums(2, 3, {4, 10, 5, 2});                                   // first step (4 - 5) / 2 reversed: +.5
     for (int i = 4; i <= items; ++i) r.sums(2, i, {5, 10, 5, 1});  // free, step 0
     r.update(2);
     // Its second step, with information 0: (4 - 5) / 1 reversed.

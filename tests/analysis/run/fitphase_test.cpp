@@ -1,7 +1,7 @@
 // The fit pass and the element statistics it leaves, against values worked
 // by hand from the category probabilities of a few observations.
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "analysis/run/fitpass.h"
 #include "tests/analysis/run/fittest.h"
@@ -26,15 +26,15 @@ TEST(FitPhase, HandWorkedPersonStatistics) {
     r.handworked();
     ASSERT_EQ(fitphase(r.a), Flow::go);
     const ElementStats& p = r.stats(1, 1);
-    EXPECT_NEAR(p.infit, 1.4, 1e-5);                 // .875 / .625
-    EXPECT_NEAR(p.outfit, 13.0 / 9.0, 1e-5);         // (13/3) / 3
+    EXPECT_NEAR(p.infit, 1.4, 1e-5);          // .875 / .625
+    EXPECT_NEAR(p.outfit, 13.0 / 9.0, 1e-5);  // (13/3) / 3
     // ZStd = (MS^(1/3) - 1) / q, q = sqrt(V) / (3 D)
     EXPECT_NEAR(p.infitz, (std::cbrt(1.4) - 1) / (std::sqrt(0.09375) / (3 * 0.625)), 1e-4);
     EXPECT_NEAR(p.outfitz, (std::cbrt(13.0 / 9.0) - 1) / (std::sqrt(8.0 / 3.0) / 9), 1e-4);
     EXPECT_NEAR(p.infitdf, 2 * 0.625 * 0.625 / 0.09375, 1e-4);  // 8.333
-    EXPECT_NEAR(p.outfitdf, 2 * 9 / (8.0 / 3.0), 1e-4);          // 6.75
-    EXPECT_NEAR(p.se, 1 / std::sqrt(0.625), 1e-5);                // model S.E.
-    EXPECT_NEAR(p.displacement, (2 - 1.5) / 0.625, 1e-5);         // (observed - expected) / information
+    EXPECT_NEAR(p.outfitdf, 2 * 9 / (8.0 / 3.0), 1e-4);         // 6.75
+    EXPECT_NEAR(p.se, 1 / std::sqrt(0.625), 1e-5);              // model S.E.
+    EXPECT_NEAR(p.displacement, (2 - 1.5) / 0.625, 1e-5);       // (observed - expected) / information
     // Observed psi: ln 3, -ln 3 and 0 (category 0); E(psi) = .75 ln 3 - .25 ln 3;
     // Var(psi) = ln3^2 (.1875 + .1875).
     EXPECT_NEAR(p.discrimination, 1 + (0 - 0.5 * ln3) / (0.375 * ln3 * ln3), 1e-4);
@@ -130,7 +130,7 @@ TEST(FitPhase, ExtremeElementKeepsItsObservationsFromTheOthers) {
     EXPECT_NEAR(extreme.se, 1 / std::sqrt(0.25), 1e-5);  // information of its own observation
     // Item 3: only the observation of person 1 (B = 0, answer 0).
     const ElementStats& item = r.stats(2, 3);
-    EXPECT_NEAR(item.infit, 1.0, 1e-5);                  // .25 / .25
+    EXPECT_NEAR(item.infit, 1.0, 1e-5);  // .25 / .25
     EXPECT_NEAR(item.se, 1 / std::sqrt(0.25), 1e-5);
     EXPECT_NEAR(item.displacement, (1 - 0.5) / 0.25, 1e-4);
 }

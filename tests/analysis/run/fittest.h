@@ -1,9 +1,9 @@
 #pragma once
 // Runs for the fit phase: a hand-worked store whose measures are set, not
 // estimated, and the symmetric design that the estimation solves exactly.
-#include <gtest/gtest.h>
 #include <array>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <vector>

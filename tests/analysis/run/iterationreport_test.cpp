@@ -1,8 +1,9 @@
+#include "analysis/report/iterationreport.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/reportfile.h"
-#include "analysis/report/iterationreport.h"
 #include "tests/analysis/run/estimtest.h"
 
 using namespace kelvor;
@@ -80,7 +81,8 @@ TEST(IterationReport, BiasLinesCarryTheCellCount) {
     const auto lines = r.reportlines();
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[2], EstimRun::ascii(bar + "             Elements    %  Categories   Elements    Cells " + bar));
-    EXPECT_EQ(lines[4], EstimRun::ascii(bar + " BIAS   4      2.5000  10.0" + blanks(12) + "     .2500" + "       17 " + bar));
+    EXPECT_EQ(lines[4],
+              EstimRun::ascii(bar + " BIAS   4      2.5000  10.0" + blanks(12) + "     .2500" + "       17 " + bar));
     EXPECT_EQ(layout.residualhead,
               "Model:1. Persons, 2. Items  No.   Raw  Expected Residual Resd%  Value    Change  Cells");
     // The detailed line goes to the screen, with the count at its end.
@@ -94,9 +96,11 @@ TEST(IterationReport, DetailedLinesWithTheirFrames) {
     EXPECT_TRUE(r.reportlines().empty());  // the detailed layout has no boxed heading
     residualsheading(r.report, r.a.settings, layout, 1);
     StepAdaptMemory kept;
-    iterationline(r.report, r.a.settings, r.a.report, r.a.run, layout, values(1, EstimationPhase::starting, 0, 0, 0, .4055f, 0, true), kept);
+    iterationline(r.report, r.a.settings, r.a.report, r.a.run, layout,
+                  values(1, EstimationPhase::starting, 0, 0, 0, .4055f, 0, true), kept);
     residualsheading(r.report, r.a.settings, layout, 12);
-    iterationline(r.report, r.a.settings, r.a.report, r.a.run, layout, values(12, EstimationPhase::jmle, 1.23456, .05f, 0, -.0123f, 0), kept);
+    iterationline(r.report, r.a.settings, r.a.report, r.a.run, layout,
+                  values(12, EstimationPhase::jmle, 1.23456, .05f, 0, -.0123f, 0), kept);
     const std::string head = "Facet     Name          No./Cat   Raw  Expected Residual Resd%  Value    Change";
     const std::string mid = std::string(1, 16) + std::string(77, kBoxHorizontal) + std::string(1, 21);
     const std::vector<std::string> expected = {
@@ -142,12 +146,23 @@ TEST(IterationReport, ResidualLines) {
     RunFailures failures(r.a);
     std::string out;
     residualline(r.a.settings, failures, out, EstimationPhase::jmle, "Persons", "P1", 1, 3, 2.5f, .5f, .1f, .405f, .1f);
-    EXPECT_EQ(out, "Persons   P1              " "    1" "      3" "      2.5" "       .5" "  10.0" "    .405" "     .100");
+    EXPECT_EQ(out,
+              "Persons   P1              "
+              "    1"
+              "      3"
+              "      2.5"
+              "       .5"
+              "  10.0"
+              "    .405"
+              "     .100");
     EXPECT_EQ(out.size(), 79u);
     // In PROX the expected score, residual and percent stay blank; without a
     // label the facet name stands alone.
     residualline(r.a.settings, failures, out, EstimationPhase::prox, "Scale:", "", 12345, 10, 8, 2, .2f, -1.5f, 0);
-    EXPECT_EQ(out, "Scale:" + blanks(20) + "12345" "     10" + blanks(24) + "  -1.500     .000");
+    EXPECT_EQ(out, "Scale:" + blanks(20) +
+                       "12345"
+                       "     10" +
+                       blanks(24) + "  -1.500     .000");
 }
 
 TEST(IterationReport, PendingLinesAreWrittenOnceAndCleared) {

@@ -1,9 +1,10 @@
+#include "analysis/kernel/measurestep.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
 #include "analysis/core/modelkernel.h"
-#include "analysis/kernel/measurestep.h"
 #include "analysis/run/modelrow.h"
 
 using namespace kelvor;
@@ -48,9 +49,9 @@ TEST(MeasureStep, ExtremeScoresAreMovedInsideTheRange) {
         float residual;
     };
     const Case cases[] = {
-        {10, 10, 9, 1, 0.7f},   // perfect: 10 - 0.3
-        {10, 0, 1, 2, -0.4f},   // zero with weights 2: 0.6 - 1
-        {10, 6, 5, 1, 1.0f},    // inside the range: unchanged
+        {10, 10, 9, 1, 0.7f},  // perfect: 10 - 0.3
+        {10, 0, 1, 2, -0.4f},  // zero with weights 2: 0.6 - 1
+        {10, 6, 5, 1, 1.0f},   // inside the range: unchanged
     };
     for (const Case& c : cases) {
         float measure = 0.0f;

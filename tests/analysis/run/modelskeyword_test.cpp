@@ -42,8 +42,7 @@ TEST(ModelsKeyword, RefusalsShowTheStatementAndItsLine) {
         {"Models = ?,?,?,R,heavy\n", "Specification is: Models = ?,?,?,R,heavy",
          "Error F60 in line 1: Non-numeric weight in Models= specification: \"heavy\" or wrong number "
          "of facets."},
-        {"Title = t\nModels = ?,99999999999,?,R\n",
-         "Specification is: 99999999999 : ? 99999999999 ? R 1  ",
+        {"Title = t\nModels = ?,99999999999,?,R\n", "Specification is: 99999999999 : ? 99999999999 ? R 1  ",
          "Error F23 in line 2: Invalid element number. Must be integers in range 0 - 2147483646"},
         {"Rating scale = r, R4\n5, too high\n", "Specification is: 5, too high",
          "Error F15 in line 2: Invalid category in Rating (or partial credit) scale= specification"},

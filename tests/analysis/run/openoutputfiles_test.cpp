@@ -1,15 +1,16 @@
 // The run's report and output files: default names, refusals and the
 // optional files that are left out.
-#include <gtest/gtest.h>
+#include "analysis/run/openoutputfiles.h"
+
 #include <cerrno>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "analysis/core/filerequests.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportlines.h"
-#include "analysis/run/openoutputfiles.h"
-#include "analysis/run/runparts.h"
 #include "analysis/core/reportsink.h"
+#include "analysis/run/runparts.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/settings.h"
 #include "analysis/state/specstate.h"
@@ -36,10 +37,8 @@ TEST(OutputFiles, DefaultReportName) {
         std::string spec, ascii, expected;
     };
     const Case cases[] = {
-        {"/d/spec.txt", "Y", "/d/spec.out.txt"},
-        {"/d/spec", "Y", "/d/spec.out.txt"},
-        {"/d.x/spec", "N", "/d.x/spec.out.txt"},
-        {"/d/spec.txt", "W", "/d/spec.out.htm"},
+        {"/d/spec.txt", "Y", "/d/spec.out.txt"}, {"/d/spec", "Y", "/d/spec.out.txt"},
+        {"/d.x/spec", "N", "/d.x/spec.out.txt"}, {"/d/spec.txt", "W", "/d/spec.out.htm"},
         {"/d/a.b.c", "Y", "/d/a.b.out.txt"},
     };
     for (const Case& c : cases) EXPECT_EQ(defaultreportname(c.spec, choiceof<TextForm>(c.ascii)), c.expected);
@@ -80,8 +79,7 @@ TEST(OutputFiles, AReportThatIsAnInputIsRefused) {
         std::string report;
         bool symlink;
     };
-    const Case cases[] = {{"spec.txt", false}, {"data.txt", false}, {"inc.txt", false},
-                          {"link.txt", true}};
+    const Case cases[] = {{"spec.txt", false}, {"data.txt", false}, {"inc.txt", false}, {"link.txt", true}};
     for (const Case& c : cases) {
         BatchFixture f;
         writefile(f.path("data.txt"), "1,1,3\n");
@@ -202,9 +200,8 @@ TEST(OutputFiles, WithoutARunEachFileIsAskedForInItsOrderUpToTheFirstRefused) {
     EXPECT_EQ(naming.asked, asked);
     EXPECT_EQ(files.discarded, std::vector<int>{5});
     EXPECT_EQ(outputline, "g.txt");
-    const std::vector<std::string> shown = {"Writing specifications to output file: \"/d/spec.out.txt\"",
-                                            "Opening residual output file: \"res.txt\"",
-                                            "Opening anchor output file: \"a.txt\"",
-                                            "Validating graphing output file=g.txt"};
+    const std::vector<std::string> shown = {
+        "Writing specifications to output file: \"/d/spec.out.txt\"", "Opening residual output file: \"res.txt\"",
+        "Opening anchor output file: \"a.txt\"", "Validating graphing output file=g.txt"};
     EXPECT_EQ(report.shown, shown);
 }

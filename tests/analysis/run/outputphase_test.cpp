@@ -1,7 +1,7 @@
 // The last phase: tables by their switches, Table 7 with what the fit phase
 // left, the subset line and the bias selections.
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include "analysis/run/outputsteps.h"
 #include "tests/analysis/run/fittest.h"
@@ -31,7 +31,8 @@ std::size_t firstline(const std::vector<std::string>& lines, const std::string& 
 }
 
 bool containing(const std::vector<std::string>& lines, const std::string& text) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 }  // namespace
@@ -82,7 +83,7 @@ TEST(OutputPhase, TablesSwitchedOff) {
     const Case cases[] = {
         {"N", "mN,fN,N", true, false},
         {"1111110", "mN,fN,N", true, false},
-        {"Y", "", true, false},   // no arrangement: no Table 7
+        {"Y", "", true, false},  // no arrangement: no Table 7
         {"11110", "N", false, true},
     };
     for (const Case& c : cases) {

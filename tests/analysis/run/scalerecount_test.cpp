@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "analysis/run/scalerecount.h"
+
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "analysis/state/arrays.h"
-#include "analysis/run/scalerecount.h"
 
 using namespace kelvor;
 
@@ -113,10 +114,10 @@ TEST(ScaleInit, DiscriminationOfCountScales) {
         std::int16_t status;
     };
     const Case cases[] = {
-        {1, -1, "", 1.0f, -1},                  // no definition: anchored at 1
-        {1, 0, "-,,,,z,0.8,A,,", 0.8f, -1},     // anchored value
-        {2, 0, "-,,,,z,1.25,,,", 1.25f, -2},    // starting value, estimated
-        {2, 0, "-,,,,z,,,,", 1.0f, 0},          // no value: 1 and free
+        {1, -1, "", 1.0f, -1},                // no definition: anchored at 1
+        {1, 0, "-,,,,z,0.8,A,,", 0.8f, -1},   // anchored value
+        {2, 0, "-,,,,z,1.25,,,", 1.25f, -2},  // starting value, estimated
+        {2, 0, "-,,,,z,,,,", 1.0f, 0},        // no value: 1 and free
     };
     for (const Case& c : cases) {
         ModelArrays m = onescale(c.type, 3, {1, 2, 3, 4});

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "analysis/run/scaleupdate.h"
+
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "analysis/core/errorreporter.h"
-#include "analysis/run/scaleupdate.h"
 #include "tests/analysis/run/estimtest.h"
 
 using namespace kelvor;

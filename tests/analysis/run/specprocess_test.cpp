@@ -1,11 +1,12 @@
 // The specification interpreter: what each keyword sets, refusals, duplicates
 // and the extra specifications of the command line.
+#include "analysis/spec/specprocess.h"
+
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "analysis/spec/keywords_table.h"
-#include "analysis/spec/specprocess.h"
 #include "analysis/spec/specsteps.h"
 #include "tests/analysis/run/spectesting.h"
 
@@ -50,7 +51,8 @@ TEST(SpecProcess, WhatTheKeywordsSet) {
         {"Null element = 2.5", [](const Analysis& a) { return i(a.settings.keepzero); }, "2"},
         {"Convergence = 0.1, , -0.2",
          [](const Analysis& a) {
-             return f(a.settings.convergescore) + " " + f(a.settings.convergelogit) + " " + f(a.settings.convergecategoryscore);
+             return f(a.settings.convergescore) + " " + f(a.settings.convergelogit) + " " +
+                    f(a.settings.convergecategoryscore);
          },
          "0.1 0.01 0.2"},
         {"Title = Rater study, day 1", [](const Analysis& a) { return a.settings.title; },
@@ -171,7 +173,8 @@ TEST(SpecProcess, RefusedLinesShowTheLineAndTheirError) {
     };
     const Case cases[] = {
         {"Keepzero=-2", 76, "Keepzero=-2", "Error F76 in line 1: Keepzero= value out of range: -1 to 2147483646"},
-        {"Keepzero = 3E+9", 76, "Keepzero = 3E+9", "Error F76 in line 1: Keepzero= value out of range: -1 to 2147483646"},
+        {"Keepzero = 3E+9", 76, "Keepzero = 3E+9",
+         "Error F76 in line 1: Keepzero= value out of range: -1 to 2147483646"},
         {"Title = t\n3 = 4", 1, "3 = 4", "Error F1 in line 2: \"Specification=value\" expected"},
         {"Iterations = 1E+10", 1, "Iterations = 1E+10", "Error F1 in line 1: \"Specification=value\" expected"},
         {"Juxtapose = 40000", 1, "Juxtapose = 40000", "Error F1 in line 1: \"Specification=value\" expected"},
@@ -190,7 +193,8 @@ TEST(SpecProcess, RefusedLinesShowTheLineAndTheirError) {
         {"Rating scale = r, R4\n1,a\n1,b", 3, "1,b", "Error F3 in line 3: Duplicate category label"},
         {"Rating scale = r, R4\n1,a,,,x-2", 69, "1,a,,,x-2",
          "Error F69 in line 2: Rating Scale= recode range not numeric. Should be number-number"},
-        {"Labels=\n*\nLabels=", 70, "Labels=", "Error F70 in line 3: Labels= must only appear once in your Specification file"},
+        {"Labels=\n*\nLabels=", 70,
+         "Labels=", "Error F70 in line 3: Labels= must only appear once in your Specification file"},
     };
     for (const Case& c : cases) {
         SpecRun r;
@@ -226,12 +230,9 @@ TEST(SpecProcess, TheFirstLineOfACodeDecides) {
         const char* duplicate;
     };
     const Case cases[] = {
-        {"Title = a\nTitle = b", "Title = b"},
-        {"Non-center = 1\nCentered = 2", "Centered = 2"},
-        {"Positive = 1\nNegative = 2", "Negative = 2"},
-        {"Heading lines = Y\nHLines = N", "HLines = N"},
-        {"Residualfile = r\nYname = y", "Yname = y"},
-        {"Keepzero = 1\nNull element = 2", "Null element = 2"},
+        {"Title = a\nTitle = b", "Title = b"},          {"Non-center = 1\nCentered = 2", "Centered = 2"},
+        {"Positive = 1\nNegative = 2", "Negative = 2"}, {"Heading lines = Y\nHLines = N", "HLines = N"},
+        {"Residualfile = r\nYname = y", "Yname = y"},   {"Keepzero = 1\nNull element = 2", "Null element = 2"},
         {"Graphfile = g\nGroups = h", "Groups = h"},
     };
     for (const Case& c : cases) {
@@ -320,7 +321,11 @@ TEST(SpecProcess, AListGivenOnTheCommandLineEndsWithItsItem) {
     s.a.arrays.nfacets = 3;  // as a Facets= line would leave it
     sizefacets(s.a.arrays);
     EXPECT_EQ(s.run("Title = t", {"Glabel=1,2,x", "Esubtotals=2,1"}), Flow::go);
-    EXPECT_EQ(s.a.settings.glabel, "\x01" "1\x02" "2\x03" "x\x04");
+    EXPECT_EQ(s.a.settings.glabel,
+              "\x01"
+              "1\x02"
+              "2\x03"
+              "x\x04");
     EXPECT_TRUE(s.a.spec.keywordrecords.empty());
     EXPECT_EQ(s.a.arrays.esubtotals[2][1], 1);
     EXPECT_TRUE(s.a.labels.esubtotalsflag);
@@ -336,7 +341,8 @@ TEST(SpecProcess, CodesWithoutKeywordsStillHaveTheirHandlers) {
         int mode;
         const char* encoded;
     };
-    const Case cases[] = {{63, "Skip", 1, "?"}, {63, "2", 2, "?"}, {63, "x", 0, "?"}, {66, "yes", 0, "Y?"}, {66, "", 0, "?"}};
+    const Case cases[] = {
+        {63, "Skip", 1, "?"}, {63, "2", 2, "?"}, {63, "x", 0, "?"}, {66, "yes", 0, "Y?"}, {66, "", 0, "?"}};
     for (const Case& c : cases) {
         r.a.settings.dataerrormode = 0;
         r.a.settings.utf8encoded = "?";

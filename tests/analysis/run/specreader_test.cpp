@@ -1,8 +1,9 @@
 // The specification line reader: included files, comments, line numbers, and
 // the lists that keywords read for themselves.
+#include "analysis/spec/specreader.h"
+
 #include <gtest/gtest.h>
 
-#include "analysis/spec/specreader.h"
 #include "tests/analysis/run/spectesting.h"
 
 using namespace kelvor;
@@ -94,7 +95,10 @@ TEST(SpecReader, CommentsAndBlankLines) {
 
 TEST(SpecReader, NonBreakingSpacesBecomeBlanksButUtf8LettersStay) {
     SpecRun r;
-    ASSERT_EQ(r.run("Title = a\xa0" "b\xc2\xa0" "c \xc3\xa0 d\n"), Flow::go);
+    ASSERT_EQ(r.run("Title = a\xa0"
+                    "b\xc2\xa0"
+                    "c \xc3\xa0 d\n"),
+              Flow::go);
     EXPECT_EQ(r.a.settings.title, "a b c \xc3\xa0 d 2024-01-02 03:04:05");
 }
 
@@ -182,9 +186,22 @@ TEST(SpecLists, DvaluesGlabelAndEsubtotalsLists) {
     ASSERT_EQ(r.run("Dvalues=\n3, 1-4\n2, 1, 1, 2\n*\nGlabel = 1, 2, x\nGL = 1, 3, y\n2,1,z\n*\n"
                     "Esubtotals = 2, 1, 3\n1, 2\nTitle = t\n"),
               Flow::go);
-    EXPECT_EQ(r.a.settings.dvalues, "3,1-4\x01" "2,1,1,2\x01");
-    EXPECT_EQ(r.a.settings.glabel, "\x01" "1\x02" "2\x03" "x\x04" "\x01" "1\x02" "3\x03" "y\x04"
-                                   "\x01" "2\x02" "1\x03" "z\x04");
+    EXPECT_EQ(r.a.settings.dvalues,
+              "3,1-4\x01"
+              "2,1,1,2\x01");
+    EXPECT_EQ(r.a.settings.glabel,
+              "\x01"
+              "1\x02"
+              "2\x03"
+              "x\x04"
+              "\x01"
+              "1\x02"
+              "3\x03"
+              "y\x04"
+              "\x01"
+              "2\x02"
+              "1\x03"
+              "z\x04");
     EXPECT_TRUE(kept(r.a).empty());
     EXPECT_EQ(r.a.arrays.esubtotals[2], (std::vector<std::int16_t>{2, 1, 0, 3}));
     EXPECT_EQ(r.a.arrays.esubtotals[1], (std::vector<std::int16_t>{1, 0, 2, 0}));
@@ -192,7 +209,15 @@ TEST(SpecLists, DvaluesGlabelAndEsubtotalsLists) {
     // Glabel= clears its mark when its list ends.
     SpecRun g;
     ASSERT_EQ(g.run("Glabel = 1, 2, x\n*\nGlabel = 1, 3, y\n"), Flow::go);
-    EXPECT_EQ(g.a.settings.glabel, "\x01" "1\x02" "2\x03" "x\x04" "\x01" "1\x02" "3\x03" "y\x04");
+    EXPECT_EQ(g.a.settings.glabel,
+              "\x01"
+              "1\x02"
+              "2\x03"
+              "x\x04"
+              "\x01"
+              "1\x02"
+              "3\x03"
+              "y\x04");
 }
 
 TEST(SpecLists, RatingScaleRecord) {
@@ -201,7 +226,12 @@ TEST(SpecLists, RatingScaleRecord) {
                     "3\n*\n*\nTitle = t\n"),
               Flow::go);
     ASSERT_EQ(r.a.spec.scalerecords.size(), 1u);
-    const std::string expected = std::string("LIKERT\x01R4\x02G,O\x03\x04") + "\x07" "4-1\x08" "1\x07" "2\x08" "1" +
+    const std::string expected = std::string("LIKERT\x01R4\x02G,O\x03\x04") +
+                                 "\x07"
+                                 "4-1\x08"
+                                 "1\x07"
+                                 "2\x08"
+                                 "1" +
                                  "\x07\x05" + "Other,,,," + "Never,,,," + "Sometimes,2,A,1-4+2," + ",,,," + ",,,," +
                                  "Always,,,," + "\x06";
     EXPECT_EQ(r.a.spec.scalerecords[0], expected);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/state/analysis.h"
 #include "analysis/core/defaults.h"
 #include "analysis/run/phases.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/support/scratch.h"
 

@@ -1,11 +1,12 @@
 // Table 5, the measurable data summary, line for line on hand-worked data.
-#include <gtest/gtest.h>
+#include "analysis/report/table5.h"
+
 #include <cmath>
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
 
 #include "analysis/core/reportfile.h"
-#include "analysis/report/table5.h"
 #include "analysis/run/fitpass.h"
 #include "tests/analysis/run/fittest.h"
 
@@ -223,9 +224,9 @@ TEST(Table5, PictureNumbers) {
         const char* text;
     };
     const Case cases[] = {
-        {0.5, 7, 2, "   0.50"},   {2.0 / 3.0, 7, 2, "   0.67"}, {0.125, 7, 2, "   0.13"},
-        {-0.125, 7, 2, "  -0.13"}, {-0.001, 7, 2, "   0.00"}, {50, 10, 0, "        50"},
-        {75, 13, 3, "       75.000"}, {118.75, 7, 2, " 118.75"}, {123456789, 5, 0, "123456789"},
+        {0.5, 7, 2, "   0.50"},       {2.0 / 3.0, 7, 2, "   0.67"}, {0.125, 7, 2, "   0.13"},
+        {-0.125, 7, 2, "  -0.13"},    {-0.001, 7, 2, "   0.00"},    {50, 10, 0, "        50"},
+        {75, 13, 3, "       75.000"}, {118.75, 7, 2, " 118.75"},    {123456789, 5, 0, "123456789"},
     };
     for (const Case& c : cases) EXPECT_EQ(picturenumber(c.value, c.width, c.decimals), c.text) << c.value;
 }

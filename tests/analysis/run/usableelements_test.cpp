@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "analysis/run/usableelements.h"
+
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <tuple>
 #include <vector>
-
-#include "analysis/run/usableelements.h"
 
 using namespace kelvor;
 
@@ -20,8 +20,8 @@ using Step = std::tuple<std::int32_t, std::int32_t, bool, bool>;
 // element tables, position 3 holds no element.
 struct Fixture {
     ModelArrays m;
-    std::vector<std::int16_t> signs = {0, 0, 0, 0, 0, 0, 0, 0,    // row 0
-                                       0, 0, -1, 0, -1, 0, 0, 0}; // row 1
+    std::vector<std::int16_t> signs = {0, 0, 0,  0, 0,  0, 0, 0,   // row 0
+                                       0, 0, -1, 0, -1, 0, 0, 0};  // row 1
     PassTables t;
     Observation o;
 
@@ -52,15 +52,30 @@ TEST(UsableElements, FromTheLastActivePositionDownWithTheSharingElements) {
         std::vector<Step> expected;
     };
     const std::vector<Case> cases = {
-        {"measurable observation: every element shares", 1, 1, 6, false,
+        {"measurable observation: every element shares",
+         1,
+         1,
+         6,
+         false,
          {{6, 6, true, false}, {4, 3, true, true}, {2, 5, true, true}, {1, 2, true, false}}},
-        {"measurable observation, sharing only", 1, 1, 6, true,
+        {"measurable observation, sharing only",
+         1,
+         1,
+         6,
+         true,
          {{6, 6, true, false}, {4, 3, true, true}, {2, 5, true, true}, {1, 2, true, false}}},
-        {"observation with an extreme element: the measurable ones stay out", 2, 1, 6, false,
+        {"observation with an extreme element: the measurable ones stay out",
+         2,
+         1,
+         6,
+         false,
          {{6, 6, true, false}, {4, 3, false, true}, {2, 5, true, true}, {1, 2, false, false}}},
-        {"observation with an extreme element, sharing only", 2, 1, 6, true,
-         {{6, 6, true, false}, {2, 5, true, true}}},
-        {"no sign row: no position is reversed", 1, 0, 6, true,
+        {"observation with an extreme element, sharing only", 2, 1, 6, true, {{6, 6, true, false}, {2, 5, true, true}}},
+        {"no sign row: no position is reversed",
+         1,
+         0,
+         6,
+         true,
          {{6, 6, true, false}, {4, 3, true, false}, {2, 5, true, false}, {1, 2, true, false}}},
         {"fewer active positions", 2, 1, 2, false, {{2, 5, true, true}, {1, 2, false, false}}},
         {"no active position", 1, 1, 0, false, {}},
@@ -93,7 +108,7 @@ TEST(UsableElements, ShareRuleByElementAndObservationStatus) {
     // Anchored (1) and estimated (-1) elements share only a fully measurable
     // observation; extreme ones (-2, -3) share any usable one.
     const std::vector<Case> cases = {
-        {1, 1, true}, {-1, 1, true}, {-2, 1, true}, {-3, 1, true},
+        {1, 1, true},  {-1, 1, true},  {-2, 1, true}, {-3, 1, true},
         {1, 2, false}, {-1, 2, false}, {-2, 2, true}, {-3, 2, true},
     };
     for (const Case& c : cases)

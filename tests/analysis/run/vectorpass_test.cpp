@@ -111,7 +111,8 @@ TEST(VectorPass, ChunkedSumsAgreeWithThePassOneObservationAfterAnother) {
     std::vector<EstimObs> list;
     for (int i = 1; i <= kPersons; ++i)
         for (int j = 1; j <= kItems; ++j)
-            list.push_back({{r.slot(1, i), r.slot(2, j)}, static_cast<std::int16_t>((i * 7 + j * 3) % 5),
+            list.push_back({{r.slot(1, i), r.slot(2, j)},
+                            static_cast<std::int16_t>((i * 7 + j * 3) % 5),
                             (i + j) % 3 == 0 ? 2.0f : 1.0f});
     r.store(list);  // 12,010 observations: three chunks, the far person's in the second
     secantpass(r);
@@ -149,7 +150,8 @@ TEST(VectorPass, ElementSumsByPositionEqualThoseRecordByRecordBitForBit) {
         std::vector<EstimObs> list;
         for (int i = 1; i < far; ++i)
             for (int j = 1; j < faritem; ++j)
-                list.push_back({{r.slot(1, i), r.slot(2, j)}, static_cast<std::int16_t>((i * 7 + j * 3) % 5),
+                list.push_back({{r.slot(1, i), r.slot(2, j)},
+                                static_cast<std::int16_t>((i * 7 + j * 3) % 5),
                                 (i + j) % 3 == 0 ? 1.5f : 1.0f});
         if (withfar) list.push_back({{r.slot(1, far), r.slot(2, faritem)}, 4, 1.0f});
         r.store(list);  // 12,000 or 12,001 observations: three chunks
@@ -171,9 +173,11 @@ TEST(VectorPass, ElementSumsByPositionEqualThoseRecordByRecordBitForBit) {
     const PassSums byrecord = run(true);
     ASSERT_EQ(bycolumn.variance.size(), byrecord.variance.size());
     for (std::size_t e = 0; e < bycolumn.variance.size(); ++e) {
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(bycolumn.variance[e]), std::bit_cast<std::uint64_t>(byrecord.variance[e]))
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(bycolumn.variance[e]),
+                  std::bit_cast<std::uint64_t>(byrecord.variance[e]))
             << e;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(bycolumn.expected[e]), std::bit_cast<std::uint64_t>(byrecord.expected[e]))
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(bycolumn.expected[e]),
+                  std::bit_cast<std::uint64_t>(byrecord.expected[e]))
             << e;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(bycolumn.shifted[e]), std::bit_cast<std::uint64_t>(byrecord.shifted[e]))
             << e;
@@ -191,7 +195,8 @@ TEST(VectorPass, ALaterPassThroughTheSameKeepTakesTheMeasuresAsTheyAreThen) {
     std::vector<EstimObs> list;
     for (int i = 1; i <= kPersons; ++i)
         for (int j = 1; j <= kItems; ++j)
-            list.push_back({{r.slot(1, i), r.slot(2, j)}, static_cast<std::int16_t>((i * 5 + j) % 5),
+            list.push_back({{r.slot(1, i), r.slot(2, j)},
+                            static_cast<std::int16_t>((i * 5 + j) % 5),
                             (i + j) % 4 == 0 ? 0.5f : 1.0f});
     r.store(list);
     secantpass(r);
@@ -204,12 +209,15 @@ TEST(VectorPass, ALaterPassThroughTheSameKeepTakesTheMeasuresAsTheyAreThen) {
     const PassSums afresh = pass(r, false);
     samesums(kept, afresh);
     // And the measures did move the sums.
-    EXPECT_NE(kept.expected[static_cast<std::size_t>(r.slot(2, 1))], first.expected[static_cast<std::size_t>(r.slot(2, 1))]);
+    EXPECT_NE(kept.expected[static_cast<std::size_t>(r.slot(2, 1))],
+              first.expected[static_cast<std::size_t>(r.slot(2, 1))]);
     // Once more with only the measures moved: the records evaluated by the
     // pass before are taken with their measures afresh.
-    for (int j = 1; j <= kItems; ++j) m.elemmeasure[static_cast<std::size_t>(r.slot(2, j))] -= 0.125f * static_cast<float>(j);
+    for (int j = 1; j <= kItems; ++j)
+        m.elemmeasure[static_cast<std::size_t>(r.slot(2, j))] -= 0.125f * static_cast<float>(j);
     const PassSums again = pass(r, false, keep);
     const PassSums againafresh = pass(r, false);
     samesums(again, againafresh);
-    EXPECT_NE(again.expected[static_cast<std::size_t>(r.slot(2, 1))], kept.expected[static_cast<std::size_t>(r.slot(2, 1))]);
+    EXPECT_NE(again.expected[static_cast<std::size_t>(r.slot(2, 1))],
+              kept.expected[static_cast<std::size_t>(r.slot(2, 1))]);
 }

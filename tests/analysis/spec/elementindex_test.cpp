@@ -1,8 +1,9 @@
 // The element index table built from Labels=, and the lookups by number.
+#include "analysis/spec/elementindex.h"
+
 #include <gtest/gtest.h>
 #include <ostream>
 
-#include "analysis/spec/elementindex.h"
 #include "analysis/spec/modelterm.h"
 #include "tests/analysis/spec/labelsfixture.h"
 
@@ -127,9 +128,7 @@ struct Refusal {
 };
 
 // What a failure or the test list shows of a case, in place of its bytes.
-void PrintTo(const Refusal& r, std::ostream* os) {
-    *os << r.name << ": error " << r.error << " at line " << r.line;
-}
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name << ": error " << r.error << " at line " << r.line; }
 
 class ElementIndexRefusal : public ::testing::TestWithParam<Refusal> {};
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/state/arrays.h"
 #include "analysis/spec/labelsprocess.h"
 #include "analysis/spec/specsteps.h"
+#include "analysis/state/arrays.h"
 #include "tests/analysis/core/reportfixture.h"
 
 namespace kelvor::test {
@@ -38,9 +38,7 @@ struct LabelsFixture : ReportFixture {
             if (m.elemnumber[i] == number) return i;
         return -1;
     }
-    const std::string& label(int facet, int number) const {
-        return a.arrays.elemlabel[slot(facet, number)];
-    }
+    const std::string& label(int facet, int number) const { return a.arrays.elemlabel[slot(facet, number)]; }
     std::vector<std::int32_t> numbers() const {
         return std::vector<std::int32_t>(a.arrays.elemnumber.begin() + 1, a.arrays.elemnumber.end());
     }

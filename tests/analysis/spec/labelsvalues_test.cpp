@@ -1,6 +1,6 @@
 // Labels, anchor values, groups, weights and targets from Labels=.
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "analysis/core/progressline.h"
 #include "analysis/spec/labelsanchors.h"
@@ -52,8 +52,7 @@ TEST(LabelsValues, AnchorValuesInUserUnits) {
     LabelsFixture f;
     f.a.settings.umean = 50;
     f.a.settings.uscale = 10;
-    f.run({"Labels=", "1,Judges,A", "1=Ann,50", "2=Bob,60", "3=Cy", "*", "2,Items", "1,,60",
-           "2,,50", "*"});
+    f.run({"Labels=", "1,Judges,A", "1=Ann,50", "2=Bob,60", "3=Cy", "*", "2,Items", "1,,60", "2,,50", "*"});
     ASSERT_EQ(f.a.run.errornumber, 0);
     const ModelArrays& m = f.a.arrays;
     const int ann = f.slot(1, 1), bob = f.slot(1, 2), cy = f.slot(1, 3);
@@ -164,8 +163,7 @@ TEST(LabelsValues, TargetErrors) {
         LabelsFixture f;
         f.run({"Labels=", "1", "2=b,,,,3", "3=c,,,,2", "*"});
         EXPECT_EQ(f.a.run.errornumber, 75);
-        EXPECT_EQ(f.a.report.outputline,
-                  "Target element numbers circular or nested too deep: 2 - Specification");
+        EXPECT_EQ(f.a.report.outputline, "Target element numbers circular or nested too deep: 2 - Specification");
         EXPECT_EQ(f.a.spec.specline, "3=c,,,,2");
         EXPECT_EQ(f.a.spec.linecount, 13);
     }
@@ -227,8 +225,8 @@ TEST(LabelsValues, CheckpointTicksPollsAndReturnsOnStopErrorOrFinish) {
     struct Case {
         bool ended, stopping, expected;
     };
-    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true},
-                          Case{true, true, true}}) {
+    for (const Case& c :
+         {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}, Case{true, true, true}}) {
         CountingControl control;
         control.endedset = c.ended;
         control.stoppingset = c.stopping;

@@ -1,10 +1,11 @@
+#include "analysis/spec/matchmodels.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "analysis/state/analysis.h"
-#include "analysis/spec/matchmodels.h"
 #include "analysis/spec/messagelines.h"
 #include "analysis/spec/modeltables.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/analysis/spec/keptlines.h"
 
@@ -64,7 +65,9 @@ TEST_F(MatchModels, WithoutDefinitionsTheScaleNameIsTheCode) {
     ASSERT_EQ(a.run.errornumber, 0);
     const ModelArrays& r = a.arrays;
     EXPECT_EQ(r.modelfields[0], (std::vector<std::string>{"R9", "D", "B3", "P", "M", "R"}));
-    EXPECT_EQ(r.modeltype, (std::vector<ScaleKind>{ScaleKind::ratingscale, ScaleKind::binomialtrials, ScaleKind::binomialtrials, ScaleKind::poissoncounts, ScaleKind::missing, ScaleKind::ratingscale}));
+    EXPECT_EQ(r.modeltype,
+              (std::vector<ScaleKind>{ScaleKind::ratingscale, ScaleKind::binomialtrials, ScaleKind::binomialtrials,
+                                      ScaleKind::poissoncounts, ScaleKind::missing, ScaleKind::ratingscale}));
     EXPECT_EQ(r.modeldefinition, (std::vector<std::int32_t>{-1, -1, -1, -1, -1, -1}));
     EXPECT_EQ(r.maxdatacode, 255);
     EXPECT_EQ(a.arrays.modelkeep, (std::vector<std::int16_t>{0, 0, 0, 0, 0, 0}));
@@ -81,7 +84,8 @@ TEST_F(MatchModels, NamesMatchDefinitionsWhateverTheirCase) {
     EXPECT_EQ(r.modelfields[0], (std::vector<std::string>{"R4", "R6", "R9K", "B2"}));
     EXPECT_EQ(r.modelfields[3][0], "LIKERT");
     EXPECT_EQ(a.arrays.modelkeep, (std::vector<std::int16_t>{0, -1, -1, 0}));
-    EXPECT_EQ(r.modeltype, (std::vector<ScaleKind>{ScaleKind::ratingscale, ScaleKind::ratingscale, ScaleKind::ratingscale, ScaleKind::binomialtrials}));
+    EXPECT_EQ(r.modeltype, (std::vector<ScaleKind>{ScaleKind::ratingscale, ScaleKind::ratingscale,
+                                                   ScaleKind::ratingscale, ScaleKind::binomialtrials}));
     EXPECT_EQ(r.maxdatacode, 9);
     EXPECT_EQ(warnings("Warning (12)! Duplicate ratingscale= :LIKERT"), 1);
 }

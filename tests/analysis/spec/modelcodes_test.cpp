@@ -1,8 +1,9 @@
+#include "analysis/spec/modelcodes.h"
+
 #include <gtest/gtest.h>
 
-#include "analysis/state/arrays.h"
-#include "analysis/spec/modelcodes.h"
 #include "analysis/spec/modeltables.h"
+#include "analysis/state/arrays.h"
 #include "tests/analysis/spec/keptlines.h"
 
 using namespace kelvor;
@@ -23,8 +24,8 @@ protected:
         r.elemnumber = {0, 3, 7, 12, 0};
         r.elemlabel = {"", "Ann", "Item seven", "12", "Nobody"};
         const std::vector<std::vector<std::string>> statements = {
-            {"?", "7", "?", "R4"},   {"?", "?", "?", "D"},  {"#", "12", "99", "R"},
-            {"?", "?", "0", "R"},    {"#", "-7", "?", "B3"},
+            {"?", "7", "?", "R4"}, {"?", "?", "?", "D"},   {"#", "12", "99", "R"},
+            {"?", "?", "0", "R"},  {"#", "-7", "?", "B3"},
         };
         r.modelfields.assign(r.lastfield + 1, std::vector<std::string>(statements.size()));
         for (std::size_t m = 0; m < statements.size(); ++m)

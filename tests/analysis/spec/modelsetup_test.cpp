@@ -1,9 +1,10 @@
+#include "analysis/spec/modelsetup.h"
+
 #include <gtest/gtest.h>
 
-#include "analysis/state/analysis.h"
-#include "analysis/spec/modelsetup.h"
 #include "analysis/spec/modeltables.h"
 #include "analysis/spec/specsteps.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/failurehost.h"
 #include "tests/analysis/spec/keptlines.h"
 #include "tests/support/scratch.h"
@@ -71,14 +72,16 @@ TEST_F(ModelSetup, NoModelsGivesTheDefaultStatement) {
     EXPECT_EQ(field(6, 0), "");
     EXPECT_EQ(a.arrays.modelinstance[0], -2);
     EXPECT_EQ(a.models.modelcount.size(), 2u);
-    EXPECT_EQ(a.report.outputline, "?$\x01?$\x01?$\x01" "D\x01" "1\x01\x01");
+    EXPECT_EQ(a.report.outputline,
+              "?$\x01?$\x01?$\x01"
+              "D\x01"
+              "1\x01\x01");
     EXPECT_TRUE(a.models.modelsigns.empty());
 }
 
 TEST_F(ModelSetup, StatementsBecomeTermsRangesAndSigns) {
-    write({{"1", " -2", "x", "r4", "2", ""},
-           {"#", "3_7", "@", " Likert", "1", "keep"},
-           {"?b", "b", "X", "d", "1", ""}});
+    write(
+        {{"1", " -2", "x", "r4", "2", ""}, {"#", "3_7", "@", " Likert", "1", "keep"}, {"?b", "b", "X", "d", "1", ""}});
     modelsetup(RunSpecSteps(a).steps());
     ASSERT_EQ(a.run.errornumber, 0);
     EXPECT_EQ(field(1, 0), "1");
@@ -125,9 +128,7 @@ TEST_F(ModelSetup, PositionsWithOnlyXTermsAllowNoRanges) {
 }
 
 TEST_F(ModelSetup, ABadElementNumberStopsTheStatementsAndShowsWhere) {
-    write({{"?", "?", "?", "R", "1", ""},
-           {"?", "99999999999", "?", "R", "1", ""},
-           {"#", "?", "?", "R", "1", ""}});
+    write({{"?", "?", "?", "R", "1", ""}, {"?", "99999999999", "?", "R", "1", ""}, {"#", "?", "?", "R", "1", ""}});
     modelsetup(RunSpecSteps(a).steps());
     EXPECT_EQ(a.run.errornumber, 23);
     EXPECT_EQ(a.spec.specline, "99999999999 : ? 99999999999 ? R 1  ");

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "analysis/spec/modelterm.h"
+
+#include <gtest/gtest.h>
 
 using namespace kelvor;
 
@@ -11,30 +11,20 @@ TEST(ModelTerm, NormalisedTextsAndRanges) {
         bool hash;
     };
     const Case cases[] = {
-        {"?B", "?B", -1, 0, false},
-        {"B", "", -1, 0, false},           // a lower-case b, upper-cased before
-        {"-", "", -1, 0, false},
-        {"", "", -1, 0, false},
-        {"X", "X", -2, 0, false},
-        {"XB", "X", -2, 0, false},
-        {"3_7", "3-7", 3, 7, false},
-        {"7-3", "7-3", 3, 7, false},
-        {"#", "#", -1, 0, true},
-        {"-2", "-2", 2, 2, false},
-        {"2-A", "2", 2, 2, false},          // the text after the hyphen is no number
-        {"2-", "2", 2, 2, false},           // a hyphen at the end names no range
-        {"?$", "?", -1, 0, false},
-        {"$", "$", -1, 0, false},
-        {"?5", "?", -1, 0, false},          // "?" takes any element: no number read
-        {"@5", "@5", 5, 5, false},
-        {"#12", "#12", 12, 12, true},
-        {"-?", "-?", -1, 0, false},
-        {"5B", "5B", 5, 5, false},
-        {"2.5", "2", 2, 2, false},          // halves to the even neighbour
-        {"3.5", "4", 4, 4, false},
-        {"ITEM", "", -1, 0, false},         // a label is not an element number here
-        {"  4 ", "4", 4, 4, false},
-        {"2147483646", "2147483646", 2147483646, 2147483646, false},
+        {"?B", "?B", -1, 0, false},  {"B", "", -1, 0, false},  // a lower-case b, upper-cased before
+        {"-", "", -1, 0, false},     {"", "", -1, 0, false},
+        {"X", "X", -2, 0, false},    {"XB", "X", -2, 0, false},
+        {"3_7", "3-7", 3, 7, false}, {"7-3", "7-3", 3, 7, false},
+        {"#", "#", -1, 0, true},     {"-2", "-2", 2, 2, false},
+        {"2-A", "2", 2, 2, false},  // the text after the hyphen is no number
+        {"2-", "2", 2, 2, false},   // a hyphen at the end names no range
+        {"?$", "?", -1, 0, false},   {"$", "$", -1, 0, false},
+        {"?5", "?", -1, 0, false},  // "?" takes any element: no number read
+        {"@5", "@5", 5, 5, false},   {"#12", "#12", 12, 12, true},
+        {"-?", "-?", -1, 0, false},  {"5B", "5B", 5, 5, false},
+        {"2.5", "2", 2, 2, false},                                // halves to the even neighbour
+        {"3.5", "4", 4, 4, false},   {"ITEM", "", -1, 0, false},  // a label is not an element number here
+        {"  4 ", "4", 4, 4, false},  {"2147483646", "2147483646", 2147483646, 2147483646, false},
     };
     for (const Case& c : cases) {
         ModelTerm r;

@@ -1,9 +1,10 @@
+#include "analysis/spec/scaleorder.h"
+
 #include <gtest/gtest.h>
 
-#include "analysis/state/analysis.h"
-#include "analysis/spec/modeltables.h"
 #include "analysis/spec/messagelines.h"
-#include "analysis/spec/scaleorder.h"
+#include "analysis/spec/modeltables.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/analysis/spec/keptlines.h"
 
@@ -22,9 +23,9 @@ protected:
         sizefacets(r);
         facetorder(r, a.models, lines);
         const std::vector<std::vector<std::string>> statements = {
-            {"R4", "?", "3", "?"},  {"R4", "?", "1", "?"}, {"R4", "?", "-2", "?"},
-            {"R4", "#", "?", "?"},  {"R4", "?", "?", "?"}, {"R4", "?", "?", "?"},
-            {"R4", "?", "?", "?"},  {"R9", "?", "?", "?"}, {"D", "?", "?", "?"},
+            {"R4", "?", "3", "?"}, {"R4", "?", "1", "?"}, {"R4", "?", "-2", "?"},
+            {"R4", "#", "?", "?"}, {"R4", "?", "?", "?"}, {"R4", "?", "?", "?"},
+            {"R4", "?", "?", "?"}, {"R9", "?", "?", "?"}, {"D", "?", "?", "?"},
         };
         r.nmodels = static_cast<std::int32_t>(statements.size()) - 1;
         r.modelfields.assign(r.lastfield + 1, std::vector<std::string>(statements.size()));

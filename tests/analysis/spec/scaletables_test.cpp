@@ -1,17 +1,18 @@
+#include "analysis/spec/scaletables.h"
+
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <utility>
-#include <gtest/gtest.h>
 
-#include "analysis/state/analysis.h"
-#include "analysis/state/arrays.h"
-#include "analysis/state/modeltablesstate.h"
 #include "analysis/spec/modelsetup.h"
 #include "analysis/spec/modelsizes.h"
 #include "analysis/spec/scalefileread.h"
 #include "analysis/spec/specsteps.h"
-#include "analysis/spec/scaletables.h"
+#include "analysis/state/analysis.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/modeltablesstate.h"
 #include "tests/analysis/core/failurehost.h"
 #include "tests/analysis/core/keptfailures.h"
 #include "tests/analysis/spec/keptlines.h"
@@ -158,15 +159,24 @@ TEST_F(ScaleTables, ModelSizesLeaveLargeEnoughTablesAlone) {
 }
 
 TEST(ScaleRecord, PiecesGoToTheirColumns) {
-    const auto row = scalerecord("LIKERT\x01R4\x02G,O\x03" "extra\x04\x07" "5\x08" "4\x07\x05,,,,Low,0,A,,\x06");
+    const auto row = scalerecord(
+        "LIKERT\x01R4\x02G,O\x03"
+        "extra\x04\x07"
+        "5\x08"
+        "4\x07\x05,,,,Low,0,A,,\x06");
     EXPECT_EQ(row[kScaleName], "LIKERT");
     EXPECT_EQ(row[kScaleCode], "R4");
     EXPECT_EQ(row[kScaleOptions], "G,O");
     EXPECT_EQ(row[kScaleExtra], "extra");
-    EXPECT_EQ(row[kScaleRecodes], "\x07" "5\x08" "4\x07");
+    EXPECT_EQ(row[kScaleRecodes],
+              "\x07"
+              "5\x08"
+              "4\x07");
     EXPECT_EQ(row[kScaleCategories], ",,,,Low,0,A,,");
 
-    const auto cut = scalerecord("SHORT\x01" "B3");
+    const auto cut = scalerecord(
+        "SHORT\x01"
+        "B3");
     EXPECT_EQ(cut[kScaleName], "SHORT");
     EXPECT_EQ(cut[kScaleCode], "B3");
     EXPECT_EQ(cut[kScaleOptions], "");
@@ -187,7 +197,8 @@ protected:
 TEST_F(ScaleFile, ScaleFileReadTakesOneRecordPerDefinition) {
     ASSERT_TRUE(a.temp.create());
     a.spec.scalerecords = {"ONE\x01R9\x02G,O\x03\x04\x07\x05,,,,\x06",
-                           "TWO\x01" "D\x02S,K\x03\x04\x07\x05\x06"};
+                           "TWO\x01"
+                           "D\x02S,K\x03\x04\x07\x05\x06"};
     a.arrays.nratingscales = 1;
     RunSpecFiles files(a);
     RunFailures failures(a);
@@ -251,7 +262,8 @@ TEST(ScaleFileSinks, DefinitionsGoOutAndBackAndAShortFileIsAFailure) {
     ModelTables t;
     ModelArrays m;
     const std::vector<std::string> records = {"ONE\x01R9\x02G,O\x03\x04\x07\x05,,,,\x06",
-                                              "TWO\x01" "D\x02S,K\x03\x04\x07\x05\x06"};
+                                              "TWO\x01"
+                                              "D\x02S,K\x03\x04\x07\x05\x06"};
     EXPECT_TRUE(scalelines(records, t, files));
     EXPECT_EQ(t.scalesfile, folder + "/Scales.txt");
     EXPECT_EQ(test::readlines(t.scalesfile), records);

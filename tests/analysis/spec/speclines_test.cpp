@@ -1,10 +1,9 @@
 // The specification reader on its own, with lines a test keeps: included
 // files, the report's ";;" lines, the run's outputs that may not be read, and
 // the list readers that return their refusals.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 
 #include "analysis/spec/esubtotals.h"
@@ -93,7 +92,7 @@ TEST(SpecLines, FailuresAreTheReadersNumber) {
     const Case cases[] = {
         {"%\n", 41},
         {"%nosuch.txt\n", 43},
-        {"%out.txt\n", 37},  // the run is writing it
+        {"%out.txt\n", 37},   // the run is writing it
         {"%spec.txt\n", 37},  // a cycle
     };
     for (const Case& c : cases) {
@@ -118,8 +117,8 @@ TEST(SpecLines, ScaleCategoryRefusalsComeBackAsNumbers) {
         std::int16_t error;
     };
     const Case cases[] = {
-        {"Rating scale = S, R3\n1, one\n1, again\n*\n", 3},  // a category given twice
-        {"Rating scale = S, R3\n4, four\n*\n", 15},          // above the highest category
+        {"Rating scale = S, R3\n1, one\n1, again\n*\n", 3},   // a category given twice
+        {"Rating scale = S, R3\n4, four\n*\n", 15},           // above the highest category
         {"Rating scale = S, R3\n1, one, 0, , 1-x\n*\n", 69},  // a recode range that is no range
         {"Rating scale = S, R3\n0, none\n3, top\n*\n", 0},
     };

@@ -1,7 +1,7 @@
 // Splitting specification lines into keyword and values.
-#include <gtest/gtest.h>
-
 #include "analysis/spec/splitspec.h"
+
+#include <gtest/gtest.h>
 
 using namespace kelvor;
 
@@ -29,7 +29,10 @@ TEST(SplitSpec, KeywordAndValues) {
         {"Facets = 3", "Facets", {"3"}},
         {"Facets,3", "Facets", {"3"}},
         {"Facets\t3", "Facets", {"3"}},
-        {"Facets\xff" "3", "Facets", {"3"}},
+        {"Facets\xff"
+         "3",
+         "Facets",
+         {"3"}},
         {"  facets  =  3  ", "facets", {"3"}},
         {"Labels=", "Labels", {""}},
         {"Labels", "Labels", {}},

@@ -1,8 +1,9 @@
 // Scale-type codes, Arrange= codes, quote and separator codes.
+#include "analysis/spec/valuecodes.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/spec/quotecodes.h"
-#include "analysis/spec/valuecodes.h"
 
 using namespace kelvor;
 
@@ -12,11 +13,10 @@ TEST(ScaleTypeCode, TypesCountsAndLimits) {
         int error, type, count;
     };
     const Case cases[] = {
-        {"R", 0, 0, 9},    {"R12", 0, 0, 12},  {"r4", 0, 0, 4},   {"R0", 0, 0, 9},
-        {"B0", 6, 0, 0},   {"B", 6, 0, 0},     {"B3", 0, 1, 3},   {"D5", 0, 1, 1},
-        {"D", 0, 1, 1},    {"M", 0, -1, -1},   {"P3", 0, 2, 255}, {"R300", 6, 0, 0},
-        {"R255", 0, 0, 255}, {"R2.5", 0, 0, 2}, {"R3.5", 0, 0, 4}, {"R-2", 6, 0, 0},
-        {"X", 6, 0, 0},    {"", 6, 0, 0},      {"R1E+9", 6, 0, 0},
+        {"R", 0, 0, 9},    {"R12", 0, 0, 12}, {"r4", 0, 0, 4},     {"R0", 0, 0, 9},    {"B0", 6, 0, 0},
+        {"B", 6, 0, 0},    {"B3", 0, 1, 3},   {"D5", 0, 1, 1},     {"D", 0, 1, 1},     {"M", 0, -1, -1},
+        {"P3", 0, 2, 255}, {"R300", 6, 0, 0}, {"R255", 0, 0, 255}, {"R2.5", 0, 0, 2},  {"R3.5", 0, 0, 4},
+        {"R-2", 6, 0, 0},  {"X", 6, 0, 0},    {"", 6, 0, 0},       {"R1E+9", 6, 0, 0},
     };
     for (const Case& c : cases) {
         ScaleKind type = ScaleKind::ratingscale;
@@ -67,10 +67,14 @@ TEST(QuoteCodes, CharactersAndNames) {
         const char* name;
     };
     const Case cases[] = {
-        {"Double", "\"", "Double-quotes"}, {"quote", "\"", "Double-quotes"},
-        {"Apostrophe", "'", "Apostrophes"}, {"Comma", ",", "Commas"},
-        {"Semicolon", ";", "Semicolons"},  {"Blank", " ", "Blanks"},
-        {"N", "", ""},                     {"", "", ""},
+        {"Double", "\"", "Double-quotes"},
+        {"quote", "\"", "Double-quotes"},
+        {"Apostrophe", "'", "Apostrophes"},
+        {"Comma", ",", "Commas"},
+        {"Semicolon", ";", "Semicolons"},
+        {"Blank", " ", "Blanks"},
+        {"N", "", ""},
+        {"", "", ""},
         {"|", "|", "|"},
     };
     for (const Case& c : cases) {
@@ -86,9 +90,9 @@ TEST(SeparatorCodes, CharactersAndNames) {
         const char* name;
     };
     const Case cases[] = {
-        {"Tab", "\t", "Tabs"},      {"Yes", ",", "Commas"},    {"Comma", ",", "Commas"},
-        {"S", ";", "Semicolons"},   {"N", " ", "Fixed"},       {"Blank", " ", "Fixed"},
-        {"Fixed", " ", "Fixed"},    {"", " ", "Fixed"},        {"|", "|", "|"},
+        {"Tab", "\t", "Tabs"},    {"Yes", ",", "Commas"}, {"Comma", ",", "Commas"},
+        {"S", ";", "Semicolons"}, {"N", " ", "Fixed"},    {"Blank", " ", "Fixed"},
+        {"Fixed", " ", "Fixed"},  {"", " ", "Fixed"},     {"|", "|", "|"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(separatorchar(c.setting), c.separator) << c.setting;

@@ -42,7 +42,7 @@ protected:
     }
     // Sets the file's last change to 2024-03-05 14:07:09 local time.
     static void settime(const std::string& path) {
-        std::tm t {};
+        std::tm t{};
         t.tm_year = 124;
         t.tm_mon = 2;
         t.tm_mday = 5;
@@ -55,7 +55,7 @@ protected:
     }
     static constexpr const char* kDate = "Date created or last modified: 2024-03-05 14:07:09";
     std::string work, err, output;
-    bool crlflines = true;   // R's own table ends its lines in LF
+    bool crlflines = true;  // R's own table ends its lines in LF
     int status = -1;
 };
 

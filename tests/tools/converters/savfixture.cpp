@@ -41,7 +41,8 @@ int onvariable(int, readstat_variable_t* v, const char*, void* context) {
 
 int onvalue(int obs, readstat_variable_t* v, readstat_value_t value, void* context) {
     auto* read = static_cast<SavRead*>(context);
-    if (static_cast<int>(read->rows.size()) <= obs) read->rows.resize(obs + 1, std::vector<std::string>(read->names.size()));
+    if (static_cast<int>(read->rows.size()) <= obs)
+        read->rows.resize(obs + 1, std::vector<std::string>(read->names.size()));
     std::string& cell = read->rows[obs][readstat_variable_get_index(v)];
     if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING) {
         const char* text = readstat_string_value(value);
@@ -75,9 +76,12 @@ void writesav(const std::string& path, const SavFile& file) {
         readstat_begin_row(writer);
         for (std::size_t i = 0; i < variables.size(); ++i) {
             const std::string& cell = i < row.size() ? row[i] : std::string();
-            if (file.columns[i].width > 0) readstat_insert_string_value(writer, variables[i], cell.c_str());
-            else if (cell.empty()) readstat_insert_missing_value(writer, variables[i]);
-            else readstat_insert_double_value(writer, variables[i], std::stod(cell));
+            if (file.columns[i].width > 0)
+                readstat_insert_string_value(writer, variables[i], cell.c_str());
+            else if (cell.empty())
+                readstat_insert_missing_value(writer, variables[i]);
+            else
+                readstat_insert_double_value(writer, variables[i], std::stod(cell));
         }
         rc = readstat_end_row(writer);
     }

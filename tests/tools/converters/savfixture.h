@@ -7,8 +7,8 @@ namespace kelvor::test {
 
 struct SavColumn {
     std::string name;
-    int width = 0;           // 0 numeric, else text of that many bytes
-    std::string format;      // "F8.2"; empty: ReadStat's own
+    int width = 0;       // 0 numeric, else text of that many bytes
+    std::string format;  // "F8.2"; empty: ReadStat's own
     std::string label;
 };
 

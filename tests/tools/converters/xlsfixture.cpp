@@ -21,9 +21,9 @@ void record(std::string& stream, unsigned type, const std::string& body) {
     put16(stream, static_cast<unsigned>(body.size()));
     stream += body;
 }
-std::string bof(unsigned kind) {   // 0x0005 workbook globals, 0x0010 worksheet
+std::string bof(unsigned kind) {  // 0x0005 workbook globals, 0x0010 worksheet
     std::string b;
-    put16(b, 0x0600);   // BIFF8
+    put16(b, 0x0600);  // BIFF8
     put16(b, kind);
     put16(b, 0x0DBB);
     put16(b, 0x07CC);
@@ -55,17 +55,17 @@ std::string workbookstream(const std::vector<XlsSheet>& sheets) {
                 std::string b;
                 put16(b, static_cast<unsigned>(r));
                 put16(b, static_cast<unsigned>(c));
-                put16(b, 15);   // the default cell format
+                put16(b, 15);  // the default cell format
                 if (const double* v = std::get_if<double>(&cell)) {
                     std::uint64_t bits;
                     std::memcpy(&bits, v, 8);
                     put32(b, static_cast<std::uint32_t>(bits));
                     put32(b, static_cast<std::uint32_t>(bits >> 32));
-                    record(body, 0x0203, b);   // NUMBER
+                    record(body, 0x0203, b);  // NUMBER
                 } else if (const std::string* t = std::get_if<std::string>(&cell)) {
                     put32(b, static_cast<std::uint32_t>(texts.size()));
                     texts.push_back(*t);
-                    record(body, 0x00FD, b);   // LABELSST
+                    record(body, 0x00FD, b);  // LABELSST
                 }
             }
         record(body, 0x000A, "");
@@ -74,7 +74,7 @@ std::string workbookstream(const std::vector<XlsSheet>& sheets) {
     std::string sst;
     put32(sst, static_cast<std::uint32_t>(texts.size()));
     put32(sst, static_cast<std::uint32_t>(texts.size()));
-    for (const std::string& t : texts) {   // 8-bit texts, one byte a character
+    for (const std::string& t : texts) {  // 8-bit texts, one byte a character
         put16(sst, static_cast<unsigned>(t.size()));
         sst += '\0';
         sst += t;
@@ -93,7 +93,7 @@ std::string workbookstream(const std::vector<XlsSheet>& sheets) {
         std::string b;
         offsetat.push_back(globals.size() + 4);
         put32(b, 0);
-        put16(b, 0);   // a visible worksheet
+        put16(b, 0);  // a visible worksheet
         b += static_cast<char>(sheet.name.size());
         b += '\0';
         b += sheet.name;
@@ -110,18 +110,17 @@ std::string workbookstream(const std::vector<XlsSheet>& sheets) {
     return stream;
 }
 
-std::string direntry(const std::string& name, int type, std::uint32_t child, std::uint32_t start,
-                     std::uint32_t size) {
+std::string direntry(const std::string& name, int type, std::uint32_t child, std::uint32_t start, std::uint32_t size) {
     std::string e;
     for (char c : name) put16(e, static_cast<unsigned char>(c));
     e.resize(64, '\0');
     put16(e, name.empty() ? 0 : static_cast<unsigned>(2 * (name.size() + 1)));
     e += static_cast<char>(type);
-    e += static_cast<char>(1);   // black
-    put32(e, 0xFFFFFFFF);        // left sibling
-    put32(e, 0xFFFFFFFF);        // right sibling
+    e += static_cast<char>(1);  // black
+    put32(e, 0xFFFFFFFF);       // left sibling
+    put32(e, 0xFFFFFFFF);       // right sibling
     put32(e, child);
-    e += std::string(16 + 4 + 8 + 8, '\0');   // class id, state, times
+    e += std::string(16 + 4 + 8 + 8, '\0');  // class id, state, times
     put32(e, start);
     put32(e, size);
     put32(e, 0);
@@ -145,20 +144,20 @@ std::string xlsbytes(const std::vector<XlsSheet>& sheets) {
     put16(h, 9);
     put16(h, 6);
     h += std::string(6, '\0');
-    put32(h, 0);            // directory sectors (none counted in version 3)
-    put32(h, 1);            // allocation-table sectors
-    put32(h, 1);            // first directory sector
+    put32(h, 0);  // directory sectors (none counted in version 3)
+    put32(h, 1);  // allocation-table sectors
+    put32(h, 1);  // first directory sector
     put32(h, 0);
-    put32(h, 4096);         // mini-stream cutoff
-    put32(h, 0xFFFFFFFE);   // no mini allocation table
+    put32(h, 4096);        // mini-stream cutoff
+    put32(h, 0xFFFFFFFE);  // no mini allocation table
     put32(h, 0);
-    put32(h, 0xFFFFFFFE);   // no further table locations
+    put32(h, 0xFFFFFFFE);  // no further table locations
     put32(h, 0);
-    put32(h, 0);            // the allocation table is sector 0
+    put32(h, 0);  // the allocation table is sector 0
     while (h.size() < 512) put32(h, 0xFFFFFFFF);
     std::string fat;
-    put32(fat, 0xFFFFFFFD);   // sector 0: the table itself
-    put32(fat, 0xFFFFFFFE);   // sector 1: the directory, one sector
+    put32(fat, 0xFFFFFFFD);  // sector 0: the table itself
+    put32(fat, 0xFFFFFFFE);  // sector 1: the directory, one sector
     for (std::uint32_t s = 0; s < sectors; ++s) put32(fat, s + 1 < sectors ? s + 3 : 0xFFFFFFFE);
     while (fat.size() < 512) put32(fat, 0xFFFFFFFF);
     std::string dir = direntry("Root Entry", 5, 1, 0xFFFFFFFE, 0) + direntry("Workbook", 2, 0xFFFFFFFF, 2, streamsize) +

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "analysis/app/window/builtingraphwindow.h"
-#include "analysis/state/analysis.h"
 #include "analysis/output/empiricalpass.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/run/rundriver.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/support/scratch.h"
 #include "tools/graphs/standard/window/graphwindow.h"
@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The run moves into the example's folder: the pictures' paths are fixed first.
     std::vector<std::string> args(argv, argv + argc);
-    for (int i = 1; i < argc; i += 2) args[static_cast<std::size_t>(i)] = fs::absolute(args[static_cast<std::size_t>(i)]).string();
+    for (int i = 1; i < argc; i += 2)
+        args[static_cast<std::size_t>(i)] = fs::absolute(args[static_cast<std::size_t>(i)]).string();
     const std::string dir = test::scratchfolder();
     fs::create_directories(dir + "/config/kelvor");
     test::writefile(dir + "/config/kelvor/kelvor.ini", "Editor = /bin/true\r\n");
@@ -78,8 +79,10 @@ int main(int argc, char** argv) {
         } else {
             auto save = [&](const std::string& picture) {
                 settle();
-                if (!QGuiApplication::primaryScreen()->grabWindow(w->winId()).save(QString::fromStdString(picture))) status = 1;
-                else std::printf("Saved %s\n", picture.c_str());
+                if (!QGuiApplication::primaryScreen()->grabWindow(w->winId()).save(QString::fromStdString(picture)))
+                    status = 1;
+                else
+                    std::printf("Saved %s\n", picture.c_str());
             };
             save(args[1]);
             for (std::size_t i = 2; i + 1 < args.size(); i += 2) {

@@ -4,13 +4,11 @@
 // in turn each right-hand button N pressed (the colour dialog cancelled), TEXT
 // typed into slider group G and applied, step segment S (0 "◀", 1 "▶") of
 // group G pressed, or drawn button A of the "Multiple ICCs" or "Non-Uniform
-// DIF" window pressed (its grid filled as the window opens first). Prints the graph data and display state, one variable a
-// line, the chart description, and after a line "data text:" the point table
-// as the data copy writes it (CR LF line ends). A start-up or file message
-// goes to standard error, status 1.
-// plotdump --standard <code> <file>: plotmill32's start-up without its
-// window, then its graph data, axis records and the model curves of the first
-// item; a message goes to standard error, with the program's exit status.
+// DIF" window pressed (its grid filled as the window opens first). Prints the graph data and display state, one
+// variable a line, the chart description, and after a line "data text:" the point table as the data copy writes it (CR
+// LF line ends). A start-up or file message goes to standard error, status 1. plotdump --standard <code> <file>:
+// plotmill32's start-up without its window, then its graph data, axis records and the model curves of the first item; a
+// message goes to standard error, with the program's exit status.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -26,11 +24,11 @@
 #include "tools/graphs/enhanced/engine/selections.h"
 #include "tools/graphs/enhanced/engine/startup.h"
 #include "tools/graphs/enhanced/engine/windowcontrols.h"
+#include "tools/graphs/standard/engine/buttons.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
-#include "tools/graphs/standard/engine/startup.h"
-#include "tools/graphs/standard/engine/buttons.h"
 #include "tools/graphs/standard/engine/replot.h"
+#include "tools/graphs/standard/engine/startup.h"
 
 namespace {
 
@@ -95,7 +93,8 @@ int standard(std::vector<std::string> args) {
 int main(int argc, char** argv) {
     using namespace kelvor::plotmill64;
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "--standard") return standard(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "--standard")
+        return standard(std::vector<std::string>(args.begin() + 1, args.end()));
     struct Action {
         std::string option;
         int number = 0;
@@ -103,14 +102,15 @@ int main(int argc, char** argv) {
     };
     std::vector<Action> actions;
     double rho = 0;
-    while (args.size() >= 2 &&
-           (args[0] == "--press" || args[0] == "--type" || args[0] == "--step" || args[0] == "--rho" ||
-            args[0] == "--multicc" || args[0] == "--nudif")) {
+    while (args.size() >= 2 && (args[0] == "--press" || args[0] == "--type" || args[0] == "--step" ||
+                                args[0] == "--rho" || args[0] == "--multicc" || args[0] == "--nudif")) {
         const std::size_t taken = args[0] == "--type" || args[0] == "--step" ? 3 : 2;
         try {
             if (args.size() < taken + 1) throw std::invalid_argument("short");
-            if (args[0] == "--rho") rho = std::stod(args[1]);
-            else actions.push_back({args[0], std::stoi(args[1]), taken == 3 ? args[2] : std::string()});
+            if (args[0] == "--rho")
+                rho = std::stod(args[1]);
+            else
+                actions.push_back({args[0], std::stoi(args[1]), taken == 3 ? args[2] : std::string()});
         } catch (const std::exception&) {
             std::cerr << "plotdump: " << args[0] << " wants a number" << (taken == 3 ? " and a value" : "")
                       << " before the code and the file\n";

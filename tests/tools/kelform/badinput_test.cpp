@@ -1,7 +1,6 @@
 // Hostile input ends in an error or the ordinary result: never a crash, a hang
 // or a write outside an array.
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 #include "common/textutil.h"

@@ -1,8 +1,9 @@
 // The expression evaluator: values, strict left-to-right operators, errors
 // with their columns, and bounds on hostile expressions.
+#include "tools/kelform/expreval.h"
+
 #include <gtest/gtest.h>
 
-#include "tools/kelform/expreval.h"
 #include "tools/kelform/variablelist.h"
 
 using namespace kelvor::kelform;

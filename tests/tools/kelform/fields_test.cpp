@@ -1,10 +1,9 @@
 // Splitting keyword lines into keyword and fields, finding commands by their
 // leading letters, reading content lines, and text-to-integer conversion.
-#include <gtest/gtest.h>
-
-#include <sstream>
-
 #include "tools/kelform/fields.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
 
 using namespace kelvor::kelform;
 
@@ -111,12 +110,24 @@ TEST(TextNumbers, HalvesAwayFromZeroWithinRange) {
         int roundedint16;
     };
     const Case cases[] = {
-        {"2.5", 3, 3},          {"-2.5", -3, -3},       {"-2", -2, -2},
-        {"32767.4", 32767, 32767}, {"32767.6", 32768, 0}, {"-32768", -32768, -32768},
-        {"40000", 40000, 0},    {"abc", 0, 0},          {"1e3", 1000, 1000},
-        {"1D2", 100, 100},      {" - 7", -7, -7},       {"&HFF", 255, 255},
-        {"&o17", 15, 15},       {"2147483647", 2147483647, 0}, {"2147483648", 0, 0},
-        {"\"12\"", 0, 0},       {"", 0, 0},             {"1\n2", 12, 12},
+        {"2.5", 3, 3},
+        {"-2.5", -3, -3},
+        {"-2", -2, -2},
+        {"32767.4", 32767, 32767},
+        {"32767.6", 32768, 0},
+        {"-32768", -32768, -32768},
+        {"40000", 40000, 0},
+        {"abc", 0, 0},
+        {"1e3", 1000, 1000},
+        {"1D2", 100, 100},
+        {" - 7", -7, -7},
+        {"&HFF", 255, 255},
+        {"&o17", 15, 15},
+        {"2147483647", 2147483647, 0},
+        {"2147483648", 0, 0},
+        {"\"12\"", 0, 0},
+        {"", 0, 0},
+        {"1\n2", 12, 12},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(roundedint32(c.text), c.roundedint32) << c.text;

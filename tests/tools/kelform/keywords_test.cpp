@@ -1,10 +1,11 @@
 // Keyword lines at parse time: the command table, single-use commands,
 // assignments, the format program and its block table.
+#include "tools/kelform/keywords.h"
+
 #include <gtest/gtest.h>
 
 #include "common/textutil.h"
 #include "tests/tools/kelform/loghost.h"
-#include "tools/kelform/keywords.h"
 #include "tools/kelform/variablelist.h"
 
 using namespace kelvor::kelform;
@@ -47,12 +48,12 @@ TEST(Keywords, CommandTableByLeadingLetters) {
         Command command;
     };
     const Case cases[] = {
-        {"$S", Command::none},          {"$I", Command::none},           {"$E", Command::none},
-        {"$SP", Command::none},         {"$AFOO", Command::again},       {"$AGAIN", Command::again},
-        {"$ELSEIF", Command::elseif},   {"$ELSE", Command::elseblock},   {"$ENDIF", Command::endif},
-        {"$TITLE", Command::headertext}, {"$RANDOM", Command::rating},   {"$SPINPUT", Command::spinput},
-        {"$SPE", Command::specline},    {"$SEP", Command::separator},    {"$INPUT", Command::input},
-        {"$FACETS", Command::facets},   {"$FL", Command::facetlabel},    {"$OUT", Command::output},
+        {"$S", Command::none},           {"$I", Command::none},         {"$E", Command::none},
+        {"$SP", Command::none},          {"$AFOO", Command::again},     {"$AGAIN", Command::again},
+        {"$ELSEIF", Command::elseif},    {"$ELSE", Command::elseblock}, {"$ENDIF", Command::endif},
+        {"$TITLE", Command::headertext}, {"$RANDOM", Command::rating},  {"$SPINPUT", Command::spinput},
+        {"$SPE", Command::specline},     {"$SEP", Command::separator},  {"$INPUT", Command::input},
+        {"$FACETS", Command::facets},    {"$FL", Command::facetlabel},  {"$OUT", Command::output},
     };
     for (const Case& c : cases) EXPECT_EQ(findcommand(c.keyword), c.command) << c.keyword;
 
@@ -93,8 +94,12 @@ TEST(Keywords, AssignmentErrors) {
     const Case cases[] = {
         {"9A = 5", "Commands start with $  Variable names with A-Z", {"v", "9A", "Last keyword line: 9A = 5"}},
         {"AB_C = 1", "Variable names can only comprise A-Z and 0-9", {"  v", "AB_C", "Last keyword line: AB_C = 1"}},
-        {"1,2,3", "Variables must be of format: name = expression", {"(Kelform:) Variables must be of format: name = expression  (in line 1)", "in: 1,2,3"}},
-        {"= 5", "Keyword or Variable name expected", {"(Kelform:) Keyword or Variable name expected  (in line 1)", "Last keyword line: = 5"}},
+        {"1,2,3",
+         "Variables must be of format: name = expression",
+         {"(Kelform:) Variables must be of format: name = expression  (in line 1)", "in: 1,2,3"}},
+        {"= 5",
+         "Keyword or Variable name expected",
+         {"(Kelform:) Keyword or Variable name expected  (in line 1)", "Last keyword line: = 5"}},
         {"X = 5*", "Invalid trailing operator: 5*", {" v", "5*", "Last keyword line: X = 5*"}},
     };
     for (const Case& c : cases) {
@@ -115,13 +120,13 @@ TEST(Keywords, AssignmentErrors) {
 
 TEST(Keywords, KeptLinesAndFlags) {
     Parser p;
-    EXPECT_EQ(p.lines({"$FL = 2, Judges", "V = 1", "$FL = 1, \"x\", V", "$W = 0", "$N", "$RATING = 3, 2", "$LABEL = 1, , Anne",
-                       "$T = x", "$G", "$B", "$SPE = \"Title = X\"", "$SE = Tab"}),
+    EXPECT_EQ(p.lines({"$FL = 2, Judges", "V = 1", "$FL = 1, \"x\", V", "$W = 0", "$N", "$RATING = 3, 2",
+                       "$LABEL = 1, , Anne", "$T = x", "$G", "$B", "$SPE = \"Title = X\"", "$SE = Tab"}),
               "");
     EXPECT_EQ(p.file.facetnames[2], "Judges");
     EXPECT_EQ(p.file.facetnames[1], "");
-    EXPECT_EQ(p.file.program, entry("V=1") + entry("$FL=1,\"x\",V") + entry("$W=0") + entry("$N=") + entry("$RATING=3,2") +
-                                  entry("$LABEL=1,,Anne") + entry("$T=x"));
+    EXPECT_EQ(p.file.program, entry("V=1") + entry("$FL=1,\"x\",V") + entry("$W=0") + entry("$N=") +
+                                  entry("$RATING=3,2") + entry("$LABEL=1,,Anne") + entry("$T=x"));
     EXPECT_EQ(p.controlvalues[kLabelWarnings], 0);
     EXPECT_TRUE(p.file.ratingcommand);
     EXPECT_TRUE(p.file.skiplabelpass);
@@ -152,11 +157,11 @@ TEST(Keywords, KeptLinesAndFlags) {
 
 TEST(Keywords, IfElseifBlockTable) {
     Parser p;
-    EXPECT_EQ(p.lines({"$IF = A=1", "$P = \"one\"", "$ELSEIF = A=2", "$P = \"two\"", "$ELSE", "$P = \"other\"",
-                       "$ENDIF"}),
-              "");
-    const std::vector<std::string> entries = {"$IF=A=1", "$P=\"one\"", "$ELSE=A=2", "$IF=A=2",
-                                              "$P=\"two\"", "$ELSE=", "$P=\"other\""};
+    EXPECT_EQ(
+        p.lines({"$IF = A=1", "$P = \"one\"", "$ELSEIF = A=2", "$P = \"two\"", "$ELSE", "$P = \"other\"", "$ENDIF"}),
+        "");
+    const std::vector<std::string> entries = {"$IF=A=1",    "$P=\"one\"", "$ELSE=A=2",   "$IF=A=2",
+                                              "$P=\"two\"", "$ELSE=",     "$P=\"other\""};
     std::string program;
     std::vector<std::int32_t> starts;  // where each entry's text begins
     for (const std::string& e : entries) {

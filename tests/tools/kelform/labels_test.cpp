@@ -1,8 +1,9 @@
 // The $LABEL table: definitions in the label pass, lookups in the data pass.
+#include "tools/kelform/labels.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/tools/kelform/loghost.h"
-#include "tools/kelform/labels.h"
 
 using namespace kelvor::kelform;
 using kelvor::kelform::test::RecordingLog;
@@ -100,7 +101,7 @@ TEST(Labels, EntriesByNumberLabelAndFacet) {
 TEST(Labels, LaterLabelledEntryIsAbsorbed) {
     Labels l;
     l.define("1,,Ann, x");  // entry 1: no number
-    l.define("1,3,Ann");   // by label: entry 1 takes number 3
+    l.define("1,3,Ann");    // by label: entry 1 takes number 3
     EXPECT_EQ(l.table.entries(), 1u);
     EXPECT_EQ(l.table.extra(l.table.entryslot[0]), ",x");
 }
@@ -138,7 +139,6 @@ TEST(Labels, Errors) {
     const std::vector<std::string> report = {"(Kelform:) Invalid trailing operator: 2+  (in line 1)", " v", "2+",
                                              "Last keyword line: $LABEL = 1,2+,A"};
     EXPECT_EQ(all, report);
-
 }
 
 TEST(Labels, PlainWordsThatDoNotEvaluateAreTakenAsWritten) {

@@ -1,9 +1,8 @@
 // Data-line merging: replications, element ranges and empty slots.
-#include <gtest/gtest.h>
-
-#include <sstream>
-
 #include "tools/kelform/mergeline.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
 
 using namespace kelvor::kelform;
 
@@ -62,7 +61,10 @@ TEST(Mergedataline, FoldsWhatItCan) {
         {"high end repeated", {{{1, 1}, "3"}, {{1, 2}, "4"}, {{1, 2}, "5"}}, {"1,1-2,3,4", "1,2,5"}, 2},
         {"slot taken", {{{1, 1}, "3"}, {{1, 2}, "4"}, {{1, 3}, "5"}, {{1, 2}, "6"}}, {"1,1-3,3,4,5", "1,2,6"}, 2},
         {"range too wide", {{{1, 1}, "3"}, {{1, 101}, "4"}}, {"1,1,3", "1,101,4"}, 2},
-        {"extreme elements", {{{1, -2147483647 - 1}, "3"}, {{1, 2147483647}, "4"}}, {"1,-2147483648,3", "1,2147483647,4"}, 2},
+        {"extreme elements",
+         {{{1, -2147483647 - 1}, "3"}, {{1, 2147483647}, "4"}},
+         {"1,-2147483648,3", "1,2147483647,4"},
+         2},
         {"nothing", {}, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(merged(c.observations, c.facets), c.lines) << c.what;

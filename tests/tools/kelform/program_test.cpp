@@ -1,9 +1,8 @@
 // The built program, run as a user's script would: headless, in a scratch
 // folder, its files and exit status.
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include "tests/tools/kelform/runfixture.h"
@@ -15,8 +14,8 @@ namespace {
 class KelformProgram : public RunTest {
 protected:
     int program(const std::string& arguments) {
-        const std::string command = "cd '" + dir + "' && KELVOR_UNATTENDED=1 '" KELFORM_PATH "' " + arguments +
-                                    " >out.txt 2>err.txt";
+        const std::string command =
+            "cd '" + dir + "' && KELVOR_UNATTENDED=1 '" KELFORM_PATH "' " + arguments + " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -55,8 +54,8 @@ TEST_F(KelformProgram, ARealisticCsvBecomesDataThatMinikelAnalysesWhole) {
               std::string::npos)
         << spec;
     EXPECT_EQ(read("data.txt"), crlf({"4,1-2,3,2", "3,1-2,2,1", "2,1-2,4,3", "1,1-2,1,2"}));
-    const std::string command = "cd '" + dir + "' && KELVOR_UNATTENDED=1 '" MINIKEL_PATH
-                                "' spec.txt report.txt >minikel.txt 2>&1";
+    const std::string command =
+        "cd '" + dir + "' && KELVOR_UNATTENDED=1 '" MINIKEL_PATH "' spec.txt report.txt >minikel.txt 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << read("minikel.txt");
     EXPECT_NE(read("report.txt").find("Valid responses used for estimation = 8"), std::string::npos);
 }
@@ -95,9 +94,8 @@ TEST_F(KelformProgram, TheBundledExampleRunsInBatchMode) {
     ASSERT_EQ(program("kelform-keywords.txt"), 0) << read("out.txt") << read("err.txt");
     EXPECT_EQ(read("err.txt"), "");
     // Eight students, three tasks each: one data line per student.
-    EXPECT_EQ(read("kelform-ratings.txt"),
-              crlf({"101,1-3,4,3,5", "102,1-3,2,3,2", "103,1-3,5,4,4", "104,1-3,3,2,3", "105,1-3,4,5,4",
-                    "106,1-3,1,2,2", "107,1-3,3,4,3", "108,1-3,2,1,3"}));
+    EXPECT_EQ(read("kelform-ratings.txt"), crlf({"101,1-3,4,3,5", "102,1-3,2,3,2", "103,1-3,5,4,4", "104,1-3,3,2,3",
+                                                 "105,1-3,4,5,4", "106,1-3,1,2,2", "107,1-3,3,4,3", "108,1-3,2,1,3"}));
     const std::string spec = read("kelform-spec.txt");
     EXPECT_NE(spec.find("Facets = 2\r\nData file = kelform-ratings.txt\r\n"), std::string::npos) << spec;
 }

@@ -1,12 +1,12 @@
 // The input data file: line-end examination, lines and fixed-length records,
 // the counting pass and the protocol of a pass.
-#include <gtest/gtest.h>
+#include "tools/kelform/records.h"
 
+#include <gtest/gtest.h>
 #include <sstream>
 
 #include "tests/support/scratch.h"
 #include "tests/tools/kelform/loghost.h"
-#include "tools/kelform/records.h"
 
 using namespace kelvor::kelform;
 using kelvor::kelform::test::RecordingLog;

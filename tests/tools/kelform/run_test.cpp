@@ -1,8 +1,7 @@
 // The whole run, headless: the documented example, its phase lines, the
 // run's refusals, and the sound forms of its outputs.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <regex>
 
 #include "tests/tools/kelform/runfixture.h"
@@ -31,11 +30,26 @@ TEST_F(RunTest, TheDocumentedExampleEndToEnd) {
     const Ran ran = runkeywords(kStudentKeywords);
     EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
     EXPECT_EQ(ran.err, "");
-    EXPECT_EQ(withoutdate(read("spec.txt")),
-              crlf({"; KELFORM 3.87.0", "; Run on DATE", "; from Keyword file: kw.txt", "Facets = 2",
-                    "Data file = ratings.txt", "Models =", "?,?,R ; Edit this before running Kelvor", "*",
-                    "Positive = 1 ; Edit this", "Noncenter = 1 ; Edit this", "Arrange = mN", "Labels =",
-                    "1,Students", "101=Ann", "102=Bo", "*", "2,Tasks", "1=Essay", "2=Letter", "*"}));
+    EXPECT_EQ(withoutdate(read("spec.txt")), crlf({"; KELFORM 3.87.0",
+                                                   "; Run on DATE",
+                                                   "; from Keyword file: kw.txt",
+                                                   "Facets = 2",
+                                                   "Data file = ratings.txt",
+                                                   "Models =",
+                                                   "?,?,R ; Edit this before running Kelvor",
+                                                   "*",
+                                                   "Positive = 1 ; Edit this",
+                                                   "Noncenter = 1 ; Edit this",
+                                                   "Arrange = mN",
+                                                   "Labels =",
+                                                   "1,Students",
+                                                   "101=Ann",
+                                                   "102=Bo",
+                                                   "*",
+                                                   "2,Tasks",
+                                                   "1=Essay",
+                                                   "2=Letter",
+                                                   "*"}));
     EXPECT_EQ(read("ratings.txt"), crlf({"101,1-2,4,3", "102,1-2,2,5"}));
     const std::vector<std::string> lines = ran.lines();
     ASSERT_GE(lines.size(), 5u);
@@ -84,10 +98,10 @@ TEST_F(RunTest, PhaseLinesInOrder) {
     EXPECT_TRUE(contains(lines, ">" + std::string(77, '=') + "<"));
     // The Items entries: the three of every run, then one per file opened.
     EXPECT_EQ(ran.items, (std::vector<std::string>{
-                             "Restart: \"/p/kelform\"", "Kelvor: \"/p/minikel\"", "Edit new file = ",
-                             "Edit Keyfile = " + dir + "/kw.txt", "Edit $Spoutput = " + dir + "/spec.txt",
-                             "Edit $Spinput = " + dir + "/old.txt", "Edit Data file = " + dir + "/scores.txt",
-                             "Edit $Output = " + dir + "/ratings.txt"}));
+                             "Restart: \"/p/kelform\"", "Kelvor: \"/p/minikel\"",
+                             "Edit new file = ", "Edit Keyfile = " + dir + "/kw.txt",
+                             "Edit $Spoutput = " + dir + "/spec.txt", "Edit $Spinput = " + dir + "/old.txt",
+                             "Edit Data file = " + dir + "/scores.txt", "Edit $Output = " + dir + "/ratings.txt"}));
 }
 
 TEST_F(RunTest, Refusals) {
@@ -97,8 +111,8 @@ TEST_F(RunTest, Refusals) {
                                                 "$LABEL = 2, 1, b", "$RATING = 1"};
     const std::vector<std::string> noFacets = {"$Input = scores.txt", "$Spoutput = spec.txt", "$LABEL = 1, 1, a",
                                                "$RATING = 1"};
-    const std::vector<std::string> openBlocks = {"$Input = scores.txt", "$Spoutput = spec.txt", "$Facets = 1",
-                                                 "$DO = 2", "$IF = 1", "$RATING = 1"};
+    const std::vector<std::string> openBlocks = {
+        "$Input = scores.txt", "$Spoutput = spec.txt", "$Facets = 1", "$DO = 2", "$IF = 1", "$RATING = 1"};
     struct Case {
         const char* name;
         std::vector<std::string> keywords;  // empty: the student file
@@ -146,8 +160,8 @@ TEST_F(RunTest, CommandLineKeywordsAndASecondBareWord) {
 
 TEST_F(RunTest, WithoutRatingsTheLabelsAreStillWritten) {
     write("scores.txt", kStudentScores);
-    const Ran ran = runkeywords({"$Input = scores.txt", "$Output = spec.txt", "$Facets = 1", "$SE = \" \"",
-                                 "$LABEL = 1, $C1, $C2"});
+    const Ran ran = runkeywords(
+        {"$Input = scores.txt", "$Output = spec.txt", "$Facets = 1", "$SE = \" \"", "$LABEL = 1, $C1, $C2"});
     ASSERT_EQ(ran.status, 0) << ran.out;
     const std::vector<std::string> lines = ran.lines();
     EXPECT_TRUE(contains(lines, "No $RATING= found.  Labels= will be output, but no data"));
@@ -258,14 +272,13 @@ TEST_F(RunTest, AFailedRunLeavesTheOldFiles) {
 }
 
 TEST_F(RunTest, LabelsWithQuotesAndCommas) {
-    const std::vector<std::string> keywords = {"$Input = scores.txt", "$Output = spec.txt", "$Facets = 1",
-                                               "$SE = T", "$LABEL = 1, $C1, $C2", "$RATING = $C3"};
+    const std::vector<std::string> keywords = {"$Input = scores.txt",  "$Output = spec.txt", "$Facets = 1", "$SE = T",
+                                               "$LABEL = 1, $C1, $C2", "$RATING = $C3"};
     write("scores.txt", "1\tSmith, Ann\t3\r\n2\tLee\t4\r\n");
     const Ran ran = runkeywords(keywords);
     ASSERT_EQ(ran.status, 0) << ran.out << ran.err;
     const std::string spec = read("spec.txt");
-    EXPECT_NE(spec.find("Labels =\r\n1,\r\n1=Smith, Ann\r\n2=Lee\r\n*\r\nData =\r\n1-2,3,4\r\n"),
-              std::string::npos)
+    EXPECT_NE(spec.find("Labels =\r\n1,\r\n1=Smith, Ann\r\n2=Lee\r\n*\r\nData =\r\n1-2,3,4\r\n"), std::string::npos)
         << spec;
     // A quote inside a field: the run ends normally and its input stays as it was.
     const std::string quoted = "1\t\"Smith, Ann\"\t3\r\n2\tO\"Hara\t4\r\n";
@@ -311,8 +324,8 @@ TEST_F(RunTest, ClosingTheWindowEndsAnEndlessLoop) {
 TEST_F(RunTest, SpinputWithTooManyFacetsEndsTheRun) {
     write("scores.txt", kStudentScores);
     write("old.txt", crlf({"Facets = 300", "Labels =", "1, A", "1 = x", "*"}));
-    const Ran ran = runkeywords({"$Input = scores.txt", "$Spinput = old.txt", "$Output = spec.txt",
-                                 "$LABEL = 1, $C1", "$RATING = $C3"});
+    const Ran ran = runkeywords(
+        {"$Input = scores.txt", "$Spinput = old.txt", "$Output = spec.txt", "$LABEL = 1, $C1", "$RATING = $C3"});
     EXPECT_EQ(ran.status, 1);
     EXPECT_NE(ran.err.find("(Kelform:) Valid facet range is 1 thru 255.  You specified 300  (in line 1)\n"),
               std::string::npos)

@@ -49,9 +49,9 @@ protected:
 
 // The two students and two tasks.
 inline const std::vector<std::string> kStudentKeywords = {
-    "$Input = scores.txt", "$Spoutput = spec.txt", "$Output = ratings.txt", "$Facets = 2",
-    "$FL = 1, Students",   "$FL = 2, Tasks",       "$SE = \" \"",            "$B",
-    "$LABEL = 1, $C1, $C2", "$LABEL = 2, 1, \"Essay\"", "$RATING = $C3", "$LABEL = 2, 2, \"Letter\"",
+    "$Input = scores.txt",  "$Spoutput = spec.txt",     "$Output = ratings.txt", "$Facets = 2",
+    "$FL = 1, Students",    "$FL = 2, Tasks",           "$SE = \" \"",           "$B",
+    "$LABEL = 1, $C1, $C2", "$LABEL = 2, 1, \"Essay\"", "$RATING = $C3",         "$LABEL = 2, 2, \"Letter\"",
     "$RATING = $C4"};
 inline const std::string kStudentScores = "101 Ann 4 3\r\n102 Bo 2 5\r\n";
 

@@ -1,8 +1,7 @@
 // The format program at work: loops, branches, replications, the label-pass
 // check, the progress line and the data pass's own failure.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "tests/tools/kelform/runfixture.h"
 
@@ -41,34 +40,52 @@ TEST_F(RunnerTest, LoopsBranchesAndReplications) {
         std::string data;
     };
     const std::vector<Case> cases = {
-        {"count 0 skips the loop", {"$LABEL = 1, 1, a", "$DO = 0", "$RATING = 1", "$AGAIN"},
-         "Number of ratings = 0 Lines of data =  0", ""},
-        {"count 2.6 runs three times", {"$LABEL = 1, 1, a", "$DO = 2.6", "$RATING = 1", "$AGAIN"},
-         "Number of ratings = 3 Lines of data =  1", "R3,1,1\r\n"},
+        {"count 0 skips the loop",
+         {"$LABEL = 1, 1, a", "$DO = 0", "$RATING = 1", "$AGAIN"},
+         "Number of ratings = 0 Lines of data =  0",
+         ""},
+        {"count 2.6 runs three times",
+         {"$LABEL = 1, 1, a", "$DO = 2.6", "$RATING = 1", "$AGAIN"},
+         "Number of ratings = 3 Lines of data =  1",
+         "R3,1,1\r\n"},
         {"an expression is evaluated at each $AGAIN",
          {"$LABEL = 1, 1, a", "N = 0", "$DO = (3 - N)", "N = N + 1", "$RATING = 1", "$AGAIN"},
-         "Number of ratings = 3 Lines of data =  1", "R3,1,1\r\n"},
-        {"replication 0 writes nothing", {"$LABEL = 1, 1, a", "$RATING = 1, 0"},
-         "Number of ratings = 0 Lines of data =  0", ""},
-        {"replication 2", {"$LABEL = 1, 1, a", "$RATING = 4, 2"}, "Number of ratings = 2 Lines of data =  1",
+         "Number of ratings = 3 Lines of data =  1",
+         "R3,1,1\r\n"},
+        {"replication 0 writes nothing",
+         {"$LABEL = 1, 1, a", "$RATING = 1, 0"},
+         "Number of ratings = 0 Lines of data =  0",
+         ""},
+        {"replication 2",
+         {"$LABEL = 1, 1, a", "$RATING = 4, 2"},
+         "Number of ratings = 2 Lines of data =  1",
          "R2,1,4\r\n"},
-        {"an empty rating is missing", {"$LABEL = 1, 1, a", "$RATING = \"\""},
-         "Number of ratings = 0 Lines of data =  0", ""},
-        {"false $IF without $ELSE", {"$LABEL = 1, 1, a", "$IF = 0", "$RATING = 1", "$ENDIF", "$RATING = 2"},
-         "Number of ratings = 1 Lines of data =  1", "1,2\r\n"},
+        {"an empty rating is missing",
+         {"$LABEL = 1, 1, a", "$RATING = \"\""},
+         "Number of ratings = 0 Lines of data =  0",
+         ""},
+        {"false $IF without $ELSE",
+         {"$LABEL = 1, 1, a", "$IF = 0", "$RATING = 1", "$ENDIF", "$RATING = 2"},
+         "Number of ratings = 1 Lines of data =  1",
+         "1,2\r\n"},
         {"false $IF runs its $ELSE",
          {"$LABEL = 1, 1, a", "$IF = 0", "$RATING = 1", "$ELSE", "$RATING = 2", "$ENDIF"},
-         "Number of ratings = 1 Lines of data =  1", "1,2\r\n"},
+         "Number of ratings = 1 Lines of data =  1",
+         "1,2\r\n"},
         {"true $IF skips its $ELSE",
          {"$LABEL = 1, 1, a", "$IF = 1", "$RATING = 1", "$ELSE", "$RATING = 2", "$ENDIF"},
-         "Number of ratings = 1 Lines of data =  1", "1,1\r\n"},
-        {"$ELSEIF chain", {"$LABEL = 1, 1, a", "A = 2", "$IF = A = 1", "$RATING = 1", "$ELSEIF = A = 2",
-                           "$RATING = 2", "$ELSE", "$RATING = 3", "$ENDIF"},
-         "Number of ratings = 1 Lines of data =  1", "1,2\r\n"},
+         "Number of ratings = 1 Lines of data =  1",
+         "1,1\r\n"},
+        {"$ELSEIF chain",
+         {"$LABEL = 1, 1, a", "A = 2", "$IF = A = 1", "$RATING = 1", "$ELSEIF = A = 2", "$RATING = 2", "$ELSE",
+          "$RATING = 3", "$ENDIF"},
+         "Number of ratings = 1 Lines of data =  1",
+         "1,2\r\n"},
         {"a true inner $IF returns inside the loop",
-         {"$LABEL = 1, 1, a", "$DO = 2", "$IF = 1", "$RATING = 7", "$ELSE", "$RATING = 8", "$ENDIF",
-          "$RATING = 9", "$AGAIN"},
-         "Number of ratings = 4 Lines of data =  4", "1,7\r\n1,9\r\n1,7\r\n1,9\r\n"},
+         {"$LABEL = 1, 1, a", "$DO = 2", "$IF = 1", "$RATING = 7", "$ELSE", "$RATING = 8", "$ENDIF", "$RATING = 9",
+          "$AGAIN"},
+         "Number of ratings = 4 Lines of data =  4",
+         "1,7\r\n1,9\r\n1,7\r\n1,9\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,13 +105,25 @@ TEST_F(RunnerTest, Failures) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"replication -1", {"$LABEL = 1, 1, a", "$RATING = 1, -1"}, "5\r\n", 1,
+        {"replication -1",
+         {"$LABEL = 1, 1, a", "$RATING = 1, -1"},
+         "5\r\n",
+         1,
          "(Kelform:) Invalid replicate value  (in line 1)"},
-        {"no element in facet 2", {"$LABEL = 1, 1, a", "$RATING = 1"}, "5\r\n", 2,
+        {"no element in facet 2",
+         {"$LABEL = 1, 1, a", "$RATING = 1"},
+         "5\r\n",
+         2,
          "(Kelform:) No element defined in facet position: 2  (in line 1)"},
-        {"no records at the data pass", {"$LABEL = 1, 1, a", "$RATING = 1"}, "   \r\n  \r\n", 1,
+        {"no records at the data pass",
+         {"$LABEL = 1, 1, a", "$RATING = 1"},
+         "   \r\n  \r\n",
+         1,
          "(Kelform:) Data failure: second pass  (in line 2)"},
-        {"endless loop", {"$LABEL = 1, 1, a", "$DO = (1)", "$AGAIN"}, "5\r\n", 1,
+        {"endless loop",
+         {"$LABEL = 1, 1, a", "$DO = (1)", "$AGAIN"},
+         "5\r\n",
+         1,
          "(Kelform:) Endless loop: more than 1000000 repetitions in one line group  (in line 1)"},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,9 @@
 // The specification file's lines: header lines, the default model block,
 // labels sorted by facet and number, unnumbered elements numbered after them.
-#include <gtest/gtest.h>
-
-#include <sstream>
-
 #include "tools/kelform/specout.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
 
 using namespace kelvor::kelform;
 
@@ -37,8 +36,12 @@ struct Spec {
 };
 
 using Lines = std::vector<std::string>;
-const Lines kModelBlock = {"Models =", "?,?,R ; Edit this before running Kelvor", "*", "Positive = 1 ; Edit this",
-                           "Noncenter = 1 ; Edit this", "Arrange = mN"};
+const Lines kModelBlock = {"Models =",
+                           "?,?,R ; Edit this before running Kelvor",
+                           "*",
+                           "Positive = 1 ; Edit this",
+                           "Noncenter = 1 ; Edit this",
+                           "Arrange = mN"};
 
 Lines concat(Lines a, const Lines& b) {
     a.insert(a.end(), b.begin(), b.end());

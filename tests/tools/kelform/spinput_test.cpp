@@ -1,12 +1,12 @@
 // Importing an existing specification file: what is kept, what is dropped,
 // the labels it defines and where it stops.
-#include <gtest/gtest.h>
+#include "tools/kelform/spinput.h"
 
+#include <gtest/gtest.h>
 #include <sstream>
 
 #include "tests/tools/kelform/loghost.h"
 #include "tools/kelform/specout.h"
-#include "tools/kelform/spinput.h"
 
 using namespace kelvor::kelform;
 using kelvor::kelform::test::RecordingLog;
@@ -61,8 +61,8 @@ TEST(Readspinput, KeepsOtherLinesAndImportsLabels) {
 }
 
 TEST(Readspinput, DataLinesAndEntered) {
-    Imported in({"Title = T", "Data = old.txt", "Entered = 1,2", "Dvalues = 1, 1", "Labels =", "1, Raters",
-                 "3 = Kim", "*", "Data =", "1,1,5", "After = no"});
+    Imported in({"Title = T", "Data = old.txt", "Entered = 1,2", "Dvalues = 1, 1", "Labels =", "1, Raters", "3 = Kim",
+                 "*", "Data =", "1,1,5", "After = no"});
     EXPECT_EQ(in.state.keys.headers, (Lines{"Title = T", "Dvalues = 1, 1"}));
     EXPECT_EQ(in.entries(), (std::vector<Entry>{{1, 3, "Kim"}}));
 }
@@ -80,7 +80,8 @@ TEST(Readspinput, FacetRangeIsChecked) {
     EXPECT_EQ(in.message, "Valid facet range is 1 thru 255.  You specified 300");
     const auto lines = in.log.all();
     ASSERT_FALSE(lines.empty());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "(Kelform:) Valid facet range is 1 thru 255.  You specified 300  (in line 2)"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "(Kelform:) Valid facet range is 1 thru 255.  You specified 300  (in line 2)"),
               lines.end());
     EXPECT_TRUE(in.entries().empty());
 }

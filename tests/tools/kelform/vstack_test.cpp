@@ -38,7 +38,10 @@ TEST(Vstack, NamesMatchWholeAndExactly) {
 }
 
 TEST(Vstack, DamagedEntryIsReportedNotRead) {
-    std::string list = "\x01" "A\x02" "5";
+    std::string list =
+        "\x01"
+        "A\x02"
+        "5";
     const std::string before = list;
     EXPECT_EQ(setvariable(list, "A", "6"), "Vstack format failure: A");
     EXPECT_EQ(list, before);
@@ -54,5 +57,9 @@ TEST(Vstack, ValueHoldingMarkerIsCutAtIt) {
     ASSERT_EQ(findvariable(list, "A", value), VariableLookup::found);
     EXPECT_EQ(value, "x");
     setvariable(list, "A", "z");
-    EXPECT_EQ(list, "\x01" "A\x02" "z\x02" "y\x02");
+    EXPECT_EQ(list,
+              "\x01"
+              "A\x02"
+              "z\x02"
+              "y\x02");
 }

@@ -46,9 +46,15 @@ TEST(SheetlinkNextcolor, ANegativeIndexFails) {
 
 TEST(SheetlinkMarkquote, ReplacesTheFirstHyphenOfAnApostrophedLabel) {
     const std::pair<std::string, std::string> cases[] = {
-        {"'3-4", "3\xE2\x80\x93" "4"},
-        {" '1-2", "1\xE2\x80\x93" "2"},
-        {"'1-2-3", "1\xE2\x80\x93" "2-3"},
+        {"'3-4",
+         "3\xE2\x80\x93"
+         "4"},
+        {" '1-2",
+         "1\xE2\x80\x93"
+         "2"},
+        {"'1-2-3",
+         "1\xE2\x80\x93"
+         "2-3"},
         {"'12", "'12"},
         {"1-2", "1-2"},
         {"", ""},
@@ -89,8 +95,7 @@ TEST(WorkbookFormula, R1C1BecomesAbsoluteA1) {
     const std::pair<std::string, std::string> cases[] = {
         {"=(R22C4+R23C2*R33C2*2)", "=($D$22+$B$23*$B$33*2)"},
         {"=Correl(R3C2:R30C2, R3C4:R30C4)", "=CORREL($B$3:$B$30, $D$3:$D$30)"},
-        {"=SQRT(   (R7C3/R23C2)^2+ (R7C5/R23C4)^2)*R1C7*0.5",
-         "=SQRT(   ($C$7/$B$23)^2+ ($E$7/$D$23)^2)*$G$1*0.5"},
+        {"=SQRT(   (R7C3/R23C2)^2+ (R7C5/R23C4)^2)*R1C7*0.5", "=SQRT(   ($C$7/$B$23)^2+ ($E$7/$D$23)^2)*$G$1*0.5"},
         {"=IF(B34*B35<=0,\"undefined\",MIN(1,B33/SQRT(B34*B35)))",
          "=IF(B34*B35<=0,\"undefined\",MIN(1,B33/SQRT(B34*B35)))"},
         {"=AVERAGE(R3C27:R40C28)", "=AVERAGE($AA$3:$AB$40)"},
@@ -115,10 +120,10 @@ TEST(WorkbookFormula, CachedValuesAreWorkedOutByHand) {
     };
     const Case cases[] = {
         {"=AVERAGE(A1:A3)", 7.0 / 3, ""},
-        {"=VAR(A1:A3)", 7.0 / 3, ""},                       // squares 14/9+1/9+25/9 = 40/9, over 2
+        {"=VAR(A1:A3)", 7.0 / 3, ""},  // squares 14/9+1/9+25/9 = 40/9, over 2
         {"=STDEVP(A1:A3)", std::sqrt(14.0 / 9), ""},
         {"=SUMSQ(A1:A3)", 21, ""},
-        {"=COUNT(C1:C3)", 1, ""},                            // text and blank skipped
+        {"=COUNT(C1:C3)", 1, ""},  // text and blank skipped
         {"=AVERAGE(C1:C3)", 5, ""},
         {"=MAX(COUNT(C1:C1),1)", 1, ""},
         // sxy = 13/3 + 1/3 + ... : x - mx = -4/3, -1/3, 5/3; y - my = -2, -1, 3
@@ -138,7 +143,7 @@ TEST(WorkbookFormula, CachedValuesAreWorkedOutByHand) {
         {"=\"say \"\"hi\"\"\"&C2", 0, "say \"hi\"5"},
         {"=ROUND(1234.5,-2)", 1200, ""},
         {"=ROUNDDOWN(-0.999,2)", -0.99, ""},
-        {"=ROUNDUP(0.1*3,1)", 0.3, ""},   // 0.30000000000000004 is 0.3 to 15 digits
+        {"=ROUNDUP(0.1*3,1)", 0.3, ""},  // 0.30000000000000004 is 0.3 to 15 digits
         {"=MID(\"abc\",5,1)&\"|\"", 0, "|"},
     };
     for (const Case& c : cases) {

@@ -90,9 +90,10 @@ TEST_F(Code9, AxisLimitsAreAlwaysFiniteNumbers) {
     } cases[] = {{"0.2", "3.5E38"}, {"-3.5E38", "0.4"}, {"0.1", "1E308"}, {"-1E308", "1E308"}, {"-1.7E308", "0.3"}};
     for (const auto& c : cases) {
         host = RecordingHost{};
-        const std::string input = lines({"Bias/Interaction: Raters", "AM-1-2\t1. Raters: Absolute Measure (-)\t\t2. Items",
-                                         "Number\t1. Raters\t\tI1\tI2", "1\tAnn\t1. Ann\t" + c.low + "\t0.2",
-                                         "2\tBob\t2. Bob\t0.3\t" + c.high, ""});
+        const std::string input =
+            lines({"Bias/Interaction: Raters", "AM-1-2\t1. Raters: Absolute Measure (-)\t\t2. Items",
+                   "Number\t1. Raters\t\tI1\tI2", "1\tAnn\t1. Ann\t" + c.low + "\t0.2",
+                   "2\tBob\t2. Bob\t0.3\t" + c.high, ""});
         ASSERT_TRUE(run(9, 4, input, "limits.txt")) << c.low << " " << c.high;
         ASSERT_EQ(charts.size(), 1u);
         const std::string axis = elements(charts[0].xml, "c:valAx")[0];
@@ -180,8 +181,8 @@ TEST_F(Comparison, Code3FormulasOfABlockOfEighteenRows) {
 
 struct ReliabilityCase {
     double sex, sey;
-    double relx, rely;      // cached reliabilities
-    std::string disattenuated;   // "" : the number 1
+    double relx, rely;          // cached reliabilities
+    std::string disattenuated;  // "" : the number 1
 };
 
 TEST_F(Comparison, ReliabilitiesCachedAsWorkedByHand) {
@@ -195,11 +196,12 @@ TEST_F(Comparison, ReliabilitiesCachedAsWorkedByHand) {
     for (const ReliabilityCase& c : cases) {
         host = RecordingHost{};
         book = workbook::Workbook{};
-        const std::vector<std::vector<double>> rows = {{1, c.sex, 2, c.sey}, {2, c.sex, 4, c.sey}, {3, c.sex, 6, c.sey}};
+        const std::vector<std::vector<double>> rows = {
+            {1, c.sex, 2, c.sey}, {2, c.sex, 4, c.sey}, {3, c.sex, 6, c.sey}};
         ASSERT_TRUE(run(3, 2, comparisonblock(1, rows, "A+B"), "r" + std::to_string(k++) + ".txt"));
         EXPECT_NEAR(cell(19, 2).number, c.relx, 1e-12);
         EXPECT_NEAR(cell(20, 2).number, c.rely, 1e-12);
-        EXPECT_NEAR(cell(18, 2).number, 1, 1e-12);   // correlation
+        EXPECT_NEAR(cell(18, 2).number, 1, 1e-12);  // correlation
         if (c.disattenuated.empty()) {
             EXPECT_FALSE(cell(21, 2).cachedtext);
             EXPECT_NEAR(cell(21, 2).number, 1, 1e-12);
@@ -218,7 +220,7 @@ TEST_F(Comparison, BothStandardErrorsZeroDivideByZeroInTheTStatistic) {
 TEST_F(Comparison, OneDataRowGivesAValidWorkbook) {
     ASSERT_TRUE(run(3, 3, comparisonblock(1, {{1, 0.5, 2, 0.5}}, "No plus sign")));
     EXPECT_EQ(charts.size(), 2u);
-    EXPECT_EQ(cell(15, 2).text, "#DIV/0!");   // slope: the two trend points coincide
+    EXPECT_EQ(cell(15, 2).text, "#DIV/0!");  // slope: the two trend points coincide
     // A title without "+" serves both charts.
     EXPECT_TRUE(has(charts[1].xml, title("First &amp; Second No plus sign")));
 }
@@ -283,7 +285,9 @@ TEST_F(Code2, OtherVariantsShowLabelsOnly) {
     ASSERT_TRUE(run(2, 4, scatterfile(6, "'3-4")));
     const std::string s = series(charts.at(0).xml).at(0);
     EXPECT_TRUE(has(s, "<c:symbol val=\"none\"/>"));
-    EXPECT_TRUE(has(s, "<a:t>1. 3\xE2\x80\x93" "4</a:t>"));
+    EXPECT_TRUE(has(s,
+                    "<a:t>1. 3\xE2\x80\x93"
+                    "4</a:t>"));
     EXPECT_TRUE(has(s, "<a:t>2. L2</a:t>"));
 }
 
@@ -339,12 +343,17 @@ TEST_F(Code7, FourBlocksOfThirtyRows) {
     for (int r = 1; r <= 120; ++r) {
         const int k = (r - 1) / 30, inblock = (r - 1) % 30 + 1;
         std::string line;
-        if (r == 1) line = "DIF plot\t\t\t\t4.5";
-        else if (inblock == 1) line = "x";
-        else if (inblock == 2) line = "Class " + std::to_string(k + 1);
-        else if (inblock == 3) line = "Number\tItem\tLabel\tMeasure\tS.E.";
-        else line = std::to_string(inblock) + "\tI\tC" + std::to_string(inblock) + "\t" +
-                    std::to_string(inblock % 5) + "\t" + (inblock == 9 ? " " : "0.5");
+        if (r == 1)
+            line = "DIF plot\t\t\t\t4.5";
+        else if (inblock == 1)
+            line = "x";
+        else if (inblock == 2)
+            line = "Class " + std::to_string(k + 1);
+        else if (inblock == 3)
+            line = "Number\tItem\tLabel\tMeasure\tS.E.";
+        else
+            line = std::to_string(inblock) + "\tI\tC" + std::to_string(inblock) + "\t" + std::to_string(inblock % 5) +
+                   "\t" + (inblock == 9 ? " " : "0.5");
         text.push_back(line);
     }
     ASSERT_TRUE(run(7, 4, lines(text)));
@@ -363,11 +372,20 @@ TEST_F(Code8, PiChartsThenIpCharts) {
     for (int r = 1; r <= 27; ++r) {
         const int k = (r - 1) / 14, inblock = (r - 1) % 14 + 1;
         std::string line;
-        if (r == 1) line = "DPF\t\t\t\t2";
-        else if (inblock == 1) line = "x";
-        else if (inblock == 2) line = "B" + std::to_string(k);
-        else if (inblock == 3) line = "N\tName\t\tP1\tP2\tP3";
-        else line = std::to_string(r) + "\tR" + std::to_string(r) + "\t\t1\t" + (r == 6 ? " " : r == 7 ? "  " : "2") + "\t3";
+        if (r == 1)
+            line = "DPF\t\t\t\t2";
+        else if (inblock == 1)
+            line = "x";
+        else if (inblock == 2)
+            line = "B" + std::to_string(k);
+        else if (inblock == 3)
+            line = "N\tName\t\tP1\tP2\tP3";
+        else
+            line = std::to_string(r) + "\tR" + std::to_string(r) + "\t\t1\t" +
+                   (r == 6   ? " "
+                    : r == 7 ? "  "
+                             : "2") +
+                   "\t3";
         text.push_back(line);
     }
     ASSERT_TRUE(run(8, 0, lines(text)));
@@ -387,11 +405,9 @@ using Code11 = ChartRun;
 
 TEST_F(Code11, RowsSortedThenOneLinePerRow) {
     // Sort keys 3, 5, 5 with column-A keys 9, 2, 7 end as (5, 2), (5, 7), (3, 9).
-    ASSERT_TRUE(run(11, 0, lines({"\tItems\tScore\tLines\t\t\t\t1\t\t3",
-                                  "\tA\tB\tC",
-                                  "9\t1\t2\t3\t3\tNine",
-                                  "2\t4\t5\t6\t5\tTwo",
-                                  "7\t7\t8\t9\t5\tSeven"})));
+    ASSERT_TRUE(run(11, 0,
+                    lines({"\tItems\tScore\tLines\t\t\t\t1\t\t3", "\tA\tB\tC", "9\t1\t2\t3\t3\tNine",
+                           "2\t4\t5\t6\t5\tTwo", "7\t7\t8\t9\t5\tSeven"})));
     EXPECT_EQ(cell(3, 1).number, 2);
     EXPECT_EQ(cell(4, 1).number, 7);
     EXPECT_EQ(cell(5, 1).number, 9);
@@ -443,8 +459,8 @@ TEST_F(Keyform, Code5RemovesTheValueAxisWithItsGridlines) {
 using Fitcharts = ChartRun;
 
 TEST_F(Fitcharts, Code1WritesANativeBubbleChart) {
-    const std::string text = lines({"xNNYNNNNY\tItems", "Entry\tMeasure\tOutfit\tSize\tLabel",
-                                    "1\t-1\t0.8\t2\tFirst", "2\t1\t1.3\t3\tSecond"});
+    const std::string text = lines(
+        {"xNNYNNNNY\tItems", "Entry\tMeasure\tOutfit\tSize\tLabel", "1\t-1\t0.8\t2\tFirst", "2\t1\t1.3\t3\tSecond"});
     ASSERT_TRUE(run(1, 4, text));
     EXPECT_EQ(sheetnames(), (std::vector<std::string>{"Worksheet", "Bubble chart"}));
     const std::string& xml = charts.at(0).xml;
@@ -453,9 +469,10 @@ TEST_F(Fitcharts, Code1WritesANativeBubbleChart) {
     const std::vector<std::string> s = series(xml);
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(seriesref(s[0], "c:bubbleSize"), "Worksheet!$D$3:$D$4");
-    EXPECT_EQ(seriesref(s[0], "c:xVal"), "Worksheet!$C$3:$C$4");   // option 3: fit across
+    EXPECT_EQ(seriesref(s[0], "c:xVal"), "Worksheet!$C$3:$C$4");  // option 3: fit across
     EXPECT_TRUE(has(xml, "<c:showNegBubbles val=\"1\"/><c:sizeRepresents val=\"w\"/>"));
-    EXPECT_TRUE(has(xml, title("Overfit" + std::string(13, ' ') + "Outfit (log-scaled)" + std::string(13, ' ') + "Underfit")));
+    EXPECT_TRUE(
+        has(xml, title("Overfit" + std::string(13, ' ') + "Outfit (log-scaled)" + std::string(13, ' ') + "Underfit")));
     EXPECT_TRUE(has(xml, title("Less" + std::string(10, ' ') + "Measure" + std::string(10, ' ') + "More")));
     EXPECT_TRUE(has(xml, "<c:logBase val=\"10\"/>"));
     EXPECT_TRUE(has(s[0], title("2. Second")));
@@ -473,8 +490,8 @@ TEST_F(Fitcharts, Code1WithoutDataRowsIsStillAWorkbook) {
 }
 
 TEST_F(Fitcharts, Code13DrawsCustomErrorBarsAlongTheMeasure) {
-    const std::string text = lines({"xNNY\tItems", "Entry\tMeasure\tInfit\tS.E.\tLabel",
-                                    "1\t-1\t0.8\t0.2\tFirst", "2\t1\t1.3\t0.3\tSecond", "3\t0\t1\t0.25\tThird"});
+    const std::string text = lines({"xNNY\tItems", "Entry\tMeasure\tInfit\tS.E.\tLabel", "1\t-1\t0.8\t0.2\tFirst",
+                                    "2\t1\t1.3\t0.3\tSecond", "3\t0\t1\t0.25\tThird"});
     ASSERT_TRUE(run(13, 3, text));
     EXPECT_EQ(sheetnames(), (std::vector<std::string>{"Worksheet", "Construct Alley"}));
     const std::string& xml = charts.at(0).xml;
@@ -482,7 +499,7 @@ TEST_F(Fitcharts, Code13DrawsCustomErrorBarsAlongTheMeasure) {
     ASSERT_EQ(s.size(), 1u);
     const std::vector<std::string> bars = elements(s[0], "c:errBars");
     ASSERT_EQ(bars.size(), 1u);
-    EXPECT_TRUE(has(bars[0], "<c:errDir val=\"y\"/>"));   // option 3: the measure upright
+    EXPECT_TRUE(has(bars[0], "<c:errDir val=\"y\"/>"));  // option 3: the measure upright
     EXPECT_TRUE(has(bars[0], "<c:errValType val=\"cust\"/>"));
     EXPECT_EQ(seriesref(bars[0], "c:plus"), "Worksheet!$D$3:$D$5");
     EXPECT_EQ(seriesref(bars[0], "c:minus"), "Worksheet!$D$3:$D$5");

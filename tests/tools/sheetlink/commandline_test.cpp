@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/scratch.h"
-#include "tools/sheetlink/filerun.h"
 #include "tests/tools/sheetlink/recordinghost.h"
+#include "tools/sheetlink/filerun.h"
 
 namespace kelvor::sheetlink {
 namespace {
@@ -85,8 +85,7 @@ TEST_F(SheetlinkRun, MissingFileStopsTheListAfterTheEarlierFiles) {
     auto state = test::freshstate(dir + "/data");
     int status = runarguments({"99", "0", dir + "/a.txt*" + dir + "/b.txt*" + dir + "/c.txt"}, state, host);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(host.texts(),
-              std::vector<std::string>{"Temporary file not found. Missing file is: " + dir + "/b.txt"});
+    EXPECT_EQ(host.texts(), std::vector<std::string>{"Temporary file not found. Missing file is: " + dir + "/b.txt"});
     // a.txt was saved in the data folder and opened; c.txt was not processed.
     EXPECT_EQ(host.outputs, std::vector<std::string>{dir + "/data/a.xlsx"});
     EXPECT_EQ(host.opened, host.outputs);
@@ -100,8 +99,7 @@ TEST_F(SheetlinkRun, NoFileAfterAFailure) {
     auto state = test::freshstate(dir + "/data");
     EXPECT_EQ(runarguments({"99", "0", dir + "/empty.txt*" + dir + "/b.txt"}, state, host), 1);
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_NE(host.boxes[0].second.find(" at sheetrun2 1 : 22 The input file is empty\r"),
-              std::string::npos);
+    EXPECT_NE(host.boxes[0].second.find(" at sheetrun2 1 : 22 The input file is empty\r"), std::string::npos);
     EXPECT_TRUE(host.opened.empty());
     EXPECT_FALSE(std::filesystem::exists(dir + "/data/b.xlsx"));
 }

@@ -1,13 +1,12 @@
-#include "tools/sheetlink/workbooktotext.h"
-
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include "common/platform/pendingfile.h"
 #include "tests/support/scratch.h"
 #include "tests/tools/sheetlink/recordinghost.h"
 #include "tools/sheetlink/commandline.h"
-#include "common/platform/pendingfile.h"
+#include "tools/sheetlink/workbooktotext.h"
 #include "tools/workbook/workbook.h"
 #include "tools/workbook/xlsxwrite.h"
 
@@ -53,7 +52,8 @@ TEST_F(SheetlinkText, SheetNumberRoundsHalfToEven) {
     test::RecordingHost host;
     auto state = test::freshstate();
     EXPECT_EQ(runarguments({"0,", "2.5", dir + "/o.txt\t" + dir + "/book.xlsx"}, state, host), 0);
-    EXPECT_EQ(test::readfile(dir + "/o.txt"), "Name\tShare\t\tDay\r\n\"a\tb \"\"c\"\"\"\t25.6%\t0.35\t2024-01-01\r\n\t\t0.67\t\r\n");
+    EXPECT_EQ(test::readfile(dir + "/o.txt"),
+              "Name\tShare\t\tDay\r\n\"a\tb \"\"c\"\"\"\t25.6%\t0.35\t2024-01-01\r\n\t\t0.67\t\r\n");
 }
 
 TEST_F(SheetlinkText, BadRequestsFailUnderTheLabelAndWriteNothing) {

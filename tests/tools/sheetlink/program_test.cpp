@@ -11,8 +11,8 @@ namespace {
 class SheetlinkProgram : public test::ScratchFolderTest {
 protected:
     int run(const std::string& arguments) {
-        std::string command = "KELVOR_UNATTENDED=1 '" SHEETLINK_PATH "' " + arguments + " >'" + dir +
-                              "/out' 2>'" + dir + "/err'";
+        std::string command =
+            "KELVOR_UNATTENDED=1 '" SHEETLINK_PATH "' " + arguments + " >'" + dir + "/out' 2>'" + dir + "/err'";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -47,8 +47,7 @@ TEST_F(SheetlinkProgram, AStopSignalKeepsTheOlderWorkbook) {
     test::writefile(dir + "/in.txt", text);
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         test::writefile(dir + "/book.xlsx", "older");
-        EXPECT_EQ(test::stopwhilewriting(SHEETLINK_PATH, {"97", "0", dir + "/in.txt"}, dir, dir, signal), 2)
-            << signal;
+        EXPECT_EQ(test::stopwhilewriting(SHEETLINK_PATH, {"97", "0", dir + "/in.txt"}, dir, dir, signal), 2) << signal;
         EXPECT_EQ(test::readfile(dir + "/book.xlsx"), "older");
         EXPECT_FALSE(test::hastemporary(dir));
     }
@@ -66,7 +65,8 @@ TEST_F(SheetlinkProgram, AWorkbookThatCannotBeWrittenIsNamedWithItsReason) {
     const std::string disk = dir + "/disk";
     if (!test::mountsmalldisk(disk, 12 << 10)) GTEST_SKIP() << "no small file system can be mounted here";
     std::string text = disk + "/book.xlsx\r\nA\tB\tC\r\n";
-    for (int i = 0; i < 3000; ++i) text += std::to_string(i * 7919) + "\t" + std::to_string(i % 13) + ".25\tw" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 3000; ++i)
+        text += std::to_string(i * 7919) + "\t" + std::to_string(i % 13) + ".25\tw" + std::to_string(i) + "\r\n";
     test::writefile(dir + "/in.txt", text);
     test::writefile(disk + "/book.xlsx", "older");
     EXPECT_EQ(run("97 0 '" + dir + "/in.txt'"), 1);

@@ -9,11 +9,9 @@
 namespace kelvor::test {
 
 struct RecordingHost : sheetlink::SheetlinkHost {
-    std::vector<std::pair<std::string, std::string>> boxes;   // title, text
+    std::vector<std::pair<std::string, std::string>> boxes;  // title, text
     std::vector<std::string> opened, notices, outputs;
-    void message(const std::string& title, const std::string& text) override {
-        boxes.emplace_back(title, text);
-    }
+    void message(const std::string& title, const std::string& text) override { boxes.emplace_back(title, text); }
     void open(const std::string& path) override { opened.push_back(path); }
     void notice(const std::string& text) override { notices.push_back(text); }
     void output(const std::string& text) override { outputs.push_back(text); }

@@ -23,9 +23,9 @@ TEST(SheetlinkReporter, FailureMessageJoinedExactly) {
     const std::string system = std::string(u.sysname) + " " + u.release;
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].first, "Sheetlink 3.87.0");
-    EXPECT_EQ(host.boxes[0].second,
-              "Excel-related error in Sheetlink 3.87.0 at nsavefile 3 : 13 Permission denied\r" +
-                  system + " - Excel not found - See docs/help/sheetlink.html\rCommand:98 0 /tmp/in.txt");
+    EXPECT_EQ(host.boxes[0].second, "Excel-related error in Sheetlink 3.87.0 at nsavefile 3 : 13 Permission denied\r" +
+                                        system +
+                                        " - Excel not found - See docs/help/sheetlink.html\rCommand:98 0 /tmp/in.txt");
     EXPECT_EQ(host.boxes[0].second.find('\n'), std::string::npos);
     EXPECT_EQ(state.failflag, -1);
     EXPECT_TRUE(host.opened.empty());

@@ -109,7 +109,7 @@ TEST_F(SheetlinkSaveRun, FailedSaveLeavesTheExistingTarget) {
     EXPECT_EQ(test::readfile(dir + "/scores.xlsx/keep.txt"), "mine");
     int files = 0;
     for (auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
-    EXPECT_EQ(files, 1);   // the input alone
+    EXPECT_EQ(files, 1);  // the input alone
 }
 
 TEST_F(SheetlinkSaveRun, OutputThatIsTheInputIsRefused) {
@@ -135,7 +135,7 @@ TEST_F(SheetlinkSaveRun, OtherCodesSaveInTheDataFolderUnderAFreeName) {
     workbook::Workbook book;
     std::string error;
     ASSERT_TRUE(workbook::readworkbook(dir + "/data/Scorefile1.xlsx", book, &error)) << error;
-    EXPECT_EQ(book.sheets.at(0).cell(0, 0)->text, "Title");   // line 1 stays for a chart
+    EXPECT_EQ(book.sheets.at(0).cell(0, 0)->text, "Title");  // line 1 stays for a chart
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "tools/workbook/workbook.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
@@ -8,7 +10,6 @@
 #include "tools/workbook/formula.h"
 #include "tools/workbook/readworkbook.h"
 #include "tools/workbook/textimport.h"
-#include "tools/workbook/workbook.h"
 #include "tools/workbook/xlsxwrite.h"
 
 namespace kelvor::workbook {
@@ -23,11 +24,10 @@ struct NumberCase {
 
 TEST(WorkbookImport, OnlyPlainDecimalNumbersAreNumbers) {
     const NumberCase cases[] = {
-        {".35", '.', true, 0.35},   {"1E-05", '.', true, 1e-05}, {"-2.5", '.', true, -2.5},
-        {" 12 ", '.', true, 12},    {"1,5", ',', true, 1.5},     {"1,5", '.', false, 0},
-        {"1.5", ',', false, 0},     {"=1+2", '.', false, 0},     {"1/2/2020", '.', false, 0},
-        {"12\xA0", '.', false, 0},  {"1E", '.', false, 0},       {".", '.', false, 0},
-        {"1E999", '.', false, 0},   {"0x10", '.', false, 0},     {"+3", '.', true, 3},
+        {".35", '.', true, 0.35},    {"1E-05", '.', true, 1e-05}, {"-2.5", '.', true, -2.5}, {" 12 ", '.', true, 12},
+        {"1,5", ',', true, 1.5},     {"1,5", '.', false, 0},      {"1.5", ',', false, 0},    {"=1+2", '.', false, 0},
+        {"1/2/2020", '.', false, 0}, {"12\xA0", '.', false, 0},   {"1E", '.', false, 0},     {".", '.', false, 0},
+        {"1E999", '.', false, 0},    {"0x10", '.', false, 0},     {"+3", '.', true, 3},
     };
     for (const NumberCase& c : cases) {
         double v = -1;
@@ -45,12 +45,12 @@ TEST(WorkbookFormulas, FormulasWithoutValuesAreEvaluatedAfterTheCellsTheyNeed) {
         cell.kind = CellKind::formula;
         cell.formula = text;
     };
-    formula(0, 0, "=B1+1");            // A1 and B1 refer to each other
+    formula(0, 0, "=B1+1");  // A1 and B1 refer to each other
     formula(0, 1, "=A1");
-    formula(0, 3, "=C1+SUM(A2:A3)");   // D1 needs C1, listed after it
+    formula(0, 3, "=C1+SUM(A2:A3)");  // D1 needs C1, listed after it
     formula(0, 2, "=A2*2");
-    formula(0, 4, "=NPV(0.1,A2)");     // a function the evaluator does not know
-    formula(0, 5, "=E1+1");            // refers to it
+    formula(0, 4, "=NPV(0.1,A2)");  // a function the evaluator does not know
+    formula(0, 5, "=E1+1");         // refers to it
     sheet.at(1, 0) = Cell::ofnumber(3);
     sheet.at(2, 0) = Cell::oftext("x");
     std::vector<std::string> unevaluated;
@@ -64,7 +64,7 @@ TEST(WorkbookFormulas, FormulasWithoutValuesAreEvaluatedAfterTheCellsTheyNeed) {
 TEST(WorkbookImport, NonUtf8BytesAreCodePage1252) {
     EXPECT_EQ(tounicode("Anna\xA0"), "Anna\xC2\xA0");
     EXPECT_EQ(tounicode("\x80 \x96"), "\xE2\x82\xAC \xE2\x80\x93");
-    EXPECT_EQ(tounicode("K\xC3\xB6ln"), "K\xC3\xB6ln");   // already UTF-8
+    EXPECT_EQ(tounicode("K\xC3\xB6ln"), "K\xC3\xB6ln");  // already UTF-8
 }
 
 TEST(WorkbookImport, LinesFieldsAndQuotes) {
@@ -144,7 +144,8 @@ TEST_F(WorkbookFiles, ControlCharactersAndInfinitiesStayOutOfTheXml) {
     for (const char* part : {"xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"})
         xml += test::zippart(zip, part);
     zip_close(zip);
-    for (char c : xml) EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r' && c != '\t') || c == 0x7f);
+    for (char c : xml)
+        EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r' && c != '\t') || c == 0x7f);
     EXPECT_EQ(xml.find("_x00"), std::string::npos);
     EXPECT_EQ(xml.find("inf<"), std::string::npos);
 
@@ -196,12 +197,22 @@ struct DisplayCase {
 
 TEST(WorkbookDisplay, ValuesAsDisplayed) {
     const DisplayCase cases[] = {
-        {0.35, "", "0.35"},           {1e-05, "", "0.00001"},        {1.0 / 3, "", "0.333333333333333"},
-        {123456789012.0, "", "123456789012"}, {-2.5, "General", "-2.5"}, {1e20, "", "1E+20"},
-        {3.14159, "0.00", "3.14"},    {-3.145, "0.0", "-3.1"},       {1234567.891, "#,##0.00", "1,234,567.89"},
-        {0.256, "0%", "26%"},         {0.25, "0.00%", "25.00%"},     {12345, "0.00E+00", "1.23E+04"},
-        {45292, "yyyy-mm-dd", "2024-01-01"}, {45292, "m/d/yyyy", "1/1/2024"},
-        {45292.75, "yyyy-mm-dd hh:mm", "2024-01-01 18:00"}, {45292, "d-mmm-yy", "1-Jan-24"},
+        {0.35, "", "0.35"},
+        {1e-05, "", "0.00001"},
+        {1.0 / 3, "", "0.333333333333333"},
+        {123456789012.0, "", "123456789012"},
+        {-2.5, "General", "-2.5"},
+        {1e20, "", "1E+20"},
+        {3.14159, "0.00", "3.14"},
+        {-3.145, "0.0", "-3.1"},
+        {1234567.891, "#,##0.00", "1,234,567.89"},
+        {0.256, "0%", "26%"},
+        {0.25, "0.00%", "25.00%"},
+        {12345, "0.00E+00", "1.23E+04"},
+        {45292, "yyyy-mm-dd", "2024-01-01"},
+        {45292, "m/d/yyyy", "1/1/2024"},
+        {45292.75, "yyyy-mm-dd hh:mm", "2024-01-01 18:00"},
+        {45292, "d-mmm-yy", "1-Jan-24"},
         {-5, "0.00;(0.00)", "(5.00)"},
     };
     for (const DisplayCase& c : cases)

@@ -30,8 +30,10 @@ void showconvertermessage(KelinputState& s, const std::string& text, int flags, 
     // Offering Cancel stops the run unless Continue? is pressed.
     if ((flags & 2) != 0) s.abort = -1;
     const std::string shown = convertermessagetext(s, text);
-    if (s.window && !platform::unattended()) s.window(s, shown, flags);
-    else platform::boxtostderr(shown);
+    if (s.window && !platform::unattended())
+        s.window(s, shown, flags);
+    else
+        platform::boxtostderr(shown);
 }
 
 void fatalmessage(KelinputState& s, const std::string& text) {

@@ -27,7 +27,7 @@ void collapseblanks(KelinputState& s, std::string& text) {
     if (s.abort != 0) return;
     std::string cleaned;
     cleaned.reserve(text.size());
-    bool blank = true;   // so leading blanks vanish
+    bool blank = true;  // so leading blanks vanish
     for (char c : text) {
         if (static_cast<unsigned char>(c) <= 32) {
             if (!blank) cleaned += ' ';
@@ -54,7 +54,7 @@ std::string counttext(std::int64_t count) { return numbertext(static_cast<long l
 std::string filedatetext(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return {};
-    std::tm local {};
+    std::tm local{};
     if (::localtime_r(&info.st_mtime, &local) == nullptr) return {};
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);

@@ -37,7 +37,7 @@ int onrowvalue(int obs, readstat_variable_t* variable, readstat_value_t value, v
     }
     if (obs != pass->current) {
         flushrow(*pass);
-        if (obs != pass->current + 1) {   // a case without values
+        if (obs != pass->current + 1) {  // a case without values
             pass->rows->damaged = true;
             return READSTAT_HANDLER_ABORT;
         }

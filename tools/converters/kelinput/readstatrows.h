@@ -21,8 +21,8 @@ using ReadstatValueText = std::function<std::string(std::size_t index, readstat_
 
 struct ReadstatRows {
     long long rowswritten = 0;
-    bool damaged = false;   // cases out of order, beyond the count, or without values
-    bool stopped = false;   // the user stopped the conversion during the pass
+    bool damaged = false;  // cases out of order, beyond the count, or without values
+    bool stopped = false;  // the user stopped the conversion during the pass
 };
 
 // Reads the data file again and writes each case of the `casecount` the

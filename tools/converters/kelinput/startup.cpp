@@ -129,8 +129,10 @@ int endrun(KelinputState& s) {
         // unless the reader keeps the lines it wrote.
         if (!complete && !s.keepoutput) {
             std::FILE* empty = std::fopen(s.pending.temppath().c_str(), "wb");
-            if (empty != nullptr) std::fclose(empty);
-            else s.pending.discard();   // never a part of a conversion in the work file's place
+            if (empty != nullptr)
+                std::fclose(empty);
+            else
+                s.pending.discard();  // never a part of a conversion in the work file's place
         }
         if (!s.pending.commit(true, nullptr)) complete = false;
     }

@@ -81,7 +81,8 @@ void convertexcelfile(KelinputState& s) {
     // The lines written stay if writing fails part way.
     s.keepoutput = true;
     writeoutputline(s, ";" + s.datafile + "\t" + s.sourcename + "\t" + s.idtext + "\tCases:" + counttext(s.casecount) +
-                   "\tVariables:" + counttext(s.variablecount) + "\tDate created or last modified: " + s.datetext);
+                           "\tVariables:" + counttext(s.variablecount) +
+                           "\tDate created or last modified: " + s.datetext);
     writeoutputline(s, joinfields(s.variablenames, true));
     std::vector<std::string> fields(static_cast<std::size_t>(columns));
     for (int r = 0; r < rows && s.abort == 0; ++r) {

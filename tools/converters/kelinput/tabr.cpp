@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "common/platform/process.h"
-#include "common/textutil.h"
 #include "common/platform/tempfolder.h"
+#include "common/textutil.h"
 #include "tools/converters/kelinput/messages.h"
 #include "tools/converters/kelinput/output.h"
 #include "tools/converters/kelinput/readers.h"
@@ -20,7 +20,8 @@ std::string rscript(const std::string& datafile, const std::string& outputfile) 
     return "load (" + rstring(datafile) + ")\r\n" +
            "nn <-objects()\r\n"
            "x <- get(nn[1])\r\n"
-           "write.table(x,file=" + rstring(outputfile) + ",append=T,row.names=F,sep=',')\r\n";
+           "write.table(x,file=" +
+           rstring(outputfile) + ",append=T,row.names=F,sep=',')\r\n";
 }
 
 namespace {
@@ -41,9 +42,10 @@ void convertrfile(KelinputState& s) {
     // read: the user is told how to make the workspace that is read.
     const std::string name = std::filesystem::path(s.datafile).filename().string();
     if (asciilower(std::filesystem::path(s.datafile).extension().string()) == ".rds") {
-        fatalmessage(s, "Cannot read " + name + ": an .rds file holds one R object saved by saveRDS(). In R, "
-                        "read it and save it as an .rda file, for example x <- readRDS(\"" + name +
-                        "\"); save(x, file = \"data.rda\"), then name the .rda file.");
+        fatalmessage(s, "Cannot read " + name +
+                            ": an .rds file holds one R object saved by saveRDS(). In R, "
+                            "read it and save it as an .rda file, for example x <- readRDS(\"" +
+                            name + "\"); save(x, file = \"data.rda\"), then name the .rda file.");
         return;
     }
     const std::string r = findrprogram();
@@ -73,7 +75,8 @@ void convertrfile(KelinputState& s) {
     const bool scriptonly = std::filesystem::path(r).filename() == "Rscript";
     const std::vector<std::string> environment = platform::renvironment();
     const platform::ProcessResult result = platform::runAndWait(
-        r, scriptonly ? std::vector<std::string>{"--no-save", script}
+        r,
+        scriptonly ? std::vector<std::string>{"--no-save", script}
                    : std::vector<std::string>{"CMD", "BATCH", "--no-save", "--slave", script, routput},
         [] { return true; }, 100, &environment);
     temp.removeAll();

@@ -16,7 +16,7 @@ namespace {
 
 struct SasFile {
     KelinputState* s = nullptr;
-    std::vector<bool> text;   // per variable: a text type
+    std::vector<bool> text;  // per variable: a text type
     long long metavariables = -1;
     long long metacases = -1;
     bool dictionaryread = false;
@@ -90,7 +90,8 @@ void convertsasfile(KelinputState& s) {
     // The lines written stay when a record cannot be read.
     s.keepoutput = true;
     writeoutputline(s, ";" + s.datafile + "\t" + s.sourcename + "\t" + s.idtext + "\tCases:" + counttext(s.casecount) +
-                   "\tVariables:" + counttext(s.variablecount) + "\tDate created or last modified: " + s.datetext);
+                           "\tVariables:" + counttext(s.variablecount) +
+                           "\tDate created or last modified: " + s.datetext);
     writeoutputline(s, joinfields(s.variablenames, true));
     if (s.abort != 0) return;
     if (s.casecount > 0 && s.variablecount > 0) {

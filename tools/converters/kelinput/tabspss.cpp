@@ -25,10 +25,10 @@ struct SpssFile {
     KelinputState* s = nullptr;
     std::vector<SpssVariable> variables;
     std::vector<std::string> labels;
-    long long metavariables = -1;   // as the file says
-    long long metacases = -1;       // -1: unknown, counted by reading
+    long long metavariables = -1;  // as the file says
+    long long metacases = -1;      // -1: unknown, counted by reading
     long long casesread = 0;
-    bool dictionaryread = false;    // the first pass stopped after the dictionary
+    bool dictionaryread = false;  // the first pass stopped after the dictionary
 };
 
 // The decimals of a print format such as "F8.2"; none for "F8" or "DATETIME20".
@@ -140,8 +140,8 @@ void convertspssfile(KelinputState& s) {
         return;
     }
     writeoutputline(s, "; " + s.datafile + "\t" + s.sourcename + "\t" + s.idtext);
-    writeoutputline(s, "; Cases:" + counttext(s.casecount) + "\tVariables:" + counttext(s.variablecount) +
-                   "\tDate: " + s.datetext);
+    writeoutputline(
+        s, "; Cases:" + counttext(s.casecount) + "\tVariables:" + counttext(s.variablecount) + "\tDate: " + s.datetext);
     writeoutputline(s, joinfields(s.variablenames, true));
     writeoutputline(s, joinfields(file.labels, true));
     if (s.abort != 0) return;

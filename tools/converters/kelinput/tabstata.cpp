@@ -31,7 +31,7 @@ namespace kelvor::kelinput {
 namespace {
 
 // Run-time error numbers of the error-label texts.
-constexpr int kBadArgument = 5;     // "Invalid procedure call or argument"
+constexpr int kBadArgument = 5;  // "Invalid procedure call or argument"
 
 // Numbers read from a format are bounded, so a damaged format cannot ask
 // for a picture of millions of characters.
@@ -47,11 +47,13 @@ double leadingvalue(const std::string& text) {
     bool point = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        if (c >= '0' && c <= '9') number += c;
+        if (c >= '0' && c <= '9')
+            number += c;
         else if (c == '.' && !point) {
             point = true;
             number += c;
-        } else break;
+        } else
+            break;
     }
     double value = 0;
     const char* first = number.c_str();
@@ -81,8 +83,10 @@ std::string rounddecimal(std::string text, int decimals) {
             std::string digits = whole + fraction;
             std::size_t i = digits.size();
             while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-            if (i == 0) digits.insert(0, "1");
-            else ++digits[i - 1];
+            if (i == 0)
+                digits.insert(0, "1");
+            else
+                ++digits[i - 1];
             whole = digits.substr(0, digits.size() - d);
             fraction = digits.substr(digits.size() - d);
         }
@@ -104,7 +108,7 @@ int picturedecimals(const std::string& picture) {
 template <typename Number>
 std::string numberbypicture(Number value, const std::string& picture) {
     if (!std::isfinite(value)) return ".";
-    char text[400];   // the shortest fixed form of any double fits
+    char text[400];  // the shortest fixed form of any double fits
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
     if (result.ec != std::errc()) return ".";
     return rounddecimal(std::string(text, result.ptr), picturedecimals(picture));
@@ -149,7 +153,7 @@ struct StataVariable {
     StataType type = StataType::text;
     int width = 0;
     std::string picture;
-    bool general = false;   // a g format: the shortest text of the value
+    bool general = false;  // a g format: the shortest text of the value
 };
 
 struct StataFile {
@@ -157,7 +161,7 @@ struct StataFile {
     long long size = 0;
     long long position = 0;
     int format = 0;
-    bool tagged = false;   // the layout of "<stata_dta>" tags
+    bool tagged = false;  // the layout of "<stata_dta>" tags
     bool bigendian = false;
     std::string version;
     std::vector<StataVariable> variables;
@@ -227,15 +231,15 @@ bool fillarray(StataFile& f, std::vector<std::string>& list, int count, int widt
 
 std::string versiontext(int format) {
     switch (format) {
-    case 105: return "5";
-    case 108: return "6";
-    case 110: return "7";
-    case 111: return "7SE";
-    case 113: return "8 or 9";
-    case 114: return "10";
-    case 115: return "12";
-    case 117: return "13";
-    default: return "Unknown";
+        case 105: return "5";
+        case 108: return "6";
+        case 110: return "7";
+        case 111: return "7SE";
+        case 113: return "8 or 9";
+        case 114: return "10";
+        case 115: return "12";
+        case 117: return "13";
+        default: return "Unknown";
     }
 }
 
@@ -251,7 +255,11 @@ void damagedfile(KelinputState& s, const std::string& what) {
 // 1st, 2nd, 3rd, 4th, 11th, 12th, 13th, 21st ...
 std::string ordinal(long long n) {
     const long long tens = n % 100, ones = n % 10;
-    const char* suffix = tens >= 11 && tens <= 13 ? "th" : ones == 1 ? "st" : ones == 2 ? "nd" : ones == 3 ? "rd" : "th";
+    const char* suffix = tens >= 11 && tens <= 13 ? "th"
+                         : ones == 1              ? "st"
+                         : ones == 2              ? "nd"
+                         : ones == 3              ? "rd"
+                                                  : "th";
     return std::to_string(n) + suffix;
 }
 
@@ -260,24 +268,30 @@ std::string ordinal(long long n) {
 bool typeofcode(StataFile& f, int code, StataVariable& v) {
     if (f.tagged) {
         switch (code) {
-        case 65530: v = {StataType::byte, 1, "", false}; return true;
-        case 65529: v = {StataType::integer, 2, "", false}; return true;
-        case 65528: v = {StataType::longint, 4, "", false}; return true;
-        case 65527: v = {StataType::floating, 4, "", false}; return true;
-        case 65526: v = {StataType::doubling, 8, "", false}; return true;
-        case 32768: v = {StataType::longtext, 8, "", false}; return true;
-        default: v = {StataType::text, code, "", false}; return code >= 1 && code <= 2045;
+            case 65530: v = {StataType::byte, 1, "", false}; return true;
+            case 65529: v = {StataType::integer, 2, "", false}; return true;
+            case 65528: v = {StataType::longint, 4, "", false}; return true;
+            case 65527: v = {StataType::floating, 4, "", false}; return true;
+            case 65526: v = {StataType::doubling, 8, "", false}; return true;
+            case 32768: v = {StataType::longtext, 8, "", false}; return true;
+            default: v = {StataType::text, code, "", false}; return code >= 1 && code <= 2045;
         }
     }
     const bool letters = f.format <= 110;
     const int b = letters ? 'b' : 251, in = letters ? 'i' : 252, l = letters ? 'l' : 253, fl = letters ? 'f' : 254,
               d = letters ? 'd' : 255;
-    if (code == b) v = {StataType::byte, 1, "", false};
-    else if (code == in) v = {StataType::integer, 2, "", false};
-    else if (code == l) v = {StataType::longint, 4, "", false};
-    else if (code == fl) v = {StataType::floating, 4, "", false};
-    else if (code == d) v = {StataType::doubling, 8, "", false};
-    else v = {StataType::text, letters ? code - 127 : code, "", false};
+    if (code == b)
+        v = {StataType::byte, 1, "", false};
+    else if (code == in)
+        v = {StataType::integer, 2, "", false};
+    else if (code == l)
+        v = {StataType::longint, 4, "", false};
+    else if (code == fl)
+        v = {StataType::floating, 4, "", false};
+    else if (code == d)
+        v = {StataType::doubling, 8, "", false};
+    else
+        v = {StataType::text, letters ? code - 127 : code, "", false};
     // Every variable takes at least one byte of a row: a text of none would
     // let a damaged file claim any number of rows without holding them.
     return !(v.type == StataType::text && v.width < 1);
@@ -288,8 +302,10 @@ bool settypes(KelinputState& s, StataFile& f, const std::vector<int>& codes) {
     f.variables.assign(codes.size(), StataVariable());
     for (std::size_t i = 0; i < codes.size(); ++i) {
         if (!typeofcode(f, codes[i], f.variables[i])) {
-            if (f.tagged) damagedfile(s, "variable " + std::to_string(i + 1) + " has no known type");
-            else fatalmessage(s, std::string("Statafileopen: string length problem - please contact ") + kSupportsite);
+            if (f.tagged)
+                damagedfile(s, "variable " + std::to_string(i + 1) + " has no known type");
+            else
+                fatalmessage(s, std::string("Statafileopen: string length problem - please contact ") + kSupportsite);
             return false;
         }
         f.recordwidth += f.variables[i].width;
@@ -331,8 +347,7 @@ bool readlongtexts(StataFile& f) {
         if (std::string(tag, 3) != "GSO") return false;
         std::uint64_t v = 0, o = 0, length = 0;
         unsigned char type = 0;
-        if (!f.readnumber(4, v) || !f.readnumber(4, o) || !f.read(&type, 1) || !f.readnumber(4, length))
-            return false;
+        if (!f.readnumber(4, v) || !f.readnumber(4, o) || !f.read(&type, 1) || !f.readnumber(4, length)) return false;
         if (static_cast<long long>(length) > f.size - f.position) return false;
         std::string bytes(static_cast<std::size_t>(length), '\0');
         if (!f.read(bytes.data(), static_cast<long long>(length))) return false;
@@ -493,8 +508,7 @@ bool statafileopen(KelinputState& s, StataFile& f) {
     const int namewidth = f.format < 110 ? 9 : 33;
     std::vector<std::string> formats;
     if (!fillarray(f, s.variablenames, nvar, namewidth) || !f.skip(2LL * (nvar + 1)) ||
-        !fillarray(f, formats, nvar, f.format < 114 ? 12 : 49) ||
-        !fillarray(f, f.labelnames, nvar, namewidth) ||
+        !fillarray(f, formats, nvar, f.format < 114 ? 12 : 49) || !fillarray(f, f.labelnames, nvar, namewidth) ||
         !fillarray(f, f.labels, nvar, f.format <= 105 ? 32 : 81)) {
         damagedfile(s, "its variable descriptions are cut off");
         return false;
@@ -540,65 +554,72 @@ bool readstatadata(KelinputState& s, StataFile& f, long long observation) {
         const StataVariable& v = f.variables[i];
         std::string& text = f.values[i];
         switch (v.type) {
-        case StataType::byte: {
-            const int raw = at[0];
-            if (extended && raw >= 101 && raw <= 127) text = raw == 101 ? "." : missingcode(raw - 5);
-            else if (!extended && raw == 127) text = ".";
-            else text = std::to_string(raw >= 128 ? raw - 256 : raw);
-            break;
-        }
-        case StataType::integer: {
-            const auto value = static_cast<std::int16_t>(f.number(at, 2));
-            if (extended && value > 32740) text = value == 32741 ? "." : missingcode(value - 32645);
-            else if (!extended && value == 32767) text = ".";
-            else text = std::to_string(value);
-            break;
-        }
-        case StataType::longint: {
-            const auto value = static_cast<std::int32_t>(f.number(at, 4));
-            if (extended && value > 2147483620) text = value == 2147483621 ? "." : missingcode(value - 2147483525);
-            else if (!extended && value == 2147483647) text = ".";
-            else text = std::to_string(value);
-            break;
-        }
-        case StataType::floating: {
-            unsigned char bytes[4];
-            f.leastfirst(at, bytes, 4);
-            text.clear();
-            if (!floatmissing(bytes, text)) {
-                statafailure(s, "Readstatadata. Line:", 60, kBadArgument, "Invalid procedure call or argument");
-                return false;
+            case StataType::byte: {
+                const int raw = at[0];
+                if (extended && raw >= 101 && raw <= 127)
+                    text = raw == 101 ? "." : missingcode(raw - 5);
+                else if (!extended && raw == 127)
+                    text = ".";
+                else
+                    text = std::to_string(raw >= 128 ? raw - 256 : raw);
+                break;
             }
-            if (text.empty()) {
-                float value = 0;
-                std::memcpy(&value, bytes, 4);
-                text = v.general ? shortesttext(value) : numberbypicture(value, v.picture);
+            case StataType::integer: {
+                const auto value = static_cast<std::int16_t>(f.number(at, 2));
+                if (extended && value > 32740)
+                    text = value == 32741 ? "." : missingcode(value - 32645);
+                else if (!extended && value == 32767)
+                    text = ".";
+                else
+                    text = std::to_string(value);
+                break;
             }
-            break;
-        }
-        case StataType::doubling: {
-            unsigned char bytes[8];
-            f.leastfirst(at, bytes, 8);
-            text.clear();
-            if (!doublemissing(bytes, text)) {
-                statafailure(s, "Readstatadata. Line:", 70, kBadArgument, "Invalid procedure call or argument");
-                return false;
+            case StataType::longint: {
+                const auto value = static_cast<std::int32_t>(f.number(at, 4));
+                if (extended && value > 2147483620)
+                    text = value == 2147483621 ? "." : missingcode(value - 2147483525);
+                else if (!extended && value == 2147483647)
+                    text = ".";
+                else
+                    text = std::to_string(value);
+                break;
             }
-            if (text.empty()) {
-                double value = 0;
-                std::memcpy(&value, bytes, 8);
-                text = v.general ? shortesttext(value) : numberbypicture(value, v.picture);
+            case StataType::floating: {
+                unsigned char bytes[4];
+                f.leastfirst(at, bytes, 4);
+                text.clear();
+                if (!floatmissing(bytes, text)) {
+                    statafailure(s, "Readstatadata. Line:", 60, kBadArgument, "Invalid procedure call or argument");
+                    return false;
+                }
+                if (text.empty()) {
+                    float value = 0;
+                    std::memcpy(&value, bytes, 4);
+                    text = v.general ? shortesttext(value) : numberbypicture(value, v.picture);
+                }
+                break;
             }
-            break;
-        }
-        case StataType::text:
-            text = trimblanks(statatext(reinterpret_cast<const char*>(at), v.width));
-            break;
-        case StataType::longtext: {
-            const auto found = f.longtexts.find({f.number(at, 4), f.number(at + 4, 4)});
-            text = found == f.longtexts.end() ? std::string() : trimblanks(found->second);
-            break;
-        }
+            case StataType::doubling: {
+                unsigned char bytes[8];
+                f.leastfirst(at, bytes, 8);
+                text.clear();
+                if (!doublemissing(bytes, text)) {
+                    statafailure(s, "Readstatadata. Line:", 70, kBadArgument, "Invalid procedure call or argument");
+                    return false;
+                }
+                if (text.empty()) {
+                    double value = 0;
+                    std::memcpy(&value, bytes, 8);
+                    text = v.general ? shortesttext(value) : numberbypicture(value, v.picture);
+                }
+                break;
+            }
+            case StataType::text: text = trimblanks(statatext(reinterpret_cast<const char*>(at), v.width)); break;
+            case StataType::longtext: {
+                const auto found = f.longtexts.find({f.number(at, 4), f.number(at + 4, 4)});
+                text = found == f.longtexts.end() ? std::string() : trimblanks(found->second);
+                break;
+            }
         }
         at += v.width;
     }
@@ -615,12 +636,16 @@ void formatpicture(const std::string& format, std::string& picture) {
     std::size_t mark = format.find('.');
     if (mark == std::string::npos) mark = format.find(',');
     int decimals = 0;
-    if (mark != std::string::npos) decimals = wholepositive(leadingvalue(format.substr(mark + 1)));
-    else mark = format.size();
+    if (mark != std::string::npos)
+        decimals = wholepositive(leadingvalue(format.substr(mark + 1)));
+    else
+        mark = format.size();
     int width = mark > 1 ? wholepositive(leadingvalue(format.substr(1, mark - 1))) : 0;
     if (decimals >= 1 && width < decimals + 2) width = decimals + 2;
-    if (width == 0) picture = "############0";
-    else if (decimals == 0) picture = std::string(static_cast<std::size_t>(width - 1), '#') + "0";
+    if (width == 0)
+        picture = "############0";
+    else if (decimals == 0)
+        picture = std::string(static_cast<std::size_t>(width - 1), '#') + "0";
     else
         picture = std::string(static_cast<std::size_t>(width - 2 - decimals), '#') + "0." +
                   std::string(static_cast<std::size_t>(decimals), '0');
@@ -655,8 +680,8 @@ void convertstatafile(KelinputState& s) {
     // From here the lines written stay, also when a damaged part ends the reading.
     s.keepoutput = true;
     writeoutputline(s, ";" + s.datafile + "\t" + s.sourcename + "\t" + s.idtext + "\tSTATA Version: " + f.version +
-                   "\tCases:" + counttext(s.casecount) + "\tVariables:" + counttext(s.variablecount) +
-                   "\tDate created or last modified: " + s.datetext);
+                           "\tCases:" + counttext(s.casecount) + "\tVariables:" + counttext(s.variablecount) +
+                           "\tDate created or last modified: " + s.datetext);
     writeoutputline(s, joinfields(s.variablenames, true));
     writeoutputline(s, joinfields(f.labelnames, true));
     writeoutputline(s, joinfields(f.labels, true));

@@ -29,7 +29,7 @@ constexpr double kWidestText = 32767;
 // 0 or the ReadStat number for what is wrong with a variable name. A name
 // already taken counts as reserved: ReadStat has no number of its own for it.
 int namefault(const std::string& name, const std::set<std::string>& taken) {
-    static const char* const reserved[] = {"ALL", "AND", "BY", "EQ", "GE", "GT", "LE",
+    static const char* const reserved[] = {"ALL", "AND", "BY",  "EQ", "GE", "GT",  "LE",
                                            "LT",  "NE",  "NOT", "OR", "TO", "WITH"};
     if (name.empty()) return READSTAT_ERROR_NAME_IS_ZERO_LENGTH;
     if (name.size() > 64) return READSTAT_ERROR_NAME_IS_TOO_LONG;
@@ -78,9 +78,8 @@ int SavWriter::addvariable(const std::string& name, double width) {
     if (const int fault = namefault(name, taken_); fault != 0) return fault;
     if (width > kWidestText) return READSTAT_ERROR_STRING_VALUE_IS_TOO_LONG;
     const int bytes = width >= 1 ? static_cast<int>(width) : 0;
-    readstat_variable_t* v = readstat_add_variable(writer_, name.c_str(),
-                                                   bytes > 0 ? READSTAT_TYPE_STRING : READSTAT_TYPE_DOUBLE,
-                                                   static_cast<size_t>(bytes));
+    readstat_variable_t* v = readstat_add_variable(
+        writer_, name.c_str(), bytes > 0 ? READSTAT_TYPE_STRING : READSTAT_TYPE_DOUBLE, static_cast<size_t>(bytes));
     if (v == nullptr) return READSTAT_ERROR_MALLOC;
     variables_.push_back(v);
     widths_.push_back(bytes);

@@ -44,7 +44,7 @@ private:
     std::FILE* file_ = nullptr;
     std::vector<readstat_variable_s*> variables_;
     std::vector<int> widths_;
-    std::set<std::string> taken_;   // names in capitals: SPSS ignores letter case
+    std::set<std::string> taken_;  // names in capitals: SPSS ignores letter case
     bool incase_ = false;
     bool writefailed_ = false;
     int systemerror_ = 0;

@@ -45,7 +45,7 @@ std::size_t splitwidths(const std::string& line, std::vector<double>& table) {
 
 std::string spssvarname(const std::string& heading) {
     std::string name = trimblanks(trimquote(trimblanks(heading)));
-    static const char* const reserved[] = {"ALL", "AND", "BY", "EQ", "GE", "GT", "LE",
+    static const char* const reserved[] = {"ALL", "AND", "BY",  "EQ", "GE", "GT",  "LE",
                                            "LT",  "NE",  "NOT", "OR", "TO", "WITH"};
     const std::string upper = asciiupper(name);
     for (const char* word : reserved)
@@ -71,7 +71,6 @@ std::string savname(const std::string& name) {
     if (name.size() > 4 && asciilower(name.substr(name.size() - 4)) == ".sav") return name;
     return name + ".sav";
 }
-
 
 std::string hashpattern(double x) {
     if (!std::isfinite(x)) return ".";

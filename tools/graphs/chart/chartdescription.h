@@ -16,17 +16,17 @@ inline constexpr double nopoint = std::numeric_limits<double>::quiet_NaN();
 using Rgb = std::uint32_t;  // 0xRRGGBB
 
 struct Curve {
-    std::string name;           // its legend entry
-    std::vector<double> x, y;   // point i is (x[i], y[i]); NaN or infinity in either is missing
-    int color = 0;              // index into ChartDescription::colors; outside the table black
-    double linewidth = 1;       // pixels
-    bool dashed = false;        // 5 pixels on, 5 off
-    bool line = true;           // drawn as a line, one run between missing points
-    bool markers = false;       // an "X" at every point
-    double markersize = 10;     // pixels, the side of the marker's square
-    int markerfill = 0;         // colour indexes of the marker's inside and edge
+    std::string name;          // its legend entry
+    std::vector<double> x, y;  // point i is (x[i], y[i]); NaN or infinity in either is missing
+    int color = 0;             // index into ChartDescription::colors; outside the table black
+    double linewidth = 1;      // pixels
+    bool dashed = false;       // 5 pixels on, 5 off
+    bool line = true;          // drawn as a line, one run between missing points
+    bool markers = false;      // an "X" at every point
+    double markersize = 10;    // pixels, the side of the marker's square
+    int markerfill = 0;        // colour indexes of the marker's inside and edge
     int markeredge = 0;
-    bool listed = true;         // one legend entry, on the line if there is one
+    bool listed = true;  // one legend entry, on the line if there is one
     // A probability curve: listed only when it rises a pixel above the y
     // axis's low end somewhere in the x axis's range (see chartpoints.h).
     bool listedwhenseen = false;
@@ -42,15 +42,15 @@ struct Axis {
     // The fixed range of a linear axis; a log axis takes its range from the
     // positive values drawn. Equal ends are widened by 0.5 each way.
     double low = 0, high = 1;
-    int divisions = 10;         // ticks at low + i (high - low) / divisions; 0 or less: one span
+    int divisions = 10;  // ticks at low + i (high - low) / divisions; 0 or less: one span
     TickLabels labels = TickLabels::automatic;
-    double linewidth = 1;       // pixels of the axis line
-    bool scalevisible = true;   // the tick labels drawn
+    double linewidth = 1;      // pixels of the axis line
+    bool scalevisible = true;  // the tick labels drawn
 };
 
 struct Font {
-    std::string family;         // empty: the application's font
-    double points = 0;          // 0 or less: the family's own size
+    std::string family;  // empty: the application's font
+    double points = 0;   // 0 or less: the family's own size
     bool bold = false, italic = false;
 };
 
@@ -85,12 +85,12 @@ struct ChartDescription {
     std::string title;
     Font titlefont, axistitlefont;
     Axis x, y;
-    std::vector<Curve> curves;         // drawn in order, each over the ones before it
-    std::vector<Rgb> colors;           // the colour table the curves index
+    std::vector<Curve> curves;  // drawn in order, each over the ones before it
+    std::vector<Rgb> colors;    // the colour table the curves index
     Rgb plotbackground = 0xFFFFFF;
-    std::optional<Rgb> grid;           // grid lines at the ticks; none: no grid
+    std::optional<Rgb> grid;             // grid lines at the ticks; none: no grid
     std::optional<Margins> plotmargins;  // none: the chart lays the plot out itself
-    std::optional<ClipBox> clip;       // none: curves are drawn whole, cut by the plot frame
+    std::optional<ClipBox> clip;         // none: curves are drawn whole, cut by the plot frame
     Legend legend;
 };
 

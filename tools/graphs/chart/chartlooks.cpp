@@ -54,9 +54,22 @@ QImage xmarker(double size, QColor fill, QColor edge) {
     // The outline inside the pixel square, so that the edge stays on the picture.
     double s = pixels - 1.0, o = 0.5, q = s / 4, h = s / 2;
     QPolygonF outline;
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {q, 0.0}, {h, h - q}, {s - q, 0.0}, {s, 0.0}, {s, q},
-                        {h + q, h}, {s, s - q}, {s, s}, {s - q, s}, {h, h + q}, {q, s}, {0.0, s},
-                        {0.0, s - q}, {h - q, h}, {0.0, q}})
+    for (auto [x, y] : {std::pair{0.0, 0.0},
+                        {q, 0.0},
+                        {h, h - q},
+                        {s - q, 0.0},
+                        {s, 0.0},
+                        {s, q},
+                        {h + q, h},
+                        {s, s - q},
+                        {s, s},
+                        {s - q, s},
+                        {h, h + q},
+                        {q, s},
+                        {0.0, s},
+                        {0.0, s - q},
+                        {h - q, h},
+                        {0.0, q}})
         outline << QPointF(x + o, y + o);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

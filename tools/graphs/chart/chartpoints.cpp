@@ -40,8 +40,7 @@ std::optional<PlotPoint> bordercrossing(const ClipBox& box, PlotPoint outside, P
     return crossing;
 }
 
-std::vector<PlotPoint> clippoints(const std::vector<double>& x, const std::vector<double>& y,
-                                  const ClipBox& box) {
+std::vector<PlotPoint> clippoints(const std::vector<double>& x, const std::vector<double>& y, const ClipBox& box) {
     std::size_t rows = std::min(x.size(), y.size());
     std::vector<PlotPoint> clipped(rows);
     auto row = [&](std::size_t j) { return PlotPoint{x[j], y[j]}; };
@@ -53,8 +52,10 @@ std::vector<PlotPoint> clippoints(const std::vector<double>& x, const std::vecto
             continue;
         }
         std::optional<PlotPoint> toward;
-        if (j + 1 < rows && inside(box, row(j + 1))) toward = row(j + 1);
-        else if (j > 0 && inside(box, row(j - 1))) toward = row(j - 1);
+        if (j + 1 < rows && inside(box, row(j + 1)))
+            toward = row(j + 1);
+        else if (j > 0 && inside(box, row(j - 1)))
+            toward = row(j - 1);
         if (!toward) continue;
         if (auto crossing = bordercrossing(box, p, *toward)) clipped[j] = *crossing;
     }

@@ -29,8 +29,7 @@ std::optional<PlotPoint> bordercrossing(const ClipBox& box, PlotPoint outside, P
 // towards the previous row's, else it is dropped; so an outside stretch keeps
 // only its two ends, each on the border, and a curve that leaves for good
 // stops there.
-std::vector<PlotPoint> clippoints(const std::vector<double>& x, const std::vector<double>& y,
-                                  const ClipBox& box);
+std::vector<PlotPoint> clippoints(const std::vector<double>& x, const std::vector<double>& y, const ClipBox& box);
 
 // The points of a curve as the chart draws them: cut at the description's
 // clip box when it has one, with values of 0 or less left out on a log axis,

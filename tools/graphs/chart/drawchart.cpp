@@ -84,8 +84,8 @@ QAbstractAxis* makeaxis(const Axis& axis, const Font& titlefont, const std::opti
     return made;
 }
 
-void addseries(QChart& chart, QAbstractSeries* series, int curve, QAbstractAxis* xaxis,
-               QAbstractAxis* yaxis, bool inlegend) {
+void addseries(QChart& chart, QAbstractSeries* series, int curve, QAbstractAxis* xaxis, QAbstractAxis* yaxis,
+               bool inlegend) {
     series->setProperty(curveproperty, curve);
     chart.addSeries(series);
     series->attachAxis(xaxis);
@@ -134,8 +134,8 @@ void drawcurve(QChart& chart, const ChartDescription& d, int index, const std::v
     if (curve.markers) {
         auto* scatter = new QScatterSeries;
         scatter->setName(name);
-        QImage marker = xmarker(curve.markersize, tablecolor(d.colors, curve.markerfill),
-                                tablecolor(d.colors, curve.markeredge));
+        QImage marker =
+            xmarker(curve.markersize, tablecolor(d.colors, curve.markerfill), tablecolor(d.colors, curve.markeredge));
         scatter->setLightMarker(marker);
         scatter->setMarkerSize(marker.width());
         scatter->setPen(Qt::NoPen);
@@ -231,9 +231,9 @@ void placeplot(QChart& chart, const Margins& m, QSizeF size) {
         relayout(chart);
         QRectF got = chart.plotArea();
         if (!got.isValid()) break;
-        margins = QMarginsF(margins.left() + want.left() - got.left(), margins.top() + want.top() - got.top(),
-                            margins.right() + got.right() - want.right(),
-                            margins.bottom() + got.bottom() - want.bottom());
+        margins =
+            QMarginsF(margins.left() + want.left() - got.left(), margins.top() + want.top() - got.top(),
+                      margins.right() + got.right() - want.right(), margins.bottom() + got.bottom() - want.bottom());
     }
     chart.setMargins(margins.toMargins());
     relayout(chart);
@@ -246,8 +246,7 @@ void placeplot(QChart& chart, const Margins& m, QSizeF size) {
 // backdrop keeps to its layout, until the next drawing replaces them.
 class PlotRect : public QGraphicsObject {
 public:
-    PlotRect(QChart& chart, qreal z, QPen pen, QBrush brush)
-        : QGraphicsObject(&chart), pen(pen), brush(brush) {
+    PlotRect(QChart& chart, qreal z, QPen pen, QBrush brush) : QGraphicsObject(&chart), pen(pen), brush(brush) {
         setZValue(z);
         place(chart.plotArea());
         QObject::connect(&chart, &QChart::plotAreaChanged, this, &PlotRect::place);

@@ -106,8 +106,8 @@ std::string rdatafile(const PointGrid& grid) {
 }
 
 std::string rtitlesfile(const std::string& title, const std::string& xtitle, const std::string& ytitle) {
-    return std::string("Titles") + kCrLf + oneline(title) + kCrLf + oneline(xtitle) + kCrLf + oneline(ytitle) +
-           kCrLf + " " + kCrLf;
+    return std::string("Titles") + kCrLf + oneline(title) + kCrLf + oneline(xtitle) + kCrLf + oneline(ytitle) + kCrLf +
+           " " + kCrLf;
 }
 
 }  // namespace kelvor::graphs

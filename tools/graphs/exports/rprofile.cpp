@@ -67,8 +67,8 @@ std::string messageline(const std::string& plotline, const std::string& desktop)
     std::string compact;
     for (char c : plotline)
         if (c != ' ') compact += c;
-    return "message (\"" + inliteral(compact) + kCrLf + "To save a nice plot to your Desktop," + kCrLf +
-           "> setwd(" + inliteral(rstring(desktop)) + ")" + kCrLf +
+    return "message (\"" + inliteral(compact) + kCrLf + "To save a nice plot to your Desktop," + kCrLf + "> setwd(" +
+           inliteral(rstring(desktop)) + ")" + kCrLf +
            "right-click on plot or > ggsave('myplot.pdf') or > ggsave('myplot.svg')\")";
 }
 
@@ -76,20 +76,22 @@ std::string messageline(const std::string& plotline, const std::string& desktop)
 
 std::string rplothead(const std::string& nx, const std::string& ny) {
     return "gg <- ggplot (plotdata)  + labs(title=titles[1,1], x=titles[2,1], y=titles[3,1] , fill=titles[4,1])"
-           " + scale_x_continuous(breaks = scales::pretty_breaks(n =" + nx +
-           ")) + scale_y_continuous(breaks = scales::pretty_breaks(n =" + ny + "))"
+           " + scale_x_continuous(breaks = scales::pretty_breaks(n =" +
+           nx + ")) + scale_y_continuous(breaks = scales::pretty_breaks(n =" + ny +
+           "))"
            " + theme_bw()+ theme(panel.grid.major = element_blank(), panel.grid.minor = element_blank(), "
            "plot.title = element_text(hjust = 0.5))+ theme_Publication()";
 }
 
 std::string rlayer(RLook look, std::int64_t xcolumn) {
-    const std::string aes = ", aes_string(x=\"x" + std::to_string(xcolumn + 1) + "\",y=\"x" +
-                            std::to_string(xcolumn + 2) + "\")";
+    const std::string aes =
+        ", aes_string(x=\"x" + std::to_string(xcolumn + 1) + "\",y=\"x" + std::to_string(xcolumn + 2) + "\")";
     switch (look) {
-    case RLook::solid: return " + geom_path(linetype=1" + aes + ")";
-    case RLook::crossesdashed: return " + geom_point(shape=4, size=3" + aes + ") + geom_path(linetype=2" + aes + ")";
-    case RLook::dotted: return " + geom_path(linetype = 3" + aes + ")";
-    case RLook::crosses: return " + geom_point(shape=4, size=3" + aes + ")";
+        case RLook::solid: return " + geom_path(linetype=1" + aes + ")";
+        case RLook::crossesdashed:
+            return " + geom_point(shape=4, size=3" + aes + ") + geom_path(linetype=2" + aes + ")";
+        case RLook::dotted: return " + geom_path(linetype = 3" + aes + ")";
+        case RLook::crosses: return " + geom_point(shape=4, size=3" + aes + ")";
     }
     return {};
 }
@@ -102,12 +104,11 @@ std::string rprofile(const std::string& titlesfile, const std::string& datafile,
     for (const char* line : kLibraryLines) out += line + std::string(kCrLf);
     for (const char* line : kThemeLines) out += line + std::string(kCrLf);
     // The titles are text as written: no quoting, UTF-8.
-    out += "titles <- read.delim(" + rstring(titlesfile) + ", header = TRUE, quote = \"\", encoding = \"UTF-8\")" +
-           kCrLf;
+    out +=
+        "titles <- read.delim(" + rstring(titlesfile) + ", header = TRUE, quote = \"\", encoding = \"UTF-8\")" + kCrLf;
     // Every column numeric: a layer with no drawn point is all "NA", which R
     // would otherwise read as logical and refuse on a continuous scale.
-    out += "plotdata <- utils::read.delim(" + rstring(datafile) + ", header = TRUE, colClasses = \"numeric\")" +
-           kCrLf;
+    out += "plotdata <- utils::read.delim(" + rstring(datafile) + ", header = TRUE, colClasses = \"numeric\")" + kCrLf;
     out += std::string("colnames (plotdata) = paste(\"x\",1:ncol(plotdata),sep=\"\")") + kCrLf;
     out += std::string("options (warn = -1)") + kCrLf;
     out += plotline + kCrLf;

@@ -57,10 +57,10 @@ public:
     // Why the last terminal could not be started.
     const std::string& error() const { return error_; }
 
-    bool attended;             // from the environment; tests set it
-    std::string rstatpath;     // R as found; searched again while empty
+    bool attended;          // from the environment; tests set it
+    std::string rstatpath;  // R as found; searched again while empty
     TemporaryNames names;
-    std::string desktop;       // the message's folder; the user's desktop
+    std::string desktop;  // the message's folder; the user's desktop
 
 private:
     platform::StartedProcesses sessions_;

@@ -1,7 +1,6 @@
 #include "tools/graphs/handover/linesource.h"
 
 #include <algorithm>
-
 #include <fstream>
 #include <iterator>
 

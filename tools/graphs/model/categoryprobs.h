@@ -43,10 +43,11 @@ inline constexpr ArithmeticRules standardArithmetic{true, true, true};
 // of either span give 0 (threshold 0, inactive category).
 template <std::floating_point Stored, std::integral Status>
 struct ItemScale {
-    int modelType = 0;                   // the file's ModelType number
-    int top = 0;                         // the item's top category
-    std::span<const Stored> thresholds;  // [k], k = 1..top: Rasch-Andrich threshold in logits; [0]: the count models' dispersion
-    std::span<const Status> status;      // [k]: 0 marks an inactive (unobserved) category
+    int modelType = 0;  // the file's ModelType number
+    int top = 0;        // the item's top category
+    std::span<const Stored>
+        thresholds;  // [k], k = 1..top: Rasch-Andrich threshold in logits; [0]: the count models' dispersion
+    std::span<const Status> status;  // [k]: 0 marks an inactive (unobserved) category
 
     ModelType model() const { return graphmodel::modeltype(modelType); }
     double threshold(int k) const {
@@ -82,8 +83,7 @@ inline int lastIndex(std::span<double> probabilities) { return int(probabilities
 
 // Turns the terms of categories 0..last into probabilities and returns their
 // expected score (0 and left alone when `keepExpected`).
-inline double normalise(std::span<double> p, int last, double total, bool keepExpected,
-                        const ArithmeticRules& rules) {
+inline double normalise(std::span<double> p, int last, double total, bool keepExpected, const ArithmeticRules& rules) {
     const double reciprocal = 1.0 / total;
     double expected = 0;
     for (int k = last; k >= 0; --k) {

@@ -37,8 +37,11 @@ template <std::floating_point Stored>
 class Binning {
 public:
     Binning(Stored firstedge, Stored width, std::int64_t rowlimit, std::size_t sums, BinOverflow overflow)
-        : edge_(firstedge), width_(width), rowlimit_(std::size_t(std::max<std::int64_t>(rowlimit, 0))),
-          overflow_(overflow), usable_(width > 0 && std::isfinite(width) && std::isfinite(firstedge)) {
+        : edge_(firstedge),
+          width_(width),
+          rowlimit_(std::size_t(std::max<std::int64_t>(rowlimit, 0))),
+          overflow_(overflow),
+          usable_(width > 0 && std::isfinite(width) && std::isfinite(firstedge)) {
         open_.sums.assign(sums, Stored(0));
     }
 

@@ -83,24 +83,27 @@ class List {
 public:
     List() = default;
     explicit List(std::int64_t bound) { resize(bound); }
-    void resize(std::int64_t bound) {
-        cells_.assign(bound >= 0 ? static_cast<std::size_t>(bound) + 1 : 0, Stored{});
-    }
+    void resize(std::int64_t bound) { cells_.assign(bound >= 0 ? static_cast<std::size_t>(bound) + 1 : 0, Stored{}); }
     std::int64_t bound() const { return static_cast<std::int64_t>(cells_.size()) - 1; }
     Read operator[](std::int64_t i) const {
         static const Stored zero{};
-        const Stored& cell = i >= 0 && static_cast<std::size_t>(i) < cells_.size() ? cells_[static_cast<std::size_t>(i)] : zero;
-        if constexpr (std::is_same_v<T, bool>) return cell != 0;
-        else return cell;
+        const Stored& cell =
+            i >= 0 && static_cast<std::size_t>(i) < cells_.size() ? cells_[static_cast<std::size_t>(i)] : zero;
+        if constexpr (std::is_same_v<T, bool>)
+            return cell != 0;
+        else
+            return cell;
     }
     void set(std::int64_t i, const T& value) {
-        if (i >= 0 && static_cast<std::size_t>(i) < cells_.size()) cells_[static_cast<std::size_t>(i)] = static_cast<Stored>(value);
+        if (i >= 0 && static_cast<std::size_t>(i) < cells_.size())
+            cells_[static_cast<std::size_t>(i)] = static_cast<Stored>(value);
     }
     // The same bound with every element converted to `U`.
     template <typename U>
     List<U> converted() const {
         List<U> out(bound());
-        for (std::size_t i = 0; i < cells_.size(); ++i) out.set(static_cast<std::int64_t>(i), static_cast<U>(cells_[i]));
+        for (std::size_t i = 0; i < cells_.size(); ++i)
+            out.set(static_cast<std::int64_t>(i), static_cast<U>(cells_[i]));
         return out;
     }
 

@@ -162,8 +162,7 @@ bool fitSpline(SplineFit<Stored>& f, const std::vector<Stored>& x, const std::ve
         b[k] = Stored((D(a[k + 1]) - a[k]) / h[k] - (((D(c[k]) + c[k]) + c[k + 1]) * h[k]) / 3);
     b[n] = 0;
     for (int k = 1; k <= n; ++k) {
-        if (!std::isfinite(D(a[k])) || !std::isfinite(D(b[k])) || !std::isfinite(D(c[k])) ||
-            !std::isfinite(D(d[k])))
+        if (!std::isfinite(D(a[k])) || !std::isfinite(D(b[k])) || !std::isfinite(D(c[k])) || !std::isfinite(D(d[k])))
             return false;
     }
     return true;
@@ -244,7 +243,8 @@ SmoothedCurve smoothCurve(std::span<const BinPoint<Stored>> points, Stored smoot
             }
         }
     }
-    for (int i = j + 1; i <= n; ++i) curve.rows.push_back({double(x[std::size_t(i)]) + shift, double(f.a[std::size_t(i)])});
+    for (int i = j + 1; i <= n; ++i)
+        curve.rows.push_back({double(x[std::size_t(i)]) + shift, double(f.a[std::size_t(i)])});
     return curve;
 }
 

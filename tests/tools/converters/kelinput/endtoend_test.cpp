@@ -31,8 +31,10 @@ protected:
         dir = fs::canonical(dir).string();
     }
     void analyse(const std::string& data) {
-        test::writefile(dir + "/spec.txt", "Title = Converted ratings\nFacets = 2\nModels = ?,?,R2\nLabels =\n"
-                                           "1,Persons\n1-4\n*\n2,Items\n1-3\n*\nData = " + data + "\n");
+        test::writefile(dir + "/spec.txt",
+                        "Title = Converted ratings\nFacets = 2\nModels = ?,?,R2\nLabels =\n"
+                        "1,Persons\n1-4\n*\n2,Items\n1-3\n*\nData = " +
+                            data + "\n");
         const test::ProgramRun r = test::runminikel({"spec.txt", "out.txt", "BATCH=Y"}, dir);
         ASSERT_EQ(r.status, 0) << r.out << r.err;
         const std::string report = test::readfile(dir + "/out.txt");
@@ -68,7 +70,8 @@ TEST_F(ConvertedData, MinikelAnalysesAStataFile) {
 // A workbook of the ratings on worksheet `sheet`, after sheets of notes.
 void ratingsbook(const std::string& path, int sheet) {
     workbook::Workbook book;
-    for (int k = 1; k < sheet; ++k) book.addworksheet("Notes" + std::to_string(k)).at(0, 0) = workbook::Cell::oftext("not the data");
+    for (int k = 1; k < sheet; ++k)
+        book.addworksheet("Notes" + std::to_string(k)).at(0, 0) = workbook::Cell::oftext("not the data");
     workbook::Sheet& ratings = book.addworksheet("Ratings");
     int row = 0;
     for (int p = 0; p < 4; ++p)
@@ -99,38 +102,48 @@ TEST_F(ConvertedData, RefusalsNameTheFileAndWhatIsWrong) {
     struct Case {
         const char* name;
         std::string bytes;
-        std::vector<std::string> lines;   // in the report, in this order
+        std::vector<std::string> lines;  // in the report, in this order
     };
     const std::string stata14 = test::readfile(std::string(KELVOR_FIXTURES) + "/haven-v14-tagged.dta");
     const std::string headings = test::readfile(std::string(KELVOR_FIXTURES) + "/openpyxl-formulas-uncached.xlsx");
     const Case cases[] = {
-        {"v14.dta", stata14,
+        {"v14.dta",
+         stata14,
          {"Error F58: kelinput could not convert v14.dta:", "STATA 14 and later not supported.",
           ". saveold filename13, version(13)", "then in Kelvor: Data=filename13.dta"}},
-        {"cut.dta", stata14.substr(0, 0), {"Error F58: kelinput could not convert cut.dta:",
-                                          "The Stata file " + dir + "/cut.dta is damaged: the file is empty."}},
-        {"notsav.sav", "person,item\r\n1,2\r\n",
+        {"cut.dta",
+         stata14.substr(0, 0),
+         {"Error F58: kelinput could not convert cut.dta:",
+          "The Stata file " + dir + "/cut.dta is damaged: the file is empty."}},
+        {"notsav.sav",
+         "person,item\r\n1,2\r\n",
          {"Error F58: kelinput could not convert notsav.sav:",
           "The file " + dir + "/notsav.sav is not an SPSS system file."}},
-        {"d.xpt", test::readfile(std::string(KELVOR_FIXTURES) + "/haven-sas-transport.xpt"),
+        {"d.xpt",
+         test::readfile(std::string(KELVOR_FIXTURES) + "/haven-sas-transport.xpt"),
          {"Error F44: The data file d.xpt is a SAS transport file (.xpt), which is not read: open it in SAS or R "
           "and save it as a SAS data set (.sas7bdat), a Stata file (.dta) or text, and name that file in Data=."}},
         // Refused before it is read: a portable file is text, but not data lines.
-        {"x.por", test::readfile(std::string(KELVOR_FIXTURES) + "/pspp-portable.por"),
+        {"x.por",
+         test::readfile(std::string(KELVOR_FIXTURES) + "/pspp-portable.por"),
          {"Error F44: The data file x.por is an SPSS portable file (.por), which is not read: open it in SPSS or "
           "PSPP, save it as an SPSS data file (.sav), and name the .sav file in Data=."}},
-        {"d.rds", test::readfile(std::string(KELVOR_FIXTURES) + "/haven-object.rds"),
+        {"d.rds",
+         test::readfile(std::string(KELVOR_FIXTURES) + "/haven-object.rds"),
          {"Error F58: kelinput could not convert d.rds:",
           "Cannot read d.rds: an .rds file holds one R object saved by saveRDS(). In R, read it and save it as an "
           ".rda file, for example x <- readRDS(\"d.rds\"); save(x, file = \"data.rda\"), then name the .rda file."}},
         // An SPSS data file with the wrong ending.
-        {"s.dta", test::readfile(std::string(KELVOR_FIXTURES) + "/pspp-decimals.sav"),
+        {"s.dta",
+         test::readfile(std::string(KELVOR_FIXTURES) + "/pspp-decimals.sav"),
          {"Error F58: kelinput could not convert s.dta:",
           "The file " + dir + "/s.dta is not a Stata data file; it looks like an SPSS data file (.sav)."}},
-        {"bin.txt", std::string("1,2,\0\x01", 6),
+        {"bin.txt",
+         std::string("1,2,\0\x01", 6),
          {"Error F44: The data file bin.txt is not text. Data= reads text files and, by their file endings, "
           ".xlsx, .xls, .sav, .dta, .sas7bdat and .rda files."}},
-        {"t.xlsx", headings,
+        {"t.xlsx",
+         headings,
          {"Warning: the formula in cell F4 of sheet Ratings cannot be evaluated; the cell is read as empty.",
           "Data line in row 1 of t.xlsx, sheet 1 is: person\titem\trater\trating\tdouble",
           "Error F231: Invalid element number.",
@@ -139,8 +152,8 @@ TEST_F(ConvertedData, RefusalsNameTheFileAndWhatIsWrong) {
     for (const Case& c : cases) {
         test::writefile(dir + "/" + c.name, c.bytes);
         fs::remove(dir + "/out.txt");
-        test::writefile(dir + "/spec.txt", "Title = Refused\nFacets = 2\nModels = ?,?,R2\nData = " +
-                                               std::string(c.name) + "\n");
+        test::writefile(dir + "/spec.txt",
+                        "Title = Refused\nFacets = 2\nModels = ?,?,R2\nData = " + std::string(c.name) + "\n");
         const test::ProgramRun r = test::runminikel({"spec.txt", "out.txt", "BATCH=Y"}, dir);
         // A refused input halts the run (status 1), and the report says why:
         // a stopped run (status 2) would keep the earlier report.
@@ -153,7 +166,7 @@ TEST_F(ConvertedData, RefusalsNameTheFileAndWhatIsWrong) {
             if (at == std::string::npos) break;
         }
         EXPECT_EQ(report.find("Excel-related error"), std::string::npos) << c.name;
-        EXPECT_EQ(report.find("/kelvor-"), std::string::npos) << c.name;   // no temporary file named
+        EXPECT_EQ(report.find("/kelvor-"), std::string::npos) << c.name;  // no temporary file named
     }
 }
 

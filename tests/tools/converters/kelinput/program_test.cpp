@@ -54,7 +54,7 @@ TEST_F(KelinputProgram, AnUnknownKeywordEmptiesTheOutput) {
     test::writefile(work, other);
     const test::ProgramRun r = run({work});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "");   // its "data file" does not exist
+    EXPECT_EQ(r.err, "");  // its "data file" does not exist
     EXPECT_EQ(test::readfile(work), other);
     test::writefile(work, other + "\r\n" + dir + "/d.sav\r\n");
     EXPECT_EQ(run({work}).err, "kelinput - Please start kelinput from Minikel\n");

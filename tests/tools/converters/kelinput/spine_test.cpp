@@ -30,12 +30,8 @@ TEST(KelinputText, JoiningRule) {
         std::string joined;
     };
     const Case cases[] = {
-        {{"a", "", ""}, true, ";a\t\t"},
-        {{"a", "b "}, true, ";a\tb"},
-        {{}, true, ";"},
-        {{}, false, ""},
-        {{"1", " ", ""}, false, "1\t \t"},
-        {{"x y", "a\tb"}, false, "x y\ta\tb"},
+        {{"a", "", ""}, true, ";a\t\t"},   {{"a", "b "}, true, ";a\tb"},          {{}, true, ";"}, {{}, false, ""},
+        {{"1", " ", ""}, false, "1\t \t"}, {{"x y", "a\tb"}, false, "x y\ta\tb"},
     };
     for (const Case& c : cases) EXPECT_EQ(joinfields(c.items, c.listline), c.joined) << c.joined;
 }
@@ -45,7 +41,9 @@ TEST(KelinputText, ValidcodeLeavesSingleBlanksBetweenWords) {
         {"  Age of\tperson \r\n", "Age of person"},
         {" \t\r\n ", ""},
         {"", ""},
-        {"a\x01\x1f" "b", "a b"},
+        {"a\x01\x1f"
+         "b",
+         "a b"},
         {"Zoë  Öz", "Zoë Öz"},
     };
     KelinputState s;

@@ -134,7 +134,8 @@ TEST_F(WorkbookReader, FormulasWithoutStoredValuesShowWhatASpreadsheetShows) {
     const std::vector<std::string> rows = {"person\titem\trater\trating\tdouble\t\t", "1\t1\t1\t2\t4\t10\t1",
                                            "2\t1\t1\t3\t6\t14\t0", "3\t2\t1\t1\t2\t\t", "4\t2\t1\t4\t8\t\t"};
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), rows);
-    EXPECT_EQ(err, "Warning: the formula in cell F4 of sheet Ratings cannot be evaluated; the cell is read as empty.\n");
+    EXPECT_EQ(err,
+              "Warning: the formula in cell F4 of sheet Ratings cannot be evaluated; the cell is read as empty.\n");
     EXPECT_EQ(status, 0);
 }
 
@@ -146,7 +147,7 @@ TEST_F(WorkbookReader, FormulasWithoutStoredValuesShowWhatASpreadsheetShows) {
 TEST_F(WorkbookReader, CommonFormulasGiveTheSpreadsheetsValueOrNone) {
     struct Case {
         const char* formula;
-        const char* value;   // LibreOffice's; "" for an empty cell
+        const char* value;  // LibreOffice's; "" for an empty cell
     };
     const Case cases[] = {
         {"=IFERROR(B2/0,-1)", "-1"},
@@ -180,11 +181,11 @@ TEST_F(WorkbookReader, CommonFormulasGiveTheSpreadsheetsValueOrNone) {
         {"=COUNTIF(A2:A4,\"BOB\")", "1"},
         {"=IFERROR(VLOOKUP(\"Dan\",Lookup!A1:B3,2,FALSE),\"none\")", "none"},
         {"=IF(A2=\"ann\",ROUNDUP(-1.21,1),0)", "-1.3"},
-        {"=B2/0", ""},                      // #DIV/0!: an error is no datum
-        {"=VLOOKUP(1,A2:D4,4)", ""},        // #N/A; an approximate lookup besides
-        {"=0.1+0.2-0.3", ""},               // 0 here, 5.55E-17 in other spreadsheets
-        {"=COUNTIF(A2:A4,\"b*\")", ""},     // 1: a wildcard
-        {"=SUM(Missing!A1)", ""},           // #NAME?: no such sheet
+        {"=B2/0", ""},                   // #DIV/0!: an error is no datum
+        {"=VLOOKUP(1,A2:D4,4)", ""},     // #N/A; an approximate lookup besides
+        {"=0.1+0.2-0.3", ""},            // 0 here, 5.55E-17 in other spreadsheets
+        {"=COUNTIF(A2:A4,\"b*\")", ""},  // 1: a wildcard
+        {"=SUM(Missing!A1)", ""},        // #NAME?: no such sheet
     };
     const std::string path = std::string(KELVOR_FIXTURES) + "/openpyxl-common-formulas.xlsx";
     const std::vector<std::string> lines = convert("Excel", path);
@@ -243,8 +244,11 @@ TEST_F(WorkbookReader, WhatIsNoWorkbookEndsInTheOpeningMessage) {
 // xlwt stores no formula results; LibreOffice stores them: the same rows,
 // the formulas' row kept, TRUE and FALSE as 1 and 0.
 TEST_F(WorkbookReader, XlsFormulaResultsAndTruthValuesAreRead) {
-    const std::vector<std::string> rows = {"person\titem\trater\trating\tdouble\tflag", "1\t1\t1\t2\t4\t1",
-                                           "2\t1\t1\t3\t6\t0", "3\t2\t1\t1\t2\t1", "4\t2\t1\t4\t8\t0",
+    const std::vector<std::string> rows = {"person\titem\trater\trating\tdouble\tflag",
+                                           "1\t1\t1\t2\t4\t1",
+                                           "2\t1\t1\t3\t6\t0",
+                                           "3\t2\t1\t1\t2\t1",
+                                           "4\t2\t1\t4\t8\t0",
                                            "5\t2\t1\t3\t\t"};
     for (const char* name : {"xlwt-formulas-booleans.xls", "libreoffice-formulas-booleans.xls"}) {
         const std::vector<std::string> lines = convert("Excel", std::string(KELVOR_FIXTURES) + "/" + name);

@@ -1,12 +1,13 @@
 // The R reader: R found on PATH loads an .rda written by Rscript in the test
 // and appends its first object to the output behind a ";".
+#include "tools/converters/kelinput/tabr.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
 #include "common/platform/process.h"
 #include "tests/tools/converters/conversiontest.h"
-#include "tools/converters/kelinput/tabr.h"
 
 namespace fs = std::filesystem;
 
@@ -36,14 +37,16 @@ protected:
         ::setenv("TMPDIR", temp.c_str(), 1);
     }
     void TearDown() override {
-        if (hadtmp) ::setenv("TMPDIR", oldtmp.c_str(), 1);
-        else ::unsetenv("TMPDIR");
+        if (hadtmp)
+            ::setenv("TMPDIR", oldtmp.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
         ConversionTest::TearDown();
     }
     // Saves the R expression's value as `name` in an .rda file.
     static void saverda(const std::string& path, const std::string& expression) {
-        const platform::ProcessResult r = platform::runAndWait(
-            "Rscript", {"-e", "x <- " + expression + "; save(x, file=" + rstring(path) + ")"});
+        const platform::ProcessResult r =
+            platform::runAndWait("Rscript", {"-e", "x <- " + expression + "; save(x, file=" + rstring(path) + ")"});
         ASSERT_TRUE(r.started && r.exitStatus == 0) << r.error;
     }
     std::string temp, oldtmp;

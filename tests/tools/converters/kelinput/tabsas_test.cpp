@@ -35,9 +35,12 @@ void writesas(const std::string& path, const std::vector<SasColumn>& columns,
     for (const auto& row : rows) {
         readstat_begin_row(writer);
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (columns[i].text) readstat_insert_string_value(writer, v[i], row[i].c_str());
-            else if (row[i].empty()) readstat_insert_missing_value(writer, v[i]);
-            else readstat_insert_double_value(writer, v[i], std::stod(row[i]));
+            if (columns[i].text)
+                readstat_insert_string_value(writer, v[i], row[i].c_str());
+            else if (row[i].empty())
+                readstat_insert_missing_value(writer, v[i]);
+            else
+                readstat_insert_double_value(writer, v[i], std::stod(row[i]));
         }
         readstat_end_row(writer);
     }
@@ -51,9 +54,9 @@ using SasReader = test::ConversionTest;
 TEST_F(SasReader, RecordsBecomeRowsUnderTheDataSetName) {
     fs::create_directories(dir + "/d");
     const std::string path = dir + "/d/wave.a.sas7bdat";
-    writesas(path, {{"id"}, {"score"}, {"name", true}},
-             {{"1", "0.5", "  Ann  "}, {"2", "-0.25", ""}, {"3", "", "Bo"}, {"4", "1e20", "C"},
-              {"5", "123456.789", "D"}});
+    writesas(
+        path, {{"id"}, {"score"}, {"name", true}},
+        {{"1", "0.5", "  Ann  "}, {"2", "-0.25", ""}, {"3", "", "Bo"}, {"4", "1e20", "C"}, {"5", "123456.789", "D"}});
     settime(path);
     const std::vector<std::string> expected = {
         ";" + path + "\twave.a\t\tCases: 5\tVariables: 3\t" + kDate,
@@ -92,7 +95,7 @@ TEST_F(SasReader, AnUnreadableOrCutDataSetEndsInItsMessage) {
     EXPECT_TRUE(convert("SAS", garbage).empty());
     EXPECT_EQ(err.rfind("kelinput - SASfileopen. Line: 50 Error: ", 0), 0u) << err;
     EXPECT_EQ(status, 1);
-    for (const std::size_t size : {std::size_t {100}, bytes.size() / 2, bytes.size() - 10}) {
+    for (const std::size_t size : {std::size_t{100}, bytes.size() / 2, bytes.size() - 10}) {
         const std::string cut = dir + "/cut.sas7bdat";
         test::writefile(cut, bytes.substr(0, size));
         const std::vector<std::string> lines = convert("SAS", cut);

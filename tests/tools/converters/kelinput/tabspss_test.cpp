@@ -100,7 +100,8 @@ TEST_F(SpssReader, AnUnknownCaseCountIsCountedByReading) {
 }
 
 TEST_F(SpssReader, DamagedFilesLeaveAnEmptyOutputAndSayWhatIsWrong) {
-    test::writesav(dir + "/good.sav", {"", {{"x", 0, "F8.0", ""}, {"y", 20, "A20", ""}},
+    test::writesav(dir + "/good.sav", {"",
+                                       {{"x", 0, "F8.0", ""}, {"y", 20, "A20", ""}},
                                        std::vector<std::vector<std::string>>(50, {"7", "some text here"})});
     const std::string good = test::readfile(dir + "/good.sav");
     test::writefile(dir + "/half.sav", good.substr(0, good.size() / 2));
@@ -108,7 +109,7 @@ TEST_F(SpssReader, DamagedFilesLeaveAnEmptyOutputAndSayWhatIsWrong) {
     test::writefile(dir + "/text.sav", "$FL2 but really only some text\n");
     test::writefile(dir + "/empty.sav", "");
     test::writefile(dir + "/more.sav", good);
-    test::setsavcasecount(dir + "/more.sav", 60);   // says more cases than it holds
+    test::setsavcasecount(dir + "/more.sav", 60);  // says more cases than it holds
     test::writefile(dir + "/huge.sav", good);
     test::setsavcasecount(dir + "/huge.sav", 2000000000);
     test::writesav(dir + "/novars.sav", {"no variables", {}, {}});
@@ -116,9 +117,13 @@ TEST_F(SpssReader, DamagedFilesLeaveAnEmptyOutputAndSayWhatIsWrong) {
     // in one sentence; one without variables, or with fewer cases than it
     // says, ends without a message.
     const std::pair<std::string, std::string> cases[] = {
-        {"half", ""}, {"head", "cannot be read: the file ends too early."},
-        {"text", "cannot be read: the file ends too early."}, {"empty", "is not an SPSS system file."}, {"more", ""},
-        {"huge", ""}, {"novars", "cannot be read: invalid file, or file has unsupported features."}};
+        {"half", ""},
+        {"head", "cannot be read: the file ends too early."},
+        {"text", "cannot be read: the file ends too early."},
+        {"empty", "is not an SPSS system file."},
+        {"more", ""},
+        {"huge", ""},
+        {"novars", "cannot be read: invalid file, or file has unsupported features."}};
     for (const auto& [name, what] : cases) {
         const std::string path = dir + "/" + name + ".sav";
         EXPECT_TRUE(convert("SPSS", path).empty()) << name;

@@ -1,6 +1,8 @@
 // The Stata reader: .dta files built byte by byte in the test, in every
 // binary layout and both byte orders, a file written by ReadStat, and
 // damaged files that must end the reading without running past their end.
+#include "tools/converters/kelinput/tabstata.h"
+
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -8,7 +10,6 @@
 #include <readstat.h>
 
 #include "tests/tools/converters/conversiontest.h"
-#include "tools/converters/kelinput/tabstata.h"
 
 namespace fs = std::filesystem;
 
@@ -39,8 +40,7 @@ public:
     }
     // A value given by its bytes least significant first.
     Dta& value(const std::vector<int>& leastfirst) {
-        for (std::size_t k = 0; k < leastfirst.size(); ++k)
-            u8(leastfirst[big_ ? leastfirst.size() - 1 - k : k]);
+        for (std::size_t k = 0; k < leastfirst.size(); ++k) u8(leastfirst[big_ ? leastfirst.size() - 1 - k : k]);
         return *this;
     }
     // A text field of `width` bytes, zero-filled.
@@ -61,7 +61,7 @@ private:
 };
 
 struct DtaVariable {
-    std::string type;   // "b", "i", "l", "f", "d", or "s" followed by the text width
+    std::string type;  // "b", "i", "l", "f", "d", or "s" followed by the text width
     std::string name, format, labelname, label;
 };
 
@@ -88,23 +88,25 @@ std::string dtabytes(int format, bool big, const std::string& datalabel, const s
                      const std::function<void(Dta&)>& expansion = {}) {
     Dta d(big);
     const auto n = static_cast<long long>(vars.size());
-    d.u8(format)                                   // format byte
-        .u8(big ? 1 : 2)                           // byte order: 1 most significant byte first
-        .u8(1)                                     // file type, not read
-        .u8(0)                                     // unused
-        .i16(n)                                    // variable count
-        .i32(nobs)                                 // observation count
-        .text(datalabel, format == 105 ? 32 : 81)  // data label
-        .text(stamp, 18);                          // time stamp
-    for (const auto& v : vars) d.u8(typecode(v.type, format));                 // type list
-    for (const auto& v : vars) d.text(v.name, format < 110 ? 9 : 33);          // names
-    d.text("", static_cast<std::size_t>(2 * (n + 1)));                        // sort list
-    for (const auto& v : vars) d.text(v.format, format < 114 ? 12 : 49);       // display formats
-    for (const auto& v : vars) d.text(v.labelname, format < 110 ? 9 : 33);     // value-label names
-    for (const auto& v : vars) d.text(v.label, format <= 105 ? 32 : 81);       // variable labels
-    if (expansion) expansion(d);
-    else expansionfields(d, format);
-    records(d);                                                                // the observations
+    d.u8(format)                                                            // format byte
+        .u8(big ? 1 : 2)                                                    // byte order: 1 most significant byte first
+        .u8(1)                                                              // file type, not read
+        .u8(0)                                                              // unused
+        .i16(n)                                                             // variable count
+        .i32(nobs)                                                          // observation count
+        .text(datalabel, format == 105 ? 32 : 81)                           // data label
+        .text(stamp, 18);                                                   // time stamp
+    for (const auto& v : vars) d.u8(typecode(v.type, format));              // type list
+    for (const auto& v : vars) d.text(v.name, format < 110 ? 9 : 33);       // names
+    d.text("", static_cast<std::size_t>(2 * (n + 1)));                      // sort list
+    for (const auto& v : vars) d.text(v.format, format < 114 ? 12 : 49);    // display formats
+    for (const auto& v : vars) d.text(v.labelname, format < 110 ? 9 : 33);  // value-label names
+    for (const auto& v : vars) d.text(v.label, format <= 105 ? 32 : 81);    // variable labels
+    if (expansion)
+        expansion(d);
+    else
+        expansionfields(d, format);
+    records(d);  // the observations
     d.text("value labels, not read", 22);
     return d.bytes;
 }
@@ -115,17 +117,17 @@ const std::vector<DtaVariable> kSurveyVariables = {
     {"l", "total", "%12.0g", "", ""},
     {"f", "weight", "%9.2f", "", ""},
     {"d", "rate", "%10.3f", "", ""},
-    {"s7", "name", "%9s", "", "Name \xE9"},   // é in code page 1252
+    {"s7", "name", "%9s", "", "Name \xE9"},  // é in code page 1252
 };
 
 // Two observations of the survey variables.
 void surveyrecords(Dta& d) {
     d.u8(7).i16(-300).i32(100000).f32(2.5f).f64(3.14159).text("  Ann ", 7);
-    d.u8(200)            // -56
-        .i16(32741)      // "." from format 113 on
-        .i32(2147483622) // ".a" from format 113 on
-        .value({0, 0, 0, 0x7F})   // float "."
-        .f64(1.0005)     // shortest form 1.0005, half away from zero: 1.001
+    d.u8(200)                    // -56
+        .i16(32741)              // "." from format 113 on
+        .i32(2147483622)         // ".a" from format 113 on
+        .value({0, 0, 0, 0x7F})  // float "."
+        .f64(1.0005)             // shortest form 1.0005, half away from zero: 1.001
         .text("", 7);
 }
 
@@ -170,17 +172,16 @@ TEST_P(StataLayouts, EveryLayoutAndByteOrderGivesTheSameLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, StataLayouts,
-                         testing::Combine(testing::Values(Layout {105, "5"}, Layout {108, "6"}, Layout {110, "7"},
-                                                          Layout {111, "7SE"}, Layout {112, "Unknown"},
-                                                          Layout {113, "8 or 9"}, Layout {114, "10"},
-                                                          Layout {115, "12"}, Layout {116, "Unknown"},
-                                                          Layout {117, "13"}),
+                         testing::Combine(testing::Values(Layout{105, "5"}, Layout{108, "6"}, Layout{110, "7"},
+                                                          Layout{111, "7SE"}, Layout{112, "Unknown"},
+                                                          Layout{113, "8 or 9"}, Layout{114, "10"}, Layout{115, "12"},
+                                                          Layout{116, "Unknown"}, Layout{117, "13"}),
                                           testing::Bool()));
 
 struct ValueCase {
     int format;
     std::string type;
-    std::vector<int> leastfirst;   // the value's bytes, least significant first
+    std::vector<int> leastfirst;  // the value's bytes, least significant first
     std::string displayformat;
     std::string expected;
 };
@@ -190,15 +191,14 @@ class StataValues : public StataReader, public testing::WithParamInterface<Value
 TEST_P(StataValues, OneValueBecomesItsText) {
     const ValueCase& c = GetParam();
     for (const bool big : {false, true}) {
-        const std::string path = writedta(
-            dtabytes(c.format, big, "", "", {{c.type, "v", c.displayformat, "", ""}}, 1,
-                     [&](Dta& d) {
-                         if (c.type[0] == 's') {
-                             for (int b : c.leastfirst) d.u8(b);
-                         } else {
-                             d.value(c.leastfirst);
-                         }
-                     }));
+        const std::string path =
+            writedta(dtabytes(c.format, big, "", "", {{c.type, "v", c.displayformat, "", ""}}, 1, [&](Dta& d) {
+                if (c.type[0] == 's') {
+                    for (int b : c.leastfirst) d.u8(b);
+                } else {
+                    d.value(c.leastfirst);
+                }
+            }));
         const std::vector<std::string> lines = convert("STATA", path);
         ASSERT_EQ(lines.size(), 5u) << err;
         EXPECT_EQ(lines[4], c.expected) << "big-endian " << big;
@@ -206,48 +206,47 @@ TEST_P(StataValues, OneValueBecomesItsText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MissingCodesAndNumbers, StataValues,
-    testing::Values(
-        // Missing codes from format 113 on.
-        ValueCase {115, "b", {110}, "%8.0g", ".i"}, ValueCase {115, "b", {101}, "%8.0g", "."},
-        ValueCase {115, "b", {102}, "%8.0g", ".a"}, ValueCase {115, "b", {127}, "%8.0g", ".z"},
-        ValueCase {115, "b", {150}, "%8.0g", "-106"}, ValueCase {115, "b", {100}, "%8.0g", "100"},
-        ValueCase {115, "i", {0xEE, 0x7F}, "%8.0g", ".i"},          // 32750
-        ValueCase {115, "i", {0xE5, 0x7F}, "%8.0g", "."},           // 32741
-        ValueCase {115, "i", {0xFF, 0x7F}, "%8.0g", ".z"},          // 32767
-        ValueCase {115, "i", {0x18, 0xFC}, "%8.0g", "-1000"},
-        ValueCase {115, "l", {0xEE, 0xFF, 0xFF, 0x7F}, "%12.0g", ".i"},   // 2147483630
-        ValueCase {115, "l", {0xE5, 0xFF, 0xFF, 0x7F}, "%12.0g", "."},    // 2147483621
-        ValueCase {115, "f", {0, 0x48, 0, 0x7F}, "%9.2f", ".i"},
-        ValueCase {115, "f", {0, 0, 0, 0x7F}, "%9.2f", "."},
-        ValueCase {115, "f", {0, 0x08, 0, 0x7F}, "%9.2f", ".a"},
-        ValueCase {115, "f", {0xE6, 0xB1, 0x61, 0x7F}, "%9.2f", ".v"},   // 3.0E+38
-        ValueCase {115, "d", {0, 0, 0, 0, 0, 0x09, 0xE0, 0x7F}, "%10.0g", ".i"},
-        ValueCase {115, "d", {0, 0, 0, 0, 0, 0, 0xE0, 0x7F}, "%10.0g", "."},
-        ValueCase {115, "d", {0, 0, 0, 0, 0, 0, 0xF0, 0x7F}, "%10.0g", "."},   // infinity: no number
-        // Before format 113 only the largest value is missing.
-        ValueCase {111, "b", {110}, "%8.0g", "110"}, ValueCase {111, "b", {127}, "%8.0g", "."},
-        ValueCase {111, "i", {0xE5, 0x7F}, "%8.0g", "32741"},
-        ValueCase {111, "i", {0xFF, 0x7F}, "%8.0g", "."},
-        ValueCase {108, "l", {0xE5, 0xFF, 0xFF, 0x7F}, "%12.0g", "2147483621"},
-        ValueCase {108, "l", {0xFF, 0xFF, 0xFF, 0x7F}, "%12.0g", "."},
-        // Numbers by the display format's picture; a date is its day number.
-        ValueCase {115, "d", {0, 0, 0, 0, 0, 0, 0xE0, 0x3F}, "%5.0f", "1"},    // 0.5
-        ValueCase {115, "d", {0, 0, 0, 0, 0, 0, 0x04, 0x40}, "%5.0f", "3"},    // 2.5
-        ValueCase {115, "d", {0, 0, 0, 0, 0, 0, 0xE0, 0xBF}, "%9.2f", "-0.50"},   // -0.5
-        ValueCase {115, "d", {0, 0, 0, 0, 0, 0x94, 0xD1, 0x40}, "%td", "18000"},
-        ValueCase {115, "f", {0xD0, 0x0F, 0x49, 0x40}, "%9.2f", "3.14"},   // 3.14159
-        // Texts: trimmed, cut at a zero byte, code page 1252.
-        ValueCase {115, "s6", {' ', 'a', 'b', ' ', ' ', ' '}, "%9s", "ab"},
-        ValueCase {115, "s6", {'a', 'b', 0, 'c', 'd', 0}, "%9s", "ab"},
-        ValueCase {115, "s6", {0x80, ' ', 0xE9, 0, 0, 0}, "%9s", "\xE2\x82\xAC \xC3\xA9"}));
+INSTANTIATE_TEST_SUITE_P(MissingCodesAndNumbers, StataValues,
+                         testing::Values(
+                             // Missing codes from format 113 on.
+                             ValueCase{115, "b", {110}, "%8.0g", ".i"}, ValueCase{115, "b", {101}, "%8.0g", "."},
+                             ValueCase{115, "b", {102}, "%8.0g", ".a"}, ValueCase{115, "b", {127}, "%8.0g", ".z"},
+                             ValueCase{115, "b", {150}, "%8.0g", "-106"}, ValueCase{115, "b", {100}, "%8.0g", "100"},
+                             ValueCase{115, "i", {0xEE, 0x7F}, "%8.0g", ".i"},  // 32750
+                             ValueCase{115, "i", {0xE5, 0x7F}, "%8.0g", "."},   // 32741
+                             ValueCase{115, "i", {0xFF, 0x7F}, "%8.0g", ".z"},  // 32767
+                             ValueCase{115, "i", {0x18, 0xFC}, "%8.0g", "-1000"},
+                             ValueCase{115, "l", {0xEE, 0xFF, 0xFF, 0x7F}, "%12.0g", ".i"},  // 2147483630
+                             ValueCase{115, "l", {0xE5, 0xFF, 0xFF, 0x7F}, "%12.0g", "."},   // 2147483621
+                             ValueCase{115, "f", {0, 0x48, 0, 0x7F}, "%9.2f", ".i"},
+                             ValueCase{115, "f", {0, 0, 0, 0x7F}, "%9.2f", "."},
+                             ValueCase{115, "f", {0, 0x08, 0, 0x7F}, "%9.2f", ".a"},
+                             ValueCase{115, "f", {0xE6, 0xB1, 0x61, 0x7F}, "%9.2f", ".v"},  // 3.0E+38
+                             ValueCase{115, "d", {0, 0, 0, 0, 0, 0x09, 0xE0, 0x7F}, "%10.0g", ".i"},
+                             ValueCase{115, "d", {0, 0, 0, 0, 0, 0, 0xE0, 0x7F}, "%10.0g", "."},
+                             ValueCase{115, "d", {0, 0, 0, 0, 0, 0, 0xF0, 0x7F}, "%10.0g", "."},  // infinity: no number
+                             // Before format 113 only the largest value is missing.
+                             ValueCase{111, "b", {110}, "%8.0g", "110"}, ValueCase{111, "b", {127}, "%8.0g", "."},
+                             ValueCase{111, "i", {0xE5, 0x7F}, "%8.0g", "32741"},
+                             ValueCase{111, "i", {0xFF, 0x7F}, "%8.0g", "."},
+                             ValueCase{108, "l", {0xE5, 0xFF, 0xFF, 0x7F}, "%12.0g", "2147483621"},
+                             ValueCase{108, "l", {0xFF, 0xFF, 0xFF, 0x7F}, "%12.0g", "."},
+                             // Numbers by the display format's picture; a date is its day number.
+                             ValueCase{115, "d", {0, 0, 0, 0, 0, 0, 0xE0, 0x3F}, "%5.0f", "1"},      // 0.5
+                             ValueCase{115, "d", {0, 0, 0, 0, 0, 0, 0x04, 0x40}, "%5.0f", "3"},      // 2.5
+                             ValueCase{115, "d", {0, 0, 0, 0, 0, 0, 0xE0, 0xBF}, "%9.2f", "-0.50"},  // -0.5
+                             ValueCase{115, "d", {0, 0, 0, 0, 0, 0x94, 0xD1, 0x40}, "%td", "18000"},
+                             ValueCase{115, "f", {0xD0, 0x0F, 0x49, 0x40}, "%9.2f", "3.14"},  // 3.14159
+                             // Texts: trimmed, cut at a zero byte, code page 1252.
+                             ValueCase{115, "s6", {' ', 'a', 'b', ' ', ' ', ' '}, "%9s", "ab"},
+                             ValueCase{115, "s6", {'a', 'b', 0, 'c', 'd', 0}, "%9s", "ab"},
+                             ValueCase{115, "s6", {0x80, ' ', 0xE9, 0, 0, 0}, "%9s", "\xE2\x82\xAC \xC3\xA9"}));
 
 TEST(StataPictures, DisplayFormatsBecomeNumberPictures) {
     const std::pair<const char*, const char*> cases[] = {
-        {"%9.2f", "#####0.00"}, {"%10.0g", "#########0"}, {"%8.3g", "###0.000"},
-        {"%-9.2f", "#####0.00"}, {"%9,2f", "#####0.00"}, {"%3.2f", "0.00"},
-        {"%1.0f", "0"}, {"%td", "############0"}, {"", "############0.00"},
+        {"%9.2f", "#####0.00"},  {"%10.0g", "#########0"}, {"%8.3g", "###0.000"},
+        {"%-9.2f", "#####0.00"}, {"%9,2f", "#####0.00"},   {"%3.2f", "0.00"},
+        {"%1.0f", "0"},          {"%td", "############0"}, {"", "############0.00"},
     };
     for (const auto& [format, expected] : cases) {
         std::string picture;
@@ -258,9 +257,15 @@ TEST(StataPictures, DisplayFormatsBecomeNumberPictures) {
 
 TEST(StataPictures, NumbersHaveExactlyThePicturesDecimalsRoundedHalfAwayFromZero) {
     const std::tuple<double, const char*, const char*> cases[] = {
-        {0.5, "####0", "1"}, {2.5, "####0", "3"}, {-2.5, "####0", "-3"},
-        {3.14159, "#####0.00", "3.14"}, {-0.5, "#####0.00", "-0.50"}, {123456.789, "#####0.00", "123456.79"},
-        {9.995, "0.00", "10.00"}, {-0.001, "0.00", "0.00"}, {1e20, "0", "100000000000000000000"},
+        {0.5, "####0", "1"},
+        {2.5, "####0", "3"},
+        {-2.5, "####0", "-3"},
+        {3.14159, "#####0.00", "3.14"},
+        {-0.5, "#####0.00", "-0.50"},
+        {123456.789, "#####0.00", "123456.79"},
+        {9.995, "0.00", "10.00"},
+        {-0.001, "0.00", "0.00"},
+        {1e20, "0", "100000000000000000000"},
     };
     for (const auto& [value, picture, expected] : cases) EXPECT_EQ(picturetext(value, picture), expected) << value;
 }
@@ -289,18 +294,19 @@ TEST_F(StataReader, LaterTaggedReleasesAreRefusedWithAdviceForStata13) {
     // As R haven writes version 14: format 118.
     const std::string path = std::string(KELVOR_FIXTURES) + "/haven-v14-tagged.dta";
     EXPECT_TRUE(convert("STATA", path).empty());
-    EXPECT_EQ(err, "kelinput - STATA 14 and later not supported.\nIn STATA:\n. saveold filename13, version(13)\n"
-                   "then in Kelvor: Data=filename13.dta\n");
+    EXPECT_EQ(err,
+              "kelinput - STATA 14 and later not supported.\nIn STATA:\n. saveold filename13, version(13)\n"
+              "then in Kelvor: Data=filename13.dta\n");
     EXPECT_EQ(status, 1);
 }
 
 // R haven's files: UTF-8 text, doubles in %10.0g (general: the shortest text
 // that reads back), the same data in format 115 and in Stata 13's tagged 117.
 TEST_F(StataReader, HavenFilesGiveUtf8TextAndGeneralNumbersInBothLayouts) {
-    const std::vector<std::string> rows = {
-        "B\xC3\xB6hm\t2.5\t1", "Ana\t-0.25\t2", "Zo\xC3\xAB\t0.00001\t3", "O'Hara\t0.1\t1", "Lee\t1.5\t2"};
-    for (const auto& [name, version] : {std::pair<std::string, std::string>{"haven-v12-utf8-general.dta", "12"},
-                                        {"haven-v13-tagged.dta", "13"}}) {
+    const std::vector<std::string> rows = {"B\xC3\xB6hm\t2.5\t1", "Ana\t-0.25\t2", "Zo\xC3\xAB\t0.00001\t3",
+                                           "O'Hara\t0.1\t1", "Lee\t1.5\t2"};
+    for (const auto& [name, version] :
+         {std::pair<std::string, std::string>{"haven-v12-utf8-general.dta", "12"}, {"haven-v13-tagged.dta", "13"}}) {
         const std::string path = std::string(KELVOR_FIXTURES) + "/" + name;
         const std::vector<std::string> lines = convert("STATA", path);
         ASSERT_EQ(lines.size(), 9u) << name << err;
@@ -345,7 +351,7 @@ TEST_F(StataReader, TaggedLayoutWithLongTextsAndCharacteristics) {
     d.i32(3);
     tag("abc</ch></characteristics><data>");
     d.f32(0.1f).i32(1).i32(1).text("x1", 4);
-    d.value({0, 0x08, 0, 0x7F}).i32(0).i32(0).text("\xE9", 4);   // ".a", no long text, cp1252
+    d.value({0, 0x08, 0, 0x7F}).i32(0).i32(0).text("\xE9", 4);  // ".a", no long text, cp1252
     tag("</data>");
     const std::size_t strls = d.bytes.size();
     tag("<strls>GSO");
@@ -353,12 +359,17 @@ TEST_F(StataReader, TaggedLayoutWithLongTextsAndCharacteristics) {
     tag("long");
     d.u8(0);
     tag("</strls><value_labels></value_labels></stata_dta>");
-    for (int k = 0; k < 8; ++k) d.bytes[map + 10 * 8 + static_cast<std::size_t>(k)] =
-        static_cast<char>((static_cast<std::uint64_t>(strls) >> (8 * (7 - k))) & 0xFF);
+    for (int k = 0; k < 8; ++k)
+        d.bytes[map + 10 * 8 + static_cast<std::size_t>(k)] =
+            static_cast<char>((static_cast<std::uint64_t>(strls) >> (8 * (7 - k))) & 0xFF);
     const std::vector<std::string> lines = convert("STATA", writedta(d.bytes));
     const std::vector<std::string> expected = {
         ";" + dir + "/t.dta\tt\tPanel\tSTATA Version: 13\tCases: 2\tVariables: 3\t" + kDate,
-        ";w\tnote\tcode", ";\t\t", ";Weight\t\t", "0.1\tlong\tx1", ".a\t\t\xC3\xA9"};
+        ";w\tnote\tcode",
+        ";\t\t",
+        ";Weight\t\t",
+        "0.1\tlong\tx1",
+        ".a\t\t\xC3\xA9"};
     EXPECT_EQ(lines, expected) << err;
     EXPECT_EQ(status, 0);
 }
@@ -370,13 +381,14 @@ TEST_F(StataReader, ATaggedFileCutInsideItsObservationsIsNamedInOneSentence) {
     ASSERT_NE(data, std::string::npos + 6);
     const std::vector<std::string> lines = convert("STATA", writedta(bytes.substr(0, data + 18 + 5)));
     EXPECT_EQ(lines.size(), 5u);
-    EXPECT_EQ(err, "kelinput - The Stata file " + dir + "/t.dta is damaged: the file ends before its 2nd observation.\n");
+    EXPECT_EQ(err,
+              "kelinput - The Stata file " + dir + "/t.dta is damaged: the file ends before its 2nd observation.\n");
     EXPECT_EQ(status, 1);
 }
 
 TEST_F(StataReader, FloatsAndDoublesInGeneralFormatsAreTheShortestTextThatReadsBack) {
-    const std::vector<DtaVariable> vars = {{"f", "x", "%9.0g", "", ""}, {"d", "y", "%10.0g", "", ""},
-                                           {"f", "z", "%9.2f", "", ""}};
+    const std::vector<DtaVariable> vars = {
+        {"f", "x", "%9.0g", "", ""}, {"d", "y", "%10.0g", "", ""}, {"f", "z", "%9.2f", "", ""}};
     const std::string path = writedta(dtabytes(115, false, "", "", vars, 3, [](Dta& d) {
         d.f32(2.5f).f64(-0.25).f32(2.5f);
         d.f32(1e-05f).f64(0.1).f32(0.125f);
@@ -418,51 +430,54 @@ std::string withvariablecount(int count) {
 }
 
 std::string withexpansion(const std::function<void(Dta&)>& expansion) {
-    return dtabytes(110, false, "", "", {{"b", "x", "", "", ""}}, 1, [](Dta& d) { d.u8(1); }, expansion);
+    return dtabytes(
+        110, false, "", "", {{"b", "x", "", "", ""}}, 1, [](Dta& d) { d.u8(1); }, expansion);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, StataDamage,
     testing::Values(
-        DamageCase {"NoVariables", [] { return withvariablecount(0); }, 0, ""},
-        DamageCase {"VariableCountAbove32767", [] { return withvariablecount(0x8000); }, 0, ""},
-        DamageCase {"EmptyFile", [] { return std::string(); }, 0, "t.dta is damaged: the file is empty.\n"},
-        DamageCase {"TruncatedHeader", [] { return surveyfile(115, false).substr(0, 50); }, 0,
-                    "t.dta is damaged: its header is cut off.\n"},
-        DamageCase {"TruncatedNames", [] { return surveyfile(115, false).substr(0, 150); }, 0,
-                    "t.dta is damaged: its variable descriptions are cut off.\n"},
-        DamageCase {"NegativeExpansionLength",
-                    [] { return withexpansion([](Dta& d) { d.u8(1).i32(-5); }); }, 0,
-                    "t.dta is damaged: an expansion field has a negative length.\n"},
-        DamageCase {"EndlessExpansionRun",
-                    [] {
-                        return withexpansion([](Dta& d) {
-                            for (int k = 0; k < 50; ++k) d.u8(1).i32(0);
-                        }).substr(0, 500);
-                    },
-                    0, "t.dta is damaged: its expansion fields are cut off.\n"},
-        DamageCase {"ExpansionPastTheEnd", [] { return withexpansion([](Dta& d) { d.u8(1).i32(1 << 30); }); }, 0,
-                    "t.dta is damaged: its expansion fields are cut off.\n"},
-        DamageCase {"ObservationsPastTheEnd",
-                    [] { return dtabytes(115, false, "", "", kSurveyVariables, 5, surveyrecords).substr(
-                             0, dtabytes(115, false, "", "", kSurveyVariables, 5, surveyrecords).size() - 22); },
-                    6, "t.dta is damaged: the file ends before its 3rd observation.\n"},
-        DamageCase {"LetterCodeBelow128",
-                    [] {
-                        std::string bytes = surveyfile(110, false);
-                        bytes[109] = 'x';
-                        return bytes;
-                    },
-                    0, "kelinput - Statafileopen: string length problem - please contact the Kelvor developers"},
-        DamageCase {"DoubleMissingCodeAbove255",
-                    [] {
-                        return dtabytes(115, false, "", "", {{"d", "x", "", "", ""}, {"b", "y", "", "", ""}}, 2,
-                                        [](Dta& d) {
-                                            d.f64(1).u8(1);
-                                            d.value({0, 0, 0, 0, 0, 0xA0, 0xE0, 0x7F}).u8(2);
-                                        });
-                    },
-                    5, "kelinput - Readstatadata. Line: 70 Error: 5"}),
+        DamageCase{"NoVariables", [] { return withvariablecount(0); }, 0, ""},
+        DamageCase{"VariableCountAbove32767", [] { return withvariablecount(0x8000); }, 0, ""},
+        DamageCase{"EmptyFile", [] { return std::string(); }, 0, "t.dta is damaged: the file is empty.\n"},
+        DamageCase{"TruncatedHeader", [] { return surveyfile(115, false).substr(0, 50); }, 0,
+                   "t.dta is damaged: its header is cut off.\n"},
+        DamageCase{"TruncatedNames", [] { return surveyfile(115, false).substr(0, 150); }, 0,
+                   "t.dta is damaged: its variable descriptions are cut off.\n"},
+        DamageCase{"NegativeExpansionLength", [] { return withexpansion([](Dta& d) { d.u8(1).i32(-5); }); }, 0,
+                   "t.dta is damaged: an expansion field has a negative length.\n"},
+        DamageCase{"EndlessExpansionRun",
+                   [] {
+                       return withexpansion([](Dta& d) {
+                                  for (int k = 0; k < 50; ++k) d.u8(1).i32(0);
+                              })
+                           .substr(0, 500);
+                   },
+                   0, "t.dta is damaged: its expansion fields are cut off.\n"},
+        DamageCase{"ExpansionPastTheEnd", [] { return withexpansion([](Dta& d) { d.u8(1).i32(1 << 30); }); }, 0,
+                   "t.dta is damaged: its expansion fields are cut off.\n"},
+        DamageCase{"ObservationsPastTheEnd",
+                   [] {
+                       return dtabytes(115, false, "", "", kSurveyVariables, 5, surveyrecords)
+                           .substr(0, dtabytes(115, false, "", "", kSurveyVariables, 5, surveyrecords).size() - 22);
+                   },
+                   6, "t.dta is damaged: the file ends before its 3rd observation.\n"},
+        DamageCase{"LetterCodeBelow128",
+                   [] {
+                       std::string bytes = surveyfile(110, false);
+                       bytes[109] = 'x';
+                       return bytes;
+                   },
+                   0, "kelinput - Statafileopen: string length problem - please contact the Kelvor developers"},
+        DamageCase{"DoubleMissingCodeAbove255",
+                   [] {
+                       return dtabytes(115, false, "", "", {{"d", "x", "", "", ""}, {"b", "y", "", "", ""}}, 2,
+                                       [](Dta& d) {
+                                           d.f64(1).u8(1);
+                                           d.value({0, 0, 0, 0, 0, 0xA0, 0xE0, 0x7F}).u8(2);
+                                       });
+                   },
+                   5, "kelinput - Readstatadata. Line: 70 Error: 5"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 // A .dta written by ReadStat with the survey's first observation.
@@ -478,7 +493,7 @@ TEST_F(StataReader, AFileWrittenByReadStatGivesTheSameRowsAsTheHandBuiltOne) {
     readstat_set_data_writer(writer, filewriter);
     readstat_writer_set_file_format_version(writer, 115);
     const std::pair<readstat_type_t, const char*> types[] = {
-        {READSTAT_TYPE_INT8, "%8.0g"}, {READSTAT_TYPE_INT16, "%8.0g"}, {READSTAT_TYPE_INT32, "%12.0g"},
+        {READSTAT_TYPE_INT8, "%8.0g"},  {READSTAT_TYPE_INT16, "%8.0g"},   {READSTAT_TYPE_INT32, "%12.0g"},
         {READSTAT_TYPE_FLOAT, "%9.2f"}, {READSTAT_TYPE_DOUBLE, "%10.3f"}, {READSTAT_TYPE_STRING, "%9s"}};
     std::vector<readstat_variable_t*> v;
     for (std::size_t i = 0; i < 6; ++i) {

@@ -1,5 +1,7 @@
 // The message window offscreen: caption, text, the buttons the flags offer,
 // the abort flag, and help at the window's context.
+#include "tools/converters/kelinput/msgform.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -11,7 +13,6 @@
 
 #include "tests/support/scratch.h"
 #include "tools/converters/kelinput/messages.h"
-#include "tools/converters/kelinput/msgform.h"
 
 namespace fs = std::filesystem;
 
@@ -57,8 +58,8 @@ TEST_F(MsgFormTest, FlagsChooseTheButtons) {
         bool yes, no, help;
     };
     const Case cases[] = {
-        {1, true, true, false, true},   {2, true, false, true, true},  {3, true, true, true, true},
-        {21, true, true, false, true},  {0, true, false, false, true}, {2, false, false, true, false},
+        {1, true, true, false, true},    {2, true, false, true, true},  {3, true, true, true, true},
+        {21, true, true, false, true},   {0, true, false, false, true}, {2, false, false, true, false},
         {21, false, true, false, false},
     };
     for (const Case& c : cases) {
@@ -86,7 +87,7 @@ TEST_F(MsgFormTest, CancelIsSetBeforeTheWindowShows) {
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display != nullptr ? display : "";
     ::unsetenv("KELVOR_UNATTENDED");
-    ::setenv("DISPLAY", ":99", 1);   // someone to answer: the window is used
+    ::setenv("DISPLAY", ":99", 1);  // someone to answer: the window is used
     int abortwhenshown = 1;
     std::string shown;
     s.window = [&](KelinputState& state, const std::string& text, int) {
@@ -96,8 +97,10 @@ TEST_F(MsgFormTest, CancelIsSetBeforeTheWindowShows) {
     fatalmessage(s, "Please start kelinput from Minikel");
     EXPECT_EQ(abortwhenshown, -1);
     EXPECT_EQ(shown, "kelinput - Please start kelinput from Minikel");
-    if (saved.empty()) ::unsetenv("DISPLAY");
-    else ::setenv("DISPLAY", saved.c_str(), 1);
+    if (saved.empty())
+        ::unsetenv("DISPLAY");
+    else
+        ::setenv("DISPLAY", saved.c_str(), 1);
 }
 
 TEST_F(MsgFormTest, TheWindowIsModalUntilAButtonHidesIt) {

@@ -1,5 +1,7 @@
 // statport runs: its messages, the .sav it writes read back with ReadStat,
 // and that a failure leaves no data file.
+#include "tools/converters/statport/statport.h"
+
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -8,7 +10,6 @@
 #include "tests/analysis/app/runminikel.h"
 #include "tests/support/scratch.h"
 #include "tests/tools/converters/savfixture.h"
-#include "tools/converters/statport/statport.h"
 
 namespace fs = std::filesystem;
 
@@ -61,7 +62,8 @@ TEST_F(Statport, MessagesForWhatCannotBeWritten) {
         {{}, {"SPSS interface: Input work file incorrect: " + work}},
         {{sav, "", "", "", "t"}, {"SPSS interface: Input work file incorrect: " + work}},
         {{" \"\" ", "a", "", "", "t"}, {"SPSS interface: output file failed: "}},
-        {{dir + "/no/such/folder/x", "a", "", "", "t"}, {"SPSS interface: output file failed: " + dir + "/no/such/folder/x.sav"}},
+        {{dir + "/no/such/folder/x", "a", "", "", "t"},
+         {"SPSS interface: output file failed: " + dir + "/no/such/folder/x.sav"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.lines), 1);
@@ -115,13 +117,11 @@ TEST_F(Statport, NamesTypesAndLabelsReadBack) {
 }
 
 TEST_F(Statport, ValuesReadBack) {
-    ASSERT_EQ(run({sav, "n\tt\tm", "", "-2\t3\t0", "",
-                   "2.5E2\t\"Rater A\"\t1.5",
-                   "\tZoë\tx",
-                   "- 7 \t'ab'",
-                   "",
+    ASSERT_EQ(run({sav, "n\tt\tm", "", "-2\t3\t0", "", "2.5E2\t\"Rater A\"\t1.5", "\tZoë\tx", "- 7 \t'ab'", "",
                    "1\tabcdef\t2\textra",
-                   "\x01" "2\ta\x01" "b\t\x7f"}),
+                   "\x01"
+                   "2\ta\x01"
+                   "b\t\x7f"}),
               0);
     const test::SavRead r = test::readsav(sav);
     ASSERT_EQ(r.error, 0);
@@ -131,7 +131,10 @@ TEST_F(Statport, ValuesReadBack) {
         {"-7", "ab", "SYSMIS"},
         {"SYSMIS", "", "SYSMIS"},
         {"1", "abc", "2"},
-        {"SYSMIS", "a\x01" "b", "SYSMIS"},
+        {"SYSMIS",
+         "a\x01"
+         "b",
+         "SYSMIS"},
     };
     EXPECT_EQ(r.rows, rows);
 }
@@ -139,9 +142,8 @@ TEST_F(Statport, ValuesReadBack) {
 // A print format shows the value stored: the decimals a value needs widen
 // the ones asked for, and the width grows to hold the widest value.
 TEST_F(Statport, FormatsHoldTheValues) {
-    ASSERT_EQ(run({sav, "a\tb\tc\td", "", "0\t-2\t0\t-3", "",
-                   "0.123456789\t1.5\t-123456789012.5\t2", "3\t2.25\t1\t0.5"}),
-              0);
+    ASSERT_EQ(
+        run({sav, "a\tb\tc\td", "", "0\t-2\t0\t-3", "", "0.123456789\t1.5\t-123456789012.5\t2", "3\t2.25\t1\t0.5"}), 0);
     const test::SavRead r = test::readsav(sav);
     ASSERT_EQ(r.error, 0);
     // a: 9 decimals and "0." before them; c: 13 characters before the point.
@@ -157,19 +159,18 @@ TEST_F(Statport, ATabOnTheFirstLineOpensTheFinishedFile) {
 
 TEST_F(Statport, NamesThatCannotBeDefinedLeaveNoFile) {
     EXPECT_EQ(run({sav, "VAR2\tVAR2", "", "", "", "1\t2"}), 1);
-    EXPECT_EQ(host.messages, (Lines{"spssSetVarName failed. SPSS Error code: " +
-                                        std::to_string(READSTAT_ERROR_NAME_IS_RESERVED_WORD) +
-                                        ". Local parameter value: VAR2 0",
-                                    "SPSS interface: work file incorrect"}));
+    EXPECT_EQ(host.messages,
+              (Lines{"spssSetVarName failed. SPSS Error code: " + std::to_string(READSTAT_ERROR_NAME_IS_RESERVED_WORD) +
+                         ". Local parameter value: VAR2 0",
+                     "SPSS interface: work file incorrect"}));
     EXPECT_TRUE(leftovers().empty());
     // A text wider than SPSS holds, or beyond the integer range.
     for (const std::string width : {"32768", "1E20"}) {
         EXPECT_EQ(run({sav, "x", "", width, "", "abc"}), 1);
         ASSERT_EQ(host.messages.size(), 2u);
-        EXPECT_EQ(host.messages[0], "spssSetVarName failed. SPSS Error code: " +
-                                        std::to_string(READSTAT_ERROR_STRING_VALUE_IS_TOO_LONG) +
-                                        ". Local parameter value: x " +
-                                        (width == "1E20" ? "100000000000000000000" : width));
+        EXPECT_EQ(host.messages[0],
+                  "spssSetVarName failed. SPSS Error code: " + std::to_string(READSTAT_ERROR_STRING_VALUE_IS_TOO_LONG) +
+                      ". Local parameter value: x " + (width == "1E20" ? "100000000000000000000" : width));
         EXPECT_TRUE(leftovers().empty());
     }
 }
@@ -210,7 +211,8 @@ TEST_F(Statport, TheProgramExitsWithItsStatus) {
 // older file kept and nothing else left.
 TEST_F(Statport, AFileThatCannotBeWrittenIsNamedWithItsReason) {
     EXPECT_EQ(run({dir + "/no/such/folder/x", "a", "", "", "t"}), 1);
-    EXPECT_EQ(host.failures, Lines{"statport: " + dir + "/no/such/folder/x.sav not written - No such file or directory"});
+    EXPECT_EQ(host.failures,
+              Lines{"statport: " + dir + "/no/such/folder/x.sav not written - No such file or directory"});
     const std::string disk = dir + "/disk";
     if (!test::mountsmalldisk(disk, 16 << 10)) GTEST_SKIP() << "no small file system can be mounted here";
     std::string text = disk + "/full.sav\r\na\tb\r\n\r\n\r\n\r\n";

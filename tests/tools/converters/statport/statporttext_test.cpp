@@ -1,16 +1,20 @@
 // statport's text rules: quotes, widths, names, the output name, the number
 // pattern and the two message forms.
-#include <gtest/gtest.h>
-
 #include "tools/converters/statport/statporttext.h"
+
+#include <gtest/gtest.h>
 
 namespace kelvor::statport {
 namespace {
 
 TEST(StatportText, TrimquoteTakesOneQuoteAtEachEnd) {
     const std::pair<std::string, std::string> cases[] = {
-        {"  \"Rater A\" ", "Rater A"}, {"'score'", "score"}, {"\"\"x\"\"", "\"x\""},
-        {"\" a", "a"},                 {"\"", ""},           {"it's", "it's"},
+        {"  \"Rater A\" ", "Rater A"},
+        {"'score'", "score"},
+        {"\"\"x\"\"", "\"x\""},
+        {"\" a", "a"},
+        {"\"", ""},
+        {"it's", "it's"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(trimquote(in), out) << in;
 }
@@ -33,18 +37,12 @@ TEST(StatportText, WidthsAreRoundedLeadingNumbers) {
 
 TEST(StatportText, NamesBecomeValidSpssNames) {
     const std::pair<std::string, std::string> cases[] = {
-        {"with", "with#"},
-        {"All", "All#"},
-        {"3rd go", "Z3rd.go"},
-        {"2nd try", "Z2nd.try"},
-        {"total.", "total#"},
-        {"score_", "score#"},
-        {"E-Number", "E.Number"},
-        {"", "Z"},
-        {"  'Rater A' ", "Rater.A"},
-        {"Infit MnSq", "Infit.MnSq"},
-        {"Ärger", "Z.rger"},
-        {"#x", "Z#x"},
+        {"with", "with#"},           {"All", "All#"},
+        {"3rd go", "Z3rd.go"},       {"2nd try", "Z2nd.try"},
+        {"total.", "total#"},        {"score_", "score#"},
+        {"E-Number", "E.Number"},    {"", "Z"},
+        {"  'Rater A' ", "Rater.A"}, {"Infit MnSq", "Infit.MnSq"},
+        {"Ärger", "Z.rger"},         {"#x", "Z#x"},
         {"a@b$c", "a@b$c"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(spssvarname(in), out) << in;
@@ -74,8 +72,7 @@ TEST(StatportText, MessageForms) {
     EXPECT_EQ(spsserrorbox("spssCommitHeader", 13, " "),
               "spssCommitHeader failed. SPSS Error code: 13. Local parameter value: ");
     EXPECT_EQ(spssopenerror("spssOpenWrite failed", 1, "/o/s.sav"), "spssOpenWrite failed: 1\r\n/o/s.sav");
-    EXPECT_EQ(spssopenerror("spssSetCompression failed", -2, "/o/s.sav"),
-              "spssSetCompression failed:-2\r\n/o/s.sav");
+    EXPECT_EQ(spssopenerror("spssSetCompression failed", -2, "/o/s.sav"), "spssSetCompression failed:-2\r\n/o/s.sav");
 }
 
 }  // namespace

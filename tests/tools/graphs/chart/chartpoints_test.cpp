@@ -2,9 +2,8 @@
 // missing points, what a log axis leaves out, and the axis ranges.
 #include "tools/graphs/chart/chartpoints.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace kelvor::graphs {
@@ -42,11 +41,17 @@ TEST(ClipPoints, CutsEveryPointByItsNeighbours) {
     const Expected gap{nopoint, nopoint};
     const ClipCase cases[] = {
         // (-5, 0)-(-1, 1) crosses x = -2 at y = 0.75; (1, 2)-(5, 3) crosses x = 2 at y = 2.25.
-        {"ends outside the x range", {-5, -1, 1, 5}, {0, 1, 2, 3}, {-2, 2, -10, 10},
+        {"ends outside the x range",
+         {-5, -1, 1, 5},
+         {0, 1, 2, 3},
+         {-2, 2, -10, 10},
          {{-2, 0.75}, {-1, 1}, {1, 2}, {2, 2.25}}},
         {"points on the border stay", {-2, 0, 2}, {-1, 1, 1}, {-2, 2, -1, 1}, {{-2, -1}, {0, 1}, {2, 1}}},
         // Of the stretch 3, 4, 5 only its ends are kept, each moved onto x = 2.
-        {"an outside stretch keeps its ends", {0, 3, 4, 5, 1}, {1, 1, 1, 1, 1}, {-2, 2, 0, 10},
+        {"an outside stretch keeps its ends",
+         {0, 3, 4, 5, 1},
+         {1, 1, 1, 1, 1},
+         {-2, 2, 0, 10},
          {{0, 1}, {2, 1}, gap, {2, 1}, {1, 1}}},
         // (4, 0)-(8, 3) reaches y = 1 at x = 16/3.
         {"a crossing at the top", {4, 8}, {0, 3}, {0, 10, 0, 1}, {{4, 0}, {16.0 / 3, 1}}},
@@ -127,13 +132,9 @@ TEST(AxisSpans, LogRangesAreWholePowersAroundThePositiveValues) {
         std::vector<double> values;
         double wantlow, wanthigh;
     } cases[] = {
-        {{}, 1, 10},
-        {{0, -3, nopoint}, 1, 10},
-        {{2, 5}, 1, 10},
-        {{0.03, -7, 450}, 0.01, 1000},
-        {{10}, 1, 100},    // 10^0.5 .. 10^1.5
-        {{1, 1}, 0.1, 10},
-        {{1e-320}, 1e-300, 1e-299},  // held inside double's normal numbers
+        {{}, 1, 10},       {{0, -3, nopoint}, 1, 10},  {{2, 5}, 1, 10}, {{0.03, -7, 450}, 0.01, 1000},
+        {{10}, 1, 100},                                 // 10^0.5 .. 10^1.5
+        {{1, 1}, 0.1, 10}, {{1e-320}, 1e-300, 1e-299},  // held inside double's normal numbers
     };
     for (const Case& c : cases) {
         Span span = logspan(c.values);

@@ -1,13 +1,13 @@
 // The desktop clipboard offscreen: the text and the picture read back as put.
-#include <gtest/gtest.h>
+#include "tools/graphs/chart/clipboardcopy.h"
 
 #include <QClipboard>
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
+#include <gtest/gtest.h>
 
 #include "tests/analysis/app/offscreenapp.h"
-#include "tools/graphs/chart/clipboardcopy.h"
 
 using namespace kelvor::graphs;
 

@@ -3,8 +3,6 @@
 // rectangle and the picture.
 #include "tools/graphs/chart/drawchart.h"
 
-#include <gtest/gtest.h>
-
 #include <QChart>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
@@ -16,6 +14,7 @@
 #include <QLogValueAxis>
 #include <QScatterSeries>
 #include <QValueAxis>
+#include <gtest/gtest.h>
 #include <utility>
 
 #include "tests/analysis/app/offscreenapp.h"
@@ -168,8 +167,9 @@ TEST_F(DrawChart, ProbabilityCurvesFlatOnTheAxisAreNotListed) {
     ChartDescription d = unitchart();
     d.y.high = 1;
     d.plotmargins = Margins{50, 50, 50, 50};
-    d.curves = {curve({0, 5}, {.0019, .0015}, "flat"),     curve({0, 5}, {0, .0021}, "a pixel"),
-                curve({-1, -.5, 5.5, 6}, {.5, 0, 0, .5}, "rises outside the x range"), curve({0, 5}, {0, 0}, "unmarked")};
+    d.curves = {curve({0, 5}, {.0019, .0015}, "flat"), curve({0, 5}, {0, .0021}, "a pixel"),
+                curve({-1, -.5, 5.5, 6}, {.5, 0, 0, .5}, "rises outside the x range"),
+                curve({0, 5}, {0, 0}, "unmarked")};
     for (int k : {0, 1, 2}) d.curves[static_cast<std::size_t>(k)].listedwhenseen = true;
     draw(d);
     QStringList labels;
@@ -210,11 +210,9 @@ TEST_F(DrawChart, LinearAxesHaveTheirFixedRangeAndDivisions) {
         double wantlow, wanthigh;
         int wantticks;
     } cases[] = {
-        {-2, 2, 4, -2, 2, 5},
-        {0, 1, 0, 0, 1, 2},          // 0 divisions: one span
-        {1, 1, 10, 0.5, 1.5, 11},    // a degenerate range widened
-        {3, -3, 6, -3, 3, 7},
-        {0, 1, 1000000, 0, 1, 1001}, // the ticks stay bounded
+        {-2, 2, 4, -2, 2, 5},     {0, 1, 0, 0, 1, 2},           // 0 divisions: one span
+        {1, 1, 10, 0.5, 1.5, 11},                               // a degenerate range widened
+        {3, -3, 6, -3, 3, 7},     {0, 1, 1000000, 0, 1, 1001},  // the ticks stay bounded
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.low) + ".." + std::to_string(c.high));

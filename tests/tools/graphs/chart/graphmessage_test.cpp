@@ -1,13 +1,12 @@
 // The rule both graph programs' message windows follow: with nobody to
 // answer, the text goes to standard error and no box opens.
-#include <gtest/gtest.h>
+#include "tools/graphs/chart/graphmessage.h"
 
 #include <QCoreApplication>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
-
-#include "tools/graphs/chart/graphmessage.h"
 
 using namespace kelvor::graphs;
 
@@ -18,12 +17,16 @@ class EnvironmentValue {
 public:
     EnvironmentValue(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
     ~EnvironmentValue() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
     EnvironmentValue(const EnvironmentValue&) = delete;
     EnvironmentValue& operator=(const EnvironmentValue&) = delete;

@@ -4,9 +4,9 @@
 // and the name it shows.
 #include <QGraphicsItemGroup>
 #include <QGraphicsTextItem>
-#include <QtCharts/QLegend>
 #include <QRectF>
 #include <QString>
+#include <QtCharts/QLegend>
 #include <vector>
 
 namespace kelvor::graphtest {

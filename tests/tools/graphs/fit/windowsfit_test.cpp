@@ -3,8 +3,6 @@
 // whole text, and no window opens beyond the screen's free area. The suite
 // runs twice, the second time at 200 % (QT_SCALE_FACTOR=2), where the free
 // area is 800 x 600 window pixels.
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +13,7 @@
 #include <QStyle>
 #include <QTest>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,8 +147,8 @@ TEST(WindowsFit, TheCheckFindsACutTextAndAWindowOffTheScreen) {
     box->setGeometry(0, 30, 40, 20);
     auto* whole = new QLabel("y", &window);
     whole->setGeometry(0, 60, 100, 20);
-    EXPECT_EQ(cuttexts(window), (std::vector<std::string>{"QLabel: Maximum y-value",
-                                                          "QCheckBox: Always do the same in future"}));
+    EXPECT_EQ(cuttexts(window),
+              (std::vector<std::string>{"QLabel: Maximum y-value", "QCheckBox: Always do the same in future"}));
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
     window.setGeometry(free.right() - 50, free.top() + 50, 200, 100);
     EXPECT_FALSE(onscreen(window));
@@ -164,14 +163,14 @@ TEST(WindowsFit, Plotmill64AndItsWindows) {
         const char* fixture;
         std::int64_t code;
     };
-    for (const Case& c : {Case{"essays-facet1", 1}, Case{"essays-facet1", 2}, Case{"essays-facet1", 5},
-                          Case{"onescale-dif", 13}}) {
+    for (const Case& c :
+         {Case{"essays-facet1", 1}, Case{"essays-facet1", 2}, Case{"essays-facet1", 5}, Case{"onescale-dif", 13}}) {
         const std::string what = std::string("plotmill64 ") + c.fixture + " code " + std::to_string(c.code);
         DisplayState s;
-        GraphData g = kelvor::graphtest::readfile(std::string(c.fixture) == "onescale-dif"
-                                                      ? kelvor::graphtest::onescaledif()
-                                                      : kelvor::graphtest::essays(c.fixture))
-                          .g;
+        GraphData g =
+            kelvor::graphtest::readfile(std::string(c.fixture) == "onescale-dif" ? kelvor::graphtest::onescaledif()
+                                                                                 : kelvor::graphtest::essays(c.fixture))
+                .g;
         initialflags(c.code, s);
         s.appversion = "5.4.1-24";
         GraphWindow w(s, g);
@@ -210,9 +209,10 @@ TEST_F(WindowsFitInFolder, Plotmill32AndItsMessage) {
     }
     MsgForm message(" R Statistics not found", 1, "Graphing ...", 25);
     expectfits(message, "plotmill32 message");
-    MsgForm longer("A message long enough to need more lines than the box was laid out for, so that the "
-                       "window must grow to show all of it, words and all, down to the last one",
-                   3, "Graphing ...", 25);
+    MsgForm longer(
+        "A message long enough to need more lines than the box was laid out for, so that the "
+        "window must grow to show all of it, words and all, down to the last one",
+        3, "Graphing ...", 25);
     expectfits(longer, "plotmill32 long message");
 }
 

@@ -1,9 +1,10 @@
 // The hand-over file's lines: line ends, byte-order mark, encodings, and the
 // count of lines left that readers check their counts against.
+#include "tools/graphs/handover/linesource.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/support/scratch.h"
-#include "tools/graphs/handover/linesource.h"
 
 using kelvor::graphs::LineSource;
 
@@ -27,10 +28,12 @@ TEST(LineSource, LineEndsByteOrderMarkAndEncodings) {
     const Case cases[] = {
         {"1\r\n2\r\n", {"1", "2"}},
         {"1\n2\n", {"1", "2"}},
-        {"1\n2", {"1", "2"}},            // no line end after the last line
+        {"1\n2", {"1", "2"}},              // no line end after the last line
         {"1\r\n\r\n3\n", {"1", "", "3"}},  // an empty line counts
-        {"\xEF\xBB\xBF" "3*\r\n", {"3*"}},
-        {"a\rb\r\n", {"a\rb"}},           // only the CR before the LF is a line end
+        {"\xEF\xBB\xBF"
+         "3*\r\n",
+         {"3*"}},
+        {"a\rb\r\n", {"a\rb"}},  // only the CR before the LF is a line end
         {"", {}},
         {"\r\n", {""}},
         // UTF-8 stays; a line that is not UTF-8 is Windows-1252.

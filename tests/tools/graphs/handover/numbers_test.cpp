@@ -1,12 +1,11 @@
 // Numbers of hand-over lines: the leading number read the same under every
 // locale, whole parts that saturate, comma lines and trusted counts.
-#include <gtest/gtest.h>
+#include "tools/graphs/handover/numbers.h"
 
 #include <clocale>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
-
-#include "tools/graphs/handover/numbers.h"
 
 using namespace kelvor::graphs;
 
@@ -18,14 +17,30 @@ TEST(Numbers, LeadingNumberOfALine) {
         bool beyond;
     };
     const Case cases[] = {
-        {"2.5,1,0", 2.5, false},   {"  -3.9", -3.9, false},    {"\t5", 5, false},
-        {"1.20E+3", 1200, false},  {"2E-02", .02, false},      {"2e3", 2000, false},
-        {"2E", 2, false},          {"2E+", 2, false},          {"1D3", 1, false},
-        {"1 2", 1, false},         {"1.5.3", 1.5, false},      {"-.5", -.5, false},
-        {"+7", 7, false},          {"5.", 5, false},           {"x", 0, false},
-        {"", 0, false},            {"-", 0, false},            {"3* active items", 3, false},
-        {"1e999", big, true},      {"-1e999", -big, true},     {"1e-999", 0, false},
-        {"0e999", 0, false},       {"0.0001e-400", 0, false},  {"12345678901234567890e300", big, true},
+        {"2.5,1,0", 2.5, false},
+        {"  -3.9", -3.9, false},
+        {"\t5", 5, false},
+        {"1.20E+3", 1200, false},
+        {"2E-02", .02, false},
+        {"2e3", 2000, false},
+        {"2E", 2, false},
+        {"2E+", 2, false},
+        {"1D3", 1, false},
+        {"1 2", 1, false},
+        {"1.5.3", 1.5, false},
+        {"-.5", -.5, false},
+        {"+7", 7, false},
+        {"5.", 5, false},
+        {"x", 0, false},
+        {"", 0, false},
+        {"-", 0, false},
+        {"3* active items", 3, false},
+        {"1e999", big, true},
+        {"-1e999", -big, true},
+        {"1e-999", 0, false},
+        {"0e999", 0, false},
+        {"0.0001e-400", 0, false},
+        {"12345678901234567890e300", big, true},
         {"1e99999999999", big, true},
     };
     for (const Case& c : cases) {
@@ -45,7 +60,8 @@ TEST(Numbers, TheUsersLocaleChangesNothing) {
 }
 
 TEST(Numbers, WholePartCutsTowardZeroAndSaturates) {
-    const std::int64_t top = std::numeric_limits<std::int64_t>::max(), bottom = std::numeric_limits<std::int64_t>::min();
+    const std::int64_t top = std::numeric_limits<std::int64_t>::max(),
+                       bottom = std::numeric_limits<std::int64_t>::min();
     EXPECT_EQ(wholepart(7.9), 7);
     EXPECT_EQ(wholepart(-7.9), -7);
     EXPECT_EQ(wholepart(0.5), 0);

@@ -24,8 +24,8 @@ inline std::vector<double> countprobabilities(int type, int m, double a, double 
     std::vector<double> p(static_cast<std::size_t>(last) + 1);
     double peak = -1e300;
     for (int k = 0; k <= last; ++k) {
-        const double factor = type == 1 ? std::lgamma(m + 1.0) - std::lgamma(k + 1.0) - std::lgamma(m - k + 1.0)
-                                        : -std::lgamma(k + 1.0);
+        const double factor =
+            type == 1 ? std::lgamma(m + 1.0) - std::lgamma(k + 1.0) - std::lgamma(m - k + 1.0) : -std::lgamma(k + 1.0);
         p[static_cast<std::size_t>(k)] = k * b + a * factor;
         peak = std::max(peak, p[static_cast<std::size_t>(k)]);
     }

@@ -51,8 +51,8 @@ public:
     void places(const std::string& name, long long items, long long classes, const Map& rows) {
         std::string line = name + "[" + std::to_string(items) + ", " + std::to_string(classes) + ", 1] =";
         for (const auto& [key, range] : rows)
-            line += " (" + std::to_string(key.first) + "," + std::to_string(key.second) + ")=" +
-                    std::to_string(range.first) + ".." + std::to_string(range.second);
+            line += " (" + std::to_string(key.first) + "," + std::to_string(key.second) +
+                    ")=" + std::to_string(range.first) + ".." + std::to_string(range.second);
         out.push_back(line);
     }
     std::vector<std::string> out;

@@ -86,9 +86,10 @@ std::vector<std::string> dumpchart(const GraphEngine& e, const HeadlessWindow& w
     out.push_back("points = " + valuetext(c.dataXY.columns()) + " columns, " + valuetext(c.dataXY.rows()) + " rows");
     for (std::int64_t k = 1; k < std::int64_t(c.mbsline.size()); ++k) {
         const LayerRecord& l = c.mbsline[std::size_t(k)];
-        out.push_back("layer " + valuetext(k) + " = " + quoted(l.mbscurvenames) + ", colour " + valuetext(l.mbscolorcode) +
-                      ", width " + valuetext(l.mbslinewidth) + ", style " + valuetext(l.mbslinestyle) + ", point size " +
-                      valuetext(l.mbspointsize) + ", kind " + valuetext(l.mbscurvekind) + ", display " + valuetext(l.mbsdisplay));
+        out.push_back("layer " + valuetext(k) + " = " + quoted(l.mbscurvenames) + ", colour " +
+                      valuetext(l.mbscolorcode) + ", width " + valuetext(l.mbslinewidth) + ", style " +
+                      valuetext(l.mbslinestyle) + ", point size " + valuetext(l.mbspointsize) + ", kind " +
+                      valuetext(l.mbscurvekind) + ", display " + valuetext(l.mbsdisplay));
     }
     std::string hidden = "hidden buttons =";
     for (int b = 1; b <= kRightButtons; ++b)

@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "analysis/app/graphmenu.h"
-#include "analysis/state/analysis.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/output/graphhandoff.h"
 #include "analysis/run/rundriver.h"
+#include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/support/scratch.h"
 
@@ -37,8 +37,10 @@ public:
     ~Surroundings() {
         std::error_code ec;
         fs::current_path(folder_, ec);
-        if (had_) ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
+        if (had_)
+            ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
     }
 
 private:
@@ -189,7 +191,8 @@ Lines countscale(std::int16_t modeltype, float discrimination, std::int16_t top)
     in.maxcategory = top;
     HandoverItem counts = item(top, 0, "Counts", std::vector<float>(std::size_t(top) + 1, 0.0f),
                                std::vector<std::int16_t>(std::size_t(top) + 1, 1), {});
-    for (std::int16_t k = 0; k <= top; ++k) counts.labels.push_back(k == 1 ? "" : std::to_string(k) + " n" + std::to_string(k));
+    for (std::int16_t k = 0; k <= top; ++k)
+        counts.labels.push_back(k == 1 ? "" : std::to_string(k) + " n" + std::to_string(k));
     counts.modeltype = modeltype;
     counts.discrimination = discrimination;
     in.items.push_back(counts);
@@ -217,7 +220,9 @@ Lines twoelements() {
     in.items[0].stepoffset = 1;
     in.expectinfo = [](std::size_t, double) { return std::pair<double, double>(.5, .125); };
     GraphData g;
-    g.items = {{}, {bin(-1, 1.5f, 3, 9, .75f, .25f), bin(0, 2, 4, 1, 1, .5f)}, {bin(.5f, 0, 0, 0, 0, 0), bin(1, 1, 2, 0, .5f, .25f)}};
+    g.items = {{},
+               {bin(-1, 1.5f, 3, 9, .75f, .25f), bin(0, 2, 4, 1, 1, .5f)},
+               {bin(.5f, 0, 0, 0, 0, 0), bin(1, 1, 2, 0, .5f, .25f)}};
     g.catfreq = {{{-1, 1}}, {{0, 2}, {1, 3}}, {}, {{.5f, 1}}, {{1, 2}}};
     g.categorycells = 5;
     g.test = {bin(0, 0, 5, 10, 1, .5f)};
@@ -280,14 +285,17 @@ Lines withdif(Lines lines, const DifSections& dif) {
 
 Lines withdif(Lines lines) {
     const std::size_t items = static_cast<std::size_t>(std::stoll(lines.at(markerline(lines, "3*") + 1)));
-    DifSections dif{{" \"Girls\" ", "'Boys'"}, "  Gender  ", "-2", "0.5",
-                    {"1\t1\t4\t10\t7", "1\t2\t6\t5\t3", "1\t1\t5\t2\t1"}, {}};
+    DifSections dif{
+        {" \"Girls\" ", "'Boys'"}, "  Gender  ", "-2", "0.5", {"1\t1\t4\t10\t7", "1\t2\t6\t5\t3", "1\t1\t5\t2\t1"}, {}};
     for (std::size_t v = 1; v <= items * 2; ++v) dif.uniform.push_back(std::to_string(v) + ".5");
     return withdif(std::move(lines), dif);
 }
 
 Lines onescaledif() {
-    return withdif(onescalecurves(), {{"A", "B"}, "Gender", "-2", "0.5",
+    return withdif(onescalecurves(), {{"A", "B"},
+                                      "Gender",
+                                      "-2",
+                                      "0.5",
                                       {"1\t1\t2\t3\t2", "1\t1\t6\t2\t3", "1\t2\t3\t4\t2", "1\t2\t5\t1\t1"},
                                       {"0.3", "-0.3"}});
 }

@@ -1,7 +1,7 @@
 #pragma once
 // R handed a graph in tests: the script's lines, the folder named on
-// standard error, recording stand-ins on PATH for R and the terminal, and a $TMPDIR with a blank, quotes, "\\", "$" and a non-ASCII
-// letter in it.
+// standard error, recording stand-ins on PATH for R and the terminal, and a $TMPDIR with a blank, quotes, "\\", "$" and
+// a non-ASCII letter in it.
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -58,8 +58,10 @@ protected:
     void TearDown() override {
         go();  // no R stand-in outlives its test
         ::setenv("PATH", oldpath.c_str(), 1);
-        if (oldtmp.empty()) ::unsetenv("TMPDIR");
-        else ::setenv("TMPDIR", oldtmp.c_str(), 1);
+        if (oldtmp.empty())
+            ::unsetenv("TMPDIR");
+        else
+            ::setenv("TMPDIR", oldtmp.c_str(), 1);
         ScratchFolderTest::TearDown();
     }
     void program(const std::string& name, const std::string& script) {
@@ -140,9 +142,10 @@ protected:
             why = "R is not installed";
             return {};
         }
-        const platform::ProcessResult packages = platform::runAndWait(
-            rscript, {"-e", "for (p in c('ggplot2','ggthemes','RColorBrewer','svglite','scales')) "
-                            "if (!requireNamespace(p, quietly = TRUE)) quit(status = 3)"});
+        const platform::ProcessResult packages =
+            platform::runAndWait(rscript, {"-e",
+                                           "for (p in c('ggplot2','ggthemes','RColorBrewer','svglite','scales')) "
+                                           "if (!requireNamespace(p, quietly = TRUE)) quit(status = 3)"});
         if (packages.exitStatus != 0) {
             why = "an R package is missing";
             return {};

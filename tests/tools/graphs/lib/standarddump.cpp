@@ -1,8 +1,8 @@
 #include "tests/tools/graphs/lib/standarddump.h"
 
-#include "tests/tools/graphs/lib/dumplines.h"
 #include <cstdio>
 
+#include "tests/tools/graphs/lib/dumplines.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 
 namespace kelvor::graphtest {
@@ -64,9 +64,9 @@ std::vector<std::string> dumpstandard(const GraphState& s) {
 
     for (std::size_t t = 1; t < s.yhold.size(); ++t) {
         const YTemplate& y = s.yhold[t];
-        d.out.push_back("yhold(" + std::to_string(t) + ") = " + std::to_string(y.ydivisions) + " " + exact(y.ylowvalue) +
-                        ".." + exact(y.yhighvalue) + " shown " + exact(y.ylowshown) + ".." + exact(y.yhighshown) +
-                        " \"" + y.ycaption + "\" \"" + y.ytitle + "\"");
+        d.out.push_back("yhold(" + std::to_string(t) + ") = " + std::to_string(y.ydivisions) + " " +
+                        exact(y.ylowvalue) + ".." + exact(y.yhighvalue) + " shown " + exact(y.ylowshown) + ".." +
+                        exact(y.yhighshown) + " \"" + y.ycaption + "\" \"" + y.ytitle + "\"");
     }
     for (std::size_t t = 1; t < s.xhold.size(); ++t) {
         const XTemplate& x = s.xhold[t];
@@ -109,8 +109,8 @@ std::string axistext(const ChartAxis& a) {
 }
 
 std::string control(const AxisControl& c) {
-    return std::to_string(c.slider.Min) + ".." + std::to_string(c.slider.Max) + " at " + std::to_string(c.slider.Value) +
-           " \"" + c.text + "\"";
+    return std::to_string(c.slider.Min) + ".." + std::to_string(c.slider.Max) + " at " +
+           std::to_string(c.slider.Value) + " \"" + c.text + "\"";
 }
 
 std::string hexcolour(std::uint32_t rgb) {
@@ -121,7 +121,8 @@ std::string hexcolour(std::uint32_t rgb) {
 
 // A text on one line: a line break written as a backslash and "n".
 std::string oneline(std::string text) {
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.replace(at, 1, "\\n");
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        text.replace(at, 1, "\\n");
     return text;
 }
 
@@ -136,15 +137,17 @@ std::vector<std::string> dumpchart(const GraphState& s) {
     d.out.push_back("x axis = " + axistext(chart.x));
     d.out.push_back("y axis = " + axistext(chart.y));
     d.scalar("legend", chart.legendvisible);
-    d.out.push_back("footnote = " + std::string(chart.footnotevisible ? "shown" : "hidden") + " \"" + chart.footnote + "\"");
+    d.out.push_back("footnote = " + std::string(chart.footnotevisible ? "shown" : "hidden") + " \"" + chart.footnote +
+                    "\"");
     for (std::int32_t col = 1; col <= chart.columns(); col += 2) {
         const CurveStyle& st = chart.style(col);
         char colour[16];
         std::snprintf(colour, sizeof colour, "%06X", static_cast<unsigned>(st.color));
         d.out.push_back("curve " + std::to_string(col / 2 + 1) + " = \"" + chart.label(col) + "\" hidden " +
-                        (st.hidden ? "1" : "0") + " line " + (st.line ? (st.dashed ? "dashed" : "1") : "0") + " markers " +
-                        (st.markers ? "1" : "0") + " colour " + (st.automaticcolor ? "automatic" : colour) + " width " +
-                        std::to_string(st.width) + (st.crossmarker ? " X edge " + hexcolour(st.markeredge) : ""));
+                        (st.hidden ? "1" : "0") + " line " + (st.line ? (st.dashed ? "dashed" : "1") : "0") +
+                        " markers " + (st.markers ? "1" : "0") + " colour " +
+                        (st.automaticcolor ? "automatic" : colour) + " width " + std::to_string(st.width) +
+                        (st.crossmarker ? " X edge " + hexcolour(st.markeredge) : ""));
     }
     d.scalar("windowvisible", c.windowvisible);
     d.scalar("LegendButton.Caption", c.LegendButtonCaption);

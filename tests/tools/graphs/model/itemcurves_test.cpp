@@ -1,16 +1,15 @@
 // The model curves of one item over the measure grid, in both stored
 // precisions: hand-worked values of a three-category scale with thresholds
 // -1 and 1, whose terms at measure 0 are 1, e and 1.
-#include <gtest/gtest.h>
+#include "tools/graphs/model/itemcurves.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <map>
 #include <utility>
 #include <vector>
-
-#include "tools/graphs/model/itemcurves.h"
 
 using namespace kelvor::graphmodel;
 

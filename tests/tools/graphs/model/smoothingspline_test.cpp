@@ -3,12 +3,11 @@
 // (0,0), (1,1), (2,0) with a tenth of a logit s = 0.1 and RHO 1 the system is
 // the single number 4.026 with right-hand side -6, giving 1/2013 at the ends.
 // A library spline of another kind (interpolating, other penalty) fails them.
-#include <gtest/gtest.h>
+#include "tools/graphs/model/smoothingspline.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
-
-#include "tools/graphs/model/smoothingspline.h"
 
 using namespace kelvor::graphmodel;
 
@@ -20,8 +19,8 @@ protected:
     // The standard program keeps every quantity of the fit in a float.
     static constexpr double tolerance = sizeof(Stored) == 4 ? 2e-6 : 1e-12;
 
-    static SmoothedCurve smooth(const std::vector<std::pair<double, double>>& xy, double rho, double uscale,
-                                int rows, double xshift = 0) {
+    static SmoothedCurve smooth(const std::vector<std::pair<double, double>>& xy, double rho, double uscale, int rows,
+                                double xshift = 0) {
         std::vector<BinPoint<Stored>> points;
         for (auto [x, y] : xy) points.push_back({Stored(x), Stored(y)});
         return smoothCurve<Stored>(points, Stored(rho), Stored(uscale), rows, Stored(xshift));
@@ -52,19 +51,35 @@ TYPED_TEST(SmoothingSpline, HandWorkedSmoothedValues) {
     };
     const std::vector<Case> cases = {
         {"three points, one row each", peak, 1, 1, 3, {{0, 1.0 / 2013}, {1, 2011.0 / 2013}, {2, 1.0 / 2013}}},
-        {"three points on five rows", peak, 1, 1, 5,
+        {"three points on five rows",
+         peak,
+         1,
+         1,
+         5,
          {{0, 1.0 / 2013}, {.5, 1381.0 / 2013}, {1, 2011.0 / 2013}, {1.5, 1381.0 / 2013}, {2, 1.0 / 2013}}},
         {"four points, s = 1, RHO 2", four, 2, 10, 4, {{0, 3.0 / 13}, {1, 17.0 / 13}, {2, 22.0 / 13}, {3, 36.0 / 13}}},
-        {"five points, s = 1, RHO 1", five, 1, 10, 5,
+        {"five points, s = 1, RHO 1",
+         five,
+         1,
+         10,
+         5,
          {{0, 6.0 / 31}, {1, 185.0 / 124}, {2, 101.0 / 62}, {3, 309.0 / 124}, {4, 68.0 / 31}}},
         // The sign of the user scale only turns the axis; 0 counts as 1.
         {"a negative user scale", peak, 1, -1, 3, {{0, 1.0 / 2013}, {1, 2011.0 / 2013}, {2, 1.0 / 2013}}},
         {"a user scale of 0", peak, 1, 0, 3, {{0, 1.0 / 2013}, {1, 2011.0 / 2013}, {2, 1.0 / 2013}}},
         // Fewer rows than points: one row per point, the first included.
-        {"rows below the point count", five, 1, 10, 2,
+        {"rows below the point count",
+         five,
+         1,
+         10,
+         2,
          {{0, 6.0 / 31}, {1, 185.0 / 124}, {2, 101.0 / 62}, {3, 309.0 / 124}, {4, 68.0 / 31}}},
         {"one point, whatever the rows", {{1.5, 0.25}}, 1, 1, 9, {{1.5, 0.25}}},
-        {"two points: a straight line over the rows", {{1, 1}, {3, 2}}, 1, 1, 5,
+        {"two points: a straight line over the rows",
+         {{1, 1}, {3, 2}},
+         1,
+         1,
+         5,
          {{1, 1}, {1.5, 1.25}, {2, 1.5}, {2.5, 1.75}, {3, 2}}},
     };
     for (const auto& c : cases) {

@@ -1,13 +1,12 @@
 // The window offscreen: its caption, the Items entries, About, the log and
 // the resize rule.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 #include "tools/kelform/fileprompt.h"
 #include "tools/kelform/window/kelformwindow.h"

@@ -48,8 +48,8 @@ graphs::ChartDescription describechart(ChartTables& t, const AxisScales& axes, D
     d.grid = 0xFFFFFF;
     const int left = int(std::clamp<std::int64_t>(s.leftmargin, 0, 100000));
     const int legendband = int(std::clamp<std::int64_t>(s.bottommargin, 0, 100000));
-    d.plotmargins = graphs::Margins{left, plottop, plotright,
-                                    t.MBSLegendVisible ? abovelegend + legendband : withoutlegend};
+    d.plotmargins =
+        graphs::Margins{left, plottop, plotright, t.MBSLegendVisible ? abovelegend + legendband : withoutlegend};
     d.legend.visible = t.MBSLegendVisible;
     d.legend.corner = graphs::Legend::Corner{left, legendband};
     d.legend.font = {"", 9, false, false};

@@ -157,8 +157,8 @@ void GraphEngine::commonsetup(ChartTables& next) {
         next.mbstitle = y.ycaption;
     }
     next.mbsytitle = type == GraphType::categoryprobability && s.optioncurve ? "Option Probability" : y.ytitle;
-    next.mbsxtitle = s.xabsolutebutton == 1 || s.xtype == 2 ? "Measure on latent variable"
-                                                             : "Measure relative to item difficulty";
+    next.mbsxtitle =
+        s.xabsolutebutton == 1 || s.xtype == 2 ? "Measure on latent variable" : "Measure relative to item difficulty";
 
     const XTemplate& x = axes.xhold[std::size_t(s.xtype)];
     window.sliderreset(SliderGroup::xdivisions, double(x.xdivisions));

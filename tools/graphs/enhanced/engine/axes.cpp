@@ -115,8 +115,10 @@ void axisscales(AxisScales& axes, const GraphData& g) {
         }
     }
     if (rlowI < 0 && 0 < rhighI) {
-        if (-rlowI > rhighI) rhighI = -rlowI;
-        else rlowI = -rhighI;
+        if (-rlowI > rhighI)
+            rhighI = -rlowI;
+        else
+            rlowI = -rhighI;
     }
     axes.rlowI = rlowI;
     axes.rhighI = rhighI;

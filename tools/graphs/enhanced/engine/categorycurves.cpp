@@ -23,7 +23,7 @@ struct ShareCurve {
 // The pairs are taken in increasing measure across the curves, so a pair
 // lands in the bin that holds its measure (`catempbuild`).
 void fillshares(ChartTables& chart, const std::vector<ShareCurve>& curves, const Grid<double>& counts,
-                 const Grid<double>& measures, const EmpiricalInputs& in) {
+                const Grid<double>& measures, const EmpiricalInputs& in) {
     if (curves.size() < 2) return;
     const double shift = itemshift(in);
     BinFrame f = binframe(in, in.s.xabsolutebutton != 0);

@@ -26,13 +26,13 @@ inline constexpr std::int64_t kModelCurve = 0, kEmpiricalPoints = 1, kReferenceL
 inline constexpr std::size_t kLayerNameBytes = 80;
 
 struct LayerRecord {
-    std::int64_t mbscolorcode = 0;   // index into the colour table
-    std::int64_t mbslinewidth = 0;   // pixels
-    std::int64_t mbslinestyle = 0;   // kDashed, else solid
-    std::string mbscurvenames;       // legend entry and export heading, at most 80 bytes
-    std::int64_t mbspointsize = 0;   // 0 a curve; else an empirical layer with markers of this size
-    std::int64_t mbscurvekind = 0;   // kModelCurve, kEmpiricalPoints or kReferenceLine
-    bool mbsdisplay = false;         // drawn
+    std::int64_t mbscolorcode = 0;  // index into the colour table
+    std::int64_t mbslinewidth = 0;  // pixels
+    std::int64_t mbslinestyle = 0;  // kDashed, else solid
+    std::string mbscurvenames;      // legend entry and export heading, at most 80 bytes
+    std::int64_t mbspointsize = 0;  // 0 a curve; else an empirical layer with markers of this size
+    std::int64_t mbscurvekind = 0;  // kModelCurve, kEmpiricalPoints or kReferenceLine
+    bool mbsdisplay = false;        // drawn
 };
 
 // A layer name as stored: its first 80 bytes, never a broken UTF-8 character.
@@ -68,16 +68,16 @@ private:
 
 struct ChartTables {
     PointTable dataXY;
-    std::int64_t xyplotcolumncount = 0;  // 2 x the layers; the table's next column bound
-    std::int64_t xyplotrowcount = 0;     // the most points of any layer; the next row bound
-    std::int64_t layerend = 0;           // layers in use
-    std::vector<LayerRecord> mbsline{1}; // entries 0..layerend; 0 is no layer
+    std::int64_t xyplotcolumncount = 0;   // 2 x the layers; the table's next column bound
+    std::int64_t xyplotrowcount = 0;      // the most points of any layer; the next row bound
+    std::int64_t layerend = 0;            // layers in use
+    std::vector<LayerRecord> mbsline{1};  // entries 0..layerend; 0 is no layer
 
     // Columns of the empirical and the confidence-band layers; empty: 0, -1.
     std::int64_t emplowcolumn = 0, emphighcolumn = -1;
     std::int64_t blowcolumn = 0, bhighcolumn = -1;
-    std::int64_t exlow = 0;      // x column of the first model layer, 0 without
-    double zonevalue = 0;        // y of the reference line being drawn
+    std::int64_t exlow = 0;  // x column of the first model layer, 0 without
+    double zonevalue = 0;    // y of the reference line being drawn
 
     std::string mbstitle, mbsxtitle, mbsytitle;
     bool MBSLegendVisible = false;

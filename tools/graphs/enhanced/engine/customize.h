@@ -32,10 +32,10 @@ std::int64_t customizelayers(const ChartTables& chart);
 
 // One grid row as the dialog opens: row r is layer r + 1.
 struct CustomizeRow {
-    std::string layer;    // "1", "2", ...
-    std::string display;  // "Yes" or "No"
-    std::string colour;   // the colour number
-    std::string label;    // the name without white space at its ends
+    std::string layer;              // "1", "2", ...
+    std::string display;            // "Yes" or "No"
+    std::string colour;             // the colour number
+    std::string label;              // the name without white space at its ends
     std::uint32_t colourvalue = 0;  // the number's colour: its text and the swatch
 };
 std::vector<CustomizeRow> customizerows(const ChartTables& chart, const DisplayState& s);

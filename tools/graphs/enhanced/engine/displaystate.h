@@ -25,18 +25,18 @@ using graphmodel::typenumber;
 
 struct DisplayState {
     // Program and start-up.
-    std::string appPath;         // folder of the program file
-    std::string appversion;      // "5.4.1-24"
-    std::string ExeNameVersion;  // "plotmill64 5.4.1"
-    std::string helppagepath;        // the help page; "" when there is none
-    std::int64_t actiontype = 0; // the command line's graph type (12 already 2)
+    std::string appPath;          // folder of the program file
+    std::string appversion;       // "5.4.1-24"
+    std::string ExeNameVersion;   // "plotmill64 5.4.1"
+    std::string helppagepath;     // the help page; "" when there is none
+    std::int64_t actiontype = 0;  // the command line's graph type (12 already 2)
 
     // Graph selection.
     std::int64_t ytype = 0, ytypehold = 0;  // GraphType numbers
     GraphType graphtype() const { return graphmodel::graphtype(ytype); }
-    std::int64_t currentitem = 0;     // current item
-    std::int64_t xabsolutebutton = 0; // 0 relative x axis, 1 absolute
-    std::int64_t xtype = 0;           // 1 relative, 2 absolute record in use
+    std::int64_t currentitem = 0;      // current item
+    std::int64_t xabsolutebutton = 0;  // 0 relative x axis, 1 absolute
+    std::int64_t xtype = 0;            // 1 relative, 2 absolute record in use
     std::int64_t flipped = 0;
     std::string Buttoncaption = "Probability Curves";
 

@@ -62,8 +62,8 @@ using Series = std::vector<graphmodel::BinPoint<double>>;
 // (the layer's kind becomes points) or the smoothing spline sampled on
 // `curverows` rows (a curve); x + `xshift` into column `xycolumn`, y into the
 // next, rows 1 on (`fitsmoothingspline`).
-void writeseries(ChartTables& chart, const Series& points, std::int64_t curverows, std::int64_t xycolumn,
-                 double xshift, const EmpiricalInputs& in);
+void writeseries(ChartTables& chart, const Series& points, std::int64_t curverows, std::int64_t xycolumn, double xshift,
+                 const EmpiricalInputs& in);
 
 // The axis-unit shift of the current item's curves on the absolute x axis.
 double itemshift(const EmpiricalInputs& in);

@@ -25,8 +25,8 @@ BinFrame binframe(const EmpiricalInputs& in, bool absoluteedges) {
     return f;
 }
 
-void writeseries(ChartTables& chart, const Series& points, std::int64_t curverows, std::int64_t xycolumn,
-                 double xshift, const EmpiricalInputs& in) {
+void writeseries(ChartTables& chart, const Series& points, std::int64_t curverows, std::int64_t xycolumn, double xshift,
+                 const EmpiricalInputs& in) {
     const int rows = int(std::clamp<std::int64_t>(curverows, 0, std::numeric_limits<int>::max()));
     const graphmodel::SmoothedCurve curve = graphmodel::smoothCurve<double>(
         std::span<const graphmodel::BinPoint<double>>(points), in.s.RHO, in.g.userscale, rows, xshift);

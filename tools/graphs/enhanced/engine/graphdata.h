@@ -24,17 +24,17 @@ struct GraphData {
     std::string bignamef;  // the file's path, from the command line
 
     // Header: lines 1 to 8.
-    double usermean = 0;         // stored only
-    double userscale = 0;        // measure units per logit
-    double largestexponent = 0;  // largest exponent of the probability arithmetic
-    std::string byitem;       // "Y": items are elements; "N": rating scales
+    double usermean = 0;                         // stored only
+    double userscale = 0;                        // measure units per logit
+    double largestexponent = 0;                  // largest exponent of the probability arithmetic
+    std::string byitem;                          // "Y": items are elements; "N": rating scales
     double rlowvalueRel = 0, rhighvalueRel = 0;  // relative x range
     double rlowvalueAbs = 0, rhighvalueAbs = 0;  // absolute x range
 
     // Per item 1..N.
-    List<std::int64_t> modeltypes;   // kModels
-    List<std::int64_t> itemgroups;   // item group: i itself
-    List<double> dlogit;             // kDifficulties: difficulty in logits
+    List<std::int64_t> modeltypes;        // kModels
+    List<std::int64_t> itemgroups;        // item group: i itself
+    List<double> dlogit;                  // kDifficulties: difficulty in logits
     List<std::int64_t> topcategories;     // kTopCategories: top category
     List<std::int64_t> bottomcategories;  // kCategoryOrder: the writer's scale offset
     List<std::string> descriptions;       // kDescriptions: as read, not trimmed

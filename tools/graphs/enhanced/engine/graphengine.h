@@ -29,7 +29,7 @@ enum class WindowTask {
     copypicture,
     copydata,
     showitemlist,
-    choosecolor,        // then a redraw, chosen or not
+    choosecolor,  // then a redraw, chosen or not
     help,
     showmargins,
     showcustomize,

@@ -178,8 +178,8 @@ bool GraphEngine::itemgraph(ChartTables& next, bool& pointspresent) {
     const GraphType t = s.graphtype();
     const std::int64_t top = std::max<std::int64_t>(g.topcategories[s.currentitem], 0);
     itemlayers(next);
-    pointspresent = std::any_of(next.mbsline.begin(), next.mbsline.end(),
-                                [](const LayerRecord& l) { return l.mbspointsize != 0; });
+    pointspresent =
+        std::any_of(next.mbsline.begin(), next.mbsline.end(), [](const LayerRecord& l) { return l.mbspointsize != 0; });
 
     std::int64_t rows = 0;
     if (s.expectedcurve) rows = grid.points();

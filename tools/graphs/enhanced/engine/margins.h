@@ -17,9 +17,9 @@ inline constexpr const char* kLegendHeightLabel = "Legend Height";
 inline constexpr int kMarginChoices = 15;
 // "30" ... "100" by 5, and "0" ... "280" by 20.
 inline constexpr std::array<std::int64_t, kMarginChoices> kLeftMargins = {30, 35, 40, 45, 50, 55, 60, 65,
-                                                                           70, 75, 80, 85, 90, 95, 100};
+                                                                          70, 75, 80, 85, 90, 95, 100};
 inline constexpr std::array<std::int64_t, kMarginChoices> kLegendHeights = {0,   20,  40,  60,  80,  100, 120, 140,
-                                                                             160, 180, 200, 220, 240, 260, 280};
+                                                                            160, 180, 200, 220, 240, 260, 280};
 
 // The positions the dialog selects when it opens or becomes active again:
 // the stored ones, held to the lists.

@@ -43,10 +43,10 @@ MessageButtons messagebuttons(std::int64_t buttons, std::int64_t help, bool help
 
 MessageAction messageaction(int index) {
     switch (index) {
-    case 1: return MessageAction::ok;
-    case 2: return MessageAction::cancel;
-    case 3: return MessageAction::help;
-    default: return MessageAction::none;
+        case 1: return MessageAction::ok;
+        case 2: return MessageAction::cancel;
+        case 3: return MessageAction::help;
+        default: return MessageAction::none;
     }
 }
 
@@ -58,9 +58,9 @@ std::optional<std::int64_t> messageresult(MessageAction action) {
 
 int rowbuttons(ButtonRow row) {
     switch (row) {
-    case ButtonRow::multipleitems: return 8;
-    case ButtonRow::dif: return 6;
-    case ButtonRow::message: return 3;
+        case ButtonRow::multipleitems: return 8;
+        case ButtonRow::dif: return 6;
+        case ButtonRow::message: return 3;
     }
     return 0;
 }

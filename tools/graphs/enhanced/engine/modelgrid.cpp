@@ -161,7 +161,7 @@ void itemcurve(ChartTables& chart, std::int64_t item, std::int64_t column, doubl
 }  // namespace
 
 void expectedscorecurve(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,
-           const AxisScales& axes) {
+                        const AxisScales& axes) {
     itemcurve(chart, item, column, shift, g, axes,
               [](double bottom, const graphmodel::ModelScore& m) { return bottom + m.expected; });
 }

@@ -55,7 +55,7 @@ void itemyranges(AxisScales& axes, const ModelGrid& grid, const GraphData& g);
 // categories into `column`, rows 1..xyplotrowcount of the grid; the layer
 // that owns `column` becomes a model curve.
 void expectedscorecurve(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,
-           const AxisScales& axes);
+                        const AxisScales& axes);
 
 // The same for the item's information (the variance of its score).
 void informationcurve(ChartTables& chart, std::int64_t item, std::int64_t column, double shift, const GraphData& g,

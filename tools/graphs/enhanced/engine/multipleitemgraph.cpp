@@ -101,14 +101,9 @@ bool multipleitemgraph(GraphEngine& e, ChartTables& next, bool& pointspresent) {
         // Every curve of an item takes the model curve's shift.
         const double shift = itemshift(in, item);
         switch (layers[std::size_t(k)].kind) {
-        case kEmpiricalMark:
-            fillpointsicc(next, 2 * k, wholesample(g, item), shift, in);
-            break;
-        case kModelMark:
-            expectedscorecurve(next, item, 2 * k, shift, g, e.axes);
-            break;
-        default:
-            informationcurve(next, item, 2 * k, shift, g, e.axes);
+            case kEmpiricalMark: fillpointsicc(next, 2 * k, wholesample(g, item), shift, in); break;
+            case kModelMark: expectedscorecurve(next, item, 2 * k, shift, g, e.axes); break;
+            default: informationcurve(next, item, 2 * k, shift, g, e.axes);
         }
     }
     return true;

@@ -49,8 +49,10 @@ void SelectionGrid::unmark(std::int64_t row, std::int64_t column) {
 }
 
 void SelectionGrid::toggle(std::int64_t row, std::int64_t column) {
-    if (Cell(row, column).empty()) mark(row, column);
-    else unmark(row, column);
+    if (Cell(row, column).empty())
+        mark(row, column);
+    else
+        unmark(row, column);
 }
 
 GridKeyAnswer gridkey(int key, std::int64_t r, std::int64_t c, std::int64_t columns, std::int64_t rows) {
@@ -58,30 +60,27 @@ GridKeyAnswer gridkey(int key, std::int64_t r, std::int64_t c, std::int64_t colu
     a.used = true;
     auto edit = [&](std::int64_t row, std::int64_t column) { a.edit = std::make_pair(row, column); };
     switch (key) {
-    case kKeyTab:
-    case kKeyRight:
-        if (c < columns - 1) edit(r, c + 1);
-        break;
-    case kKeyLeft:
-        if (c > 1) edit(r, c - 1);
-        break;
-    case kKeyUp:
-        if (c > 0) edit(r - 1, c);
-        break;
-    case kKeyDown:
-        if (c > 0 && r < rows - 1) edit(r + 1, c);
-        break;
-    case kKeyPageUp:
-        if (c > 0) edit(1, c);
-        break;
-    case kKeyPageDown:
-        if (c > 0) edit(rows - 1, c);
-        break;
-    case kKeyEnd:
-        edit(rows - 1, columns - 1);
-        break;
-    default:
-        a.used = key < 32 || key > 126;
+        case kKeyTab:
+        case kKeyRight:
+            if (c < columns - 1) edit(r, c + 1);
+            break;
+        case kKeyLeft:
+            if (c > 1) edit(r, c - 1);
+            break;
+        case kKeyUp:
+            if (c > 0) edit(r - 1, c);
+            break;
+        case kKeyDown:
+            if (c > 0 && r < rows - 1) edit(r + 1, c);
+            break;
+        case kKeyPageUp:
+            if (c > 0) edit(1, c);
+            break;
+        case kKeyPageDown:
+            if (c > 0) edit(rows - 1, c);
+            break;
+        case kKeyEnd: edit(rows - 1, columns - 1); break;
+        default: a.used = key < 32 || key > 126;
     }
     return a;
 }

@@ -63,8 +63,8 @@ struct GridKeyAnswer {
     std::optional<std::pair<std::int64_t, std::int64_t>> edit;
 };
 inline constexpr int kKeyTab = 9, kKeyRight = 29, kKeyLeft = 28, kKeyUp = 30, kKeyDown = 31, kKeyPageUp = 11,
-                     kKeyPageDown = 12, kKeyEnd = 4, kKeyHome = 1, kKeyBackspace = 8, kKeyReturn = 13,
-                     kKeyEscape = 27, kKeyDelete = 127;
+                     kKeyPageDown = 12, kKeyEnd = 4, kKeyHome = 1, kKeyBackspace = 8, kKeyReturn = 13, kKeyEscape = 27,
+                     kKeyDelete = 127;
 GridKeyAnswer gridkey(int key, std::int64_t row, std::int64_t column, std::int64_t columns, std::int64_t rows);
 
 }  // namespace kelvor::plotmill64

@@ -63,22 +63,21 @@ SelectionOutcome multipleitemsaction(GraphEngine& e, int action) {
     SelectionGrid& grid = e.s.multicc;
     if (const auto outcome = commonaction(e, action, rowbuttons(ButtonRow::multipleitems))) return *outcome;
     switch (action) {
-    case kSelectionOk:
-        drawselected(e, RightButton::multipleitems, GraphType::multipleitems);
-        return SelectionOutcome::hide;
-    case kSelectionClear:
-        for (std::int64_t r = 0; r <= grid.LastIndex(); ++r)
-            for (std::int64_t c = kModelMark; c <= kInformationMark; ++c)
-                if (!grid.Cell(r, c).empty()) grid.unmark(r, c);
-        break;
-    case 5:
-    case 6:
-    case 7:
-        for (std::int64_t r = 0; r <= grid.LastIndex(); ++r)
-            if (grid.Cell(r, action - 5).empty()) grid.mark(r, action - 5);
-        break;
-    default:
-        break;
+        case kSelectionOk:
+            drawselected(e, RightButton::multipleitems, GraphType::multipleitems);
+            return SelectionOutcome::hide;
+        case kSelectionClear:
+            for (std::int64_t r = 0; r <= grid.LastIndex(); ++r)
+                for (std::int64_t c = kModelMark; c <= kInformationMark; ++c)
+                    if (!grid.Cell(r, c).empty()) grid.unmark(r, c);
+            break;
+        case 5:
+        case 6:
+        case 7:
+            for (std::int64_t r = 0; r <= grid.LastIndex(); ++r)
+                if (grid.Cell(r, action - 5).empty()) grid.mark(r, action - 5);
+            break;
+        default: break;
     }
     return SelectionOutcome::stay;
 }
@@ -134,20 +133,19 @@ SelectionOutcome nonuniformdifaction(GraphEngine& e, int action) {
     SelectionGrid& grid = e.s.nudif;
     if (const auto outcome = commonaction(e, action, rowbuttons(ButtonRow::dif))) return *outcome;
     switch (action) {
-    case kSelectionOk:
-        difselection(e.g, grid);
-        drawselected(e, RightButton::dif, GraphType::dif);
-        return SelectionOutcome::hide;
-    case kSelectionClear:
-        for (std::int64_t r = 1; r <= grid.LastIndex(); ++r)
-            if (!grid.Cell(r, kDifMark).empty()) grid.unmark(r, kDifMark);
-        break;
-    case 5:
-        for (std::int64_t r = 1; r <= grid.LastIndex(); ++r)
-            if (grid.Cell(r, kDifMark).empty()) grid.mark(r, kDifMark);
-        break;
-    default:
-        break;
+        case kSelectionOk:
+            difselection(e.g, grid);
+            drawselected(e, RightButton::dif, GraphType::dif);
+            return SelectionOutcome::hide;
+        case kSelectionClear:
+            for (std::int64_t r = 1; r <= grid.LastIndex(); ++r)
+                if (!grid.Cell(r, kDifMark).empty()) grid.unmark(r, kDifMark);
+            break;
+        case 5:
+            for (std::int64_t r = 1; r <= grid.LastIndex(); ++r)
+                if (grid.Cell(r, kDifMark).empty()) grid.mark(r, kDifMark);
+            break;
+        default: break;
     }
     return SelectionOutcome::stay;
 }

@@ -31,8 +31,8 @@ double sliderstep(int group);
 
 // The real value of a slider position, the position first held to
 // lowest..highest; a slider without positions gives the group's low end.
-double sliderpointertoreal(const DisplayState& s, int group, std::int64_t position,
-                           std::int64_t lowest = kSliderLowest, std::int64_t highest = kSliderHighest);
+double sliderpointertoreal(const DisplayState& s, int group, std::int64_t position, std::int64_t lowest = kSliderLowest,
+                           std::int64_t highest = kSliderHighest);
 
 // The position for the group's value, which is first held to its range (and
 // stays so). An empty range gives the lowest position.

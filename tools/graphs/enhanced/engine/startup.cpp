@@ -7,8 +7,8 @@
 #include "common/platform/unattended.h"
 #include "common/textutil.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
-#include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/fromhandover.h"
+#include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/strings.h"
 #include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/handover/numbers.h"
@@ -64,7 +64,8 @@ bool startup(const std::vector<std::string>& args, StartupHost& host, DisplaySta
     s.busypointerprocess = true;
     const CommandLine command = parsecommandline(args);
     if (command.empty) {
-        host.message("Please start this from the Graphs menu in Quillmar, Lomaren, Kelvor or Minikel", s.ExeNameVersion);
+        host.message("Please start this from the Graphs menu in Quillmar, Lomaren, Kelvor or Minikel",
+                     s.ExeNameVersion);
         return false;
     }
     g.bignamef = command.path;

@@ -29,7 +29,8 @@ std::string rtrimwhite(const std::string& text) {
 std::vector<std::string> characters(const std::string& text) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : std::max<std::size_t>(1, utf8sequence(text, i));
+        const std::size_t n =
+            static_cast<unsigned char>(text[i]) < 0x80 ? 1 : std::max<std::size_t>(1, utf8sequence(text, i));
         out.push_back(text.substr(i, n));
         i += n;
     }
@@ -122,7 +123,8 @@ std::string Mid(const std::string& text, std::int64_t start, std::int64_t length
     const std::vector<std::string> chars = characters(text);
     if (start < 1 || length <= 0 || static_cast<std::size_t>(start) > chars.size()) return {};
     std::string out;
-    for (std::size_t i = static_cast<std::size_t>(start) - 1; i < chars.size() && length > 0; ++i, --length) out += chars[i];
+    for (std::size_t i = static_cast<std::size_t>(start) - 1; i < chars.size() && length > 0; ++i, --length)
+        out += chars[i];
     return out;
 }
 

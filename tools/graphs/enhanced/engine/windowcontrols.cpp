@@ -53,8 +53,8 @@ std::string resetslider(DisplayState& s, int group, double value) {
     const std::string text = generalnumber(value);
     s.slidertextstring[std::size_t(group)] = text;
     SliderTemplate& slider = s.sliderreal[std::size_t(group)];
-    slider.slidervalue = std::clamp(value, std::min(slider.sliderlow, slider.sliderhigh),
-                                    std::max(slider.sliderlow, slider.sliderhigh));
+    slider.slidervalue =
+        std::clamp(value, std::min(slider.sliderlow, slider.sliderhigh), std::max(slider.sliderlow, slider.sliderhigh));
     return text;
 }
 

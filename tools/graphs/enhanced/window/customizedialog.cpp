@@ -1,12 +1,11 @@
 #include "tools/graphs/enhanced/window/customizedialog.h"
 
-#include <algorithm>
-
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "tools/graphs/chart/chartlooks.h"
 #include "tools/graphs/enhanced/engine/customize.h"
@@ -52,8 +51,7 @@ void heading(QTableWidget* grid, const char* look) {
 
 }  // namespace
 
-CustomizeDialog::CustomizeDialog(GraphEngine& engine, QWidget* owner)
-    : QWidget(owner, dialogflags()), engine_(engine) {
+CustomizeDialog::CustomizeDialog(GraphEngine& engine, QWidget* owner) : QWidget(owner, dialogflags()), engine_(engine) {
     dialogframe(this, "CustomizeDialog", kCustomizeTitle, kCustomizeWidth, kCustomizeHeight);
 
     ok_ = okbutton(this, [this] { accept(); });

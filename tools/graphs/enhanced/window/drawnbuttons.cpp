@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
-
 #include <algorithm>
 
 #include "tools/graphs/chart/chartlooks.h"

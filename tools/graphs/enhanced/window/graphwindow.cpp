@@ -15,6 +15,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include "tools/graphs/chart/fittext.h"
+#include "tools/graphs/chart/graphmessage.h"
 #include "tools/graphs/enhanced/chart/chartlayout.h"
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
@@ -23,8 +25,6 @@
 #include "tools/graphs/enhanced/engine/startup.h"
 #include "tools/graphs/enhanced/engine/windowsetup.h"
 #include "tools/graphs/enhanced/window/controls.h"
-#include "tools/graphs/chart/fittext.h"
-#include "tools/graphs/chart/graphmessage.h"
 #include "tools/graphs/model/guards.h"
 
 namespace kelvor::plotmill64 {
@@ -123,8 +123,8 @@ GraphWindow::~GraphWindow() {
 void GraphWindow::createcontrols() {
     // Buttons and groups in the order of their creation steps; the order sets
     // which control lies above which.
-    for (int n : {1, 2, 4, 8, 16, 3, 5, 9, 17, 6, 10, 11, 18, 19, 20, 7, 32, 12, 13, 21, 22, 23, 14, 24, 25, 26,
-                  15, 27, 33, 28, 29})
+    for (int n : {1,  2,  4,  8,  16, 3,  5,  9,  17, 6,  10, 11, 18, 19, 20, 7,
+                  32, 12, 13, 21, 22, 23, 14, 24, 25, 26, 15, 27, 33, 28, 29})
         createbutton(n);
     creategroup(int(SliderGroup::ydivisions));
     createbutton(int(RightButton::setcolor));
@@ -161,8 +161,7 @@ void GraphWindow::createbutton(int n) {
     face->setGeometry(p.face.left - p.frame.left, p.face.top - p.frame.top, p.face.width, p.face.height);
     auto* label = new QLabel(QString::fromStdString(startcaption(n)), frame);
     label->setObjectName(QString("RightLabel$%1").arg(n));
-    label->setGeometry(p.caption.left - p.frame.left, p.caption.top - p.frame.top, p.caption.width,
-                       p.caption.height);
+    label->setGeometry(p.caption.left - p.frame.left, p.caption.top - p.frame.top, p.caption.width, p.caption.height);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
     label->setFont(captionfont());
@@ -304,9 +303,10 @@ void GraphWindow::opening() {
         // The y range's groups stand at the right, the others below the chart.
         const bool yrange = SliderGroup(g) == SliderGroup::ylow || SliderGroup(g) == SliderGroup::yhigh;
         const Anchor to = yrange ? Anchor::topright : Anchor::leftbottom;
-        for (QWidget* w : {static_cast<QWidget*>(pointers_[std::size_t(g)]), static_cast<QWidget*>(sliderlabels_[std::size_t(g)]),
-                           static_cast<QWidget*>(texts_[std::size_t(g)]), static_cast<QWidget*>(steps_[std::size_t(g)]),
-                           static_cast<QWidget*>(sliderrects_[std::size_t(g)])})
+        for (QWidget* w :
+             {static_cast<QWidget*>(pointers_[std::size_t(g)]), static_cast<QWidget*>(sliderlabels_[std::size_t(g)]),
+              static_cast<QWidget*>(texts_[std::size_t(g)]), static_cast<QWidget*>(steps_[std::size_t(g)]),
+              static_cast<QWidget*>(sliderrects_[std::size_t(g)])})
             anchor(w, to);
     }
     for (int n = 1; n <= kRightButtons; ++n) anchor(rects_[std::size_t(n)], Anchor::topright);
@@ -348,9 +348,9 @@ void GraphWindow::ButtonVisible(int button, bool visible) {
 void GraphWindow::SliderVisible(int group, bool visible) {
     if (group < 1 || group > kSliderGroups) return;
     const std::size_t g = std::size_t(group);
-    for (QWidget* w : {static_cast<QWidget*>(pointers_[g]), static_cast<QWidget*>(sliderlabels_[g]),
-                       static_cast<QWidget*>(texts_[g]), static_cast<QWidget*>(steps_[g]),
-                       static_cast<QWidget*>(sliderrects_[g])})
+    for (QWidget* w :
+         {static_cast<QWidget*>(pointers_[g]), static_cast<QWidget*>(sliderlabels_[g]),
+          static_cast<QWidget*>(texts_[g]), static_cast<QWidget*>(steps_[g]), static_cast<QWidget*>(sliderrects_[g])})
         w->setVisible(visible);
 }
 

@@ -56,8 +56,8 @@ void GraphWindow::showitemlist() {
     // the window's own corner: window coordinates, though the list lies on
     // the canvas.
     const ListPlace place = itemlistplace(canvas_->width(), canvas_->height());
-    list_->setGeometry(QRect(int(place.left), int(place.top), int(place.width), int(place.height))
-                           .translated(-canvas_->pos()));
+    list_->setGeometry(
+        QRect(int(place.left), int(place.top), int(place.width), int(place.height)).translated(-canvas_->pos()));
     list_->horizontalHeader()->show();
     list_->horizontalHeaderItem(0)->setText(kItemListHeading);
     const std::vector<std::string> rows = itemlistrows(data_);

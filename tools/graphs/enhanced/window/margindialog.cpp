@@ -1,7 +1,5 @@
 #include "tools/graphs/enhanced/window/margindialog.h"
 
-#include <algorithm>
-
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGuiApplication>
@@ -10,10 +8,11 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "tools/graphs/enhanced/engine/graphengine.h"
-#include "tools/graphs/enhanced/window/dialogframe.h"
 #include "tools/graphs/enhanced/engine/margins.h"
+#include "tools/graphs/enhanced/window/dialogframe.h"
 
 namespace kelvor::plotmill64 {
 
@@ -60,8 +59,7 @@ void selectposition(QButtonGroup* group, int position) {
 
 }  // namespace
 
-MarginDialog::MarginDialog(GraphEngine& engine, QWidget* owner)
-    : QWidget(owner, dialogflags()), engine_(engine) {
+MarginDialog::MarginDialog(GraphEngine& engine, QWidget* owner) : QWidget(owner, dialogflags()), engine_(engine) {
     dialogframe(this, "MarginDialog", kMarginTitle, kMarginWidth, kMarginHeight);
 
     leftframe_ = radiolist(this, "LeftGroup", QRect(62, 38, 39, 331), kLeftMargins, left_);

@@ -1,10 +1,10 @@
 #include "tools/graphs/enhanced/window/selectionwindows.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <algorithm>
 
 #include "tools/graphs/chart/fittext.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
@@ -78,8 +78,10 @@ SelectionWindow::SelectionWindow(GraphWindow& owner, SelectionGrid& model, const
 SelectionWindow::~SelectionWindow() = default;
 
 void SelectionWindow::follow(SelectionOutcome outcome) {
-    if (outcome == SelectionOutcome::hide) hide();
-    else if (outcome == SelectionOutcome::help) owner_.help();
+    if (outcome == SelectionOutcome::hide)
+        hide();
+    else if (outcome == SelectionOutcome::help)
+        owner_.help();
     // Clear and the mark buttons changed cells: show them as they are now.
     if (isVisible()) grid_->showmodel();
 }
@@ -152,8 +154,9 @@ DifWindow::DifWindow(GraphWindow& owner)
     row_->onfocus = false;
 
     grid_->horizontalHeader()->hide();
-    grid_->setStyleSheet("QTableWidget#itGrid1 { gridline-color: #000000; border: 1px solid #444444; "
-                         "selection-background-color: #4444FF; selection-color: #FFFFFF; }");
+    grid_->setStyleSheet(
+        "QTableWidget#itGrid1 { gridline-color: #000000; border: 1px solid #444444; "
+        "selection-background-color: #4444FF; selection-color: #FFFFFF; }");
     grid_->seteditable([](std::int64_t row, std::int64_t column) { return row >= 1 && column == kDifLabel; });
     filldif(model_, owner.engine().g);
     grid_->showmodel();
@@ -163,8 +166,10 @@ DifWindow::DifWindow(GraphWindow& owner)
     grid_->horizontalHeader()->setStretchLastSection(true);
     QObject::connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
         const DifClick click = clickdif(model_, row, column);
-        if (click == DifClick::toggled) grid_->InvalidateCell(row, column);
-        else if (click == DifClick::edit) grid_->keys().EditCell(row, column);
+        if (click == DifClick::toggled)
+            grid_->InvalidateCell(row, column);
+        else if (click == DifClick::edit)
+            grid_->keys().EditCell(row, column);
     });
 
     placeonscreen(this, 2);

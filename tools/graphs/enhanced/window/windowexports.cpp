@@ -17,9 +17,7 @@ namespace {
 // window made at the first export, so it ends with the window.
 class WindowExports : public QObject, public ExportDesk {
 public:
-    explicit WindowExports(GraphWindow& window) : QObject(&window), window_(window) {
-        setObjectName("WindowExports");
-    }
+    explicit WindowExports(GraphWindow& window) : QObject(&window), window_(window) { setObjectName("WindowExports"); }
     void copytext(const std::string& text) override { graphs::cliptext(text); }
     void copypicture() override { graphs::clippicture(window_.canvas()->lastpicture()); }
     RExports r;

@@ -9,13 +9,13 @@ namespace kelvor::plotmill64 {
 namespace {
 
 constexpr int leftcolumn = 670, rightcolumn = 749, pitch = 35;
-constexpr std::uint32_t green = 0x80FF80, yellow = 0xFFFF80, red = 0xFF8080, cyan = 0x80FFFF,
-                        magenta = 0xFF80FF, orange = 0xFF8000;
+constexpr std::uint32_t green = 0x80FF80, yellow = 0xFFFF80, red = 0xFF8080, cyan = 0x80FFFF, magenta = 0xFF80FF,
+                        orange = 0xFF8000;
 
 struct ButtonRow {
     int column, row;
     std::uint32_t fill;
-    int facedrop = 0;                          // face this much below the frame
+    int facedrop = 0;  // face this much below the frame
     int captionleft = 3, captiontop = 4, captionwidth = 70, captionheight = 28;
     int framewidth = 76;
 };
@@ -73,22 +73,62 @@ std::array<ButtonPlace, 34> makebuttons() {
 
 constexpr std::array<SliderPlace, 9> groups = {{
     {},
-    {{10, 620, 90, 48}, {5, 620, 100, 30}, {36, 650, 50, 16}, {0, 669, 110, 20}, {13, 690, 84, 20},
-     "y-axis divisions", "textydiv"},
-    {{120, 620, 90, 48}, {115, 620, 100, 30}, {140, 650, 50, 16}, {110, 669, 110, 20}, {123, 690, 84, 20},
-     "Minimum x-value", "textxl"},
-    {{230, 620, 90, 48}, {225, 620, 100, 30}, {250, 650, 50, 16}, {220, 669, 110, 20}, {233, 690, 84, 20},
-     "x-axis divisions", "textxdiv"},
-    {{340, 620, 90, 48}, {335, 620, 100, 30}, {360, 650, 50, 16}, {330, 669, 110, 20}, {343, 690, 84, 20},
-     "Empirical bin width", "textemp"},
-    {{450, 620, 90, 48}, {445, 620, 100, 30}, {470, 650, 50, 16}, {440, 669, 110, 20}, {453, 690, 84, 20},
-     "Smoothing", "textsmooth"},
-    {{560, 620, 90, 48}, {555, 620, 100, 30}, {580, 650, 50, 16}, {550, 669, 110, 20}, {563, 690, 84, 20},
-     "Maximum x-value", "textxh"},
-    {{670, 599, 76, 48}, {665, 599, 86, 30}, {683, 629, 50, 16}, {673, 648, 70, 32}, {673, 681, 70, 20},
-     " Minimum  y-value", "textyl"},
-    {{670, 0, 76, 48}, {665, 0, 86, 30}, {683, 30, 50, 16}, {673, 49, 70, 32}, {673, 82, 70, 20},
-     " Maximum y-value", "textyh"},
+    {{10, 620, 90, 48},
+     {5, 620, 100, 30},
+     {36, 650, 50, 16},
+     {0, 669, 110, 20},
+     {13, 690, 84, 20},
+     "y-axis divisions",
+     "textydiv"},
+    {{120, 620, 90, 48},
+     {115, 620, 100, 30},
+     {140, 650, 50, 16},
+     {110, 669, 110, 20},
+     {123, 690, 84, 20},
+     "Minimum x-value",
+     "textxl"},
+    {{230, 620, 90, 48},
+     {225, 620, 100, 30},
+     {250, 650, 50, 16},
+     {220, 669, 110, 20},
+     {233, 690, 84, 20},
+     "x-axis divisions",
+     "textxdiv"},
+    {{340, 620, 90, 48},
+     {335, 620, 100, 30},
+     {360, 650, 50, 16},
+     {330, 669, 110, 20},
+     {343, 690, 84, 20},
+     "Empirical bin width",
+     "textemp"},
+    {{450, 620, 90, 48},
+     {445, 620, 100, 30},
+     {470, 650, 50, 16},
+     {440, 669, 110, 20},
+     {453, 690, 84, 20},
+     "Smoothing",
+     "textsmooth"},
+    {{560, 620, 90, 48},
+     {555, 620, 100, 30},
+     {580, 650, 50, 16},
+     {550, 669, 110, 20},
+     {563, 690, 84, 20},
+     "Maximum x-value",
+     "textxh"},
+    {{670, 599, 76, 48},
+     {665, 599, 86, 30},
+     {683, 629, 50, 16},
+     {673, 648, 70, 32},
+     {673, 681, 70, 20},
+     " Minimum  y-value",
+     "textyl"},
+    {{670, 0, 76, 48},
+     {665, 0, 86, 30},
+     {683, 30, 50, 16},
+     {673, 49, 70, 32},
+     {673, 82, 70, 20},
+     " Maximum y-value",
+     "textyh"},
 }};
 
 }  // namespace

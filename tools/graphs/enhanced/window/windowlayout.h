@@ -20,10 +20,10 @@ struct ButtonPlace {
 
 struct SliderPlace {
     Box frame, slider;
-    Box steps;               // the two step segments
+    Box steps;  // the two step segments
     Box title, text;
-    const char* titletext;   // exact, blanks included
-    const char* placeholder; // the field's text until the set-up fills it
+    const char* titletext;    // exact, blanks included
+    const char* placeholder;  // the field's text until the set-up fills it
 };
 
 // Button 1-33; groups 1-8. Held to the nearest valid number.

@@ -19,58 +19,37 @@ namespace kelvor::plotmill64 {
 
 void GraphWindow::dowindowtask(WindowTask task) {
     switch (task) {
-    case WindowTask::none:
-        break;
+        case WindowTask::none: break;
 
-    // Button 10: the "Multiple ICCs" window.
-    case WindowTask::showmultipleitems:
-        MultipleItemsWindow::open(*this);
-        break;
+        // Button 10: the "Multiple ICCs" window.
+        case WindowTask::showmultipleitems: MultipleItemsWindow::open(*this); break;
 
-    // Button 17: the "Non-Uniform DIF" window.
-    case WindowTask::showdif:
-        DifWindow::open(*this);
-        break;
+        // Button 17: the "Non-Uniform DIF" window.
+        case WindowTask::showdif: DifWindow::open(*this); break;
 
-    // Button 14: the plot to R.
-    case WindowTask::copytor:
-        copyplottor(*this);
-        break;
+        // Button 14: the plot to R.
+        case WindowTask::copytor: copyplottor(*this); break;
 
-    // Button 15: the picture to the clipboard.
-    case WindowTask::copypicture:
-        copyplottoclipboard(*this);
-        break;
+        // Button 15: the picture to the clipboard.
+        case WindowTask::copypicture: copyplottoclipboard(*this); break;
 
-    // Button 16: the data to the clipboard.
-    case WindowTask::copydata:
-        copydatatoclipboard(*this);
-        break;
+        // Button 16: the data to the clipboard.
+        case WindowTask::copydata: copydatatoclipboard(*this); break;
 
-    // Button 18: the item list.
-    case WindowTask::showitemlist:
-        showitemlist();
-        break;
+        // Button 18: the item list.
+        case WindowTask::showitemlist: showitemlist(); break;
 
-    // Button 30: the plot area's colour.
-    case WindowTask::choosecolor:
-        choosecolour();
-        break;
+        // Button 30: the plot area's colour.
+        case WindowTask::choosecolor: choosecolour(); break;
 
-    // Button 31: the help page.
-    case WindowTask::help:
-        help();
-        break;
+        // Button 31: the help page.
+        case WindowTask::help: help(); break;
 
-    // Button 32: the margin dialog.
-    case WindowTask::showmargins:
-        showmargins();
-        break;
+        // Button 32: the margin dialog.
+        case WindowTask::showmargins: showmargins(); break;
 
-    // Button 33: the customize dialog.
-    case WindowTask::showcustomize:
-        showcustomize();
-        break;
+        // Button 33: the customize dialog.
+        case WindowTask::showcustomize: showcustomize(); break;
     }
 }
 
@@ -91,7 +70,9 @@ CustomizeDialog* GraphWindow::customizeDialog() const { return customize_; }
 
 std::int64_t GraphWindow::msgboxfunction(const std::string& text, std::int64_t buttons, const std::string& title,
                                          std::int64_t help) {
-    if (msgform_ == nullptr) msgform_ = new MessageForm(state_, [this] { this->help(); }, this);
+    if (msgform_ == nullptr)
+        msgform_ = new MessageForm(
+            state_, [this] { this->help(); }, this);
     msgform_->fill(text, buttons, title, help);
     return 0;
 }

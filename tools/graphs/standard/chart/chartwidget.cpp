@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -14,7 +15,6 @@
 #include <QtCharts/QXYSeries>
 #include <algorithm>
 #include <cmath>
-#include <QLineF>
 
 #include "tools/graphs/chart/chartpoints.h"
 #include "tools/graphs/chart/drawchart.h"
@@ -68,7 +68,8 @@ void placeplot(graphs::ChartDescription& d, int width, int height) {
         for (const graphs::Curve& curve : d.curves) {
             if (!graphs::inlegend(curve, d, plotpixels)) continue;
             // The chart shows no name wider than its legend.
-            const int entry = std::min(metrics.horizontalAdvance(QString::fromStdString(curve.name)), width) + kEntryExtra;
+            const int entry =
+                std::min(metrics.horizontalAdvance(QString::fromStdString(curve.name)), width) + kEntryExtra;
             if (x + entry > width - kLegendLeft) ++rows, x = kLegendLeft;
             x += entry;
         }

@@ -16,7 +16,9 @@ namespace {
 constexpr const char* kSource = "main_s1010";
 
 // A whole-number result that must fit a Long.
-std::int32_t checked(long long value, std::int32_t statement) { return roundlong(static_cast<double>(value), kSource, statement); }
+std::int32_t checked(long long value, std::int32_t statement) {
+    return roundlong(static_cast<double>(value), kSource, statement);
+}
 
 double divided(double a, double b, std::int32_t statement) {
     if (b == 0) throw Fault{kSource, statement, kDivisionByZero, "Division by zero"};
@@ -54,8 +56,10 @@ void wholerange(GraphState& s) {
         }
     }
     if (s.rlowI < 0 && s.rhighI > 0) {
-        if (-static_cast<long long>(s.rlowI) > s.rhighI) s.rhighI = checked(-static_cast<long long>(s.rlowI), 4);
-        else s.rlowI = -s.rhighI;
+        if (-static_cast<long long>(s.rlowI) > s.rhighI)
+            s.rhighI = checked(-static_cast<long long>(s.rlowI), 4);
+        else
+            s.rlowI = -s.rhighI;
     }
     const std::int32_t margin = roundlong(2 * (std::fabs(static_cast<double>(s.userscale)) + 0.1), kSource, 5);
     s.highvalued = checked(static_cast<long long>(s.rhighI) + margin, 5);

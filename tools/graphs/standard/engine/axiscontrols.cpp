@@ -106,8 +106,8 @@ struct AxisEnd {
     AxisControl& partner;  // the other end's
     float& shown;
     float& partnershown;
-    float low, high;       // the natural range
-    float& chartend;       // the chart axis's minimum or maximum
+    float low, high;  // the natural range
+    float& chartend;  // the chart axis's minimum or maximum
 };
 
 // The box of a shown end as its refusal names it.
@@ -145,7 +145,8 @@ AxisEnd axisend(GraphState& s, int end) {
     Controls& c = s.controls;
     if (end == kXLow || end == kXHigh) {
         XTemplate& x = xrecord(s);
-        if (end == kXLow) return {c.xlow, c.xhigh, x.xlowshown, x.xhighshown, x.xlowvalue, x.xhighvalue, s.chart.x.minimum};
+        if (end == kXLow)
+            return {c.xlow, c.xhigh, x.xlowshown, x.xhighshown, x.xlowvalue, x.xhighvalue, s.chart.x.minimum};
         return {c.xhigh, c.xlow, x.xhighshown, x.xlowshown, x.xlowvalue, x.xhighvalue, s.chart.x.maximum};
     }
     YTemplate& y = yrecord(s);
@@ -213,7 +214,6 @@ void EngineActions::categoryshares(std::int32_t fromslider) {
     s_.emplowcolumn = options;
 }
 
-
 void recomputeempirical(AxisActions& actions, const GraphState& s, std::int32_t fromslider, RecomputeCaller caller) {
     const GraphType type = s.graphtype();
     const bool othertype = !named(type);
@@ -273,9 +273,9 @@ std::string quoted(const std::string& typed) {
 void AxisControls::refuse(const char* box, const std::string& typed, const std::string& takes, std::string& boxtext,
                           const std::string& kept) {
     boxtext = kept;
-    host_.message(std::string(box) + ": \"" + quoted(typed) + "\" is not " + takes + "; the value stays " +
-                      trimblanks(kept),
-                  exenameversion(s_.exename));
+    host_.message(
+        std::string(box) + ": \"" + quoted(typed) + "\" is not " + takes + "; the value stays " + trimblanks(kept),
+        exenameversion(s_.exename));
 }
 
 template <typename Work>
@@ -407,7 +407,7 @@ bool spin(Trap& trap, GraphState& s, const SpinRule& rule) {
                                                                   : e.partnershown;
     const auto reference = static_cast<float>(base + rule.offset);
     const float shown = e.shown;
-    const bool acts = rule.acts == Acts::atmost ? reference <= shown
+    const bool acts = rule.acts == Acts::atmost  ? reference <= shown
                       : rule.acts == Acts::below ? reference < shown
                       : rule.acts == Acts::above ? reference > shown
                                                  : reference >= shown;
@@ -546,8 +546,10 @@ void AxisControls::empdivstep(const char* source, bool down) {
         const long long hundredths = roundlong(s_.binwidth * 100.0, source, 2);
         const std::string digits = std::to_string(hundredths);
         long long d = std::stoll(digits.substr(0, std::min<std::size_t>(2, digits.size())));
-        if (down) d = d + 1;
-        else if (d > 1) d = d - 1;
+        if (down)
+            d = d + 1;
+        else if (d > 1)
+            d = d - 1;
         while (d < hundredths) d = d * 10;
         if (d > std::numeric_limits<std::int32_t>::max()) return trap.overflow(5);
         float width = 0;

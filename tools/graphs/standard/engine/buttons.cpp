@@ -59,10 +59,14 @@ bool press(EngineHost& host, GraphState& s, const std::string& control) {
         host.redrawgraph(s, 0);
     } else if (control == "JoinButton") {
         const char first = c.JoinButtonCaption.empty() ? ' ' : c.JoinButtonCaption[0];
-        if (first == 'P') s.emplines = 2, c.JoinButtonCaption = "Lines, None, Both, Points";
-        else if (first == 'L') s.emplines = 1, c.JoinButtonCaption = "None, Both, Points, Lines";
-        else if (first == 'B') s.emplines = 0, c.JoinButtonCaption = "Points, Lines, None, Both";
-        else s.emplines = -1, c.JoinButtonCaption = "Both, Points, Lines, None";
+        if (first == 'P')
+            s.emplines = 2, c.JoinButtonCaption = "Lines, None, Both, Points";
+        else if (first == 'L')
+            s.emplines = 1, c.JoinButtonCaption = "None, Both, Points, Lines";
+        else if (first == 'B')
+            s.emplines = 0, c.JoinButtonCaption = "Points, Lines, None, Both";
+        else
+            s.emplines = -1, c.JoinButtonCaption = "Both, Points, Lines, None";
         host.redrawgraph(s, 0);
     } else if (control == "LegendButton") {
         const bool show = c.LegendButtonCaption == "Display Legend";

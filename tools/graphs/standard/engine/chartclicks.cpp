@@ -24,7 +24,8 @@ void dolegend(EngineHost& host, GraphState& s, std::int32_t series) {
         if (s.graphtype() == GraphType::multipleitems || s.graphtype() == GraphType::dif)
             chart.footnote = manycurvefootnote(s, curve);
         else
-            chart.footnote = curve >= 0 && curve <= names ? s.curvenames[static_cast<std::size_t>(curve)] : std::string();
+            chart.footnote =
+                curve >= 0 && curve <= names ? s.curvenames[static_cast<std::size_t>(curve)] : std::string();
     });
 }
 

@@ -19,13 +19,13 @@ struct ChartCell {
 // How one curve is drawn; the window turns it into pens and markers.
 struct CurveStyle {
     bool hidden = false;
-    bool markers = false;         // point markers shown
-    bool line = true;             // the line shown
-    std::int32_t markerwidth = 0; // 30 for a curve drawn with points
+    bool markers = false;          // point markers shown
+    bool line = true;              // the line shown
+    std::int32_t markerwidth = 0;  // 30 for a curve drawn with points
     bool dashed = false;
-    std::int32_t width = 0;       // 0: the chart's own width
-    bool automaticcolor = true;   // a colour from the palette by curve number
-    std::uint32_t color = 0;      // 0xRRGGBB when not automatic
+    std::int32_t width = 0;      // 0: the chart's own width
+    bool automaticcolor = true;  // a colour from the palette by curve number
+    std::uint32_t color = 0;     // 0xRRGGBB when not automatic
     // Empirical points: an "X" with a red inside and an edge of its own
     // colour; otherwise the chart's own marker in the curve's colour.
     bool crossmarker = false;
@@ -35,16 +35,15 @@ struct CurveStyle {
     bool probability = false;
 };
 
-
 struct ChartAxis {
     std::string title;
-    bool logarithmic = false;     // base 10, range chosen from the values
-    bool automatic = false;       // range chosen by the chart
+    bool logarithmic = false;  // base 10, range chosen from the values
+    bool automatic = false;    // range chosen by the chart
     float minimum = 0, maximum = 1;
     std::int32_t majordivisions = 10, minordivisions = 0;
     bool crossingautomatic = false;
-    float crossing = 0;           // where the other axis crosses this one
-    bool scalehidden = false;     // no scale drawn: the divisions set none
+    float crossing = 0;        // where the other axis crosses this one
+    bool scalehidden = false;  // no scale drawn: the divisions set none
 };
 
 class ChartModel {
@@ -74,8 +73,8 @@ public:
 
 private:
     std::int32_t rows_ = 0, columns_ = 0;
-    std::vector<ChartCell> cells_;      // row by row
-    std::vector<CurveStyle> styles_;    // index column − 1
+    std::vector<ChartCell> cells_;    // row by row
+    std::vector<CurveStyle> styles_;  // index column − 1
     std::vector<std::string> labels_;
     CurveStyle scratchstyle_;
     std::string scratchlabel_;

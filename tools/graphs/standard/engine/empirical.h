@@ -52,7 +52,7 @@ std::uint32_t nextcolor(std::string& pattern);
 // else as the smoothing spline on `rows` rows (`fitsmoothingspline`). Returns the number
 // of rows written.
 std::int32_t fitsmoothingspline(GraphState& s, std::span<const graphmodel::BinPoint<float>> points, std::int32_t rows,
-                    std::int32_t chartcolumn, float xshift);
+                                std::int32_t chartcolumn, float xshift);
 
 // The empirical ICC of the current graph: graph types below 12 the current
 // item's, with the confidence lines when `bands` is set; 12 every item of

@@ -36,8 +36,7 @@ EmpiricalFrame setupbins(GraphState& s, std::int32_t fromslider) {
     const float lo = absolute ? s.rlowvalueAbs : s.rlowvalueRel;
     const auto range = static_cast<float>(static_cast<double>(hi) - lo);
     // The logarithmic scale needs a range wider than the narrowest bin.
-    if (!(range > kNarrowest) || !std::isfinite(range))
-        throw Fault{kSlots, 1, 5, "Invalid procedure call or argument"};
+    if (!(range > kNarrowest) || !std::isfinite(range)) throw Fault{kSlots, 1, 5, "Invalid procedure call or argument"};
     SliderControl& slider = s.controls.SliderEmp;
     const double span = std::log(static_cast<double>(range)) - std::log(kNarrowest);
 
@@ -146,7 +145,7 @@ std::uint32_t nextcolor(std::string& pattern) {
 }
 
 std::int32_t fitsmoothingspline(GraphState& s, std::span<const graphmodel::BinPoint<float>> points, std::int32_t rows,
-                    std::int32_t chartcolumn, float xshift) {
+                                std::int32_t chartcolumn, float xshift) {
     const graphmodel::SmoothedCurve curve = graphmodel::smoothCurve<float>(points, s.RHO, s.userscale, rows, xshift);
     std::int32_t row = 0;
     for (const graphmodel::CurvePoint& p : curve.rows) {

@@ -86,9 +86,10 @@ void icccurve(GraphState& s, const EmpiricalFrame& f, const std::vector<Observed
         const auto x = static_cast<float>(static_cast<double>(shift) + p.x);
         if (!std::isfinite(x) || !std::isfinite(p.count)) continue;
         // The model variance of the bin's observations where they lie.
-        const float v = bands && p.count > 0
-                            ? static_cast<float>(static_cast<double>(p.count) * s.igraphdata(bisearch(s, x, 1), variance))
-                            : 0.0f;
+        const float v =
+            bands && p.count > 0
+                ? static_cast<float>(static_cast<double>(p.count) * s.igraphdata(bisearch(s, x, 1), variance))
+                : 0.0f;
         const float sums[] = {p.score, v};
         bins.add(x, p.count, sums);
     }

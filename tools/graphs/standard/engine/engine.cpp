@@ -10,7 +10,8 @@
 namespace kelvor::plotmill32 {
 
 std::string faulttext(const Fault& f) {
-    return f.source + numbertext(static_cast<long long>(f.statement)) + " :" + numbertext(static_cast<long long>(f.number)) + " " + f.description;
+    return f.source + numbertext(static_cast<long long>(f.statement)) + " :" +
+           numbertext(static_cast<long long>(f.number)) + " " + f.description;
 }
 
 std::string exenameversion(const std::string& exename) {

@@ -36,16 +36,16 @@ using graphmodel::List;
 struct YTemplate {
     std::int32_t ydivisions = 0;
     float ylowvalue = 0, yhighvalue = 0;  // natural range: the sliders' limits
-    std::string ycaption;                  // the graph's name
-    std::string ytitle;                    // the y axis's title
-    float ylowshown = 0, yhighshown = 0;   // range shown
+    std::string ycaption;                 // the graph's name
+    std::string ytitle;                   // the y axis's title
+    float ylowshown = 0, yhighshown = 0;  // range shown
 };
 
 // One x-axis record: 1 relative to the item, 2 absolute.
 struct XTemplate {
-    float xdivisions = 0;                  // a whole number held as a float
-    float xlowvalue = 0, xhighvalue = 0;   // natural range: the sliders' limits
-    float xlowshown = 0, xhighshown = 0;   // range shown
+    float xdivisions = 0;                 // a whole number held as a float
+    float xlowvalue = 0, xhighvalue = 0;  // natural range: the sliders' limits
+    float xlowshown = 0, xhighshown = 0;  // range shown
 };
 
 struct SliderControl {
@@ -62,26 +62,26 @@ struct AxisControl {
 
 // What the engine sets on the graph window; the window shows it.
 struct Controls {
-    bool TCCButtonVisible = true, TIFButtonVisible = true;            // hidden without test curves
-    bool TRanButtonVisible = true;  // with them: no test points, no test randomness
+    bool TCCButtonVisible = true, TIFButtonVisible = true;  // hidden without test curves
+    bool TRanButtonVisible = true;                          // with them: no test points, no test randomness
     bool OptionButtonVisible = false, OptionProbabilityButtonVisible = false;  // option curves present
-    SliderControl SliderEmp;                                          // empirical divisions
-    std::string textemp;   // the bin width as number text: " .35"
-    std::string LabelEmp;  // "Empirical", a line break, the width with two decimals, " Interval"
-    bool JoinButtonVisible = false;                                   // unsmoothed empirical points shown
+    SliderControl SliderEmp;                                                   // empirical divisions
+    std::string textemp;                                                       // the bin width as number text: " .35"
+    std::string LabelEmp;            // "Empirical", a line break, the width with two decimals, " Interval"
+    bool JoinButtonVisible = false;  // unsmoothed empirical points shown
 
     // Set by the replot.
-    std::string caption;                                 // the window's caption
+    std::string caption;  // the window's caption
     bool windowvisible = false;
-    std::string LegendButtonCaption = "Hide Legend";     // or "Display Legend": the legend is off
-    std::string XscaleButtonCaption = "Absolute x-axis"; // or "Relative x-axis": the axis is absolute
+    std::string LegendButtonCaption = "Hide Legend";              // or "Display Legend": the legend is off
+    std::string XscaleButtonCaption = "Absolute x-axis";          // or "Relative x-axis": the axis is absolute
     std::string JoinButtonCaption = "Points, Lines, None, Both";  // the next styles, the one in force last
     bool FlipButtonVisible = false, XscaleButtonVisible = false;
     bool PreviousVisible = false, NextVisible = false, SelectionButtonVisible = false;
-    AxisControl ydivisions, ylow, yhigh;                 // SliderY/textydiv, Slideryl/textyl, Slideryh/textyh
-    AxisControl xdivisions, xlow, xhigh;                 // SliderDiv/textxdiv, Sliderxl/textxl, Sliderxh/textxh
-    bool ycontrolsvisible = true;                        // the twelve y controls
-    bool empiricalcontrolsvisible = false;               // divisions, smoothing and JoinButton
+    AxisControl ydivisions, ylow, yhigh;    // SliderY/textydiv, Slideryl/textyl, Slideryh/textyh
+    AxisControl xdivisions, xlow, xhigh;    // SliderDiv/textxdiv, Sliderxl/textxl, Sliderxh/textxh
+    bool ycontrolsvisible = true;           // the twelve y controls
+    bool empiricalcontrolsvisible = false;  // divisions, smoothing and JoinButton
     std::int32_t SmoothingValue = 0;
     std::string textsmooth;
     // Set by a replot that refuses its graph: the window goes once the

@@ -446,13 +446,17 @@ bool sliderat(const GraphState& s, const SliderControl& slider, float shown, flo
 
 ProgramMove::ProgramMove(GraphState& s, SliderControl& slider, const char* during, const char* after)
     : s_(s), slider_(slider), after_(after) {
-    if (s_.variant->guard == SliderGuard::tags) slider_.Tag = during;
-    else s_.busyvaluechanged = true;
+    if (s_.variant->guard == SliderGuard::tags)
+        slider_.Tag = during;
+    else
+        s_.busyvaluechanged = true;
 }
 
 ProgramMove::~ProgramMove() {
-    if (s_.variant->guard == SliderGuard::tags) slider_.Tag = after_;
-    else s_.busyvaluechanged = false;
+    if (s_.variant->guard == SliderGuard::tags)
+        slider_.Tag = after_;
+    else
+        s_.busyvaluechanged = false;
 }
 
 void replotgraph(EngineHost& host, GraphState& s, std::int32_t keepseries) {

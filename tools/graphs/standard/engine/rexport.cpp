@@ -37,10 +37,14 @@ std::string rplotline(const ChartModel& chart) {
     for (std::int32_t column = 1; column + 1 <= chart.columns(); column += 2) {
         const CurveStyle& style = chart.style(column);
         if (style.hidden) continue;
-        if (dottedcurve(chart.label(column))) line += graphs::rlayer(graphs::RLook::dotted, column);
-        else if (style.line && style.markers) line += graphs::rlayer(graphs::RLook::crossesdashed, column);
-        else if (style.line) line += graphs::rlayer(graphs::RLook::solid, column);
-        else if (style.markers) line += graphs::rlayer(graphs::RLook::crosses, column);
+        if (dottedcurve(chart.label(column)))
+            line += graphs::rlayer(graphs::RLook::dotted, column);
+        else if (style.line && style.markers)
+            line += graphs::rlayer(graphs::RLook::crossesdashed, column);
+        else if (style.line)
+            line += graphs::rlayer(graphs::RLook::solid, column);
+        else if (style.markers)
+            line += graphs::rlayer(graphs::RLook::crosses, column);
     }
     return line;
 }

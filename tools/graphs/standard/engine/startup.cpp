@@ -8,9 +8,9 @@
 #include "tools/graphs/standard/engine/axes.h"
 #include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/engine.h"
+#include "tools/graphs/standard/engine/fromhandover.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/graphtypes.h"
-#include "tools/graphs/standard/engine/fromhandover.h"
 
 namespace kelvor::plotmill32 {
 
@@ -46,9 +46,9 @@ std::int32_t initialflags(std::int32_t code, GraphState& s) {
 std::string programtitle(const std::string& path) {
     const long long length = static_cast<long long>(path.size());
     const long long first = std::max(1LL, length - 8), last = length - 6;
-    return "Graphs " + (last >= first ? path.substr(static_cast<std::size_t>(first - 1),
-                                                    static_cast<std::size_t>(last - first + 1))
-                                      : std::string());
+    return "Graphs " +
+           (last >= first ? path.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1))
+                          : std::string());
 }
 
 std::string exenamefrom(const std::string& programpath) {

@@ -21,7 +21,7 @@ enum class SliderGuard { busyflag, tags };
 enum class GraphServices { program, analysis };
 
 struct LabelCaption {
-    const char* label;    // the label control's name
+    const char* label;  // the label control's name
     const char* caption;
 };
 
@@ -33,41 +33,41 @@ struct ControlPlace {
 };
 
 struct CaptionOverride {
-    std::int32_t type;    // engine type
+    std::int32_t type;  // engine type
     const char* caption;
 };
 
 struct GraphVariant {
     const char* name;
-    const char* version;                                 // shown in `Version`
-    std::int32_t lasttype;                               // the form's highest graph type
-    std::span<const std::int32_t> engineoftype;          // own type 0..lasttype -> engine type (0 -> 0)
-    std::span<const CaptionOverride> captions;           // graph captions that differ from the engine's
-    std::span<const LabelCaption> labels;                // slider-group labels that differ
-    std::span<const char* const> hidden;                 // always hidden buttons
-    std::span<const char* const> absent;                 // controls the form does not have
-    std::span<const ControlPlace> places;                // controls placed elsewhere
-    bool textboxes;                                      // the eight axis text boxes and `textemp`
+    const char* version;                         // shown in `Version`
+    std::int32_t lasttype;                       // the form's highest graph type
+    std::span<const std::int32_t> engineoftype;  // own type 0..lasttype -> engine type (0 -> 0)
+    std::span<const CaptionOverride> captions;   // graph captions that differ from the engine's
+    std::span<const LabelCaption> labels;        // slider-group labels that differ
+    std::span<const char* const> hidden;         // always hidden buttons
+    std::span<const char* const> absent;         // controls the form does not have
+    std::span<const ControlPlace> places;        // controls placed elsewhere
+    bool textboxes;                              // the eight axis text boxes and `textemp`
     bool scrollbars;
     SliderGuard guard;
-    bool xpartnerrule;        // the x min/max sliders keep their partner off the end
+    bool xpartnerrule;  // the x min/max sliders keep their partner off the end
     // The min/max sliders range over the record's own values with the shown
     // value as position; x spinners step it by .1, y spinners move the slider.
     bool spinnerpositions;
-    bool tooltips;            // the slider position tip is detached, ticks every 2
+    bool tooltips;  // the slider position tip is detached, ticks every 2
     // Engine differences.
-    bool thresholdrows;       // kind-7 (cumulative threshold) rows of the model curves
-    bool flippednames;        // type 3 names its curves "up to"/"above" by the flip
-    bool empiricalcolorsgoon; // empirical category curves alone keep the chart's colours (else `nextcolor` from "000")
+    bool thresholdrows;        // kind-7 (cumulative threshold) rows of the model curves
+    bool flippednames;         // type 3 names its curves "up to"/"above" by the flip
+    bool empiricalcolorsgoon;  // empirical category curves alone keep the chart's colours (else `nextcolor` from "000")
     // Tables that disagree with the current item: the report-this-bug box
     // that ends the program, or (without it) a subscript fault.
     bool consistencymessage;
     // Window differences.
-    bool legendcaption;       // a legend click changes `LegendButton`'s caption
-    bool setcolorbackdrop;    // "Set Color" without a curve colours the chart's backdrop (else the window)
-    bool centrelist;          // `SelectionButton` centres the list over the chart
-    bool ownstartup;          // sizes, colours, caption and version are set at load
-    bool chartpicture;        // the copied picture is the chart's own extent (else up to the slider labels)
+    bool legendcaption;     // a legend click changes `LegendButton`'s caption
+    bool setcolorbackdrop;  // "Set Color" without a curve colours the chart's backdrop (else the window)
+    bool centrelist;        // `SelectionButton` centres the list over the chart
+    bool ownstartup;        // sizes, colours, caption and version are set at load
+    bool chartpicture;      // the copied picture is the chart's own extent (else up to the slider labels)
     GraphServices services;
 };
 

@@ -23,8 +23,8 @@ struct SliderSteps {
     int single, page;
 };
 constexpr SliderSteps kSteps[] = {
-    {"Sliderxl", 1, 5},  {"Sliderxh", 1, 5},  {"Slideryl", 1, 5},  {"Slideryh", 1, 1},
-    {"SliderDiv", 1, 5}, {"SliderY", 1, 5},   {"SliderEmp", 1, 10}, {"SmoothingSlider", 1, 5},
+    {"Sliderxl", 1, 5},  {"Sliderxh", 1, 5}, {"Slideryl", 1, 5},   {"Slideryh", 1, 1},
+    {"SliderDiv", 1, 5}, {"SliderY", 1, 5},  {"SliderEmp", 1, 10}, {"SmoothingSlider", 1, 5},
 };
 
 using Setter = void (AxisControls::*)(std::int32_t);
@@ -37,8 +37,8 @@ struct SliderSetter {
 };
 
 constexpr SliderSetter kSliders[] = {
-    {"Sliderxl", &AxisControls::xminslide}, {"Sliderxh", &AxisControls::xmaxslide},
-    {"Slideryl", &AxisControls::yminslide}, {"Slideryh", &AxisControls::ymaxslide},
+    {"Sliderxl", &AxisControls::xminslide},    {"Sliderxh", &AxisControls::xmaxslide},
+    {"Slideryl", &AxisControls::yminslide},    {"Slideryh", &AxisControls::ymaxslide},
     {"SliderEmp", &AxisControls::empdivslide}, {"SmoothingSlider", &AxisControls::smoothingslide},
 };
 
@@ -68,7 +68,7 @@ constexpr struct {
 } kBoxes[] = {
     {"textydiv", &AxisControls::ydivisionsentered}, {"textxl", &AxisControls::xlowentered},
     {"textxdiv", &AxisControls::xdivisionsentered}, {"textemp", &AxisControls::binwidthentered},
-    {"textxh", &AxisControls::xhighentered},     {"textyl", &AxisControls::ylowentered},
+    {"textxh", &AxisControls::xhighentered},        {"textyl", &AxisControls::ylowentered},
     {"textyh", &AxisControls::yhighentered},
 };
 
@@ -76,8 +76,11 @@ constexpr struct {
 class AxisWiring : public QObject {
 public:
     explicit AxisWiring(GraphWindow& window)
-        : QObject(&window), window_(window), actions_(window, window.state()),
-          controls_(window, actions_, window.state()), separators_(userseparators()) {}
+        : QObject(&window),
+          window_(window),
+          actions_(window, window.state()),
+          controls_(window, actions_, window.state()),
+          separators_(userseparators()) {}
 
     void wire();
 
@@ -119,15 +122,13 @@ void AxisWiring::wire() {
 
     for (const auto& s : kSliders) {
         const Setter setter = s.setter;
-        window_.sethandler(s.slider, [this, setter](std::int32_t position) {
-            run([&] { (controls_.*setter)(position); });
-        });
+        window_.sethandler(s.slider,
+                           [this, setter](std::int32_t position) { run([&] { (controls_.*setter)(position); }); });
     }
     for (const auto& s : kClickedSliders) {
         const Setter setter = s.setter;
-        window_.sethandler(std::string(s.slider) + ".click", [this, setter](std::int32_t position) {
-            run([&] { (controls_.*setter)(position); });
-        });
+        window_.sethandler(std::string(s.slider) + ".click",
+                           [this, setter](std::int32_t position) { run([&] { (controls_.*setter)(position); }); });
         if (QSlider* slider = window_.slider(s.slider)) slider->installEventFilter(this);
     }
     for (const auto& b : kBoxes) {

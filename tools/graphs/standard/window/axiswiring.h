@@ -17,7 +17,7 @@ class GraphWindow;
 void wireaxiscontrols(GraphWindow& window);
 
 // The boxes in the window's tab order.
-inline constexpr const char* kAxisBoxes[] = {"textydiv", "textxl", "textxdiv", "textemp",
-                                              "textsmooth", "textxh", "textyl", "textyh"};
+inline constexpr const char* kAxisBoxes[] = {"textydiv",   "textxl", "textxdiv", "textemp",
+                                             "textsmooth", "textxh", "textyl",   "textyh"};
 
 }  // namespace kelvor::plotmill32

@@ -1,6 +1,9 @@
 #include "tools/graphs/standard/window/graphwindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,23 +13,19 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
-
-#include <QCloseEvent>
-#include <QColorDialog>
-#include <QKeyEvent>
 #include <algorithm>
 #include <filesystem>
 
 #include "common/platform/helplauncher.h"
 #include "common/platform/process.h"
 #include "common/platform/unattended.h"
-#include "tools/graphs/standard/engine/axiscontrols.h"
-#include "tools/graphs/standard/engine/chartclicks.h"
-#include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/chart/fittext.h"
 #include "tools/graphs/chart/graphmessage.h"
 #include "tools/graphs/standard/chart/chartwidget.h"
+#include "tools/graphs/standard/engine/axiscontrols.h"
 #include "tools/graphs/standard/engine/buttons.h"
+#include "tools/graphs/standard/engine/chartclicks.h"
+#include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/window/axiswiring.h"
@@ -81,7 +80,8 @@ void fitplacedlabel(QLabel& label, const QRect& place, const QString& text, int 
     if (graphs::fitlabel(label, kSmallestCaption)) return;
     int needed = 0;
     const QFontMetrics fitted(label.font());
-    for (const QString& line : shown.split(QLatin1Char('\n'))) needed = std::max(needed, fitted.horizontalAdvance(line));
+    for (const QString& line : shown.split(QLatin1Char('\n')))
+        needed = std::max(needed, fitted.horizontalAdvance(line));
     needed += label.width() - label.contentsRect().width() + 2;
     if (needed <= place.width()) return;
     const int left = std::clamp(place.center().x() - needed / 2, 0, std::max(panelwidth - needed, 0));
@@ -91,8 +91,8 @@ void fitplacedlabel(QLabel& label, const QRect& place, const QString& text, int 
 // The twelve y controls and the nine empirical controls the replot shows and hides.
 constexpr const char* kYControls[] = {"Slideryh", "Slideryl", "UpDownyh", "UpDownyl", "UpDownY", "SliderY",
                                       "textydiv", "Label10",  "Label14",  "Label30",  "textyh",  "textyl"};
-constexpr const char* kEmpiricalControls[] = {"SliderEmp",       "LabelEmp",   "UpDownEmp", "SmoothingSlider", "SmoothLabel",
-                                              "SmoothingUpDown", "textemp",   "textsmooth"};
+constexpr const char* kEmpiricalControls[] = {"SliderEmp",   "LabelEmp",        "UpDownEmp", "SmoothingSlider",
+                                              "SmoothLabel", "SmoothingUpDown", "textemp",   "textsmooth"};
 
 }  // namespace
 
@@ -273,7 +273,8 @@ void GraphWindow::createcontrols() {
 
     for (const ControlPlace& p : form.places)
         if (QWidget* w = control(p.control))
-            w->setGeometry(twipstopixels(p.left), twipstopixels(p.top), p.width > 0 ? twipstopixels(p.width) : w->width(),
+            w->setGeometry(twipstopixels(p.left), twipstopixels(p.top),
+                           p.width > 0 ? twipstopixels(p.width) : w->width(),
                            p.height > 0 ? twipstopixels(p.height) : w->height());
 
     // Where each control lies at the laid-out size; a larger panel moves
@@ -307,7 +308,6 @@ void GraphWindow::setvisible(const char* name, bool visible) {
 }
 
 void GraphWindow::sethandler(const std::string& control, Handler handler) { handlers_[control] = std::move(handler); }
-
 
 void GraphWindow::act(const std::string& control, std::int32_t value) {
     const auto found = handlers_.find(control);
@@ -599,8 +599,9 @@ void GraphWindow::redrawchart() { chart_->draw(state_.chart); }
 void GraphWindow::message(const std::string& text, const std::string& title) { graphs::showgraphmessage(text, title); }
 
 bool GraphWindow::failure(const std::string& text) {
-    return msgboxfunction(text, kContinueFlag | kCancelFlag, "Graphing...", kGraphHelpContext,
-                          [this](std::int32_t context) { help(context); }, this);
+    return msgboxfunction(
+        text, kContinueFlag | kCancelFlag, "Graphing...", kGraphHelpContext,
+        [this](std::int32_t context) { help(context); }, this);
 }
 
 void GraphWindow::redrawgraph(GraphState& s, std::int32_t keepseries) {
@@ -621,7 +622,8 @@ void GraphWindow::msgboxsub(const std::string& text, std::int32_t flags, const s
 
 bool GraphWindow::ask(const std::string& text, std::int32_t flags, const std::string& caption,
                       std::int32_t helpcontext) {
-    return msgboxfunction(text, flags, caption, helpcontext, [this](std::int32_t context) { help(context); }, this);
+    return msgboxfunction(
+        text, flags, caption, helpcontext, [this](std::int32_t context) { help(context); }, this);
 }
 
 std::string GraphWindow::helppage(std::int32_t context) const {

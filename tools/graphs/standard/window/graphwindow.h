@@ -107,8 +107,7 @@ public:
                    std::int32_t helpcontext) override;
     // The same dialog as a question: true for "Continue?". The built-in
     // window asks in its program's message window instead.
-    virtual bool ask(const std::string& text, std::int32_t flags, const std::string& caption,
-                     std::int32_t helpcontext);
+    virtual bool ask(const std::string& text, std::int32_t flags, const std::string& caption, std::int32_t helpcontext);
 
     // The help page of `context` (below 1: 1), opened in the desktop's viewer;
     // nothing without the help pages. The built-in window opens its

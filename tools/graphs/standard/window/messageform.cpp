@@ -1,11 +1,10 @@
 #include "tools/graphs/standard/window/messageform.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "tools/graphs/chart/graphmessage.h"
 #include "tools/graphs/standard/engine/engine.h"

@@ -47,16 +47,24 @@ void headings(QTableWidget* grid, const QStringList& texts) {
 }  // namespace
 
 SelectionDialog::SelectionDialog(EngineHost& host, GraphState& s, int helpcontext, Help help, QWidget* owner)
-    : QDialog(owner), host_(host), s_(s), grid_(new QTableWidget(this)), helpcontext_(helpcontext), help_(std::move(help)) {
+    : QDialog(owner),
+      host_(host),
+      s_(s),
+      grid_(new QTableWidget(this)),
+      helpcontext_(helpcontext),
+      help_(std::move(help)) {
     grid_->setObjectName(QStringLiteral("itGrid1"));
     grid_->verticalHeader()->hide();
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The heading row stays in view; the design's yellow marks it.
-    grid_->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: rgb(255, 255, 0); }"));
+    grid_->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: rgb(255, 255, 0); }"));
 }
 
-QPushButton* SelectionDialog::button(const char* name) const { return findChild<QPushButton*>(QString::fromLatin1(name)); }
+QPushButton* SelectionDialog::button(const char* name) const {
+    return findChild<QPushButton*>(QString::fromLatin1(name));
+}
 
 QPushButton* SelectionDialog::addbutton(const char* name, const char* caption, std::uint32_t rgb, int left, int width,
                                         int height) {
@@ -126,8 +134,9 @@ MultipleItemsDialog::MultipleItemsDialog(EngineHost& host, GraphState& s, Help h
     connect(grid_, &QTableWidget::cellClicked, this, &MultipleItemsDialog::cellclicked);
     connect(addbutton("OK", "OK", 0x80FF80, 96, 1212, 492), &QPushButton::clicked, this, &MultipleItemsDialog::ok);
     connect(addbutton("Cancel", "Cancel", 0xFF8080, 1452, 1212, 492), &QPushButton::clicked, this, &QDialog::hide);
-    connect(addbutton("Help", "Help", 0xFFFF80, 2808, 1212, 492), &QPushButton::clicked, this,
-            [this] { if (help_) help_(helpcontext_); });
+    connect(addbutton("Help", "Help", 0xFFFF80, 2808, 1212, 492), &QPushButton::clicked, this, [this] {
+        if (help_) help_(helpcontext_);
+    });
     connect(addbutton("Clear", "Clear", 0x80FFFF, 4140, 1212, 492), &QPushButton::clicked, this, [this] {
         s_.multiccmarks.clear();
         refresh();
@@ -203,8 +212,9 @@ NonUniformDifDialog::NonUniformDifDialog(EngineHost& host, GraphState& s, Help h
     connect(grid_, &QTableWidget::cellChanged, this, &NonUniformDifDialog::labeledited);
     connect(addbutton("OK", "OK", 0x80FF80, 360, 1215, 495), &QPushButton::clicked, this, &NonUniformDifDialog::ok);
     connect(addbutton("Cancel", "Cancel", 0xFF8080, 1800, 1215, 495), &QPushButton::clicked, this, &QDialog::hide);
-    connect(addbutton("Help", "Help", 0xFFFF80, 3240, 1215, 495), &QPushButton::clicked, this,
-            [this] { if (help_) help_(helpcontext_); });
+    connect(addbutton("Help", "Help", 0xFFFF80, 3240, 1215, 495), &QPushButton::clicked, this, [this] {
+        if (help_) help_(helpcontext_);
+    });
     connect(addbutton("Clear", "Clear", 0x80FFFF, 4680, 1215, 495), &QPushButton::clicked, this, [this] {
         s_.difrows.clear();
         refresh();
@@ -270,7 +280,8 @@ void hookselectiondialogs(GraphWindow& window) {
         using Dialog = std::remove_pointer_t<decltype(made)>;
         QDialog* dialog = owner->findChild<QDialog*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
         if (dialog == nullptr)
-            dialog = new Dialog(*owner, *state, [owner](int context) { owner->help(context); }, owner);
+            dialog = new Dialog(
+                *owner, *state, [owner](int context) { owner->help(context); }, owner);
         if (dialog->isVisible()) {
             dialog->raise();
             dialog->activateWindow();

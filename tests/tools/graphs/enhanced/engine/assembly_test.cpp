@@ -1,9 +1,8 @@
 // The assembly of the model graphs into layers and points, the frame rules it
 // applies to the window, and the right-hand buttons' curve selections; the
 // data text of writer-made files through plotdump.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 #include "tests/support/runprogram.h"
@@ -289,10 +288,10 @@ TEST(RightButtons, GraphButtonsSetTypeAndCurves) {
         bool model, empirical, option, bands, zones;
     };
     const Want table[] = {
-        {3, 1, 1, 0, 0, 0, 0},  {4, 1, 1, 1, 0, 0, 0},  {5, 1, 1, 0, 1, 0, 0},  {20, 1, 0, 1, 0, 0, 0},
-        {21, 1, 0, 0, 1, 0, 0}, {6, 2, 1, 0, 0, 0, 1},  {7, 2, 1, 1, 0, 1, 0},  {23, 2, 0, 1, 0, 0, 0},
-        {8, 3, 1, 0, 0, 0, 0},  {9, 4, 1, 0, 0, 0, 0},  {25, 5, 1, 0, 0, 0, 0}, {19, 6, 1, 0, 0, 0, 0},
-        {24, 7, 1, 0, 0, 0, 0}, {22, 8, 0, 1, 0, 0, 1}, {11, 9, 1, 0, 0, 0, 0}, {27, 10, 1, 0, 0, 0, 0},
+        {3, 1, 1, 0, 0, 0, 0},   {4, 1, 1, 1, 0, 0, 0},  {5, 1, 1, 0, 1, 0, 0},  {20, 1, 0, 1, 0, 0, 0},
+        {21, 1, 0, 0, 1, 0, 0},  {6, 2, 1, 0, 0, 0, 1},  {7, 2, 1, 1, 0, 1, 0},  {23, 2, 0, 1, 0, 0, 0},
+        {8, 3, 1, 0, 0, 0, 0},   {9, 4, 1, 0, 0, 0, 0},  {25, 5, 1, 0, 0, 0, 0}, {19, 6, 1, 0, 0, 0, 0},
+        {24, 7, 1, 0, 0, 0, 0},  {22, 8, 0, 1, 0, 0, 1}, {11, 9, 1, 0, 0, 0, 0}, {27, 10, 1, 0, 0, 0, 0},
         {26, 11, 0, 1, 0, 0, 1},
     };
     for (const Want& w : table) {
@@ -326,7 +325,7 @@ TEST(RightButtons, ItemStepsAndWindowTasks) {
     p.e.doRightButtonAction(2);  // before the first: the last
     EXPECT_EQ(p.s.currentitem, 2);
     EXPECT_EQ(p.e.chart.mbstitle, "8.  Zed");
-    EXPECT_EQ(p.layers(), 2);  // a dichotomy: two categories
+    EXPECT_EQ(p.layers(), 2);    // a dichotomy: two categories
     p.e.doRightButtonAction(1);  // after the last: the first
     EXPECT_EQ(p.s.currentitem, 1);
     // The selection windows' buttons change the graph only at their OK.
@@ -347,8 +346,9 @@ TEST(Plotdump, PrintsTheChartAndTheDataText) {
     writehandover(dir + "/g.txt", onescale());
     const auto run = kelvor::test::runprogram(PLOTDUMP_PATH, {"--press", "6", "2", dir + "/g.txt"}, dir);
     EXPECT_EQ(run.status, 0) << run.err;
-    for (const char* line : {"window title = \"Expected Score ICC\"", "chart title = \"Agreement\"",
-                             "layer 2 = \".5 score zones\", colour 0, width 2, style 1, point size 0, kind 3, display true"})
+    for (const char* line :
+         {"window title = \"Expected Score ICC\"", "chart title = \"Agreement\"",
+          "layer 2 = \".5 score zones\", colour 0, width 2, style 1, point size 0, kind 3, display true"})
         EXPECT_NE(run.out.find(std::string(line) + "\n"), std::string::npos) << line;
     const std::size_t data = run.out.find("data text:\n");
     ASSERT_NE(data, std::string::npos);

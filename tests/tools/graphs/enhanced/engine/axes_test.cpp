@@ -1,9 +1,10 @@
 // The axis scales: the grid of measures, the relative and absolute x axes and
 // the y axes that do not depend on the item, hand-worked from the rules.
+#include "tools/graphs/enhanced/engine/axes.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/tools/graphs/enhanced/engine/engineplot.h"
-#include "tools/graphs/enhanced/engine/axes.h"
 
 using namespace kelvor::graphtest;
 using namespace kelvor::plotmill64;
@@ -60,8 +61,8 @@ TEST(AxisScales, GridAndRelativeAxis) {
 }
 
 TEST(AxisScales, TickUnitAndDivisionRules) {
-    const std::pair<std::int64_t, std::int64_t> ticks[] = {{3, 3},   {5, 5},   {6, 10},   {10, 10},  {11, 20},
-                                                           {30, 30}, {31, 40}, {50, 50},  {51, 100}, {150, 200}};
+    const std::pair<std::int64_t, std::int64_t> ticks[] = {{3, 3},   {5, 5},   {6, 10},  {10, 10},  {11, 20},
+                                                           {30, 30}, {31, 40}, {50, 50}, {51, 100}, {150, 200}};
     for (const auto& [t0, unit] : ticks) EXPECT_EQ(tickunit(t0), unit) << t0;
     EXPECT_EQ(axisdivisions(7.9), 7);
     EXPECT_EQ(axisdivisions(25), 10);

@@ -15,7 +15,9 @@ Lines at(Lines lines, const std::string& marker, std::size_t after, const std::s
     return replaced(std::move(lines), markerline(lines, marker) + after, text);
 }
 
-Lines through(const Lines& lines, const std::string& marker) { return firstlines(lines, markerline(lines, marker) + 1); }
+Lines through(const Lines& lines, const std::string& marker) {
+    return firstlines(lines, markerline(lines, marker) + 1);
+}
 
 }  // namespace
 

@@ -1,11 +1,11 @@
 // The chart tables: the point table's bounds and no-value cells, the layer
 // names, the colour cycle, and the data text with its number text.
-#include <gtest/gtest.h>
+#include "tools/graphs/enhanced/engine/charttables.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
-#include "tools/graphs/enhanced/engine/charttables.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/exporttext.h"
 
@@ -20,8 +20,10 @@ TEST(ChartTables, PointTableBoundsAndNoValueCells) {
     EXPECT_EQ(t.dataXY.rows(), 10);
     for (std::int64_t c = 0; c <= 4; ++c)
         for (std::int64_t r = 0; r <= 10; ++r) {
-            if (c == 0 || r == 0) EXPECT_EQ(t.dataXY(c, r), 0) << c << " " << r;
-            else EXPECT_TRUE(std::isnan(t.dataXY(c, r))) << c << " " << r;
+            if (c == 0 || r == 0)
+                EXPECT_EQ(t.dataXY(c, r), 0) << c << " " << r;
+            else
+                EXPECT_TRUE(std::isnan(t.dataXY(c, r))) << c << " " << r;
         }
     t.layersfromtable();
     EXPECT_EQ(t.layerend, 2);
@@ -81,13 +83,20 @@ TEST(ChartTables, ColourCycleAndTable) {
 
 TEST(DataText, GeneralNumberText) {
     const std::pair<double, const char*> cases[] = {
-        {0.5, "0.5"},           {2, "2"},
-        {123.456789, "123.4568"}, {1234567, "1.234567e+6"},
-        {0.000001234, "1.234000e-6"}, {0, "0"},
-        {-0.0, "0"},            {-2.5, "-2.5"},
-        {1000000, "1000000"},   {0.00001, "0.00001"},
-        {0.2119416, "0.2119416"}, {-1.2727272727, "-1.272727"},
-        {0.999999999, "1"},     {6.103053e-6, "6.103053e-6"},
+        {0.5, "0.5"},
+        {2, "2"},
+        {123.456789, "123.4568"},
+        {1234567, "1.234567e+6"},
+        {0.000001234, "1.234000e-6"},
+        {0, "0"},
+        {-0.0, "0"},
+        {-2.5, "-2.5"},
+        {1000000, "1000000"},
+        {0.00001, "0.00001"},
+        {0.2119416, "0.2119416"},
+        {-1.2727272727, "-1.272727"},
+        {0.999999999, "1"},
+        {6.103053e-6, "6.103053e-6"},
         {1e300, "1.000000e+300"},
     };
     for (const auto& [v, text] : cases) EXPECT_EQ(generalnumber(v), text) << v;

@@ -2,7 +2,6 @@
 // list, the colour dialog, the margin dialog, the customize dialog and the
 // message window with its drawn button row.
 #include <gtest/gtest.h>
-
 #include <map>
 #include <stdexcept>
 
@@ -76,11 +75,17 @@ TEST(RightButtons, RebuildRedrawOrNeither) {
         const WindowTask task = p.e.doRightButtonAction(button);
         if (task == WindowTask::choosecolor) p.e.setplotcolour(std::nullopt);  // cancelled
         EXPECT_EQ(p.rebuilt(), asks == rebuild);
-        if (asks == redraw) { EXPECT_EQ(p.renders(), 1); }
-        if (asks == neither) { EXPECT_TRUE(p.w.calls.empty()); }
+        if (asks == redraw) {
+            EXPECT_EQ(p.renders(), 1);
+        }
+        if (asks == neither) {
+            EXPECT_TRUE(p.w.calls.empty());
+        }
     }
-    const std::pair<int, WindowTask> tasks[] = {{18, WindowTask::showitemlist}, {30, WindowTask::choosecolor},
-                                                {31, WindowTask::help},         {32, WindowTask::showmargins},
+    const std::pair<int, WindowTask> tasks[] = {{18, WindowTask::showitemlist},
+                                                {30, WindowTask::choosecolor},
+                                                {31, WindowTask::help},
+                                                {32, WindowTask::showmargins},
                                                 {33, WindowTask::showcustomize}};
     for (const auto& [button, task] : tasks) {
         RecordingPlot p;
@@ -224,8 +229,8 @@ TEST(CustomizeDialog, RowsAsOpened) {
 }
 
 TEST(CustomizeDialog, CellRules) {
-    const std::pair<const char*, std::int64_t> numbers[] = {{"3.9", 3}, {"abc", 0}, {"20", 20},  {"99", 99},
-                                                            {"-2.7", -2}, {"", 0},  {"1e999", 1000000000}};
+    const std::pair<const char*, std::int64_t> numbers[] = {{"3.9", 3},   {"abc", 0}, {"20", 20},           {"99", 99},
+                                                            {"-2.7", -2}, {"", 0},    {"1e999", 1000000000}};
     for (const auto& [text, n] : numbers) EXPECT_EQ(colournumber(text), n) << text;
     DisplayState s;
     fillcolortable(s);
@@ -304,11 +309,16 @@ TEST(MessageWindow, DrawnButtonRows) {
         std::uint32_t face;
     };
     const Case cases[] = {
-        {ButtonRow::message, 1, 0, "OK", 0x80FF80},           {ButtonRow::message, 2, 0, "Cancel", 0xFF80C0},
-        {ButtonRow::message, 3, 0, "Help", 0xFFFF80},         {ButtonRow::dif, 4, 0, "Clear", 0x80FFFF},
-        {ButtonRow::dif, 5, 0, "Select All", 0x80FFFF},       {ButtonRow::dif, 6, 0, "Absolute x", 0xFF8000},
-        {ButtonRow::dif, 6, 1, "Relative x", 0xFF8000},       {ButtonRow::multipleitems, 5, 0, "All Model", 0xC040F0},
-        {ButtonRow::multipleitems, 6, 0, "All Empir.", 0xFF80C0}, {ButtonRow::multipleitems, 7, 0, "All IIFs", 0xFF80C0},
+        {ButtonRow::message, 1, 0, "OK", 0x80FF80},
+        {ButtonRow::message, 2, 0, "Cancel", 0xFF80C0},
+        {ButtonRow::message, 3, 0, "Help", 0xFFFF80},
+        {ButtonRow::dif, 4, 0, "Clear", 0x80FFFF},
+        {ButtonRow::dif, 5, 0, "Select All", 0x80FFFF},
+        {ButtonRow::dif, 6, 0, "Absolute x", 0xFF8000},
+        {ButtonRow::dif, 6, 1, "Relative x", 0xFF8000},
+        {ButtonRow::multipleitems, 5, 0, "All Model", 0xC040F0},
+        {ButtonRow::multipleitems, 6, 0, "All Empir.", 0xFF80C0},
+        {ButtonRow::multipleitems, 7, 0, "All IIFs", 0xFF80C0},
         {ButtonRow::multipleitems, 8, 2, "Relative x", 0xFF8000},
     };
     for (const Case& c : cases) {

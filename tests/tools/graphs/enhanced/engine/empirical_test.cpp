@@ -3,16 +3,16 @@
 // hand-built data and on writer-made files. Band values are worked by hand
 // from the scale's thresholds -1, 1: at measure t the category weights are 1,
 // e^(t+1), e^(2t), E = P1 + 2 P2 and V = P1 + 4 P2 - E².
-#include <gtest/gtest.h>
+#include "tools/graphs/enhanced/engine/empirical.h"
 
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <limits>
 
 #include "tests/support/runprogram.h"
 #include "tests/support/scratch.h"
 #include "tests/tools/graphs/enhanced/engine/engineplot.h"
-#include "tools/graphs/enhanced/engine/empirical.h"
 
 using namespace kelvor::graphtest;
 using namespace kelvor::plotmill64;
@@ -26,8 +26,10 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 std::vector<std::string> cells(const std::string& line) {
     std::vector<std::string> out(1);
     for (char c : line) {
-        if (c == '\t') out.emplace_back();
-        else out.back() += c;
+        if (c == '\t')
+            out.emplace_back();
+        else
+            out.back() += c;
     }
     return out;
 }
@@ -85,11 +87,19 @@ TEST(EmpiricalBins, EdgesPoolingAndRefusedWidths) {
         {"two of three points in one bin", -.5, .5, 10, {{.1, 1}, {.2, 1}, {.9, 1}}, {{.15, 2, 2}, {.9, 1, 1}}},
         {"a point on an edge ends its bin", -.5, .5, 10, {{0, 1}, {.4, 1}, {.5, 1}}, {{0, 1, 1}, {.45, 2, 2}}},
         {"below the range: the first bin", -.5, .5, 10, {{-10, 1}, {-.6, 3}}, {{-2.95, 4, 4}}},
-        {"unusable points skipped", -.5, .5, 10,
+        {"unusable points skipped",
+         -.5,
+         .5,
+         10,
          {{kNaN, 1}, {kInf, 1}, {-kInf, 1}, {.1, 0}, {.1, -1}, {.2, kInf}, {.2, kNaN}, {.3, 1}},
          {{.3, 1, 1}}},
         {"a far measure in one step", -.5, .5, 10, {{.1, 1}, {1e300, 1}}, {{.1, 1, 1}, {1e300, 1, 1}}},
-        {"tiny width, far measures: no hang", 0, 1e-300, 10, {{-1, 1}, {1e300, 1}, {2e300, 1}}, {{-1, 1, 1}, {1.5e300, 2, 2}}},
+        {"tiny width, far measures: no hang",
+         0,
+         1e-300,
+         10,
+         {{-1, 1}, {1e300, 1}, {2e300, 1}},
+         {{-1, 1, 1}, {1.5e300, 2, 2}}},
         // Past the row limit the rest is pooled and merged into the last row.
         {"merged after the row limit", 0, 1, 2, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}, {{0, 1, 1}, {2, 3, 3}}},
         {"width 0", -.5, 0, 10, {{.1, 1}, {5, 1}}, {}},
@@ -314,7 +324,7 @@ TEST(CategoryCurves, OptionCurvesInTheLayersOfTheirSlots) {
     p.e.replotgraph(0);
     ASSERT_EQ(p.layers(), 6);
     EXPECT_EQ(p.e.chart.emplowcolumn, 7);
-    EXPECT_EQ(p.e.chart.dataXY(8, 1), 1);   // option A's first share
+    EXPECT_EQ(p.e.chart.dataXY(8, 1), 1);           // option A's first share
     EXPECT_FALSE(novalue(p.e.chart.dataXY(2, 1)));  // category 0's first share
 }
 
@@ -495,7 +505,8 @@ TEST(Plotdump, SmoothingAndTheMultipleItemCode) {
     const auto twelve = kelvor::test::runprogram(PLOTDUMP_PATH, {"12", dir + "/f.txt"}, dir);
     EXPECT_EQ(two.status, 0) << two.err;
     EXPECT_EQ(two.out, twelve.out);
-    const auto smooth = kelvor::test::runprogram(PLOTDUMP_PATH, {"--press", "22", "--rho", "1", "2", dir + "/f.txt"}, dir);
+    const auto smooth =
+        kelvor::test::runprogram(PLOTDUMP_PATH, {"--press", "22", "--rho", "1", "2", dir + "/f.txt"}, dir);
     EXPECT_EQ(smooth.status, 0) << smooth.err;
     EXPECT_NE(smooth.out.find("layer 1 = \"Mean-square (Outfit)\", colour 1, width 3, style 2, point size 10, kind 0,"),
               std::string::npos);

@@ -13,8 +13,8 @@
 #include "common/platform/process.h"
 #include "common/rtext.h"
 #include "tests/support/scratch.h"
-#include "tests/tools/graphs/lib/recordingr.h"
 #include "tests/tools/graphs/enhanced/engine/engineplot.h"
+#include "tests/tools/graphs/lib/recordingr.h"
 #include "tools/graphs/enhanced/engine/clipboardexports.h"
 #include "tools/graphs/enhanced/engine/rexport.h"
 
@@ -105,14 +105,12 @@ TEST(RFiles, ThePlotLineDrawsEveryFullPairByItsKind) {
     auto aes = [](int k) {
         return ", aes_string(x=\"x" + std::to_string(2 * k) + "\",y=\"x" + std::to_string(2 * k + 1) + "\")";
     };
-    const std::string expected =
-        std::string(kCommonPlot) + " + coord_cartesian(xlim=c(-4,4), ylim=c(0,1))" +
-        " + geom_path(linetype=1" + aes(1) + ") + geom_path(linetype=1" + aes(1) + ")" +
-        " + geom_path(linetype=1" + aes(2) + ") + geom_point(shape=4, size=3" + aes(2) +
-        ") + geom_path(linetype=2" + aes(2) + ")" +
-        " + geom_path(linetype=1" + aes(3) + ")" +
-        " + geom_path(linetype=1" + aes(4) + ") + geom_path(linetype = 3" + aes(4) + ")" +
-        " + geom_path(linetype=1" + aes(5) + ") + geom_point(shape=4, size=3" + aes(5) + ")";
+    const std::string expected = std::string(kCommonPlot) + " + coord_cartesian(xlim=c(-4,4), ylim=c(0,1))" +
+                                 " + geom_path(linetype=1" + aes(1) + ") + geom_path(linetype=1" + aes(1) + ")" +
+                                 " + geom_path(linetype=1" + aes(2) + ") + geom_point(shape=4, size=3" + aes(2) +
+                                 ") + geom_path(linetype=2" + aes(2) + ")" + " + geom_path(linetype=1" + aes(3) + ")" +
+                                 " + geom_path(linetype=1" + aes(4) + ") + geom_path(linetype = 3" + aes(4) + ")" +
+                                 " + geom_path(linetype=1" + aes(5) + ") + geom_point(shape=4, size=3" + aes(5) + ")";
     EXPECT_EQ(rplotline(t, x, y), expected);
     x.xlowshown = -1234567, y.yhighshown = 0.000001234;
     EXPECT_NE(rplotline(t, x, y).find("coord_cartesian(xlim=c(-1.234567e+6,4), ylim=c(0,1.234000e-6))"),

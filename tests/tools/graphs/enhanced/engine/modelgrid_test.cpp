@@ -1,14 +1,14 @@
 // The model curve grid of one item: every item graph's columns at every grid
 // point, hand-worked at the measure 0 of a scale with thresholds -1 and 1.
-#include <gtest/gtest.h>
+#include "tools/graphs/enhanced/engine/modelgrid.h"
 
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "tests/tools/graphs/enhanced/engine/engineplot.h"
 #include "tests/tools/graphs/lib/countmodel.h"
-#include "tools/graphs/enhanced/engine/modelgrid.h"
 
 using namespace kelvor::graphtest;
 using namespace kelvor::plotmill64;

@@ -1,10 +1,9 @@
 // The hand-over reader on files made by the suite's own writer: what each
 // section fills, hand-worked; the sections the analysis never writes; the
 // points where a file may end early; the repairs.
-#include <gtest/gtest.h>
-
 #include <clocale>
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "tests/tools/graphs/enhanced/engine/reading.h"
 #include "tests/tools/graphs/lib/graphdump.h"

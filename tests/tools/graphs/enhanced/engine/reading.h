@@ -4,8 +4,8 @@
 #include <string>
 
 #include "tests/tools/graphs/lib/handoverfixtures.h"
-#include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/fromhandover.h"
+#include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/handover/linesource.h"
 
 namespace kelvor::graphtest {

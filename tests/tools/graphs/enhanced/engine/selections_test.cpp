@@ -2,14 +2,14 @@
 // keys and buttons, and graph types 12 and 13 drawn from their marks on the
 // example's first facet, the one written scale with DIF classes (fixture D)
 // and written dichotomies.
-#include <gtest/gtest.h>
+#include "tools/graphs/enhanced/engine/selections.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "tests/tools/graphs/enhanced/engine/engineplot.h"
 #include "tools/graphs/enhanced/engine/empirical.h"
 #include "tools/graphs/enhanced/engine/selectiongrid.h"
-#include "tools/graphs/enhanced/engine/selections.h"
 #include "tools/graphs/enhanced/engine/windowsetup.h"
 
 using namespace kelvor::graphtest;
@@ -51,7 +51,8 @@ std::int64_t rowat(const EnginePlot& p, std::int64_t k, double x) {
 
 // Fixture D with three classes A, B, C, their uniform values .3, -.3, .1.
 Lines threeclasses() {
-    return withdif(onescalecurves(), {{"A", "B", "C"}, "Gender", "-2", "0.5", {"1\t1\t2\t3\t2"}, {"0.3", "-0.3", "0.1"}});
+    return withdif(onescalecurves(),
+                   {{"A", "B", "C"}, "Gender", "-2", "0.5", {"1\t1\t2\t3\t2"}, {"0.3", "-0.3", "0.1"}});
 }
 
 }  // namespace
@@ -79,15 +80,15 @@ TEST(SelectionGrid, SharedKeyTable) {
         std::int64_t editrow, editcolumn;
     };
     const Case cases[] = {
-        {kKeyTab, 2, 1, true, 2, 2},      {kKeyRight, 2, 2, true, 2, 3},    {kKeyTab, 2, 3, true, -9, -9},
-        {kKeyRight, 2, 3, true, -9, -9},  {kKeyLeft, 2, 2, true, 2, 1},     {kKeyLeft, 2, 1, true, -9, -9},
-        {kKeyUp, 2, 1, true, 1, 1},       {kKeyUp, 0, 1, true, -1, 1},      {kKeyUp, 2, 0, true, -9, -9},
-        {kKeyDown, 2, 1, true, 3, 1},     {kKeyDown, 7, 1, true, -9, -9},   {kKeyDown, 2, 0, true, -9, -9},
-        {kKeyPageUp, 5, 2, true, 1, 2},   {kKeyPageUp, 0, 2, true, 1, 2},   {kKeyPageUp, 5, 0, true, -9, -9},
-        {kKeyPageDown, 1, 2, true, 7, 2}, {kKeyPageDown, 1, 0, true, -9, -9}, {kKeyEnd, 0, 0, true, 7, 3},
-        {kKeyBackspace, 2, 1, true, -9, -9}, {kKeyReturn, 2, 1, true, -9, -9}, {kKeyEscape, 2, 1, true, -9, -9},
-        {kKeyDelete, 2, 1, true, -9, -9}, {kKeyHome, 2, 1, true, -9, -9},    {0xE9, 2, 1, true, -9, -9},
-        {'a', 2, 1, false, -9, -9},       {' ', 2, 1, false, -9, -9},       {'~', 2, 1, false, -9, -9},
+        {kKeyTab, 2, 1, true, 2, 2},         {kKeyRight, 2, 2, true, 2, 3},      {kKeyTab, 2, 3, true, -9, -9},
+        {kKeyRight, 2, 3, true, -9, -9},     {kKeyLeft, 2, 2, true, 2, 1},       {kKeyLeft, 2, 1, true, -9, -9},
+        {kKeyUp, 2, 1, true, 1, 1},          {kKeyUp, 0, 1, true, -1, 1},        {kKeyUp, 2, 0, true, -9, -9},
+        {kKeyDown, 2, 1, true, 3, 1},        {kKeyDown, 7, 1, true, -9, -9},     {kKeyDown, 2, 0, true, -9, -9},
+        {kKeyPageUp, 5, 2, true, 1, 2},      {kKeyPageUp, 0, 2, true, 1, 2},     {kKeyPageUp, 5, 0, true, -9, -9},
+        {kKeyPageDown, 1, 2, true, 7, 2},    {kKeyPageDown, 1, 0, true, -9, -9}, {kKeyEnd, 0, 0, true, 7, 3},
+        {kKeyBackspace, 2, 1, true, -9, -9}, {kKeyReturn, 2, 1, true, -9, -9},   {kKeyEscape, 2, 1, true, -9, -9},
+        {kKeyDelete, 2, 1, true, -9, -9},    {kKeyHome, 2, 1, true, -9, -9},     {0xE9, 2, 1, true, -9, -9},
+        {'a', 2, 1, false, -9, -9},          {' ', 2, 1, false, -9, -9},         {'~', 2, 1, false, -9, -9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key << " at " << c.row << "," << c.column);
@@ -406,7 +407,8 @@ TEST(DifGraph, EveryCurveOfFixtureD) {
                     {"A-nu.", 3, 2, 10},
                     {"B-un.", 4, 3, 0},
                     {"B-nu.", 4, 2, 10}});
-    for (std::int64_t k = 1; k <= 6; ++k) EXPECT_EQ(p.layer(k).mbscurvekind, k % 2 == 0 ? kEmpiricalPoints : kModelCurve);
+    for (std::int64_t k = 1; k <= 6; ++k)
+        EXPECT_EQ(p.layer(k).mbscurvekind, k % 2 == 0 ? kEmpiricalPoints : kModelCurve);
     EXPECT_EQ(p.layer(1).mbslinestyle, 0);
     EXPECT_EQ(p.e.chart.mbstitle, "Agreement  (DIF=Gender)");
     EXPECT_EQ(p.w.title, "Non-Uniform DIF");
@@ -421,7 +423,8 @@ TEST(DifGraph, EveryCurveOfFixtureD) {
 
     const auto lines = p.datalines();
     ASSERT_EQ(lines.size(), 200u);
-    EXPECT_EQ(lines[0], "Measure\tModel\tMeasure\tEmpirical\tMeasure\tA-un.\tMeasure\tA-nu.\tMeasure\tB-un.\tMeasure\tB-nu.");
+    EXPECT_EQ(lines[0],
+              "Measure\tModel\tMeasure\tEmpirical\tMeasure\tA-un.\tMeasure\tA-nu.\tMeasure\tB-un.\tMeasure\tB-nu.");
     // Model 1 at 0; A's curve moved by .3 and B's by -.3 carry that score
     // there; A: 2 of 3 at -1, 3 of 2 at 1; B: 2 of 4 at -.5, 1 of 1 at .5.
     EXPECT_EQ(lines[100], "0\t1\t\t\t0.3\t1\t\t\t-0.3\t1\t\t");

@@ -1,10 +1,9 @@
 // The slider groups' arithmetic: typed values per group, the partner and
 // range rules, the 0.01 rule, the step segments, the slider positions, the
 // number text, typed text under the user's locale and the guards.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 #include "tests/support/runprogram.h"
@@ -19,8 +18,8 @@ namespace {
 // The groups as the window's set-up leaves them, with the x groups at -2..2
 // of -4..4 and the y groups at 0..1.
 void setgroups(DisplayState& s) {
-    const double table[9][3] = {{0, 0, 0},  {0, 50, 4},   {-4, 4, -2}, {0, 50, 4}, {0.1, 8, 0.1},
-                                {0, 10, 0}, {-4, 4, 2},   {0, 1, 0},   {0, 1, 1}};
+    const double table[9][3] = {{0, 0, 0},  {0, 50, 4}, {-4, 4, -2}, {0, 50, 4}, {0.1, 8, 0.1},
+                                {0, 10, 0}, {-4, 4, 2}, {0, 1, 0},   {0, 1, 1}};
     for (int group = 1; group <= kSliderGroups; ++group) {
         SliderTemplate& slider = s.sliderreal[std::size_t(group)];
         slider.sliderlow = table[group][0];
@@ -50,15 +49,20 @@ TEST(SliderGroups, TypedValuesPerGroup) {
         SliderOutcome outcome;
     };
     const Case cases[] = {
-        {1, "7.5", 8, "8", SliderOutcome::redraw},      {1, "7.49", 7, "7", SliderOutcome::redraw},
-        {1, "-0.5", 0, "0", SliderOutcome::redraw},     {3, "2.5", 3, "3", SliderOutcome::redraw},
-        {2, "2", 1.9, "1.9", SliderOutcome::redraw},    // at the maximum: just below it
-        {2, "3", 1.9, "1.9", SliderOutcome::redraw},    // beyond it
+        {1, "7.5", 8, "8", SliderOutcome::redraw},
+        {1, "7.49", 7, "7", SliderOutcome::redraw},
+        {1, "-0.5", 0, "0", SliderOutcome::redraw},
+        {3, "2.5", 3, "3", SliderOutcome::redraw},
+        {2, "2", 1.9, "1.9", SliderOutcome::redraw},       // at the maximum: just below it
+        {2, "3", 1.9, "1.9", SliderOutcome::redraw},       // beyond it
         {2, "1.95", 1.95, "1.95", SliderOutcome::redraw},  // strictly below: as typed
-        {6, "-2", -1.9, "-1.9", SliderOutcome::redraw}, {6, "9", 4, "4", SliderOutcome::redraw},
-        {7, "1", 0.9, "0.9", SliderOutcome::redraw},    {8, "-1", 0.1, "0.1", SliderOutcome::redraw},
+        {6, "-2", -1.9, "-1.9", SliderOutcome::redraw},
+        {6, "9", 4, "4", SliderOutcome::redraw},
+        {7, "1", 0.9, "0.9", SliderOutcome::redraw},
+        {8, "-1", 0.1, "0.1", SliderOutcome::redraw},
         {4, "0", 0.1, "typed", SliderOutcome::nothing},  // the lowest width already
-        {4, "2.25", 2.25, "2.25", SliderOutcome::rebuild}, {5, "abc", 0, "typed", SliderOutcome::nothing},
+        {4, "2.25", 2.25, "2.25", SliderOutcome::rebuild},
+        {5, "abc", 0, "typed", SliderOutcome::nothing},
         {5, "3", 3, "3", SliderOutcome::rebuild},
         {2, "-2.005", -2, "typed", SliderOutcome::nothing},  // less than 0.01: the typed text stays
     };
@@ -150,8 +154,13 @@ TEST(SliderGroups, MovingTheSlider) {
 
 TEST(SliderGroups, NumberText) {
     const std::pair<double, const char*> cases[] = {
-        {4, "4"},        {0.1, "0.1"}, {-3.25, "-3.25"}, {12.3456789, "12.34568"}, {2.0 / 3, "0.6666667"},
-        {1234567.8, "1.234568e+6"}, {1e10, "1.000000e+10"},
+        {4, "4"},
+        {0.1, "0.1"},
+        {-3.25, "-3.25"},
+        {12.3456789, "12.34568"},
+        {2.0 / 3, "0.6666667"},
+        {1234567.8, "1.234568e+6"},
+        {1e10, "1.000000e+10"},
     };
     DisplayState s;
     s.sliderreal[2] = {-1e11, 1e11, 0};
@@ -181,8 +190,10 @@ TEST(SliderGroups, TypedTextUnderTheUsersLocale) {
     const std::string saved = before != nullptr ? before : "";
     setenv("LC_ALL", "de_DE.UTF-8", 1);
     const NumberSeparators user = userseparators();
-    if (before != nullptr) setenv("LC_ALL", saved.c_str(), 1);
-    else unsetenv("LC_ALL");
+    if (before != nullptr)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
     EXPECT_EQ(user.decimal, ',');
 
     SliderPlot p;
@@ -204,11 +215,17 @@ TEST(SliderGroups, BadTypedValuesApplyAsNoNumber) {
             const SliderTemplate& slider = p.s.sliderreal[std::size_t(group)];
             SCOPED_TRACE(std::string(typed) + " group " + std::to_string(group));
             const double zero = std::clamp(0.0, slider.sliderlow, slider.sliderhigh);
-            if (group == 2) { EXPECT_EQ(slider.slidervalue, 0); }
-            if (group == 5) { EXPECT_EQ(p.s.RHO, 0); }
-            if (group != 6 && group != 8) { EXPECT_NEAR(slider.slidervalue, zero, 0.0101); }
-            for (double v : {p.x().xlowshown, p.x().xhighshown, p.x().xbinwidth, p.y().ylowshown,
-                             p.y().yhighshown, p.s.RHO, slider.slidervalue})
+            if (group == 2) {
+                EXPECT_EQ(slider.slidervalue, 0);
+            }
+            if (group == 5) {
+                EXPECT_EQ(p.s.RHO, 0);
+            }
+            if (group != 6 && group != 8) {
+                EXPECT_NEAR(slider.slidervalue, zero, 0.0101);
+            }
+            for (double v : {p.x().xlowshown, p.x().xhighshown, p.x().xbinwidth, p.y().ylowshown, p.y().yhighshown,
+                             p.s.RHO, slider.slidervalue})
                 EXPECT_TRUE(std::isfinite(v));
         }
     }
@@ -261,8 +278,7 @@ TEST(SliderGroups, GuardsBlockAndAreRestored) {
     EXPECT_THROW(e.textprocess(1, "9"), std::runtime_error);
     EXPECT_THROW(e.sliderpressed(5, kStepUp), std::runtime_error);
     EXPECT_THROW(e.slidermoved(2, 10), std::runtime_error);
-    EXPECT_FALSE(s.busypointerprocess || s.busytextprocess || s.busypressed || s.busyvaluechanged ||
-                 s.busyreplot);
+    EXPECT_FALSE(s.busypointerprocess || s.busytextprocess || s.busypressed || s.busyvaluechanged || s.busyreplot);
     EXPECT_EQ(s.subactive, 0);
 }
 

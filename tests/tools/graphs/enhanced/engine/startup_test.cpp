@@ -1,15 +1,15 @@
 // plotmill64's start-up without its window: version texts, command line,
 // display flags, messages and the help page; plotdump as a script runs it.
-#include <gtest/gtest.h>
+#include "tools/graphs/enhanced/engine/startup.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "tests/support/runprogram.h"
 #include "tests/support/scratch.h"
 #include "tests/tools/graphs/lib/handoverfixtures.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
-#include "tools/graphs/enhanced/engine/startup.h"
 
 using namespace kelvor::plotmill64;
 namespace fs = std::filesystem;
@@ -86,7 +86,8 @@ TEST(Startup, FlagsOfEachCode) {
 TEST(Startup, MessagesBeforeTheWindow) {
     const std::string dir = kelvor::test::scratchfolder();
     kelvor::graphtest::writehandover(dir + "/g.txt", kelvor::graphtest::onescale());
-    kelvor::graphtest::writehandover(dir + "/bad.txt", kelvor::graphtest::replaced(kelvor::graphtest::onescale(), 8, "3 *"));
+    kelvor::graphtest::writehandover(dir + "/bad.txt",
+                                     kelvor::graphtest::replaced(kelvor::graphtest::onescale(), 8, "3 *"));
     struct Case {
         std::vector<std::string> args;
         bool opens;

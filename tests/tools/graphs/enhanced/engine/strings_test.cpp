@@ -1,7 +1,7 @@
 // The application's small text operations.
-#include <gtest/gtest.h>
-
 #include "tools/graphs/enhanced/engine/strings.h"
+
+#include <gtest/gtest.h>
 
 using namespace kelvor::plotmill64;
 
@@ -13,8 +13,8 @@ TEST(Strings, OneTableOfTheTextOperations) {
         {std::to_string(InStrReverse(-1, "a.b.c", ".")), "4"},
         {std::to_string(InStrReverse(3, "a.b.c", ".")), "2"},
         {std::to_string(InStrReverse(-1, "a.b.c", "x")), "0"},
-        {std::to_string(InStrReverse(-1, "abcABC", "b")), "5"},      // any case
-        {std::to_string(InStrReverse(-1, "Élé.ment", ".")), "4"},    // characters, not bytes
+        {std::to_string(InStrReverse(-1, "abcABC", "b")), "5"},    // any case
+        {std::to_string(InStrReverse(-1, "Élé.ment", ".")), "4"},  // characters, not bytes
         {std::to_string(InStrReverse(-1, "a..b", "..")), "2"},
         {trimtrailingzeros("2.500"), "2.5"},
         {trimtrailingzeros("3.000"), "3"},
@@ -56,9 +56,9 @@ TEST(Strings, Dequote) {
         {"", ""},
         {" \" ' \" ", ""},
         {"\"C:\\my files\\g.txt\"", "C:\\my files\\g.txt"},
-        {"\"a b", "a b"},                  // a leading quote alone
-        {"'\" Girls \"'", "Girls"},        // an apostrophe and a double quote each side
-        {"  a\"b  ", "a\"b"},              // a quote between letters stays
+        {"\"a b", "a b"},            // a leading quote alone
+        {"'\" Girls \"'", "Girls"},  // an apostrophe and a double quote each side
+        {"  a\"b  ", "a\"b"},        // a quote between letters stays
         {"\t'Boys'\t", "Boys"},
     };
     for (const auto& [text, want] : cases) EXPECT_EQ(dequote(text), want) << text;

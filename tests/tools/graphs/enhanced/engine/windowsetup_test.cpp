@@ -1,6 +1,8 @@
 // The graph window's set-up before its first graph, headless: buttons shown
 // for the data the file holds, graph type and x axis from the code, the
 // shown ranges repaired into the full ones, the slider groups' texts.
+#include "tools/graphs/enhanced/engine/windowsetup.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/tools/graphs/enhanced/engine/reading.h"
@@ -8,7 +10,6 @@
 #include "tools/graphs/enhanced/engine/graphengine.h"
 #include "tools/graphs/enhanced/engine/startup.h"
 #include "tools/graphs/enhanced/engine/windowcontrols.h"
-#include "tools/graphs/enhanced/engine/windowsetup.h"
 
 using namespace kelvor::plotmill64;
 using kelvor::graphtest::readfile;
@@ -51,8 +52,8 @@ TEST(WindowSetUp, GraphTypeAndXAxisFromTheCode) {
     struct Case {
         std::int64_t code, absolute, ytype, ytypehold, xtype;
     };
-    for (const Case c : {Case{0, 0, 1, 0, 1}, Case{14, 0, 13, 14, 2}, Case{8, 0, 8, 8, 1}, Case{9, 0, 9, 9, 2},
-                         Case{1, 1, 1, 1, 2}}) {
+    for (const Case c :
+         {Case{0, 0, 1, 0, 1}, Case{14, 0, 13, 14, 2}, Case{8, 0, 8, 8, 1}, Case{9, 0, 9, 9, 2}, Case{1, 1, 1, 1, 2}}) {
         WindowReady t(kelvor::graphtest::onescale());
         t.s.actiontype = c.code;
         t.s.xabsolutebutton = c.absolute;

@@ -1,8 +1,7 @@
 // plotmill64's chart: the layer records and point table mapped onto the
 // shared chart description, and the chart the window's canvas then shows,
 // read back from Qt Charts.
-#include <algorithm>
-#include <gtest/gtest.h>
+#include "tools/graphs/enhanced/chart/chartlayout.h"
 
 #include <QApplication>
 #include <QtCharts/QChart>
@@ -11,12 +10,13 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QLogValueAxis>
 #include <QtCharts/QValueAxis>
+#include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
-#include "tests/tools/graphs/enhanced/engine/reading.h"
 #include "tests/analysis/app/offscreenapp.h"
-#include "tools/graphs/enhanced/chart/chartlayout.h"
+#include "tests/tools/graphs/enhanced/engine/reading.h"
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 #include "tools/graphs/enhanced/engine/axes.h"
 #include "tools/graphs/enhanced/engine/charttables.h"
@@ -188,8 +188,8 @@ struct Shown {
     DisplayState s;
     GraphData g;
     std::unique_ptr<GraphWindow> w;
-    explicit Shown(std::int64_t code, const kelvor::graphtest::Lines& lines =
-                                          kelvor::graphtest::essays("essays-facet1")) {
+    explicit Shown(std::int64_t code,
+                   const kelvor::graphtest::Lines& lines = kelvor::graphtest::essays("essays-facet1")) {
         kelvor::test::offscreenapp();
         g = std::move(kelvor::graphtest::readfile(lines).g);
         initialflags(code, s);

@@ -1,13 +1,13 @@
 // The drawn button row offscreen: faces and captions per index, the press
 // and focus rings, and what reaches the window's action routine.
-#include <gtest/gtest.h>
+#include "tools/graphs/enhanced/window/drawnbuttons.h"
 
 #include <QFontDatabase>
 #include <QImage>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include "tests/analysis/app/offscreenapp.h"
-#include "tools/graphs/enhanced/window/drawnbuttons.h"
 
 using namespace kelvor::plotmill64;
 

@@ -1,23 +1,23 @@
 // The graph window offscreen, and plotmill64 run as Minikel runs it: its
 // messages on standard error and its exit status.
-#include <gtest/gtest.h>
+#include "tools/graphs/enhanced/window/graphwindow.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QtCharts/QChart>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 
+#include "tests/analysis/app/offscreenapp.h"
 #include "tests/support/runprogram.h"
 #include "tests/support/scratch.h"
-#include "tests/analysis/app/offscreenapp.h"
 #include "tests/tools/graphs/lib/handoverfixtures.h"
 #include "tools/graphs/chart/chartdescription.h"
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/windowsetup.h"
-#include "tools/graphs/enhanced/window/graphwindow.h"
 #include "tools/graphs/enhanced/window/plotmill64app.h"
 
 using namespace kelvor::plotmill64;
@@ -64,7 +64,8 @@ TEST(GraphWindow, ClosingTheWindowEndsWithStatusZero) {
 }
 
 TEST_F(Plotmill64Process, StartUpMessagesOnStandardErrorWithStatusOne) {
-    kelvor::graphtest::writehandover(dir + "/bad.txt", kelvor::graphtest::replaced(kelvor::graphtest::onescale(), 8, "3 *"));
+    kelvor::graphtest::writehandover(dir + "/bad.txt",
+                                     kelvor::graphtest::replaced(kelvor::graphtest::onescale(), 8, "3 *"));
     struct Case {
         std::vector<std::string> args;
         std::string err;

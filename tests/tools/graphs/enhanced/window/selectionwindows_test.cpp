@@ -1,14 +1,15 @@
 // The "Multiple ICCs" and "Non-Uniform DIF" windows offscreen, opened by the
 // graph window's buttons 10 and 17: their grids, clicks, keys and drawn
 // buttons, and what OK, Cancel and the close box leave behind.
-#include <gtest/gtest.h>
+#include "tools/graphs/enhanced/window/selectionwindows.h"
 
 #include <QClipboard>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <map>
 
 #include "tests/analysis/app/offscreenapp.h"
@@ -19,7 +20,6 @@
 #include "tools/graphs/enhanced/window/controls.h"
 #include "tools/graphs/enhanced/window/customizedialog.h"
 #include "tools/graphs/enhanced/window/graphwindow.h"
-#include "tools/graphs/enhanced/window/selectionwindows.h"
 
 using namespace kelvor::plotmill64;
 using kelvor::graphtest::Lines;
@@ -69,7 +69,8 @@ std::string text(QTableWidget* grid, int row, int column) {
 
 std::uint32_t background(QTableWidget* grid, int row, int column) {
     const QTableWidgetItem* item = grid->item(row, column);
-    return item != nullptr && item->background().style() != Qt::NoBrush ? rgbof(item->background().color()) : 0xFFFFFFFF;
+    return item != nullptr && item->background().style() != Qt::NoBrush ? rgbof(item->background().color())
+                                                                        : 0xFFFFFFFF;
 }
 
 // The cell editor open on the grid, if any.
@@ -80,8 +81,10 @@ QLineEdit* editorof(QTableWidget* grid) {
 
 // A key pressed on `target`, with the text the platform gives it.
 void key(QWidget* target, Qt::Key k) {
-    static const std::map<Qt::Key, QString> texts = {{Qt::Key_Tab, "\t"},       {Qt::Key_Return, "\r"},
-                                                     {Qt::Key_Backspace, "\b"}, {Qt::Key_Escape, "\x1b"},
+    static const std::map<Qt::Key, QString> texts = {{Qt::Key_Tab, "\t"},
+                                                     {Qt::Key_Return, "\r"},
+                                                     {Qt::Key_Backspace, "\b"},
+                                                     {Qt::Key_Escape, "\x1b"},
                                                      {Qt::Key_Delete, "\x7f"}};
     const auto found = texts.find(k);
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, found != texts.end() ? found->second : QString());
@@ -199,10 +202,10 @@ TEST(SelectionGrids, SharedKeys) {
         Qt::Key key;
         int torow, tocolumn;
     } moves[] = {
-        {2, 3, Qt::Key_Right, 2, 3},    {2, 3, Qt::Key_Tab, 2, 3},    {2, 1, Qt::Key_Tab, 2, 2},
-        {2, 1, Qt::Key_Left, 2, 1},     {2, 2, Qt::Key_Left, 2, 1},   {0, 2, Qt::Key_PageUp, 1, 2},
-        {5, 2, Qt::Key_PageUp, 1, 2},   {5, 0, Qt::Key_Down, 5, 0},   {2, 1, Qt::Key_PageDown, 7, 1},
-        {0, 0, Qt::Key_End, 7, 3},      {7, 1, Qt::Key_Down, 7, 1},   {0, 1, Qt::Key_Up, 0, 1},
+        {2, 3, Qt::Key_Right, 2, 3},  {2, 3, Qt::Key_Tab, 2, 3},  {2, 1, Qt::Key_Tab, 2, 2},
+        {2, 1, Qt::Key_Left, 2, 1},   {2, 2, Qt::Key_Left, 2, 1}, {0, 2, Qt::Key_PageUp, 1, 2},
+        {5, 2, Qt::Key_PageUp, 1, 2}, {5, 0, Qt::Key_Down, 5, 0}, {2, 1, Qt::Key_PageDown, 7, 1},
+        {0, 0, Qt::Key_End, 7, 3},    {7, 1, Qt::Key_Down, 7, 1}, {0, 1, Qt::Key_Up, 0, 1},
     };
     for (const auto& m : moves) {
         grid->setCurrentCell(m.row, m.column);
@@ -232,8 +235,7 @@ TEST(SelectionGrids, SharedKeys) {
     editor->setFocus();
     editor->end(false);
     QTest::keyClicks(editor, "a");
-    for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Delete, Qt::Key_Home})
-        key(editor, k);
+    for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Delete, Qt::Key_Home}) key(editor, k);
     QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("é"));
     QApplication::sendEvent(editor, &accented);
     EXPECT_EQ(editor->text(), "Aa");

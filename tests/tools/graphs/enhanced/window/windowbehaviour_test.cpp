@@ -1,8 +1,6 @@
 // The graph window answering the user, offscreen: the right-hand buttons by
 // mouse and key, the item list, the colour dialog, the slider groups, and the
 // margin, customize and message windows.
-#include <gtest/gtest.h>
-
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QHeaderView>
@@ -17,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <thread>
 
 #include "common/platform/process.h"
@@ -26,12 +25,12 @@
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/startup.h"
+#include "tools/graphs/enhanced/engine/windowsetup.h"
 #include "tools/graphs/enhanced/window/controls.h"
 #include "tools/graphs/enhanced/window/customizedialog.h"
 #include "tools/graphs/enhanced/window/graphwindow.h"
 #include "tools/graphs/enhanced/window/margindialog.h"
 #include "tools/graphs/enhanced/window/messageform.h"
-#include "tools/graphs/enhanced/engine/windowsetup.h"
 
 using namespace kelvor::plotmill64;
 using kelvor::graphtest::Lines;
@@ -117,8 +116,7 @@ TEST(WindowButtons, MouseAndKeysOnTheButtons) {
     EXPECT_EQ(o.s.flipped, 0);
     EXPECT_EQ(o.caption(12), "Hide\nLegend");
     o.s.subactive = 0;
-    EXPECT_EQ(o.s.busypointerprocess || o.s.busypressed || o.s.busyvaluechanged || o.s.busytextprocess ||
-                  o.s.rendering,
+    EXPECT_EQ(o.s.busypointerprocess || o.s.busypressed || o.s.busyvaluechanged || o.s.busytextprocess || o.s.rendering,
               false);
 }
 

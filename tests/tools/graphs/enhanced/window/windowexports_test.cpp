@@ -1,8 +1,6 @@
 // Buttons 14, 15 and 16 pressed in the window, offscreen: the data text and
 // the last drawing on the clipboard, and the files for R written (unattended,
 // nothing started) into a folder that ends with the window.
-#include <gtest/gtest.h>
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -11,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "common/rtext.h"
 #include "tests/analysis/app/offscreenapp.h"
@@ -71,7 +70,9 @@ TEST(WindowExports, TheThreeButtonsCopyAndHandOver) {
             EXPECT_TRUE(std::filesystem::exists(folder + "/.Rprofile")) << folder;
         }
     }
-    if (!folder.empty()) { EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder ends with the window"; }
+    if (!folder.empty()) {
+        EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder ends with the window";
+    }
 }
 
 using RStart = kelvor::graphtest::RStart;
@@ -107,8 +108,10 @@ TEST_F(RStart, AStopSignalEndsTheWindowItsRSessionsAndFolders) {
     }
     EXPECT_NE(::kill(session, 0), 0);
     EXPECT_TRUE(gone(folder));
-    if (olddisplay.empty()) ::unsetenv("DISPLAY");
-    else ::setenv("DISPLAY", olddisplay.c_str(), 1);
+    if (olddisplay.empty())
+        ::unsetenv("DISPLAY");
+    else
+        ::setenv("DISPLAY", olddisplay.c_str(), 1);
 }
 
 }  // namespace

@@ -1,29 +1,29 @@
 // The graph window's controls offscreen: the 144 controls and their
 // accessors, the laid-out geometry, captions and colours, the window's
 // opening and set-up, the anchors on resizing and the buttons' looks.
-#include <gtest/gtest.h>
+#include "tools/graphs/enhanced/window/windowlayout.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QtCharts/QChart>
-#include <QtCharts/QLegend>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <gtest/gtest.h>
 #include <memory>
 
-#include "tests/tools/graphs/enhanced/engine/reading.h"
 #include "tests/analysis/app/offscreenapp.h"
+#include "tests/tools/graphs/enhanced/engine/reading.h"
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/enhanced/engine/startup.h"
 #include "tools/graphs/enhanced/window/controls.h"
 #include "tools/graphs/enhanced/window/graphwindow.h"
-#include "tools/graphs/enhanced/window/windowlayout.h"
 
 using namespace kelvor::plotmill64;
 using kelvor::test::offscreenapp;
@@ -76,9 +76,9 @@ TEST(GraphWindowLayout, TheStartButtonNamesTheFirstGraph) {
         std::int64_t code;
         std::string caption;
     };
-    for (const Case& c : {Case{1, "Probability \nCat. Curves"}, Case{2, "Expected Score ICC"},
-                          Case{13, "Non-Uniform DIF"}, Case{0, "Probability \nCat. Curves"},
-                          Case{14, "Non-Uniform DIF"}}) {
+    for (const Case& c :
+         {Case{1, "Probability \nCat. Curves"}, Case{2, "Expected Score ICC"}, Case{13, "Non-Uniform DIF"},
+          Case{0, "Probability \nCat. Curves"}, Case{14, "Non-Uniform DIF"}}) {
         Window t(facet(), c.code);
         EXPECT_EQ(t.s.Buttoncaption, c.caption) << c.code;
     }
@@ -147,9 +147,10 @@ TEST(GraphWindowLayout, ButtonsStandOnTheirGridWithTheirFills) {
         std::uint32_t rgb;
         std::vector<int> buttons;
     };
-    for (const Fill& f : {Fill{0x80FF80, {1, 2, 18}}, Fill{0xFFFF80, {3, 4, 5, 6, 7, 8, 9, 19, 20, 21, 22, 23, 24, 25, 31}},
-                          Fill{0xFF8080, {10, 11, 26, 27}}, Fill{0x80FFFF, {12, 13, 14, 28, 29, 30, 32, 33}},
-                          Fill{0xFF80FF, {15, 16}}, Fill{0xFF8000, {17}}})
+    for (const Fill& f :
+         {Fill{0x80FF80, {1, 2, 18}}, Fill{0xFFFF80, {3, 4, 5, 6, 7, 8, 9, 19, 20, 21, 22, 23, 24, 25, 31}},
+          Fill{0xFF8080, {10, 11, 26, 27}}, Fill{0x80FFFF, {12, 13, 14, 28, 29, 30, 32, 33}}, Fill{0xFF80FF, {15, 16}},
+          Fill{0xFF8000, {17}}})
         for (int n : f.buttons) {
             EXPECT_EQ(t.w->RightRect(n)->saved().fill, f.rgb) << n;
             EXPECT_EQ(t.w->RightRect(n)->saved().border, 0x0000A0u) << n;
@@ -165,15 +166,40 @@ TEST(GraphWindowLayout, SliderGroupsCanvasAndFurniture) {
         std::string titletext;
     };
     for (const Group& c : {
-             Group{1, {10, 620, 90, 48}, {5, 620, 100, 30}, {36, 650, 50, 16}, {0, 669, 110, 20}, {13, 690, 84, 20},
+             Group{1,
+                   {10, 620, 90, 48},
+                   {5, 620, 100, 30},
+                   {36, 650, 50, 16},
+                   {0, 669, 110, 20},
+                   {13, 690, 84, 20},
                    "y-axis divisions"},
-             Group{4, {340, 620, 90, 48}, {335, 620, 100, 30}, {360, 650, 50, 16}, {330, 669, 110, 20},
-                   {343, 690, 84, 20}, "Empirical bin width"},
-             Group{6, {560, 620, 90, 48}, {555, 620, 100, 30}, {580, 650, 50, 16}, {550, 669, 110, 20},
-                   {563, 690, 84, 20}, "Maximum x-value"},
-             Group{7, {670, 599, 76, 48}, {665, 599, 86, 30}, {683, 629, 50, 16}, {673, 648, 70, 32},
-                   {673, 681, 70, 20}, " Minimum  y-value"},
-             Group{8, {670, 0, 76, 48}, {665, 0, 86, 30}, {683, 30, 50, 16}, {673, 49, 70, 32}, {673, 82, 70, 20},
+             Group{4,
+                   {340, 620, 90, 48},
+                   {335, 620, 100, 30},
+                   {360, 650, 50, 16},
+                   {330, 669, 110, 20},
+                   {343, 690, 84, 20},
+                   "Empirical bin width"},
+             Group{6,
+                   {560, 620, 90, 48},
+                   {555, 620, 100, 30},
+                   {580, 650, 50, 16},
+                   {550, 669, 110, 20},
+                   {563, 690, 84, 20},
+                   "Maximum x-value"},
+             Group{7,
+                   {670, 599, 76, 48},
+                   {665, 599, 86, 30},
+                   {683, 629, 50, 16},
+                   {673, 648, 70, 32},
+                   {673, 681, 70, 20},
+                   " Minimum  y-value"},
+             Group{8,
+                   {670, 0, 76, 48},
+                   {665, 0, 86, 30},
+                   {683, 30, 50, 16},
+                   {673, 49, 70, 32},
+                   {673, 82, 70, 20},
                    " Maximum y-value"},
          }) {
         EXPECT_EQ(t.at(t.w->SliderRect(c.g)), c.frame) << c.g;
@@ -223,11 +249,11 @@ TEST(GraphWindowLayout, CaptionsAsLaidOut) {
         int n;
         const char* text;
     };
-    for (const Caption& c : {Caption{1, "Next Curve"}, Caption{3, "Probability \nCat. Curves"},
-                             Caption{7, "Expected +\nEmpirical ICC"}, Caption{12, "Display\nLegend"},
-                             Caption{17, "Non-Uniform DIF"}, Caption{28, "Absolute\nx-axis"},
-                             Caption{29, "Points, Lines, None, Both"}, Caption{31, "Help"},
-                             Caption{32, "Resize\nMargins"}, Caption{33, "Customize\nCurves"}})
+    for (const Caption& c :
+         {Caption{1, "Next Curve"}, Caption{3, "Probability \nCat. Curves"}, Caption{7, "Expected +\nEmpirical ICC"},
+          Caption{12, "Display\nLegend"}, Caption{17, "Non-Uniform DIF"}, Caption{28, "Absolute\nx-axis"},
+          Caption{29, "Points, Lines, None, Both"}, Caption{31, "Help"}, Caption{32, "Resize\nMargins"},
+          Caption{33, "Customize\nCurves"}})
         EXPECT_EQ(t.w->caption(c.n), c.text) << c.n;
     EXPECT_EQ(t.w->caption(0), "");
 }
@@ -254,10 +280,10 @@ TEST(GraphWindowLayout, PressedButtonsDarkenTheirFill) {
     struct Dark {
         std::uint32_t in, out;
     };
-    for (const Dark& d : {Dark{0x3C5FD7, 0x2F4BAC}, Dark{0x80FF80, 0x66CC66}, Dark{0xFFFF80, 0xCCCC66},
-                          Dark{0xFF8080, 0xCC6666}, Dark{0x80FFFF, 0x66CCCC}, Dark{0xFF80FF, 0xCC66CC},
-                          Dark{0xFF8000, 0xCC6600}, Dark{0xFFFFFF, 0xCCCCCC}, Dark{0x0000A0, 0x000080},
-                          Dark{0x000000, 0x000000}})
+    for (const Dark& d :
+         {Dark{0x3C5FD7, 0x2F4BAC}, Dark{0x80FF80, 0x66CC66}, Dark{0xFFFF80, 0xCCCC66}, Dark{0xFF8080, 0xCC6666},
+          Dark{0x80FFFF, 0x66CCCC}, Dark{0xFF80FF, 0xCC66CC}, Dark{0xFF8000, 0xCC6600}, Dark{0xFFFFFF, 0xCCCCCC},
+          Dark{0x0000A0, 0x000080}, Dark{0x000000, 0x000000}})
         EXPECT_EQ(darkvariant(d.in), d.out) << std::hex << d.in;
 }
 

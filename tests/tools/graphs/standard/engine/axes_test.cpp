@@ -1,10 +1,11 @@
 // The graph-type records and the axis set-up, on hand-set header ranges
 // worked out by hand, and on the example's Scales file.
+#include "tools/graphs/standard/engine/axes.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/tools/graphs/lib/handoverfixtures.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
-#include "tools/graphs/standard/engine/axes.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/graphtypes.h"
 

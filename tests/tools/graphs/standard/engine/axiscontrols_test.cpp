@@ -3,15 +3,15 @@
 // the recompute table, the typed boxes, the guard and the bad input, on a
 // small hand-set state: x natural -5..5 shown -2..2, y natural 0..1; and the
 // empirical controls on the engine's own routines.
-#include <gtest/gtest.h>
+#include "tools/graphs/standard/engine/axiscontrols.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "common/numbertext.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
-#include "tools/graphs/standard/engine/axiscontrols.h"
 #include "tools/graphs/standard/engine/buttons.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
@@ -94,13 +94,11 @@ TEST(AxisSliders, GapRulesLeaveThePartnersShownValueAlone) {
         const char* slider;
         std::int32_t self, partner, moveto, selfafter, partnerafter;
     } cases[] = {
-        {"Sliderxl", 30, 50, 60, 49, 50},   // onto the maximum: one below it
-        {"Sliderxl", 30, 0, 5, 0, 1},       // maximum at 0: moved to 1 first
-        {"Sliderxh", 70, 99, 90, 100, 99},  // minimum at 99 or 100: 99 and 100
-        {"Sliderxh", 70, 100, 40, 100, 99},
-        {"Slideryl", 0, 0, 0, 0, 0},        // both at 0: the gap gives -1, the range 0
-        {"Slideryh", 100, 100, 30, 100, 100},
-        {"Slideryl", 0, 40, 70, 39, 40},
+        {"Sliderxl", 30, 50, 60, 49, 50},                                   // onto the maximum: one below it
+        {"Sliderxl", 30, 0, 5, 0, 1},                                       // maximum at 0: moved to 1 first
+        {"Sliderxh", 70, 99, 90, 100, 99},                                  // minimum at 99 or 100: 99 and 100
+        {"Sliderxh", 70, 100, 40, 100, 99},   {"Slideryl", 0, 0, 0, 0, 0},  // both at 0: the gap gives -1, the range 0
+        {"Slideryh", 100, 100, 30, 100, 100}, {"Slideryl", 0, 40, 70, 39, 40},
     };
     for (const auto& c : cases) {
         Window w;
@@ -178,12 +176,18 @@ TEST(AxisSpinners, StepByATenthWithinTheirLimits) {
     };
     for (const auto& c : cases) {
         Window w;
-        float& shown = c.field == xlow ? w.x().xlowshown : c.field == xhigh ? w.x().xhighshown
-                     : c.field == ylow ? w.y().ylowshown : w.y().yhighshown;
-        float& other = c.field == xlow ? w.x().xhighshown : c.field == xhigh ? w.x().xlowshown
-                     : c.field == ylow ? w.y().yhighshown : w.y().ylowshown;
-        AxisControl& control = c.field == xlow ? w.s.controls.xlow : c.field == xhigh ? w.s.controls.xhigh
-                             : c.field == ylow ? w.s.controls.ylow : w.s.controls.yhigh;
+        float& shown = c.field == xlow    ? w.x().xlowshown
+                       : c.field == xhigh ? w.x().xhighshown
+                       : c.field == ylow  ? w.y().ylowshown
+                                          : w.y().yhighshown;
+        float& other = c.field == xlow    ? w.x().xhighshown
+                       : c.field == xhigh ? w.x().xlowshown
+                       : c.field == ylow  ? w.y().yhighshown
+                                          : w.y().ylowshown;
+        AxisControl& control = c.field == xlow    ? w.s.controls.xlow
+                               : c.field == xhigh ? w.s.controls.xhigh
+                               : c.field == ylow  ? w.s.controls.ylow
+                                                  : w.s.controls.yhigh;
         shown = c.before;
         other = c.other;
         const AxisControl old = control;
@@ -383,7 +387,9 @@ TEST(AxisBoxes, DivisionBoxes) {
         EXPECT_EQ(w.s.chart.y.majordivisions, c.major) << c.text;
         EXPECT_EQ(w.s.chart.y.scalehidden, c.hidden) << c.text;
         EXPECT_EQ(w.s.controls.ydivisions.text, c.textafter) << c.text;
-        if (!c.hidden) { EXPECT_EQ(w.s.controls.ydivisions.slider.Value, c.stored) << c.text; }
+        if (!c.hidden) {
+            EXPECT_EQ(w.s.controls.ydivisions.slider.Value, c.stored) << c.text;
+        }
         EXPECT_EQ(w.actions.calls, kSetaxes);
     }
     Window w;
@@ -701,10 +707,10 @@ TEST(BuiltinAxisControls, NoPartnerRuleOnTheXSliders) {
         const char* slider;
         std::int32_t partner, moveto, selfafter;
     } cases[] = {
-        {"Sliderxl", 0, -5, -5},  // plotmill32 would first move a partner below 2 to 1
-        {"Sliderxl", -3, 0, -4},  // onto the maximum: one below it
-        {"Sliderxh", -4, -6, -3}, // onto the minimum: one above it
-        {"Sliderxh", 6, 6, 6},    // plotmill32 would move a partner above 98 to 99
+        {"Sliderxl", 0, -5, -5},   // plotmill32 would first move a partner below 2 to 1
+        {"Sliderxl", -3, 0, -4},   // onto the maximum: one below it
+        {"Sliderxh", -4, -6, -3},  // onto the minimum: one above it
+        {"Sliderxh", 6, 6, 6},     // plotmill32 would move a partner above 98 to 99
         {"Sliderxl", 6, 6, 5},
     };
     for (const auto& c : cases) {
@@ -713,8 +719,10 @@ TEST(BuiltinAxisControls, NoPartnerRuleOnTheXSliders) {
         AxisControl& self = low ? w.s.controls.xlow : w.s.controls.xhigh;
         AxisControl& partner = low ? w.s.controls.xhigh : w.s.controls.xlow;
         partner.slider.Value = c.partner;
-        if (low) w.controls.xminslide(c.moveto);
-        else w.controls.xmaxslide(c.moveto);
+        if (low)
+            w.controls.xminslide(c.moveto);
+        else
+            w.controls.xmaxslide(c.moveto);
         EXPECT_EQ(self.slider.Value, c.selfafter) << c.slider << " to " << c.moveto;
         EXPECT_EQ(partner.slider.Value, c.partner) << c.slider << " to " << c.moveto;
         EXPECT_EQ(low ? w.x().xlowshown : w.x().xhighshown, static_cast<float>(c.selfafter)) << c.slider;
@@ -727,8 +735,8 @@ TEST(BuiltinAxisControls, TagsGuardEachSliderAndTheBusyFlagIsNotRead) {
         const char* tag;
         bool acts;
     } cases[] = {
-        {"Sliderxl", " ", true}, {"Sliderxl", "1", false}, {"Sliderxl", "U", false},
-        {"Sliderxh", "U", false}, {"Slideryl", " ", true}, {"Slideryl", "U", true},
+        {"Sliderxl", " ", true},  {"Sliderxl", "1", false}, {"Sliderxl", "U", false},
+        {"Sliderxh", "U", false}, {"Slideryl", " ", true},  {"Slideryl", "U", true},
         {"Slideryl", "1", false}, {"Slideryh", "1", false}, {"SliderDiv", "1", true},
     };
     for (const auto& c : cases) {
@@ -778,14 +786,18 @@ TEST(BuiltinAxisControls, XSpinnersStepThePositionYSpinnersMoveTheSlider) {
         {"ymindown", ylow, 1, 1, 1, 1},  // down only while its minimum + 1 is below it
         {"ymaxdown", yhigh, 8, 8, 7, 7},
         {"ymaxup", yhigh, 8, 8, 9, 9},
-        {"ymaxup", yhigh, 9, 9, 9, 9},   // up only while it is below its maximum - 1
+        {"ymaxup", yhigh, 9, 9, 9, 9},  // up only while it is below its maximum - 1
     };
     for (const auto& c : cases) {
         BuiltinWindow w;
-        float& shown = c.field == xlow ? w.x().xlowshown : c.field == xhigh ? w.x().xhighshown
-                     : c.field == ylow ? w.y().ylowshown : w.y().yhighshown;
-        AxisControl& control = c.field == xlow ? w.s.controls.xlow : c.field == xhigh ? w.s.controls.xhigh
-                             : c.field == ylow ? w.s.controls.ylow : w.s.controls.yhigh;
+        float& shown = c.field == xlow    ? w.x().xlowshown
+                       : c.field == xhigh ? w.x().xhighshown
+                       : c.field == ylow  ? w.y().ylowshown
+                                          : w.y().yhighshown;
+        AxisControl& control = c.field == xlow    ? w.s.controls.xlow
+                               : c.field == xhigh ? w.s.controls.xhigh
+                               : c.field == ylow  ? w.s.controls.ylow
+                                                  : w.s.controls.yhigh;
         shown = c.before;
         control.slider.Value = c.position;
         const std::string name = c.spinner;

@@ -1,12 +1,12 @@
 // The window's buttons on the engine's state: the graph-type table, the
 // rotating captions and the item buttons.
-#include <gtest/gtest.h>
+#include "tools/graphs/standard/engine/buttons.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
-#include "tools/graphs/standard/engine/buttons.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 
 using namespace kelvor::plotmill32;
@@ -59,9 +59,10 @@ TEST(Buttons, GraphTypeTable) {
 TEST(Buttons, RotatingCaptions) {
     RecordingHost host;
     GraphState s;
-    const std::vector<std::pair<std::string, std::int32_t>> join = {
-        {"Lines, None, Both, Points", 2}, {"None, Both, Points, Lines", 1}, {"Both, Points, Lines, None", -1},
-        {"Points, Lines, None, Both", 0}};
+    const std::vector<std::pair<std::string, std::int32_t>> join = {{"Lines, None, Both, Points", 2},
+                                                                    {"None, Both, Points, Lines", 1},
+                                                                    {"Both, Points, Lines, None", -1},
+                                                                    {"Points, Lines, None, Both", 0}};
     for (const auto& [caption, lines] : join) {
         ASSERT_TRUE(press(host, s, "JoinButton"));
         EXPECT_EQ(s.controls.JoinButtonCaption, caption);

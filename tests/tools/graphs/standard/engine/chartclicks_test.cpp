@@ -1,10 +1,11 @@
 // What clicks on the chart do to the chart model: the curve of a series, the
 // footnote of a click, the display states of a double click.
+#include "tools/graphs/standard/engine/chartclicks.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
 #include "tools/graphs/standard/engine/axiscontrols.h"
-#include "tools/graphs/standard/engine/chartclicks.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 
 using namespace kelvor::plotmill32;

@@ -2,12 +2,13 @@
 // grid through a recording desk, the files for R, the plot line, and R
 // started in a terminal (recording stand-ins on PATH) or, in one test, the
 // written script run by the real R.
-#include <gtest/gtest.h>
+#include "tools/graphs/standard/engine/copies.h"
 
 #include <clocale>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
 #include "tools/graphs/exports/exporttext.h"
 #include "tools/graphs/standard/engine/chartmodel.h"
-#include "tools/graphs/standard/engine/copies.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/rexport.h"
@@ -118,10 +118,9 @@ TEST(Copies, ThePictureRunsToLabel10AndSliderEmp) {
 }
 
 TEST(RFiles, ThePlotDataFileAndTheTitles) {
-    ChartModel chart = chartof({{-4, 0.5f, -4, 0.25f, -4, 1},
-                                {0, -1.25f, 0, kNull, 0, 2},
-                                {4, 0.875f, 4, 0.5f, kNull, kNull}},
-                               {"a", "b", "c"});
+    ChartModel chart =
+        chartof({{-4, 0.5f, -4, 0.25f, -4, 1}, {0, -1.25f, 0, kNull, 0, 2}, {4, 0.875f, 4, 0.5f, kNull, kNull}},
+                {"a", "b", "c"});
     const std::string expected =
         "x1\tx2\tx3\tx4\tx5\tx6\tx7\r\n"
         "1\t-4.00000\t0.50000\t-4.00000\t0.25000\t-4.00000\t1.00000\r\n"
@@ -150,9 +149,7 @@ ChartModel axes(ChartModel chart) {
     return chart;
 }
 
-std::string aes(int x) {
-    return ", aes_string(x=\"x" + std::to_string(x) + "\",y=\"x" + std::to_string(x + 1) + "\")";
-}
+std::string aes(int x) { return ", aes_string(x=\"x" + std::to_string(x) + "\",y=\"x" + std::to_string(x + 1) + "\")"; }
 
 TEST(RFiles, ThePlotLineOfALineCurveAndAPointsCurve) {
     ChartModel chart = axes(chartof({{-4, 0, -4, 0}, {4, 1, 4, 1}}, {"Model ICC", "Empirical ICC"}));
@@ -165,9 +162,16 @@ TEST(RFiles, ThePlotLineOfALineCurveAndAPointsCurve) {
 }
 
 TEST(RFiles, EachCurvesLookByItsNameLineAndMarkers) {
-    const Lines names = {"0.5 Probability line", "Expected 0.5 zones", "Expected Randomness",
-                         "Upper 95% 2-sided confidence interval", "Lower 95% 2-sided confidence interval",
-                         "hidden", "both", "neither", "line", "Uppercase"};
+    const Lines names = {"0.5 Probability line",
+                         "Expected 0.5 zones",
+                         "Expected Randomness",
+                         "Upper 95% 2-sided confidence interval",
+                         "Lower 95% 2-sided confidence interval",
+                         "hidden",
+                         "both",
+                         "neither",
+                         "line",
+                         "Uppercase"};
     std::vector<float> row(names.size() * 2 + 1, 0);  // and a lone last column
     ChartModel chart = axes(chartof({row}, names));
     for (int k = 1; k <= 5; ++k) chart.style(2 * k - 1).markers = true;  // the name decides
@@ -271,7 +275,9 @@ TEST_F(RStart, ATerminalThatCannotStartIsOneFailureReport) {
     RecordingDesk desk;
     program("R", "exit 0\n");
     // Found on PATH but no program the system can run.
-    kelvor::test::writefile(bin + "/x-terminal-emulator", "\x7f" "ELF garbage");
+    kelvor::test::writefile(bin + "/x-terminal-emulator",
+                            "\x7f"
+                            "ELF garbage");
     ::chmod((bin + "/x-terminal-emulator").c_str(), 0700);
     RExports r;
     r.attended = true;

@@ -1,10 +1,9 @@
 // Binomial-trials and Poisson scales in plotmill32: the model type and the
 // discrimination the hand-over carries, the category curves against the
 // count models worked out from their definition, and the category names.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "tests/tools/graphs/lib/countmodel.h"
 #include "tests/tools/graphs/lib/handoverfixtures.h"
@@ -75,7 +74,8 @@ TEST(CountModels, CategoriesAreNamedByTheirRawValues) {
         const bool poisson = std::string(name) == "count-poisson-scales";
         const std::size_t labels = markerline(lines, "10*");
         const std::int32_t top = poisson ? 255 : 4;
-        for (std::int32_t k = 0; k <= top; ++k) EXPECT_EQ(lines[labels + 1 + static_cast<std::size_t>(k)], std::to_string(k));
+        for (std::int32_t k = 0; k <= top; ++k)
+            EXPECT_EQ(lines[labels + 1 + static_cast<std::size_t>(k)], std::to_string(k));
         EXPECT_EQ(lines[markerline(lines, "3*") + 2], poisson ? "2,1" : "1,1");
         GraphState s;
         RecordingHost host;

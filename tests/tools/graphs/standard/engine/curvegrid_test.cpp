@@ -1,13 +1,13 @@
 // The model curves of the current item over a small hand-set grid: the row
 // layout, values worked out by hand, the natural y ranges of types 2, 4 and
 // 5, and the wrap of the current item.
-#include <gtest/gtest.h>
+#include "tools/graphs/standard/engine/curvegrid.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "tests/tools/graphs/standard/engine/itemscales.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
-#include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 
 using namespace kelvor::plotmill32;
@@ -15,7 +15,6 @@ using kelvor::plotmill32::test::items;
 using kelvor::plotmill32::test::RecordingHost;
 
 namespace {
-
 
 constexpr double kTolerance = 1e-6;
 
@@ -74,11 +73,11 @@ TEST(CurveGrid, RatingScaleValues) {
     const double e = std::exp(1.0), p0 = 1 / (2 + e), p1 = e / (2 + e);
     EXPECT_NEAR(s.igraphdata(3, 2), p0, kTolerance);
     EXPECT_NEAR(s.igraphdata(3, 3), p1, kTolerance);
-    EXPECT_NEAR(s.igraphdata(3, 5), 1, kTolerance);                    // expected score
-    EXPECT_NEAR(s.igraphdata(3, 6), p0, kTolerance);                   // cumulative of 0
-    EXPECT_NEAR(s.igraphdata(3, 7), p0 + p1, kTolerance);              // cumulative of 0..1
-    EXPECT_NEAR(s.igraphdata(3, 8), p1 + 4 * p0 - 1, kTolerance);      // information
-    EXPECT_NEAR(s.igraphdata(3, 12), e / (1 + e), kTolerance);         // P1 given 0 or 1
+    EXPECT_NEAR(s.igraphdata(3, 5), 1, kTolerance);                // expected score
+    EXPECT_NEAR(s.igraphdata(3, 6), p0, kTolerance);               // cumulative of 0
+    EXPECT_NEAR(s.igraphdata(3, 7), p0 + p1, kTolerance);          // cumulative of 0..1
+    EXPECT_NEAR(s.igraphdata(3, 8), p1 + 4 * p0 - 1, kTolerance);  // information
+    EXPECT_NEAR(s.igraphdata(3, 12), e / (1 + e), kTolerance);     // P1 given 0 or 1
     EXPECT_EQ(s.igraphrows, 17);
 }
 
@@ -141,8 +140,8 @@ TEST(CurveGrid, NoItemsEndTheProgram) {
     } catch (const EndProgram& end) {
         EXPECT_EQ(end.status, 1);
     }
-    EXPECT_EQ(host.boxes,
-              std::vector<std::string>{"Please report this bug to the Kelvor developers: cratemij:0 catmaxij:0 fcountji:1"});
+    EXPECT_EQ(host.boxes, std::vector<std::string>{
+                              "Please report this bug to the Kelvor developers: cratemij:0 catmaxij:0 fcountji:1"});
 }
 
 TEST(CurveGrid, PoissonScaleTakesTheDiscriminationAsC0InTheBuiltinForm) {

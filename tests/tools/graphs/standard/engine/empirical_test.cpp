@@ -3,10 +3,11 @@
 // confidence lines, the category and option shares, the randomness curves,
 // and the looks the replot gives them, on hand-set states and on the
 // example's Scales file.
-#include <gtest/gtest.h>
+#include "tools/graphs/standard/engine/empirical.h"
 
 #include <array>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,11 @@
 #include "tools/graphs/standard/engine/buttons.h"
 #include "tools/graphs/standard/engine/chartmodel.h"
 #include "tools/graphs/standard/engine/curvegrid.h"
-#include "tools/graphs/standard/engine/empirical.h"
 #include "tools/graphs/standard/engine/graphstate.h"
-#include "tools/graphs/standard/engine/variant.h"
 #include "tools/graphs/standard/engine/graphtypes.h"
 #include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/engine/startup.h"
+#include "tools/graphs/standard/engine/variant.h"
 
 using namespace kelvor::plotmill32;
 using kelvor::graphmodel::BinPoint;
@@ -97,9 +97,10 @@ TEST(EmpiricalBins, SliderWidthLabelAndFirstEdge) {
         std::int32_t after;
         float firstedge;
     };
-    for (const Case& c : {Case{1, 8, "8.00", 1, 4}, Case{2, 7.75f, "7.75", 2, -11.625f}, Case{50, 1.7f, "1.70", 50, -6.8f},
-                          Case{100, .35f, ".35", 100, -7.7f}, Case{150, .07f, ".07", 151, -7.98f},
-                          Case{199, .01f, ".01", 200, -8}, Case{200, .01f, ".01", 200, -8}}) {
+    for (const Case& c :
+         {Case{1, 8, "8.00", 1, 4}, Case{2, 7.75f, "7.75", 2, -11.625f}, Case{50, 1.7f, "1.70", 50, -6.8f},
+          Case{100, .35f, ".35", 100, -7.7f}, Case{150, .07f, ".07", 151, -7.98f}, Case{199, .01f, ".01", 200, -8},
+          Case{200, .01f, ".01", 200, -8}}) {
         SCOPED_TRACE(c.slider);
         GraphState s = frame(-4, 4);
         s.controls.SliderEmp.Value = c.slider;
@@ -218,8 +219,7 @@ TEST(Smoothing, RowsWrittenIntoTheChart) {
     s = frame(-4, 4, 0, 1, 9, 2);
     s.RHO = 4;
     ASSERT_EQ(fitsmoothingspline(s, Points{{0, 1}, {1, 2}, {3, 4}, {4, 5}}, 9, 1, 0), 9);
-    for (std::int32_t r = 1; r <= 9; ++r)
-        EXPECT_NEAR(s.chart.cell(r, 2).value, s.chart.cell(r, 1).value + 1, 1e-5);
+    for (std::int32_t r = 1; r <= 9; ++r) EXPECT_NEAR(s.chart.cell(r, 2).value, s.chart.cell(r, 1).value + 1, 1e-5);
     GraphState scaled = frame(-4, 4, 0, 1, 9, 2);
     scaled.RHO = 4;
     scaled.userscale = 3;
@@ -521,7 +521,8 @@ TEST(EmpiricalLooks, LinesMarkersAndJoinButtonOverRhoAndEmplines) {
                                        {"Command1ProbEmp", "twoelements", {7, 9, 11}, 1}};
     for (const Graph& g : graphs) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(g.button) + " RHO " + std::to_string(c.rho) + " emplines " + std::to_string(c.emplines));
+            SCOPED_TRACE(std::string(g.button) + " RHO " + std::to_string(c.rho) + " emplines " +
+                         std::to_string(c.emplines));
             ReplotHost host;
             GraphState s = started(g.file);
             s.RHO = c.rho;
@@ -578,7 +579,8 @@ TEST(EmpiricalLooks, ColoursOfTheGraphs) {
     s = started("twoelements");
     s.variant = &builtinvariant();
     press(host, s, "Command1ProbEmp");
-    for (std::int32_t k = 0; k <= 2; ++k) EXPECT_EQ(curvecolor(s.chart, 7 + 2 * k), curvecolor(s.chart, 1 + 2 * k)) << k;
+    for (std::int32_t k = 0; k <= 2; ++k)
+        EXPECT_EQ(curvecolor(s.chart, 7 + 2 * k), curvecolor(s.chart, 1 + 2 * k)) << k;
     press(host, s, "Command1Emp");
     ASSERT_EQ(s.emplowcolumn, 1);
     EXPECT_EQ(curvecolor(s.chart, 1), 0x0000FFu);
@@ -621,7 +623,9 @@ TEST(EmpiricalIcc, EssaysScalesFileCode2) {
     for (std::size_t i = 0; i < points.size(); ++i) {
         EXPECT_GE(points[i].y, 1.04f);
         EXPECT_LE(points[i].y, 4.96f);
-        if (i > 0) { EXPECT_GT(points[i].x, points[i - 1].x); }
+        if (i > 0) {
+            EXPECT_GT(points[i].x, points[i - 1].x);
+        }
     }
     EXPECT_TRUE(blankfrom(s, 3, static_cast<std::int32_t>(points.size()) + 1));
     for (std::int32_t column : {5, 7}) EXPECT_EQ(curve(s, column).size(), points.size());

@@ -7,9 +7,10 @@
 
 namespace kelvor::plotmill32::test {
 
-inline // `count` items of one rating scale with thresholds `thresholds` (from
-// category 1) and all categories active, on the grid -2, -1, 0, 1, 2.
-GraphState items(std::int32_t count, const std::vector<float>& thresholds, std::int32_t bottom = 0) {
+inline  // `count` items of one rating scale with thresholds `thresholds` (from
+        // category 1) and all categories active, on the grid -2, -1, 0, 1, 2.
+    GraphState
+    items(std::int32_t count, const std::vector<float>& thresholds, std::int32_t bottom = 0) {
     GraphState s;
     const std::int32_t top = static_cast<std::int32_t>(thresholds.size());
     for (auto* l : {&s.modeltypes, &s.itemgroups, &s.topcategories, &s.bottomcategories}) l->resize(count);

@@ -2,10 +2,11 @@
 // dialogs edit them, the multiple-item graph (type 12) and the DIF graph
 // (type 13) on hand-set items with hand-worked curves, and the refusal of
 // type 13 on a file without DIF classes.
-#include <gtest/gtest.h>
+#include "tools/graphs/standard/engine/manycurves.h"
 
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,6 @@
 #include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/graphtypes.h"
-#include "tools/graphs/standard/engine/manycurves.h"
 #include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/engine/selection.h"
 #include "tools/graphs/standard/engine/startup.h"
@@ -41,7 +41,8 @@ public:
     }
     void msgboxsub(const std::string& text, std::int32_t flags, const std::string& caption,
                    std::int32_t helpcontext) override {
-        boxes.push_back(caption + ": " + text + " [" + std::to_string(flags) + ", " + std::to_string(helpcontext) + "]");
+        boxes.push_back(caption + ": " + text + " [" + std::to_string(flags) + ", " + std::to_string(helpcontext) +
+                        "]");
     }
 };
 
@@ -119,8 +120,8 @@ TEST(DifRows, GridRowsFromTheDataAndOkWritesThemBack) {
     DifRows rows;
     rows.load(s);
     ASSERT_EQ(rows.size(), 4);
-    const DifRow expected[] = {{"Model", true, "Model curve"}, {"All", true, "Empirical: All"}, {"Girls", true, "Girls"},
-                               {"\" \"", true, ""}};
+    const DifRow expected[] = {
+        {"Model", true, "Model curve"}, {"All", true, "Empirical: All"}, {"Girls", true, "Girls"}, {"\" \"", true, ""}};
     for (std::int32_t r = 1; r <= 4; ++r) {
         EXPECT_EQ(rows.row(r).code, expected[r - 1].code) << r;
         EXPECT_EQ(rows.row(r).marked, expected[r - 1].marked) << r;
@@ -168,7 +169,8 @@ TEST(MultipleItems, ThreeItemsInAllColumns) {
     mark(s, {1, 2, 3}, {kModelMark, kEmpiricalMark, kInformationMark});
     draw(host, s, 12);
     EXPECT_EQ(labels(s), (std::vector<std::string>{"E-A", "E-B", "E-C", "M-A", "M-B", "M-C", "I-A", "I-B", "I-C"}));
-    EXPECT_EQ(colors(s), (std::vector<std::uint32_t>{kBlue, kRed, kMagenta, kBlue, kRed, kMagenta, kBlue, kRed, kMagenta}));
+    EXPECT_EQ(colors(s),
+              (std::vector<std::uint32_t>{kBlue, kRed, kMagenta, kBlue, kRed, kMagenta, kBlue, kRed, kMagenta}));
     EXPECT_EQ(s.chartref, (std::vector<std::int32_t>{0, 1, 2, 3, 1, 2, 3, 1, 2, 3}));
     EXPECT_EQ(s.curvenames[4], "M-A");
     EXPECT_EQ(s.chart.title, "Item Characteristic Curves");
@@ -213,8 +215,7 @@ TEST(MultipleItems, ColoursRepeatAfterSixAndAnItemKeepsOneColour) {
     mark(s, {1, 2, 3, 4, 5, 6, 7}, {kModelMark});
     mark(s, {1}, {kInformationMark});
     draw(host, s, 12);
-    EXPECT_EQ(colors(s),
-              (std::vector<std::uint32_t>{kBlue, kRed, kMagenta, kGreen, kCyan, kBlack, kBlue, kBlue}));
+    EXPECT_EQ(colors(s), (std::vector<std::uint32_t>{kBlue, kRed, kMagenta, kGreen, kCyan, kBlack, kBlue, kBlue}));
     // An item with an information mark only takes the next colour.
     s.multiccshown.clear();
     mark(s, {2}, {kModelMark, kInformationMark});

@@ -1,14 +1,13 @@
 // plotmill32's hand-over reader on files made by the suite's own writer: what
 // it keeps of each section, where a file may end, how lists end, the repair
 // of the x ranges, and the messages of broken and hostile files.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "tests/tools/graphs/lib/handoverfixtures.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
-#include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/fromhandover.h"
+#include "tools/graphs/standard/engine/graphstate.h"
 
 using namespace kelvor::plotmill32;
 using namespace kelvor::graphtest;
@@ -235,9 +234,8 @@ TEST(Reader, RepairOfTheXRanges) {
         float repairedlow, repairedhigh;
     };
     const Case cases[] = {
-        {3, 3, true, 3, 4},         {-4, 2.5f, true, -4, 2.5f},  {-3, 2.5f, true, -3, 3},
-        {-4, 4.5f, true, -4.5f, 4.5f}, {3, 3, false, -4, 4},     {-4, 2, false, -4, 4},
-        {1, 5, false, -5, 5},
+        {3, 3, true, 3, 4},   {-4, 2.5f, true, -4, 2.5f}, {-3, 2.5f, true, -3, 3}, {-4, 4.5f, true, -4.5f, 4.5f},
+        {3, 3, false, -4, 4}, {-4, 2, false, -4, 4},      {1, 5, false, -5, 5},
     };
     for (const Case& c : cases) {
         GraphState s;
@@ -303,8 +301,8 @@ TEST(Reader, CountsBeyondTheFileAreAFileThatEndsEarly) {
     // More points, items or classes than the lines left can hold: the file
     // ended before its count was met.
     const Lines lines = withdif(twoelements());
-    const std::size_t cases[] = {markerline(lines, "3*") + 1, markerline(lines, "9*") + 1,
-                                 markerline(lines, "13*") + 1, markerline(lines, "17*") + 1};
+    const std::size_t cases[] = {markerline(lines, "3*") + 1, markerline(lines, "9*") + 1, markerline(lines, "13*") + 1,
+                                 markerline(lines, "17*") + 1};
     for (const std::size_t index : cases) {
         for (const std::string& count : {std::to_string(lines.size()), std::string("2000000000")}) {
             RecordingHost host;
@@ -340,8 +338,8 @@ TEST(Reader, HeaderNumbersBeyondTheAxesAreRefused) {
         const int status = test::readlines(replaced(twoelements(), c.index, c.text), host, s);
         if (c.refused) {
             EXPECT_EQ(status, 1) << c.text;
-            EXPECT_EQ(host.boxes, std::vector<std::string>{"plotmill32 5.3.3: Mismatch at header l$=" +
-                                                           std::string(c.text)})
+            EXPECT_EQ(host.boxes,
+                      std::vector<std::string>{"plotmill32 5.3.3: Mismatch at header l$=" + std::string(c.text)})
                 << c.text;
         } else {
             EXPECT_EQ(status, 0) << c.text;

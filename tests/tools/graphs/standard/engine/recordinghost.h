@@ -3,19 +3,18 @@
 // every failure report recorded and answered as the test says, and the
 // replots counted (and, with ReplotHost, made).
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/tools/graphs/lib/handoverfixtures.h"
 #include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/standard/engine/axes.h"
 #include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/engine.h"
+#include "tools/graphs/standard/engine/fromhandover.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/graphtypes.h"
-#include "tools/graphs/standard/engine/fromhandover.h"
 #include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/engine/startup.h"
 

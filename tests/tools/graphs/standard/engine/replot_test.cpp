@@ -2,9 +2,10 @@
 // chartsetdataXY, the layouts and names of the per-item and test-curve
 // graphs, the zones, and the controls of the common end, on hand-set items
 // and on the example's Scales file.
-#include <gtest/gtest.h>
+#include "tools/graphs/standard/engine/replot.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,6 @@
 #include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/graphtypes.h"
-#include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/engine/startup.h"
 
 using namespace kelvor::plotmill32;
@@ -26,7 +26,8 @@ namespace {
 
 // Items with thresholds `thresholds` (from category 1) on the grid
 // -2, -1, 0, 1, 2, labels "c0", "c1", ... (`labels` of them).
-GraphState items(std::int32_t count, const std::vector<float>& thresholds, std::int32_t labels, std::int32_t bottom = 0) {
+GraphState items(std::int32_t count, const std::vector<float>& thresholds, std::int32_t labels,
+                 std::int32_t bottom = 0) {
     GraphState s = test::items(count, thresholds, bottom);
     s.descriptions.resize(count);
     s.categorylabels.resize(count, labels - 1);
@@ -36,7 +37,8 @@ GraphState items(std::int32_t count, const std::vector<float>& thresholds, std::
     }
     Starting(s);
     for (XTemplate& x : s.xhold) x = XTemplate{10, -2, 2, -2, 2};
-    for (YTemplate& y : s.yhold) y.ylowvalue = 0, y.yhighvalue = 1, y.ylowshown = 0, y.yhighshown = 1, y.ydivisions = 10;
+    for (YTemplate& y : s.yhold)
+        y.ylowvalue = 0, y.yhighvalue = 1, y.ylowshown = 0, y.yhighshown = 1, y.ydivisions = 10;
     return s;
 }
 
@@ -86,8 +88,7 @@ TEST(Replot, EssaysScalesFileCode1) {
     EXPECT_EQ(c.xhigh.slider.Value, 78);
     EXPECT_EQ(s.chart.rows(), 199);
     EXPECT_EQ(s.chart.columns(), 10);
-    for (int k = 1; k <= 5; ++k)
-        EXPECT_EQ(s.chart.label(2 * k - 1), "Category probability: " + std::to_string(k));
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(s.chart.label(2 * k - 1), "Category probability: " + std::to_string(k));
     EXPECT_TRUE(c.windowvisible);
     EXPECT_TRUE(host.failures.empty());
     // Probabilities at each point sum to one.
@@ -166,11 +167,11 @@ TEST(Replot, NamesOfThePerItemGraphs) {
     {
         GraphState s = items(1, {-1, 0, 1}, 4);  // T = 3
         recomputemodelcurves(host, s, 7, 0);
-        EXPECT_EQ(names(s), (std::vector<std::string>{
-                                "Cumulative probabilities up to: c0", "Cumulative probabilities above: c0",
-                                "Cumulative probabilities up to: c1", "Cumulative probabilities above: c1",
-                                "Cumulative probabilities up to: c2", "Cumulative probabilities above: c2",
-                                "0.5 Probability line"}));
+        EXPECT_EQ(names(s),
+                  (std::vector<std::string>{"Cumulative probabilities up to: c0", "Cumulative probabilities above: c0",
+                                            "Cumulative probabilities up to: c1", "Cumulative probabilities above: c1",
+                                            "Cumulative probabilities up to: c2", "Cumulative probabilities above: c2",
+                                            "0.5 Probability line"}));
         EXPECT_EQ(s.chart.columns(), 14);
         EXPECT_FALSE(s.controls.FlipButtonVisible);
     }
@@ -190,7 +191,8 @@ TEST(Replot, ConditionalProbabilityGapsOnlyWhereUndefined) {
     GraphState s = items(1, {-1, 1}, 3);
     s.pointprobabilities.assign(3, 0.0);
     recomputemodelcurves(host, s, 6, 0);
-    s.igraphcells[static_cast<std::size_t>(2) * static_cast<std::size_t>(s.igraphrows) + static_cast<std::size_t>(s.igraphlow[6] - 1)] = -1;
+    s.igraphcells[static_cast<std::size_t>(2) * static_cast<std::size_t>(s.igraphrows) +
+                  static_cast<std::size_t>(s.igraphlow[6] - 1)] = -1;
     replotgraph(host, s, 0);
     EXPECT_TRUE(isnull(s, 3, 1));
     EXPECT_TRUE(isnull(s, 3, 2));

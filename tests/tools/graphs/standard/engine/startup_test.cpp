@@ -1,9 +1,10 @@
 // plotmill32's start-up: the command line, the curve flags, the program
 // title, the start-up chain with its messages and exit statuses, and the
 // program and plotdump run as scripts run them.
-#include <gtest/gtest.h>
+#include "tools/graphs/standard/engine/startup.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "analysis/output/graphdata.h"
 #include "analysis/output/graphhandoff.h"
@@ -12,7 +13,6 @@
 #include "tests/tools/graphs/lib/handoverfixtures.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
 #include "tools/graphs/standard/engine/graphstate.h"
-#include "tools/graphs/standard/engine/startup.h"
 
 using namespace kelvor::plotmill32;
 using namespace kelvor::graphtest;
@@ -53,7 +53,7 @@ TEST(Startup, FlagsOfEachCode) {
         std::int32_t code, first;
         bool empirical, bands;
     };
-    const Case cases[] = {{1, 1, false, false}, {2, 2, true, true},     {12, 2, true, true},
+    const Case cases[] = {{1, 1, false, false},  {2, 2, true, true},   {12, 2, true, true},
                           {13, 13, true, false}, {0, 0, false, false}, {99, 99, false, false}};
     for (const Case& c : cases) {
         GraphState s;
@@ -99,7 +99,8 @@ protected:
 
 TEST_F(StartupChain, RefusedStarts) {
     EXPECT_EQ(run({}), 1);
-    EXPECT_EQ(host.boxes, std::vector<std::string>{"plotmill32: Please start this from the Graphs menu in Quillmar or Lomaren"});
+    EXPECT_EQ(host.boxes,
+              std::vector<std::string>{"plotmill32: Please start this from the Graphs menu in Quillmar or Lomaren"});
     EXPECT_EQ(run({"1", dir + "/none.txt"}), 1);
     EXPECT_EQ(host.boxes, std::vector<std::string>{"plotmill32: Graphs: File not found: " + dir + "/none.txt"});
     EXPECT_EQ(run({"1", dir}), 1);
@@ -134,8 +135,9 @@ TEST_F(StartupChain, NotEnoughDataGoesOnAndNoItemsEnd) {
     const std::string cut = write("cut.txt", firstlines(lines, markerline(lines, "11*") + 1));
     EXPECT_EQ(run({"1", cut}), std::nullopt);
     // Titled with the 9th to 7th characters from the path's end.
-    EXPECT_EQ(host.boxes, std::vector<std::string>{"Graphs " + cut.substr(cut.size() - 9, 3) + ": Graphs: Not enough data in " + cut +
-                                                   " - please email your control and data file to the Kelvor developers"});
+    EXPECT_EQ(host.boxes,
+              std::vector<std::string>{"Graphs " + cut.substr(cut.size() - 9, 3) + ": Graphs: Not enough data in " +
+                                       cut + " - please email your control and data file to the Kelvor developers"});
     EXPECT_EQ(host.replots.size(), 1u);
 
     kelvor::HandoverInput none;
@@ -144,8 +146,8 @@ TEST_F(StartupChain, NotEnoughDataGoesOnAndNoItemsEnd) {
     nothing.xaxislow = -1;
     nothing.xaxishigh = 1;
     EXPECT_EQ(run({"1", write("none.txt", written(none, nothing))}), 1);
-    EXPECT_EQ(host.boxes,
-              std::vector<std::string>{"Please report this bug to the Kelvor developers: cratemij:0 catmaxij:0 fcountji:1"});
+    EXPECT_EQ(host.boxes, std::vector<std::string>{
+                              "Please report this bug to the Kelvor developers: cratemij:0 catmaxij:0 fcountji:1"});
 }
 
 TEST_F(StartupChain, FailureReportContinueOrCancel) {
@@ -154,8 +156,9 @@ TEST_F(StartupChain, FailureReportContinueOrCancel) {
     Lines lines = twoelements();
     lines[5] = "3";
     const std::string pairs = write("pairs.txt", replaced(lines, markerline(lines, "13*") + 1, "1"));
-    const std::string report = "Quillmar Graphing failed at plotmill32 5.3.3 onlyonce 13 : 9 "
-                               "Subscript out of range - Please report this to the Kelvor developers";
+    const std::string report =
+        "Quillmar Graphing failed at plotmill32 5.3.3 onlyonce 13 : 9 "
+        "Subscript out of range - Please report this to the Kelvor developers";
     EXPECT_EQ(run({"1", pairs}), std::nullopt);
     EXPECT_EQ(host.failures, std::vector<std::string>{report});
     EXPECT_EQ(s.rlowvalueRel, -1);  // -1..3 unrepaired: a repair makes it -3..3

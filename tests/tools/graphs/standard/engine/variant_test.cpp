@@ -1,11 +1,10 @@
 // The two forms of the graph window differ only through their table: every
 // type number, caption and control difference is pinned here.
-#include <gtest/gtest.h>
+#include "tools/graphs/standard/engine/variant.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "tools/graphs/standard/engine/variant.h"
 
 using namespace kelvor::plotmill32;
 
@@ -47,9 +46,9 @@ TEST(Variant, CaptionsAndControls) {
     EXPECT_STREQ(p.version, "5.3.3");
 
     const std::vector<std::pair<std::string, std::string>> labels = {
-        {"Label1", "Adjust maximum X-value"},  {"Label31", "Adjust minimum X-value"},
+        {"Label1", "Adjust maximum X-value"},     {"Label31", "Adjust minimum X-value"},
         {"LabelDiv0", "Adjust X-axis divisions"}, {"Label14", "Adjust Y-axis divisions"},
-        {"Label30", "Adjust minimum Y-value"}, {"Label10", "Adjust maximum Y-value"},
+        {"Label30", "Adjust minimum Y-value"},    {"Label10", "Adjust maximum Y-value"},
     };
     for (const auto& [label, caption] : labels) {
         EXPECT_EQ(labelcaption(b, label.c_str(), "x"), caption);
@@ -106,7 +105,8 @@ TEST(Variant, BehaviourFlags) {
     ASSERT_EQ(builtinvariant().places.size(), 3u);
     const ControlPlace& chart = builtinvariant().places[0];
     EXPECT_EQ(std::string(chart.control), "MSChart1");
-    EXPECT_EQ(std::vector<int>({chart.left, chart.top, chart.width, chart.height}), std::vector<int>({-12, -12, 10032, 9228}));
+    EXPECT_EQ(std::vector<int>({chart.left, chart.top, chart.width, chart.height}),
+              std::vector<int>({-12, -12, 10032, 9228}));
     const ControlPlace& list = builtinvariant().places[1];
     EXPECT_EQ(std::string(list.control), "List1");
     EXPECT_EQ(std::vector<int>({list.left, list.top, list.width, list.height}), std::vector<int>({3360, 3240, 0, 0}));

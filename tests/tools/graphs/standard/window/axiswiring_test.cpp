@@ -2,8 +2,6 @@
 // mirrors the record afterwards: slider moves, clicks on the division
 // sliders (keyboard moves there apply nothing), spinner arrows, and Enter or
 // focus loss in a box, with Enter moving on to the next box. Offscreen.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QSlider>
@@ -11,6 +9,7 @@
 #include <QToolButton>
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QChart>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "common/numbertext.h"

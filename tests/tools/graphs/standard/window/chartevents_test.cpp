@@ -1,12 +1,11 @@
 // Clicks on the chart and the display buttons, offscreen: the footnote of a
 // click, the display states of a double click, the legend, "Set Color", the
 // hidden curves across replots, the join button and the item list.
-#include <gtest/gtest.h>
-
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QtCharts/QChartView>
 #include <QTimer>
+#include <QtCharts/QChartView>
+#include <gtest/gtest.h>
 
 #include "tests/tools/graphs/standard/window/openwindow.h"
 #include "tools/graphs/standard/engine/chartclicks.h"
@@ -80,7 +79,8 @@ TEST_F(WindowTest, AClickOnACurveNamesItUnderTheChart) {
     EXPECT_TRUE(footnote->isVisible());
     EXPECT_EQ(footnote->text().toStdString(), "Category probability: 2");
     EXPECT_EQ(footnote->font().pointSizeF(), 15);
-    EXPECT_NE(footnote->styleSheet().indexOf(QStringLiteral("#%1").arg(curvecolor(s->chart, 3), 6, 16, QChar('0'))), -1);
+    EXPECT_NE(footnote->styleSheet().indexOf(QStringLiteral("#%1").arg(curvecolor(s->chart, 3), 6, 16, QChar('0'))),
+              -1);
     // Only the first click, on an empty footnote, re-applies the axes.
     EXPECT_EQ(s->chart.x.crossing, 0);
     s->chart.x.crossing = 99;

@@ -1,10 +1,9 @@
 // plotmill32's window offscreen on count scales: categories named by their
 // counts, and a Poisson scale's legend listing only the curves that show on
 // the chart, in a band that leaves the plot most of the chart.
-#include <gtest/gtest.h>
-
 #include <QtCharts/QChartView>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include "tests/tools/graphs/standard/window/openwindow.h"
 #include "tools/graphs/standard/engine/copies.h"

@@ -1,11 +1,10 @@
 // Each graph type as Qt Charts draws it, read back offscreen: the curves by
 // their legend names and looks, the axes' ranges, scales and titles, the
 // runs of the curves between missing points.
-#include <gtest/gtest.h>
-
 #include <QSlider>
 #include <QtCharts/QScatterSeries>
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "tests/tools/graphs/standard/window/openwindow.h"
 #include "tools/graphs/standard/chart/modelchart.h"

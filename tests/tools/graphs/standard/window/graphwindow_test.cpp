@@ -1,14 +1,13 @@
 // plotmill32's graph window offscreen: the first graph of the example's Scales
 // file as the user sees it, the buttons shown at load by what the file holds,
 // the buttons' table, and the controls named as the engine names them.
-#include <gtest/gtest.h>
-
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "tests/tools/graphs/standard/window/openwindow.h"
 #include "tools/graphs/standard/engine/buttons.h"
@@ -24,7 +23,7 @@ TEST_F(WindowTest, TheEssaysScalesFirstGraph) {
     EXPECT_EQ(title(w, Qt::Vertical), "Category Probability");
     EXPECT_EQ(title(w, Qt::Horizontal), "Measure relative to item difficulty");
     const std::pair<const char*, const char*> boxes[] = {{"textxl", "-5"}, {"textxh", " 5"}, {"textxdiv", " 10"},
-                                                        {"textyl", " 0"}, {"textyh", " 1"}, {"textydiv", " 10"}};
+                                                         {"textyl", " 0"}, {"textyh", " 1"}, {"textydiv", " 10"}};
     for (const auto& [box, shown] : boxes) EXPECT_EQ(text(w, box), shown) << box;
     EXPECT_EQ(w.slider("Sliderxl")->value(), 22);
     EXPECT_EQ(w.slider("Sliderxh")->value(), 78);
@@ -35,9 +34,9 @@ TEST_F(WindowTest, TheEssaysScalesFirstGraph) {
     EXPECT_EQ(x.ticks, 11);
     EXPECT_EQ(y.low, 0);
     EXPECT_EQ(y.high, 1);
-    EXPECT_EQ(legendnames(w), (std::vector<std::string>{"Category probability: 1", "Category probability: 2",
-                                                        "Category probability: 3", "Category probability: 4",
-                                                        "Category probability: 5"}));
+    EXPECT_EQ(legendnames(w),
+              (std::vector<std::string>{"Category probability: 1", "Category probability: 2", "Category probability: 3",
+                                        "Category probability: 4", "Category probability: 5"}));
     // One line per curve, every grid point on it.
     for (QAbstractSeries* series : drawn(w).series()) {
         auto* line = qobject_cast<QLineSeries*>(series);
@@ -124,20 +123,20 @@ TEST_F(WindowTest, GraphTypeButtonsShowTheirCaptionsAndDrawTheirType) {
 
 TEST_F(WindowTest, EveryControlIsNamedAndOnThePanel) {
     GraphWindow& w = open(onescale(), 1);
-    for (const char* name :
-         {"CopyDataToRStatistics", "Paste1", "CopyDataToClipBoard", "Next", "NonUniformDIF", "Previous", "SelectionButton",
-          "MultICCButton", "LegendButton", "XscaleButton", "FlipButton", "JoinButton", "Background", "Help"})
+    for (const char* name : {"CopyDataToRStatistics", "Paste1", "CopyDataToClipBoard", "Next", "NonUniformDIF",
+                             "Previous", "SelectionButton", "MultICCButton", "LegendButton", "XscaleButton",
+                             "FlipButton", "JoinButton", "Background", "Help"})
         EXPECT_NE(w.button(name), nullptr) << name;
-    for (const char* name : {"SliderY", "Slideryl", "Slideryh", "SliderDiv", "Sliderxl", "Sliderxh", "SliderEmp",
-                             "SmoothingSlider"})
+    for (const char* name :
+         {"SliderY", "Slideryl", "Slideryh", "SliderDiv", "Sliderxl", "Sliderxh", "SliderEmp", "SmoothingSlider"})
         EXPECT_NE(w.slider(name), nullptr) << name;
-    for (const char* name : {"UpDownY", "UpDownyl", "UpDownyh", "DivUpDown", "Updownxl", "UpDownxh", "UpDownEmp",
-                             "SmoothingUpDown"})
+    for (const char* name :
+         {"UpDownY", "UpDownyl", "UpDownyh", "DivUpDown", "Updownxl", "UpDownxh", "UpDownEmp", "SmoothingUpDown"})
         EXPECT_NE(w.spinner(name), nullptr) << name;
     for (const char* name : {"textydiv", "textyl", "textyh", "textxdiv", "textxl", "textxh", "textemp", "textsmooth"})
         EXPECT_NE(w.textbox(name), nullptr) << name;
-    for (const char* name : {"Label10", "Label14", "Label30", "Label31", "LabelDiv0", "LabelEmp", "SmoothLabel", "Label1",
-                             "Label2", "Version"})
+    for (const char* name : {"Label10", "Label14", "Label30", "Label31", "LabelDiv0", "LabelEmp", "SmoothLabel",
+                             "Label1", "Label2", "Version"})
         EXPECT_NE(w.label(name), nullptr) << name;
     // Twips over 15: Sliderxh at 8280, 9240, 1695 x 495; the panel 833 x 712.
     EXPECT_EQ(w.slider("Sliderxh")->geometry(), QRect(552, 616, 113, 33));

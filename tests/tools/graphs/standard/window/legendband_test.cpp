@@ -2,11 +2,10 @@
 // and on short legends it shows whole rows only, each clear of the controls
 // laid on the panel below the chart; rows the band was not reckoned to need
 // get their room.
-#include <gtest/gtest.h>
-
+#include <QFontMetrics>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
-#include <QFontMetrics>
+#include <gtest/gtest.h>
 
 #include "tests/tools/graphs/chart/legendentries.h"
 #include "tests/tools/graphs/standard/window/openwindow.h"

@@ -1,15 +1,15 @@
 // plotmill32's message dialog: which answer buttons the flags show, Help by
 // the help context, the caption with the version, the F1 mark; and the
 // failure report the window gives.
-#include <gtest/gtest.h>
+#include "tools/graphs/standard/window/messageform.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <gtest/gtest.h>
 
 #include "tests/analysis/app/offscreenapp.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
-#include "tools/graphs/standard/window/messageform.h"
 
 using namespace kelvor::plotmill32;
 
@@ -20,7 +20,7 @@ TEST(MessageForm, FlagsChooseTheAnswerButtons) {
         bool yes, no, helpbutton;
     };
     const Case cases[] = {
-        {0, 25, true, true, true}, {3, 25, true, true, true}, {1, 25, true, false, true},
+        {0, 25, true, true, true},  {3, 25, true, true, true},   {1, 25, true, false, true},
         {2, 25, false, true, true}, {4, 25, false, false, true}, {1, 0, true, false, false},
     };
     for (const Case& c : cases) {

@@ -2,15 +2,15 @@
 // plotmill32's graph window offscreen on a hand-over file started as the
 // program starts it, and what the drawn chart shows read back from Qt
 // Charts: the curves by their legend names, the axes' ranges and titles.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QLogValueAxis>
 #include <QtCharts/QValueAxis>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // The two selection dialogs offscreen: their grids, clicks, select and clear
 // buttons, OK and Cancel, and what the replot then draws.
-#include <gtest/gtest.h>
+#include "tools/graphs/standard/window/selectiondialogs.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,9 @@
 #include "tools/graphs/standard/engine/curvegrid.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/graphtypes.h"
-#include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/engine/manycurves.h"
+#include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/window/graphwindow.h"
-#include "tools/graphs/standard/window/selectiondialogs.h"
 
 using namespace kelvor::plotmill32;
 using kelvor::plotmill32::test::RecordingHost;
@@ -100,7 +100,7 @@ TEST(MultipleItemsDialog, GridClicksButtonsAndOk) {
     EXPECT_EQ(background(grid, 0, 0), kGreen);
     EXPECT_TRUE(s.multiccmarks.marked(1, kModelMark));
     EXPECT_FALSE(s.multiccshown.marked(1, kModelMark));  // drawn only after OK
-    emit grid->cellClicked(0, 0);  // a second click empties it
+    emit grid->cellClicked(0, 0);                        // a second click empties it
     EXPECT_EQ(text(grid, 0, 0), "");
     EXPECT_EQ(background(grid, 0, 0), kWhite);
     emit grid->cellClicked(0, 3);  // the description column does nothing
@@ -163,8 +163,10 @@ TEST(NonUniformDifDialog, RowsClicksLabelsOkAndCancel) {
     const char* headings[] = {"Classification", "x = display", "Label: type in what will display"};
     for (int c = 0; c < 3; ++c) EXPECT_EQ(grid->horizontalHeaderItem(c)->text().toStdString(), headings[c]);
     ASSERT_EQ(grid->rowCount(), 4);
-    const std::vector<std::vector<std::string>> rows = {
-        {"Model", "x", "Model curve"}, {"All", "x", "Empirical: All"}, {"Girls", "x", "Girls"}, {"'Boys'", "x", "Boys"}};
+    const std::vector<std::vector<std::string>> rows = {{"Model", "x", "Model curve"},
+                                                        {"All", "x", "Empirical: All"},
+                                                        {"Girls", "x", "Girls"},
+                                                        {"'Boys'", "x", "Boys"}};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_EQ(text(grid, r, c), rows[r][c]) << r << c;
     EXPECT_EQ(background(grid, 0, 1), kGreen);

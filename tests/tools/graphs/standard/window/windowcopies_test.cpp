@@ -1,13 +1,12 @@
 // plotmill32's three copy buttons pressed in the window, offscreen: the data
 // grid and the panel's picture on the clipboard, and the files for R written
 // (unattended, nothing started) into a folder that ends with the window.
-#include <gtest/gtest.h>
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "common/rtext.h"
 #include "tests/analysis/app/offscreenapp.h"
@@ -57,7 +56,8 @@ TEST(WindowCopies, TheThreeButtonsCopyAndHandOver) {
         EXPECT_EQ(data.rfind("Measure\t", 0), 0u);
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), data);
 
-        EXPECT_NE(press(w, "Paste1").find("Graph copied to clipboard.  You may paste it elsewhere."), std::string::npos);
+        EXPECT_NE(press(w, "Paste1").find("Graph copied to clipboard.  You may paste it elsewhere."),
+                  std::string::npos);
         // (9960 − 200) / 15 pixels wide, down to the chart's bottom (9255 / 15),
         // where its last legend row is.
         EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(651, 617));
@@ -69,7 +69,9 @@ TEST(WindowCopies, TheThreeButtonsCopyAndHandOver) {
             EXPECT_TRUE(std::filesystem::exists(folder + "/.Rprofile")) << folder;
         }
     }
-    if (!folder.empty()) { EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder ends with the window"; }
+    if (!folder.empty()) {
+        EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder ends with the window";
+    }
 }
 
 }  // namespace
