@@ -50,12 +50,11 @@ bool sheetlinkhandover(Analysis& a, const std::string& code, const std::string& 
     if (!replacefile(a, work, all) || stopping(a))
         return output ? settlechildoutput(a, writing, false, failure) : false;
     pumpmessages(a);
-    RunPassControl launch(a);
-    const SheetlinkStart start = runsheetlink(a.programfolder, launch, a.host, code, "0", work);
+    RunPassControl control(a);
+    const SheetlinkStart start = runsheetlink(a.programfolder, control, a.host, code, "0", work);
     if (stopping(a)) return false;
     if (!output) return true;
     if (start.process <= 0) return settlechildoutput(a, writing, false, failure);
-    RunPassControl control(a);
     const ChildEnd end = waitchild(control, start.process, limitseconds);
     if (stopping(a)) return false;
     std::error_code ec;

@@ -3,6 +3,7 @@
 // scales), the output description and the convergence control.
 #include "analysis/report/table1.h"
 
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportsink.h"
 #include "analysis/report/numbertexts.h"
 #include "analysis/report/speclines.h"
@@ -60,18 +61,7 @@ std::string withoutlast(std::string text) {
 }
 
 bool head(const Table1Parts& a, Lines& out) {
-    // The warnings held so far, under " Messages:", each once; later ones go
-    // straight to the report.
-    ReportState& r = a.reportstate;
-    r.messagesout = true;
-    if (r.messages.size() > 1) {
-        std::vector<std::string> held;
-        held.swap(r.messages);
-        r.messages.assign(1, std::string());
-        a.report.line(" Messages:");
-        for (std::size_t i = 1; i < held.size() && !a.report.stopping(); ++i) a.report.line(held[i]);
-        a.report.line("");
-    }
+    writeheldmessages(a.report, a.reportstate);
     if (!out.going()) return false;
     if (!out.showandreport("Title = " + a.settings.title)) return false;
     commentlines(a.report, a.spec.commentlist);
