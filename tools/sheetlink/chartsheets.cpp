@@ -50,6 +50,13 @@ void axisround(float& top, float& bottom) {
     double t = top, b = bottom;
     t = t > 0 ? roundto(t, d, true) : roundto(t, d, false);
     b = b > 0 ? roundto(b, d, false) : roundto(b, d, true);
+    if (t == b) {
+        // Equal values on a step: an axis of no width draws nothing, so it
+        // takes one step each way.
+        const double step = std::pow(10.0, p);
+        t += step;
+        b -= step;
+    }
     top = static_cast<float>(t);
     bottom = static_cast<float>(b);
 }

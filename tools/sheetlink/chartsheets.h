@@ -13,8 +13,9 @@ struct SheetlinkState;
 void namechartsheet(SheetlinkState& state, std::string& name);
 
 // Widens an axis range outward to multiples of a power of ten chosen from
-// its width, in single precision (the chart builders' `axisscale`). Values
-// that are not finite are left as they are.
+// its width, in single precision (the chart builders' `axisscale`); ends
+// that meet move one such step apart. Values that are not finite are left
+// as they are.
 void axisround(float& top, float& bottom);
 
 }  // namespace kelvor::sheetlink

@@ -510,3 +510,45 @@ TEST_F(Fitcharts, Code13DrawsCustomErrorBarsAlongTheMeasure) {
 
 }  // namespace
 }  // namespace kelvor::test
+
+namespace kelvor::test {
+namespace {
+
+// The limit `tag` ("c:max", "c:min") of a chart axis, or NaN when automatic.
+double axislimit(const std::string& axis, const std::string& tag) {
+    const std::string open = "<" + tag + " val=\"";
+    const std::size_t at = axis.find(open);
+    if (at == std::string::npos) return std::nan("");
+    return std::strtod(axis.c_str() + at + open.size(), nullptr);
+}
+
+// Values that are all equal: every value axis with limits of its own keeps
+// a width, so the points show.
+TEST_F(ChartRun, EqualValuesStillGiveAxesOfSomeWidth) {
+    const std::string scatter =
+        "x\ty\tstamp\r\nEntry\tMeasure x\tMeasure y\tLabel\r\n"
+        "1\t1\t1\tA\r\n2\t1\t1\tB\r\n3\t1\t1\tC\r\n";
+    const std::string comparison =
+        "Identity part+Empirical part\tFirst\tSecond\t2024-01-01\r\n"
+        "Number\tMeasure 1\tS.E.\tMeasure 2\tS.E.\tLabel\r\n"
+        "1\t1\t0\t1\t0\tE1\r\n2\t1\t0\t1\t0\tE2\r\n3\t1\t0\t1\t0\tE3\r\n";
+    const struct {
+        int code;
+        std::string text;
+    } cases[] = {{2, scatter}, {3, comparison}};
+    for (const auto& c : cases) {
+        host = RecordingHost{};
+        ASSERT_TRUE(run(c.code, 1, c.text, "equal.txt")) << c.code;
+        ASSERT_FALSE(charts.empty()) << c.code;
+        for (const ChartPart& chart : charts) {
+            for (const std::string& axis : elements(chart.xml, "c:valAx")) {
+                const double max = axislimit(axis, "c:max"), min = axislimit(axis, "c:min");
+                if (std::isnan(max) || std::isnan(min)) continue;
+                EXPECT_LT(min, max) << c.code << " " << chart.sheet << ": " << axis;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelvor::test

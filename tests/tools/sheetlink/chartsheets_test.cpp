@@ -48,10 +48,22 @@ struct AxisCase {
 
 TEST(SheetlinkAxisRound, RoundsOutwardToAPowerOfTen) {
     const AxisCase cases[] = {
-        {3.7f, 1.2f, 4, 1},      {250, 10, 300, 0},      {0.83f, -0.41f, 1, -1},
-        {0.35f, 0.05f, 0.4f, 0}, {-2.3f, -5.7f, -2, -6}, {5, 5, 5, 5},
-        {2.5f, 2.5f, 3, 2},      {3.7f, 0.2f, 4, 0},     {-0.5f, -3.2f, 0, -4},
-        {0.37f, 0.02f, 0.4f, 0}, {25, 15, 30, 10},       {2, 3, 2, 3},
+        {3.7f, 1.2f, 4, 1},
+        {250, 10, 300, 0},
+        {0.83f, -0.41f, 1, -1},
+        {0.35f, 0.05f, 0.4f, 0},
+        {-2.3f, -5.7f, -2, -6},
+        {5, 5, 6, 4},
+        {2.5f, 2.5f, 3, 2},
+        {3.7f, 0.2f, 4, 0},
+        {-0.5f, -3.2f, 0, -4},
+        {0.37f, 0.02f, 0.4f, 0},
+        {25, 15, 30, 10},
+        {2, 3, 2, 3},
+        // Ends that meet on a step move one step apart.
+        {1, 1, 2, 0},
+        {0, 0, 1, -1},
+        {-3, -3, -2, -4},
     };
     for (const AxisCase& c : cases) {
         float top = c.top, bottom = c.bottom;
