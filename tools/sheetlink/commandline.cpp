@@ -65,6 +65,9 @@ int runarguments(const std::vector<std::string>& args, SheetlinkState& state, Sh
         state.currentfile = command.filelist;
         if (state.currentfile.empty()) {
             refuse(state, host, "No file name specified");
+        } else if (!knownchartcode(command.code)) {
+            refuse(state, host,
+                   "Chart code " + std::to_string(command.code) + " is unknown: " + command.filelist + " not charted");
         } else {
             for (const std::string& file : splitfilelist(command.filelist)) {
                 state.currentfile = file;
@@ -74,6 +77,7 @@ int runarguments(const std::vector<std::string>& args, SheetlinkState& state, Sh
                     break;
                 }
                 runinputfile(state, host, file, command.variant, command.code);
+                if (state.refused) break;
             }
         }
     }

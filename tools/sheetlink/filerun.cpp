@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/filekind.h"
 #include "tools/sheetlink/builders.h"
 #include "tools/sheetlink/reporter.h"
 #include "tools/sheetlink/save.h"
@@ -19,6 +20,24 @@ bool inputcheck(SheetlinkState& state, SheetlinkHost& host, const std::string& f
     if (in) return true;
     excelfailed(state, host, "Input file not accessible. Filename is: \"" + file + "\"");
     return false;
+}
+
+bool knownchartcode(int code) {
+    // The builders below, the two saves and 99, the table alone.
+    return (code >= 1 && code <= 13 && code != 4) || code == 97 || code == 98 || code == 99;
+}
+
+std::string notatable(std::string_view bytes) {
+    const std::string kind = filekindof(bytes.substr(0, kFileKindHead));
+    if (!kind.empty()) return "it is " + kind + ", not tab-separated text";
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        // Text holds no control characters but TAB, line ends, form feed and
+        // the old end-of-file mark.
+        if (u < 32 && c != '\t' && c != '\r' && c != '\n' && c != '\f' && u != 26)
+            return "it holds binary bytes, not tab-separated text";
+    }
+    return {};
 }
 
 static void dispatch(SheetlinkState& state, SheetlinkHost& host, const std::string& file, int variant, int code) {
@@ -61,6 +80,10 @@ void runinputfile(SheetlinkState& state, SheetlinkHost& host, const std::string&
     }
     if (bytes.empty()) {
         excelfailed(state, host, errortext("sheetrun2", 1, EINVAL, "The input file is empty"));
+        return;
+    }
+    if (const std::string why = notatable(bytes); !why.empty()) {
+        refuse(state, host, "The table " + file + " cannot be read: " + why);
         return;
     }
     state.titleline = workbook::tounicode(bytes.substr(0, bytes.find_first_of("\r\n")));

@@ -1,5 +1,6 @@
 #include "tools/sheetlink/commandline.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "tests/support/scratch.h"
@@ -112,6 +113,56 @@ TEST_F(SheetlinkRun, UnreadableInputIsNotAccessible) {
     EXPECT_NE(host.boxes[0].second.find(" at Input file not accessible. Filename is: \"" + dir + "/gone.txt\"\r"),
               std::string::npos);
     EXPECT_EQ(state.failflag, -1);
+}
+
+}  // namespace
+}  // namespace kelvor::sheetlink
+
+namespace kelvor::sheetlink {
+namespace {
+
+// A chart code that names no chart, and a table that is no text, are refused
+// with status 1 and one box naming the file and why; nothing is saved, and
+// no later file is run.
+TEST_F(SheetlinkRun, UnknownCodesAndTablesThatAreNoTextAreRefused) {
+    const std::string table = dir + "/table.txt", later = dir + "/later.txt";
+    test::writefile(table, dir + "/book\r\nA\tB\r\n1\t2\r\n");
+    test::writefile(later, dir + "/later\r\nA\tB\r\n1\t2\r\n");
+    test::writefile(dir + "/garbage.txt", dir + std::string("/garbage\0\x01\x02\xFF\r\n\x03\t\x04", 17));
+    test::writefile(dir + "/zipped.txt", std::string("PK\x03\x04\x14\0\0\0", 8));
+    const std::string notext = "it holds binary bytes, not tab-separated text";
+    const struct {
+        std::vector<std::string> args;
+        std::string box;
+    } cases[] = {
+        {{"999", "0", table}, "Chart code 999 is unknown: " + table + " not charted"},
+        {{"4", "0", table}, "Chart code 4 is unknown: " + table + " not charted"},
+        {{"-3", "0", table}, "Chart code -3 is unknown: " + table + " not charted"},
+        {{"abc", "0", table}, "Chart code 0 is unknown: " + table + " not charted"},
+        {{"97", "0", dir + "/garbage.txt*" + later}, "The table " + dir + "/garbage.txt cannot be read: " + notext},
+        {{"99", "0", dir + "/garbage.txt"}, "The table " + dir + "/garbage.txt cannot be read: " + notext},
+        {{"97", "0", dir + "/zipped.txt"},
+         "The table " + dir +
+             "/zipped.txt cannot be read: it is a zip archive, such as an .xlsx workbook, not tab-separated text"},
+    };
+    for (const auto& c : cases) {
+        RecordingHost host;
+        auto state = test::freshstate(dir + "/data");
+        EXPECT_EQ(runarguments(c.args, state, host), 1) << c.box;
+        EXPECT_EQ(host.texts(), std::vector<std::string>{c.box});
+        EXPECT_TRUE(host.notices.empty()) << c.box;
+        EXPECT_TRUE(host.opened.empty()) << c.box;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/data")) << c.box;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/garbage")) << c.box;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/later.xlsx")) << c.box;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/book.xlsx")) << c.box;
+    }
+}
+
+// Every code Minikel and the charts use still runs.
+TEST(SheetlinkCodes, TheChartsTheSavesAndTheTableAloneAreKnown) {
+    for (int code : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 97, 98, 99}) EXPECT_TRUE(knownchartcode(code)) << code;
+    for (int code : {0, 4, 14, 96, 100, 999, -1}) EXPECT_FALSE(knownchartcode(code)) << code;
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(SheetlinkSaveRun, OtherCodesSaveInTheDataFolderUnderAFreeName) {
     for (int pass = 1; pass <= 2; ++pass) {
         test::RecordingHost host;
         auto state = test::freshstate(dir + "/data");
-        EXPECT_EQ(runarguments({"4", "0", input}, state, host), 0);
+        EXPECT_EQ(runarguments({"99", "0", input}, state, host), 0);
         const std::string expected = dir + "/data/Scorefile1" + (pass == 2 ? "-2" : "") + ".xlsx";
         EXPECT_EQ(host.outputs, std::vector<std::string>{expected});
         EXPECT_EQ(host.opened, host.outputs);
