@@ -32,10 +32,11 @@ int handover32(const std::uint8_t* data, std::size_t size) {
     graphs::LineSource lines(text(data, size));
     QuietEngineHost host;
     plotmill32::GraphState s;
+    // A fault (the failure report that asks the user to report it) never
+    // answers bad input: it is not caught here, so it is found.
     try {
         plotmill32::onlyonce(lines, host, s);
     } catch (const plotmill32::EndProgram&) {
-    } catch (const plotmill32::Fault&) {
     } catch (const std::exception&) {
         // The program's start-up says what it was and ends with status 1.
     }

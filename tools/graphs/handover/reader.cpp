@@ -36,16 +36,11 @@ private:
     void next() {
         if (!lines_.next(line_)) notenoughdata();
     }
-    [[noreturn]] static void notenoughdata() { throw Stopped{{ReadStop::Kind::notenoughdata, {}, {}, 0, 0, 0}}; }
+    [[noreturn]] static void notenoughdata() { throw Stopped{{ReadStop::Kind::notenoughdata, {}, {}, 0, 0}}; }
     [[noreturn]] void mismatch(const std::string& line) const {
-        throw Stopped{{ReadStop::Kind::mismatch, marker_, line, 0, 0, 0}};
+        throw Stopped{{ReadStop::Kind::mismatch, marker_, line, 0, 0}};
     }
     [[noreturn]] void mismatch() const { mismatch(line_); }
-    // A list longer than its count, in section `statement`.
-    [[noreturn]] void toolong(std::int32_t statement) const {
-        if (rules_.lenient) throw Stopped{{ReadStop::Kind::outofrange, marker_, line_, 0, 0, statement}};
-        mismatch();
-    }
 
     bool begins(std::string_view text) const {
         if (line_.size() < text.size()) return false;
@@ -155,11 +150,10 @@ private:
     }
 
     // A row's (measure, count) pairs, from the current line up to a line
-    // that begins with "*".
-    void pairrow(Grid<double>& measures, Grid<double>& counts, std::int64_t row, std::int64_t pairs,
-                 std::int32_t statement) {
+    // that begins with "*"; more pairs than counted is a mismatch.
+    void pairrow(Grid<double>& measures, Grid<double>& counts, std::int64_t row, std::int64_t pairs) {
         for (std::int64_t k = 1; !begins(sections::kListEnd); ++k) {
-            if (k > pairs) toolong(statement);
+            if (k > pairs) mismatch();
             measures.set(row, k, value());
             counts.set(row, k, nextvalue());
             next();
@@ -258,7 +252,7 @@ void Reader::itemsections() {
     {
         const std::int64_t n = nextwhole();
         if (n != h_.modeltypes.bound())
-            throw Stopped{{ReadStop::Kind::itemcounts, marker_, line_, h_.modeltypes.bound(), n, 0}};
+            throw Stopped{{ReadStop::Kind::itemcounts, marker_, line_, h_.modeltypes.bound(), n}};
         h_.tops.resize(n);
         for (std::int64_t i = 1; i <= n; ++i) {
             const std::int64_t top = nextwhole();
@@ -366,7 +360,7 @@ void Reader::categorycounts() {
     h_.categorycounts.resize(rows, pairs);
     for (std::int64_t r = 1; r <= rows; ++r) {
         next();
-        pairrow(h_.categorymeasures, h_.categorycounts, r, pairs, 13);
+        pairrow(h_.categorymeasures, h_.categorycounts, r, pairs);
     }
 }
 
@@ -404,9 +398,9 @@ void Reader::optioncounts() {
                 h_.optionblocks.set(r, 0);
                 continue;
             }
-            if (++block > blocks) toolong(14);
+            if (++block > blocks) mismatch();
             h_.optionblocks.set(r, block);
-            pairrow(h_.optionmeasures, h_.optioncounts, block, pairs, 14);
+            pairrow(h_.optionmeasures, h_.optioncounts, block, pairs);
         }
     }
     marker(sections::kTestRandomness, Reached::testrandomness);
@@ -425,7 +419,7 @@ void Reader::testrandomness() {
     }
     next();
     for (std::int64_t b = 1; line_.find('*') == std::string::npos; ++b) {
-        if (b > bins) toolong(15);
+        if (b > bins) mismatch();
         h_.randomnessx.set(b, value());
         h_.randomnessread = b;
         h_.randomnesscounts.set(b, nextvalue());

@@ -31,10 +31,10 @@ struct ReadRules {
     // need only fit in the file (otherwise it must be that of the models
     // section, which must be at least 1); a top category above the largest
     // a scale may have is a mismatch where it stands; an item listing more
-    // empirical bins than counted raises the count; more category, option or
-    // randomness rows than counted is an out-of-range fault (otherwise each
-    // of these is a mismatch); DIF rows name items up to the models' count
-    // (otherwise up to the difficulties').
+    // empirical bins than counted raises the count (otherwise each of these
+    // is a mismatch); DIF rows name items up to the models' count (otherwise
+    // up to the difficulties'). More category, option or randomness rows
+    // than counted is a mismatch under both.
     bool lenient = false;
     // The uniform DIF values after their marker are read.
     bool uniformdif = false;
@@ -46,12 +46,10 @@ struct ReadStop {
         mismatch,       // at `marker`, on `line` (as written)
         notenoughdata,  // the file ended where a line was needed
         itemcounts,     // the top-category count `tops` is not the item count `items`
-        outofrange,     // a list longer than its count, in section `statement`
     };
     Kind kind = Kind::mismatch;
     std::string marker, line;
     std::int64_t items = 0, tops = 0;
-    std::int32_t statement = 0;
 };
 
 // Reads `lines` into `h` (a fresh one) by `rules`: nothing when the whole

@@ -109,7 +109,6 @@ std::string outcome(const Read& r) {
         case ReadStop::Kind::mismatch: return "mismatch at " + r.stop->marker;
         case ReadStop::Kind::notenoughdata: return "not enough data";
         case ReadStop::Kind::itemcounts: return "item counts";
-        case ReadStop::Kind::outofrange: return "out of range " + std::to_string(r.stop->statement);
     }
     return "?";
 }
@@ -181,7 +180,8 @@ TEST(HandoverReader, WhereTheRulesPart) {
 
 TEST(HandoverReader, ListsLongerThanTheirCount) {
     // A second bin for the item counted with one: a mismatch, or the count
-    // raised; a second pair in the category row: a mismatch, or a fault.
+    // raised; a second pair in the category row: a mismatch under both (the
+    // file is spoilt, not the program).
     std::vector<std::string> bins = smallfile();
     const std::size_t end = indexof(bins, "1,2,3") + 1;
     bins.insert(bins.begin() + static_cast<std::ptrdiff_t>(end), {"1", ".25", "1", "0,0,0"});
@@ -193,7 +193,7 @@ TEST(HandoverReader, ListsLongerThanTheirCount) {
     std::vector<std::string> pairs = smallfile();
     pairs.insert(pairs.begin() + static_cast<std::ptrdiff_t>(indexof(pairs, "3") + 1), {"1", "1"});
     EXPECT_EQ(outcome(read(pairs, kEnhanced)), "mismatch at 13*");
-    EXPECT_EQ(outcome(read(pairs, kStandard)), "out of range 13");
+    EXPECT_EQ(outcome(read(pairs, kStandard)), "mismatch at 13*");
 }
 
 TEST(HandoverReader, WholeNumbersAreCutOrRounded) {

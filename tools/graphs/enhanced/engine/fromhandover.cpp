@@ -210,9 +210,7 @@ std::optional<ReadFailure> readhandover(graphs::LineSource& lines, GraphData& g,
         case graphs::ReadStop::Kind::itemcounts:
             return ReadFailure{"cratemij: " + std::to_string(stop->items) + " catmaxij: " + std::to_string(stop->tops) +
                                "\nPlease report this bug to " + kSupportsite};
-        case graphs::ReadStop::Kind::mismatch:
-        case graphs::ReadStop::Kind::outofrange:  // not under plotmill64's rules
-            break;
+        case graphs::ReadStop::Kind::mismatch: break;
     }
     return ReadFailure{"Mismatch at " + stop->marker + " l$=" + trimwhite(stop->line)};
 }

@@ -242,8 +242,6 @@ void onlyonce(graphs::LineSource& lines, EngineHost& host, GraphState& s) {
                              kSupportsite,
                          s.apptitle);
             return;
-        case graphs::ReadStop::Kind::outofrange:
-            throw Fault{"onlyonce", stop->statement, kOutOfRange, "Subscript out of range"};
         case graphs::ReadStop::Kind::itemcounts: {
             auto number = [](std::int64_t v) { return v < 0 ? std::to_string(v) : " " + std::to_string(v); };
             host.message("cratemij: " + number(stop->items) + " catmaxij: " + number(stop->tops),

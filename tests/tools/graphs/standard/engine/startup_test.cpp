@@ -151,21 +151,38 @@ TEST_F(StartupChain, NotEnoughDataGoesOnAndNoItemsEnd) {
 }
 
 TEST_F(StartupChain, FailureReportContinueOrCancel) {
-    // A block of "13*" with more pairs than its count: the reading stops there,
-    // unrepaired, and the start-up goes on; Cancel ends the program.
+    // A fault of a start-up step is reported; Continue goes on, Cancel ends
+    // the program with status 2.
+    const std::string report =
+        "Quillmar Graphing failed at plotmill32 5.3.3 Starting 4 : 9 "
+        "Subscript out of range - Please report this to the Kelvor developers";
+    bool after = false;
+    host = RecordingHost();
+    host.carryon = true;
+    trapped(host, s, [] { throw Fault{"Starting", 4, kOutOfRange, "Subscript out of range"}; });
+    trapped(host, s, [&] { after = true; });
+    EXPECT_EQ(host.failures, std::vector<std::string>{report});
+    EXPECT_TRUE(after);
+    host = RecordingHost();
+    host.carryon = false;
+    try {
+        trapped(host, s, [] { throw Fault{"Starting", 4, kOutOfRange, "Subscript out of range"}; });
+        ADD_FAILURE() << "Cancel goes on";
+    } catch (const EndProgram& end) {
+        EXPECT_EQ(end.status, 2);
+    }
+    EXPECT_EQ(host.failures, std::vector<std::string>{report});
+
+    // A block of "13*" with more pairs than its count is a spoilt file, no
+    // fault of the program's: refused like any other mismatch.
     Lines lines = twoelements();
     lines[5] = "3";
     const std::string pairs = write("pairs.txt", replaced(lines, markerline(lines, "13*") + 1, "1"));
-    const std::string report =
-        "Quillmar Graphing failed at plotmill32 5.3.3 onlyonce 13 : 9 "
-        "Subscript out of range - Please report this to the Kelvor developers";
-    EXPECT_EQ(run({"1", pairs}), std::nullopt);
-    EXPECT_EQ(host.failures, std::vector<std::string>{report});
-    EXPECT_EQ(s.rlowvalueRel, -1);  // -1..3 unrepaired: a repair makes it -3..3
-    EXPECT_EQ(host.replots.size(), 1u);
-    carryon = false;
-    EXPECT_EQ(run({"1", pairs}), 2);
-    EXPECT_EQ(host.failures, std::vector<std::string>{report});
+    carryon = true;
+    EXPECT_EQ(run({"1", pairs}), 1);
+    EXPECT_TRUE(host.failures.empty());
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].rfind("plotmill32 5.3.3: Mismatch at 13* l$=", 0), 0u) << host.boxes[0];
     EXPECT_TRUE(host.replots.empty());
     // A user scale of 1e30, which left no whole-number margin for the axes,
     // is refused at reading: no failure report.
