@@ -11,6 +11,7 @@
 #include "analysis/output/outputnames.h"
 #include "analysis/report/outputfields.h"
 #include "analysis/state/analysis.h"
+#include "common/notwritten.h"
 #include "common/numbertext.h"
 #include "common/platform/outputfile.h"
 
@@ -53,7 +54,7 @@ void failure(Analysis& a, const std::string& path, int error) {
     report.show("Failure opening output file: " + path);
     report.show("Kelvor: Error reported is:" + numbertext(error) + " for" + numbertext(kGraphFile));
     // The numbered message names the file and why, in the report and on
-    // standard error; a full disk is no work file problem of the program's.
+    // standard error.
     a.run.errornumber = 50;
     a.report.failedfile = path + " - " + std::strerror(error);
     showpendingerror(a);
@@ -85,13 +86,24 @@ bool replacefile(Analysis& a, const std::string& path, const std::vector<std::st
         a.run.errornumber = 37;
         return false;
     }
+    const bool work = inworkfolder(a.temp.path(), path);
     platform::OutputFile file;
-    int error = file.open(path, inworkfolder(a.temp.path(), path));
+    if (const int error = file.open(path, work); error != 0) {
+        failure(a, path, error);
+        return false;
+    }
+    int error = 0;
     for (std::size_t i = 0; error == 0 && i < lines.size(); ++i)
         if (!file.write(lines[i] + "\r\n", false)) error = errno != 0 ? errno : EIO;
     if (error == 0) error = a.report.outputfiles.complete(std::move(file));
-    if (error != 0) failure(a, path, error);
-    return error == 0;
+    if (error == 0) return true;
+    // The user's file, opened and then not written whole (a full disk): its
+    // name and the system's reason, the earlier file kept.
+    if (work)
+        failure(a, path, error);
+    else
+        outputfailed(a, notwritten(path, error));
+    return false;
 }
 
 void curvedata(Analysis& a, const std::string& path, std::int16_t decimals, const std::string& separator) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/notwritten.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 
@@ -52,15 +53,15 @@ void checkname(std::string& name, std::string& folder, const std::string& kind, 
     }
     std::error_code ec;
     if (mode == FileMode::out) {
+        // An output that cannot be had: the user's file and the system's reason.
         if (fs::is_directory(name, ec)) {
-            title = failure(EISDIR, kind, name);
+            title = notwritten(name, EISDIR);
             name.clear();
             return;
         }
         std::string error;
-        errno = 0;
         if (pending != nullptr && !pending->create(name, &error)) {
-            title = failure(errno != 0 ? errno : EIO, kind, name);
+            title = notwritten(name, error);
             name.clear();
         }
         return;

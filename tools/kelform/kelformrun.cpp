@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/notwritten.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "tools/kelform/fields.h"
@@ -230,8 +231,9 @@ bool Run::openspecfile() {
     if (!prompt(keys.spoutput, kind, FileMode::out, &specpending_)) return false;
     specpath_ = keys.spoutput;
     if (!compatible(specpath_)) return false;
+    errno = 0;
     spec_.open(specpending_.temppath(), std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!spec_) return error("Cannot write the file " + specpending_.temppath());
+    if (!spec_) return error(notwritten(specpath_, errno));
     return true;
 }
 
@@ -287,8 +289,9 @@ bool Run::passes() {
         if (!prompt(keys.output, "$Output", FileMode::out, &outputpending_)) return false;
         outputpath_ = keys.output;
         if (!compatible(outputpath_)) return false;
+        errno = 0;
         output_.open(outputpending_.temppath(), std::ios::out | std::ios::binary | std::ios::trunc);
-        if (!output_) return error("Cannot write the file " + outputpending_.temppath());
+        if (!output_) return error(notwritten(outputpath_, errno));
         out = &output_;
     } else {
         writeoutline(spec_, "Data =", state_.models);
@@ -307,15 +310,12 @@ bool Run::closefiles() {
         if (!stream->is_open()) continue;
         errno = 0;
         stream->close();
-        if (stream->fail())
-            return error("Cannot write the file " + pending->finalpath() + ": " +
-                         (errno != 0 ? std::strerror(errno) : "write error"));
+        if (stream->fail()) return error(notwritten(pending->finalpath(), errno));
     }
     std::string problem;
     for (platform::PendingFile* pending : {&specpending_, &outputpending_}) {
         if (pending->temppath().empty()) continue;
-        if (!pending->commit(true, &problem))
-            return error("Cannot write the file " + pending->finalpath() + ": " + problem);
+        if (!pending->commit(true, &problem)) return error(notwritten(pending->finalpath(), problem));
     }
     return true;
 }

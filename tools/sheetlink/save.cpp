@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/notwritten.h"
 #include "common/platform/pendingfile.h"
 #include "common/platform/settingsfolder.h"
 #include "common/textutil.h"
@@ -46,7 +47,7 @@ FinalName finalname(const std::string& titleline) {
 }
 
 static std::string notwritten(const std::string& file, const std::string& why) {
-    return "sheetlink: " + file + " not written - " + why;
+    return "sheetlink: " + kelvor::notwritten(file, why);
 }
 
 // Writes the workbook under the pending file's temporary name and gives it
@@ -58,10 +59,12 @@ static bool writeandcommit(SheetlinkState& state, SheetlinkHost& host, platform:
     errno = 0;
     if (!workbook::writexlsx(state.book, pending.temppath(), &error)) {
         // The writer's own text names the temporary file; the user's file and
-        // the system's reason go on standard error in one line.
+        // the system's reason go on standard error in one line, and the box.
         const int why = errno;
-        host.notice(notwritten(pending.finalpath(), why != 0 ? std::strerror(why) : error));
-        excelfailed(state, host, errortext(label, step, EIO, error));
+        const std::string reason = why != 0 ? std::string(std::strerror(why)) : error;
+        host.notice(notwritten(pending.finalpath(), reason));
+        excelfailed(state, host,
+                    errortext(label, step, why != 0 ? why : EIO, reason + ": " + usersname(pending.finalpath())));
         return false;
     }
     if (!pending.commit(replace, &error)) {
@@ -80,14 +83,16 @@ std::string savetotarget(SheetlinkState& state, SheetlinkHost& host, const std::
     platform::PendingFile pending;
     std::string error;
     if (!pending.create(name.name, &error)) {
+        host.notice(notwritten(name.name, error));
         host.message("", "filenameinput: " + state.titleline);
         host.message("", "-1 " + name.target);
         cannotwrite(state, host, name.target);
         return std::string();
     }
     if (sameasinput(state, host, name.name, inputfile)) return std::string();
-    if (name.changed) host.notice("Saved as .xlsx: " + name.name);
     if (!writeandcommit(state, host, pending, true, "nsavefile", 7)) return std::string();
+    // Said once the workbook is in place, under the name it has.
+    if (name.changed) host.notice("Saved as .xlsx: " + name.name);
     return name.name;
 }
 
@@ -118,12 +123,17 @@ void savetodatafolder(SheetlinkState& state, SheetlinkHost& host, const std::str
         if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
         std::string error;
         if (!pending.create(path, &error)) {
+            host.notice(notwritten(path, error));
             cannotwrite(state, host, path);
             return;
         }
         state.excelversion = workbook::writerversion();
+        errno = 0;
         if (!workbook::writexlsx(state.book, pending.temppath(), &error)) {
-            excelfailed(state, host, errortext("sheetrun2", 15, EIO, error));
+            const int why = errno;
+            const std::string reason = why != 0 ? std::string(std::strerror(why)) : error;
+            host.notice(notwritten(path, reason));
+            excelfailed(state, host, errortext("sheetrun2", 15, why != 0 ? why : EIO, reason + ": " + path));
             return;
         }
         if (!pending.commit(false, &error)) {

@@ -1,8 +1,11 @@
 #include "tools/workbook/xlsxwrite.h"
 
+#include <cerrno>
 #include <cmath>
 #include <deque>
+#include <fcntl.h>
 #include <map>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include "tools/workbook/chartpatch.h"
@@ -22,6 +25,37 @@ std::string xmltext(const std::string& text) {
     for (char& c : out)
         if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) c = ' ';
     return out;
+}
+
+// The library prints its own line on standard error when it cannot write
+// the file, naming the temporary file; the caller reports the user's file
+// instead, so standard error is kept quiet while the file is written. The
+// errno of the failure is kept for the caller.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        const int error = errno;
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+        errno = error;
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
+
+lxw_error closeworkbook(lxw_workbook* out) {
+    const QuietStandardError quiet;
+    return workbook_close(out);
 }
 
 // A number that is not finite has no cell value: it is written as its text.
@@ -305,10 +339,10 @@ bool writexlsx(const Workbook& book, const std::string& path, std::string* error
     if (!failure.empty()) {
         // Closing writes the file; a failed workbook is written and then left
         // to the caller, who writes to a temporary name and discards it.
-        workbook_close(out);
+        closeworkbook(out);
         return fail(failure);
     }
-    lxw_error closed = workbook_close(out);
+    lxw_error closed = closeworkbook(out);
     if (closed != LXW_NO_ERROR) return fail(lxw_strerror(closed));
     if (!patch.charts.empty() && !patchcharts(path, patch, &failure)) return fail(failure);
     return true;

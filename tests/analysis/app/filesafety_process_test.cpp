@@ -348,9 +348,9 @@ TEST_F(FileSafety, ARunsOutputsAreOneSet) {
                                                  "sc.1.txt", "sc.3.txt", "spec.txt"}));
 }
 
-// A graph file that does not fit on its disk: the numbered message names the
-// file and the system's reason on standard error, and the run's outputs are
-// not written.
+// A graph file that does not fit on its disk: one line on standard error
+// names the file, says it was not written and gives the system's reason (no
+// error numbers), and the run's outputs are not written.
 TEST_F(FileSafety, AGraphFileOnAFullDiskIsNamedWithItsReason) {
     const std::string text = readfile(std::string(KELVOR_EXAMPLES) + "/essays.txt");
     writefile(dir + "/spec.txt", text);
@@ -360,7 +360,9 @@ TEST_F(FileSafety, AGraphFileOnAFullDiskIsNamedWithItsReason) {
     earlierfiles(dir, {"out.txt"});
     auto run = runminikel({"spec.txt", "out.txt", "Graphfile=disk/g.txt", "BATCH=Y"}, dir);
     EXPECT_NE(run.status, 0);
-    EXPECT_TRUE(has(run.err, "Error F50: Work file problem: disk/g.txt - No space left on device\n")) << run.err;
+    EXPECT_TRUE(has(run.err, "disk/g.txt not written - No space left on device")) << run.err;
+    EXPECT_FALSE(has(run.err + run.out, "Error reported is")) << run.out;
+    EXPECT_FALSE(has(run.err, "Work file problem")) << run.err;
     expectearlier(disk.path, {"g.txt"}, "full disk");
     EXPECT_EQ(readfile(dir + "/out.txt"), "earlier out.txt\n");
 }
@@ -438,6 +440,12 @@ TEST_F(FileSafety, AnOutputAnotherProgramCannotWriteFailsTheRun) {
         auto run = runminikel({"spec.txt", "out.txt", c.setting, "BATCH=Y"}, dir);
         EXPECT_EQ(run.status, 2) << c.setting << run.err;
         EXPECT_TRUE(has(run.err, c.message)) << run.err;
+        // The program's own line names the user's file, not the hidden name
+        // it wrote for Minikel.
+        if (c.earlier != "res.rda") {
+            EXPECT_TRUE(has(run.err, "/disk/" + c.earlier + " not written - No space left on device")) << run.err;
+        }
+        EXPECT_FALSE(has(run.err, ".kelvor-")) << run.err;
         expectearlier(disk.path, {c.earlier}, c.setting);
         EXPECT_EQ(readfile(dir + "/out.txt"), "earlier out.txt\n") << c.setting;
         fs::remove(disk.path + "/" + c.earlier);

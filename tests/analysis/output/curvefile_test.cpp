@@ -4,8 +4,10 @@
 #include "analysis/output/curvefile.h"
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "analysis/output/curvegrid.h"
 #include "tests/analysis/core/table8fixture.h"
@@ -182,6 +184,34 @@ TEST(CurveFile, UnwritablePathLeavesNothing) {
     writefile(f.path("g.txt"), "old");
     curvedata(f.a, f.path("g.txt"), 4, "\t");
     EXPECT_NE(readfile(f.path("g.txt")), "old");
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(f.dir))
+        entries += e.path().filename().string().rfind(".g.txt", 0) == 0;
+    EXPECT_EQ(entries, 0);
+}
+
+// A graph file that the system stops half-way (a full disk; here a file size
+// limit, which any user may set): one line names the file, says it was not
+// written and why in the system's words, with no error numbers, and the
+// earlier file stays.
+TEST(CurveFile, AFileCutShortIsNotWrittenWithTheSystemsReason) {
+    test::Table8Fixture f;
+    twoscales(f);
+    const std::string path = f.path("g.txt");
+    writefile(path, "earlier");
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 512;
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    curvedata(f.a, path, 4, "\t");
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_TRUE(f.showsPart(path + " not written - File too large"));
+    EXPECT_FALSE(f.showsPart("Error reported is"));
+    EXPECT_FALSE(f.showsPart("Failure opening output file"));
+    EXPECT_EQ(readfile(path), "earlier");
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(f.dir))
         entries += e.path().filename().string().rfind(".g.txt", 0) == 0;

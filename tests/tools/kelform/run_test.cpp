@@ -195,6 +195,33 @@ TEST_F(RunTest, FilePromptInBatchEndsTheRun) {
     }
 }
 
+// An output the system will not take (its folder is a file, or it is a
+// folder) ends the batch run with one line naming the file and the system's
+// reason; nothing is written.
+TEST_F(RunTest, AnOutputItsFolderRefusesIsNamedWithItsReason) {
+    write("scores.txt", kStudentScores);
+    write("plain.txt", "a file, no folder");
+    std::filesystem::create_directory(dir + "/folder");
+    const struct {
+        std::size_t keyword;
+        std::string line, message;
+    } cases[] = {
+        {1, "$Spoutput = plain.txt/spec.txt", dir + "/plain.txt/spec.txt not written - Not a directory"},
+        {2, "$Output = plain.txt/ratings.txt", dir + "/plain.txt/ratings.txt not written - Not a directory"},
+        {1, "$Spoutput = " + dir + "/folder", dir + "/folder not written - Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> keywords = kStudentKeywords;
+        keywords[c.keyword] = c.line;
+        const Ran ran = runkeywords(keywords);
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_EQ(ran.err, c.message + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir + "/spec.txt"));
+        EXPECT_FALSE(std::filesystem::exists(dir + "/ratings.txt"));
+    }
+}
+
 TEST_F(RunTest, AMissingKeywordFileEndsAtOnce) {
     const Ran ran = run({"nothere.txt"});
     EXPECT_EQ(ran.status, 1);
@@ -348,8 +375,7 @@ TEST_F(RunTest, AnOutputThatCannotBeWrittenIsNamedWithItsReason) {
     kelvor::test::writefile(disk + "/ratings.txt", "older");
     const Ran ran = runkeywords(keywords);
     EXPECT_EQ(ran.status, 1);
-    EXPECT_NE(ran.err.find("Cannot write the file " + disk + "/spec.txt: No space left on device"), std::string::npos)
-        << ran.err;
+    EXPECT_NE(ran.err.find(disk + "/spec.txt not written - No space left on device"), std::string::npos) << ran.err;
     EXPECT_EQ(kelvor::test::readfile(disk + "/ratings.txt"), "older");
     EXPECT_FALSE(std::filesystem::exists(disk + "/spec.txt"));
     kelvor::test::unmount(disk);

@@ -80,3 +80,39 @@ TEST_F(SheetlinkProgram, AWorkbookThatCannotBeWrittenIsNamedWithItsReason) {
 
 }  // namespace
 }  // namespace kelvor::sheetlink
+
+namespace kelvor::sheetlink {
+namespace {
+
+// A workbook the system refuses, by a folder that cannot take it or a file
+// size limit (a full disk as any user can make one): one line names the
+// user's workbook (the target a reserved hidden name stands for, inside a
+// Minikel run) and the system's reason; the older file is kept.
+TEST_F(SheetlinkProgram, AWorkbookNotWrittenIsNamedWithTheSystemsReason) {
+    test::writefile(dir + "/plain", "a file, no folder");
+    test::writefile(dir + "/small.txt", dir + "/plain/.book.xlsx.kelvor-Ab3xY9.xlsx\r\nA\tB\r\n1\t2\r\n");
+    EXPECT_EQ(run("97 0 '" + dir + "/small.txt'"), 1);
+    std::string err = test::readfile(dir + "/err");
+    EXPECT_NE(err.find("sheetlink: " + dir + "/plain/book.xlsx not written - Not a directory\n"), std::string::npos)
+        << err;
+
+    std::string text = dir + "/book.xlsx\r\nA\tB\tC\r\n";
+    for (int i = 0; i < 3000; ++i)
+        text += std::to_string(i * 7919) + "\t" + std::to_string(i % 13) + ".25\tw" + std::to_string(i) + "\r\n";
+    test::writefile(dir + "/in.txt", text);
+    test::writefile(dir + "/book.xlsx", "older");
+    // At most 8 blocks a file; the signal ignored, so a write past it fails.
+    const std::string command = "trap '' XFSZ; ulimit -f 8; KELVOR_UNATTENDED=1 '" SHEETLINK_PATH "' 97 0 '" + dir +
+                                "/in.txt' 2>'" + dir + "/err'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    err = test::readfile(dir + "/err");
+    EXPECT_NE(err.find("sheetlink: " + dir + "/book.xlsx not written - File too large\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find(".kelvor-"), std::string::npos) << err;
+    EXPECT_EQ(err.find("ZIP_ERRNO"), std::string::npos) << err;
+    EXPECT_EQ(test::readfile(dir + "/book.xlsx"), "older");
+    EXPECT_FALSE(test::hastemporary(dir));
+}
+
+}  // namespace
+}  // namespace kelvor::sheetlink

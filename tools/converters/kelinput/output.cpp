@@ -4,6 +4,7 @@
 #include <ctime>
 #include <sys/stat.h>
 
+#include "common/notwritten.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "tools/converters/kelinput/messages.h"
@@ -18,8 +19,8 @@ void writeoutputline(KelinputState& s, const std::string& line) {
     text += "\r\n";
     errno = 0;
     if (s.output == nullptr || std::fwrite(text.data(), 1, text.size(), s.output) != text.size()) {
-        const int error = errno != 0 ? errno : EIO;
-        fatalmessage(s, errorlabel("wfprint at Line:", 30, error));
+        // The user is told which file and why, in the system's words.
+        fatalmessage(s, notwritten(s.workfile, errno != 0 ? errno : EIO));
     }
 }
 

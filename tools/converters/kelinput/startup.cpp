@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/notwritten.h"
 #include "common/textutil.h"
 #include "tools/converters/kelinput/messages.h"
 #include "tools/converters/kelinput/output.h"
@@ -123,7 +124,13 @@ void closehelpwindows(KelinputState& s) {
 int endrun(KelinputState& s) {
     bool complete = s.converted && s.abort == 0 && s.output != nullptr;
     if (s.output != nullptr) {
-        if (std::fclose(s.output) != 0) complete = false;
+        // The last bytes reach the disk only now: a full disk shows here.
+        const bool lost = std::ferror(s.output) != 0;
+        errno = 0;
+        if (std::fclose(s.output) != 0 || lost) {
+            if (complete) fatalmessage(s, notwritten(s.workfile, errno != 0 ? errno : EIO));
+            complete = false;
+        }
         s.output = nullptr;
         // Anything short of a complete conversion leaves an empty output,
         // unless the reader keeps the lines it wrote.
@@ -134,7 +141,11 @@ int endrun(KelinputState& s) {
             else
                 s.pending.discard();  // never a part of a conversion in the work file's place
         }
-        if (!s.pending.commit(true, nullptr)) complete = false;
+        std::string why;
+        if (!s.pending.commit(true, &why) && complete) {
+            fatalmessage(s, notwritten(s.workfile, why));
+            complete = false;
+        }
     }
     s.pending.discard();
     closehelpwindows(s);

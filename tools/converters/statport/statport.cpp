@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/notwritten.h"
 #include "common/numbertext.h"
 #include "common/platform/pendingfile.h"
 #include "common/platform/stopsignals.h"
@@ -22,7 +23,7 @@ namespace kelvor::statport {
 namespace {
 
 std::string notwritten(const std::string& file, const std::string& why) {
-    return "statport: " + file + " not written - " + why;
+    return "statport: " + kelvor::notwritten(file, why);
 }
 
 }  // namespace

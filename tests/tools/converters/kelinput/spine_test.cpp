@@ -1,5 +1,7 @@
 // kelinput's text rules: the command-line path, the joining rule, the label
 // cleaner, counts, source names, the error label and the line writer.
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include "tests/support/scratch.h"
 #include "tools/converters/kelinput/messages.h"
 #include "tools/converters/kelinput/output.h"
+#include "tools/converters/kelinput/startup.h"
 
 namespace kelvor::kelinput {
 namespace {
@@ -110,6 +113,33 @@ TEST_F(LineWriter, OneCallIsOneLineEndedByCrLf) {
     writeoutputline(s, "not written");
     std::fclose(s.output);
     EXPECT_EQ(test::readfile(path), ";a\tb\r\n1\t\t\r\nx y z\r\n");
+}
+
+// The output on a full disk (/dev/full): one line names the work file and
+// gives the system's reason, whether a line or the closing finds it.
+TEST_F(LineWriter, AFullDiskNamesTheFileAndTheReason) {
+    ::setenv("KELVOR_UNATTENDED", "1", 1);
+    const std::string expected = "kelinput - " + dir + "/work.txt not written - No space left on device\n";
+    KelinputState s;
+    s.workfile = dir + "/work.txt";
+    s.output = std::fopen("/dev/full", "wb");
+    ASSERT_NE(s.output, nullptr);
+    std::setvbuf(s.output, nullptr, _IONBF, 0);
+    testing::internal::CaptureStderr();
+    writeoutputline(s, "1\t2");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
+    EXPECT_EQ(s.abort, -1);
+    std::fclose(s.output);
+
+    KelinputState closing;
+    closing.workfile = dir + "/work.txt";
+    closing.output = std::fopen("/dev/full", "wb");
+    ASSERT_NE(closing.output, nullptr);
+    testing::internal::CaptureStderr();  // which flushes every stream: first
+    writeoutputline(closing, "1\t2");    // held in the buffer
+    closing.converted = true;
+    EXPECT_EQ(endrun(closing), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
 }
 
 TEST(Messages, UnattendedFatalMessageGoesToStandardErrorAndTakesCancel) {

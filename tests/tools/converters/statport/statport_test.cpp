@@ -231,6 +231,14 @@ TEST_F(Statport, AFileThatCannotBeWrittenIsNamedWithItsReason) {
     test::unmount(disk);
 }
 
+// Inside a Minikel run statport writes the hidden name Minikel reserved
+// beside the target: the line names the target, the user's file.
+TEST_F(Statport, AReservedNameIsReportedAsItsTarget) {
+    test::writefile(dir + "/plain", "a file, no folder");
+    EXPECT_EQ(run({dir + "/plain/.x.sav.kelvor-Ab3xY9.sav", "a", "", "", "t"}), 1);
+    EXPECT_EQ(host.failures, Lines{"statport: " + dir + "/plain/x.sav not written - Not a directory"});
+}
+
 // A stop signal while the file is written: status 2, the older file as it
 // was and no temporary file left.
 TEST_F(Statport, AStopSignalKeepsTheOlderFile) {
