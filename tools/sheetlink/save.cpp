@@ -86,7 +86,7 @@ std::string savetotarget(SheetlinkState& state, SheetlinkHost& host, const std::
         host.notice(notwritten(name.name, error));
         host.message("", "filenameinput: " + state.titleline);
         host.message("", "-1 " + name.target);
-        cannotwrite(state, host, name.target);
+        cannotwrite(state, host, usersname(name.target));
         return std::string();
     }
     if (sameasinput(state, host, name.name, inputfile)) return std::string();

@@ -95,6 +95,7 @@ TEST_F(SheetlinkProgram, AWorkbookNotWrittenIsNamedWithTheSystemsReason) {
     std::string err = test::readfile(dir + "/err");
     EXPECT_NE(err.find("sheetlink: " + dir + "/plain/book.xlsx not written - Not a directory\n"), std::string::npos)
         << err;
+    EXPECT_NE(err.find("Output file cannot be written: " + dir + "/plain/book.xlsx\n"), std::string::npos) << err;
 
     std::string text = dir + "/book.xlsx\r\nA\tB\tC\r\n";
     for (int i = 0; i < 3000; ++i)

@@ -237,6 +237,7 @@ TEST_F(Statport, AReservedNameIsReportedAsItsTarget) {
     test::writefile(dir + "/plain", "a file, no folder");
     EXPECT_EQ(run({dir + "/plain/.x.sav.kelvor-Ab3xY9.sav", "a", "", "", "t"}), 1);
     EXPECT_EQ(host.failures, Lines{"statport: " + dir + "/plain/x.sav not written - Not a directory"});
+    EXPECT_EQ(host.messages, Lines{"SPSS interface: output file failed: " + dir + "/plain/x.sav"});
 }
 
 // A stop signal while the file is written: status 2, the older file as it
