@@ -23,8 +23,9 @@ bool inputcheck(SheetlinkState& state, SheetlinkHost& host, const std::string& f
 }
 
 bool knownchartcode(int code) {
-    // The builders below, the two saves and 99, the table alone.
-    return (code >= 1 && code <= 13 && code != 4) || code == 97 || code == 98 || code == 99;
+    // The builders below, the two saves, and 0, 4 and 99, which hand over the
+    // table alone.
+    return (code >= 0 && code <= 13) || code == 97 || code == 98 || code == 99;
 }
 
 std::string notatable(std::string_view bytes) {

@@ -161,8 +161,9 @@ TEST_F(SheetlinkRun, UnknownCodesAndTablesThatAreNoTextAreRefused) {
 
 // Every code Minikel and the charts use still runs.
 TEST(SheetlinkCodes, TheChartsTheSavesAndTheTableAloneAreKnown) {
-    for (int code : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 97, 98, 99}) EXPECT_TRUE(knownchartcode(code)) << code;
-    for (int code : {0, 4, 14, 96, 100, 999, -1}) EXPECT_FALSE(knownchartcode(code)) << code;
+    for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 97, 98, 99})
+        EXPECT_TRUE(knownchartcode(code)) << code;
+    for (int code : {14, 96, 100, 999, -1}) EXPECT_FALSE(knownchartcode(code)) << code;
 }
 
 }  // namespace
