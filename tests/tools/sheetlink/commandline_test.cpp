@@ -136,9 +136,9 @@ TEST_F(SheetlinkRun, UnknownCodesAndTablesThatAreNoTextAreRefused) {
         std::string box;
     } cases[] = {
         {{"999", "0", table}, "Chart code 999 is unknown: " + table + " not charted"},
-        {{"4", "0", table}, "Chart code 4 is unknown: " + table + " not charted"},
+        {{"14", "0", table}, "Chart code 14 is unknown: " + table + " not charted"},
         {{"-3", "0", table}, "Chart code -3 is unknown: " + table + " not charted"},
-        {{"abc", "0", table}, "Chart code 0 is unknown: " + table + " not charted"},
+        {{"100", "0", table}, "Chart code 100 is unknown: " + table + " not charted"},
         {{"97", "0", dir + "/garbage.txt*" + later}, "The table " + dir + "/garbage.txt cannot be read: " + notext},
         {{"99", "0", dir + "/garbage.txt"}, "The table " + dir + "/garbage.txt cannot be read: " + notext},
         {{"97", "0", dir + "/zipped.txt"},
