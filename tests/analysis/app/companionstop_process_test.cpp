@@ -236,18 +236,19 @@ TEST_F(CompanionStop, AKilledRunsCompanionEndsAndTheNextRunClearsWhatWasLeft) {
     const std::string data = "Data =\n" + kelvor::test::kTwoByTwoData;
     const struct {
         std::string companion;
-        std::string output;  // the companion's output
-        int workarg;         // the argument that names its work file
+        std::string output;   // the score file asked for
+        std::string written;  // a file the companion writes for it
+        int workarg;          // the argument that names its work file
     } cases[] = {
-        {"statport", "sc.sav", 1},
-        {"sheetlink", "sc.xlsx", 3},
+        {"statport", "sc.sav", "sc.sav", 1},
+        {"sheetlink", "sc.xlsx", "sc.1.xlsx", 3},  // a workbook for each facet
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.companion);
         tidystandin(c.companion);
         writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + "Scorefile = " + c.output + "\n" + data);
         writefile(dir + "/out.txt", "earlier report\n");
-        writefile(dir + "/" + c.output, "earlier output");
+        writefile(dir + "/" + c.written, "earlier output");
         const std::string started = dir + "/" + c.companion + ".started";
         bool killed = false;
         const auto run = rununtil(
@@ -258,7 +259,7 @@ TEST_F(CompanionStop, AKilledRunsCompanionEndsAndTheNextRunClearsWhatWasLeft) {
         EXPECT_FALSE(fs::exists(dir + "/.own.kelvor-" + c.companion));
         EXPECT_FALSE(fs::exists(dir + "/.late.kelvor-" + c.companion));
         EXPECT_EQ(readfile(dir + "/out.txt"), "earlier report\n");
-        EXPECT_EQ(readfile(dir + "/" + c.output), "earlier output");
+        EXPECT_EQ(readfile(dir + "/" + c.written), "earlier output");
 
         writingstandin(c.companion, c.workarg);
         const auto next = kelvor::test::runprogram(
@@ -267,7 +268,7 @@ TEST_F(CompanionStop, AKilledRunsCompanionEndsAndTheNextRunClearsWhatWasLeft) {
         EXPECT_EQ(next.status, 0) << next.out << next.err;
         EXPECT_FALSE(kelvor::test::hastemporary(dir));
         EXPECT_TRUE(fs::is_empty(work));
-        EXPECT_EQ(readfile(dir + "/" + c.output), "new output");
+        EXPECT_EQ(readfile(dir + "/" + c.written), "new output");
         EXPECT_NE(readfile(dir + "/out.txt"), "earlier report\n");
         fs::remove(started);
         fs::remove(bin + "/" + c.companion);
