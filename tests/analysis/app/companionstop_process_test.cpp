@@ -240,8 +240,7 @@ TEST_F(CompanionStop, AKilledRunsCompanionEndsAndTheNextRunClearsWhatWasLeft) {
         std::string written;  // a file the companion writes for it
         int workarg;          // the argument that names its work file
     } cases[] = {
-        {"statport", "sc.sav", "sc.sav", 1},
-        {"sheetlink", "sc.xlsx", "sc.1.xlsx", 3},  // a workbook for each facet
+        {"statport", "sc.sav", "sc.sav", 1}, {"sheetlink", "sc.xlsx", "sc.1.xlsx", 3},  // a workbook for each facet
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.companion);
