@@ -5,10 +5,13 @@
 # Builds fuzz_TARGET with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer (KELVOR_FUZZ=ON) in build-fuzz/ (BUILD to
 # change), then fuzzes from the seed corpus fuzz/corpus/TARGET/. New inputs
-# go to build-fuzz/corpus/TARGET/, never into the repository; a crash is
-# written to build-fuzz/artifacts/TARGET/ and the script fails. Mend the
-# reader, then add the crash input to fuzz/corpus/TARGET/ so that the corpus
-# replay (fuzz_corpus_replay, in every test run) keeps it mended.
+# go to build-fuzz/corpus/TARGET/, never into the repository. Every input
+# must be read within the bounds a reader must meet, 10 s and 1024 MB (the
+# corpus replay, fuzz_corpus_replay, holds each seed input to the same): a
+# crash, a leak, a timeout, an input over the memory bound or one libFuzzer
+# reports slow is written to build-fuzz/artifacts/TARGET/ and the script
+# fails. Mend the reader, then add the input to fuzz/corpus/TARGET/ so that
+# the corpus replay (in every test run) keeps it mended.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build-fuzz}
@@ -33,10 +36,26 @@ cmake --build "$build" --target "fuzz_$target"
 work="$build/corpus/$target"
 artifacts="$build/artifacts/$target"
 mkdir -p "$work" "$artifacts"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+# Leaks are checked: a reader's leak grows with the inputs it is given.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export KELVOR_UNATTENDED=1
+seconds_bound=10
+megabytes_bound=1024
+# An artifact of this run: any file libFuzzer writes from here on.
+since="$artifacts/.since"
+: >"$since"
 # The readers' messages go to standard error: -close_fd_mask=2 keeps them out
-# of the fuzzer's own lines.
-"$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -close_fd_mask=2 \
-  -artifact_prefix="$artifacts/" "$@" "$work" "$root/fuzz/corpus/$target"
+# of the fuzzer's own lines. A unit over the time bound that ends before the
+# timeout takes it is reported slow (a slow-unit artifact): it fails too.
+status=0
+"$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="$seconds_bound" \
+  -report_slow_units="$seconds_bound" -rss_limit_mb="$megabytes_bound" -malloc_limit_mb="$megabytes_bound" \
+  -close_fd_mask=2 -artifact_prefix="$artifacts/" "$@" "$work" "$root/fuzz/corpus/$target" || status=$?
+found=$(find "$artifacts" -type f -newer "$since" ! -name .since)
+rm -f "$since"
+if [[ $status -ne 0 || -n "$found" ]]; then
+  echo "fuzz.sh: $target failed (status $status); inputs over the bounds or faulty:" >&2
+  [[ -n "$found" ]] && echo "$found" >&2
+  exit 1
+fi

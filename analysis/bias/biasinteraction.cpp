@@ -139,7 +139,7 @@ std::string biasplots(Analysis& a, const BiasState& b, bool plot13, bool plot14)
         path = biasplotfile(lines, pruned, files, report);
         if (path.empty()) return {};
         RunPassControl control(a);
-        const SheetlinkStart start = runsheetlink(a.programfolder, control, a.host, "9", "4", path);
+        const SheetlinkStart start = runsheetlink(a.programfolder, control, a.host, "9", "4", path, false);
         if (start.process > 0 && !stopping(a)) a.startedprocesses.add(start.process);
     } catch (const std::exception& ex) {
         internalerror(a, internalerrortext("biasplots", 0, 0, ex.what()));

@@ -2,9 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -12,8 +10,7 @@
 #include "analysis/data/obspass.h"
 #include "analysis/state/host.h"
 #include "common/platform/process.h"
-
-extern char** environ;
+#include "common/platform/stopsignals.h"
 
 namespace kelvor {
 
@@ -38,6 +35,7 @@ bool reap(pid_t child, ChildEnd& end, int options) {
         done = ::waitpid(child, &status, options);
     } while (done < 0 && errno == EINTR);
     if (done == child) {
+        platform::forgethardstopchild(child);
         if (WIFEXITED(status)) end.exitstatus = WEXITSTATUS(status);
         return true;
     }
@@ -77,37 +75,16 @@ ChildEnd waitchild(PassControl& control, pid_t child, double limitseconds) {
     }
 }
 
-pid_t startcaptured(const std::string& program, const std::vector<std::string>& args, const std::string& capture) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    if (::posix_spawn_file_actions_init(&actions) != 0) return -1;
-    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    ::posix_spawn_file_actions_addopen(&actions, 1, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    // R is the program started this way: its environment is one R's start script can take.
-    const std::vector<std::string> environment = platform::renvironment();
-    std::vector<char*> envp;
-    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    pid_t child = -1;
-    const platform::OwnGroup group;
-    const int rc = ::posix_spawn(&child, program.c_str(), &actions, group.get(), argv.data(), envp.data());
-    ::posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? child : -1;
-}
-
 SheetlinkStart runsheetlink(std::string& programfolder, PassControl& control, Host& host, const std::string& code,
-                            const std::string& variant, const std::string& file) {
+                            const std::string& variant, const std::string& file, bool waited) {
     SheetlinkStart start;
     const std::string program = findcompanion(programfolder, control, "sheetlink");
     if (program.empty()) return start;
     start.command = {program, code, variant, file};
     control.show("Launching Excel ....");
     control.pump();
-    const pid_t child = platform::startProcess(program, {code, variant, file});
+    const std::vector<std::string> args = {code, variant, file};
+    const pid_t child = waited ? platform::startCompanion(program, args) : platform::startProcess(program, args);
     host.pumpMessages();  // the caller records the child before a stop is thrown
     if (child <= 0) {
         control.show("Call failed to " + program);

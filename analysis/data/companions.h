@@ -31,10 +31,6 @@ struct ChildEnd {
 // nothing keeps running unwatched.
 ChildEnd waitchild(PassControl& control, pid_t child, double limitseconds);
 
-// Starts `program` with `args`, standard output and standard error going to
-// `capture` (created or emptied). Returns the child, or -1.
-pid_t startcaptured(const std::string& program, const std::vector<std::string>& args, const std::string& capture);
-
 struct SheetlinkStart {
     pid_t process = 0;                 // 0 when nothing was started
     std::vector<std::string> command;  // the program and its arguments
@@ -46,9 +42,11 @@ struct SheetlinkStart {
 // warning, a failed start "Call failed to " + its path. The caller decides
 // whether to record the process. The lines and the window's events before
 // the start (where a stop may end the run) go to `control`; `host` takes the
-// window's events after it, which never end the run.
+// window's events after it, which never end the run. A sheetlink the run
+// `waited` for (it writes an output) is bound to the run; another one, which
+// shows the user a workbook, is the user's.
 SheetlinkStart runsheetlink(std::string& programfolder, PassControl& control, Host& host, const std::string& code,
-                            const std::string& variant, const std::string& file);
+                            const std::string& variant, const std::string& file, bool waited);
 
 // Ten minutes: how long a hand-over waits for a companion at most.
 inline constexpr double kHandoverWaitSeconds = 600;

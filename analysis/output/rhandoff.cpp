@@ -9,6 +9,8 @@
 #include "analysis/data/runstore.h"
 #include "analysis/output/curvefile.h"
 #include "analysis/state/analysis.h"
+#include "common/platform/process.h"
+#include "common/platform/tempfolder.h"
 #include "common/platform/unattended.h"
 #include "common/textutil.h"
 
@@ -71,7 +73,12 @@ bool rexport(Analysis& a, const std::string& object, const std::string& data, co
     const std::vector<std::string> args =
         rscript ? std::vector<std::string>{"--no-restore", "--no-save", script}
                 : std::vector<std::string>{"--no-restore", "--no-save", "--file=" + script};
-    const pid_t child = startcaptured(program, args, capture);
+    // R's own session folder goes inside the run's work folder, so that it
+    // goes with it: R, stopped, skips its own clean-up.
+    const std::string session = a.temp.newFolder("R");
+    const std::vector<std::string> environment =
+        session.empty() ? platform::renvironment() : platform::renvironmentin(session);
+    const pid_t child = platform::startCompanion(program, args, nullptr, &environment, capture);
     if (child <= 0) return settlechildoutput(a, writing, false, failure);
     RunPassControl control(a);
     const ChildEnd end = waitchild(control, child, limitseconds);

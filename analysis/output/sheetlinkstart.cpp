@@ -51,7 +51,7 @@ bool sheetlinkhandover(Analysis& a, const std::string& code, const std::string& 
         return output ? settlechildoutput(a, writing, false, failure) : false;
     pumpmessages(a);
     RunPassControl control(a);
-    const SheetlinkStart start = runsheetlink(a.programfolder, control, a.host, code, "0", work);
+    const SheetlinkStart start = runsheetlink(a.programfolder, control, a.host, code, "0", work, output);
     if (stopping(a)) return false;
     if (!output) return true;
     if (start.process <= 0) return settlechildoutput(a, writing, false, failure);

@@ -181,7 +181,7 @@ bool spssexport(Analysis& a, const std::string& workfile, const std::string& sav
     const std::string program = findcompanion(a.programfolder, control, "statport");
     if (program.empty()) return settlechildoutput(a, writing, false, failure);
     std::string error;
-    const pid_t child = platform::startProcess(program, {workfile}, &error);
+    const pid_t child = platform::startCompanion(program, {workfile}, &error);
     if (child > 0) a.startedprocesses.add(child);
     const ChildEnd end = waitchild(control, child, limitseconds);
     if (stopping(a)) return false;

@@ -8,6 +8,7 @@
 #include "analysis/core/reportsink.h"
 #include "analysis/spec/quotecodes.h"
 #include "analysis/state/settings.h"
+#include "common/platform/leftovers.h"
 #include "common/platform/process.h"
 #include "common/platform/settingsfolder.h"
 #include "common/platform/tempfolder.h"
@@ -177,7 +178,11 @@ bool workfolderunder(platform::TempFolder& temp, const std::string& base) {
     if (!temp.create(base)) return false;
     std::error_code ec;
     const fs::path made = fs::path(temp.path()).parent_path();
-    if (fs::equivalent(made, base, ec)) return true;
+    if (fs::equivalent(made, base, ec)) {
+        // Beside ours, the work folders of earlier runs that were killed.
+        platform::removeabandonedfolders(base);
+        return true;
+    }
     temp.removeAll();
     return false;
 }

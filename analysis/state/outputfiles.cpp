@@ -1,5 +1,7 @@
 #include "analysis/state/outputfiles.h"
 
+#include "common/platform/stopsignals.h"
+
 namespace kelvor {
 
 namespace {
@@ -13,6 +15,7 @@ int OutputFiles::open(int n, const std::string& path, bool inplace) {
     platform::OutputFile file;
     if (int error = file.open(path, inplace); error != 0) return error;
     files_[n] = std::move(file);
+    prepareline();
     return 0;
 }
 
@@ -38,10 +41,16 @@ int OutputFiles::close(int n) {
     if (it == files_.end()) return 0;
     platform::OutputFile file = std::move(it->second);
     files_.erase(it);
-    return keep(std::move(file));
+    const int error = keep(std::move(file));
+    prepareline();
+    return error;
 }
 
-int OutputFiles::complete(platform::OutputFile file) { return keep(std::move(file)); }
+int OutputFiles::complete(platform::OutputFile file) {
+    const int error = keep(std::move(file));
+    prepareline();
+    return error;
+}
 
 int OutputFiles::keep(platform::OutputFile file) {
     // A scratch file written in place has no earlier file to wait for.
@@ -56,6 +65,7 @@ std::string OutputFiles::reserve(const std::string& target, const std::string& e
     error = file.reserve(target, extension);
     if (error != 0) return {};
     held_.push_back(std::move(file));
+    prepareline();
     return held_.back().writingpath();
 }
 
@@ -63,6 +73,7 @@ void OutputFiles::dropreserved(const std::string& writing) {
     for (auto it = held_.begin(); it != held_.end(); ++it)
         if (it->writingpath() == writing) {
             held_.erase(it);
+            prepareline();
             return;
         }
 }
@@ -83,6 +94,7 @@ int OutputFiles::placeheld(std::string& failed) {
         }
     }
     held_.clear();
+    prepareline();
     return first;
 }
 
@@ -90,6 +102,7 @@ std::vector<std::string> OutputFiles::discardheld() {
     std::vector<std::string> targets;
     for (platform::OutputFile& file : held_) targets.push_back(file.target());
     held_.clear();
+    prepareline();
     return targets;
 }
 
@@ -98,6 +111,7 @@ void OutputFiles::discard(int n) {
     if (it == files_.end()) return;
     it->second.discard();
     files_.erase(it);
+    prepareline();
 }
 
 std::map<int, std::string> OutputFiles::openfiles() const {
@@ -109,6 +123,20 @@ std::map<int, std::string> OutputFiles::openfiles() const {
 void OutputFiles::closeall() {
     while (!files_.empty()) discard(files_.begin()->first);
     held_.clear();
+    prepareline();
+}
+
+void OutputFiles::prepareline() const {
+    // Every output not yet in place; a scratch file written in place is none.
+    std::string names;
+    auto add = [&names](const platform::OutputFile& file) {
+        if (file.writingpath() != file.target()) names += (names.empty() ? " " : ", ") + file.target();
+    };
+    for (const auto& [n, file] : files_) add(file);
+    for (const platform::OutputFile& file : held_) add(file);
+    platform::sethardstopline(names.empty()
+                                  ? "Stopped at once."
+                                  : "Stopped at once. Output files not written, the earlier files kept:" + names);
 }
 
 }  // namespace kelvor

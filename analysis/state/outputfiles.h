@@ -61,6 +61,10 @@ public:
 
 private:
     int keep(platform::OutputFile file);
+    // The line a second stop signal writes as it ends the program at once,
+    // which names the outputs not written; the signal handler cannot make it,
+    // so it is made again whenever they change.
+    void prepareline() const;
 
     std::map<int, platform::OutputFile> files_;
     std::vector<platform::OutputFile> held_;

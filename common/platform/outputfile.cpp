@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "common/platform/leftovers.h"
 #include "common/platform/stopsignals.h"
 
 namespace fs = std::filesystem;
@@ -97,7 +98,9 @@ int OutputFile::open(const std::string& target, bool inplace) {
     if (int error = outputwritable(target); error != 0) return error;
     final_ = followlinks(target);
     // Beside the target, so that the rename stays on one file system.
-    std::string pattern = folderof(final_) + "/." + nameof(final_) + ".kelvor-XXXXXX";
+    // What a killed run of ours left for this output goes first.
+    removeabandonedtemporaries(final_);
+    std::string pattern = folderof(final_) + "/." + nameof(final_) + "." + ownedstem() + "XXXXXX";
     StopSignalsHeld held;
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return errorornot(errno);
@@ -161,7 +164,8 @@ int OutputFile::reserve(const std::string& target, const std::string& extension)
     final_ = target;
     if (int error = outputwritable(target); error != 0) return error;
     final_ = followlinks(target);
-    std::string pattern = folderof(final_) + "/." + nameof(final_) + ".kelvor-XXXXXX" + extension;
+    removeabandonedtemporaries(final_);
+    std::string pattern = folderof(final_) + "/." + nameof(final_) + "." + ownedstem() + "XXXXXX" + extension;
     StopSignalsHeld held;
     int fd = ::mkostemps(pattern.data(), static_cast<int>(extension.size()), O_CLOEXEC);
     if (fd < 0) return errorornot(errno);

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
 #include <string_view>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#include "common/platform/stopsignals.h"
 
 extern char** environ;
 
@@ -34,44 +36,113 @@ static std::vector<char*> pointers(const std::vector<std::string>& entries) {
     return out;
 }
 
-OwnGroup::OwnGroup() {
-    ::posix_spawnattr_init(&attributes_);
-    ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETPGROUP);
-    ::posix_spawnattr_setpgroup(&attributes_, 0);
+namespace {
+
+// What a start sets up between fork and exec.
+struct Setup {
+    std::string path;           // as found: a name without "/" is looked up on PATH first
+    std::string workingFolder;  // unchanged when empty
+    std::string errorfile;      // standard error to this file
+    std::string capture;        // standard input from /dev/null, standard output and error to this file
+    bool bound = false;         // ends when we end (see startCompanion)
+};
+
+// Opens `path` as the descriptor `target`. Between fork and exec: system calls only.
+bool openas(int target, const char* path, int flags) {
+    const int fd = ::open(path, flags, 0600);
+    if (fd < 0) return false;
+    if (fd == target) return true;
+    const bool moved = ::dup2(fd, target) == target;
+    ::close(fd);
+    return moved;
 }
 
-OwnGroup::~OwnGroup() { ::posix_spawnattr_destroy(&attributes_); }
-
-// The one spawn of both starts: `path` as found (a name without "/" is
-// looked up on PATH by the spawn), standard error to `errorfile` and the
-// working folder when given.
-static pid_t spawn(const std::string& path, const std::vector<std::string>& args, char** env,
-                   const std::string& workingFolder, const std::string& errorfile, std::string* error) {
-    std::vector<char*> argv = argvector(path, args);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    if (!errorfile.empty())
-        ::posix_spawn_file_actions_addopen(&actions, 2, errorfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (!workingFolder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
-    OwnGroup group;
-    pid_t child = -1;
-    const int rc = path.empty() ? ENOENT
-                   : path.find('/') == std::string::npos
-                       ? ::posix_spawnp(&child, path.c_str(), &actions, group.get(), argv.data(), env)
-                       : ::posix_spawn(&child, path.c_str(), &actions, group.get(), argv.data(), env);
-    ::posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        if (error != nullptr) *error = std::strerror(rc);
-        return -1;
+// The child's side, between fork and exec: only async-signal-safe calls,
+// since the other threads of a started program's parent (Qt's) may hold any
+// lock. Reports the error number through `report` when the start fails.
+[[noreturn]] void becomechild(const Setup& setup, char** argv, char** env, pid_t starter, const sigset_t& mask,
+                              int report) {
+    // Our stop handlers would delete the parent's recorded files from here.
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) ::signal(s, SIG_DFL);
+    ::setpgid(0, 0);
+    if (setup.bound) {
+        // The kernel sends SIGTERM when the starting thread ends, however it
+        // ends; a parent that ended before this point is seen here.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != starter) ::_exit(127);
     }
-    return child;
+    bool ready = true;
+    if (!setup.errorfile.empty()) ready = openas(2, setup.errorfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    if (ready && !setup.capture.empty())
+        ready = openas(0, "/dev/null", O_RDONLY) && openas(1, setup.capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC) &&
+                ::dup2(1, 2) == 2;
+    if (ready && !setup.workingFolder.empty()) ready = ::chdir(setup.workingFolder.c_str()) == 0;
+    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+    if (ready) ::execve(setup.path.c_str(), argv, env);
+    const int error = errno;
+    while (::write(report, &error, sizeof error) < 0 && errno == EINTR) {}
+    ::_exit(127);
 }
+
+// The one start of every program: in a process group of its own, so that a
+// stop reaches what it starts in turn (R's start script starts R) and a
+// terminal's Ctrl-C reaches only us: we end our children ourselves. Returns
+// the child, or -1 with `error` set.
+pid_t spawn(Setup setup, const std::vector<std::string>& args, char** env, std::string* error) {
+    if (!setup.path.empty() && setup.path.find('/') == std::string::npos) setup.path = findProgram(setup.path);
+    auto failed = [error](int number) {
+        if (error != nullptr) *error = std::strerror(number);
+        return -1;
+    };
+    if (setup.path.empty()) return failed(ENOENT);
+    std::vector<char*> argv = argvector(setup.path, args);
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return failed(errno);
+    // No signal between the fork and the record of the child, nor in the
+    // child before its own handlers are the system's again.
+    sigset_t all, mask;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &mask);
+    const pid_t starter = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0) becomechild(setup, argv.data(), env, starter, mask, report[1]);
+    const int forkerror = errno;
+    if (child > 0 && setup.bound) recordhardstopchild(child);
+    ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    ::close(report[1]);
+    int childerror = 0;
+    ssize_t got = 0;
+    while (child > 0 && (got = ::read(report[0], &childerror, sizeof childerror)) < 0 && errno == EINTR) {}
+    ::close(report[0]);
+    if (child < 0) return failed(forkerror);
+    if (got <= 0) return child;  // the exec closed the pipe
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    forgethardstopchild(child);
+    return failed(childerror);
+}
+
+}  // namespace
 
 pid_t startProcess(const std::string& program, const std::vector<std::string>& args, std::string* error,
                    const std::vector<std::string>* environment, const std::string& errorfile) {
-    if (environment == nullptr) return spawn(program, args, environ, {}, errorfile, error);
+    Setup setup;
+    setup.path = program;
+    setup.errorfile = errorfile;
+    if (environment == nullptr) return spawn(setup, args, environ, error);
     std::vector<char*> envp = pointers(*environment);
-    return spawn(program, args, envp.data(), {}, errorfile, error);
+    return spawn(setup, args, envp.data(), error);
+}
+
+pid_t startCompanion(const std::string& program, const std::vector<std::string>& args, std::string* error,
+                     const std::vector<std::string>* environment, const std::string& capture) {
+    Setup setup;
+    setup.path = program;
+    setup.capture = capture;
+    setup.bound = true;
+    if (environment == nullptr) return spawn(setup, args, environ, error);
+    std::vector<char*> envp = pointers(*environment);
+    return spawn(setup, args, envp.data(), error);
 }
 
 std::vector<std::string> withentries(const std::vector<std::string>& added) {
@@ -93,8 +164,10 @@ pid_t startProcessIn(const std::string& program, const std::vector<std::string>&
     const std::vector<std::string> entries = withentries(environment);
     std::vector<char*> envp = pointers(entries);
     // The program is looked up on PATH before the change of folder.
-    const std::string path = program.find('/') == std::string::npos ? findProgram(program) : program;
-    return spawn(path, args, envp.data(), workingFolder, {}, error);
+    Setup setup;
+    setup.path = program;
+    setup.workingFolder = workingFolder;
+    return spawn(setup, args, envp.data(), error);
 }
 
 static void fillStatus(ProcessResult& result, int status) {
@@ -102,29 +175,45 @@ static void fillStatus(ProcessResult& result, int status) {
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 }
 
+// Whether R's start script keeps `folder` as TMPDIR: it passes it through
+// the shell without quotes.
+static bool rsafefolder(std::string_view folder) {
+    return !folder.empty() &&
+           folder.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-") ==
+               std::string_view::npos;
+}
+
 std::vector<std::string> rtmpdirentries() {
     const char* value = std::getenv("TMPDIR");
     if (value == nullptr) return {};
-    const std::string_view folder(value);
-    const bool safe = !folder.empty() &&
-                      folder.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-") ==
-                          std::string_view::npos;
-    return safe ? std::vector<std::string>{} : std::vector<std::string>{"TMPDIR=/tmp"};
+    return rsafefolder(value) ? std::vector<std::string>{} : std::vector<std::string>{"TMPDIR=/tmp"};
 }
 
 std::vector<std::string> renvironment() { return withentries(rtmpdirentries()); }
+
+std::vector<std::string> renvironmentin(const std::string& folder) {
+    return rsafefolder(folder) ? withentries({"TMPDIR=" + folder}) : renvironment();
+}
 
 ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
                          const std::function<bool()>& poll, int pollMilliseconds,
                          const std::vector<std::string>* environment, const std::string& errorfile) {
     ProcessResult result;
-    pid_t child = startProcess(program, args, &result.error, environment, errorfile);
+    // Waited for, so bound to us like a companion.
+    Setup setup;
+    setup.path = program;
+    setup.errorfile = errorfile;
+    setup.bound = true;
+    std::vector<char*> envp;
+    if (environment != nullptr) envp = pointers(*environment);
+    pid_t child = spawn(setup, args, environment != nullptr ? envp.data() : environ, &result.error);
     if (child < 0) return result;
     result.started = true;
     for (;;) {
         int status = 0;
         pid_t done = ::waitpid(child, &status, poll ? WNOHANG : 0);
         if (done == child) {
+            forgethardstopchild(child);
             fillStatus(result, status);
             return result;
         }
@@ -215,6 +304,7 @@ int endProcessGroup(pid_t child, int graceMilliseconds) {
     // child when it outlasted the grace.
     ::kill(-child, SIGKILL);
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    forgethardstopchild(child);
     return status;
 }
 

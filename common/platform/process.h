@@ -1,29 +1,15 @@
 #pragma once
 // Child processes, started from a program path and an argument vector and
-// never through a shell, so no argument can change what is run.
+// never through a shell, so no argument can change what is run. Every
+// program we start is the first of a process group of its own, so that a stop
+// reaches what it starts in turn (R's start script starts R) and a terminal's
+// Ctrl-C reaches only us: we end our children ourselves.
 #include <functional>
-#include <spawn.h>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace kelvor::platform {
-
-// Every program we start is the first of a process group of its own, so that
-// a stop reaches what it starts in turn (R's start script starts R) and a
-// terminal's Ctrl-C reaches only us: we end our children ourselves. The spawn
-// attributes that do it, for a posix_spawn of our own.
-class OwnGroup {
-public:
-    OwnGroup();
-    ~OwnGroup();
-    OwnGroup(const OwnGroup&) = delete;
-    OwnGroup& operator=(const OwnGroup&) = delete;
-    const posix_spawnattr_t* get() const { return &attributes_; }
-
-private:
-    posix_spawnattr_t attributes_;
-};
 
 struct ProcessResult {
     bool started = false;
@@ -39,15 +25,26 @@ struct ProcessResult {
 pid_t startProcess(const std::string& program, const std::vector<std::string>& args, std::string* error = nullptr,
                    const std::vector<std::string>* environment = nullptr, const std::string& errorfile = {});
 
+// Starts a companion that writes for us and is waited for (statport,
+// sheetlink writing a workbook, R), like startProcess but bound to us: the
+// kernel sends it SIGTERM when the starting thread ends, however it ends (a
+// kill, a crash), and a second stop signal ends its group. A program the
+// user keeps (a graph window, an editor) is started unbound. With `capture`
+// set, its standard input is /dev/null and its standard output and error go
+// to that file (created or emptied).
+pid_t startCompanion(const std::string& program, const std::vector<std::string>& args, std::string* error = nullptr,
+                     const std::vector<std::string>* environment = nullptr, const std::string& capture = {});
+
 // Starts `program` like startProcess, in the folder `workingFolder` (unchanged
 // when empty) and with `environment`'s NAME=value entries added to, or
 // replacing, the program's own environment.
 pid_t startProcessIn(const std::string& program, const std::vector<std::string>& args, const std::string& workingFolder,
                      const std::vector<std::string>& environment, std::string* error = nullptr);
 
-// Starts the program and waits for it, calling `poll` about every
-// `pollMilliseconds` while it runs; `poll` returning false or throwing
-// abandons the wait and ends the child (endProcessGroup).
+// Starts the program bound to us (as startCompanion) and waits for it,
+// calling `poll` about every `pollMilliseconds` while it runs; `poll`
+// returning false or throwing abandons the wait and ends the child
+// (endProcessGroup).
 ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
                          const std::function<bool()>& poll = {}, int pollMilliseconds = 100,
                          const std::vector<std::string>* environment = nullptr, const std::string& errorfile = {});
@@ -69,6 +66,10 @@ std::vector<std::string> rtmpdirentries();
 
 // The environment to start R with: ours with rtmpdirentries().
 std::vector<std::string> renvironment();
+// The same with R's session folder made in `folder` (R, ended by a signal,
+// leaves it behind), or as renvironment() when R's start script cannot take
+// that folder's name.
+std::vector<std::string> renvironmentin(const std::string& folder);
 
 // The programs a run started and keeps open; closeAll() ends those still
 // running with their process groups (SIGTERM, a short wait, then SIGKILL).

@@ -2,9 +2,12 @@
 // Stop signals (SIGTERM, SIGINT, SIGHUP). The first one only raises a flag
 // that the run's key poll reads, so the run stops the way the stop key stops
 // it. A second one ends the program at once: its handler can only use
-// async-signal-safe calls, so it deletes paths recorded beforehand (the
-// work folder's files, unfinished output files, then the work folder).
+// async-signal-safe calls, so it ends the started programs recorded
+// beforehand, deletes paths recorded beforehand (the work folder's files,
+// unfinished output files, then the work folder) and writes a line prepared
+// beforehand.
 #include <string>
+#include <sys/types.h>
 
 namespace kelvor::platform {
 
@@ -33,6 +36,20 @@ void setstopstatus(int status);
 // are installed; a path recorded twice, or deleted meanwhile, does no harm.
 void recordhardstopfile(const std::string& path);
 void recordhardstopfolder(const std::string& path);
+// A folder wholly ours whose contents another program makes under names we
+// cannot know (R's session folder): the second signal deletes what it holds,
+// two levels deep, before the folders.
+void recordhardstoptree(const std::string& path);
+
+// A started program that writes for us (a companion): the second signal ends
+// its process group (SIGTERM, a short wait, then SIGKILL) before deleting
+// the paths, so that nothing writes them again. Forget it once collected.
+void recordhardstopchild(pid_t child);
+void forgethardstopchild(pid_t child);
+
+// The line the second signal writes to standard error ("" for none): what
+// was stopped and what was not written, prepared whenever that changes.
+void sethardstopline(const std::string& line);
 // Holds the stop signals back for its lifetime (they arrive at its end), so
 // that a file made and recorded within it is never made without being
 // recorded.
@@ -47,8 +64,8 @@ private:
     unsigned long long saved_[16];  // the earlier signal mask (a sigset_t)
 };
 
-// Deletes every recorded file, then every recorded folder (when empty).
-// Async-signal-safe.
+// Deletes every recorded file, then what the recorded trees hold, then every
+// recorded folder (when empty). Async-signal-safe.
 void hardstopcleanup() noexcept;
 
 }  // namespace kelvor::platform

@@ -1,22 +1,27 @@
 #include "common/platform/tempfolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
+#include "common/platform/leftovers.h"
 #include "common/platform/stopsignals.h"
 
 namespace kelvor::platform {
 
 TempFolder::~TempFolder() { removeAll(); }
 
-static std::string makeUnder(const std::string& base) {
+// A new folder below `base` named `stem` + six unique characters.
+static std::string makeUnder(const std::string& base, const std::string& stem) {
     if (base.empty()) return {};
     std::string pattern = base;
     if (pattern.back() != '/') pattern += '/';
-    pattern += "kelvor-XXXXXX";
+    pattern += stem + "XXXXXX";
     std::string buffer = pattern;
     if (::mkdtemp(buffer.data()) == nullptr) return {};
     ::chmod(buffer.c_str(), 0700);
@@ -26,12 +31,13 @@ static std::string makeUnder(const std::string& base) {
 bool TempFolder::create(const std::string& base) {
     if (ready()) return true;
     StopSignalsHeld held;
-    std::string made = makeUnder(base);
+    const std::string stem = ownedstem();
+    std::string made = makeUnder(base, stem);
     if (made.empty()) {
         const char* tmpdir = std::getenv("TMPDIR");
-        if (tmpdir != nullptr && *tmpdir != '\0') made = makeUnder(tmpdir);
+        if (tmpdir != nullptr && *tmpdir != '\0') made = makeUnder(tmpdir, stem);
     }
-    if (made.empty()) made = makeUnder("/tmp");
+    if (made.empty()) made = makeUnder("/tmp", stem);
     path_ = made;
     recordhardstopfolder(path_);
     return ready();
@@ -41,7 +47,7 @@ bool TempFolder::createintmpdir() {
     if (ready()) return true;
     StopSignalsHeld held;
     const char* tmpdir = std::getenv("TMPDIR");
-    path_ = makeUnder(tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp");
+    path_ = makeUnder(tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp", "kelvor-");
     recordhardstopfolder(path_);
     return ready();
 }
@@ -70,14 +76,34 @@ void TempFolder::record(const std::string& file) {
     recordhardstopfile(file);
 }
 
+std::string TempFolder::newFolder(const std::string& name) {
+    if (!ready() || name.empty() || name.find('/') != std::string::npos) return {};
+    const std::string folder = path_ + "/" + name;
+    StopSignalsHeld held;
+    if (::mkdir(folder.c_str(), 0700) != 0) {
+        struct stat st {};
+        if (errno != EEXIST || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    }
+    if (std::find(trees_.begin(), trees_.end(), folder) == trees_.end()) trees_.push_back(folder);
+    recordhardstoptree(folder);
+    return folder;
+}
+
 void TempFolder::release() {
     files_.clear();
+    trees_.clear();
     path_.clear();
 }
 
 void TempFolder::removeAll() {
     for (const std::string& file : files_) ::unlink(file.c_str());
     files_.clear();
+    // Made by another program under names of its own: all of it goes.
+    for (const std::string& tree : trees_) {
+        std::error_code ec;
+        std::filesystem::remove_all(tree, ec);
+    }
+    trees_.clear();
     if (!path_.empty()) {
         ::rmdir(path_.c_str());  // only succeeds when nothing else is left in it
         path_.clear();

@@ -15,9 +15,13 @@ public:
 
     // Creates the folder (mode 0700) below `base`, or below $TMPDIR, or /tmp
     // when `base` is empty or unusable. Returns false when none could be made.
+    // Its name holds our process id (ownedstem), so that a later run can
+    // tell when it was abandoned.
     bool create(const std::string& base = {});
     // Creates the folder (mode 0700) below $TMPDIR, or /tmp when it is unset
-    // or empty, and nowhere else: false when that folder refuses it.
+    // or empty, and nowhere else: false when that folder refuses it. It is
+    // handed to a program that outlives us (release), so its name holds no
+    // id and no later run ever removes it.
     bool createintmpdir();
     bool ready() const { return !path_.empty(); }
     const std::string& path() const { return path_; }
@@ -28,6 +32,10 @@ public:
 
     // Records a file made elsewhere for deletion at clean-up.
     void record(const std::string& file);
+    // A new folder `name` in the folder for another program to fill under
+    // names we cannot know (R's session folder): deleted with all it holds at
+    // clean-up. "" when it could not be made.
+    std::string newFolder(const std::string& name);
     const std::vector<std::string>& files() const { return files_; }
 
     // Deletes every recorded file by its exact path, then the folder itself
@@ -40,6 +48,7 @@ public:
 private:
     std::string path_;
     std::vector<std::string> files_;
+    std::vector<std::string> trees_;
     unsigned counter_ = 0;
 };
 

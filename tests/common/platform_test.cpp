@@ -243,3 +243,38 @@ TEST(Processes, StartInAFolderWithAddedEnvironment) {
     ::unsetenv("KELVOR_TEST_KEPT");
     ::unsetenv("KELVOR_TEST_REPLACED");
 }
+
+// A companion started bound ends when the program that started it is killed;
+// a program started for the user (unbound) runs on.
+TEST(Process, ABoundCompanionEndsWithItsKilledStarter) {
+    // Gone, or a zombie waiting for whoever adopted it.
+    auto ended = [](pid_t pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        return !stat || close == std::string::npos || line.compare(close + 2, 1, "Z") == 0;
+    };
+    for (const bool bound : {true, false}) {
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        const pid_t starter = ::fork();
+        if (starter == 0) {
+            const pid_t companion = bound ? startCompanion("sleep", {"30"}) : startProcess("sleep", {"30"});
+            if (::write(report[1], &companion, sizeof companion) != sizeof companion) ::_exit(1);
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(report[1]);
+        pid_t companion = -1;
+        ASSERT_EQ(::read(report[0], &companion, sizeof companion), static_cast<ssize_t>(sizeof companion));
+        ::close(report[0]);
+        ASSERT_GT(companion, 0);
+        ::kill(starter, SIGKILL);
+        ::waitpid(starter, nullptr, 0);
+        // Generous, for a loaded machine: the kernel's signal is at once.
+        for (int i = 0; i < 250 && !ended(companion); ++i) ::usleep(20000);
+        EXPECT_EQ(ended(companion), bound) << (bound ? "bound" : "unbound");
+        ::kill(companion, SIGKILL);
+    }
+}

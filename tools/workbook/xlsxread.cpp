@@ -44,10 +44,16 @@ public:
         if ((st.valid & ZIP_STAT_SIZE) == 0 || st.size > maxpart) return false;
         zip_file_t* f = zip_fopen(zip_, name.c_str(), 0);
         if (f == nullptr) return false;
-        out.assign(static_cast<std::size_t>(st.size), '\0');
-        zip_int64_t got = st.size == 0 ? 0 : zip_fread(f, out.data(), st.size);
+        // The bytes as they come: the size the archive claims is never
+        // taken up front, so memory grows with what the part holds.
+        out.clear();
+        char buffer[1 << 16];
+        zip_int64_t got = 0;
+        while ((got = zip_fread(f, buffer, sizeof buffer)) > 0 &&
+               out.size() + static_cast<std::size_t>(got) <= static_cast<std::size_t>(st.size))
+            out.append(buffer, static_cast<std::size_t>(got));
         zip_fclose(f);
-        return got == static_cast<zip_int64_t>(st.size);
+        return got == 0 && out.size() == static_cast<std::size_t>(st.size);
     }
 
 private:

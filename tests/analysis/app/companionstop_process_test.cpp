@@ -7,10 +7,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
 
+#include "common/platform/process.h"
 #include "tests/support/runprogram.h"
 #include "tests/support/scratch.h"
 
@@ -65,35 +67,67 @@ protected:
                             "/.late.kelvor-" + name + "\"\n");
         ::chmod(path.c_str(), 0755);
     }
+    // A companion that, like the real ones, removes its own temporary file
+    // and ends what it started when it is sent SIGTERM; it says it has
+    // started, then waits for a grandchild and writes a file beside the target.
+    void tidystandin(const std::string& name) {
+        const std::string own = dir + "/.own.kelvor-" + name;
+        const std::string path = bin + "/" + name;
+        writefile(path, "#!/bin/sh\ntrap 'trap - TERM; rm -f \"" + own + "\"; kill 0; exit 143' TERM\n: > \"" + own +
+                            "\"\nsleep 60 &\n: > \"" + dir + "/" + name + ".started\"\nwait\n: > \"" + dir +
+                            "/.late.kelvor-" + name + "\"\n");
+        ::chmod(path.c_str(), 0755);
+    }
+    // A companion that writes its output at once: "new output" to the file
+    // named on the first line of its work file, argument `workarg`.
+    void writingstandin(const std::string& name, int workarg) {
+        const std::string path = bin + "/" + name;
+        writefile(path, "#!/bin/sh\nprintf 'new output' > \"$(head -n 1 \"$" + std::to_string(workarg) +
+                            "\" | tr -d '\\r')\"\n");
+        ::chmod(path.c_str(), 0755);
+    }
+    // Runs the copy of minikel and calls `stop` with its id once `ready`
+    // says the companion runs; `stopped` tells whether it was called.
+    kelvor::test::ProgramRun rununtil(const std::vector<std::string>& args, const std::function<bool()>& ready,
+                                      const std::function<void(pid_t)>& stop, bool& stopped,
+                                      const std::vector<std::string>& environment = {}) {
+        stopped = false;
+        std::vector<std::string> all = {"TMPDIR=" + work, std::string("PATH=") + bin + ":" + std::getenv("PATH"),
+                                        marker};
+        all.insert(all.end(), environment.begin(), environment.end());
+        return kelvor::test::runprogram(bin + "/minikel", args, dir, all, [&](pid_t child, const std::string&) {
+            for (int i = 0; i < 30000 && !stopped; ++i) {
+                if (ready()) {
+                    stop(child);
+                    stopped = true;
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            }
+        });
+    }
     // Runs the copy of minikel and stops it with SIGTERM once `started` says
     // the companion runs (a file appears, or `ready` is true).
     kelvor::test::ProgramRun stoppedrun(const std::vector<std::string>& args, const std::function<bool()>& ready,
                                         bool& signalled) {
-        signalled = false;
-        const std::string path = std::string("PATH=") + bin + ":" + std::getenv("PATH");
-        return kelvor::test::runprogram(bin + "/minikel", args, dir, {"TMPDIR=" + work, path, marker},
-                                        [&](pid_t child, const std::string&) {
-                                            for (int i = 0; i < 30000 && !signalled; ++i) {
-                                                if (ready()) {
-                                                    ::kill(child, SIGTERM);
-                                                    signalled = true;
-                                                } else {
-                                                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                                                }
-                                            }
-                                        });
+        return rununtil(
+            args, ready, [](pid_t child) { ::kill(child, SIGTERM); }, signalled);
+    }
+    // Waits (generously, for a loaded machine) until no process of the run
+    // is left; false when some are.
+    bool noprocessleft() {
+        std::vector<int> left = markedprocesses(marker);
+        for (int i = 0; i < 250 && !left.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            left = markedprocesses(marker);
+        }
+        return left.empty();
     }
     // What a stopped run must leave: status 2, no process of its own, no
     // hidden file in its folder, an empty TMPDIR, the earlier output kept.
     void expectclean(const kelvor::test::ProgramRun& run, const std::string& what) {
         EXPECT_EQ(run.status, 2) << what << run.err;
-        // The wait is for slow machines: a process ended is gone at once.
-        std::vector<int> left = markedprocesses(marker);
-        for (int i = 0; i < 100 && !left.empty(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            left = markedprocesses(marker);
-        }
-        EXPECT_TRUE(left.empty()) << what << ": " << left.size() << " processes left";
+        EXPECT_TRUE(noprocessleft()) << what << ": processes left";
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_FALSE(kelvor::test::hastemporary(dir)) << what;
         EXPECT_FALSE(fs::exists(dir + "/.late.kelvor-" + what)) << what;
@@ -152,4 +186,126 @@ TEST_F(CompanionStop, AStopEndsTheRealStatport) {
     if (!signalled) GTEST_SKIP() << "statport ended before it could be stopped";
     expectclean(run, "statport");
     EXPECT_FALSE(fs::exists(dir + "/res.sav"));
+}
+
+// Two stop signals close together while a companion runs: the second ends
+// the run at once, and with it every companion's process group; one line on
+// standard error says so and names the outputs not written.
+TEST_F(CompanionStop, ASecondSignalEndsEveryCompanionAtOnce) {
+    const std::string data = "Data =\n" + kelvor::test::kTwoByTwoData;
+    const struct {
+        std::string companion;
+        std::string lines;
+    } cases[] = {
+        {"statport", "Scorefile = sc.sav\n" + data},
+        {"sheetlink", "Scorefile = sc.xlsx\n" + data},
+        {"R", "Residualfile = res.rda\n" + data},
+    };
+    for (const auto& c : cases) {
+        standin(c.companion);
+        writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + c.lines);
+        const std::string started = dir + "/" + c.companion + ".started";
+        for (int gap : {0, 5, 10}) {
+            SCOPED_TRACE(c.companion + ", " + std::to_string(gap) + " ms apart");
+            writefile(dir + "/out.txt", "earlier report\n");
+            bool signalled = false;
+            const auto run = rununtil(
+                {"spec.txt", "out.txt", "BATCH=Y"}, [&] { return fs::exists(started); },
+                [gap](pid_t child) {
+                    ::kill(child, SIGINT);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(gap));
+                    ::kill(child, SIGTERM);
+                },
+                signalled);
+            ASSERT_TRUE(signalled) << run.out << run.err;
+            expectclean(run, c.companion);
+            EXPECT_NE(run.err.find("Stopped at once."), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(dir + "/out.txt"), std::string::npos) << run.err;
+            fs::remove(started);
+        }
+        fs::remove(bin + "/" + c.companion);
+    }
+}
+
+// Minikel killed while a companion runs: the companion is told (SIGTERM
+// from the kernel) and ends with what it started, removing its own
+// temporary file; the next run of the same specification removes what the
+// killed run left itself (the hidden file beside the output, the work
+// folder) and leaves the folder clean.
+TEST_F(CompanionStop, AKilledRunsCompanionEndsAndTheNextRunClearsWhatWasLeft) {
+    const std::string data = "Data =\n" + kelvor::test::kTwoByTwoData;
+    const struct {
+        std::string companion;
+        std::string output;   // the score file asked for
+        std::string written;  // a file the companion writes for it
+        int workarg;          // the argument that names its work file
+    } cases[] = {
+        {"statport", "sc.sav", "sc.sav", 1}, {"sheetlink", "sc.xlsx", "sc.1.xlsx", 3},  // a workbook for each facet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.companion);
+        tidystandin(c.companion);
+        writefile(dir + "/spec.txt", kelvor::test::kTwoByTwoSpec + "Scorefile = " + c.output + "\n" + data);
+        writefile(dir + "/out.txt", "earlier report\n");
+        writefile(dir + "/" + c.written, "earlier output");
+        const std::string started = dir + "/" + c.companion + ".started";
+        bool killed = false;
+        const auto run = rununtil(
+            {"spec.txt", "out.txt", "BATCH=Y"}, [&] { return fs::exists(started); },
+            [](pid_t child) { ::kill(child, SIGKILL); }, killed);
+        ASSERT_TRUE(killed) << run.out << run.err;
+        EXPECT_TRUE(noprocessleft()) << "processes left";
+        EXPECT_FALSE(fs::exists(dir + "/.own.kelvor-" + c.companion));
+        EXPECT_FALSE(fs::exists(dir + "/.late.kelvor-" + c.companion));
+        EXPECT_EQ(readfile(dir + "/out.txt"), "earlier report\n");
+        EXPECT_EQ(readfile(dir + "/" + c.written), "earlier output");
+
+        writingstandin(c.companion, c.workarg);
+        const auto next = kelvor::test::runprogram(
+            bin + "/minikel", {"spec.txt", "out.txt", "BATCH=Y"}, dir,
+            {"TMPDIR=" + work, std::string("PATH=") + bin + ":" + std::getenv("PATH"), marker});
+        EXPECT_EQ(next.status, 0) << next.out << next.err;
+        EXPECT_FALSE(kelvor::test::hastemporary(dir));
+        EXPECT_TRUE(fs::is_empty(work));
+        EXPECT_EQ(readfile(dir + "/" + c.written), "new output");
+        EXPECT_NE(readfile(dir + "/out.txt"), "earlier report\n");
+        fs::remove(started);
+        fs::remove(bin + "/" + c.companion);
+    }
+}
+
+// The real R stopped while it starts (its user profile waits), by one
+// signal and by two: R's own session folder, which R stopped by a signal
+// does not remove, goes with the run's work folder.
+TEST_F(CompanionStop, AStoppedRLeavesNoSessionFolder) {
+    if (kelvor::platform::findProgram("R").empty()) GTEST_SKIP() << "R not installed";
+    writefile(dir + "/profile.R", "Sys.sleep(30)\n");
+    writefile(dir + "/spec.txt",
+              kelvor::test::kTwoByTwoSpec + "Residualfile = res.rda\nData =\n" + kelvor::test::kTwoByTwoData);
+    // R has made its session folder ("Rtmp" and six characters) somewhere
+    // in TMPDIR.
+    auto sessionfolder = [&] {
+        std::error_code ec;
+        // Files come and go meanwhile: every step takes its error code.
+        for (fs::recursive_directory_iterator e(work, ec), end; !ec && e != end; e.increment(ec))
+            if (e->path().filename().string().rfind("Rtmp", 0) == 0) return true;
+        return false;
+    };
+    const struct {
+        const char* name;
+        std::vector<int> signals;
+    } cases[] = {{"one signal", {SIGTERM}}, {"two signals", {SIGINT, SIGTERM}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writefile(dir + "/out.txt", "earlier report\n");
+        bool signalled = false;
+        const auto run = rununtil({"spec.txt", "out.txt", "BATCH=Y"}, sessionfolder,
+                                  [&](pid_t child) {
+                                      for (int s : c.signals) ::kill(child, s);
+                                  },
+                                  signalled, {"R_PROFILE_USER=" + dir + "/profile.R"});
+        ASSERT_TRUE(signalled) << run.out << run.err;
+        expectclean(run, "R");
+        EXPECT_FALSE(fs::exists(dir + "/res.rda"));
+    }
 }
