@@ -161,7 +161,12 @@ void GraphWindow::createbutton(int n) {
     face->setGeometry(p.face.left - p.frame.left, p.face.top - p.frame.top, p.face.width, p.face.height);
     auto* label = new QLabel(QString::fromStdString(startcaption(n)), frame);
     label->setObjectName(QString("RightLabel$%1").arg(n));
-    label->setGeometry(p.caption.left - p.frame.left, p.caption.top - p.frame.top, p.caption.width, p.caption.height);
+    // Clear of the ring the focus and the mouse draw round the frame's
+    // edge, which would hide a caption's first and last letters.
+    const int ring = frame->saved().borderwidth;
+    label->setGeometry(
+        QRect(p.caption.left - p.frame.left, p.caption.top - p.frame.top, p.caption.width, p.caption.height)
+            .intersected(QRect(ring, 0, p.frame.width - 2 * ring, p.frame.height)));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
     label->setFont(captionfont());
