@@ -271,7 +271,7 @@ TEST(WindowsFit, Plotmill64AndItsWindows) {
         // frame's edge.
         for (int n = 1; n <= kRightButtons; ++n) {
             const ButtonFrame* frame = w.RightRect(n);
-            const int ring = frame->saved().borderwidth;
+            const int ring = frame->hover().borderwidth;
             EXPECT_TRUE(
                 QRect(ring, 0, frame->width() - 2 * ring, frame->height()).contains(w.RightLabel(n)->geometry()))
                 << what << " button " << n << " \"" << w.RightLabel(n)->text().toStdString() << "\"";
