@@ -12,6 +12,7 @@
 
 #include "analysis/core/runstop.h"
 #include "analysis/dialogs/filechoices.h"
+#include "analysis/dialogs/formwidgets.h"
 #include "analysis/state/settings.h"
 
 namespace kelvor {
@@ -27,6 +28,8 @@ RequestForm::RequestForm(DialogContext context, const QString& caption, const QS
     : QDialog(parent), context_(std::move(context)), helpcontext_(helpcontext == 0 ? 1 : helpcontext) {
     setModal(false);
     setWindowTitle(caption + ": F1 for Help");
+    // As wide as its title, shown whole.
+    setMinimumWidth(titlebarwidth(*this));
     context_.hide = [this] { hide(); };
     auto* top = new QVBoxLayout(this);
     auto* title = new QLabel(heading, this);
@@ -174,6 +177,7 @@ EmpiricalCurvesDialog::EmpiricalCurvesDialog(Settings& settings, DialogServices&
     : QDialog(parent) {
     setModal(true);
     setWindowTitle("Graph Selection: F1 for Help");
+    setMinimumWidth(titlebarwidth(*this));
     auto* top = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("Compute empirical curves?", this));

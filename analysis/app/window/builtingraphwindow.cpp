@@ -84,7 +84,6 @@ class BuiltinGraphWindow : private BuiltinState, public plotmill32::GraphWindow 
 public:
     BuiltinGraphWindow(Analysis& a, GraphData& g, QWidget* owner, std::function<void(int)> showhelp)
         : BuiltinState(a, g), GraphWindow(BuiltinState::graph, owner), a_(&a), showhelp_(std::move(showhelp)) {
-        setWindowFlag(Qt::Window);
         // Closing the window deletes it once the call under way has returned.
         setAttribute(Qt::WA_DeleteOnClose);
         sethandler("Help", [this](std::int32_t) { help(plotmill32::kGraphHelpContext); });

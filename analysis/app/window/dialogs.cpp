@@ -13,6 +13,7 @@
 
 #include "analysis/app/menulogic.h"
 #include "analysis/core/formutils.h"
+#include "analysis/dialogs/formwidgets.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 
@@ -46,10 +47,7 @@ QPushButton* button(const char* text, ButtonRole role, QWidget* parent) {
 void widenfor(QDialog* dialog, QLabel* label) {
     const QScreen* screen = dialog->screen() != nullptr ? dialog->screen() : QGuiApplication::primaryScreen();
     const int most = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : 1200;
-    QFont titlefont = dialog->font();
-    titlefont.setBold(true);
-    // Room for the title bar's icon and buttons beside the caption.
-    const int title = QFontMetrics(titlefont).horizontalAdvance(dialog->windowTitle()) + 160;
+    const int title = titlebarwidth(*dialog);
     int text = 0;
     if (label != nullptr) {
         const QFontMetrics metrics(label->font());

@@ -3,11 +3,15 @@
 // display, and a picture of the screen's window saved, then one after each
 // graph button named before a path.
 //   originalshot <picture.png> [<button> <picture.png>] ...
-// ORIGINALSHOT_SPEC=<specification> analyses that file in place of the example.
+// ORIGINALSHOT_SPEC=<specification> analyses that file in place of the example;
+// ORIGINALSHOT_HOLD=<seconds> keeps the window shown that long before the
+// first picture, for a script to look at its frame.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +88,13 @@ int main(int argc, char** argv) {
                 else
                     std::printf("Saved %s\n", picture.c_str());
             };
+            if (const char* hold = std::getenv("ORIGINALSHOT_HOLD")) {
+                const QDeadlineTimer until(std::chrono::seconds(std::atoi(hold)));
+                while (!until.hasExpired()) {
+                    QApplication::processEvents(QEventLoop::AllEvents, 50);
+                    QThread::msleep(20);
+                }
+            }
             save(args[1]);
             for (std::size_t i = 2; i + 1 < args.size(); i += 2) {
                 w->act(args[i]);

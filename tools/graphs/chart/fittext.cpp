@@ -1,16 +1,20 @@
 #include "tools/graphs/chart/fittext.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+
+#include "common/titlebar.h"
 
 namespace kelvor::graphs {
 
@@ -44,6 +48,14 @@ bool fitlabel(QLabel& label, int smallestpixels) {
     return true;
 }
 
+int titlewidth(const QWidget& window) {
+    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    const int most = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : 1200;
+    QFont titlefont = window.font();
+    titlefont.setBold(true);
+    return std::min(titlebarroom(QFontMetrics(titlefont).horizontalAdvance(window.windowTitle())), most);
+}
+
 QSize frameallowance(const QWidget& window) {
     // The frame the window manager adds: known once shown, else a title bar
     // and borders.
@@ -53,20 +65,77 @@ QSize frameallowance(const QWidget& window) {
     return frame;
 }
 
+namespace {
+
+// The scroll area `scrolledsurface` filled `window` with, if any.
+const QScrollArea* surfacescroll(const QWidget& window) {
+    return window.findChild<const QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Sizes `window` to `wanted` within `room` and centres its frame in `free`.
+void placewithin(QWidget& window, const QSize& wanted, const QRect& free, const QSize& frame) {
+    const QSize room(std::max(free.width() - frame.width(), window.minimumWidth()),
+                     std::max(free.height() - frame.height(), window.minimumHeight()));
+    QSize size = wanted.boundedTo(room);
+    if (const QScrollArea* scroll = surfacescroll(window)) {
+        // A surface cut one way scrolls that way: its bar takes room the
+        // other way, which the window adds where the screen has it, so that
+        // the bar never covers the surface's edge.
+        const int vertical = scroll->verticalScrollBar()->sizeHint().width();
+        const int horizontal = scroll->horizontalScrollBar()->sizeHint().height();
+        if (size.height() < wanted.height()) size.setWidth(std::min(wanted.width() + vertical, room.width()));
+        if (size.width() < wanted.width()) size.setHeight(std::min(wanted.height() + horizontal, room.height()));
+        if (size.height() < wanted.height()) size.setWidth(std::min(wanted.width() + vertical, room.width()));
+    }
+    window.resize(size.boundedTo(window.maximumSize()));
+    // The frame's place: the window manager puts the frame, title bar
+    // included, where a window not yet shown is moved to.
+    const QPoint frameplace(free.left() + std::max((free.width() - window.width() - frame.width()) / 2, 0),
+                            free.top() + std::max((free.height() - window.height() - frame.height()) / 2, 0));
+    window.move(frameplace);
+}
+
+// Fits the window once more when the window manager has framed it: the
+// frame was only guessed before, and the window takes the room it leaves.
+// A window sized since by someone else is left as it is.
+class FramedRefit : public QObject {
+public:
+    FramedRefit(QWidget& window, const QSize& wanted)
+        : QObject(&window), window_(window), wanted_(wanted), placed_(window.size()) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (watched != &window_ || !window_.isVisible() ||
+            (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize))
+            return false;
+        const QSize frame = window_.frameGeometry().size() - window_.size();
+        if (window_.size() == placed_ && frame.isNull()) return false;
+        window_.removeEventFilter(this);
+        deleteLater();
+        const QScreen* screen = window_.screen();
+        if (window_.size() == placed_ && screen != nullptr && !window_.isMaximized() && !window_.isFullScreen())
+            placewithin(window_, wanted_, screen->availableGeometry(), frame);
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QSize wanted_, placed_;
+};
+
+}  // namespace
+
 void fitonscreen(QWidget& window, const QSize& wanted) {
     const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         window.resize(wanted);
         return;
     }
-    const QRect free = screen->availableGeometry();
-    const QSize frame = frameallowance(window);
-    const int framewidth = frame.width(), frameheight = frame.height();
-    const QSize size(std::min(wanted.width(), std::max(free.width() - framewidth, window.minimumWidth())),
-                     std::min(wanted.height(), std::max(free.height() - frameheight, window.minimumHeight())));
-    window.resize(size.boundedTo(window.maximumSize()));
-    window.move(free.left() + std::max((free.width() - window.width() - framewidth) / 2, 0),
-                free.top() + std::max((free.height() - window.height() - frameheight) / 2, 0));
+    placewithin(window, wanted, screen->availableGeometry(), frameallowance(window));
+    if (!window.isVisible()) new FramedRefit(window, wanted);
 }
 
 QScrollArea* scrolledsurface(QWidget& window, QWidget* surface, const QString& name) {

@@ -15,11 +15,17 @@ bool labelfits(const QLabel& label);
 // Makes `label`'s face a pixel smaller at a time, down to `smallestpixels`,
 // until its text fits; returns whether it fits.
 bool fitlabel(QLabel& label, int smallestpixels);
+// The width `window`'s title bar needs for its whole title, within most of
+// the screen.
+int titlewidth(const QWidget& window);
 // What the window manager's frame adds to `window`'s size: measured once
 // the window is shown, else a title bar and borders.
 QSize frameallowance(const QWidget& window);
 // Sizes `window` to `wanted`, or to the screen's free area less the window
-// frame where that is smaller, and centres it there.
+// frame where that is smaller, and centres its frame there. A window that
+// holds a `scrolledsurface` grows by the scroll bar that a cut surface shows,
+// where the screen has the room. Once the window manager has framed the
+// window, it is fitted again with the frame it measured.
 void fitonscreen(QWidget& window, const QSize& wanted);
 // Fills `window` with a frameless scroll area named `name` that holds
 // `surface`, sized to the window's inside but never below its own minimum.

@@ -1,16 +1,24 @@
-// Every window of the three graph programs and Minikel's dialogs, offscreen
-// on a 1600 x 1200 screen: no label, button or check box shows less than its
-// whole text, and no window opens beyond the screen's free area. The suite
-// runs twice, the second time at 200 % (QT_SCALE_FACTOR=2), where the free
-// area is 800 x 600 window pixels.
+// Every window of the three graph programs and Minikel's dialogs and request
+// forms, offscreen on a 1600 x 1200 screen: no label, button or check box
+// shows less than its whole text, no column less than its heading and
+// values, no window is narrower than its title or opens beyond the screen's
+// free area, and a window cut to the free area scrolls with its bar beside
+// its surface. The suite runs three times: at 100 %, at 200 %
+// (QT_SCALE_FACTOR=2), where the free area is 800 x 600 window pixels, and at
+// 200 % on a 2560 x 1440 screen (KELVOR_TEST_SCREEN), 1280 x 720.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -20,21 +28,28 @@
 
 #include "analysis/app/window/builtingraphwindow.h"
 #include "analysis/app/window/dialogs.h"
+#include "analysis/core/defaults.h"
+#include "analysis/dialogs/dialogstate.h"
+#include "analysis/dialogs/formwidgets.h"
 #include "analysis/dialogs/requestform.h"
+#include "analysis/dialogs/requestmenu.h"
 #include "analysis/output/empiricalpass.h"
 #include "analysis/output/graphdata.h"
 #include "analysis/run/rundriver.h"
 #include "analysis/state/analysis.h"
 #include "tests/analysis/app/offscreenapp.h"
+#include "tests/analysis/core/storetest.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/analysis/dialogs/fakeservices.h"
 #include "tests/support/scratch.h"
 #include "tests/tools/graphs/enhanced/engine/reading.h"
 #include "tests/tools/graphs/lib/handoverfixtures.h"
 #include "tests/tools/graphs/standard/engine/recordinghost.h"
+#include "tools/graphs/chart/fittext.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/messagewindow.h"
 #include "tools/graphs/enhanced/engine/startup.h"
+#include "tools/graphs/enhanced/window/controls.h"
 #include "tools/graphs/enhanced/window/customizedialog.h"
 #include "tools/graphs/enhanced/window/drawnbuttons.h"
 #include "tools/graphs/enhanced/window/graphwindow.h"
@@ -45,6 +60,7 @@
 #include "tools/graphs/standard/engine/startup.h"
 #include "tools/graphs/standard/window/graphwindow.h"
 #include "tools/graphs/standard/window/messageform.h"
+#include "tools/graphs/standard/window/selectiondialogs.h"
 
 namespace fs = std::filesystem;
 
@@ -114,10 +130,84 @@ bool onscreen(QWidget& window) {
     return screen != nullptr && screen->availableGeometry().contains(window.frameGeometry());
 }
 
-void expectfits(QWidget& window, const std::string& what) {
+// Each column of a table shown in `window` narrower than its heading or one
+// of its values, as "name column N".
+std::vector<std::string> cutcolumns(const QWidget& window) {
+    std::vector<std::string> cut;
+    for (const QTableView* table : window.findChildren<QTableView*>()) {
+        if (!table->isVisibleTo(&window)) continue;
+        const QHeaderView* header = table->horizontalHeader();
+        for (int c = 0; c < header->count(); ++c) {
+            const int needed = std::max(static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(c),
+                                        header->isHidden() ? 0 : header->sectionSizeHint(c));
+            if (table->columnWidth(c) < needed) cut.push_back(nameof(table) + " column " + std::to_string(c));
+        }
+    }
+    return cut;
+}
+
+// A shown window that scrolls its surface: a scroll bar only where the window
+// could not be larger that way (the free area less its frame), the surface
+// whole beside the bar the other way.
+void expectscrollroom(const QWidget& window, const std::string& what) {
+    const auto* scroll = window.findChild<const QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    if (scroll == nullptr || scroll->widget() == nullptr) return;
+    const QSize room =
+        QGuiApplication::primaryScreen()->availableGeometry().size() - (window.frameGeometry().size() - window.size());
+    const QSize surface = scroll->widget()->minimumSize();
+    if (scroll->horizontalScrollBar()->isVisible())
+        EXPECT_EQ(window.width(), std::max(room.width(), window.minimumWidth())) << what << " scrolls across";
+    else
+        EXPECT_GE(scroll->viewport()->width(), surface.width()) << what << " hides its surface's right edge";
+    if (scroll->verticalScrollBar()->isVisible())
+        EXPECT_EQ(window.height(), std::max(room.height(), window.minimumHeight())) << what << " scrolls down";
+    else
+        EXPECT_GE(scroll->viewport()->height(), surface.height()) << what << " hides its surface's bottom";
+}
+
+// The window shown on the screen and as wide as its title.
+void expectframed(QWidget& window, const std::string& what) {
     EXPECT_TRUE(onscreen(window)) << what << " at " << window.frameGeometry().x() << "," << window.frameGeometry().y()
                                   << " " << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+    EXPECT_GE(window.width(), kelvor::titlebarwidth(window))
+        << what << " is narrower than its title \"" << window.windowTitle().toStdString() << "\"";
+}
+
+void expectfits(QWidget& window, const std::string& what) {
+    expectframed(window, what);
     for (const std::string& cut : cuttexts(window)) ADD_FAILURE() << what << " cuts " << cut;
+    for (const std::string& cut : cutcolumns(window)) ADD_FAILURE() << what << " cuts " << cut;
+    expectscrollroom(window, what);
+}
+
+// The labels named `names` in `window`: one face for all, none over another.
+void expectonerow(const QWidget& window, const std::vector<const char*>& names, const std::string& what) {
+    std::vector<const QLabel*> row;
+    for (const char* name : names) {
+        const auto* label = window.findChild<const QLabel*>(name);
+        ASSERT_NE(label, nullptr) << what << " " << name;
+        row.push_back(label);
+    }
+    for (const QLabel* label : row) {
+        EXPECT_EQ(QFontInfo(label->font()).pixelSize(), QFontInfo(row.front()->font()).pixelSize())
+            << what << ": " << nameof(label) << " against " << nameof(row.front());
+        for (const QLabel* other : row) {
+            if (other == label || other->parentWidget() != label->parentWidget()) continue;
+            EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                << what << ": " << nameof(label) << " over " << nameof(other);
+        }
+    }
+}
+
+// plotmill32's and the built-in window's slider captions, one row: one face,
+// none under the chart, which lies above them.
+void expectsliderrow(const kelvor::plotmill32::GraphWindow& w, const std::string& what) {
+    expectonerow(w, {"Label10", "Label30", "Label14", "Label31", "LabelDiv0", "LabelEmp", "SmoothLabel", "Label1"},
+                 what);
+    const QRect chart = w.control("MSChart1")->geometry();
+    for (const char* name :
+         {"Label10", "Label30", "Label14", "Label31", "LabelDiv0", "LabelEmp", "SmoothLabel", "Label1"})
+        EXPECT_FALSE(w.label(name)->geometry().intersects(chart)) << what << ": " << name << " under the chart";
 }
 
 using WindowsFitInFolder = kelvor::test::ScratchFolderTest;
@@ -135,7 +225,9 @@ TEST(WindowsFit, TheFreeAreaIsTheScreensAtTheScale) {
     kelvor::test::offscreenapp();
     const char* scale = std::getenv("QT_SCALE_FACTOR");
     const int factor = scale != nullptr && std::string(scale) == "2" ? 2 : 1;
-    EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1600 / factor, 1200 / factor));
+    const char* asked = std::getenv("KELVOR_TEST_SCREEN");
+    const QSize screen = asked != nullptr && std::string(asked) == "2560x1440" ? QSize(2560, 1440) : QSize(1600, 1200);
+    EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), screen / factor);
 }
 
 TEST(WindowsFit, TheCheckFindsACutTextAndAWindowOffTheScreen) {
@@ -175,6 +267,15 @@ TEST(WindowsFit, Plotmill64AndItsWindows) {
         s.appversion = "5.4.1-24";
         GraphWindow w(s, g);
         expectfits(w, what);
+        // Each right-hand caption clear of the ring the focus draws round its
+        // frame's edge.
+        for (int n = 1; n <= kRightButtons; ++n) {
+            const ButtonFrame* frame = w.RightRect(n);
+            const int ring = frame->hover().borderwidth;
+            EXPECT_TRUE(
+                QRect(ring, 0, frame->width() - 2 * ring, frame->height()).contains(w.RightLabel(n)->geometry()))
+                << what << " button " << n << " \"" << w.RightLabel(n)->text().toStdString() << "\"";
+        }
         // Every caption whole, the curve-selection windows' too.
         expectfits(*MultipleItemsWindow::open(w), what + " Multiple ICCs");
         if (std::string(c.fixture) == "onescale-dif") expectfits(*DifWindow::open(w), what + " Non-Uniform DIF");
@@ -206,6 +307,16 @@ TEST_F(WindowsFitInFolder, Plotmill32AndItsMessage) {
         ASSERT_EQ(Main({std::to_string(code), path}, host, s), std::nullopt);
         GraphWindow w(s);
         expectfits(w, "plotmill32 code " + std::to_string(code));
+        expectsliderrow(w, "plotmill32 code " + std::to_string(code));
+    }
+    {
+        // The DIF classes' dialog.
+        GraphState s;
+        test::ReplotHost host;
+        kelvor::graphtest::writehandover(dir + "/dif.txt", kelvor::graphtest::onescaledif());
+        ASSERT_EQ(Main({"1", dir + "/dif.txt"}, host, s), std::nullopt);
+        NonUniformDifDialog dif(host, s);
+        expectfits(dif, "plotmill32 Non-Uniform DIF");
     }
     MsgForm message(" R Statistics not found", 1, "Graphing ...", 25);
     expectfits(message, "plotmill32 message");
@@ -232,9 +343,48 @@ TEST_F(WindowsFitInFolder, TheBuiltInGraphWindow) {
     kelvor::plotmill32::GraphWindow* w = kelvor::showoriginalgraphs(&owner, a, g, {});
     ASSERT_NE(w, nullptr);
     expectfits(*w, "Original");
+    expectsliderrow(*w, "Original");
     w->close();
     a.temp.removeAll();
     ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(WindowsFit, MinikelRequestForms) {
+    using namespace kelvor;
+    test::offscreenapp();
+    test::StoreRun run;
+    setdefaults(run.a);
+    run.layout({2, 2}, {1, 2});
+    run.a.arrays.facetlabel = {"", "Persons", "Items"};
+    run.a.arrays.labelwidth = {0, 7, 5};
+    test::FakeServices services;
+    DialogState state;
+    QWidget owner;
+    const std::pair<RequestCommand, const char*> forms[] = {
+        {RequestCommand::unexpectedtable, "Table 4"},
+        {RequestCommand::rulerstable, "Table 6"},
+        {RequestCommand::scalestructurestable, "Table 8"},
+        {RequestCommand::biastables, "Tables 12-13-14"},
+        {RequestCommand::graphfile, "Graph output file"},
+        {RequestCommand::residualfile, "Residuals/Responses file"},
+        {RequestCommand::scorefile, "Score and Measure files"},
+        {RequestCommand::simulatedfile, "Simulated data file"},
+        {RequestCommand::subsetfile, "Subset group-anchor file"},
+        {RequestCommand::quillmarfiles, "Quillmar control"},
+        {RequestCommand::specificationsettings, "Specification settings"},
+    };
+    for (const auto& [request, name] : forms) {
+        ASSERT_TRUE(openrequestform(request, run.a, state, services, &owner)) << name;
+        auto* form = owner.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+        ASSERT_NE(form, nullptr) << name;
+        // The texts at 100 %: at 200 % the taller forms are cut to the
+        // screen's height.
+        if (std::getenv("QT_SCALE_FACTOR") == nullptr)
+            expectfits(*form, name);
+        else
+            expectframed(*form, name);
+        form->close();
+    }
 }
 
 TEST(WindowsFit, MinikelDialogs) {

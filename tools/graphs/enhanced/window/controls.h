@@ -27,6 +27,12 @@ public:
     void setlook(const Look& look);
     // The look as laid out: dark-blue border 5 px, corners 16.
     const Look& saved() const { return saved_; }
+    // The look under the mouse and with the focus: as laid out, corners 24.
+    Look hover() const {
+        Look look = saved_;
+        look.corner = 24;
+        return look;
+    }
 
     std::function<void(ButtonFrame&)> entered, left, pressed;
 

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+#include "tools/graphs/chart/fittext.h"
+
 namespace kelvor::plotmill64 {
 
 Qt::WindowFlags dialogflags() {
@@ -17,6 +19,14 @@ void dialogframe(QWidget* dialog, const char* name, const char* title, int width
     palette.setColor(QPalette::Window, QColor(0x00, 0xFF, 0xFF));
     dialog->setPalette(palette);
     dialog->setAutoFillBackground(true);
+}
+
+void widenfortitle(QWidget* dialog) {
+    const int laidout = dialog->width(), wanted = graphs::titlewidth(*dialog);
+    if (wanted <= laidout) return;
+    for (QWidget* child : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isWindow()) child->move(child->x() + (wanted - laidout) / 2, child->y());
+    dialog->setFixedSize(wanted, dialog->height());
 }
 
 QPushButton* okbutton(QWidget* dialog, std::function<void()> accept) {

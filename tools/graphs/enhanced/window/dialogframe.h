@@ -13,5 +13,8 @@ namespace kelvor::plotmill64 {
 Qt::WindowFlags dialogflags();
 void dialogframe(QWidget* dialog, const char* name, const char* title, int width, int height);
 QPushButton* okbutton(QWidget* dialog, std::function<void()> accept);
+// The dialog, its controls made, widened for its whole title where that is
+// wider than laid out, its controls kept in the middle.
+void widenfortitle(QWidget* dialog);
 
 }  // namespace kelvor::plotmill64

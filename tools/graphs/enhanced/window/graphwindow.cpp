@@ -66,6 +66,11 @@ constexpr unsigned long flashms = 10;
 // The smallest caption face: below it a caption is no longer readable.
 constexpr int smallestcaption = 8;
 
+// How far a right-hand caption keeps from its frame's sides: the ring the
+// focus and the mouse draw round the frame's edge, and the four pixels its
+// rounded corners take beyond it beside a caption's first and last line.
+int captioninset(const ButtonFrame& frame) { return frame.hover().borderwidth + 4; }
+
 }  // namespace
 
 // The controls' own surface: never smaller than the laid-out size, where
@@ -161,7 +166,12 @@ void GraphWindow::createbutton(int n) {
     face->setGeometry(p.face.left - p.frame.left, p.face.top - p.frame.top, p.face.width, p.face.height);
     auto* label = new QLabel(QString::fromStdString(startcaption(n)), frame);
     label->setObjectName(QString("RightLabel$%1").arg(n));
-    label->setGeometry(p.caption.left - p.frame.left, p.caption.top - p.frame.top, p.caption.width, p.caption.height);
+    // Clear of the ring the focus and the mouse draw round the frame's
+    // edge, which would hide a caption's first and last letters.
+    const int inset = captioninset(*frame);
+    label->setGeometry(
+        QRect(p.caption.left - p.frame.left, p.caption.top - p.frame.top, p.caption.width, p.caption.height)
+            .intersected(QRect(inset, 0, p.frame.width - 2 * inset, p.frame.height)));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
     label->setFont(captionfont());
@@ -400,9 +410,7 @@ void GraphWindow::render() {
 void GraphWindow::domouseenter(int n, bool takefocus) {
     ButtonFrame* frame = RightRect(n);
     if (frame == nullptr) return;
-    ButtonFrame::Look hover = frame->saved();
-    hover.corner = 24;
-    frame->setlook(hover);
+    frame->setlook(frame->hover());
     if (takefocus && faces_[std::size_t(n)]->isEnabled()) faces_[std::size_t(n)]->setFocus();
     for (int i = 1; i <= kRightButtons; ++i)
         if (i != n) domouseexit(i);

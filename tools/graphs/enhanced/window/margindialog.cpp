@@ -67,6 +67,7 @@ MarginDialog::MarginDialog(GraphEngine& engine, QWidget* owner) : QWidget(owner,
     leftmarginlabel_ = heading(this, "Label1", kLeftMarginLabel, QRect(42, 9, 59, 31));
     legendheightlabel_ = heading(this, "Label2", kLegendHeightLabel, QRect(137, 9, 59, 31));
     ok_ = okbutton(this, [this] { accept(); });
+    widenfortitle(this);
 
     preselect();
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "tools/graphs/chart/fittext.h"
@@ -77,6 +78,23 @@ SelectionWindow::SelectionWindow(GraphWindow& owner, SelectionGrid& model, const
 
 SelectionWindow::~SelectionWindow() = default;
 
+void SelectionWindow::fitcolumns(int least) {
+    QHeaderView* header = grid_->horizontalHeader();
+    int total = 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < grid_->columnCount(); ++c) {
+        const int width = std::max({least, static_cast<const QAbstractItemView*>(grid_)->sizeHintForColumn(c),
+                                    header->isHidden() ? 0 : header->sectionSizeHint(c)});
+        grid_->setColumnWidth(c, width);
+        total += width;
+    }
+    header->setStretchLastSection(true);
+    if (total <= layout_.gridwidth) return;
+    layout_.width += total - layout_.gridwidth;
+    layout_.gridwidth = total;
+    resize(layout_.width, height());
+    resizeEvent(nullptr);
+}
+
 void SelectionWindow::follow(SelectionOutcome outcome) {
     if (outcome == SelectionOutcome::hide)
         hide();
@@ -121,9 +139,7 @@ MultipleItemsWindow::MultipleItemsWindow(GraphWindow& owner)
     for (const std::string& h : multipleitemheadings()) headings << QString::fromStdString(h);
     grid_->setHorizontalHeaderLabels(headings);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    // Each heading whole.
-    for (int c = 0; c < 3; ++c) grid_->setColumnWidth(c, std::max(100, grid_->horizontalHeader()->sectionSizeHint(c)));
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    fitcolumns(100);
     QObject::connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
         clickmultipleitems(model_, row, column);
         grid_->InvalidateCell(row, column);
@@ -161,9 +177,7 @@ DifWindow::DifWindow(GraphWindow& owner)
     filldif(model_, owner.engine().g);
     grid_->showmodel();
     grid_->horizontalHeader()->setMinimumSectionSize(100);
-    grid_->setColumnWidth(0, 100);
-    grid_->setColumnWidth(1, 100);
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    fitcolumns(100);
     QObject::connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
         const DifClick click = clickdif(model_, row, column);
         if (click == DifClick::toggled)

@@ -39,6 +39,9 @@ protected:
                     SelectionGridView::Background background);
     // The drawn button `index` pressed.
     virtual void buttonaction(int index) = 0;
+    // Each column as wide as its heading and its values, at least `least`
+    // pixels, the last one filling the rest; the window widened for them.
+    void fitcolumns(int least);
     // What the window does after its action: hidden, or the help page.
     void follow(SelectionOutcome outcome);
     void closeEvent(QCloseEvent* event) override;

@@ -48,7 +48,6 @@ struct GraphVariant {
     std::span<const char* const> absent;         // controls the form does not have
     std::span<const ControlPlace> places;        // controls placed elsewhere
     bool textboxes;                              // the eight axis text boxes and `textemp`
-    bool scrollbars;
     SliderGuard guard;
     bool xpartnerrule;  // the x min/max sliders keep their partner off the end
     // The min/max sliders range over the record's own values with the shown

@@ -29,6 +29,7 @@
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/replot.h"
 #include "tools/graphs/standard/window/axiswiring.h"
+#include "tools/graphs/standard/window/captionrow.h"
 #include "tools/graphs/standard/window/messageform.h"
 #include "tools/graphs/standard/window/selectiondialogs.h"
 #include "tools/graphs/standard/window/windowcopies.h"
@@ -88,6 +89,19 @@ void fitplacedlabel(QLabel& label, const QRect& place, const QString& text, int 
     label.setGeometry(left, place.top(), needed, place.height());
 }
 
+// The caption of a slider group as a member of the row of captions: its
+// lines joined where its place cannot hold them, within the room it may
+// widen into.
+RowCaption rowcaption(QLabel& label, const QRect& place, const QRect& room, const QString& text) {
+    QString shown = text;
+    const QFontMetrics metrics(smallfont());
+    if (!label.wordWrap() && metrics.height() * int(text.count(QLatin1Char('\n')) + 1) > place.height())
+        shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    label.setText(shown);
+    const int left = std::max(place.left(), room.left()), right = std::min(place.right(), room.right());
+    return {&label, QRect(left, place.top(), std::max(right - left + 1, 0), place.height()), room};
+}
+
 // The twelve y controls and the nine empirical controls the replot shows and hides.
 constexpr const char* kYControls[] = {"Slideryh", "Slideryl", "UpDownyh", "UpDownyl", "UpDownY", "SliderY",
                                       "textydiv", "Label10",  "Label14",  "Label30",  "textyh",  "textyl"};
@@ -122,7 +136,9 @@ void SpinButtons::resizeEvent(QResizeEvent*) {
 }
 
 GraphWindow::GraphWindow(GraphState& state, QWidget* parent, platform::StartedProcesses* processes)
-    : QWidget(parent), state_(state), processes_(processes) {
+    : QWidget(parent, Qt::Window), state_(state), processes_(processes) {
+    // A window of its own from the start, an owner's too: it is sized and
+    // placed as a window, with its frame on the screen.
     setObjectName("Chart1");
     helpfolder_ = platform::helpfolder(programfolder());
     choosecolor = [this]() -> std::optional<std::uint32_t> {
@@ -249,10 +265,6 @@ void GraphWindow::createcontrols() {
     createpanel();
     const QFont small = smallfont();
     const GraphVariant& form = *state_.variant;
-    if (!form.scrollbars) {
-        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    }
     for (const ButtonLayout& b : buttonlayouts())
         if (!isabsent(form, b.name)) createbutton(b, small);
     for (const SliderGroupLayout& g : slidergrouplayouts()) createslidergroup(g, small);
@@ -284,6 +296,7 @@ void GraphWindow::createcontrols() {
         if (widget != list_) designs_[widget] = widget->geometry();
     for (QLabel* l : panel_->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
         l->setProperty("caption", l->text());
+    captionrooms();
     arrange();
 
     chart_->seriesclicked = [this](std::int32_t series) { act("MSChart1.click", series); };
@@ -489,6 +502,25 @@ void GraphWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void GraphWindow::captionrooms() {
+    // A slider group's caption may widen over its group, never under the
+    // chart beside it, which lies above it.
+    const QRect chart = designs_[chart_];
+    for (const SliderGroupLayout& g : slidergrouplayouts()) {
+        QLabel* caption = label(g.label);
+        if (caption == nullptr) continue;
+        const QRect place = designs_[caption];
+        int left = place.left(), right = place.right();
+        for (const char* member : {g.slider, g.spinner, g.text})
+            if (const auto design = designs_.find(control(member)); design != designs_.end()) {
+                left = std::min(left, design->second.left());
+                right = std::max(right, design->second.right());
+            }
+        if (place.top() <= chart.bottom()) left = std::max(left, chart.right() + 1);
+        captionrooms_[caption] = QRect(left, place.top(), std::max(right - left + 1, 0), place.height());
+    }
+}
+
 void GraphWindow::arrange() {
     const int dx = panel_->width() - kPanelWidth, dy = panel_->height() - kPanelHeight;
     const QRect chart = designs_[chart_];
@@ -500,6 +532,7 @@ void GraphWindow::arrange() {
         for (const char* member : {g.slider, g.label, g.text})
             if (const QWidget* w = control(member)) leads[w] = spin->second;
     }
+    std::vector<RowCaption> row;
     for (const auto& [widget, design] : designs_) {
         QRect r = design;
         if (widget == chart_) {
@@ -509,11 +542,18 @@ void GraphWindow::arrange() {
             const QRect by = lead != leads.end() ? lead->second : design;
             r.translate(by.left() >= chart.right() ? dx : 0, by.top() >= chart.bottom() ? dy : 0);
         }
-        if (auto* l = qobject_cast<QLabel*>(widget))
-            fitplacedlabel(*l, r, l->property("caption").toString(), panel_->width());
-        else
+        auto* l = qobject_cast<QLabel*>(widget);
+        if (l == nullptr) {
             widget->setGeometry(r);
+        } else if (const auto room = captionrooms_.find(l); room != captionrooms_.end()) {
+            const QRect moved = room->second.translated(r.topLeft() - design.topLeft());
+            row.push_back(rowcaption(*l, r, moved, l->property("caption").toString()));
+        } else {
+            fitplacedlabel(*l, r, l->property("caption").toString(), panel_->width());
+        }
     }
+    // The slider groups' captions share one face.
+    fitrow(row, smallfont(), kSmallestCaption);
 }
 
 bool GraphWindow::eventFilter(QObject* watched, QEvent* event) {

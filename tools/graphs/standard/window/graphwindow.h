@@ -139,7 +139,10 @@ private:
     void createbutton(const ButtonLayout& b, const QFont& small);
     void createslidergroup(const SliderGroupLayout& g, const QFont& small);
     void createitemlist(const QFont& small);
-    // The controls placed for the panel's size, each label's text whole.
+    // Where each slider group's caption may widen, as laid out.
+    void captionrooms();
+    // The controls placed for the panel's size, each label's text whole, the
+    // slider groups' captions in one face.
     void arrange();
     // A label's text, shown whole at its place.
     void setlabel(QLabel& label, const QString& text);
@@ -163,6 +166,7 @@ private:
     QListWidget* list_ = nullptr;
     std::map<std::string, QWidget*> controls_;
     std::map<QWidget*, QRect> designs_;
+    std::map<const QLabel*, QRect> captionrooms_;
     std::map<std::string, Handler> handlers_;
     bool mirroring_ = false;
     bool busychartclick_ = false;

@@ -7,9 +7,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <algorithm>
 #include <type_traits>
 
+#include "tools/graphs/chart/fittext.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/selection.h"
@@ -86,6 +90,25 @@ QPushButton* SelectionDialog::addbutton(const char* name, const char* caption, s
     return b;
 }
 
+void SelectionDialog::fitcolumns() {
+    const QHeaderView* header = grid_->horizontalHeader();
+    int total = 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < grid_->columnCount(); ++c) {
+        const int width =
+            std::max({header->defaultSectionSize(), static_cast<const QAbstractItemView*>(grid_)->sizeHintForColumn(c),
+                      header->sectionSizeHint(c)});
+        if (c + 1 < grid_->columnCount()) grid_->setColumnWidth(c, width);
+        total += width;
+    }
+    int more = total - grid_->width();
+    // Within the screen: a grid wider still scrolls.
+    if (const QScreen* free = screen())
+        more = std::min(more, free->availableGeometry().width() - graphs::frameallowance(*this).width() - width());
+    if (more <= 0) return;
+    grid_->resize(grid_->width() + more, grid_->height());
+    setFixedSize(width() + more, height());
+}
+
 void SelectionDialog::showmark(int row, int column, bool marked) {
     QTableWidgetItem* item = cell(grid_, row, column);
     item->setText(marked ? QStringLiteral("x") : QString());
@@ -156,6 +179,7 @@ void MultipleItemsDialog::load() {
     grid_->setRowCount(marks.items());
     for (std::int32_t i = 1; i <= marks.items(); ++i)
         cell(grid_, static_cast<int>(i - 1), 3)->setText(QString::fromStdString(s_.descriptions[i]));
+    fitcolumns();
     refresh();
 }
 
@@ -239,6 +263,7 @@ void NonUniformDifDialog::load() {
         label->setText(QString::fromStdString(row.label));
     }
     filling_ = false;
+    fitcolumns();
     refresh();
 }
 

@@ -42,6 +42,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // A button of the row below the grid, at `left` twips.
     QPushButton* addbutton(const char* name, const char* caption, std::uint32_t rgb, int left, int width, int height);
+    // Every column but the last as wide as its heading and its values; the
+    // grid and the dialog widened where the columns need more room.
+    void fitcolumns();
     // The cell shows a mark ("x" on green) or is empty (white).
     void showmark(int row, int column, bool marked);
     void keyPressEvent(QKeyEvent* event) override;

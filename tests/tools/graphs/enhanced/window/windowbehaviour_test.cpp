@@ -22,6 +22,7 @@
 #include "tests/analysis/app/offscreenapp.h"
 #include "tests/support/scratch.h"
 #include "tests/tools/graphs/enhanced/engine/reading.h"
+#include "tools/graphs/chart/fittext.h"
 #include "tools/graphs/enhanced/chart/graphcanvas.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/startup.h"
@@ -282,7 +283,10 @@ TEST(WindowDialogs, MarginDialog) {
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->windowTitle(), "Adjust left margin and legend height");
-    EXPECT_EQ(d->size(), QSize(268, 410));
+    // As laid out, or wider for its whole title, its controls in the middle.
+    EXPECT_EQ(d->height(), 410);
+    EXPECT_EQ(d->width(), std::max(268, kelvor::graphs::titlewidth(*d)));
+    EXPECT_EQ(d->OKButton()->x() - 85, (d->width() - 268) / 2);
     EXPECT_EQ(d->leftmarginlabel()->text(), "Left Margin");
     EXPECT_EQ(d->legendheightlabel()->text(), "Legend Height");
     EXPECT_EQ(d->leftchoice()->checkedButton()->text(), "55");

@@ -138,10 +138,12 @@ TEST(GraphWindowLayout, ButtonsStandOnTheirGridWithTheirFills) {
         const bool lower = n == 13 || n >= 28;
         EXPECT_EQ(t.at(t.w->RightCanvas(n)), QRect(frames[n][0], frames[n][1] + (lower ? 5 : 0), 76, 34)) << n;
     }
-    EXPECT_EQ(t.at(t.w->RightLabel(3)), QRect(673, 179, 70, 28));
-    EXPECT_EQ(t.at(t.w->RightLabel(1)), QRect(673, 115, 70, 24));
-    EXPECT_EQ(t.at(t.w->RightLabel(14)), QRect(756, 4, 62, 28));
-    EXPECT_EQ(t.at(t.w->RightLabel(30)), QRect(752, 604, 70, 24));
+    // The captions as laid out, 9 pixels clear of the frame's sides, where
+    // the focus draws its 5-pixel ring with rounded corners.
+    EXPECT_EQ(t.at(t.w->RightLabel(3)), QRect(679, 179, 58, 28));
+    EXPECT_EQ(t.at(t.w->RightLabel(1)), QRect(679, 115, 58, 24));
+    EXPECT_EQ(t.at(t.w->RightLabel(14)), QRect(758, 4, 58, 28));
+    EXPECT_EQ(t.at(t.w->RightLabel(30)), QRect(758, 604, 58, 24));
 
     struct Fill {
         std::uint32_t rgb;

@@ -78,7 +78,6 @@ TEST(Variant, BehaviourFlags) {
     };
     const std::vector<Row> rows = {
         {"textboxes", &GraphVariant::textboxes, true, false},
-        {"scrollbars", &GraphVariant::scrollbars, true, false},
         {"xpartnerrule", &GraphVariant::xpartnerrule, true, false},
         {"spinnerpositions", &GraphVariant::spinnerpositions, false, true},
         {"tooltips", &GraphVariant::tooltips, true, false},
