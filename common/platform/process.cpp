@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -43,15 +44,17 @@ OwnGroup::OwnGroup() {
 OwnGroup::~OwnGroup() { ::posix_spawnattr_destroy(&attributes_); }
 
 // The one spawn of both starts: `path` as found (a name without "/" is
-// looked up on PATH by the spawn), standard error to `errorfile` and the
-// working folder when given.
+// looked up on PATH by the spawn), standard error to `errorfile` or to the
+// open file `errorfd` and the working folder when given.
 static pid_t spawn(const std::string& path, const std::vector<std::string>& args, char** env,
-                   const std::string& workingFolder, const std::string& errorfile, std::string* error) {
+                   const std::string& workingFolder, const std::string& errorfile, std::string* error,
+                   int errorfd = -1) {
     std::vector<char*> argv = argvector(path, args);
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     if (!errorfile.empty())
         ::posix_spawn_file_actions_addopen(&actions, 2, errorfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (errorfd >= 0) ::posix_spawn_file_actions_adddup2(&actions, errorfd, 2);
     if (!workingFolder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     OwnGroup group;
     pid_t child = -1;
@@ -114,12 +117,9 @@ std::vector<std::string> rtmpdirentries() {
 
 std::vector<std::string> renvironment() { return withentries(rtmpdirentries()); }
 
-ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
-                         const std::function<bool()>& poll, int pollMilliseconds,
-                         const std::vector<std::string>* environment, const std::string& errorfile) {
+// Waits for our started child as runAndWait says.
+static ProcessResult waitfor(pid_t child, const std::function<bool()>& poll, int pollMilliseconds) {
     ProcessResult result;
-    pid_t child = startProcess(program, args, &result.error, environment, errorfile);
-    if (child < 0) return result;
     result.started = true;
     for (;;) {
         int status = 0;
@@ -149,6 +149,35 @@ ProcessResult runAndWait(const std::string& program, const std::vector<std::stri
             std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));
         }
     }
+}
+
+ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
+                         const std::function<bool()>& poll, int pollMilliseconds,
+                         const std::vector<std::string>* environment, const std::string& errorfile) {
+    ProcessResult result;
+    const pid_t child = startProcess(program, args, &result.error, environment, errorfile);
+    if (child < 0) return result;
+    return waitfor(child, poll, pollMilliseconds);
+}
+
+ProcessResult runAndCollect(const std::string& program, const std::vector<std::string>& args,
+                            const std::function<bool()>& poll, int pollMilliseconds, std::string& errors) {
+    errors.clear();
+    // An anonymous file in memory: no folder, full or not, is involved.
+    const int fd = ::memfd_create("kelvor-errors", MFD_CLOEXEC);
+    if (fd < 0) return runAndWait(program, args, poll, pollMilliseconds);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    ProcessResult result;
+    const pid_t child = spawn(program, args, environ, {}, {}, &result.error, fd);
+    if (child < 0) return result;
+    result = waitfor(child, poll, pollMilliseconds);
+    char buffer[65536];
+    ::lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) errors.append(buffer, static_cast<std::size_t>(n));
+    return result;
 }
 
 void StartedProcesses::add(pid_t child) {

@@ -25,6 +25,7 @@
 #include "tools/converters/kelinput/messages.h"
 #include "tools/converters/kelinput/output.h"
 #include "tools/converters/kelinput/readers.h"
+#include "tools/converters/kelinput/refusal.h"
 
 namespace kelvor::kelinput {
 
@@ -247,9 +248,10 @@ void statafailure(KelinputState& s, const char* label, int line, int error, cons
     fatalmessage(s, errorlabel(label, line, error, description));
 }
 
-// A damaged or cut-off file, said in one sentence that names it.
+// A damaged or cut-off file, said in one line that names it and tells how
+// to save it again.
 void damagedfile(KelinputState& s, const std::string& what) {
-    fatalmessage(s, "The Stata file " + s.datafile + " is damaged: " + what + ".");
+    fatalmessage(s, "The Stata file " + s.datafile + " is damaged: " + what + ". " + saveagain("STATA"));
 }
 
 // 1st, 2nd, 3rd, 4th, 11th, 12th, 13th, 21st ...
@@ -359,8 +361,12 @@ bool readlongtexts(StataFile& f) {
 // releases are refused with advice. False ends the conversion.
 bool taggedopen(KelinputState& s, StataFile& f) {
     std::string release(3, '\0');
-    if (!f.expect("stata_dta><header><release>") || !f.read(release.data(), 3) || release != "117") {
-        fatalmessage(s, kLaterReleases);
+    if (!f.expect("stata_dta><header><release>") || !f.read(release.data(), 3)) {
+        fatalmessage(s, notpackagefile(s.datafile, "STATA"));
+        return false;
+    }
+    if (release != "117") {
+        fatalmessage(s, "The Stata file " + s.datafile + ": " + kLaterReleases);
         return false;
     }
     f.format = 117;
@@ -389,7 +395,7 @@ bool taggedopen(KelinputState& s, StataFile& f) {
     f.strlsposition = static_cast<long long>(f.number(map + 10 * 8, 8) & 0x7FFFFFFFFFFFFFFFULL);
     const int n = static_cast<std::int16_t>(nvar);
     if (n < 1) {
-        s.problem = "No variables defined";
+        fatalmessage(s, unreadable(s.datafile, "STATA", "it defines no variables"));
         f.close();
         return false;
     }
@@ -444,11 +450,7 @@ bool taggedopen(KelinputState& s, StataFile& f) {
 
 // A file whose second byte is no byte order (1 or 2) is not taken for a
 // damaged Stata file: the message says so, and what its first bytes show it to be.
-void notstatafile(KelinputState& s) {
-    const std::string kind = filekindof(filehead(s.datafile));
-    fatalmessage(s, "The file " + s.datafile + " is not a Stata data file" +
-                        (kind.empty() ? std::string(".") : "; it looks like " + kind + "."));
-}
+void notstatafile(KelinputState& s) { fatalmessage(s, notpackagefile(s.datafile, "STATA")); }
 
 // The header and the sections up to the first observation. False ends the
 // conversion: after a message, or with the problem text set.
@@ -465,7 +467,7 @@ bool statafileopen(KelinputState& s, StataFile& f) {
     f.size = info.st_size;
     unsigned char first = 0;
     if (!f.read(&first, 1)) {
-        damagedfile(s, "the file is empty");
+        notstatafile(s);
         return false;
     }
     if (first == '<') return taggedopen(s, f);
@@ -492,7 +494,7 @@ bool statafileopen(KelinputState& s, StataFile& f) {
     const auto nvar = static_cast<std::int16_t>(f.number(header + 4, 2));
     const auto nobs = static_cast<std::int32_t>(f.number(header + 6, 4));
     if (nvar < 1) {
-        s.problem = "No variables defined";
+        fatalmessage(s, unreadable(s.datafile, "STATA", "it defines no variables"));
         f.close();
         return false;
     }
