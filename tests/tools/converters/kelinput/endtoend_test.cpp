@@ -8,6 +8,7 @@
 
 #include "common/platform/process.h"
 #include "tests/analysis/app/runminikel.h"
+#include "tests/support/runprogram.h"
 #include "tests/support/scratch.h"
 #include "tools/workbook/workbook.h"
 #include "tools/workbook/xlsxwrite.h"
@@ -231,6 +232,31 @@ TEST_F(ConvertedData, EachRefusedConversionIsOneF58Line) {
         }
         EXPECT_TRUE(fs::is_empty(tmp)) << c.name;
     }
+}
+
+// A kelinput that crashes gives no reason: F58 says how it ended, the
+// toolkit's warning stays out, and the run's work folder goes with what
+// kelinput left in it. Minikel runs here beside a stand-in that crashes.
+TEST_F(ConvertedData, ACrashedConversionIsSaidAndLeavesNoWorkFolder) {
+    const std::string program = dir + "/minikel";
+    fs::copy_file(MINIKEL_PATH, program);
+    test::writefile(dir + "/kelinput",
+                    "#!/bin/sh\n: > \"$(dirname \"$1\")/.kelvor-ABCDEF\"\n"
+                    "echo 'QStandardPaths: XDG_RUNTIME_DIR not set' >&2\nkill -SEGV $$\n");
+    fs::permissions(dir + "/kelinput", fs::perms::owner_all);
+    test::writefile(dir + "/d.sav", "1,1,1\n");
+    test::writefile(dir + "/spec.txt", "Title = Crash\nFacets = 2\nModels = ?,?,R2\nData = d.sav\n");
+    const std::string tmp = dir + "/tmp";
+    fs::create_directories(tmp);
+    const test::ProgramRun run = test::runprogram(program, {"spec.txt", "out.txt", "BATCH=Y"}, dir, {"TMPDIR=" + tmp});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    const std::string error =
+        "Error F58: The conversion of d.sav failed: kelinput ended on signal 11 (Segmentation fault) without "
+        "converting it.";
+    EXPECT_NE(test::readfile(dir + "/out.txt").find(error), std::string::npos);
+    EXPECT_NE(run.err.find(error), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("QStandardPaths"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(tmp));
 }
 
 }  // namespace

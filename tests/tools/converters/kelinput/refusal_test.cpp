@@ -26,9 +26,11 @@ TEST_F(Refusal, EachKindOfWrongFileIsOneLineThatSaysWhatToDo) {
         std::string bytes;
         std::string line;  // after the file's path
     };
-    const std::string spss = "Save the data again from SPSS or PSPP as an SPSS data file (.sav), and name that file "
-                             "in Data=.";
-    const std::string text = ". Data= reads text files as they are: give it an ending such as .txt and name it in Data=.";
+    const std::string spss =
+        "Save the data again from SPSS or PSPP as an SPSS data file (.sav), and name that file "
+        "in Data=.";
+    const std::string text =
+        ". Data= reads text files as they are: give it an ending such as .txt and name it in Data=.";
     const Case cases[] = {
         {"SPSS", "e.sav", "", " is empty. " + spss},
         {"SPSS", "t.sav", "person,item\r\n1,2\r\n", " is a text file, not an SPSS data file (.sav)" + text},
@@ -68,16 +70,18 @@ TEST_F(Refusal, EachKindOfWrongFileIsOneLineThatSaysWhatToDo) {
 // workspace R cannot load is refused with R's reason.
 TEST_F(Refusal, RWorkspacesThatAreEmptyOtherFilesOrCutShort) {
     if (platform::findProgram("Rscript").empty()) GTEST_SKIP() << "R is not on PATH";
-    const std::string r = "Save the data again in R with save(), for example save(x, file = \"data.rda\"), and name "
-                          "that file in Data=.";
+    const std::string r =
+        "Save the data again in R with save(), for example save(x, file = \"data.rda\"), and name "
+        "that file in Data=.";
     test::writefile(dir + "/e.rda", "");
     convert("R", dir + "/e.rda");
     EXPECT_EQ(err, "kelinput - The file " + dir + "/e.rda is empty. " + r + "\n");
     EXPECT_EQ(status, 1);
     test::writefile(dir + "/s.rda", fixture("pspp-decimals.sav"));
     convert("R", dir + "/s.rda");
-    EXPECT_EQ(err, "kelinput - The file " + dir + "/s.rda is not an R workspace (.rda); it is an SPSS data file "
-                   "(.sav). Give it the ending .sav and name it in Data=.\n");
+    EXPECT_EQ(err, "kelinput - The file " + dir +
+                       "/s.rda is not an R workspace (.rda); it is an SPSS data file "
+                       "(.sav). Give it the ending .sav and name it in Data=.\n");
     const std::string full = dir + "/full.rda";
     ASSERT_EQ(platform::runAndWait("Rscript", {"-e", "x <- data.frame(a = 1:500); save(x, file = \"" + full + "\")"})
                   .exitStatus,
@@ -85,8 +89,9 @@ TEST_F(Refusal, RWorkspacesThatAreEmptyOtherFilesOrCutShort) {
     test::writefile(dir + "/cut.rda", test::readfile(full).substr(0, 60));
     crlflines = false;
     convert("R", dir + "/cut.rda");
-    EXPECT_EQ(err.rfind("kelinput - The file " + dir + "/cut.rda is an R workspace (.rda) cut short: R stops "
-                        "reading it before its end (R says: ",
+    EXPECT_EQ(err.rfind("kelinput - The file " + dir +
+                            "/cut.rda is an R workspace (.rda) cut short: R stops "
+                            "reading it before its end (R says: ",
                         0),
               0u)
         << err;
