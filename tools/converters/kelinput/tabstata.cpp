@@ -19,7 +19,6 @@
 
 #include "common/filekind.h"
 #include "common/numbertext.h"
-#include "common/supportsite.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
 #include "tools/converters/kelinput/messages.h"
@@ -32,7 +31,6 @@ namespace kelvor::kelinput {
 namespace {
 
 // Run-time error numbers of the error-label texts.
-constexpr int kBadArgument = 5;  // "Invalid procedure call or argument"
 
 // Numbers read from a format are bounded, so a damaged format cannot ask
 // for a picture of millions of characters.
@@ -304,10 +302,8 @@ bool settypes(KelinputState& s, StataFile& f, const std::vector<int>& codes) {
     f.variables.assign(codes.size(), StataVariable());
     for (std::size_t i = 0; i < codes.size(); ++i) {
         if (!typeofcode(f, codes[i], f.variables[i])) {
-            if (f.tagged)
-                damagedfile(s, "variable " + std::to_string(i + 1) + " has no known type");
-            else
-                fatalmessage(s, std::string("Statafileopen: string length problem - please contact ") + kSupportsite);
+            // Bad input, not our failure: said as a damaged file.
+            damagedfile(s, "variable " + std::to_string(i + 1) + " has no known type");
             return false;
         }
         f.recordwidth += f.variables[i].width;
@@ -591,7 +587,8 @@ bool readstatadata(KelinputState& s, StataFile& f, long long observation) {
                 f.leastfirst(at, bytes, 4);
                 text.clear();
                 if (!floatmissing(bytes, text)) {
-                    statafailure(s, "Readstatadata. Line:", 60, kBadArgument, "Invalid procedure call or argument");
+                    damagedfile(s, "observation " + std::to_string(observation) +
+                                       " holds a missing-value code Stata does not write");
                     return false;
                 }
                 if (text.empty()) {
@@ -606,7 +603,8 @@ bool readstatadata(KelinputState& s, StataFile& f, long long observation) {
                 f.leastfirst(at, bytes, 8);
                 text.clear();
                 if (!doublemissing(bytes, text)) {
-                    statafailure(s, "Readstatadata. Line:", 70, kBadArgument, "Invalid procedure call or argument");
+                    damagedfile(s, "observation " + std::to_string(observation) +
+                                       " holds a missing-value code Stata does not write");
                     return false;
                 }
                 if (text.empty()) {

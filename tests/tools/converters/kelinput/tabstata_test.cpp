@@ -472,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(
                        bytes[109] = 'x';
                        return bytes;
                    },
-                   0, "kelinput - Statafileopen: string length problem - please contact the Kelvor developers"},
+                   0, "t.dta is damaged: variable 1 has no known type. Save"},
         DamageCase{"DoubleMissingCodeAbove255",
                    [] {
                        return dtabytes(115, false, "", "", {{"d", "x", "", "", ""}, {"b", "y", "", "", ""}}, 2,
@@ -481,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            d.value({0, 0, 0, 0, 0, 0xA0, 0xE0, 0x7F}).u8(2);
                                        });
                    },
-                   5, "kelinput - Readstatadata. Line: 70 Error: 5"}),
+                   5, "t.dta is damaged: observation 2 holds a missing-value code Stata does not write. Save"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 // A .dta written by ReadStat with the survey's first observation.
