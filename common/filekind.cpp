@@ -36,6 +36,48 @@ std::string filekindof(std::string_view head) {
     return {};
 }
 
+bool textfilehead(std::string_view head) {
+    if (head.empty()) return false;
+    for (char c : head) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f') return false;
+    }
+    return true;
+}
+
+std::string notreadadvice(const std::string& kind) {
+    if (kind == "an SPSS portable file (.por)")
+        return "open it in SPSS or PSPP, save it as an SPSS data file (.sav), and name the .sav file in Data=";
+    if (kind == "a SAS transport file (.xpt)")
+        return "open it in SAS or R and save it as a SAS data set (.sas7bdat), a Stata file (.dta) or text, and "
+               "name that file in Data=";
+    return {};
+}
+
+std::string readableas(const std::string& kind) {
+    struct Ending {
+        const char* kind;
+        const char* ending;
+    };
+    static const Ending endings[] = {
+        {"an SPSS data file (.sav)", ".sav"},
+        {"a SAS data set (.sas7bdat)", ".sas7bdat"},
+        {"a Stata data file (.dta)", ".dta"},
+        {"a zip archive, such as an .xlsx workbook", ".xlsx"},
+        {"a compound document, such as an .xls workbook", ".xls"},
+        {"an R workspace (.rda)", ".rda"},
+    };
+    for (const Ending& e : endings)
+        if (kind == e.kind) return std::string("Give it the ending ") + e.ending + " and name it in Data=.";
+    if (const std::string advice = notreadadvice(kind); !advice.empty()) return "It is not read: " + advice + ".";
+    if (kind == "an R object file (.rds)")
+        return "In R, read it with readRDS() and save it with save() as an .rda file, then name the .rda file in "
+               "Data=.";
+    if (kind == "a compressed file, as R writes .rda and .rds files")
+        return "If R saved it with save(), give it the ending .rda and name it in Data=.";
+    return {};
+}
+
 std::string filehead(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string head(kFileKindHead, '\0');

@@ -17,4 +17,17 @@ std::string filekindof(std::string_view head);
 // The first kFileKindHead bytes of the file ("" when it cannot be read).
 std::string filehead(const std::string& path);
 
+// Text as far as the head shows: no zero byte and no control character but
+// tabs, line ends and form feeds.
+bool textfilehead(std::string_view head);
+
+// What the user does with a file of `kind` (a phrase of `filekindof`) so
+// that Data= reads it, as a sentence: the ending that names it, or how to
+// save it in a form that is read; "" for no kind.
+std::string readableas(const std::string& kind);
+// For the kinds that no reader takes (SPSS portable, SAS transport): how to
+// save such a file in a form that is read, without its full stop; "" for
+// the others.
+std::string notreadadvice(const std::string& kind);
+
 }  // namespace kelvor

@@ -229,15 +229,8 @@ std::string datafilerefusal(const std::string& path, const std::string& name) {
     const std::string readable =
         "Data= reads text files and, by their file endings, .xlsx, .xls, .sav, .dta, "
         ".sas7bdat and .rda files.";
-    if (kind == "an SPSS portable file (.por)")
-        return "The data file " + name +
-               " is an SPSS portable file (.por), which is not read: open it in SPSS "
-               "or PSPP, save it as an SPSS data file (.sav), and name the .sav file in Data=.";
-    if (kind == kSasTransport)
-        return "The data file " + name +
-               " is a SAS transport file (.xpt), which is not read: open it in SAS or "
-               "R and save it as a SAS data set (.sas7bdat), a Stata file (.dta) or text, and name that file in "
-               "Data=.";
+    if (const std::string advice = notreadadvice(kind); !advice.empty())
+        return "The data file " + name + " is " + kind + ", which is not read: " + advice + ".";
     if (!kind.empty()) return "The data file " + name + " is not text; it looks like " + kind + ". " + readable;
     if (head.find('\0') != std::string::npos) return "The data file " + name + " is not text. " + readable;
     return {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,13 +33,11 @@ const std::string& convertfile(Analysis& a) {
 }
 
 // Writes the request file of kelinput, runs it and waits, showing a line
-// every 5 seconds. Error 1 when it cannot be run; its exit status otherwise
-// in `exitstatus`.
+// every 5 seconds. Error 1 when it cannot be run; how it ended otherwise in
+// `ended`.
 void runkelinput(Analysis& a, const std::string& package, const std::string& name, std::int32_t worksheet,
-                 const std::string& workfile, int& exitstatus) {
+                 const std::string& workfile, platform::ProcessResult& ended) {
     RunReport report(a);
-    RunFiles files(a);
-    exitstatus = -1;
     std::string path;
     std::int64_t size = 0;
     fullpath(report, a.currentfolder, name, path, size);
@@ -67,10 +66,9 @@ void runkelinput(Analysis& a, const std::string& package, const std::string& nam
     }
     report.show("Importing datafile= " + name);
     auto last = std::chrono::steady_clock::now() - std::chrono::seconds(10);
-    // Its messages are caught in a file, so that the report can give them.
-    std::string messages;
-    messages = files.tempname("kelinputmessages", ".txt");
-    const platform::ProcessResult r = platform::runAndWait(
+    // Its messages are caught in memory, so that the report can give them
+    // also when the temporary folder is full.
+    const platform::ProcessResult r = platform::runAndCollect(
         program, {workfile},
         [&]() {
             if (std::chrono::steady_clock::now() - last >= std::chrono::seconds(5)) {
@@ -80,13 +78,8 @@ void runkelinput(Analysis& a, const std::string& package, const std::string& nam
             keypoll(a);
             return !stopping(a);
         },
-        100, nullptr, messages);
-    {
-        std::ifstream in(messages, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        a.data.convertermessages = text.str();
-    }
+        100, a.data.convertermessages);
+    ended = r;
     if (stopping(a)) return;
     if (!r.started) {
         report.red("Conversion failed: " + name + " - " + r.error);
@@ -95,10 +88,31 @@ void runkelinput(Analysis& a, const std::string& package, const std::string& nam
     if (std::chrono::steady_clock::now() - last > std::chrono::seconds(5))
         report.show("Waiting for imported datafile ... see Help menu: Waiting");
     report.show("Continuing ...");
-    exitstatus = r.signal == 0 ? r.exitStatus : -1;
+}
+
+// A kelinput that ended without converting leaves no file of its own in the
+// run's private folder: its unfinished output (".kelvor-" and six
+// characters) would keep the folder from being removed.
+void removeleftovers(const std::string& workfile) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(workfile).parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == 14 && name.rfind(".kelvor-", 0) == 0 && entry.is_regular_file(ec))
+            fs::remove(entry.path(), ec);
+    }
 }
 
 }  // namespace
+
+std::string convertfailure(const std::string& name, const platform::ProcessResult& r) {
+    if (r.signal != 0)
+        return "The conversion of " + name + " failed: kelinput ended on signal " + std::to_string(r.signal) + " (" +
+               strsignal(r.signal) + ") without converting it.";
+    if (r.exitStatus != 0)
+        return "The conversion of " + name + " failed: kelinput ended with status " + std::to_string(r.exitStatus) +
+               " and gave no reason.";
+    return "The conversion of " + name + " gave no data: kelinput wrote nothing from it.";
+}
 
 std::string programfolderof(std::string& programfolder) {
     if (programfolder.empty()) {
@@ -138,14 +152,15 @@ void dataconvert(Analysis& a, std::string& name, const std::string& package, con
     std::string kind = package + " Data";
     filenameask(a, name, kind, "in", 0, "", "N", 137, pattern);
     if (stopping(a) || a.run.errornumber != 0) return;
-    int status = -1;
+    platform::ProcessResult ended;
     a.data.convertermessages.clear();
-    runkelinput(a, package, name, worksheet, work, status);
+    runkelinput(a, package, name, worksheet, work, ended);
     if (stopping(a) || a.run.errornumber != 0) return;
     // The converter succeeded when it says so and left converted data.
     std::error_code ec;
     const bool written = !work.empty() && fs::is_regular_file(work, ec) && fs::file_size(work, ec) > 1 && !ec;
-    if (status == 0 && written) {
+    const bool succeeded = ended.started && ended.signal == 0 && ended.exitStatus == 0;
+    if (succeeded && written) {
         // Its warnings go into the report.
         std::istringstream lines(a.data.convertermessages);
         for (std::string line; std::getline(lines, line);)
@@ -157,6 +172,10 @@ void dataconvert(Analysis& a, std::string& name, const std::string& package, con
         name = work;
         return;
     }
+    if (!succeeded) removeleftovers(work);
+    // Its reason, or ours when it gave none.
+    if (converterrefusal(a.data.convertermessages).empty())
+        a.data.convertermessages += "kelinput - " + convertfailure(name, ended) + "\n";
     a.run.errornumber = 58;
     a.spec.specline = name;
 }
@@ -177,13 +196,14 @@ std::string convertedplace(const DataState& d, std::int64_t line) {
 }
 
 std::string converterrefusal(const std::string& messages) {
-    std::string text;
+    // Only its own marked line: what the toolkit or anything else wrote
+    // beside it is not the reason.
     std::istringstream lines(messages);
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("kelinput - ", 0) == 0) line.erase(0, 11);
-        if (!line.empty()) text += (text.empty() ? "" : "\n") + line;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("kelinput - ", 0) == 0 && line.size() > 11) return line.substr(11);
     }
-    return text;
+    return {};
 }
 
 }  // namespace kelvor

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/platform/process.h"
+
 namespace kelvor {
 
 struct Analysis;
@@ -32,7 +34,11 @@ std::int64_t commentlines(const std::string& path);
 // Line `line` of the converted text named as the user knows it: "row 1 of
 // t.xlsx, sheet 1", or "case 3 of survey.dta".
 std::string convertedplace(const DataState& d, std::int64_t line);
-// The converter's messages without its "kelinput - " marks, one per line.
+// Our own line for a conversion that failed without kelinput's reason:
+// how kelinput ended (a signal, an exit status, no data written).
+std::string convertfailure(const std::string& name, const platform::ProcessResult& ended);
+// The converter's reason for refusing a file: its first line marked
+// "kelinput - ", without the mark; "" when there is none.
 std::string converterrefusal(const std::string& messages);
 
 // The request lines of kelinput, each ended by CR LF.

@@ -122,17 +122,9 @@ bool datafilekind(Analysis& a, std::string& name) {
     if (!converted || stopping(a) || a.run.errornumber == 0) return true;
     a.host.addEditMenu(a.data.convertfile, "Data", "bottom");
     if (a.run.errornumber == 58) {
-        const std::string refusal = converterrefusal(a.data.convertermessages);
-        if (refusal.empty()) {
-            std::string place = "Data line in " + a.report.datafilename;
-            specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, a.spec.specline);
-        } else {
-            // The converter said what is wrong: that is the message.
-            report.show(" ");
-            report.warn(errorline(58, 0, "kelinput could not convert " + a.spec.specline + ":"));
-            std::istringstream lines(refusal);
-            for (std::string line; !stopping(a) && std::getline(lines, line);) report.warn(line);
-        }
+        // The converter's one line (or ours, when it gave none) is the error's text.
+        report.show(" ");
+        report.warn(errorline(58, 0, converterrefusal(a.data.convertermessages)));
     }
     return false;
 }

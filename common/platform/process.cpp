@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -44,6 +45,7 @@ struct Setup {
     std::string workingFolder;  // unchanged when empty
     std::string errorfile;      // standard error to this file
     std::string capture;        // standard input from /dev/null, standard output and error to this file
+    int errorfd = -1;           // standard error to this open file (when no errorfile)
     bool bound = false;         // ends when we end (see startCompanion)
 };
 
@@ -73,6 +75,7 @@ bool openas(int target, const char* path, int flags) {
     }
     bool ready = true;
     if (!setup.errorfile.empty()) ready = openas(2, setup.errorfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    if (ready && setup.errorfd >= 0) ready = ::dup2(setup.errorfd, 2) == 2;
     if (ready && !setup.capture.empty())
         ready = openas(0, "/dev/null", O_RDONLY) && openas(1, setup.capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC) &&
                 ::dup2(1, 2) == 2;
@@ -195,19 +198,9 @@ std::vector<std::string> renvironmentin(const std::string& folder) {
     return rsafefolder(folder) ? withentries({"TMPDIR=" + folder}) : renvironment();
 }
 
-ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
-                         const std::function<bool()>& poll, int pollMilliseconds,
-                         const std::vector<std::string>* environment, const std::string& errorfile) {
+// Waits for our started child as runAndWait says.
+static ProcessResult waitfor(pid_t child, const std::function<bool()>& poll, int pollMilliseconds) {
     ProcessResult result;
-    // Waited for, so bound to us like a companion.
-    Setup setup;
-    setup.path = program;
-    setup.errorfile = errorfile;
-    setup.bound = true;
-    std::vector<char*> envp;
-    if (environment != nullptr) envp = pointers(*environment);
-    pid_t child = spawn(setup, args, environment != nullptr ? envp.data() : environ, &result.error);
-    if (child < 0) return result;
     result.started = true;
     for (;;) {
         int status = 0;
@@ -238,6 +231,50 @@ ProcessResult runAndWait(const std::string& program, const std::vector<std::stri
             std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));
         }
     }
+}
+
+// Waited for, so bound to us like a companion.
+static pid_t startwaited(Setup setup, const std::vector<std::string>& args, const std::vector<std::string>* environment,
+                         std::string* error) {
+    setup.bound = true;
+    std::vector<char*> envp;
+    if (environment != nullptr) envp = pointers(*environment);
+    return spawn(std::move(setup), args, environment != nullptr ? envp.data() : environ, error);
+}
+
+ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
+                         const std::function<bool()>& poll, int pollMilliseconds,
+                         const std::vector<std::string>* environment, const std::string& errorfile) {
+    ProcessResult result;
+    Setup setup;
+    setup.path = program;
+    setup.errorfile = errorfile;
+    const pid_t child = startwaited(std::move(setup), args, environment, &result.error);
+    if (child < 0) return result;
+    return waitfor(child, poll, pollMilliseconds);
+}
+
+ProcessResult runAndCollect(const std::string& program, const std::vector<std::string>& args,
+                            const std::function<bool()>& poll, int pollMilliseconds, std::string& errors) {
+    errors.clear();
+    // An anonymous file in memory: no folder, full or not, is involved.
+    const int fd = ::memfd_create("kelvor-errors", MFD_CLOEXEC);
+    if (fd < 0) return runAndWait(program, args, poll, pollMilliseconds);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    ProcessResult result;
+    Setup setup;
+    setup.path = program;
+    setup.errorfd = fd;
+    const pid_t child = startwaited(std::move(setup), args, nullptr, &result.error);
+    if (child < 0) return result;
+    result = waitfor(child, poll, pollMilliseconds);
+    char buffer[65536];
+    ::lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) errors.append(buffer, static_cast<std::size_t>(n));
+    return result;
 }
 
 void StartedProcesses::add(pid_t child) {

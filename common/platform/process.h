@@ -49,6 +49,11 @@ ProcessResult runAndWait(const std::string& program, const std::vector<std::stri
                          const std::function<bool()>& poll = {}, int pollMilliseconds = 100,
                          const std::vector<std::string>* environment = nullptr, const std::string& errorfile = {});
 
+// runAndWait with the child's standard error collected into `errors`, held
+// in memory rather than in a file, so that a full disk cannot lose it.
+ProcessResult runAndCollect(const std::string& program, const std::vector<std::string>& args,
+                            const std::function<bool()>& poll, int pollMilliseconds, std::string& errors);
+
 // Ends our child `child` and its process group: SIGTERM to the group, up to
 // `graceMilliseconds` for the child to end, then SIGKILL to what is left.
 // Returns the child's wait status (0 when it was not ours to wait for).

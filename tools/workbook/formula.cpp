@@ -112,13 +112,44 @@ struct Value {
     }
 };
 
-// An argument: one value, or the cells of a range row by row.
+// An argument: one value, or a range. A range holds only the cells the
+// sheet stores, each with its place in the range counted row by row; every
+// other place is blank, so a whole column costs what its column holds.
 struct Arg {
     bool isrange = false;
     Value value;
-    std::vector<Value> cells;
-    int width = 1;  // the range's columns
+    std::vector<std::pair<long long, Value>> cells;  // ascending places
+    long long height = 1;                            // the range's rows
+    int width = 1;                                   // the range's columns
+
+    long long size() const { return isrange ? height * width : 1; }
+    // The value at a place of the range (the value itself for one value).
+    Value at(long long place) const {
+        if (!isrange) return value;
+        const auto found = std::lower_bound(cells.begin(), cells.end(), place,
+                                            [](const auto& cell, long long p) { return cell.first < p; });
+        return found != cells.end() && found->first == place ? found->second : Value{};
+    }
 };
+
+// The places where any of the arguments holds a stored cell, ascending; the
+// first place alone for single values.
+std::vector<long long> storedplaces(const std::vector<const Arg*>& args) {
+    std::vector<long long> places;
+    for (const Arg* a : args) {
+        if (!a->isrange) places.push_back(0);
+        for (const auto& cell : a->cells) places.push_back(cell.first);
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    return places;
+}
+
+// How deep a formula may nest (parentheses, function arguments, signs) and
+// a chain of formulas referring to formulas may reach, counted together: a
+// fixed bound on the evaluator's recursion, far inside the stack, which no
+// input can raise. Deeper formulas are beyond the evaluator.
+constexpr int kDeepest = 200;
 
 // Called before a cell (row, column from 1) of a sheet is read, so that a
 // formula without a stored value can be evaluated first; false when that
@@ -248,9 +279,16 @@ public:
     // nearly equal numbers) counts as beyond the evaluator, as a value read
     // as data must be the one a spreadsheet shows; a formula the suite
     // writes itself keeps its plain result.
-    Evaluator(const Sheet& sheet, const std::string& text, bool certain = false, CellResolver resolver = {},
+    // `depth` counts the nesting of this formula and of the formulas that
+    // are evaluated for it, shared along a chain of references.
+    Evaluator(const Sheet& sheet, const std::string& text, int& depth, bool certain = false, CellResolver resolver = {},
               SheetFinder sheets = {})
-        : sheet_(sheet), s_(text), certain_(certain), resolver_(std::move(resolver)), sheets_(std::move(sheets)) {}
+        : sheet_(sheet),
+          s_(text),
+          depth_(depth),
+          certain_(certain),
+          resolver_(std::move(resolver)),
+          sheets_(std::move(sheets)) {}
 
     Value run() {
         pos_ = 0;
@@ -268,6 +306,7 @@ public:
 private:
     const Sheet& sheet_;
     const std::string& s_;
+    int& depth_;
     bool certain_ = false;
     CellResolver resolver_;
     SheetFinder sheets_;
@@ -279,6 +318,19 @@ private:
         return Value::err("#NAME?");
     }
     Arg unsupportedarg() { return single(unsupported()); }
+
+    // One level deeper for the life of the guard.
+    class Deeper {
+    public:
+        explicit Deeper(int& depth) : depth_(depth) { ++depth_; }
+        ~Deeper() { --depth_; }
+        Deeper(const Deeper&) = delete;
+        Deeper& operator=(const Deeper&) = delete;
+        bool toodeep() const { return depth_ > kDeepest; }
+
+    private:
+        int& depth_;
+    };
 
     void skip() {
         while (pos_ < s_.size() && s_[pos_] == ' ') ++pos_;
@@ -313,7 +365,7 @@ private:
     // formula's row, or an array), which are beyond the evaluator.
     Value scalar(const Arg& a) {
         if (!a.isrange) return a.value;
-        if (a.cells.size() == 1) return a.cells[0];
+        if (a.size() == 1) return a.at(0);
         return unsupported();
     }
 
@@ -400,7 +452,10 @@ private:
         return Value::boolean(r);
     }
 
+    // Every nesting passes here (parentheses, arguments, a formula referred to).
     Arg comparison() {
+        const Deeper deeper(depth_);
+        if (deeper.toodeep()) return unsupportedarg();
         Arg left = concatenation();
         skip();
         static const char* const ops[] = {"<=", ">=", "<>", "<", ">", "="};
@@ -495,31 +550,77 @@ private:
     }
 
     Arg unary() {
-        if (take('-')) {
-            const Value v = scalar(unary());
-            return single(arith(Value::num(0), v, '-'));
-        }
-        if (take('+')) return unary();
-        return primary();
+        const bool minus = take('-');
+        if (!minus && !take('+')) return primary();
+        const Deeper deeper(depth_);
+        if (deeper.toodeep()) return unsupportedarg();
+        if (!minus) return unary();
+        const Value v = scalar(unary());
+        return single(arith(Value::num(0), v, '-'));
+    }
+
+    // Column letters at p, an optional $ before them: false for none or
+    // for a column beyond the sheet's last.
+    bool columnat(std::size_t& p, long& col) const {
+        if (p < s_.size() && s_[p] == '$') ++p;
+        const std::size_t start = p;
+        col = 0;
+        while (p < s_.size() && s_[p] >= 'A' && s_[p] <= 'Z' && p - start < 3) col = col * 26 + (s_[p++] - 'A' + 1);
+        return p > start && col <= maxcolumns;
+    }
+    // Whether a reference ends at p (no name goes on there).
+    bool refend(std::size_t p) const {
+        return p >= s_.size() || !(isletter(s_[p]) || isdigit(s_[p]) || s_[p] == '(' || s_[p] == '_' || s_[p] == '.');
     }
 
     // A1 reference at pos_: optional $, letters, optional $, digits.
     bool cellref(int& row, int& col) {
         std::size_t p = pos_;
-        if (p < s_.size() && s_[p] == '$') ++p;
-        std::size_t ls = p;
         long c = 0;
-        while (p < s_.size() && s_[p] >= 'A' && s_[p] <= 'Z' && p - ls < 3) c = c * 26 + (s_[p++] - 'A' + 1);
-        if (p == ls) return false;
+        if (!columnat(p, c)) return false;
         if (p < s_.size() && s_[p] == '$') ++p;
         long r = 0;
-        if (!readnumber(s_, p, r) || r < 1) return false;
-        if (p < s_.size() && (isletter(s_[p]) || isdigit(s_[p]) || s_[p] == '(' || s_[p] == '_' || s_[p] == '.'))
-            return false;
+        if (!readnumber(s_, p, r) || r < 1 || r > maxrows || !refend(p)) return false;
         pos_ = p;
         row = static_cast<int>(r);
         col = static_cast<int>(c);
         return true;
+    }
+
+    // Whole columns at pos_, "A:A" or "$B:$D".
+    bool columnsref(int& first, int& last) {
+        std::size_t p = pos_;
+        long c1 = 0, c2 = 0;
+        if (!columnat(p, c1) || p >= s_.size() || s_[p] != ':') return false;
+        ++p;
+        if (!columnat(p, c2) || !refend(p)) return false;
+        pos_ = p;
+        first = static_cast<int>(c1);
+        last = static_cast<int>(c2);
+        return true;
+    }
+
+    // The range between two corners (rows and columns from 1): only the
+    // cells the sheet stores are visited, blank ones left out.
+    Arg rangearg(const Sheet& sheet, int r1, int c1, int r2, int c2) {
+        Arg a;
+        a.isrange = true;
+        const int top = std::min(r1, r2), left = std::min(c1, c2);
+        const int bottom = std::max(r1, r2), right = std::max(c1, c2);
+        a.height = bottom - top + 1;
+        a.width = right - left + 1;
+        const int lastrow =
+            static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(bottom), sheet.rows.size()));
+        for (int r = top; r <= lastrow; ++r) {
+            const std::size_t stored = sheet.rows[static_cast<std::size_t>(r - 1)].size();
+            const int lastcolumn = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(right), stored));
+            for (int k = left; k <= lastcolumn; ++k) {
+                Value v = cellvalue(sheet, r, k);
+                if (v.kind != Value::blank)
+                    a.cells.emplace_back(static_cast<long long>(r - top) * a.width + (k - left), std::move(v));
+            }
+        }
+        return a;
     }
 
     // The text between the quote at p and its closing quote, a doubled
@@ -568,6 +669,7 @@ private:
             if (sheet == nullptr) return unsupportedarg();  // an unknown sheet, or another workbook
         }
         int r1, c1;
+        if (int last = 0; columnsref(c1, last)) return rangearg(*sheet, 1, c1, maxrows, last);
         if (!cellref(r1, c1)) {
             if (pos_ != start) return unsupportedarg();
             return std::nullopt;
@@ -576,12 +678,7 @@ private:
             ++pos_;
             int r2, c2;
             if (!cellref(r2, c2)) return unsupportedarg();
-            Arg a;
-            a.isrange = true;
-            a.width = std::abs(c2 - c1) + 1;
-            for (int r = std::min(r1, r2); r <= std::max(r1, r2); ++r)
-                for (int k = std::min(c1, c2); k <= std::max(c1, c2); ++k) a.cells.push_back(cellvalue(*sheet, r, k));
-            return a;
+            return rangearg(*sheet, r1, c1, r2, c2);
         }
         return single(cellvalue(*sheet, r1, c1));
     }
@@ -650,7 +747,7 @@ private:
     bool numbers(const std::vector<Arg>& args, std::vector<double>& out, Value& error) {
         for (const Arg& a : args) {
             if (a.isrange) {
-                for (const Value& v : a.cells) {
+                for (const auto& [place, v] : a.cells) {
                     if (v.kind == Value::error) {
                         error = v;
                         return false;
@@ -815,14 +912,17 @@ private:
     // SUMPRODUCT of ranges of one shape; what is not a number counts 0.
     Value sumproduct(const std::vector<Arg>& args) {
         if (args.empty()) return unsupported();
-        const std::size_t size = args[0].isrange ? args[0].cells.size() : 1;
-        for (const Arg& a : args)
-            if ((a.isrange ? a.cells.size() : 1) != size || a.width != args[0].width) return Value::err("#VALUE!");
+        std::vector<const Arg*> all;
+        for (const Arg& a : args) {
+            if (a.size() != args[0].size() || a.width != args[0].width) return Value::err("#VALUE!");
+            all.push_back(&a);
+        }
+        // A place where every argument is blank adds nothing.
         double sum = 0;
-        for (std::size_t i = 0; i < size; ++i) {
+        for (long long place : storedplaces(all)) {
             double product = 1;
             for (const Arg& a : args) {
-                const Value& v = a.isrange ? a.cells[i] : a.value;
+                const Value v = a.at(place);
                 if (v.kind == Value::error) return v;
                 product *= v.kind == Value::number && !v.logical ? v.x : 0;
             }
@@ -837,20 +937,24 @@ private:
         if (n < 2 || n > (name == "COUNTIF" ? 2u : 3u)) return unsupported();
         const Arg& range = args[0];
         const Arg& sums = n == 3 ? args[2] : args[0];
-        if (!range.isrange || !sums.isrange || sums.cells.size() != range.cells.size() || sums.width != range.width)
+        if (!range.isrange || !sums.isrange || sums.size() != range.size() || sums.width != range.width)
             return unsupported();
         Criterion c;
         Value error;
         if (!criterion(args[1], c, error)) return error.kind == Value::error ? error : unsupported();
-        double total = 0;
-        for (std::size_t i = 0; i < range.cells.size(); ++i) {
-            const int m = meets(range.cells[i], c);
+        const std::vector<long long> places = storedplaces({&range, &sums});
+        // The places where both are blank, counted at once when a blank meets the criterion.
+        double total = name == "COUNTIF" && meets(Value{}, c) == 1
+                           ? static_cast<double>(range.size()) - static_cast<double>(places.size())
+                           : 0;
+        for (long long place : places) {
+            const int m = meets(range.at(place), c);
             if (m < 0) return unsupported();
             if (m == 0) continue;
             if (name == "COUNTIF") {
                 total += 1;
             } else {
-                const Value& v = sums.cells[i];
+                const Value v = sums.at(place);
                 if (v.kind == Value::error) return v;
                 if (v.kind == Value::number) total += v.x;
             }
@@ -873,9 +977,9 @@ private:
         const Arg& table = args[1];
         if (column < 1) return Value::err("#VALUE!");
         if (column > table.width) return Value::err("#REF!");
-        const std::size_t width = static_cast<std::size_t>(table.width);
-        for (std::size_t row = 0; row * width < table.cells.size(); ++row) {
-            const Value& first = table.cells[row * width];
+        // A row whose first cell is blank is never the one looked for.
+        for (const auto& [place, first] : table.cells) {
+            if (place % table.width != 0) continue;
             bool found = false;
             if (key.kind == Value::number && first.kind == Value::number && !first.logical) {
                 found = nearlyequal(key.x, first.x);
@@ -885,7 +989,7 @@ private:
                 found = equal == 1;
             }
             if (!found) continue;
-            const Value& v = table.cells[row * width + static_cast<std::size_t>(column) - 1];
+            const Value v = table.at(place + static_cast<long long>(column) - 1);
             return v.kind == Value::blank ? Value::num(0) : v;
         }
         return Value::err("#N/A");
@@ -917,7 +1021,11 @@ private:
             if (n == 0) return unsupported();
             bool any = false, all = true, seen = false;
             for (const Arg& a : args) {
-                const std::vector<Value> values = a.isrange ? a.cells : std::vector<Value>{a.value};
+                std::vector<Value> values;
+                if (a.isrange)
+                    for (const auto& cell : a.cells) values.push_back(cell.second);
+                else
+                    values.push_back(a.value);
                 for (const Value& v : values) {
                     if (v.kind == Value::error) return v;
                     if (v.kind == Value::text) {
@@ -990,11 +1098,11 @@ private:
 
     // CORREL of two ranges of one size, over the pairs where both are numbers.
     Value correlation(const std::vector<Arg>& args) {
-        if (args.size() != 2 || !args[0].isrange || !args[1].isrange || args[0].cells.size() != args[1].cells.size())
+        if (args.size() != 2 || !args[0].isrange || !args[1].isrange || args[0].size() != args[1].size())
             return Value::err("#N/A");
         std::vector<double> x, y;
-        for (std::size_t i = 0; i < args[0].cells.size(); ++i) {
-            const Value &a = args[0].cells[i], &b = args[1].cells[i];
+        for (long long place : storedplaces({&args[0], &args[1]})) {
+            const Value a = args[0].at(place), b = args[1].at(place);
             if (a.kind == Value::error) return a;
             if (b.kind == Value::error) return b;
             if (a.kind == Value::number && b.kind == Value::number) {
@@ -1018,7 +1126,7 @@ private:
         double count = 0;
         for (const Arg& a : args) {
             if (a.isrange) {
-                for (const Value& v : a.cells) count += v.kind == Value::number ? 1 : 0;
+                for (const auto& cell : a.cells) count += cell.second.kind == Value::number ? 1 : 0;
             } else {
                 count += a.value.kind == Value::number ||
                                  (a.value.kind == Value::text && tonumber(a.value).kind == Value::number)
@@ -1128,14 +1236,18 @@ void evaluatecells(const std::vector<Sheet*>& sheets, const std::vector<std::vec
             if (s->kind == SheetKind::worksheet && textequal(s->name, name) == 1) return s;
         return nullptr;
     };
+    // The nesting of the formulas being evaluated, each inside the one that refers to it.
+    int depth = 0;
     std::function<bool(const Sheet&, int, int)> resolve = [&](const Sheet& sheet, int row, int col) {
         const std::size_t k = indexof(sheet);
         const auto found = states.find({k, row - 1, col - 1});
         if (found == states.end() || found->second == State::done || found->second == State::error) return true;
         if (found->second != State::waiting) return false;  // circular, or beyond the evaluator
+        // Too deep in a chain: the cell waits to be evaluated from a shallower start.
+        if (depth >= kDeepest) return false;
         found->second = State::busy;
         Cell& cell = sheets[k]->at(row - 1, col - 1);
-        Evaluator e(*sheets[k], cell.formula, true, resolve, finder);
+        Evaluator e(*sheets[k], cell.formula, depth, true, resolve, finder);
         const Value v = e.run();
         if (e.beyond()) {
             found->second = State::failed;
@@ -1165,7 +1277,8 @@ void evaluatecells(const std::vector<Sheet*>& sheets, const std::vector<std::vec
 }  // namespace
 
 Cell evaluateformula(const Sheet& sheet, const std::string& a1formula) {
-    Evaluator e(sheet, a1formula);
+    int depth = 0;
+    Evaluator e(sheet, a1formula, depth);
     return formulacell(a1formula, e.run());
 }
 

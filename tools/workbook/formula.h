@@ -19,7 +19,8 @@ std::string r1c1toa1(const std::string& formula);
 
 // Evaluates an A1 formula (with its "=") on `sheet`: + - * / ^ &,
 // comparisons, unary minus, numbers, "texts", TRUE and FALSE, cell
-// references and ranges; the functions IF, IFERROR, AND, OR, NOT, MIN, MAX,
+// references, ranges and whole columns ("A:A", which cost only the cells the
+// sheet stores); the functions IF, IFERROR, AND, OR, NOT, MIN, MAX,
 // SUM, AVERAGE, MEDIAN, STDEV, STDEVP, VAR, SUMSQ, COUNT, COUNTIF, SUMIF,
 // SUMPRODUCT, VLOOKUP (exact match), CORREL, SQRT, ABS, INT, MOD, LN, EXP,
 // PI, ROUND, ROUNDUP, ROUNDDOWN, CONCATENATE, LEFT, RIGHT, MID and LEN (in
@@ -33,7 +34,8 @@ Cell evaluateformula(const Sheet& sheet, const std::string& a1formula);
 // without a value (openpyxl and pandas write them so) the value a
 // spreadsheet shows, each after the formula cells it refers to. A formula
 // whose value is not certain (another function, a defined name, a circular
-// reference, a form spreadsheets do not agree on) or is an error becomes an
+// reference, nesting or a chain of references deeper than a fixed bound, a
+// form spreadsheets do not agree on) or is an error becomes an
 // empty cell and its A1 name ("F4") is added to `unevaluated`: no guess and
 // no error text is taken for data.
 void evaluateunstored(Sheet& sheet, const std::vector<std::pair<int, int>>& cells,

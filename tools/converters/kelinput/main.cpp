@@ -31,5 +31,5 @@ int main(int argc, char** argv) {
         kelvor::kelinput::showmessagewindow(state, text, flags);
     };
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return kelvor::kelinput::Main(s, args);
+    return kelvor::kelinput::guardedmain(s, [&]() { return kelvor::kelinput::Main(s, args); });
 }

@@ -36,8 +36,27 @@ void showconvertermessage(KelinputState& s, const std::string& text, int flags, 
         platform::boxtostderr(shown);
 }
 
+std::string reasonline(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        const bool end = c == '\r' || c == '\n';
+        if (!end)
+            line += c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
 void fatalmessage(KelinputState& s, const std::string& text) {
-    showconvertermessage(s, "kelinput - " + text, 2, s.helpcontext);
+    // The reason goes to standard error as one line, window or not: the
+    // program that started us takes it from there, whatever else the
+    // toolkit writes beside it.
+    const std::string shown = convertermessagetext(s, "kelinput - " + text);
+    platform::boxtostderr(reasonline(shown));
+    s.abort = -1;
+    if (s.window && !platform::unattended()) s.window(s, shown, 2);
 }
 
 std::string errorlabel(const std::string& label, int line, int error, const std::string& description) {

@@ -11,7 +11,11 @@ namespace kelvor::kelinput {
 // Flags: 1 offers Continue?, 2 Cancel (which sets the abort flag at once).
 void showconvertermessage(KelinputState& s, const std::string& text, int flags, int helpcontext);
 // "kelinput - " + text with Cancel only; the abort flag then stops the run.
+// The text also goes to standard error as one line (`reasonline`), so that
+// Minikel can give the reason, also when the window shows it.
 void fatalmessage(KelinputState& s, const std::string& text);
+// A message as one line: its line breaks become single blanks.
+std::string reasonline(const std::string& text);
 // A run-time failure as one text: label, line, " Error: ", the error number
 // in upper-case hexadecimal and its description.
 std::string errorlabel(const std::string& label, int line, int error, const std::string& description);

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 
 #include "common/notwritten.h"
+#include "common/platform/unattended.h"
 #include "common/textutil.h"
 #include "tools/converters/kelinput/messages.h"
 #include "tools/converters/kelinput/output.h"
@@ -114,6 +116,28 @@ int Main(KelinputState& s, const std::vector<std::string>& args) {
     if (!known) s.problem = startmessage(s);
     if (!s.problem.empty()) fatalmessage(s, s.problem);
     return endrun(s);
+}
+
+int guardedmain(KelinputState& s, const std::function<int()>& run) {
+    std::string reason;
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        reason = "there is not enough memory for it";
+    } catch (const std::exception& e) {
+        reason = e.what();
+    } catch (...) {
+        reason = "an unexpected failure";
+    }
+    // No window now: memory may be short. The line alone says it.
+    platform::boxtostderr(reasonline("kelinput - The file " + s.datafile + " cannot be converted: " + reason + "."));
+    s.abort = -1;
+    try {
+        endrun(s);
+    } catch (...) {
+        s.pending.discard();
+    }
+    return 1;
 }
 
 void closehelpwindows(KelinputState& s) {

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/filekind.h"
 #include "common/numbertext.h"
 #include "common/platform/unattended.h"
 #include "common/textutil.h"
 #include "tools/converters/kelinput/messages.h"
 #include "tools/converters/kelinput/output.h"
 #include "tools/converters/kelinput/readers.h"
+#include "tools/converters/kelinput/refusal.h"
 #include "tools/workbook/displaytext.h"
 #include "tools/workbook/readworkbook.h"
 #include "tools/workbook/workbook.h"
@@ -45,9 +47,15 @@ void convertexcelfile(KelinputState& s) {
     if (s.abort != 0) return;
     workbook::Workbook book;
     std::string error;
+    // What is neither a zip archive nor a compound document is no workbook.
+    const std::string head = filehead(s.datafile);
+    if (head.rfind("PK", 0) != 0 && filekindof(head).rfind("a compound document", 0) != 0) {
+        fatalmessage(s, notpackagefile(s.datafile, "Excel"));
+        return;
+    }
     if (!workbook::readworkbook(s.datafile, book, &error)) {
-        // One sentence that names the file and what is wrong with it.
-        fatalmessage(s, error + ".");
+        // One line that names the file, what is wrong with it and what to do.
+        fatalmessage(s, error + ". " + saveagain("Excel"));
         return;
     }
     // Chart sheets are not worksheets and are not counted.
@@ -69,9 +77,11 @@ void convertexcelfile(KelinputState& s) {
     const int columns = std::max(1, sheet->usedcolumns());
     const int rows = std::max(1, sheet->usedrows());
     if (static_cast<long long>(columns) * rows > kLargestRange) {
-        fatalmessage(s, errorlabel("ActualUsedRange. Line:", 20, 7,
-                                   "Out of memory: the used range is " + std::to_string(rows) + " rows by " +
-                                       std::to_string(columns) + " columns"));
+        fatalmessage(s, "The workbook " + s.datafile + " cannot be converted: the used range of worksheet " +
+                            std::to_string(wanted) + " is " + std::to_string(rows) + " rows by " +
+                            std::to_string(columns) +
+                            " columns, too large to write. Delete the cells beyond the data, or copy the data to a "
+                            "new workbook, save it as an .xlsx workbook, and name that file in Data=.");
         return;
     }
     s.variablecount = columns;

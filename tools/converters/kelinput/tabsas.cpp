@@ -3,12 +3,14 @@
 #include <cmath>
 #include <readstat.h>
 
+#include "common/filekind.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "tools/converters/kelinput/messages.h"
 #include "tools/converters/kelinput/output.h"
 #include "tools/converters/kelinput/readers.h"
 #include "tools/converters/kelinput/readstatrows.h"
+#include "tools/converters/kelinput/refusal.h"
 
 namespace kelvor::kelinput {
 
@@ -51,28 +53,37 @@ std::string sasvaluetext(bool text, readstat_value_t value) {
     return trimblanks(numbertext(number));
 }
 
+// ReadStat's reason, starting in lower case to follow a colon.
 std::string readstaterror(readstat_error_t code) {
     const char* text = readstat_error_message(code);
-    return text != nullptr ? text : "SAS data set error";
+    std::string reason = text != nullptr ? text : "SAS data set error";
+    if (reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] + 32);
+    return reason;
 }
 
 bool sasfileopen(KelinputState& s, SasFile& file) {
     if (s.abort != 0) return false;
     s.sourcename = sourcenameof(s.datafile);
+    // What is no SAS data set (a transport file, another package's file) is
+    // named by what it is before ReadStat reads it.
+    if (filekindof(filehead(s.datafile)) != packagefilekind("SAS")) {
+        fatalmessage(s, notpackagefile(s.datafile, "SAS"));
+        return false;
+    }
     readstat_parser_t* parser = readstat_parser_init();
     readstat_set_metadata_handler(parser, onmetadata);
     readstat_set_variable_handler(parser, onvariable);
     const readstat_error_t result = readstat_parse_sas7bdat(parser, s.datafile.c_str(), &file);
     readstat_parser_free(parser);
-    const char* label = "SASfileopen. Line:";
     if (result != READSTAT_OK && !(result == READSTAT_ERROR_USER_ABORT && file.dictionaryread)) {
-        fatalmessage(s, errorlabel(label, 50, result, readstaterror(result)));
+        fatalmessage(s, result == READSTAT_ERROR_READ ? cutshort(s.datafile, "SAS", "it ends inside its header")
+                                                      : unreadable(s.datafile, "SAS", readstaterror(result)));
         return false;
     }
     // Counts the file gives are checked before they size anything.
     if (file.metavariables < 0 || static_cast<long long>(file.text.size()) != file.metavariables ||
         file.metacases < 0 || file.metacases > INT32_MAX) {
-        fatalmessage(s, errorlabel(label, 60, READSTAT_ERROR_PARSE, readstaterror(READSTAT_ERROR_PARSE)));
+        fatalmessage(s, unreadable(s.datafile, "SAS", "its counts of records and variables do not match"));
         return false;
     }
     s.variablecount = static_cast<std::int32_t>(file.metavariables);
@@ -100,9 +111,15 @@ void convertsasfile(KelinputState& s) {
             s, readstat_parse_sas7bdat, file.text.size(),
             [&file](std::size_t index, readstat_value_t value) { return sasvaluetext(file.text[index], value); }, rows);
         if (rows.stopped) return;
-        if (result != READSTAT_OK || rows.damaged || rows.rowswritten != s.casecount) {
+        if (result == READSTAT_ERROR_READ || result == READSTAT_ERROR_ROW_COUNT_MISMATCH ||
+            (result == READSTAT_OK && !rows.damaged && rows.rowswritten != s.casecount)) {
+            fatalmessage(s, cutshort(s.datafile, "SAS",
+                                     "it ends before the last of its " + std::to_string(s.casecount) + " records"));
+            return;
+        }
+        if (result != READSTAT_OK || rows.damaged) {
             const readstat_error_t code = result != READSTAT_OK ? result : READSTAT_ERROR_PARSE;
-            fatalmessage(s, errorlabel("tabsasfile at Line:", 70, code, readstaterror(code)));
+            fatalmessage(s, unreadable(s.datafile, "SAS", "its records are damaged (" + readstaterror(code) + ")"));
             return;
         }
     } else if (s.variablecount == 0) {

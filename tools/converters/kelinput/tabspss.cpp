@@ -11,6 +11,7 @@
 #include "tools/converters/kelinput/output.h"
 #include "tools/converters/kelinput/readers.h"
 #include "tools/converters/kelinput/readstatrows.h"
+#include "tools/converters/kelinput/refusal.h"
 
 namespace kelvor::kelinput {
 
@@ -87,12 +88,13 @@ std::string spssvalueperson(const SpssVariable& variable, readstat_value_t value
 
 // Why a file that ReadStat could not open is refused: what its first bytes
 // say it is, or ReadStat's reason.
-std::string spssrefusal(const std::string& path, const std::string& reason) {
-    const std::string kind = filekindof(filehead(path));
-    if (kind.rfind("an SPSS data file", 0) != 0)
-        return "The file " + path + " is not an SPSS system file" +
-               (kind.empty() ? std::string(".") : "; it looks like " + kind + ".");
-    return "The SPSS file " + path + " cannot be read: " + reason + ".";
+std::string spssrefusal(const std::string& path, readstat_error_t result) {
+    if (filekindof(filehead(path)).rfind("an SPSS data file", 0) != 0) return notpackagefile(path, "SPSS");
+    if (result == READSTAT_ERROR_READ) return cutshort(path, "SPSS", "it ends inside its dictionary");
+    const char* message = readstat_error_message(result);
+    std::string reason = message != nullptr ? message : "error " + std::to_string(result);
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] + 32);
+    return unreadable(path, "SPSS", reason);
 }
 
 bool spssfileopen(KelinputState& s, SpssFile& file, std::string& refusal) {
@@ -105,20 +107,22 @@ bool spssfileopen(KelinputState& s, SpssFile& file, std::string& refusal) {
     const readstat_error_t result = readstat_parse_sav(parser, s.datafile.c_str(), &file);
     readstat_parser_free(parser);
     if (result != READSTAT_OK && !(result == READSTAT_ERROR_USER_ABORT && file.dictionaryread)) {
-        const char* message = readstat_error_message(result);
-        std::string reason = message != nullptr ? message : "error " + std::to_string(result);
-        if (result == READSTAT_ERROR_READ) reason = "the file ends too early";
-        if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] + 32);
-        refusal = spssrefusal(s.datafile, reason);
+        refusal = spssrefusal(s.datafile, result);
         return false;
     }
-    if (file.metavariables < 1) return false;
+    if (file.metavariables < 1) {
+        refusal = unreadable(s.datafile, "SPSS", "it holds no variables");
+        return false;
+    }
     const long long cases = file.metacases >= 0 ? file.metacases : file.casesread;
     // ReadStat finds no case in some files of unknown count that hold cases,
     // so an unknown count read as none is not taken for an empty file.
     const bool nonefound = cases == 0 && file.metacases < 0;
-    if (static_cast<long long>(file.variables.size()) != file.metavariables || cases > INT32_MAX || nonefound)
+    if (static_cast<long long>(file.variables.size()) != file.metavariables || cases > INT32_MAX || nonefound) {
+        refusal = unreadable(s.datafile, "SPSS",
+                             nonefound ? "its cases cannot be counted" : "its dictionary does not match its counts");
         return false;
+    }
     s.variablecount = static_cast<std::int32_t>(file.metavariables);
     s.casecount = static_cast<std::int32_t>(cases);
     return true;
@@ -133,8 +137,7 @@ void convertspssfile(KelinputState& s) {
     std::string refusal;
     if (!spssfileopen(s, file, refusal)) {
         // A file that is no SPSS data file, or one that cannot be read, is
-        // named in one sentence; other opening problems end the conversion
-        // without a message.
+        // named in one sentence.
         if (!refusal.empty()) fatalmessage(s, refusal);
         s.problem.clear();
         return;
@@ -151,9 +154,23 @@ void convertspssfile(KelinputState& s) {
         s, readstat_parse_sav, file.variables.size(),
         [&file](std::size_t index, readstat_value_t value) { return spssvalueperson(file.variables[index], value); },
         rows);
-    if (result != READSTAT_OK || rows.damaged || rows.stopped) return;
+    if (rows.stopped || s.abort != 0) return;
     // A file that holds fewer cases than it says is not converted.
-    s.converted = s.abort == 0 && rows.rowswritten == s.casecount;
+    if (result == READSTAT_ERROR_READ || result == READSTAT_ERROR_ROW_COUNT_MISMATCH ||
+        (result == READSTAT_OK && !rows.damaged && rows.rowswritten != s.casecount)) {
+        fatalmessage(s, cutshort(s.datafile, "SPSS",
+                                 "it ends before the last of its " + std::to_string(s.casecount) + " cases"));
+        return;
+    }
+    if (result != READSTAT_OK || rows.damaged) {
+        const char* message = readstat_error_message(result);
+        fatalmessage(s, unreadable(s.datafile, "SPSS",
+                                   result != READSTAT_OK && message != nullptr
+                                       ? "its case data are damaged (" + std::string(message) + ")"
+                                       : "its case data are damaged"));
+        return;
+    }
+    s.converted = true;
 }
 
 }  // namespace kelvor::kelinput

@@ -19,19 +19,18 @@
 
 #include "common/filekind.h"
 #include "common/numbertext.h"
-#include "common/supportsite.h"
 #include "common/textutil.h"
 #include "common/utf8text.h"
 #include "tools/converters/kelinput/messages.h"
 #include "tools/converters/kelinput/output.h"
 #include "tools/converters/kelinput/readers.h"
+#include "tools/converters/kelinput/refusal.h"
 
 namespace kelvor::kelinput {
 
 namespace {
 
 // Run-time error numbers of the error-label texts.
-constexpr int kBadArgument = 5;  // "Invalid procedure call or argument"
 
 // Numbers read from a format are bounded, so a damaged format cannot ask
 // for a picture of millions of characters.
@@ -247,9 +246,10 @@ void statafailure(KelinputState& s, const char* label, int line, int error, cons
     fatalmessage(s, errorlabel(label, line, error, description));
 }
 
-// A damaged or cut-off file, said in one sentence that names it.
+// A damaged or cut-off file, said in one line that names it and tells how
+// to save it again.
 void damagedfile(KelinputState& s, const std::string& what) {
-    fatalmessage(s, "The Stata file " + s.datafile + " is damaged: " + what + ".");
+    fatalmessage(s, "The Stata file " + s.datafile + " is damaged: " + what + ". " + saveagain("STATA"));
 }
 
 // 1st, 2nd, 3rd, 4th, 11th, 12th, 13th, 21st ...
@@ -302,10 +302,8 @@ bool settypes(KelinputState& s, StataFile& f, const std::vector<int>& codes) {
     f.variables.assign(codes.size(), StataVariable());
     for (std::size_t i = 0; i < codes.size(); ++i) {
         if (!typeofcode(f, codes[i], f.variables[i])) {
-            if (f.tagged)
-                damagedfile(s, "variable " + std::to_string(i + 1) + " has no known type");
-            else
-                fatalmessage(s, std::string("Statafileopen: string length problem - please contact ") + kSupportsite);
+            // Bad input, not our failure: said as a damaged file.
+            damagedfile(s, "variable " + std::to_string(i + 1) + " has no known type");
             return false;
         }
         f.recordwidth += f.variables[i].width;
@@ -359,8 +357,12 @@ bool readlongtexts(StataFile& f) {
 // releases are refused with advice. False ends the conversion.
 bool taggedopen(KelinputState& s, StataFile& f) {
     std::string release(3, '\0');
-    if (!f.expect("stata_dta><header><release>") || !f.read(release.data(), 3) || release != "117") {
-        fatalmessage(s, kLaterReleases);
+    if (!f.expect("stata_dta><header><release>") || !f.read(release.data(), 3)) {
+        fatalmessage(s, notpackagefile(s.datafile, "STATA"));
+        return false;
+    }
+    if (release != "117") {
+        fatalmessage(s, "The Stata file " + s.datafile + ": " + kLaterReleases);
         return false;
     }
     f.format = 117;
@@ -389,7 +391,7 @@ bool taggedopen(KelinputState& s, StataFile& f) {
     f.strlsposition = static_cast<long long>(f.number(map + 10 * 8, 8) & 0x7FFFFFFFFFFFFFFFULL);
     const int n = static_cast<std::int16_t>(nvar);
     if (n < 1) {
-        s.problem = "No variables defined";
+        fatalmessage(s, unreadable(s.datafile, "STATA", "it defines no variables"));
         f.close();
         return false;
     }
@@ -444,11 +446,7 @@ bool taggedopen(KelinputState& s, StataFile& f) {
 
 // A file whose second byte is no byte order (1 or 2) is not taken for a
 // damaged Stata file: the message says so, and what its first bytes show it to be.
-void notstatafile(KelinputState& s) {
-    const std::string kind = filekindof(filehead(s.datafile));
-    fatalmessage(s, "The file " + s.datafile + " is not a Stata data file" +
-                        (kind.empty() ? std::string(".") : "; it looks like " + kind + "."));
-}
+void notstatafile(KelinputState& s) { fatalmessage(s, notpackagefile(s.datafile, "STATA")); }
 
 // The header and the sections up to the first observation. False ends the
 // conversion: after a message, or with the problem text set.
@@ -465,7 +463,7 @@ bool statafileopen(KelinputState& s, StataFile& f) {
     f.size = info.st_size;
     unsigned char first = 0;
     if (!f.read(&first, 1)) {
-        damagedfile(s, "the file is empty");
+        notstatafile(s);
         return false;
     }
     if (first == '<') return taggedopen(s, f);
@@ -492,7 +490,7 @@ bool statafileopen(KelinputState& s, StataFile& f) {
     const auto nvar = static_cast<std::int16_t>(f.number(header + 4, 2));
     const auto nobs = static_cast<std::int32_t>(f.number(header + 6, 4));
     if (nvar < 1) {
-        s.problem = "No variables defined";
+        fatalmessage(s, unreadable(s.datafile, "STATA", "it defines no variables"));
         f.close();
         return false;
     }
@@ -589,7 +587,8 @@ bool readstatadata(KelinputState& s, StataFile& f, long long observation) {
                 f.leastfirst(at, bytes, 4);
                 text.clear();
                 if (!floatmissing(bytes, text)) {
-                    statafailure(s, "Readstatadata. Line:", 60, kBadArgument, "Invalid procedure call or argument");
+                    damagedfile(s, "observation " + std::to_string(observation) +
+                                       " holds a missing-value code Stata does not write");
                     return false;
                 }
                 if (text.empty()) {
@@ -604,7 +603,8 @@ bool readstatadata(KelinputState& s, StataFile& f, long long observation) {
                 f.leastfirst(at, bytes, 8);
                 text.clear();
                 if (!doublemissing(bytes, text)) {
-                    statafailure(s, "Readstatadata. Line:", 70, kBadArgument, "Invalid procedure call or argument");
+                    damagedfile(s, "observation " + std::to_string(observation) +
+                                       " holds a missing-value code Stata does not write");
                     return false;
                 }
                 if (text.empty()) {

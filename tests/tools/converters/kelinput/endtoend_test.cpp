@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <readstat.h>
 
+#include "common/platform/process.h"
 #include "tests/analysis/app/runminikel.h"
+#include "tests/support/runprogram.h"
 #include "tests/support/scratch.h"
 #include "tools/workbook/workbook.h"
 #include "tools/workbook/xlsxwrite.h"
@@ -109,16 +111,19 @@ TEST_F(ConvertedData, RefusalsNameTheFileAndWhatIsWrong) {
     const Case cases[] = {
         {"v14.dta",
          stata14,
-         {"Error F58: kelinput could not convert v14.dta:", "STATA 14 and later not supported.",
-          ". saveold filename13, version(13)", "then in Kelvor: Data=filename13.dta"}},
+         {"Error F58: The Stata file " + dir +
+          "/v14.dta: STATA 14 and later not supported. In STATA: . saveold filename13, version(13) then in Kelvor: "
+          "Data=filename13.dta\r\n"}},
         {"cut.dta",
          stata14.substr(0, 0),
-         {"Error F58: kelinput could not convert cut.dta:",
-          "The Stata file " + dir + "/cut.dta is damaged: the file is empty."}},
+         {"Error F58: The file " + dir +
+          "/cut.dta is empty. Save the data again from Stata as a .dta file of version 13 or earlier, and name that "
+          "file in Data=.\r\n"}},
         {"notsav.sav",
          "person,item\r\n1,2\r\n",
-         {"Error F58: kelinput could not convert notsav.sav:",
-          "The file " + dir + "/notsav.sav is not an SPSS system file."}},
+         {"Error F58: The file " + dir +
+          "/notsav.sav is a text file, not an SPSS data file (.sav). Data= reads text files as they are: give it an "
+          "ending such as .txt and name it in Data=.\r\n"}},
         {"d.xpt",
          test::readfile(std::string(KELVOR_FIXTURES) + "/haven-sas-transport.xpt"),
          {"Error F44: The data file d.xpt is a SAS transport file (.xpt), which is not read: open it in SAS or R "
@@ -130,14 +135,15 @@ TEST_F(ConvertedData, RefusalsNameTheFileAndWhatIsWrong) {
           "PSPP, save it as an SPSS data file (.sav), and name the .sav file in Data=."}},
         {"d.rds",
          test::readfile(std::string(KELVOR_FIXTURES) + "/haven-object.rds"),
-         {"Error F58: kelinput could not convert d.rds:",
-          "Cannot read d.rds: an .rds file holds one R object saved by saveRDS(). In R, read it and save it as an "
-          ".rda file, for example x <- readRDS(\"d.rds\"); save(x, file = \"data.rda\"), then name the .rda file."}},
+         {"Error F58: Cannot read d.rds: an .rds file holds one R object saved by saveRDS(). In R, read it and save it "
+          "as an .rda file, for example x <- readRDS(\"d.rds\"); save(x, file = \"data.rda\"), then name the .rda "
+          "file.\r\n"}},
         // An SPSS data file with the wrong ending.
         {"s.dta",
          test::readfile(std::string(KELVOR_FIXTURES) + "/pspp-decimals.sav"),
-         {"Error F58: kelinput could not convert s.dta:",
-          "The file " + dir + "/s.dta is not a Stata data file; it looks like an SPSS data file (.sav)."}},
+         {"Error F58: The file " + dir +
+          "/s.dta is not a Stata data file (.dta); it is an SPSS data file (.sav). Give it the ending .sav and name "
+          "it in Data=.\r\n"}},
         {"bin.txt",
          std::string("1,2,\0\x01", 6),
          {"Error F44: The data file bin.txt is not text. Data= reads text files and, by their file endings, "
@@ -168,6 +174,89 @@ TEST_F(ConvertedData, RefusalsNameTheFileAndWhatIsWrong) {
         EXPECT_EQ(report.find("Excel-related error"), std::string::npos) << c.name;
         EXPECT_EQ(report.find("/kelvor-"), std::string::npos) << c.name;  // no temporary file named
     }
+}
+
+// kelinput's one line is F58's text, in the report and on standard error,
+// and only it: not the toolkit's warnings, not the converted file's name as
+// a data line. The run's work folder goes, whatever kelinput left in it.
+TEST_F(ConvertedData, EachRefusedConversionIsOneF58Line) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string line;  // the start of what follows "Error F58: "
+        bool needsr;
+    };
+    const std::string sav = test::readfile(std::string(KELVOR_FIXTURES) + "/pspp-decimals.sav");
+    const std::string r =
+        "Save the data again in R with save(), for example save(x, file = \"data.rda\"), and name "
+        "that file in Data=.";
+    const Case cases[] = {
+        {"e.rda", "", "The file " + dir + "/e.rda is empty. " + r, true},
+        {"s.rda", sav,
+         "The file " + dir +
+             "/s.rda is not an R workspace (.rda); it is an SPSS data file (.sav). Give it the ending .sav and name it "
+             "in Data=.",
+         true},
+        {"e.sav", "",
+         "The file " + dir +
+             "/e.sav is empty. Save the data again from SPSS or PSPP as an SPSS data file (.sav), and name that file "
+             "in Data=.",
+         false},
+        {"t.sav", "person,item\r\n1,2\r\n",
+         "The file " + dir +
+             "/t.sav is a text file, not an SPSS data file (.sav). Data= reads text files as they are: give it an "
+             "ending such as .txt and name it in Data=.",
+         false},
+        {"c.sav", sav.substr(0, sav.size() - 20),
+         "The file " + dir + "/c.sav is an SPSS data file (.sav) cut short: ", false},
+    };
+    const std::string tmp = dir + "/tmp";
+    for (const Case& c : cases) {
+        if (c.needsr && platform::findProgram("Rscript").empty()) continue;
+        test::writefile(dir + "/" + c.name, c.bytes);
+        fs::remove(dir + "/out.txt");
+        fs::create_directories(tmp);
+        test::writefile(dir + "/spec.txt",
+                        "Title = Refused\nFacets = 2\nModels = ?,?,R2\nData = " + std::string(c.name) + "\n");
+        const test::ProgramRun run = test::runminikel({"spec.txt", "out.txt", "BATCH=Y"}, dir, {"TMPDIR=" + tmp}, {});
+        EXPECT_EQ(run.status, 1) << c.name << run.out << run.err;
+        const std::string report = test::readfile(dir + "/out.txt");
+        const std::string error = "Error F58: " + c.line;
+        const std::size_t at = report.find(error);
+        EXPECT_NE(at, std::string::npos) << c.name << "\n" << report;
+        EXPECT_EQ(report.find(error, at + 1), std::string::npos) << c.name;
+        EXPECT_NE(run.err.find(error), std::string::npos) << c.name << "\n" << run.err;
+        for (const char* noise : {"Excel-related error", "Data line in", "QStandardPaths"}) {
+            EXPECT_EQ(report.find(noise), std::string::npos) << c.name << ": " << noise;
+            EXPECT_EQ(run.err.find(noise), std::string::npos) << c.name << ": " << noise;
+        }
+        EXPECT_TRUE(fs::is_empty(tmp)) << c.name;
+    }
+}
+
+// A kelinput that crashes gives no reason: F58 says how it ended, the
+// toolkit's warning stays out, and the run's work folder goes with what
+// kelinput left in it. Minikel runs here beside a stand-in that crashes.
+TEST_F(ConvertedData, ACrashedConversionIsSaidAndLeavesNoWorkFolder) {
+    const std::string program = dir + "/minikel";
+    fs::copy_file(MINIKEL_PATH, program);
+    test::writefile(dir + "/kelinput",
+                    "#!/bin/sh\n: > \"$(dirname \"$1\")/.kelvor-ABCDEF\"\n"
+                    "echo 'QStandardPaths: XDG_RUNTIME_DIR not set' >&2\nkill -SEGV $$\n");
+    fs::permissions(dir + "/kelinput", fs::perms::owner_all);
+    test::writefile(dir + "/d.sav", "1,1,1\n");
+    test::writefile(dir + "/spec.txt", "Title = Crash\nFacets = 2\nModels = ?,?,R2\nData = d.sav\n");
+    const std::string tmp = dir + "/tmp";
+    fs::create_directories(tmp);
+    const test::ProgramRun run = test::runprogram(program, {"spec.txt", "out.txt", "BATCH=Y"}, dir, {"TMPDIR=" + tmp});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    const std::string error =
+        "Error F58: The conversion of d.sav failed: kelinput ended on signal 11 (Segmentation fault) without "
+        "converting it.";
+    EXPECT_NE(test::readfile(dir + "/out.txt").find(error), std::string::npos);
+    EXPECT_NE(run.err.find(error), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("QStandardPaths"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(tmp));
 }
 
 }  // namespace

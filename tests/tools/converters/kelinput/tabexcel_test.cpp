@@ -228,7 +228,6 @@ TEST_F(WorkbookReader, WhatIsNoWorkbookEndsInTheOpeningMessage) {
     const std::pair<const char*, std::string> cases[] = {
         {"empty zip", std::string("PK\x05\x06", 4) + std::string(18, '\0')},
         {"cut workbook", good.substr(0, good.size() / 2)},
-        {"text", "name\tscore\n"},
         {"damaged compound file", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, 'x')},
     };
     for (const auto& [what, bytes] : cases) {
@@ -236,7 +235,10 @@ TEST_F(WorkbookReader, WhatIsNoWorkbookEndsInTheOpeningMessage) {
         test::writefile(path, bytes);
         EXPECT_TRUE(convert("Excel", path).empty()) << what;
         EXPECT_EQ(err.rfind("kelinput - The workbook " + path + " cannot be read: ", 0), 0u) << what << ": " << err;
-        EXPECT_EQ(err.substr(err.size() - 2), ".\n") << what;
+        EXPECT_EQ(err.substr(err.size() - 102),
+                  ". Save the data again from the spreadsheet program as an .xlsx workbook, and name that file in "
+                  "Data=.\n")
+            << what;
         EXPECT_EQ(status, 1) << what;
     }
 }
@@ -295,7 +297,10 @@ TEST_F(WorkbookReader, AUsedRangeTooLargeToWriteIsRefused) {
     s.at(0, 0) = Cell::oftext("a");
     s.at(workbook::maxrows - 1, workbook::maxcolumns - 1) = Cell::oftext("z");
     EXPECT_TRUE(convert("Excel", writebook(book)).empty());
-    EXPECT_EQ(err.rfind("kelinput - ActualUsedRange. Line: 20 Error: 7 ", 0), 0u) << err;
+    EXPECT_EQ(err.rfind("kelinput - The workbook " + dir + "/", 0), 0u) << err;
+    EXPECT_PRED2(contains, err,
+                 " cannot be converted: the used range of worksheet 1 is 1048576 rows by 16384 columns, too large to "
+                 "write. ");
     EXPECT_EQ(status, 1);
 }
 

@@ -67,11 +67,28 @@ TEST_F(RReader, RAppendsItsTableBehindTheSemicolon) {
 }
 
 TEST_F(RReader, RWritingNothingLeavesTheSemicolonAlone) {
-    const std::string path = dir + "/not.rda";
-    test::writefile(path, "this is no R data file\n");
+    // A workspace cut short: R starts, loads nothing and says why.
+    const std::string full = dir + "/full.rda";
+    saverda(full, "data.frame(id=1:300)");
+    const std::string path = dir + "/cut.rda";
+    test::writefile(path, test::readfile(full).substr(0, 40));
     convert("R", path);
     EXPECT_EQ(output, ";");
     EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.rfind("kelinput - The file " + path + " is an R workspace (.rda) cut short: ", 0), 0u) << err;
+    EXPECT_TRUE(fs::is_empty(temp));
+}
+
+// What is no workspace is refused before R is started, and nothing is written.
+TEST_F(RReader, WhatIsNoWorkspaceIsRefusedBeforeRStarts) {
+    const std::string path = dir + "/not.rda";
+    test::writefile(path, "this is no R data file\n");
+    convert("R", path);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "kelinput - The file " + path +
+                       " is a text file, not an R workspace (.rda). Data= reads text files as they are: give it an "
+                       "ending such as .txt and name it in Data=.\n");
     EXPECT_TRUE(fs::is_empty(temp));
 }
 

@@ -93,7 +93,9 @@ TEST_F(SasReader, AnUnreadableOrCutDataSetEndsInItsMessage) {
     const std::string garbage = dir + "/garbage.sas7bdat";
     test::writefile(garbage, std::string(4096, 'x'));
     EXPECT_TRUE(convert("SAS", garbage).empty());
-    EXPECT_EQ(err.rfind("kelinput - SASfileopen. Line: 50 Error: ", 0), 0u) << err;
+    EXPECT_EQ(err, "kelinput - The file " + garbage +
+                       " is a text file, not a SAS data set (.sas7bdat). Data= reads text files as they are: give it "
+                       "an ending such as .txt and name it in Data=.\n");
     EXPECT_EQ(status, 1);
     for (const std::size_t size : {std::size_t{100}, bytes.size() / 2, bytes.size() - 10}) {
         const std::string cut = dir + "/cut.sas7bdat";
@@ -101,7 +103,8 @@ TEST_F(SasReader, AnUnreadableOrCutDataSetEndsInItsMessage) {
         const std::vector<std::string> lines = convert("SAS", cut);
         EXPECT_EQ(status, 1) << size;
         EXPECT_LT(lines.size(), rows.size() + 2) << size;
-        EXPECT_NE(err.find("kelinput - "), std::string::npos) << size;
+        EXPECT_EQ(err.rfind("kelinput - The file " + cut + " ", 0), 0u) << size << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << size << err;
     }
 }
 

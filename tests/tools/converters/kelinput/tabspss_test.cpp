@@ -113,27 +113,33 @@ TEST_F(SpssReader, DamagedFilesLeaveAnEmptyOutputAndSayWhatIsWrong) {
     test::writefile(dir + "/huge.sav", good);
     test::setsavcasecount(dir + "/huge.sav", 2000000000);
     test::writesav(dir + "/novars.sav", {"no variables", {}, {}});
-    // A file that is no SPSS data file, or one that cannot be opened, is named
-    // in one sentence; one without variables, or with fewer cases than it
-    // says, ends without a message.
+    // Each is named in one line: what it is and how to save it again.
+    const std::string save =
+        "save the data again from SPSS or PSPP as an SPSS data file (.sav), and name that file "
+        "in Data=.";
+    const std::string cut = "as after an interrupted copy. Copy it again, or " + save;
     const std::pair<std::string, std::string> cases[] = {
-        {"half", ""},
-        {"head", "cannot be read: the file ends too early."},
-        {"text", "cannot be read: the file ends too early."},
-        {"empty", "is not an SPSS system file."},
-        {"more", ""},
-        {"huge", ""},
-        {"novars", "cannot be read: invalid file, or file has unsupported features."}};
+        {"half", "is an SPSS data file (.sav) cut short: it ends before the last of its 50 cases, " + cut},
+        {"head", "is an SPSS data file (.sav) cut short: it ends inside its dictionary, " + cut},
+        {"text", "is an SPSS data file (.sav) cut short: it ends inside its dictionary, " + cut},
+        {"empty", "is empty. S" + save.substr(1)},
+        {"more", "is an SPSS data file (.sav) cut short: it ends before the last of its 60 cases, " + cut},
+        {"huge", "is an SPSS data file (.sav) cut short: it ends before the last of its 2000000000 cases, " + cut},
+        {"novars",
+         "is an SPSS data file (.sav) that cannot be read: invalid file, or file has unsupported "
+         "features. S" +
+             save.substr(1)}};
     for (const auto& [name, what] : cases) {
         const std::string path = dir + "/" + name + ".sav";
         EXPECT_TRUE(convert("SPSS", path).empty()) << name;
         EXPECT_EQ(status, 1) << name;
-        const std::string kind = what.rfind("is not", 0) == 0 ? "The file " : "The SPSS file ";
-        EXPECT_EQ(err, what.empty() ? "" : "kelinput - " + kind + path + " " + what + "\n") << name;
+        EXPECT_EQ(err, "kelinput - The file " + path + " " + what + "\n") << name;
     }
     test::writefile(dir + "/csv.sav", "person,item\r\n1,2\r\n");
     EXPECT_TRUE(convert("SPSS", dir + "/csv.sav").empty());
-    EXPECT_EQ(err, "kelinput - The file " + dir + "/csv.sav is not an SPSS system file.\n");
+    EXPECT_EQ(err, "kelinput - The file " + dir +
+                       "/csv.sav is a text file, not an SPSS data file (.sav). Data= reads text files as they are: "
+                       "give it an ending such as .txt and name it in Data=.\n");
     EXPECT_EQ(convert("SPSS", dir + "/good.sav").size(), 54u);
 }
 

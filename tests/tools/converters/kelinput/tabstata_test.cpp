@@ -294,9 +294,10 @@ TEST_F(StataReader, LaterTaggedReleasesAreRefusedWithAdviceForStata13) {
     // As R haven writes version 14: format 118.
     const std::string path = std::string(KELVOR_FIXTURES) + "/haven-v14-tagged.dta";
     EXPECT_TRUE(convert("STATA", path).empty());
-    EXPECT_EQ(err,
-              "kelinput - STATA 14 and later not supported.\nIn STATA:\n. saveold filename13, version(13)\n"
-              "then in Kelvor: Data=filename13.dta\n");
+    // One line that names the file; the window shows the advice line by line.
+    EXPECT_EQ(err, "kelinput - The Stata file " + path +
+                       ": STATA 14 and later not supported. In STATA: . saveold filename13, version(13) "
+                       "then in Kelvor: Data=filename13.dta\n");
     EXPECT_EQ(status, 1);
 }
 
@@ -381,8 +382,9 @@ TEST_F(StataReader, ATaggedFileCutInsideItsObservationsIsNamedInOneSentence) {
     ASSERT_NE(data, std::string::npos + 6);
     const std::vector<std::string> lines = convert("STATA", writedta(bytes.substr(0, data + 18 + 5)));
     EXPECT_EQ(lines.size(), 5u);
-    EXPECT_EQ(err,
-              "kelinput - The Stata file " + dir + "/t.dta is damaged: the file ends before its 2nd observation.\n");
+    EXPECT_EQ(err, "kelinput - The Stata file " + dir +
+                       "/t.dta is damaged: the file ends before its 2nd observation. Save the data again from Stata "
+                       "as a .dta file of version 13 or earlier, and name that file in Data=.\n");
     EXPECT_EQ(status, 1);
 }
 
@@ -437,15 +439,17 @@ std::string withexpansion(const std::function<void(Dta&)>& expansion) {
 INSTANTIATE_TEST_SUITE_P(
     Files, StataDamage,
     testing::Values(
-        DamageCase{"NoVariables", [] { return withvariablecount(0); }, 0, ""},
-        DamageCase{"VariableCountAbove32767", [] { return withvariablecount(0x8000); }, 0, ""},
-        DamageCase{"EmptyFile", [] { return std::string(); }, 0, "t.dta is damaged: the file is empty.\n"},
+        DamageCase{"NoVariables", [] { return withvariablecount(0); }, 0,
+                   "t.dta is a Stata data file (.dta) that cannot be read: it defines no variables. Save"},
+        DamageCase{"VariableCountAbove32767", [] { return withvariablecount(0x8000); }, 0,
+                   "t.dta is a Stata data file (.dta) that cannot be read: it defines no variables. Save"},
+        DamageCase{"EmptyFile", [] { return std::string(); }, 0, "t.dta is empty. Save"},
         DamageCase{"TruncatedHeader", [] { return surveyfile(115, false).substr(0, 50); }, 0,
-                   "t.dta is damaged: its header is cut off.\n"},
+                   "t.dta is damaged: its header is cut off. Save"},
         DamageCase{"TruncatedNames", [] { return surveyfile(115, false).substr(0, 150); }, 0,
-                   "t.dta is damaged: its variable descriptions are cut off.\n"},
+                   "t.dta is damaged: its variable descriptions are cut off. Save"},
         DamageCase{"NegativeExpansionLength", [] { return withexpansion([](Dta& d) { d.u8(1).i32(-5); }); }, 0,
-                   "t.dta is damaged: an expansion field has a negative length.\n"},
+                   "t.dta is damaged: an expansion field has a negative length. Save"},
         DamageCase{"EndlessExpansionRun",
                    [] {
                        return withexpansion([](Dta& d) {
@@ -453,22 +457,22 @@ INSTANTIATE_TEST_SUITE_P(
                               })
                            .substr(0, 500);
                    },
-                   0, "t.dta is damaged: its expansion fields are cut off.\n"},
+                   0, "t.dta is damaged: its expansion fields are cut off. Save"},
         DamageCase{"ExpansionPastTheEnd", [] { return withexpansion([](Dta& d) { d.u8(1).i32(1 << 30); }); }, 0,
-                   "t.dta is damaged: its expansion fields are cut off.\n"},
+                   "t.dta is damaged: its expansion fields are cut off. Save"},
         DamageCase{"ObservationsPastTheEnd",
                    [] {
                        return dtabytes(115, false, "", "", kSurveyVariables, 5, surveyrecords)
                            .substr(0, dtabytes(115, false, "", "", kSurveyVariables, 5, surveyrecords).size() - 22);
                    },
-                   6, "t.dta is damaged: the file ends before its 3rd observation.\n"},
+                   6, "t.dta is damaged: the file ends before its 3rd observation. Save"},
         DamageCase{"LetterCodeBelow128",
                    [] {
                        std::string bytes = surveyfile(110, false);
                        bytes[109] = 'x';
                        return bytes;
                    },
-                   0, "kelinput - Statafileopen: string length problem - please contact the Kelvor developers"},
+                   0, "t.dta is damaged: variable 1 has no known type. Save"},
         DamageCase{"DoubleMissingCodeAbove255",
                    [] {
                        return dtabytes(115, false, "", "", {{"d", "x", "", "", ""}, {"b", "y", "", "", ""}}, 2,
@@ -477,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            d.value({0, 0, 0, 0, 0, 0xA0, 0xE0, 0x7F}).u8(2);
                                        });
                    },
-                   5, "kelinput - Readstatadata. Line: 70 Error: 5"}),
+                   5, "t.dta is damaged: observation 2 holds a missing-value code Stata does not write. Save"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 // A .dta written by ReadStat with the survey's first observation.
