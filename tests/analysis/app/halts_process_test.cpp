@@ -60,7 +60,8 @@ TEST_F(Halts, TheReportOfAHaltShowsTheErrorAndItsStatement) {
         // Tables 1 and 2 switched off: the report still shows the refusal.
         {"Facets = 2\nTables = 00\n" + kLabels + "Data = bad.txt\n",
          {},
-         {"Data line in bad.txt is: 1,1", "Error F27 in line 1: Data record does not contain 2 facet references"}},
+         {"Data line in " + dir + "/bad.txt is: 1,1",
+          "Error F27 in line 1: Data record does not contain 2 facet references"}},
         {"Facets = 2\n" + kLabels + "Data = data.txt\n",
          {"", "nodir/a.txt"},
          {"2 No such file or directory: Anchor Output file name = nodir/a.txt", "Error 2: No such file or directory"}},
@@ -185,5 +186,5 @@ TEST_F(Halts, AnElementRangeForAnXFacetNamesTheDataFile) {
     writefile(dir + "/data.txt", "1,1-2,1,1,2\n");
     const auto run = runminikel({"s.txt", "BATCH=Y"}, dir);
     EXPECT_EQ(run.status, 2);
-    expectinorder(run.err, {"Data line in data.txt is: 1,1-2,1,1,2", "Error F78 in line 1: "}, "F78");
+    expectinorder(run.err, {"Data line in " + dir + "/data.txt is: 1,1-2,1,1,2", "Error F78 in line 1: "}, "F78");
 }
