@@ -412,7 +412,8 @@ TEST_F(FileSafety, AScoreFileNamingAFolderIsFoundFromAnotherFolderToo) {
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_TRUE(has(run.err, "21 Is a directory")) << run.err;
     EXPECT_FALSE(has(run.out, "JMLE")) << run.out;
-    EXPECT_FALSE(fs::exists(dir + "/out.txt"));
+    // The report, in the specification's folder, shows the refusal.
+    EXPECT_TRUE(has(readfile(dir + "/out.txt"), "21 Is a directory")) << readfile(dir + "/out.txt");
 }
 
 // An output another program writes (an SPSS file through statport, a workbook
