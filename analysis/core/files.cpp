@@ -1,5 +1,6 @@
 #include "analysis/core/files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -59,6 +60,8 @@ bool RunFiles::open(const std::string& path, int n) {
         if (n == 1) a.report.reportfilename = path;
         return a.run.errornumber == 0;
     }
+    // The report's place names the system's reason: it is refused as an output.
+    if (n == 1) a.report.outputline = path + " - " + std::strerror(error);
     RunReport report(a);
     report.show("Failure opening output file: " + path);
     report.show("Kelvor: Error reported is:" + numbertext(error) + " for" + numbertext(n));
@@ -160,24 +163,29 @@ void settleoutputs(Analysis& a, RunOutputs keep) {
     std::vector<std::string> dropped;
     for (const auto& [n, path] : files.openfiles()) {
         if (n == 1 && keep != RunOutputs::none) continue;
-        dropped.push_back(path);
+        // The run's scratch files are no output of the user's.
+        if (!inworkfolder(a.temp.path(), path)) dropped.push_back(path);
         RunFiles(a).discard(n);
     }
     if (keep != RunOutputs::all)
-        for (std::string& path : files.discardheld()) dropped.push_back(std::move(path));
+        for (std::string& path : files.discardheld())
+            if (std::find(dropped.begin(), dropped.end(), path) == dropped.end()) dropped.push_back(std::move(path));
     if (keep != RunOutputs::none && files.isopen(1)) {
         std::string path = files.pathof(1);
         a.report.reportfilename.clear();
         if (int error = files.close(1); error != 0) {
-            files.hold(false);
+            dropped.push_back(path);
             for (std::string& p : files.discardheld()) dropped.push_back(std::move(p));
+            files.hold(false);
             failedwrite(a, path, error);
         }
     }
     std::string failed;
     if (int error = files.placeheld(failed); error != 0) failedwrite(a, failed, error);
     files.hold(false);
-    if (dropped.empty()) return;
+    // A halted run writes its report alone, as the halt says; only a stopped
+    // or failed run names the outputs it did not write.
+    if (dropped.empty() || (keep != RunOutputs::none && !stopping(a))) return;
     std::string names;
     for (const std::string& path : dropped) names += (names.empty() ? " " : ", ") + path;
     const std::string line = "Output files not written, the earlier files kept:" + names;

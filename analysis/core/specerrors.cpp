@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "analysis/core/errorreporter.h"
@@ -163,7 +164,10 @@ void specerrors(Analysis& a, std::string& place, std::int16_t facetlimit, std::i
     if (a.arrays.weightfield >= 0 && a.arrays.weightfield < static_cast<std::int32_t>(a.spec.fields.size()))
         c.weighttext = a.spec.fields[static_cast<std::size_t>(a.arrays.weightfield)];
     RunReport report(a);
+    // A refusal reaches the report whichever tables are switched off.
+    const std::string reporton = std::exchange(a.report.reporton, "Y");
     specerrors(report, place, a.run.errornumber, line, text, std::move(c));
+    a.report.reporton = reporton;
 }
 
 bool showpendingerror(Analysis& a) {

@@ -87,7 +87,7 @@ bool rexport(Analysis& a, const std::string& object, const std::string& data, co
     const bool made = end.ended && end.exitstatus == 0 && fs::file_size(writing, ec) > 0 && !ec;
     if (!settlechildoutput(a, writing, made, failure)) return false;
     if (asciiupper(trimblanks(opengui)) == "Y") platform::opendocument(temp);
-    report.show(" R processing completed: " + object);
+    report.show(" R processing completed: " + object + " in " + target);
     return true;
 }
 

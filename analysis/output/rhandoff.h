@@ -18,7 +18,8 @@ std::vector<std::string> rscriptlines(const std::string& object, const std::stri
 // Turns `data` into the workspace `target` holding `object`: writes the
 // script beside its temporary workspace, runs R on it (output to a capture
 // file) and waits at most `limitseconds`. Success needs exit status 0 and
-// the workspace: " R processing completed: " + object; else the red
+// the workspace: " R processing completed: " + object + " in " + target;
+// else the red
 // " R processing failed: " + object. Without R: " R Statistics not found".
 // `opengui` "Y" (any case) then opens the temporary workspace with the
 // desktop's program for it.

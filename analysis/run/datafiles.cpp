@@ -129,6 +129,11 @@ bool datafilekind(Analysis& a, std::string& name) {
     return false;
 }
 
+// Data read from the text a converter made of the user's file.
+bool convertedsource(const Analysis& a) {
+    return !a.data.convertedfrom.empty() && a.report.datafilename == a.data.convertfile;
+}
+
 }  // namespace
 
 std::string nextdatafile(DataState& d, const SpecState& s) {
@@ -147,29 +152,32 @@ std::string nextdatafile(DataState& d, const SpecState& s) {
     return name;
 }
 
-Flow refusedataline(Analysis& a, const std::string& rangecounttext) {
-    RunReport report(a);
-    std::string place = "Data line in ";
+std::string datalineplace(const Analysis& a, long long& line) {
+    line = a.spec.linecount;
     if (a.spec.datainspec != 0) {
         const SpecState& s = a.spec;
         const std::string& reading =
             s.includedepth > 0 && static_cast<std::size_t>(s.includedepth) < s.includepaths.size()
                 ? s.includepaths[static_cast<std::size_t>(s.includedepth)]
                 : s.specfile;
-        place += "(" + reading + ")";
-    } else if (!a.data.convertedfrom.empty() && a.report.datafilename == a.data.convertfile) {
+        return "Data line in (" + reading + ")";
+    }
+    if (convertedsource(a)) {
         // Converted data: named by the workbook's row or the file's case, not
         // by a line of the temporary text.
-        const bool workbook = a.data.convertedpackage == "Excel";
-        place += convertedplace(a.data, a.spec.linecount);
-        specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, a.spec.specline, rangecounttext);
-        if (workbook && !stopping(a))
-            report.warn("kelinput passes every row of the worksheet as data, a row of headings too.");
-        return Flow::halt;
-    } else {
-        place += a.report.datafilename;
+        line = 0;
+        return "Data line in " + convertedplace(a.data, a.spec.linecount);
     }
-    specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, a.spec.linecount, a.spec.specline, rangecounttext);
+    return "Data line in " + a.report.datafilename;
+}
+
+Flow refusedataline(Analysis& a, const std::string& rangecounttext) {
+    RunReport report(a);
+    long long line = 0;
+    std::string place = datalineplace(a, line);
+    specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, line, a.spec.specline, rangecounttext);
+    if (a.spec.datainspec == 0 && convertedsource(a) && a.data.convertedpackage == "Excel" && !stopping(a))
+        report.warn("kelinput passes every row of the worksheet as data, a row of headings too.");
     return Flow::halt;
 }
 

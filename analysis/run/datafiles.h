@@ -20,6 +20,11 @@ std::string nextdatafile(DataState& d, const SpecState& s);
 // the observation store, with the counters of Table 2.
 Flow readdatalines(Analysis& a);
 
+// Where the current data line is read, as its errors name it: "Data line
+// in " and the data file, the specification (in parentheses) when the data
+// follow in it, or a converted file's row or case. `line` gets the line
+// number to show, 0 for converted data.
+std::string datalineplace(const Analysis& a, long long& line);
 // The error report path of a data line: the line and its message, naming
 // the source; then the halt path.
 Flow refusedataline(Analysis& a, const std::string& rangecounttext = {});

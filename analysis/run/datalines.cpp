@@ -219,8 +219,9 @@ bool identifyline(Analysis& a, RunReport& report, bool& range, Flow& flow) {
     range = d.rangeposition > 0;
     if (range && cell(r.rangeallowed, d.rangeposition) == 0) {
         a.run.errornumber = 78;
-        std::string place = "Data line in ";
-        specerrors(a, place, r.nfacets, r.datafacets, 255, s.linecount, s.specline);
+        long long line = 0;
+        std::string place = datalineplace(a, line);
+        specerrors(a, place, r.nfacets, r.datafacets, 255, line, s.specline);
         a.run.errornumber = 0;
         flow = Flow::direct;
         return false;

@@ -1,5 +1,6 @@
 #include "analysis/run/openoutputfiles.h"
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "analysis/core/reportsink.h"
 #include "analysis/core/runfolder.h"
 #include "analysis/output/handoverkinds.h"
+#include "analysis/state/runcontrol.h"
 #include "analysis/state/settings.h"
 #include "analysis/state/specstate.h"
 #include "common/textutil.h"
@@ -46,6 +48,22 @@ std::int16_t checkscorefiles(const OutputFileParts& p, OutputNaming& naming, con
     return 0;
 }
 
+// A report that cannot be created is refused as an output of the wrong
+// kind (error 37), with the file and the system's reason; the work-file error
+// is for the run's own files. `outputline` may hold the reason already (a
+// failed open), after the name.
+std::int16_t reportrefusal(std::string& outputline, const std::string& name, std::int16_t error) {
+    if (error == kOperationCancelled || error == 37 || error == 52) {
+        outputline = name;
+        return error;
+    }
+    if (error < -1)
+        outputline = name + " - " + std::strerror(-error);
+    else if (outputline.empty())
+        outputline = name;
+    return 37;
+}
+
 }  // namespace
 
 std::int16_t openoutputfiles(const OutputFileParts& p, OutputNaming& naming, ReportSink& report, FileSink& files,
@@ -68,9 +86,9 @@ std::int16_t openoutputfiles(const OutputFileParts& p, OutputNaming& naming, Rep
     std::string kind = "Report Output";
     if (const std::int16_t error = naming.confirm(s.outputfile, kind, 1, "R", ask, 108, filter); error != 0) {
         // No report was written, so none is announced at the end.
-        p.outputline = s.outputfile;
+        const std::string name = s.outputfile;
         s.outputfile.clear();
-        return error;
+        return reportrefusal(p.outputline, name, error);
     }
     report.show("Writing specifications to output file: \"" + s.outputfile + "\"");
 

@@ -28,6 +28,24 @@ Flow refuse(Analysis& a, std::int16_t error) {
     return Flow::halt;
 }
 
+// The statement at fault stands as the current line for its refusal, when
+// known (a line number, or the text of an extra specification).
+void statementat(SpecState& s, const SpecPlace& place) {
+    if (place.line == 0 && place.text.empty()) return;
+    s.linecount = place.line;
+    s.specline = place.text;
+}
+
+// The Models= statement `m` (0 the first), as it was written.
+SpecPlace modelsplace(const Analysis& a, std::int32_t m) {
+    const std::vector<std::int64_t>& lines = a.models.modellines;
+    if (m < 0 || static_cast<std::size_t>(m) >= lines.size()) return {};
+    const std::int64_t line = lines[static_cast<std::size_t>(m)];
+    for (const KeywordRecord& k : a.spec.keywordrecords)
+        if (k.line == line) return {line, k.specline};
+    return {};
+}
+
 }  // namespace
 
 Flow reportopening(Analysis& a) {
@@ -38,15 +56,20 @@ Flow reportopening(Analysis& a) {
     a.report.outputline.clear();
     runopenoutputfiles(a, a.spec.datainspec != 0);
     if (a.run.errornumber != 0) {
-        // Nothing is written yet: no earlier file is touched.
-        settleoutputs(a, RunOutputs::none);
+        // The halt writes the report, when it was had, with this refusal;
+        // no other output.
         std::string place = a.report.outputline;
         specerrors(a, place, a.arrays.nfacets, a.arrays.datafacets, 255, 0, "");
         a.run.errornumber = 0;
         return Flow::halt;
     }
 
-    if (a.arrays.nfacets == 0) return refuse(a, 34);
+    if (a.arrays.nfacets == 0) {
+        // Without Facets= the Labels= list, else the data, cannot be read.
+        const SpecState& s = a.spec;
+        statementat(a.spec, s.labelsline != 0 ? s.labelsplace : s.dataplace);
+        return refuse(a, 34);
+    }
     {
         RunMessageLines lines(a);
         defaultfacetorder(a.arrays, a.models, lines);
@@ -55,8 +78,11 @@ Flow reportopening(Analysis& a) {
     {
         RunMessageLines lines(a);
         RunProgress progress(a);
-        if (std::int16_t error = matchmodels(a.arrays, a.spec.specline, lines, progress); error != 0)
+        std::int32_t statement = -1;
+        if (std::int16_t error = matchmodels(a.arrays, a.spec.specline, lines, progress, &statement); error != 0) {
             a.run.errornumber = error;
+            statementat(a.spec, modelsplace(a, statement));
+        }
     }
     if (a.run.errornumber != 0) return refuse(a, a.run.errornumber);
 

@@ -11,6 +11,7 @@
 #include "analysis/core/filerequests.h"
 #include "analysis/core/files.h"
 #include "analysis/core/keypoll.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/runfolder.h"
 #include "analysis/core/runstop.h"
@@ -176,6 +177,8 @@ Flow specificationfile(Analysis& a) {
 // together first. The observation store's work files stay open: the window's
 // menus pass over the store until closedown closes them.
 void endofrun(Analysis& a, RunOutputs keep) {
+    // Only a report this run wrote is announced: an earlier file of its name is not.
+    const bool reportwritten = keep != RunOutputs::none && a.report.outputfiles.isopen(1);
     settleoutputs(a, keep);
     closeallfiles(a);
     a.report.reporton = "Y";
@@ -186,6 +189,7 @@ void endofrun(Analysis& a, RunOutputs keep) {
     if (!a.subsetnote.empty()) runreport.warn(a.subsetnote);
     std::string& out = a.spec.outputfile;
     const std::string report = inrunfolder(a.currentfolder, out);
+    if (!reportwritten) out.clear();
     if (!out.empty()) {
         std::error_code ec;
         if (!fs::is_regular_file(report, ec) || fs::file_size(report, ec) == 0 || ec) out.clear();
@@ -216,6 +220,12 @@ RunEnd haltpath(Analysis& a) {
     a.constraintnote.clear();
     a.subsetnote.clear();
     report.show("Execution halted");
+    // The report shows why the run halted: warnings still held for Table 1,
+    // the error among them, go to it now.
+    if (!a.report.reportfilename.empty() && !a.report.messagesout) {
+        a.report.reporton = "Y";
+        writeheldmessages(report, a.report);
+    }
     endofrun(a, RunOutputs::reportonly);
     return endpath(a, RunEnd::halted);
 }

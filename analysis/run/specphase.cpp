@@ -2,6 +2,7 @@
 // then every line of the specification file (with its "%" included files),
 // each interpreted as it is read. A refused line shows its error with the
 // line and its number, and the run halts.
+#include <utility>
 #include <vector>
 
 #include "analysis/core/keypoll.h"
@@ -31,18 +32,12 @@ Flow refuseline(Analysis& a, std::string place = "Specification") {
     return Flow::halt;
 }
 
-// The place of a data error: the data file, or the specification file in
-// parentheses when the data lines follow in it.
-std::string dataplace(const Analysis& a) {
-    if (a.spec.datainspec != 0) return "Data line in (" + a.spec.specfile + ")";
-    return "Data line in " + a.spec.datafiles;
-}
-
 // Every data position that may take an element range follows its chain of
 // Dvalues= sources: a chain that comes back to a position refers to itself
 // (error 68), one that reaches a position not in use refers to nothing (66).
-// A source position whose model takes no range takes one now (-1).
-std::int16_t dvaluesreferences(ModelArrays& r) {
+// A source position whose model takes no range takes one now (-1). `at`
+// gets the position whose reference is refused.
+std::int16_t dvaluesreferences(ModelArrays& r, std::int32_t& at) {
     const std::size_t positions = static_cast<std::size_t>(r.datafacets) + 1;
     auto entry = [&r](std::int32_t i) -> std::int16_t {
         return i >= 0 && static_cast<std::size_t>(i) < r.entered.size() ? r.entered[static_cast<std::size_t>(i)] : 0;
@@ -58,7 +53,8 @@ std::int16_t dvaluesreferences(ModelArrays& r) {
         if (p == 0 || !hasrange(p) || range(p) == 0) continue;
         marked.assign(positions, false);
         marked[static_cast<std::size_t>(i)] = true;
-        for (std::int32_t q = source(i); q > 0; q = source(q)) {
+        at = i;
+        for (std::int32_t q = source(i); q > 0; at = q, q = source(q)) {
             if (static_cast<std::size_t>(q) >= positions) return 66;
             if (marked[static_cast<std::size_t>(q)]) return 68;
             marked[static_cast<std::size_t>(q)] = true;
@@ -92,8 +88,18 @@ Flow setupafterreading(Analysis& a) {
     }
 
     if (!a.settings.dvalues.empty()) {
-        run.errornumber = dvaluesreferences(a.arrays);
-        if (run.errornumber != 0) return refuseline(a, dataplace(a));
+        std::int32_t at = 0;
+        run.errornumber = dvaluesreferences(a.arrays, at);
+        if (run.errornumber != 0) {
+            // The Dvalues= line of the reference is at fault, not the last line read.
+            const std::vector<SpecPlace>& places = a.spec.dvaluesplaces;
+            if (at > 0 && static_cast<std::size_t>(at) < places.size() &&
+                !places[static_cast<std::size_t>(at)].text.empty()) {
+                a.spec.linecount = places[static_cast<std::size_t>(at)].line;
+                a.spec.specline = places[static_cast<std::size_t>(at)].text;
+            }
+            return refuseline(a);
+        }
     }
     return Flow::go;
 }
@@ -148,8 +154,9 @@ Flow specificationlines(Analysis& a) {
         if (a.run.errornumber != 0) return refuseline(a);
         specprocess(RunSpecSteps(a).steps());
         if (a.run.errornumber != 0) return refuseline(a);
-        // A list keyword may have left the next keyword line, already split.
-        if (s.datainspec == 0 && s.fields[0].empty()) {
+        // A list keyword may have left the next line, already split.
+        const bool left = std::exchange(s.listleftline, false);
+        if (s.datainspec == 0 && s.fields[0].empty() && !left) {
             reader.lines.readfields();
             if (!reader.handover()) return refuseline(a);
         }

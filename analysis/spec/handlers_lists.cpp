@@ -99,6 +99,9 @@ bool dvaluesline(SpecSteps& p) {
     if (!wholevalue(p, 2, 1, r.datafacets, source, inrange)) return false;
     if (!inrange || source == d) return refuse(p, 59);
     r.dvaluesource[at] = static_cast<std::int16_t>(source);
+    std::vector<SpecPlace>& places = p.spec.dvaluesplaces;
+    if (places.size() <= at) places.resize(at + 1);
+    places[at] = {p.spec.linecount, p.spec.specline};
     const std::string& third = specvalue(p.spec, 3);
     if (third.size() >= 2 && third[0] == '$' && asciiupper(third[1]) == 'G') {
         r.dvaluestart[at] = -1;
@@ -123,6 +126,7 @@ bool dvaluesline(SpecSteps& p) {
 bool datakeyword(SpecSteps& p, KeywordCall&) {
     SpecState& s = p.spec;
     if (s.datafiles.empty()) {
+        s.dataplace = {s.linecount, s.specline};
         s.datafiles = specvalue(p.spec, 1);
         if (s.datafiles.empty()) {
             s.datafiles = s.specfile;

@@ -46,6 +46,7 @@ bool labelskeyword(SpecSteps& p, KeywordCall&) {
     if (static_cast<std::size_t>(kLabelsKeyword) < s.specused.size())
         s.specused[static_cast<std::size_t>(kLabelsKeyword)] = ' ';
     s.labelsline = s.linecount;
+    s.labelsplace = {s.linecount, s.specline};
 
     std::string& path = p.labels.labelsfile;
     path = p.files.tempname(p.tablehead, ".txt");
@@ -78,6 +79,8 @@ bool labelskeyword(SpecSteps& p, KeywordCall&) {
     if (p.run.errornumber != 0) return false;
     if (s.specend != 0) s.listline.clear();
     splitlistline(s, p.settings);
+    // The line that ended the list is the next specification line, whatever it holds.
+    s.listleftline = s.specend == 0;
     return true;
 }
 

@@ -58,7 +58,8 @@ std::int32_t findscalename(const std::vector<std::string>& names, const std::vec
     return -1;
 }
 
-std::int16_t matchmodels(ModelArrays& r, std::string& specline, MessageLines& lines, ProgressControl& control) {
+std::int16_t matchmodels(ModelArrays& r, std::string& specline, MessageLines& lines, ProgressControl& control,
+                         std::int32_t* statement) {
     control.start();
 
     const std::size_t definitions =
@@ -105,6 +106,7 @@ std::int16_t matchmodels(ModelArrays& r, std::string& specline, MessageLines& li
         const int error = scaletypecode(code, type, top, 9, 255);
         if (error != 0) {
             specline = code;
+            if (statement != nullptr) *statement = m;
             return static_cast<std::int16_t>(error);
         }
         r.maxdatacode = std::max(r.maxdatacode, top);

@@ -32,7 +32,9 @@ bool keepsunobserved(const std::string& options, const std::string& code);
 // (`modeldefinition`), the keep flag, the model type and top category from
 // the scale code (`maxdatacode` raised to the largest top), and the weight
 // (a weight that is not a number becomes 1). A code that is no scale type
-// returns error 6 with the code in `specline`; else 0.
-std::int16_t matchmodels(ModelArrays& r, std::string& specline, MessageLines& lines, ProgressControl& control);
+// returns error 6 with the code in `specline` and its statement (0 the
+// first) in `statement`; else 0.
+std::int16_t matchmodels(ModelArrays& r, std::string& specline, MessageLines& lines, ProgressControl& control,
+                         std::int32_t* statement = nullptr);
 
 }  // namespace kelvor

@@ -1,5 +1,7 @@
 #include "analysis/state/outputfiles.h"
 
+#include <algorithm>
+
 #include "common/platform/stopsignals.h"
 
 namespace kelvor {
@@ -102,6 +104,9 @@ std::vector<std::string> OutputFiles::discardheld() {
     std::vector<std::string> targets;
     for (platform::OutputFile& file : held_) targets.push_back(file.target());
     held_.clear();
+    for (std::string& target : dropped_)
+        if (std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(std::move(target));
+    dropped_.clear();
     prepareline();
     return targets;
 }
@@ -109,6 +114,12 @@ std::vector<std::string> OutputFiles::discardheld() {
 void OutputFiles::discard(int n) {
     auto it = files_.find(n);
     if (it == files_.end()) return;
+    // A user's output discarded during a run keeps its earlier file: the
+    // run's end names it with the others (a scratch file has none).
+    const platform::OutputFile& file = it->second;
+    if (holding_ && file.writingpath() != file.target() &&
+        std::find(dropped_.begin(), dropped_.end(), file.target()) == dropped_.end())
+        dropped_.push_back(file.target());
     it->second.discard();
     files_.erase(it);
     prepareline();
@@ -134,6 +145,7 @@ void OutputFiles::prepareline() const {
     };
     for (const auto& [n, file] : files_) add(file);
     for (const platform::OutputFile& file : held_) add(file);
+    for (const std::string& target : dropped_) names += (names.empty() ? " " : ", ") + target;
     platform::sethardstopline(names.empty()
                                   ? "Stopped at once."
                                   : "Stopped at once. Output files not written, the earlier files kept:" + names);

@@ -45,12 +45,16 @@ public:
 
     // While held, complete outputs wait for one another: a run's outputs
     // replace the earlier files together at its end, or not at all.
-    void hold(bool on) { holding_ = on; }
+    void hold(bool on) {
+        holding_ = on;
+        if (!on) dropped_.clear();
+    }
     bool holding() const { return holding_; }
     // Puts every held output in place. Returns 0, or the first error (with
     // its target in `failed`); the others are still placed.
     int placeheld(std::string& failed);
-    // Drops every held output; returns their targets.
+    // Drops every held output; returns their targets, and those of the
+    // outputs discarded while held (their earlier files stay too).
     std::vector<std::string> discardheld();
     // Closes `n` as incomplete: the earlier file stays as it was.
     void discard(int n);
@@ -68,6 +72,7 @@ private:
 
     std::map<int, platform::OutputFile> files_;
     std::vector<platform::OutputFile> held_;
+    std::vector<std::string> dropped_;  // targets discarded while held
     bool holding_ = false;
 };
 

@@ -18,6 +18,12 @@ struct KeywordRecord {
     std::vector<std::string> values;
 };
 
+// A specification line that a later refusal names: its number and text.
+struct SpecPlace {
+    std::int64_t line = 0;
+    std::string text;
+};
+
 struct SpecState {
     // File names from the command line and the specification
     std::string specfile, outputfile, anchorfile, residualfile, graphfile;
@@ -41,6 +47,9 @@ struct SpecState {
     // Line reader: the cleaned list line (`outputline` where the reader fills
     // it), the end of the input and the stack of "%" included files.
     std::string listline;
+    // A list that ended at a line of no list (not a keyword line) left it,
+    // split, to be read as the next specification line.
+    bool listleftline = false;
     std::int32_t specend = 0;  // -1 once file 3 and its includes are exhausted (`endofinput`)
     std::int32_t includedepth = 0;
     std::vector<std::int32_t> includefiles{0};             // file number per depth, from 1
@@ -55,6 +64,11 @@ struct SpecState {
     std::vector<std::string> scalerecords;
     // Lines of the facet, model and list keywords kept for their set-up steps
     std::vector<KeywordRecord> keywordrecords;
+    // Lines named by refusals made once the specification is read: the
+    // Labels= and the first Data= line (no Facets=, error 34), and by data
+    // position the Dvalues= line that gave it a source (errors 66 and 68).
+    SpecPlace labelsplace, dataplace;
+    std::vector<SpecPlace> dvaluesplaces;
 };
 
 // Keyword code of "Output file", marked as used when the command line names

@@ -63,6 +63,10 @@ int outputwritable(const std::string& target) {
     if (::stat(folder.c_str(), &st) != 0) return errorornot(errno);
     if (!S_ISDIR(st.st_mode)) return ENOTDIR;
     if (::access(folder.c_str(), W_OK | X_OK) != 0) return errorornot(errno);
+    // The file is written under a hidden name beside it ("." + name +
+    // ".kelvor-XXXXXX"), which must fit the folder's names too.
+    const long namemax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (namemax > 0 && nameof(file).size() + 15 > static_cast<std::size_t>(namemax)) return ENAMETOOLONG;
     return 0;
 }
 

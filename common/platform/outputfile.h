@@ -55,7 +55,8 @@ private:
 
 // Whether `target` could be written as an output, without touching it: 0, or
 // the system's error number (EISDIR for a folder, EACCES, EROFS, ENOENT for a
-// missing folder...).
+// missing folder, ENAMETOOLONG when the hidden name it is written under
+// would not fit).
 int outputwritable(const std::string& target);
 
 // What a temporary file beside its target needs (PendingFile too): the

@@ -284,7 +284,8 @@ TEST_F(FileSafety, ARefusedOutputLeavesEveryOtherFile) {
         const std::string what = args.back() + " " + args[2] + " " + args[3];
         EXPECT_EQ(run.status, 1) << what;
         EXPECT_TRUE(has(run.err, "Incompatible file usage: ")) << what << run.err;
-        EXPECT_EQ(readfile(dir + "/out.txt"), "earlier out.txt\n") << what;
+        // The report shows the refusal.
+        EXPECT_TRUE(has(readfile(dir + "/out.txt"), "Incompatible file usage: ")) << what;
         EXPECT_EQ(readfile(dir + "/spec.txt"), spec) << what;
         EXPECT_EQ(readfile(dir + "/data.txt"), data) << what;
         EXPECT_EQ(names(), (std::vector<std::string>{"data.txt", "out.txt", "spec.txt"})) << what;
@@ -395,7 +396,7 @@ TEST_F(FileSafety, AnOutputThatCannotBeHadIsFoundBeforeTheEstimation) {
         EXPECT_TRUE(has(run.err, c.cause)) << run.err;
         EXPECT_FALSE(has(run.out, "JMLE")) << c.output;
         EXPECT_EQ(readfile(dir + "/sc.2.txt"), data);
-        EXPECT_EQ(readfile(dir + "/out.txt"), "earlier out.txt\n") << c.output;
+        EXPECT_TRUE(has(readfile(dir + "/out.txt"), c.cause)) << c.output;  // the report shows the refusal
         EXPECT_EQ(readfile(dir + "/anc.txt"), "earlier anc.txt\n") << c.output;
         EXPECT_EQ(names(), (std::vector<std::string>{"anc.txt", "folder.1.txt", "out.txt", "sc.2.txt", "spec.txt"}))
             << c.output;
@@ -413,7 +414,8 @@ TEST_F(FileSafety, AScoreFileNamingAFolderIsFoundFromAnotherFolderToo) {
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_TRUE(has(run.err, "21 Is a directory")) << run.err;
     EXPECT_FALSE(has(run.out, "JMLE")) << run.out;
-    EXPECT_FALSE(fs::exists(dir + "/out.txt"));
+    // The report, in the specification's folder, shows the refusal.
+    EXPECT_TRUE(has(readfile(dir + "/out.txt"), "21 Is a directory")) << readfile(dir + "/out.txt");
 }
 
 // An output another program writes (an SPSS file through statport, a workbook

@@ -71,7 +71,7 @@ TEST_F(HandoverKindsProcess, ResidualfileRdaLoadsInR) {
     if (rscript.empty()) GTEST_SKIP() << "R is not installed";
     const auto r = run("Residualfile = res.rda\n");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find(" R processing completed: RESFILE"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" R processing completed: RESFILE in " + dir + "/res.rda\n"), std::string::npos) << r.out;
     ASSERT_TRUE(fs::exists(dir + "/res.rda"));
     // Four responses of the two-by-two data (selection 3: all of them), with
     // the heading line read as the column names.

@@ -189,7 +189,7 @@ TEST_F(Handovers, RWorkspaceHoldsTheTable) {
     writefile(data, "Measure\tLabel\r\n1.5\tSmith\r\n-.25\tJones\r\n");
     const std::string target = dir + "/out put's.rda";
     ASSERT_TRUE(rexport(a, "RESFILE", data, target, "N"));
-    EXPECT_TRUE(host.shows(" R processing completed: RESFILE"));
+    EXPECT_TRUE(host.shows(" R processing completed: RESFILE in " + target));
     const std::string rscript = platform::findProgram("Rscript");
     ASSERT_FALSE(rscript.empty());
     const platform::ProcessResult r = platform::runAndWait(

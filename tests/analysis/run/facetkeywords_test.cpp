@@ -221,18 +221,20 @@ TEST(FacetKeywords, DvaluesReferencesAreCheckedOnceTheModelsAreSetUp) {
     struct Case {
         const char* spec;
         int error;
+        const char* statement;  // the Dvalues= line at fault, not the last line read
         const char* message;
     };
     const Case cases[] = {
-        {"Facets = 3\nData = d.txt\nDvalues =\n2, 3, 1, 1\n3, 2, 1, 1\n*", 68,
-         "Error F68 in line 6: Dvalues= facets refer to themselves"},
-        {"Facets = 3\nEntered-in-data = 1, 2, 0\nData = d.txt\nDvalues = 2, 3, 1, 1", 66,
-         "Error F66 in line 4: Dvalues= references an undefined facet"},
+        {"Facets = 3\nData = d.txt\nDvalues =\n2, 3, 1, 1\n3, 2, 1, 1\n*", 68, "Specification is: 3, 2, 1, 1",
+         "Error F68 in line 5: Dvalues= facets refer to themselves"},
+        {"Facets = 3\nEntered-in-data = 1, 2, 0\nDvalues = 2, 3, 1, 1\nData = d.txt", 66,
+         "Specification is: Dvalues = 2, 3, 1, 1", "Error F66 in line 3: Dvalues= references an undefined facet"},
     };
     for (const Case& c : cases) {
         SpecRun r;
         EXPECT_EQ(r.run(c.spec), Flow::halt) << c.spec;
         EXPECT_EQ(r.a.run.errornumber, c.error) << c.spec;
+        EXPECT_TRUE(r.shown(ScreenLine::red, c.statement)) << c.spec;
         EXPECT_TRUE(r.shown(ScreenLine::red, c.message)) << c.spec;
     }
 
