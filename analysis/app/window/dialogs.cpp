@@ -15,6 +15,7 @@
 #include "analysis/core/formutils.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
+#include "common/widgets/dialogkeys.h"
 
 namespace kelvor {
 
@@ -87,6 +88,7 @@ MessageDialog::MessageDialog(const std::string& text, int flags, const std::stri
     yes_->setVisible(shown.continueButton);
     no_->setVisible(shown.cancelButton);
     help_->setVisible(shown.helpButton);
+    widgets::setdialogkeys(this, yes_, no_);
     connect(yes_, &QPushButton::clicked, this, [this] { accept(); });
     connect(no_, &QPushButton::clicked, this, [this] {
         cancelled_ = true;
@@ -131,6 +133,7 @@ CloseDialog::CloseDialog(const std::string& programfilename, HelpOpener help, QW
     connect(helpbutton, &QPushButton::clicked, this, [help] {
         if (help) help(1);
     });
+    widgets::setdialogkeys(this, yes_, no_);
     widenfor(this, label);
 }
 
@@ -176,7 +179,9 @@ ExtraSpecDialog::ExtraSpecDialog(const std::string& extraspecs, std::function<vo
     connect(helpbutton, &QPushButton::clicked, this, [help] {
         if (help) help(1);
     });
-    text_->setFocus();
+    // Escape cancels the analysis, as its button does; Enter in the box
+    // takes the text as typed (above), elsewhere it is OK.
+    widgets::setdialogkeys(this, ok_, cancel_);
 }
 
 void ExtraSpecDialog::okClicked() {
@@ -218,6 +223,7 @@ NewtonDialog::NewtonDialog(float newton, std::function<void(bool, float)> onDone
     connect(helpbutton, &QPushButton::clicked, this, [help] {
         if (help) help(1);
     });
+    widgets::setdialogkeys(this, yes_, no_);
     widenfor(this, label);
 }
 

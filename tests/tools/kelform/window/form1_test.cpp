@@ -41,11 +41,11 @@ TEST_F(Form1Test, CaptionItemsAndAbout) {
     // The entries sit in the Files menu after About.
     QStringList texts;
     for (QAction* action : form.menuBar()->actions()) texts << action->text();
-    EXPECT_EQ(texts, (QStringList{"Files", "Help"}));
+    EXPECT_EQ(texts, (QStringList{"&Files", "&Help"}));
     QStringList files;
     for (QAction* action : form.menuBar()->actions().front()->menu()->actions())
         if (!action->isSeparator()) files << action->text();
-    EXPECT_EQ(files, (QStringList{"About", "Restart: \"/opt/k/kelform\"", "Kelvor: \"/opt/k/minikel\"",
+    EXPECT_EQ(files, (QStringList{"&About", "Restart: \"/opt/k/kelform\"", "Kelvor: \"/opt/k/minikel\"",
                                   "Edit new file = ", "Edit Data file = /data/in.txt"}));
 
     form.showabout();
