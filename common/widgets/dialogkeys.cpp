@@ -125,7 +125,6 @@ void setdialogkeys(QWidget* window, QAbstractButton* accept, QAbstractButton* ca
     markfocus(window);
 }
 
-
 void setwindowkeys(QWidget* window, std::function<void()> enter, std::function<void()> escape) {
     window->installEventFilter(new DialogKeys(
         window,
@@ -146,7 +145,10 @@ void centreover(QWidget* window, const QWidget* owner) {
     if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
     // The owner's frame when it has one on the screen, else its own rectangle.
     const QRect over = owner->isVisible() ? owner->frameGeometry() : owner->geometry();
-    QRect placed(QPoint(0, 0), window->size());
+    // A window not yet shown has no frame: it will get one like its owner's.
+    const QSize frame = window->isVisible() ? window->frameGeometry().size() - window->size()
+                                            : owner->frameGeometry().size() - owner->size();
+    QRect placed(QPoint(0, 0), window->size() + frame);
     placed.moveCenter(over.center());
     if (const QScreen* screen = owner->screen()) {
         const QRect area = screen->availableGeometry();

@@ -581,8 +581,8 @@ void presskey(QWidget* window, Qt::Key key) {
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     }
-    QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused != nullptr && focused->window() == window ? focused : window, key);
+    QWidget* focused = window->focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : window, key);
 }
 
 TEST_F(WindowTest, EnterAnswersAndEscapeCancelsTheMessageBox) {
@@ -595,18 +595,14 @@ TEST_F(WindowTest, EnterAnswersAndEscapeCancelsTheMessageBox) {
     for (const KeyCase& c :
          {KeyCase{0, Qt::Key_Return, true}, KeyCase{0, Qt::Key_Enter, true}, KeyCase{0, Qt::Key_Escape, false},
           KeyCase{1, Qt::Key_Escape, true}, KeyCase{3, Qt::Key_Return, true}}) {
-        QWidget* focused = nullptr;
+        std::string focused;
         whenModal([&focused, c](QWidget* w) {
-            w->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-            focused = QApplication::focusWidget();
+            if (auto* button = qobject_cast<QPushButton*>(w->focusWidget())) focused = button->text().toStdString();
             presskey(w, c.key);
         });
         EXPECT_EQ(window->modalMessage("text", c.flags, "Kelvor", 0), c.continued) << c.flags << " " << c.key;
         // The first focus is the default button, Continue?.
-        ASSERT_NE(focused, nullptr);
-        EXPECT_EQ(static_cast<QPushButton*>(focused)->text().toStdString(), "Continue?")
-            << focused->metaObject()->className() << " " << focused->window()->windowTitle().toStdString();
+        EXPECT_EQ(focused, "Continue?");
     }
 }
 
@@ -629,7 +625,7 @@ TEST_F(WindowTest, EscapeCancelsTheExtraSpecificationsAndEnterGoesOn) {
     escaped.show();
     escaped.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&escaped));
-    EXPECT_EQ(QApplication::focusWidget(), escaped.text());
+    EXPECT_EQ(escaped.focusWidget(), escaped.text());
     presskey(&escaped, Qt::Key_Escape);
     EXPECT_TRUE(escaped.cancelledAnalysis());
     EXPECT_FALSE(escaped.isVisible());
@@ -662,7 +658,7 @@ TEST_F(WindowTest, NewtonRaphsonIsTickedExactlyWhenItsValueIsNotZero) {
         ASSERT_NE(d, nullptr);
         d->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-        EXPECT_EQ(QApplication::focusWidget(), d->valueBox());
+        EXPECT_EQ(d->focusWidget(), d->valueBox());
         d->valueBox()->setText(value);
         presskey(d, key);
         EXPECT_FALSE(d->isVisible());

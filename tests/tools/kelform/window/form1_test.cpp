@@ -6,9 +6,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "tools/kelform/fileprompt.h"
+#include "tools/kelform/launch.h"
 #include "tools/kelform/window/kelformwindow.h"
 
 using namespace kelvor::kelform;
@@ -96,4 +98,15 @@ TEST_F(Form1Test, ClosingTheWindowStopsARun) {
     EXPECT_FALSE(form.closed());
     form.close();
     EXPECT_TRUE(form.closed());
+}
+
+TEST(KelformHelp, EveryContextOpensAPageThatExists) {
+    const HelpLauncher help(helpfolderof(ownpath()));
+    for (int context : {-1, 0, 1, 2, 3, 25}) {
+        const std::string page = help.page(context);
+        EXPECT_TRUE(std::filesystem::is_regular_file(page)) << context << ": " << page;
+        EXPECT_EQ(help.address(context).rfind("file://", 0), 0u) << context;
+    }
+    // A folder without pages opens nothing.
+    EXPECT_EQ(HelpLauncher("/nonexistent/help").address(2), "");
 }
