@@ -657,6 +657,10 @@ bool MainWindow::modalMessage(const std::string& text, int flags, const std::str
 
 std::string MainWindow::requestFile(const std::string& title, const std::string& filter, bool save,
                                     const std::string& suggested) {
+    // The dialog centres over the window: a window just shown must first
+    // have its place from the window manager, or the dialog goes where the
+    // window was before it.
+    awaitPlacement();
     if (!save) return services_.openFileName(this, title, filter, runFolder());
     // The suggested name, relative or whole, starts the dialog in its folder.
     std::error_code ec;
