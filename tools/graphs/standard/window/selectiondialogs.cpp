@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <type_traits>
 
+#include "common/widgets/dialogkeys.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
 #include "tools/graphs/standard/engine/selection.h"
@@ -147,6 +148,7 @@ MultipleItemsDialog::MultipleItemsDialog(EngineHost& host, GraphState& s, Help h
             this, [this] { selectall(kEmpiricalMark); });
     connect(addbutton("SelectInfo", "Select All IIFs", 0xFF80FF, 8040, 1212, 492), &QPushButton::clicked, this,
             [this] { selectall(kInformationMark); });
+    widgets::setdialogkeys(this, button("OK"), button("Cancel"));
 }
 
 void MultipleItemsDialog::load() {
@@ -223,6 +225,7 @@ NonUniformDifDialog::NonUniformDifDialog(EngineHost& host, GraphState& s, Help h
         s_.difrows.selectall();
         refresh();
     });
+    widgets::setdialogkeys(this, button("OK"), button("Cancel"));
 }
 
 void NonUniformDifDialog::load() {
