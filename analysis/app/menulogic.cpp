@@ -9,6 +9,7 @@
 #include "analysis/spec/quotecodes.h"
 #include "analysis/state/settings.h"
 #include "common/numbertext.h"
+#include "common/platform/helplauncher.h"
 #include "common/textutil.h"
 
 #ifndef KELVOR_SOURCE_DIR
@@ -136,11 +137,7 @@ std::string mailtolink(const std::string& recipient, const std::string& subject,
 
 std::string helppage(const std::string& folder, int& context) {
     if (context < 0) context = 1;
-    if (folder.empty()) return {};
-    const std::string page = folder + "/" + std::to_string(context) + ".html";
-    if (isfile(page)) return page;
-    const std::string index = folder + "/index.html";
-    return isfile(index) ? index : std::string();
+    return platform::helpcontextpage(folder, context);
 }
 
 std::string templatefile(const std::string& programfolder) {
@@ -220,8 +217,19 @@ SettingsForm settingsform(const Settings& s) {
     return f;
 }
 
+std::string folderproblem(const std::string& folder) {
+    std::error_code ec;
+    // The run writes its temporary files there: it must be a folder it may write in.
+    if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "Folder not found or not writable: " + folder + " ... please re-enter";
+    return {};
+}
+
 std::string applysettingsform(const SettingsForm& f, Settings& s) {
     const std::string folder = trimblanks(f.folder);
+    if (!folder.empty()) {
+        if (std::string problem = folderproblem(folder); !problem.empty()) return problem;
+    }
     s.folder = folder.empty() ? temppath() : folder;
     // The editor: quotes and apostrophes removed until none is left; an empty
     // box means the desktop's editor, found at start-up.

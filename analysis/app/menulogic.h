@@ -73,9 +73,13 @@ struct SettingsForm {
 // The form filled from the current settings (the editor's Load).
 SettingsForm settingsform(const Settings& s);
 // The editor's OK: takes the form over into the settings. Returns "" or the
-// red text "Editor not found ... please re-enter" (the folder is taken over
-// already then, the rest is not).
+// red text: "Folder not found or not writable: " + the folder + " ... please
+// re-enter" (nothing is taken over), or "Editor not found ... please
+// re-enter" (the folder is taken over already then, the rest is not).
 std::string applysettingsform(const SettingsForm& f, Settings& s);
+// The temporary folder's problem for that text, "" when it is a folder the
+// run may write in.
+std::string folderproblem(const std::string& folder);
 // Leading and trailing blanks, double quotes and apostrophes removed.
 std::string unquote(const std::string& path);
 

@@ -14,6 +14,7 @@
 
 #include "analysis/state/runcontrol.h"
 #include "analysis/state/settings.h"
+#include "common/widgets/dialogkeys.h"
 
 namespace kelvor {
 
@@ -214,6 +215,7 @@ void addselectionbuttons(Form* form, QVBoxLayout* top, bool withdefault, DialogS
     });
     QObject::connect(form->help, &QPushButton::clicked, form, [&services, helptopic] { services.showHelp(helptopic); });
     QObject::connect(form->cancel, &QPushButton::clicked, form, [form] { form->close(); });
+    widgets::setdialogkeys(form, form->done, form->cancel);
 }
 
 std::vector<bool> tickedof(const std::vector<QCheckBox*>& boxes) {

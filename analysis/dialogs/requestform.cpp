@@ -8,12 +8,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "analysis/core/runstop.h"
 #include "analysis/dialogs/filechoices.h"
 #include "analysis/dialogs/formwidgets.h"
 #include "analysis/state/settings.h"
+#include "common/widgets/dialogkeys.h"
 
 namespace kelvor {
 
@@ -61,6 +63,7 @@ RequestForm::RequestForm(DialogContext context, const QString& caption, const QS
         QPushButton* b = addbutton(text);
         colour(b, "128, 255, 128");
         const Destination d = where;
+        if (where == Destination::screen) main_ = b;
         connect(b, &QPushButton::clicked, this, [this, d] {
             // The request runs the run's work: a stop or failure in it ends here.
             if (!request) return;
@@ -69,6 +72,14 @@ RequestForm::RequestForm(DialogContext context, const QString& caption, const QS
             finish(state);
         });
     }
+    // Enter shows the output on the screen, the quickest look and one that
+    // writes no file; Escape is Cancel / End.
+    widgets::setdialogkeys(this, main_, cancel);
+}
+
+void RequestForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) widgets::taborderfromlayout(this, main_);
 }
 
 QPushButton* RequestForm::addbutton(const QString& caption) {
@@ -208,6 +219,7 @@ EmpiricalCurvesDialog::EmpiricalCurvesDialog(Settings& settings, DialogServices&
         reject();
     });
     connect(help, &QPushButton::clicked, this, [&services] { services.showHelp(1); });
+    widgets::setdialogkeys(this, dograph, cancelgraph);
 }
 
 }  // namespace kelvor

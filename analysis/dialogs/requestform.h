@@ -29,12 +29,16 @@ public:
 protected:
     void finish(FormState state);
     QPushButton* addbutton(const QString& caption);
+    // Each showing starts at the first input, the Tab order following the
+    // controls the form added to the frame.
+    void showEvent(QShowEvent* event) override;
     DialogContext context_;
 
 private:
     QVBoxLayout* body_ = nullptr;
     QVBoxLayout* buttons_ = nullptr;
     int helpcontext_ = 0;
+    QPushButton* main_ = nullptr;  // the default button: Output to Screen
 };
 
 // Table 5: no options.

@@ -11,6 +11,7 @@
 
 #include "analysis/dialogs/dialogservices.h"
 #include "analysis/dialogs/formwidgets.h"
+#include "common/widgets/dialogkeys.h"
 
 namespace kelvor {
 
@@ -86,6 +87,7 @@ SpecForm::SpecForm(Settings& s, ReportState& report, ModelArrays& m, DialogServi
     connect(cancel, &QPushButton::clicked, this, [this] { close(); });
     // No help topic of its own: the general one.
     connect(help, &QPushButton::clicked, this, [&services] { services.showHelp(1); });
+    widgets::setdialogkeys(this, ok, cancel);
 }
 
 SpecChoices SpecForm::choices() const {

@@ -25,6 +25,15 @@ std::string helptopicpage(const std::string& folder, const std::string& topic) {
     return std::filesystem::is_regular_file(page, ec) ? page : std::string();
 }
 
+std::string helpcontextpage(const std::string& folder, int context) {
+    if (folder.empty()) return {};
+    std::error_code ec;
+    for (const std::string& page :
+         {folder + "/" + std::to_string(context < 1 ? 1 : context) + ".html", folder + "/index.html"})
+        if (std::filesystem::is_regular_file(page, ec)) return page;
+    return {};
+}
+
 std::string helpaddress(const std::string& helpfile, int context) {
     return pageaddress(helpfile) + "#" + std::to_string(context < 1 ? 1 : context);
 }

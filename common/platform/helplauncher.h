@@ -15,6 +15,11 @@ std::string helpfolder(const std::string& programfolder);
 // folder does not hold it.
 std::string helptopicpage(const std::string& folder, const std::string& topic);
 
+// The page of a help context: <context>.html in the folder, else the
+// folder's contents page index.html; "" when the folder holds neither. A
+// context below 1 is topic 1.
+std::string helpcontextpage(const std::string& folder, int context);
+
 // The topic's address: the help file as a file URL with the context as its
 // fragment; a context below 1 opens topic 1.
 std::string helpaddress(const std::string& helpfile, int context);

@@ -73,21 +73,26 @@ std::string kelvorpath(const std::string& own) {
     return (slash == std::string::npos ? std::string() : own.substr(0, slash + 1)) + "minikel";
 }
 
-std::string helppage(const std::string& own) {
+std::string helpfolderof(const std::string& own) {
     const std::size_t slash = own.rfind('/');
     const std::string folder =
         platform::helpfolder(slash == std::string::npos ? std::string(".") : own.substr(0, slash));
-    return (folder.empty() ? std::string(KELVOR_HELP_FOLDER) : folder) + "/kelform.html";
+    return folder.empty() ? std::string(KELVOR_HELP_FOLDER) : folder;
+}
+
+std::string HelpLauncher::page(int context) const {
+    return platform::helpcontextpage(folder_, context < 2 ? 2 : context);
 }
 
 std::string HelpLauncher::address(int context) const {
-    if (context < 2) context = 2;
-    return "file://" + page_ + "#" + std::to_string(context);
+    const std::string shown = page(context);
+    return shown.empty() ? std::string() : platform::pageaddress(shown);
 }
 
 void HelpLauncher::openhelp(int context) {
-    if (platform::unattended()) return;
-    const pid_t child = platform::startProcess("xdg-open", {address(context)});
+    const std::string opened = address(context);
+    if (platform::unattended() || opened.empty()) return;
+    const pid_t child = platform::startProcess("xdg-open", {opened});
     if (child > 0) helpviewers_.add(child);
 }
 

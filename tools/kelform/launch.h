@@ -36,21 +36,24 @@ std::string kelvorpath(const std::string& own);
 // children and closed with the window.
 class HelpLauncher {
 public:
-    explicit HelpLauncher(std::string page) : page_(std::move(page)) {}
-    // Contexts below 2 show context 2. Does nothing when unattended.
+    explicit HelpLauncher(std::string folder) : folder_(std::move(folder)) {}
+    // Contexts below 2 show context 2: its page in the help folder, else the
+    // folder's contents page. Does nothing when unattended or when the folder
+    // holds neither.
     void openhelp(int context);
     void closehelpviewers() { helpviewers_.closeAll(); }
     std::size_t started() const { return helpviewers_.size(); }
-    // The address opened for a context.
+    // The page and the address opened for a context ("" for none).
+    std::string page(int context) const;
     std::string address(int context) const;
 
 private:
-    std::string page_;
+    std::string folder_;
     platform::StartedProcesses helpviewers_;
 };
 
-// The help page kelform.html in the suite's help folder (found from the
-// program's folder), else in the project's own docs/help.
-std::string helppage(const std::string& own);
+// The suite's help folder (found from the program's folder), else the
+// project's own docs/help.
+std::string helpfolderof(const std::string& own);
 
 }  // namespace kelvor::kelform

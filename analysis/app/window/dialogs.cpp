@@ -16,6 +16,7 @@
 #include "analysis/dialogs/formwidgets.h"
 #include "common/numbertext.h"
 #include "common/textutil.h"
+#include "common/widgets/dialogkeys.h"
 
 namespace kelvor {
 
@@ -85,6 +86,7 @@ MessageDialog::MessageDialog(const std::string& text, int flags, const std::stri
     yes_->setVisible(shown.continueButton);
     no_->setVisible(shown.cancelButton);
     help_->setVisible(shown.helpButton);
+    widgets::setdialogkeys(this, yes_, no_);
     connect(yes_, &QPushButton::clicked, this, [this] { accept(); });
     connect(no_, &QPushButton::clicked, this, [this] {
         cancelled_ = true;
@@ -129,6 +131,7 @@ CloseDialog::CloseDialog(const std::string& programfilename, HelpOpener help, QW
     connect(helpbutton, &QPushButton::clicked, this, [help] {
         if (help) help(1);
     });
+    widgets::setdialogkeys(this, yes_, no_);
     widenfor(this, label);
 }
 
@@ -174,7 +177,9 @@ ExtraSpecDialog::ExtraSpecDialog(const std::string& extraspecs, std::function<vo
     connect(helpbutton, &QPushButton::clicked, this, [help] {
         if (help) help(1);
     });
-    text_->setFocus();
+    // Escape cancels the analysis, as its button does; Enter in the box
+    // takes the text as typed (above), elsewhere it is OK.
+    widgets::setdialogkeys(this, ok_, cancel_);
 }
 
 void ExtraSpecDialog::okClicked() {
@@ -216,6 +221,7 @@ NewtonDialog::NewtonDialog(float newton, std::function<void(bool, float)> onDone
     connect(helpbutton, &QPushButton::clicked, this, [help] {
         if (help) help(1);
     });
+    widgets::setdialogkeys(this, yes_, no_);
     widenfor(this, label);
 }
 

@@ -34,6 +34,7 @@
 #include "common/platform/process.h"
 #include "common/platform/settingsfolder.h"
 #include "common/textutil.h"
+#include "common/widgets/dialogkeys.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +46,9 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // A path or other user text as a menu caption: "&" is not a mnemonic there.
 QString literal(const std::string& s) { return q(s).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+// The desktops' calculators that Help > Calculator looks for, in this order.
+constexpr const char* kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "xcalc"};
 
 }  // namespace
 
@@ -202,6 +206,7 @@ MainWindow::MainWindow(WindowServices& services, const std::string& programpath,
     row->setSpacing(2);
     for (QToolButton* b : {pause_, play_, ff_, finish_}) row->addWidget(b);
     menuBar()->setCornerWidget(controls, Qt::TopRightCorner);
+    widgets::markfocus(controls);
     recent_ = loadrecent();
     for (const std::string& entry : recent_) addeditcaption(editOld_, entry, "", false);
     addeditcaption(editOld_, "", "new file", false);  // the text editor alone
@@ -381,13 +386,16 @@ void MainWindow::openHelpPage(const char* page) {
 }
 
 void MainWindow::startCalculator() {
-    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "xcalc"}) {
+    for (const char* name : kCalculators) {
         const std::string path = platform::findProgram(name);
         if (!path.empty()) {
             services_.startProgram(path, {});
             return;
         }
     }
+    std::string names;
+    for (const char* name : kCalculators) names += std::string(names.empty() ? "" : ", ") + name;
+    modalMessage("No calculator found (looked for " + names + ")", 1, "Kelvor", 0);
 }
 
 void MainWindow::rebuildFilesTail() {
@@ -649,6 +657,10 @@ bool MainWindow::modalMessage(const std::string& text, int flags, const std::str
 
 std::string MainWindow::requestFile(const std::string& title, const std::string& filter, bool save,
                                     const std::string& suggested) {
+    // The dialog centres over the window: a window just shown must first
+    // have its place from the window manager, or the dialog goes where the
+    // window was before it.
+    awaitPlacement();
     if (!save) return services_.openFileName(this, title, filter, runFolder());
     // The suggested name, relative or whole, starts the dialog in its folder.
     std::error_code ec;
@@ -666,7 +678,7 @@ bool MainWindow::extraSpecPrompt(std::string& items, const std::string& specfile
     ExtraSpecDialog prompt(
         joined, [this, specfile] { startEditor(specfile, false); }, [this](int c) { showhelp(c); }, this);
     awaitPlacement();
-    prompt.move(x() + width() / 10, y() + height() / 5);
+    widgets::centreover(&prompt, this);
     const int result = prompt.exec();
     if (prompt.cancelledAnalysis()) return false;
     items = result == QDialog::Accepted ? prompt.items() : joined;
@@ -781,6 +793,11 @@ void MainWindow::openTemplate() {
 }
 
 void MainWindow::openNewtonDialog() {
+    // The value the run has, or the one the last dialog gave and the run has not yet taken.
+    const HostCommand* posted = a_ != nullptr ? a_->host.commands().pending(HostCommandKind::newton) : nullptr;
+    const float newton = posted != nullptr ? posted->value : a_ != nullptr ? a_->run.newton : 0.0f;
+    // The menu's click toggled the tick: only Yes changes it, to the value's.
+    newtonAction_->setChecked(newton != 0.0f);
     if (a_ == nullptr) return;
     if (newton_ != nullptr && newton_->isVisible()) {
         newton_->raise();
@@ -789,10 +806,8 @@ void MainWindow::openNewtonDialog() {
     delete newton_;
     timer_.stop();
     post({HostCommandKind::pause});
-    // The value the run has, or the one the last dialog gave and the run has not yet taken.
-    const HostCommand* posted = a_->host.commands().pending(HostCommandKind::newton);
     newton_ = new NewtonDialog(
-        posted != nullptr ? posted->value : a_->run.newton,
+        newton,
         [this](bool accepted, float value) {
             if (accepted) setNewton(value);
             post({HostCommandKind::resume});

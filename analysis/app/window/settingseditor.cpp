@@ -13,6 +13,7 @@
 #include "analysis/app/window/services.h"
 #include "analysis/run/settingsfile.h"
 #include "analysis/state/settings.h"
+#include "common/widgets/dialogkeys.h"
 
 namespace kelvor {
 
@@ -191,6 +192,7 @@ QPushButton* SettingsEditor::addButtonRow(QVBoxLayout* layout) {
         if (ok()) accept();
     });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    widgets::setdialogkeys(this, okButton, cancel);
     return helpButton;
 }
 

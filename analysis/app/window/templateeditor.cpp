@@ -19,30 +19,32 @@ TemplateEditor::TemplateEditor(MainWindow& main, HelpOpener help) : QMainWindow(
     fixed.setStyleHint(QFont::TypeWriter);
     box_->setFont(fixed);
     setCentralWidget(box_);
-    QMenu* files = menuBar()->addMenu(QStringLiteral("Files"));
-    files->addAction(QStringLiteral("Save as"), this, [this] { saveAs(); });
-    files->addAction(QStringLiteral("Exit"), this, [this] { close(); });
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
-    edit->addAction(QStringLiteral("Cut"), QKeySequence(QStringLiteral("Ctrl+X")), box_, &QPlainTextEdit::cut);
-    edit->addAction(QStringLiteral("Paste"), QKeySequence(QStringLiteral("Ctrl+V")), box_, &QPlainTextEdit::paste);
-    edit->addAction(QStringLiteral("Copy"), QKeySequence(QStringLiteral("Ctrl+C")), box_, &QPlainTextEdit::copy);
-    edit->addAction(QStringLiteral("Delete"), QKeySequence(QKeySequence::Delete), this, [this] {
+    // Alt+letter opens each menu, as in the main window; the letters never
+    // reach the template.
+    QMenu* files = menuBar()->addMenu(QStringLiteral("&Files"));
+    files->addAction(QStringLiteral("&Save as"), this, [this] { saveAs(); });
+    files->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(QStringLiteral("Cu&t"), QKeySequence(QStringLiteral("Ctrl+X")), box_, &QPlainTextEdit::cut);
+    edit->addAction(QStringLiteral("&Paste"), QKeySequence(QStringLiteral("Ctrl+V")), box_, &QPlainTextEdit::paste);
+    edit->addAction(QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")), box_, &QPlainTextEdit::copy);
+    edit->addAction(QStringLiteral("&Delete"), QKeySequence(QKeySequence::Delete), this, [this] {
         QTextCursor c = box_->textCursor();
         if (!c.hasSelection()) c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
         c.removeSelectedText();
         box_->setTextCursor(c);
     });
-    edit->addAction(QStringLiteral("Select All"), QKeySequence(QStringLiteral("Ctrl+A")), box_,
+    edit->addAction(QStringLiteral("Select &All"), QKeySequence(QStringLiteral("Ctrl+A")), box_,
                     &QPlainTextEdit::selectAll);
-    menuBar()->addAction(QStringLiteral("Font"), this, [this] {
+    menuBar()->addAction(QStringLiteral("Fo&nt"), this, [this] {
         QFont font = box_->font();
         if (main_.services().chooseFont(this, font)) box_->setFont(font);
     });
-    QMenu* helpmenu = menuBar()->addMenu(QStringLiteral("Help"));
-    helpmenu->addAction(QStringLiteral("Layout"), this, [help] {
+    QMenu* helpmenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    helpmenu->addAction(QStringLiteral("&Layout"), this, [help] {
         if (help) help(132);
     });
-    helpmenu->addAction(QStringLiteral("Specifications"), this, [help] {
+    helpmenu->addAction(QStringLiteral("&Specifications"), this, [help] {
         if (help) help(132);
     });
 }

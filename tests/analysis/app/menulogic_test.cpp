@@ -1,7 +1,10 @@
 // The main window's rules that need no window.
 #include "analysis/app/menulogic.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "analysis/state/settings.h"
 #include "tests/support/scratch.h"
@@ -149,12 +152,42 @@ TEST(SettingsEditorOk, MissingEditorIsRefusedButTheFolderTaken) {
     s.editor = "/bin/sh";
     SettingsForm f = settingsform(s);
     f.editor = "/no/such/editor";
-    f.folder = "/some/folder/";
+    const std::string folder = std::filesystem::temp_directory_path().string() + "/";
+    f.folder = folder;
     f.closeonexit = 'Y';
     EXPECT_EQ(applysettingsform(f, s), "Editor not found ... please re-enter");
-    EXPECT_EQ(s.folder, "/some/folder/");
+    EXPECT_EQ(s.folder, folder);
     EXPECT_EQ(s.editor, "/bin/sh");
     EXPECT_EQ(lettertext(s.closeonexit), "A");
+}
+
+TEST(SettingsEditorOk, FolderThatIsNoWritableFolderIsRefusedByName) {
+    const std::string dir = test::scratchfolder();
+    const std::string file = dir + "/plain.txt";
+    test::writefile(file, "x");
+    const std::string locked = dir + "/locked";
+    std::filesystem::create_directory(locked);
+    ::chmod(locked.c_str(), 0500);
+    std::vector<std::string> refused = {"/nonexistent/dir", file};
+    if (::geteuid() != 0) refused.push_back(locked);  // root writes anywhere
+    for (const std::string& folder : refused) {
+        Settings s = startsettings();
+        const std::string before = s.folder;
+        SettingsForm f = settingsform(s);
+        f.folder = folder;
+        f.closeonexit = 'N';
+        EXPECT_EQ(applysettingsform(f, s), "Folder not found or not writable: " + folder + " ... please re-enter")
+            << folder;
+        EXPECT_EQ(s.folder, before) << folder;
+        EXPECT_EQ(lettertext(s.closeonexit), "A") << folder;  // nothing taken over
+    }
+    ::chmod(locked.c_str(), 0700);
+    Settings s = startsettings();
+    SettingsForm f = settingsform(s);
+    f.folder = dir;
+    EXPECT_EQ(applysettingsform(f, s), "");
+    EXPECT_EQ(s.folder, dir);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Unquote, QuotesAndApostrophesAtBothEnds) {

@@ -575,5 +575,181 @@ TEST_F(WindowTest, HelpOpensTheContextPage) {
     EXPECT_NE(services.opened[0].find("/docs/help/"), std::string::npos);
 }
 
+// Keys sent where the user's keys go: the focused control of the active window.
+void presskey(QWidget* window, Qt::Key key) {
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    QWidget* focused = window->focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : window, key);
+}
+
+TEST_F(WindowTest, EnterAnswersAndEscapeCancelsTheMessageBox) {
+    struct KeyCase {
+        int flags;
+        Qt::Key key;
+        bool continued;
+    };
+    // Escape is Cancel; a box without Cancel closes as its close box does, going on.
+    for (const KeyCase& c :
+         {KeyCase{0, Qt::Key_Return, true}, KeyCase{0, Qt::Key_Enter, true}, KeyCase{0, Qt::Key_Escape, false},
+          KeyCase{1, Qt::Key_Escape, true}, KeyCase{3, Qt::Key_Return, true}}) {
+        std::string focused;
+        whenModal([&focused, c](QWidget* w) {
+            if (auto* button = qobject_cast<QPushButton*>(w->focusWidget())) focused = button->text().toStdString();
+            presskey(w, c.key);
+        });
+        EXPECT_EQ(window->modalMessage("text", c.flags, "Kelvor", 0), c.continued) << c.flags << " " << c.key;
+        // The first focus is the default button, Continue?.
+        EXPECT_EQ(focused, "Continue?");
+    }
+}
+
+TEST_F(WindowTest, EnterIsYesAndEscapeIsNoInTheCloseQuestion) {
+    const pid_t child = platform::startProcess("sleep", {"30"});
+    ASSERT_GT(child, 0);
+    analysis->startedprocesses.add(child);
+    for (const auto& [key, answer] : {std::pair{Qt::Key_Return, "Y"}, std::pair{Qt::Key_Escape, "N"}}) {
+        analysis->settings.closeonexit = YesNoAsk::ask;
+        whenModal([k = key](QWidget* w) { presskey(w, k); });
+        EXPECT_TRUE(window->closeonexitask()) << answer;
+        takecommands(*analysis);
+        EXPECT_EQ(lettertext(analysis->settings.closeonexit), answer);
+    }
+    analysis->startedprocesses.closeAll(2000);
+}
+
+TEST_F(WindowTest, EscapeCancelsTheExtraSpecificationsAndEnterGoesOn) {
+    ExtraSpecDialog escaped("iter=1", nullptr, nullptr);
+    escaped.show();
+    escaped.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&escaped));
+    EXPECT_EQ(escaped.focusWidget(), escaped.text());
+    presskey(&escaped, Qt::Key_Escape);
+    EXPECT_TRUE(escaped.cancelledAnalysis());
+    EXPECT_FALSE(escaped.isVisible());
+
+    // Through the window: Escape ends the analysis, Enter takes the text.
+    window->show();
+    std::string items;
+    whenModal([](QWidget* w) { presskey(w, Qt::Key_Escape); });
+    EXPECT_FALSE(window->extraSpecPrompt(items, dir + "/spec.txt"));
+    QPoint centre, over;
+    whenModal([&](QWidget* w) {
+        centre = w->frameGeometry().center();
+        over = window->frameGeometry().center();
+        static_cast<ExtraSpecDialog*>(w)->text()->setText("iter=2");
+        presskey(w, Qt::Key_Return);
+    });
+    EXPECT_TRUE(window->extraSpecPrompt(items, dir + "/spec.txt"));
+    EXPECT_EQ(items, "iter=2");
+    // Centred over the main window.
+    EXPECT_LE((centre - over).manhattanLength(), 2)
+        << centre.x() << "," << centre.y() << " " << over.x() << "," << over.y();
+}
+
+TEST_F(WindowTest, NewtonRaphsonIsTickedExactlyWhenItsValueIsNotZero) {
+    QAction* item = window->findAction("Newton-Raphson = 0");
+    ASSERT_NE(item, nullptr);
+    auto answer = [this, item](const char* value, Qt::Key key) {
+        item->trigger();  // as the menu's click or F7 does
+        NewtonDialog* d = window->newtonDialog();
+        ASSERT_NE(d, nullptr);
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_EQ(d->focusWidget(), d->valueBox());
+        d->valueBox()->setText(value);
+        presskey(d, key);
+        EXPECT_FALSE(d->isVisible());
+        takecommands(*analysis);
+    };
+    answer(".5", Qt::Key_Escape);  // Escape changes nothing, the tick included
+    EXPECT_EQ(analysis->run.newton, 0.0f);
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(item->text().toStdString(), "Newton-Raphson = 0");
+    answer(".5", Qt::Key_Return);  // Enter is Yes
+    EXPECT_FLOAT_EQ(analysis->run.newton, 0.5f);
+    EXPECT_TRUE(item->isChecked());
+    answer("0", Qt::Key_Escape);
+    EXPECT_FLOAT_EQ(analysis->run.newton, 0.5f);
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(item->text().toStdString(), "Newton-Raphson = .5");
+    answer("0", Qt::Key_Return);
+    EXPECT_FALSE(item->isChecked());
+}
+
+TEST_F(WindowTest, RunButtonsShowTheirFocus) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->pauseButton()->setFocus();
+    const QImage pausefocused = window->pauseButton()->grab().toImage();
+    window->fastForwardButton()->setFocus();
+    const QImage ffocused = window->fastForwardButton()->grab().toImage();
+    window->report()->setFocus();
+    EXPECT_NE(window->pauseButton()->grab().toImage(), pausefocused);
+    EXPECT_NE(window->fastForwardButton()->grab().toImage(), ffocused);
+}
+
+TEST_F(WindowTest, CalculatorSaysWhenNoneIsFound) {
+    const char* old = std::getenv("PATH");
+    const std::string path = old != nullptr ? old : "";
+    ::setenv("PATH", dir.c_str(), 1);  // a folder without programs
+    std::string said;
+    whenModal([&said](QWidget* w) {
+        said = static_cast<MessageDialog*>(w)->label()->text().toStdString();
+        presskey(w, Qt::Key_Return);
+    });
+    QAction* item = window->findAction("&Calculator");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(said, "No calculator found (looked for gnome-calculator, kcalc, galculator, xcalc)");
+    EXPECT_TRUE(services.started.empty());
+}
+
+TEST_F(WindowTest, EveryHelpEntryOpensAPageThatExists) {
+    std::vector<QAction*> entries;
+    for (const char* menu : {"&Help", "E&stimation"})
+        for (QAction* a : window->menuNamed(menu)->actions()) {
+            const std::string text = a->text().toStdString();
+            // The web-mail, the version box and the calculator open no page.
+            if (a->isSeparator() || text.find("bug") != std::string::npos || text.find("About") != std::string::npos ||
+                text.find("Calculator") != std::string::npos || text.find("Newton") != std::string::npos)
+                continue;
+            if (menu == std::string("E&stimation") && text.rfind("Help", 0) != 0) continue;
+            entries.push_back(a);
+        }
+    window->openTemplate();
+    ASSERT_NE(window->templateEditor(), nullptr);
+    for (QAction* bar : window->templateEditor()->menuBar()->actions())
+        if (bar->menu() != nullptr && bar->text() == "&Help")
+            for (QAction* a : bar->menu()->actions()) entries.push_back(a);
+    ASSERT_GE(entries.size(), 10u);
+    for (QAction* a : entries) {
+        services.opened.clear();
+        a->trigger();
+        ASSERT_EQ(services.opened.size(), 1u) << a->text().toStdString();
+        std::string page = services.opened[0];
+        if (page.rfind("file://", 0) == 0) page.erase(0, 7);
+        page = page.substr(0, page.find('#'));
+        EXPECT_TRUE(std::filesystem::is_regular_file(page)) << a->text().toStdString() << ": " << page;
+    }
+}
+
+TEST_F(WindowTest, TemplateWindowMenusHaveAltLetters) {
+    window->openTemplate();
+    ASSERT_NE(window->templateEditor(), nullptr);
+    QStringList bar;
+    for (QAction* a : window->templateEditor()->menuBar()->actions()) bar << a->text();
+    EXPECT_EQ(bar, (QStringList{"&Files", "&Edit", "Fo&nt", "&Help"}));
+    for (QAction* a : window->templateEditor()->menuBar()->actions()) {
+        if (a->menu() == nullptr) continue;
+        for (QAction* item : a->menu()->actions())
+            EXPECT_TRUE(item->text().contains('&')) << item->text().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace kelvor

@@ -4,14 +4,21 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "analysis/core/defaults.h"
 #include "analysis/dialogs/dialogstate.h"
+#include "analysis/dialogs/fileforms.h"
+#include "analysis/dialogs/specform.h"
 #include "tests/analysis/core/storetest.h"
 #include "tests/analysis/dialogs/formtest.h"
 
@@ -90,6 +97,128 @@ TEST_F(FormTest, GraphSelectionNoAlwaysAppends) {
     form.dograph->click();
     EXPECT_EQ(form.answer(), "YN");
     EXPECT_EQ(services.appended, std::vector<std::string>{"Graph empirical = N"});
+}
+
+// Shown and active, so that keys reach the focused control.
+void showactive(QWidget& form) {
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+// The controls Tab visits from the first focus, until it comes round again.
+std::vector<QWidget*> tabwalk(QWidget& form) {
+    std::vector<QWidget*> seen;
+    for (int i = 0; i < 40 && QApplication::focusWidget() != nullptr; ++i) {
+        QWidget* now = QApplication::focusWidget();
+        if (!seen.empty() && now == seen.front()) break;
+        seen.push_back(now);
+        QTest::keyClick(now, Qt::Key_Tab);
+    }
+    (void)form;
+    return seen;
+}
+
+std::ptrdiff_t at(const std::vector<QWidget*>& chain, const QWidget* w) {
+    return std::find(chain.begin(), chain.end(), w) - chain.begin();
+}
+
+TEST_F(FormTest, TableFormStartsAtItsFacetsAndTabsThroughTheControlsBeforeTheButtons) {
+    MeasurementReportsForm form(context);
+    showactive(form);
+    // The first input has the focus, not Modify Specifications.
+    EXPECT_EQ(QApplication::focusWidget(), form.list);
+    EXPECT_TRUE(form.button("Output to Screen")->isDefault());
+    const std::vector<QWidget*> chain = tabwalk(form);
+    const std::ptrdiff_t lastcontrol = at(chain, form.showbox);
+    ASSERT_LT(lastcontrol, std::ptrdiff_t(chain.size()));
+    // A radio group is one stop (the arrows move within it): direction, then order.
+    const std::ptrdiff_t direction = std::min(at(chain, form.ascend), at(chain, form.descend));
+    const std::ptrdiff_t order =
+        std::min({at(chain, form.measure), at(chain, form.number), at(chain, form.label), at(chain, form.fit)});
+    EXPECT_EQ(at(chain, form.list), 0);
+    EXPECT_LT(0, direction);
+    EXPECT_LT(direction, order);
+    EXPECT_LT(order, lastcontrol);
+    for (const char* caption : {"Modify Specifications", "Help", "Cancel / End", "Output to Screen",
+                                "Temporary Output File", "Permanent Output File"}) {
+        const std::ptrdiff_t place = at(chain, form.button(caption));
+        EXPECT_LT(place, std::ptrdiff_t(chain.size())) << caption << ": Tab never reaches it";
+        EXPECT_GT(place, lastcontrol) << caption << ": before the form's own controls";
+    }
+}
+
+TEST_F(FormTest, EnterShowsTheOutputAndEscapeEndsTheForm) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<RequestForm>(DialogContext)> make;
+    };
+    const Case cases[] = {
+        {"Table 5", [](DialogContext c) { return std::make_unique<DataSummaryForm>(std::move(c)); }},
+        {"Table 7", [](DialogContext c) { return std::make_unique<MeasurementReportsForm>(std::move(c)); }},
+        {"Anchorfile", [](DialogContext c) { return std::make_unique<AnchorFileForm>(std::move(c)); }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<RequestForm> form = c.make(context);
+        std::vector<Destination> asked;
+        form->request = [&asked](Destination d) {
+            asked.push_back(d);
+            return FormState::visible;
+        };
+        showactive(*form);
+        // A form without inputs starts at its default button.
+        if (c.name == std::string("Table 5")) {
+            EXPECT_EQ(QApplication::focusWidget(), form->button("Output to Screen")) << c.name;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(asked, std::vector<Destination>{Destination::screen}) << c.name;
+        EXPECT_EQ(services.specforms, 0) << c.name;  // Modify Specifications stays closed
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible()) << c.name;
+        EXPECT_EQ(asked.size(), 1u) << c.name;
+    }
+}
+
+TEST_F(FormTest, EnterIsOkAndEscapeCancelsInTheSmallForms) {
+    {
+        SpecForm form(run.a.settings, run.a.report, run.a.arrays, services);
+        showactive(form);
+        EXPECT_EQ(QApplication::focusWidget(), form.title);  // the first input
+        form.title->setText("Changed");
+        QTest::keyClick(form.title, Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_NE(run.a.settings.title, "Changed");
+        showactive(form);
+        form.title->setText("Changed");
+        QTest::keyClick(form.title, Qt::Key_Return);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(run.a.settings.title, "Changed");
+    }
+    {
+        run.a.settings.graphempirical = YesNoAsk::ask;
+        EmpiricalCurvesDialog form(run.a.settings, services);
+        showactive(form);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+        EXPECT_EQ(form.answer(), "N");
+        showactive(form);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(form.answer().substr(0, 1), "Y");
+    }
+    {
+        const std::string before = run.a.settings.scorefields;
+        ScoreFieldsForm form(run.a.settings, services, false);
+        showactive(form);
+        form.fields[0]->setChecked(!form.fields[0]->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(run.a.settings.scorefields, before);
+        showactive(form);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_NE(run.a.settings.scorefields, before);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/widgets/dialogkeys.h"
 #include "tools/converters/kelinput/messages.h"
 
 namespace kelvor::kelinput {
@@ -36,6 +37,7 @@ ConverterMessageDialog::ConverterMessageDialog(KelinputState& s, QWidget* parent
         reject();
     });
     connect(helpbutton, &QPushButton::clicked, this, [this]() { helplaunch(s_, s_.helpcontext); });
+    widgets::setdialogkeys(this, continuebutton, cancelbutton);
 }
 
 void ConverterMessageDialog::prepare(const std::string& text, int flags) {

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    HelpLauncher help(helppage(own));
+    HelpLauncher help(helpfolderof(own));
     KelformWindow form(&help);
     form.show();
     const RunOutcome outcome = kelformrun(form, setup);

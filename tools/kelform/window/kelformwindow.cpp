@@ -39,10 +39,11 @@ KelformWindow::KelformWindow(HelpLauncher* help, QWidget* parent) : QMainWindow(
     logbox_->setFont(font);
     logbox_->setStyleSheet("QPlainTextEdit { background-color: rgb(0, 255, 255); }");
 
-    files_ = menuBar()->addMenu("Files");
-    files_->addAction("About", this, [this] { showabout(); });
+    // Alt+letter opens each menu, as in the analysis program's window.
+    files_ = menuBar()->addMenu("&Files");
+    files_->addAction("&About", this, [this] { showabout(); });
     files_->addSeparator();
-    menuBar()->addAction("Help", this, [this] {
+    menuBar()->addAction("&Help", this, [this] {
         if (help_ != nullptr) help_->openhelp(0);
     });
 

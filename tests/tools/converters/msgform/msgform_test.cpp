@@ -3,6 +3,7 @@
 #include "tools/converters/kelinput/msgform.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <utility>
 
 #include "tests/support/scratch.h"
 #include "tools/converters/kelinput/messages.h"
@@ -69,6 +71,20 @@ TEST_F(MsgFormTest, FlagsChooseTheButtons) {
         EXPECT_EQ(!form.continuebutton->isHidden(), c.yes) << c.flags;
         EXPECT_EQ(!form.cancelbutton->isHidden(), c.no) << c.flags;
         EXPECT_EQ(!form.helpbutton->isHidden(), c.help) << c.flags;
+    }
+}
+
+TEST_F(MsgFormTest, EnterContinuesAndEscapeCancels) {
+    for (const auto& [key, abort] :
+         {std::pair{Qt::Key_Return, 0}, std::pair{Qt::Key_Enter, 0}, std::pair{Qt::Key_Escape, -1}}) {
+        ConverterMessageDialog form(s);
+        form.prepare("m", 3);
+        form.show();
+        s.abort = 5;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&form, &press);
+        EXPECT_EQ(s.abort, abort) << key;
+        EXPECT_FALSE(form.isVisible()) << key;
     }
 }
 

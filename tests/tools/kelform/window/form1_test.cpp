@@ -6,9 +6,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "tools/kelform/fileprompt.h"
+#include "tools/kelform/launch.h"
 #include "tools/kelform/window/kelformwindow.h"
 
 using namespace kelvor::kelform;
@@ -41,11 +43,11 @@ TEST_F(Form1Test, CaptionItemsAndAbout) {
     // The entries sit in the Files menu after About.
     QStringList texts;
     for (QAction* action : form.menuBar()->actions()) texts << action->text();
-    EXPECT_EQ(texts, (QStringList{"Files", "Help"}));
+    EXPECT_EQ(texts, (QStringList{"&Files", "&Help"}));
     QStringList files;
     for (QAction* action : form.menuBar()->actions().front()->menu()->actions())
         if (!action->isSeparator()) files << action->text();
-    EXPECT_EQ(files, (QStringList{"About", "Restart: \"/opt/k/kelform\"", "Kelvor: \"/opt/k/minikel\"",
+    EXPECT_EQ(files, (QStringList{"&About", "Restart: \"/opt/k/kelform\"", "Kelvor: \"/opt/k/minikel\"",
                                   "Edit new file = ", "Edit Data file = /data/in.txt"}));
 
     form.showabout();
@@ -96,4 +98,15 @@ TEST_F(Form1Test, ClosingTheWindowStopsARun) {
     EXPECT_FALSE(form.closed());
     form.close();
     EXPECT_TRUE(form.closed());
+}
+
+TEST(KelformHelp, EveryContextOpensAPageThatExists) {
+    const HelpLauncher help(helpfolderof(ownpath()));
+    for (int context : {-1, 0, 1, 2, 3, 25}) {
+        const std::string page = help.page(context);
+        EXPECT_TRUE(std::filesystem::is_regular_file(page)) << context << ": " << page;
+        EXPECT_EQ(help.address(context).rfind("file://", 0), 0u) << context;
+    }
+    // A folder without pages opens nothing.
+    EXPECT_EQ(HelpLauncher("/nonexistent/help").address(2), "");
 }

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "common/widgets/dialogkeys.h"
 #include "tools/graphs/enhanced/engine/displaystate.h"
 #include "tools/graphs/enhanced/engine/messagewindow.h"
 
@@ -63,6 +64,10 @@ MessageForm::MessageForm(const DisplayState& s, std::function<void()> help, QWid
     placebuttons(kButtonTop);
     // Without a help page Help stays in the row but cannot be pressed.
     if (s.helppagepath.empty()) row_->CanvasTest(kHelpButton)->setEnabled(false);
+    // Enter is OK; Escape is Cancel, or OK where the notice has no Cancel.
+    widgets::setwindowkeys(
+        this, [this] { messagebuttonpressed(row_->CanvasTest(1)->isVisible() ? 1 : 2); },
+        [this] { messagebuttonpressed(row_->CanvasTest(2)->isVisible() ? 2 : 1); });
 }
 
 MessageForm::~MessageForm() = default;
@@ -77,7 +82,12 @@ void MessageForm::fill(const std::string& text, std::int64_t buttons, const std:
     row_->CanvasTest(1)->setVisible(shown.ok);
     row_->CanvasTest(2)->setVisible(shown.cancel);
     if (shown.hidehelp) row_->CanvasTest(kHelpButton)->hide();
+    // Over the graph window, in front of it (it is the window's own), and
+    // answering the keys at once.
+    if (!isVisible()) widgets::centreover(this, parentWidget());
     show();
+    raise();
+    activateWindow();
 }
 
 void MessageForm::messagebuttonpressed(int action) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "common/widgets/dialogkeys.h"
 #include "tools/graphs/chart/graphmessage.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/window/windowlayout.h"
@@ -80,6 +81,7 @@ MsgForm::MsgForm(const std::string& text, std::int32_t flags, const std::string&
     connect(helpbutton, &QPushButton::clicked, this, [this] {
         if (help_) help_(helpcontext_);
     });
+    widgets::setdialogkeys(this, yes, no);
 }
 
 void MsgForm::keyPressEvent(QKeyEvent* event) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "common/widgets/dialogkeys.h"
 #include "tools/graphs/chart/fittext.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/graphstate.h"
@@ -170,6 +171,7 @@ MultipleItemsDialog::MultipleItemsDialog(EngineHost& host, GraphState& s, Help h
             this, [this] { selectall(kEmpiricalMark); });
     connect(addbutton("SelectInfo", "Select All IIFs", 0xFF80FF, 8040, 1212, 492), &QPushButton::clicked, this,
             [this] { selectall(kInformationMark); });
+    widgets::setdialogkeys(this, button("OK"), button("Cancel"));
 }
 
 void MultipleItemsDialog::load() {
@@ -247,6 +249,7 @@ NonUniformDifDialog::NonUniformDifDialog(EngineHost& host, GraphState& s, Help h
         s_.difrows.selectall();
         refresh();
     });
+    widgets::setdialogkeys(this, button("OK"), button("Cancel"));
 }
 
 void NonUniformDifDialog::load() {

@@ -438,6 +438,29 @@ TEST(WindowDialogs, MessageWindow) {
     EXPECT_EQ(m->windowTitle(), "Title ");
 }
 
+TEST(WindowDialogs, NoticeOpensOverTheGraphAndAnswersEnterAndEscape) {
+    OpenWindow o(essays());
+    o.w->move(300, 200);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        o.w->shownotice("Data on clipboard");
+        MessageForm* m = o.w->MsgForm();
+        ASSERT_NE(m, nullptr);
+        ASSERT_TRUE(m->isVisible());
+        // The graph window's own, so it stays in front of it, and centred on it.
+        EXPECT_EQ(m->parentWidget(), o.w.get());
+        const QPoint off = m->frameGeometry().center() - o.w->frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+        m->DialogResult = 5;
+        QTest::keyClick(m, key);
+        EXPECT_FALSE(m->isVisible()) << key;
+        EXPECT_EQ(m->DialogResult, 1) << key;  // a notice has only OK
+    }
+    o.w->msgboxfunction("T", 0, "Title", 25);  // OK and Cancel
+    QTest::keyClick(o.w->MsgForm(), Qt::Key_Escape);
+    EXPECT_EQ(o.w->MsgForm()->DialogResult, 0);
+}
+
 TEST(WindowSliders, BadTypedValuesAndNoDivisions) {
     OpenWindow o(essays());
     for (int group = 1; group <= 8; ++group) {

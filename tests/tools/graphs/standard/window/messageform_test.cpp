@@ -3,6 +3,8 @@
 // failure report the window gives.
 #include "tools/graphs/standard/window/messageform.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -47,6 +49,25 @@ TEST(MessageForm, CancelIsTheOnlyAnswerThatEnds) {
     MsgForm other("x", 3, "Graphing...", 25);
     other.findChild<QPushButton*>("NoButton")->click();
     EXPECT_TRUE(other.cancelled());
+}
+
+TEST(MessageForm, EnterContinuesAndEscapeCancels) {
+    kelvor::test::offscreenapp();
+    struct Case {
+        std::int32_t flags;
+        Qt::Key key;
+        bool cancelled;
+    };
+    // Without a Cancel button Escape closes as the close box does.
+    for (const Case& c : {Case{3, Qt::Key_Return, false}, Case{3, Qt::Key_Escape, true}, Case{1, Qt::Key_Escape, false},
+                          Case{2, Qt::Key_Escape, true}}) {
+        MsgForm form("x", c.flags, "Graphing...", 25);
+        form.show();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(&form, &press);
+        EXPECT_FALSE(form.isVisible()) << c.flags << " " << c.key;
+        EXPECT_EQ(form.cancelled(), c.cancelled) << c.flags << " " << c.key;
+    }
 }
 
 TEST(MessageForm, TheF1MarkAndTheFailureText) {
