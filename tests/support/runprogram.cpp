@@ -1,10 +1,12 @@
 #include "tests/support/runprogram.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "tests/support/scratch.h"
@@ -61,6 +63,36 @@ ProgramRun runprogram(const std::string& path, const std::vector<std::string>& a
     ::unlink(errpath.c_str());
     if (!ownconfig) std::filesystem::remove_all(config);
     return run;
+}
+
+std::vector<std::string> defunctchildren(pid_t parent) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        const std::string stat = readfile(entry.path().string() + "/stat");
+        const std::size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 4 > stat.size()) continue;
+        const char state = stat[close + 2];
+        const long ppid = std::strtol(stat.c_str() + close + 4, nullptr, 10);
+        if (state == 'Z' && ppid == parent) names.push_back(stat.substr(open + 1, close - open - 1));
+    }
+    return names;
+}
+
+std::vector<std::string> defunctafterwait(pid_t parent, const std::string& name, const std::function<void()>& between) {
+    std::vector<std::string> left;
+    for (int i = 0; i < 100; ++i) {
+        left.clear();
+        for (const std::string& n : defunctchildren(parent))
+            if (name.empty() || n == name) left.push_back(n);
+        if (left.empty()) break;
+        if (between) between();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return left;
 }
 
 }  // namespace kelvor::test
