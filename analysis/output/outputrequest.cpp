@@ -202,7 +202,7 @@ std::vector<WrittenFile> residuals(Analysis& a, const OutputRequest& r) {
         case RequestKind::spreadsheet: {
             const std::string book =
                 workbook(a, r, r.workprefix, r.path, residuallines(RunStorePass(a), r.responses, "Excel", "\t"));
-            if (!book.empty() && !r.endofrun) written.push_back({book, "Excel Residual output file"});
+            if (!book.empty()) written.push_back({book, "Excel Residual output file"});
             break;
         }
         case RequestKind::rdata: {
@@ -245,7 +245,7 @@ std::vector<WrittenFile> graph(Analysis& a, const OutputRequest& r) {
             const std::string book =
                 workbook(a, r, r.workprefix, r.path,
                          curvelines(a.arrays, a.models, a.settings, 4, "\t", s.hlines == YesNo::yes, s.qm));
-            if (!book.empty() && !r.endofrun) written.push_back({book, "Excel Graph output file"});
+            if (!book.empty()) written.push_back({book, "Excel Graph output file"});
             break;
         }
         case RequestKind::rdata: {

@@ -149,7 +149,9 @@ protected:
         test::writefile(dir + "/config/kelvor/kelvor.ini", "Editor = /bin/true\r\n");
         analysis->programfolder = dir + "/prog";
         window->setDriverRunning(true);
-        runanalysis(*analysis, {dir + "/spec.txt", dir + "/out.txt", "Xtraask=N"});
+        std::vector<std::string> args = {dir + "/spec.txt", dir + "/out.txt", "Xtraask=N"};
+        args.insert(args.end(), extraspecs.begin(), extraspecs.end());
+        runanalysis(*analysis, args);
         window->setDriverRunning(false);
         ASSERT_FALSE(stopping(*analysis));
         ASSERT_TRUE(window->findAction("Table 7: Measures")->isEnabled());
@@ -173,6 +175,7 @@ protected:
         return nullptr;
     }
     RecordingServices services;
+    std::vector<std::string> extraspecs;  // further specifications of the run
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<WindowDialogServices> dialogs;
     std::unique_ptr<GuiHost> host;
@@ -293,6 +296,23 @@ TEST_F(RequestWiringTest, ExcelScoresAreListedAsWrittenAndSheetlinkIsCollected) 
     }
     const std::vector<std::string> left = test::defunctafterwait(::getpid(), "sheetlink", [] { QTest::qWait(50); });
     EXPECT_TRUE(left.empty()) << left.size() << " defunct sheetlink";
+}
+
+// Residualfile= and Graphfile= named as workbooks: the Edit menu lists the
+// workbooks sheetlink wrote, never the names asked for.
+TEST_F(RequestWiringTest, EndOfRunWorkbooksAreListedUnderTheNamesWritten) {
+    const std::string fake = dir + "/prog/sheetlink";
+    // Writes "x" to the file named in line 1 of its work file, its last argument.
+    test::writefile(fake, "#!/bin/sh\neval last=\\${$#}\nprintf x > \"$(head -n 1 \"$last\" | tr -d '\\r')\"\n");
+    ::chmod(fake.c_str(), 0755);
+    extraspecs = {"Residualfile=resid.xls", "Graphfile=curves.XLS"};
+    run();
+    EXPECT_EQ(test::readfile(dir + "/resid.xlsx"), "x");
+    const std::vector<std::string>& items = window->editItems();
+    for (const std::string& entry : {"Edit Excel Residual output file = " + dir + "/resid.xlsx",
+                                     "Edit Excel Graph output file = " + dir + "/curves.xlsx"})
+        EXPECT_NE(std::find(items.begin(), items.end(), entry), items.end()) << entry;
+    for (const std::string& item : items) EXPECT_FALSE(item.ends_with(".xls") || item.ends_with(".XLS")) << item;
 }
 
 // An Edit entry opens a workbook, an SPSS or R file with the desktop's
