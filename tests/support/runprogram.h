@@ -25,9 +25,9 @@ ProgramRun runprogram(const std::string& program, const std::vector<std::string>
 // read from /proc.
 std::vector<std::string> defunctchildren(pid_t parent);
 
-// Waits, boundedly, until `parent` has no defunct child named `name` ("" for
-// any name), calling `between` (an event loop's turn) between looks; the
-// names of those still there then.
+// Waits, boundedly, until `parent` has no child named `name` ("" for any)
+// left, running or defunct, calling `between` (an event loop's turn) between
+// looks; the names of those left defunct then.
 std::vector<std::string> defunctafterwait(pid_t parent, const std::string& name = {},
                                           const std::function<void()>& between = {});
 
