@@ -8,6 +8,7 @@
 #include "analysis/run/settingsfile.h"
 #include "analysis/spec/quotecodes.h"
 #include "analysis/state/settings.h"
+#include "common/filekind.h"
 #include "common/numbertext.h"
 #include "common/platform/helplauncher.h"
 #include "common/textutil.h"
@@ -59,12 +60,14 @@ std::string editmenupath(const std::string& caption) {
     return trimblanks(eq == std::string::npos ? caption : caption.substr(eq + 1));
 }
 
-bool editopenswithdesktop(const std::string& caption) {
-    const std::size_t eq = caption.find('=');
-    if (eq == std::string::npos) return false;
-    const std::string head = caption.substr(0, eq + 1);
-    for (const char* kind : {"STATA", "Rstatistics", "SPSS", "Excel"})
-        if (head.find(kind) != std::string::npos) return true;
+bool editopenswithdesktop(const std::string& path) {
+    // The file's own bytes decide; a file not (yet) there, or empty, goes by its name.
+    const std::string head = filehead(path);
+    if (!head.empty()) return !filekindof(head).empty() || head.find('\0') != std::string::npos;
+    const std::string lower = asciilower(path);
+    for (const char* extension :
+         {".xls", ".xlsx", ".xlsm", ".sav", ".por", ".rda", ".rdata", ".rds", ".dta", ".sas7bdat", ".xpt"})
+        if (endswith(lower, extension)) return true;
     return false;
 }
 

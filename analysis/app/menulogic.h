@@ -24,9 +24,11 @@ std::string editmenucaption(const std::string& path, const std::string& kind);
 bool addeditcaption(std::vector<std::string>& items, const std::string& path, const std::string& kind, bool top);
 // The path of an Edit-menu caption: the trimmed text after its first "=".
 std::string editmenupath(const std::string& caption);
-// Whether the caption's kind names a file for another program (STATA,
-// Rstatistics, SPSS, Excel), opened with the desktop's program for it.
-bool editopenswithdesktop(const std::string& caption);
+// Whether an Edit-menu file is one for another program, opened with the
+// desktop's program for it rather than the text editor: a workbook, an SPSS,
+// R, Stata or SAS file, or any file holding bytes no text holds. Its first
+// bytes decide; a file that is not there, or empty, goes by its extension.
+bool editopenswithdesktop(const std::string& path);
 
 // The extra-specification prompt's OK check: items separated by exactly one
 // blank or tab, every item but the last with one "=" that has text before

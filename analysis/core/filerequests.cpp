@@ -126,6 +126,13 @@ void openconfirmed(Analysis& a, const std::string& path, const std::string& kind
         files.open(path, n);
 }
 
+// A residual or graph output named as a workbook: its writer makes it afresh
+// through sheetlink, under sheetlink's name (.xlsx), and lists that file.
+bool listedbywriter(const std::string& path, const std::string& mode, int n) {
+    const std::string p = asciilower(path);
+    return mode != "in" && (n == 5 || n == 13) && (endswith(p, ".xls") || endswith(p, ".xlsx"));
+}
+
 // The package whose files the path names, else the kind unchanged.
 std::string packageword(const std::string& path, const std::string& datafilename, const std::string& kind) {
     const std::string p = asciilower(path), d = asciilower(datafilename);
@@ -292,7 +299,7 @@ void filenameask(Analysis& a, std::string& name, std::string& kind, const std::s
             if (n != 0) openconfirmed(a, path, kind, mode, n);
             if (r.errornumber != 0 || stopping(a)) return;
             kind = packageword(path, a.report.datafilename, kind);
-            if (kind != "SPSS") a.host.addEditMenu(path, kind, "bottom");
+            if (kind != "SPSS" && !listedbywriter(path, mode, n)) a.host.addEditMenu(path, kind, "bottom");
             return;
         }
         for (;;) {
@@ -315,7 +322,7 @@ void filenameask(Analysis& a, std::string& name, std::string& kind, const std::s
             if (r.errornumber != 0 || stopping(a)) return;
             name = path;
             report.show(kind + " = " + path);
-            a.host.addEditMenu(path, kind, "bottom");
+            if (!listedbywriter(path, mode, n)) a.host.addEditMenu(path, kind, "bottom");
             return;
         }
     } catch (const std::exception& e) {

@@ -10,11 +10,14 @@ void runprogram(const std::string& folder, const std::string& program, const std
     std::string ext;
     if (auto dot = filepath.rfind('.'); dot != std::string::npos) ext = filepath.substr(dot, 4);
     if (asciiupper(ext) == ".HTM") {
-        platform::startProcessIn("xdg-open", {filepath}, folder, {});
+        platform::collectwhenended(platform::startProcessIn("xdg-open", {filepath}, folder, {}));
         return;
     }
     pid_t child = platform::startProcessIn(program, args, folder, {});
-    if (child > 0 && started != nullptr) started->add(child);
+    if (started != nullptr)
+        started->add(child);
+    else
+        platform::collectwhenended(child);
 }
 
 }  // namespace kelvor

@@ -62,7 +62,8 @@ void graphfilekinds(Analysis& a) {
     const std::string& path = a.spec.graphfile;
     report.show("Writing graph output file ... " + path);
     const OutputKind kind = outputkind(path);
-    carryout(a, endofrun(RequestWhat::graph, path, kind == OutputKind::rdata ? "Gr" : "Graphfile"));
+    listwritten(a.host,
+                carryout(a, endofrun(RequestWhat::graph, path, kind == OutputKind::rdata ? "Gr" : "Graphfile")));
 }
 
 std::vector<std::string> scorefilenames(const ModelArrays& m, const std::string& setting) {

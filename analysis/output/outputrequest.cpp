@@ -74,9 +74,10 @@ std::string rdatafile(Analysis& a, const std::string& prefix, const std::vector<
 std::string opengui(const OutputRequest& r) { return r.endofrun ? "N" : "Y"; }
 
 // Sheetlink builds the workbook: at the end of a run as an output the run
-// waits for (code 97), after it as a file of its own (98).
-bool workbook(Analysis& a, const OutputRequest& r, const std::string& prefix, const std::string& book,
-              const std::vector<std::string>& lines) {
+// waits for (code 97), after it as a file of its own (98). The name it
+// writes, or "" when it was not handed over.
+std::string workbook(Analysis& a, const OutputRequest& r, const std::string& prefix, const std::string& book,
+                     const std::vector<std::string>& lines) {
     return sheetlinkhandover(a, r.endofrun ? "97" : "98", prefix, book, lines);
 }
 
@@ -131,9 +132,10 @@ std::vector<WrittenFile> scores(Analysis& a, const OutputRequest& r) {
             for (const FacetFile& file : r.files) {
                 if (r.endofrun) pumpmessages(a);
                 const auto facet = static_cast<std::int16_t>(file.facet);
-                if (!workbook(a, r, "Scorefile", file.path, scorelines(a.settings, a.arrays, facet, "Excel", "\t")))
-                    break;
-                written.push_back({r.endofrun ? writtenworkbook(file.path) : file.path, excelscorekind(file.facet)});
+                const std::string book =
+                    workbook(a, r, "Scorefile", file.path, scorelines(a.settings, a.arrays, facet, "Excel", "\t"));
+                if (book.empty()) break;
+                written.push_back({book, excelscorekind(file.facet)});
                 if (!going(a)) break;
             }
             break;
@@ -197,11 +199,12 @@ std::vector<WrittenFile> residuals(Analysis& a, const OutputRequest& r) {
             residualsout(RunStorePass(a), out, r.responses, textform(r, r.path), "");
             break;
         }
-        case RequestKind::spreadsheet:
-            if (workbook(a, r, r.workprefix, r.path, residuallines(RunStorePass(a), r.responses, "Excel", "\t")) &&
-                !r.endofrun)
-                written.push_back({r.path, "Excel Residual output file"});
+        case RequestKind::spreadsheet: {
+            const std::string book =
+                workbook(a, r, r.workprefix, r.path, residuallines(RunStorePass(a), r.responses, "Excel", "\t"));
+            if (!book.empty()) written.push_back({book, "Excel Residual output file"});
             break;
+        }
         case RequestKind::rdata: {
             const std::string work =
                 rdatafile(a, r.workprefix, residuallines(RunStorePass(a), r.responses, "Rstat", "\t"));
@@ -238,12 +241,13 @@ std::vector<WrittenFile> graph(Analysis& a, const OutputRequest& r) {
     const Settings& s = a.settings;
     switch (r.kind) {
         case RequestKind::text: curvedata(a, r.path, 4, ""); break;
-        case RequestKind::spreadsheet:
-            if (workbook(a, r, r.workprefix, r.path,
-                         curvelines(a.arrays, a.models, a.settings, 4, "\t", s.hlines == YesNo::yes, s.qm)) &&
-                !r.endofrun)
-                written.push_back({r.path, "Excel Graph output file"});
+        case RequestKind::spreadsheet: {
+            const std::string book =
+                workbook(a, r, r.workprefix, r.path,
+                         curvelines(a.arrays, a.models, a.settings, 4, "\t", s.hlines == YesNo::yes, s.qm));
+            if (!book.empty()) written.push_back({book, "Excel Graph output file"});
             break;
+        }
         case RequestKind::rdata: {
             // At the end of a run R always gets the heading line; a form's
             // request follows Heading lines=.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <string_view>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -301,6 +302,13 @@ void StartedProcesses::reap(bool keepwatched) {
 
 void StartedProcesses::reapEnded() { reap(true); }
 
+void StartedProcesses::clear() {
+    for (pid_t child : children_)
+        if (std::find(watched_.begin(), watched_.end(), child) == watched_.end()) collectwhenended(child);
+    children_.clear();
+    watched_.clear();
+}
+
 void StartedProcesses::reapFinished() { reap(false); }
 
 void StartedProcesses::closeAll(int graceMilliseconds) {
@@ -343,6 +351,42 @@ int endProcessGroup(pid_t child, int graceMilliseconds) {
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     forgethardstopchild(child);
     return status;
+}
+
+namespace {
+
+struct Unwatched {
+    std::mutex lock;
+    std::vector<pid_t> children;
+};
+
+// Never destroyed: a thread may still hand a child over while the program ends.
+Unwatched& unwatched() {
+    static Unwatched* list = new Unwatched;
+    return *list;
+}
+
+}  // namespace
+
+void collectwhenended(pid_t child) {
+    if (child <= 0) return;
+    Unwatched& u = unwatched();
+    const std::lock_guard<std::mutex> hold(u.lock);
+    u.children.push_back(child);
+}
+
+std::size_t collectended() {
+    Unwatched& u = unwatched();
+    const std::lock_guard<std::mutex> hold(u.lock);
+    std::erase_if(u.children, [](pid_t child) {
+        int status = 0;
+        pid_t done;
+        do {
+            done = ::waitpid(child, &status, WNOHANG);
+        } while (done < 0 && errno == EINTR);
+        return done != 0;  // collected, or not ours (any more)
+    });
+    return u.children.size();
 }
 
 std::string desktopeditor() {

@@ -85,10 +85,10 @@ public:
     // A child whose starter collects it itself, for its exit status (a
     // window's editor): ended here, never collected by reapEnded.
     void addWatched(pid_t child);
-    void clear() {
-        children_.clear();
-        watched_.clear();
-    }
+    // Forgets the list (a new run starts its own); the children still
+    // running but the watched ones go to collectwhenended, so that none is
+    // left defunct when it ends.
+    void clear();
     std::size_t size() const { return children_.size(); }
     void reapFinished();
     // Collects the children that have ended, but the watched ones, so that
@@ -102,6 +102,17 @@ private:
     void reap(bool keepwatched);
     std::vector<pid_t> children_, watched_;
 };
+
+// Children that nobody waits for (a document opener, an editor or a program
+// left to the user, a program of an earlier run), kept in one list of the
+// process. collectended() collects those that have ended; only these ids are
+// ever waited for, never any child (waitpid(-1)), so a child another part
+// waits for keeps its exit status for it. Calls come from any thread.
+void collectwhenended(pid_t child);
+// Collects the children of collectwhenended that have ended, without
+// waiting; returns how many still run. Programs with a window call it on a
+// timer.
+std::size_t collectended();
 
 // The desktop's text editor as a command line (a program and fixed arguments):
 // $VISUAL, else $EDITOR, else xdg-open, the desktop's program for the file.

@@ -36,7 +36,9 @@ void boxtostderr(const std::string& text) {
 
 bool opendocument(const std::string& path, std::string* error) {
     if (unattended()) return false;
-    return startProcess("xdg-open", {path}, error) > 0;
+    const pid_t child = startProcess("xdg-open", {path}, error);
+    collectwhenended(child);
+    return child > 0;
 }
 
 }  // namespace kelvor::platform

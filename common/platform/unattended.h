@@ -13,7 +13,8 @@ bool unattended();
 void boxtostderr(const std::string& text);
 
 // Opens the file with the desktop's program for it (xdg-open, started with an
-// argument vector). Does nothing and returns false when unattended.
+// argument vector), left to collectended. Does nothing and returns false
+// when unattended.
 bool opendocument(const std::string& path, std::string* error = nullptr);
 
 }  // namespace kelvor::platform

@@ -159,6 +159,32 @@ TEST(Process, EndedChildrenAreCollectedButTheWatchedOnes) {
     EXPECT_EQ(::waitpid(running, nullptr, WNOHANG), -1);
 }
 
+// Children nobody waits for, and those a cleared list forgets but its
+// watched ones, are collected once they end; running ones stay.
+TEST(Process, UnwatchedAndClearedChildrenAreCollectedOnceEnded) {
+    const pid_t opener = startProcess("true", {}), running = startProcess("sleep", {"30"});
+    collectwhenended(opener);
+    collectwhenended(running);
+    StartedProcesses list;
+    const pid_t graphs = startProcess("true", {}), editor = startProcess("true", {});
+    list.add(graphs);
+    list.addWatched(editor);
+    list.clear();
+    EXPECT_EQ(list.size(), 0u);
+    for (int i = 0; i < 200 && !(defunct(opener) && defunct(graphs) && defunct(editor)); ++i) ::usleep(10000);
+    ASSERT_TRUE(defunct(opener) && defunct(graphs));
+    EXPECT_EQ(collectended(), 1u);
+    EXPECT_FALSE(defunct(opener));
+    EXPECT_FALSE(defunct(graphs));
+    // The watched one is its starter's to collect.
+    EXPECT_TRUE(defunct(editor));
+    EXPECT_EQ(::waitpid(editor, nullptr, 0), editor);
+    ::kill(running, SIGKILL);
+    for (int i = 0; i < 200 && !defunct(running); ++i) ::usleep(10000);
+    EXPECT_EQ(collectended(), 0u);
+    EXPECT_EQ(::waitpid(running, nullptr, WNOHANG), -1);
+}
+
 TEST(Settings, FolderFollowsXdgAndWritesAtomically) {
     TempFolder t;
     ASSERT_TRUE(t.create());

@@ -1,11 +1,14 @@
 #include "tests/support/runprogram.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "tests/support/scratch.h"
 
@@ -61,6 +64,49 @@ ProgramRun runprogram(const std::string& path, const std::vector<std::string>& a
     ::unlink(errpath.c_str());
     if (!ownconfig) std::filesystem::remove_all(config);
     return run;
+}
+
+namespace {
+
+// `parent`'s children named `name` ("" for any) with their states, read from /proc.
+std::vector<std::pair<std::string, char>> children(pid_t parent, const std::string& name) {
+    std::vector<std::pair<std::string, char>> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        const std::string stat = readfile(entry.path().string() + "/stat");
+        const std::size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 4 > stat.size()) continue;
+        const std::string comm = stat.substr(open + 1, close - open - 1);
+        if (std::strtol(stat.c_str() + close + 4, nullptr, 10) != parent || !(name.empty() || comm == name)) continue;
+        found.emplace_back(comm, stat[close + 2]);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<std::string> defunctchildren(pid_t parent) {
+    std::vector<std::string> names;
+    for (const auto& [comm, state] : children(parent, {}))
+        if (state == 'Z') names.push_back(comm);
+    return names;
+}
+
+std::vector<std::string> defunctafterwait(pid_t parent, const std::string& name, const std::function<void()>& between) {
+    std::vector<std::pair<std::string, char>> left;
+    for (int i = 0; i < 100; ++i) {
+        left = children(parent, name);
+        if (left.empty()) return {};
+        if (between) between();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::vector<std::string> names;
+    for (const auto& [comm, state] : left)
+        if (state == 'Z') names.push_back(comm);
+    return names;
 }
 
 }  // namespace kelvor::test

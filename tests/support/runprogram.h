@@ -21,4 +21,14 @@ ProgramRun runprogram(const std::string& program, const std::vector<std::string>
                       const std::vector<std::string>& environment = {},
                       const std::function<void(pid_t, const std::string&)>& during = nullptr);
 
+// The names of `parent`'s defunct children (state Z, waiting to be collected),
+// read from /proc.
+std::vector<std::string> defunctchildren(pid_t parent);
+
+// Waits, boundedly, until `parent` has no child named `name` ("" for any)
+// left, running or defunct, calling `between` (an event loop's turn) between
+// looks; the names of those left defunct then.
+std::vector<std::string> defunctafterwait(pid_t parent, const std::string& name = {},
+                                          const std::function<void()>& between = {});
+
 }  // namespace kelvor::test

@@ -59,7 +59,9 @@ std::string commandtext(const LaunchCommand& command) {
 
 bool startcommand(const LaunchCommand& command) {
     if (platform::unattended() || command.program.empty()) return false;
-    return platform::startProcess(command.program, command.args) > 0;
+    const pid_t child = platform::startProcess(command.program, command.args);
+    platform::collectwhenended(child);
+    return child > 0;
 }
 
 std::string ownpath() {

@@ -24,8 +24,9 @@ LaunchCommand findeditor();
 // The command as the log shows it: program and arguments joined by blanks.
 std::string commandtext(const LaunchCommand& command);
 
-// Starts the command without waiting and without keeping it; false when it
-// could not be started (nothing is opened when unattended).
+// Starts the command without waiting and without keeping it (it is left to
+// platform::collectended); false when it could not be started (nothing is
+// opened when unattended).
 bool startcommand(const LaunchCommand& command);
 
 // kelform's own path and the analysis program's beside it.
@@ -42,6 +43,8 @@ public:
     // holds neither.
     void openhelp(int context);
     void closehelpviewers() { helpviewers_.closeAll(); }
+    // Collects the viewers that have ended.
+    void reapended() { helpviewers_.reapEnded(); }
     std::size_t started() const { return helpviewers_.size(); }
     // The page and the address opened for a context ("" for none).
     std::string page(int context) const;

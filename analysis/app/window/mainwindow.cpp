@@ -527,8 +527,10 @@ void MainWindow::reapChildren() {
 void MainWindow::timerTick() {
     reapChildren();
     // Programs the run started (the graph programs) that have ended are
-    // collected now, not left as defunct children until Minikel ends.
+    // collected now, not left as defunct children until Minikel ends; so are
+    // those nobody waits for (a workbook's sheetlink, a document opener).
     if (a_ != nullptr) a_->startedprocesses.reapEnded();
+    platform::collectended();
     if (a_ == nullptr || a_->run.closingphase != ClosingPhase::open) return;
     // The run takes the tick at its next key poll; after the run the window
     // polls for it (a stop signal, a close request). The poll is event
@@ -715,7 +717,7 @@ void MainWindow::startEditor(const std::string& path, bool record) {
 
 void MainWindow::openEditItem(const std::string& caption) {
     const std::string path = editmenupath(caption);
-    if (editopenswithdesktop(caption)) {
+    if (editopenswithdesktop(path)) {
         services_.openDocument(path);
         return;
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "analysis/app/graphmenu.h"
 #include "analysis/output/graphhandoff.h"
@@ -16,6 +17,7 @@
 #include "analysis/state/analysis.h"
 #include "common/platform/process.h"
 #include "tests/analysis/core/testhost.h"
+#include "tests/support/runprogram.h"
 #include "tests/support/scratch.h"
 
 using namespace kelvor;
@@ -101,7 +103,8 @@ const char* const kWritesLineOne =
 TEST_F(Handovers, SheetlinkGetsCodeVariantAndTheWorkFile) {
     fake("sheetlink", kWritesLineOne);
     const std::string workbook = dir + "/my results.2.xls";
-    ASSERT_TRUE(sheetlinkhandover(a, "97", "Scorefile", workbook, {"Measure\tLabel", "1.5\tSmith"}));
+    ASSERT_EQ(sheetlinkhandover(a, "97", "Scorefile", workbook, {"Measure\tLabel", "1.5\tSmith"}),
+              dir + "/my results.2.xlsx");
     const std::string args = recorded("sheetlink");
     ASSERT_EQ(args.rfind("97\n0\n", 0), 0u) << args;
     const std::string work = args.substr(5, args.size() - 6);
@@ -117,6 +120,19 @@ TEST_F(Handovers, SheetlinkGetsCodeVariantAndTheWorkFile) {
     EXPECT_EQ(workbookname(dir + "/results.xlsx", 2), dir + "/results.2.xlsx");
     EXPECT_EQ(workbookname("results", 2), "results.2.xls");
     EXPECT_EQ(writtenworkbook("results.2.xls"), "results.2.xlsx");
+    EXPECT_EQ(writtenworkbook("RESULTS.2.XLS"), "RESULTS.2.xlsx");
+    EXPECT_EQ(writtenworkbook("results.2.XLSX"), "results.2.XLSX");
+}
+
+// A workbook of its own (code 98): sheetlink goes on alone, the name it
+// writes is returned, and once it ends it is collected, never left defunct.
+TEST_F(Handovers, SheetlinkOfItsOwnIsCollectedOnceItEnds) {
+    fake("sheetlink");
+    EXPECT_EQ(sheetlinkhandover(a, "98", "Score", dir + "/scores.1.xls", {"Measure"}), dir + "/scores.1.xlsx");
+    ASSERT_NE(recorded("sheetlink").find("98\n0\n"), std::string::npos);
+    const std::vector<std::string> left =
+        test::defunctafterwait(::getpid(), "sheetlink", [] { platform::collectended(); });
+    EXPECT_TRUE(left.empty()) << left.size();
 }
 
 TEST_F(Handovers, StatportSuccessNeedsExitZeroAndTheFile) {

@@ -63,9 +63,37 @@ TEST(EditLists, CaptionsFoldersAndRepeats) {
     EXPECT_TRUE(addeditcaption(items, "", "new file", false));
     EXPECT_EQ(items, (std::vector<std::string>{"Edit Anchor = /a/anc.txt", "Edit = /a/out.txt", "Edit new file = "}));
     EXPECT_EQ(editmenupath("Edit Anchor = /a/x = y.txt "), "/a/x = y.txt");
-    EXPECT_TRUE(editopenswithdesktop("Edit SPSS file = /a/x.sav"));
-    EXPECT_FALSE(editopenswithdesktop("Edit spss file = /a/x.sav"));
-    EXPECT_FALSE(editopenswithdesktop("Edit = /a/SPSS.txt"));
+}
+
+// The Edit menu opens a file for another program with the desktop's opener,
+// a text file with the editor: by the file's bytes, else by its name.
+TEST(EditLists, BinaryFilesOpenWithTheDesktopTextWithTheEditor) {
+    using namespace std::string_literals;
+    const std::string dir = test::scratchfolder();
+    const struct {
+        const char* name;
+        std::string bytes;  // "" leaves the file out
+        bool desktop;
+    } cases[] = {
+        {"scores.1.xlsx", "PK\x03\x04\x14\0\0\0"s, true},
+        {"scores.1.rdata", "\x1F\x8B\x08\0\0\0"s, true},
+        {"resid.rda", "RDX3\nX\n"s, true},
+        {"scores.sav", "$FL2@(#) SPSS DATA FILE"s, true},
+        {"odd.out", "ab\0cd"s, true},  // bytes no text holds
+        {"missing.xlsx", "", true},
+        {"missing.rdata", "", true},
+        {"MISSING.SAV", "", true},
+        {"report.txt", "Table 7\r\n", false},
+        {"SPSS.txt", "text\r\n", false},
+        {"text named.rdata", "Measure\tLabel\r\n", false},  // what it holds decides
+        {"missing.txt", "", false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        if (!c.bytes.empty()) test::writefile(path, c.bytes);
+        EXPECT_EQ(editopenswithdesktop(path), c.desktop) << c.name;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(MailLink, SubjectAndBodyAreEncoded) {

@@ -38,6 +38,7 @@
 #include "analysis/state/analysis.h"
 #include "common/platform/process.h"
 #include "tests/analysis/app/offscreenapp.h"
+#include "tests/support/runprogram.h"
 #include "tests/support/scratch.h"
 #include "tools/graphs/standard/chart/chartwidget.h"
 #include "tools/graphs/standard/engine/engine.h"
@@ -76,10 +77,11 @@ public:
                              const std::string&) override {
         titles.push_back(title);
         filters.push_back(filter);
-        return {};
+        return saveanswer;
     }
     std::vector<std::pair<std::string, std::vector<std::string>>> starts;
     std::vector<std::string> opened, titles, filters;
+    std::string saveanswer;  // what the save dialogs answer; "" cancels
 };
 
 // The file a fake program leaves, once it is complete (bounded wait).
@@ -147,7 +149,9 @@ protected:
         test::writefile(dir + "/config/kelvor/kelvor.ini", "Editor = /bin/true\r\n");
         analysis->programfolder = dir + "/prog";
         window->setDriverRunning(true);
-        runanalysis(*analysis, {dir + "/spec.txt", dir + "/out.txt", "Xtraask=N"});
+        std::vector<std::string> args = {dir + "/spec.txt", dir + "/out.txt", "Xtraask=N"};
+        args.insert(args.end(), extraspecs.begin(), extraspecs.end());
+        runanalysis(*analysis, args);
         window->setDriverRunning(false);
         ASSERT_FALSE(stopping(*analysis));
         ASSERT_TRUE(window->findAction("Table 7: Measures")->isEnabled());
@@ -171,6 +175,7 @@ protected:
         return nullptr;
     }
     RecordingServices services;
+    std::vector<std::string> extraspecs;  // further specifications of the run
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<WindowDialogServices> dialogs;
     std::unique_ptr<GuiHost> host;
@@ -268,6 +273,77 @@ TEST_F(RequestWiringTest, ServicesStartWebpagesOnTheDesktopAndKeepSaveTitles) {
 
     dialogs->appendSetting("Graph empirical = N");
     EXPECT_NE(test::readfile(dir + "/config/kelvor/kelvor.ini").find("Graph empirical = N\r\n"), std::string::npos);
+}
+
+// Output to Excel from the score form: the Edit menu names the workbooks
+// sheetlink writes, and each sheetlink is collected once it ends, while the
+// window goes on.
+TEST_F(RequestWiringTest, ExcelScoresAreListedAsWrittenAndSheetlinkIsCollected) {
+    run();
+    const std::string fake = dir + "/prog/sheetlink";
+    test::writefile(fake, "#!/bin/sh\nexit 0\n");
+    ::chmod(fake.c_str(), 0755);
+    services.saveanswer = dir + "/scores";
+    window->findAction("Score and Measure files")->trigger();
+    ScoreFileForm* form = openform<ScoreFileForm>("Score file Request: F1 for Help");
+    ASSERT_NE(form, nullptr);
+    form->button("Output to Excel")->click();
+    const std::vector<std::string>& items = window->editItems();
+    for (const char* facet : {"1", "2"}) {
+        const std::string entry =
+            std::string("Edit Excel Score ") + facet + " output file = " + dir + "/scores." + facet + ".xlsx";
+        EXPECT_NE(std::find(items.begin(), items.end(), entry), items.end()) << entry;
+    }
+    const std::vector<std::string> left = test::defunctafterwait(::getpid(), "sheetlink", [] { QTest::qWait(50); });
+    EXPECT_TRUE(left.empty()) << left.size() << " defunct sheetlink";
+}
+
+// Residualfile= and Graphfile= named as workbooks: the Edit menu lists the
+// workbooks sheetlink wrote, never the names asked for.
+TEST_F(RequestWiringTest, EndOfRunWorkbooksAreListedUnderTheNamesWritten) {
+    const std::string fake = dir + "/prog/sheetlink";
+    // Writes "x" to the file named in line 1 of its work file, its last argument.
+    test::writefile(fake, "#!/bin/sh\neval last=\\${$#}\nprintf x > \"$(head -n 1 \"$last\" | tr -d '\\r')\"\n");
+    ::chmod(fake.c_str(), 0755);
+    extraspecs = {"Residualfile=resid.xls", "Graphfile=curves.XLS"};
+    run();
+    EXPECT_EQ(test::readfile(dir + "/resid.xlsx"), "x");
+    const std::vector<std::string>& items = window->editItems();
+    for (const std::string& entry : {"Edit Excel Residual output file = " + dir + "/resid.xlsx",
+                                     "Edit Excel Graph output file = " + dir + "/curves.xlsx"})
+        EXPECT_NE(std::find(items.begin(), items.end(), entry), items.end()) << entry;
+    for (const std::string& item : items) EXPECT_FALSE(item.ends_with(".xls") || item.ends_with(".XLS")) << item;
+}
+
+// An Edit entry opens a workbook, an SPSS or R file with the desktop's
+// opener, whether it is there yet or not, and a text file with the editor.
+TEST_F(RequestWiringTest, EditEntriesOpenBinaryFilesOnTheDesktopAndTextInTheEditor) {
+    run();
+    test::writefile(dir + "/scores.1.xlsx", std::string("PK\x03\x04\x14\0\0\0", 8));
+    test::writefile(dir + "/report.txt", "Table 7\r\n");
+    const struct {
+        std::string path, kind;
+        bool desktop;
+    } cases[] = {
+        {dir + "/scores.1.xlsx", "Excel Score 1 output file", true},
+        {dir + "/scores.1.rdata", "Score File (1)", true},
+        {dir + "/resid.rdata", "Residual output file", true},
+        {dir + "/resid.sav", "SPSS Residual file", true},
+        {dir + "/report.txt", "Table 7 (mN)", false},
+    };
+    for (const auto& c : cases) {
+        services.starts.clear();
+        services.opened.clear();
+        window->addEditItem(c.path, c.kind, false);
+        QAction* item = window->findAction(QString::fromStdString("Edit " + c.kind + " = " + c.path));
+        ASSERT_NE(item, nullptr) << c.path;
+        item->trigger();
+        EXPECT_EQ(services.opened, c.desktop ? std::vector<std::string>{c.path} : std::vector<std::string>{}) << c.path;
+        ASSERT_EQ(services.starts.size(), c.desktop ? 0u : 1u) << c.path;
+        if (!c.desktop) {
+            EXPECT_EQ(services.starts[0].second, (std::vector<std::string>{c.path}));
+        }
+    }
 }
 
 TEST_F(RequestWiringTest, EnhancedGraphStartsPlotmill64WithOneAndTheFile) {

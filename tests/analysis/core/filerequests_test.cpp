@@ -182,6 +182,29 @@ TEST(FileNameAsk, PackageWordsFromTheExtension) {
     }
 }
 
+// A residual or graph file named as a workbook is listed by its writer under
+// the name sheetlink gives it, not here under the name asked for.
+TEST(FileNameAsk, WorkbookOutputsAreLeftToTheirWriter) {
+    struct Case {
+        std::string file, kind;
+        int n;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"resid.xls", "Residual", 5, false}, {"curves.XLSX", "Graph", 13, false}, {"resid.txt", "Residual", 5, true},
+        {"resid.rda", "Residual", 5, true},  {"anchors.xls", "Anchor", 4, true},
+    };
+    for (const Case& c : cases) {
+        test::ReportFixture f;
+        f.a.run.batch = true;
+        std::string name = c.file, kind = c.kind;
+        filenameask(f.a, name, kind, "out", c.n, "", "N", 111, "*.txt");
+        EXPECT_EQ(f.a.run.errornumber, 0) << c.file;
+        EXPECT_EQ(f.host.editmenu.size(), c.listed ? 1u : 0u) << c.file;
+        f.a.report.outputfiles.closeall();
+    }
+}
+
 TEST(FileNameAsk, DialogFilters) {
     EXPECT_EQ(dialogfilter("txt"), "Text Files (*.txt)|*.txt|Webpages (*.htm)|*.htm;*.html|All Files (*.*)|*.*||");
     EXPECT_EQ(dialogfilter("*.htm; *.html"),

@@ -1,6 +1,7 @@
 // The request frame: the file it writes, the editor it starts, the Edit
 // entry it adds and where it leaves the form, for each destination.
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "analysis/core/defaults.h"
@@ -293,7 +294,30 @@ TEST(FormRequests, ExcelScoreSkipsFacetsWithoutLabel) {
     r.services.answers = {r.dir + "/book"};
     scoreexcelrequest(r.context, c);
     EXPECT_EQ(r.services.editentries,
-              std::vector<std::string>{"Edit Excel Score 2 output file = " + r.dir + "/book.2.xls"});
+              std::vector<std::string>{"Edit Excel Score 2 output file = " + r.dir + "/book.2.xlsx"});
+}
+
+// Each Excel request lists the workbook sheetlink writes: ".xls" of any case
+// becomes ".xlsx".
+TEST(FormRequests, ExcelEntriesNameTheWorkbookWritten) {
+    const struct {
+        const char* answer;
+        std::function<FormState(DialogContext&)> request;
+        std::string entry;
+    } cases[] = {
+        {"/resid", residualexcelrequest, "Edit Excel Residual output file = DIR/resid.xlsx"},
+        {"/resid.XLS", residualexcelrequest, "Edit Excel Residual output file = DIR/resid.xlsx"},
+        {"/curves.xlsx", graphexcelrequest, "Edit Excel Graph output file = DIR/curves.xlsx"},
+        {"/curves.xls", graphexcelrequest, "Edit Excel Graph output file = DIR/curves.xlsx"},
+    };
+    for (const auto& c : cases) {
+        FormRun r;
+        r.services.answers = {r.dir + c.answer};
+        c.request(r.context);
+        std::string entry = c.entry;
+        entry.replace(entry.find("DIR"), 3, r.dir);
+        EXPECT_EQ(r.services.editentries, std::vector<std::string>{entry}) << c.answer;
+    }
 }
 
 TEST(FormRequests, ScoreRNamesAndKinds) {

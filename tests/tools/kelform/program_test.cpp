@@ -1,10 +1,15 @@
 // The built program, run as a user's script would: headless, in a scratch
 // folder, its files and exit status.
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 
+#include "tests/support/runprogram.h"
 #include "tests/tools/kelform/runfixture.h"
 
 using namespace kelvor::kelform::test;
@@ -98,4 +103,32 @@ TEST_F(KelformProgram, TheBundledExampleRunsInBatchMode) {
                                                  "105,1-3,4,5,4", "106,1-3,1,2,2", "107,1-3,3,4,3", "108,1-3,2,1,3"}));
     const std::string spec = read("kelform-spec.txt");
     EXPECT_NE(spec.find("Facets = 2\r\nData file = kelform-ratings.txt\r\n"), std::string::npos) << spec;
+}
+
+// With its window (offscreen), kelform opens the specification in the editor
+// at the end of the run and stays open; the editor, ended, is collected at
+// once, not left defunct until kelform ends.
+TEST_F(KelformProgram, TheWindowCollectsTheEditorItStarted) {
+    write("scores.txt", kStudentScores);
+    std::vector<std::string> keywords = kStudentKeywords;
+    std::erase(keywords, std::string("$B"));  // the window stays open
+    write("kw.txt", crlf(keywords));
+    write("editor.sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" > edited.tmp && mv edited.tmp edited\n");
+    ::chmod((dir + "/editor.sh").c_str(), 0755);
+    bool edited = false;
+    std::vector<std::string> left;
+    const kelvor::test::ProgramRun run = kelvor::test::runprogram(
+        KELFORM_PATH, {"kw.txt"}, dir,
+        {"QT_QPA_PLATFORM=offscreen", "DISPLAY=:kelvor-offscreen", "VISUAL=" + dir + "/editor.sh"},
+        [&](pid_t child, const std::string&) {
+            for (int i = 0; i < 300 && !edited; ++i) {
+                edited = std::filesystem::exists(dir + "/edited");
+                if (!edited) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            left = kelvor::test::defunctafterwait(child);
+            ::kill(child, SIGTERM);
+        });
+    ASSERT_TRUE(edited) << run.err;
+    EXPECT_EQ(read("edited"), dir + "/spec.txt\n");
+    EXPECT_TRUE(left.empty()) << left.size() << " defunct: " << (left.empty() ? "" : left[0]);
 }

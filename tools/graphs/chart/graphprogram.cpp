@@ -1,6 +1,7 @@
 #include "tools/graphs/chart/graphprogram.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <exception>
 #include <filesystem>
@@ -28,6 +29,14 @@ std::string ownpath(const char* argv0, const std::string& name) {
 int runwindow(QApplication& app,
               const std::function<std::unique_ptr<QWidget>(platform::StartedProcesses*)>& makewindow) {
     platform::StartedProcesses processes;
+    // The help viewers and document openers are collected as they end, not
+    // left defunct until the window closes.
+    QTimer reaper;
+    QObject::connect(&reaper, &QTimer::timeout, [&processes] {
+        processes.reapEnded();
+        platform::collectended();
+    });
+    reaper.start(500);
     int status = 0;
     {
         const std::unique_ptr<QWidget> window = makewindow(&processes);

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "common/platform/process.h"
+
 namespace kelvor::kelform {
 
 int logboxwidth(int window) { return window - std::min(100, static_cast<int>(std::lround(window / 2.0))); }
@@ -55,6 +57,15 @@ KelformWindow::KelformWindow(HelpLauncher* help, QWidget* parent) : QMainWindow(
         move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
     }
     placelogbox();
+
+    // The editor, the document opener, a restarted kelform and the help
+    // viewers are collected as they end, not left defunct until we do.
+    reaper_.setInterval(500);
+    connect(&reaper_, &QTimer::timeout, this, [this] {
+        if (help_ != nullptr) help_->reapended();
+        platform::collectended();
+    });
+    reaper_.start();
 }
 
 KelformWindow::~KelformWindow() {

@@ -3,6 +3,7 @@
 // Files menu with About and the Items entries, and Help. It is the run's host
 // while the run works inside the event loop's thread.
 #include <QMainWindow>
+#include <QTimer>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ private:
     QMessageBox* about_ = nullptr;
     bool closed_ = false;
     std::optional<ConsoleEcho> echo_;
+    // Collects the programs started from the window once they end.
+    QTimer reaper_;
 };
 
 }  // namespace kelvor::kelform

@@ -1,5 +1,6 @@
 // The window offscreen: its caption, the Items entries, About, the log and
 // the resize rule.
+#include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMenuBar>
@@ -8,7 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "tests/support/runprogram.h"
+#include "tests/support/scratch.h"
 #include "tools/kelform/fileprompt.h"
 #include "tools/kelform/launch.h"
 #include "tools/kelform/window/kelformwindow.h"
@@ -109,4 +114,29 @@ TEST(KelformHelp, EveryContextOpensAPageThatExists) {
     }
     // A folder without pages opens nothing.
     EXPECT_EQ(HelpLauncher("/nonexistent/help").address(2), "");
+}
+
+// A program started from the Files menu (a restarted kelform, the editor)
+// is collected by the window once it ends, not left defunct.
+TEST_F(Form1Test, ItemsStartedAreCollectedOnceTheyEnd) {
+    unsetenv("KELVOR_UNATTENDED");
+    setenv("DISPLAY", ":kelvor-offscreen", 1);  // someone to start programs for
+    KelformWindow form;
+    form.show();
+    const std::string program = kelvor::test::scratchfolder() + "/restarted";
+    kelvor::test::writefile(program, "#!/bin/sh\ntouch \"$0.ran\"\n");
+    ::chmod(program.c_str(), 0755);
+    form.additem("Restart", {program, {}});
+    QAction* item = nullptr;
+    for (QAction* a : form.findChildren<QAction*>())
+        if (a->text() == "Restart") item = a;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    for (int i = 0; i < 200 && !std::filesystem::exists(program + ".ran"); ++i) ::usleep(20000);
+    ASSERT_TRUE(std::filesystem::exists(program + ".ran"));
+    const std::vector<std::string> left = kelvor::test::defunctafterwait(
+        ::getpid(), "restarted", [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); });
+    EXPECT_TRUE(left.empty()) << left.size() << " defunct";
+    setenv("KELVOR_UNATTENDED", "1", 1);
+    std::filesystem::remove_all(std::filesystem::path(program).parent_path());
 }
