@@ -25,6 +25,8 @@ TEST(NotWritten, AReservedNameIsShownAsItsTarget) {
         {"/d/.g.sav.kelvor-000000.sav", "/d/g.sav"},
         {".res.rda.kelvor-zzzzzz.rda", "res.rda"},
         {"/d/.out.txt.kelvor-Ab3xY9", "/d/out.txt"},
+        {"/d/.sc.1.xlsx.kelvor-4711-Ab3xY9.xlsx", "/d/sc.1.xlsx"},
+        {"/d/.out.txt.kelvor-4711-Ab3xY9", "/d/out.txt"},
         // Names that are not reservations stand as they are.
         {"/d/sc.1.xlsx", "/d/sc.1.xlsx"},
         {"/d/.kelvor-Ab3xY9", "/d/.kelvor-Ab3xY9"},
